@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the Debug build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs every test suite with ctest.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${LYNVALE_TEST_BUILD_DIR:-$root/build-test}"
+jobs="$(nproc)"
+
+bash "$root/tools/setup-deps.sh"
+
+cmake -S "$root" -B "$build" -G Ninja \
+  -DCMAKE_BUILD_TYPE=Debug -DLYNVALE_SANITIZE=ON -DLYNVALE_BUILD_BENCH=ON
+cmake --build "$build" -j "$jobs"
+
+export QT_QPA_PLATFORM=offscreen
+export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:suppressions=$root/tools/asan.supp"
+export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+cd "$build"
+ctest --output-on-failure -j "$jobs" "$@"
