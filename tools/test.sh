@@ -4,7 +4,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${LYNVALE_TEST_BUILD_DIR:-$root/build-test}"
-jobs="$(nproc)"
+jobs="${LYNVALE_JOBS:-$(nproc)}"
 
 bash "$root/tools/setup-deps.sh"
 
