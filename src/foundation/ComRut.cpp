@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
@@ -391,22 +390,6 @@ void SaveWholeFile(const QString& fileName, const QByteArray& bytes)
         throw ELynvaleException(QStringLiteral("Cannot write file %1: %2").arg(fileName, file.errorString()));
 }
 
-QString DecodeWindows1252(const QByteArray& bytes)
-{
-    // 0x80 to 0x9F; the five unassigned bytes keep their C1 code like Windows does.
-    static const char16_t high[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    QString s(bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        s[i] = QChar(b >= 0x80 && b <= 0x9F ? high[b - 0x80] : char16_t(b));
-    }
-    return s;
-}
-
 } // namespace
 
 QString ReadUtf8TextFile(const QString& fileName)
@@ -430,27 +413,6 @@ void SaveTextAsUtf8File(const QString& text, const QString& fileName)
 {
     SaveWholeFile(fileName, Utf8Bom() + text.toUtf8() + QByteArray("\r\n"));
 }
-
-QString DecodeTextBytes(const QByteArray& bytes)
-{
-    if (bytes.startsWith(Utf8Bom()))
-        return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE")) {
-        QStringDecoder decoder(QStringConverter::Utf16LE);
-        return decoder(bytes.mid(2));
-    }
-    if (bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder decoder(QStringConverter::Utf16BE);
-        return decoder(bytes.mid(2));
-    }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    return DecodeWindows1252(bytes);
-}
-
-QString ReadTextFileAnyEncoding(const QString& fileName) { return DecodeTextBytes(ReadWholeFile(fileName)); }
 
 // ---------------------------------------------------------------------------
 // Integers read from texts

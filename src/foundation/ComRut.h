@@ -113,12 +113,8 @@ void WriteUtf8TextFile(const QString& fileName, const QString& text);
 void WriteUtf8TextFile2(const QString& fileName, const QString& text);
 // The same with one CR LF after Text (a one-line text file).
 void SaveTextAsUtf8File(const QString& text, const QString& fileName);
-// Bytes of a text file from any source: a BOM (UTF-8, UTF-16 LE/BE) decides; without
-// one the bytes are UTF-8 when they are valid UTF-8, else Windows-1252 (files of the
-// Windows program).
-QString DecodeTextBytes(const QByteArray& bytes);
-// A text file read with DecodeTextBytes. Throws ELynvaleException when unreadable.
-QString ReadTextFileAnyEncoding(const QString& fileName);
+// Files whose encoding is not declared (BOM, else UTF-8, else Windows-1252) are read
+// with ReadTextFileAutoDetect / DecodeTextAutoDetect of TextFileCodec.h.
 
 // ---------------------------------------------------------------------------
 // Dates and times. A null QDate / invalid QDateTime is the value 0, "no date"; the

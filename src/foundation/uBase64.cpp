@@ -2,6 +2,7 @@
 
 #include "ComRut.h"
 #include "Lynvale.Common.Classes.h"
+#include "TextFileCodec.h"
 #include "UserNotifier.h"
 
 #include <QBuffer>
@@ -94,7 +95,7 @@ void TextToStream(const QString& text, QByteArray& stream)
 void StreamToStrings(const QByteArray& stream, QStringList& strings)
 {
     strings.clear();
-    const QString text = DecodeTextBytes(stream);
+    const QString text = DecodeTextAutoDetect(stream);
     qsizetype start = 0;
     const qsizetype n = text.size();
     while (start < n) {

@@ -381,24 +381,6 @@ TEST_F(ComRutFiles, WriteIntoMissingFolderThrowsAndLeavesNothing)
     EXPECT_FALSE(QFile::exists(target));
 }
 
-TEST(ComRutEncoding, DecodeTextBytesHonoursBomThenUtf8ThenWindows1252)
-{
-    EXPECT_EQ(DecodeTextBytes(QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9")), QString::fromUtf8("café"));
-    EXPECT_EQ(DecodeTextBytes(QByteArray("\xFF\xFE" "c\0a\0f\0\xE9\0", 10)), QString::fromUtf8("café"));
-    EXPECT_EQ(DecodeTextBytes(QByteArray("\xFE\xFF" "\0c\0a\0f\0\xE9", 10)), QString::fromUtf8("café"));
-    EXPECT_EQ(DecodeTextBytes(QByteArray("caf\xC3\xA9")), QString::fromUtf8("café"));
-    // A file of the Windows program: not valid UTF-8, so Windows-1252
-    EXPECT_EQ(DecodeTextBytes(QByteArray("\x80 caf\xE9 \x93q\x94 \x9F")), QString::fromUtf8("€ café “q” Ÿ"));
-    EXPECT_EQ(DecodeTextBytes(QByteArray()), QString());
-}
-
-TEST_F(ComRutFiles, ReadTextFileAnyEncoding)
-{
-    WriteBytes(Path("w.txt"), QByteArray("Gr\xF8nn"));
-    EXPECT_EQ(ReadTextFileAnyEncoding(Path("w.txt")), QString::fromUtf8("Grønn"));
-    EXPECT_THROW(ReadTextFileAnyEncoding(Path("missing.txt")), ELynvaleException);
-}
-
 // ---------------------------------------------------------------------------
 // JSON quoting
 
