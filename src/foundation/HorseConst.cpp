@@ -1,10 +1,11 @@
 #include "HorseConst.h"
 
+#include "ComRut.h"
 #include "LynvaleClock.h"
+#include "XMLRoutines.h"
 #include "uTranslationOrganizor.h"
 
 #include <QDomDocument>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cstddef>
@@ -247,11 +248,8 @@ QString WorkIntensityNameOrMinimal(TWorkIntensity value, double workFactor)
 
 void LoadEnumTranslationsFromFile(const QString& fileName, int activeCountry)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
     QDomDocument doc;
-    if (!doc.setContent(&file))
+    if (!LoadXmlDocumentFromFile(fileName, doc))
         return;
     const QDomElement root = doc.documentElement();
     if (root.tagName() != QLatin1String("EnumTranslations"))
@@ -286,6 +284,14 @@ void SetHorseEnumNamesActiveCountry(int country)
     SetActive(GYoungHorseWeightGainRateNames(), country);
     SetActive(GYoungHorseWorkIntensityNames(), country);
     SetActive(GWorkIntensityNames(), country);
+}
+
+QString TExerciseStatus::TestReport() const
+{
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("TExerciseStatus.TestReport") + crlf + crlf + QStringLiteral("TrainingEnergyRequirementText = ")
+           + TrainingEnergyRequirementText + crlf + QStringLiteral("RationEnergyText = ") + RationEnergyText + crlf
+           + QStringLiteral("TrainingLevel = ") + FloatToTextNoExponent(WorkFactor, 6, 3) + crlf;
 }
 
 // Numeric conversions

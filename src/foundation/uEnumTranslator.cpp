@@ -1,8 +1,9 @@
 #include "uEnumTranslator.h"
 
+#include "ComRut.h"
+#include "XMLRoutines.h"
+
 #include <QDomDocument>
-#include <QFile>
-#include <QSaveFile>
 
 namespace EnumTranslatorDetail {
 
@@ -20,16 +21,9 @@ int CountryCodeOf(const QDomElement& countryNode, const QString& typeName)
 QDomElement TypeElementFromFile(const QString& fileName, const QString& typeName, QDomDocument& doc)
 {
     const QString notValid = fileName + QStringLiteral(": Not valid xml TypeNames-file");
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ELynvaleException(fileName + QStringLiteral(": ") + file.errorString());
     QString error;
-    int line = 0;
-    int column = 0;
-    if (!doc.setContent(&file, &error, &line, &column))
-        throw ELynvaleException(notValid + QStringLiteral(" (") + error + QStringLiteral(", line ")
-                                + QString::number(line) + QStringLiteral(", column ")
-                                + QString::number(column) + QLatin1Char(')'));
+    if (!LoadXmlDocumentFromFile(fileName, doc, &error))
+        throw ELynvaleException(notValid + QStringLiteral(" (") + error + QLatin1Char(')'));
     const QDomElement root = doc.documentElement();
     if (root.isNull())
         throw ELynvaleException(notValid);
@@ -48,17 +42,9 @@ QString SingleQuoted(const QString& x)
     return QLatin1Char('\'') + doubled + QLatin1Char('\'');
 }
 
-QString Indent(int count) { return count > 0 ? QString(count, QLatin1Char(' ')) : QString(); }
+QString Indent(int count) { return XmlIndent(count); }
 
-QString EscapeValue(const QString& text)
-{
-    QString out = text;
-    out.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    out.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    out.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    out.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
-    return out;
-}
+QString EscapeValue(const QString& text) { return XmlEscapeAmpersand(text); }
 
 QString NameLine(int indent, const QString& globalName, const QString& value)
 {
@@ -71,13 +57,7 @@ void SaveLinesUtf8Bom(const QString& fileName, const QStringList& lines)
     QString text;
     for (const QString& line : lines)
         text += line + QStringLiteral("\r\n");
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ELynvaleException(fileName + QStringLiteral(": ") + file.errorString());
-    file.write("\xEF\xBB\xBF");
-    file.write(text.toUtf8());
-    if (!file.commit())
-        throw ELynvaleException(fileName + QStringLiteral(": ") + file.errorString());
+    WriteUtf8TextFile(fileName, text);
 }
 
 void ThrowDuplicateGlobalName(const QString& typeName, int ordinal, const QString& name)

@@ -1,6 +1,11 @@
 #include "uTranslationOrganizor.h"
 
+#include "ComRut.h"
 #include "Lynvale.Common.Classes.h"
+#include "TextFileCodec.h"
+#include "XMLRoutines.h"
+#include "uBase64.h"
+#include "uJsonRoutines.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -10,82 +15,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 #include <algorithm>
 
 namespace {
-
-// ---- stand-ins until the shared text, XML and Base64 routines are merged ----
-QString XmlIndent(int count) { return count > 0 ? QString(count, QLatin1Char(' ')) : QString(); }
-QString XmlEscapeAmpersand(const QString& text)
-{
-    QString out = text;
-    out.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    out.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    out.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    out.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
-    return out;
-}
-QString EncodeBase64Text(const QString& text)
-{
-    const QByteArray b64 = text.toUtf8().toBase64();
-    QString out;
-    for (qsizetype i = 0; i < b64.size(); i += 76) {
-        if (i > 0)
-            out += QStringLiteral("\r\n");
-        out += QString::fromLatin1(b64.mid(i, 76));
-    }
-    return out;
-}
-QString DecodeBase64Utf8(const QString& text)
-{
-    QByteArray clean;
-    for (QChar c : text)
-        if (c.isLetterOrNumber() && c.unicode() < 128) clean += char(c.unicode());
-        else if (c == u'+' || c == u'/' || c == u'=') clean += char(c.unicode());
-    return QString::fromUtf8(QByteArray::fromBase64(clean));
-}
-QString JsonQuote(const QString& text)
-{
-    const QByteArray json = QJsonDocument(QJsonObject{{QStringLiteral("x"), text}}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(json.mid(5, json.size() - 6));
-}
-QString LowerFirst(const QString& text)
-{
-    QString s = text;
-    if (!s.isEmpty() && s[0] >= u'A' && s[0] <= u'Z')
-        s[0] = s[0].toLower();
-    return s;
-}
-QString UpperFirst(const QString& text)
-{
-    QString s = text;
-    if (!s.isEmpty() && s[0] >= u'a' && s[0] <= u'z')
-        s[0] = s[0].toUpper();
-    return s;
-}
-QString ReadTextFileAutoDetect(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ELynvaleException(fileName + QStringLiteral(": ") + file.errorString());
-    QByteArray data = file.readAll();
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    return QString::fromUtf8(data);
-}
-void WriteUtf8TextFile(const QString& fileName, const QString& text)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ELynvaleException(fileName + QStringLiteral(": ") + file.errorString());
-    file.write("\xEF\xBB\xBF");
-    file.write(text.toUtf8());
-    if (!file.commit())
-        throw ELynvaleException(fileName + QStringLiteral(": ") + file.errorString());
-}
-// ---- end of stand-ins ----
 
 const QString CRLF = QStringLiteral("\r\n");
 
@@ -126,23 +59,11 @@ void SaveLinesUtf8(const QString& fileName, const QStringList& lines)
         throw ELynvaleException(fileName + QStringLiteral(": ") + file.errorString());
 }
 
-[[noreturn]] void ThrowXmlError(const QString& what, const QString& error, int line, int column)
-{
-    throw ELynvaleException(what + QStringLiteral(" is not valid XML: ") + error + QStringLiteral(" (line ")
-                            + QString::number(line) + QStringLiteral(", column ") + QString::number(column)
-                            + QLatin1Char(')'));
-}
-
 void ParseXmlFile(const QString& fileName, QDomDocument& doc)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ELynvaleException(fileName + QStringLiteral(": ") + file.errorString());
     QString error;
-    int line = 0;
-    int column = 0;
-    if (!doc.setContent(&file, &error, &line, &column))
-        ThrowXmlError(fileName, error, line, column);
+    if (!LoadXmlDocumentFromFile(fileName, doc, &error))
+        throw ELynvaleException(fileName + QStringLiteral(": ") + error);
 }
 
 // A text as a quoted string of the resource-string form: 'It''s', control
@@ -302,7 +223,7 @@ void TLanguageTranslation::LoadfromXMLNode(const QDomElement& countryLanguageNod
         if (!name.hasAttribute(QStringLiteral("Value")) || !name.hasAttribute(QStringLiteral("Key")))
             throw ELynvaleException(QStringLiteral("A translation (line ") + QString::number(name.lineNumber())
                                     + QStringLiteral(") has no Key or no Value"));
-        Add(name.attribute(QStringLiteral("Key")), DecodeBase64Utf8(name.attribute(QStringLiteral("Value"))));
+        Add(name.attribute(QStringLiteral("Key")), DecodeBase64Text(name.attribute(QStringLiteral("Value"))));
     }
 }
 
@@ -321,7 +242,7 @@ void TLanguageTranslation::LoadfromXMLFile(const QString& fileName)
         if (!name.hasAttribute(QStringLiteral("Value")) || !name.hasAttribute(QStringLiteral("Key")))
             throw ELynvaleException(fileName + QStringLiteral(": a translation (line ")
                                     + QString::number(name.lineNumber()) + QStringLiteral(") has no Key or no Value"));
-        Add(name.attribute(QStringLiteral("Key")), DecodeBase64Utf8(name.attribute(QStringLiteral("Value"))));
+        Add(name.attribute(QStringLiteral("Key")), DecodeBase64Text(name.attribute(QStringLiteral("Value"))));
     }
 }
 
@@ -501,15 +422,10 @@ void TLanguageOrganizer::LoadFromStream(QIODevice& stream) { LoadFromBytes(strea
 
 void TLanguageOrganizer::LoadFromBytes(const QByteArray& data)
 {
-    QByteArray bytes = data;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
     QDomDocument doc;
     QString error;
-    int line = 0;
-    int column = 0;
-    if (!doc.setContent(QString::fromUtf8(bytes), &error, &line, &column))
-        ThrowXmlError(QStringLiteral("The translation table"), error, line, column);
+    if (!LoadXmlDocumentFromText(StreamToUtf8String(data), doc, &error))
+        throw ELynvaleException(QStringLiteral("The translation table is not valid XML: ") + error);
     const QDomElement root = doc.documentElement();
     if (root.tagName() == QLatin1String("LanguageOrganizer"))
         LoadfromXMLNode(root);

@@ -1,3 +1,4 @@
+#include "FormatSettings.h"
 #include "HorseConst.h"
 #include "LynvaleClock.h"
 #include "uTranslationOrganizor.h"
@@ -280,4 +281,20 @@ TEST_F(HorseConstTest, DefaultHorsePicturePrefersThePlainName)
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
     EXPECT_EQ(DefaultHorsePicture(dir.path() + QLatin1Char('/')), dir.filePath(QStringLiteral("cavehorse.jpg")));
+}
+
+TEST_F(HorseConstTest, ExerciseStatusTestReportHasFiveLines)
+{
+    const TFormatSettings saved = GFormatSettings();
+    GFormatSettings().DecimalSeparator = u',';
+    TExerciseStatus status;
+    status.TrainingEnergyRequirementText = QStringLiteral("12.5 MJ");
+    status.RationEnergyText = QStringLiteral("80 MJ");
+    status.MaintenanceRequirementText = QStringLiteral("not in the report");
+    status.WorkFactor = 0.625;
+    EXPECT_EQ(status.TestReport(), QStringLiteral("TExerciseStatus.TestReport\r\n\r\n"
+                                                  "TrainingEnergyRequirementText = 12.5 MJ\r\n"
+                                                  "RationEnergyText = 80 MJ\r\n"
+                                                  "TrainingLevel = 0,625\r\n"));
+    GFormatSettings() = saved;
 }
