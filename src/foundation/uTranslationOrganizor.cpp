@@ -146,7 +146,7 @@ bool ParseResourceLiteral(const QString& value, QString& text)
 
 void TLanguageTranslation::Add(const QString& key, const QString& translated)
 {
-    FLangDict.insert(StoredKey(key), translated);
+    FLangDict.insert_or_assign(StoredKey(key), translated);
 }
 
 QString TLanguageTranslation::GetTranslation(const QString& key) const
@@ -165,15 +165,24 @@ void TLanguageTranslation::Clear()
     FKeyValues.clear();
 }
 
+QString TLanguageTranslation::TextOf(const QString& storedKey) const
+{
+    const QString* text = FindUpper(storedKey);
+    return text ? *text : QString();
+}
+
 const QString* TLanguageTranslation::FindUpper(const QString& upperKey) const
 {
-    auto it = FLangDict.constFind(upperKey);
-    return it == FLangDict.constEnd() ? nullptr : &it.value();
+    auto it = FLangDict.find(upperKey);
+    return it == FLangDict.end() ? nullptr : &it->second;
 }
 
 QStringList TLanguageTranslation::SortedKeys() const
 {
-    QStringList keys = FLangDict.keys();
+    QStringList keys;
+    keys.reserve(static_cast<qsizetype>(FLangDict.size()));
+    for (const auto& entry : FLangDict)
+        keys << entry.first;
     std::sort(keys.begin(), keys.end());
     return keys;
 }
@@ -181,7 +190,7 @@ QStringList TLanguageTranslation::SortedKeys() const
 QString TLanguageTranslation::FindKey(const QString& value) const
 {
     for (const QString& key : SortedKeys())
-        if (FLangDict.value(key) == value)
+        if (TextOf(key) == value)
             return key;
     return QString();
 }
@@ -189,8 +198,8 @@ QString TLanguageTranslation::FindKey(const QString& value) const
 const QStringList& TLanguageTranslation::KeyValueStrings()
 {
     FKeyValues.clear();
-    for (auto it = FLangDict.cbegin(); it != FLangDict.cend(); ++it)
-        FKeyValues << it.key() + QLatin1Char('=') + it.value();
+    for (const auto& [key, text] : FLangDict)
+        FKeyValues << key + QLatin1Char('=') + text;
     FKeyValues.sort(Qt::CaseInsensitive);
     FKeyValues.removeDuplicates();
     return FKeyValues;
@@ -200,7 +209,7 @@ QString TLanguageTranslation::LanguageTranslationAsJson() const
 {
     QString json;
     for (const QString& key : SortedKeys())
-        json += JsonQuote(key) + QStringLiteral(": ") + JsonQuote(FLangDict.value(key)) + QLatin1Char(',');
+        json += JsonQuote(key) + QStringLiteral(": ") + JsonQuote(TextOf(key)) + QLatin1Char(',');
     if (!json.isEmpty())
         json.back() = QLatin1Char(' ');
     return json;
@@ -212,19 +221,23 @@ void TLanguageTranslation::LanguageTranslationAsXML(QStringList& sl, int indent)
     sl << blanks + QStringLiteral("<LanguageTranslation>");
     for (const QString& key : SortedKeys())
         sl << blanks + QStringLiteral("<Name Key=\"") + XmlEscapeAmpersand(key) + QStringLiteral("\" Value=\"")
-                  + EncodeBase64Text(FLangDict.value(key)) + QStringLiteral("\"/>");
+                  + EncodeBase64Text(TextOf(key)) + QStringLiteral("\"/>");
     sl << blanks + QStringLiteral("</LanguageTranslation>");
+}
+
+void TLanguageTranslation::LoadNames(const QDomElement& first, const QString& source)
+{
+    for (QDomElement name = first; !name.isNull(); name = name.nextSiblingElement()) {
+        if (!name.hasAttribute(QStringLiteral("Value")) || !name.hasAttribute(QStringLiteral("Key")))
+            throw ELynvaleException(source + QStringLiteral(": the translation on line ")
+                                    + QString::number(name.lineNumber()) + QStringLiteral(" has no Key or no Value"));
+        Add(name.attribute(QStringLiteral("Key")), DecodeBase64Text(name.attribute(QStringLiteral("Value"))));
+    }
 }
 
 void TLanguageTranslation::LoadfromXMLNode(const QDomElement& countryLanguageNode)
 {
-    for (QDomElement name = countryLanguageNode.firstChildElement(QStringLiteral("Name")); !name.isNull();
-         name = name.nextSiblingElement()) {
-        if (!name.hasAttribute(QStringLiteral("Value")) || !name.hasAttribute(QStringLiteral("Key")))
-            throw ELynvaleException(QStringLiteral("A translation (line ") + QString::number(name.lineNumber())
-                                    + QStringLiteral(") has no Key or no Value"));
-        Add(name.attribute(QStringLiteral("Key")), DecodeBase64Text(name.attribute(QStringLiteral("Value"))));
-    }
+    LoadNames(countryLanguageNode.firstChildElement(QStringLiteral("Name")), QStringLiteral("The translation table"));
 }
 
 void TLanguageTranslation::LoadfromXMLFile(const QString& fileName)
@@ -232,18 +245,9 @@ void TLanguageTranslation::LoadfromXMLFile(const QString& fileName)
     QDomDocument doc;
     ParseXmlFile(fileName, doc);
     const QDomElement root = doc.documentElement();
-    if (root.tagName() != QLatin1String("LanguageTranslation"))
-        return;
-    QDomElement first = root.firstChildElement();
-    if (first.isNull())
-        return;
-    // Every child counts, whatever its name: start the shared reader at the first one.
-    for (QDomElement name = first; !name.isNull(); name = name.nextSiblingElement()) {
-        if (!name.hasAttribute(QStringLiteral("Value")) || !name.hasAttribute(QStringLiteral("Key")))
-            throw ELynvaleException(fileName + QStringLiteral(": a translation (line ")
-                                    + QString::number(name.lineNumber()) + QStringLiteral(") has no Key or no Value"));
-        Add(name.attribute(QStringLiteral("Key")), DecodeBase64Text(name.attribute(QStringLiteral("Value"))));
-    }
+    // Every child counts here, whatever its name.
+    if (root.tagName() == QLatin1String("LanguageTranslation"))
+        LoadNames(root.firstChildElement(), fileName);
 }
 
 void TLanguageTranslation::SaveToXMLFile(const QString& fileName) const
@@ -262,7 +266,7 @@ void TLanguageTranslation::SaveToResourceFile(const QString& fileName, int /*cou
 {
     QString text = QStringLiteral("Unit Langstrings;\r\ninterface\r\nresourcestring\r\n");
     for (const QString& key : SortedKeys())
-        text += QStringLiteral("  ") + key + QStringLiteral(" = ") + ResourceLiteral(FLangDict.value(key))
+        text += QStringLiteral("  ") + key + QStringLiteral(" = ") + ResourceLiteral(TextOf(key))
                 + QLatin1Char(';') + CRLF;
     text += QStringLiteral("implementation\r\nend.\r\n");
     WriteUtf8TextFile(fileName, text);
@@ -272,7 +276,7 @@ void TLanguageTranslation::SaveToKeyValueTextFile(const QString& fileName, int /
 {
     QString text;
     for (const QString& key : SortedKeys())
-        text += QStringLiteral("  ") + key + QStringLiteral(" = ") + ResourceLiteral(FLangDict.value(key))
+        text += QStringLiteral("  ") + key + QStringLiteral(" = ") + ResourceLiteral(TextOf(key))
                 + QLatin1Char(';') + CRLF;
     WriteUtf8TextFile(fileName, text);
 }

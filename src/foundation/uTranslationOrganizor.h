@@ -21,6 +21,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 class QIODevice;
 
@@ -67,7 +68,17 @@ public:
     const QString* FindUpper(const QString& upperKey) const;
 
 private:
-    QHash<QString, QString> FLangDict;
+    // Hashes keys with Qt's unseeded string hash: several times faster than QHash's
+    // seeded one, and the keys come from the program's own table.
+    struct TKeyHash {
+        size_t operator()(const QString& key) const noexcept { return qHash(key, 0); }
+    };
+
+    // Reads First and each following sibling element as a translation.
+    void LoadNames(const QDomElement& first, const QString& source);
+    QString TextOf(const QString& storedKey) const;
+
+    std::unordered_map<QString, QString, TKeyHash> FLangDict;
     QStringList FKeyValues;
 };
 
