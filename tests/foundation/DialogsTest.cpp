@@ -111,6 +111,41 @@ TEST(QuestionDialogs, ShowTranslatedButtonsInOrderAndTheTextsWhereTheyBelong)
     }
 }
 
+TEST(QuestionDialogs, ButtonsAndCaptionKeysFollowTheActiveLanguage)
+{
+    auto organizer = std::make_unique<TLanguageOrganizer>();
+    TLanguageTranslation& en = organizer->AddCountry(44);
+    en.Add("YesTxt", "Yes");
+    en.Add("NoTxt", "No");
+    en.Add("CancelTxt", "Cancel");
+    en.Add("ContinueTxt", "Continue");
+    en.Add("LynvaleTxt", "Lynvale");
+    TLanguageTranslation& nb = organizer->AddCountry(47);
+    nb.Add("YesTxt", "Ja");
+    nb.Add("NoTxt", "Nei");
+    nb.Add("FeedListTxt", "Fôrliste");
+    nb.Add("SaveChangedDataTxt", "Lagre endrede data");
+    organizer->SetActiveCountry(47);
+    GLanguageOrganizer() = std::move(organizer);
+
+    {
+        TModalAnswerer answer("Nei");
+        EXPECT_EQ(YesNoCancelDialog("FeedListTxt", "Høy og kraftfôr", "SaveChangedDataTxt"), mrNo);
+        EXPECT_EQ(answer.Seen.WindowTitle, QStringLiteral("Fôrliste"));
+        EXPECT_EQ(answer.Seen.Text, QStringLiteral("Høy og kraftfôr"));
+        EXPECT_EQ(answer.Seen.InformativeText, "Lagre endrede data");
+        // Cancel has no Norwegian text here: the English one shows.
+        EXPECT_EQ(answer.Seen.Buttons, (QStringList{"Ja", "Nei", "Cancel"}));
+    }
+    {
+        TModalAnswerer answer("Continue");
+        EXPECT_EQ(ContinueDialog("", "", "Offline"), mrClose);
+        EXPECT_EQ(answer.Seen.WindowTitle, "Lynvale");
+        EXPECT_EQ(answer.Seen.Buttons, QStringList{"Continue"});
+    }
+    GLanguageOrganizer().reset();
+}
+
 TEST(QuestionDialogs, WidgetNotifierAnswersThroughTheDialogs)
 {
     TWidgetUserNotifier notifier;
