@@ -30,7 +30,8 @@ TPreferencesState& State()
     return state;
 }
 
-// A problem that does not stop the program: noted for the maintainers, not shown.
+// A problem that does not stop the program and is not shown to the user. This is the one
+// place that hands such lines on; the warning stream takes them until the error log does.
 void NoteProblem(const QString& text)
 {
     qWarning("%s", qPrintable(text));
@@ -258,8 +259,8 @@ void ReadRootFolder(bool& active, QString& root)
         return;
     if (!QDir::isAbsolutePath(text)) {
         NoteProblem(QStringLiteral("Root folder override ") + fileName
-                 + QStringLiteral(" names a relative folder (") + text
-                 + QStringLiteral("); the default root is used"));
+                    + QStringLiteral(" names a relative folder (") + text
+                    + QStringLiteral("); the default root is used"));
         return;
     }
     root = WithSlash(text);
