@@ -122,7 +122,8 @@ QString WebHorseIdPair(int id);
 QString BackupIdToken(int userId, int backupId);
 
 // Reverse routines. UnscrambleHex undoes ScrambleToHex: false when the text is not a
-// whole number of 4-digit groups of hex digits or the key is empty.
+// whole number of 4-digit groups of hex digits or the key is empty. Only the low byte of
+// each character travels, so texts of codes below 256 come back whole.
 bool UnscrambleHex(const QString& hex, const QString& key, QString& text);
 // An ID text padded with zeros back to its number ("00000-12" gives -12); false when
 // what is left is not a decimal integer.
