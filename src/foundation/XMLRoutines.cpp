@@ -1,0 +1,411 @@
+#include "XMLRoutines.h"
+
+#include "TextFileCodec.h"
+#include "uTranslationOrganizor.h"
+
+#include <QCoreApplication>
+#include <QDomCharacterData>
+#include <QDomElement>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+
+namespace {
+
+const QString KCrLf = QStringLiteral("\r\n");
+
+// True when Text holds, at Pos, one of the entities the escaping produces or keeps.
+bool StartsWithEntity(const QString& text, qsizetype pos)
+{
+    static const QString entities[] = {
+        QStringLiteral("&amp;"), QStringLiteral("&lt;"), QStringLiteral("&gt;"),
+        QStringLiteral("&quot;"), QStringLiteral("&apos;"),
+    };
+    for (const QString& entity : entities)
+        if (QStringView(text).mid(pos).startsWith(entity))
+            return true;
+    return false;
+}
+
+bool IsXmlForbiddenControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r';
+}
+
+void AddList(QStringList& lines, const QStringList& items, const QString& listTag,
+             const QString& itemTag, int indent)
+{
+    lines << XmlIndent(indent) + XmlOpenTag(listTag);
+    const QString itemIndent = XmlIndent(indent + 2);
+    for (const QString& item : items)
+        lines << itemIndent + XmlElement(itemTag, item);
+    lines << XmlIndent(indent) + XmlCloseTag(listTag);
+}
+
+QString NormalizeLineBreaks(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+bool LooksLikeHtmlDocument(const QString& text)
+{
+    const QStringView head = QStringView(text).trimmed();
+    return head.startsWith(u"<!DOCTYPE html", Qt::CaseInsensitive)
+        || head.startsWith(u"<html", Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+// ---- line builders -------------------------------------------------------------
+
+QString XmlIndent(int Count) { return Count > 0 ? QString(Count, u' ') : QString(); }
+
+QString XmlOpenTag(const QString& Tag) { return u'<' + Tag + u'>'; }
+
+QString XmlCloseTag(const QString& Tag) { return QStringLiteral("</") + Tag + u'>'; }
+
+QString XmlStartTagOpen(const QString& Tag) { return u'<' + Tag + u' '; }
+
+QString XmlAttribute(const QString& Name, const QString& Value)
+{
+    return Name + QStringLiteral("=\"") + XmlEscapeAmpersand(Value) + QStringLiteral("\" ");
+}
+
+QString XmlTagClose() { return QStringLiteral(">"); }
+
+QString XmlEmptyTagClose() { return QStringLiteral("/>"); }
+
+QString XmlElement(const QString& Tag, const QString& Value)
+{
+    return XmlOpenTag(Tag) + XmlEscapeAmpersand(Value) + XmlCloseTag(Tag);
+}
+
+QString XmlFileVersionElement(const QString& Version)
+{
+    return XmlElement(QStringLiteral("FileVersion"), Version);
+}
+
+QString XmlEscapeAmpersand(const QString& Text)
+{
+    QString result;
+    result.reserve(Text.size() + 16);
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const QChar c = Text[i];
+        switch (c.unicode()) {
+        case u'&':
+            if (StartsWithEntity(Text, i))
+                result += c;
+            else
+                result += QStringLiteral("&amp;");
+            break;
+        case u'<':
+            result += QStringLiteral("&lt;");
+            break;
+        case u'>':
+            result += QStringLiteral("&gt;");
+            break;
+        case u'"':
+            result += QStringLiteral("&quot;");
+            break;
+        default:
+            result += IsXmlForbiddenControl(c) ? QChar(u' ') : c;
+        }
+    }
+    return result;
+}
+
+// ---- list writers -------------------------------------------------------------
+
+void AddXmlValueList(QStringList& Lines, const QStringList& Items, const QString& ListTag,
+                     const QString& ItemTag, int Indent)
+{
+    AddList(Lines, Items, ListTag, ItemTag, Indent);
+}
+
+void AddXmlValueList(QStringList& Lines, const QStringList& Items, const QString& ListTag,
+                     int Indent, const QString& ItemTag)
+{
+    AddList(Lines, Items, ListTag, ItemTag, Indent);
+}
+
+void AddXmlElementList(QStringList& Lines, const QStringList& Items, const QString& ListTag,
+                       const QString& ItemTag, int Indent)
+{
+    AddList(Lines, Items, ListTag, ItemTag, Indent);
+}
+
+void AddXmlElementList(QStringList& Lines, const QStringList& Items, const QString& ListTag,
+                       int Indent, const QString& ItemTag)
+{
+    AddList(Lines, Items, ListTag, ItemTag, Indent);
+}
+
+// ---- reading ------------------------------------------------------------------
+
+void ReadXmlChildTexts(const QDomNode& Node, QStringList* List)
+{
+    if (!List)
+        return;
+    List->clear();
+    for (QDomNode child = Node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isElement())
+            List->append(child.toElement().text());
+        else if (child.isText() || child.isCDATASection())
+            List->append(child.toCharacterData().data());
+    }
+}
+
+void ReadXmlChildTexts(const QDomNode& Node, QStringList& List) { ReadXmlChildTexts(Node, &List); }
+
+bool LoadXmlDocumentFromText(const QString& Text, QDomDocument& Document, QString* ErrorMessage)
+{
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (Document.setContent(Text, false, &message, &line, &column))
+        return true;
+    if (ErrorMessage)
+        *ErrorMessage = QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line).arg(column);
+    return false;
+}
+
+bool LoadXmlDocumentFromFile(const QString& FileName, QDomDocument& Document, QString* ErrorMessage)
+{
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (ErrorMessage)
+            *ErrorMessage = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (ErrorMessage)
+            *ErrorMessage = file.errorString();
+        return false;
+    }
+    return LoadXmlDocumentFromText(DecodeTextAutoDetect(bytes), Document, ErrorMessage);
+}
+
+// ---- stream and text conversions -------------------------------------------------
+
+QString StreamToUtf8String(const QByteArray& Stream)
+{
+    if (Stream.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(Stream.constData() + 3, Stream.size() - 3);
+    return QString::fromUtf8(Stream);
+}
+
+void LoadMemoFromUtf8Stream(const QByteArray& Stream, QPlainTextEdit* Memo)
+{
+    if (Memo)
+        Memo->setPlainText(NormalizeLineBreaks(StreamToUtf8String(Stream)));
+}
+
+void SaveMemoToUtf8Stream(const QPlainTextEdit* Memo, QByteArray& Stream)
+{
+    Stream.clear();
+    if (Memo)
+        Stream = Memo->toPlainText().replace(u'\n', KCrLf).toUtf8();
+}
+
+void SaveRichEditToStream(QByteArray& Stream, const QTextEdit* RichEdit)
+{
+    Stream.clear();
+    if (RichEdit)
+        Stream = RichEdit->toHtml().toUtf8();
+}
+
+void LoadRichEditFromStream(const QByteArray& Stream, QTextEdit* RichEdit)
+{
+    if (!RichEdit)
+        return;
+    if (Stream.startsWith("{\\rtf")) {
+        RichEdit->setPlainText(RtfToPlainText(Stream));
+        return;
+    }
+    const QString text = StreamToUtf8String(Stream);
+    if (LooksLikeHtmlDocument(text))
+        RichEdit->setHtml(text);
+    else
+        RichEdit->setPlainText(NormalizeLineBreaks(text));
+}
+
+namespace {
+
+// Destinations whose text is not part of the document's visible text.
+bool IsSkippedDestination(const QByteArray& word)
+{
+    static const char* const names[] = {
+        "fonttbl", "colortbl", "stylesheet", "info", "pict", "header", "headerl", "headerr",
+        "headerf", "footer", "footerl", "footerr", "footerf", "listtable", "listoverridetable",
+        "rsidtbl", "generator", "xmlnstbl", "themedata", "colorschememapping", "latentstyles",
+        "datastore", "object", "fldinst", "filetbl", "revtbl", "pgdsctbl", "mmathPr",
+        "footnote", "annotation", "bkmkstart", "bkmkend", "nonshppict", "shpinst", "userprops",
+    };
+    for (const char* name : names)
+        if (word == name)
+            return true;
+    return false;
+}
+
+QChar Windows1252Char(unsigned char byte)
+{
+    return DecodeWindows1252(QByteArray(1, static_cast<char>(byte))).at(0);
+}
+
+}  // namespace
+
+QString RtfToPlainText(const QByteArray& Rtf)
+{
+    struct TGroupState {
+        bool Skip = false;
+        int UnicodeSkip = 1;  // fallback characters after \uN
+    };
+    QList<TGroupState> stack;
+    TGroupState state;
+    QString out;
+    int pendingSkip = 0;  // fallback characters of the last \uN still to drop
+
+    const qsizetype n = Rtf.size();
+    auto put = [&](QChar c) {
+        if (pendingSkip > 0) {
+            --pendingSkip;
+            return;
+        }
+        if (!state.Skip)
+            out += c;
+    };
+
+    qsizetype i = 0;
+    while (i < n) {
+        const char c = Rtf[i];
+        if (c == '{') {
+            stack.append(state);
+            pendingSkip = 0;
+            ++i;
+        } else if (c == '}') {
+            if (!stack.isEmpty())
+                state = stack.takeLast();
+            pendingSkip = 0;
+            ++i;
+        } else if (c == '\r' || c == '\n') {
+            ++i;
+        } else if (c != '\\') {
+            put(Windows1252Char(static_cast<unsigned char>(c)));
+            ++i;
+        } else {
+            ++i;  // the backslash
+            if (i >= n)
+                break;
+            const char d = Rtf[i];
+            if (d == '\\' || d == '{' || d == '}') {
+                put(QChar(d));
+                ++i;
+            } else if (d == '\'') {
+                bool ok = false;
+                const unsigned value = Rtf.mid(i + 1, 2).toUInt(&ok, 16);
+                if (ok)
+                    put(Windows1252Char(static_cast<unsigned char>(value)));
+                i += 3;
+            } else if (d == '*') {
+                state.Skip = true;
+                ++i;
+            } else if (d == '~') {
+                put(QChar(0x00A0));
+                ++i;
+            } else if (d == '_') {
+                put(QChar(u'-'));
+                ++i;
+            } else if (d == '\r' || d == '\n') {
+                put(QChar(u'\n'));
+                ++i;
+            } else if ((d >= 'a' && d <= 'z') || (d >= 'A' && d <= 'Z')) {
+                const qsizetype start = i;
+                while (i < n && ((Rtf[i] >= 'a' && Rtf[i] <= 'z') || (Rtf[i] >= 'A' && Rtf[i] <= 'Z')))
+                    ++i;
+                const QByteArray word = Rtf.mid(start, i - start);
+                const qsizetype numberStart = i;
+                if (i + 1 < n && Rtf[i] == '-' && Rtf[i + 1] >= '0' && Rtf[i + 1] <= '9')
+                    ++i;
+                while (i < n && Rtf[i] >= '0' && Rtf[i] <= '9')
+                    ++i;
+                const bool hasNumber = i > numberStart;
+                const int number = hasNumber ? Rtf.mid(numberStart, i - numberStart).toInt() : 0;
+                if (i < n && Rtf[i] == ' ')
+                    ++i;  // the delimiter belongs to the control word
+
+                if (word == "par" || word == "line" || word == "row" || word == "sect" || word == "page") {
+                    put(QChar(u'\n'));
+                } else if (word == "tab" || word == "cell") {
+                    put(QChar(u'\t'));
+                } else if (word == "u" && hasNumber) {
+                    put(QChar(char16_t(number < 0 ? number + 65536 : number)));
+                    pendingSkip = state.UnicodeSkip;
+                } else if (word == "uc" && hasNumber) {
+                    state.UnicodeSkip = qMax(0, number);
+                } else if (word == "emdash") {
+                    put(QChar(0x2014));
+                } else if (word == "endash") {
+                    put(QChar(0x2013));
+                } else if (word == "lquote") {
+                    put(QChar(0x2018));
+                } else if (word == "rquote") {
+                    put(QChar(0x2019));
+                } else if (word == "ldblquote") {
+                    put(QChar(0x201C));
+                } else if (word == "rdblquote") {
+                    put(QChar(0x201D));
+                } else if (word == "bullet") {
+                    put(QChar(0x2022));
+                } else if (IsSkippedDestination(word)) {
+                    state.Skip = true;
+                }
+            } else {
+                ++i;  // another control symbol: nothing to show
+            }
+        }
+    }
+    if (out.endsWith(u'\n'))
+        out.chop(1);
+    return out;
+}
+
+// ---- damaged files --------------------------------------------------------------
+
+QString ReportCorruptXmlFile(const QString& FileName, const QString& ErrorMessage)
+{
+    QString newName = FileName + QStringLiteral("_Error");
+    for (int counter = 2; QFileInfo::exists(newName) && counter < 10000; ++counter)
+        newName = FileName + QStringLiteral("_Error") + QString::number(counter);
+    if (QFileInfo::exists(newName) || !QFile::rename(FileName, newName))
+        newName = FileName;  // the file keeps its name
+
+    return TranslateText(QStringLiteral("CouldNotOpenTxt")) + u' '
+         + TranslateTextLowerFirst(QStringLiteral("FileTxt")) + u' '
+         + QFileInfo(FileName).fileName() + KCrLf
+         + FileName + KCrLf
+         + TranslateText(QStringLiteral("ErrorMessageTxt")) + u':' + KCrLf + KCrLf
+         + ErrorMessage + KCrLf + KCrLf
+         + TranslateText(QStringLiteral("SendErrorFileToLynvaleTxt")) + u':' + KCrLf
+         + newName;
+}
+
+// ---- the owner of DOM documents -----------------------------------------------------
+
+TXmlOwner::TXmlOwner(QObject* parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("GXmlOwner"));
+}
+
+TXmlOwner* GXmlOwner()
+{
+    static QPointer<TXmlOwner> owner;
+    if (!owner)
+        owner = new TXmlOwner(QCoreApplication::instance());
+    return owner.data();
+}

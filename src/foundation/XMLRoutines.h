@@ -1,0 +1,119 @@
+#pragma once
+// Builders of hand-written XML lines, the list writers and the child-text reader,
+// conversions between byte streams and the text of memo and rich-text controls,
+// loading of XML documents, and the report of a damaged XML file.
+//
+// Streams are byte arrays. Lines are collected in a QStringList; the caller saves it.
+
+#include <QByteArray>
+#include <QDomDocument>
+#include <QDomNode>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QPlainTextEdit;
+class QTextEdit;
+
+// ---- line builders -------------------------------------------------------------
+
+// Count blanks; empty for 0 or less.
+QString XmlIndent(int Count);
+// "<Tag>"
+QString XmlOpenTag(const QString& Tag);
+// "</Tag>"
+QString XmlCloseTag(const QString& Tag);
+// "<Tag " (an element that receives attributes)
+QString XmlStartTagOpen(const QString& Tag);
+// Name="escaped value" followed by one blank.
+QString XmlAttribute(const QString& Name, const QString& Value);
+// ">"
+QString XmlTagClose();
+// "/>"
+QString XmlEmptyTagClose();
+// "<Tag>escaped value</Tag>"
+QString XmlElement(const QString& Tag, const QString& Value);
+// XmlElement("FileVersion", Version)
+QString XmlFileVersionElement(const QString& Version);
+
+// A value made safe for an element text or a double-quoted attribute: "&" becomes
+// "&amp;" unless it already begins one of the entities "&amp;", "&lt;", "&gt;",
+// "&quot;" or "&apos;"; "<", ">" and the double quote become "&lt;", "&gt;" and
+// "&quot;"; control characters that XML cannot hold (all below a blank except tab,
+// line feed and carriage return) become a blank. Escaping twice changes nothing.
+QString XmlEscapeAmpersand(const QString& Text);
+
+// ---- list writers -------------------------------------------------------------
+// Both append Indent + "<ListTag>", one Indent + 2 + "<ItemTag>value</ItemTag>" line
+// per entry of Items (values escaped as XmlElement does) and Indent + "</ListTag>";
+// an empty Items list gives the two list lines only. Each is offered with the indent
+// before and after the item tag.
+
+void AddXmlValueList(QStringList& Lines, const QStringList& Items, const QString& ListTag,
+                     const QString& ItemTag, int Indent);
+void AddXmlValueList(QStringList& Lines, const QStringList& Items, const QString& ListTag,
+                     int Indent, const QString& ItemTag);
+void AddXmlElementList(QStringList& Lines, const QStringList& Items, const QString& ListTag,
+                       const QString& ItemTag, int Indent);
+void AddXmlElementList(QStringList& Lines, const QStringList& Items, const QString& ListTag,
+                       int Indent, const QString& ItemTag);
+
+// ---- reading ------------------------------------------------------------------
+
+// Clears List and appends the text of every child of Node (elements whatever their
+// name, and text sections), in document order. Comments are skipped. Nothing
+// happens when List is null.
+void ReadXmlChildTexts(const QDomNode& Node, QStringList* List);
+void ReadXmlChildTexts(const QDomNode& Node, QStringList& List);
+
+// Parses Text into Document. On failure returns false and sets ErrorMessage to the
+// parser's message with line and column.
+bool LoadXmlDocumentFromText(const QString& Text, QDomDocument& Document,
+                             QString* ErrorMessage = nullptr);
+// Reads the file (byte-order mark, else UTF-8, else Windows-1252) and parses it. A
+// missing or unreadable file is a failure like a parse error.
+bool LoadXmlDocumentFromFile(const QString& FileName, QDomDocument& Document,
+                             QString* ErrorMessage = nullptr);
+
+// ---- stream and text conversions -------------------------------------------------
+
+// All bytes decoded as UTF-8 (a leading byte-order mark is dropped).
+QString StreamToUtf8String(const QByteArray& Stream);
+// The memo shows the stream's bytes decoded as UTF-8.
+void LoadMemoFromUtf8Stream(const QByteArray& Stream, QPlainTextEdit* Memo);
+// Stream receives the memo's text as UTF-8, lines separated by CR LF.
+void SaveMemoToUtf8Stream(const QPlainTextEdit* Memo, QByteArray& Stream);
+// Stream receives the rich-text control's content as HTML in UTF-8.
+void SaveRichEditToStream(QByteArray& Stream, const QTextEdit* RichEdit);
+// Fills the rich-text control from Stream: an HTML document (as SaveRichEditToStream
+// writes) is shown as HTML; a stored RTF text (beginning "{\rtf", case-sensitive)
+// is shown as its plain text, since the formatting cannot be read here; anything
+// else is shown literally as plain text.
+void LoadRichEditFromStream(const QByteArray& Stream, QTextEdit* RichEdit);
+// The plain text of an RTF document: groups of fonts, colours, styles, pictures
+// and other destinations are skipped; \par and \line give line breaks, \tab a tab,
+// \'hh a Windows-1252 character, \uN a Unicode character. One final paragraph
+// mark is dropped.
+QString RtfToPlainText(const QByteArray& Rtf);
+
+// ---- damaged files --------------------------------------------------------------
+
+// Renames the damaged file FileName to FileName + "_Error" (or "_Error2", "_Error3"
+// ... when that name is taken) and returns the translated message for the user,
+// whose last line is the name the file now has (FileName itself when it could
+// not be renamed). Shows nothing.
+QString ReportCorruptXmlFile(const QString& FileName, const QString& ErrorMessage);
+
+// ---- the owner of DOM documents -----------------------------------------------------
+
+// The common owner of the documents read by the program. A QDomDocument is a value
+// that needs no owner; the object is kept so that code may parent helper objects
+// of its readers to one place that lives as long as the application.
+class TXmlOwner : public QObject {
+    Q_OBJECT
+public:
+    explicit TXmlOwner(QObject* parent = nullptr);
+};
+
+// The one instance, a child of the application object when one exists.
+TXmlOwner* GXmlOwner();
