@@ -1,0 +1,30 @@
+#include "FormatSettings.h"
+
+#include <QRegularExpression>
+
+TFormatSettings TFormatSettings::FromLocale(const QLocale& locale)
+{
+    TFormatSettings s;
+    const QString dp = locale.decimalPoint();
+    if (!dp.isEmpty())
+        s.DecimalSeparator = dp.at(0);
+    const QString gs = locale.groupSeparator();
+    if (!gs.isEmpty())
+        s.ThousandSeparator = gs.at(0);
+    s.ShortDateFormat = locale.dateFormat(QLocale::ShortFormat);
+    s.LongDateFormat = locale.dateFormat(QLocale::LongFormat);
+    // Qt's long time format carries the time zone ("t"); local times are written without.
+    QString time = locale.timeFormat(QLocale::LongFormat);
+    static const QRegularExpression zone(QStringLiteral("\\s*\\bt{1,4}\\b"));
+    time.remove(zone);
+    s.LongTimeFormat = time.trimmed();
+    return s;
+}
+
+TFormatSettings& GFormatSettings()
+{
+    static TFormatSettings settings = TFormatSettings::FromLocale(QLocale::system());
+    return settings;
+}
+
+void ResetFormatSettings() { GFormatSettings() = TFormatSettings::FromLocale(QLocale::system()); }
