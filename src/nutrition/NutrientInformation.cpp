@@ -1,5 +1,6 @@
 #include "NutrientInformation.h"
 
+#include "ComRut.h"
 #include "Lynvale.Common.Classes.h"
 #include "NutritionXmlHelpers.h"
 #include "UserNotifier.h"
@@ -238,14 +239,14 @@ void TNutrientInfo::SaveNutrientElementsToFile(const QString& fileName) const
 {
     QStringList lines{QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")};
     GetNutrientElementsAsXML(lines, 0);
-    SaveLinesAsUtf8File(lines, fileName);
+    WriteUtf8TextFile(fileName, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
 void TNutrientInfo::SaveNutrientInfoToFile(const QString& fileName) const
 {
     QStringList lines;
     GetNutrientInfoAsXML(lines, 0);
-    SaveLinesAsUtf8File(lines, fileName);
+    WriteUtf8TextFile(fileName, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
 QMap<QString, QString> TNutrientInfo::CountryNutrientNames(int country) const
