@@ -1,3 +1,4 @@
+#include "Countries.h"
 #include "FeedConst.h"
 #include "Lynvale.Common.Classes.h"
 #include "NutritionTestSupport.h"
@@ -196,9 +197,9 @@ TEST(SampleFeedTypeNames, EveryValidCountryNamesEveryType)
     organizer.LoadOrganizerFromXMLFile(SampleResourceFile("FeedTypes.xml"));
     EXPECT_TRUE(notifier.Messages.isEmpty()) << notifier.Messages.join('\n').toStdString();
 
-    const int countries[] = {1, 31, 33, 34, 36, 44, 45, 46, 47, 48, 49, 353, 358, 420};
-    EXPECT_EQ(organizer.CountryCount(), 14);
-    for (int country : countries) {
+    ASSERT_EQ(ValidCountries().size(), 14);
+    EXPECT_EQ(organizer.CountryCount(), ValidCountries().size());
+    for (int country : ValidCountries()) {
         EXPECT_TRUE(organizer.HasCountryNames(country)) << country;
         for (int t = 0; t < FeedTypeCount; ++t) {
             const QString name = organizer.GetNameForCountry(country, static_cast<TFeedType>(t));
@@ -313,7 +314,7 @@ TEST(FeedTypeNames, WrittenNamesReadBack)
     TFeedTypeNameOrganizer reread;
     reread.LoadOrganizerFromXMLNode(ParseXml(lines.join('\n'), document));
     EXPECT_EQ(reread.CountryCount(), 15);
-    for (int country : {1, 31, 33, 34, 36, 44, 45, 46, 47, 48, 49, 353, 358, 420})
+    for (int country : ValidCountries())
         for (int t = 0; t < FeedTypeCount; ++t)
             EXPECT_EQ(reread.GetNameForCountry(country, static_cast<TFeedType>(t)),
                       organizer.GetNameForCountry(country, static_cast<TFeedType>(t)));
