@@ -1,6 +1,7 @@
 #include "VCLRoutines.h"
 
 #include "Lynvale.Common.Classes.h"
+#include "PreferencesObj.h"
 #include "uTranslationOrganizor.h"
 
 #include <QAbstractButton>
@@ -344,6 +345,19 @@ QByteArray HtmlClipboardData(const QString& html)
                           .toLatin1();
     Q_ASSERT(data.size() == headerSize);
     return data + body;
+}
+
+void HtmlFileToClipboard(const QString& html)
+{
+    SaveWhole(TPreferences::TempFolder() + QStringLiteral("HTMLToClipboard.html"),
+              "\xEF\xBB\xBF" + html.toUtf8() + "\r\n");
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        throw ELynvaleException(QStringLiteral("Failed to register HTML clipboard format"));
+    auto* data = new QMimeData;
+    data->setHtml(html);
+    data->setData(QString::fromLatin1(HtmlClipboardFormat), HtmlClipboardData(html));
+    clipboard->setMimeData(data);
 }
 
 void CopyTextToClipboardAndShow(const QString& text)

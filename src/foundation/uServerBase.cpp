@@ -3,6 +3,7 @@
 #include "LynvaleHttp.h"
 #include "Lynvale.Common.Classes.h"
 #include "UserNotifier.h"
+#include "uServerAddresses.h"
 #include "uTranslationOrganizor.h"
 
 #include <QSaveFile>
@@ -204,6 +205,14 @@ bool TServerHttp::ExecuteWithRetry(const QString& method, const QString& url,
         if (attempt >= MaxAttempts)
             return false;
     }
+}
+
+bool ServerPing()
+{
+    int status = 0;
+    QString body;
+    return TServerHttp::Execute(QStringLiteral("GET"), PingURL(), QString(), QString(), status, body)
+           && status == 200;
 }
 
 QString OfflineContinueText()

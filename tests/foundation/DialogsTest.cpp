@@ -3,6 +3,7 @@
 #include "VCLRoutines.h"
 
 #include "Lynvale.Common.Classes.h"
+#include "PreferencesObj.h"
 #include "uTranslationOrganizor.h"
 
 #include <QApplication>
@@ -282,6 +283,21 @@ TEST(Clipboard, HtmlFormatHasTheFixedHeaderAndTheUtf8Bytes)
     EXPECT_EQ(data, "Version:0.9\r\nStartHTML:0000000105\r\nEndHTML:0000000108\r\n"
                     "StartFragment:0000000105\r\nEndFragment:0000000108\r\nabc");
     EXPECT_EQ(HtmlClipboardData(QStringLiteral("æ")).size(), 105 + 2);
+}
+
+TEST(Clipboard, HtmlIsSavedToTheTempFolderAndPutOnTheClipboardInBothForms)
+{
+    QTemporaryDir root;
+    TPreferences::SetSpecialFolderOverrides(root.filePath("Documents"), root.filePath("Public"));
+    const QString html = QStringLiteral("<b>Fôr</b>");
+    HtmlFileToClipboard(html);
+    EXPECT_EQ(ReadAll(TPreferences::TempFolder() + "HTMLToClipboard.html"),
+              "\xEF\xBB\xBF" + html.toUtf8() + "\r\n");
+    TPreferences::ClearSpecialFolderOverrides();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->html(), html);
+    EXPECT_EQ(data->data(HtmlClipboardFormat), HtmlClipboardData(html));
 }
 
 TEST(Clipboard, TextIsPutOnTheClipboardAndShown)
