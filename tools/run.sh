@@ -8,7 +8,7 @@ build="${LYNVALE_RUN_BUILD_DIR:-$root/build-release}"
 bash "$root/tools/setup-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DLYNVALE_BUILD_TESTS=OFF -DLYNVALE_BUILD_BENCH=OFF
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${LYNVALE_JOBS:-$(nproc)}"
 
 server_pid=""
 cleanup() { [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true; }
