@@ -1,0 +1,63 @@
+#pragma once
+// The lab-analysis XML format of feed analyses delivered by laboratories, and its
+// import into a new feed.
+//
+// A file has a root whose name holds a laboratory's format text, a Lab element
+// (Country, Name, ID, Date attributes) and a Feed element with the customer's feed name
+// and text, a feed type and Nutrients whose values are per kg dry matter. A file is
+// accepted only when its laboratory country belongs to the active translation country.
+// Messages and questions go through UserNotifier(); the one text input (a corrected
+// dry matter) through the asker set with SetDryMatterInputAsker.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// ---- the format -----------------------------------------------------------------------
+
+// The texts of which a root name must contain one (letter case counts).
+const QStringList& LabAnalysisRootTexts();
+bool IsLabAnalysisRootName(const QString& RootName);
+
+// The global nutrient name that a lab nutrient name fills ("Crude fiber" gives "Fibre",
+// "Crude protein" and "Digestible protein" give "Protein"); empty for a name that is
+// ignored and for "Dry matter", which is the feed's dry matter.
+QString LabNutrientToGlobalName(const QString& LabName);
+// Whether the protein kind LabName ("Crude protein", "Digestible protein") counts for a
+// laboratory of Country: crude protein for "UK" and "Ireland"; digestible protein for
+// the Netherlands and France (in any letter case), "Denmark", "Danmark", "Sverige",
+// "Sweden", "Norway", "Norge", "Germany", "Deutschland". False for any other name.
+bool LabProteinCountsForCountry(const QString& LabName, const QString& Country);
+// Whether a file of laboratory country Country is accepted while ActiveCountry is the
+// active translation country (NETHERLANDS and FRANCE in any letter case for 31 and 33,
+// UK / Ireland for 44 and 353, Denmark / Danmark 45, Sweden / Sverige 46, Norway /
+// Norge 47, Germany / Deutschland 49, Finland / Suomi 358).
+bool IsLabCountryAccepted(const QString& Country, int ActiveCountry);
+
+// The analysis date: today (ClockToday) for an empty text; otherwise day, month and
+// four-digit year, separated by ",", ".", "/" or "\" (one-digit day and month allowed
+// then) or written together as ddmmyyyy. EConvertError for any other text or a day
+// that does not exist.
+QDate LabDateToDate(const QString& Text);
+
+// ---- dry matter -----------------------------------------------------------------------------
+
+// Asks the user for a text: the window caption, an explanation and the starting text;
+// true with the typed text in Text when the user pressed OK.
+using TLabTextAsker =
+    std::function<bool(const QString& Caption, const QString& Explanation, QString& Text)>;
+// Installs the asker of the corrected dry matter (the widget layer's one-line dialog);
+// an empty one restores the default, which answers Cancel.
+void SetDryMatterInputAsker(TLabTextAsker Asker);
+
+// Checks the dry matter of a file and sets DryMatter (percent of the feed as fed). A
+// unit beginning with "g/kg" means grams per kg, converted to percent. A value in
+// 0 < DryMatter <= 100 passes. Otherwise (0, missing, no number, too high) the user is
+// asked whether to correct it, and then for the percentage; true only for a corrected
+// value in that range. A typed text that is no number is reported.
+bool CheckDryMatterValue(const QString& Value, const QString& Unit, double& DryMatter);
+
+// Tells the user that the import failed on the nutrient of the translation key.
+void ShowNutrientImportError(const QString& NutrientKey);
