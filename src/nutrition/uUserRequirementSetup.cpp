@@ -3,6 +3,7 @@
 #include "Countries.h"
 #include "Lynvale.Common.Classes.h"
 #include "PreferencesObj.h"
+#include "UserAccount.h"
 #include "UserNotifier.h"
 #include "UserPreferences.h"
 #include "XMLRoutines.h"
@@ -132,6 +133,11 @@ std::unique_ptr<T3UserRequirementSetup> CreateUserRequirementSetup(int Country)
     auto setup = std::make_unique<T3UserRequirementSetup>();
     setup->LoadFromCountryEPSelection(CountryEPSelection(Country));
     return setup;
+}
+
+std::unique_ptr<T3UserRequirementSetup> CreateUserRequirementSetup()
+{
+    return CreateUserRequirementSetup(UserAccount().Country);
 }
 
 namespace {

@@ -60,6 +60,8 @@ std::unique_ptr<T3UserRequirementSetup>& GUserRequirementSetup();
 // A new setup from the selection of Country; a code outside the 14 countries
 // gets the "any other" selection.
 std::unique_ptr<T3UserRequirementSetup> CreateUserRequirementSetup(int Country);
+// The same for the signed-in account's country.
+std::unique_ptr<T3UserRequirementSetup> CreateUserRequirementSetup();
 
 // The setup, the active requirement system and the compliance set in one line.
 QString RequirementSetupSummaryText();

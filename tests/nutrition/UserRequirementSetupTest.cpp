@@ -5,6 +5,7 @@
 
 #include "RecordingNotifier.h"
 #include "RequirementTestSupport.h"
+#include "UserAccount.h"
 #include "uTranslationOrganizor.h"
 #include "uRequirementCompliance.h"
 
@@ -56,7 +57,25 @@ INSTANTIATE_TEST_SUITE_P(
                    "Belgium, MCal DE, CP"}),
     [](const testing::TestParamInfo<TSetupCase>& info) { return "Country" + std::to_string(info.param.Country); });
 
-class UserRequirementSetup : public TRequirementTestEnvironment {};
+class UserRequirementSetup : public TRequirementTestEnvironment {
+protected:
+    void TearDown() override
+    {
+        ResetUserAccount();
+        TRequirementTestEnvironment::TearDown();
+    }
+};
+
+TEST_F(UserRequirementSetup, FollowsTheAccountCountryAndAcceptsOneOutsideTheTable)
+{
+    UserAccount().Country = 358;
+    EXPECT_EQ(CreateUserRequirementSetup()->ReportUserRequirementSetup(), "Finland, MJ ME, DCP");
+    UserAccount().Country = 61;
+    const auto setup = CreateUserRequirementSetup();
+    EXPECT_EQ(setup->SelectedRequirementsCountry(), 61);
+    EXPECT_EQ(setup->AvailableRequirements().size(), 5);
+    EXPECT_EQ(setup->RequirementType(), rtnrc2007);
+}
 
 TEST_F(UserRequirementSetup, StartsEmptyWithItsBootFileInTheTempFolder)
 {
