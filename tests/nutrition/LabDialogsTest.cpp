@@ -1,0 +1,103 @@
+// The laboratory import dialogs, driven offscreen.
+#include "dialogs/FeedSample_XMLFeed.h"
+
+#include "LabTestSupport.h"
+#include "RecordingNotifier.h"
+#include "VCLRoutines.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs Action on the next modal dialog of type T once it is shown (polling), so that
+// a test can answer a dialog that exec() is waiting on. Gives up after two seconds and
+// closes whatever modal dialog is then open.
+// Clicks a check box or radio button on its indicator (a click in the middle of a wide
+// button misses it).
+void ClickItem(QAbstractButton* item) { QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(6, item->height() / 2)); }
+
+template <class T>
+void WhenModal(std::function<void(T*)> action)
+{
+    auto* timer = new QTimer(qApp);
+    auto polls = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, polls, action] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget()); dialog && dialog->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            action(dialog);
+            // A dialog the action left open is closed later, so no test hangs.
+            QTimer::singleShot(3000, dialog, [dialog] {
+                if (dialog->isVisible()) {
+                    ADD_FAILURE() << "dialog left open";
+                    dialog->done(mrCancel);
+                }
+            });
+            return;
+        }
+        if (++*polls > 200) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "expected modal dialog did not appear";
+            if (auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                other->done(mrCancel);
+        }
+    });
+    timer->start(10);
+}
+
+} // namespace
+
+// ---- the roughage kind ---------------------------------------------------------------------------
+
+TEST(LabDialogs, FeedSampleDialogAsksForAKindAndKeepsOpenWithoutOne)
+{
+    TLabTranslationScope translations(44);
+    TRecordingNotifier notifier;
+    TfrmFeedSample_XMLFeed dialog;
+    dialog.SampleName = QStringLiteral("Top field hay");
+    dialog.SetItemIndex(2); // left over from an earlier use
+
+    int result = -1;
+    WhenModal<TfrmFeedSample_XMLFeed>([&](TfrmFeedSample_XMLFeed* shown) {
+        EXPECT_EQ(shown->ItemIndex(), -1);
+        EXPECT_EQ(shown->windowTitle(),
+                  QStringLiteral("Top field hay: ") + TranslateText(QStringLiteral("SelectMatcingFeedTypeTxt")));
+        EXPECT_EQ(shown->rgFeedType->title(), TranslateText(QStringLiteral("SelectMatcingFeedTypeTxt")));
+        EXPECT_EQ(shown->rgFeedTypeItems[1]->text(), TranslateText(QStringLiteral("HayCloverBasesRoughagesTxt")));
+        EXPECT_EQ(shown->btnCancel->text(), TranslateText(QStringLiteral("CancelTxt")));
+        QTest::mouseClick(shown->btnOK, Qt::LeftButton); // nothing chosen: stays open
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_EQ(notifier.Messages, QStringList{TranslateText(QStringLiteral("SelectionRequiredTxt"))});
+        ClickItem(shown->rgFeedTypeItems[3]);
+        QTest::mouseClick(shown->btnOK, Qt::LeftButton);
+    });
+    result = dialog.exec();
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(dialog.ItemIndex(), 3);
+    EXPECT_EQ(dialog.ItemText(), TranslateText(QStringLiteral("StrawSeedhayBasedRoughagesTxt")));
+    EXPECT_EQ(FeedSampleItemTemplate(dialog.ItemIndex()), TemplateFeed_Straw);
+
+    WhenModal<TfrmFeedSample_XMLFeed>(
+        [](TfrmFeedSample_XMLFeed* shown) { QTest::keyClick(shown, Qt::Key_Escape); });
+    EXPECT_EQ(dialog.exec(), mrCancel);
+}
+
+TEST(LabDialogs, FeedSampleItemsNameTheirTemplates)
+{
+    EXPECT_EQ(FeedSampleItemTemplate(0), TemplateFeed_NotTemplate);
+    EXPECT_EQ(FeedSampleItemTemplate(1), TemplateFeed_HayCloverMediumCut);
+    EXPECT_EQ(FeedSampleItemTemplate(2), TemplateFeed_AlfAlfa);
+    EXPECT_EQ(FeedSampleItemTemplate(3), TemplateFeed_Straw);
+    EXPECT_EQ(FeedSampleItemTemplate(-1), TemplateFeed_NotTemplate);
+    EXPECT_EQ(frmFeedSample_XMLFeed(), frmFeedSample_XMLFeed());
+}
