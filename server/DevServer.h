@@ -139,3 +139,6 @@ void RegisterBasicRoutes(TDevServer& server);
 // Registers "api/translation/global/": the LanguageOrganizer document of the sample
 // translation tables (data folder: translations/<country>/<area>.txt).
 void RegisterTranslationRoutes(TDevServer& server);
+// Registers "brand/list/<token>/": the sample brand catalogue (data folder:
+// brands/brandlist.xml).
+void RegisterBrandRoutes(TDevServer& server);
