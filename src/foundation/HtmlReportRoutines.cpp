@@ -1,0 +1,98 @@
+#include "HtmlReportRoutines.h"
+
+namespace {
+const QChar CR = u'\r';
+
+QString TitleBarOpening()
+{
+    return QStringLiteral(
+        "<table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\"><tr><td align=\"left\">"
+        "<font face=\"Arial\"");
+}
+} // namespace
+
+// ---- table pieces ----------------------------------------------------------------
+
+QString HtmlTHeadOpen() { return QStringLiteral("<thead>"); }
+QString HtmlTHeadClose() { return QStringLiteral("</thead>"); }
+QString HtmlTBodyOpen() { return QStringLiteral("<tbody>"); }
+QString HtmlTBodyClose() { return QStringLiteral("</tbody>"); }
+QString HtmlTrOpen() { return QStringLiteral("<tr>"); }
+QString HtmlTrClose() { return QStringLiteral("</tr>"); }
+QString HtmlTh(const QString& text) { return QStringLiteral("<th>") + text + QStringLiteral("</th>"); }
+QString HtmlTd(const QString& text) { return QStringLiteral("<td>") + text + QStringLiteral("</td>"); }
+
+QString HtmlRowFromCells(const QString& attributes, QStringList& cells)
+{
+    QString result = QStringLiteral("<tr ") + attributes + u'>';
+    for (const QString& cell : cells)
+        result += HtmlTd(cell);
+    result += QStringLiteral("</tr>");
+    cells.clear();
+    return result;
+}
+
+QString HtmlTableClose() { return QStringLiteral("</table>"); }
+
+QString HtmlFramedTableStart()
+{
+    return QStringLiteral(
+        "<table table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\"><tr>"
+        "<td bgcolor=\"#000000\"><table width=\"100%\"  border=\"0\" cellspacing=\"1\" cellpadding=\"3\">");
+}
+
+QString HtmlFramedTableEnd() { return QStringLiteral("</table></tr></table>"); }
+QString HtmlHeaderRowStart() { return QStringLiteral("<tr bgcolor=\"#CCFFCC\" height=\"25\">"); }
+QString HtmlRowEnd() { return QStringLiteral("</tr>"); }
+QString HtmlBodyEnd() { return QStringLiteral("</body></html>"); }
+QString HtmlBodyEnd2() { return QStringLiteral("</body></html>"); }
+
+// ---- title bars ---------------------------------------------------------------------
+
+QString HtmlTitleBarNoRule(const QString& left, const QString& right)
+{
+    return TitleBarOpening() + QStringLiteral(" size=\"3\"><b>") + left + QStringLiteral("</td>")
+           + QStringLiteral("<td align=\"right\"><font face=\"Arial\" size=\"3\"><b>") + right
+           + QStringLiteral("</td>") + QStringLiteral("</tr>") + QStringLiteral("</table>");
+}
+
+QString HtmlTitleBar(const QString& left, const QString& right)
+{
+    return TitleBarOpening() + QStringLiteral(" size=\"3\"><b>") + left + QStringLiteral("</td>")
+           + QStringLiteral("<td align=\"right\"><font face=\"Arial\" size=\"3\"><b>") + right
+           + QStringLiteral("</td>") + QStringLiteral("</tr>") + QStringLiteral("<tr>")
+           + QStringLiteral("<td colspan=\"2\"><hr size=\"2\" noshade></td>") + QStringLiteral("</tr></table>");
+}
+
+QString HtmlTitleBarSized(const QString& left, const QString& right, int size, bool bold)
+{
+    const QString b = bold ? QStringLiteral("<b>") : QString();
+    return TitleBarOpening() + QStringLiteral(" size=\"") + QString::number(size) + u'"' + u'>' + b + left
+           + QStringLiteral("</td>") + QStringLiteral("<td align=\"right\"><font face=\"Arial\" size=\"3\">") + b
+           + right + QStringLiteral("</td>") + QStringLiteral("</tr>") + QStringLiteral("</table>");
+}
+
+// ---- page heads ---------------------------------------------------------------------
+
+QString HtmlClassicHead()
+{
+    // The classic head, emitted whole (it opens html and head itself).
+    const QString classicHead =
+        QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">")
+        + CR + QStringLiteral("<style type=\"text/css\">") + CR + QStringLiteral("<--") + CR
+        + QStringLiteral("table {border: 1px solid #000000; background-color:#FFFFFF;}") + CR
+        + QStringLiteral("th{font-family:Arial; font-size:11px; font-weight:bold;}") + CR
+        + QStringLiteral("td{font-family:Arial; font-size:11px; font-weight:bold;}") + CR + QStringLiteral("-->")
+        + CR + QStringLiteral("</style>") + CR
+        + QStringLiteral("<style type=\"text/css\"> P.breakhere </style></head>") + CR
+        + QStringLiteral("<body bgcolor=\"#FFFFFF\">");
+
+    return QStringLiteral("<html><head>") + classicHead + CR + QStringLiteral("<style type=\"text/css\">") + CR
+           + QStringLiteral("/* table formatting */") + CR + QStringLiteral("body, table, td, th {")
+           + QStringLiteral("font-family: Arial, Helvetica, sans-serif;") + QStringLiteral("font-size: 11px;")
+           + QStringLiteral("font-weight: bold;") + QStringLiteral("}") + CR + QStringLiteral("table {")
+           + QStringLiteral("border: 1px solid #000000;") + QStringLiteral("background-color: #FFFFFF;")
+           + QStringLiteral("}") + CR + QStringLiteral("</style>") + CR
+           + QStringLiteral("<style type=\"text/css\"> P.breakhere </style>") + CR + QStringLiteral("</head>") + CR
+           + QStringLiteral("<body bgcolor=\"#FFFFFF\">");
+}

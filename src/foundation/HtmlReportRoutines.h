@@ -1,0 +1,43 @@
+#pragma once
+// The HTML pieces that every report shares: table pieces, framed tables, title bars,
+// the modern and the classic page heads and the report header with the logos and the
+// consultant's block. Each builder returns its fixed markup exactly; the table and
+// title pieces escape nothing, so callers pass texts from outside through HtmlEscape
+// (ComRut.h) first.
+
+#include <QString>
+#include <QStringList>
+
+// ---- table pieces ----------------------------------------------------------------
+QString HtmlTHeadOpen();   // "<thead>"
+QString HtmlTHeadClose();  // "</thead>"
+QString HtmlTBodyOpen();   // "<tbody>"
+QString HtmlTBodyClose();  // "</tbody>"
+QString HtmlTrOpen();      // "<tr>"
+QString HtmlTrClose();     // "</tr>"
+QString HtmlTh(const QString& text); // "<th>" + text + "</th>"
+QString HtmlTd(const QString& text); // "<td>" + text + "</td>"
+// "<tr " + attributes + ">", one HtmlTd per cell, "</tr>"; Cells is emptied.
+QString HtmlRowFromCells(const QString& attributes, QStringList& cells);
+QString HtmlTableClose();  // "</table>"
+// An outer table whose black cell shows through the one-pixel spacing of the inner
+// table as a grid; closed by HtmlFramedTableEnd.
+QString HtmlFramedTableStart();
+QString HtmlFramedTableEnd();
+// The light-green header row of framed tables; closed by HtmlRowEnd.
+QString HtmlHeaderRowStart();
+QString HtmlRowEnd();      // "</tr>"
+QString HtmlBodyEnd();     // "</body></html>"
+QString HtmlBodyEnd2();    // "</body></html>"
+
+// ---- title bars: a full-width borderless table, left and right text ---------------
+// The font and bold elements are left open, as the reports have always had them.
+QString HtmlTitleBar(const QString& left, const QString& right);        // with a rule row
+QString HtmlTitleBarNoRule(const QString& left, const QString& right);
+QString HtmlTitleBarSized(const QString& left, const QString& right, int size, bool bold);
+
+// ---- page heads ---------------------------------------------------------------------
+// "<html><head>" followed by the classic head with its embedded style sheets, ending
+// with the opening body element (html, head and body are opened twice, as the classic
+// reports expect). Closed by HtmlBodyEnd.
+QString HtmlClassicHead();
