@@ -1,0 +1,352 @@
+// Keeps the sample translation table of the stand-in server complete and readable:
+// every literal key that the code under src/ passes to a lookup needs a non-empty
+// English text in server/data/translations/44/.
+#include "uTranslationOrganizor.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString SourceRoot()
+{
+    const QString fromEnvironment = qEnvironmentVariable("LYNVALE_SOURCE_DIR");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    return QDir(QStringLiteral(LYNVALE_FIXTURES_DIR "/../..")).absolutePath();
+}
+
+QString TranslationsRoot() { return SourceRoot() + QStringLiteral("/server/data/translations"); }
+
+struct TKeyUse {
+    QString Key;
+    int Line;
+};
+
+bool IsIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+// The translation keys that Source passes as literals: the first argument of a lookup
+// (also through QStringLiteral / QLatin1String / u""), and any literal shaped like a
+// key ("SomethingTxt"), which catches keys handed to other wrappers and kept in tables.
+QList<TKeyUse> ExtractTranslationKeys(const QString& source)
+{
+    static const QStringList lookups = {
+        QStringLiteral("TranslateText"), QStringLiteral("TranslateTextLowerFirst"),
+        QStringLiteral("TranslateTextUpperFirst"), QStringLiteral("TranslateNoun"),
+        QStringLiteral("TranslateNounAlias")};
+    static const QStringList wrappers = {QStringLiteral("QStringLiteral"), QStringLiteral("QLatin1String"),
+                                         QStringLiteral("QLatin1StringView"), QStringLiteral("QString")};
+    static const QRegularExpression keyShape(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*Txt$"));
+
+    // Code with comments and literal contents blanked (same length), for looking back.
+    QString code = source;
+    QList<TKeyUse> keys;
+    const qsizetype n = source.size();
+    int line = 1;
+
+    // The identifier that ends just before position I of code (whitespace skipped).
+    const auto identifierBefore = [&code](qsizetype i, qsizetype& start) {
+        while (i > 0 && code[i - 1].isSpace())
+            --i;
+        qsizetype j = i;
+        while (j > 0 && IsIdentChar(code[j - 1]))
+            --j;
+        start = j;
+        return code.mid(j, i - j);
+    };
+    const auto charBefore = [&code](qsizetype i, qsizetype& at) {
+        while (i > 0 && code[i - 1].isSpace())
+            --i;
+        at = i - 1;
+        return i > 0 ? code[i - 1] : QChar();
+    };
+    // The first non-blank character of code from I on.
+    const auto charAfter = [&code](qsizetype i, qsizetype& at) {
+        while (i < code.size() && (code[i].isSpace() || IsIdentChar(code[i])))
+            ++i; // blanks and a literal suffix such as _s
+        at = i;
+        return i < code.size() ? code[i] : QChar();
+    };
+    // Whether the literal from Quote to End (past its closing quote) is the whole first
+    // argument of a lookup, possibly inside one wrapper.
+    const auto isLookupArgument = [&](qsizetype quote, qsizetype end) {
+        qsizetype i = quote;
+        while (i > 0 && (code[i - 1] == u'u' || code[i - 1] == u'U' || code[i - 1] == u'L' || code[i - 1] == u'8'))
+            --i; // literal prefix
+        qsizetype at = 0;
+        if (charBefore(i, at) != u'(')
+            return false;
+        qsizetype start = 0;
+        QString name = identifierBefore(at, start);
+        qsizetype after = 0;
+        QChar next = charAfter(end, after);
+        if (wrappers.contains(name)) {
+            if (charBefore(start, at) != u'(' || next != u')')
+                return false;
+            name = identifierBefore(at, start);
+            next = charAfter(after + 1, after); // past the wrapper's ")"
+        }
+        return lookups.contains(name) && (next == u')' || next == u',');
+    };
+
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = source[i];
+        if (c == u'\n') {
+            ++line;
+            ++i;
+        } else if (c == u'/' && i + 1 < n && source[i + 1] == u'/') {
+            while (i < n && source[i] != u'\n')
+                code[i++] = u' ';
+        } else if (c == u'/' && i + 1 < n && source[i + 1] == u'*') {
+            while (i < n && !(source[i] == u'*' && i + 1 < n && source[i + 1] == u'/')) {
+                if (source[i] == u'\n')
+                    ++line;
+                else
+                    code[i] = u' ';
+                ++i;
+            }
+            if (i < n) {
+                code[i] = code[i + 1] = u' ';
+                i += 2;
+            }
+        } else if (c == u'"' && i > 0 && source[i - 1] == u'R') {
+            // Raw string R"delim( ... )delim"
+            const qsizetype open = source.indexOf(u'(', i);
+            const QString close = u')' + source.mid(i + 1, open - i - 1) + u'"';
+            const qsizetype end = open < 0 ? -1 : source.indexOf(close, open);
+            const qsizetype stop = end < 0 ? n : end + close.size();
+            for (; i < stop; ++i) {
+                if (source[i] == u'\n')
+                    ++line;
+                else
+                    code[i] = u' ';
+            }
+        } else if (c == u'"') {
+            const qsizetype quote = i;
+            const int startLine = line;
+            QString text;
+            ++i;
+            while (i < n && source[i] != u'"' && source[i] != u'\n') {
+                if (source[i] == u'\\' && i + 1 < n) {
+                    text += source[i + 1];
+                    code[i] = code[i + 1] = u' ';
+                    i += 2;
+                    continue;
+                }
+                text += source[i];
+                code[i++] = u' ';
+            }
+            ++i;
+            if (keyShape.match(text).hasMatch() || (!text.isEmpty() && isLookupArgument(quote, i)))
+                keys.append({text, startLine});
+        } else if (c == u'\'') {
+            // A digit separator (1'000) follows a number; anything else opens a character.
+            qsizetype start = i;
+            while (start > 0 && IsIdentChar(source[start - 1]))
+                --start;
+            if (start < i && source[start].isDigit()) {
+                ++i;
+                continue;
+            }
+            ++i;
+            while (i < n && source[i] != u'\'' && source[i] != u'\n') {
+                if (source[i] == u'\\')
+                    code[i++] = u' ';
+                if (i < n)
+                    code[i++] = u' ';
+            }
+            ++i;
+        } else {
+            ++i;
+        }
+    }
+    return keys;
+}
+
+QString ReadSource(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+// One area file's key lines: "  Key = 'Text';" in a file with byte-order mark and CR LF.
+struct TAreaFile {
+    QString Path;
+    QMap<QString, QString> Texts; // upper-cased key -> text
+    QStringList Problems;
+};
+
+TAreaFile ReadAreaFile(const QString& path)
+{
+    static const QRegularExpression keyLine(QStringLiteral("^  ([A-Za-z][A-Za-z0-9_]*) = ((?:'(?:[^']|'')*'|#[0-9]+)+);$"));
+    TAreaFile area;
+    area.Path = path;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        area.Problems << QStringLiteral("cannot be read");
+        return area;
+    }
+    const QByteArray bytes = file.readAll();
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        area.Problems << QStringLiteral("has no UTF-8 byte-order mark");
+    if (bytes.count('\n') != bytes.count("\r\n") || bytes.count('\r') != bytes.count("\r\n"))
+        area.Problems << QStringLiteral("has line ends other than CR LF");
+    if (!bytes.isEmpty() && !bytes.endsWith("\r\n"))
+        area.Problems << QStringLiteral("does not end with CR LF");
+
+    TLanguageTranslation reader;
+    reader.LoadFromResourceFile(path);
+    QString text = QString::fromUtf8(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    int lineNo = 0;
+    for (const QString& raw : text.split(QStringLiteral("\r\n"))) {
+        ++lineNo;
+        if (raw.trimmed().isEmpty() || raw.trimmed().startsWith(QStringLiteral("//")))
+            continue;
+        const auto match = keyLine.match(raw);
+        if (!match.hasMatch()) {
+            area.Problems << QStringLiteral("line %1 is not of the form \"  KeyTxt = 'Text';\": %2").arg(lineNo).arg(raw);
+            continue;
+        }
+        const QString key = match.captured(1).toUpper();
+        if (area.Texts.contains(key))
+            area.Problems << QStringLiteral("line %1 repeats the key %2").arg(lineNo).arg(match.captured(1));
+        area.Texts.insert(key, reader.GetTranslation(key));
+    }
+    if (reader.Count() != area.Texts.size())
+        area.Problems << QStringLiteral("the reader finds %1 keys, the lines hold %2").arg(reader.Count()).arg(area.Texts.size());
+    return area;
+}
+
+QList<TAreaFile> ReadCountry(int country)
+{
+    QList<TAreaFile> areas;
+    const QDir dir(TranslationsRoot() + QLatin1Char('/') + QString::number(country));
+    for (const QString& name : dir.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name))
+        areas << ReadAreaFile(dir.filePath(name));
+    return areas;
+}
+
+} // namespace
+
+TEST(TranslationKeys, ScannerFindsLiteralKeysAndIgnoresCommentsAndComputedKeys)
+{
+    const QString source = QStringLiteral(R"src(
+// TranslateText("CommentedTxt") is not a use
+/* nor is "BlockTxt" */
+QString a = TranslateText("ErrorTxt");
+QString b = TranslateTextLowerFirst ( QStringLiteral("CannotBeEmptyTxt") );
+QString c = TranslateNoun(u"Horse");            // a key without the usual ending
+QString d = TranslateText(QStringLiteral("Country") + QString::number(44) + QStringLiteral("Txt"));
+QString e = CodeText("CodeTxt");                 // another wrapper
+const char* table[] = {"FeedTxt", "not a key", "Txt"};
+int big = 1'000'000; char q = '"'; QString f = TranslateTextUpperFirst("YesTxt");
+QString g = QStringLiteral("https://example.org/TxtTxt");
+QString h = TranslateNounAlias("Escaped\"Txt");
+)src");
+    QStringList found;
+    for (const TKeyUse& use : ExtractTranslationKeys(source))
+        found << use.Key + QLatin1Char(':') + QString::number(use.Line);
+    EXPECT_EQ(found, (QStringList{QStringLiteral("ErrorTxt:4"), QStringLiteral("CannotBeEmptyTxt:5"),
+                                  QStringLiteral("Horse:6"), QStringLiteral("CodeTxt:8"), QStringLiteral("FeedTxt:9"),
+                                  QStringLiteral("YesTxt:10"), QStringLiteral("Escaped\"Txt:12")}));
+}
+
+TEST(TranslationKeys, EveryKeyUsedInTheSourceHasAnEnglishText)
+{
+    const QString root = SourceRoot();
+    ASSERT_TRUE(QDir(root + QStringLiteral("/src")).exists()) << root.toStdString();
+    auto english = LanguageOrganizerFromResourceFolder(TranslationsRoot());
+    const TLanguageTranslation* en = english->GetCountryTranslation(44);
+    ASSERT_NE(en, nullptr) << "no folder server/data/translations/44";
+
+    QStringList missing;
+    int uses = 0;
+    QDirIterator it(root + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        for (const TKeyUse& use : ExtractTranslationKeys(ReadSource(path))) {
+            ++uses;
+            if (en->GetTranslation(use.Key).isEmpty())
+                missing << QStringLiteral("%1 (%2:%3)").arg(use.Key, QDir(root).relativeFilePath(path)).arg(use.Line);
+        }
+    }
+    missing.sort();
+    EXPECT_GT(uses, 0) << "the scan found no key at all";
+    EXPECT_TRUE(missing.isEmpty()) << "keys without an English text in server/data/translations/44/ "
+                                      "(add them to your area file as \"  KeyTxt = 'Text';\"):\n  "
+                                   << missing.join(QStringLiteral("\n  ")).toStdString();
+}
+
+TEST(TranslationKeys, AreaFilesAreWellFormedAndAgree)
+{
+    QStringList problems;
+    const QDir root(TranslationsRoot());
+    const QStringList countries = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    ASSERT_TRUE(countries.contains(QStringLiteral("44")));
+    QMap<QString, QString> englishKeys;
+    for (const TAreaFile& area : ReadCountry(44))
+        for (auto t = area.Texts.cbegin(); t != area.Texts.cend(); ++t)
+            englishKeys.insert(t.key(), t.value());
+
+    for (const QString& folder : countries) {
+        bool ok = false;
+        const int country = folder.toInt(&ok);
+        if (!ok) {
+            problems << folder + QStringLiteral(": a folder of the table must be a country code");
+            continue;
+        }
+        QMap<QString, QPair<QString, QString>> seen; // key -> (text, file)
+        for (const TAreaFile& area : ReadCountry(country)) {
+            const QString name = folder + QLatin1Char('/') + QFileInfo(area.Path).fileName();
+            for (const QString& p : area.Problems)
+                problems << name + QStringLiteral(": ") + p;
+            for (auto t = area.Texts.cbegin(); t != area.Texts.cend(); ++t) {
+                if (t.value().trimmed().isEmpty())
+                    problems << name + QStringLiteral(": empty text for ") + t.key();
+                if (t.value().compare(t.key(), Qt::CaseInsensitive) == 0)
+                    problems << name + QStringLiteral(": the text of ") + t.key() + QStringLiteral(" is the key itself");
+                if (country != 44 && !englishKeys.contains(t.key()))
+                    problems << name + QStringLiteral(": ") + t.key() + QStringLiteral(" has no English text");
+                const auto previous = seen.constFind(t.key());
+                if (previous != seen.cend() && previous->first != t.value())
+                    problems << name + QStringLiteral(": ") + t.key() + QStringLiteral(" differs from its text in ")
+                                    + previous->second;
+                seen.insert(t.key(), {t.value(), name});
+            }
+        }
+    }
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(TranslationKeys, NorwegianIsPartialSoTheFallbackShows)
+{
+    auto org = LanguageOrganizerFromResourceFolder(TranslationsRoot());
+    ASSERT_TRUE(org->HasCountry(44));
+    ASSERT_TRUE(org->HasCountry(47));
+    const TLanguageTranslation& en = *org->GetCountryTranslation(44);
+    const TLanguageTranslation& nb = *org->GetCountryTranslation(47);
+    EXPECT_GT(nb.Count(), 0);
+    EXPECT_LT(nb.Count(), en.Count());
+
+    org->SetActiveCountry(47);
+    QString englishOnly;
+    for (const QString& key : en.SortedKeys())
+        if (!nb.HasKey(key)) {
+            englishOnly = key;
+            break;
+        }
+    ASSERT_FALSE(englishOnly.isEmpty());
+    EXPECT_EQ(org->Translate(englishOnly), en.GetTranslation(englishOnly));
+    EXPECT_EQ(org->Translate(QStringLiteral("Country47Txt")), QStringLiteral("Norge"));
+}
