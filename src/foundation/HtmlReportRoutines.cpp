@@ -1,7 +1,11 @@
 #include "HtmlReportRoutines.h"
 
+#include "Countries.h"
+#include "uTranslationOrganizor.h"
+
 namespace {
 const QChar CR = u'\r';
+const QString CRLF = QStringLiteral("\r\n");
 
 QString TitleBarOpening()
 {
@@ -73,6 +77,34 @@ QString HtmlTitleBarSized(const QString& left, const QString& right, int size, b
 }
 
 // ---- page heads ---------------------------------------------------------------------
+
+QString HtmlLangTagActive()
+{
+    const auto& organizer = GLanguageOrganizer();
+    return HtmlLangTagOfCountry(organizer ? organizer->ActiveCountry() : 0);
+}
+
+QString HtmlTopTextHeader(const QString& left, const QString& right)
+{
+    const QStringList lines{
+        QStringLiteral("<!-- TopTextHeader -->"),
+        QStringLiteral("<table class=\"toptext-table\">"),
+        QStringLiteral("<colgroup> <col style=\"width: 80%;\" /> <col style=\"width: 20%;\" /> </colgroup>"),
+        QStringLiteral("<thead>"),
+        QStringLiteral("<tr>"),
+        QStringLiteral("<th>") + left + QStringLiteral("</th> <th>") + right + QStringLiteral("</th>"),
+        QStringLiteral("</tr>"),
+        QStringLiteral("</thead>"),
+        QStringLiteral("<tbody>"),
+        QStringLiteral("<tr> <td> </td> </tr>"),
+        QStringLiteral("</tbody>"),
+        QStringLiteral("</table>"),
+    };
+    QString result;
+    for (const QString& line : lines)
+        result += line + CRLF;
+    return result;
+}
 
 QString HtmlClassicHead()
 {

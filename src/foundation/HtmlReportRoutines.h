@@ -37,6 +37,13 @@ QString HtmlTitleBarNoRule(const QString& left, const QString& right);
 QString HtmlTitleBarSized(const QString& left, const QString& right, int size, bool bold);
 
 // ---- page heads ---------------------------------------------------------------------
+// The opening html element with the language of the active translation country
+// ("<html lang="en">" for a country without a tag of its own, and before the
+// translations are loaded).
+QString HtmlLangTagActive();
+// The top text table of the modern reports: a two-column header row holding Left and
+// Right, then an empty body row. Lines end with CR LF.
+QString HtmlTopTextHeader(const QString& left, const QString& right);
 // "<html><head>" followed by the classic head with its embedded style sheets, ending
 // with the opening body element (html, head and body are opened twice, as the classic
 // reports expect). Closed by HtmlBodyEnd.

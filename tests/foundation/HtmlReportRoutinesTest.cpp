@@ -1,6 +1,7 @@
 // The shared HTML report pieces, compared byte for byte with golden files.
 #include "ComRut.h"
 #include "HtmlReportRoutines.h"
+#include "uTranslationOrganizor.h"
 
 #include <QFile>
 
@@ -86,4 +87,30 @@ TEST(HtmlReportPieces, ClassicHeadMatchesGolden)
     // Lines are separated by a lone CR, never CR LF.
     EXPECT_FALSE(head.contains(QStringLiteral("\r\n")));
     EXPECT_FALSE(head.contains(u'\n'));
+}
+
+TEST(HtmlReportPieces, TopTextHeaderMatchesGolden)
+{
+    EXPECT_EQ(HtmlTopTextHeader(HtmlEscape(QStringLiteral("Bella <3")), QStringLiteral("05/03/2024")),
+              Golden("top-text-header.html"));
+}
+
+TEST(HtmlReportPieces, LanguageTagFollowsTheActiveCountry)
+{
+    auto& organizer = GLanguageOrganizer();
+    std::unique_ptr<TLanguageOrganizer> saved = std::move(organizer);
+    EXPECT_EQ(HtmlLangTagActive(), QStringLiteral("<html lang=\"en\">")); // no translations yet
+    organizer = std::make_unique<TLanguageOrganizer>();
+    const struct {
+        int Country;
+        const char* Tag;
+    } cases[] = {{47, "<html lang=\"nb\">"}, {49, "<html lang=\"en\">"}, {420, "<html lang=\"cs\">"},
+                 {44, "<html lang=\"en\">"}};
+    for (const auto& c : cases) {
+        organizer->AddCountry(c.Country);
+        organizer->SetActiveCountry(c.Country);
+        ASSERT_EQ(organizer->ActiveCountry(), c.Country);
+        EXPECT_EQ(HtmlLangTagActive(), QString::fromUtf8(c.Tag)) << c.Country;
+    }
+    organizer = std::move(saved);
 }
