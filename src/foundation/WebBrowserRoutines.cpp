@@ -1,20 +1,87 @@
 #include "WebBrowserRoutines.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QEventLoop>
+#include <QHash>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryFile>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
 namespace {
+
 const char* const KPageFileName = "lynvaleLargePageFile";
+const char* const KSchemeName = "lynvale-page";
+
+bool& SchemeInUse()
+{
+    static bool inUse = true;
+    return inUse;
+}
+
+bool SchemeRegistered() { return !QWebEngineUrlScheme::schemeByName(KSchemeName).name().isEmpty(); }
+
+// Hands the browser the pages that ShowHtmlInBrowser stored, by number. A page is kept
+// as long as the view it was shown in.
+class THtmlPageSchemeHandler : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+
+    QUrl Store(QWebEngineView* view, const QByteArray& utf8)
+    {
+        const quint64 number = ++FLastNumber;
+        FPages.insert(number, utf8);
+        if (!FPagesOfView.contains(view))
+            connect(view, &QObject::destroyed, this, [this, view] {
+                for (quint64 n : FPagesOfView.take(view))
+                    FPages.remove(n);
+            });
+        FPagesOfView[view].append(number);
+        return QUrl(QString::fromLatin1(KSchemeName) + u':' + QString::number(number));
+    }
+
+    void requestStarted(QWebEngineUrlRequestJob* job) override
+    {
+        bool ok = false;
+        const quint64 number = job->requestUrl().path().toULongLong(&ok);
+        const auto page = FPages.constFind(number);
+        if (!ok || page == FPages.cend() || job->requestMethod() != "GET") {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        auto* buffer = new QBuffer(job);
+        buffer->setData(*page);
+        buffer->open(QIODevice::ReadOnly);
+        job->reply("text/html;charset=utf-8", buffer);
+    }
+
+private:
+    quint64 FLastNumber = 0;
+    QHash<quint64, QByteArray> FPages;
+    QHash<QObject*, QList<quint64>> FPagesOfView;
+};
+
+THtmlPageSchemeHandler* HandlerFor(QWebEngineView* view)
+{
+    QWebEngineProfile* profile = view->page()->profile();
+    if (auto* handler = dynamic_cast<THtmlPageSchemeHandler*>(
+            const_cast<QWebEngineUrlSchemeHandler*>(profile->urlSchemeHandler(KSchemeName))))
+        return handler;
+    auto* handler = new THtmlPageSchemeHandler(profile);
+    profile->installUrlSchemeHandler(KSchemeName, handler);
+    return handler;
+}
 
 // Knows whether the view still has a page to load: from the moment a page is handed to
-// it until its load has finished (setHtml starts loading only later).
+// it until its load has finished (loading starts only later).
 class TLoadTracker : public QObject {
 public:
     explicit TLoadTracker(QWebEngineView* view) : QObject(view)
@@ -32,19 +99,13 @@ public:
     bool Pending = false;
     bool LastOk = true;
 };
-} // namespace
 
-void ShowHtmlInBrowser(QWebEngineView* browser, const QString& html)
+// Without the scheme: directly, or through a temporary file above the direct limit.
+void ShowHtmlDirectly(QWebEngineView* browser, const QString& html, const QByteArray& utf8)
 {
-    if (!browser)
-        return;
-    // The previous large page's file goes with the page it showed.
     if (auto* previous = browser->findChild<QTemporaryFile*>(QLatin1String(KPageFileName),
                                                             Qt::FindDirectChildrenOnly))
         previous->deleteLater();
-
-    TLoadTracker::Of(browser)->Pending = true;
-    const QByteArray utf8 = html.toUtf8();
     if (utf8.size() <= HtmlInlineLimit) {
         browser->setHtml(html);
         return;
@@ -53,12 +114,38 @@ void ShowHtmlInBrowser(QWebEngineView* browser, const QString& html)
     file->setObjectName(QLatin1String(KPageFileName));
     if (!file->open() || file->write(utf8) != utf8.size() || !file->flush()) {
         delete file;
-        // The browser shows what fits rather than nothing.
-        browser->setHtml(html);
+        browser->setHtml(html); // shows what fits rather than nothing
         return;
     }
     file->close();
     browser->load(QUrl::fromLocalFile(file->fileName()));
+}
+
+} // namespace
+
+QString HtmlPageScheme() { return QString::fromLatin1(KSchemeName); }
+
+void RegisterHtmlPageScheme()
+{
+    if (SchemeRegistered())
+        return;
+    QWebEngineUrlScheme scheme(KSchemeName);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+void SetHtmlPageSchemeInUse(bool inUse) { SchemeInUse() = inUse; }
+
+void ShowHtmlInBrowser(QWebEngineView* browser, const QString& html)
+{
+    if (!browser)
+        return;
+    TLoadTracker::Of(browser)->Pending = true;
+    const QByteArray utf8 = html.toUtf8();
+    if (SchemeInUse() && SchemeRegistered())
+        browser->load(HandlerFor(browser)->Store(browser, utf8));
+    else
+        ShowHtmlDirectly(browser, html, utf8);
 }
 
 bool WaitForBrowserLoaded(QWebEngineView* browser)

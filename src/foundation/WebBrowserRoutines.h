@@ -1,5 +1,12 @@
 #pragma once
 // Showing an HTML text in a browser view and printing the view.
+//
+// HTML texts are served to the browser under the program's own address scheme
+// ("lynvale-page:<n>"), so that they have no size limit, need no file, and take part in
+// the browser's history like any page (Back from a linked help page returns to the
+// report). The scheme must be registered before the application object is created
+// (RegisterHtmlPageScheme in main); without it pages are handed over directly, and a
+// page above the direct limit goes through a temporary file.
 
 #include <QString>
 
@@ -7,12 +14,21 @@ class QPrinter;
 class QWebEngineView;
 class QWidget;
 
-// HTML texts above this many UTF-8 bytes go through a temporary file, since the browser
-// takes at most 2 MB (after encoding) directly.
+// The address scheme of HTML texts shown in the program's browser views.
+QString HtmlPageScheme();
+// Registers the scheme with the browser engine. Call once, before the application
+// object exists; later calls change nothing.
+void RegisterHtmlPageScheme();
+
+// Test seam: false hands pages over directly even when the scheme is registered.
+void SetHtmlPageSchemeInUse(bool inUse);
+
+// Without the scheme, HTML texts above this many UTF-8 bytes go through a temporary
+// file, since the browser takes at most 2 MB (after encoding) directly.
 constexpr qsizetype HtmlInlineLimit = 1024 * 1024;
 
-// Shows Html in Browser without a file or address of its own. A larger page is written
-// to a temporary file that lives as long as the view (or until the next page).
+// Shows Html in Browser. The page lives as long as the view (the view's history keeps
+// it reachable).
 void ShowHtmlInBrowser(QWebEngineView* browser, const QString& html);
 
 // Waits until Browser has finished loading its page; true when the page loaded.

@@ -1,11 +1,15 @@
 // Set-up of the browser test executable.
+#include "WebBrowserRoutines.h"
+
 #include <QCoreApplication>
 
-// The browser engine needs shared OpenGL contexts, set before the application object
-// exists (the shared test main creates it).
+// What the program's main does before the application object exists (the shared test
+// main creates it): shared OpenGL contexts for the browser engine, and the scheme of
+// the HTML pages.
 namespace {
-const bool KSharedContexts = [] {
+const bool KSetUp = [] {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    RegisterHtmlPageScheme();
     return true;
 }();
 }
