@@ -3,6 +3,19 @@
 
 set(LYNVALE_WARNINGS -Wall -Wextra)
 
+# The deployment settings file that the program and the stand-in server read from the
+# folder of their executable.
+set(LYNVALE_DEPLOYMENT_FILE ${CMAKE_SOURCE_DIR}/deploy/lynvale3-deployment.ini)
+
+# lynvale_deploy_settings(<target>): copies the deployment settings file beside the
+# target's executable after each build.
+function(lynvale_deploy_settings target)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${LYNVALE_DEPLOYMENT_FILE}
+            $<TARGET_FILE_DIR:${target}>
+    VERBATIM)
+endfunction()
+
 # lynvale_library(<name> <folder> DEPS <targets...>)
 function(lynvale_library name folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -36,6 +49,7 @@ function(lynvale_test name folder)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${LYNVALE_WARNINGS})
   target_link_libraries(${name} PRIVATE lynvale_testsupport ${ARG_DEPS})
+  lynvale_deploy_settings(${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

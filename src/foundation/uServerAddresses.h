@@ -1,0 +1,197 @@
+#pragma once
+// Server base addresses and the two server selectors, the endpoint paths, the path tokens
+// that carry user and object IDs, and one builder per server operation.
+//
+// Token forms (all lower-case hexadecimal, ScrambleToHex of the text shown; r = random
+// characters, the number after the ID its zero-padded width):
+//   UrlIdToken(id, 0/1/2/4)   rrrr + id padded to 8, key 1/2/3/4
+//   UrlIdToken(pair, 3)       the pair text as passed, key 3, where the pair is
+//                             RandomPrefixedIdPair: rrr + first + ":" [+ "0"] + second, or
+//                             WebHorseIdPair:       rrr + id + ":99" | ":999"
+//   UserFeedIdToken(u)        rrr + u padded to 7, key 3 (also the backup tokens)
+//   backup pair               rrr + u padded to 7 + ":" + backup ID padded to 7, key 3
+// The Decode… routines below undo them (the stand-in server reads tokens with them).
+
+#include <QString>
+
+// First selector (used by every builder of the endpoint table): 0 production,
+// 1 development. 0 at start.
+int ServerSelector();
+void SetServerSelector(int selector);
+// Second selector (used by CurrentServerBaseURL and the web-horse builders):
+// 0 development, 1 production, 2 the custom address. 1 at start.
+int ServerURLSelector();
+void SetServerURLSelector(int selector);
+QString CustomServerURL();
+void SetCustomServerURL(const QString& url);
+// Both selectors back to their start values and the custom address cleared (tests).
+void ResetServerSelectors();
+
+// Start-up: the preferences' server address becomes the custom address, the second
+// selector its kind, and a production or development address sets the first selector too.
+void ApplyServerRootURL(const QString& url);
+// The alternative-server choice: an address makes it the custom server (a "/" appended
+// when missing); an empty address goes back to production with the custom one cleared.
+void SetAlternativeServer(const QString& url);
+
+QString ProductionServerURL();
+QString DevelopmentServerURL();
+// Production for 0, development for 1, empty otherwise.
+QString ServerBaseURL(int selector);
+// ServerBaseURL of the first selector.
+QString ServerBaseURL();
+// Development for 0, production for 1, the custom address for 2, empty otherwise.
+QString CurrentServerBaseURL();
+// 1 for an empty address; 0 when it equals the development base, 1 when it equals the
+// production base (whole text, letter case ignored); 2 otherwise.
+int ServerKindOfURL(const QString& url);
+
+enum class TServerEndpoint {
+    ServerStatus,
+    UseCount,
+    UserFeedIDs,
+    DownloadVarnholdFeed,
+    DownloadFeedBrands,
+    DownloadBrandList,
+    Feedsubscribe,
+    FeedEditorFeedUpload,
+    FeedAccessProperties,
+    DownloadFeedAnalysis,
+    ExternalUpload,
+    LynvaleUpload,
+    OrganisationList,
+    OrganisationLogoList,
+    UserFeedListCache,
+    CreateBackupLynvale,
+    GetBackupLynvale,
+    GetBackupList,
+    DownloadUserFeedList,
+    DownloadUserGuarantyFeedList,
+    DownloadUserFeed,
+    AddUserFeedToserver,
+    UpdateUserFeedOnServer,
+    BrandEditList,
+    UpdateFeedToVarnhold,
+    UploadLocalizedFeedTexts,
+    DeleteUserFeed,
+    DownloadFeedEventLog,
+    AvailableLogoList,
+    CreateStable,
+    DeleteStable,
+    GetStable,
+    UpdateStable,
+    ListOfStables,
+    CreateHorse,
+    DeleteHorse,
+    GetHorse,
+    UpdateHorse,
+    CreateHorseRation,
+    UpdateHorseRation,
+    GetHorseRation,
+    GetHorseRationList,
+    DeleteHorseRation,
+    MoveHorseToNewStable,
+    Ping,
+};
+
+// The endpoint's name ("CreateStable").
+QString ServerEndpointName(TServerEndpoint endpoint);
+// The relative path ("horse_api/stable/create/"); for an endpoint the server does not
+// offer, the endpoint's name followed by " not implemented".
+QString ServerEndpointPath(TServerEndpoint endpoint);
+
+// Token routines.
+// N characters with codes drawn uniformly from 0 to 126 (one system-seeded generator).
+QString RandomChars(int count);
+// Text padded on the left with "0" to Width characters (-12 at 8 gives "00000-12").
+QString ZeroPadded(const QString& text, int width);
+// The scramble of Text with Key as 4 × (length div 2) lower-case hex digits; an odd last
+// character is not carried. The table repeats for texts longer than 40 characters.
+// Throws ELynvaleException for an empty key.
+QString ScrambleToHex(const QString& text, const QString& key);
+// The key of a token kind: 0 → first, 1 → second, 2 and 3 → third, 4 → fourth; empty
+// for any other kind.
+QString TokenKeyOfKind(int kind);
+// Kinds 0, 1, 2 and 4: RandomChars(4) + the ID padded to 8; kind 3: the text as passed;
+// other kinds: empty.
+QString UrlIdToken(const QString& idText, int kind);
+QString UrlIdToken(int id, int kind);
+QString UserFeedIdToken(int userId);
+QString RandomPrefixedIdPair(const QString& first, const QString& second);
+QString WebHorseIdPair(int id);
+QString BackupIdToken(int userId, int backupId);
+
+// Reverse routines. UnscrambleHex undoes ScrambleToHex: false when the text is not a
+// whole number of 4-digit groups of hex digits or the key is empty. Only the low byte of
+// each character travels, so texts of codes below 256 come back whole.
+bool UnscrambleHex(const QString& hex, const QString& key, QString& text);
+// An ID text padded with zeros back to its number ("00000-12" gives -12); false when
+// what is left is not a decimal integer.
+bool PaddedIdToInt(const QString& padded, int& id);
+
+// What a token carries. UserIDText/SecondIDText are the texts as the token holds them
+// (padding removed for the padded forms); the numbers are valid only where Ok says so.
+struct TDecodedToken {
+    bool Ok = false;
+    QString UserIDText;
+    QString SecondIDText;
+    int UserID = 0;
+    int SecondID = 0;
+    bool HasSecondID = false;
+};
+enum class TTokenForm {
+    UrlId,       // UrlIdToken kinds 0, 1, 2, 4 (the kind picks the key)
+    IdPair,      // UrlIdToken kind 3 of RandomPrefixedIdPair or WebHorseIdPair
+    UserFeedId,  // UserFeedIdToken, CreateBackupURL, BackupListURL
+    BackupPair,  // GetBackupURL
+};
+// Decodes a token of the given form. For UrlId, Kind selects the key (0, 1, 2 or 4).
+// IdPair: the text after the random prefix split at the first ":" (the second part as
+// sent, a "0" the pair routine added included; SecondID its number).
+TDecodedToken DecodeServerToken(const QString& token, TTokenForm form, int kind = 2);
+
+// Address builders (u = the signed-in user's server ID).
+QString PingURL();
+QString UseLogAddURL(int u);
+QString BrandListURL(int u);
+QString BrandEditListURL(int u);
+QString UserFeedIdListURL(int u, const QString& version);
+QString UserGuarantyFeedListURL(int u);
+QString UserFeedGetURL(int u, int userFeedId);
+QString UserFeedAddURL(int u);
+QString UserFeedUpdateURL(int u, int feedServerId);
+QString FeedUploadURL(int u);
+QString ServerFeedGetURL(int u, const QString& feedServerId);
+QString DeleteFeedURL(int u, int feedId);
+QString FeedEventLogURL(int u, int feedServerId);
+QString LocalizedFeedTextUploadURL(int u, int feedServerId, int countryCode, const QString& textKind);
+QString LocalizedFeedTextGetURL(int u, int feedServerId, const QString& textKind);
+QString OrganisationLogoListURL(int organisationId);
+QString CreateStableURL(int u);
+QString StableListURL(int u);
+QString DeleteStableURL(int u, int stableId);
+QString GetStableURL(int u, int stableId);
+QString UpdateStableURL(int u, int stableId);
+QString CreateHorseURL(int u, int stableId);
+QString DeleteHorseURL(int u, int horseId);
+QString GetHorseURL(int u, int horseId);
+QString UpdateHorseURL(int u, int horseId);
+QString CreateHorseRationURL(int u, int horseId);
+QString HorseRationListURL(int u, int horseId);
+QString UpdateHorseRationURL(int u, int rationId);
+QString GetHorseRationURL(int u, int rationId);
+QString DeleteHorseRationURL(int u, int rationId);
+QString TransferHorseURL(int u, int sourceStableId, int targetStableId, int horseId);
+QString CreateBackupURL(int u);
+QString BackupListURL(int u);
+QString GetBackupURL(int u, int backupId);
+QString StableStaticURL(const QString& externalId);
+QString HorseStaticURL(const QString& externalId);
+QString RationStaticURL(const QString& externalId);
+QString StableStaticWebURL(const QString& externalId);
+QString HorseStaticWebURL(const QString& externalId);
+QString RationStaticWebURL(const QString& externalId);
+QString WebHorseListURL(int u);
+QString WebHorseCountURL(int u);
+QString WebHorseGetURL(const QString& webHorseKey);
+QString WebHorseUpdateConsultantURL();

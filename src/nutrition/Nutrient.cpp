@@ -1,0 +1,53 @@
+#include "Nutrient.h"
+
+#include "ComRut.h"
+#include "Lynvale.Common.Classes.h"
+#include "NutritionXmlHelpers.h"
+#include "XMLRoutines.h"
+
+TNutrient::TNutrient(const QString& name, double value, TNutrientSource nutrientSource)
+    : FName(name), FValue(value), FNutrientSource(nutrientSource)
+{
+}
+
+std::unique_ptr<TNutrient> TNutrient::CreatefromXMLNode(const QDomElement& nutrientNode)
+{
+    const QString name = RequiredXmlAttribute(nutrientNode, QStringLiteral("Name"));
+    const QString value = RequiredXmlAttribute(nutrientNode, QStringLiteral("Value"));
+    const QString source = RequiredXmlAttribute(nutrientNode, QStringLiteral("Source"));
+    return std::make_unique<TNutrient>(name, TextToFloat(value), NutrientSourceFromName(source));
+}
+
+void TNutrient::SetValuesFromXMLNode(const QDomElement& nutrientNode)
+{
+    const QString name = RequiredXmlAttribute(nutrientNode, QStringLiteral("Name"));
+    const QString source = RequiredXmlAttribute(nutrientNode, QStringLiteral("Source"));
+    FName = name;
+    FValue = 0.0;
+    if (nutrientNode.hasAttribute(QStringLiteral("Value")))
+        FValue = TextToFloat(nutrientNode.attribute(QStringLiteral("Value")));
+    FNutrientSource = NutrientSourceFromName(source);
+}
+
+QString TNutrient::ValueText() const
+{
+    return FloatToFixedRightAligned(FValue, 15, 3).trimmed();
+}
+
+QString TNutrient::NutrientAsXML() const
+{
+    return QStringLiteral("<Nutrient Name=\"%1\" Value=\"%2\" Source=\"%3\"/>")
+        .arg(XmlEscapeAmpersand(FName), XmlEscapeAmpersand(ValueText()),
+             NutrientSourceName(FNutrientSource));
+}
+
+void TNutrient::NutrientAsTLynvaleXMLObjectXML(QStringList& sl, int indent) const
+{
+    sl.append(Spaces(indent) + XmlOpenTag(QStringLiteral("Item")));
+    sl.append(Spaces(indent + 2) + XmlElement(QStringLiteral("Name"), FName));
+    sl.append(Spaces(indent + 2) + XmlElement(QStringLiteral("Value"), ValueText()));
+    sl.append(Spaces(indent + 2)
+              + XmlElement(QStringLiteral("NutrientSource"),
+                           QString::number(static_cast<int>(FNutrientSource))));
+    sl.append(Spaces(indent) + XmlCloseTag(QStringLiteral("Item")));
+}
