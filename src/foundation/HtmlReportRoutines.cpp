@@ -1,7 +1,15 @@
 #include "HtmlReportRoutines.h"
 
+#include "ComRut.h"
 #include "Countries.h"
+#include "DeploymentSettings.h"
+#include "PreferencesObj.h"
+#include "UserPreferences.h"
+#include "uServerAddresses.h"
 #include "uTranslationOrganizor.h"
+
+#include <QRegularExpression>
+#include <QUrl>
 
 namespace {
 const QChar CR = u'\r';
@@ -127,4 +135,80 @@ QString HtmlClassicHead()
            + QStringLiteral("}") + CR + QStringLiteral("</style>") + CR
            + QStringLiteral("<style type=\"text/css\"> P.breakhere </style>") + CR + QStringLiteral("</head>") + CR
            + QStringLiteral("<body bgcolor=\"#FFFFFF\">");
+}
+
+QString BootstrapCssURL()
+{
+    return QStringLiteral("https://cdn.jsdelivr.net/npm/bootstrap@5.3.3/dist/css/bootstrap.min.css");
+}
+
+QString HtmlPageHead()
+{
+    const QStringList lines{
+        QChar(0xFEFF) + QStringLiteral("<!DOCTYPE html>"),
+        HtmlLangTagActive(),
+        QStringLiteral("<head>"),
+        QStringLiteral("<meta charset=\"UTF-8\" />"),
+        QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\" />"),
+        QStringLiteral("<title>Lynvale report</title>"),
+        QStringLiteral("<!-- Bootstrap CDN -->"),
+        QStringLiteral("<link rel=\"stylesheet\" href=\"") + HtmlEscape(BootstrapCssURL()) + QStringLiteral("\" />"),
+        QStringLiteral("<link rel=\"stylesheet\" href=\"")
+            + HtmlEscape(TPreferences::VarnholdGeneralResourceURL(QStringLiteral("css/lnv-reports.css?v=03")))
+            + QStringLiteral("\" />"),
+        QStringLiteral("</head>"),
+    };
+    QString result;
+    for (const QString& line : lines)
+        result += line + CRLF;
+    return result;
+}
+
+// ---- report header ---------------------------------------------------------------------
+
+QString ProductSiteName() { return QUrl(DeploymentSettings().HelpBaseURL).host(); }
+
+QString ConsultantMessageHtml(const QString& message)
+{
+    QString html = HtmlEscape(message);
+    // Simple formatting without attributes comes back as markup ...
+    static const QRegularExpression simpleTag(
+        QStringLiteral("&lt;(/?)(b|i|u|em|strong|small|big|p|br)\\s*(/?)&gt;"),
+        QRegularExpression::CaseInsensitiveOption);
+    html.replace(simpleTag, QStringLiteral("<\\1\\2\\3>"));
+    // ... and so do character references ("&amp;", "&#233;").
+    static const QRegularExpression reference(
+        QStringLiteral("&amp;(#[0-9]{1,7}|#x[0-9a-fA-F]{1,6}|[A-Za-z][A-Za-z0-9]{1,31});"));
+    html.replace(reference, QStringLiteral("&\\1;"));
+    return html;
+}
+
+QString ReportHeaderHTML()
+{
+    QString html = QStringLiteral("<hr><Table Width=\"100%\" Border=\"0\"><tr>");
+    html += QStringLiteral("<TD align=\"Center\" WIDTH=\"50%\"><IMG SRC=\"")
+            + HtmlEscape(TPreferences::VarnholdLogosResourceURL(QStringLiteral("LNV-SCIENCE.png")))
+            + QStringLiteral("\" WIDTH=\"180\" HEIGHT=\"\">") + QStringLiteral("<br><font face=\"Arial\" size=\"1\"><b>")
+            + HtmlEscape(ProductSiteName()) + QStringLiteral("</b></font></TD>");
+    html += QStringLiteral("<td align=\"Center\" Width=\"50%\"><Font size=\"1\">");
+    if (const TUserPreferences* preferences = GUserPreferences()) {
+        const QString logo = preferences->ConsultantLogoURL();
+        if (!logo.isEmpty() && logo != QLatin1String("NoLogoSelected"))
+            html += QStringLiteral("<img src=\"") + HtmlEscape(ServerBaseURL() + logo)
+                    + QStringLiteral("\" width=\"180\" height=\"\"><br>");
+        if (!preferences->ConsultantName().isEmpty())
+            html += TranslateText(QStringLiteral("ConsultantTxt")) + QStringLiteral(": ")
+                    + HtmlEscape(preferences->ConsultantName()) + QStringLiteral("<br>");
+        if (!preferences->ConsultantMobile().isEmpty())
+            html += TranslateText(QStringLiteral("MobileTxt")) + QStringLiteral(": ")
+                    + HtmlEscape(preferences->ConsultantMobile());
+        if (!preferences->ConsultantMail().isEmpty())
+            html += QStringLiteral(", ") + TranslateText(QStringLiteral("EmailTxt")) + QStringLiteral(": ")
+                    + HtmlEscape(preferences->ConsultantMail()) + QStringLiteral("<br>");
+        if (!preferences->ConsultantMessage().isEmpty())
+            html += ConsultantMessageHtml(preferences->ConsultantMessage());
+    }
+    html += QStringLiteral("</font></td>");
+    html += QStringLiteral("</tr></Table>") + QStringLiteral("<hr align=\"left\"><br>");
+    return html;
 }

@@ -37,6 +37,13 @@ QString HtmlTitleBarNoRule(const QString& left, const QString& right);
 QString HtmlTitleBarSized(const QString& left, const QString& right, int size, bool bold);
 
 // ---- page heads ---------------------------------------------------------------------
+// The style sheet of the CSS framework (Bootstrap 5.3.3) on its public CDN.
+QString BootstrapCssURL();
+// The modern page head: the byte-order-mark character and the HTML5 doctype, the
+// language tag, the head with the UTF-8 charset, viewport, title, the framework's and
+// the report style sheet ("general/css/lnv-reports.css?v=03" on the resource server),
+// each line ending with CR LF. The report opens the body itself.
+QString HtmlPageHead();
 // The opening html element with the language of the active translation country
 // ("<html lang="en">" for a country without a tag of its own, and before the
 // translations are loaded).
@@ -48,3 +55,15 @@ QString HtmlTopTextHeader(const QString& left, const QString& right);
 // with the opening body element (html, head and body are opened twice, as the classic
 // reports expect). Closed by HtmlBodyEnd.
 QString HtmlClassicHead();
+
+// ---- report header ---------------------------------------------------------------------
+// The report header: the maker's logo with the product's web site under it on the left,
+// the consultant's logo and block (name, mobile, e-mail, message, from the user
+// preferences) on the right. Name, mobile and e-mail are escaped; the message may hold
+// simple formatting (b, i, u, em, strong, small, big, p, br without attributes and
+// character references), everything else in it is shown as text.
+QString ReportHeaderHTML();
+// The product's web-site host name shown under the logo (the help site's host).
+QString ProductSiteName();
+// Message escaped, with the simple formatting listed above let through.
+QString ConsultantMessageHtml(const QString& message);

@@ -1,6 +1,9 @@
 // The shared HTML report pieces, compared byte for byte with golden files.
 #include "ComRut.h"
 #include "HtmlReportRoutines.h"
+#include "DeploymentSettings.h"
+#include "UserPreferences.h"
+#include "uServerAddresses.h"
 #include "uTranslationOrganizor.h"
 
 #include <QFile>
@@ -9,12 +12,14 @@
 
 namespace {
 
-QString Golden(const char* name)
+QByteArray GoldenBytes(const char* name)
 {
     QFile f(QStringLiteral(LYNVALE_FIXTURES_DIR "/html/") + QString::fromLatin1(name));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    return QString::fromUtf8(f.readAll());
+    return f.readAll();
 }
+
+QString Golden(const char* name) { return QString::fromUtf8(GoldenBytes(name)); }
 
 } // namespace
 
@@ -113,4 +118,96 @@ TEST(HtmlReportPieces, LanguageTagFollowsTheActiveCountry)
         EXPECT_EQ(HtmlLangTagActive(), QString::fromUtf8(c.Tag)) << c.Country;
     }
     organizer = std::move(saved);
+}
+
+// ---------------------------------------------------------------------------
+// Page head and report header, with fixed deployment addresses and preferences.
+
+namespace {
+class ReportHeader : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TDeploymentSettings settings;
+        settings.ProductionBaseURL = QStringLiteral("https://server.example.org/");
+        settings.DevelopmentBaseURL = QStringLiteral("https://dev.example.org/");
+        settings.ResourceBaseURL = QStringLiteral("https://resources.example.org/");
+        settings.HelpBaseURL = QStringLiteral("https://help.example.org/");
+        SetDeploymentSettings(settings);
+        ResetServerSelectors();
+        FSavedOrganizer = std::move(GLanguageOrganizer());
+    }
+    void TearDown() override
+    {
+        GLanguageOrganizer() = std::move(FSavedOrganizer);
+        SetGUserPreferences(nullptr);
+        ResetDeploymentSettings();
+    }
+    static TUserPreferences& Preferences()
+    {
+        SetGUserPreferences(std::make_unique<TUserPreferences>());
+        return *GUserPreferences();
+    }
+    std::unique_ptr<TLanguageOrganizer> FSavedOrganizer;
+};
+} // namespace
+
+TEST_F(ReportHeader, PageHeadMatchesGolden)
+{
+    GLanguageOrganizer() = std::make_unique<TLanguageOrganizer>();
+    GLanguageOrganizer()->AddCountry(47);
+    GLanguageOrganizer()->SetActiveCountry(47);
+    const QString head = HtmlPageHead();
+    // Compared as UTF-8 bytes, so the byte-order mark counts too.
+    EXPECT_EQ(head.toUtf8(), GoldenBytes("page-head.html"));
+    EXPECT_EQ(head.front(), QChar(0xFEFF));
+    EXPECT_TRUE(head.endsWith(QStringLiteral("</head>\r\n")));
+}
+
+TEST_F(ReportHeader, WithoutConsultantBothCellsStay)
+{
+    EXPECT_EQ(ReportHeaderHTML(), Golden("report-header-empty.html")); // no preferences yet
+    Preferences();
+    EXPECT_EQ(ReportHeaderHTML(), Golden("report-header-empty.html"));
+    EXPECT_TRUE(ReportHeaderHTML().contains(
+        QStringLiteral("<td align=\"Center\" Width=\"50%\"><Font size=\"1\"></font></td>")));
+}
+
+TEST_F(ReportHeader, ConsultantBlockIsEscapedExceptSimpleFormatting)
+{
+    TUserPreferences& p = Preferences();
+    p.SetConsultantLogoURL(QStringLiteral("organisations/logo/17/farm.png"));
+    p.SetConsultantName(QStringLiteral("Kari & Co <Ltd>"));
+    p.SetConsultantMobile(QStringLiteral("+47 999 99 999"));
+    p.SetConsultantMail(QStringLiteral("kari@example.org"));
+    p.SetConsultantMessage(QStringLiteral("Good <b>feeding</b> &amp; care<script>alert(1)</script><a href=\"x\">"));
+    EXPECT_EQ(ReportHeaderHTML(), Golden("report-header-full.html"));
+}
+
+TEST_F(ReportHeader, OptionalParts)
+{
+    TUserPreferences& p = Preferences();
+    p.SetConsultantLogoURL(QStringLiteral("NoLogoSelected"));
+    p.SetConsultantMail(QStringLiteral("a@b.example"));
+    const QString html = ReportHeaderHTML();
+    EXPECT_FALSE(html.contains(QStringLiteral("<img")));
+    // E-mail without a mobile number: the line begins with ", ".
+    EXPECT_TRUE(html.contains(QStringLiteral("<Font size=\"1\">, EmailTxt: a@b.example<br></font>")));
+}
+
+TEST(ConsultantMessage, OnlySimpleFormattingPassesAsMarkup)
+{
+    const struct {
+        const char* Message;
+        const char* Html;
+    } cases[] = {
+        {"Line<br>next<BR/>last", "Line<br>next<BR/>last"},
+        {"<p>a</p><I>b</I><strong>c</strong>", "<p>a</p><I>b</I><strong>c</strong>"},
+        {"<b onclick=\"x()\">b</b>", "&lt;b onclick=&quot;x()&quot;&gt;b</b>"},
+        {"<img src=x onerror=alert(1)>", "&lt;img src=x onerror=alert(1)&gt;"},
+        {"Fish &amp; chips &#233; &eacute; & more", "Fish &amp; chips &#233; &eacute; &amp; more"},
+        {"It's \"fine\"", "It&#39;s &quot;fine&quot;"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ConsultantMessageHtml(QString::fromUtf8(c.Message)), QString::fromUtf8(c.Html)) << c.Message;
 }
