@@ -1,5 +1,14 @@
 #include "ShellServices.h"
 
+THttpResult IHttpClient::Get(const QString& url)
+{
+    THttpRequest request;
+    request.Method = "GET";
+    request.Url = url;
+    request.Timeouts = DefaultHttpTimeouts();
+    return Send(request);
+}
+
 namespace {
 
 // The answers of a program part that runs without the shell (tools, tests).
@@ -12,6 +21,10 @@ public:
         Q_UNUSED(FeedListName);
         return nullptr;
     }
+    IHttpClient& VarnholdhttpNet() override { return FClient; }
+
+private:
+    THttpLayerClient FClient;
 };
 
 struct TShellState {

@@ -8,12 +8,29 @@
 // interface. Without a registered shell, ShellServices() answers with no main window,
 // no feed lists and the plain HTTP layer.
 
+#include "LynvaleHttp.h"
+
 #include <QString>
 #include <QStringList>
 
 class QWidget;
 // A feed list of the nutrition model; only pointers to it pass through here.
 class TFeedList;
+
+// An HTTP client object: requests go through the program's one HTTP layer.
+class IHttpClient {
+public:
+    virtual ~IHttpClient() = default;
+    virtual THttpResult Send(const THttpRequest& request) = 0;
+    // GET of Url with the plain client's time-outs (DefaultHttpTimeouts).
+    THttpResult Get(const QString& url);
+};
+
+// The client that sends through the HTTP layer as it is.
+class THttpLayerClient final : public IHttpClient {
+public:
+    THttpResult Send(const THttpRequest& request) override { return HttpSend(request); }
+};
 
 class IShellServices {
 public:
@@ -30,6 +47,11 @@ public:
     // The feed list of the first node, in tree order, whose text equals FeedListName
     // (letter case counts) and which carries a feed list; nullptr when there is none.
     virtual TFeedList* FindFeedListNode(const QString& FeedListName) const = 0;
+
+    // The main window's HTTP client (owned by the shell): the help-page probe and the
+    // global feed collection's downloads go through it. A failed exchange is a status
+    // below 100 in the result, never an exception.
+    virtual IHttpClient& VarnholdhttpNet() = 0;
 };
 
 // The registered shell, else the stand-alone answers described above. Never null.

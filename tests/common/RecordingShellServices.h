@@ -1,7 +1,9 @@
 #pragma once
 // A stand-in for the application shell: a main window of a chosen width, feed lists by
-// name in tree order, and a record of what was asked. It registers itself for its
-// lifetime and puts the shell's globals back afterwards.
+// name in tree order, an HTTP client that records what is sent and answers from a
+// script (or passes the request on to the HTTP layer when the script is empty), and a
+// record of what was asked. It registers itself for its lifetime and puts the shell's
+// globals back afterwards.
 
 #include "ShellServices.h"
 
@@ -11,6 +13,32 @@
 #include <QWidget>
 
 #include <memory>
+
+class TRecordingHttpClient : public IHttpClient {
+public:
+    THttpResult Send(const THttpRequest& request) override
+    {
+        Requests << request;
+        Urls << request.Url;
+        if (!Answers.isEmpty())
+            return Answers.takeFirst();
+        return HttpSend(request);
+    }
+    // Queues an answer with Status (and Body); a status below 100 is a failed exchange.
+    void Answer(int status, const QByteArray& body = QByteArray())
+    {
+        THttpResult result;
+        result.Status = status;
+        result.Body = body;
+        if (status < 100)
+            result.ErrorMessage = QStringLiteral("Connection refused");
+        Answers << result;
+    }
+
+    QList<THttpResult> Answers;
+    QList<THttpRequest> Requests;
+    QStringList Urls;
+};
 
 class TRecordingShellServices : public IShellServices {
 public:
@@ -49,8 +77,11 @@ public:
         return nullptr;
     }
 
+    IHttpClient& VarnholdhttpNet() override { return Http; }
+
     // The feed-list nodes of the object tree, in tree order: the node's text and its list.
     QList<QPair<QString, TFeedList*>> TreeFeedLists;
+    TRecordingHttpClient Http;
 
     mutable int NameListRequests = 0;
     mutable QStringList FindRequests;
