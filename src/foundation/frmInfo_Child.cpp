@@ -1,6 +1,8 @@
 #include "frmInfo_Child.h"
 
+#include "PreferencesObj.h"
 #include "ShellServices.h"
+#include "UserNotifier.h"
 #include "WebBrowserRoutines.h"
 #include "uTranslationOrganizor.h"
 
@@ -161,5 +163,39 @@ TInfo_Child* ShowHtmlWindow(const QString& HTML, const QString& Caption, TWidthT
 {
     auto* window = new TInfo_Child();
     window->ShowHTML(HTML, Caption, WidthType, ShowNavigationButtons);
+    return window;
+}
+
+TInfo_Child* ShowHelpScreen(const QString& Caption, const QString& URL)
+{
+    if (!StartedOnline())
+        return nullptr;
+    if (URL.contains(QLatin1String("TestPage"))) {
+        UserNotifier().ShowMessage(QStringLiteral("VisHelpScreenURL: Link not developed!") + u'\r' + URL);
+        return nullptr;
+    }
+    const auto notFound = [](const QString& address) {
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("WebPageTxt")) + u' '
+                                   + TranslateText(QStringLiteral("NotFoundTxt")) + QStringLiteral("\r\n") + address);
+        return nullptr;
+    };
+    IHttpClient& client = ShellServices().VarnholdhttpNet();
+    QString address = URL;
+    THttpResult probe = client.Get(address);
+    if (!probe.Answered())
+        return notFound(address);
+    if (probe.Status != 200) {
+        const QString english = TPreferences::EnglishCorvelFallBackURL(URL);
+        if (english == address)
+            return notFound(address);
+        address = english;
+        probe = client.Get(address);
+        if (probe.Status != 200)
+            return notFound(address);
+    }
+    auto* window = new TInfo_Child();
+    window->show();
+    window->resize(1000, window->height());
+    window->ShowURL(address, Caption);
     return window;
 }

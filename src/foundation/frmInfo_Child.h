@@ -64,3 +64,11 @@ int InfoWindowWidth(TWidthType WidthType);
 // A new information window showing HTML.
 TInfo_Child* ShowHtmlWindow(const QString& HTML, const QString& Caption, TWidthType WidthType,
                             bool ShowNavigationButtons);
+
+// A new information window (1000 pixels wide) on the help page URL, probed first with
+// the main window's HTTP client; when the page answers other than 200, the English help
+// site's page (TPreferences::EnglishCorvelFallBackURL) is probed and shown instead.
+// Nothing happens while the program did not start online. A page that neither answers
+// 200, or a probe that fails, is reported (UserNotifier) and opens no window. Returns
+// the window, or nullptr when none was opened.
+TInfo_Child* ShowHelpScreen(const QString& Caption, const QString& URL);
