@@ -142,3 +142,6 @@ void RegisterTranslationRoutes(TDevServer& server);
 // Registers "brand/list/<token>/": the sample brand catalogue (data folder:
 // brands/brandlist.xml).
 void RegisterBrandRoutes(TDevServer& server);
+// Registers "feed/brand_edit_list/{token}/" and "api/organisation/{organisation}/logo_list/":
+// the users' brand edit rights and the organisations' logo lists (organisations.json).
+void RegisterOrganisationRoutes(TDevServer& server);
