@@ -53,7 +53,13 @@ void TOpenSourceController::LoadFromLocalFile(const QString& FileName)
         UserNotifier().ShowMessage(FileName + QStringLiteral("Not Found"));
         return;
     }
-    QString text = ReadTextFileAutoDetect(FileName);
+    QString text;
+    try {
+        text = ReadTextFileAutoDetect(FileName);
+    } catch (const ELynvaleException& e) {
+        UserNotifier().ShowMessage(e.Message());
+        return;
+    }
     OpenSourceList.clear();
     if (!text.isEmpty()) {
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

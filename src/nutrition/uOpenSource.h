@@ -29,7 +29,8 @@ public:
     // Replaces the list by the file's lines (UTF-8 with byte-order mark, else UTF-8,
     // else Windows-1252). A file of one line holding several entries, each beginning
     // with "[", is split into one line per entry. A missing file is reported
-    // (FileName + "Not Found") and the list stays as it was.
+    // (FileName + "Not Found"), as is a file that cannot be read; the list then stays
+    // as it was.
     void LoadFromLocalFile(const QString& FileName);
     // Writes the list, lines ended by CR LF, UTF-8 with byte-order mark.
     void SaveToFile(const QString& FileName) const;

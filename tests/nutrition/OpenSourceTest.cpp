@@ -114,6 +114,12 @@ TEST_F(OpenSourceTest, MissingFileIsReportedAndChangesNothing)
     EXPECT_EQ(FNotifier.Messages, QStringList{missing + QStringLiteral("Not Found")});
     EXPECT_EQ(FController.OpenSourceList, QStringList{QStringLiteral("47=01/01/2020")});
     EXPECT_TRUE(FController.IsOpenSourceAvailable(47));
+
+    // A folder of that name cannot be read as a file.
+    FNotifier.Messages.clear();
+    FController.LoadFromLocalFile(FDir.path());
+    EXPECT_EQ(FNotifier.Messages.size(), 1);
+    EXPECT_EQ(FController.OpenSourceList, QStringList{QStringLiteral("47=01/01/2020")});
 }
 
 TEST_F(OpenSourceTest, InitDataSavesAndReadsBack)
