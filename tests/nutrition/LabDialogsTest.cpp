@@ -1,5 +1,9 @@
 // The laboratory import dialogs, driven offscreen.
 #include "dialogs/FeedSample_XMLFeed.h"
+#include "dialogs/LabDryMatterInput.h"
+
+#include "frmEditDlg.h"
+#include "uLabAnalysis.h"
 
 #include "LabTestSupport.h"
 #include "RecordingNotifier.h"
@@ -7,6 +11,9 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -100,4 +107,31 @@ TEST(LabDialogs, FeedSampleItemsNameTheirTemplates)
     EXPECT_EQ(FeedSampleItemTemplate(3), TemplateFeed_Straw);
     EXPECT_EQ(FeedSampleItemTemplate(-1), TemplateFeed_NotTemplate);
     EXPECT_EQ(frmFeedSample_XMLFeed(), frmFeedSample_XMLFeed());
+}
+
+// ---- the corrected dry matter through the shared one-line dialog ----------------------------------
+
+TEST(LabDialogs, DryMatterIsCorrectedInTheOneLineDialog)
+{
+    TLabTranslationScope translations(44);
+    TRecordingNotifier notifier(TDialogAnswer::Yes);
+    InstallLabDryMatterInput();
+    QPointer<TfrmStringEdit> used;
+    WhenModal<TfrmStringEdit>([&](TfrmStringEdit* shown) {
+        used = shown;
+        EXPECT_EQ(shown->windowTitle(), TranslateText(QStringLiteral("ProvideCorrectValueTxt")) + u' ' +
+                                            TranslateTextLowerFirst(QStringLiteral("DryMatterPercentageTxt")));
+        EXPECT_TRUE(shown->lblExplanation->text().contains(QStringLiteral("1,0 - 100")));
+        EXPECT_EQ(shown->edText->text(), QStringLiteral("     "));
+        shown->edText->setText(QStringLiteral("86,5"));
+        QTest::mouseClick(shown->btnOK, Qt::LeftButton);
+    });
+    double dryMatter = 0.0;
+    EXPECT_TRUE(CheckDryMatterValue(QStringLiteral("0"), QStringLiteral("%"), dryMatter));
+    EXPECT_DOUBLE_EQ(dryMatter, 86.5);
+    EXPECT_TRUE(used.isNull()); // freed after the answer
+
+    WhenModal<TfrmStringEdit>([](TfrmStringEdit* shown) { QTest::mouseClick(shown->btnCancel, Qt::LeftButton); });
+    EXPECT_FALSE(CheckDryMatterValue(QString(), QString(), dryMatter));
+    SetDryMatterInputAsker({});
 }
