@@ -199,3 +199,15 @@ void ShowNutrientImportError(const QString& NutrientKey)
                                TranslateText(QStringLiteral("CheckValueInFeedAnalysisPDFFileTxt")) + CRLF +
                                QStringLiteral(" - ") + TranslateText(QStringLiteral("RepeatOperationTxt")));
 }
+
+// ---- the choice of template ----------------------------------------------------------------
+
+TFeedTemplate FeedSampleItemTemplate(int ItemIndex)
+{
+    switch (ItemIndex) {
+    case 1: return TemplateFeed_HayCloverMediumCut;
+    case 2: return TemplateFeed_AlfAlfa;
+    case 3: return TemplateFeed_Straw;
+    default: return TemplateFeed_NotTemplate;
+    }
+}

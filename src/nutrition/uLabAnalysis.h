@@ -9,6 +9,8 @@
 // Messages and questions go through UserNotifier(); the one text input (a corrected
 // dry matter) through the asker set with SetDryMatterInputAsker.
 
+#include "FeedConst.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -61,3 +63,16 @@ bool CheckDryMatterValue(const QString& Value, const QString& Unit, double& DryM
 
 // Tells the user that the import failed on the nutrient of the translation key.
 void ShowNutrientImportError(const QString& NutrientKey);
+
+// ---- the choice of template ----------------------------------------------------------------
+
+// How the nutrients a laboratory did not measure are filled (the answer of the import
+// dialogs): not at all, from a feed the user picked, or from the template the system
+// chooses for the roughage kind the user named.
+enum TTemplateFeedSelection { tsUseNoTemplate, tsUserSelectedTemplate, tsLynvaleSelected };
+
+// The fixed template of a roughage kind of the import's question (1 hay or haylage
+// with clover: TemplateFeed_HayCloverMediumCut, 2 alfalfa: TemplateFeed_AlfAlfa, 3 seed
+// hay or straw: TemplateFeed_Straw); TemplateFeed_NotTemplate for 0 (grass-based: the
+// template follows from the analysis) and any other index.
+TFeedTemplate FeedSampleItemTemplate(int ItemIndex);

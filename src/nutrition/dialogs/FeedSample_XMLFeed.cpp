@@ -98,16 +98,6 @@ void TfrmFeedSample_XMLFeed::OKClick()
 
 void TfrmFeedSample_XMLFeed::reject() { done(mrCancel); }
 
-TFeedTemplate FeedSampleItemTemplate(int ItemIndex)
-{
-    switch (ItemIndex) {
-    case 1: return TemplateFeed_HayCloverMediumCut;
-    case 2: return TemplateFeed_AlfAlfa;
-    case 3: return TemplateFeed_Straw;
-    default: return TemplateFeed_NotTemplate;
-    }
-}
-
 TfrmFeedSample_XMLFeed* frmFeedSample_XMLFeed()
 {
     static QPointer<TfrmFeedSample_XMLFeed> instance;

@@ -1,9 +1,10 @@
 #pragma once
 // The question for the kind of roughage an analysed sample is, so that the system can
 // choose a template feed for the nutrients the laboratory did not measure. Shown
-// modally; the answer is the modal result mrOk with ItemIndex(), or mrCancel.
+// modally; the answer is the modal result mrOk with ItemIndex(), or mrCancel. The
+// template of each item: FeedSampleItemTemplate (uLabAnalysis.h).
 
-#include "FeedConst.h"
+#include "uLabAnalysis.h"
 
 #include <QDialog>
 #include <QList>
@@ -49,11 +50,6 @@ private:
     void OKClick();
     QButtonGroup* FItems;
 };
-
-// The fixed template of an item of the dialog: 1 TemplateFeed_HayCloverMediumCut,
-// 2 TemplateFeed_AlfAlfa, 3 TemplateFeed_Straw; TemplateFeed_NotTemplate for item 0
-// (the template then follows from the analysis) and for any other index.
-TFeedTemplate FeedSampleItemTemplate(int ItemIndex);
 
 // The one shared instance, made when first asked for; it lives until the application
 // ends.
