@@ -139,3 +139,6 @@ void RegisterBasicRoutes(TDevServer& server);
 // Registers "api/translation/global/": the LanguageOrganizer document of the sample
 // translation tables (data folder: translations/<country>/<area>.txt).
 void RegisterTranslationRoutes(TDevServer& server);
+// Registers the single feed records ("feed/userget/") and feed histories
+// ("feed/event_log/") of the sample feeds (data folder: feeds/).
+void RegisterFeedRoutes(TDevServer& server);
