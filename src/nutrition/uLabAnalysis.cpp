@@ -1,13 +1,21 @@
 #include "uLabAnalysis.h"
 
 #include "ComRut.h"
+#include "Feed.h"
 #include "Lynvale.Common.Classes.h"
 #include "LynvaleClock.h"
+#include "TextFileCodec.h"
 #include "UserNotifier.h"
+#include "XMLRoutines.h"
 #include "uTranslationOrganizor.h"
 
+#include <QDomDocument>
+#include <QDomElement>
+#include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -210,4 +218,206 @@ TFeedTemplate FeedSampleItemTemplate(int ItemIndex)
     case 3: return TemplateFeed_Straw;
     default: return TemplateFeed_NotTemplate;
     }
+}
+
+// ---- import into a feed -------------------------------------------------------------------
+
+namespace {
+
+const QString KDryMatter = QStringLiteral("Dry matter");
+
+int ActiveTranslationCountry()
+{
+    return GLanguageOrganizer() ? GLanguageOrganizer()->ActiveCountry() : 0;
+}
+
+QString FeedTypeDisplayName(TFeedType FeedType)
+{
+    if (GFeedTypeNameOrganizer)
+        return GFeedTypeNameOrganizer->GetDisplayName(FeedType);
+    return FeedTypeToString(FeedType);
+}
+
+void ShowImportFailure(const QString& FileName, const QString& Reason)
+{
+    UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorWhenImPortingFeedAnalysisXMLTxt")) +
+                               QStringLiteral(": ") + CRLF + FileName + CRLF + CRLF + Reason + CRLF + CRLF +
+                               TranslateText(QStringLiteral("CorrectErrorInFeedAnlysisFileOrAskForNewTxt")));
+}
+
+bool HasDryMatterElement(const QDomElement& Nutrients)
+{
+    for (QDomElement n = Nutrients.firstChildElement(); !n.isNull(); n = n.nextSiblingElement())
+        if (n.attribute(QStringLiteral("Name")) == KDryMatter)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TFeedTemplate TemplateKindForFeedSample(const TFeed& Feed, int ItemIndex)
+{
+    return ItemIndex == 0 ? Feed.FindTemplateTypeForNewFeed() : FeedSampleItemTemplate(ItemIndex);
+}
+
+bool TransferNutrientValueToFeed(TFeed& Feed, const QDomElement& NutrientNode, const QString& LabCountry)
+{
+    const QString name = NutrientNode.attribute(QStringLiteral("Name"));
+    const QString value = NutrientNode.attribute(QStringLiteral("Value"));
+    const QString unit = NutrientNode.attribute(QStringLiteral("Unit"));
+    if (name == KDryMatter) {
+        double dryMatter = 0.0;
+        const bool ok = CheckDryMatterValue(value, unit, dryMatter);
+        Feed.SetDryMatter(dryMatter);
+        if (!ok)
+            ShowNutrientImportError(QStringLiteral("DryMatterTxt"));
+        return ok;
+    }
+    const QString key = LabNutrientToGlobalName(name);
+    if (key.isEmpty())
+        return true;
+    if (key == QStringLiteral("Protein")) {
+        if (!LabProteinCountsForCountry(name, LabCountry))
+            return true;
+        const double protein = std::max(0.0, TextToFloat(value));
+        if (Feed.AddNutrient(key, std::make_unique<TNutrient>(key, protein, nsAnalysed)))
+            Feed.AddNutrient(QStringLiteral("Lysine"),
+                             std::make_unique<TNutrient>(QStringLiteral("Lysine"),
+                                                         Feed.GetAminoAcidWhenProteinIsChanged(QStringLiteral("Lysine"), protein),
+                                                         nsAnalysed));
+        return true;
+    }
+    Feed.AddNutrient(key, std::make_unique<TNutrient>(key, TextToFloat(value), nsAnalysed));
+    return true;
+}
+
+bool LoadFeedAnalysisFromXML(TFeed& Feed, const QString& FileName)
+{
+    const int activeCountry = ActiveTranslationCountry();
+    if (!QFileInfo::exists(FileName)) {
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("FileNotFoundTxt")) + QStringLiteral("!  ") + FileName);
+        return false;
+    }
+
+    QString country;
+    QString labName;
+    QString labId;
+    QString dateText;
+    QString hygieneText;
+    QString feedTypeText;
+    try {
+        QDomDocument document;
+        QString error;
+        if (!LoadXmlDocumentFromFile(FileName, document, &error))
+            throw ELynvaleException(error);
+        const QDomElement root = document.documentElement();
+        if (root.isNull()) {
+            UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + QStringLiteral(": xml ") +
+                                       LowerFirst(TranslateText(QStringLiteral("FileTxt"))) + CR +
+                                       TranslateText(QStringLiteral("TaskAbortedTxt")));
+            return false;
+        }
+        if (!IsLabAnalysisRootName(root.tagName())) {
+            UserNotifier().ShowMessage(TranslateText(QStringLiteral("FeedAnalysisTxt")) + QStringLiteral(": ") +
+                                       TranslateText(QStringLiteral("FileFormatTxt")) + u' ' +
+                                       LowerFirst(TranslateText(QStringLiteral("InvalidTxt"))) + QStringLiteral(". ") +
+                                       TranslateText(QStringLiteral("TaskAbortedTxt")));
+            return false;
+        }
+        const QDomElement lab = root.firstChildElement(QStringLiteral("Lab"));
+        country = lab.attribute(QStringLiteral("Country"));
+        labName = lab.attribute(QStringLiteral("Name"));
+        labId = lab.attribute(QStringLiteral("ID"));
+        dateText = lab.attribute(QStringLiteral("Date"));
+        if (lab.isNull() || !IsLabCountryAccepted(country, activeCountry)) {
+            UserNotifier().ShowMessage(TranslateText(QStringLiteral("FeedAnalysisFileTxt")) + QStringLiteral(" \"") +
+                                       country + QStringLiteral("\": ") +
+                                       TranslateText(QStringLiteral("InvalidCountryOfOriginTxt")) + CR +
+                                       TranslateText(QStringLiteral("ContactTxt")) + u' ' +
+                                       TranslateText(QStringLiteral("LynvaleTxt")));
+            return false;
+        }
+        const QDomElement feed = root.firstChildElement(QStringLiteral("Feed"));
+        if (!feed.isNull()) {
+            const auto childText = [&feed](const char* tag) {
+                return feed.firstChildElement(QString::fromLatin1(tag)).text().trimmed();
+            };
+            hygieneText = childText("Hygiene_Text");
+            feedTypeText = childText("FeedType");
+            Feed.SetFeedName(childText("Customer_FeedName"));
+            Feed.SetUserText(childText("Customer_TextID"));
+            const QDomElement nutrients = feed.firstChildElement(QStringLiteral("Nutrients"));
+            for (QDomElement n = nutrients.firstChildElement(); !n.isNull(); n = n.nextSiblingElement())
+                if (!TransferNutrientValueToFeed(Feed, n, country))
+                    return false;
+            // Without a dry matter every value would become 0 per kg feed: ask for it.
+            if (Feed.NutrientCount() > 0 && !HasDryMatterElement(nutrients)) {
+                double dryMatter = 0.0;
+                const bool ok = CheckDryMatterValue(QString(), QString(), dryMatter);
+                Feed.SetDryMatter(dryMatter);
+                if (!ok) {
+                    ShowNutrientImportError(QStringLiteral("DryMatterTxt"));
+                    return false;
+                }
+            }
+        }
+        Feed.SetLastUpDated(QDateTime(LabDateToDate(dateText), QTime(0, 0)));
+    } catch (const ELynvaleException& e) {
+        // A file that does not parse, and an analysis date that is no date.
+        ShowImportFailure(FileName, e.Message());
+        return false;
+    }
+
+    const QString name = Feed.FeedName();
+    TFeedType feedType = hay;
+    if (feedTypeText == QStringLiteral("Haylage") || feedTypeText == QStringLiteral("Silage") ||
+        name.contains(QStringLiteral("Haylage")) || name.contains(QStringLiteral("Silage")))
+        feedType = haylage;
+    if (name.contains(QStringLiteral("Pasture")))
+        feedType = pasture;
+    Feed.SetFeedType(feedType);
+    Feed.SetFeedUrl(QString());
+
+    QString documentation = TranslateText(QStringLiteral("FeedAnalysisXMLDataTxt")) + CR +
+                            TranslateText(QStringLiteral("CountryTxt")) + QStringLiteral(": ") + country + CR +
+                            TranslateText(QStringLiteral("LaboratoryTxt")) + QStringLiteral(": ") + labName +
+                            QStringLiteral(",  LabID: ") + labId + CR + TranslateText(QStringLiteral("DateTxt")) +
+                            QStringLiteral(": ") + dateText + CR;
+    if (!hygieneText.isEmpty())
+        documentation += hygieneText + CR + CR;
+    documentation += TranslateText(QStringLiteral("FeedNameTxt")) + QStringLiteral(": ") + name + CR +
+                     TranslateText(QStringLiteral("FeedTypeTxt")) + QStringLiteral(": ") + FeedTypeDisplayName(feedType) +
+                     CR + TranslateText(QStringLiteral("BrandTxt")) + QStringLiteral(": ") + Feed.BrandName() + CR +
+                     TranslateText(QStringLiteral("DescriptionTxt")) + QStringLiteral(": ") + Feed.UserText();
+    Feed.SetDocumentation(documentation);
+    Feed.ExpressPerKGFeed();
+    return true;
+}
+
+bool IsValidLynvaleXMLFile(const QString& FileName)
+{
+    QString text;
+    try {
+        text = ReadTextFileAutoDetect(FileName);
+    } catch (const ELynvaleException&) {
+        UserNotifier().ShowMessage(QStringLiteral("Cannot open feed analysis file") + CRLF + CRLF + FileName);
+        return false;
+    }
+    for (const char* root : {"<Eurofins_FeedAnalysis>", "<OfotLab_FeedAnalysis>", "<Vidilab_FeedAnalysis>",
+                             "<Dumea_FeedAnalysis>"})
+        if (text.contains(QLatin1String(root)))
+            return true;
+    return false;
+}
+
+void CompleteAnalysedFeedFromTemplate(TFeed& Feed, const TFeed& TemplateFeed)
+{
+    Feed.GetTemplateValues(TemplateFeed);
+    QString userText = Feed.UserText();
+    if (!userText.isEmpty())
+        userText += QStringLiteral(". ");
+    userText += TranslateText(QStringLiteral("AnalysedFeedTxt")) + QStringLiteral(" (") +
+                TranslateText(QStringLiteral("TemplatefeedUsedTxt")) + QStringLiteral(": ") + TemplateFeed.FeedName() +
+                QStringLiteral("). ");
+    Feed.SetUserText(userText);
 }

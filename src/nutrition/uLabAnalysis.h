@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 // ---- the format -----------------------------------------------------------------------
 
@@ -76,3 +77,33 @@ enum TTemplateFeedSelection { tsUseNoTemplate, tsUserSelectedTemplate, tsLynvale
 // hay or straw: TemplateFeed_Straw); TemplateFeed_NotTemplate for 0 (grass-based: the
 // template follows from the analysis) and any other index.
 TFeedTemplate FeedSampleItemTemplate(int ItemIndex);
+
+// ---- import into a feed -------------------------------------------------------------------
+
+class QDomElement;
+class TFeed;
+
+// The template kind for a system-chosen template: FindTemplateTypeForNewFeed of the
+// analysed feed for kind 0, else FeedSampleItemTemplate.
+TFeedTemplate TemplateKindForFeedSample(const TFeed& Feed, int ItemIndex);
+
+// Fills Feed (a new, empty feed) from the lab-analysis file: name, user text, type,
+// analysis date, documentation text and the nutrient values, converted from per kg dry
+// matter to per kg feed. False when the import failed; the user has then been told why
+// (missing file, unreadable or invalid file, refused country, refused dry matter, an
+// analysis date that is no date) and the feed is to be discarded.
+bool LoadFeedAnalysisFromXML(TFeed& Feed, const QString& FileName);
+// Adds the value of one Nutrient element (Name, Value, Unit) to Feed with the source
+// nsAnalysed, or takes the dry matter; LabCountry decides which protein kind counts.
+// A name the feed holds already keeps its first value. False when the dry matter was
+// refused (the user has been told).
+bool TransferNutrientValueToFeed(TFeed& Feed, const QDomElement& NutrientNode, const QString& LabCountry);
+
+// True when the file's text holds "<Eurofins_FeedAnalysis>", "<OfotLab_FeedAnalysis>",
+// "<Vidilab_FeedAnalysis>" or "<Dumea_FeedAnalysis>"; a file that cannot be read is
+// reported and gives false.
+bool IsValidLynvaleXMLFile(const QString& FileName);
+
+// Completes an analysed Feed from TemplateFeed (TFeed::GetTemplateValues) and notes the
+// template's name in the feed's user text.
+void CompleteAnalysedFeedFromTemplate(TFeed& Feed, const TFeed& TemplateFeed);

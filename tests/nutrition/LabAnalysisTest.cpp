@@ -6,6 +6,15 @@
 #include "Lynvale.Common.Classes.h"
 #include "RecordingNotifier.h"
 
+#include "ComRut.h"
+#include "Feed.h"
+#include "NutrientOrganizer.h"
+#include "TempDataRoot.h"
+#include "uLabConverters.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -215,4 +224,284 @@ TEST(LabAnalysisDryMatter, NutrientImportErrorNamesTheNutrient)
     EXPECT_TRUE(notifier.Messages[0].contains(TranslateText(QStringLiteral("NutrientTxt")) + QStringLiteral(": ") +
                                               TranslateText(QStringLiteral("DryMatterTxt"))));
     EXPECT_NE(TranslateText(QStringLiteral("DryMatterTxt")), QStringLiteral("DryMatterTxt"));
+}
+
+// ---- import into a feed ---------------------------------------------------------------------------
+
+namespace {
+
+// What an import needs around it: the sample translation table with the active
+// country, a recording notifier, a fixed clock and the sample nutrient catalogue.
+class LabImport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GNutrientOrganizer() = std::make_unique<TNutrientOrganizer>();
+        GNutrientOrganizer()->LoadfromXMLFile(QStringLiteral(LYNVALE_SERVER_DATA_DIR "/resources/general/NutrientOrganizer.xml"));
+        GNutrientOrganizer()->SetActiveParameters(44, QStringLiteral("AllNutrients"));
+    }
+    void TearDown() override
+    {
+        GNutrientOrganizer().reset();
+        SetDryMatterInputAsker({});
+    }
+
+    // Imports File into a new feed with Country active; the notifier keeps the messages.
+    bool Import(const QString& file, int country, TFeed& feed)
+    {
+        TLabTranslationScope translations(country);
+        return LoadFeedAnalysisFromXML(feed, file);
+    }
+
+    static double Value(const TFeed& feed, const char* key)
+    {
+        const TNutrient* nutrient = feed.GetNutrient(QString::fromLatin1(key));
+        return nutrient ? nutrient->Value() : -1.0;
+    }
+
+    TLabFixedClock FClock;
+    TRecordingNotifier FNotifier{TDialogAnswer::No};
+};
+
+} // namespace
+
+TEST_F(LabImport, BritishFileGivesValuesPerKgFeed)
+{
+    TFeed feed;
+    ASSERT_TRUE(Import(LabFixture("lab-analysis-uk.xml"), 44, feed)) << FNotifier.Messages.join("\n").toStdString();
+    EXPECT_TRUE(FNotifier.Messages.isEmpty());
+    EXPECT_EQ(feed.FeedName(), QStringLiteral("Top field hay"));
+    EXPECT_EQ(feed.UserText(), QStringLiteral("First cut, small bales"));
+    EXPECT_EQ(feed.FeedType(), hay);
+    EXPECT_DOUBLE_EQ(feed.DryMatter(), 88.5);
+    EXPECT_EQ(feed.LastUpDated(), QDateTime(QDate(2023, 12, 24), QTime(0, 0)));
+    EXPECT_TRUE(feed.FeedUrl().isEmpty());
+    // Per kg DM in the file, per kg feed in the feed.
+    EXPECT_NEAR(Value(feed, "Calcium"), 5.31, 1e-9);
+    EXPECT_NEAR(Value(feed, "Phosphorus"), 2.2 * 0.885, 1e-9);
+    EXPECT_NEAR(Value(feed, "Fibre"), 321 * 0.885, 1e-9);
+    EXPECT_NEAR(Value(feed, "Sulphur"), 1.7 * 0.885, 1e-9);
+    EXPECT_NEAR(Value(feed, "Chlor"), 4.9 * 0.885, 1e-9);
+    EXPECT_NEAR(Value(feed, "Copper"), 5.8 * 0.885, 1e-9);
+    EXPECT_NEAR(Value(feed, "Energy"), 8.4 * 0.885, 1e-9);
+    // Crude protein counts for a British laboratory, the digestible protein not.
+    EXPECT_NEAR(Value(feed, "Protein"), 96 * 0.885, 1e-9);
+    EXPECT_NEAR(Value(feed, "Lysine"), feed.GetAminoAcidWhenProteinIsChanged("Lysine", 96) * 0.885, 1e-9);
+    EXPECT_FALSE(feed.HasNutrient(QStringLiteral("Starch")));
+    EXPECT_EQ(feed.GetNutrient(QStringLiteral("Calcium"))->NutrientSource(), nsAnalysed);
+    EXPECT_TRUE(feed.Documentation().contains(QStringLiteral("Sample Analytical Services,  LabID: UK-00931")));
+    EXPECT_TRUE(feed.Documentation().contains(QStringLiteral("Slight dust, no mould seen\r\r")));
+}
+
+TEST_F(LabImport, CountryRulesDecideAcceptanceAndProtein)
+{
+    struct TCase {
+        const char* File;
+        int Country;
+        bool Accepted;
+    };
+    const TCase cases[] = {
+        {"lab-analysis-uk.xml", 44, true},  {"lab-analysis-uk.xml", 353, true}, {"lab-analysis-uk.xml", 47, false},
+        {"lab-analysis-nl.xml", 31, true},  {"lab-analysis-nl.xml", 44, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.File) + " / " + std::to_string(c.Country));
+        FNotifier.Messages.clear();
+        TFeed feed;
+        EXPECT_EQ(Import(LabFixture(QString::fromLatin1(c.File)), c.Country, feed), c.Accepted);
+        EXPECT_EQ(FNotifier.Messages.size(), c.Accepted ? 0 : 1);
+        if (!c.Accepted) {
+            EXPECT_TRUE(FNotifier.Messages[0].contains(QStringLiteral("Invalid country of origin")));
+        }
+    }
+    // Dutch in lower case: accepted for 31, its digestible protein counts, silage is haylage.
+    TFeed dutch;
+    ASSERT_TRUE(Import(LabFixture("lab-analysis-nl.xml"), 31, dutch));
+    EXPECT_NEAR(Value(dutch, "Protein"), 102 * 0.48, 1e-9);
+    EXPECT_NEAR(Value(dutch, "Ash"), 94 * 0.48, 1e-9);
+    EXPECT_EQ(dutch.FeedType(), haylage);
+    EXPECT_EQ(dutch.LastUpDated().date(), QDate(2023, 10, 3));
+}
+
+TEST_F(LabImport, EveryConvertedSampleImports)
+{
+    TTempDataRoot root;
+    struct TCase {
+        const char* File;
+        int Country;
+        const char* Name;
+        TFeedType Type;
+        double DryMatter;
+        double ProteinPerKgDM;
+        double CalciumPerKgDM;
+        QDate Date;
+    };
+    const TCase cases[] = {
+        {"danish-export.xml", 45, "H\u00F8 fra \u00F8stengen", hay, 86.2, 61, 3.4, QDate(2024, 2, 5)},
+        {"fkra-export.xml", 47, "Meadow haylage <field 3>", haylage, 61.2, 74, 4.5, QDate(2024, 3, 5)},
+        {"blgg-export.xml", 46, "Haylage bale <north barn>", haylage, 54.5, 68, 3.9, QDate(2023, 9, 14)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.File);
+        const QString converted = ConvertLabFileForImport(LabFixture(QString::fromLatin1(c.File)));
+        TFeed feed;
+        ASSERT_TRUE(Import(converted, c.Country, feed)) << FNotifier.Messages.join("\n").toStdString();
+        EXPECT_EQ(feed.FeedName(), QString::fromUtf8(c.Name));
+        EXPECT_EQ(feed.FeedType(), c.Type);
+        EXPECT_NEAR(feed.DryMatter(), c.DryMatter, 1e-9);
+        // Digestible protein only (the crude protein lines are ignored for these countries).
+        EXPECT_NEAR(Value(feed, "Protein"), c.ProteinPerKgDM * c.DryMatter / 100, 1e-9);
+        EXPECT_NEAR(Value(feed, "Calcium"), c.CalciumPerKgDM * c.DryMatter / 100, 1e-9);
+        EXPECT_EQ(feed.LastUpDated().date(), c.Date);
+        QFile::remove(converted);
+    }
+    EXPECT_TRUE(FNotifier.Messages.isEmpty());
+}
+
+TEST_F(LabImport, DryMatterZeroOrMissingAsksInsteadOfZeroingValues)
+{
+    QTemporaryDir dir;
+    const auto write = [&dir](const char* name, const QString& nutrients) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        WriteUtf8TextFile(path, QStringLiteral("<Dumea_FeedAnalysis><Lab Country=\"UK\" Date=\"01.02.2024\"/><Feed>"
+                                               "<Customer_FeedName>Sample</Customer_FeedName><Nutrients>") +
+                                    nutrients + QStringLiteral("</Nutrients></Feed></Dumea_FeedAnalysis>"));
+        return path;
+    };
+    const QString zero = write("zero.xml", QStringLiteral("<Nutrient Name=\"Dry matter\" Value=\"0\" Unit=\"%\"/>"
+                                                          "<Nutrient Name=\"Calcium\" Value=\"6\" Unit=\"g/kg DM\"/>"));
+    const QString missing = write("missing.xml", QStringLiteral("<Nutrient Name=\"Calcium\" Value=\"6\" Unit=\"g/kg DM\"/>"));
+    const QString grams = write("grams.xml", QStringLiteral("<Nutrient Name=\"Dry matter\" Value=\"885\" Unit=\"g/kg DM\"/>"
+                                                            "<Nutrient Name=\"Calcium\" Value=\"6\" Unit=\"g/kg DM\"/>"));
+    for (const QString& file : {zero, missing}) {
+        SCOPED_TRACE(file.toStdString());
+        // No: the import fails with the dry matter message.
+        FNotifier.Messages.clear();
+        FNotifier.Questions.clear();
+        TFeed refused;
+        EXPECT_FALSE(Import(file, 44, refused));
+        EXPECT_EQ(FNotifier.Questions.size(), 1);
+        ASSERT_EQ(FNotifier.Messages.size(), 1);
+        EXPECT_TRUE(FNotifier.Messages[0].contains(TranslateText(QStringLiteral("DryMatterTxt"))) ||
+                    FNotifier.Messages[0].contains(QStringLiteral("Dry matter")));
+        // Yes and a corrected value: the values are converted with it.
+        FNotifier.Answers = {TDialogAnswer::Yes};
+        SetDryMatterInputAsker([](const QString&, const QString&, QString& text) {
+            text = QStringLiteral("85");
+            return true;
+        });
+        TFeed corrected;
+        EXPECT_TRUE(Import(file, 44, corrected));
+        EXPECT_DOUBLE_EQ(corrected.DryMatter(), 85.0);
+        EXPECT_NEAR(Value(corrected, "Calcium"), 6 * 0.85, 1e-9);
+        SetDryMatterInputAsker({});
+    }
+    FNotifier.Questions.clear();
+    TFeed fromGrams;
+    EXPECT_TRUE(Import(grams, 44, fromGrams));
+    EXPECT_TRUE(FNotifier.Questions.isEmpty());
+    EXPECT_DOUBLE_EQ(fromGrams.DryMatter(), 88.5);
+    EXPECT_NEAR(Value(fromGrams, "Calcium"), 5.31, 1e-9);
+}
+
+TEST_F(LabImport, BrokenFilesAreReportedNotRaised)
+{
+    QTemporaryDir dir;
+    struct TCase {
+        const char* Name;
+        const char* Content;
+        const char* MessagePart;
+    };
+    const TCase cases[] = {
+        {"date.xml",
+         "<Dumea_FeedAnalysis><Lab Country=\"UK\" Date=\"31.02.2023\"/><Feed><Nutrients>"
+         "<Nutrient Name=\"Dry matter\" Value=\"88\" Unit=\"%\"/></Nutrients></Feed></Dumea_FeedAnalysis>",
+         "31.02.2023"},
+        {"parse.xml",
+         "<Dumea_FeedAnalysis><Lab Country=\"UK\"/><Feed><Customer_FeedName>Hay & more</Customer_FeedName></Feed></Dumea_FeedAnalysis>",
+         "Error when importing the feed analysis file"},
+        {"root.xml", "<FeedAnalysis><Lab Country=\"UK\"/></FeedAnalysis>", "File format"},
+        {"nolab.xml", "<Dumea_FeedAnalysis><Feed/></Dumea_FeedAnalysis>", "Invalid country of origin"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FNotifier.Messages.clear();
+        const QString path = dir.filePath(QString::fromLatin1(c.Name));
+        WriteUtf8TextFile(path, QString::fromLatin1(c.Content));
+        TFeed feed;
+        bool result = true;
+        EXPECT_NO_THROW(result = Import(path, 44, feed));
+        EXPECT_FALSE(result);
+        ASSERT_EQ(FNotifier.Messages.size(), 1);
+        EXPECT_TRUE(FNotifier.Messages[0].contains(QString::fromLatin1(c.MessagePart))) << FNotifier.Messages[0].toStdString();
+    }
+    TFeed feed;
+    FNotifier.Messages.clear();
+    EXPECT_FALSE(Import(dir.filePath("none.xml"), 44, feed));
+    ASSERT_EQ(FNotifier.Messages.size(), 1);
+    EXPECT_TRUE(FNotifier.Messages[0].endsWith(QStringLiteral("!  ") + dir.filePath("none.xml")));
+}
+
+TEST_F(LabImport, FeedTypeFollowsTypeTextAndName)
+{
+    QTemporaryDir dir;
+    struct TCase {
+        const char* Type;
+        const char* Name;
+        TFeedType Expected;
+    };
+    const TCase cases[] = {
+        {"Hay", "Meadow hay", hay},          {"Silage", "Bales", haylage},   {"Haylage", "Bales", haylage},
+        {"", "Haylage from 2023", haylage},  {"Hay", "Pasture Haylage", pasture}, {"Grain", "Oats", hay},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = dir.filePath(QStringLiteral("t.xml"));
+        WriteUtf8TextFile(path, QStringLiteral("<OfotLab_FeedAnalysis><Lab Country=\"Norge\" Date=\"\"/><Feed><FeedType>") +
+                                    QString::fromLatin1(c.Type) + QStringLiteral("</FeedType><Customer_FeedName>") +
+                                    QString::fromLatin1(c.Name) +
+                                    QStringLiteral("</Customer_FeedName></Feed></OfotLab_FeedAnalysis>"));
+        TFeed feed;
+        ASSERT_TRUE(Import(path, 47, feed));
+        EXPECT_EQ(feed.FeedType(), c.Expected);
+        EXPECT_EQ(feed.LastUpDated().date(), QDate(2024, 3, 5)); // empty date: today
+    }
+}
+
+TEST_F(LabImport, ValidLynvaleFilesForTheHorseWindowImport)
+{
+    TTempDataRoot root;
+    EXPECT_TRUE(IsValidLynvaleXMLFile(LabFixture("lab-analysis-uk.xml")));
+    EXPECT_TRUE(IsValidLynvaleXMLFile(LabFixture("lab-analysis-nl.xml")));
+    EXPECT_TRUE(IsValidLynvaleXMLFile(LabFixture("danish-export.xml")));
+    const QString blgg = ConvertLabFileForImport(LabFixture("blgg-export.xml"));
+    EXPECT_FALSE(IsValidLynvaleXMLFile(blgg));
+    EXPECT_TRUE(FNotifier.Messages.isEmpty());
+    EXPECT_FALSE(IsValidLynvaleXMLFile(QStringLiteral("/no/such/lab.xml")));
+    EXPECT_EQ(FNotifier.Messages, QStringList{QStringLiteral("Cannot open feed analysis file\r\n\r\n/no/such/lab.xml")});
+}
+
+TEST_F(LabImport, TemplateCompletesTheNutrientsNotAnalysed)
+{
+    TLabTranslationScope translations(44);
+    TFeed feed;
+    ASSERT_TRUE(LoadFeedAnalysisFromXML(feed, LabFixture("lab-analysis-uk.xml")));
+    TFeed templateFeed;
+    templateFeed.SetFeedName(QStringLiteral("Hay, medium cut"));
+    templateFeed.SetDryMatter(85.0);
+    templateFeed.AddNutrient(QStringLiteral("Selenium"), std::make_unique<TNutrient>(QStringLiteral("Selenium"), 0.085, nsAnalysed));
+    templateFeed.AddNutrient(QStringLiteral("Calcium"), std::make_unique<TNutrient>(QStringLiteral("Calcium"), 99.0, nsAnalysed));
+
+    CompleteAnalysedFeedFromTemplate(feed, templateFeed);
+    // Missing values come from the template per kg DM, at the feed's dry matter.
+    ASSERT_TRUE(feed.HasNutrient(QStringLiteral("Selenium")));
+    EXPECT_NEAR(Value(feed, "Selenium"), 0.1 * 0.885, 1e-9);
+    EXPECT_EQ(feed.GetNutrient(QStringLiteral("Selenium"))->NutrientSource(), nsTemplated);
+    // Analysed values stay.
+    EXPECT_NEAR(Value(feed, "Calcium"), 5.31, 1e-9);
+    EXPECT_EQ(feed.UserText(), QStringLiteral("First cut, small bales. Analysed feed (Template feed used: Hay, medium cut). "));
+
+    // The template kinds of the roughage question.
+    EXPECT_EQ(TemplateKindForFeedSample(feed, 0), feed.FindTemplateTypeForNewFeed());
+    EXPECT_EQ(TemplateKindForFeedSample(feed, 2), TemplateFeed_AlfAlfa);
 }
