@@ -8,16 +8,22 @@ build="${LYNVALE_RUN_BUILD_DIR:-$root/build-release}"
 bash "$root/tools/setup-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DLYNVALE_BUILD_TESTS=OFF -DLYNVALE_BUILD_BENCH=OFF
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${LYNVALE_JOBS:-$(nproc)}"
 
 server_pid=""
 cleanup() { [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true; }
 trap cleanup EXIT
 
 started=()
-if [ -x "$build/server/lynvale3-server" ]; then
-  port="${LYNVALE_SERVER_PORT:-8787}"
-  "$build/server/lynvale3-server" --port "$port" --data "$root/server/data" &
+settings="$root/deploy/lynvale3-deployment.ini"
+if [ -x "$build/server/lynvale-devserver" ]; then
+  # The port of the production base address in the deployment settings (8787 in the
+  # sample file), so the program reaches the stand-in without further setup.
+  port="$(sed -n 's|^[[:space:]]*ProductionBaseURL[[:space:]]*=[[:space:]]*http://[^:/]*:\([0-9]*\).*|\1|p' "$settings" | head -n1)"
+  port="${port:-8787}"
+  mkdir -p "$build/server-state"
+  "$build/server/lynvale-devserver" --port "$port" --data "$root/server/data" \
+    --state "$build/server-state" --settings "$settings" &
   server_pid=$!
   started+=("stand-in server on http://127.0.0.1:$port/")
 fi

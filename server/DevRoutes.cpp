@@ -1,0 +1,105 @@
+// The server's basic services and the token patterns of the program's endpoint table.
+// Endpoints whose behaviour is not built yet answer 501 after their tokens were read,
+// so a broken token is refused on every path.
+
+#include "DevServer.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+// Paths of the endpoint table whose answers are added by the areas that use them.
+const char* const TablePatterns[] = {
+    "status/",
+    "brand/list/{token}/",
+    "feed/brand_edit_list/{token}/",
+    "feed/userlist/{token}/",
+    "feed/userlist_json/{token}/",
+    "feed/userlist_async/{token}/",
+    "feed/userfeed_list/{feedtoken}/",
+    "feed/userfeed_get/{feedtoken}/{feedid:int}/",
+    "feed/userfeed_add/{feedtoken}/",
+    "feed/userfeed_update/{feedtoken}/{feedid:int}/",
+    "feed/lynvale_upload/{token}/",
+    "feed/editor_upload/{token}/",
+    "feed/userget/{pairtoken}/",
+    "feed/delete_feed/{pairtoken}/",
+    "feed/event_log/{pairtoken}/",
+    "feed/localized_text/{pairtoken}/{textkind}/{country:int}/",
+    "feed/localized_text/{pairtoken}/{textkind}/",
+    "feedcompany/brandlist/{token}/",
+    "xml/organisations/",
+    "api/organisation/{organisation}/logo_list/",
+    "horse_api/stable/create/{token}/",
+    "horse_api/stable/list/{token}/",
+    "horse_api/stable/delete/{token}/{stable:int}/",
+    "horse_api/stable/{token}/{stable:int}/",
+    "horse_api/stable/update/{token}/{stable:int}/",
+    "horse_api/horse/create/{token}/{stable:int}/",
+    "horse_api/horse/delete/{token}/{horse:int}/",
+    "horse_api/horse/{token}/{horse:int}/",
+    "horse_api/horse/update/{token}/{horse:int}/",
+    "horse_api/ration/create/{token}/{horse:int}/",
+    "horse_api/ration/list/{token}/{horse:int}/",
+    "horse_api/ration/update/{token}/{ration:int}/",
+    "horse_api/ration/{token}/{ration:int}/",
+    "horse_api/ration/delete/{token}/{ration:int}/",
+    "horse_api/stable/{token}/{source:int}/transfer_horse/{target:int}/{horse:int}/",
+    "horse_api/stable/static/{external}/",
+    "horse_api/horse/static/{external}/",
+    "horse_api/ration/static/{external}/",
+    "horse/horse/stable/static/{external}/",
+    "horse/horse/horse/static/{external}/",
+    "horse/horse/ration/static/{external}/",
+    "lynvale/create_backup_lynvale/{backuptoken}/",
+    "lynvale/backup_list/{backuptoken}/",
+    "lynvale/get_backup/{backuppair}/",
+    "api/webhorse/list/{webtoken}/",
+    "api/webhorse/count/{webtoken}/",
+    "api/webhorse/get/{key}/",
+    "api/webhorse/update_consultant/",
+};
+
+TDevResponse NotBuiltYet(const TDevRequest& request)
+{
+    return TDevResponse::Error(501, QStringLiteral("Not offered by the stand-in server yet: ")
+                                        + request.Path);
+}
+
+// POST use_log/add/<user>/<token4>/: the usage report, kept one JSON line per report.
+TDevResponse AddUsage(TDevServer& server, const TDevRequest& request)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(request.Body, &error);
+    if (!doc.isObject())
+        return TDevResponse::Error(400, QStringLiteral("The usage report is not a JSON object: ")
+                                            + error.errorString());
+    QJsonObject entry;
+    entry.insert("Received", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    entry.insert("Report", doc.object());
+    QFile log(QDir(server.StateFolder("use_log"))
+                  .filePath(QStringLiteral("%1.jsonl").arg(request.UserID)));
+    if (!log.open(QIODevice::Append))
+        return TDevResponse::Error(500, QStringLiteral("Cannot store the usage report"));
+    log.write(QJsonDocument(entry).toJson(QJsonDocument::Compact) + "\n");
+    return TDevResponse::Json("{\"result\": \"ok\"}");
+}
+
+} // namespace
+
+void RegisterBasicRoutes(TDevServer& server)
+{
+    for (const char* pattern : TablePatterns)
+        server.Route("", QString::fromLatin1(pattern), NotBuiltYet);
+
+    server.Route("GET", "api/ping/", [](const TDevRequest&) {
+        return TDevResponse::Json("{\"status\": \"ok\"}");
+    });
+    server.Route("POST", "use_log/add/{user}/{token4}/",
+                 [&server](const TDevRequest& request) { return AddUsage(server, request); });
+    RegisterTranslationRoutes(server);
+}

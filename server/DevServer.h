@@ -1,0 +1,141 @@
+#pragma once
+// The stand-in server: an HTTP server on loopback that answers the program's REST paths
+// from a sample data folder (read-only) and a state folder (what users upload or
+// create, kept as files). Routes are registered by path pattern; every token segment
+// of a pattern is decoded before the handler runs, and a token that does not decode to
+// a known sample user is refused with 403. One line per request goes to standard output.
+//
+// Route patterns are relative paths ending in "/", made of literal segments and
+// placeholders:
+//   {name}          any one segment, in Params[name]
+//   {name:int}      a decimal integer segment (else 404)
+//   {user}          a plain user ID that must be a known user (else 403)
+//   {token}         an ID token of kinds 0, 1, 2 (4 random characters + 8-digit ID)
+//   {token4}        an ID token made with the fourth key (usage counts)
+//   {pairtoken}     a kind-3 token of "user:second" (Params["second"])
+//   {webtoken}      a kind-3 token of the web-horse pair "user:99" / "user:999"
+//   {feedtoken}     a user-feed token (3 random characters + 7-digit ID, third key)
+//   {backuptoken}   a backup token (as the user-feed token)
+//   {backuppair}    a backup token of "user7:backup7" (Params["second"])
+// A pattern holds at most one user-bearing segment besides {user}; when {user} and a
+// token both occur, the token must carry the same user.
+
+#include "DevUsers.h"
+
+#include <QtHttpServer/QAbstractHttpServer>
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QUrlQuery>
+
+#include <functional>
+#include <memory>
+
+class TDevTokenReader;
+
+struct TDevRequest {
+    QByteArray Method;
+    QString Path;                    // without the leading "/"
+    QStringList Segments;
+    QUrlQuery Query;
+    QByteArray Body;
+    QByteArray ContentType;
+    int UserID = -1;                 // the user of the path's token, -1 when none
+    QMap<QString, QString> Params;   // named segments, decoded
+};
+
+struct TDevResponse {
+    int Status = 200;
+    QByteArray Body;
+    QByteArray ContentType = "application/json";
+
+    static TDevResponse Json(const QByteArray& body, int status = 200);
+    static TDevResponse Text(const QString& text, int status = 200);
+    static TDevResponse Xml(const QByteArray& body, int status = 200);
+    // A JSON body {"error": message}.
+    static TDevResponse Error(int status, const QString& message);
+};
+
+using TDevHandler = std::function<TDevResponse(const TDevRequest&)>;
+
+// A fault that the test mode injects: the next Count requests under Prefix are answered
+// with Status, after DelayMs, or with a body that is cut in half (not valid JSON/XML).
+struct TDevFault {
+    QString Prefix;
+    int Count = 1;
+    int Status = 0;      // > 0: answer this status with a small JSON body
+    int DelayMs = 0;     // > 0: hold the answer back this long
+    bool BadBody = false;
+
+    // "PREFIX:COUNT:status=N", "PREFIX:COUNT:delay=MS" or "PREFIX:COUNT:badbody".
+    static bool Parse(const QString& spec, TDevFault& fault, QString& error);
+};
+
+struct TDevServerOptions {
+    QString DataFolder;
+    QString StateFolder;
+    QString SettingsFile;
+    bool FaultMode = false;
+};
+
+class TDevServer final : public QAbstractHttpServer {
+    Q_OBJECT
+public:
+    explicit TDevServer(const TDevServerOptions& options);
+    ~TDevServer() override;
+
+    // Reads the users and the settings; false with Error when the server cannot run.
+    bool Prepare(QString& error);
+
+    // Registers Handler for Method ("" = any method) and Pattern. A later registration
+    // of the same method and pattern replaces the earlier one.
+    void Route(const QByteArray& method, const QString& pattern, TDevHandler handler);
+    void AddFault(const TDevFault& fault);
+    void ClearFaults();
+
+    const TDevServerOptions& Options() const { return FOptions; }
+    const TDevUsers& Users() const { return FUsers; }
+    // The path prefix under which the resource-server files are served ("" = root).
+    QString ResourcePrefix() const { return FResourcePrefix; }
+    void SetResourcePrefix(const QString& prefix);
+
+    // A folder of the state tree, created when missing.
+    QString StateFolder(const QString& relative) const;
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+private:
+    struct TRoute {
+        QByteArray Method;
+        QStringList Pattern;
+        TDevHandler Handler;
+    };
+
+    TDevResponse Dispatch(TDevRequest& request);
+    TDevResponse ServeResource(const TDevRequest& request) const;
+    // -1 when Route does not fit Request, else the number of its literal segments.
+    int LiteralScore(const TRoute& route, const TDevRequest& request) const;
+    // Reads the placeholders of Route; false with Refusal (403) for a refused token or user.
+    bool ReadSegments(const TRoute& route, TDevRequest& request, TDevResponse& refusal) const;
+    bool ApplyFaultControl(const TDevRequest& request, TDevResponse& response);
+    void Log(const TDevRequest& request, int status, const QString& note) const;
+
+    TDevServerOptions FOptions;
+    TDevUsers FUsers;
+    std::unique_ptr<TDevTokenReader> FTokens;
+    QList<TRoute> FRoutes;
+    QList<TDevFault> FFaults;
+    QString FResourcePrefix;
+};
+
+// Registers the routes of the server's basic services (ping, translations, usage
+// counts, fault control) and the token patterns of the program's endpoint table.
+void RegisterBasicRoutes(TDevServer& server);
+// Registers "api/translation/global/": the LanguageOrganizer document of the sample
+// translation tables (data folder: translations/<country>/<area>.txt).
+void RegisterTranslationRoutes(TDevServer& server);

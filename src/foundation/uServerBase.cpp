@@ -1,0 +1,267 @@
+#include "uServerBase.h"
+
+#include "LynvaleHttp.h"
+#include "Lynvale.Common.Classes.h"
+#include "UserNotifier.h"
+#include "uServerAddresses.h"
+#include "uTranslationOrganizor.h"
+
+#include <QSaveFile>
+#include <QStringList>
+
+namespace {
+
+bool& OnlineFlag()
+{
+    static bool online = true;
+    return online;
+}
+
+// Fills the %s and %d placeholders of Pattern with Values, in order.
+QString Fill(const QString& pattern, const QStringList& values)
+{
+    QString result;
+    int next = 0;
+    for (int i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == u'%' && i + 1 < pattern.size()
+            && (pattern[i + 1] == u's' || pattern[i + 1] == u'd') && next < values.size()) {
+            result += values[next++];
+            ++i;
+        } else {
+            result += pattern[i];
+        }
+    }
+    return result;
+}
+
+QString Joined(const QStringList& parts) { return parts.join(u' '); }
+
+QString SuccessMessage(TServerOperation op, const QString& name)
+{
+    switch (op) {
+    case seCreate:
+        return Joined({name, TranslateTextLowerFirst("AddedTxt"),
+                       TranslateTextLowerFirst("OnServerTxt")});
+    case seUpdate:
+        return Joined({name, TranslateTextLowerFirst("UpdatedTxt"),
+                       TranslateTextLowerFirst("OnServerTxt")});
+    case seDelete:
+        return Joined({name, TranslateTextLowerFirst("DeletedFromServerTxt")});
+    case seRetrieve:
+        return Joined({name, TranslateTextLowerFirst("RetrievedFromServerTxt")});
+    case sePostTo:
+        return Joined({name, TranslateTextLowerFirst("PostedToServerTxt")});
+    case seGetListOf:
+        // A list that was fetched is reported as fetched.
+        return Joined({TranslateText("ListOfTxt"), name,
+                       TranslateTextLowerFirst("RetrievedFromServerTxt")});
+    }
+    return QString();
+}
+
+QString OfflineMessage(TServerOperation op, const QString& name)
+{
+    const QString c = OfflineContinueText();
+    switch (op) {
+    case seCreate:
+        return Fill("%s er lagret lokalt.\r\nLynvale har ikke kontakt med serveren.\r\n%s", {name, c});
+    case seUpdate:
+        return Fill("%s er oppdatert lokalt.\r\nLynvale har ikke kontakt med serveren.\r\n%s", {name, c});
+    case seDelete:
+        return Fill("%s er slettet lokalt.\r\nLynvale har ikke kontakt med serveren.\r\n%s", {name, c});
+    case sePostTo:
+        return Fill("%s er lagret lokalt og sendes når serveren er tilgjengelig.\r\n%s", {name, c});
+    case seRetrieve:
+    case seGetListOf:
+        return QStringLiteral("Lynvale har ikke kontakt med serveren.\r\n") + c;
+    }
+    return QString();
+}
+
+QString StatusMessage(TServerOperation op, int s, const QString& name)
+{
+    const QString c = OfflineContinueText();
+    const QString status = QString::number(s);
+    const bool serverFault = s >= 500;
+    switch (op) {
+    case seCreate:
+        if (s == 404)
+            return Fill("%s er lagret lokalt.\r\nServeren svarte med en feil (404 – ressurs ikke funnet).", {name});
+        if (s == 409)
+            return Fill("%s kan ikke opprettes på serveren fordi navnet allerede er i bruk.\r\nGi et nytt navn og prøv igjen.", {name});
+        if (serverFault)
+            return Fill("%s er lagret lokalt.\r\nServeren har et problem (feilkode %d).\r\n%s", {name, status, c});
+        return Fill("%s er lagret lokalt.\r\nServeren rapporterte en feil (kode %d).\r\n%s", {name, status, c});
+    case seUpdate:
+        if (s == 404)
+            return Fill("%s finnes ikke på serveren.\r\nObjektet kan ha blitt slettet på en annen enhet.", {name});
+        if (s == 409)
+            return Fill("%s kan ikke oppdateres på serveren på grunn av konflikt.\r\nLast ned data på nytt og prøv igjen.", {name});
+        if (serverFault)
+            return Fill("Serveren har et problem (feilkode %d) ved oppdatering av %s.", {status, name});
+        return Fill("Serveren rapporterte en feil (kode %d) ved oppdatering av %s.", {status, name});
+    case seDelete:
+        if (s == 404)
+            return Fill("%s finnes ikke på serveren.\r\nDen kan allerede være slettet.", {name});
+        if (s == 409)
+            return Fill("%s kan ikke slettes fordi den er i bruk på serveren.", {name});
+        if (serverFault)
+            return Fill("Serveren har et problem (feilkode %d) ved sletting av %s.", {status, name});
+        return Fill("Serveren rapporterte en feil (kode %d) ved sletting av %s.", {status, name});
+    case seRetrieve:
+        if (s == 404)
+            return Fill("%s finnes ikke på serveren.", {name});
+        if (serverFault)
+            return Fill("Serveren har et problem (feilkode %d) ved henting av %s.", {status, name});
+        return Fill("Serveren rapporterte en feil (kode %d) ved henting av %s.", {status, name});
+    case sePostTo:
+        if (s == 404)
+            return Fill("Serveren kunne ikke motta %s (404 – ressurs ikke funnet).", {name});
+        if (s == 409)
+            return Fill("Serveren avviste %s på grunn av konflikt (409).", {name});
+        if (serverFault)
+            return Fill("Serveren har et problem (feilkode %d) ved sending av %s.", {status, name});
+        return Fill("Serveren rapporterte en feil (kode %d) ved sending av %s.", {status, name});
+    case seGetListOf:
+        if (s == 404)
+            return Fill("Listen over %s finnes ikke på serveren.", {name});
+        if (serverFault)
+            return Fill("Serveren har et problem (feilkode %d) ved henting av liste over %s.", {status, name});
+        return Fill("Serveren rapporterte en feil (kode %d) ved henting av liste over %s.", {status, name});
+    }
+    return QString();
+}
+
+} // namespace
+
+bool ServerOnline() { return OnlineFlag(); }
+
+void SetServerOnline(bool online) { OnlineFlag() = online; }
+
+void TServerOperationResult::Init(TServerOperation op)
+{
+    Operation = op;
+    Success = false;
+    StatusCode = 0;
+    ServerID = 0;
+    ResponseBody.clear();
+    ErrorMessage.clear();
+}
+
+bool TServerHttp::Execute(const QString& method, const QString& url, const QString& payload,
+                          const QString& contentType, int& status, QString& responseBody)
+{
+    responseBody.clear();
+    status = 0;
+    if (!ServerOnline())
+        return false;
+    const bool withBody = method == QLatin1String("POST") || method == QLatin1String("PUT");
+    if (!withBody && method != QLatin1String("GET") && method != QLatin1String("DELETE"))
+        return false;
+
+    THttpRequest request;
+    request.Method = method.toLatin1();
+    request.Url = url;
+    if (withBody)
+        request.Body = payload.toUtf8();
+    request.ContentType = contentType;
+    request.Timeouts = THttpTimeouts{ConnectTimeoutMs, SendTimeoutMs, ResponseTimeoutMs};
+
+    const THttpResult result = HttpSend(request);
+    if (result.Answered()) {
+        status = result.Status;
+        responseBody = QString::fromUtf8(result.Body);
+        return true;
+    }
+    if (result.Status == HttpNetworkError) {
+        status = -1;
+        responseBody = QStringLiteral("Timeout or network error: ") + result.ErrorMessage;
+    } else {
+        status = -2;
+        responseBody = QStringLiteral("HTTP error: ") + result.ErrorMessage;
+    }
+    SetServerOnline(false);
+    return false;
+}
+
+bool TServerHttp::ExecuteWithRetry(const QString& method, const QString& url,
+                                   const QString& payload, const QString& contentType,
+                                   int& status, QString& responseBody,
+                                   const TServerRetryCallback& onRetry)
+{
+    responseBody.clear();
+    status = 0;
+    for (int attempt = 1;; ++attempt) {
+        const bool answered = Execute(method, url, payload, contentType, status, responseBody);
+        if (answered && status >= 200 && status <= 299)
+            return true;
+        if (status >= 400 && status <= 499)
+            return false;
+        if (status != -1 && status != -2 && status < 500)
+            return false;
+        if (onRetry)
+            onRetry(attempt, MaxAttempts);
+        HttpWait(attempt * 1000);
+        if (attempt >= MaxAttempts)
+            return false;
+    }
+}
+
+bool ServerPing()
+{
+    int status = 0;
+    QString body;
+    return TServerHttp::Execute(QStringLiteral("GET"), PingURL(), QString(), QString(), status, body)
+           && status == 200;
+}
+
+QString OfflineContinueText()
+{
+    return QStringLiteral("Du kan arbeide videre – synkronisering skjer automatisk.");
+}
+
+QString ServerResultMessage(const TServerOperationResult& r, const QString& name)
+{
+    if (r.Success)
+        return SuccessMessage(r.Operation, name);
+    if (r.StatusCode <= 0)
+        return OfflineMessage(r.Operation, name);
+    return StatusMessage(r.Operation, r.StatusCode, name);
+}
+
+bool UrlRespondsOk(const QString& address)
+{
+    return HttpGet(address, DefaultHttpTimeouts()).Status == 200;
+}
+
+bool DownloadServerFile(const QString& address, const QString& fileName)
+{
+    QSaveFile file(fileName);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ELynvaleException(QStringLiteral("Cannot create the file %1: %2")
+                                    .arg(fileName, file.errorString()));
+
+    const THttpResult result = HttpGetToDevice(address, &file, DefaultHttpTimeouts());
+    if (result.DestinationFailed) {
+        file.cancelWriting();
+        throw ELynvaleException(QStringLiteral("Cannot write the file %1: %2")
+                                    .arg(fileName, result.ErrorMessage));
+    }
+    if (result.Status == 200) {
+        if (!file.commit())
+            throw ELynvaleException(QStringLiteral("Cannot write the file %1: %2")
+                                        .arg(fileName, file.errorString()));
+        return true;
+    }
+    file.cancelWriting();
+    if (result.Answered()) {
+        UserNotifier().ShowMessage(TranslateText("ErrorTxt") + " " + QString::number(result.Status)
+                                   + "\r\n" + address + " " + TranslateText("NotFoundOnServerTxt"));
+    } else {
+        UserNotifier().ShowMessage(TranslateText("ErrorTxt") + " Lynvale "
+                                   + TranslateTextLowerFirst("ServerTxt") + "\r\n"
+                                   + TranslateText("FileNotFoundTxt") + ": " + fileName);
+    }
+    return false;
+}

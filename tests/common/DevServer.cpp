@@ -1,0 +1,142 @@
+#include "DevServer.h"
+
+#include "DeploymentSettings.h"
+#include "LynvaleHttp.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QRegularExpression>
+
+TDevServerProcess::TDevServerProcess(const QStringList& extraArguments, bool faultMode)
+    : FExtra(extraArguments), FFaultMode(faultMode)
+{
+    FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+}
+
+TDevServerProcess::~TDevServerProcess()
+{
+    if (FClientPointed)
+        RestoreClient();
+    Stop();
+}
+
+QString TDevServerProcess::DataFolder() { return QStringLiteral(LYNVALE_SERVER_DATA_DIR); }
+
+QString TDevServerProcess::SettingsFile() { return QStringLiteral(LYNVALE_DEPLOYMENT_SETTINGS_FILE); }
+
+QString TDevServerProcess::ProgramPath() { return QStringLiteral(LYNVALE_DEVSERVER_PATH); }
+
+bool TDevServerProcess::Start()
+{
+    if (!FState.isValid()) {
+        FError = QStringLiteral("No temporary state folder");
+        return false;
+    }
+    QStringList arguments = {"--port", "0", "--data", DataFolder(), "--state", FState.path(),
+                             "--settings", SettingsFile()};
+    if (FFaultMode)
+        arguments << "--fault-mode";
+    arguments += FExtra;
+    FProcess.start(ProgramPath(), arguments);
+    if (!FProcess.waitForStarted(30000)) {
+        FError = QStringLiteral("Cannot start %1: %2").arg(ProgramPath(), FProcess.errorString());
+        return false;
+    }
+    static const QRegularExpression listening(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)/"));
+    QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired()) {
+        if (FProcess.state() != QProcess::Running) {
+            FError = QStringLiteral("The server ended at start (exit code %1)").arg(FProcess.exitCode());
+            return false;
+        }
+        if (!FProcess.canReadLine())
+            FProcess.waitForReadyRead(200);
+        while (FProcess.canReadLine()) {
+            const QString line = QString::fromUtf8(FProcess.readLine()).trimmed();
+            const auto match = listening.match(line);
+            if (match.hasMatch()) {
+                FPort = static_cast<quint16>(match.captured(1).toUInt());
+                return true;
+            }
+        }
+    }
+    FError = QStringLiteral("The server did not report its port");
+    return false;
+}
+
+void TDevServerProcess::Stop()
+{
+    if (FProcess.state() == QProcess::NotRunning)
+        return;
+    FProcess.terminate();
+    if (!FProcess.waitForFinished(10000)) {
+        FProcess.kill();
+        FProcess.waitForFinished(5000);
+    }
+}
+
+bool TDevServerProcess::Running() const { return FProcess.state() == QProcess::Running; }
+
+QString TDevServerProcess::BaseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/").arg(FPort);
+}
+
+void TDevServerProcess::UseForClient()
+{
+    SetDeploymentSettingsFile(SettingsFile());
+    TDeploymentSettings settings = LoadDeploymentSettingsFile(SettingsFile());
+    settings.ProductionBaseURL = BaseUrl();
+    settings.DevelopmentBaseURL = QStringLiteral("http://localhost:%1/").arg(FPort);
+    settings.ResourceBaseURL = BaseUrl() + QStringLiteral("resources/");
+    settings.HelpBaseURL = BaseUrl() + QStringLiteral("help/");
+    SetDeploymentSettings(settings);
+    FClientPointed = true;
+}
+
+void TDevServerProcess::RestoreClient() { ResetDeploymentSettings(); }
+
+void TDevServerProcess::ReadOutput()
+{
+    FPending += FProcess.readAllStandardOutput();
+    qsizetype end;
+    while ((end = FPending.indexOf('\n')) >= 0) {
+        FLines << QString::fromUtf8(FPending.left(end)).trimmed();
+        FPending.remove(0, end + 1);
+    }
+}
+
+QStringList TDevServerProcess::LogLines()
+{
+    FProcess.waitForReadyRead(0);
+    ReadOutput();
+    return FLines;
+}
+
+bool TDevServerProcess::WaitForLogLine(const QString& text, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    int checked = FConsumed;
+    for (;;) {
+        ReadOutput();
+        for (; checked < FLines.size(); ++checked) {
+            if (FLines[checked].contains(text)) {
+                FConsumed = checked + 1;
+                return true;
+            }
+        }
+        if (deadline.hasExpired() || FProcess.state() != QProcess::Running)
+            return false;
+        FProcess.waitForReadyRead(static_cast<int>(qMax<qint64>(1, qMin<qint64>(200, deadline.remainingTime()))));
+    }
+}
+
+bool TDevServerProcess::AddFault(const QString& spec)
+{
+    return HttpPost(BaseUrl() + "_devserver/fault/", spec.toUtf8(), "text/plain").Status == 200;
+}
+
+bool TDevServerProcess::ClearFaults()
+{
+    return HttpPost(BaseUrl() + "_devserver/faults/clear/", QByteArray(), "text/plain").Status == 200;
+}

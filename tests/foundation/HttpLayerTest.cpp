@@ -1,0 +1,212 @@
+#include "LynvaleHttp.h"
+#include "ScriptedHttpPeer.h"
+
+#include <QBuffer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HttpLayer : public ::testing::Test {
+protected:
+    void SetUp() override { SetHttpTimeScale(0.02); } // answer time-out 300 ms
+    void TearDown() override
+    {
+        SetHttpTimeScale(1.0);
+        SetHttpWaitHook(nullptr);
+    }
+    TScriptedHttpPeer Peer;
+};
+
+// A port on which nothing listens.
+quint16 ClosedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+QByteArray HeaderValue(const QByteArray& request, const QByteArray& name)
+{
+    for (const QByteArray& line : request.left(request.indexOf("\r\n\r\n")).split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().toLower() == name.toLower())
+            return line.mid(colon + 1).trimmed();
+    }
+    return QByteArray();
+}
+
+QByteArray BodyOf(const QByteArray& request) { return request.mid(request.indexOf("\r\n\r\n") + 4); }
+
+} // namespace
+
+TEST_F(HttpLayer, EveryAnsweredStatusComesBackWithItsBody)
+{
+    struct TCase {
+        int Status;
+        QByteArray Body;
+    };
+    const QList<TCase> cases = {{200, "{\"ok\":true}"}, {201, "created"}, {204, ""},
+                                {404, "{\"error\":\"not found\"}"}, {409, "conflict"},
+                                {503, "busy"}};
+    for (const TCase& c : cases) {
+        Peer.Answer = TScriptedHttpPeer::HttpAnswer(c.Status, c.Body);
+        const THttpResult r = HttpGet(Peer.BaseUrl() + "api/x/");
+        EXPECT_EQ(r.Status, c.Status);
+        EXPECT_EQ(r.Body, c.Body) << c.Status;
+        EXPECT_TRUE(r.Answered());
+        EXPECT_TRUE(r.ErrorMessage.isEmpty());
+    }
+}
+
+TEST_F(HttpLayer, PostSendsTheBodyAsUtf8WithItsContentType)
+{
+    Peer.Answer = TScriptedHttpPeer::HttpAnswer(200, "{}");
+    const QString payload = QStringLiteral("{\"name\":\"Grå Øyvind\"}");
+    const THttpResult r = HttpPost(Peer.BaseUrl() + "horse_api/x/", payload.toUtf8(), "application/json");
+    ASSERT_EQ(r.Status, 200);
+    ASSERT_EQ(Peer.Requests.size(), 1);
+    const QByteArray request = Peer.Requests[0];
+    EXPECT_TRUE(request.startsWith("POST /horse_api/x/ HTTP/1.1\r\n"));
+    EXPECT_EQ(HeaderValue(request, "Content-Type"), "application/json");
+    EXPECT_EQ(BodyOf(request), payload.toUtf8());
+}
+
+TEST_F(HttpLayer, GetAndDeleteSendNoBodyAndOtherVerbsGoAsGiven)
+{
+    Peer.Answer = TScriptedHttpPeer::HttpAnswer(200, "");
+    for (const QByteArray method : {"GET", "DELETE", "PUT", "PATCH"}) {
+        THttpRequest request;
+        request.Method = method;
+        request.Url = Peer.BaseUrl() + "a/";
+        request.Body = "abc";
+        request.ContentType = "text/plain";
+        EXPECT_EQ(HttpSend(request).Status, 200) << method.constData();
+        const QByteArray seen = Peer.Requests.last();
+        EXPECT_TRUE(seen.startsWith(method + " /a/ ")) << seen.constData();
+        const bool carriesBody = method == "PUT" || method == "PATCH";
+        EXPECT_EQ(BodyOf(seen), carriesBody ? QByteArray("abc") : QByteArray()) << method.constData();
+    }
+}
+
+TEST_F(HttpLayer, MultipartPostCarriesFieldsAndFilesInOrder)
+{
+    Peer.Answer = TScriptedHttpPeer::HttpAnswer(200, "{\"id\":7}");
+    const THttpResult r = HttpPostMultipart(
+        Peer.BaseUrl() + "feed/upload/",
+        {{"country", "47", "", ""},
+         {"feed", "<Feed><Name>Høy</Name></Feed>", "feed.xml", "application/xml"}});
+    ASSERT_EQ(r.Status, 200);
+    ASSERT_EQ(Peer.Requests.size(), 1);
+    const QByteArray request = Peer.Requests[0];
+    const QByteArray contentType = HeaderValue(request, "Content-Type");
+    ASSERT_TRUE(contentType.startsWith("multipart/form-data; boundary=")) << contentType.constData();
+    const QByteArray boundary = contentType.mid(contentType.indexOf('=') + 1).replace("\"", "");
+    const QByteArray body = BodyOf(request);
+    const qsizetype field = body.indexOf("Content-Disposition: form-data; name=\"country\"\r\n\r\n47\r\n");
+    const qsizetype file = body.indexOf("form-data; name=\"feed\"; filename=\"feed.xml\"");
+    EXPECT_GE(field, 0) << body.constData();
+    EXPECT_GT(file, field);
+    EXPECT_TRUE(body.contains("Content-Type: application/xml"));
+    EXPECT_TRUE(body.contains(QStringLiteral("<Feed><Name>Høy</Name></Feed>").toUtf8()));
+    EXPECT_TRUE(body.trimmed().endsWith("--" + boundary + "--"));
+}
+
+TEST_F(HttpLayer, FailuresMapOntoNetworkAndOtherErrors)
+{
+    struct TCase {
+        const char* What;
+        TScriptedHttpPeer::TAction Action;
+        QString Url;
+        int Status;
+        bool TimedOut;
+    };
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/x/").arg(ClosedPort());
+    const QList<TCase> cases = {
+        {"refused connection", TScriptedHttpPeer::TAction::Answer, refused, HttpNetworkError, false},
+        {"dropped after the request", TScriptedHttpPeer::TAction::Drop, "", HttpNetworkError, false},
+        {"dropped at once", TScriptedHttpPeer::TAction::DropAtOnce, "", HttpNetworkError, false},
+        {"no answer", TScriptedHttpPeer::TAction::Hang, "", HttpNetworkError, true},
+        {"not an address", TScriptedHttpPeer::TAction::Answer, "not an address", HttpOtherError, false},
+        {"relative address", TScriptedHttpPeer::TAction::Answer, "api/ping/", HttpOtherError, false},
+        {"other protocol", TScriptedHttpPeer::TAction::Answer, "ftp://127.0.0.1/x", HttpOtherError, false},
+        {"local file", TScriptedHttpPeer::TAction::Answer, "file:///etc/hostname", HttpOtherError, false},
+    };
+    for (const TCase& c : cases) {
+        Peer.Script({c.Action});
+        const THttpResult r = HttpGet(c.Url.isEmpty() ? Peer.BaseUrl() + "x/" : c.Url);
+        EXPECT_EQ(r.Status, c.Status) << c.What;
+        EXPECT_EQ(r.TimedOut, c.TimedOut) << c.What;
+        EXPECT_FALSE(r.ErrorMessage.isEmpty()) << c.What;
+        EXPECT_TRUE(r.Body.isEmpty()) << c.What;
+    }
+}
+
+TEST_F(HttpLayer, AnswerGoesToTheDestinationAndAFailingDestinationIsAnOtherError)
+{
+    const QByteArray content(100000, 'x');
+    Peer.Answer = TScriptedHttpPeer::HttpAnswer(200, content, "text/css");
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    const THttpResult r = HttpGetToDevice(Peer.BaseUrl() + "general/a.css", &sink);
+    EXPECT_EQ(r.Status, 200);
+    EXPECT_TRUE(r.Body.isEmpty());
+    EXPECT_EQ(sink.data(), content);
+    EXPECT_EQ(r.ContentType, "text/css");
+
+    QBuffer readOnly;
+    readOnly.open(QIODevice::ReadOnly);
+    const THttpResult failed = HttpGetToDevice(Peer.BaseUrl() + "general/a.css", &readOnly);
+    EXPECT_EQ(failed.Status, HttpOtherError);
+    EXPECT_TRUE(failed.DestinationFailed);
+}
+
+TEST_F(HttpLayer, AClickDuringARequestOrAWaitDoesNotReachTheWindow)
+{
+    QPushButton button("Save");
+    button.resize(120, 40);
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    int clicksDuringCall = 0;
+    bool inCall = false;
+    QObject::connect(&button, &QPushButton::clicked, [&] {
+        if (inCall)
+            ++clicksDuringCall;
+    });
+    auto clickSoon = [&] {
+        QTimer::singleShot(30, &button, [&] { QTest::mouseClick(&button, Qt::LeftButton); });
+    };
+
+    Peer.Script({TScriptedHttpPeer::TAction::Hang});
+    clickSoon();
+    inCall = true;
+    const THttpResult r = HttpGet(Peer.BaseUrl() + "slow/");
+    inCall = false;
+    EXPECT_TRUE(r.TimedOut);
+
+    clickSoon();
+    inCall = true;
+    HttpWait(5000); // 100 ms at this time scale
+    inCall = false;
+    EXPECT_EQ(clicksDuringCall, 0);
+    EXPECT_FALSE(THttpInputBlocker::Active());
+
+    int clicksAfter = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] { ++clicksAfter; });
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicksAfter, 1);
+}
+
+TEST_F(HttpLayer, WaitHookReceivesTheRequestedWaitInsteadOfWaiting)
+{
+    QList<int> waits;
+    SetHttpWaitHook([&](int ms) { waits << ms; });
+    HttpWait(2000);
+    HttpWait(0);
+    EXPECT_EQ(waits, QList<int>{2000});
+}

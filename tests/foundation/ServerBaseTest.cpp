@@ -1,0 +1,376 @@
+#include "DevServer.h"
+#include "LynvaleHttp.h"
+#include "RecordingNotifier.h"
+#include "ScriptedHttpPeer.h"
+#include "uServerAddresses.h"
+#include "uServerBase.h"
+
+#include "Lynvale.Common.Classes.h"
+#include "uTranslationOrganizor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct TRetry {
+    int Attempt;
+    int Max;
+    bool operator==(const TRetry& o) const { return Attempt == o.Attempt && Max == o.Max; }
+};
+
+// One stand-in server for the suite; each test starts online, without faults, with the
+// waits recorded instead of waited.
+class ServerTransport : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        Server = std::make_unique<TDevServerProcess>();
+        ASSERT_TRUE(Server->Start()) << Server->Error().toStdString();
+    }
+    static void TearDownTestSuite() { Server.reset(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(Server && Server->Running());
+        Server->UseForClient();
+        ASSERT_TRUE(Server->ClearFaults());
+        SetServerOnline(true);
+        SetHttpWaitHook([this](int ms) { Waits << ms; });
+    }
+    void TearDown() override
+    {
+        SetHttpWaitHook(nullptr);
+        SetHttpTimeScale(1.0);
+        SetServerOnline(true);
+        TDevServerProcess::RestoreClient();
+    }
+
+    TServerRetryCallback Recorder()
+    {
+        return [this](int attempt, int max) { Retries.append({attempt, max}); };
+    }
+    int PingLines() { return Server->LogLines().filter("/api/ping/").size(); }
+
+    static std::unique_ptr<TDevServerProcess> Server;
+    QList<int> Waits;
+    QList<TRetry> Retries;
+};
+std::unique_ptr<TDevServerProcess> ServerTransport::Server;
+
+quint16 ClosedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+QByteArray ReadAll(const QString& fileName)
+{
+    QFile f(fileName);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+TEST_F(ServerTransport, PingIsTrueOnlyFor200)
+{
+    EXPECT_TRUE(ServerPing());
+    EXPECT_TRUE(Server->WaitForLogLine("GET /api/ping/ user=- status=200"));
+
+    for (const int status : {204, 404, 503}) {
+        ASSERT_TRUE(Server->AddFault(QStringLiteral("api/ping/:1:status=%1").arg(status)));
+        EXPECT_FALSE(ServerPing()) << status;
+        EXPECT_TRUE(Server->WaitForLogLine(QStringLiteral("status=%1").arg(status)));
+    }
+    // Answers of any status keep the program online.
+    EXPECT_TRUE(ServerOnline());
+}
+
+TEST_F(ServerTransport, ExecuteReturnsEveryAnswerWithItsBody)
+{
+    int status = 0;
+    QString body;
+    EXPECT_TRUE(TServerHttp::Execute("GET", PingURL(), "", "", status, body));
+    EXPECT_EQ(status, 200);
+    EXPECT_TRUE(body.contains("ok"));
+
+    ASSERT_TRUE(Server->AddFault("api/ping/:1:status=404"));
+    EXPECT_TRUE(TServerHttp::Execute("GET", PingURL(), "", "", status, body));
+    EXPECT_EQ(status, 404);
+    EXPECT_TRUE(body.contains("Injected fault"));
+    EXPECT_TRUE(ServerOnline());
+}
+
+TEST_F(ServerTransport, ATimeOutSwitchesOfflineAndLaterCallsAnswerZeroWithoutTraffic)
+{
+    SetHttpTimeScale(0.05); // answer time-out 750 ms
+    ASSERT_TRUE(Server->AddFault("api/ping/:1:delay=8000"));
+    const int before = PingLines();
+    int status = 0;
+    QString body;
+    EXPECT_FALSE(TServerHttp::Execute("GET", PingURL(), "", "", status, body));
+    EXPECT_EQ(status, -1);
+    EXPECT_TRUE(body.startsWith("Timeout or network error: ")) << body.toStdString();
+    EXPECT_FALSE(ServerOnline());
+
+    EXPECT_FALSE(TServerHttp::Execute("GET", PingURL(), "", "", status, body));
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(body.isEmpty());
+    EXPECT_FALSE(ServerPing());
+
+    // Only the first request reached the server: a direct probe is the next line.
+    EXPECT_EQ(HttpGet(Server->BaseUrl() + "api/ping/?probe").Status, 200);
+    EXPECT_TRUE(Server->WaitForLogLine("GET /api/ping/ user=- status=200"));
+    EXPECT_EQ(PingLines() - before, 2);
+}
+
+TEST_F(ServerTransport, ARefusedConnectionIsANetworkErrorAndSwitchesOffline)
+{
+    int status = 0;
+    QString body;
+    const QString url = QStringLiteral("http://127.0.0.1:%1/api/ping/").arg(ClosedPort());
+    EXPECT_FALSE(TServerHttp::Execute("GET", url, "", "", status, body));
+    EXPECT_EQ(status, -1);
+    EXPECT_TRUE(body.startsWith("Timeout or network error: "));
+    EXPECT_FALSE(ServerOnline());
+}
+
+TEST_F(ServerTransport, AnAddressThatCannotBeSentToIsAnOtherErrorAndSwitchesOffline)
+{
+    int status = 0;
+    QString body;
+    EXPECT_FALSE(TServerHttp::Execute("POST", "api/ping/", "{}", "application/json", status, body));
+    EXPECT_EQ(status, -2);
+    EXPECT_TRUE(body.startsWith("HTTP error: "));
+    EXPECT_FALSE(ServerOnline());
+}
+
+TEST_F(ServerTransport, RetryTriesAServerFaultThreeTimesWithGrowingWaits)
+{
+    ASSERT_TRUE(Server->AddFault("api/ping/:3:status=503"));
+    int status = 0;
+    QString body;
+    EXPECT_FALSE(TServerHttp::ExecuteWithRetry("GET", PingURL(), "", "", status, body, Recorder()));
+    EXPECT_EQ(status, 503);
+    EXPECT_TRUE(body.contains("Injected fault"));
+    EXPECT_EQ(Retries, (QList<TRetry>{{1, 3}, {2, 3}, {3, 3}}));
+    EXPECT_EQ(Waits, (QList<int>{1000, 2000, 3000}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(Server->WaitForLogLine("GET /api/ping/ user=- status=503"));
+    EXPECT_TRUE(ServerOnline());
+}
+
+TEST_F(ServerTransport, RetrySucceedsWhenAServerFaultClears)
+{
+    ASSERT_TRUE(Server->AddFault("api/ping/:1:status=500"));
+    int status = 0;
+    QString body;
+    EXPECT_TRUE(TServerHttp::ExecuteWithRetry("GET", PingURL(), "", "", status, body, Recorder()));
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(Retries, (QList<TRetry>{{1, 3}}));
+    EXPECT_EQ(Waits, QList<int>{1000});
+}
+
+TEST_F(ServerTransport, RetryStopsAtOnceOnAClientError)
+{
+    for (const int code : {400, 403, 404, 409}) {
+        ASSERT_TRUE(Server->AddFault(QStringLiteral("api/ping/:1:status=%1").arg(code)));
+        int status = 0;
+        QString body;
+        EXPECT_FALSE(TServerHttp::ExecuteWithRetry("GET", PingURL(), "", "", status, body, Recorder()));
+        EXPECT_EQ(status, code);
+        EXPECT_TRUE(body.contains("Injected fault"));
+    }
+    EXPECT_TRUE(Retries.isEmpty());
+    EXPECT_TRUE(Waits.isEmpty());
+}
+
+TEST_F(ServerTransport, RetryCountsEverySuccessStatusAsSuccess)
+{
+    for (const int code : {201, 204}) {
+        ASSERT_TRUE(Server->AddFault(QStringLiteral("api/ping/:1:status=%1").arg(code)));
+        int status = 0;
+        QString body = "stale";
+        EXPECT_TRUE(TServerHttp::ExecuteWithRetry("GET", PingURL(), "", "", status, body, Recorder()));
+        EXPECT_EQ(status, code);
+        if (code == 204) {
+            EXPECT_TRUE(body.isEmpty());
+        }
+    }
+    EXPECT_TRUE(Retries.isEmpty());
+}
+
+TEST_F(ServerTransport, RetryAfterATimeOutFindsTheProgramOffline)
+{
+    SetHttpTimeScale(0.05);
+    ASSERT_TRUE(Server->AddFault("api/ping/:1:delay=8000"));
+    int status = 0;
+    QString body;
+    EXPECT_FALSE(TServerHttp::ExecuteWithRetry("GET", PingURL(), "", "", status, body, Recorder()));
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(body.isEmpty());
+    EXPECT_EQ(Retries, (QList<TRetry>{{1, 3}}));
+    EXPECT_EQ(Waits, QList<int>{1000});
+    EXPECT_FALSE(ServerOnline());
+}
+
+TEST_F(ServerTransport, OfflineOrAnUnknownMethodSendsNothing)
+{
+    TScriptedHttpPeer peer;
+    peer.Answer = TScriptedHttpPeer::HttpAnswer(200, "{}");
+    int status = 7;
+    QString body = "old";
+    for (const char* method : {"Get", "PATCH", "HEAD", ""}) {
+        EXPECT_FALSE(TServerHttp::Execute(method, peer.BaseUrl() + "x/", "", "", status, body));
+        EXPECT_EQ(status, 0);
+        EXPECT_TRUE(body.isEmpty());
+    }
+    EXPECT_TRUE(ServerOnline());
+
+    SetServerOnline(false);
+    EXPECT_FALSE(TServerHttp::Execute("GET", peer.BaseUrl() + "x/", "", "", status, body));
+    EXPECT_FALSE(TServerHttp::ExecuteWithRetry("POST", peer.BaseUrl() + "x/", "{}", "application/json",
+                                               status, body, Recorder()));
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(Retries.isEmpty());
+    EXPECT_TRUE(Waits.isEmpty());
+    EXPECT_TRUE(peer.Requests.isEmpty());
+}
+
+TEST_F(ServerTransport, PayloadGoesAsUtf8WithPostAndPutOnly)
+{
+    TScriptedHttpPeer peer;
+    peer.Answer = TScriptedHttpPeer::HttpAnswer(201, QStringLiteral("{\"name\":\"Bjørn\"}").toUtf8());
+    const QString payload = QStringLiteral("{\"name\":\"Grå Øyvind – 2\"}");
+    struct TCase {
+        const char* Method;
+        bool CarriesBody;
+    };
+    for (const TCase c : {TCase{"POST", true}, TCase{"PUT", true}, TCase{"GET", false}, TCase{"DELETE", false}}) {
+        int status = 0;
+        QString body;
+        EXPECT_TRUE(TServerHttp::Execute(c.Method, peer.BaseUrl() + "horse_api/x/", payload,
+                                         "application/json", status, body));
+        EXPECT_EQ(status, 201);
+        EXPECT_EQ(body, QStringLiteral("{\"name\":\"Bjørn\"}"));
+        const QByteArray request = peer.Requests.last();
+        EXPECT_TRUE(request.startsWith(QByteArray(c.Method) + " /horse_api/x/ ")) << c.Method;
+        const QByteArray sent = request.mid(request.indexOf("\r\n\r\n") + 4);
+        EXPECT_EQ(sent, c.CarriesBody ? payload.toUtf8() : QByteArray()) << c.Method;
+    }
+}
+
+TEST(ServerMessages, SuccessOfflineAndStatusMessages)
+{
+    const QString name = QStringLiteral("Stable \"North\"");
+    const QString c = OfflineContinueText();
+    EXPECT_EQ(c, QStringLiteral("Du kan arbeide videre – synkronisering skjer automatisk."));
+    struct TCase {
+        TServerOperation Op;
+        bool Success;
+        int Status;
+        QString Expected;
+    };
+    const QList<TCase> cases = {
+        {seCreate, true, 201, name + " " + TranslateTextLowerFirst("AddedTxt") + " " + TranslateTextLowerFirst("OnServerTxt")},
+        {seDelete, true, 200, name + " " + TranslateTextLowerFirst("DeletedFromServerTxt")},
+        {seGetListOf, true, 200, TranslateText("ListOfTxt") + " " + name + " " + TranslateTextLowerFirst("RetrievedFromServerTxt")},
+        {seCreate, false, -1, name + " er lagret lokalt.\r\nLynvale har ikke kontakt med serveren.\r\n" + c},
+        {sePostTo, false, 0, name + " er lagret lokalt og sendes når serveren er tilgjengelig.\r\n" + c},
+        {seRetrieve, false, -2, "Lynvale har ikke kontakt med serveren.\r\n" + c},
+        {seCreate, false, 409, name + " kan ikke opprettes på serveren fordi navnet allerede er i bruk.\r\nGi et nytt navn og prøv igjen."},
+        {seCreate, false, 404, name + " er lagret lokalt.\r\nServeren svarte med en feil (404 – ressurs ikke funnet)."},
+        {seCreate, false, 400, name + " er lagret lokalt.\r\nServeren rapporterte en feil (kode 400).\r\n" + c},
+        {seCreate, false, 502, name + " er lagret lokalt.\r\nServeren har et problem (feilkode 502).\r\n" + c},
+        {seUpdate, false, 422, "Serveren rapporterte en feil (kode 422) ved oppdatering av " + name + "."},
+        {seDelete, false, 503, "Serveren har et problem (feilkode 503) ved sletting av " + name + "."},
+        {seRetrieve, false, 409, "Serveren rapporterte en feil (kode 409) ved henting av " + name + "."},
+        {sePostTo, false, 404, "Serveren kunne ikke motta " + name + " (404 – ressurs ikke funnet)."},
+        {seGetListOf, false, 404, "Listen over " + name + " finnes ikke på serveren."},
+        {seGetListOf, false, 500, "Serveren har et problem (feilkode 500) ved henting av liste over " + name + "."},
+    };
+    for (const TCase& t : cases) {
+        TServerOperationResult r;
+        r.Init(t.Op);
+        r.Success = t.Success;
+        r.StatusCode = t.Status;
+        EXPECT_EQ(ServerResultMessage(r, name), t.Expected) << int(t.Op) << " " << t.Status;
+    }
+}
+
+TEST(ServerMessages, InitClearsTheRecord)
+{
+    TServerOperationResult r;
+    r.Success = true;
+    r.StatusCode = 201;
+    r.ServerID = 17;
+    r.ResponseBody = "{}";
+    r.ErrorMessage = "x";
+    r.Init(seDelete);
+    EXPECT_EQ(r.Operation, seDelete);
+    EXPECT_FALSE(r.Success);
+    EXPECT_EQ(r.StatusCode, 0);
+    EXPECT_EQ(r.ServerID, 0);
+    EXPECT_TRUE(r.ResponseBody.isEmpty());
+    EXPECT_TRUE(r.ErrorMessage.isEmpty());
+}
+
+TEST_F(ServerTransport, DownloadWritesTheFileOn200AndIgnoresTheOnlineState)
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath("lnv-reports.css");
+    SetServerOnline(false);
+    TRecordingNotifier rec;
+    const QString address = Server->BaseUrl() + "resources/general/css/lnv-reports.css";
+    EXPECT_TRUE(UrlRespondsOk(address));
+    EXPECT_TRUE(DownloadServerFile(address, target));
+    EXPECT_EQ(ReadAll(target),
+              ReadAll(TDevServerProcess::DataFolder() + "/resources/general/css/lnv-reports.css"));
+    EXPECT_TRUE(rec.Messages.isEmpty());
+    EXPECT_FALSE(ServerOnline());
+}
+
+TEST_F(ServerTransport, AFailedDownloadKeepsTheOldCopyAndSaysWhy)
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath("splash.png");
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("offline copy");
+    }
+    TRecordingNotifier rec;
+    const QString missing = Server->BaseUrl() + "resources/general/none.png";
+    EXPECT_FALSE(UrlRespondsOk(missing));
+    EXPECT_FALSE(DownloadServerFile(missing, target));
+    ASSERT_EQ(rec.Messages.size(), 1);
+    EXPECT_EQ(rec.Messages[0], TranslateText("ErrorTxt") + " 404\r\n" + missing + " "
+                                   + TranslateText("NotFoundOnServerTxt"));
+    EXPECT_EQ(ReadAll(target), "offline copy");
+
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/general/splash.png").arg(ClosedPort());
+    EXPECT_FALSE(UrlRespondsOk(refused));
+    EXPECT_FALSE(DownloadServerFile(refused, target));
+    ASSERT_EQ(rec.Messages.size(), 2);
+    EXPECT_EQ(rec.Messages[1], TranslateText("ErrorTxt") + " Lynvale " + TranslateTextLowerFirst("ServerTxt")
+                                   + "\r\n" + TranslateText("FileNotFoundTxt") + ": " + target);
+    EXPECT_EQ(ReadAll(target), "offline copy");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"splash.png"});
+    EXPECT_TRUE(ServerOnline());
+}
+
+TEST_F(ServerTransport, ADownloadTargetThatCannotBeCreatedRaises)
+{
+    QTemporaryDir folder;
+    const QString address = Server->BaseUrl() + "resources/general/css/lnv-reports.css";
+    EXPECT_THROW(DownloadServerFile(address, folder.filePath("no/such/folder/a.css")), ELynvaleException);
+}

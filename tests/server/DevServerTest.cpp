@@ -1,0 +1,235 @@
+// The stand-in server's own behaviour: tokens, request log, served files and the fault
+// mode for tests.
+#include "DevServer.h"
+#include "LynvaleHttp.h"
+#include "uServerAddresses.h"
+#include "uTranslationOrganizor.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class StandInServer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        Server = std::make_unique<TDevServerProcess>();
+        ASSERT_TRUE(Server->Start()) << Server->Error().toStdString();
+    }
+    static void TearDownTestSuite() { Server.reset(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(Server && Server->Running());
+        Server->UseForClient();
+        ASSERT_TRUE(Server->ClearFaults());
+    }
+    void TearDown() override
+    {
+        SetHttpTimeScale(1.0);
+        TDevServerProcess::RestoreClient();
+    }
+
+    static std::unique_ptr<TDevServerProcess> Server;
+};
+std::unique_ptr<TDevServerProcess> StandInServer::Server;
+
+// A token of the kind-2 form made with a key the server does not hold.
+QString ForeignToken(int userId)
+{
+    return ScrambleToHex(RandomChars(4) + ZeroPadded(QString::number(userId), 8),
+                         QStringLiteral("this-is-not-the-shared-key-of-the-server"));
+}
+
+// Sends a raw request line (no client-side clean-up of the path) and returns the answer.
+QByteArray RawGet(quint16 port, const QByteArray& path)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(5000))
+        return QByteArray();
+    socket.write("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    QByteArray answer;
+    while (socket.waitForReadyRead(5000)) {
+        answer += socket.readAll();
+        const qsizetype headEnd = answer.indexOf("\r\n\r\n");
+        if (headEnd < 0)
+            continue;
+        const qsizetype at = answer.toLower().indexOf("content-length:");
+        const qsizetype length = at < 0 ? 0 : answer.mid(at + 15, answer.indexOf("\r\n", at) - at - 15).trimmed().toLongLong();
+        if (answer.size() >= headEnd + 4 + length)
+            break;
+    }
+    return answer;
+}
+
+QByteArray ReadAll(const QString& fileName)
+{
+    QFile f(fileName);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+TEST_F(StandInServer, UsageReportWithAValidTokenIsStoredAndLoggedWithTheDecodedUser)
+{
+    const QString url = UseLogAddURL(1001);
+    const THttpResult r = HttpPost(url, "{\"Stables\": 2, \"Horses\": 7}", "application/json");
+    EXPECT_EQ(r.Status, 200) << r.BodyText().toStdString();
+    const QString path = QUrl(url).path();
+    EXPECT_TRUE(Server->WaitForLogLine("POST " + path + " user=1001 status=200"));
+
+    const QByteArray stored = ReadAll(Server->StateFolder() + "/use_log/1001.jsonl");
+    const QJsonObject entry = QJsonDocument::fromJson(stored.split('\n').first()).object();
+    EXPECT_EQ(entry.value("Report").toObject().value("Horses").toInt(), 7);
+}
+
+TEST_F(StandInServer, ATokenMadeWithAnotherKeyIsRefused)
+{
+    const QString base = Server->BaseUrl();
+    const QStringList refused = {
+        base + "use_log/add/1001/" + ForeignToken(1001) + "/",
+        base + "horse_api/stable/list/" + ForeignToken(1001) + "/",
+        base + "horse_api/horse/" + ForeignToken(1001) + "/55/",
+        base + "horse_api/stable/list/not-a-token/",
+    };
+    for (const QString& url : refused) {
+        THttpRequest request;
+        request.Method = url.contains("use_log") ? "POST" : "GET";
+        request.Url = url;
+        request.Body = "{}";
+        request.ContentType = "application/json";
+        EXPECT_EQ(HttpSend(request).Status, 403) << url.toStdString();
+        EXPECT_TRUE(Server->WaitForLogLine(QUrl(url).path() + " user=- status=403"));
+    }
+}
+
+TEST_F(StandInServer, EveryTokenFormDecodesToItsUserAndAnUnknownUserIsRefused)
+{
+    using TBuilder = std::function<QString(int)>;
+    const QList<TBuilder> builders = {
+        [](int u) { return StableListURL(u); },
+        [](int u) { return HorseRationListURL(u, 12); },
+        [](int u) { return BrandListURL(u); },
+        [](int u) { return UserFeedGetURL(u, -3); },
+        [](int u) { return ServerFeedGetURL(u, "4411"); },
+        [](int u) { return BackupListURL(u); },
+        [](int u) { return GetBackupURL(u, 6); },
+        [](int u) { return WebHorseCountURL(u); },
+    };
+    for (const TBuilder& build : builders) {
+        const QString known = build(1002);
+        const THttpResult r = HttpGet(known);
+        EXPECT_NE(r.Status, 403) << known.toStdString() << " " << r.BodyText().toStdString();
+        EXPECT_TRUE(Server->WaitForLogLine(QUrl(known).path() + " user=1002 ")) << known.toStdString();
+
+        const QString unknown = build(4242);
+        EXPECT_EQ(HttpGet(unknown).Status, 403) << unknown.toStdString();
+        EXPECT_TRUE(Server->WaitForLogLine(QUrl(unknown).path() + " user=4242 status=403"));
+    }
+}
+
+TEST_F(StandInServer, APlainUserIdMustMatchItsToken)
+{
+    const QString base = Server->BaseUrl();
+    const QString mismatch = base + "use_log/add/1002/" + UrlIdToken(1001, 4) + "/";
+    EXPECT_EQ(HttpPost(mismatch, "{}", "application/json").Status, 403);
+    EXPECT_EQ(HttpPost(UseLogAddURL(4242), "{}", "application/json").Status, 403);
+    // The usage path takes the fourth key, not the third.
+    const QString thirdKey = base + "use_log/add/1001/" + UrlIdToken(1001, 2) + "/";
+    EXPECT_EQ(HttpPost(thirdKey, "{}", "application/json").Status, 403);
+}
+
+TEST_F(StandInServer, PingAndTheTranslationTable)
+{
+    EXPECT_EQ(HttpGet(PingURL()).Status, 200);
+    const THttpResult r = HttpGet(Server->BaseUrl() + "api/translation/global/");
+    ASSERT_EQ(r.Status, 200);
+    TLanguageOrganizer organizer;
+    organizer.LoadFromBytes(r.Body);
+    ASSERT_TRUE(organizer.HasCountry(44));
+    EXPECT_EQ(organizer.GTCountry("ErrorTxt", 44), "Error");
+    EXPECT_EQ(organizer.GTCountry("ContinueTxt", 44), "Continue");
+    EXPECT_TRUE(Server->WaitForLogLine("GET /api/translation/global/ user=- status=200"));
+}
+
+TEST_F(StandInServer, ResourceFilesAreServedFromTheDataFolderOnly)
+{
+    const THttpResult css = HttpGet(Server->BaseUrl() + "resources/general/css/lnv-reports.css");
+    EXPECT_EQ(css.Status, 200);
+    EXPECT_EQ(css.Body, ReadAll(TDevServerProcess::DataFolder() + "/resources/general/css/lnv-reports.css"));
+    EXPECT_EQ(css.ContentType, "text/css");
+    EXPECT_EQ(HttpGet(Server->BaseUrl() + "resources/general/none.css").Status, 404);
+    EXPECT_EQ(HttpGet(Server->BaseUrl() + "resources/general/").Status, 404);
+    EXPECT_EQ(HttpGet(Server->BaseUrl() + "no/such/path/").Status, 404);
+
+    for (const QByteArray path : {"/resources/../users.json", "/resources/general/%2e%2e/%2e%2e/users.json",
+                                  "/resources/..%2fusers.json", "/resources/general/..\\..\\users.json"}) {
+        const QByteArray answer = RawGet(Server->Port(), path);
+        EXPECT_FALSE(answer.startsWith("HTTP/1.1 200")) << path.constData();
+        EXPECT_FALSE(answer.contains("UserID")) << path.constData();
+    }
+}
+
+TEST_F(StandInServer, FaultModeAnswersTheNextRequestsUnderAPrefix)
+{
+    ASSERT_TRUE(Server->AddFault("api/ping/:2:status=503"));
+    EXPECT_EQ(HttpGet(PingURL()).Status, 503);
+    EXPECT_EQ(HttpGet(PingURL()).Status, 503);
+    EXPECT_EQ(HttpGet(PingURL()).Status, 200);
+    EXPECT_TRUE(Server->WaitForLogLine("GET /api/ping/ user=- status=503 fault=status"));
+
+    ASSERT_TRUE(Server->AddFault("api/translation/:1:badbody"));
+    const THttpResult broken = HttpGet(Server->BaseUrl() + "api/translation/global/");
+    EXPECT_EQ(broken.Status, 200);
+    EXPECT_FALSE(QDomDocument().setContent(broken.Body));
+    const THttpResult whole = HttpGet(Server->BaseUrl() + "api/translation/global/");
+    EXPECT_TRUE(QDomDocument().setContent(whole.Body));
+
+    ASSERT_TRUE(Server->AddFault("api/ping/:1:badbody"));
+    const THttpResult brokenJson = HttpGet(PingURL());
+    QJsonParseError error;
+    QJsonDocument::fromJson(brokenJson.Body, &error);
+    EXPECT_NE(error.error, QJsonParseError::NoError) << brokenJson.Body.constData();
+
+    SetHttpTimeScale(0.05);
+    ASSERT_TRUE(Server->AddFault("api/ping/:1:delay=8000"));
+    const THttpResult late = HttpGet(PingURL(), THttpTimeouts{5000, 5000, 15000});
+    EXPECT_EQ(late.Status, HttpNetworkError);
+    EXPECT_TRUE(late.TimedOut);
+    EXPECT_TRUE(Server->WaitForLogLine("GET /api/ping/ user=- status=200 fault=delay"));
+    SetHttpTimeScale(1.0);
+    EXPECT_EQ(HttpGet(PingURL()).Status, 200);
+
+    EXPECT_EQ(HttpPost(Server->BaseUrl() + "_devserver/fault/", "api/:x:status=503", "text/plain").Status, 400);
+}
+
+TEST(StandInServerStart, FaultsOnlyWithTheStartFlag)
+{
+    TDevServerProcess plain({}, false);
+    ASSERT_TRUE(plain.Start()) << plain.Error().toStdString();
+    EXPECT_FALSE(plain.AddFault("api/ping/:1:status=503"));
+    EXPECT_EQ(HttpGet(plain.BaseUrl() + "api/ping/").Status, 200);
+
+    TDevServerProcess scripted({"--fault", "api/ping/:1:status=500"}, false);
+    ASSERT_TRUE(scripted.Start()) << scripted.Error().toStdString();
+    EXPECT_EQ(HttpGet(scripted.BaseUrl() + "api/ping/").Status, 500);
+    EXPECT_EQ(HttpGet(scripted.BaseUrl() + "api/ping/").Status, 200);
+}
+
+TEST(StandInServerStart, RefusesToStartWithoutItsSettingsOrData)
+{
+    TDevServerProcess noSettings({"--settings", "/nonexistent/lynvale3-deployment.ini"});
+    EXPECT_FALSE(noSettings.Start());
+    TDevServerProcess noData({"--data", "/nonexistent/data"});
+    EXPECT_FALSE(noData.Start());
+}
