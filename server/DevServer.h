@@ -139,3 +139,6 @@ void RegisterBasicRoutes(TDevServer& server);
 // Registers "api/translation/global/": the LanguageOrganizer document of the sample
 // translation tables (data folder: translations/<country>/<area>.txt).
 void RegisterTranslationRoutes(TDevServer& server);
+// Registers the feed services: catalogue, single feeds, user feeds and feed orders
+// (data folder: feeds/; state folder: userfeeds/<user>/<id>.xml).
+void RegisterFeedRoutes(TDevServer& server);

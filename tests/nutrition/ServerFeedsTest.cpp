@@ -1,0 +1,163 @@
+// The stand-in server's feed services, first at the HTTP level (its catalogue, records
+// and user-feed store), then through the feed collection's server operations.
+#include "DevServer.h"
+#include "LynvaleHttp.h"
+#include "uServerAddresses.h"
+
+#include <QDomDocument>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int TestUser = 1002;
+constexpr int OtherUser = 1001;
+
+QByteArray FeedDocument(const QString& name, int serverID)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Feed>\n  <FeedName>%1</FeedName>\n"
+                          "  <BrandID>7</BrandID>\n  <FeedSource>Ownersource</FeedSource>\n"
+                          "  <Origin>44</Origin>\n  <FeedType>Haylage</FeedType>\n"
+                          "  <DryMatter>61.00</DryMatter>\n  <Updated>02/02/2024/10/00</Updated>\n"
+                          "  <VarnholdID>%2</VarnholdID>\n  <Nutrients>\n"
+                          "    <Nutrient Name=\"Calcium\" Value=\"4.500\" Source=\"Analysed\"/>\n"
+                          "  </Nutrients>\n</Feed>\n")
+        .arg(name)
+        .arg(serverID)
+        .toUtf8();
+}
+
+THttpResult PostFeed(const QString& url, const QByteArray& content, int serverID)
+{
+    return HttpPostMultipart(url, {{"content", content, {}, {}},
+                                   {"FeedID", QByteArray::number(serverID), {}, {}}});
+}
+
+THttpResult Delete(const QString& url)
+{
+    THttpRequest request;
+    request.Method = "DELETE";
+    request.Url = url;
+    return HttpSend(request);
+}
+
+// The name attribute and the decoded content of a feed record.
+bool ReadRecord(const QByteArray& body, QString& name, QDomDocument& content)
+{
+    QDomDocument record;
+    if (!record.setContent(body))
+        return false;
+    name = record.documentElement().attribute("name");
+    const QByteArray decoded =
+        QByteArray::fromBase64(record.documentElement().firstChildElement("content").text().trimmed().toLatin1());
+    return static_cast<bool>(content.setContent(decoded));
+}
+
+class StandInFeedRoutes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.Start()) << server.Error().toStdString();
+        server.UseForClient();
+    }
+    TDevServerProcess server;
+};
+
+} // namespace
+
+TEST_F(StandInFeedRoutes, CatalogueListsSampleFeedsAndEveryCountrysTemplates)
+{
+    const THttpResult r = HttpGet(UserGuarantyFeedListURL(TestUser));
+    ASSERT_EQ(r.Status, 200);
+    const QJsonObject catalogue = QJsonDocument::fromJson(r.Body).object();
+    ASSERT_GE(catalogue.size(), 40);
+
+    QSet<QString> templateBrands;
+    QSet<QString> types;
+    for (auto it = catalogue.begin(); it != catalogue.end(); ++it) {
+        const QJsonObject record = it.value().toObject();
+        EXPECT_EQ(QString::number(record.value("id").toInt()), it.key());
+        EXPECT_TRUE(QDate::fromString(record.value("updated").toString(), "yyyy-MM-dd").isValid());
+        types.insert(record.value("feed_type").toString());
+        if (it.key().toInt() >= 5000)
+            templateBrands.insert(QString::number(record.value("brand_id").toInt()));
+    }
+    for (int country : {1, 31, 33, 34, 36, 44, 45, 46, 47, 48, 49, 353, 358, 420})
+        EXPECT_TRUE(templateBrands.contains(QString::number(1000 + country))) << country;
+    for (const char* type : {"Hay", "Haylage", "Pasture", "Grain", "Concentrate", "Vitamin/Mineral"})
+        EXPECT_TRUE(types.contains(type)) << type;
+}
+
+TEST_F(StandInFeedRoutes, FeedRecordCarriesTheFeedDocumentInBase64)
+{
+    const THttpResult r = HttpGet(ServerFeedGetURL(TestUser, "1011"));
+    ASSERT_EQ(r.Status, 200);
+    QString name;
+    QDomDocument content;
+    ASSERT_TRUE(ReadRecord(r.Body, name, content));
+    EXPECT_EQ(name, "Oats");
+    EXPECT_EQ(content.documentElement().tagName(), "Feed");
+    EXPECT_EQ(content.documentElement().firstChildElement("VarnholdID").text(), "1011");
+
+    EXPECT_EQ(HttpGet(ServerFeedGetURL(TestUser, "987654")).Status, 404);
+}
+
+TEST_F(StandInFeedRoutes, UserFeedsAreAddedUpdatedKeptOverARestartAndDeleted)
+{
+    const THttpResult added = PostFeed(UserFeedAddURL(TestUser), FeedDocument("Home haylage", 0), 0);
+    ASSERT_EQ(added.Status, 201) << added.BodyText().toStdString();
+    const int id = QJsonDocument::fromJson(added.Body).object().value("feed_id").toInt();
+    EXPECT_LT(id, -1000000);
+
+    // Not a feed: refused, nothing stored.
+    EXPECT_EQ(PostFeed(UserFeedAddURL(TestUser), "<Horse/>", 0).Status, 400);
+
+    server.Stop();
+    ASSERT_TRUE(server.Start());
+    server.UseForClient();
+
+    const QJsonObject catalogue = QJsonDocument::fromJson(HttpGet(UserGuarantyFeedListURL(TestUser)).Body).object();
+    ASSERT_TRUE(catalogue.contains(QString::number(id)));
+    EXPECT_FALSE(catalogue.value(QString::number(id)).toObject().contains("source"));
+    // Another user neither lists nor reads it.
+    const QJsonObject others = QJsonDocument::fromJson(HttpGet(UserGuarantyFeedListURL(OtherUser)).Body).object();
+    EXPECT_FALSE(others.contains(QString::number(id)));
+    EXPECT_EQ(HttpGet(ServerFeedGetURL(OtherUser, QString::number(id))).Status, 403);
+
+    EXPECT_EQ(PostFeed(UserFeedUpdateURL(TestUser, id), FeedDocument("Home haylage 2", id), id).Status, 204);
+    QString name;
+    QDomDocument content;
+    ASSERT_TRUE(ReadRecord(HttpGet(UserFeedGetURL(TestUser, id)).Body, name, content));
+    EXPECT_EQ(name, "Home haylage 2");
+    EXPECT_EQ(PostFeed(UserFeedUpdateURL(OtherUser, id), FeedDocument("Stolen", id), id).Status, 404);
+
+    EXPECT_EQ(Delete(DeleteFeedURL(OtherUser, id)).Status, 404);
+    EXPECT_EQ(Delete(DeleteFeedURL(TestUser, id)).Status, 204);
+    EXPECT_EQ(Delete(DeleteFeedURL(TestUser, id)).Status, 404);
+    EXPECT_EQ(HttpGet(UserFeedGetURL(TestUser, id)).Status, 404);
+}
+
+TEST_F(StandInFeedRoutes, FeedOrderListNamesRemovedFeedsWith404)
+{
+    const THttpResult r = HttpGet(UserFeedIdListURL(TestUser, "3.50"));
+    ASSERT_EQ(r.Status, 200);
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(r.Body));
+    int removed = 0;
+    int listed = 0;
+    for (QDomElement e = doc.documentElement().firstChildElement("feed"); !e.isNull();
+         e = e.nextSiblingElement("feed")) {
+        ++listed;
+        const int code = e.firstChildElement("status").attribute("code").toInt();
+        EXPECT_TRUE(QDateTime::fromString(e.firstChildElement("time").text(), "dd-MM-yyyy HH:mm").isValid());
+        if (code == 404) {
+            ++removed;
+            EXPECT_EQ(e.firstChildElement("varnhold_id").text(), "1999");
+        }
+    }
+    EXPECT_EQ(removed, 1);
+    EXPECT_GE(listed, 40);
+}
