@@ -1,7 +1,8 @@
 // The feed services: the catalogue of a user's feeds (JSON), single feed records, the
 // user's own feeds (get, add, update, delete) and the feed-order list.
 //
-// The maker's feeds come from the data folder (feeds/feeds.xml, feeds/removed.xml); a
+// The maker's feeds come from the data folder (feeds/feeds.xml, single feed documents
+// feeds/<id>.xml, and feeds/removed.xml for the removed ones); a
 // user's own feeds are kept in the state folder as userfeeds/<user>/<id>.xml, one
 // uploaded feed document each, so they survive a restart. Own feeds get negative IDs
 // from -1000001 downwards, unique over all users.
@@ -88,6 +89,19 @@ public:
              e = e.nextSiblingElement(QStringLiteral("Feed"))) {
             TDevFeed feed;
             if (FeedFromElement(e, feed))
+                feeds.append(feed);
+        }
+        // Single feed documents beside the catalogue file (feeds/<id>.xml).
+        const QDir folder(QDir(FServer.Options().DataFolder).filePath(QStringLiteral("feeds")));
+        for (const QFileInfo& info : folder.entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
+            if (info.fileName() == QLatin1String("feeds.xml") || info.fileName() == QLatin1String("removed.xml"))
+                continue;
+            QFile single(info.filePath());
+            QDomDocument singleDoc;
+            if (!single.open(QIODevice::ReadOnly) || !singleDoc.setContent(&single))
+                continue;
+            TDevFeed feed;
+            if (FeedFromElement(singleDoc.documentElement(), feed))
                 feeds.append(feed);
         }
         return feeds;

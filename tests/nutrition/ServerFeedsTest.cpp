@@ -93,14 +93,14 @@ TEST_F(StandInFeedRoutes, CatalogueListsSampleFeedsAndEveryCountrysTemplates)
 
 TEST_F(StandInFeedRoutes, FeedRecordCarriesTheFeedDocumentInBase64)
 {
-    const THttpResult r = HttpGet(ServerFeedGetURL(TestUser, "1011"));
+    const THttpResult r = HttpGet(ServerFeedGetURL(TestUser, "3011"));
     ASSERT_EQ(r.Status, 200);
     QString name;
     QDomDocument content;
     ASSERT_TRUE(ReadRecord(r.Body, name, content));
     EXPECT_EQ(name, "Oats");
     EXPECT_EQ(content.documentElement().tagName(), "Feed");
-    EXPECT_EQ(content.documentElement().firstChildElement("VarnholdID").text(), "1011");
+    EXPECT_EQ(content.documentElement().firstChildElement("VarnholdID").text(), "3011");
 
     EXPECT_EQ(HttpGet(ServerFeedGetURL(TestUser, "987654")).Status, 404);
 }
@@ -155,7 +155,7 @@ TEST_F(StandInFeedRoutes, FeedOrderListNamesRemovedFeedsWith404)
         EXPECT_TRUE(QDateTime::fromString(e.firstChildElement("time").text(), "dd-MM-yyyy HH:mm").isValid());
         if (code == 404) {
             ++removed;
-            EXPECT_EQ(e.firstChildElement("varnhold_id").text(), "1999");
+            EXPECT_EQ(e.firstChildElement("varnhold_id").text(), "3999");
         }
     }
     EXPECT_EQ(removed, 1);

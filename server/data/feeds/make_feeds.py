@@ -191,14 +191,14 @@ def main():
     out = ['<?xml version="1.0" encoding="UTF-8"?>',
            "<!-- The stand-in server's feed catalogue, written by make_feeds.py; values per kg DM. -->",
            "<FeedCollection>"]
-    fid = 1001
+    fid = 3001
     for name, ftype, dm, values in TABLE_FEEDS:
         forage_feed = ftype in ("Hay", "Haylage", "Pasture")
         out.append(feed_xml(fid, name, G44, "TemplateFeed_NotTemplate", "Publicsource", 44, ftype,
                             dm, express(values, 44, forage_feed), "01/03/2024/10/00",
                             "Typical analysis from public feed tables"))
         fid += 1
-    fid = 2101
+    fid = 3101
     for name, brand, ftype, dm, values in BRAND_FEEDS:
         out.append(feed_xml(fid, name, brand, "TemplateFeed_NotTemplate", "Guaranty", 44, ftype, dm,
                             express(values, 44, False), "15/06/2024/09/30",
