@@ -103,4 +103,5 @@ void RegisterBasicRoutes(TDevServer& server)
                  [&server](const TDevRequest& request) { return AddUsage(server, request); });
     RegisterTranslationRoutes(server);
     RegisterFeedRoutes(server);
+    RegisterOrganisationRoutes(server);
 }

@@ -142,3 +142,6 @@ void RegisterTranslationRoutes(TDevServer& server);
 // Registers the feed services: catalogue, single feeds, user feeds and feed orders
 // (data folder: feeds/; state folder: userfeeds/<user>/<id>.xml).
 void RegisterFeedRoutes(TDevServer& server);
+// Registers "feed/brand_edit_list/{token}/" and "api/organisation/{organisation}/logo_list/":
+// the users' brand edit rights and the organisations' logo lists (organisations.json).
+void RegisterOrganisationRoutes(TDevServer& server);
