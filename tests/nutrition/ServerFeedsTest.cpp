@@ -3,6 +3,7 @@
 #include "DevServer.h"
 #include "LynvaleHttp.h"
 #include "uServerAddresses.h"
+#include "uServerFeeds.h"
 
 #include <QDomDocument>
 #include <QJsonDocument>
@@ -160,4 +161,81 @@ TEST_F(StandInFeedRoutes, FeedOrderListNamesRemovedFeedsWith404)
     }
     EXPECT_EQ(removed, 1);
     EXPECT_GE(listed, 40);
+}
+
+// ---- the catalogue document, read in document order ----
+
+TEST(FeedCatalogueJson, RecordsAreReadInDocumentOrderWithTheirOwnMembers)
+{
+    const QByteArray body = R"({
+      "17": {"id": 18, "name": "\"Quoted hay\"", "feed_type": "Hay", "brand_id": "1044",
+             "updated": "2024-03-01"},
+      "5": {"source": "Guaranty", "name": "Cool Mix", "feed_type": "Concentrate", "brand_id": 2001},
+      "-3": {"name": "Own mix", "feed_type": "Grain", "updated": "2023-12-24", "source": "Ownersource"},
+      "4": {"name": "Odd type", "feed_type": "CONCENTRATE", "brand_id": 7},
+      "5": {"name": "Second record of 5", "source": "Guaranty"},
+      "x": {"name": "No ID"},
+      "9": "not a record"
+    })";
+    QList<TFeedCatalogueRecord> records;
+    ASSERT_TRUE(ReadFeedCatalogueJson(body, records));
+    ASSERT_EQ(records.size(), 4);
+
+    EXPECT_EQ(records[0].ID, 18);
+    EXPECT_EQ(records[0].FeedName, "Quoted hay");
+    EXPECT_EQ(records[0].BrandID, 1044);
+    EXPECT_EQ(records[0].FeedSource, ownersource);
+    EXPECT_EQ(records[0].Updated, QDate(2024, 3, 1));
+
+    EXPECT_EQ(records[1].ID, 5);
+    EXPECT_EQ(records[1].FeedName, "Cool Mix");
+    EXPECT_EQ(records[1].FeedSource, guaranty);
+    EXPECT_EQ(records[1].FeedType, concentrate);
+    // Members a record lacks take their defaults, not the previous record's values.
+    EXPECT_FALSE(records[1].Updated.isValid());
+
+    EXPECT_EQ(records[2].ID, -3);
+    EXPECT_EQ(records[2].FeedType, grain);
+    EXPECT_EQ(records[2].BrandID, 0);
+    EXPECT_EQ(records[2].FeedSource, ownersource);
+
+    EXPECT_EQ(records[3].FeedType, hay);  // global names compare exactly
+}
+
+TEST(FeedCatalogueJson, AnUnreadableBodyReadsNothing)
+{
+    for (const char* body : {"", "   ", "[1, 2]", "{\"1\": {\"name\": \"cut", "<feeds/>", "\"text\""}) {
+        QList<TFeedCatalogueRecord> records{TFeedCatalogueRecord{1, 0, "stale", hay, guaranty, QDate()}};
+        EXPECT_FALSE(ReadFeedCatalogueJson(body, records)) << body;
+        EXPECT_TRUE(records.isEmpty()) << body;
+    }
+    QList<TFeedCatalogueRecord> records;
+    EXPECT_TRUE(ReadFeedCatalogueJson("{}", records));
+    EXPECT_TRUE(records.isEmpty());
+}
+
+
+TEST(FeedOrderList, EntriesKeepTheirTimeTextAndStatusCode)
+{
+    const QByteArray body = R"(<?xml version="1.0"?>
+<anything>
+  <feed><name>Oats</name><varnhold_id>3011</varnhold_id><time>01-03-2024 10:00</time><status code="200"/></feed>
+  <other/>
+  <feed><name>Gone</name><varnhold_id>3999</varnhold_id><time>bad time</time><status code="404"/></feed>
+  <feed><name>No ID</name><varnhold_id>x</varnhold_id><time>01-03-2024 10:00</time><status code="200"/></feed>
+</anything>)";
+    QList<TFeedOrderEntry> entries;
+    QString error;
+    ASSERT_TRUE(ReadFeedOrderList(body, entries, error));
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].ID, 3011);
+    EXPECT_EQ(entries[0].TimeText, "01-03-2024 10:00");
+    EXPECT_EQ(entries[0].Time, QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
+    EXPECT_EQ(entries[0].Code, 200);
+    EXPECT_EQ(entries[1].Code, 404);
+    EXPECT_FALSE(entries[1].Time.isValid());
+
+    EXPECT_FALSE(ReadFeedOrderList("<feeds><feed>", entries, error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(entries.isEmpty());
 }
