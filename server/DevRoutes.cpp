@@ -102,6 +102,8 @@ void RegisterBasicRoutes(TDevServer& server)
     server.Route("POST", "use_log/add/{user}/{token4}/",
                  [&server](const TDevRequest& request) { return AddUsage(server, request); });
     RegisterTranslationRoutes(server);
-    RegisterFeedRoutes(server);
+    RegisterBrandRoutes(server);
     RegisterOrganisationRoutes(server);
+    RegisterFeedRoutes(server);
+    RegisterFeedCollectionRoutes(server);
 }

@@ -139,9 +139,17 @@ void RegisterBasicRoutes(TDevServer& server);
 // Registers "api/translation/global/": the LanguageOrganizer document of the sample
 // translation tables (data folder: translations/<country>/<area>.txt).
 void RegisterTranslationRoutes(TDevServer& server);
-// Registers the feed services: catalogue, single feeds, user feeds and feed orders
-// (data folder: feeds/; state folder: userfeeds/<user>/<id>.xml).
-void RegisterFeedRoutes(TDevServer& server);
+// Registers "brand/list/<token>/": the sample brand catalogue (data folder:
+// brands/brandlist.xml).
+void RegisterBrandRoutes(TDevServer& server);
 // Registers "feed/brand_edit_list/{token}/" and "api/organisation/{organisation}/logo_list/":
 // the users' brand edit rights and the organisations' logo lists (organisations.json).
 void RegisterOrganisationRoutes(TDevServer& server);
+// Registers the single feed records ("feed/userget/") and feed histories
+// ("feed/event_log/") of the sample feeds (data folder: feeds/).
+void RegisterFeedRoutes(TDevServer& server);
+// Registers the feed collection's services: the catalogue of a user's feeds, single feed
+// records of the catalogue and of the user's own feeds (replacing the "feed/userget/"
+// route above), the user feeds and the feed-order list (data folder: feeds/; state
+// folder: userfeeds/<user>/<id>.xml).
+void RegisterFeedCollectionRoutes(TDevServer& server);

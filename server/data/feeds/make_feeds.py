@@ -74,8 +74,8 @@ TEMPLATE_CODES = {name: 100 + i for i, name in enumerate(
      "TemplateFeed_HayCloverEarlyCut", "TemplateFeed_HayCloverMediumCut",
      "TemplateFeed_AlfAlfa", "TemplateFeed_PastureSummer", "TemplateFeed_PastureWinter"])}
 
-# Brands of the sample commercial concentrates (invented names).
-BRANDS = {2001: "Northfield Feeds", 2002: "Stablemate Nutrition", 2003: "Heathside Mills"}
+# Brands of the sample commercial concentrates (brands/brandlist.xml).
+BRANDS = {20: "Brambleford Feeds", 40: "Tindervale Mills", 22: "Larkspur & Lime Nutrition"}
 
 # Public-table feeds of country 44 (name, type, dry matter %, analysis, source, brand).
 G44 = generic_brand(44)
@@ -119,21 +119,21 @@ def mineral(ca, p, mg, na, cu, zn, mn, se, i, vita, vitd, vite, b1, biotin):
             "Vitamin_B1": b1, "Biotin": biotin, "Ash": 700}
 
 BRAND_FEEDS = [
-    ("Northfield Cool Mix", 2001, "Concentrate", 88,
+    ("Brambleford Cool Mix", 20, "Concentrate", 88,
      conc(12.0, 120, 6.0, 4.5, 4.5, 9.0, 6.0, 3.0, 3.0, 12.0, 150, 45, 150, 50, 80, cu=40, zn=120, mn=90, se=0.4, vite=250, b1=10)),
-    ("Northfield Performance Cubes", 2001, "Concentrate", 88,
+    ("Brambleford Performance Cubes", 20, "Concentrate", 88,
      conc(13.5, 135, 7.0, 5.0, 5.0, 9.5, 6.5, 3.0, 3.0, 11.0, 280, 60, 110, 60, 80, cu=45, zn=130, mn=100, se=0.45, vite=300, b1=15)),
-    ("Northfield Balancer", 2001, "Vitamin/Mineral", 90,
+    ("Brambleford Balancer", 20, "Vitamin/Mineral", 90,
      mineral(40, 15, 10, 10, 200, 600, 450, 1.5, 1.5, 60000, 8000, 1500, 40, 10)),
-    ("Stablemate Conditioning Mix", 2002, "Concentrate", 88,
+    ("Tindervale Conditioning Mix", 40, "Concentrate", 88,
      conc(13.8, 140, 7.5, 5.0, 5.2, 8.5, 6.0, 3.0, 3.0, 11.0, 300, 75, 100, 55, 75, cu=40, zn=120, mn=90, se=0.4, vite=250, b1=12)),
-    ("Stablemate Senior Mash", 2002, "Concentrate", 89,
+    ("Tindervale Senior Mash", 40, "Concentrate", 89,
      conc(12.5, 140, 8.0, 5.0, 5.0, 10.0, 6.0, 3.5, 3.0, 13.0, 120, 70, 170, 45, 85, cu=45, zn=140, mn=100, se=0.45, vite=400, b1=15)),
-    ("Stablemate Hoof Supplement", 2002, "Vitamin/Mineral", 92,
+    ("Tindervale Hoof Supplement", 40, "Vitamin/Mineral", 92,
      mineral(20, 10, 8, 5, 150, 1000, 400, 1.0, 1.0, 20000, 2000, 1000, 30, 200)),
-    ("Heathside Fibre Nuts", 2003, "Concentrate", 89,
+    ("Larkspur Fibre Nuts", 22, "Concentrate", 89,
      conc(10.5, 110, 5.0, 3.5, 3.8, 9.0, 4.5, 2.5, 2.5, 14.0, 60, 35, 250, 40, 85, cu=35, zn=110, mn=80, se=0.35, vite=150, b1=8)),
-    ("Heathside Electrolyte Powder", 2003, "Digestive", 97,
+    ("Larkspur Electrolyte Powder", 22, "Digestive", 97,
      {"Sodium": 250, "Potassium": 150, "Chlor": 420, "Magnesium": 10, "Calcium": 10, "Sugar": 100, "Ash": 880}),
 ]
 
