@@ -1,8 +1,17 @@
 #include "uServerFeeds.h"
 
+#include "Feed.h"
+#include "FeedCollObj.h"
+#include "uFeedProperties.h"
+
 #include "ComRut.h"
 #include "Lynvale.Common.Classes.h"
+#include "ProgressReporter.h"
+#include "UserAccount.h"
+#include "UserNotifier.h"
 #include "uBase64.h"
+#include "uServerAddresses.h"
+#include "uServerBase.h"
 #include "uTranslationOrganizor.h"
 
 #include <QDomDocument>
@@ -217,6 +226,10 @@ QString StripSurroundingQuotes(const QString& text)
     return text;
 }
 
+QString StatusLineText(int status)
+{
+    return TranslateText(QStringLiteral("StatusTxt")) + QStringLiteral(" = ") + QString::number(status);
+}
 
 } // namespace
 
@@ -282,6 +295,73 @@ bool ReadFeedCatalogueJson(const QByteArray& body, QList<TFeedCatalogueRecord>& 
     return true;
 }
 
+bool TFeedCollection::PopulateUserFeedPropertiesDictionary(int userID)
+{
+    const QString url = UserGuarantyFeedListURL(userID);
+    const QString body = DownloadUserFeedList(userID, url);
+    if (body.isEmpty())
+        return false;
+    QList<TFeedCatalogueRecord> records;
+    if (!ReadFeedCatalogueJson(body.toUtf8(), records)) {
+        UserNotifier().ShowMessage(QStringLiteral("Error downloading list of UserFeeds from server\r\n")
+                                   + QStringLiteral("Unreadable answer\r\nURL ") + url);
+        return false;
+    }
+    FFeedPropertiesDictionary.clear();
+    for (const TFeedCatalogueRecord& r : records)
+        FFeedPropertiesDictionary[r.ID] = std::make_shared<TFeedProperties>(
+            r.ID, r.BrandID, r.FeedName, r.FeedType, r.FeedSource,
+            r.Updated.isValid() ? QDateTime(r.Updated, QTime(0, 0)) : QDateTime());
+    FFailedDownloads.clear();
+    return true;
+}
+
+namespace {
+
+QString DownloadListBody(const QString& url, const QString& firstLine)
+{
+    if (!ServerOnline())
+        return QString();
+    const THttpResult r = HttpGet(url, DefaultHttpTimeouts());
+    if (r.Status == 200)
+        return r.BodyText();
+    if (!r.Answered())
+        UserNotifier().ShowMessage(firstLine + QStringLiteral("\r\nURL ") + url + QStringLiteral("\r\n")
+                                   + r.ErrorMessage);
+    else
+        UserNotifier().ShowMessage(firstLine + QStringLiteral("\r\n") + StatusLineText(r.Status)
+                                   + QStringLiteral("\r\nURL ") + url);
+    return QString();
+}
+
+} // namespace
+
+QString TFeedCollection::DownloadUserFeedList(int /*userID*/, const QString& url)
+{
+    return DownloadListBody(url, QStringLiteral("Error downloading list of UserFeeds from server"));
+}
+
+QString TFeedCollection::DownloadUserGuarantyFeedList(int userID)
+{
+    return DownloadListBody(UserGuarantyFeedListURL(userID),
+                            QStringLiteral("Error downloading list of Users Guarantyfeeds from server"));
+}
+
+QString TFeedCollection::GetUserFeedFromServer(int userID, int userFeedID)
+{
+    if (!ServerOnline())
+        return QString();
+    const QString url = UserFeedGetURL(userID, userFeedID);
+    const THttpResult r = HttpGet(url, DefaultHttpTimeouts());
+    const QString head = QStringLiteral("Error downloading UserFeed from server: ID = ")
+                         + QString::number(userFeedID) + QStringLiteral("\r\n");
+    if (!r.Answered())
+        UserNotifier().ShowMessage(head + QStringLiteral("URL ") + url + QStringLiteral("\r\n") + r.ErrorMessage);
+    else if (r.Status != 200)
+        UserNotifier().ShowMessage(head + StatusLineText(r.Status) + QStringLiteral("\r\nURL ") + url);
+    return r.BodyText();
+}
+
 // ---- single feeds ----
 
 QString FeedDownloadErrorText(int varnholdID, int userID, const THttpResult& lastResponse)
@@ -295,6 +375,163 @@ QString FeedDownloadErrorText(int varnholdID, int userID, const THttpResult& las
         text += CodeText(lastResponse.Status);
     text += QStringLiteral("\r\n");
     return text;
+}
+
+TFeedPtr TFeedCollection::DownloadOneVarnholdFeed(int userID, int varnholdID)
+{
+    if (!ServerOnline())
+        return nullptr;
+    const QString url = ServerFeedGetURL(userID, QString::number(varnholdID));
+    FResponse = HttpGet(url, DefaultHttpTimeouts());
+    if (FResponse.Status == 403)
+        return nullptr;
+    if (!FResponse.Answered()) {
+        UserNotifier().ShowMessage(FeedDownloadErrorText(varnholdID, userID, FResponse)
+                                   + QStringLiteral("\r\n") + FResponse.ErrorMessage);
+        return nullptr;
+    }
+    if (FResponse.Status != 200) {
+        UserNotifier().ShowMessage(FeedDownloadErrorText(varnholdID, userID, FResponse));
+        return nullptr;
+    }
+    auto feed = std::make_shared<TFeed>();
+    try {
+        feed->LoadfromVarnholdFeed2(FResponse.Body, varnholdID);
+    } catch (const std::exception& e) {
+        UserNotifier().ShowMessage(FeedDownloadErrorText(varnholdID, userID, FResponse)
+                                   + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+        return nullptr;
+    }
+    feed->SetVarnholdID(varnholdID);
+    if (!FFeedDict.count(varnholdID)) {
+        FFeedDict[varnholdID] = feed;
+        if (!FFeedPropertiesDictionary.count(varnholdID))
+            FFeedPropertiesDictionary[varnholdID] = std::make_shared<TFeedProperties>(varnholdID, *feed);
+    }
+    return feed;
+}
+
+// ---- user feeds ----
+
+namespace {
+
+// Posts the upload form to Url; see UploadFeedToServer for the answers.
+int PostFeedForm(const QString& url, const TFeed& feed)
+{
+    if (!ServerOnline())
+        return 0;
+    const int serverID = feed.VarnholdID();
+    QList<THttpFormPart> parts;
+    parts.append({QStringLiteral("content"), feed.FeedAsXMLString().toUtf8(), QString(), QString()});
+    parts.append({QStringLiteral("FeedID"), QByteArray::number(serverID), QString(), QString()});
+    const THttpResult r = HttpPostMultipart(url, parts, DefaultHttpTimeouts());
+
+    auto requestError = [&](const QString& error) {
+        UserNotifier().ShowMessage(QStringLiteral("Error during POST of ") + feed.FeedName()
+                                   + QStringLiteral("\r\nURL ") + url + QStringLiteral("\r\nStatusCode ")
+                                   + (r.Answered() ? QString::number(r.Status) : QString())
+                                   + QStringLiteral("\r\n") + error);
+        return 0;
+    };
+    if (!r.Answered())
+        return requestError(r.ErrorMessage);
+    if (r.Status == 201) {
+        const QJsonDocument doc = QJsonDocument::fromJson(r.Body);
+        const QJsonValue id = doc.isObject() ? doc.object().value(QStringLiteral("feed_id")) : QJsonValue();
+        bool ok = false;
+        int newID = 0;
+        if (id.isDouble()) {
+            const double d = id.toDouble();
+            ok = d == static_cast<int>(d);
+            newID = static_cast<int>(d);
+        } else if (id.isString()) {
+            newID = id.toString().trimmed().toInt(&ok);
+        }
+        if (!ok || newID == 0)
+            return requestError(QStringLiteral("No feed_id in the answer"));
+        return newID;
+    }
+    if (r.Status == 204)
+        return serverID;
+    UserNotifier().ShowMessage(QStringLiteral("Upload error feed ") + QString::number(serverID)
+                               + QStringLiteral("\r\n") + TranslateText(QStringLiteral("CodeTxt")) + u' '
+                               + QString::number(r.Status));
+    return 0;
+}
+
+} // namespace
+
+int UploadFeedToServer(int userID, const TFeed& feed)
+{
+    const int serverID = feed.VarnholdID();
+    return PostFeedForm(serverID <= 0 ? UserFeedAddURL(userID) : UserFeedUpdateURL(userID, serverID), feed);
+}
+
+int UpdateUserFeedOnServerByID(int userID, const TFeed& feed, int serverID)
+{
+    std::unique_ptr<TFeed> copy = feed.GetFeedCopy();
+    copy->SetVarnholdID(serverID);
+    return PostFeedForm(UserFeedUpdateURL(userID, serverID), *copy);
+}
+
+int TFeedCollection::AddUserFeedToServer(int userID, int userFeedID)
+{
+    TFeedPtr feed = GetFeed(userFeedID);
+    if (!feed) {
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("FeedTxt")) + u' '
+                                   + TranslateTextLowerFirst(QStringLiteral("NotFoundTxt"))
+                                   + QStringLiteral(" ID = ") + QString::number(userFeedID));
+        return 0;
+    }
+    // Sent as a new feed; the held feed keeps its ID until the caller re-keys it.
+    std::unique_ptr<TFeed> copy = feed->GetFeedCopy();
+    copy->SetVarnholdID(0);
+    try {
+        return UploadFeedToServer(userID, *copy);
+    } catch (const std::exception&) {
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("CouldNotSaveTxt")) + u' '
+                                   + TranslateNoun(QStringLiteral("FeedTxt")) + QStringLiteral(": \r\n")
+                                   + feed->FeedName()
+                                   + QStringLiteral("\r\n\r\nTimeout error, Lynvale will retry"));
+        return 0;
+    }
+}
+
+int TFeedCollection::UpdateUserFeedOnServer(int userID, int userFeedID)
+{
+    TFeedPtr feed = GetFeed(userFeedID);
+    if (!feed || userFeedID == 0) {
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("FeedTxt")) + u' '
+                                   + TranslateTextLowerFirst(QStringLiteral("NotFoundTxt"))
+                                   + QStringLiteral(" ID = ") + QString::number(userFeedID));
+        return 0;
+    }
+    return UpdateUserFeedOnServerByID(userID, *feed, userFeedID);
+}
+
+bool TFeedCollection::RemoveUserfeedFromServer(int userID, int userFeedID)
+{
+    if (!ServerOnline())
+        return false;
+    TFeedPropertiesPtr props = GetFeedProperties(userFeedID);
+    const QString head = TranslateText(QStringLiteral("ErrorTxt")) + u' '
+                         + TranslateTextLowerFirst(QStringLiteral("DeleteFromServerTxt"))
+                         + QStringLiteral(": ") + (props ? props->FeedName : QString::number(userFeedID));
+    const QString url = DeleteFeedURL(userID, userFeedID);
+    THttpRequest request;
+    request.Method = "DELETE";
+    request.Url = url;
+    request.Timeouts = DefaultHttpTimeouts();
+    const THttpResult r = HttpSend(request);
+    if (!r.Answered()) {
+        UserNotifier().ShowMessage(head + QStringLiteral("\r\nURL ") + url + QStringLiteral("\r\n")
+                                   + r.ErrorMessage);
+        return false;
+    }
+    if (r.Status == 204)
+        return true;
+    UserNotifier().ShowMessage(head + QStringLiteral("\r\n") + CodeText(r.Status));
+    return false;
 }
 
 // ---- feed orders ----
@@ -332,4 +569,112 @@ bool ReadFeedOrderList(const QByteArray& body, QList<TFeedOrderEntry>& entries, 
         entries.append(entry);
     }
     return true;
+}
+
+bool TFeedCollection::MakeFeedOrdersFromVarnhold(int userID)
+{
+    FeedOrderList.clear();
+    if (!ServerOnline())
+        return false;
+    const QString url = UserFeedIdListURL(userID, QStringLiteral("3.50"));
+    FResponse = HttpGet(url, DefaultHttpTimeouts());
+    if (!FResponse.Answered()) {
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("NoInternetAvailableTxt"))
+                                   + QStringLiteral("\r\n\r\n") + TranslateText(QStringLiteral("ErrorMessageTxt"))
+                                   + QStringLiteral(": No feed order received for user ") + QString::number(userID)
+                                   + QStringLiteral("\r\n") + FResponse.ErrorMessage);
+        return false;
+    }
+    if (FResponse.Status != 200) {
+        UserNotifier().ShowMessage(QStringLiteral("No feed order received for user ") + QString::number(userID)
+                                   + QStringLiteral("\r\n") + CodeText(FResponse.Status));
+        return false;
+    }
+    QList<TFeedOrderEntry> entries;
+    QString error;
+    if (!ReadFeedOrderList(FResponse.Body, entries, error)) {
+        UserNotifier().ShowMessage(QStringLiteral("No feed document received\r\n") + error);
+        return false;
+    }
+    for (const TFeedOrderEntry& entry : entries) {
+        auto held = FFeedDict.find(entry.ID);
+        if (held != FFeedDict.end()) {
+            if (entry.Code == 404)
+                RemoveFeed(entry.ID);
+            else if (entry.Time.isValid() && entry.Time > held->second->LastUpDated())
+                FeedOrderList.append(QString::number(entry.ID) + u'=' + entry.TimeText);
+        } else if (entry.Code != 404) {
+            FeedOrderList.append(QString::number(entry.ID) + u'=' + entry.TimeText);
+        }
+    }
+    return true;
+}
+
+void TFeedCollection::GetAndStoreVarnholdFeedsForUser(int userID)
+{
+    if (!FeedOrderPending())
+        return;
+    IProgressReporter& progress = ProgressReporter();
+    const int n = static_cast<int>(FeedOrderList.size());
+    progress.SetMax(n);
+    progress.ReportTask(TranslateText(QStringLiteral("RetrievingFeedsFromServerTxt")));
+    const QStringList orders = FeedOrderList;
+    for (int i = 0; i < n; ++i) {
+        const QString& order = orders[i];
+        const qsizetype eq = order.indexOf(u'=');
+        const QString idText = eq < 0 ? order : order.left(eq);
+        const QString timeText = eq < 0 ? QString() : order.mid(eq + 1);
+        progress.ReportTaskProgress(TranslateText(QStringLiteral("DownloadingTxt")) + u' '
+                                    + QString::number(i + 1) + u'/' + QString::number(n)
+                                    + QStringLiteral(", ID = ") + idText);
+        progress.ReportProgress(i + 1);
+        bool ok = false;
+        const int id = idText.trimmed().toInt(&ok);
+        if (!ok)
+            continue;
+        // Downloaded into a scratch collection, so a failure leaves this one as it was.
+        TFeedCollection scratch;
+        TFeedPtr feed = scratch.DownloadOneVarnholdFeed(userID, id);
+        FResponse = scratch.FResponse;
+        if (!feed)
+            continue;
+        try {
+            const QDateTime when = DecodeDateTimeText(timeText.trimmed());
+            if (when.isValid())
+                feed->SetLastUpDated(when);
+        } catch (const ELynvaleException&) {
+        }
+        feed->SetVarnholdID(id);
+        RemoveFeed(id);
+        AddFeed(id, feed);
+    }
+}
+
+bool TFeedCollection::DownloadAuthorizedVarnholdFeeds(int userID)
+{
+    IProgressReporter& progress = ProgressReporter();
+    progress.ReportTask(TranslateText(QStringLiteral("MakingFeedOrdersFromServerTxt")));
+    MakeFeedOrdersFromVarnhold(userID);
+    if (FeedOrderPending()) {
+        GetAndStoreVarnholdFeedsForUser(userID);
+        ClearFeedorders();
+        return true;
+    }
+    const QString none = TranslateText(QStringLiteral("NoFeedUpdatesPendingTxt"));
+    progress.ReportLogg(none);
+    if (GGlobalFeedCollection)
+        GGlobalFeedCollection->ReportList.append(none);
+    return false;
+}
+
+void TFeedCollection::DownloadGenericFeedsFromServer(int nationalGenericBrandID)
+{
+    if (!GFeedCollection)
+        return;
+    QList<int> ids;
+    GFeedCollection->GetFeedIDsWithBrandID(nationalGenericBrandID, ids);
+    for (int id : ids) {
+        if (!HasFeed(id))
+            GetFeed(id);
+    }
 }

@@ -41,5 +41,15 @@ struct TFeedOrderEntry {
 // Error set, when the body is not XML or has no root element.
 bool ReadFeedOrderList(const QByteArray& body, QList<TFeedOrderEntry>& entries, QString& error);
 
+// Uploads a feed as a multipart form ("content": the feed XML, "FeedID": its server ID)
+// to the add path when its server ID is 0 or below, else to the update path. 201 gives
+// the answer's "feed_id", 204 the feed's own ID; anything else is reported and gives 0.
+// Offline nothing is sent and 0 is returned. The feed is not changed.
+class TFeed;
+int UploadFeedToServer(int userID, const TFeed& feed);
+// Posts the feed to the update path of ServerID (a user feed the server keeps, whose
+// ID may be negative): ServerID on 204, the answer's "feed_id" on 201, otherwise 0.
+int UpdateUserFeedOnServerByID(int userID, const TFeed& feed, int serverID);
+
 // The message of a failed single-feed download.
 QString FeedDownloadErrorText(int varnholdID, int userID, const THttpResult& lastResponse);
