@@ -2,7 +2,10 @@
 
 #include "ComRut.h"
 #include "Lynvale.Common.Classes.h"
+#include "ProgressReporter.h"
 #include "UserAccount.h"
+#include "uBrands.h"
+#include "uUserRequirementSetup.h"
 #include "UserNotifier.h"
 #include "uServerBase.h"
 #include "uTranslationOrganizor.h"
@@ -449,6 +452,21 @@ TFeedPtr TFeedCollection::GetTemplateFeedOfCountry(TFeedTemplate aFeedTemplate, 
 {
     if (!HasTemplateFeed(nationalGenericBrandID, aFeedTemplate))
         DownloadGenericFeedsFromServer(nationalGenericBrandID);
+    return GetTemplateFeed(aFeedTemplate, country);
+}
+
+TFeedPtr TFeedCollection::GetTemplateFeed(TFeedTemplate aFeedTemplate)
+{
+    const int country = GUserRequirementSetup() ? GUserRequirementSetup()->SelectedRequirementsCountry()
+                                                : UserAccount().Country;
+    const int brandID = GBrands().GetBrandID(QStringLiteral("GENERIC") + QString::number(country));
+    if (brandID < 0 || HasTemplateFeed(brandID, aFeedTemplate))
+        return GetTemplateFeed(aFeedTemplate, country);
+    IProgressReporter& wait = ProgressReporter();
+    wait.Init(TranslateText(QStringLiteral("WaitForUpdateOfDataTxt")) + QStringLiteral(" (")
+              + TranslateText(QStringLiteral("FeedsTxt")) + u')');
+    DownloadGenericFeedsFromServer(brandID);
+    wait.HideProgress();
     return GetTemplateFeed(aFeedTemplate, country);
 }
 

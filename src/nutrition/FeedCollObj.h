@@ -138,10 +138,14 @@ public:
     // --- Templates ---
     bool HasTemplateFeed(int nationalGenericBrandID, TFeedTemplate aFeedTemplate) const;
     TFeedPtr GetTemplateFeed(TFeedTemplate aFeedTemplate, int country);
-    // The template feed of the national generic brand "GENERIC" + Country; the brand's
+    // The template feed of the national generic brand (ID given) of Country; the brand's
     // feeds are downloaded first when the collection has no such template feed.
     TFeedPtr GetTemplateFeedOfCountry(TFeedTemplate aFeedTemplate, int country,
                                       int nationalGenericBrandID);
+    // GetTemplateFeedOfCountry for the requirement setup's country (the account's
+    // country without a setup) and its brand "GENERIC" + country code; the wait is
+    // shown through the progress reporter while the brand's feeds are fetched.
+    TFeedPtr GetTemplateFeed(TFeedTemplate aFeedTemplate);
     // The text of ReportTemplatedFeeds, shown through the notifier.
     QString TemplatedFeedsText() const;
     void ReportTemplatedFeeds() const;

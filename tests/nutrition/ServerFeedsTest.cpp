@@ -5,7 +5,9 @@
 #include "FeedTestFeeds.h"
 #include "RecordingNotifier.h"
 #include "UserAccount.h"
+#include "uBrands.h"
 #include "uServerBase.h"
+#include "uUserRequirementSetup.h"
 #include "LynvaleHttp.h"
 #include "uServerAddresses.h"
 #include "uServerFeeds.h"
@@ -448,6 +450,38 @@ TEST_F(ServerFeedsTest, TemplateFeedsOfACountryAreFetchedFromItsGenericBrand)
     const int requests = Requests("/feed/userget/");
     EXPECT_EQ(GFeedCollection->GetTemplateFeedOfCountry(TemplateFeed_Straw, 47, 1047)->Origin(), 47);
     EXPECT_EQ(Requests("/feed/userget/"), requests);
+}
+
+TEST_F(ServerFeedsTest, TemplateFeedOfTheRequirementCountryAndBrandCSVLines)
+{
+    GBrands().Clear();
+    GBrands().AddBrand(1046, std::make_unique<TBrand>(1046, "GENERIC46"));
+    GUserRequirementSetup() = std::make_unique<T3UserRequirementSetup>();
+    GUserRequirementSetup()->SetSelectedRequirementsCountry(46);
+    GFeedCollection = std::make_shared<TFeedCollection>();
+    ASSERT_TRUE(GFeedCollection->PopulateUserFeedPropertiesDictionary(TestUser));
+
+    TFeedPtr straw = GFeedCollection->GetTemplateFeed(TemplateFeed_Straw);
+    ASSERT_TRUE(straw);
+    EXPECT_EQ(straw->Origin(), 46);
+    EXPECT_EQ(straw->BrandID(), 1046);
+
+    // Without the country's generic brand nothing is fetched.
+    GUserRequirementSetup()->SetSelectedRequirementsCountry(45);
+    const int requests = Requests("/feed/userget/");
+    EXPECT_EQ(GFeedCollection->GetTemplateFeed(TemplateFeed_Straw), nullptr);
+    EXPECT_EQ(Requests("/feed/userget/"), requests);
+
+    // The brand's feeds as CSV lines, sorted: only feeds the collection can give.
+    QStringList lines{"first"};
+    GFeedCollection->CollectBrandFeedCSVData(lines, 40, true);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], "first");
+    EXPECT_TRUE(lines[1].startsWith("Tindervale Conditioning Mix;"));
+    EXPECT_TRUE(lines[3].startsWith("Tindervale Senior Mash;"));
+
+    GBrands().Clear();
+    GUserRequirementSetup().reset();
 }
 
 // Each operation under a fault reports it and leaves the collection as it was.
