@@ -402,6 +402,9 @@ TFeedPtr TFeedCollection::DownloadOneVarnholdFeed(int userID, int varnholdID)
                                    + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
         return nullptr;
     }
+    // A record without content leaves the feed empty (the reader has said so): dropped.
+    if (feed->FeedName().isEmpty() && feed->NutrientCount() == 0)
+        return nullptr;
     feed->SetVarnholdID(varnholdID);
     if (!FFeedDict.count(varnholdID)) {
         FFeedDict[varnholdID] = feed;

@@ -1,7 +1,11 @@
 // The feed collection's membership, lookups, naming, lists and copies, without a server.
 #include "FeedCollObj.h"
 #include "FeedTestFeeds.h"
+#include "DeploymentSettings.h"
+#include "DevServer.h"
 #include "RecordingNotifier.h"
+#include "ScriptedHttpPeer.h"
+#include "UserAccount.h"
 #include "uTranslationOrganizor.h"
 #include "uServerBase.h"
 #include "uServerFeeds.h"
@@ -286,4 +290,25 @@ TEST_F(FeedCollectionTest, AnUnreadableCatalogueLeavesTheOldOneInPlace)
     c.SetFeedProperties(3, std::make_shared<TFeedProperties>(3, 0, "Kept", hay, guaranty, QDateTime()));
     EXPECT_FALSE(c.PopulateUserFeedPropertiesDictionary(1002));
     EXPECT_EQ(c.GetFeedProperties(3)->FeedName, "Kept");
+}
+
+TEST_F(FeedCollectionTest, ARecordWithoutContentIsDroppedAndNotStored)
+{
+    TScriptedHttpPeer peer;
+    peer.Answer = TScriptedHttpPeer::HttpAnswer(
+        200, R"(<?xml version="1.0"?><feed name="Hollow" description="" url="" brand_id="1"><content></content></feed>)",
+        "text/xml");
+    TDeploymentSettings settings = LoadDeploymentSettingsFile(TDevServerProcess::SettingsFile());
+    settings.ProductionBaseURL = peer.BaseUrl();
+    SetDeploymentSettings(settings);
+    SetServerOnline(true);
+
+    TFeedCollection c;
+    c.SetFeedProperties(77, std::make_shared<TFeedProperties>(77, 1, "Hollow", hay, guaranty, QDateTime()));
+    EXPECT_EQ(c.GetFeed(77), nullptr);
+    EXPECT_FALSE(c.HasFeed(77));
+    EXPECT_EQ(c.LastResponse().Status, 200);
+    EXPECT_EQ(notifier.Messages.size(), 1);  // the reader's own message
+    EXPECT_EQ(peer.Requests.size(), 1);
+    ResetDeploymentSettings();
 }

@@ -497,6 +497,7 @@ TEST_F(ServerFeedsTest, FaultsAreReportedAndChangeNothing)
          [](TFeedCollection& c) { return c.PopulateUserFeedPropertiesDictionary(TestUser); }},
         {"single feed", "feed/userget/", [](TFeedCollection& c) { return c.GetFeed(3012) != nullptr; }},
         {"upload", "feed/userfeed_add/", [](TFeedCollection& c) { return c.AddUserFeedToServer(TestUser, -1) != 0; }},
+        {"delete", "feed/delete_feed/", [](TFeedCollection& c) { return c.RemoveUserfeedFromServer(TestUser, -1); }},
         {"feed orders", "feed/userlist/",
          [](TFeedCollection& c) { return c.DownloadAuthorizedVarnholdFeeds(TestUser); }},
     };
