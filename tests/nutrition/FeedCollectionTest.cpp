@@ -164,6 +164,28 @@ TEST_F(FeedCollectionTest, IDKeysAndIDLists)
     QList<int> ids;
     c.GetFeedIDPropertyList(ids);
     EXPECT_EQ(ids, (QList<int>{-5, -3, -1, 42}));
+
+    QStringList named{"stale"};
+    c.GetUserFeedNamesIDList(named);
+    EXPECT_EQ(named.size(), 4);
+    EXPECT_TRUE(named.contains("-000005 Catalogue only"));
+    QStringList bracketed{"kept"};
+    c.Get_ID_FeedNameList(bracketed);
+    EXPECT_EQ(bracketed.size(), 5);
+    EXPECT_TRUE(bracketed.contains("[0000042] Feed 42"));
+}
+
+TEST_F(FeedCollectionTest, ReportsDescribeTheWorkingCollection)
+{
+    TFeedCollection other;
+    EXPECT_TRUE(other.FeedCollectionReportText().contains("Feeds downloaded: 0\r\n"));
+    GFeedCollection = std::make_shared<TFeedCollection>();
+    GFeedCollection->AddFeed(-1, MakeTestFeed(-1, "Own", HayValues()));
+    GFeedCollection->AddFeed(5, MakeTestFeed(5, "Bought", HayValues()));
+    other.ReportFeedCollection();
+    ASSERT_EQ(notifier.Messages.size(), 1);
+    EXPECT_EQ(notifier.Messages[0], "FeedCollection booted\r\nFeeds downloaded: 2\r\nFeedProperties: 2\r\n\r\n"
+                                    "-  GuarantyFeeds: 1\r\n-  UserFeeds: 1\r\n");
 }
 
 TEST_F(FeedCollectionTest, QueriesBySourceBrandAndName)

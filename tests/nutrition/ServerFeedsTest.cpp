@@ -308,6 +308,7 @@ TEST_F(ServerFeedsTest, CatalogueLoadsAndAFeedIsDownloadedOnceThenAnsweredFromMe
     EXPECT_EQ(c.GetFeedProperties(3011)->FeedType, grain);
     EXPECT_EQ(c.GetFeedProperties(3011)->Updated.date(), QDate(2024, 3, 1));
     EXPECT_EQ(c.GetFeedProperties(5001)->FeedSource, guaranty);
+    EXPECT_TRUE(c.DownloadUserGuarantyFeedList(TestUser).contains("\"3011\""));
 
     TFeedPtr oats = c.GetFeed(3011);
     ASSERT_TRUE(oats);
