@@ -1,0 +1,42 @@
+#pragma once
+// The files of a feed collection: the collection file (OffLineFeedCollection.xml,
+// OffLineUserFeedCollection.xml, GlobalFeedCollection.xml and any other), its reader,
+// the file tests, and the name rule for files named after feeds and feed lists.
+//
+// The collection file, byte for byte: the UTF-8 byte-order mark; the declaration
+// <?xml version="1.0" encoding="UTF-8"?>, " \r", "<FeedCollection>", " \r"; per feed
+// " \r" and the feed's XML text (lines ended by CR LF); "</FeedCollection>" with
+// nothing after it. The separators are a blank and a carriage return without line
+// feed; readers go by the XML structure.
+//
+// Whole files are written through QSaveFile: an existing file is replaced only when
+// the new one was written completely.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The declaration line of the program's XML files.
+inline constexpr char kXmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+// The bytes of a collection file holding the given feed XML texts in their order.
+QByteArray FeedCollectionFileBytes(const QStringList& FeedXmlTexts);
+
+// Writes Bytes to FileName through QSaveFile (the old file stays until the new one is
+// complete). Raises ELynvaleException naming the file and the reason on failure.
+void SaveBytesToFile(const QString& FileName, const QByteArray& Bytes);
+
+// True when the file loads as an XML document whose root element is named exactly
+// "FeedCollection"; false for a missing, unreadable or damaged file or another root.
+bool IsFeedCollectionFile(const QString& FileName);
+// True when FileName exists and its text, byte-order mark removed, begins with the
+// declaration at the very first character.
+bool HasSavedEncryptedCollectionFile(const QString& FileName);
+
+// A user-given name (feed list, feed) as one file name part: the characters
+// < > " / \ | ? * : and control characters become "_", surrounding blanks go; an
+// empty name or one of dots only becomes "_". When anything had to change, "~" and
+// eight hexadecimal digits of the name's hash follow, so that two different names
+// never share a file ("a/b" and "a_b" stay apart). A name that needs no change is kept
+// as it stands.
+QString SafeFileNamePart(const QString& Name);
