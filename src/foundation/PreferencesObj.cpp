@@ -1,5 +1,8 @@
 #include "PreferencesObj.h"
 
+#include "VCLRoutines.h"
+#include "uLogs.h"
+
 #include "Countries.h"
 #include "DeploymentSettings.h"
 #include "UserAccount.h"
@@ -30,11 +33,10 @@ TPreferencesState& State()
     return state;
 }
 
-// A problem that does not stop the program and is not shown to the user. This is the one
-// place that hands such lines on; the warning stream takes them until the error log does.
+// A problem that does not stop the program and is not shown to the user.
 void NoteProblem(const QString& text)
 {
-    qWarning("%s", qPrintable(text));
+    ErrorLog(text);
 }
 
 QString WithSlash(const QString& folder)
@@ -42,20 +44,9 @@ QString WithSlash(const QString& folder)
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
-// Creates the folder with its parents when it is missing; a failure is reported and the
-// caller goes on with the path.
-void EnsureFolder(const QString& folder)
-{
-    if (folder.isEmpty() || QFileInfo(folder).isDir())
-        return;
-    if (!QDir().mkpath(folder))
-        UserNotifier().ShowMessage(QStringLiteral("Error creating folder\r\n") + folder
-                                   + QStringLiteral("\r\n"));
-}
-
 QString Created(const QString& folder)
 {
-    EnsureFolder(folder);
+    ForceFolder(folder);
     return folder;
 }
 
@@ -276,7 +267,7 @@ void LoadRootOverride()
     SetRootOverrideActive(active);
     SetRootOverrideFolder(active ? root : QString());
     if (active)
-        EnsureFolder(root);
+        ForceFolder(root);
 }
 
 QString ProgramFilesX86Folder()

@@ -1,5 +1,7 @@
 #include "UserAccount.h"
 
+#include "uLogs.h"
+
 #include "Countries.h"
 #include "PreferencesObj.h"
 #include "XMLRoutines.h"
@@ -50,8 +52,8 @@ bool LoadUserAccount(const QString& fileName)
     QDomDocument doc;
     if (!LoadXmlDocumentFromFile(fileName, doc)
         || doc.documentElement().tagName() != QStringLiteral("UserAccount")) {
-        qWarning("%s", qPrintable(QStringLiteral("User account file ") + fileName
-                 + QStringLiteral(" cannot be read; working without a signed-in user")));
+        ErrorLog(QStringLiteral("User account file ") + fileName
+                 + QStringLiteral(" cannot be read; working without a signed-in user"));
         return false;
     }
     const QDomElement root = doc.documentElement();

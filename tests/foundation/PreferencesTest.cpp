@@ -1,5 +1,6 @@
 #include "DeploymentSettings.h"
 #include "PreferencesObj.h"
+#include "uLogs.h"
 #include "RecordingNotifier.h"
 #include "TempDataRoot.h"
 #include "UserAccount.h"
@@ -142,6 +143,7 @@ TEST_F(Preferences, RootOverrideFile)
         QByteArray Content;  // empty: no file
         bool Active;
         QString Folder;
+        bool Logged = false;  // a line in the error log names the file
     };
     const Case cases[] = {
         {"no file", QByteArray(), false, ""},
@@ -153,8 +155,8 @@ TEST_F(Preferences, RootOverrideFile)
          dataRoot + "/"},
         {"only blanks", "<LynvaleOverrides><RootFolder>   </RootFolder></LynvaleOverrides>", false, ""},
         {"no RootFolder", "<LynvaleOverrides><Other>x</Other></LynvaleOverrides>", false, ""},
-        {"malformed", "<LynvaleOverrides><RootFolder>/x</Root", false, ""},
-        {"relative path", "<LynvaleOverrides><RootFolder>Data/L</RootFolder></LynvaleOverrides>", false, ""},
+        {"malformed", "<LynvaleOverrides><RootFolder>/x</Root", false, "", true},
+        {"relative path", "<LynvaleOverrides><RootFolder>Data/L</RootFolder></LynvaleOverrides>", false, "", true},
     };
     for (const Case& c : cases) {
         QFile::remove(RootConfigFileName());
@@ -162,7 +164,13 @@ TEST_F(Preferences, RootOverrideFile)
             ASSERT_TRUE(WriteText(RootConfigFileName(), c.Content));
         }
         SetRootOverrideFolder("stale/");
+        SetRootOverrideActive(false);
+        QFile::remove(ErrorLogFileName());
         ASSERT_NO_THROW(LoadRootOverride()) << c.Why;
+        QFile log(ErrorLogFileName());
+        const bool logged = log.open(QIODevice::ReadOnly)
+                            && QString::fromUtf8(log.readAll()).contains(RootConfigFileName());
+        EXPECT_EQ(logged, c.Logged) << c.Why;
         EXPECT_EQ(RootOverrideActive(), c.Active) << c.Why;
         EXPECT_EQ(RootOverrideFolder(), c.Folder) << c.Why;
         if (c.Active) {
