@@ -12,6 +12,7 @@
 #include "uBase64.h"
 #include "uLogs.h"
 #include "uTranslationOrganizor.h"
+#include "uUserRequirementSetup.h"
 
 #include <QDomElement>
 
@@ -360,6 +361,12 @@ int TFeedList::FeedListIcon() const
     if (IsOpenSourceFeedList)
         return 48;
     return 30;
+}
+
+QString TFeedList::InfoStreng() const
+{
+    const auto& setup = GUserRequirementSetup();
+    return setup ? setup->ReportUserRequirementSetup() : QString();
 }
 
 // ---- check sum ---------------------------------------------------------------------------

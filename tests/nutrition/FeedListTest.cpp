@@ -8,6 +8,7 @@
 #include "RecordingFeedListWindows.h"
 #include "RecordingNotifier.h"
 #include "uTranslationOrganizor.h"
+#include "uUserRequirementSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -432,4 +433,16 @@ TEST(FeedListWindowsTest, WithoutRegisteredWindowsNothingOpens)
     list.ShowfrmFeedListInfo();
     EXPECT_EQ(list.FeedListInfo(), nullptr);
     EXPECT_EQ(list.StartChecksum, list.CheckSumNow());
+}
+
+TEST(FeedListTest, InfoStrengIsTheRequirementSetupReport)
+{
+    auto& setup = GUserRequirementSetup();
+    auto saved = std::move(setup);
+    TFeedList list;
+    EXPECT_EQ(list.InfoStreng(), "");
+    setup = CreateUserRequirementSetup(47);
+    EXPECT_FALSE(list.InfoStreng().isEmpty());
+    EXPECT_EQ(list.InfoStreng(), setup->ReportUserRequirementSetup());
+    setup = std::move(saved);
 }
