@@ -17,6 +17,7 @@
 #include <QDomElement>
 
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -420,6 +421,33 @@ void TFeedList::FeedCalculatorClosed(QObject* Window)
     FCalculators.removeIf([Window](const QPointer<QObject>& w) { return !w || w.data() == Window; });
     if (FFeedCalculator.data() == Window)
         FFeedCalculator.clear();
+}
+
+// ---- renumbering -------------------------------------------------------------------------
+
+void TFeedList::ConvertFeedInfos(const QMap<int, int>& FeedIDDict)
+{
+    struct TMove {
+        int OldID;
+        int NewID;
+        std::unique_ptr<TFeedInfo> Original;
+    };
+    // First take every moving entry out, so that moves among the list's own IDs (a
+    // swap, a chain) do not meet the entries they replace.
+    std::vector<TMove> moves;
+    for (int id : FeedIDs()) {
+        const auto it = FeedIDDict.constFind(id);
+        if (it == FeedIDDict.cend() || it.value() == id)
+            continue;
+        auto node = FFeedListFeedDict.extract(id);
+        moves.push_back({id, it.value(), std::move(node.mapped())});
+    }
+    for (TMove& move : moves) {
+        if (!HasFeedID(move.NewID))
+            FFeedListFeedDict.emplace(move.NewID, std::make_unique<TFeedInfo>(*move.Original));
+        else
+            FFeedListFeedDict.emplace(move.OldID, std::move(move.Original)); // stays as it was
+    }
 }
 
 // ---- the FeedList element -----------------------------------------------------------------

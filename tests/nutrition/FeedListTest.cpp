@@ -446,3 +446,50 @@ TEST(FeedListTest, InfoStrengIsTheRequirementSetupReport)
     EXPECT_EQ(list.InfoStreng(), setup->ReportUserRequirementSetup());
     setup = std::move(saved);
 }
+
+TEST(FeedListTest, ConvertFeedInfosMovesEntriesToTheirNewIds)
+{
+    struct TCase {
+        const char* Name;
+        QList<int> Ids;
+        QMap<int, int> Map;
+        QList<int> Expected;
+    };
+    const TCase cases[] = {
+        {"one user feed", {-1, 7}, {{-1, 501}}, {7, 501}},
+        {"key not in list", {3}, {{-1, 501}}, {3}},
+        {"swap", {1, 2}, {{1, 2}, {2, 1}}, {1, 2}},
+        {"chain", {1, 2}, {{1, 2}, {2, 3}}, {2, 3}},
+        {"target held by a staying entry", {1, 3}, {{1, 3}}, {1, 3}},
+        {"two onto one", {-1, -2}, {{-1, 9}, {-2, 9}}, {-1, 9}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFeedList list;
+        for (int id : c.Ids)
+            list.Add(id, Info(double(id), 1.0, true));
+        list.ConvertFeedInfos(c.Map);
+        EXPECT_EQ(list.FeedIDs(), c.Expected);
+    }
+
+    // The moved entry keeps amount, price and meals and is not selected.
+    TFeedList list;
+    list.Add(-1, Info(2.0, 3.0, true));
+    list.GetInfo(-1)->Meals = QStringList{"2"};
+    list.Add(7, Info(1.0, 1.0, true));
+    list.ConvertFeedInfos({{-1, 501}});
+    ASSERT_NE(list.GetInfo(501), nullptr);
+    EXPECT_DOUBLE_EQ(list.GetKilo(501), 2.0);
+    EXPECT_DOUBLE_EQ(list.GetPrice(501), 3.0);
+    EXPECT_EQ(list.GetInfo(501)->Meals, QStringList{"2"});
+    EXPECT_FALSE(list.GetInfo(501)->Selected());
+    EXPECT_TRUE(list.GetInfo(7)->Selected());
+
+    // Swapped entries carry their own values.
+    TFeedList swapped;
+    swapped.Add(1, Info(1.0, 0.0));
+    swapped.Add(2, Info(2.0, 0.0));
+    swapped.ConvertFeedInfos({{1, 2}, {2, 1}});
+    EXPECT_DOUBLE_EQ(swapped.GetKilo(1), 2.0);
+    EXPECT_DOUBLE_EQ(swapped.GetKilo(2), 1.0);
+}
