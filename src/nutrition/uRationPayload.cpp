@@ -1,6 +1,8 @@
 #include "uRationPayload.h"
 
 #include "ComRut.h"
+#include "LynvaleClock.h"
+#include "uFeedList.h"
 
 QString JsonAsciiQuote(const QString& Text)
 {
@@ -50,4 +52,15 @@ QString RationPayloadText(const QString& Name, const QDateTime& LastUpdated,
         result += QStringLiteral(",\"date\":") + JsonAsciiQuote(DateToYMD(LastUpdated));
     result += QStringLiteral(",\"amounts\":") + AmountsJson + QLatin1Char('}');
     return result;
+}
+
+QString CreateRationPayload(const TFeedList& FeedList)
+{
+    QList<TRationPayloadEntry> entries;
+    for (const int id : FeedList.FeedIDs()) {
+        const TFeedInfo* info = FeedList.GetInfo(id);
+        entries.append({id, info->KiloText(), info->Meals});
+    }
+    return RationPayloadText(FeedList.FeedListName, FeedList.LastUpdated(), ClockNow(),
+                             RationAmountsJsonText(entries));
 }

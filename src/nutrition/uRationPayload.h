@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+class TFeedList;
+
 // One entry of the "amounts" array.
 struct TRationPayloadEntry {
     int FeedID = 0;
@@ -32,3 +34,7 @@ QString RationAmountsJsonText(const QList<TRationPayloadEntry>& Entries);
 // when Now is later than LastUpdated) and "amounts" (AmountsJson taken as it stands).
 QString RationPayloadText(const QString& Name, const QDateTime& LastUpdated,
                           const QDateTime& Now, const QString& AmountsJson);
+
+// The ration payload of FeedList: its name, its LastUpdated (against ClockNow()) and
+// one entry per entry of the list in the list's order, with KiloText and the meal texts.
+QString CreateRationPayload(const TFeedList& FeedList);

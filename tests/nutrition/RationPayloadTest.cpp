@@ -88,3 +88,39 @@ TEST(RationPayloadTest, NamesAreEscapedToPureAsciiAndStayValidJson)
         EXPECT_EQ(document.object().value(QStringLiteral("name")).toString(), c.name);
     }
 }
+
+#include "FormatSettings.h"
+#include "LynvaleClock.h"
+#include "uFeedList.h"
+
+TEST(RationPayloadTest, RationOfAFeedListLeavesUserFeedsOutAndWritesPoints)
+{
+    TFeedList ration(QStringLiteral("Ration 1"));
+    ration.SetLastUpdated(kChanged);
+    auto info = std::make_unique<TFeedInfo>(2.5, 3.0);
+    info->Meals << QStringLiteral("1,5") << QStringLiteral("1");
+    ration.Add(812, std::move(info));
+    ration.Add(-4, std::make_unique<TFeedInfo>(1.0, 0.0));
+
+    const QChar separator = GFormatSettings().DecimalSeparator;
+    GFormatSettings().DecimalSeparator = u',';
+    SetFixedClock(kNow);
+    const QString payload = CreateRationPayload(ration);
+    ResetClock();
+    GFormatSettings().DecimalSeparator = separator;
+
+    EXPECT_EQ(payload, QStringLiteral("{\"name\":\"Ration 1\",\"date\":\"2026-11-30\",\"amounts\":"
+                                      "[{\"feed_id\":812,\"amount\":\"2.5000\",\"meals\":"
+                                      "[{\"index\":1,\"meal_amount\":\"1.5\"},"
+                                      "{\"index\":2,\"meal_amount\":\"1\"}]}]}"));
+}
+
+TEST(RationPayloadTest, AmountsAreRoundedToFourDecimals)
+{
+    TFeedList ration(QStringLiteral("R"));
+    ration.Add(5, std::make_unique<TFeedInfo>(1234.56789, 0.0));
+    SetFixedClock(ration.LastUpdated().addDays(-1));
+    const QString payload = CreateRationPayload(ration);
+    ResetClock();
+    EXPECT_EQ(payload, QStringLiteral("{\"name\":\"R\",\"amounts\":[{\"feed_id\":5,\"amount\":\"1234.5679\",\"meals\":[]}]}"));
+}
