@@ -1,6 +1,8 @@
 #include "FeedCollectionFiles.h"
 
 #include "ComRut.h"
+#include "Feed.h"
+#include "UserNotifier.h"
 #include "Lynvale.Common.Classes.h"
 #include "XMLRoutines.h"
 
@@ -9,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
 namespace {
 
@@ -17,7 +20,7 @@ const QString kSeparator = QStringLiteral(" \r");
 
 }  // namespace
 
-QByteArray FeedCollectionFileBytes(const QStringList& FeedXmlTexts)
+QByteArray FeedCollectionFileBytesOfTexts(const QStringList& FeedXmlTexts)
 {
     QString text = QLatin1String(kXmlDeclaration) + kSeparator +
                    QStringLiteral("<FeedCollection>") + kSeparator;
@@ -81,4 +84,99 @@ QString SafeFileNamePart(const QString& Name)
     const QByteArray hash =
         QCryptographicHash::hash(Name.toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
     return safe + QLatin1Char('~') + QString::fromLatin1(hash);
+}
+
+// ---- the same forms over feeds -----------------------------------------------------
+
+QByteArray FeedCollectionFileBytes(const QList<const TFeed*>& Feeds)
+{
+    QStringList texts;
+    for (const TFeed* feed : Feeds)
+        texts << feed->FeedAsXMLString();
+    return FeedCollectionFileBytesOfTexts(texts);
+}
+
+void FeedCollectionElementLines(QStringList& sl, int Indent, const QList<const TFeed*>& Feeds)
+{
+    sl << XmlIndent(Indent) + QStringLiteral("<FeedCollection>");
+    for (const TFeed* feed : Feeds)
+        feed->FeedAsXML(sl, Indent + 2);
+    sl << XmlIndent(Indent) + QStringLiteral("</FeedCollection>");
+}
+
+std::vector<std::unique_ptr<TFeed>> ReadFeedCollectionElement(const QDomElement& FeedCollectionNode)
+{
+    std::vector<std::unique_ptr<TFeed>> feeds;
+    const QString tag = QStringLiteral("Feed");
+    for (QDomElement child = FeedCollectionNode.firstChildElement(tag); !child.isNull();
+         child = child.nextSiblingElement(tag)) {
+        auto feed = std::make_unique<TFeed>();
+        feed->LoadFeedFromXMLNode(child);
+        feeds.push_back(std::move(feed));
+    }
+    return feeds;
+}
+
+std::vector<std::unique_ptr<TFeed>> ReadFeedCollectionFile(const QString& FileName)
+{
+    if (!QFileInfo::exists(FileName))
+        return {};
+    QDomDocument document;
+    QString error;
+    if (!LoadXmlDocumentFromFile(FileName, document, &error)) {
+        UserNotifier().ShowMessage(QStringLiteral("Could not load feedcollection xml-file \r\n") + FileName +
+                                   QStringLiteral("\r\n") + error);
+        return {};
+    }
+    const QDomElement root = document.documentElement();
+    if (root.tagName() != QStringLiteral("FeedCollection")) {
+        UserNotifier().ShowMessage(QStringLiteral("Error in ") + FileName + QStringLiteral("\r") +
+                                   (root.isNull() ? QStringLiteral("Could not load feed collection xml-file")
+                                                  : QStringLiteral("Wrong DocumentElement ") + root.tagName()));
+        return {};
+    }
+    return ReadFeedCollectionElement(root);
+}
+
+QByteArray FeedCollectionObjectXMLBytes(const QString& CollFileName, const QDateTime& LastUpdated,
+                                        const QList<const TFeed*>& Feeds)
+{
+    QStringList lines;
+    lines << QLatin1String(kXmlDeclaration) << QStringLiteral("<FeedCollection>");
+    lines << QStringLiteral("  ") + XmlElement(QStringLiteral("CollFileName"), CollFileName);
+    lines << QStringLiteral("  ") +
+                 XmlElement(QStringLiteral("DateTimeStamp"),
+                            FloatToFixedRightAligned(14, 7, DateTimeToDelphiSerial(LastUpdated)).trimmed());
+    lines << QStringLiteral("  <Feeds>");
+    for (const TFeed* feed : Feeds)
+        feed->FeedAsTLynvaleXMLObjectXML(lines, 4);
+    lines << QStringLiteral("  </Feeds>") << QStringLiteral("</FeedCollection>");
+    QString text;
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
+    return kUtf8Bom + text.toUtf8();
+}
+
+QStringList FeedCollectionCSVLines(const QList<const TFeed*>& Feeds, bool UseDMValues)
+{
+    QStringList lines;
+    TFeed::CSV_ExcelFeedHeaders(lines, UseDMValues);
+    for (const TFeed* feed : Feeds)
+        lines << feed->FeedAsCSV(UseDMValues, false);
+    return lines;
+}
+
+int WriteFeedFiles(const QString& Folder, const QList<const TFeed*>& Feeds)
+{
+    QSet<QString> written;
+    int count = 0;
+    for (const TFeed* feed : Feeds) {
+        QString base = SafeFileNamePart(feed->FeedName());
+        if (written.contains(base))
+            base += QStringLiteral(" ") + feed->FeedIDInBrackets();
+        written.insert(base);
+        SaveBytesToFile(Folder + base + QStringLiteral(".xml"), feed->FeedAsXMLString().toUtf8());
+        ++count;
+    }
+    return count;
 }

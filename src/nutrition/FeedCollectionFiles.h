@@ -13,14 +13,22 @@
 // the new one was written completely.
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QDomElement>
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class TFeed;
 
 // The declaration line of the program's XML files.
 inline constexpr char kXmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
 // The bytes of a collection file holding the given feed XML texts in their order.
-QByteArray FeedCollectionFileBytes(const QStringList& FeedXmlTexts);
+QByteArray FeedCollectionFileBytesOfTexts(const QStringList& FeedXmlTexts);
 
 // Writes Bytes to FileName through QSaveFile (the old file stays until the new one is
 // complete). Raises ELynvaleException naming the file and the reason on failure.
@@ -40,3 +48,30 @@ bool HasSavedEncryptedCollectionFile(const QString& FileName);
 // never share a file ("a/b" and "a_b" stay apart). A name that needs no change is kept
 // as it stands.
 QString SafeFileNamePart(const QString& Name);
+
+// ---- the same forms over feeds -----------------------------------------------------
+// A collection hands its feeds in as a list of pointers (in its dictionary's order).
+
+// The collection file holding Feeds (each feed's FeedAsXMLString).
+QByteArray FeedCollectionFileBytes(const QList<const TFeed*>& Feeds);
+// The embedded element: Indent + "<FeedCollection>", every feed's Feed element at
+// Indent + 2, Indent + "</FeedCollection>".
+void FeedCollectionElementLines(QStringList& sl, int Indent, const QList<const TFeed*>& Feeds);
+// New feeds read from the FeedCollection element: from its first child named "Feed"
+// through every following "Feed" sibling, each with TFeed::LoadFeedFromXMLNode (a
+// feed that reads only in part is kept as far as it was read; the feed reports it).
+std::vector<std::unique_ptr<TFeed>> ReadFeedCollectionElement(const QDomElement& FeedCollectionNode);
+// The feeds of a collection file. A missing file gives none, silently. A file that
+// does not load shows "Could not load feedcollection xml-file " CR LF name CR LF the
+// parser's message; another document element shows "Error in " name CR "Wrong
+// DocumentElement " + its name; both give none.
+std::vector<std::unique_ptr<TFeed>> ReadFeedCollectionFile(const QString& FileName);
+// The object-XML export: UTF-8 with byte-order mark, lines ended by CR LF.
+QByteArray FeedCollectionObjectXMLBytes(const QString& CollFileName, const QDateTime& LastUpdated,
+                                        const QList<const TFeed*>& Feeds);
+// The CSV table: the two header lines, then one line per feed (all nutrients).
+QStringList FeedCollectionCSVLines(const QList<const TFeed*>& Feeds, bool UseDMValues);
+// One XML file per feed in Folder, named SafeFileNamePart(name) + ".xml" (a name
+// met twice gets " [ID]" before ".xml"); returns the number of files written. Raises
+// ELynvaleException when a file cannot be written.
+int WriteFeedFiles(const QString& Folder, const QList<const TFeed*>& Feeds);

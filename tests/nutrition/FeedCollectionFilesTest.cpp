@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -35,12 +36,12 @@ void WriteRaw(const QString& fileName, const QByteArray& bytes)
 
 TEST(FeedCollectionFileLayoutTest, EmptyCollectionMatchesTheGoldenBytes)
 {
-    EXPECT_EQ(FeedCollectionFileBytes({}), ReadAll(FeedFilesFixture(QStringLiteral("EmptyFeedCollection.xml"))));
+    EXPECT_EQ(FeedCollectionFileBytesOfTexts({}), ReadAll(FeedFilesFixture(QStringLiteral("EmptyFeedCollection.xml"))));
 }
 
 TEST(FeedCollectionFileLayoutTest, FeedsFollowBlankAndCarriageReturnSeparators)
 {
-    const QByteArray bytes = FeedCollectionFileBytes(
+    const QByteArray bytes = FeedCollectionFileBytesOfTexts(
         {QStringLiteral("  <Feed>\r\n  </Feed>\r\n"), QStringLiteral("  <Feed>\u00F8</Feed>\r\n")});
     EXPECT_EQ(bytes, QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?> \r<FeedCollection> \r"
                                 " \r  <Feed>\r\n  </Feed>\r\n"
@@ -53,9 +54,9 @@ TEST(FeedCollectionFileTestsTest, RecognisesCollectionFilesAndTheirDeclaration)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString written = dir.filePath(QStringLiteral("written.xml"));
-    SaveBytesToFile(written, FeedCollectionFileBytes({}));
+    SaveBytesToFile(written, FeedCollectionFileBytesOfTexts({}));
     const QString blankFirst = dir.filePath(QStringLiteral("blank.xml"));
-    WriteRaw(blankFirst, " " + FeedCollectionFileBytes({}).mid(3));
+    WriteRaw(blankFirst, " " + FeedCollectionFileBytesOfTexts({}).mid(3));
     const QString noDeclaration = dir.filePath(QStringLiteral("nodecl.xml"));
     WriteRaw(noDeclaration, "<FeedCollection>\r\n</FeedCollection>");
     const QString otherRoot = dir.filePath(QStringLiteral("feeds.xml"));
@@ -116,4 +117,129 @@ TEST(SafeFileNamePartTest, NamesBecomeOneHarmlessFileNamePart)
     }
     EXPECT_NE(SafeFileNamePart(QStringLiteral("a/b")), SafeFileNamePart(QStringLiteral("a_b")));
     EXPECT_EQ(SafeFileNamePart(QStringLiteral("a/b")), SafeFileNamePart(QStringLiteral("a/b")));
+}
+
+// ---- forms over feeds ----------------------------------------------------------------
+
+#include "FeedTestSupport.h"
+
+#include <QDomDocument>
+
+namespace {
+
+std::unique_ptr<TFeed> TimothyHay()
+{
+    auto feed = MakeFeed(QStringLiteral("Timothy hay"), hay, 86.5, {{"Calcium", 3.2}, {"Phosphorus", 2.1}});
+    feed->SetVarnholdID(2001);
+    feed->SetBrandID(1);
+    feed->SetFeedTemplate(TemplateFeed_HayMediumCut);
+    feed->SetFeedSource(publicsource);
+    feed->SetUserText(QStringLiteral("Table & notes"));
+    feed->SetLastUpDated(QDateTime(QDate(2023, 6, 12), QTime(9, 30)));
+    return feed;
+}
+
+std::unique_ptr<TFeed> OwnHaylage()
+{
+    auto feed = MakeFeed(QStringLiteral("Own haylage <2>"), haylage, 55.0, {{"Calcium", 4.0}});
+    feed->SetVarnholdID(-3);
+    feed->SetBrandID(6);
+    feed->SetFeedSource(ownersource);
+    feed->SetCarotenRich(true);
+    feed->SetLastUpDated(QDateTime(QDate(2024, 2, 1), QTime(8, 0)));
+    return feed;
+}
+
+}  // namespace
+
+class FeedCollectionFeedsTest : public ::testing::Test {
+protected:
+    TFeedTestEnvironment FEnvironment;
+    QTemporaryDir FDir;
+};
+
+TEST_F(FeedCollectionFeedsTest, TwoFeedsMatchTheGoldenFileAndReadBack)
+{
+    const auto own = OwnHaylage();
+    const auto timothy = TimothyHay();
+    const QString fileName = FDir.filePath(QStringLiteral("OffLineFeedCollection.xml"));
+    SaveBytesToFile(fileName, FeedCollectionFileBytes(QList<const TFeed*>{own.get(), timothy.get()}));
+    EXPECT_EQ(ReadAll(fileName), ReadAll(FeedFilesFixture(QStringLiteral("TwoFeedCollection.xml"))));
+
+    const auto feeds = ReadFeedCollectionFile(fileName);
+    ASSERT_EQ(feeds.size(), 2u);
+    EXPECT_EQ(feeds[0]->VarnholdID(), -3);
+    EXPECT_EQ(feeds[0]->FeedName(), QStringLiteral("Own haylage <2>"));
+    EXPECT_TRUE(feeds[0]->CarotenRich());
+    EXPECT_EQ(feeds[1]->VarnholdID(), 2001);
+    EXPECT_EQ(feeds[1]->UserText(), QStringLiteral("Table & notes"));
+    EXPECT_DOUBLE_EQ(feeds[1]->GetNutrient(QStringLiteral("Phosphorus"))->Value(), 2.1);
+    EXPECT_EQ(feeds[1]->FeedAsXMLString(), timothy->FeedAsXMLString());
+    EXPECT_TRUE(FEnvironment.Notifier.Messages.isEmpty());
+}
+
+TEST_F(FeedCollectionFeedsTest, MissingOtherAndDamagedFiles)
+{
+    EXPECT_TRUE(ReadFeedCollectionFile(FDir.filePath(QStringLiteral("none.xml"))).empty());
+    EXPECT_TRUE(FEnvironment.Notifier.Messages.isEmpty());
+
+    const QString feedsRoot = FDir.filePath(QStringLiteral("feeds.xml"));
+    SaveBytesToFile(feedsRoot, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Feeds><Feed/></Feeds>");
+    EXPECT_TRUE(ReadFeedCollectionFile(feedsRoot).empty());
+    ASSERT_EQ(FEnvironment.Notifier.Messages.size(), 1);
+    EXPECT_EQ(FEnvironment.Notifier.Messages.at(0),
+              QStringLiteral("Error in ") + feedsRoot + QStringLiteral("\rWrong DocumentElement Feeds"));
+
+    const QString cut = FDir.filePath(QStringLiteral("cut.xml"));
+    const QByteArray whole = ReadAll(FeedFilesFixture(QStringLiteral("TwoFeedCollection.xml")));
+    SaveBytesToFile(cut, whole.left(whole.size() / 2));
+    EXPECT_TRUE(ReadFeedCollectionFile(cut).empty());
+    ASSERT_EQ(FEnvironment.Notifier.Messages.size(), 2);
+    EXPECT_TRUE(FEnvironment.Notifier.Messages.at(1).startsWith(
+        QStringLiteral("Could not load feedcollection xml-file \r\n") + cut + QStringLiteral("\r\n")));
+
+    const QString empty = FDir.filePath(QStringLiteral("empty.xml"));
+    SaveBytesToFile(empty, FeedCollectionFileBytes(QList<const TFeed*>{}));
+    EXPECT_TRUE(ReadFeedCollectionFile(empty).empty());
+    EXPECT_EQ(FEnvironment.Notifier.Messages.size(), 2);
+}
+
+TEST_F(FeedCollectionFeedsTest, EmbeddedElementObjectExportCsvAndFeedFiles)
+{
+    const auto own = OwnHaylage();
+    const auto timothy = TimothyHay();
+    const QList<const TFeed*> feeds{own.get(), timothy.get()};
+
+    QStringList lines;
+    FeedCollectionElementLines(lines, 4, feeds);
+    EXPECT_EQ(lines.first(), QStringLiteral("    <FeedCollection>"));
+    EXPECT_EQ(lines.at(1), QStringLiteral("      <Feed>"));
+    EXPECT_EQ(lines.last(), QStringLiteral("    </FeedCollection>"));
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(lines.join(QStringLiteral("\r\n"))));
+    EXPECT_EQ(ReadFeedCollectionElement(document.documentElement()).size(), 2u);
+
+    const QByteArray objectXml = FeedCollectionObjectXMLBytes(QStringLiteral("C.xml"),
+                                                              QDateTime(QDate(1900, 1, 1), QTime(12, 0)), feeds);
+    EXPECT_TRUE(objectXml.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<FeedCollection>\r\n"
+                                     "  <CollFileName>C.xml</CollFileName>\r\n"
+                                     "  <DateTimeStamp>2.5000000</DateTimeStamp>\r\n  <Feeds>\r\n    <Item>\r\n"));
+    EXPECT_TRUE(objectXml.endsWith("  </Feeds>\r\n</FeedCollection>\r\n"));
+
+    const QStringList csv = FeedCollectionCSVLines(feeds, true);
+    ASSERT_EQ(csv.size(), 4);
+    EXPECT_TRUE(csv.at(0).startsWith(QStringLiteral("VALUES PER KG DM ->;")));
+    EXPECT_TRUE(csv.at(1).startsWith(QStringLiteral("FeedName;Brand;")));
+    EXPECT_TRUE(csv.at(3).startsWith(QStringLiteral("Timothy hay;")));
+
+    auto twin = TimothyHay();
+    twin->SetVarnholdID(2002);
+    const QString folder = FDir.path() + u'/';
+    EXPECT_EQ(WriteFeedFiles(folder, {own.get(), timothy.get(), twin.get()}), 3);
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files).size(), 3);
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("Timothy hay.xml")));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("Timothy hay [2002].xml")));
+    TFeed single;
+    EXPECT_TRUE(single.LoadFeedFromXMLFile(folder + QStringLiteral("Timothy hay [2002].xml")));
+    EXPECT_EQ(single.VarnholdID(), 2002);
 }
