@@ -2,6 +2,9 @@
 
 #include "ComRut.h"
 #include "Feed.h"
+#include "FeedCollObj.h"
+#include "PreferencesObj.h"
+#include "uTranslationOrganizor.h"
 #include "UserNotifier.h"
 #include "Lynvale.Common.Classes.h"
 #include "XMLRoutines.h"
@@ -179,4 +182,142 @@ int WriteFeedFiles(const QString& Folder, const QList<const TFeed*>& Feeds)
         ++count;
     }
     return count;
+}
+
+// ---- a feed collection's files ---------------------------------------------------------
+
+QList<const TFeed*> HeldFeeds(const TFeedCollection& Collection)
+{
+    QList<const TFeed*> feeds;
+    for (const auto& [id, feed] : Collection.FeedDict())
+        if (feed)
+            feeds << feed.get();
+    return feeds;
+}
+
+void SaveToNamedFileCleartext(const TFeedCollection& Collection, const QString& FileName)
+{
+    SaveBytesToFile(FileName, FeedCollectionFileBytes(HeldFeeds(Collection)));
+}
+
+void SaveToFileClearText(const TFeedCollection& Collection)
+{
+    SaveToNamedFileCleartext(Collection, Collection.CollFileName());
+}
+
+void SaveToFile(const TFeedCollection& Collection)
+{
+    SaveToFileClearText(Collection);
+}
+
+bool SaveUserFeedsToFile(const TFeedCollection& Collection)
+{
+    std::vector<std::unique_ptr<TFeed>> converted;
+    QList<const TFeed*> feeds;
+    for (const auto& [id, feed] : Collection.FeedDict()) {
+        if (!feed || feed->VarnholdID() >= 0)
+            continue;
+        if (Collection.FeedsExpressedPerKgDM()) {
+            feeds << feed.get();
+        } else {
+            converted.push_back(feed->GetFeedCopy());
+            converted.back()->ExpressPerKGDM();
+            feeds << converted.back().get();
+        }
+    }
+    try {
+        SaveBytesToFile(Collection.CollFileName(), FeedCollectionFileBytes(feeds));
+    } catch (const ELynvaleException& e) {
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("CouldNotSaveTxt")) + QStringLiteral(": \r\n") +
+                                   Collection.CollFileName() + QStringLiteral("\r\n") + e.Message());
+        return false;
+    }
+    return true;
+}
+
+void LoadFromFileClearText(TFeedCollection& Collection, const QString& FileName)
+{
+    for (auto& feed : ReadFeedCollectionFile(FileName)) {
+        const int id = feed->VarnholdID();
+        Collection.AddFeed(id, TFeedPtr(std::move(feed)));
+    }
+}
+
+void LoadFromFileClearText(TFeedCollection& Collection)
+{
+    LoadFromFileClearText(Collection, Collection.CollFileName());
+}
+
+void LoadFromFile(TFeedCollection& Collection)
+{
+    LoadFromFileClearText(Collection);
+}
+
+void FeedCollectionAsXML(TFeedCollection& Collection, QStringList& sl, int Indent)
+{
+    QList<int> ids;
+    Collection.GetFeedIDList(ids);
+    std::vector<TFeedPtr> held;
+    QList<const TFeed*> feeds;
+    for (const int id : ids)
+        if (TFeedPtr feed = Collection.GetFeed(id)) {
+            held.push_back(feed);
+            feeds << feed.get();
+        }
+    FeedCollectionElementLines(sl, Indent, feeds);
+}
+
+void LoadFeedCollectionFromXMLNode(TFeedCollection& Collection, const QDomElement& FeedCollectionNode)
+{
+    for (auto& feed : ReadFeedCollectionElement(FeedCollectionNode)) {
+        const int id = feed->VarnholdID();
+        Collection.AddFeed(id, TFeedPtr(std::move(feed)));
+    }
+}
+
+QString FeedCollectionObjectXMLFileName()
+{
+    return TPreferences::TempFolder() + QStringLiteral("FeedCollectionV3_") +
+           QString::number(TPreferences::ActiveCountry()) + QStringLiteral(".xml");
+}
+
+void SaveAsTLynvaleXMLObjectXML(const TFeedCollection& Collection)
+{
+    SaveBytesToFile(FeedCollectionObjectXMLFileName(),
+                    FeedCollectionObjectXMLBytes(Collection.CollFileName(), Collection.LastUpdated(),
+                                                 HeldFeeds(Collection)));
+}
+
+void WriteIndividualXMLFeedFiles(const TFeedCollection& Collection)
+{
+    const QString folder = TPreferences::ActiveSaveFolder();
+    const int count = WriteFeedFiles(folder, HeldFeeds(Collection));
+    UserNotifier().ShowMessage(QString::number(count) + QStringLiteral(" files saved in ") + folder);
+}
+
+void SaveAsCSVFile(const TFeedCollection& Collection, const QString& FileName, bool UseDMValues)
+{
+    QStringList names;
+    Collection.GetFeedNameList(names);
+    std::vector<TFeedPtr> held;
+    QList<const TFeed*> feeds;
+    for (const QString& name : names)
+        if (TFeedPtr feed = Collection.GetFeed(name)) {
+            held.push_back(feed);
+            feeds << feed.get();
+        }
+    QString text;
+    for (const QString& line : FeedCollectionCSVLines(feeds, UseDMValues))
+        text += line + QStringLiteral("\r\n");
+    SaveBytesToFile(FileName, text.toUtf8());
+}
+
+bool HasSavedCollectionFile(const TFeedCollection& Collection)
+{
+    return QFileInfo::exists(Collection.CollFileName());
+}
+
+bool HasSavedEncryptedCollectionFile(const TFeedCollection& Collection)
+{
+    return HasSavedEncryptedCollectionFile(Collection.CollFileName());
 }

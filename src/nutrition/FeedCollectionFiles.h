@@ -75,3 +75,46 @@ QStringList FeedCollectionCSVLines(const QList<const TFeed*>& Feeds, bool UseDMV
 // met twice gets " [ID]" before ".xml"); returns the number of files written. Raises
 // ELynvaleException when a file cannot be written.
 int WriteFeedFiles(const QString& Folder, const QList<const TFeed*>& Feeds);
+
+// ---- a feed collection's files ---------------------------------------------------------
+// Free functions over TFeedCollection (the operations of the collection's files).
+
+class TFeedCollection;
+
+// The held feeds in the collection's order.
+QList<const TFeed*> HeldFeeds(const TFeedCollection& Collection);
+// Writes the collection file with every held feed, replacing FileName only when the new
+// file is complete. Failure raises ELynvaleException.
+void SaveToNamedFileCleartext(const TFeedCollection& Collection, const QString& FileName);
+// SaveToNamedFileCleartext(Collection, CollFileName).
+void SaveToFileClearText(const TFeedCollection& Collection);
+void SaveToFile(const TFeedCollection& Collection);
+// Writes CollFileName with only the feeds of negative ID (the user's own), always per
+// kg dry matter (a collection held per kg feed writes converted copies; its feeds do
+// not change). On failure the old file stays, the message "<CouldNotSaveTxt>: " CR LF
+// file CR LF reason is shown and the result is false.
+bool SaveUserFeedsToFile(const TFeedCollection& Collection);
+// Adds the feeds of a collection file (ReadFeedCollectionFile) under their IDs; a feed
+// whose ID is held already is not taken. The collection keeps what it held.
+void LoadFromFileClearText(TFeedCollection& Collection, const QString& FileName);
+void LoadFromFileClearText(TFeedCollection& Collection);
+void LoadFromFile(TFeedCollection& Collection);
+// The embedded element: each held ID's feed taken with GetFeed; an ID that GetFeed
+// cannot give is left out.
+void FeedCollectionAsXML(TFeedCollection& Collection, QStringList& sl, int Indent);
+// Adds the feeds of a FeedCollection element under their IDs.
+void LoadFeedCollectionFromXMLNode(TFeedCollection& Collection, const QDomElement& FeedCollectionNode);
+// Temp folder + "FeedCollectionV3_" + the active country + ".xml".
+QString FeedCollectionObjectXMLFileName();
+// Writes the object-XML export to FeedCollectionObjectXMLFileName.
+void SaveAsTLynvaleXMLObjectXML(const TFeedCollection& Collection);
+// One file per held feed in the active save folder, then the message
+// "<n> files saved in <folder>".
+void WriteIndividualXMLFeedFiles(const TFeedCollection& Collection);
+// The CSV table: the header lines, then per catalogue name whose feed is held, its
+// line; UTF-8 without byte-order mark, lines ended by CR LF. Failure raises
+// ELynvaleException.
+void SaveAsCSVFile(const TFeedCollection& Collection, const QString& FileName, bool UseDMValues);
+// CollFileName exists.
+bool HasSavedCollectionFile(const TFeedCollection& Collection);
+bool HasSavedEncryptedCollectionFile(const TFeedCollection& Collection);

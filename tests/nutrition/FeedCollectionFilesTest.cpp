@@ -243,3 +243,91 @@ TEST_F(FeedCollectionFeedsTest, EmbeddedElementObjectExportCsvAndFeedFiles)
     EXPECT_TRUE(single.LoadFeedFromXMLFile(folder + QStringLiteral("Timothy hay [2002].xml")));
     EXPECT_EQ(single.VarnholdID(), 2002);
 }
+
+// ---- a feed collection's files ---------------------------------------------------------
+
+#include "FeedCollObj.h"
+#include "PreferencesObj.h"
+
+TEST_F(FeedCollectionFeedsTest, CollectionFileRoundTripsIntoAnEmptyCollectionAndLoadingAdds)
+{
+    TFeedCollection collection;
+    collection.AddFeed(-3, TFeedPtr(OwnHaylage()));
+    collection.AddFeed(2001, TFeedPtr(TimothyHay()));
+    collection.SetCollFileName(FDir.filePath(QStringLiteral("GlobalFeedCollection.xml")));
+    SaveToFile(collection);
+    EXPECT_EQ(ReadAll(collection.CollFileName()), ReadAll(FeedFilesFixture(QStringLiteral("TwoFeedCollection.xml"))));
+    EXPECT_TRUE(HasSavedCollectionFile(collection));
+    EXPECT_TRUE(HasSavedEncryptedCollectionFile(collection));
+    EXPECT_TRUE(IsFeedCollectionFile(collection.CollFileName()));
+
+    TFeedCollection read;
+    auto kept = TimothyHay();
+    kept->SetFeedName(QStringLiteral("Held before"));
+    read.AddFeed(2001, TFeedPtr(std::move(kept)));
+    read.AddFeed(55, TFeedPtr(TimothyHay()));
+    LoadFromFileClearText(read, collection.CollFileName());
+    QList<int> ids;
+    read.GetFeedIDList(ids);
+    EXPECT_EQ(ids, (QList<int>{-3, 55, 2001}));
+    EXPECT_EQ(read.FeedDict().at(2001)->FeedName(), QStringLiteral("Held before"));
+    EXPECT_EQ(read.FeedDict().at(-3)->FeedAsXMLString(), collection.FeedDict().at(-3)->FeedAsXMLString());
+    EXPECT_TRUE(read.HasFeedProperty(-3));
+
+    QStringList lines;
+    FeedCollectionAsXML(collection, lines, 2);
+    EXPECT_EQ(lines.filter(QStringLiteral("<Feed>")).size(), 2);
+    EXPECT_TRUE(FEnvironment.Notifier.Messages.isEmpty());
+}
+
+TEST_F(FeedCollectionFeedsTest, UserFeedsAreSavedPerKgDryMatterAndAFailedSaveKeepsTheOldFile)
+{
+    TFeedCollection collection;
+    collection.SetFeedsExpressedPerKgDM(false);
+    collection.AddFeed(-3, TFeedPtr(OwnHaylage()));   // 55 % dry matter, Calcium 4 per kg feed
+    collection.AddFeed(2001, TFeedPtr(TimothyHay()));
+    collection.SetCollFileName(FDir.filePath(QStringLiteral("OffLineUserFeedCollection.xml")));
+    ASSERT_TRUE(SaveUserFeedsToFile(collection));
+    EXPECT_DOUBLE_EQ(collection.FeedDict().at(-3)->GetNutrient(QStringLiteral("Calcium"))->Value(), 4.0);
+
+    const auto feeds = ReadFeedCollectionFile(collection.CollFileName());
+    ASSERT_EQ(feeds.size(), 1u);
+    EXPECT_EQ(feeds[0]->VarnholdID(), -3);
+    EXPECT_NEAR(feeds[0]->GetNutrient(QStringLiteral("Calcium"))->Value(), 4.0 * 100 / 55, 0.001);
+
+    const QByteArray before = ReadAll(collection.CollFileName());
+    const QString blocked = FDir.filePath(QStringLiteral("blocked.xml"));
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    collection.SetCollFileName(blocked);
+    EXPECT_FALSE(SaveUserFeedsToFile(collection));
+    ASSERT_EQ(FEnvironment.Notifier.Messages.size(), 1);
+    EXPECT_TRUE(FEnvironment.Notifier.Messages.at(0).startsWith(QStringLiteral("Could not save: \r\n") + blocked));
+    EXPECT_EQ(ReadAll(FDir.filePath(QStringLiteral("OffLineUserFeedCollection.xml"))), before);
+}
+
+TEST_F(FeedCollectionFeedsTest, CsvSkipsCatalogueOnlyFeedsAndFeedFilesGoToTheSaveFolder)
+{
+    TFeedCollection collection;
+    collection.AddFeed(2001, TFeedPtr(TimothyHay()));
+    collection.SetFeedProperties(3005, std::make_shared<TFeedProperties>(3005, 7, QStringLiteral("Only listed"),
+                                                                         concentrate, guaranty, QDateTime()));
+    const QString csv = FDir.filePath(QStringLiteral("feeds.csv"));
+    SaveAsCSVFile(collection, csv, false);
+    const QList<QByteArray> lines = ReadAll(csv).split('\n');
+    ASSERT_EQ(lines.size(), 4);  // two header lines, one feed, nothing after the last CR LF
+    EXPECT_TRUE(lines.at(0).startsWith("VALUES PER KG FEED ->;"));
+    EXPECT_TRUE(lines.at(2).startsWith("Timothy hay;"));
+    EXPECT_TRUE(lines.at(2).endsWith("\r"));
+    EXPECT_FALSE(ReadAll(csv).contains("Only listed"));
+    EXPECT_FALSE(ReadAll(csv).startsWith("\xEF\xBB\xBF"));
+
+    WriteIndividualXMLFeedFiles(collection);
+    EXPECT_TRUE(QFileInfo::exists(TPreferences::ActiveSaveFolder() + QStringLiteral("Timothy hay.xml")));
+    ASSERT_EQ(FEnvironment.Notifier.Messages.size(), 1);
+    EXPECT_EQ(FEnvironment.Notifier.Messages.at(0),
+              QStringLiteral("1 files saved in ") + TPreferences::ActiveSaveFolder());
+
+    collection.SetCollFileName(QStringLiteral("C.xml"));
+    SaveAsTLynvaleXMLObjectXML(collection);
+    EXPECT_TRUE(ReadAll(FeedCollectionObjectXMLFileName()).contains("<CollFileName>C.xml</CollFileName>"));
+}
