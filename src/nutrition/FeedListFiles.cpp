@@ -287,6 +287,29 @@ bool IsSameFeed(const TFeed& Local, const TFeed& Imported)
     return Local.FeedName() == imported->FeedName() && Local.IsCompatible(*imported);
 }
 
+// Keeps an imported feed (values per kg DM) that has a new local ID: it waits in
+// GOfflineUserFeedCollection for the next online start (saved when that collection has
+// a file) and joins the working collection. True when it was put in the waiting list.
+bool KeepLocalFeed(const TFeed& Imported, int FeedID)
+{
+    bool waiting = false;
+    if (GOfflineUserFeedCollection && !GOfflineUserFeedCollection->IsFeedIDInFeedDictionary(FeedID)) {
+        std::shared_ptr<TFeed> copy(Imported.GetFeedCopy());
+        copy->SetVarnholdID(FeedID);
+        GOfflineUserFeedCollection->AddFeed(FeedID, copy);
+        waiting = true;
+    }
+    if (GFeedCollection)
+        GFeedCollection->AddFeed(FeedID, AsWorkingFeed(Imported, FeedID));
+    return waiting;
+}
+
+void SaveWaitingFeeds()
+{
+    if (GOfflineUserFeedCollection && !GOfflineUserFeedCollection->CollFileName().isEmpty())
+        SaveUserFeedsToFile(*GOfflineUserFeedCollection);
+}
+
 }  // namespace
 
 void LoadFromXMLExportNodeWithFeedCollection(TFeedList& FeedList, const QDomNode& FeedListExportNode,
@@ -344,20 +367,15 @@ void ImportFromXMLExportFile(TFeedList& FeedList, const QString& FileName)
                 newID = imported.AddUserFeedToServer(UserAccount().UserID, id);
             if (newID == 0) {
                 newID = nextLocal--;
-                if (GOfflineUserFeedCollection) {
-                    std::shared_ptr<TFeed> waiting(feed->GetFeedCopy());
-                    waiting->SetVarnholdID(newID);
-                    GOfflineUserFeedCollection->AddFeed(newID, waiting);
-                    offlineFeedsAdded = true;
-                }
-            }
-            if (GFeedCollection)
+                offlineFeedsAdded = KeepLocalFeed(*feed, newID) || offlineFeedsAdded;
+            } else if (GFeedCollection) {
                 GFeedCollection->AddFeed(newID, AsWorkingFeed(*feed, newID));
+            }
             if (newID != id)
                 renumber.insert(id, newID);
         }
-        if (offlineFeedsAdded && !GOfflineUserFeedCollection->CollFileName().isEmpty())
-            SaveToFile(*GOfflineUserFeedCollection);
+        if (offlineFeedsAdded)
+            SaveWaitingFeeds();
         FeedList.ConvertFeedInfos(renumber);
     } catch (const std::exception& e) {
         UserNotifier().ShowMessage(m + kCRLF + FileName + kCRLF + kCRLF + QString::fromUtf8(e.what()));
@@ -450,5 +468,13 @@ void LoadFromXMLExportNode(TFeedList& FeedList, const QDomNode& FeedListExportNo
         QStringList after;
         userFeeds->Get_ID_FeedNameList(after);
         ProgramLog(QStringLiteral("After update: UserFeedCollection ") + kCRLF + after.join(kCRLF));
+    } else {
+        // Without a user feed collection the new feeds are kept as feeds made offline.
+        bool waiting = false;
+        for (const TMatch& match : matches)
+            if (match.Recipient < 0 && !(GFeedCollection && GFeedCollection->HasFeedProperty(match.Recipient)))
+                waiting = KeepLocalFeed(*match.Feed, match.Recipient) || waiting;
+        if (waiting)
+            SaveWaitingFeeds();
     }
 }

@@ -104,6 +104,7 @@ void ImportFromXMLExportFile(TFeedList& FeedList, const QString& FileName);
 // The backup import: reads the list and its feeds and gives every entry the ID its feed
 // has, or gets, in this installation (same-named compatible user feeds are reused, the
 // others get free local IDs below every local ID in use and are added to
-// GUserFeedCollection when it exists). Entries keep Kilo and Price; the diagnostics go
-// to the program log.
+// GUserFeedCollection when it exists, else kept like feeds made offline: in
+// GOfflineUserFeedCollection and the working collection). Entries keep Kilo and Price;
+// the diagnostics go to the program log.
 void LoadFromXMLExportNode(TFeedList& FeedList, const QDomNode& FeedListExportNode);

@@ -330,13 +330,18 @@ TEST_F(FeedListImportTest, OfflineImportGivesFreeLocalIdsAndNeverTakesAnotherFee
 
 TEST_F(FeedListImportTest, ImportOfKnownFeedsUploadsNothingAndKeepsTheIds)
 {
+    TDevServerProcess server;
+    ASSERT_TRUE(server.Start()) << server.Error().toStdString();
+    server.UseForClient();
     const QString fileName = WriteRationExport();  // the same working collection imports it
-    SetServerOnline(false);
+    UserAccount().UserID = 1002;
+    SetServerOnline(true);
     TFeedList imported;
     ImportFromXMLExportFile(imported, fileName);
     EXPECT_EQ(imported.FeedIDs(), (QList<int>{-2, -1, 2001}));
     EXPECT_EQ(imported.ServerID(), 0);
     EXPECT_EQ(GFeedCollection->FeedCount(), 3);
+    EXPECT_TRUE(server.LogLines().filter(QStringLiteral("userfeed_add")).isEmpty());
 }
 
 TEST_F(FeedListImportTest, OnlineImportUploadsTheUnknownFeedsAndRenumbers)
@@ -438,4 +443,27 @@ TEST_F(FeedListImportTest, BackupImportReusesCompatibleUserFeedsAndGivesOthersFr
         }
     EXPECT_EQ(GFeedCollection->FeedDict().at(-1)->FeedName(), QStringLiteral("My carrots"));
     EXPECT_TRUE(FEnvironment.Notifier.Messages.size() <= 1);  // only the export's own message
+}
+
+TEST_F(FeedListImportTest, BackupImportWithoutUserFeedCollectionKeepsTheFeedsAsOfflineFeeds)
+{
+    const QString fileName = WriteRationExport();
+    FreshWorkingCollection();
+    GOfflineUserFeedCollection->SetCollFileName(TPreferences::OffLineFolder() +
+                                                QStringLiteral("OffLineUserFeedCollection.xml"));
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(ReadAll(fileName)));
+
+    TFeedList restored;
+    LoadFromXMLExportNode(restored, document.documentElement());
+    ASSERT_EQ(restored.Count(), 3);
+    for (const int id : restored.FeedIDs()) {
+        if (id == 2001)
+            continue;
+        EXPECT_LT(id, -1);
+        EXPECT_TRUE(GFeedCollection->IsFeedIDInFeedDictionary(id)) << id;
+        EXPECT_TRUE(GOfflineUserFeedCollection->IsFeedIDInFeedDictionary(id)) << id;
+    }
+    EXPECT_EQ(GFeedCollection->FeedDict().at(-1)->FeedName(), QStringLiteral("My carrots"));
+    EXPECT_EQ(ReadFeedCollectionFile(GOfflineUserFeedCollection->CollFileName()).size(), 2u);
 }
