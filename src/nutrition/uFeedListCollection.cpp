@@ -1,5 +1,7 @@
 #include "uFeedListCollection.h"
 
+#include "Feed.h"
+#include "FeedCollObj.h"
 #include "FeedCollectionFiles.h"
 #include "Lynvale.Common.Classes.h"
 #include "XMLRoutines.h"
@@ -131,4 +133,29 @@ QString TFeedListCollection::Testreport() const
     for (const QString& name : names)
         text += name + QStringLiteral("\r\n");
     return text;
+}
+
+std::map<int, std::unique_ptr<TFeedSortItem>>& GFeedSortDict()
+{
+    static std::map<int, std::unique_ptr<TFeedSortItem>> dictionary;
+    return dictionary;
+}
+
+void BuildFeedSortDict(const TFeedList& FeedList)
+{
+    auto& dictionary = GFeedSortDict();
+    dictionary.clear();
+    if (!GFeedCollection)
+        return;
+    for (const int id : FeedList.FeedIDs()) {
+        const TFeedPropertiesPtr properties = GFeedCollection->GetFeedProperties(id);
+        if (!properties)
+            continue;
+        auto item = std::make_unique<TFeedSortItem>();
+        item->FeedID = id;
+        item->FeedType = properties->FeedType;
+        item->FeedName = properties->FeedName;
+        item->FeedGroupID = FeedGroupIndexOfFeedType(properties->FeedType);
+        dictionary[id] = std::move(item);
+    }
 }

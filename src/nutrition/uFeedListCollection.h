@@ -19,6 +19,14 @@
 #include <memory>
 
 class TFeedList;
+class TFeedSortItem;
+
+// The program's feed sort dictionary (feed ID to its sort item; owns the items), which
+// the feed tree builder fills through BuildFeedSortDict.
+std::map<int, std::unique_ptr<TFeedSortItem>>& GFeedSortDict();
+// Rebuilds GFeedSortDict from FeedList: one item (ID, type, name, feed group) per entry
+// whose feed the working collection's catalogue knows; the previous items go.
+void BuildFeedSortDict(const TFeedList& FeedList);
 
 class TFeedListCollection {
 public:

@@ -177,3 +177,43 @@ TEST(FeedListCollectionTest, OtherDocumentsAndDamagedFiles)
     EXPECT_EQ(collection.Count(), 1);
     EXPECT_TRUE(collection.HasFeedList(QStringLiteral("Kept")));
 }
+
+#include "Feed.h"
+#include "FeedCollObj.h"
+
+TEST(FeedSortDictTest, HoldsTheListsKnownFeedsWithTheirGroups)
+{
+    GFeedCollection = std::make_shared<TFeedCollection>();
+    const struct {
+        int id;
+        const char* name;
+        TFeedType type;
+        int group;
+    } known[] = {{3, "Oats", grain, 1}, {-4, "Own hay", hay, 0}, {9, "Mineral", vitminmix, 2},
+                 {11, "Remedy", medical, 3}};
+    TFeedList list(QStringLiteral("Tree"));
+    for (const auto& k : known) {
+        GFeedCollection->SetFeedProperties(
+            k.id, std::make_shared<TFeedProperties>(k.id, 6, QString::fromLatin1(k.name), k.type, guaranty, QDateTime()));
+        list.Add(k.id, std::make_unique<TFeedInfo>());
+    }
+    list.Add(77, std::make_unique<TFeedInfo>());  // unknown to the catalogue
+    GFeedSortDict()[500] = std::make_unique<TFeedSortItem>();
+
+    BuildFeedSortDict(list);
+    auto& dictionary = GFeedSortDict();
+    EXPECT_EQ(dictionary.size(), 4u);
+    EXPECT_EQ(dictionary.count(500), 0u);
+    EXPECT_EQ(dictionary.count(77), 0u);
+    for (const auto& k : known) {
+        ASSERT_EQ(dictionary.count(k.id), 1u) << k.id;
+        const TFeedSortItem& item = *dictionary.at(k.id);
+        EXPECT_EQ(item.FeedID, k.id);
+        EXPECT_EQ(item.FeedName, QString::fromLatin1(k.name));
+        EXPECT_EQ(item.FeedType, k.type);
+        EXPECT_EQ(item.FeedGroupID, k.group);
+    }
+    ResetFeedCollections();
+    BuildFeedSortDict(list);
+    EXPECT_TRUE(GFeedSortDict().empty());
+}
