@@ -2,6 +2,7 @@
 
 #include "ComRut.h"
 #include "Feed.h"
+#include "FeedCollObj.h"
 #include "Lynvale.Common.Classes.h"
 #include "LynvaleClock.h"
 #include "TextFileCodec.h"
@@ -420,4 +421,50 @@ void CompleteAnalysedFeedFromTemplate(TFeed& Feed, const TFeed& TemplateFeed)
                 TranslateText(QStringLiteral("TemplatefeedUsedTxt")) + QStringLiteral(": ") + TemplateFeed.FeedName() +
                 QStringLiteral("). ");
     Feed.SetUserText(userText);
+}
+
+namespace {
+
+// Feed with values per kg feed: the feed itself, or a converted copy when the working
+// collection holds its feeds per kg dry matter.
+std::shared_ptr<TFeed> PerKgFeedTemplate(const std::shared_ptr<TFeed>& Feed)
+{
+    if (!Feed || !GFeedCollection || !GFeedCollection->FeedsExpressedPerKgDM())
+        return Feed;
+    std::shared_ptr<TFeed> copy(Feed->GetFeedCopy());
+    copy->ExpressPerKGFeed();
+    return copy;
+}
+
+} // namespace
+
+std::shared_ptr<TFeed> TemplateFeedForSelection(const TFeed& Feed, TTemplateFeedSelection Selection,
+                                                int SampleItemIndex, int SelectedFeedID)
+{
+    if (!GFeedCollection)
+        return nullptr;
+    switch (Selection) {
+    case tsUseNoTemplate:
+        return nullptr;
+    case tsUserSelectedTemplate:
+        return PerKgFeedTemplate(GFeedCollection->GetFeed(SelectedFeedID));
+    case tsLynvaleSelected: {
+        const TFeedTemplate kind = TemplateKindForFeedSample(Feed, SampleItemIndex);
+        if (kind == TemplateFeed_NotTemplate)
+            return nullptr;
+        return PerKgFeedTemplate(GFeedCollection->GetTemplateFeed(kind));
+    }
+    }
+    return nullptr;
+}
+
+bool CompleteFeedFromTemplateSelection(TFeed& Feed, TTemplateFeedSelection Selection, int SampleItemIndex,
+                                       int SelectedFeedID)
+{
+    const std::shared_ptr<TFeed> templateFeed =
+        TemplateFeedForSelection(Feed, Selection, SampleItemIndex, SelectedFeedID);
+    if (!templateFeed)
+        return false;
+    CompleteAnalysedFeedFromTemplate(Feed, *templateFeed);
+    return true;
 }

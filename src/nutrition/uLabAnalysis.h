@@ -107,3 +107,18 @@ bool IsValidLynvaleXMLFile(const QString& FileName);
 // Completes an analysed Feed from TemplateFeed (TFeed::GetTemplateValues) and notes the
 // template's name in the feed's user text.
 void CompleteAnalysedFeedFromTemplate(TFeed& Feed, const TFeed& TemplateFeed);
+
+// ---- templates from the working collection (GFeedCollection) ---------------------------------
+
+// The template feed for the import dialogs' answer, with values per kg feed (a converted
+// copy when the working collection holds values per kg dry matter): nullptr for
+// tsUseNoTemplate; the working collection's template feed of
+// TemplateKindForFeedSample(Feed, SampleItemIndex) for tsLynvaleSelected (nullptr when
+// the kind is no template or the collection has none); the collection's feed
+// SelectedFeedID for tsUserSelectedTemplate. nullptr without a working collection.
+std::shared_ptr<TFeed> TemplateFeedForSelection(const TFeed& Feed, TTemplateFeedSelection Selection,
+                                                int SampleItemIndex, int SelectedFeedID);
+// CompleteAnalysedFeedFromTemplate with TemplateFeedForSelection; false when there was
+// no template feed (the feed is unchanged).
+bool CompleteFeedFromTemplateSelection(TFeed& Feed, TTemplateFeedSelection Selection, int SampleItemIndex,
+                                       int SelectedFeedID);

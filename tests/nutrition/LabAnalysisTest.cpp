@@ -8,6 +8,9 @@
 
 #include "ComRut.h"
 #include "Feed.h"
+#include "FeedCollObj.h"
+#include "UserAccount.h"
+#include "uUserRequirementSetup.h"
 #include "NutrientOrganizer.h"
 #include "TempDataRoot.h"
 #include "uLabConverters.h"
@@ -504,4 +507,89 @@ TEST_F(LabImport, TemplateCompletesTheNutrientsNotAnalysed)
     // The template kinds of the roughage question.
     EXPECT_EQ(TemplateKindForFeedSample(feed, 0), feed.FindTemplateTypeForNewFeed());
     EXPECT_EQ(TemplateKindForFeedSample(feed, 2), TemplateFeed_AlfAlfa);
+}
+
+// ---- completion from the working collection's templates ----------------------------------------------
+
+namespace {
+
+// A working collection (values per kg DM, as the program keeps it) holding one template
+// feed of every kind for the template country, with Selenium 0.1 + kind / 100 per kg DM.
+class TTemplateCollectionScope {
+public:
+    TTemplateCollectionScope()
+    {
+        GFeedCollection = std::make_shared<TFeedCollection>();
+        const int country = GUserRequirementSetup() ? GUserRequirementSetup()->SelectedRequirementsCountry()
+                                                    : UserAccount().Country;
+        for (int kind = 1; kind < FeedTemplateCount; ++kind) {
+            auto feed = std::make_shared<TFeed>();
+            feed->SetFeedName(QStringLiteral("Template %1").arg(kind));
+            feed->SetFeedTemplate(static_cast<TFeedTemplate>(kind));
+            feed->SetOrigin(country);
+            feed->SetFeedType(hay);
+            feed->SetDryMatter(85.0);
+            feed->AddNutrient(QStringLiteral("Selenium"),
+                              std::make_unique<TNutrient>(QStringLiteral("Selenium"), SeleniumPerKgDM(kind), nsAnalysed));
+            GFeedCollection->AddFeed(TemplateFeedID(kind), feed);
+        }
+    }
+    ~TTemplateCollectionScope() { GFeedCollection.reset(); }
+    TTemplateCollectionScope(const TTemplateCollectionScope&) = delete;
+    TTemplateCollectionScope& operator=(const TTemplateCollectionScope&) = delete;
+
+    static int TemplateFeedID(int kind) { return 9000 + kind; }
+    static double SeleniumPerKgDM(int kind) { return 0.1 + kind / 100.0; }
+};
+
+} // namespace
+
+TEST_F(LabImport, EachSampleIsCompletedFromTheChosenTemplate)
+{
+    TTempDataRoot root;
+    TTemplateCollectionScope collection;
+    struct TSample {
+        const char* File;
+        int Country;
+    };
+    const TSample samples[] = {{"lab-analysis-uk.xml", 44}, {"lab-analysis-nl.xml", 31}, {"danish-export.xml", 45},
+                               {"fkra-export.xml", 47},     {"blgg-export.xml", 46}};
+    struct TChoice {
+        TTemplateFeedSelection Selection;
+        int SampleItem;
+        int PickedKind; // for tsUserSelectedTemplate
+    };
+    const TChoice choices[] = {{tsLynvaleSelected, 0, 0}, {tsLynvaleSelected, 1, 0}, {tsLynvaleSelected, 2, 0},
+                               {tsLynvaleSelected, 3, 0}, {tsUserSelectedTemplate, -1, TemplateFeed_Straw},
+                               {tsUseNoTemplate, -1, 0}};
+    for (const TSample& sample : samples) {
+        const QString file = ConvertLabFileForImport(LabFixture(QString::fromLatin1(sample.File)));
+        for (const TChoice& choice : choices) {
+            SCOPED_TRACE(std::string(sample.File) + " choice " + std::to_string(choice.Selection) + "/" +
+                         std::to_string(choice.SampleItem));
+            auto feed = std::make_unique<TFeed>();
+            ASSERT_TRUE(Import(file, sample.Country, *feed));
+            int kind = TemplateFeed_NotTemplate;
+            if (choice.Selection == tsLynvaleSelected)
+                kind = TemplateKindForFeedSample(*feed, choice.SampleItem);
+            else if (choice.Selection == tsUserSelectedTemplate)
+                kind = choice.PickedKind;
+            const bool used = CompleteFeedFromTemplateSelection(
+                *feed, choice.Selection, choice.SampleItem, TTemplateCollectionScope::TemplateFeedID(choice.PickedKind));
+            EXPECT_EQ(used, kind != TemplateFeed_NotTemplate);
+            if (kind == TemplateFeed_NotTemplate) {
+                EXPECT_FALSE(feed->HasNutrient(QStringLiteral("Selenium")));
+                continue;
+            }
+            // The template's value per kg DM at the analysed feed's dry matter; analysed values stay.
+            EXPECT_NEAR(Value(*feed, "Selenium"),
+                        TTemplateCollectionScope::SeleniumPerKgDM(kind) * feed->DryMatter() / 100, 1e-9);
+            EXPECT_EQ(feed->GetNutrient(QStringLiteral("Selenium"))->NutrientSource(), nsTemplated);
+            EXPECT_EQ(feed->GetNutrient(QStringLiteral("Energy"))->NutrientSource(), nsAnalysed);
+            EXPECT_TRUE(feed->UserText().endsWith(QStringLiteral(": Template %1). ").arg(kind))) << feed->UserText().toStdString();
+        }
+        if (file != LabFixture(QString::fromLatin1(sample.File)))
+            QFile::remove(file);
+    }
+    EXPECT_TRUE(FNotifier.Messages.isEmpty()) << FNotifier.Messages.join("\n").toStdString();
 }

@@ -1,15 +1,20 @@
 // The laboratory import dialogs, driven offscreen.
+#include "dialogs/AcceptXMLFeed.h"
 #include "dialogs/FeedSample_XMLFeed.h"
 #include "dialogs/LabDryMatterInput.h"
+#include "dialogs/uSelectUserTemplate.h"
 
 #include "frmEditDlg.h"
 #include "uLabAnalysis.h"
 
 #include "LabTestSupport.h"
 #include "RecordingNotifier.h"
+#include "RecordingShellServices.h"
 #include "VCLRoutines.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QTreeWidget>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -134,4 +139,88 @@ TEST(LabDialogs, DryMatterIsCorrectedInTheOneLineDialog)
     WhenModal<TfrmStringEdit>([](TfrmStringEdit* shown) { QTest::mouseClick(shown->btnCancel, Qt::LeftButton); });
     EXPECT_FALSE(CheckDryMatterValue(QString(), QString(), dryMatter));
     SetDryMatterInputAsker({});
+}
+
+// ---- the accept dialog ---------------------------------------------------------------------------
+
+TEST(LabDialogs, AcceptDialogNoTemplateAndCaptions)
+{
+    TLabTranslationScope translations(44);
+    TfrmAcceptXMLFeed dialog;
+    dialog.EditFornavn = QStringLiteral("Top field hay");
+    dialog.SelectedFeed_Name = QStringLiteral("left over");
+    dialog.TemplateFeedSelection = tsLynvaleSelected;
+    WhenModal<TfrmAcceptXMLFeed>([](TfrmAcceptXMLFeed* shown) {
+        EXPECT_EQ(shown->windowTitle(), TranslateText(QStringLiteral("FeedAnalysisTxt")) + QStringLiteral(": Top field hay"));
+        EXPECT_EQ(shown->btnLynvaleSelects->text(), TranslateText(QStringLiteral("LynvaleSelectsTemplateTxt")));
+        EXPECT_EQ(shown->gbSelectionControls->title(), TranslateText(QStringLiteral("TemplateSelectionModeTxt")));
+        EXPECT_TRUE(shown->lblSelectTemplatefeedInfo->wordWrap());
+        EXPECT_TRUE(shown->btnLynvaleSelects->font().bold());
+        QTest::mouseClick(shown->btnNoTemplateFeed, Qt::LeftButton);
+    });
+    EXPECT_EQ(dialog.exec(), mrOk);
+    EXPECT_EQ(dialog.TemplateFeedSelection, tsUseNoTemplate);
+    EXPECT_TRUE(dialog.SelectedFeed_Name.isEmpty());
+
+    WhenModal<TfrmAcceptXMLFeed>([](TfrmAcceptXMLFeed* shown) { QTest::mouseClick(shown->btnCancel, Qt::LeftButton); });
+    EXPECT_EQ(dialog.exec(), mrCancel);
+}
+
+TEST(LabDialogs, AcceptDialogLetsTheSystemChooseForARoughageKind)
+{
+    TLabTranslationScope translations(44);
+    TRecordingNotifier notifier;
+    TfrmAcceptXMLFeed dialog;
+    dialog.EditFornavn = QStringLiteral("Clover bales");
+    WhenModal<TfrmAcceptXMLFeed>([](TfrmAcceptXMLFeed* shown) {
+        WhenModal<TfrmFeedSample_XMLFeed>([](TfrmFeedSample_XMLFeed* sample) {
+            EXPECT_TRUE(sample->windowTitle().startsWith(QStringLiteral("Clover bales: ")));
+            ClickItem(sample->rgFeedTypeItems[1]);
+            QTest::mouseClick(sample->btnOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(shown->btnLynvaleSelects, Qt::LeftButton);
+    });
+    EXPECT_EQ(dialog.exec(), mrOk);
+    EXPECT_EQ(dialog.TemplateFeedSelection, tsLynvaleSelected);
+    EXPECT_EQ(dialog.SelectedFeedSampleIndex, 1);
+    EXPECT_EQ(dialog.SelectedFeed_Name, TranslateText(QStringLiteral("HayCloverBasesRoughagesTxt")));
+    EXPECT_EQ(FeedSampleItemTemplate(dialog.SelectedFeedSampleIndex), TemplateFeed_HayCloverMediumCut);
+
+    // OK without a kind keeps the question open; Cancel there cancels the import.
+    dialog.TemplateFeedSelection = tsUseNoTemplate;
+    WhenModal<TfrmAcceptXMLFeed>([&notifier](TfrmAcceptXMLFeed* shown) {
+        WhenModal<TfrmFeedSample_XMLFeed>([&notifier](TfrmFeedSample_XMLFeed* sample) {
+            QTest::mouseClick(sample->btnOK, Qt::LeftButton);
+            EXPECT_TRUE(sample->isVisible());
+            EXPECT_EQ(notifier.Messages.size(), 1);
+            QTest::mouseClick(sample->btnCancel, Qt::LeftButton);
+        });
+        QTest::mouseClick(shown->btnLynvaleSelects, Qt::LeftButton);
+    });
+    EXPECT_EQ(dialog.exec(), mrCancel);
+    EXPECT_EQ(dialog.TemplateFeedSelection, tsUseNoTemplate);
+}
+
+TEST(LabDialogs, AcceptDialogLetsTheUserPickAFeed)
+{
+    TLabTranslationScope translations(44);
+    TRecordingNotifier notifier;
+    TRecordingShellServices shell;
+    TfrmAcceptXMLFeed dialog;
+    dialog.EditFornavn = QStringLiteral("Meadow hay");
+    dialog.EditForType = hay;
+    // No feed lists in the tree: nothing can be picked; Accept says so, Cancel ends it.
+    WhenModal<TfrmAcceptXMLFeed>([&notifier](TfrmAcceptXMLFeed* shown) {
+        WhenModal<TfrmSelectUserTemplate>([&notifier](TfrmSelectUserTemplate* picker) {
+            EXPECT_EQ(picker->FortypeXMLFeed, hay);
+            EXPECT_EQ(picker->cbTemplateFeedLists->count(), 0);
+            QTest::mouseClick(picker->btnAccept, Qt::LeftButton);
+            EXPECT_TRUE(picker->isVisible());
+            EXPECT_EQ(notifier.Messages, QStringList{TranslateText(QStringLiteral("FeedNotSelectedTxt"))});
+            QTest::mouseClick(picker->btnNoTemplateFeed, Qt::LeftButton);
+        });
+        QTest::mouseClick(shown->btnUserselects, Qt::LeftButton);
+    });
+    EXPECT_EQ(dialog.exec(), mrCancel);
+    EXPECT_EQ(shell.NameListRequests, 1);
 }
