@@ -4,7 +4,11 @@
 #include "dialogs/LabDryMatterInput.h"
 #include "dialogs/uSelectUserTemplate.h"
 
+#include "Feed.h"
+#include "FeedCollObj.h"
+#include "ShellServices.h"
 #include "frmEditDlg.h"
+#include "uFeedList.h"
 #include "uLabAnalysis.h"
 
 #include "LabTestSupport.h"
@@ -17,6 +21,7 @@
 #include <QTreeWidget>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPalette>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -223,4 +228,146 @@ TEST(LabDialogs, AcceptDialogLetsTheUserPickAFeed)
     });
     EXPECT_EQ(dialog.exec(), mrCancel);
     EXPECT_EQ(shell.NameListRequests, 1);
+}
+
+// ---- the template-feed picker over the main window's feed lists ----------------------------------
+
+namespace {
+
+// A working collection with a few feeds, two feed lists holding some of them, and the
+// lists in the main window's tree (guaranty list of country 44 among them).
+class LabTemplatePicker : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GFeedCollection = std::make_shared<TFeedCollection>();
+        AddFeed(101, "Meadow hay", hay, 1044);
+        AddFeed(102, "Oat straw", hay, 1044);
+        AddFeed(103, "Spring grass", pasture, 1044);
+        AddFeed(104, "Sweet mix", concentrate, 1044);
+        AddFeed(105, "Meadow hay", hay, 6); // same name, other brand
+        for (int id : {101, 102, 104})
+            FGuaranty.Add(id, std::make_unique<TFeedInfo>());
+        for (int id : {103, 105})
+            FOwn.Add(id, std::make_unique<TFeedInfo>());
+        FShell.TreeFeedLists = {{QStringLiteral("My feeds"), &FOwn},
+                                {QStringLiteral("UK Ireland Guaranty Feeds"), &FGuaranty}};
+        SetGuarantyFeedListName(44);
+    }
+    void TearDown() override { GFeedCollection.reset(); }
+
+    void AddFeed(int id, const char* name, TFeedType type, int brand)
+    {
+        auto feed = std::make_shared<TFeed>();
+        feed->SetVarnholdID(id);
+        feed->SetFeedName(QString::fromLatin1(name));
+        feed->SetFeedType(type);
+        feed->SetBrandID(brand);
+        GFeedCollection->AddFeed(id, feed);
+    }
+
+    static QTreeWidgetItem* FindNode(QTreeWidget* tree, const QString& text, int level)
+    {
+        for (QTreeWidgetItem* item : tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive)) {
+            int depth = 0;
+            for (QTreeWidgetItem* p = item->parent(); p; p = p->parent())
+                ++depth;
+            if (depth == level)
+                return item;
+        }
+        return nullptr;
+    }
+
+    TLabTranslationScope FTranslations{44};
+    TRecordingNotifier FNotifier;
+    TRecordingShellServices FShell;
+    TFeedList FGuaranty{QStringLiteral("UK Ireland Guaranty Feeds")};
+    TFeedList FOwn{QStringLiteral("My feeds")};
+};
+
+} // namespace
+
+TEST_F(LabTemplatePicker, OpensOnTheGuarantyListAndShowsTheFeedClass)
+{
+    TfrmSelectUserTemplate picker;
+    picker.ActiveFeedListPtr = &FOwn; // the guaranty list still comes first
+    picker.FortypeXMLFeed = hay;
+    WhenModal<TfrmSelectUserTemplate>([](TfrmSelectUserTemplate* shown) {
+        EXPECT_EQ(shown->cbTemplateFeedLists->count(), 2);
+        EXPECT_EQ(shown->cbTemplateFeedLists->currentText(), QStringLiteral("UK Ireland Guaranty Feeds"));
+        EXPECT_EQ(shown->windowTitle(), TranslateText(QStringLiteral("SelectFeedTxt")));
+        // Roughage: green strip, white text; the concentrate of the list is not shown.
+        EXPECT_EQ(shown->paSelectTemplateHeader->palette().color(QPalette::Window), QColor(Qt::darkGreen));
+        EXPECT_EQ(shown->paSelectTemplateHeader->palette().color(QPalette::WindowText), QColor(Qt::white));
+        EXPECT_NE(FindNode(shown->tvSelectTemplateFeed, QStringLiteral("Oat straw"), 3), nullptr);
+        EXPECT_EQ(FindNode(shown->tvSelectTemplateFeed, QStringLiteral("Sweet mix"), 3), nullptr);
+        shown->done(mrCancel);
+    });
+    EXPECT_EQ(picker.exec(), mrCancel);
+
+    // Without the guaranty list the import's own list is shown; without either the first.
+    SetGuarantyFeedListName(47);
+    FShell.TreeFeedLists.append({QStringLiteral("Third"), &FGuaranty});
+    picker.FortypeXMLFeed = concentrate;
+    WhenModal<TfrmSelectUserTemplate>([](TfrmSelectUserTemplate* shown) {
+        EXPECT_EQ(shown->cbTemplateFeedLists->currentText(), QStringLiteral("My feeds"));
+        EXPECT_EQ(shown->paSelectTemplateHeader->palette().color(QPalette::Window), QColor(Qt::yellow));
+        shown->done(mrCancel);
+    });
+    picker.exec();
+    picker.ActiveFeedListPtr = nullptr;
+    WhenModal<TfrmSelectUserTemplate>([](TfrmSelectUserTemplate* shown) {
+        EXPECT_EQ(shown->cbTemplateFeedLists->currentIndex(), 0);
+        shown->done(mrCancel);
+    });
+    picker.exec();
+}
+
+TEST_F(LabTemplatePicker, AcceptNeedsAFeedNode)
+{
+    TfrmSelectUserTemplate picker;
+    picker.FortypeXMLFeed = haylage;
+    picker.SelectedFeedID = 7; // left over
+    WhenModal<TfrmSelectUserTemplate>([this](TfrmSelectUserTemplate* shown) {
+        QTreeWidget* tree = shown->tvSelectTemplateFeed;
+        // A brand node is no feed.
+        QTreeWidgetItem* brand = FindNode(tree, QStringLiteral("Meadow hay"), 3)->parent();
+        tree->setCurrentItem(brand);
+        QTest::mouseClick(shown->btnAccept, Qt::LeftButton);
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_EQ(FNotifier.Messages, QStringList{TranslateText(QStringLiteral("FeedNotSelectedTxt"))});
+        // A click on a feed marks it; Accept takes it.
+        QTreeWidgetItem* straw = FindNode(tree, QStringLiteral("Oat straw"), 3);
+        tree->scrollToItem(straw);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(straw).center());
+        EXPECT_TRUE(shown->IsNodeMarked(straw));
+        EXPECT_FALSE(shown->IsNodeMarked(FindNode(tree, QStringLiteral("Meadow hay"), 3)));
+        QTest::mouseClick(shown->btnAccept, Qt::LeftButton);
+    });
+    EXPECT_EQ(picker.exec(), mrOk);
+    EXPECT_EQ(picker.SelectedFeedID, 102);
+    EXPECT_EQ(picker.SelectedFeedName, QStringLiteral("Oat straw"));
+    EXPECT_EQ(FNotifier.Messages.last(), TranslateText(QStringLiteral("SelectedTxt")) + QStringLiteral(": Oat straw"));
+}
+
+TEST_F(LabTemplatePicker, AcceptDialogTakesThePickedFeed)
+{
+    TfrmAcceptXMLFeed dialog;
+    dialog.EditForType = pasture;
+    dialog.SelectedFeedListPTR = &FOwn;
+    WhenModal<TfrmAcceptXMLFeed>([this](TfrmAcceptXMLFeed* shown) {
+        WhenModal<TfrmSelectUserTemplate>([this](TfrmSelectUserTemplate* picker) {
+            EXPECT_EQ(picker->ActiveFeedListPtr, &FOwn);
+            picker->cbTemplateFeedLists->setCurrentText(QStringLiteral("My feeds"));
+            QTreeWidgetItem* grass = FindNode(picker->tvSelectTemplateFeed, QStringLiteral("Spring grass"), 3);
+            ASSERT_NE(grass, nullptr);
+            picker->tvSelectTemplateFeed->setCurrentItem(grass);
+            QTest::mouseClick(picker->btnAccept, Qt::LeftButton);
+        });
+        QTest::mouseClick(shown->btnUserselects, Qt::LeftButton);
+    });
+    EXPECT_EQ(dialog.exec(), mrOk);
+    EXPECT_EQ(dialog.TemplateFeedSelection, tsUserSelectedTemplate);
+    EXPECT_EQ(dialog.SelectedFeedID, 103);
+    EXPECT_EQ(dialog.SelectedFeed_Name, QStringLiteral("Spring grass"));
 }
