@@ -10,6 +10,8 @@ bash "$root/tools/setup-deps.sh"
 
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DLYNVALE_SANITIZE=ON -DLYNVALE_BUILD_BENCH=ON
+# A unit added by a merge can be missed by an earlier run's moc scan: let it rescan.
+find "$build" -path '*_autogen/timestamp' -delete 2>/dev/null || true
 cmake --build "$build" -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen

@@ -1,0 +1,79 @@
+#include "ShellServices.h"
+
+THttpResult IHttpClient::Get(const QString& url)
+{
+    THttpRequest request;
+    request.Method = "GET";
+    request.Url = url;
+    request.Timeouts = DefaultHttpTimeouts();
+    return Send(request);
+}
+
+namespace {
+
+// The answers of a program part that runs without the shell (tools, tests).
+class TStandAloneShellServices final : public IShellServices {
+public:
+    QWidget* MainForm() const override { return nullptr; }
+    void GetAllFeedListNames(QStringList& List) const override { Q_UNUSED(List); }
+    TFeedList* FindFeedListNode(const QString& FeedListName) const override
+    {
+        Q_UNUSED(FeedListName);
+        return nullptr;
+    }
+    IHttpClient& VarnholdhttpNet() override { return FClient; }
+
+private:
+    THttpLayerClient FClient;
+};
+
+struct TShellState {
+    IShellServices* Registered = nullptr;
+    QString GuarantyFeedListName;
+    bool StartedOnline = false;
+    bool VarnholdUpdateDone = false;
+};
+
+TShellState& State()
+{
+    static TShellState state;
+    return state;
+}
+
+} // namespace
+
+IShellServices& ShellServices()
+{
+    static TStandAloneShellServices standAlone;
+    IShellServices* registered = State().Registered;
+    return registered ? *registered : standAlone;
+}
+
+void RegisterShellServices(IShellServices* Services) { State().Registered = Services; }
+
+QString GGuarantyFeedListName() { return State().GuarantyFeedListName; }
+
+void SetGuarantyFeedListName(int Country)
+{
+    QString name;
+    switch (Country) {
+    case 31: name = QStringLiteral("Garantie voeders"); break;
+    case 33: name = QStringLiteral("Aliments certifiés"); break;
+    case 44:
+    case 353: name = QStringLiteral("UK Ireland Guaranty Feeds"); break;
+    case 45: name = QStringLiteral("Danmarkslisten"); break;
+    case 46: name = QStringLiteral("Sverigelistan"); break;
+    case 47: name = QStringLiteral("Norgeslisten"); break;
+    case 49: name = QStringLiteral("Deutsche Futtermittel"); break;
+    case 358: name = QStringLiteral("Rehut"); break;
+    default: name = QStringLiteral("Guaranty Feeds"); break;
+    }
+    State().GuarantyFeedListName = name;
+}
+
+bool StartedOnline() { return State().StartedOnline; }
+void SetStartedOnline(bool Value) { State().StartedOnline = Value; }
+bool VarnholdUpdateDone() { return State().VarnholdUpdateDone; }
+void SetVarnholdUpdateDone(bool Value) { State().VarnholdUpdateDone = Value; }
+
+void ResetShellServices() { State() = TShellState(); }

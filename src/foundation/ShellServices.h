@@ -1,0 +1,83 @@
+#pragma once
+// What the foundation and the nutrition model ask of the application shell: the main
+// window, the feed lists in its object tree and its HTTP client (IShellServices, which
+// the shell implements and registers at start-up), and a few globals of the main
+// window that the shell sets and lower libraries read.
+//
+// No library below the shell includes a shell header: a call upward goes through this
+// interface. Without a registered shell, ShellServices() answers with no main window,
+// no feed lists and the plain HTTP layer.
+
+#include "LynvaleHttp.h"
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+// A feed list of the nutrition model; only pointers to it pass through here.
+class TFeedList;
+
+// An HTTP client object: requests go through the program's one HTTP layer.
+class IHttpClient {
+public:
+    virtual ~IHttpClient() = default;
+    virtual THttpResult Send(const THttpRequest& request) = 0;
+    // GET of Url with the plain client's time-outs (DefaultHttpTimeouts).
+    THttpResult Get(const QString& url);
+};
+
+// The client that sends through the HTTP layer as it is.
+class THttpLayerClient final : public IHttpClient {
+public:
+    THttpResult Send(const THttpRequest& request) override { return HttpSend(request); }
+};
+
+class IShellServices {
+public:
+    virtual ~IShellServices() = default;
+
+    // The main window (the frame of the child windows); nullptr while there is none.
+    virtual QWidget* MainForm() const = 0;
+
+    // Adds to List, in the order of the main window's object tree, the name of every
+    // feed list that a tree node carries (a list carried by several nodes once per
+    // node); adds nothing when the tree holds no feed list.
+    virtual void GetAllFeedListNames(QStringList& List) const = 0;
+
+    // The feed list of the first node, in tree order, whose text equals FeedListName
+    // (letter case counts) and which carries a feed list; nullptr when there is none.
+    virtual TFeedList* FindFeedListNode(const QString& FeedListName) const = 0;
+
+    // The main window's HTTP client (owned by the shell): the help-page probe and the
+    // global feed collection's downloads go through it. A failed exchange is a status
+    // below 100 in the result, never an exception.
+    virtual IHttpClient& VarnholdhttpNet() = 0;
+};
+
+// The registered shell, else the stand-alone answers described above. Never null.
+IShellServices& ShellServices();
+// Registers Services (not owned); nullptr goes back to the stand-alone answers.
+void RegisterShellServices(IShellServices* Services);
+
+// ---- globals of the main window ---------------------------------------------------------
+
+// The display name of the active country's guaranty feed list; empty until it is set.
+QString GGuarantyFeedListName();
+// Sets GGuarantyFeedListName from the country (done by the shell at start-up):
+// 31 "Garantie voeders", 33 "Aliments certifiés", 44 and 353 "UK Ireland Guaranty
+// Feeds", 45 "Danmarkslisten", 46 "Sverigelistan", 47 "Norgeslisten", 49 "Deutsche
+// Futtermittel", 358 "Rehut", any other country "Guaranty Feeds".
+void SetGuarantyFeedListName(int Country);
+
+// True when the main window was created with the server reachable; false before the
+// main window exists and once the shell has prepared to work offline.
+bool StartedOnline();
+void SetStartedOnline(bool Value);
+
+// Whether the last update of the global feed collection from the server fetched any
+// feeds. The shell clears it before that update.
+bool VarnholdUpdateDone();
+void SetVarnholdUpdateDone(bool Value);
+
+// All of the above back to their start values, the registration included (tests).
+void ResetShellServices();

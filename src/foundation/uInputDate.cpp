@@ -1,0 +1,84 @@
+#include "uInputDate.h"
+
+#include "ComRut.h"
+#include "LynvaleClock.h"
+#include "uTranslationOrganizor.h"
+
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmInputDate::TfrmInputDate(QWidget* parent)
+    : QDialog(parent)
+{
+    Panel1 = new QLabel(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setTextFormat(Qt::PlainText);
+    Panel1->setAlignment(Qt::AlignCenter);
+    Panel1->setStyleSheet(QStringLiteral("color: red;"));
+    Panel1->setMinimumHeight(24);
+    dtpDate = new QDateEdit(this);
+    dtpDate->setObjectName(QStringLiteral("dtpDate"));
+    dtpDate->setCalendarPopup(true);
+    dtpDate->setDisplayFormat(GFormatSettings().ShortDateFormat);
+    btnOK = new QPushButton(this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton(this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+
+    connect(dtpDate, &QDateEdit::dateChanged, this, &TfrmInputDate::DateChanged);
+    connect(btnOK, &QPushButton::clicked, this, &TfrmInputDate::OkClicked);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Panel1);
+    layout->addWidget(dtpDate);
+    layout->addLayout(buttons);
+}
+
+QDate TfrmInputDate::Date() const { return dtpDate->date(); }
+void TfrmInputDate::SetDate(const QDate& date) { dtpDate->setDate(date); }
+
+bool TfrmInputDate::DateInFuture() const { return dtpDate->date() > ClockToday(); }
+
+void TfrmInputDate::showEvent(QShowEvent* event)
+{
+    const QString date = LowerFirst(TranslateText(QStringLiteral("DateTxt")));
+    FWarningText = TranslateText(QStringLiteral("IllegalTxt")) + u' ' + date + QStringLiteral(" (") + date
+                   + QStringLiteral(" > ") + QLocale::c().toString(ClockToday(), GFormatSettings().ShortDateFormat)
+                   + u')';
+    Panel1->clear();
+    btnOK->setText(TranslateText(QStringLiteral("ReadyTxt")));
+    btnCancel->setText(TranslateText(QStringLiteral("CancelTxt")));
+    QDialog::showEvent(event);
+}
+
+void TfrmInputDate::DateChanged() { Panel1->setText(DateInFuture() ? FWarningText : QString()); }
+
+void TfrmInputDate::OkClicked()
+{
+    if (DateInFuture()) {
+        Panel1->setText(FWarningText);
+        return;
+    }
+    accept();
+}
+
+TfrmInputDate* frmInputDate()
+{
+    static QPointer<TfrmInputDate> instance;
+    if (!instance) {
+        instance = new TfrmInputDate();
+        qAddPostRoutine([] { delete instance.data(); });
+    }
+    return instance;
+}

@@ -1,0 +1,147 @@
+#include "uOrganisations.h"
+
+#include "LynvaleHttp.h"
+#include "UserAccount.h"
+#include "UserNotifier.h"
+#include "uServerAddresses.h"
+#include "uServerBase.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+// The standard reason phrase of an HTTP status.
+QString StatusText(int status)
+{
+    switch (status) {
+    case 400: return QStringLiteral("Bad Request");
+    case 401: return QStringLiteral("Unauthorized");
+    case 403: return QStringLiteral("Forbidden");
+    case 404: return QStringLiteral("Not Found");
+    case 405: return QStringLiteral("Method Not Allowed");
+    case 408: return QStringLiteral("Request Timeout");
+    case 409: return QStringLiteral("Conflict");
+    case 429: return QStringLiteral("Too Many Requests");
+    case 500: return QStringLiteral("Internal Server Error");
+    case 501: return QStringLiteral("Not Implemented");
+    case 502: return QStringLiteral("Bad Gateway");
+    case 503: return QStringLiteral("Service Unavailable");
+    case 504: return QStringLiteral("Gateway Timeout");
+    default: return QStringLiteral("HTTP status");
+    }
+}
+
+// What went wrong with an answer, for the user: the status text and code, or why no
+// answer came.
+QString FailureText(const THttpResult& result)
+{
+    if (result.Answered())
+        return StatusText(result.Status) + CRLF + QString::number(result.Status);
+    return result.ErrorMessage + CRLF + QString::number(result.Status);
+}
+
+// The JSON text of one array element ("17", "\"HV-7\"").
+QString ElementJsonText(const QJsonValue& value)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+// The array member Name of a JSON object text; false when the text is not an object or
+// the member is missing or not an array.
+bool ReadArrayMember(const QByteArray& body, const QString& name, QJsonArray& array)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return false;
+    const QJsonValue member = document.object().value(name);
+    if (!member.isArray())
+        return false;
+    array = member.toArray();
+    return true;
+}
+
+std::unique_ptr<TUserProfile>& ProfileHolder()
+{
+    static std::unique_ptr<TUserProfile> profile;
+    return profile;
+}
+
+} // namespace
+
+// ---- user profile ------------------------------------------------------------------------
+
+bool TUserProfile::GetBrandEditRightsList()
+{
+    FUserEditBrandIDList = std::make_unique<QStringList>();
+    if (!ServerOnline())
+        return false;
+    const TUserAccount& account = UserAccount();
+    const QString failure = QStringLiteral("Error checking feed edit rights for ") + account.Name + CRLF + CRLF;
+    const THttpResult result = HttpGet(BrandEditListURL(account.UserID), DefaultHttpTimeouts());
+    if (result.Status != 200) {
+        UserNotifier().ShowMessage(failure + FailureText(result));
+        return false;
+    }
+    QJsonArray brands;
+    if (!ReadArrayMember(result.Body, QStringLiteral("brand_list"), brands)) {
+        UserNotifier().ShowMessage(failure + QStringLiteral("The server's answer could not be read."));
+        return false;
+    }
+    for (const QJsonValue& brand : brands)
+        FUserEditBrandIDList->append(ElementJsonText(brand));
+    return true;
+}
+
+bool TUserProfile::HasBrandEditRights() const
+{
+    return FUserEditBrandIDList && !FUserEditBrandIDList->isEmpty();
+}
+
+TUserProfile* GUserProfile() { return ProfileHolder().get(); }
+void SetGUserProfile(std::unique_ptr<TUserProfile> profile) { ProfileHolder() = std::move(profile); }
+
+// ---- organisation logos --------------------------------------------------------------
+
+QString TOrganisationObject::GetOrganisationLogoURL(int LogoNumber) const
+{
+    return LogoNumber >= 0 && LogoNumber < LogoList.size() ? LogoList.at(LogoNumber) : QString();
+}
+
+std::map<int, std::unique_ptr<TOrganisationObject>>& OrganisationDictionary()
+{
+    static std::map<int, std::unique_ptr<TOrganisationObject>> dictionary;
+    return dictionary;
+}
+
+bool DownloadOrganisationLogoList(int OrganisationID)
+{
+    const THttpResult result = HttpGet(OrganisationLogoListURL(OrganisationID), DefaultHttpTimeouts());
+    QStringList logos;
+    bool read = false;
+    const QString failure =
+        QStringLiteral("Error fetching the logos of organisation ") + QString::number(OrganisationID) + CRLF + CRLF;
+    if (result.Status != 200) {
+        UserNotifier().ShowMessage(failure + FailureText(result));
+    } else {
+        QJsonArray array;
+        read = ReadArrayMember(result.Body, QStringLiteral("logo_list"), array);
+        if (read) {
+            for (const QJsonValue& logo : array)
+                if (logo.isString())
+                    logos << logo.toString();
+        } else {
+            UserNotifier().ShowMessage(failure + QStringLiteral("The server's answer could not be read."));
+        }
+    }
+    auto& entry = OrganisationDictionary()[OrganisationID];
+    if (!entry)
+        entry = std::make_unique<TOrganisationObject>();
+    entry->LogoList = logos;
+    return read;
+}

@@ -1,0 +1,117 @@
+#include "uProxyParams.h"
+
+#include "ComRut.h"
+#include "UserNotifier.h"
+#include "XMLRoutines.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+const QString KRoot = QStringLiteral("proxyparams");
+const QString KCRLF = QStringLiteral("\r\n");
+
+// Overwrites the characters of Text (the object's own copy) before it is dropped.
+void Wipe(QString& text)
+{
+    text.fill(QChar(u'\0'));
+    text.clear();
+}
+} // namespace
+
+TProxyParams::TProxyParams(const QString& APassword, int APort, const QString& AServer, const QString& AUserName)
+    : FProxyServer(AServer), FProxyPort(APort), FProxyUserName(AUserName), FProxyPassWord(APassword)
+{
+}
+
+TProxyParams::~TProxyParams() { Wipe(FProxyPassWord); }
+
+std::unique_ptr<TProxyParams> TProxyParams::CreateFromFile(const QString& XmlFilename)
+{
+    auto result = std::make_unique<TProxyParams>();
+    result->LoadfromFile(XmlFilename);
+    return result;
+}
+
+void TProxyParams::SetProxyPassWord(const QString& value)
+{
+    Wipe(FProxyPassWord);
+    FProxyPassWord = value;
+}
+
+QString TProxyParams::GetAsXml() const
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + KCRLF + XmlOpenTag(KRoot) + KCRLF
+           + XmlIndent(2) + XmlElement(QStringLiteral("proxyserver"), FProxyServer) + KCRLF + XmlIndent(2)
+           + XmlElement(QStringLiteral("proxyport"), QString::number(FProxyPort)) + KCRLF + XmlIndent(2)
+           + XmlElement(QStringLiteral("proxyusername"), FProxyUserName) + KCRLF + XmlIndent(2)
+           + XmlElement(QStringLiteral("proxypassword"), QString()) + KCRLF + XmlCloseTag(KRoot) + KCRLF;
+}
+
+bool TProxyParams::SaveToFile(const QString& Filename, QString* ErrorMessage) const
+{
+    QSaveFile file(Filename);
+    const QByteArray bytes = (GetAsXml() + KCRLF).toUtf8();
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (ErrorMessage)
+        *ErrorMessage = file.errorString();
+    return false;
+}
+
+bool TProxyParams::LoadfromFile(const QString& FileName)
+{
+    if (!QFileInfo::exists(FileName)) {
+        UserNotifier().ShowMessage(QStringLiteral("File not found: ") + FileName);
+        return false;
+    }
+    const QString notValid = FileName + QStringLiteral(" is not a valid ") + KRoot + QStringLiteral("-file");
+    QDomDocument document;
+    if (!LoadXmlDocumentFromFile(FileName, document)) {
+        UserNotifier().ShowMessage(notValid);
+        return false;
+    }
+    const QDomElement root = document.documentElement();
+    if (root.isNull() || root.tagName() != KRoot) {
+        UserNotifier().ShowMessage(notValid);
+        return false;
+    }
+    const QString portText = root.firstChildElement(QStringLiteral("proxyport")).text();
+    int port = 0;
+    try {
+        port = StrToInt(portText);
+    } catch (const EConvertError&) {
+        UserNotifier().ShowMessage(notValid);
+        return false;
+    }
+    FProxyServer = root.firstChildElement(QStringLiteral("proxyserver")).text();
+    FProxyUserName = root.firstChildElement(QStringLiteral("proxyusername")).text();
+    SetProxyPassWord(root.firstChildElement(QStringLiteral("proxypassword")).text());
+    FProxyPort = port;
+    return true;
+}
+
+QString TProxyParams::GetSettings() const
+{
+    const QString password = FProxyPassWord.isEmpty()
+                                 ? QStringLiteral("Password not set  [Password if Proxy requires authentication]")
+                                 : QStringLiteral("Proxy Password = ********  [Password if Proxy requires authentication]");
+    return QStringLiteral("Current Proxy settings for Lynvale HTTP communication...") + KCRLF + KCRLF + password
+           + KCRLF + QStringLiteral("Proxy port   = ") + QString::number(FProxyPort)
+           + QStringLiteral("  [Port the HTTP Proxy listens on]") + KCRLF + QStringLiteral("Proxy server = ")
+           + FProxyServer + QStringLiteral("  [DNS name of the Proxy server]") + KCRLF
+           + QStringLiteral("Proxy username = ") + FProxyUserName
+           + QStringLiteral("[Username if Proxy requires authentication]");
+}
+
+TProxyParams& ProxyParams()
+{
+    static TProxyParams params;
+    return params;
+}
+
+std::unique_ptr<TProxyParams>& UserProxyParams()
+{
+    static std::unique_ptr<TProxyParams> params;
+    return params;
+}

@@ -1,0 +1,91 @@
+#pragma once
+// A stand-in for the application shell: a main window of a chosen width, feed lists by
+// name in tree order, an HTTP client that records what is sent and answers from a
+// script (or passes the request on to the HTTP layer when the script is empty), and a
+// record of what was asked. It registers itself for its lifetime and puts the shell's
+// globals back afterwards.
+
+#include "ShellServices.h"
+
+#include <QList>
+#include <QPair>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class TRecordingHttpClient : public IHttpClient {
+public:
+    THttpResult Send(const THttpRequest& request) override
+    {
+        Requests << request;
+        Urls << request.Url;
+        if (!Answers.isEmpty())
+            return Answers.takeFirst();
+        return HttpSend(request);
+    }
+    // Queues an answer with Status (and Body); a status below 100 is a failed exchange.
+    void Answer(int status, const QByteArray& body = QByteArray())
+    {
+        THttpResult result;
+        result.Status = status;
+        result.Body = body;
+        if (status < 100)
+            result.ErrorMessage = QStringLiteral("Connection refused");
+        Answers << result;
+    }
+
+    QList<THttpResult> Answers;
+    QList<THttpRequest> Requests;
+    QStringList Urls;
+};
+
+class TRecordingShellServices : public IShellServices {
+public:
+    TRecordingShellServices()
+    {
+        ResetShellServices();
+        RegisterShellServices(this);
+    }
+    ~TRecordingShellServices() override { ResetShellServices(); }
+    TRecordingShellServices(const TRecordingShellServices&) = delete;
+    TRecordingShellServices& operator=(const TRecordingShellServices&) = delete;
+
+    // Makes a main window (not shown) of the given width.
+    QWidget* MakeMainForm(int width, int height = 800)
+    {
+        FMainForm = std::make_unique<QWidget>();
+        FMainForm->resize(width, height);
+        return FMainForm.get();
+    }
+
+    QWidget* MainForm() const override { return FMainForm.get(); }
+
+    void GetAllFeedListNames(QStringList& List) const override
+    {
+        ++NameListRequests;
+        for (const auto& node : TreeFeedLists)
+            List << node.first;
+    }
+
+    TFeedList* FindFeedListNode(const QString& FeedListName) const override
+    {
+        FindRequests << FeedListName;
+        for (const auto& node : TreeFeedLists)
+            if (node.first == FeedListName)
+                return node.second;
+        return nullptr;
+    }
+
+    IHttpClient& VarnholdhttpNet() override { return Http; }
+
+    // The feed-list nodes of the object tree, in tree order: the node's text and its list.
+    QList<QPair<QString, TFeedList*>> TreeFeedLists;
+    TRecordingHttpClient Http;
+
+    mutable int NameListRequests = 0;
+    mutable QStringList FindRequests;
+
+private:
+    std::unique_ptr<QWidget> FMainForm;
+};

@@ -1,0 +1,206 @@
+// The information window: HTML shown once the browser is ready, widths, buttons, the
+// browser's own history behind Back and Forward, freed on close.
+#include "DeploymentSettings.h"
+#include "PreferencesObj.h"
+#include "RecordingNotifier.h"
+#include "RecordingShellServices.h"
+#include "WebBrowserRoutines.h"
+#include "WebTestHelpers.h"
+#include "frmInfo_Child.h"
+#include "uTranslationOrganizor.h"
+
+#include <QApplication>
+
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <QToolButton>
+#include <QWebEngineHistory>
+
+#include <gtest/gtest.h>
+
+namespace {
+// Frees a window that a failed check left open.
+struct TWindowGuard {
+    QPointer<TInfo_Child>& Window;
+    ~TWindowGuard() { delete Window.data(); }
+};
+} // namespace
+
+TEST(InfoWindow, ShowsHtmlAsSoonAsTheBrowserIsReady)
+{
+    TRecordingShellServices shell;
+    shell.MakeMainForm(1500);
+    QPointer<TInfo_Child> window =
+        ShowHtmlWindow(QStringLiteral("<html><body><h1>Feeding advice</h1></body></html>"),
+                       QStringLiteral("About feeding"), wtWide, false);
+    TWindowGuard guard{window};
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("About feeding"));
+    EXPECT_EQ(window->width(), 1200);
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(window->btnPrev->isVisible());
+    EXPECT_FALSE(window->btnForward->isVisible());
+    EXPECT_FALSE(window->btnTest->isVisible());
+    EXPECT_EQ(window->btnPrint->text(), QStringLiteral("PrintTxt"));
+    EXPECT_EQ(window->btnClose->text(), QStringLiteral("CloseTxt"));
+    EXPECT_EQ(window->btnPrev->toolTip(), QStringLiteral("PreviousTxt"));
+    ASSERT_TRUE(WaitForBrowserLoaded(window->EdgeBrowser1));
+    EXPECT_EQ(PageText(*window->EdgeBrowser1), QStringLiteral("Feeding advice"));
+
+    // Closing frees the window.
+    window->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000));
+}
+
+TEST(InfoWindow, WidthIsAShareOfTheMainWindow)
+{
+    TRecordingShellServices shell;
+    shell.MakeMainForm(1500);
+    EXPECT_EQ(InfoWindowWidth(wtNarrow), 375);
+    EXPECT_EQ(InfoWindowWidth(wtMedium), 675);
+    EXPECT_EQ(InfoWindowWidth(wtWide), 1200);
+    shell.MakeMainForm(1001);
+    EXPECT_EQ(InfoWindowWidth(wtMedium), 450); // 450.45 rounded
+}
+
+TEST(InfoWindow, BackAndForwardFollowTheBrowsersHistory)
+{
+    TRecordingShellServices shell;
+    shell.MakeMainForm(1000);
+    TTinyPageServer server;
+    server.Pages.insert(QStringLiteral("/help/feeding"), QStringLiteral("<html><body>Help on feeding</body></html>"));
+    QPointer<TInfo_Child> window = ShowHtmlWindow(
+        QStringLiteral("<html><body><p>Ration report</p><a id=next href='%1'>help</a></body></html>")
+            .arg(server.Url(QStringLiteral("/help/feeding"))),
+        QStringLiteral("Report"), wtMedium, true);
+    TWindowGuard guard{window};
+    QWebEngineView* browser = window->EdgeBrowser1;
+    ASSERT_TRUE(WaitForBrowserLoaded(browser));
+    EXPECT_TRUE(window->btnPrev->isVisible());
+    EXPECT_TRUE(window->btnForward->isVisible());
+    EXPECT_FALSE(window->btnPrev->isEnabled());
+    EXPECT_FALSE(window->btnForward->isEnabled());
+
+    // Following a link in the report records it in the browser's history.
+    browser->page()->runJavaScript(QStringLiteral("document.getElementById('next').click();"));
+    const auto shows = [&](const char* text) {
+        return QTest::qWaitFor([&] { return PageText(*browser) == QLatin1String(text); }, 30000);
+    };
+    ASSERT_TRUE(shows("Help on feeding"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->btnPrev->isEnabled(); }, 30000));
+    EXPECT_FALSE(window->btnForward->isEnabled());
+    EXPECT_EQ(window->lblDocURL->text(), server.Url(QStringLiteral("/help/feeding")));
+
+    QTest::mouseClick(window->btnPrev, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PageText(*browser).startsWith(QLatin1String("Ration report")); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->btnForward->isEnabled(); }, 30000));
+    EXPECT_FALSE(window->btnPrev->isEnabled());
+
+    QTest::mouseClick(window->btnForward, Qt::LeftButton);
+    ASSERT_TRUE(shows("Help on feeding"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->btnForward->isEnabled(); }, 30000));
+    EXPECT_TRUE(window->btnPrev->isEnabled());
+}
+
+// ---------------------------------------------------------------------------
+// Help pages, probed with the main window's client on a small help site.
+
+namespace {
+class HelpScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TDeploymentSettings settings;
+        settings.ProductionBaseURL = QStringLiteral("http://127.0.0.1:9/");
+        settings.DevelopmentBaseURL = QStringLiteral("http://127.0.0.1:9/");
+        settings.ResourceBaseURL = QStringLiteral("http://127.0.0.1:9/resources/");
+        settings.HelpBaseURL = Site.Url(QStringLiteral("/help/"));
+        SetDeploymentSettings(settings);
+        FSavedOrganizer = std::move(GLanguageOrganizer());
+        GLanguageOrganizer() = std::make_unique<TLanguageOrganizer>();
+        GLanguageOrganizer()->AddCountry(44);
+        GLanguageOrganizer()->AddCountry(47);
+        GLanguageOrganizer()->SetActiveCountry(47);
+        Shell.MakeMainForm(1500);
+        SetStartedOnline(true);
+    }
+    void TearDown() override
+    {
+        GLanguageOrganizer() = std::move(FSavedOrganizer);
+        ResetDeploymentSettings();
+    }
+    QString Page(const char* language, const char* path) const
+    {
+        return Site.Url(QStringLiteral("/help/index.php/%1/%2").arg(QLatin1String(language), QLatin1String(path)));
+    }
+
+    TTinyPageServer Site;
+    TRecordingShellServices Shell;
+    TRecordingNotifier Notifier;
+    std::unique_ptr<TLanguageOrganizer> FSavedOrganizer;
+};
+} // namespace
+
+TEST_F(HelpScreen, LocalizedPageIsShown)
+{
+    Site.Pages.insert(QStringLiteral("/help/index.php/nb/3manual/3mail"), QStringLiteral("<body>Norsk hjelp</body>"));
+    QPointer<TInfo_Child> window = ShowHelpScreen(QStringLiteral("E-post"), TPreferences::CorvelEmailHelp());
+    TWindowGuard guard{window};
+    ASSERT_TRUE(window);
+    EXPECT_EQ(Shell.Http.Urls, QStringList{Page("nb", "3manual/3mail")});
+    EXPECT_EQ(window->StartURL(), Page("nb", "3manual/3mail"));
+    EXPECT_EQ(window->lblDocURL->text(), Page("nb", "3manual/3mail"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("E-post"));
+    EXPECT_EQ(window->width(), 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PageText(*window->EdgeBrowser1) == QLatin1String("Norsk hjelp"); }, 30000));
+    EXPECT_TRUE(Notifier.Messages.isEmpty());
+}
+
+TEST_F(HelpScreen, MissingLocalizedPageFallsBackToEnglish)
+{
+    Site.Pages.insert(QStringLiteral("/help/index.php/en/3manual/3mail"), QStringLiteral("<body>English help</body>"));
+    QPointer<TInfo_Child> window = ShowHelpScreen(QStringLiteral("Mail"), TPreferences::CorvelEmailHelp());
+    TWindowGuard guard{window};
+    ASSERT_TRUE(window);
+    EXPECT_EQ(Shell.Http.Urls, (QStringList{Page("nb", "3manual/3mail"), Page("en", "3manual/3mail")}));
+    EXPECT_EQ(window->lblDocURL->text(), Page("en", "3manual/3mail"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PageText(*window->EdgeBrowser1) == QLatin1String("English help"); }, 30000));
+}
+
+TEST_F(HelpScreen, FailuresAreReportedAndOpenNoWindow)
+{
+    // Neither page exists: reported with the English address.
+    EXPECT_EQ(ShowHelpScreen(QStringLiteral("Mail"), TPreferences::CorvelEmailHelp()), nullptr);
+    EXPECT_EQ(Notifier.Messages,
+              QStringList{QStringLiteral("WebPageTxt NotFoundTxt\r\n") + Page("en", "3manual/3mail")});
+
+    // A failed probe stops at once, reporting the address it tried.
+    Notifier.Messages.clear();
+    Shell.Http.Urls.clear();
+    Shell.Http.Answer(-1);
+    EXPECT_EQ(ShowHelpScreen(QStringLiteral("Mail"), TPreferences::CorvelEmailHelp()), nullptr);
+    EXPECT_EQ(Shell.Http.Urls, QStringList{Page("nb", "3manual/3mail")});
+    EXPECT_EQ(Notifier.Messages,
+              QStringList{QStringLiteral("WebPageTxt NotFoundTxt\r\n") + Page("nb", "3manual/3mail")});
+
+    // A page not yet written.
+    Notifier.Messages.clear();
+    Shell.Http.Urls.clear();
+    EXPECT_EQ(ShowHelpScreen(QStringLiteral("x"), QStringLiteral("http://127.0.0.1:9/TestPage")), nullptr);
+    EXPECT_EQ(Notifier.Messages, QStringList{QStringLiteral("VisHelpScreenURL: Link not developed!\rhttp://127.0.0.1:9/TestPage")});
+    EXPECT_TRUE(Shell.Http.Urls.isEmpty());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TInfo_Child*>(w), nullptr);
+}
+
+TEST_F(HelpScreen, OfflineDoesNothingAtAll)
+{
+    SetStartedOnline(false);
+    EXPECT_EQ(ShowHelpScreen(QStringLiteral("Mail"), TPreferences::CorvelEmailHelp()), nullptr);
+    EXPECT_EQ(ShowHelpScreen(QStringLiteral("x"), QStringLiteral("TestPage")), nullptr);
+    EXPECT_TRUE(Shell.Http.Urls.isEmpty());
+    EXPECT_TRUE(Site.Requests.isEmpty());
+    EXPECT_TRUE(Notifier.Messages.isEmpty());
+}
