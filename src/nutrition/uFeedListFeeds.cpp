@@ -562,12 +562,12 @@ void TFeedList::RemoveFeedsNotInFeedCollection()
 
 void TFeedList::RemoveIllegalFeeds()
 {
+    RemoveWhere([](int id, const TFeedInfo&) { return id < 0; });
     if (!CatalogueUsable()) {
         if (Count() > 0)
             WarnUnusableCatalogue(QStringLiteral("RemoveIllegalFeeds"), FeedListName);
         return;
     }
-    RemoveWhere([](int id, const TFeedInfo&) { return id < 0; });
     RemoveWhere([](int id, const TFeedInfo&) { return !KnownToCollection(id); });
 }
 

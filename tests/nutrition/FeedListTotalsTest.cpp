@@ -551,9 +551,12 @@ TEST(FeedListCompletenessTest, AnEmptyOrMissingCatalogueRemovesNothing)
         list.Add(101, Info(2.0));
         list.ManageFeedListCompleteness(true, QStringLiteral("Bella"));
         list.RemoveFeedsNotInFeedCollection();
-        list.RemoveIllegalFeeds();
         list.RemoveIllegalFeedInfos();
         EXPECT_EQ(list.FeedIDs(), (QList<int>{-3, 101})) << missing;
+        // User feeds still go; the unknown test is not trusted.
+        list.Add(999, Info(1.0));
+        list.RemoveIllegalFeeds();
+        EXPECT_EQ(list.FeedIDs(), (QList<int>{101, 999})) << missing;
         EXPECT_TRUE(notifier.Questions.isEmpty());
     }
     QFile log(ErrorLogFileName());
