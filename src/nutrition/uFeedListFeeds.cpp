@@ -508,7 +508,8 @@ int TFeedList::GetFirstRoughageFeedID() const
 
 std::unique_ptr<TFeed> TFeedList::GetInitializedNewEditFeed()
 {
-    auto feed = std::make_unique<TFeed>(GNutrientOrganizer().get());
+    // Bound to the program's organizer as it is at each call (no pointer kept).
+    auto feed = std::make_unique<TFeed>();
     feed->SetFeedSource(ownersource);
     feed->SetFeedTemplate(TemplateFeed_NotTemplate);
     feed->SetBrandID(6);
