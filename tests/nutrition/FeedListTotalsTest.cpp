@@ -12,7 +12,10 @@
 #include "Nutrient.h"
 #include "NutrientOrganizer.h"
 #include "RecordingFeedListWindows.h"
+#include "DevServer.h"
 #include "RecordingNotifier.h"
+#include "UserAccount.h"
+#include "uServerBase.h"
 #include "TempDataRoot.h"
 #include "uBrands.h"
 #include "uFeedProperties.h"
@@ -649,4 +652,42 @@ TEST(FeedListCompletenessTest, CalculatorWithAnEmptyCatalogueRemovesNothing)
     EXPECT_EQ(list.FeedIDs(), QList<int>{101});
     ASSERT_EQ(notifier.Messages.size(), 1);
     EXPECT_TRUE(notifier.Messages[0].contains("No feeds were removed"));
+}
+
+// The typical road against the stand-in server: the ration's feeds are known from the
+// catalogue and downloaded the first time a total needs them.
+TEST(FeedListStandInTest, RationFeedsAreDownloadedOnFirstUse)
+{
+    constexpr int TestUser = 1002;
+    ResetFeedCollections();
+    SetServerOnline(true);
+    UserAccount().UserID = TestUser;
+    TRecordingNotifier notifier;
+    {
+        TDevServerProcess server;
+        ASSERT_TRUE(server.Start()) << server.Error().toStdString();
+        server.UseForClient();
+        auto collection = std::make_shared<TFeedCollection>();
+        ASSERT_TRUE(collection->PopulateUserFeedPropertiesDictionary(TestUser));
+        GFeedCollection = collection;
+
+        TFeedList ration;
+        ration.Add(3001, Info(8.0)); // meadow hay, 86 % DM, 4 g calcium per kg DM
+        ration.Add(3011, Info(2.0)); // oats, 87 % DM, 1 g calcium per kg DM
+        ration.Add(424242, Info(1.0)); // not in the catalogue
+        // Nothing is loaded by the in-memory total.
+        EXPECT_DOUBLE_EQ(ration.TotalKiloDMFromFeedClass(AllFeedTypesClass), 0.0);
+        EXPECT_EQ(collection->FeedCount(), 0);
+        // 8 * 0.86 + 2 * 0.87, loading both feeds.
+        EXPECT_NEAR(ration.TotalKiloDM(), 8.62, 1e-9);
+        EXPECT_EQ(collection->FeedCount(), 2);
+        EXPECT_NEAR(ration.TotalKiloDMFromFeedClass(RoughageFeedClass), 6.88, 1e-9);
+        // 8 * 4 * 0.86 + 2 * 1 * 0.87
+        EXPECT_NEAR(ration.TotalAmountOfNutrientGiven("Calcium"), 29.26, 1e-6);
+        EXPECT_EQ(ration.GetFirstRoughageFeedID(), 3001);
+        EXPECT_TRUE(notifier.Messages.isEmpty()) << notifier.Messages.join("|").toStdString();
+    }
+    ResetFeedCollections();
+    ResetUserAccount();
+    SetServerOnline(true);
 }
