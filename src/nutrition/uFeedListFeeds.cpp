@@ -761,13 +761,17 @@ std::unique_ptr<TFeedList> TFeedList::CreateTest()
     const TFeedCollection* collection = WorkingCollection();
     if (!collection)
         return list;
+    // The first two IDs, counting 0, 1, 2 ... upward, that the collection holds a feed
+    // for: the two lowest non-negative IDs of its feeds.
     QList<int> ids;
     collection->GetFeedIDList(ids);
-    if (ids.isEmpty())
-        return list;
-    const int highest = *std::max_element(ids.cbegin(), ids.cend());
-    for (int id = 0; id <= highest && list->Count() < 2; ++id)
-        if (collection->HasFeed(id))
-            list->Add(id, std::make_unique<TFeedInfo>(double(id), 2.5 * id));
+    std::sort(ids.begin(), ids.end());
+    for (int id : ids) {
+        if (id < 0)
+            continue;
+        list->Add(id, std::make_unique<TFeedInfo>(double(id), 2.5 * id));
+        if (list->Count() == 2)
+            break;
+    }
     return list;
 }

@@ -445,6 +445,14 @@ TEST(FeedListFeedsTest, CreateTestList)
     EXPECT_EQ(list->FeedIDs(), (QList<int>{101, 102}));
     EXPECT_DOUBLE_EQ(list->GetKilo(102), 102.0);
     EXPECT_DOUBLE_EQ(list->GetPrice(102), 255.0);
+
+    // Fewer feeds give fewer entries; no collection gives an empty list.
+    GFeedCollection = std::make_shared<TFeedCollection>();
+    GFeedCollection->AddFeed(2147483000, std::make_shared<TFeed>());
+    GFeedCollection->AddFeed(-4, std::make_shared<TFeed>());
+    EXPECT_EQ(TFeedList::CreateTest()->FeedIDs(), QList<int>{2147483000});
+    GFeedCollection.reset();
+    EXPECT_EQ(TFeedList::CreateTest()->Count(), 0);
 }
 
 // ---- the list and the collection ---------------------------------------------------------
