@@ -8,6 +8,7 @@
 #include "TextFileCodec.h"
 #include "UserNotifier.h"
 #include "XMLRoutines.h"
+#include "uFeedList.h"
 #include "uTranslationOrganizor.h"
 
 #include <QDomDocument>
@@ -467,4 +468,24 @@ bool CompleteFeedFromTemplateSelection(TFeed& Feed, TTemplateFeedSelection Selec
         return false;
     CompleteAnalysedFeedFromTemplate(Feed, *templateFeed);
     return true;
+}
+
+std::unique_ptr<TFeed> LoadFromXMLFeedAnalysisFile(const TFeedList& FeedList, const QString& FileName)
+{
+    Q_UNUSED(FeedList); // a new edit feed is the same for every list
+    if (!IsValidLynvaleXMLFile(FileName)) {
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("InvalidTxt")) + u' ' +
+                                   LowerFirst(TranslateText(QStringLiteral("FeedAnalysisXMLDataTxt"))) +
+                                   QStringLiteral(". ") + TranslateText(QStringLiteral("ContactLynvaleForHelpTxt")) +
+                                   CRLF + TranslateText(QStringLiteral("FileNameTxt")) + QStringLiteral(": ") + CRLF +
+                                   FileName);
+        return nullptr;
+    }
+    std::unique_ptr<TFeed> feed = TFeedList::GetInitializedNewEditFeed();
+    if (!LoadFeedAnalysisFromXML(*feed, FileName))
+        return nullptr;
+    // The system's template for the analysis (grass-based roughage).
+    CompleteFeedFromTemplateSelection(*feed, tsLynvaleSelected, 0, 0);
+    feed->SetDocumentation(QString());
+    return feed;
 }

@@ -110,6 +110,8 @@ void CompleteAnalysedFeedFromTemplate(TFeed& Feed, const TFeed& TemplateFeed);
 
 // ---- templates from the working collection (GFeedCollection) ---------------------------------
 
+class TFeedList;
+
 // The template feed for the import dialogs' answer, with values per kg feed (a converted
 // copy when the working collection holds values per kg dry matter): nullptr for
 // tsUseNoTemplate; the working collection's template feed of
@@ -122,3 +124,9 @@ std::shared_ptr<TFeed> TemplateFeedForSelection(const TFeed& Feed, TTemplateFeed
 // no template feed (the feed is unchanged).
 bool CompleteFeedFromTemplateSelection(TFeed& Feed, TTemplateFeedSelection Selection, int SampleItemIndex,
                                        int SelectedFeedID);
+
+// The horse window's import: the new feed (TFeedList::GetInitializedNewEditFeed) read
+// from the file (IsValidLynvaleXMLFile files only), completed from the working
+// collection's template for the analysis, documentation emptied; nullptr when the
+// import failed (the user has been told).
+std::unique_ptr<TFeed> LoadFromXMLFeedAnalysisFile(const TFeedList& FeedList, const QString& FileName);

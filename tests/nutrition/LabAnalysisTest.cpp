@@ -10,6 +10,7 @@
 #include "Feed.h"
 #include "FeedCollObj.h"
 #include "UserAccount.h"
+#include "uFeedList.h"
 #include "uUserRequirementSetup.h"
 #include "NutrientOrganizer.h"
 #include "TempDataRoot.h"
@@ -610,4 +611,28 @@ TEST_F(LabImport, BritishBlggExportIsAcceptedInEnglish)
     EXPECT_NEAR(Value(feed, "Protein"), 90 * 0.87, 1e-9); // crude protein for a British laboratory
     EXPECT_FALSE(feed.HasNutrient(QStringLiteral("Energy")));
     EXPECT_EQ(feed.LastUpDated().date(), QDate(2024, 1, 15));
+}
+
+TEST_F(LabImport, HorseWindowImportTakesTheSystemTemplate)
+{
+    TTempDataRoot root;
+    TTemplateCollectionScope collection;
+    TLabTranslationScope translations(44);
+    TFeedList list(QStringLiteral("Ration"));
+
+    std::unique_ptr<TFeed> feed = LoadFromXMLFeedAnalysisFile(list, LabFixture("lab-analysis-uk.xml"));
+    ASSERT_TRUE(feed);
+    EXPECT_EQ(feed->FeedSource(), ownersource);
+    EXPECT_TRUE(feed->Documentation().isEmpty());
+    const int kind = feed->FindTemplateTypeForNewFeed();
+    ASSERT_NE(kind, TemplateFeed_NotTemplate);
+    EXPECT_NEAR(Value(*feed, "Selenium"), TTemplateCollectionScope::SeleniumPerKgDM(kind) * 0.885, 1e-9);
+    EXPECT_NEAR(Value(*feed, "Calcium"), 5.31, 1e-9);
+
+    // Converted files are refused here; so is a file of another country.
+    EXPECT_FALSE(LoadFromXMLFeedAnalysisFile(list, ConvertLabFileForImport(LabFixture("blgg-export.xml"))));
+    ASSERT_EQ(FNotifier.Messages.size(), 1);
+    EXPECT_TRUE(FNotifier.Messages[0].startsWith(QStringLiteral("Invalid feed analysis data. ")));
+    EXPECT_FALSE(LoadFromXMLFeedAnalysisFile(list, LabFixture("lab-analysis-nl.xml")));
+    EXPECT_EQ(FNotifier.Messages.size(), 2);
 }
