@@ -518,8 +518,3 @@ void TFeedList::LoadFromXMLNode(const QDomNode& FeedListNode)
     }
 }
 
-// Replaced by the collection-aware rule once the feed collection is in.
-bool TFeedList::StableListWritesEntry(int, const TFeedInfo& Info) const
-{
-    return !Info.IsEmpty();
-}

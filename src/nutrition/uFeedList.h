@@ -53,10 +53,9 @@ public:
     // CheckSumNow, as a save would.
     void CreateCopyFeedList(TFeedList& OrgFeedList);
     static std::unique_ptr<TFeedList> CreateCopy(TFeedList& OrgFeedList);
-    // "FeedListTest" with the first two feed IDs (0, 1, 2 ... upward, at most up to the
-    // highest ID of the working collection's feeds) that the working collection holds,
-    // each with Kilo = ID and Price = 2.5 * ID; fewer entries when the collection holds
-    // fewer feeds.
+    // "FeedListTest" with the first two feed IDs (0, 1, 2 ... upward) whose feeds the
+    // working collection holds, each with Kilo = ID and Price = 2.5 * ID; fewer entries
+    // when the collection holds fewer such feeds.
     static std::unique_ptr<TFeedList> CreateTest();
 
     // Fields.

@@ -7,6 +7,7 @@
 #include "LynvaleClock.h"
 #include "RecordingFeedListWindows.h"
 #include "RecordingNotifier.h"
+#include "TempDataRoot.h"
 #include "uTranslationOrganizor.h"
 #include "uUserRequirementSetup.h"
 
@@ -428,6 +429,7 @@ TEST(FeedListWindowsTest, FreeingTheListLetsItsWindowsGo)
 
 TEST(FeedListWindowsTest, WithoutRegisteredWindowsNothingOpens)
 {
+    TTempDataRoot root;
     TFeedList list;
     list.Add(1, Info(1.0, 1.0));
     list.ShowfrmFeedListInfo();
