@@ -143,8 +143,12 @@ void BuildBrandGroups(const TFeedList& FeedList, TBrandPairList& Result, bool Lo
 
 int CompareTextLocaleNoCase(const QString& a, const QString& b)
 {
-    QCollator collator(QLocale::system());
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // One collator per thread: opening a collation is far dearer than a comparison.
+    thread_local QCollator collator = [] {
+        QCollator result(QLocale::system());
+        result.setCaseSensitivity(Qt::CaseInsensitive);
+        return result;
+    }();
     return collator.compare(a, b);
 }
 
