@@ -1,8 +1,8 @@
 #pragma once
 // The world of the feed and feed list report tests: the sample English translations
 // (country 44 active unless a test changes it), a brand catalogue, a small nutrient
-// catalogue and a fixed clock and short date format. Everything is put back at the end
-// of the test.
+// catalogue, a fixed clock and short date format, and a temporary data root.
+// Everything is put back at the end of the test.
 
 #include "ComRut.h"
 #include "Feed.h"
@@ -10,6 +10,7 @@
 #include "LynvaleClock.h"
 #include "Nutrient.h"
 #include "NutrientOrganizer.h"
+#include "TempDataRoot.h"
 #include "UserAccount.h"
 #include "uBrands.h"
 #include "uLogs.h"
@@ -115,6 +116,8 @@ protected:
     }
 
 private:
+    // The program log and any other file land in a temporary data root.
+    TTempDataRoot FDataRoot;
     std::unique_ptr<TLanguageOrganizer> FSavedLanguages;
     std::unique_ptr<TNutrientOrganizer> FSavedNutrients;
     TFormatSettings FSavedFormat;
