@@ -1,5 +1,7 @@
 #include "uFeedList.h"
 
+#include "FeedListFiles.h"
+
 #include "ComRut.h"
 #include "Countries.h"
 #include "IFeedListWindows.h"
@@ -404,6 +406,9 @@ void TFeedList::ShowfrmFeedListInfo()
         windows->BringToFront(FFeedListInfo.data());
     if (!FFeedListInfo)
         return;
+    // The copy from which the window undoes unsaved changes.
+    if (!IsGuarantyFeedList)
+        SaveFeedListToFile(*this, MirrorFileName(*this));
     windows->PlaceWindow(FFeedListInfo.data(), 0, 0);
     windows->SetWindowCaption(FFeedListInfo.data(), FeedListName);
 }

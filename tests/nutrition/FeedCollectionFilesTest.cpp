@@ -1,6 +1,7 @@
 // Feed collection files: the exact bytes of the layout, the file tests and the name
 // rule for files named after user-given names.
 
+#include "TestFiles.h"
 #include "FeedCollectionFiles.h"
 #include "Lynvale.Common.Classes.h"
 
@@ -18,25 +19,13 @@ QString FeedFilesFixture(const QString& name)
     return QStringLiteral(LYNVALE_FIXTURES_DIR "/feedfiles/") + name;
 }
 
-QByteArray ReadAll(const QString& fileName)
-{
-    QFile file(fileName);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << fileName.toStdString();
-    return file.readAll();
-}
 
-void WriteRaw(const QString& fileName, const QByteArray& bytes)
-{
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 }  // namespace
 
 TEST(FeedCollectionFileLayoutTest, EmptyCollectionMatchesTheGoldenBytes)
 {
-    EXPECT_EQ(FeedCollectionFileBytesOfTexts({}), ReadAll(FeedFilesFixture(QStringLiteral("EmptyFeedCollection.xml"))));
+    EXPECT_EQ(FeedCollectionFileBytesOfTexts({}), ReadFileBytes(FeedFilesFixture(QStringLiteral("EmptyFeedCollection.xml"))));
 }
 
 TEST(FeedCollectionFileLayoutTest, FeedsFollowBlankAndCarriageReturnSeparators)
@@ -56,13 +45,13 @@ TEST(FeedCollectionFileTestsTest, RecognisesCollectionFilesAndTheirDeclaration)
     const QString written = dir.filePath(QStringLiteral("written.xml"));
     SaveBytesToFile(written, FeedCollectionFileBytesOfTexts({}));
     const QString blankFirst = dir.filePath(QStringLiteral("blank.xml"));
-    WriteRaw(blankFirst, " " + FeedCollectionFileBytesOfTexts({}).mid(3));
+    WriteFileBytes(blankFirst, " " + FeedCollectionFileBytesOfTexts({}).mid(3));
     const QString noDeclaration = dir.filePath(QStringLiteral("nodecl.xml"));
-    WriteRaw(noDeclaration, "<FeedCollection>\r\n</FeedCollection>");
+    WriteFileBytes(noDeclaration, "<FeedCollection>\r\n</FeedCollection>");
     const QString otherRoot = dir.filePath(QStringLiteral("feeds.xml"));
-    WriteRaw(otherRoot, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Feeds></Feeds>");
+    WriteFileBytes(otherRoot, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Feeds></Feeds>");
     const QString broken = dir.filePath(QStringLiteral("broken.xml"));
-    WriteRaw(broken, "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?> \r<FeedCollection> \r <Feed>");
+    WriteFileBytes(broken, "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?> \r<FeedCollection> \r <Feed>");
     const QString missing = dir.filePath(QStringLiteral("missing.xml"));
 
     struct Case {
@@ -92,7 +81,7 @@ TEST(FeedCollectionFileTestsTest, AFailedSaveKeepsTheOldFile)
     ASSERT_TRUE(QDir().mkpath(blocked));
     EXPECT_THROW(SaveBytesToFile(blocked, "new"), ELynvaleException);
     EXPECT_THROW(SaveBytesToFile(dir.filePath(QStringLiteral("no/such/dir/x.xml")), "new"), ELynvaleException);
-    EXPECT_EQ(ReadAll(fileName), QByteArray("old"));
+    EXPECT_EQ(ReadFileBytes(fileName), QByteArray("old"));
 }
 
 TEST(SafeFileNamePartTest, NamesBecomeOneHarmlessFileNamePart)
@@ -164,7 +153,7 @@ TEST_F(FeedCollectionFeedsTest, TwoFeedsMatchTheGoldenFileAndReadBack)
     const auto timothy = TimothyHay();
     const QString fileName = FDir.filePath(QStringLiteral("OffLineFeedCollection.xml"));
     SaveBytesToFile(fileName, FeedCollectionFileBytes(QList<const TFeed*>{own.get(), timothy.get()}));
-    EXPECT_EQ(ReadAll(fileName), ReadAll(FeedFilesFixture(QStringLiteral("TwoFeedCollection.xml"))));
+    EXPECT_EQ(ReadFileBytes(fileName), ReadFileBytes(FeedFilesFixture(QStringLiteral("TwoFeedCollection.xml"))));
 
     const auto feeds = ReadFeedCollectionFile(fileName);
     ASSERT_EQ(feeds.size(), 2u);
@@ -191,7 +180,7 @@ TEST_F(FeedCollectionFeedsTest, MissingOtherAndDamagedFiles)
               QStringLiteral("Error in ") + feedsRoot + QStringLiteral("\rWrong DocumentElement Feeds"));
 
     const QString cut = FDir.filePath(QStringLiteral("cut.xml"));
-    const QByteArray whole = ReadAll(FeedFilesFixture(QStringLiteral("TwoFeedCollection.xml")));
+    const QByteArray whole = ReadFileBytes(FeedFilesFixture(QStringLiteral("TwoFeedCollection.xml")));
     SaveBytesToFile(cut, whole.left(whole.size() / 2));
     EXPECT_TRUE(ReadFeedCollectionFile(cut).empty());
     ASSERT_EQ(FEnvironment.Notifier.Messages.size(), 2);
@@ -256,7 +245,7 @@ TEST_F(FeedCollectionFeedsTest, CollectionFileRoundTripsIntoAnEmptyCollectionAnd
     collection.AddFeed(2001, TFeedPtr(TimothyHay()));
     collection.SetCollFileName(FDir.filePath(QStringLiteral("GlobalFeedCollection.xml")));
     SaveToFile(collection);
-    EXPECT_EQ(ReadAll(collection.CollFileName()), ReadAll(FeedFilesFixture(QStringLiteral("TwoFeedCollection.xml"))));
+    EXPECT_EQ(ReadFileBytes(collection.CollFileName()), ReadFileBytes(FeedFilesFixture(QStringLiteral("TwoFeedCollection.xml"))));
     EXPECT_TRUE(HasSavedCollectionFile(collection));
     EXPECT_TRUE(HasSavedEncryptedCollectionFile(collection));
     EXPECT_TRUE(IsFeedCollectionFile(collection.CollFileName()));
@@ -295,14 +284,14 @@ TEST_F(FeedCollectionFeedsTest, UserFeedsAreSavedPerKgDryMatterAndAFailedSaveKee
     EXPECT_EQ(feeds[0]->VarnholdID(), -3);
     EXPECT_NEAR(feeds[0]->GetNutrient(QStringLiteral("Calcium"))->Value(), 4.0 * 100 / 55, 0.001);
 
-    const QByteArray before = ReadAll(collection.CollFileName());
+    const QByteArray before = ReadFileBytes(collection.CollFileName());
     const QString blocked = FDir.filePath(QStringLiteral("blocked.xml"));
     ASSERT_TRUE(QDir().mkpath(blocked));
     collection.SetCollFileName(blocked);
     EXPECT_FALSE(SaveUserFeedsToFile(collection));
     ASSERT_EQ(FEnvironment.Notifier.Messages.size(), 1);
     EXPECT_TRUE(FEnvironment.Notifier.Messages.at(0).startsWith(QStringLiteral("Could not save: \r\n") + blocked));
-    EXPECT_EQ(ReadAll(FDir.filePath(QStringLiteral("OffLineUserFeedCollection.xml"))), before);
+    EXPECT_EQ(ReadFileBytes(FDir.filePath(QStringLiteral("OffLineUserFeedCollection.xml"))), before);
 }
 
 TEST_F(FeedCollectionFeedsTest, CsvSkipsCatalogueOnlyFeedsAndFeedFilesGoToTheSaveFolder)
@@ -313,13 +302,13 @@ TEST_F(FeedCollectionFeedsTest, CsvSkipsCatalogueOnlyFeedsAndFeedFilesGoToTheSav
                                                                          concentrate, guaranty, QDateTime()));
     const QString csv = FDir.filePath(QStringLiteral("feeds.csv"));
     SaveAsCSVFile(collection, csv, false);
-    const QList<QByteArray> lines = ReadAll(csv).split('\n');
+    const QList<QByteArray> lines = ReadFileBytes(csv).split('\n');
     ASSERT_EQ(lines.size(), 4);  // two header lines, one feed, nothing after the last CR LF
     EXPECT_TRUE(lines.at(0).startsWith("VALUES PER KG FEED ->;"));
     EXPECT_TRUE(lines.at(2).startsWith("Timothy hay;"));
     EXPECT_TRUE(lines.at(2).endsWith("\r"));
-    EXPECT_FALSE(ReadAll(csv).contains("Only listed"));
-    EXPECT_FALSE(ReadAll(csv).startsWith("\xEF\xBB\xBF"));
+    EXPECT_FALSE(ReadFileBytes(csv).contains("Only listed"));
+    EXPECT_FALSE(ReadFileBytes(csv).startsWith("\xEF\xBB\xBF"));
 
     WriteIndividualXMLFeedFiles(collection);
     EXPECT_TRUE(QFileInfo::exists(TPreferences::ActiveSaveFolder() + QStringLiteral("Timothy hay.xml")));
@@ -329,5 +318,5 @@ TEST_F(FeedCollectionFeedsTest, CsvSkipsCatalogueOnlyFeedsAndFeedFilesGoToTheSav
 
     collection.SetCollFileName(QStringLiteral("C.xml"));
     SaveAsTLynvaleXMLObjectXML(collection);
-    EXPECT_TRUE(ReadAll(FeedCollectionObjectXMLFileName()).contains("<CollFileName>C.xml</CollFileName>"));
+    EXPECT_TRUE(ReadFileBytes(FeedCollectionObjectXMLFileName()).contains("<CollFileName>C.xml</CollFileName>"));
 }

@@ -1,6 +1,7 @@
 // The quick-list collection: names, copies, the active list and the
 // UserFeedListCollection.xml file.
 
+#include "TestFiles.h"
 #include "uFeedListCollection.h"
 
 #include "Lynvale.Common.Classes.h"
@@ -18,12 +19,6 @@ QString FeedFilesFixture(const QString& name)
     return QStringLiteral(LYNVALE_FIXTURES_DIR "/feedfiles/") + name;
 }
 
-QByteArray ReadAll(const QString& fileName)
-{
-    QFile file(fileName);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << fileName.toStdString();
-    return file.readAll();
-}
 
 std::shared_ptr<TFeedList> List(const QString& name)
 {
@@ -135,7 +130,7 @@ TEST(FeedListCollectionTest, FileMatchesTheGoldenBytesAndReadsBack)
     FillGoldenCollection(collection);
     const QString fileName = dir.filePath(QStringLiteral("UserFeedListCollection.xml"));
     collection.Savetofile(fileName);
-    EXPECT_EQ(ReadAll(fileName), ReadAll(FeedFilesFixture(QStringLiteral("UserFeedListCollection.xml"))));
+    EXPECT_EQ(ReadFileBytes(fileName), ReadFileBytes(FeedFilesFixture(QStringLiteral("UserFeedListCollection.xml"))));
 
     TFeedListCollection read;
     read.LoadFromFile(fileName);

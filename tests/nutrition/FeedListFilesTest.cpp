@@ -1,6 +1,7 @@
 // Feed list files: the list's own file, the stream form, the mirror copy, file names
 // made from list names, and the aggregate-object form.
 
+#include "TestFiles.h"
 #include "FeedListFiles.h"
 
 #include "LynvaleClock.h"
@@ -18,19 +19,7 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& fileName)
-{
-    QFile file(fileName);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << fileName.toStdString();
-    return file.readAll();
-}
 
-void WriteRaw(const QString& fileName, const QByteArray& bytes)
-{
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 std::unique_ptr<TFeedList> SampleList(const QString& name)
 {
@@ -60,7 +49,7 @@ TEST_F(FeedListFilesTest, ListFileRoundTripsAndKeepsTheExactName)
     ASSERT_TRUE(SaveFeedListToFile(*list, fileName));
     EXPECT_EQ(list->StartChecksum, list->CheckSumNow());
 
-    const QByteArray bytes = ReadAll(fileName);
+    const QByteArray bytes = ReadFileBytes(fileName);
     EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?> \r\n  <FeedList>\r\n"));
     EXPECT_TRUE(bytes.endsWith("  </FeedList>\r\n"));
     EXPECT_TRUE(bytes.contains("<Name0>Oats &amp; hay &lt;winter&gt; \xC3\xB8</Name0>"));
@@ -108,7 +97,7 @@ TEST_F(FeedListFilesTest, AFailedSaveKeepsTheOldFileAndTheChecksum)
     auto list = SampleList(QStringLiteral("Kept"));
     const QString fileName = FeedListFileName(*list);
     ASSERT_TRUE(SaveFeedListToFile(*list, fileName));
-    const QByteArray saved = ReadAll(fileName);
+    const QByteArray saved = ReadFileBytes(fileName);
     list->StartChecksum = 4711;
     const QString blocked = TPreferences::FeedsFolder() + QStringLiteral("blocked.xml");
     ASSERT_TRUE(QDir().mkpath(blocked));
@@ -116,7 +105,7 @@ TEST_F(FeedListFilesTest, AFailedSaveKeepsTheOldFileAndTheChecksum)
     EXPECT_EQ(list->StartChecksum, 4711);
     ASSERT_EQ(FNotifier.Messages.size(), 1);
     EXPECT_TRUE(FNotifier.Messages.first().endsWith(QStringLiteral(": \r\n") + blocked));
-    EXPECT_EQ(ReadAll(fileName), saved);
+    EXPECT_EQ(ReadFileBytes(fileName), saved);
 }
 
 TEST_F(FeedListFilesTest, ReadingOtherOrDamagedFiles)
@@ -124,13 +113,13 @@ TEST_F(FeedListFilesTest, ReadingOtherOrDamagedFiles)
     TFeedList list(QStringLiteral("Before"));
     list.Add(3, std::make_unique<TFeedInfo>(1.0, 1.0));
     const QString other = TPreferences::TempFolder() + QStringLiteral("other.xml");
-    WriteRaw(other, "<?xml version=\"1.0\"?>\r\n<FeedListCollection/>");
+    WriteFileBytes(other, "<?xml version=\"1.0\"?>\r\n<FeedListCollection/>");
     LoadFeedListFromFile(list, other);
     EXPECT_EQ(list.FeedListName, QStringLiteral("Before"));
     EXPECT_EQ(list.Count(), 1);
 
     const QString damaged = TPreferences::TempFolder() + QStringLiteral("damaged.xml");
-    WriteRaw(damaged, "<FeedList><Name>QQ==</Name><FeedInfoList>");
+    WriteFileBytes(damaged, "<FeedList><Name>QQ==</Name><FeedInfoList>");
     EXPECT_THROW(LoadFeedListFromFile(list, damaged), ELynvaleException);
     EXPECT_THROW(LoadFeedListFromFile(list, TPreferences::TempFolder() + QStringLiteral("none.xml")),
                  ELynvaleException);
@@ -267,7 +256,7 @@ TEST_F(FeedListImportTest, ExportFileCarriesTheListWithItsFeedsPerKgDryMatter)
     EXPECT_EQ(FEnvironment.Notifier.Messages.at(0), QStringLiteral("Bob's ration saved as:\r\n") + fileName);
     EXPECT_TRUE(IsXMLExportFile(fileName));
 
-    const QByteArray bytes = ReadAll(fileName);
+    const QByteArray bytes = ReadFileBytes(fileName);
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF<FeedListExport>\r\n  <FeedList>\r\n"));
     EXPECT_TRUE(bytes.endsWith("</FeedListExport>\r\n"));
     QDomDocument document;
@@ -428,7 +417,7 @@ TEST_F(FeedListImportTest, BackupImportReusesCompatibleUserFeedsAndGivesOthersFr
     // The same oats as in the backup, kept here under -7.
     GUserFeedCollection->AddFeed(-7, NamedFeed(-7, QStringLiteral("Bob's oats"), grain, 88.0, 0.8));
     QDomDocument document;
-    ASSERT_TRUE(document.setContent(ReadAll(fileName)));
+    ASSERT_TRUE(document.setContent(ReadFileBytes(fileName)));
 
     TFeedList restored;
     LoadFromXMLExportNode(restored, document.documentElement());
@@ -452,7 +441,7 @@ TEST_F(FeedListImportTest, BackupImportWithoutUserFeedCollectionKeepsTheFeedsAsO
     GOfflineUserFeedCollection->SetCollFileName(TPreferences::OffLineFolder() +
                                                 QStringLiteral("OffLineUserFeedCollection.xml"));
     QDomDocument document;
-    ASSERT_TRUE(document.setContent(ReadAll(fileName)));
+    ASSERT_TRUE(document.setContent(ReadFileBytes(fileName)));
 
     TFeedList restored;
     LoadFromXMLExportNode(restored, document.documentElement());

@@ -2,6 +2,7 @@
 // list's windows. Operations that need the feeds are in FeedListTotalsTest.cpp.
 
 #include "uFeedList.h"
+#include "FeedListFiles.h"
 
 #include "FormatSettings.h"
 #include "LynvaleClock.h"
@@ -11,6 +12,7 @@
 #include "uTranslationOrganizor.h"
 #include "uUserRequirementSetup.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -373,11 +375,16 @@ TEST(FeedListTest, ReadingTheListElement)
 
 TEST(FeedListWindowsTest, FeedListWindowIsReused)
 {
+    TTempDataRoot root;
     TRecordingFeedListWindows windows;
     TFeedList list(QStringLiteral("Stable A"));
     list.Add(3, Info(1.0, 2.0));
     list.ShowfrmFeedListInfo();
     ASSERT_NE(list.FeedListInfo(), nullptr);
+    // The window's undo copy is saved as the list stood when it opened.
+    TFeedList mirror;
+    LoadFeedListFromFile(mirror, MirrorFileName(list));
+    EXPECT_DOUBLE_EQ(mirror.GetKilo(3), 1.0);
     EXPECT_EQ(list.StartChecksum, list.CheckSumNow());
     QObject* first = list.FeedListInfo();
     auto* w = windows.Find(first);
@@ -399,6 +406,18 @@ TEST(FeedListWindowsTest, FeedListWindowIsReused)
     list.ShowfrmFeedListInfo();
     EXPECT_NE(list.FeedListInfo(), nullptr);
     EXPECT_EQ(windows.Created(TRecordingFeedListWindows::FeedListInfoWindow), 2);
+}
+
+TEST(FeedListWindowsTest, GuarantyListKeepsNoUndoCopy)
+{
+    TTempDataRoot root;
+    TRecordingFeedListWindows windows;
+    TFeedList list(QStringLiteral("Guaranty Feeds"));
+    list.IsGuarantyFeedList = true;
+    list.Add(3, Info(1.0, 2.0));
+    list.ShowfrmFeedListInfo();
+    ASSERT_NE(list.FeedListInfo(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(MirrorFileName(list)));
 }
 
 TEST(FeedListWindowsTest, ClosingAnotherWindowKeepsTheReference)
