@@ -341,6 +341,17 @@ TEST_F(LabTemplatePicker, AcceptNeedsAFeedNode)
         tree->scrollToItem(straw);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(straw).center());
         EXPECT_TRUE(shown->IsNodeMarked(straw));
+        // A double-click shows the feed's nutrient page; on a brand node nothing.
+        QStringList shownReports;
+        shown->ShowFeedReport = [&shownReports](const QString& html, const QString& caption) {
+            EXPECT_TRUE(html.contains(QStringLiteral("Oat straw")));
+            shownReports << caption;
+        };
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(straw).center());
+        tree->setCurrentItem(brand);
+        emit tree->itemDoubleClicked(brand, 0);
+        EXPECT_EQ(shownReports, QStringList{QStringLiteral("Oat straw")});
+        tree->setCurrentItem(straw);
         EXPECT_FALSE(shown->IsNodeMarked(FindNode(tree, QStringLiteral("Meadow hay"), 3)));
         QTest::mouseClick(shown->btnAccept, Qt::LeftButton);
     });

@@ -5,9 +5,11 @@
 #include "ShellServices.h"
 #include "UserNotifier.h"
 #include "VCLRoutines.h"
+#include "frmInfo_Child.h"
 #include "uBrands.h"
 #include "uFeedList.h"
 #include "uFeedProperties.h"
+#include "uFeedReports.h"
 #include "uTranslationOrganizor.h"
 
 #include <QApplication>
@@ -86,6 +88,8 @@ TfrmSelectUserTemplate::TfrmSelectUserTemplate(QWidget* parent)
 
     connect(cbTemplateFeedLists, &QComboBox::currentIndexChanged, this, [this] { FeedListChanged(); });
     connect(tvSelectTemplateFeed, &QTreeWidget::itemClicked, this, [this] { TreeClick(); });
+    connect(tvSelectTemplateFeed, &QTreeWidget::itemDoubleClicked, this, [this] { TreeDoubleClick(); });
+    ShowFeedReport = [](const QString& Html, const QString& Caption) { ShowHtmlWindow(Html, Caption, wtMedium, false); };
     connect(btnAccept, &QPushButton::clicked, this, &TfrmSelectUserTemplate::AcceptClick);
     connect(btnNoTemplateFeed, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
@@ -177,6 +181,12 @@ void TfrmSelectUserTemplate::TreeClick()
                                     ? MarkedStateIndex
                                     : -1);
         });
+}
+
+void TfrmSelectUserTemplate::TreeDoubleClick()
+{
+    if (const std::shared_ptr<TFeed> feed = SelectedFeed(); feed && ShowFeedReport)
+        ShowFeedReport(ReportComplete_NutrientValuesAsHTML(*feed), feed->FeedName());
 }
 
 void TfrmSelectUserTemplate::AcceptClick()

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -46,6 +47,10 @@ public:
 
     void Oversett();
 
+    // Shows a feed's nutrient page (double-click on a feed): by default a new
+    // information window (ShowHtmlWindow, medium width, no navigation buttons).
+    std::function<void(const QString& Html, const QString& Caption)> ShowFeedReport;
+
     QPushButton* btnAccept;
     QPushButton* btnNoTemplateFeed;
     QLabel* paSelectTemplateHeader;
@@ -64,6 +69,7 @@ private:
     void FeedListChanged();
     void FillTree();
     void TreeClick();
+    void TreeDoubleClick();
     void AcceptClick();
 
     TFeedList* DisplayedFeedListPtr = nullptr;
