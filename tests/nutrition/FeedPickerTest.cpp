@@ -1,0 +1,188 @@
+// Feed trees in a QTreeWidget (offscreen): what the items carry, mouse clicks on feeds,
+// brands and expand buttons, and the brand toggle.
+#include "FeedTreeTestSupport.h"
+
+#include "uFeedTreeWidgets.h"
+#include "uTranslationOrganizor.h"
+
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FeedTreeWidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FillSampleList(Source);
+        Tree.resize(400, 600);
+        ConnectFeedTreeClicks(&Tree);
+        FillFeedTree(Source, &Tree, AllButDigestiveMedicalFeedClass);
+        Tree.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Tree));
+        ASSERT_EQ(Tree.topLevelItemCount(), 1);
+        Root = Tree.topLevelItem(0);
+        Northfield = FindBrandNode(Root->child(0), 7);
+        ASSERT_NE(Northfield, nullptr);
+    }
+
+    void ClickAt(const QPoint& point)
+    {
+        QTest::mouseClick(Tree.viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    }
+    void ClickOn(QTreeWidgetItem* item) { ClickAt(Tree.visualItemRect(item).center()); }
+    QPoint ExpandButtonOf(QTreeWidgetItem* item)
+    {
+        const QRect rect = Tree.visualItemRect(item);
+        return QPoint(rect.left() - Tree.indentation() / 2, rect.center().y());
+    }
+
+    TTableFeedTreeSource Source;
+    QTreeWidget Tree;
+    QTreeWidgetItem* Root = nullptr;
+    QTreeWidgetItem* Northfield = nullptr;
+};
+
+} // namespace
+
+TEST_F(FeedTreeWidgetTest, ItemsCarryKindsIDsAndImages)
+{
+    EXPECT_EQ(Root->text(0), QStringLiteral("Winter ration"));
+    EXPECT_EQ(NodeImageIndex(Root), 7);
+    ASSERT_EQ(Root->childCount(), 3);
+    EXPECT_TRUE(Root->isExpanded());
+    QTreeWidgetItem* roughage = Root->child(0);
+    EXPECT_EQ(roughage->text(0), TranslateText("RoughageTxt"));
+    EXPECT_EQ(NodeKind(roughage), ftnFeedGroup);
+    EXPECT_EQ(NodeID(roughage), 0);
+    EXPECT_EQ(NodeImageIndex(roughage), 60);
+    EXPECT_TRUE(roughage->isExpanded());
+    EXPECT_FALSE(Northfield->isExpanded());
+    EXPECT_TRUE(IsBrandNode(Northfield));
+    EXPECT_EQ(NodeLevel(Northfield), 2);
+    EXPECT_EQ(NodeImageIndex(Northfield), 21);
+    QTreeWidgetItem* alfalfa = Northfield->child(0);
+    EXPECT_EQ(alfalfa->text(0), QStringLiteral("Alfalfa hay"));
+    EXPECT_TRUE(IsFeedNode(alfalfa));
+    EXPECT_EQ(NodeID(alfalfa), 103);
+    EXPECT_EQ(alfalfa->data(0, FeedTreeBrandRole).toInt(), 7);
+    EXPECT_EQ(NodeStateIndex(alfalfa), FeedNodeUnchecked);
+    EXPECT_EQ(alfalfa->checkState(0), Qt::Unchecked);
+    EXPECT_FALSE(alfalfa->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(FindFeedNode(&Tree, 202)->text(0), QStringLiteral("Muesli"));
+    EXPECT_EQ(FindFeedNode(&Tree, 999), nullptr);
+    EXPECT_EQ(Tree.currentItem(), nullptr);
+}
+
+TEST_F(FeedTreeWidgetTest, ClickingFeedsChecksThemAndTheBrandFollows)
+{
+    Northfield->setExpanded(true);
+    ClickOn(Northfield->child(0));
+    EXPECT_EQ(NodeStateIndex(Northfield->child(0)), FeedNodeChecked);
+    EXPECT_EQ(Northfield->child(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(NodeStateIndex(Northfield), BrandNodeSomeChecked);
+    EXPECT_EQ(Northfield->checkState(0), Qt::PartiallyChecked);
+
+    ClickOn(Northfield->child(1));
+    ClickOn(Northfield->child(2));
+    EXPECT_EQ(NodeStateIndex(Northfield), BrandNodeAllChecked);
+    EXPECT_EQ(Northfield->checkState(0), Qt::Checked);
+    EXPECT_EQ(CountCheckedFeedNodes(&Tree), 3);
+
+    ClickOn(Northfield->child(1));
+    EXPECT_EQ(NodeStateIndex(Northfield->child(1)), FeedNodeUnchecked);
+    EXPECT_EQ(NodeStateIndex(Northfield), BrandNodeSomeChecked);
+    EXPECT_EQ(CheckedFeedIDs(&Tree), (QList<int>{103, 101}));
+}
+
+TEST_F(FeedTreeWidgetTest, ExpandButtonChangesNoCheckState)
+{
+    // The brand item selected first, so a wrong handler would act on it.
+    ClickOn(Northfield);
+    EXPECT_TRUE(Northfield->isExpanded());
+    ClickAt(ExpandButtonOf(Northfield));
+    EXPECT_FALSE(Northfield->isExpanded()); // the tree's own button, once
+    EXPECT_EQ(NodeStateIndex(Northfield), FeedNodeUnchecked);
+    EXPECT_EQ(CheckedChildNodeCount(Northfield), 0);
+
+    // A feed selected, then the brand's button: the feed keeps its state.
+    Northfield->setExpanded(true);
+    ClickOn(Northfield->child(0));
+    ASSERT_EQ(NodeStateIndex(Northfield->child(0)), FeedNodeChecked);
+    ClickAt(ExpandButtonOf(Northfield));
+    EXPECT_EQ(NodeStateIndex(Northfield->child(0)), FeedNodeChecked);
+}
+
+TEST_F(FeedTreeWidgetTest, ClicksOnListBrandAndGroupItems)
+{
+    ClickOn(Northfield);
+    EXPECT_TRUE(Northfield->isExpanded());
+    ClickOn(Northfield);
+    EXPECT_FALSE(Northfield->isExpanded());
+    QTreeWidgetItem* group = Root->child(0);
+    ClickOn(group);
+    EXPECT_TRUE(group->isExpanded());
+    EXPECT_EQ(NodeStateIndex(group), FeedNodeUnchecked);
+    ClickOn(Root);
+    EXPECT_FALSE(Root->isExpanded());
+    // Below the last item: nothing selected there, nothing happens.
+    Root->setExpanded(true);
+    Tree.setCurrentItem(Northfield);
+    Northfield->setExpanded(true);
+    ClickAt(QPoint(20, Tree.viewport()->height() - 5));
+    EXPECT_EQ(CheckedChildNodeCount(Northfield), 0);
+}
+
+TEST_F(FeedTreeWidgetTest, ToggleSelectedBrandChecksAllThenNone)
+{
+    ToggleSelectedBrand(&Tree); // nothing selected
+    EXPECT_EQ(CountCheckedFeedNodes(&Tree), 0);
+
+    Tree.setCurrentItem(Northfield);
+    ToggleSelectedBrand(&Tree);
+    EXPECT_TRUE(Northfield->isExpanded());
+    EXPECT_EQ(CheckedChildNodeCount(Northfield), 3);
+    EXPECT_EQ(NodeStateIndex(Northfield), BrandNodeAllChecked);
+
+    QTreeWidgetItem* muesliBrand = FindBrandNode(Root->child(1), 9);
+    ToggleBrandNodeChecks(muesliBrand);
+    int brands = 0;
+    int feeds = 0;
+    CountCheckedFeeds(&Tree, brands, feeds);
+    EXPECT_EQ(brands, 1); // "Northfield" and " Northfield " are one name
+    EXPECT_EQ(feeds, 5);
+
+    ToggleSelectedBrand(&Tree);
+    EXPECT_EQ(NodeStateIndex(Northfield), FeedNodeUnchecked);
+    EXPECT_EQ(Northfield->checkState(0), Qt::Unchecked);
+
+    Tree.setCurrentItem(Root->child(0)); // a group: not a brand
+    ToggleSelectedBrand(&Tree);
+    EXPECT_EQ(NodeStateIndex(Root->child(0)), FeedNodeUnchecked);
+}
+
+TEST_F(FeedTreeWidgetTest, AddFeedNodeAndImages)
+{
+    FeedTreeImageList() = {QIcon(), QIcon()};
+    QTreeWidgetItem* item = AddFeedNode(Northfield, {105, 7, QStringLiteral("Straw"), guaranty, 1});
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(Northfield->childCount(), 4);
+    EXPECT_EQ(NodeImageIndex(Northfield), 1);
+    EXPECT_EQ(FindFeedNode(&Tree, 105), item);
+    EXPECT_EQ(AddFeedNode(static_cast<QTreeWidgetItem*>(nullptr), {106, 7, QStringLiteral("Straw"), guaranty, 1}), nullptr);
+    FeedTreeImageList().clear();
+}
+
+TEST_F(FeedTreeWidgetTest, FillingAgainReplacesTheItems)
+{
+    ToggleBrandNodeChecks(Northfield);
+    Source.Feeds.removeIf([](const TTableFeed& f) { return f.Type != hay; });
+    FillFeedTree(Source, &Tree, AllButDigestiveMedicalFeedClass);
+    ASSERT_EQ(Tree.topLevelItemCount(), 1);
+    EXPECT_EQ(Tree.topLevelItem(0)->childCount(), 1);
+    EXPECT_EQ(CountCheckedFeedNodes(&Tree), 0);
+    ClearFeedTree(&Tree);
+    EXPECT_EQ(Tree.topLevelItemCount(), 0);
+}
