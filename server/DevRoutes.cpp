@@ -102,5 +102,6 @@ void RegisterBasicRoutes(TDevServer& server)
     server.Route("POST", "use_log/add/{user}/{token4}/",
                  [&server](const TDevRequest& request) { return AddUsage(server, request); });
     RegisterTranslationRoutes(server);
+    RegisterBrandRoutes(server);
     RegisterOrganisationRoutes(server);
 }

@@ -139,6 +139,9 @@ void RegisterBasicRoutes(TDevServer& server);
 // Registers "api/translation/global/": the LanguageOrganizer document of the sample
 // translation tables (data folder: translations/<country>/<area>.txt).
 void RegisterTranslationRoutes(TDevServer& server);
+// Registers "brand/list/<token>/": the sample brand catalogue (data folder:
+// brands/brandlist.xml).
+void RegisterBrandRoutes(TDevServer& server);
 // Registers "feed/brand_edit_list/{token}/" and "api/organisation/{organisation}/logo_list/":
 // the users' brand edit rights and the organisations' logo lists (organisations.json).
 void RegisterOrganisationRoutes(TDevServer& server);
