@@ -1,6 +1,7 @@
 #include "uFeedTrees.h"
 
 #include "Lynvale.Common.Classes.h"
+#include "uBrands.h"
 #include "uTranslationOrganizor.h"
 
 #include <QSet>
@@ -55,6 +56,18 @@ void BuildFeedGroups(std::vector<std::unique_ptr<TFeedGroup>>& GroupList, TFeedC
     const int id = FeedGroupIndexOfFeedClass(FeedClass);
     const int keyIndex = id >= 0 && id <= 4 ? id : 4;
     GroupList.push_back(std::make_unique<TFeedGroup>(id, QString::fromLatin1(keys[keyIndex]), FeedClass));
+}
+
+// ---- brands ------------------------------------------------------------------------
+
+QString TBrandNodeStatusObject::BrandName() const
+{
+    return GBrands().GetBrandName(BrandID);
+}
+
+QString FeedTreeBrandNodeText(int BrandID)
+{
+    return GBrands().GetNationalGenericName(BrandID);
 }
 
 // ---- the tree ----------------------------------------------------------------------

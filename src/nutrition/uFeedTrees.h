@@ -52,6 +52,22 @@ int FeedGroupImageIndex(TFeedClass FeedClass);
 // "OtherFeedTypesTxt").
 void BuildFeedGroups(std::vector<std::unique_ptr<TFeedGroup>>& GroupList, TFeedClass FeedClass);
 
+// ---- brands ------------------------------------------------------------------------
+
+// What a brand node stands for: its brand ID.
+class TBrandNodeStatusObject {
+public:
+    explicit TBrandNodeStatusObject(int ABrandID) : BrandID(ABrandID) {}
+    // GBrands().GetBrandName(BrandID).
+    QString BrandName() const;
+
+    int BrandID;
+};
+
+// The text of a brand node: the brand's name; for a national generic brand its national
+// generic name (GBrands().GetNationalGenericName).
+QString FeedTreeBrandNodeText(int BrandID);
+
 // ---- the tree ----------------------------------------------------------------------
 
 enum TFeedTreeNodeKind : int { ftnFeedList = 0, ftnFeedGroup = 1, ftnBrand = 2, ftnFeed = 3 };

@@ -3,6 +3,7 @@
 #include "FeedTreeTestSupport.h"
 
 #include "Lynvale.Common.Classes.h"
+#include "uBrands.h"
 #include "uFeedTrees.h"
 #include "uTranslationOrganizor.h"
 
@@ -364,4 +365,19 @@ TEST(SortValuesWithIDsTest, ListsOfDifferentLengthsAreRefused)
     QList<int> ids{1};
     EXPECT_THROW(SortValuesWithIDs(values, ids, false), ELynvaleException);
     EXPECT_EQ(values, (QList<double>{2, 1}));
+}
+
+// ---- brand nodes ---------------------------------------------------------------------
+
+TEST(FeedTreeBrandTest, BrandNodeTextsFromTheCatalogue)
+{
+    GBrands().Clear();
+    GBrands().AddBrand(1047, std::make_unique<TBrand>(1047, QStringLiteral("GENERIC47")));
+    GBrands().AddBrand(2001, std::make_unique<TBrand>(2001, QStringLiteral("Northfield Feeds")));
+    EXPECT_EQ(FeedTreeBrandNodeText(2001), QStringLiteral("Northfield Feeds"));
+    EXPECT_EQ(FeedTreeBrandNodeText(1047), GBrands().GetNationalGenericName(1047));
+    EXPECT_NE(FeedTreeBrandNodeText(1047), QStringLiteral("GENERIC47"));
+    EXPECT_EQ(FeedTreeBrandNodeText(55), QStringLiteral("MYFEED"));
+    EXPECT_EQ(TBrandNodeStatusObject(1047).BrandName(), QStringLiteral("GENERIC47"));
+    GBrands().Clear();
 }
