@@ -1,5 +1,9 @@
 #include "uFeedTreeWidgets.h"
 
+#include "Countries.h"
+#include "uTranslationOrganizor.h"
+
+#include <QComboBox>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QSet>
@@ -351,4 +355,70 @@ QList<int> CheckedFeedIDs(QTreeWidget* TreeView)
             ids << NodeID(item);
     });
     return ids;
+}
+
+// ---- feed pickers ------------------------------------------------------------------
+
+void FillFeedTypeCombo(QComboBox* ComboBox, std::optional<TFeedType> FeedType)
+{
+    if (!ComboBox)
+        return;
+    ComboBox->clear();
+    constexpr int shownTypes = static_cast<int>(feedmix_tmr) + 1;
+    for (int i = 0; i < shownTypes; ++i) {
+        const auto type = static_cast<TFeedType>(i);
+        ComboBox->addItem(GFeedTypeNameOrganizer ? GFeedTypeNameOrganizer->GetDisplayName(type)
+                                                 : FeedTypeGlobalName(type));
+    }
+    const int index = FeedType ? static_cast<int>(*FeedType) : static_cast<int>(hay);
+    ComboBox->setCurrentIndex(index < shownTypes ? index : -1);
+}
+
+void FillFeedClassCombo(QComboBox* ComboBox, std::optional<TFeedType> FeedType)
+{
+    if (!ComboBox)
+        return;
+    ComboBox->clear();
+    ComboBox->addItems({TranslateText(QStringLiteral("RoughageTxt")),
+                        TranslateText(QStringLiteral("ConcentrateTxt")),
+                        TranslateText(QStringLiteral("FeedSupplementTxt"))});
+    int index = 1;
+    if (FeedType) {
+        if (RoughageFeedClass.Contains(*FeedType))
+            index = 0;
+        else if (*FeedType == vitminmix)
+            index = 2;
+    }
+    ComboBox->setCurrentIndex(index);
+}
+
+void FillFeedSourceCombo(QComboBox* ComboBox, std::optional<TFeedSource> FeedSource)
+{
+    if (!ComboBox)
+        return;
+    ComboBox->clear();
+    for (TFeedSource source : {guaranty, publicsource, ownersource})
+        ComboBox->addItem(FeedSourceToStr(source));
+    const int index = FeedSource ? static_cast<int>(*FeedSource) : 0;
+    ComboBox->setCurrentIndex(index >= 0 && index < ComboBox->count() ? index : -1);
+}
+
+void FillOriginCountryCombo(QComboBox* ComboBox, std::optional<int> Origin)
+{
+    if (!ComboBox)
+        return;
+    ComboBox->clear();
+    QStringList names;
+    FillCountryNames(names);
+    ComboBox->addItems(names);
+    if (!Origin) {
+        ComboBox->setCurrentIndex(0);
+        return;
+    }
+    const QString native = CountryNativeName(*Origin);
+    int index = -1;
+    for (int i = 0; i < names.size() && index < 0; ++i)
+        if (!native.isEmpty() && names.at(i).compare(native, Qt::CaseInsensitive) == 0)
+            index = i;
+    ComboBox->setCurrentIndex(index);
 }

@@ -13,6 +13,8 @@
 #include <QIcon>
 #include <QList>
 
+#include <optional>
+
 class QComboBox;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -73,3 +75,20 @@ int CountCheckedFeedNodes(QTreeWidget* TreeView);
 void CountCheckedFeeds(QTreeWidget* TreeView, int& BrandCount, int& FeedCount);
 // The IDs of the checked feed items, in tree order.
 QList<int> CheckedFeedIDs(QTreeWidget* TreeView);
+
+// ---- feed pickers ------------------------------------------------------------------
+// Each empties the combo box first; without a value (no feed) the default selection.
+
+// The display names of the first eight feed types, pasture to feedmix_tmr (the global
+// names while no feed type name organizer exists); selects FeedType, hay without one,
+// nothing for a digestive or medical type.
+void FillFeedTypeCombo(QComboBox* ComboBox, std::optional<TFeedType> FeedType);
+// "RoughageTxt", "ConcentrateTxt", "FeedSupplementTxt" translated; selects 0 for the
+// roughage types, 1 for concentrate and grain, 2 for vitminmix, 1 for the others and
+// without a type.
+void FillFeedClassCombo(QComboBox* ComboBox, std::optional<TFeedType> FeedType);
+// "Guaranty", "Publicsource", "Ownersource"; selects FeedSource, index 0 without one.
+void FillFeedSourceCombo(QComboBox* ComboBox, std::optional<TFeedSource> FeedSource);
+// The native names of the valid countries; selects the name equal (case ignored) to
+// Origin's native name, nothing when there is none; index 0 without an origin.
+void FillOriginCountryCombo(QComboBox* ComboBox, std::optional<int> Origin);

@@ -5,6 +5,10 @@
 #include "uFeedTreeWidgets.h"
 #include "uTranslationOrganizor.h"
 
+#include "Countries.h"
+
+#include <QComboBox>
+#include <QDomDocument>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -185,4 +189,85 @@ TEST_F(FeedTreeWidgetTest, FillingAgainReplacesTheItems)
     EXPECT_EQ(CountCheckedFeedNodes(&Tree), 0);
     ClearFeedTree(&Tree);
     EXPECT_EQ(Tree.topLevelItemCount(), 0);
+}
+
+// ---- feed pickers --------------------------------------------------------------------
+
+TEST(FeedPickerCombosTest, FeedTypeCombo)
+{
+    auto organizer = std::make_unique<TFeedTypeNameOrganizer>();
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(QStringLiteral(
+        "<FeedTypeNames><Country CountryCode=\"44\"><Name Global=\"Hay\" Value=\"Dried grass\"/>"
+        "<Name Global=\"Pasture\" Value=\"Grazing\"/></Country></FeedTypeNames>")));
+    organizer->LoadOrganizerFromXMLNode(document.documentElement());
+    organizer->SetActiveCountry(44);
+    GFeedTypeNameOrganizer = std::move(organizer);
+
+    struct TCase {
+        const char* Name;
+        std::optional<TFeedType> Type;
+        int Index;
+    };
+    const QList<TCase> cases = {
+        {"no feed: hay", std::nullopt, 2},   {"pasture", pasture, 0},
+        {"grain", grain, 5},                 {"feed mix", feedmix_tmr, 7},
+        {"digestive: nothing", digestive, -1}, {"medical: nothing", medical, -1},
+    };
+    QComboBox combo;
+    combo.addItem(QStringLiteral("left over"));
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FillFeedTypeCombo(&combo, c.Type);
+        ASSERT_EQ(combo.count(), 8);
+        EXPECT_EQ(combo.currentIndex(), c.Index);
+    }
+    EXPECT_EQ(combo.itemText(0), QStringLiteral("Grazing"));
+    EXPECT_EQ(combo.itemText(2), QStringLiteral("Dried grass"));
+    EXPECT_EQ(combo.itemText(7), QStringLiteral("FeedMix/TMR")); // no display name: the global one
+    GFeedTypeNameOrganizer.reset();
+    FillFeedTypeCombo(&combo, std::nullopt);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Hay"));
+}
+
+TEST(FeedPickerCombosTest, FeedClassCombo)
+{
+    struct TCase {
+        const char* Name;
+        std::optional<TFeedType> Type;
+        int Index;
+    };
+    const QList<TCase> cases = {
+        {"no feed", std::nullopt, 1}, {"pasture", pasture, 0},     {"roots", roots, 0},
+        {"feed mix", feedmix_tmr, 0}, {"grain", grain, 1},         {"concentrate", concentrate, 1},
+        {"vitminmix", vitminmix, 2},  {"medical", medical, 1},
+    };
+    QComboBox combo;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FillFeedClassCombo(&combo, c.Type);
+        ASSERT_EQ(combo.count(), 3);
+        EXPECT_EQ(combo.currentIndex(), c.Index);
+    }
+    EXPECT_EQ(combo.itemText(2), TranslateText("FeedSupplementTxt"));
+}
+
+TEST(FeedPickerCombosTest, FeedSourceAndOriginCombos)
+{
+    QComboBox combo;
+    FillFeedSourceCombo(&combo, std::nullopt);
+    EXPECT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Guaranty"));
+    FillFeedSourceCombo(&combo, ownersource);
+    EXPECT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Ownersource"));
+
+    FillOriginCountryCombo(&combo, std::nullopt);
+    EXPECT_EQ(combo.count(), ValidCountries().size());
+    EXPECT_EQ(combo.currentIndex(), 0);
+    FillOriginCountryCombo(&combo, 47);
+    EXPECT_EQ(combo.currentText(), CountryNativeName(47));
+    EXPECT_EQ(combo.currentIndex(), ValidCountries().indexOf(47));
+    FillOriginCountryCombo(&combo, 999);
+    EXPECT_EQ(combo.currentIndex(), -1);
 }
