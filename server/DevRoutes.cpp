@@ -104,4 +104,5 @@ void RegisterBasicRoutes(TDevServer& server)
     RegisterTranslationRoutes(server);
     RegisterBrandRoutes(server);
     RegisterOrganisationRoutes(server);
+    RegisterFeedRoutes(server);
 }

@@ -145,3 +145,6 @@ void RegisterBrandRoutes(TDevServer& server);
 // Registers "feed/brand_edit_list/{token}/" and "api/organisation/{organisation}/logo_list/":
 // the users' brand edit rights and the organisations' logo lists (organisations.json).
 void RegisterOrganisationRoutes(TDevServer& server);
+// Registers the single feed records ("feed/userget/") and feed histories
+// ("feed/event_log/") of the sample feeds (data folder: feeds/).
+void RegisterFeedRoutes(TDevServer& server);
