@@ -1,6 +1,7 @@
 #include "uFeedTreeWidgets.h"
 
 #include "Countries.h"
+#include "Feed.h"
 #include "uTranslationOrganizor.h"
 
 #include <QComboBox>
@@ -421,4 +422,24 @@ void FillOriginCountryCombo(QComboBox* ComboBox, std::optional<int> Origin)
         if (!native.isEmpty() && names.at(i).compare(native, Qt::CaseInsensitive) == 0)
             index = i;
     ComboBox->setCurrentIndex(index);
+}
+
+void FillFeedTypeCombo(QComboBox* ComboBox, const TFeed* Feed)
+{
+    FillFeedTypeCombo(ComboBox, Feed ? std::optional<TFeedType>(Feed->FeedType()) : std::nullopt);
+}
+
+void FillFeedClassCombo(QComboBox* ComboBox, const TFeed* Feed)
+{
+    FillFeedClassCombo(ComboBox, Feed ? std::optional<TFeedType>(Feed->FeedType()) : std::nullopt);
+}
+
+void FillFeedSourceCombo(QComboBox* ComboBox, const TFeed* Feed)
+{
+    FillFeedSourceCombo(ComboBox, Feed ? std::optional<TFeedSource>(Feed->FeedSource()) : std::nullopt);
+}
+
+void FillOriginCountryCombo(QComboBox* ComboBox, const TFeed* Feed)
+{
+    FillOriginCountryCombo(ComboBox, Feed ? std::optional<int>(Feed->Origin()) : std::nullopt);
 }

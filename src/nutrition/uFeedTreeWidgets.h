@@ -16,6 +16,7 @@
 #include <optional>
 
 class QComboBox;
+class TFeed;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -92,3 +93,9 @@ void FillFeedSourceCombo(QComboBox* ComboBox, std::optional<TFeedSource> FeedSou
 // The native names of the valid countries; selects the name equal (case ignored) to
 // Origin's native name, nothing when there is none; index 0 without an origin.
 void FillOriginCountryCombo(QComboBox* ComboBox, std::optional<int> Origin);
+
+// The same for a feed's type, source and origin; a null feed gives the defaults.
+void FillFeedTypeCombo(QComboBox* ComboBox, const TFeed* Feed);
+void FillFeedClassCombo(QComboBox* ComboBox, const TFeed* Feed);
+void FillFeedSourceCombo(QComboBox* ComboBox, const TFeed* Feed);
+void FillOriginCountryCombo(QComboBox* ComboBox, const TFeed* Feed);

@@ -6,6 +6,7 @@
 #include "uTranslationOrganizor.h"
 
 #include "Countries.h"
+#include "Feed.h"
 
 #include <QComboBox>
 #include <QDomDocument>
@@ -270,4 +271,34 @@ TEST(FeedPickerCombosTest, FeedSourceAndOriginCombos)
     EXPECT_EQ(combo.currentIndex(), ValidCountries().indexOf(47));
     FillOriginCountryCombo(&combo, 999);
     EXPECT_EQ(combo.currentIndex(), -1);
+}
+
+TEST(FeedPickerCombosTest, CombosOfAFeed)
+{
+    TFeed feed;
+    feed.SetFeedType(vitminmix);
+    feed.SetFeedSource(publicsource);
+    feed.SetOrigin(49);
+    QComboBox types;
+    QComboBox classes;
+    QComboBox sources;
+    QComboBox origins;
+    FillFeedTypeCombo(&types, &feed);
+    FillFeedClassCombo(&classes, &feed);
+    FillFeedSourceCombo(&sources, &feed);
+    FillOriginCountryCombo(&origins, &feed);
+    EXPECT_EQ(types.currentIndex(), 6);
+    EXPECT_EQ(classes.currentIndex(), 2);
+    EXPECT_EQ(sources.currentText(), QStringLiteral("Publicsource"));
+    EXPECT_EQ(origins.currentText(), CountryNativeName(49));
+
+    const TFeed* none = nullptr;
+    FillFeedTypeCombo(&types, none);
+    FillFeedClassCombo(&classes, none);
+    FillFeedSourceCombo(&sources, none);
+    FillOriginCountryCombo(&origins, none);
+    EXPECT_EQ(types.currentIndex(), 2);
+    EXPECT_EQ(classes.currentIndex(), 1);
+    EXPECT_EQ(sources.currentIndex(), 0);
+    EXPECT_EQ(origins.currentIndex(), 0);
 }
