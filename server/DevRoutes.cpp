@@ -105,4 +105,5 @@ void RegisterBasicRoutes(TDevServer& server)
     RegisterBrandRoutes(server);
     RegisterOrganisationRoutes(server);
     RegisterFeedRoutes(server);
+    RegisterFeedCollectionRoutes(server);
 }

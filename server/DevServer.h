@@ -148,3 +148,8 @@ void RegisterOrganisationRoutes(TDevServer& server);
 // Registers the single feed records ("feed/userget/") and feed histories
 // ("feed/event_log/") of the sample feeds (data folder: feeds/).
 void RegisterFeedRoutes(TDevServer& server);
+// Registers the feed collection's services: the catalogue of a user's feeds, single feed
+// records of the catalogue and of the user's own feeds (replacing the "feed/userget/"
+// route above), the user feeds and the feed-order list (data folder: feeds/; state
+// folder: userfeeds/<user>/<id>.xml).
+void RegisterFeedCollectionRoutes(TDevServer& server);
