@@ -1,14 +1,9 @@
-// Single feed records and feed histories of the stand-in server, from the sample feed
-// documents (data folder: feeds/<id>.xml, a Feed document per kg dry matter) and the
-// sample histories (feeds/events/<id>.json).
+// Feed histories of the stand-in server, from the sample histories
+// (data folder: feeds/events/<id>.json) of the sample feed documents (feeds/<id>.xml).
 
 #include "DevServer.h"
 
-#include "XMLRoutines.h"
-#include "uBase64.h"
-
 #include <QDir>
-#include <QDomDocument>
 #include <QFile>
 
 namespace {
@@ -35,35 +30,6 @@ bool ReadFile(const QString& fileName, QByteArray& bytes)
     return true;
 }
 
-// GET feed/userget/<pair token of user and feed ID>/: the feed record, an element "feed"
-// with the attributes name, description, url and brand_id and the child "content", the
-// Base64 of the feed document.
-TDevResponse FeedRecord(const TDevServer& server, const TDevRequest& request)
-{
-    const int id = RequestedFeedID(request);
-    QByteArray document;
-    if (id <= 0 || !ReadFile(QDir(FeedsFolder(server)).filePath(QStringLiteral("%1.xml").arg(id)), document))
-        return TDevResponse::Error(404, QStringLiteral("No feed %1").arg(request.Params.value(QStringLiteral("second"))));
-
-    QDomDocument feed;
-    if (!feed.setContent(document))
-        return TDevResponse::Error(500, QStringLiteral("The sample feed %1 is no XML document").arg(id));
-    const QDomElement root = feed.documentElement();
-    const auto child = [&root](const char* tag) { return root.firstChildElement(QString::fromLatin1(tag)).text(); };
-    const QString description = child("UserText");
-    const QString url = child("FeedURL");
-
-    const QString body = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n") + XmlStartTagOpen(QStringLiteral("feed"))
-                         + XmlAttribute(QStringLiteral("name"), child("FeedName"))
-                         + XmlAttribute(QStringLiteral("description"),
-                                        description.isEmpty() ? QStringLiteral("Feed description missing") : description)
-                         + XmlAttribute(QStringLiteral("url"), url.isEmpty() ? QStringLiteral("Feed URL missing") : url)
-                         + XmlAttribute(QStringLiteral("brand_id"), child("BrandID").trimmed()) + XmlTagClose()
-                         + QStringLiteral("\r\n  <content>\r\n") + EncodeBase64Bytes(document)
-                         + QStringLiteral("\r\n  </content>\r\n</feed>\r\n");
-    return TDevResponse::Xml(body.toUtf8());
-}
-
 // GET feed/event_log/<pair token of user and feed ID>/: the feed's history as JSON; an
 // empty history for a sample feed without one.
 TDevResponse FeedEventLog(const TDevServer& server, const TDevRequest& request)
@@ -82,8 +48,8 @@ TDevResponse FeedEventLog(const TDevServer& server, const TDevRequest& request)
 
 void RegisterFeedRoutes(TDevServer& server)
 {
-    // Registered for every method, so they replace the table's placeholders; only GET
-    // is answered.
+    // Registered for every method, so it replaces the table's placeholder; only GET is
+    // answered. (Single feed records are served with the feed collection's routes.)
     const auto getOnly = [&server](TDevResponse (*handler)(const TDevServer&, const TDevRequest&)) {
         return [&server, handler](const TDevRequest& request) {
             if (request.Method != "GET")
@@ -91,6 +57,5 @@ void RegisterFeedRoutes(TDevServer& server)
             return handler(server, request);
         };
     };
-    server.Route("", QStringLiteral("feed/userget/{pairtoken}/"), getOnly(FeedRecord));
     server.Route("", QStringLiteral("feed/event_log/{pairtoken}/"), getOnly(FeedEventLog));
 }

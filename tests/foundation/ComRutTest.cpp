@@ -1,4 +1,5 @@
 // Text, number and text-file routines of ComRut, and JSON quoting.
+#include "TestFiles.h"
 #include "ComRut.h"
 #include "Lynvale.Common.Classes.h"
 #include "uTranslationOrganizor.h"
@@ -46,12 +47,6 @@ QByteArray ReadBytes(const QString& fileName)
     return f.readAll();
 }
 
-void WriteBytes(const QString& fileName, const QByteArray& bytes)
-{
-    QFile f(fileName);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 } // namespace
 
@@ -369,7 +364,7 @@ TEST_F(ComRutFiles, SaveTextAsUtf8FileEndsWithOneLineBreak)
 
 TEST_F(ComRutFiles, ReadUtf8TextFileWithoutBomAndMissingFile)
 {
-    WriteBytes(Path("c.txt"), QByteArray("pl\xC3\xA5in"));
+    WriteFileBytes(Path("c.txt"), QByteArray("pl\xC3\xA5in"));
     EXPECT_EQ(ReadUtf8TextFile(Path("c.txt")), QString::fromUtf8("plåin"));
     EXPECT_THROW(ReadUtf8TextFile(Path("missing.txt")), ELynvaleException);
 }

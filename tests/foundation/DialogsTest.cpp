@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "ModalAnswerer.h"
 #include "RecordingNotifier.h"
 #include "VCLRoutines.h"
@@ -31,12 +32,6 @@ QByteArray ReadAll(const QString& fileName)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-void WriteAll(const QString& fileName, const QByteArray& bytes)
-{
-    QFile f(fileName);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // Receives the addresses handed to the desktop.
 class TUrlCatcher : public QObject {
@@ -205,11 +200,11 @@ TEST(FileHelpers, RenameChangesTheFileNameOnlyAndReportsFailures)
     // The folder's own name holds the text too; it must stay as it is.
     const QString folder = root.filePath("old_data");
     ASSERT_TRUE(QDir().mkpath(folder));
-    WriteAll(folder + "/old_stable.xml", "a");
-    WriteAll(folder + "/horse_old_old.xml", "b");
-    WriteAll(folder + "/other.xml", "c");
-    WriteAll(folder + "/new_taken.xml", "kept");
-    WriteAll(folder + "/old_taken.xml", "d");
+    WriteFileBytes(folder + "/old_stable.xml", "a");
+    WriteFileBytes(folder + "/horse_old_old.xml", "b");
+    WriteFileBytes(folder + "/other.xml", "c");
+    WriteFileBytes(folder + "/new_taken.xml", "kept");
+    WriteFileBytes(folder + "/old_taken.xml", "d");
     TRecordingNotifier rec;
 
     RenameFilesContaining(folder, "old", "new");
@@ -244,7 +239,7 @@ TEST(FileHelpers, ForceFolderCreatesParentsAndReportsWhatItCannotCreate)
     ForceFolder("");
     EXPECT_TRUE(rec.Messages.isEmpty());
 
-    WriteAll(root.filePath("file"), "x");
+    WriteFileBytes(root.filePath("file"), "x");
     ForceFolder(root.filePath("file/sub"));
     ASSERT_EQ(rec.Messages.size(), 1);
     EXPECT_EQ(rec.Messages[0], "Error creating folder\r\n" + root.filePath("file/sub") + "\r\n");
@@ -254,7 +249,7 @@ TEST(FileHelpers, TextFileRoutines)
 {
     QTemporaryDir root;
     const QString name = root.filePath("notes.txt");
-    WriteAll(name, QStringLiteral("første\nandre\r\ntredje").toUtf8());
+    WriteFileBytes(name, QStringLiteral("første\nandre\r\ntredje").toUtf8());
     EXPECT_EQ(FileNameAndText(name), name + "\r\n" + QStringLiteral("første\nandre\r\ntredje"));
     EXPECT_EQ(FileNameAndText(root.filePath("none.txt")), "");
 
@@ -269,7 +264,7 @@ TEST(FileHelpers, TextFileRoutines)
 
     // Lines are copied byte for byte, whatever their encoding.
     const QString source = root.filePath("legacy.txt");
-    WriteAll(source, "Hest\xE6\nline2\rline3");
+    WriteFileBytes(source, "Hest\xE6\nline2\rline3");
     CopyTextFileLines(source, root.filePath("copy.txt"));
     EXPECT_EQ(ReadAll(root.filePath("copy.txt")), "Hest\xE6\r\nline2\r\nline3\r\n");
     EXPECT_THROW(CopyTextFileLines(root.filePath("none.txt"), root.filePath("c2.txt")), ELynvaleException);
@@ -336,7 +331,7 @@ TEST(Clipboard, BrowserImageIsCopiedSavedAndAnnouncedWhenADocumentIsShown)
     EXPECT_TRUE(rec.Messages.isEmpty());
     EXPECT_FALSE(QFile::exists(root.filePath("none.jpg")));
 
-    WriteAll(root.filePath("page.html"), "<html><body><h1>Ration</h1></body></html>");
+    WriteFileBytes(root.filePath("page.html"), "<html><body><h1>Ration</h1></body></html>");
     browser.setSource(QUrl::fromLocalFile(root.filePath("page.html")));
     CopyBrowserImageToClipboard(&browser, root.filePath("page.jpg"));
     EXPECT_EQ(rec.Messages, QStringList{"AssignedToClipBoard"});

@@ -1,5 +1,6 @@
 // Proxy settings: summary text, file form, reading old files; the password never
 // leaves memory in clear.
+#include "TestFiles.h"
 #include "RecordingNotifier.h"
 #include "uProxyParams.h"
 
@@ -11,12 +12,6 @@
 
 namespace {
 
-void WriteFile(const QString& fileName, const QByteArray& bytes)
-{
-    QFile f(fileName);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QByteArray ReadFile(const QString& fileName)
 {
@@ -93,7 +88,7 @@ TEST(ProxyParams, OldFileWithPasswordIsReadIntoMemory)
 {
     QTemporaryDir dir;
     const QString fileName = dir.filePath(QStringLiteral("old.xml"));
-    WriteFile(fileName, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<proxyparams>\r\n"
+    WriteFileBytes(fileName, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<proxyparams>\r\n"
                         "  <proxyserver>p</proxyserver>\r\n  <proxyport> 81 </proxyport>\r\n"
                         "  <proxypassword>pw</proxypassword>\r\n</proxyparams>\r\n");
     const std::unique_ptr<TProxyParams> params = TProxyParams::CreateFromFile(fileName);
@@ -124,7 +119,7 @@ TEST(ProxyParams, UnusableFilesAreReportedAndChangeNothing)
     for (const TCase& c : cases) {
         const QString fileName = dir.filePath(QString::fromLatin1(c.Name));
         if (!c.Content.isEmpty())
-            WriteFile(fileName, c.Content);
+            WriteFileBytes(fileName, c.Content);
         TRecordingNotifier notifier;
         TProxyParams params(QStringLiteral("pw"), 8080, QStringLiteral("server"), QStringLiteral("user"));
         EXPECT_FALSE(params.LoadfromFile(fileName)) << c.Name;

@@ -1,4 +1,4 @@
-#include "DevServer.h"
+#include "StandInServerTest.h"
 #include "LynvaleHttp.h"
 #include "RecordingNotifier.h"
 #include "ScriptedHttpPeer.h"
@@ -27,20 +27,13 @@ struct TRetry {
 
 // One stand-in server for the suite; each test starts online, without faults, with the
 // waits recorded instead of waited.
-class ServerTransport : public ::testing::Test {
+class ServerTransport : public TStandInServerTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        Server = std::make_unique<TDevServerProcess>();
-        ASSERT_TRUE(Server->Start()) << Server->Error().toStdString();
-    }
-    static void TearDownTestSuite() { Server.reset(); }
-
     void SetUp() override
     {
-        ASSERT_TRUE(Server && Server->Running());
-        Server->UseForClient();
-        ASSERT_TRUE(Server->ClearFaults());
+        TStandInServerTest::SetUp();
+        if (HasFatalFailure())
+            return;
         SetServerOnline(true);
         SetHttpWaitHook([this](int ms) { Waits << ms; });
     }
@@ -49,7 +42,7 @@ protected:
         SetHttpWaitHook(nullptr);
         SetHttpTimeScale(1.0);
         SetServerOnline(true);
-        TDevServerProcess::RestoreClient();
+        TStandInServerTest::TearDown();
     }
 
     TServerRetryCallback Recorder()
@@ -58,11 +51,9 @@ protected:
     }
     int PingLines() { return Server->LogLines().filter("/api/ping/").size(); }
 
-    static std::unique_ptr<TDevServerProcess> Server;
     QList<int> Waits;
     QList<TRetry> Retries;
 };
-std::unique_ptr<TDevServerProcess> ServerTransport::Server;
 
 quint16 ClosedPort()
 {

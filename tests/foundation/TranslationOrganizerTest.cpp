@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "Lynvale.Common.Classes.h"
 #include "uTranslationOrganizor.h"
 
@@ -15,19 +16,7 @@ QString Fixture(const QString& name)
     return QStringLiteral(LYNVALE_FIXTURES_DIR "/translations/") + name;
 }
 
-QByteArray ReadBytes(const QString& fileName)
-{
-    QFile file(fileName);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << fileName.toStdString();
-    return file.readAll();
-}
 
-void WriteBytes(const QString& fileName, const QByteArray& bytes)
-{
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 const QString LongEnglish = QStringLiteral(
     "Without a connection to the server the program works on the copies it saved when it was last online.");
@@ -255,7 +244,7 @@ TEST_F(TranslationTest, FileAndStreamReadersAgree)
     TLanguageOrganizer fromFile;
     fromFile.LoadfromXMLFile(Fixture(QStringLiteral("LanguageOrganizer_mixed.xml")));
     TLanguageOrganizer fromBytes;
-    fromBytes.LoadFromBytes(ReadBytes(Fixture(QStringLiteral("LanguageOrganizer_mixed.xml"))));
+    fromBytes.LoadFromBytes(ReadFileBytes(Fixture(QStringLiteral("LanguageOrganizer_mixed.xml"))));
     ExpectSameTexts(fromFile, fromBytes);
 }
 
@@ -275,7 +264,7 @@ TEST_F(TranslationTest, BrokenDocumentsGiveClearErrors)
         QByteArray xml;
     };
     const Case cases[] = {
-        {"malformed", ReadBytes(Fixture(QStringLiteral("LanguageOrganizer_malformed.xml")))},
+        {"malformed", ReadFileBytes(Fixture(QStringLiteral("LanguageOrganizer_malformed.xml")))},
         {"empty", QByteArray()},
         {"not xml", QByteArray("{\"44\": {}}")},
         {"truncated", QByteArray("<LanguageOrganizer><Language><Country>44</Coun")},
@@ -388,7 +377,7 @@ TEST_F(TranslationTest, SingleLanguageFileRoundTripsAndReplacesACountry)
     EXPECT_EQ(org.GetCountryTranslation(45)->KeyValueStrings(), source.GetCountryTranslation(44)->KeyValueStrings());
 
     const QString other = dir.filePath(QStringLiteral("other.xml"));
-    WriteBytes(other, "<Something><Name Key=\"ATXT\" Value=\"QQ==\"/></Something>");
+    WriteFileBytes(other, "<Something><Name Key=\"ATXT\" Value=\"QQ==\"/></Something>");
     TLanguageTranslation lt;
     lt.LoadfromXMLFile(other);
     EXPECT_EQ(lt.Count(), 0);
@@ -448,7 +437,7 @@ TEST_F(TranslationTest, ResourceFileLinesAreReadAsTranslatorsWriteThem)
 {
     QTemporaryDir dir;
     const QString fileName = dir.filePath(QStringLiteral("Langstrings.pas"));
-    WriteBytes(fileName, "\xEF\xBB\xBFUnit Langstrings;\r\n"
+    WriteFileBytes(fileName, "\xEF\xBB\xBFUnit Langstrings;\r\n"
                          "interface\r\n"
                          "resourcestring\r\n"
                          "  OKTXT = 'OK';\r\n"
@@ -505,12 +494,12 @@ TEST_F(TranslationTest, ResourceAndKeyValueFilesRoundTrip)
                 << fileName.toStdString();
         }
     }
-    const QByteArray bytes = ReadBytes(dir.filePath(QStringLiteral("r44.pas")));
+    const QByteArray bytes = ReadFileBytes(dir.filePath(QStringLiteral("r44.pas")));
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBFUnit Langstrings;\r\ninterface\r\nresourcestring\r\n"));
     EXPECT_TRUE(bytes.endsWith("implementation\r\nend.\r\n"));
     EXPECT_TRUE(bytes.contains("  QUOTETXT = 'He said \"stop\" & ''go'' <now>';\r\n"));
     EXPECT_TRUE(bytes.contains("  LINESTXT = 'first line'#13#10'second line'#9'and a tab';\r\n"));
-    EXPECT_FALSE(ReadBytes(dir.filePath(QStringLiteral("kv44.txt"))).contains("Unit"));
+    EXPECT_FALSE(ReadFileBytes(dir.filePath(QStringLiteral("kv44.txt"))).contains("Unit"));
 }
 
 TEST_F(TranslationTest, ResourceFolderBuildsOneLanguagePerCountryFolder)

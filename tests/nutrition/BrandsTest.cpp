@@ -1,13 +1,14 @@
 // Brands, the brand catalogue and its files, shown names, tree order and the brand
 // pair list.
 
+#include "TestFiles.h"
 #include "uBrandPairList.h"
 #include "uBrands.h"
 
 #include "ComRut.h"
 #include "DeploymentSettings.h"
 #include "Countries.h"
-#include "DevServer.h"
+#include "StandInServerTest.h"
 #include "Lynvale.Common.Classes.h"
 #include "RecordingNotifier.h"
 #include "ScriptedHttpPeer.h"
@@ -38,20 +39,7 @@ std::unique_ptr<TBrand> MakeBrand(int id, const QString& name, TFeedSource sourc
     return brand;
 }
 
-QByteArray ReadBytes(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
-void WriteBytes(const QString& fileName, const QByteArray& bytes)
-{
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // English texts from the sample translation table, Norwegian for a few keys, active
 // country as given.
@@ -236,7 +224,7 @@ TEST_F(BrandsTest, CollectionFileRoundTripsNamesAndValidCountries)
     const QString fileName = FDir.filePath(QStringLiteral("BrandCollection.xml"));
     brands.SaveToXMLFile(fileName);
 
-    const QByteArray bytes = ReadBytes(fileName);
+    const QByteArray bytes = ReadFileBytes(fileName);
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<brandcollection>\r\n"));
     EXPECT_TRUE(bytes.contains(
         "  <brand id=\"3\" name=\"Oats &amp; Barley\" member_brand=\"0\" >\r\n"
@@ -283,7 +271,7 @@ TEST_F(BrandsTest, CollectionFileThatCannotBeReadLeavesTheCatalogue)
         TBrands brands;
         brands.AddBrand(77, MakeBrand(77, QStringLiteral("Kept")));
         const QString fileName = FDir.filePath(QStringLiteral("bad.xml"));
-        WriteBytes(fileName, c.Bytes);
+        WriteFileBytes(fileName, c.Bytes);
         if (c.Throws)
             EXPECT_THROW(brands.LoadFromXMLFile(fileName), ELynvaleException);
         else
@@ -302,7 +290,7 @@ TEST_F(BrandsTest, CollectionFileThatCannotBeReadLeavesTheCatalogue)
 TEST_F(BrandsTest, CollectionWhoseFirstChildIsNoBrandLoadsNothingSilently)
 {
     const QString fileName = FDir.filePath(QStringLiteral("c.xml"));
-    WriteBytes(fileName, "<brandcollection><!-- made by hand --><brand id=\"1\" name=\"X\"/></brandcollection>");
+    WriteFileBytes(fileName, "<brandcollection><!-- made by hand --><brand id=\"1\" name=\"X\"/></brandcollection>");
     TBrands brands;
     brands.AddBrand(77, MakeBrand(77, QStringLiteral("Old")));
     brands.LoadFromXMLFile(fileName);
@@ -463,27 +451,20 @@ TEST(BrandPairListTest, MoveNameToTopMovesTheFirstMatchOnly)
 
 namespace {
 
-class BrandsServerTest : public ::testing::Test {
+class BrandsServerTest : public TStandInServerTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        Server = std::make_unique<TDevServerProcess>();
-        ASSERT_TRUE(Server->Start()) << Server->Error().toStdString();
-    }
-    static void TearDownTestSuite() { Server.reset(); }
-
     void SetUp() override
     {
-        ASSERT_TRUE(Server && Server->Running());
+        TStandInServerTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(FRoot.IsValid());
-        Server->UseForClient();
-        ASSERT_TRUE(Server->ClearFaults());
         ResetUserAccount();
         UserAccount().UserID = 1002;
     }
     void TearDown() override
     {
-        TDevServerProcess::RestoreClient();
+        TStandInServerTest::TearDown();
         ResetUserAccount();
     }
 
@@ -493,24 +474,22 @@ protected:
         brands.AddBrand(77, MakeBrand(77, QStringLiteral("Old & Trusted")));
         brands.SaveToXMLFile(TBrands::ResourcesBrandCollectionFileName());
         brands.SaveToXMLFile(TBrands::OfflineBrandCollectionFileName());
-        FResourcesCopy = ReadBytes(TBrands::ResourcesBrandCollectionFileName());
-        FOfflineCopy = ReadBytes(TBrands::OfflineBrandCollectionFileName());
+        FResourcesCopy = ReadFileBytes(TBrands::ResourcesBrandCollectionFileName());
+        FOfflineCopy = ReadFileBytes(TBrands::OfflineBrandCollectionFileName());
         ASSERT_FALSE(FResourcesCopy.isEmpty());
     }
     void ExpectOldCatalogueKept(const TBrands& brands)
     {
         EXPECT_EQ(brands.BrandIDs(), QList<int>{77});
-        EXPECT_EQ(ReadBytes(TBrands::ResourcesBrandCollectionFileName()), FResourcesCopy);
-        EXPECT_EQ(ReadBytes(TBrands::OfflineBrandCollectionFileName()), FOfflineCopy);
+        EXPECT_EQ(ReadFileBytes(TBrands::ResourcesBrandCollectionFileName()), FResourcesCopy);
+        EXPECT_EQ(ReadFileBytes(TBrands::OfflineBrandCollectionFileName()), FOfflineCopy);
     }
 
-    static std::unique_ptr<TDevServerProcess> Server;
     TTempDataRoot FRoot;
     TRecordingNotifier FNotifier;
     QByteArray FResourcesCopy;
     QByteArray FOfflineCopy;
 };
-std::unique_ptr<TDevServerProcess> BrandsServerTest::Server;
 
 TEST_F(BrandsServerTest, BrandListIsFetchedAndStored)
 {
@@ -533,9 +512,9 @@ TEST_F(BrandsServerTest, BrandListIsFetchedAndStored)
     EXPECT_GE(brands.Count(), 18);
 
     // Both copies hold the new catalogue; a copy reads back to the same brands.
-    EXPECT_NE(ReadBytes(TBrands::ResourcesBrandCollectionFileName()), FResourcesCopy);
-    EXPECT_EQ(ReadBytes(TBrands::OfflineBrandCollectionFileName()),
-              ReadBytes(TBrands::ResourcesBrandCollectionFileName()));
+    EXPECT_NE(ReadFileBytes(TBrands::ResourcesBrandCollectionFileName()), FResourcesCopy);
+    EXPECT_EQ(ReadFileBytes(TBrands::OfflineBrandCollectionFileName()),
+              ReadFileBytes(TBrands::ResourcesBrandCollectionFileName()));
     TBrands stored;
     ASSERT_TRUE(stored.LoadFromStoredCopy());
     EXPECT_EQ(stored.BrandIDs(), brands.BrandIDs());
@@ -626,7 +605,7 @@ TEST_F(BrandsServerTest, StoredCopiesAreTriedInTurn)
     TBrands offline;
     offline.AddBrand(5, MakeBrand(5, QStringLiteral("Offline")));
     offline.SaveToXMLFile(TBrands::OfflineBrandCollectionFileName());
-    WriteBytes(TBrands::ResourcesBrandCollectionFileName(), "<brandcollection><brand id=\"1\"");
+    WriteFileBytes(TBrands::ResourcesBrandCollectionFileName(), "<brandcollection><brand id=\"1\"");
     ASSERT_TRUE(brands.LoadFromStoredCopy());
     EXPECT_EQ(brands.BrandIDs(), QList<int>{5});
     ASSERT_EQ(FNotifier.Messages.size(), 1);

@@ -1,7 +1,7 @@
 // The feed's index entry and its change history from the server's JSON.
 #include "uFeedProperties.h"
 
-#include "DevServer.h"
+#include "StandInServerTest.h"
 #include "Feed.h"
 #include "FeedTestSupport.h"
 #include "LynvaleHttp.h"
@@ -194,27 +194,11 @@ TEST(FeedLogg, TextsThatAreNoHistoryAreRefused)
 // ---------------------------------------------------------------------------
 // With the stand-in server: a feed's history and a single feed record.
 
-class FeedServer : public ::testing::Test {
+class FeedServer : public TStandInServerTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        Server = std::make_unique<TDevServerProcess>();
-        ASSERT_TRUE(Server->Start()) << Server->Error().toStdString();
-    }
-    static void TearDownTestSuite() { Server.reset(); }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(Server && Server->Running());
-        Server->UseForClient();
-        ASSERT_TRUE(Server->ClearFaults());
-    }
-    void TearDown() override { TDevServerProcess::RestoreClient(); }
 
     static constexpr int UserID = 1001; // a sample account of the stand-in server
-    static std::unique_ptr<TDevServerProcess> Server;
 };
-std::unique_ptr<TDevServerProcess> FeedServer::Server;
 
 TEST_F(FeedServer, HistoryIsReportedNewestFirstAndABadDateIsSkipped)
 {

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "Lynvale.Common.Classes.h"
 #include "NutrientConst.h"
 #include "NutrientInformation.h"
@@ -27,12 +28,6 @@ void LoadNames(TNutrientInfo& info, const QString& xml)
     info.LoadCountryNutrientNamesFromXMLNode(ParseXml(xml, document));
 }
 
-void WriteFile(const QString& fileName, const QByteArray& bytes)
-{
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 } // namespace
 
@@ -233,7 +228,7 @@ TEST(NutrientInfoFiles, InvalidFilesGiveAMessageAndReadNothing)
     for (const auto& c : cases) {
         const QString fileName = dir.filePath(c.name);
         if (!c.content.isNull())
-            WriteFile(fileName, c.content);
+            WriteFileBytes(fileName, c.content);
         TRecordingNotifier notifier;
         TNutrientInfo info;
         info.LoadNutrientElementsFromXMLFile(fileName);
@@ -292,9 +287,9 @@ TEST(NutrientInfoNames, NamesFileNeedsItsRootAndACountry)
     const QString wrongRoot = dir.filePath("WrongRoot.xml");
     const QString noCountry = dir.filePath("NoCountry.xml");
     const QString good = dir.filePath("Good.xml");
-    WriteFile(wrongRoot, "<NutrientInfo/>");
-    WriteFile(noCountry, "<NutrientNames/>");
-    WriteFile(good, "<NutrientNames><Country CountryCode=\"49\"><Name Global=\"Iron\" Value=\"Eisen\"/></Country></NutrientNames>");
+    WriteFileBytes(wrongRoot, "<NutrientInfo/>");
+    WriteFileBytes(noCountry, "<NutrientNames/>");
+    WriteFileBytes(good, "<NutrientNames><Country CountryCode=\"49\"><Name Global=\"Iron\" Value=\"Eisen\"/></Country></NutrientNames>");
 
     TRecordingNotifier notifier;
     TNutrientInfo info;

@@ -1,5 +1,6 @@
 // The nutrient organizer: loading, sequences, names, units, decimals and formatted values.
 
+#include "TestFiles.h"
 #include "NutrientOrganizer.h"
 
 #include "ComRut.h"
@@ -15,12 +16,6 @@ namespace {
 
 const QString KSmallFile = QStringLiteral(LYNVALE_FIXTURES_DIR "/NutrientOrganizer-small.xml");
 
-void WriteText(const QString& fileName, const QByteArray& bytes)
-{
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 class NutrientOrganizerTest : public ::testing::Test {
 protected:
@@ -83,7 +78,7 @@ TEST_F(NutrientOrganizerTest, FilesThatAreNoOrganizerAreReported)
 {
     QTemporaryDir dir;
     const QString missingChildren = dir.filePath(QStringLiteral("partial.xml"));
-    WriteText(missingChildren,
+    WriteFileBytes(missingChildren,
               "<NutrientOrganizer><NutrientInfo><NutrientElement Name=\"Iron\" Unit=\"mg\" Decimals=\"0\"/>"
               "</NutrientInfo></NutrientOrganizer>");
     TNutrientOrganizer partial;
@@ -92,11 +87,11 @@ TEST_F(NutrientOrganizerTest, FilesThatAreNoOrganizerAreReported)
     EXPECT_TRUE(partial.HasNutrientElement(QStringLiteral("Iron")));
 
     const QString wrongRoot = dir.filePath(QStringLiteral("root.xml"));
-    WriteText(wrongRoot, "<NutrientInfo/>");
+    WriteFileBytes(wrongRoot, "<NutrientInfo/>");
     const QString broken = dir.filePath(QStringLiteral("broken.xml"));
-    WriteText(broken, "<NutrientOrganizer><NutrientInfo>");
+    WriteFileBytes(broken, "<NutrientOrganizer><NutrientInfo>");
     const QString badDecimals = dir.filePath(QStringLiteral("decimals.xml"));
-    WriteText(badDecimals,
+    WriteFileBytes(badDecimals,
               "<NutrientOrganizer><NutrientInfo><NutrientElement Name=\"Iron\" Unit=\"mg\" Decimals=\"many\"/>"
               "</NutrientInfo></NutrientOrganizer>");
     for (const QString& file : {wrongRoot, broken, badDecimals, dir.filePath(QStringLiteral("none.xml"))}) {

@@ -1,5 +1,6 @@
 // Open feed lists: the start dates per country from opensource.txt.
 
+#include "TestFiles.h"
 #include "uOpenSource.h"
 
 #include "DevServer.h"
@@ -16,12 +17,6 @@
 
 namespace {
 
-void WriteBytes(const QString& fileName, const QByteArray& bytes)
-{
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 class OpenSourceTest : public ::testing::Test {
 protected:
@@ -40,7 +35,7 @@ protected:
     QString Write(const QByteArray& bytes)
     {
         const QString fileName = FDir.filePath(QStringLiteral("opensource.txt"));
-        WriteBytes(fileName, bytes);
+        WriteFileBytes(fileName, bytes);
         return fileName;
     }
 

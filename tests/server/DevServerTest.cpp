@@ -1,6 +1,6 @@
 // The stand-in server's own behaviour: tokens, request log, served files and the fault
 // mode for tests.
-#include "DevServer.h"
+#include "StandInServerTest.h"
 #include "LynvaleHttp.h"
 #include "uServerAddresses.h"
 #include "uTranslationOrganizor.h"
@@ -19,29 +19,15 @@
 
 namespace {
 
-class StandInServer : public ::testing::Test {
+class StandInServer : public TStandInServerTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        Server = std::make_unique<TDevServerProcess>();
-        ASSERT_TRUE(Server->Start()) << Server->Error().toStdString();
-    }
-    static void TearDownTestSuite() { Server.reset(); }
-    void SetUp() override
-    {
-        ASSERT_TRUE(Server && Server->Running());
-        Server->UseForClient();
-        ASSERT_TRUE(Server->ClearFaults());
-    }
     void TearDown() override
     {
         SetHttpTimeScale(1.0);
-        TDevServerProcess::RestoreClient();
+        TStandInServerTest::TearDown();
     }
 
-    static std::unique_ptr<TDevServerProcess> Server;
 };
-std::unique_ptr<TDevServerProcess> StandInServer::Server;
 
 // A token of the kind-2 form made with a key the server does not hold.
 QString ForeignToken(int userId)

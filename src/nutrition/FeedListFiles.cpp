@@ -1,0 +1,480 @@
+#include "FeedListFiles.h"
+
+#include "ComRut.h"
+#include "Feed.h"
+#include "FeedCollObj.h"
+#include "FeedCollectionFiles.h"
+#include "Lynvale.Common.Classes.h"
+#include "PreferencesObj.h"
+#include "UserAccount.h"
+#include "UserNotifier.h"
+#include "XMLRoutines.h"
+#include "uFeedList.h"
+#include "uLogs.h"
+#include "uServerBase.h"
+#include "uTranslationOrganizor.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+const QString kCRLF = QStringLiteral("\r\n");
+
+QString LinesWithCRLF(const QStringList& lines)
+{
+    QString text;
+    for (const QString& line : lines)
+        text += line + kCRLF;
+    return text;
+}
+
+}  // namespace
+
+// ---- file names -------------------------------------------------------------------
+
+QString FeedListObjectFileName(const TFeedList& FeedList)
+{
+    return SafeFileNamePart(FeedList.FeedListName) + QStringLiteral(".xml");
+}
+
+QString FeedListFilePath()
+{
+    return TPreferences::FeedsFolder();
+}
+
+QString FeedListFileName(const TFeedList& FeedList)
+{
+    return TPreferences::FeedsFolder() + FeedListObjectFileName(FeedList);
+}
+
+QString GlobalFeedlistFileName(const TFeedList& FeedList)
+{
+    return TPreferences::FeedsDirectory() + FeedListObjectFileName(FeedList);
+}
+
+QString MirrorFileName(const TFeedList& FeedList)
+{
+    return TPreferences::TempFolder() + FeedListObjectFileName(FeedList);
+}
+
+QString ExportImportFileName(const TFeedList& FeedList)
+{
+    return TPreferences::ExportImportFolder() + SafeFileNamePart(FeedList.FeedListName) +
+           QStringLiteral("_FeedsExportImport.xml");
+}
+
+// ---- element forms ----------------------------------------------------------------
+
+QString FeedListAsXMLText(const TFeedList& FeedList)
+{
+    QStringList lines;
+    FeedList.FeedListAsXML(lines, 2);
+    return LinesWithCRLF(lines);
+}
+
+void FeedListAsTLynvaleXMLObjectXML(const TFeedList& FeedList, QStringList& sl, int Indent)
+{
+    const QString inner = XmlIndent(Indent + 2);
+    sl << XmlIndent(Indent) + QStringLiteral("<FeedList>");
+    sl << inner + XmlElement(QStringLiteral("FeedListName"), FeedList.FeedListName);
+    sl << inner + XmlElement(QStringLiteral("DateTimeStamp"),
+                             FloatToFixedRightAligned(14, 7, DateTimeToDelphiSerial(FeedList.LastUpdated()))
+                                 .trimmed());
+    sl << inner + XmlElement(QStringLiteral("IsGuarantyFeedList"), BoolToText(FeedList.IsGuarantyFeedList));
+    sl << inner + XmlElement(QStringLiteral("MixFeedListTagText"), BoolToText(FeedList.IsMixFeedList));
+    sl << inner + QStringLiteral("<FeedInfos>");
+    for (const int id : FeedList.FeedIDs())
+        FeedList.GetInfo(id)->FeedInfoAsTLynvaleXMLObjectXML(sl, Indent + 4, id);
+    sl << inner + QStringLiteral("</FeedInfos>");
+    sl << XmlIndent(Indent) + QStringLiteral("</FeedList>");
+}
+
+// ---- the list's file --------------------------------------------------------------
+
+bool SaveFeedListToFile(TFeedList& FeedList, const QString& FileName)
+{
+    const QString text = QLatin1String(kXmlDeclaration) + QStringLiteral(" ") + kCRLF +
+                         FeedListAsXMLText(FeedList);
+    try {
+        SaveBytesToFile(FileName, text.toUtf8());
+    } catch (const ELynvaleException&) {
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + QStringLiteral(" ") +
+                                   TranslateText(QStringLiteral("CouldNotSaveTxt")) + QStringLiteral(": ") +
+                                   kCRLF + FileName);
+        return false;
+    }
+    FeedList.StartChecksum = FeedList.CheckSumNow();
+    return true;
+}
+
+void LoadFeedListFromFile(TFeedList& FeedList, const QString& FileName)
+{
+    QDomDocument document;
+    QString error;
+    if (!LoadXmlDocumentFromFile(FileName, document, &error))
+        throw ELynvaleException(QStringLiteral("Could not read the feed list file ") + FileName + kCRLF + error);
+    const QDomElement root = document.documentElement();
+    if (root.tagName() == QStringLiteral("FeedList"))
+        FeedList.LoadFromXMLNode(root);
+}
+
+// ---- memory streams ---------------------------------------------------------------
+
+void SaveFeedListToStream(const TFeedList& FeedList, QByteArray& Stream)
+{
+    const QString text = QLatin1String(kXmlDeclaration) + QStringLiteral(" ") + kCRLF + kCRLF +
+                         FeedListAsXMLText(FeedList);
+    Stream = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+void LoadFeedListFromStream(TFeedList& FeedList, const QByteArray& Stream)
+{
+    const QString invalid = TranslateText(QStringLiteral("InvalidTxt")) + QStringLiteral(" ") +
+                            TranslateNoun(QStringLiteral("FeedListTxt")) + QStringLiteral(" XML-stream");
+    QDomDocument document;
+    QString error;
+    if (!LoadXmlDocumentFromText(StreamToUtf8String(Stream), document, &error)) {
+        UserNotifier().ShowMessage(error + kCRLF + invalid);
+        return;
+    }
+    const QDomElement root = document.documentElement();
+    if (root.tagName() != QStringLiteral("FeedList")) {
+        UserNotifier().ShowMessage(invalid);
+        return;
+    }
+    FeedList.LoadFromXMLNode(root);
+}
+
+// ---- the mirror copy --------------------------------------------------------------
+
+void DeleteMirrorXMLFile(const TFeedList& FeedList)
+{
+    const QString fileName = MirrorFileName(FeedList);
+    if (QFileInfo::exists(fileName))
+        QFile::remove(fileName);
+}
+
+// ---- the mirror copy (continued) --------------------------------------------------------
+
+void ReloadMirrorXML(TFeedList& FeedList)
+{
+    const QString mirror = MirrorFileName(FeedList);
+    if (!QFileInfo::exists(mirror))
+        return;
+    TFeedList saved;
+    try {
+        LoadFeedListFromFile(saved, mirror);
+    } catch (const std::exception&) {
+        UserNotifier().ShowMessage(QStringLiteral("Error: No backup file") + kCRLF + mirror);
+        return;
+    }
+    if (const std::shared_ptr<TFeedCollection> userFeeds = GUserFeedCollection) {
+        for (const int id : FeedList.FeedIDs())
+            if (id < 0 && !saved.HasFeedID(id) && userFeeds->HasFeed(id))
+                userFeeds->RemoveFeed(id);
+    }
+    FeedList.Clear();
+    try {
+        LoadFeedListFromFile(FeedList, mirror);
+    } catch (const std::exception&) {
+        // Read a moment ago; should it fail now, the list takes the copy already read.
+        for (const int id : saved.FeedIDs())
+            FeedList.Add(id, std::make_unique<TFeedInfo>(*saved.GetInfo(id)));
+    }
+}
+
+// ---- export -------------------------------------------------------------------------
+
+void FeedListAsExportXML(const TFeedList& FeedList, QStringList& sl, int Indent)
+{
+    sl << XmlIndent(Indent) + QStringLiteral("<FeedListExport>");
+    QStringList listLines;
+    FeedList.FeedListAsXML(listLines, Indent + 2);
+    sl << listLines;
+
+    // The feeds of exactly the entries that the FeedList element holds.
+    std::vector<std::unique_ptr<TFeed>> copies;
+    QDomDocument written;
+    if (GFeedCollection && LoadXmlDocumentFromText(listLines.join(kCRLF), written)) {
+        const QDomElement infos = written.documentElement().firstChildElement(QStringLiteral("FeedInfoList"));
+        for (QDomElement info = infos.firstChildElement(); !info.isNull(); info = info.nextSiblingElement()) {
+            bool ok = false;
+            const int id = info.firstChildElement(QStringLiteral("FeedID")).text().trimmed().toInt(&ok);
+            if (!ok || id == 0)
+                continue;
+            std::unique_ptr<TFeed> copy = GFeedCollection->GetFeedCopy(id);
+            if (!copy)
+                continue;
+            copy->ExpressPerKGDM();
+            copy->SetVarnholdID(id);
+            copies.push_back(std::move(copy));
+        }
+    }
+    QList<const TFeed*> feeds;
+    for (const auto& copy : copies)
+        feeds << copy.get();
+    sl << QString();
+    FeedCollectionElementLines(sl, Indent + 2, feeds);
+    sl << XmlIndent(Indent) + QStringLiteral("</FeedListExport>");
+}
+
+QString FeedListSavedMessage(const TFeedList& FeedList, const QString& FileName)
+{
+    return FeedList.FeedListName + QStringLiteral(" ") + TranslateTextLowerFirst(QStringLiteral("SavedAsTxt")) +
+           QStringLiteral(":") + kCRLF + FileName;
+}
+
+QString SaveFeedListAsExportFile(const TFeedList& FeedList)
+{
+    QStringList lines;
+    FeedListAsExportXML(FeedList, lines, 0);
+    const QString fileName = ExportImportFileName(FeedList);
+    SaveBytesToFile(fileName, QByteArray("\xEF\xBB\xBF") + LinesWithCRLF(lines).toUtf8());
+    UserNotifier().ShowMessage(FeedListSavedMessage(FeedList, fileName));
+    return fileName;
+}
+
+bool IsXMLExportFile(const QString& FileName)
+{
+    QDomDocument document;
+    return LoadXmlDocumentFromFile(FileName, document) &&
+           document.documentElement().tagName() == QStringLiteral("FeedListExport");
+}
+
+// ---- import -------------------------------------------------------------------------
+
+namespace {
+
+// One below every local ID in use: the working collection's feeds and catalogue, the
+// user feeds and the feeds waiting for upload (at most -1).
+int FirstFreeLocalFeedID()
+{
+    int lowest = 0;
+    const auto consider = [&](const std::shared_ptr<TFeedCollection>& collection) {
+        if (!collection)
+            return;
+        for (const auto& entry : collection->FeedDict())
+            lowest = std::min(lowest, entry.first);
+        for (const auto& entry : collection->FeedPropertiesDictionary())
+            lowest = std::min(lowest, entry.first);
+    };
+    consider(GFeedCollection);
+    consider(GUserFeedCollection);
+    consider(GOfflineUserFeedCollection);
+    return lowest - 1;
+}
+
+// The imported feed (values per kg DM) as a feed of the working collection (per kg feed).
+std::shared_ptr<TFeed> AsWorkingFeed(const TFeed& Imported, int FeedID)
+{
+    std::shared_ptr<TFeed> feed(Imported.GetFeedCopy());
+    feed->ExpressPerKGFeed();
+    feed->SetVarnholdID(FeedID);
+    return feed;
+}
+
+// The same feed: same name and a compatible analysis (both compared per kg feed).
+bool IsSameFeed(const TFeed& Local, const TFeed& Imported)
+{
+    const std::shared_ptr<TFeed> imported = AsWorkingFeed(Imported, Imported.VarnholdID());
+    return Local.FeedName() == imported->FeedName() && Local.IsCompatible(*imported);
+}
+
+// Keeps an imported feed (values per kg DM) that has a new local ID: it waits in
+// GOfflineUserFeedCollection for the next online start (saved when that collection has
+// a file) and joins the working collection. True when it was put in the waiting list.
+bool KeepLocalFeed(const TFeed& Imported, int FeedID)
+{
+    bool waiting = false;
+    if (GOfflineUserFeedCollection && !GOfflineUserFeedCollection->IsFeedIDInFeedDictionary(FeedID)) {
+        std::shared_ptr<TFeed> copy(Imported.GetFeedCopy());
+        copy->SetVarnholdID(FeedID);
+        GOfflineUserFeedCollection->AddFeed(FeedID, copy);
+        waiting = true;
+    }
+    if (GFeedCollection)
+        GFeedCollection->AddFeed(FeedID, AsWorkingFeed(Imported, FeedID));
+    return waiting;
+}
+
+void SaveWaitingFeeds()
+{
+    if (GOfflineUserFeedCollection && !GOfflineUserFeedCollection->CollFileName().isEmpty())
+        SaveUserFeedsToFile(*GOfflineUserFeedCollection);
+}
+
+}  // namespace
+
+void LoadFromXMLExportNodeWithFeedCollection(TFeedList& FeedList, const QDomNode& FeedListExportNode,
+                                             TFeedCollection& ImportFeedCollection)
+{
+    try {
+        const QDomElement node = FeedListExportNode.toElement();
+        const QDomElement list = node.firstChildElement(QStringLiteral("FeedList"));
+        if (!list.isNull())
+            FeedList.LoadFromXMLNode(list);
+        const QDomElement collection = node.firstChildElement(QStringLiteral("FeedCollection"));
+        if (!collection.isNull())
+            LoadFeedCollectionFromXMLNode(ImportFeedCollection, collection);
+    } catch (const std::exception&) {
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) +
+                                   QStringLiteral(" Loading FeedList-ExportList from xml"));
+    }
+    FeedList.SetServerID(0);
+}
+
+void ImportFromXMLExportFile(TFeedList& FeedList, const QString& FileName)
+{
+    const QString m = TranslateText(QStringLiteral("CouldNotOpenTxt")) + QStringLiteral(" xml-file");
+    QDomDocument document;
+    QString error;
+    if (!LoadXmlDocumentFromFile(FileName, document, &error)) {
+        UserNotifier().ShowMessage(m + kCRLF + FileName + kCRLF + kCRLF + error);
+        return;
+    }
+    const QDomElement root = document.documentElement();
+    if (root.tagName() != QStringLiteral("FeedListExport")) {
+        UserNotifier().ShowMessage(m + kCRLF + FileName);
+        return;
+    }
+    try {
+        TFeedCollection imported;
+        LoadFromXMLExportNodeWithFeedCollection(FeedList, root, imported);
+        QMap<int, int> renumber;
+        int nextLocal = FirstFreeLocalFeedID();
+        bool offlineFeedsAdded = false;
+        for (const auto& [id, feed] : imported.FeedDict()) {
+            if (id == 0 || !feed)
+                continue;
+            if (GFeedCollection && GFeedCollection->HasFeedProperty(id)) {
+                if (id > 0)
+                    continue;
+                // A local user feed under the same number is the same feed only when its
+                // name and analysis agree; otherwise the imported one gets a number of its own.
+                const TFeedPtr local = GFeedCollection->GetFeed(id);
+                if (local && IsSameFeed(*local, *feed))
+                    continue;
+            }
+            int newID = 0;
+            if (ServerOnline())
+                newID = imported.AddUserFeedToServer(UserAccount().UserID, id);
+            if (newID == 0) {
+                newID = nextLocal--;
+                offlineFeedsAdded = KeepLocalFeed(*feed, newID) || offlineFeedsAdded;
+            } else if (GFeedCollection) {
+                GFeedCollection->AddFeed(newID, AsWorkingFeed(*feed, newID));
+            }
+            if (newID != id)
+                renumber.insert(id, newID);
+        }
+        if (offlineFeedsAdded)
+            SaveWaitingFeeds();
+        FeedList.ConvertFeedInfos(renumber);
+    } catch (const std::exception& e) {
+        UserNotifier().ShowMessage(m + kCRLF + FileName + kCRLF + kCRLF + QString::fromUtf8(e.what()));
+    }
+}
+
+void LoadFromXMLExportNode(TFeedList& FeedList, const QDomNode& FeedListExportNode)
+{
+    const QDomElement node = FeedListExportNode.toElement();
+    const QDomElement listNode = node.firstChildElement(QStringLiteral("FeedList"));
+    if (!listNode.isNull())
+        FeedList.LoadFromXMLNode(listNode);
+
+    const std::shared_ptr<TFeedCollection> userFeeds = GUserFeedCollection;
+    // Free IDs below every local ID, so an imported feed never takes the number of a
+    // feed of this installation.
+    const int firstFree = FirstFreeLocalFeedID();
+    QList<int> freeIDs;
+    for (int i = 0; i < FeedList.Count(); ++i)
+        freeIDs << firstFree - i;
+
+    TFeedCollection imported;
+    const QDomElement collectionNode = node.firstChildElement(QStringLiteral("FeedCollection"));
+    if (!collectionNode.isNull())
+        LoadFeedCollectionFromXMLNode(imported, collectionNode);
+
+    QStringList idNames;
+    imported.Get_ID_FeedNameList(idNames);
+    QStringList freeTexts;
+    for (const int id : freeIDs)
+        freeTexts << QString::number(id);
+    ProgramLog(idNames.join(kCRLF) + kCRLF + kCRLF + QStringLiteral("FreeIDList") + kCRLF + freeTexts.join(kCRLF));
+
+    const auto sameNamedCompatible = [&](const TFeed& feed) -> int {
+        if (!userFeeds)
+            return 0;
+        const std::shared_ptr<TFeed> imported = AsWorkingFeed(feed, feed.VarnholdID());
+        for (const auto& [id, local] : userFeeds->FeedDict())
+            if (local && id != 0 && local->FeedName() == feed.FeedName() && local->IsCompatible(*imported))
+                return local->VarnholdID();
+        return 0;
+    };
+
+    struct TMatch {
+        int Source;
+        int Recipient;
+        TFeedPtr Feed;
+    };
+    QList<TMatch> matches;
+    int nextFree = 0;
+    for (const int source : FeedList.FeedIDs()) {
+        const auto it = imported.FeedDict().find(source);
+        if (source == 0 || it == imported.FeedDict().end() || !it->second)
+            continue;
+        const TFeed& feed = *it->second;
+        int recipient = 0;
+        if (source > 0 && GFeedCollection && GFeedCollection->IsFeedIDInFeedDictionary(source))
+            recipient = source;
+        else if (const int same = sameNamedCompatible(feed))
+            recipient = same;
+        else
+            recipient = firstFree - nextFree++;
+        matches.append({source, recipient, it->second});
+    }
+
+    QStringList report = {QStringLiteral("ImportFromXMLExportNode: Matching IDs for feeds"),
+                          QStringLiteral("In = SourceIDs,  Out = Recipient IDs"), QString()};
+    for (const TMatch& match : matches)
+        report << QStringLiteral("In   ") + QStringLiteral("%1").arg(match.Source, 6) + QStringLiteral("   Out   ") +
+                      QStringLiteral("%1").arg(match.Recipient, 6) + QStringLiteral("   ") + match.Feed->FeedName();
+    ProgramLog(report.join(kCRLF));
+
+    std::map<int, std::unique_ptr<TFeedInfo>> rebuilt;
+    for (const TMatch& match : matches)
+        if (rebuilt.count(match.Recipient) == 0)
+            rebuilt.emplace(match.Recipient, FeedList.GetInfoCopy(match.Source));
+    FeedList.Clear();
+    for (auto& [id, info] : rebuilt)
+        FeedList.Add(id, std::move(info));
+
+    if (userFeeds) {
+        for (const TMatch& match : matches) {
+            if (match.Recipient >= 0 || userFeeds->IsFeedIDInFeedDictionary(match.Recipient))
+                continue;
+            std::shared_ptr<TFeed> copy(match.Feed->GetFeedCopy());
+            copy->SetVarnholdID(match.Recipient);
+            ProgramLog(copy->ReportValuesAsXML());
+            userFeeds->AddFeed(match.Recipient, copy);
+        }
+        QStringList after;
+        userFeeds->Get_ID_FeedNameList(after);
+        ProgramLog(QStringLiteral("After update: UserFeedCollection ") + kCRLF + after.join(kCRLF));
+    } else {
+        // Without a user feed collection the new feeds are kept as feeds made offline.
+        bool waiting = false;
+        for (const TMatch& match : matches)
+            if (match.Recipient < 0 && !(GFeedCollection && GFeedCollection->HasFeedProperty(match.Recipient)))
+                waiting = KeepLocalFeed(*match.Feed, match.Recipient) || waiting;
+        if (waiting)
+            SaveWaitingFeeds();
+    }
+}

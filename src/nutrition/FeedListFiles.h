@@ -1,0 +1,110 @@
+#pragma once
+// The files of a feed list: its own file (the FeedList element after the declaration),
+// the mirror copy in the temp folder from which unsaved changes are undone, the
+// memory-stream form, the export file "<name>_FeedsExportImport.xml" that carries the
+// list with copies of its feeds, and the import of such a file or element.
+//
+// The list's name becomes a file name only through SafeFileNamePart (no "/", no "..";
+// two different names never share a file); the name itself lives on in the file's
+// Base64 Name element.
+
+#include <QByteArray>
+#include <QDomNode>
+#include <QString>
+#include <QStringList>
+
+class TFeedCollection;
+class TFeedList;
+
+// ---- file names ----
+// SafeFileNamePart(FeedListName) + ".xml"
+QString FeedListObjectFileName(const TFeedList& FeedList);
+// The feeds folder.
+QString FeedListFilePath();
+// Feeds folder + FeedListObjectFileName.
+QString FeedListFileName(const TFeedList& FeedList);
+// FeedsDirectory + FeedListObjectFileName.
+QString GlobalFeedlistFileName(const TFeedList& FeedList);
+// Temp folder + FeedListObjectFileName.
+QString MirrorFileName(const TFeedList& FeedList);
+// Export folder + SafeFileNamePart(FeedListName) + "_FeedsExportImport.xml".
+QString ExportImportFileName(const TFeedList& FeedList);
+
+// ---- element forms ----
+// The FeedList element at indent 2, lines ended by CR LF.
+QString FeedListAsXMLText(const TFeedList& FeedList);
+// The aggregate-object form (written by nothing else, read by nothing): FeedListName,
+// DateTimeStamp (day serial, 7 decimals), IsGuarantyFeedList, MixFeedListTagText and
+// the entries' Item forms under FeedInfos. Texts are escaped.
+void FeedListAsTLynvaleXMLObjectXML(const TFeedList& FeedList, QStringList& sl, int Indent);
+
+// ---- the list's file ----
+// Writes the declaration, a blank, CR LF and the FeedList element at indent 2 (each
+// line followed by CR LF), UTF-8 without byte-order mark, through QSaveFile; then
+// StartChecksum := CheckSumNow. On failure the old file stays, the message
+// "<ErrorTxt> <CouldNotSaveTxt>: " CR LF FileName is shown, StartChecksum is not
+// changed and the result is false.
+bool SaveFeedListToFile(TFeedList& FeedList, const QString& FileName);
+// Reads a file whose document element is "FeedList" into the list (entries are added
+// to those held); another document element changes nothing. A missing or damaged
+// file raises ELynvaleException with the file name and the parser's message.
+void LoadFeedListFromFile(TFeedList& FeedList, const QString& FileName);
+
+// ---- memory streams ----
+// Stream replaced by: UTF-8 byte-order mark, the declaration, " " CR LF CR LF, the
+// FeedList element at indent 2 (lines followed by CR LF).
+void SaveFeedListToStream(const TFeedList& FeedList, QByteArray& Stream);
+// Reads the stream (UTF-8). A parse error shows the parser's message, CR LF and
+// "<InvalidTxt> <feed list> XML-stream"; another document element shows the latter.
+void LoadFeedListFromStream(TFeedList& FeedList, const QByteArray& Stream);
+
+// ---- the mirror copy ----
+// Deletes the mirror file when it exists.
+void DeleteMirrorXMLFile(const TFeedList& FeedList);
+
+// ---- the mirror copy (continued) ----
+// Undoes the changes since the mirror was written: nothing without a mirror file; a
+// mirror that cannot be read shows "Error: No backup file" CR LF + its path and leaves
+// the list as it is; otherwise user feeds (negative IDs) that the list holds and the
+// mirror does not are withdrawn from GUserFeedCollection, and the list is cleared and
+// read from the mirror.
+void ReloadMirrorXML(TFeedList& FeedList);
+
+// ---- export ----
+// Indent + "<FeedListExport>", the FeedList element at Indent + 2, an empty line, a
+// FeedCollection element at Indent + 2 with copies of the feeds of exactly the entries
+// the FeedList element holds (from the working collection, per kg dry matter),
+// Indent + "</FeedListExport>".
+void FeedListAsExportXML(const TFeedList& FeedList, QStringList& sl, int Indent);
+// FeedListName + " " + <savedAsTxt> + ":" CR LF + FileName.
+QString FeedListSavedMessage(const TFeedList& FeedList, const QString& FileName);
+// Writes the export element at indent 0 to ExportImportFileName (UTF-8 with byte-order
+// mark, no declaration, lines ended by CR LF) and shows FeedListSavedMessage; returns
+// the file name. Failure raises ELynvaleException (the old file stays).
+QString SaveFeedListAsExportFile(const TFeedList& FeedList);
+// True when the file parses and its document element is "FeedListExport"; false for a
+// missing or damaged file.
+bool IsXMLExportFile(const QString& FileName);
+
+// ---- import ----
+// Reads the FeedList child into the list and the FeedCollection child into
+// ImportFeedCollection; an error shows "<ErrorTxt> Loading FeedList-ExportList from
+// xml". ServerID is 0 afterwards in every case.
+void LoadFromXMLExportNodeWithFeedCollection(TFeedList& FeedList, const QDomNode& FeedListExportNode,
+                                             TFeedCollection& ImportFeedCollection);
+// Imports an export file into the list. Every imported feed that this installation does
+// not have is made the user's own: online it is uploaded (the server's new ID), else, or
+// when the upload fails, it gets a free local negative ID and waits in
+// GOfflineUserFeedCollection for the next online start; either way it joins the working
+// collection, and the list's entries move to the new IDs. A local user feed that only
+// shares the number of an imported feed (another name or analysis) is never taken for
+// it and never replaced. A file that is damaged or no export shows
+// "<CouldNotOpenTxt> xml-file" CR LF + the file name (and the reason).
+void ImportFromXMLExportFile(TFeedList& FeedList, const QString& FileName);
+// The backup import: reads the list and its feeds and gives every entry the ID its feed
+// has, or gets, in this installation (same-named compatible user feeds are reused, the
+// others get free local IDs below every local ID in use and are added to
+// GUserFeedCollection when it exists, else kept like feeds made offline: in
+// GOfflineUserFeedCollection and the working collection). Entries keep Kilo and Price;
+// the diagnostics go to the program log.
+void LoadFromXMLExportNode(TFeedList& FeedList, const QDomNode& FeedListExportNode);

@@ -1,0 +1,525 @@
+#include "uFeedList.h"
+
+#include "FeedListFiles.h"
+
+#include "ComRut.h"
+#include "Countries.h"
+#include "IFeedListWindows.h"
+#include "Lynvale.Common.Classes.h"
+#include "LynvaleClock.h"
+#include "PreferencesObj.h"
+#include "UserAccount.h"
+#include "UserNotifier.h"
+#include "XMLRoutines.h"
+#include "uBase64.h"
+#include "uLogs.h"
+#include "uTranslationOrganizor.h"
+#include "uUserRequirementSetup.h"
+
+#include <QDomElement>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+QString ExceptionClassName(const std::exception& e)
+{
+    if (dynamic_cast<const EConvertError*>(&e))
+        return QStringLiteral("EConvertError");
+    if (dynamic_cast<const ELynvaleException*>(&e))
+        return QStringLiteral("ELynvaleException");
+    return QStringLiteral("Exception");
+}
+
+} // namespace
+
+// ---- construction, copies and disposal -------------------------------------------
+
+TFeedList::TFeedList() : FLastUpdated(ClockNow()) {}
+
+TFeedList::TFeedList(const QString& Name) : TFeedList()
+{
+    FeedListName = Name;
+}
+
+TFeedList::~TFeedList()
+{
+    DetachWindows();
+}
+
+void TFeedList::DetachWindows()
+{
+    IFeedListWindows* windows = FeedListWindows();
+    QList<QPointer<QObject>> open = FCalculators;
+    open.prepend(FFeedListInfo);
+    FFeedListInfo.clear();
+    FFeedCalculator.clear();
+    FCalculators.clear();
+    if (!windows)
+        return;
+    for (const QPointer<QObject>& window : open)
+        if (window)
+            windows->ListDestroyed(window.data(), this);
+}
+
+void TFeedList::CreateCopyFeedList(TFeedList& OrgFeedList)
+{
+    FFeedListFeedDict.clear();
+    FLastUpdated = ClockNow();
+
+    // The same element the list's file holds, written and read back in memory.
+    QStringList lines;
+    OrgFeedList.FeedListAsXML(lines, 2);
+    OrgFeedList.StartChecksum = OrgFeedList.CheckSumNow();
+    QDomDocument document;
+    QString error;
+    if (LoadXmlDocumentFromText(lines.join(QStringLiteral("\r\n")), document, &error))
+        LoadFromXMLNode(document.documentElement());
+    else
+        ErrorLog(QStringLiteral("CreateCopyFeedList: ") + error);
+
+    const QString copyName = OrgFeedList.FeedListName + QStringLiteral("-") +
+                             TranslateText(QStringLiteral("CopyTxt"));
+    FeedListName = copyName;
+    IsGuarantyFeedList = false;
+    IsQuickFeedList = false;
+}
+
+std::unique_ptr<TFeedList> TFeedList::CreateCopy(TFeedList& OrgFeedList)
+{
+    auto copy = std::make_unique<TFeedList>();
+    copy->CreateCopyFeedList(OrgFeedList);
+    return copy;
+}
+
+// ---- entries ----------------------------------------------------------------------
+
+bool TFeedList::HasFeedID(int FeedID) const
+{
+    return FFeedListFeedDict.count(FeedID) != 0;
+}
+
+TFeedInfo* TFeedList::GetInfo(int FeedID) const
+{
+    const auto it = FFeedListFeedDict.find(FeedID);
+    return it == FFeedListFeedDict.end() ? nullptr : it->second.get();
+}
+
+QList<int> TFeedList::FeedIDs() const
+{
+    QList<int> ids;
+    ids.reserve(Count());
+    for (const auto& [id, info] : FFeedListFeedDict)
+        ids << id;
+    return ids;
+}
+
+bool TFeedList::Add(int FeedID, std::unique_ptr<TFeedInfo> FeedInfo)
+{
+    if (!FeedInfo || HasFeedID(FeedID))
+        return false;
+    FFeedListFeedDict.emplace(FeedID, std::move(FeedInfo));
+    return true;
+}
+
+void TFeedList::RemoveInfo(int FeedID)
+{
+    FFeedListFeedDict.erase(FeedID);
+}
+
+void TFeedList::RemoveWhere(const std::function<bool(int, const TFeedInfo&)>& Condition)
+{
+    for (int id : FeedIDs()) {
+        const TFeedInfo* info = GetInfo(id);
+        if (info && Condition(id, *info))
+            RemoveInfo(id);
+    }
+}
+
+void TFeedList::Clear()
+{
+    FFeedListFeedDict.clear();
+}
+
+void TFeedList::CleanoutZeroFeedIds()
+{
+    RemoveInfo(0);
+}
+
+std::unique_ptr<TFeedInfo> TFeedList::GetInfoCopy(int FeedID) const
+{
+    const TFeedInfo* info = GetInfo(FeedID);
+    if (!info)
+        return nullptr;
+    return std::make_unique<TFeedInfo>(info->Kilo(), info->Price());
+}
+
+double TFeedList::GetKilo(int FeedID) const
+{
+    const TFeedInfo* info = GetInfo(FeedID);
+    return info ? info->Kilo() : 0.0;
+}
+
+double TFeedList::GetPrice(int FeedID) const
+{
+    const TFeedInfo* info = GetInfo(FeedID);
+    return info ? info->Price() : 0.0;
+}
+
+void TFeedList::SetPrice(int FeedID, double APrice)
+{
+    if (TFeedInfo* info = GetInfo(FeedID))
+        info->SetPrice(APrice);
+}
+
+void TFeedList::ClearKilos()
+{
+    for (auto& [id, info] : FFeedListFeedDict)
+        info->SetKilo(0.0);
+}
+
+void TFeedList::ClearValues()
+{
+    for (auto& [id, info] : FFeedListFeedDict)
+        info->ClearValues();
+}
+
+// ---- selection that needs no feed ------------------------------------------------------
+
+void TFeedList::SelectAllFeeds()
+{
+    for (auto& [id, info] : FFeedListFeedDict)
+        info->SetSelected(true);
+}
+
+void TFeedList::ClearFeedSelections()
+{
+    for (auto& [id, info] : FFeedListFeedDict)
+        info->SetSelected(false);
+}
+
+void TFeedList::SelectFeed(int FeedID)
+{
+    if (TFeedInfo* info = GetInfo(FeedID))
+        info->SetSelected(true);
+}
+
+void TFeedList::SelectFeedsPresentInFeedList(const TFeedList& SourceFeedList)
+{
+    for (auto& [id, info] : FFeedListFeedDict)
+        if (SourceFeedList.HasFeedID(id))
+            info->SetSelected(true);
+}
+
+int TFeedList::SelectedCount() const
+{
+    int count = 0;
+    for (const auto& [id, info] : FFeedListFeedDict)
+        if (info->Selected())
+            ++count;
+    return count;
+}
+
+void TFeedList::RemoveSelectedFeeds()
+{
+    RemoveWhere([](int, const TFeedInfo& info) { return info.Selected(); });
+}
+
+void TFeedList::RemoveNonSelectedFeedInfos()
+{
+    RemoveWhere([](int, const TFeedInfo& info) { return !info.Selected(); });
+}
+
+void TFeedList::TransferSelectedFeedInfos(const TFeedList& SourceFeedList)
+{
+    for (int id : SourceFeedList.FeedIDs()) {
+        const TFeedInfo* source = SourceFeedList.GetInfo(id);
+        if (!source->Selected())
+            continue;
+        if (TFeedInfo* own = GetInfo(id))
+            own->SetPrice(source->Price());
+        else
+            Add(id, SourceFeedList.GetInfoCopy(id));
+    }
+}
+
+void TFeedList::GetIDsOfSelectedFeedsAsStringList(QStringList& sl) const
+{
+    for (const auto& [id, info] : FFeedListFeedDict)
+        if (info->Selected())
+            sl << QString::number(id);
+}
+
+// ---- prices -----------------------------------------------------------------------------
+
+double TFeedList::RationPrice() const
+{
+    double price = 0.0;
+    for (const auto& [id, info] : FFeedListFeedDict)
+        price += info->Kilo() * info->Price();
+    return price;
+}
+
+QString TFeedList::RationPriceInfo() const
+{
+    const double price = RationPrice();
+    if (price > 0.0)
+        return TranslateText(QStringLiteral("RationCostTxt")) + QStringLiteral(" ") +
+               FloatToTextNoExponent(6, 2, price).trimmed() + QStringLiteral(" ") +
+               CurrencySymbol(TPreferences::ActiveCountry(), UserAccount().Country) +
+               TranslateText(QStringLiteral("PerDayTxt"));
+    return TranslateText(QStringLiteral("RationCostTxt")) + QStringLiteral(" ") +
+           TranslateText(QStringLiteral("NotCalculatedTxt"));
+}
+
+void TFeedList::TransferFeedPricesFrom(const TFeedList& DonorFeedList)
+{
+    TransferFeedPricesFrom(DonorFeedList, false);
+}
+
+void TFeedList::TransferFeedPricesFrom(const TFeedList& DonorFeedList, bool OmitZeroPrices)
+{
+    for (auto& [id, info] : FFeedListFeedDict) {
+        const TFeedInfo* donor = DonorFeedList.GetInfo(id);
+        if (!donor || (OmitZeroPrices && donor->Price() == 0.0))
+            continue;
+        info->SetPrice(donor->Price());
+    }
+}
+
+// ---- meals ------------------------------------------------------------------------------
+
+bool TFeedList::HasMealInformation() const
+{
+    for (const auto& [id, info] : FFeedListFeedDict)
+        if (info->HasMealInformation())
+            return true;
+    return false;
+}
+
+bool TFeedList::HasAllocatedMeals() const
+{
+    for (const auto& [id, info] : FFeedListFeedDict)
+        if (info->HasAllocatedMeals())
+            return true;
+    return false;
+}
+
+void TFeedList::SetTempMealAllocations()
+{
+    for (auto& [id, info] : FFeedListFeedDict)
+        info->SetTempMealAllocation();
+}
+
+void TFeedList::ClearMealInformation()
+{
+    if (!HasMealInformation())
+        return;
+    for (auto& [id, info] : FFeedListFeedDict) {
+        info->ClearTempMealAllocation();
+        info->Meals.clear();
+    }
+}
+
+// ---- kinds and flags ------------------------------------------------------------------
+
+TFeedListType TFeedList::GetFeedListType() const
+{
+    if (IsStableFeedList)
+        return flStable;
+    if (IsQuickFeedList)
+        return flQuick;
+    if (IsMixFeedList)
+        return flFeedMix;
+    if (IsOpenSourceFeedList)
+        return flOpenSource;
+    if (IsUserFeedList)
+        return flUser;
+    return flGlobal;
+}
+
+bool TFeedList::IsSystemFeedList() const
+{
+    return IsUserFeedList || IsGuarantyFeedList || IsQuickFeedList || IsOpenSourceFeedList;
+}
+
+bool TFeedList::ShouldPromptForSave() const
+{
+    return !IsSystemFeedList() && !IsExternallyStored();
+}
+
+int TFeedList::FeedListIcon() const
+{
+    if (IsStableFeedList)
+        return 33;
+    if (IsGuarantyFeedList)
+        return 32;
+    if (IsMixFeedList)
+        return 34;
+    if (IsQuickFeedList)
+        return 85;
+    if (IsUserFeedList)
+        return 91;
+    if (IsOpenSourceFeedList)
+        return 48;
+    return 30;
+}
+
+QString TFeedList::InfoStreng() const
+{
+    const auto& setup = GUserRequirementSetup();
+    return setup ? setup->ReportUserRequirementSetup() : QString();
+}
+
+// ---- check sum ---------------------------------------------------------------------------
+
+int TFeedList::CheckSumNow() const
+{
+    // Unsigned arithmetic wraps in 32 bits without undefined behaviour.
+    std::uint32_t sum = static_cast<std::uint32_t>(Count());
+    for (const auto& [id, info] : FFeedListFeedDict)
+        sum += static_cast<std::uint32_t>(id) + static_cast<std::uint32_t>(info->CheckSumNow());
+    return static_cast<int>(sum);
+}
+
+QString TFeedList::CheckSumsText() const
+{
+    return FeedListName + QStringLiteral("\r\nStartCheckSum = ") + QString::number(StartChecksum) +
+           QStringLiteral("\r\nCheckSumNow = ") + QString::number(CheckSumNow());
+}
+
+// ---- windows -------------------------------------------------------------------------------
+
+void TFeedList::ShowfrmFeedListInfo()
+{
+    StartChecksum = CheckSumNow();
+    IFeedListWindows* windows = FeedListWindows();
+    if (!windows) {
+        ErrorLog(QStringLiteral("ShowfrmFeedListInfo: no feed list window available for ") +
+                 FeedListName);
+        return;
+    }
+    if (!FFeedListInfo)
+        FFeedListInfo = windows->CreateFeedListInfo(this);
+    else
+        windows->BringToFront(FFeedListInfo.data());
+    if (!FFeedListInfo)
+        return;
+    // The copy from which the window undoes unsaved changes.
+    if (!IsGuarantyFeedList)
+        SaveFeedListToFile(*this, MirrorFileName(*this));
+    windows->PlaceWindow(FFeedListInfo.data(), 0, 0);
+    windows->SetWindowCaption(FFeedListInfo.data(), FeedListName);
+}
+
+void TFeedList::FeedListInfoClosed(QObject* Window)
+{
+    if (Window && FFeedListInfo.data() == Window)
+        FFeedListInfo.clear();
+}
+
+void TFeedList::FeedCalculatorClosed(QObject* Window)
+{
+    if (!Window)
+        return;
+    FCalculators.removeIf([Window](const QPointer<QObject>& w) { return !w || w.data() == Window; });
+    if (FFeedCalculator.data() == Window)
+        FFeedCalculator.clear();
+}
+
+// ---- renumbering -------------------------------------------------------------------------
+
+void TFeedList::ConvertFeedInfos(const QMap<int, int>& FeedIDDict)
+{
+    struct TMove {
+        int OldID;
+        int NewID;
+        std::unique_ptr<TFeedInfo> Original;
+    };
+    // First take every moving entry out, so that moves among the list's own IDs (a
+    // swap, a chain) do not meet the entries they replace.
+    std::vector<TMove> moves;
+    for (int id : FeedIDs()) {
+        const auto it = FeedIDDict.constFind(id);
+        if (it == FeedIDDict.cend() || it.value() == id)
+            continue;
+        auto node = FFeedListFeedDict.extract(id);
+        moves.push_back({id, it.value(), std::move(node.mapped())});
+    }
+    for (TMove& move : moves) {
+        if (!HasFeedID(move.NewID))
+            FFeedListFeedDict.emplace(move.NewID, std::make_unique<TFeedInfo>(*move.Original));
+        else
+            FFeedListFeedDict.emplace(move.OldID, std::move(move.Original)); // stays as it was
+    }
+}
+
+// ---- the FeedList element -----------------------------------------------------------------
+
+void TFeedList::FeedListAsXML(QStringList& sl, int Indent) const
+{
+    const QString inner = XmlIndent(Indent + 2);
+    sl << XmlIndent(Indent) + QStringLiteral("<FeedList>");
+    sl << inner + QStringLiteral("<Name>") + EncodeBase64Text(FeedListName) +
+              QStringLiteral("</Name>");
+    sl << inner + XmlElement(QStringLiteral("Name0"), FeedListName);
+    sl << inner + XmlElement(QStringLiteral("ServerID"), QString::number(FServerID));
+    if (!FServerExtID.isEmpty())
+        sl << inner + XmlElement(QStringLiteral("ServerExtID"), FServerExtID);
+    sl << inner + XmlElement(QStringLiteral("LastUpdated"), DateTimeToDMYHN(FLastUpdated));
+    if (IsMixFeedList) {
+        sl << inner + XmlElement(QStringLiteral("MixFeedList"), QStringLiteral("true"));
+        sl << inner + XmlElement(QStringLiteral("FeedType"), FeedTypeGlobalName(FeedMixFeedType));
+    }
+    sl << inner;
+    sl << inner + QStringLiteral("<FeedInfoList>");
+    for (const auto& [id, info] : FFeedListFeedDict) {
+        if (IsStableFeedList && !StableListWritesEntry(id, *info))
+            continue;
+        info->FeedInfoAsXML(sl, Indent + 4, id);
+    }
+    sl << inner + QStringLiteral("</FeedInfoList>");
+    sl << XmlIndent(Indent) + QStringLiteral("</FeedList>");
+}
+
+void TFeedList::LoadFromXMLNode(const QDomNode& FeedListNode)
+{
+    if (!FeedListNode.hasChildNodes())
+        return;
+    const QDomElement element = FeedListNode.toElement();
+    const QDomElement name = element.firstChildElement(QStringLiteral("Name"));
+    if (!name.isNull())
+        FeedListName = DecodeBase64Text(name.text());
+    const QDomElement lastUpdated = element.firstChildElement(QStringLiteral("LastUpdated"));
+    if (!lastUpdated.isNull()) {
+        const QString text = lastUpdated.text().trimmed();
+        FLastUpdated = text.isEmpty() ? QDateTime(ClockToday(), QTime(0, 0))
+                                      : ParseDateTimeText(text);
+    }
+    const QDomElement serverID = element.firstChildElement(QStringLiteral("ServerID"));
+    if (!serverID.isNull())
+        FServerID = StrToInt(serverID.text().trimmed());
+    const QDomElement serverExtID = element.firstChildElement(QStringLiteral("ServerExtID"));
+    if (!serverExtID.isNull())
+        FServerExtID = serverExtID.text().trimmed();
+    IsMixFeedList = TextIsTrue(element.firstChildElement(QStringLiteral("MixFeedList")).text().trimmed());
+    FeedMixFeedType = FeedTypeFromName(element.firstChildElement(QStringLiteral("FeedType")).text());
+
+    const QDomElement infos = element.firstChildElement(QStringLiteral("FeedInfoList"));
+    for (QDomElement child = infos.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        auto info = std::make_unique<TFeedInfo>();
+        try {
+            const int feedID = info->LoadFromXMLNode(child);
+            if (feedID == 0)
+                continue;
+            FFeedListFeedDict[feedID] = std::move(info);
+        } catch (const std::exception& e) {
+            UserNotifier().ShowMessage(QStringLiteral("Error reading FeedInfo(") +
+                                       ExceptionClassName(e) +
+                                       QStringLiteral(")\r\n\r\n") + QString::fromUtf8(e.what()));
+        }
+    }
+}
+

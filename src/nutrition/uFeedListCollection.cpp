@@ -1,0 +1,161 @@
+#include "uFeedListCollection.h"
+
+#include "Feed.h"
+#include "FeedCollObj.h"
+#include "FeedCollectionFiles.h"
+#include "Lynvale.Common.Classes.h"
+#include "XMLRoutines.h"
+#include "uFeedList.h"
+
+#include <QCollator>
+#include <QDomDocument>
+#include <QDomElement>
+
+#include <algorithm>
+
+void TFeedListCollection::SetActiveFeedList(const TFeedList* Value)
+{
+    FActiveFeedList = Value ? GetFeedList(Value->FeedListName) : nullptr;
+}
+
+void TFeedListCollection::AddFeedList(std::shared_ptr<TFeedList> FeedList)
+{
+    if (!FeedList)
+        return;
+    const QString name = FeedList->FeedListName;
+    FFeedListDictionary[name] = std::move(FeedList);
+}
+
+void TFeedListCollection::RemoveFeedList(const QString& FeedListName)
+{
+    FFeedListDictionary.erase(FeedListName);
+}
+
+std::shared_ptr<TFeedList> TFeedListCollection::GetFeedList(const QString& FeedListName) const
+{
+    const auto it = FFeedListDictionary.find(FeedListName);
+    return it == FFeedListDictionary.end() ? nullptr : it->second;
+}
+
+bool TFeedListCollection::HasFeedList(const QString& FeedListName) const
+{
+    return FFeedListDictionary.count(FeedListName) != 0;
+}
+
+void TFeedListCollection::Clear()
+{
+    FFeedListDictionary.clear();
+}
+
+void TFeedListCollection::GetFeedListNameList(QStringList& sl) const
+{
+    QStringList names;
+    for (const auto& [name, list] : FFeedListDictionary)
+        names << list->FeedListName;
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(names.begin(), names.end(),
+              [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    sl << names;
+}
+
+void TFeedListCollection::GetFeedListCopy(const QString& FeedListName, TFeedList* TargetList) const
+{
+    if (!TargetList)
+        return;
+    const std::shared_ptr<TFeedList> source = GetFeedList(FeedListName);
+    if (!source || source.get() == TargetList)
+        return;
+    source->SelectAllFeeds();
+    TargetList->Clear();
+    TargetList->TransferSelectedFeedInfos(*source);
+    TargetList->ClearKilos();
+    TargetList->ClearFeedSelections();
+}
+
+void TFeedListCollection::Savetofile(const QString& FileName) const
+{
+    QStringList lines;
+    FeedListCollectionAsXML(lines, 2);
+    QString text = QLatin1String(kXmlDeclaration) + QStringLiteral(" \r");
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
+    SaveBytesToFile(FileName, text.toUtf8());
+}
+
+void TFeedListCollection::LoadFromFile(const QString& FileName)
+{
+    QDomDocument document;
+    QString error;
+    if (!LoadXmlDocumentFromFile(FileName, document, &error))
+        throw ELynvaleException(QStringLiteral("Could not read the feed list collection ") + FileName +
+                                QStringLiteral("\r\n") + error);
+    const QDomElement root = document.documentElement();
+    if (root.tagName() == QStringLiteral("FeedListCollection"))
+        LoadFromXMLNode(root);
+}
+
+void TFeedListCollection::FeedListCollectionAsXML(QStringList& Sl, int Indent) const
+{
+    Sl << XmlIndent(Indent) + QStringLiteral("<FeedListCollection>");
+    for (const auto& [name, list] : FFeedListDictionary)
+        list->FeedListAsXML(Sl, Indent + 2);
+    Sl << XmlIndent(Indent) + QStringLiteral("</FeedListCollection>");
+}
+
+void TFeedListCollection::LoadFromXMLNode(const QDomNode& FeedListCollectionNode)
+{
+    const QString tag = QStringLiteral("FeedList");
+    for (QDomElement child = FeedListCollectionNode.firstChildElement(tag); !child.isNull();
+         child = child.nextSiblingElement(tag)) {
+        auto list = std::make_shared<TFeedList>();
+        list->LoadFromXMLNode(child);
+        AddFeedList(std::move(list));
+    }
+}
+
+QString TFeedListCollection::FeedListCollectionAsXMLString() const
+{
+    QStringList lines;
+    FeedListCollectionAsXML(lines, 0);
+    QString text;
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
+    return text;
+}
+
+QString TFeedListCollection::Testreport() const
+{
+    QStringList names;
+    GetFeedListNameList(names);
+    QString text = QStringLiteral("FeedListCollection\r\nCount = ") + QString::number(Count()) +
+                   QStringLiteral("\r\n");
+    for (const QString& name : names)
+        text += name + QStringLiteral("\r\n");
+    return text;
+}
+
+std::map<int, std::unique_ptr<TFeedSortItem>>& GFeedSortDict()
+{
+    static std::map<int, std::unique_ptr<TFeedSortItem>> dictionary;
+    return dictionary;
+}
+
+void BuildFeedSortDict(const TFeedList& FeedList)
+{
+    auto& dictionary = GFeedSortDict();
+    dictionary.clear();
+    if (!GFeedCollection)
+        return;
+    for (const int id : FeedList.FeedIDs()) {
+        const TFeedPropertiesPtr properties = GFeedCollection->GetFeedProperties(id);
+        if (!properties)
+            continue;
+        auto item = std::make_unique<TFeedSortItem>();
+        item->FeedID = id;
+        item->FeedType = properties->FeedType;
+        item->FeedName = properties->FeedName;
+        item->FeedGroupID = FeedGroupIndexOfFeedType(properties->FeedType);
+        dictionary[id] = std::move(item);
+    }
+}

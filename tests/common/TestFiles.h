@@ -1,0 +1,28 @@
+#pragma once
+// Reading and writing whole files in tests, and the paths of fixture files.
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+// A file of tests/fixtures/, e.g. FixturePath("feedfiles/Empty.xml").
+inline QString FixturePath(const QString& relative)
+{
+    return QStringLiteral(LYNVALE_FIXTURES_DIR "/") + relative;
+}
+
+inline QByteArray ReadFileBytes(const QString& fileName)
+{
+    QFile file(fileName);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << fileName.toStdString();
+    return file.readAll();
+}
+
+inline void WriteFileBytes(const QString& fileName, const QByteArray& bytes)
+{
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << fileName.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
