@@ -1,0 +1,56 @@
+#pragma once
+// The world of the feed list order, text and report tests: that of the feed reports
+// plus a working feed collection whose feeds the tests add. The program's collection is
+// put back at the end of the test.
+
+#include "FeedCollObj.h"
+#include "FeedReportTestSupport.h"
+#include "uFeedList.h"
+#include "uFeedProperties.h"
+
+class FeedListReportTest : public FeedReportTest {
+protected:
+    void SetUp() override
+    {
+        FeedReportTest::SetUp();
+        InstallCollection();
+    }
+    void TearDown() override
+    {
+        RemoveCollection();
+        FeedReportTest::TearDown();
+    }
+
+    // A feed of the working collection, with its properties.
+    static std::shared_ptr<TFeed> AddFeed(int id, const QString& name, TFeedType type, int brandID = 0,
+                                          TFeedSource source = guaranty, double dryMatter = 88.0)
+    {
+        auto feed = MakeFeed(id, name, type, brandID, source, dryMatter);
+        GFeedCollection->AddFeed(id, feed);
+        return feed;
+    }
+
+    // An entry of List for a feed of the collection.
+    static TFeedInfo& AddEntry(TFeedList& list, int id, double kilo, double price = 0.0)
+    {
+        list.Add(id, std::make_unique<TFeedInfo>(kilo, price));
+        return *list.GetInfo(id);
+    }
+
+private:
+    void InstallCollection()
+    {
+        FSavedCollection = GFeedCollection;
+        FSavedOffline = GOfflineFeedCollection;
+        GFeedCollection = std::make_shared<TFeedCollection>();
+        GOfflineFeedCollection = GFeedCollection;
+    }
+    void RemoveCollection()
+    {
+        GFeedCollection = FSavedCollection;
+        GOfflineFeedCollection = FSavedOffline;
+    }
+
+    std::shared_ptr<TFeedCollection> FSavedCollection;
+    std::shared_ptr<TFeedCollection> FSavedOffline;
+};
