@@ -181,6 +181,15 @@ void FillFeedTree(const IFeedTreeSource& Source, QTreeWidget* TreeView, TFeedCla
     ShowFeedTree(TreeView, tree);
 }
 
+void FillFeedTree(const TFeedList* FeedList, QTreeWidget* TreeView, TFeedClass FeedClass)
+{
+    if (!FeedList || !TreeView)
+        return;
+    TFeedTree tree;
+    BuildFeedTree(tree, FeedList, FeedClass);
+    ShowFeedTree(TreeView, tree);
+}
+
 // ---- clicks ------------------------------------------------------------------------
 
 void ConnectFeedTreeClicks(QTreeWidget* TreeView)

@@ -36,6 +36,9 @@ QList<QIcon>& FeedTreeImageList();
 void ShowFeedTree(QTreeWidget* TreeView, const TFeedTree& Tree);
 // Builds the tree of the list behind Source for the groups of FeedClass and shows it.
 void FillFeedTree(const IFeedTreeSource& Source, QTreeWidget* TreeView, TFeedClass FeedClass);
+// The same for a feed list (FillFeedTree of the feed windows); nothing at all without
+// a list.
+void FillFeedTree(const TFeedList* FeedList, QTreeWidget* TreeView, TFeedClass FeedClass);
 // Removes every item.
 void ClearFeedTree(QTreeWidget* TreeView);
 

@@ -1,6 +1,10 @@
 #include "uFeedTrees.h"
 
+#include "FeedCollObj.h"
 #include "Lynvale.Common.Classes.h"
+#include "uFeedList.h"
+#include "uFeedListCollection.h"
+#include "uFeedListOrder.h"
 #include "uBrands.h"
 #include "uTranslationOrganizor.h"
 
@@ -160,6 +164,71 @@ void BuildFeedTree(TFeedTree& Tree, const IFeedTreeSource& Source, TFeedClass Fe
         for (int i = 0; i < root->ChildCount(); ++i)
             root->Child(i)->Expanded = true;
     }
+}
+
+// ---- a feed list as tree source --------------------------------------------------
+
+QString TFeedListTreeSource::FeedListName() const
+{
+    return FFeedList.FeedListName;
+}
+
+int TFeedListTreeSource::FeedListIcon() const
+{
+    return FFeedList.FeedListIcon();
+}
+
+QList<int> TFeedListTreeSource::NameSortedFeedIDs(TFeedClass FeedClass) const
+{
+    QList<int> ids;
+    GetNameSortedFeedIDsForFeedClass(FFeedList, FeedClass, ids);
+    return ids;
+}
+
+QList<int> TFeedListTreeSource::TypeSortedFeedIDs(TFeedClass FeedClass) const
+{
+    QList<int> ids;
+    GetSortedFeedIDsForFeedClass(FFeedList, FeedClass, ids);
+    return ids;
+}
+
+QList<int> TFeedListTreeSource::TreeOrderedBrandIDs(TFeedClass FeedClass) const
+{
+    QList<int> ids;
+    GetRepresentativeBrandIDsForFeedClass(FFeedList, FeedClass, ids);
+    SortBrandIDsForFeedListTreeView(ids);
+    return ids;
+}
+
+bool TFeedListTreeSource::CatalogueEntry(int FeedID, TFeedTreeFeed& Entry) const
+{
+    const TFeedPropertiesPtr properties = GFeedCollection ? GFeedCollection->GetFeedProperties(FeedID) : nullptr;
+    if (!properties)
+        return false;
+    Entry.FeedID = FeedID;
+    Entry.BrandID = properties->BrandID;
+    Entry.FeedName = properties->FeedName;
+    Entry.FeedSource = properties->FeedSource;
+    Entry.FeedIcon = properties->FeedIcon();
+    return true;
+}
+
+QString TFeedListTreeSource::BrandNodeText(int BrandID) const
+{
+    return FeedTreeBrandNodeText(BrandID);
+}
+
+void BuildFeedTree(TFeedTree& Tree, const TFeedList* FeedList, TFeedClass FeedClass)
+{
+    if (!FeedList)
+        return;
+    BuildFeedSortDict(*FeedList);
+    BuildFeedTree(Tree, TFeedListTreeSource(*FeedList), FeedClass);
+}
+
+int FirstFeedIDOfFeedClass(const TFeedList& FeedList, TFeedClass FeedClass)
+{
+    return FirstFeedIDOfFeedClass(TFeedListTreeSource(FeedList), FeedClass);
 }
 
 // ---- node operations ---------------------------------------------------------------

@@ -161,6 +161,31 @@ void BuildFeedTree(TFeedTree& Tree, const IFeedTreeSource& Source, TFeedClass Fe
 // The first feed of the class in name order; -1 when the list has none.
 int FirstFeedIDOfFeedClass(const IFeedTreeSource& Source, TFeedClass FeedClass);
 
+class TFeedList;
+
+// A feed list as its tree shows it: the list's feed and brand orders (uFeedListOrder),
+// the working collection's catalogue (GFeedCollection) and the brand catalogue.
+class TFeedListTreeSource final : public IFeedTreeSource {
+public:
+    explicit TFeedListTreeSource(const TFeedList& FeedList) : FFeedList(FeedList) {}
+    QString FeedListName() const override;
+    int FeedListIcon() const override;
+    QList<int> NameSortedFeedIDs(TFeedClass FeedClass) const override;
+    QList<int> TypeSortedFeedIDs(TFeedClass FeedClass) const override;
+    QList<int> TreeOrderedBrandIDs(TFeedClass FeedClass) const override;
+    bool CatalogueEntry(int FeedID, TFeedTreeFeed& Entry) const override;
+    QString BrandNodeText(int BrandID) const override;
+
+private:
+    const TFeedList& FFeedList;
+};
+
+// Builds the tree of FeedList (its sort data prepared first, BuildFeedSortDict);
+// nothing at all without a list.
+void BuildFeedTree(TFeedTree& Tree, const TFeedList* FeedList, TFeedClass FeedClass);
+// The first feed of the list's class in name order; -1 when there is none.
+int FirstFeedIDOfFeedClass(const TFeedList& FeedList, TFeedClass FeedClass);
+
 // ---- node operations ---------------------------------------------------------------
 
 // True for a node (not null) of level 3, or of level 2.

@@ -1,5 +1,6 @@
 // Feed trees in a QTreeWidget (offscreen): what the items carry, mouse clicks on feeds,
 // brands and expand buttons, and the brand toggle.
+#include "FeedListTreeTestSupport.h"
 #include "FeedTreeTestSupport.h"
 
 #include "uFeedTreeWidgets.h"
@@ -301,4 +302,35 @@ TEST(FeedPickerCombosTest, CombosOfAFeed)
     EXPECT_EQ(classes.currentIndex(), 1);
     EXPECT_EQ(sources.currentIndex(), 0);
     EXPECT_EQ(origins.currentIndex(), 0);
+}
+
+// ---- the tree of a feed list and a new working collection ---------------------------------
+
+TEST(FeedListTreeWidgetTest, TheTreeOutlivesTheReplacementOfTheWorkingCollection)
+{
+    TSampleFeedListWorld world;
+    QTreeWidget tree;
+    FillFeedTree(&world.List, &tree, AllButDigestiveMedicalFeedClass);
+    ASSERT_EQ(tree.topLevelItemCount(), 1);
+    QTreeWidgetItem* roughage = tree.topLevelItem(0)->child(0);
+    QTreeWidgetItem* northfield = FindBrandNode(roughage, 2001);
+    ASSERT_NE(northfield, nullptr);
+
+    // The working collection is rebuilt (a feed update): the old catalogue goes.
+    GFeedCollection = std::make_shared<TFeedCollection>();
+
+    ToggleBrandNodeChecks(northfield);
+    EXPECT_EQ(CheckedFeedIDs(&tree), (QList<int>{103, 101}));
+    EXPECT_EQ(FindFeedNode(&tree, 101)->text(0), QStringLiteral("Timothy hay"));
+    int brands = 0;
+    int feeds = 0;
+    CountCheckedFeeds(&tree, brands, feeds);
+    EXPECT_EQ(brands, 1);
+    EXPECT_EQ(feeds, 2);
+
+    // Filling with no list changes nothing; filling again follows the new collection.
+    FillFeedTree(nullptr, &tree, AllButDigestiveMedicalFeedClass);
+    EXPECT_EQ(CountCheckedFeedNodes(&tree), 2);
+    FillFeedTree(&world.List, &tree, AllButDigestiveMedicalFeedClass);
+    EXPECT_EQ(tree.topLevelItem(0)->childCount(), 0);
 }

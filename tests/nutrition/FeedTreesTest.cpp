@@ -1,5 +1,6 @@
 // Feed trees as data: groups, brands and feeds of a list, check states of brand nodes,
 // the click rules, and the small sort of values with their IDs.
+#include "FeedListTreeTestSupport.h"
 #include "FeedTreeTestSupport.h"
 
 #include "Lynvale.Common.Classes.h"
@@ -380,4 +381,48 @@ TEST(FeedTreeBrandTest, BrandNodeTextsFromTheCatalogue)
     EXPECT_EQ(FeedTreeBrandNodeText(55), QStringLiteral("MYFEED"));
     EXPECT_EQ(TBrandNodeStatusObject(1047).BrandName(), QStringLiteral("GENERIC47"));
     GBrands().Clear();
+}
+
+// ---- the tree of a feed list -----------------------------------------------------------
+
+TEST(FeedListTreeTest, AStableListShowsItsGroupsBrandsAndKnownFeeds)
+{
+    TSampleFeedListWorld world;
+    TFeedTree tree;
+    BuildFeedTree(tree, &world.List, AllButDigestiveMedicalFeedClass);
+
+    TFeedTreeNode* root = tree.Root();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->Text, QStringLiteral("Home stable"));
+    EXPECT_EQ(root->ImageIndex, world.List.FeedListIcon());
+    ASSERT_EQ(Ids(root), (QList<int>{0, 1})); // no vitamin-mineral feed: no group
+
+    const int generic = TSampleFeedListWorld::GenericBrand;
+    TFeedTreeNode* roughage = root->Child(0);
+    EXPECT_EQ(Ids(roughage), (QList<int>{generic, 2001})); // the national generic brand first
+    EXPECT_EQ(roughage->Child(0)->Text, GBrands().GetNationalGenericName(generic));
+    EXPECT_EQ(Texts(roughage->Child(0)), QStringList{"Meadow hay"});
+    EXPECT_EQ(Texts(roughage->Child(1)), (QStringList{"Grass haylage", "Timothy hay"}));
+    TFeedTreeNode* timothy = roughage->Child(1)->Child(1);
+    EXPECT_EQ(timothy->ID, 101);
+    EXPECT_EQ(timothy->ImageIndex, GFeedCollection->GetFeedProperties(101)->FeedIcon());
+
+    TFeedTreeNode* concentrate = root->Child(1);
+    EXPECT_EQ(Ids(concentrate), (QList<int>{generic, 2002}));
+    EXPECT_EQ(Texts(concentrate->Child(1)), QStringList{"Muesli"});
+    EXPECT_EQ(FindFeedNode(tree, 999), nullptr);
+
+    EXPECT_EQ(FirstFeedIDOfFeedClass(world.List, RoughageFeedClass), 103);
+    EXPECT_EQ(FirstFeedIDOfFeedClass(world.List, VitMinFeedClass), -1);
+}
+
+TEST(FeedListTreeTest, NoListLeavesTheTreeAsItWas)
+{
+    TTableFeedTreeSource source;
+    FillSampleList(source);
+    TFeedTree tree;
+    BuildFeedTree(tree, source, AllButDigestiveMedicalFeedClass);
+    BuildFeedTree(tree, static_cast<const TFeedList*>(nullptr), AllButDigestiveMedicalFeedClass);
+    ASSERT_NE(tree.Root(), nullptr);
+    EXPECT_EQ(tree.Root()->Text, QStringLiteral("Winter ration"));
 }
