@@ -1,10 +1,12 @@
 #include "uFeedTrees.h"
 
+#include "Feed.h"
 #include "FeedCollObj.h"
 #include "Lynvale.Common.Classes.h"
 #include "uFeedList.h"
 #include "uFeedListCollection.h"
 #include "uFeedListOrder.h"
+#include "uFeedReports.h"
 #include "uBrands.h"
 #include "uTranslationOrganizor.h"
 
@@ -370,6 +372,23 @@ void FeedTreeNodeClick(TFeedTreeNode* Node, bool OnExpandButton)
     case ftnFeedGroup:
         break;
     }
+}
+
+// ---- texts -------------------------------------------------------------------------
+
+void NutrientQuickText(QStringList& Strings, const TFeed& Feed)
+{
+    Strings.clear();
+    static const char* const ratios[][2] = {{"Protein", "Energy"}, {"Calcium", "Phosphorus"}, {"Copper", "Zinc"}};
+    for (const auto& ratio : ratios) {
+        const QString line =
+            ReportNutrientRatio(Feed, QString::fromLatin1(ratio[0]), QString::fromLatin1(ratio[1]));
+        if (!line.isEmpty())
+            Strings << line;
+    }
+    const QString dcab = Feed.DCABInFeedText();
+    if (dcab != TranslateText(QStringLiteral("NotAvailableTxt")))
+        Strings << TranslateText(QStringLiteral("DCABInFeedTxt")) + u' ' + dcab + QStringLiteral(" mEq/Kg");
 }
 
 // ---- sorting -----------------------------------------------------------------------

@@ -15,6 +15,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -220,6 +221,15 @@ QList<int> CheckedFeedIDs(const TFeedTree& Tree);
 // nodes expand or collapse; a feed node toggles its check and updates its brand
 // node; a group node is left alone.
 void FeedTreeNodeClick(TFeedTreeNode* Node, bool OnExpandButton);
+
+// ---- texts -------------------------------------------------------------------------
+
+class TFeed;
+
+// Strings := the feed's protein/energy, calcium/phosphorus and copper/zinc ratios (each
+// only when it can be given), then "<DCABInFeedTxt> <DCAB> mEq/Kg" when the DCAB is
+// available.
+void NutrientQuickText(QStringList& Strings, const TFeed& Feed);
 
 // ---- sorting -----------------------------------------------------------------------
 

@@ -1,10 +1,12 @@
 // Feed trees as data: groups, brands and feeds of a list, check states of brand nodes,
 // the click rules, and the small sort of values with their IDs.
 #include "FeedListTreeTestSupport.h"
+#include "FeedReportTestSupport.h"
 #include "FeedTreeTestSupport.h"
 
 #include "Lynvale.Common.Classes.h"
 #include "uBrands.h"
+#include "uFeedReports.h"
 #include "uFeedTrees.h"
 #include "uTranslationOrganizor.h"
 
@@ -425,4 +427,29 @@ TEST(FeedListTreeTest, NoListLeavesTheTreeAsItWas)
     BuildFeedTree(tree, static_cast<const TFeedList*>(nullptr), AllButDigestiveMedicalFeedClass);
     ASSERT_NE(tree.Root(), nullptr);
     EXPECT_EQ(tree.Root()->Text, QStringLiteral("Winter ration"));
+}
+
+// ---- the quick nutrient text of a feed ---------------------------------------------------
+
+using NutrientQuickTextTest = FeedReportTest;
+
+TEST_F(NutrientQuickTextTest, RatiosThatCanBeGivenThenTheDCAB)
+{
+    auto feed = MakeFeed(5, QStringLiteral("Hay"), hay, 0, guaranty, 85.0);
+    QStringList lines{QStringLiteral("left over")};
+    NutrientQuickText(lines, *feed);
+    EXPECT_TRUE(lines.isEmpty());
+
+    SetValue(*feed, QStringLiteral("Calcium"), 6.0);
+    SetValue(*feed, QStringLiteral("Phosphorus"), 4.0);
+    SetValue(*feed, QStringLiteral("Copper"), 8.0);
+    SetValue(*feed, QStringLiteral("Zinc"), 0.0); // no copper/zinc ratio
+    NutrientQuickText(lines, *feed);
+    EXPECT_EQ(lines, QStringList{ReportNutrientRatio(*feed, "Calcium", "Phosphorus")});
+
+    for (const char* mineral : {"Sodium", "Potassium", "Chlor", "Sulphur"})
+        SetValue(*feed, QString::fromLatin1(mineral), 2.0);
+    NutrientQuickText(lines, *feed);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.last(), TranslateText("DCABInFeedTxt") + u' ' + feed->DCABInFeedText() + " mEq/Kg");
 }
