@@ -12,10 +12,9 @@
 #include "uServerBase.h"
 #include "uTranslationOrganizor.h"
 
-#include <QFileInfo>
-
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <cstdio>

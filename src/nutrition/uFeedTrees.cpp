@@ -125,6 +125,17 @@ QList<TFeedTreeNode*> TFeedTree::Nodes() const
     return nodes;
 }
 
+TFeedTreeFeed FeedTreeFeedOf(const TFeed& Feed)
+{
+    TFeedTreeFeed entry;
+    entry.FeedID = Feed.VarnholdID();
+    entry.BrandID = Feed.BrandID();
+    entry.FeedName = Feed.FeedName();
+    entry.FeedSource = Feed.FeedSource();
+    entry.FeedIcon = Feed.FeedIcon();
+    return entry;
+}
+
 int FirstFeedIDOfFeedClass(const IFeedTreeSource& Source, TFeedClass FeedClass)
 {
     const QList<int> ids = Source.NameSortedFeedIDs(FeedClass);

@@ -130,6 +130,12 @@ struct TFeedTreeFeed {
     int FeedIcon = -1;
 };
 
+class TFeed;
+
+// A feed node's data for a tree filled with feeds rather than catalogue entries: the
+// feed's server ID (VarnholdID), brand, name, source and icon.
+TFeedTreeFeed FeedTreeFeedOf(const TFeed& Feed);
+
 // What the tree builder asks of a feed list and the catalogues behind it. The program
 // answers through the feed list, the working collection and the brand catalogue
 // (TFeedListTreeSource); tests answer from a table.
@@ -223,8 +229,6 @@ QList<int> CheckedFeedIDs(const TFeedTree& Tree);
 void FeedTreeNodeClick(TFeedTreeNode* Node, bool OnExpandButton);
 
 // ---- texts -------------------------------------------------------------------------
-
-class TFeed;
 
 // Strings := the feed's protein/energy, calcium/phosphorus and copper/zinc ratios (each
 // only when it can be given), then "<DCABInFeedTxt> <DCAB> mEq/Kg" when the DCAB is

@@ -453,3 +453,20 @@ TEST_F(NutrientQuickTextTest, RatiosThatCanBeGivenThenTheDCAB)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines.last(), TranslateText("DCABInFeedTxt") + u' ' + feed->DCABInFeedText() + " mEq/Kg");
 }
+
+using FeedTreeOfFeedsTest = FeedReportTest;
+
+TEST_F(FeedTreeOfFeedsTest, FeedNodesCarryTheFeedsServerID)
+{
+    auto feed = MakeFeed(-12, QStringLiteral("Home haylage"), haylage, 7, ownersource, 60.0);
+    feed->SetVarnholdID(-12);
+    TFeedTree tree;
+    TFeedTreeNode* brand = tree.SetRoot("List", 1)->AddChild(ftnFeedGroup, "Group", 0)->AddChild(ftnBrand, "Own", 7);
+    TFeedTreeNode* node = AddFeedNode(brand, FeedTreeFeedOf(*feed));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->ID, -12);
+    EXPECT_EQ(node->BrandID, 7);
+    EXPECT_EQ(node->Text, QStringLiteral("Home haylage"));
+    EXPECT_EQ(node->ImageIndex, feed->FeedIcon());
+    EXPECT_EQ(FindFeedNode(tree, -12), node);
+}
