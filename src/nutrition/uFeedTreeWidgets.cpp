@@ -158,7 +158,14 @@ void ShowFeedTree(QTreeWidget* TreeView, const TFeedTree& Tree)
 {
     if (!TreeView)
         return;
-    TreeView->setUpdatesEnabled(false);
+    // Updates stay suspended until the end, also when the filling ends early.
+    struct TUpdatesSuspended {
+        QTreeWidget* Tree;
+        explicit TUpdatesSuspended(QTreeWidget* tree) : Tree(tree) { Tree->setUpdatesEnabled(false); }
+        ~TUpdatesSuspended() { Tree->setUpdatesEnabled(true); }
+        TUpdatesSuspended(const TUpdatesSuspended&) = delete;
+        TUpdatesSuspended& operator=(const TUpdatesSuspended&) = delete;
+    } suspended(TreeView);
     ClearFeedTree(TreeView);
     if (const TFeedTreeNode* root = Tree.Root()) {
         QTreeWidgetItem* item = MakeItem(*root);
@@ -169,7 +176,6 @@ void ShowFeedTree(QTreeWidget* TreeView, const TFeedTree& Tree)
     }
     TreeView->clearSelection();
     TreeView->setCurrentItem(nullptr);
-    TreeView->setUpdatesEnabled(true);
 }
 
 void FillFeedTree(const IFeedTreeSource& Source, QTreeWidget* TreeView, TFeedClass FeedClass)
