@@ -1,5 +1,7 @@
 #include "uFeedStartup.h"
 
+#include "VCLRoutines.h"
+
 #include "FeedCollObj.h"
 #include "FeedCollectionFiles.h"
 #include "Lynvale.Common.Classes.h"
@@ -259,11 +261,7 @@ void FeedStartupProgramEnd(int ExitCode)
         ProgramEndSlot()(ExitCode);
         return;
     }
-    QCoreApplication::exit(ExitCode);
-    QCoreApplication::processEvents();
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(ExitCode);
+    TerminateApplication(ExitCode);
 }
 
 int OfflinePreparationPauseMs()
