@@ -77,8 +77,18 @@ class TDevFeedStore {
 public:
     explicit TDevFeedStore(TDevServer& server) : FServer(server) {}
 
-    // The maker's feeds, in file order (read on every request, so an edit shows at once).
-    QList<TDevFeed> MakerFeeds() const
+    // The maker's feeds, in file order. The data folder is read-only, so they are read
+    // once, at the first request that needs them.
+    const QList<TDevFeed>& MakerFeeds() const
+    {
+        if (!FMakerFeedsRead) {
+            FMakerFeeds = ReadMakerFeeds();
+            FMakerFeedsRead = true;
+        }
+        return FMakerFeeds;
+    }
+
+    QList<TDevFeed> ReadMakerFeeds() const
     {
         QList<TDevFeed> feeds;
         QFile file(DataFile("feeds.xml"));
@@ -195,6 +205,8 @@ private:
     }
 
     TDevServer& FServer;
+    mutable QList<TDevFeed> FMakerFeeds;
+    mutable bool FMakerFeedsRead = false;
 };
 
 QString CatalogueRecord(const TDevFeed& feed)

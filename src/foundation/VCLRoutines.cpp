@@ -315,13 +315,13 @@ void TOpenDefaultBrowser::Open(const QString& sCommand)
     QDesktopServices::openUrl(address ? url : QUrl::fromLocalFile(sCommand));
 }
 
-void TerminateApplication()
+void TerminateApplication(int exitCode)
 {
-    QCoreApplication::quit();
+    QCoreApplication::exit(exitCode);
     QCoreApplication::processEvents();
     std::fflush(stdout);
     std::fflush(stderr);
-    std::_Exit(0);
+    std::_Exit(exitCode);
 }
 
 void SafeSetFocus(QWidget* control)

@@ -69,9 +69,10 @@ public:
     static void Open(const QString& sCommand);
 };
 
-// Asks the application to quit, processes pending events once and ends the process
-// with exit code 0 at once.
-[[noreturn]] void TerminateApplication();
+// Asks the application to quit, processes pending events once and ends the process at
+// once with the given exit code.
+[[noreturn]] void TerminateApplication(int exitCode = 0);
+
 // Gives Control the focus when it exists, is visible and enabled and takes focus.
 void SafeSetFocus(QWidget* control);
 
