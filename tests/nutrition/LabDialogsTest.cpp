@@ -8,6 +8,7 @@
 #include "FeedCollObj.h"
 #include "ShellServices.h"
 #include "frmEditDlg.h"
+#include "uBrands.h"
 #include "uFeedList.h"
 #include "uLabAnalysis.h"
 
@@ -240,6 +241,9 @@ class LabTemplatePicker : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        GBrands().Clear();
+        GBrands().AddBrand(1044, std::make_unique<TBrand>(1044, QStringLiteral("GENERIC44")));
+        GBrands().AddBrand(6, std::make_unique<TBrand>(6, QStringLiteral("MYFEED")));
         GFeedCollection = std::make_shared<TFeedCollection>();
         AddFeed(101, "Meadow hay", hay, 1044);
         AddFeed(102, "Oat straw", hay, 1044);
@@ -254,7 +258,11 @@ protected:
                                 {QStringLiteral("UK Ireland Guaranty Feeds"), &FGuaranty}};
         SetGuarantyFeedListName(44);
     }
-    void TearDown() override { GFeedCollection.reset(); }
+    void TearDown() override
+    {
+        GFeedCollection.reset();
+        GBrands().Clear();
+    }
 
     void AddFeed(int id, const char* name, TFeedType type, int brand)
     {

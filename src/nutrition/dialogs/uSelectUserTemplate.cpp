@@ -6,40 +6,23 @@
 #include "UserNotifier.h"
 #include "VCLRoutines.h"
 #include "frmInfo_Child.h"
-#include "uBrands.h"
 #include "uFeedList.h"
-#include "uFeedProperties.h"
 #include "uFeedReports.h"
+#include "uFeedTreeWidgets.h"
 #include "uTranslationOrganizor.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMap>
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
-
-// Tree node roles: the feed ID of a feed node, and the node's state picture index.
-constexpr int FeedIdRole = Qt::UserRole;
-constexpr int IsFeedRole = Qt::UserRole + 1;
-constexpr int StateIndexRole = Qt::UserRole + 2;
-
-void SetStateIndex(QTreeWidgetItem* node, int index)
-{
-    node->setData(0, StateIndexRole, index);
-    node->setIcon(0, index == TfrmSelectUserTemplate::MarkedStateIndex
-                         ? QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton)
-                         : QIcon());
-}
 
 void ForEachNode(QTreeWidgetItem* node, const std::function<void(QTreeWidgetItem*)>& action)
 {
@@ -122,53 +105,22 @@ void TfrmSelectUserTemplate::FeedListChanged()
                                : nullptr;
     SelectedFeedNode = nullptr;
     if (DisplayedFeedListPtr)
-        FillTree();
+        FillFeedTree(DisplayedFeedListPtr, tvSelectTemplateFeed, FeedClass);
     else
-        tvSelectTemplateFeed->clear();
-}
-
-// The list, its feed group of FeedClass, the brands and their feeds (by name), as the
-// working collection's catalogue names them.
-void TfrmSelectUserTemplate::FillTree()
-{
-    tvSelectTemplateFeed->clear();
-    QMap<QString, QMap<QString, int>> brands; // brand name -> feed name -> feed ID
-    for (int feedId : DisplayedFeedListPtr->FeedIDs()) {
-        const TFeedPropertiesPtr properties = GFeedCollection ? GFeedCollection->GetFeedProperties(feedId) : nullptr;
-        if (!properties || !FeedClass.Contains(properties->FeedType))
-            continue;
-        brands[GBrands().GetBrandName(properties->BrandID)].insert(properties->FeedName, feedId);
-    }
-    auto* root = new QTreeWidgetItem(tvSelectTemplateFeed, {DisplayedFeedListPtr->FeedListName});
-    SetStateIndex(root, -1);
-    if (brands.isEmpty())
-        return;
-    auto* group = new QTreeWidgetItem(root, {FeedGroupNameText(FeedGroupIndexOfFeedClass(FeedClass))});
-    SetStateIndex(group, -1);
-    for (auto brand = brands.cbegin(); brand != brands.cend(); ++brand) {
-        auto* brandNode = new QTreeWidgetItem(group, {brand.key()});
-        SetStateIndex(brandNode, -1);
-        for (auto feed = brand->cbegin(); feed != brand->cend(); ++feed) {
-            auto* feedNode = new QTreeWidgetItem(brandNode, {feed.key()});
-            feedNode->setData(0, FeedIdRole, feed.value());
-            feedNode->setData(0, IsFeedRole, true);
-            SetStateIndex(feedNode, -1);
-        }
-    }
-    tvSelectTemplateFeed->expandAll();
+        ClearFeedTree(tvSelectTemplateFeed);
 }
 
 std::shared_ptr<TFeed> TfrmSelectUserTemplate::SelectedFeed() const
 {
     const QTreeWidgetItem* node = tvSelectTemplateFeed->currentItem();
-    if (!node || !DisplayedFeedListPtr || !GFeedCollection || !node->data(0, IsFeedRole).toBool())
+    if (!node || !DisplayedFeedListPtr || !GFeedCollection || NodeKind(node) != ftnFeed)
         return nullptr;
-    return GFeedCollection->GetFeed(node->data(0, FeedIdRole).toInt());
+    return GFeedCollection->GetFeed(NodeID(node));
 }
 
 bool TfrmSelectUserTemplate::IsNodeMarked(const QTreeWidgetItem* Node) const
 {
-    return Node && Node->data(0, StateIndexRole).toInt() == MarkedStateIndex;
+    return Node && NodeStateIndex(Node) == MarkedStateIndex;
 }
 
 void TfrmSelectUserTemplate::TreeClick()
@@ -177,9 +129,9 @@ void TfrmSelectUserTemplate::TreeClick()
     const std::shared_ptr<TFeed> feed = SelectedFeed();
     for (int i = 0; i < tvSelectTemplateFeed->topLevelItemCount(); ++i)
         ForEachNode(tvSelectTemplateFeed->topLevelItem(i), [&feed](QTreeWidgetItem* node) {
-            SetStateIndex(node, feed && node->data(0, IsFeedRole).toBool() && node->text(0) == feed->FeedName()
-                                    ? MarkedStateIndex
-                                    : -1);
+            SetNodeStateIndex(node, feed && NodeKind(node) == ftnFeed && node->text(0) == feed->FeedName()
+                                        ? MarkedStateIndex
+                                        : FeedNodeUnchecked);
         });
 }
 
@@ -196,7 +148,7 @@ void TfrmSelectUserTemplate::AcceptClick()
         UserNotifier().ShowMessage(TranslateText(QStringLiteral("FeedNotSelectedTxt")));
         return;
     }
-    SelectedFeedID = tvSelectTemplateFeed->currentItem()->data(0, FeedIdRole).toInt();
+    SelectedFeedID = NodeID(tvSelectTemplateFeed->currentItem());
     SelectedFeedName = feed->FeedName();
     UserNotifier().ShowMessage(TranslateText(QStringLiteral("SelectedTxt")) + QStringLiteral(": ") + SelectedFeedName);
     done(mrOk);

@@ -42,7 +42,8 @@ public:
     // The working collection's feed of the selected tree node; nullptr for a node that
     // is no feed (the list, a group or a brand) and when nothing is selected.
     std::shared_ptr<TFeed> SelectedFeed() const;
-    // Marks (state picture 59) every feed node bearing the selected feed's name.
+    // Whether a node carries the mark (state picture 59) that a click puts on every feed
+    // node bearing the selected feed's name.
     bool IsNodeMarked(const QTreeWidgetItem* Node) const;
 
     void Oversett();
@@ -67,7 +68,6 @@ protected:
 
 private:
     void FeedListChanged();
-    void FillTree();
     void TreeClick();
     void TreeDoubleClick();
     void AcceptClick();
