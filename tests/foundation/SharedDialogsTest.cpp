@@ -46,6 +46,10 @@ private:
             return;
         }
         if (!Ran) {
+            // Focus and key input reach the dialog only once it is the active window,
+            // which can take a few polls on a loaded machine.
+            if (!dialog->isActiveWindow() && ++FWaitActive < 300)
+                return;
             Ran = true;
             FAction(dialog);
             return;
@@ -58,6 +62,7 @@ private:
 
     std::function<void(QDialog*)> FAction;
     QTimer FTimer;
+    int FWaitActive = 0;
     int FIdle = 0;
     int FStuck = 0;
 };
