@@ -1,5 +1,7 @@
 #include "uFeedTreeWidgets.h"
 
+#include "FeedTreeNodeOps.h"
+
 #include "Countries.h"
 #include "Feed.h"
 #include "uTranslationOrganizor.h"
@@ -78,6 +80,17 @@ int NodeImageIndex(const QTreeWidgetItem* Node)
     return Node ? Node->data(0, FeedTreeImageRole).toInt() : -1;
 }
 
+template <>
+struct TFeedTreeNodeAccess<QTreeWidgetItem> {
+    static int Level(const QTreeWidgetItem* N) { return NodeLevel(N); }
+    static TFeedTreeNodeKind Kind(const QTreeWidgetItem* N) { return NodeKind(N); }
+    static int ID(const QTreeWidgetItem* N) { return NodeID(N); }
+    static int ChildCount(const QTreeWidgetItem* N) { return N->childCount(); }
+    static QTreeWidgetItem* Child(const QTreeWidgetItem* N, int I) { return N->child(I); }
+    static int State(const QTreeWidgetItem* N) { return NodeStateIndex(N); }
+    static void SetState(QTreeWidgetItem* N, int S) { SetNodeStateIndex(N, S); }
+};
+
 namespace {
 
 QTreeWidgetItem* MakeItem(const TFeedTreeNode& Node)
@@ -103,13 +116,6 @@ void ExpandAsModel(QTreeWidgetItem* Item, const TFeedTreeNode& Node)
         ExpandAsModel(Item->child(i), *Node.Child(i));
 }
 
-QList<int> ChildStates(const QTreeWidgetItem* Node)
-{
-    QList<int> states;
-    for (int i = 0; i < Node->childCount(); ++i)
-        states << NodeStateIndex(Node->child(i));
-    return states;
-}
 
 void ForEachItem(QTreeWidget* TreeView, const std::function<void(QTreeWidgetItem*)>& Visit)
 {
@@ -251,69 +257,18 @@ void ToggleSelectedBrand(QTreeWidget* TreeView)
 
 // ---- node operations ---------------------------------------------------------------
 
-bool IsFeedNode(const QTreeWidgetItem* Node)
-{
-    return Node && NodeLevel(Node) == ftnFeed;
-}
-
-bool IsBrandNode(const QTreeWidgetItem* Node)
-{
-    return Node && NodeLevel(Node) == ftnBrand;
-}
-
-int ChildNodeCount(const QTreeWidgetItem* Node)
-{
-    return Node ? Node->childCount() : 0;
-}
-
-int CheckedChildNodeCount(const QTreeWidgetItem* Node)
-{
-    return Node ? CheckedStateCount(ChildStates(Node)) : 0;
-}
-
-void CheckAllChildNodes(QTreeWidgetItem* Node)
-{
-    for (int i = 0; i < ChildNodeCount(Node); ++i)
-        SetNodeStateIndex(Node->child(i), FeedNodeChecked);
-}
-
-void UncheckAllChildNodes(QTreeWidgetItem* Node)
-{
-    for (int i = 0; i < ChildNodeCount(Node); ++i)
-        SetNodeStateIndex(Node->child(i), FeedNodeUnchecked);
-}
-
-void ToggleNodeCheck(QTreeWidgetItem* Node)
-{
-    if (Node)
-        SetNodeStateIndex(Node, ToggledCheckState(NodeStateIndex(Node)));
-}
-
-void UpdateParentCheckState(QTreeWidgetItem* Node)
-{
-    if (Node)
-        SetNodeStateIndex(Node, ParentCheckState(ChildStates(Node)));
-}
-
-void ToggleBrandNodeChecks(QTreeWidgetItem* Node)
-{
-    if (!Node)
-        return;
-    if (CheckedChildNodeCount(Node) < ChildNodeCount(Node))
-        CheckAllChildNodes(Node);
-    else
-        UncheckAllChildNodes(Node);
-    UpdateParentCheckState(Node);
-}
-
+bool IsFeedNode(const QTreeWidgetItem* Node) { return FeedTreeIsLevel(Node, ftnFeed); }
+bool IsBrandNode(const QTreeWidgetItem* Node) { return FeedTreeIsLevel(Node, ftnBrand); }
+int ChildNodeCount(const QTreeWidgetItem* Node) { return FeedTreeChildCount(Node); }
+int CheckedChildNodeCount(const QTreeWidgetItem* Node) { return FeedTreeCheckedChildCount(Node); }
+void CheckAllChildNodes(QTreeWidgetItem* Node) { FeedTreeSetChildStates(Node, FeedNodeChecked); }
+void UncheckAllChildNodes(QTreeWidgetItem* Node) { FeedTreeSetChildStates(Node, FeedNodeUnchecked); }
+void ToggleNodeCheck(QTreeWidgetItem* Node) { FeedTreeToggleNode(Node); }
+void UpdateParentCheckState(QTreeWidgetItem* Node) { FeedTreeUpdateParentState(Node); }
+void ToggleBrandNodeChecks(QTreeWidgetItem* Node) { FeedTreeToggleBrand(Node); }
 QTreeWidgetItem* FindBrandNode(QTreeWidgetItem* GroupNode, int BrandID)
 {
-    for (int i = 0; i < ChildNodeCount(GroupNode); ++i) {
-        QTreeWidgetItem* child = GroupNode->child(i);
-        if (NodeKind(child) == ftnBrand && NodeID(child) == BrandID)
-            return child;
-    }
-    return nullptr;
+    return FeedTreeFindBrand(GroupNode, BrandID);
 }
 
 QTreeWidgetItem* AddFeedNode(QTreeWidgetItem* BrandNode, const TFeedTreeFeed& Feed)

@@ -1,5 +1,7 @@
 #include "uFeedTrees.h"
 
+#include "FeedTreeNodeOps.h"
+
 #include "Feed.h"
 #include "FeedCollObj.h"
 #include "Lynvale.Common.Classes.h"
@@ -107,13 +109,6 @@ void CollectNodes(TFeedTreeNode* Node, QList<TFeedTreeNode*>& Out)
         CollectNodes(Node->Child(i), Out);
 }
 
-QList<int> ChildStates(const TFeedTreeNode* Node)
-{
-    QList<int> states;
-    for (int i = 0; i < Node->ChildCount(); ++i)
-        states << Node->Child(i)->StateIndex;
-    return states;
-}
 
 } // namespace
 
@@ -246,75 +241,18 @@ int FirstFeedIDOfFeedClass(const TFeedList& FeedList, TFeedClass FeedClass)
 
 // ---- node operations ---------------------------------------------------------------
 
-bool IsFeedNode(const TFeedTreeNode* Node)
-{
-    return Node && Node->Level() == ftnFeed;
-}
-
-bool IsBrandNode(const TFeedTreeNode* Node)
-{
-    return Node && Node->Level() == ftnBrand;
-}
-
-int ChildNodeCount(const TFeedTreeNode* Node)
-{
-    return Node ? Node->ChildCount() : 0;
-}
-
-int CheckedChildNodeCount(const TFeedTreeNode* Node)
-{
-    return Node ? CheckedStateCount(ChildStates(Node)) : 0;
-}
-
-void CheckAllChildNodes(TFeedTreeNode* Node)
-{
-    if (!Node)
-        return;
-    for (int i = 0; i < Node->ChildCount(); ++i)
-        Node->Child(i)->StateIndex = FeedNodeChecked;
-}
-
-void UncheckAllChildNodes(TFeedTreeNode* Node)
-{
-    if (!Node)
-        return;
-    for (int i = 0; i < Node->ChildCount(); ++i)
-        Node->Child(i)->StateIndex = FeedNodeUnchecked;
-}
-
-void ToggleNodeCheck(TFeedTreeNode* Node)
-{
-    if (Node)
-        Node->StateIndex = ToggledCheckState(Node->StateIndex);
-}
-
-void UpdateParentCheckState(TFeedTreeNode* Node)
-{
-    if (Node)
-        Node->StateIndex = ParentCheckState(ChildStates(Node));
-}
-
-void ToggleBrandNodeChecks(TFeedTreeNode* Node)
-{
-    if (!Node)
-        return;
-    if (CheckedChildNodeCount(Node) < ChildNodeCount(Node))
-        CheckAllChildNodes(Node);
-    else
-        UncheckAllChildNodes(Node);
-    UpdateParentCheckState(Node);
-}
-
+bool IsFeedNode(const TFeedTreeNode* Node) { return FeedTreeIsLevel(Node, ftnFeed); }
+bool IsBrandNode(const TFeedTreeNode* Node) { return FeedTreeIsLevel(Node, ftnBrand); }
+int ChildNodeCount(const TFeedTreeNode* Node) { return FeedTreeChildCount(Node); }
+int CheckedChildNodeCount(const TFeedTreeNode* Node) { return FeedTreeCheckedChildCount(Node); }
+void CheckAllChildNodes(TFeedTreeNode* Node) { FeedTreeSetChildStates(Node, FeedNodeChecked); }
+void UncheckAllChildNodes(TFeedTreeNode* Node) { FeedTreeSetChildStates(Node, FeedNodeUnchecked); }
+void ToggleNodeCheck(TFeedTreeNode* Node) { FeedTreeToggleNode(Node); }
+void UpdateParentCheckState(TFeedTreeNode* Node) { FeedTreeUpdateParentState(Node); }
+void ToggleBrandNodeChecks(TFeedTreeNode* Node) { FeedTreeToggleBrand(Node); }
 TFeedTreeNode* FindBrandNode(TFeedTreeNode* GroupNode, int BrandID)
 {
-    if (!GroupNode)
-        return nullptr;
-    for (int i = 0; i < GroupNode->ChildCount(); ++i) {
-        TFeedTreeNode* child = GroupNode->Child(i);
-        if (child->Kind == ftnBrand && child->ID == BrandID)
-            return child;
-    }
-    return nullptr;
+    return FeedTreeFindBrand(GroupNode, BrandID);
 }
 
 TFeedTreeNode* AddFeedNode(TFeedTreeNode* BrandNode, const TFeedTreeFeed& Feed)
