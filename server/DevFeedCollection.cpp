@@ -21,6 +21,8 @@
 #include <QSaveFile>
 #include <QTextStream>
 
+#include <functional>
+
 namespace {
 
 struct TDevFeed {
@@ -91,16 +93,11 @@ public:
     QList<TDevFeed> ReadMakerFeeds() const
     {
         QList<TDevFeed> feeds;
-        QFile file(DataFile("feeds.xml"));
-        QDomDocument doc;
-        if (!file.open(QIODevice::ReadOnly) || !doc.setContent(&file))
-            return feeds;
-        for (QDomElement e = doc.documentElement().firstChildElement(QStringLiteral("Feed")); !e.isNull();
-             e = e.nextSiblingElement(QStringLiteral("Feed"))) {
+        ForEachFeedElement("feeds.xml", [&feeds](const QDomElement& e) {
             TDevFeed feed;
             if (FeedFromElement(e, feed))
                 feeds.append(feed);
-        }
+        });
         // Single feed documents beside the catalogue file (feeds/<id>.xml).
         const QDir folder(QDir(FServer.Options().DataFolder).filePath(QStringLiteral("feeds")));
         for (const QFileInfo& info : folder.entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
@@ -121,19 +118,14 @@ public:
     QList<TDevFeed> RemovedFeeds() const
     {
         QList<TDevFeed> feeds;
-        QFile file(DataFile("removed.xml"));
-        QDomDocument doc;
-        if (!file.open(QIODevice::ReadOnly) || !doc.setContent(&file))
-            return feeds;
-        for (QDomElement e = doc.documentElement().firstChildElement(QStringLiteral("Feed")); !e.isNull();
-             e = e.nextSiblingElement(QStringLiteral("Feed"))) {
+        ForEachFeedElement("removed.xml", [&feeds](const QDomElement& e) {
             TDevFeed feed;
             feed.ID = e.attribute(QStringLiteral("ID")).toInt();
             feed.Name = e.attribute(QStringLiteral("Name"));
             feed.Updated = QDateTime::fromString(e.attribute(QStringLiteral("Time")),
                                                  QStringLiteral("dd-MM-yyyy HH:mm"));
             feeds.append(feed);
-        }
+        });
         return feeds;
     }
 
@@ -202,6 +194,18 @@ private:
     QString DataFile(const char* name) const
     {
         return QDir(FServer.Options().DataFolder).filePath(QStringLiteral("feeds/") + QLatin1String(name));
+    }
+
+    // Calls Visit for every Feed element of the data file Name; nothing when it cannot be read.
+    void ForEachFeedElement(const char* name, const std::function<void(const QDomElement&)>& visit) const
+    {
+        QFile file(DataFile(name));
+        QDomDocument doc;
+        if (!file.open(QIODevice::ReadOnly) || !doc.setContent(&file))
+            return;
+        for (QDomElement e = doc.documentElement().firstChildElement(QStringLiteral("Feed")); !e.isNull();
+             e = e.nextSiblingElement(QStringLiteral("Feed")))
+            visit(e);
     }
 
     TDevServer& FServer;
