@@ -1,5 +1,8 @@
 #include "VCLRoutines.h"
 
+#include <QHBoxLayout>
+#include <QPushButton>
+
 #include "Lynvale.Common.Classes.h"
 #include "PreferencesObj.h"
 #include "uTranslationOrganizor.h"
@@ -322,6 +325,15 @@ void TerminateApplication(int exitCode)
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(exitCode);
+}
+
+QHBoxLayout* RightAlignedButtonRow(const QList<QPushButton*>& buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* button : buttons)
+        row->addWidget(button);
+    return row;
 }
 
 void SafeSetFocus(QWidget* control)

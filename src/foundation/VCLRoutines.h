@@ -11,6 +11,8 @@
 
 #include <QString>
 
+class QHBoxLayout;
+class QPushButton;
 class QLabel;
 class QWidget;
 
@@ -72,6 +74,9 @@ public:
 // Asks the application to quit, processes pending events once and ends the process at
 // once with the given exit code.
 [[noreturn]] void TerminateApplication(int exitCode = 0);
+
+// A dialog's button row: the buttons, in order, at the right.
+QHBoxLayout* RightAlignedButtonRow(const QList<QPushButton*>& buttons);
 
 // Gives Control the focus when it exists, is visible and enabled and takes focus.
 void SafeSetFocus(QWidget* control);

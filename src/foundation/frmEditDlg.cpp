@@ -1,5 +1,6 @@
 #include "frmEditDlg.h"
 
+#include "VCLRoutines.h"
 #include "uTranslationOrganizor.h"
 
 #include <QCoreApplication>
@@ -32,10 +33,7 @@ TfrmStringEdit::TfrmStringEdit(QWidget* parent)
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout* buttons = RightAlignedButtonRow({btnOK, btnCancel});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblExplanation);
     layout->addWidget(edText);

@@ -1,5 +1,6 @@
 #include "uInputDate.h"
 
+#include "VCLRoutines.h"
 #include "ComRut.h"
 #include "LynvaleClock.h"
 #include "uTranslationOrganizor.h"
@@ -35,10 +36,7 @@ TfrmInputDate::TfrmInputDate(QWidget* parent)
     connect(btnOK, &QPushButton::clicked, this, &TfrmInputDate::OkClicked);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout* buttons = RightAlignedButtonRow({btnOK, btnCancel});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Panel1);
     layout->addWidget(dtpDate);

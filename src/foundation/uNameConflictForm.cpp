@@ -1,5 +1,6 @@
 #include "uNameConflictForm.h"
 
+#include "VCLRoutines.h"
 #include "Lynvale.Common.Classes.h"
 #include "UserNotifier.h"
 #include "uNameRoutines.h"
@@ -37,10 +38,7 @@ TfrmNameConflict::TfrmNameConflict(QWidget* parent)
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout* buttons = RightAlignedButtonRow({btnOK, btnCancel});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblNameChangeInstruction);
     layout->addWidget(edNewName);

@@ -332,16 +332,21 @@ void T3CountryEPSelection::AsXML(int indent, QStringList& sl) const
     sl << XmlIndent(indent + 2) + XmlCloseTag(QStringLiteral("UserRequirementSetup"));
 }
 
+void ReadCountryElement(const QDomElement& Node, int& Country)
+{
+    const QDomElement country = Node.firstChildElement(QStringLiteral("Country"));
+    if (country.isNull())
+        return;
+    bool ok = false;
+    const int code = country.text().trimmed().toInt(&ok);
+    if (!ok)
+        throw EConvertError(QStringLiteral("'%1' is not a country code").arg(country.text()));
+    Country = code;
+}
+
 void T3CountryEPSelection::LoadFromNode(const QDomElement& SetupNode)
 {
-    const QDomElement country = SetupNode.firstChildElement(QStringLiteral("Country"));
-    if (!country.isNull()) {
-        bool ok = false;
-        const int code = country.text().trimmed().toInt(&ok);
-        if (!ok)
-            throw EConvertError(QStringLiteral("'%1' is not a country code").arg(country.text()));
-        FCountryID = code;
-    }
+    ReadCountryElement(SetupNode, FCountryID);
     const QDomElement available = SetupNode.firstChildElement(QStringLiteral("Available"));
     if (!available.isNull())
         RequirementTypeListFromAttributes(available, FAvailableRequirements);

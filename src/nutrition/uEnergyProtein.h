@@ -146,3 +146,6 @@ QString RequirementTypeListAttributes(const QList<T3RequirementType>& List);
 // Appends the systems of the attributes "Value0" ... of Node; unknown names are
 // skipped with a line in the error log.
 void RequirementTypeListFromAttributes(const QDomElement& Node, QList<T3RequirementType>& List);
+// Reads the child element "Country" of Node into Country when it is there; a text that is
+// no country code raises EConvertError.
+void ReadCountryElement(const QDomElement& Node, int& Country);

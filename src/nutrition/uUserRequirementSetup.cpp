@@ -103,14 +103,7 @@ void T3UserRequirementSetup::LoadFromNode(const QDomElement& SetupNode)
     const QDomElement selected = SetupNode.firstChildElement(QStringLiteral("Selected"));
     if (!selected.isNull())
         FSelectedRequirement = RequirementTypeFromName(selected.text());
-    const QDomElement country = SetupNode.firstChildElement(QStringLiteral("Country"));
-    if (!country.isNull()) {
-        bool ok = false;
-        const int code = country.text().trimmed().toInt(&ok);
-        if (!ok)
-            throw EConvertError(QStringLiteral("'%1' is not a country code").arg(country.text()));
-        FSelectedRequirementsCountry = code;
-    }
+    ReadCountryElement(SetupNode, FSelectedRequirementsCountry);
     const QDomElement energy = SetupNode.firstChildElement(QStringLiteral("Energy"));
     if (!energy.isNull())
         FSelectedEnergyOutput.LoadFromNode(energy);

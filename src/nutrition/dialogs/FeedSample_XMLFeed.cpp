@@ -37,10 +37,7 @@ TfrmFeedSample_XMLFeed::TfrmFeedSample_XMLFeed(QWidget* parent)
     connect(btnOK, &QPushButton::clicked, this, &TfrmFeedSample_XMLFeed::OKClick);
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout* buttons = RightAlignedButtonRow({btnOK, btnCancel});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(rgFeedType);
     layout->addLayout(buttons);
