@@ -1,5 +1,8 @@
 #include "uNameRoutines.h"
 
+#include <QCollator>
+#include <QLocale>
+
 #include "Lynvale.Common.Classes.h"
 #include "uTranslationOrganizor.h"
 
@@ -123,4 +126,33 @@ void TNameIDListHelper::SortByName(TNameIdPairList& list)
     std::sort(list.begin(), list.end(), [](const TNameIdPair& a, const TNameIdPair& b) {
         return CompareNamesAsciiNoCase(a.Name, b.Name) < 0;
     });
+}
+
+int CompareTextLocaleNoCase(const QString& a, const QString& b)
+{
+    // One collator per thread, made again only when the default locale changes: opening a
+    // collation costs far more than a comparison.
+    thread_local QLocale locale;
+    thread_local QCollator collator = [] {
+        QCollator result(locale);
+        result.setCaseSensitivity(Qt::CaseInsensitive);
+        return result;
+    }();
+    if (QLocale() != locale) {
+        locale = QLocale();
+        collator = QCollator(locale);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+    }
+    return collator.compare(a, b);
+}
+
+void SortStringListUnique(QStringList& List)
+{
+    std::sort(List.begin(), List.end(),
+              [](const QString& a, const QString& b) { return CompareTextLocaleNoCase(a, b) < 0; });
+    QStringList unique;
+    for (const QString& s : List)
+        if (unique.isEmpty() || CompareTextLocaleNoCase(unique.last(), s) != 0)
+            unique << s;
+    List = unique;
 }

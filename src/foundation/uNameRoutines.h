@@ -31,6 +31,12 @@ QString GetUniqueName(const QString& name, const QStringList* list1 = nullptr,
 QString ValidateName(const QString& name, int maxLength, const QString& illegalCharacters);
 
 // Ordering of name lists: A to Z compared without case, every other character by code.
+// Order of sorted name lists: the user's locale, letter case ignored (<0, 0, >0).
+int CompareTextLocaleNoCase(const QString& a, const QString& b);
+// Sorts List in that order and keeps one of the entries that compare equal (the rule of
+// a sorted string list).
+void SortStringListUnique(QStringList& List);
+
 int CompareNamesAsciiNoCase(const QString& a, const QString& b);
 
 class TNameIDListHelper {

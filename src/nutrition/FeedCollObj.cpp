@@ -1,4 +1,5 @@
 #include "FeedCollObj.h"
+#include "uNameRoutines.h"
 
 #include "ComRut.h"
 #include "Lynvale.Common.Classes.h"
@@ -10,7 +11,6 @@
 #include "uServerBase.h"
 #include "uTranslationOrganizor.h"
 
-#include <QCollator>
 
 #include <algorithm>
 #include <cmath>
@@ -46,22 +46,6 @@ QString FoldAscii(const QString& text)
 bool SameNameIgnoringCase(const QString& a, const QString& b)
 {
     return a.size() == b.size() && FoldAscii(a) == FoldAscii(b);
-}
-
-// A string list in its default sorted order: locale-aware, letter case ignored, a new
-// entry equal to one held is dropped.
-void SortLikeSortedList(QStringList& sl)
-{
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(sl.begin(), sl.end(),
-              [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
-    QStringList unique;
-    for (const QString& s : sl) {
-        if (unique.isEmpty() || collator.compare(unique.last(), s) != 0)
-            unique.append(s);
-    }
-    sl = unique;
 }
 
 QString PaddedIdText(int id)
@@ -262,7 +246,7 @@ void TFeedCollection::Get_ID_FeedNameList(QStringList& nameList) const
 {
     for (const auto& [id, props] : FFeedPropertiesDictionary)
         nameList.append(QStringLiteral("[") + FeedIDKey(id) + QStringLiteral("] ") + props->FeedName);
-    SortLikeSortedList(nameList);
+    SortStringListUnique(nameList);
 }
 
 void TFeedCollection::GetFeedIDList(QStringList& sl) const
@@ -270,7 +254,7 @@ void TFeedCollection::GetFeedIDList(QStringList& sl) const
     sl.clear();
     for (const auto& [id, feed] : FFeedDict)
         sl.append(FeedIDKey(id));
-    SortLikeSortedList(sl);
+    SortStringListUnique(sl);
 }
 
 void TFeedCollection::GetFeedIDList(QList<int>& il) const
@@ -299,7 +283,7 @@ void TFeedCollection::GetFeedIDListFromPropertiesDictionary(QStringList& sl) con
 {
     for (const auto& [id, props] : FFeedPropertiesDictionary)
         sl.append(PaddedIdText(id));
-    SortLikeSortedList(sl);
+    SortStringListUnique(sl);
 }
 
 void TFeedCollection::GetUserFeedIDListForVarnholdhostedFeeds(QStringList& sl) const
@@ -309,7 +293,7 @@ void TFeedCollection::GetUserFeedIDListForVarnholdhostedFeeds(QStringList& sl) c
         if (id < 0)
             sl.append(FeedIDKey(id));
     }
-    SortLikeSortedList(sl);
+    SortStringListUnique(sl);
 }
 
 void TFeedCollection::GetUserFeedPropertiesIDList(QStringList& sl) const
@@ -319,7 +303,7 @@ void TFeedCollection::GetUserFeedPropertiesIDList(QStringList& sl) const
             sl.append(PaddedIdText(id) + u' ' + props->FeedName + QStringLiteral("  Brand ")
                       + QString::number(props->BrandID) + u' ' + FeedTypeGlobalName(props->FeedType));
     }
-    SortLikeSortedList(sl);
+    SortStringListUnique(sl);
 }
 
 void TFeedCollection::GetUserFeedPropertiesIDList(QList<int>& il) const
@@ -345,7 +329,7 @@ void TFeedCollection::GetUserFeedNamesIDList(QStringList& sl) const
     sl.clear();
     for (const auto& [id, props] : FFeedPropertiesDictionary)
         sl.append(FeedIDKey(id) + u' ' + props->FeedName);
-    SortLikeSortedList(sl);
+    SortStringListUnique(sl);
 }
 
 void TFeedCollection::GetGuarantyFeedIDList(QList<int>& idList) const
@@ -408,7 +392,7 @@ void TFeedCollection::GetBrandIDFeedNameList(QStringList& idList) const
 {
     for (const auto& [id, props] : FFeedPropertiesDictionary)
         idList.append(QString::number(props->BrandID).rightJustified(3, u'0') + u' ' + props->FeedName);
-    SortLikeSortedList(idList);
+    SortStringListUnique(idList);
 }
 
 void TFeedCollection::CollectBrandFeedCSVData(QStringList& outList, int brandID, bool useDMVales)
@@ -420,7 +404,7 @@ void TFeedCollection::CollectBrandFeedCSVData(QStringList& outList, int brandID,
         if (TFeedPtr feed = GetFeed(id))
             lines.append(feed->FeedAsCSV(useDMVales, false));
     }
-    SortLikeSortedList(lines);
+    SortStringListUnique(lines);
     outList.append(lines);
 }
 

@@ -12,7 +12,6 @@
 #include "uServerAddresses.h"
 #include "uTranslationOrganizor.h"
 
-#include <QCollator>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -24,27 +23,6 @@ const QString KGeneric = QStringLiteral("GENERIC");
 const QString KMyFeed = QStringLiteral("MYFEED");
 const QString KCRLF = QStringLiteral("\r\n");
 const QString KNoBrandList = QStringLiteral("Server did not deliver Brandlist");
-
-// Sorted string lists compare in the user's locale without regard to case.
-QCollator NameCollator()
-{
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
-}
-
-// Sorts List and keeps one of the entries that compare equal.
-void SortUnique(QStringList& List)
-{
-    const QCollator collator = NameCollator();
-    std::sort(List.begin(), List.end(),
-              [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
-    QStringList unique;
-    for (const QString& s : List)
-        if (unique.isEmpty() || collator.compare(unique.last(), s) != 0)
-            unique << s;
-    List = unique;
-}
 
 // The number behind "GENERIC" (from the eighth character on); false when it is none.
 bool GenericCountryCode(const QString& Name, int& Code)
@@ -216,7 +194,7 @@ void TBrands::GetBrandNameList(QStringList& NameList) const
     NameList.clear();
     for (const auto& entry : BrandDict)
         NameList << entry.second->Name;
-    SortUnique(NameList);
+    SortStringListUnique(NameList);
 }
 
 void TBrands::GetBrandIDNameList(QStringList& NameList) const
@@ -224,7 +202,7 @@ void TBrands::GetBrandIDNameList(QStringList& NameList) const
     NameList.clear();
     for (const auto& [id, brand] : BrandDict)
         NameList << QString::number(id).rightJustified(4, u'0') + QStringLiteral(": ") + brand->Name;
-    SortUnique(NameList);
+    SortStringListUnique(NameList);
 }
 
 QString TBrands::GetBrandIDNameListAsText() const
@@ -442,9 +420,8 @@ void TBrands::SortIDsByBrandNameAndAdd(const QList<int>& Group, QList<int>& IDLi
     QList<TShown> shown;
     for (int id : Group)
         shown.append({IsGenericBrand(id) ? GetNationalGenericName(id) : GetBrandName(id), id});
-    const QCollator collator = NameCollator();
-    std::sort(shown.begin(), shown.end(), [&](const TShown& a, const TShown& b) {
-        const int c = collator.compare(a.Name, b.Name);
+    std::sort(shown.begin(), shown.end(), [](const TShown& a, const TShown& b) {
+        const int c = CompareTextLocaleNoCase(a.Name, b.Name);
         return c != 0 ? c < 0 : a.ID < b.ID;
     });
     for (const TShown& s : shown)

@@ -1,4 +1,5 @@
 #include "uFeedListCollection.h"
+#include "uNameRoutines.h"
 
 #include "Feed.h"
 #include "FeedCollObj.h"
@@ -7,7 +8,6 @@
 #include "XMLRoutines.h"
 #include "uFeedList.h"
 
-#include <QCollator>
 #include <QDomDocument>
 #include <QDomElement>
 
@@ -52,10 +52,8 @@ void TFeedListCollection::GetFeedListNameList(QStringList& sl) const
     QStringList names;
     for (const auto& [name, list] : FFeedListDictionary)
         names << list->FeedListName;
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::sort(names.begin(), names.end(),
-              [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+              [](const QString& a, const QString& b) { return CompareTextLocaleNoCase(a, b) < 0; });
     sl << names;
 }
 

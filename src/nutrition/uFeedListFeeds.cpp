@@ -4,6 +4,7 @@
 // with the collection.
 
 #include "uFeedList.h"
+#include "uNameRoutines.h"
 
 #include "ComRut.h"
 #include "Feed.h"
@@ -19,7 +20,6 @@
 #include "uTranslationOrganizor.h"
 #include "uUserRequirementSetup.h"
 
-#include <QCollator>
 
 #include <algorithm>
 #include <type_traits>
@@ -260,11 +260,9 @@ void TFeedList::NameSortedFeedTypedIDList(TFeedType FeedType, QList<int>& IDList
         if (p && p->FeedType == FeedType)
             kept.append({p->FeedName, id});
     }
-    QCollator collator; // the user's locale
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
     // Every feed is listed, also two of one name (those by feed ID).
-    std::sort(kept.begin(), kept.end(), [&collator](const auto& a, const auto& b) {
-        const int c = collator.compare(a.first, b.first);
+    std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
+        const int c = CompareTextLocaleNoCase(a.first, b.first);
         return c != 0 ? c < 0 : a.second < b.second;
     });
     for (const auto& [name, id] : kept)

@@ -9,7 +9,6 @@
 #include "uNameRoutines.h"
 #include "uTranslationOrganizor.h"
 
-#include <QCollator>
 #include <QLocale>
 
 #include <algorithm>
@@ -140,17 +139,6 @@ void BuildBrandGroups(const TFeedList& FeedList, TBrandPairList& Result, bool Lo
 }
 
 } // namespace
-
-int CompareTextLocaleNoCase(const QString& a, const QString& b)
-{
-    // One collator per thread: opening a collation is far dearer than a comparison.
-    thread_local QCollator collator = [] {
-        QCollator result(QLocale::system());
-        result.setCaseSensitivity(Qt::CaseInsensitive);
-        return result;
-    }();
-    return collator.compare(a, b);
-}
 
 // ---- feed orders -------------------------------------------------------------------
 

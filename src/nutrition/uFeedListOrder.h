@@ -19,12 +19,12 @@
 #include <QString>
 #include <QStringList>
 
+#include "uNameRoutines.h"
+
 class TBrand;
 class TBrandPairList;
 class TFeedList;
 
-// Locale order of names: the user's locale, case ignored (<0, 0, >0).
-int CompareTextLocaleNoCase(const QString& a, const QString& b);
 
 // ---- feed orders -------------------------------------------------------------------
 

@@ -159,3 +159,16 @@ TEST(NameRoutines, SortByNameFoldsOnlyAsciiLetters)
     EXPECT_TRUE(ids.mid(2, 2) == (QList<int>{1, 6}) || ids.mid(2, 2) == (QList<int>{6, 1}));
     EXPECT_EQ(ids.mid(4), (QList<int>{5, 4})); // "_" after the letters, "Æ" by its code
 }
+
+TEST(NameRoutines, SortedNameListsIgnoreCaseAndKeepOneOfEqualNames)
+{
+    EXPECT_LT(CompareTextLocaleNoCase(QStringLiteral("apple"), QStringLiteral("Banana")), 0);
+    EXPECT_EQ(CompareTextLocaleNoCase(QStringLiteral("Hay"), QStringLiteral("hAY")), 0);
+    QStringList names{QStringLiteral("oats"), QStringLiteral("Hay"), QStringLiteral("barley"),
+                      QStringLiteral("hay"), QStringLiteral("Oats")};
+    SortStringListUnique(names);
+    ASSERT_EQ(names.size(), 3);
+    EXPECT_EQ(names[0], QStringLiteral("barley"));
+    EXPECT_EQ(names[1].toLower(), QStringLiteral("hay"));
+    EXPECT_EQ(names[2].toLower(), QStringLiteral("oats"));
+}
