@@ -62,6 +62,16 @@ QList<int> TypeSortedFeedIDs(const TFeedList& FeedList)
     return known;
 }
 
+// The opening of a feed's table row: its name and daily amount (the meal split is set
+// up for the meal cells that may follow). FeedID is one of TypeSortedFeedIDs.
+QString FeedAmountCells(const TFeedList& FeedList, int FeedID, TFeedInfo& Info)
+{
+    Info.SetTempMealAllocation();
+    const TFeedType type = FeedList.FeedCollectionProperty(FeedID)->FeedType;
+    return HtmlTrOpen() + HtmlTd(EscapedFeedName(FeedList, FeedID)) +
+           HtmlTd(TFeedInfo::AmountWithUnitsText(Info.Kilo(), type));
+}
+
 // The daily-ration table as lines.
 void AddRationTable(const TFeedList& FeedList, const QString& CurrentRationName, QStringList& lines)
 {
@@ -76,10 +86,7 @@ void AddRationTable(const TFeedList& FeedList, const QString& CurrentRationName,
         TFeedInfo* info = FeedList.GetInfo(id);
         if (info->Kilo() <= 0)
             continue;
-        info->SetTempMealAllocation();
-        const TFeedType type = FeedList.FeedCollectionProperty(id)->FeedType;
-        rows += HtmlTrOpen() + HtmlTd(EscapedFeedName(FeedList, id)) +
-                HtmlTd(TFeedInfo::AmountWithUnitsText(info->Kilo(), type)) + HtmlTrClose();
+        rows += FeedAmountCells(FeedList, id, *info) + HtmlTrClose();
     }
     lines << rows;
     lines << HtmlTBodyClose() << HtmlTableClose();
@@ -117,10 +124,8 @@ void AddMealsTable(const TFeedList& FeedList, const QStringList& MealHours, QStr
         TFeedInfo* info = FeedList.GetInfo(id);
         if (info->Kilo() <= 0)
             continue;
-        info->SetTempMealAllocation();
+        rows += FeedAmountCells(FeedList, id, *info);
         const TFeedType type = FeedList.FeedCollectionProperty(id)->FeedType;
-        rows += HtmlTrOpen() + HtmlTd(EscapedFeedName(FeedList, id)) +
-                HtmlTd(TFeedInfo::AmountWithUnitsText(info->Kilo(), type));
         for (int meal = 0; meal < info->Meals.size(); ++meal)
             if (!skipped.contains(meal))
                 rows += HtmlTd(TFeedInfo::AmountWithUnitsText(info->MealAllocation(meal), type));
