@@ -1,6 +1,7 @@
 #include "FeedCollectionFiles.h"
 
 #include "ComRut.h"
+#include "SafeFiles.h"
 #include "Feed.h"
 #include "FeedCollObj.h"
 #include "PreferencesObj.h"
@@ -13,7 +14,6 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 namespace {
@@ -35,17 +35,7 @@ QByteArray FeedCollectionFileBytesOfTexts(const QStringList& FeedXmlTexts)
 
 void SaveBytesToFile(const QString& FileName, const QByteArray& Bytes)
 {
-    QSaveFile file(FileName);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ELynvaleException(QStringLiteral("Could not save file:\r\n") + FileName +
-                                QStringLiteral("\r\n") + file.errorString());
-    if (file.write(Bytes) != Bytes.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw ELynvaleException(QStringLiteral("Could not save file:\r\n") + FileName +
-                                QStringLiteral("\r\n") + reason);
-    }
+    SaveFileAtomicallyOrRaise(FileName, Bytes);
 }
 
 bool IsFeedCollectionFile(const QString& FileName)
@@ -67,26 +57,6 @@ bool HasSavedEncryptedCollectionFile(const QString& FileName)
     if (head.startsWith(kUtf8Bom))
         head.remove(0, kUtf8Bom.size());
     return head.startsWith(QByteArray(kXmlDeclaration));
-}
-
-QString SafeFileNamePart(const QString& Name)
-{
-    static const QString illegal = QStringLiteral("<>\"/\\|?*:");
-    QString safe;
-    safe.reserve(Name.size());
-    for (const QChar c : Name)
-        safe += (illegal.contains(c) || c.unicode() < 32 || c.unicode() == 127) ? QChar(u'_') : c;
-    safe = safe.trimmed();
-    bool onlyDots = true;
-    for (const QChar c : safe)
-        onlyDots = onlyDots && c == u'.';
-    if (onlyDots)
-        safe = QStringLiteral("_");
-    if (safe == Name)
-        return safe;
-    const QByteArray hash =
-        QCryptographicHash::hash(Name.toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
-    return safe + QLatin1Char('~') + QString::fromLatin1(hash);
 }
 
 // ---- the same forms over feeds -----------------------------------------------------

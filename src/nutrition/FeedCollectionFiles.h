@@ -1,4 +1,6 @@
 #pragma once
+
+#include "SafeFiles.h"
 // The files of a feed collection: the collection file (OffLineFeedCollection.xml,
 // OffLineUserFeedCollection.xml, GlobalFeedCollection.xml and any other), its reader,
 // the file tests, and the name rule for files named after feeds and feed lists.
@@ -41,13 +43,7 @@ bool IsFeedCollectionFile(const QString& FileName);
 // declaration at the very first character.
 bool HasSavedEncryptedCollectionFile(const QString& FileName);
 
-// A user-given name (feed list, feed) as one file name part: the characters
-// < > " / \ | ? * : and control characters become "_", surrounding blanks go; an
-// empty name or one of dots only becomes "_". When anything had to change, "~" and
-// eight hexadecimal digits of the name's hash follow, so that two different names
-// never share a file ("a/b" and "a_b" stay apart). A name that needs no change is kept
-// as it stands.
-QString SafeFileNamePart(const QString& Name);
+// SafeFileNamePart lives in the foundation (SafeFiles.h).
 
 // ---- the same forms over feeds -----------------------------------------------------
 // A collection hands its feeds in as a list of pointers (in its dictionary's order).

@@ -1,0 +1,33 @@
+#pragma once
+// The one way a whole file is written, and the one way a name from outside becomes part
+// of a file or folder name.
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class QIODevice;
+
+// Writes Bytes as the whole content of FileName. The new content goes to a temporary file
+// beside it; every write and the final flush are checked and the data is synced to disk
+// before the temporary file replaces the old one. On any failure the old file stays byte
+// for byte, no temporary file is left, false is returned and *Error (when given) says why.
+bool SaveFileAtomically(const QString& FileName, const QByteArray& Bytes, QString* Error = nullptr);
+
+// The streaming form: Writer writes the content into the device and returns false to
+// abandon the save (the old file stays).
+bool SaveFileAtomically(const QString& FileName, const std::function<bool(QIODevice&)>& Writer,
+                        QString* Error = nullptr);
+
+// As SaveFileAtomically, raising ELynvaleException ("Could not save file:" CR LF name
+// CR LF reason) on failure.
+void SaveFileAtomicallyOrRaise(const QString& FileName, const QByteArray& Bytes);
+
+// A name from outside (a horse, stable, feed or list name, a translated word) as one file
+// or folder name part: the characters < > " / \ | ? * : and control characters become
+// "_", surrounding blanks go; an empty name or one of dots only becomes "_". When
+// anything had to change, "~" and eight hexadecimal digits of the name's hash follow, so
+// that two different names never share a file ("a/b" and "a_b" stay apart). A name that
+// needs no change is kept as it stands.
+QString SafeFileNamePart(const QString& Name);
