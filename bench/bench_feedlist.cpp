@@ -32,7 +32,7 @@ void InstallRation(TFeedList& ration)
         auto info = std::make_unique<TFeedInfo>(0.5 + i * 0.1, 1.0);
         ration.Add(id, std::move(info));
     }
-    GFeedCollection = collection;
+    GFeedCollection() = collection;
     GUserRequirementSetup() = CreateUserRequirementSetup(49);
 }
 
@@ -48,7 +48,7 @@ void BM_RationAllNutrientTotals(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
     state.SetLabel("35 nutrients x 20 feeds per iteration");
-    GFeedCollection.reset();
+    GFeedCollection().reset();
     GUserRequirementSetup().reset();
 }
 BENCHMARK(BM_RationAllNutrientTotals);

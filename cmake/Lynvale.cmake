@@ -48,10 +48,13 @@ function(lynvale_library name folder)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# lynvale_test(<name> <folder> DEPS <targets...>): one GoogleTest executable per folder,
-# each test registered with ctest.
+# lynvale_test(<name> <folder> [DRAWS] DEPS <targets...>): one GoogleTest executable per
+# folder, each test registered with ctest. Window tests (a name ending in _ui_tests or
+# _web_tests) get the window test support and run on a QApplication; model tests get the
+# test support without widgets and run on a QCoreApplication, or on a QGuiApplication when
+# they draw pictures (DRAWS).
 function(lynvale_test name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "DRAWS" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
   set(cpp ${sources})
   list(FILTER cpp INCLUDE REGEX "\\.cpp$")
@@ -60,11 +63,59 @@ function(lynvale_test name folder)
   endif()
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${LYNVALE_WARNINGS})
-  target_link_libraries(${name} PRIVATE lynvale_testsupport ${ARG_DEPS})
+  if(name MATCHES "_(ui|web)_tests$")
+    set(support lynvale_testsupport_ui)
+  elseif(ARG_DRAWS)
+    set(support lynvale_testsupport lynvale_testmain_gui)
+  else()
+    set(support lynvale_testsupport lynvale_testmain)
+  endif()
+  target_link_libraries(${name} PRIVATE ${support} ${ARG_DEPS})
   lynvale_deploy_settings(${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LYNVALE_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
                TIMEOUT 300)
+endfunction()
+
+# lynvale_check_model_library(<target>): fails the configuration when the link closure of
+# a model library holds a window library (Widgets, PrintSupport, WebEngine*, Charts).
+function(lynvale_check_model_library target)
+  set(pending ${target})
+  set(seen)
+  while(pending)
+    list(POP_FRONT pending current)
+    if(current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    if(current MATCHES "^Qt6?::(Widgets|PrintSupport|WebEngine.*|Charts)$")
+      message(FATAL_ERROR "The model library ${target} links ${current}: a model library "
+                          "links only Qt Core, Gui, Xml and Network; windows go to ${target}_ui.")
+    endif()
+    if(NOT TARGET ${current})
+      continue()
+    endif()
+    get_target_property(aliased ${current} ALIASED_TARGET)
+    if(aliased)
+      list(APPEND pending ${aliased})
+    endif()
+    foreach(property INTERFACE_LINK_LIBRARIES LINK_LIBRARIES)
+      get_target_property(links ${current} ${property})
+      if(links)
+        foreach(link ${links})
+          # $<LINK_ONLY:x> and similar wrappers name their target inside.
+          string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+          if(link MATCHES "^\\$<")
+            continue()
+          endif()
+          if(link MATCHES "^Qt::(.*)$")
+            set(link "Qt6::${CMAKE_MATCH_1}")
+          endif()
+          list(APPEND pending ${link})
+        endforeach()
+      endif()
+    endforeach()
+  endwhile()
 endfunction()

@@ -10,7 +10,8 @@
 #include <QList>
 #include <QPair>
 #include <QStringList>
-#include <QWidget>
+
+class QWidget;
 
 #include <memory>
 
@@ -51,15 +52,19 @@ public:
     TRecordingShellServices(const TRecordingShellServices&) = delete;
     TRecordingShellServices& operator=(const TRecordingShellServices&) = delete;
 
-    // Makes a main window (not shown) of the given width.
-    QWidget* MakeMainForm(int width, int height = 800)
+    // Makes a main window (not shown) of the given width (window tests only: the caller
+    // includes <QWidget>).
+    template <class TWidget = QWidget>
+    TWidget* MakeMainForm(int width, int height = 800)
     {
-        FMainForm = std::make_unique<QWidget>();
-        FMainForm->resize(width, height);
-        return FMainForm.get();
+        auto form = std::make_shared<TWidget>();
+        form->resize(width, height);
+        FMainFormOwner = form;
+        FMainForm = form.get();
+        return form.get();
     }
 
-    QWidget* MainForm() const override { return FMainForm.get(); }
+    QWidget* MainForm() const override { return FMainForm; }
 
     void GetAllFeedListNames(QStringList& List) const override
     {
@@ -87,5 +92,6 @@ public:
     mutable QStringList FindRequests;
 
 private:
-    std::unique_ptr<QWidget> FMainForm;
+    std::shared_ptr<void> FMainFormOwner;
+    QWidget* FMainForm = nullptr;
 };

@@ -1,8 +1,58 @@
-// Runs every GoogleTest suite inside a Qt application on the offscreen platform, so
-// that model tests and widget tests share one entry.
+// The one entry of every GoogleTest executable. Model tests run on a QCoreApplication
+// (LYNVALE_TEST_APPLICATION 0), model tests that draw on a QGuiApplication (1) and
+// window tests on a QApplication (2), all on the offscreen platform. After each test the
+// whole program state goes back to its start; during a test a message nobody expected
+// or a request to end the program fails the test.
+#include "ProgramEnd.h"
+#include "ProgramState.h"
+#include "UserNotifier.h"
+
+#if LYNVALE_TEST_APPLICATION == 2
 #include <QApplication>
+using TTestApplication = QApplication;
+#elif LYNVALE_TEST_APPLICATION == 1
+#include <QGuiApplication>
+using TTestApplication = QGuiApplication;
+#else
+#include <QCoreApplication>
+using TTestApplication = QCoreApplication;
+#endif
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace {
+
+// The notifier of a test that installs none: every message or question fails the test.
+class TUnexpectedMessageNotifier final : public IUserNotifier {
+public:
+    void ShowMessage(const QString& text) override
+    {
+        ADD_FAILURE() << "Unexpected message to the user: " << text.toStdString();
+    }
+    TDialogAnswer Ask(TDialogKind, const QString& caption, const QString& text) override
+    {
+        ADD_FAILURE() << "Unexpected question to the user: " << caption.toStdString() << ": "
+                      << text.toStdString();
+        return TDialogAnswer::Cancel;
+    }
+};
+
+class TProgramStateListener final : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        SetUserNotifier(&FNotifier);
+        SetProgramEndHook([](int exitCode) {
+            ADD_FAILURE() << "Unexpected end of the program with exit code " << exitCode;
+        });
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override { ResetProgramState(); }
+
+private:
+    TUnexpectedMessageNotifier FNotifier;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -20,7 +70,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
-    QApplication app(argc, argv);
+    TTestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TProgramStateListener);
     return RUN_ALL_TESTS();
 }

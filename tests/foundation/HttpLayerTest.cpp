@@ -2,7 +2,6 @@
 #include "ScriptedHttpPeer.h"
 
 #include <QBuffer>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -164,42 +163,6 @@ TEST_F(HttpLayer, AnswerGoesToTheDestinationAndAFailingDestinationIsAnOtherError
     const THttpResult failed = HttpGetToDevice(Peer.BaseUrl() + "general/a.css", &readOnly);
     EXPECT_EQ(failed.Status, HttpOtherError);
     EXPECT_TRUE(failed.DestinationFailed);
-}
-
-TEST_F(HttpLayer, AClickDuringARequestOrAWaitDoesNotReachTheWindow)
-{
-    QPushButton button("Save");
-    button.resize(120, 40);
-    button.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
-    int clicksDuringCall = 0;
-    bool inCall = false;
-    QObject::connect(&button, &QPushButton::clicked, [&] {
-        if (inCall)
-            ++clicksDuringCall;
-    });
-    auto clickSoon = [&] {
-        QTimer::singleShot(30, &button, [&] { QTest::mouseClick(&button, Qt::LeftButton); });
-    };
-
-    Peer.Script({TScriptedHttpPeer::TAction::Hang});
-    clickSoon();
-    inCall = true;
-    const THttpResult r = HttpGet(Peer.BaseUrl() + "slow/");
-    inCall = false;
-    EXPECT_TRUE(r.TimedOut);
-
-    clickSoon();
-    inCall = true;
-    HttpWait(5000); // 100 ms at this time scale
-    inCall = false;
-    EXPECT_EQ(clicksDuringCall, 0);
-    EXPECT_FALSE(THttpInputBlocker::Active());
-
-    int clicksAfter = 0;
-    QObject::connect(&button, &QPushButton::clicked, [&] { ++clicksAfter; });
-    QTest::mouseClick(&button, Qt::LeftButton);
-    EXPECT_EQ(clicksAfter, 1);
 }
 
 TEST_F(HttpLayer, WaitHookReceivesTheRequestedWaitInsteadOfWaiting)

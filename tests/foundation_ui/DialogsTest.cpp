@@ -1,7 +1,7 @@
 #include "TestFiles.h"
 #include "ModalAnswerer.h"
 #include "RecordingNotifier.h"
-#include "VCLRoutines.h"
+#include "VCLRoutinesWidgets.h"
 
 #include "Lynvale.Common.Classes.h"
 #include "PreferencesObj.h"

@@ -7,7 +7,7 @@
 #include "frmMemoDlg.h"
 #include "frmPickString.h"
 #include "uInputDate.h"
-#include "uNameConflictForm.h"
+#include "uNameConflictFormWidgets.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -359,6 +359,7 @@ TEST(ResolveNameConflict, ValidationMessagesReachTheUser)
 
 TEST(ResolveNameConflict, DefaultAskerIsTheDialog)
 {
+    InstallNameConflictForm();
     TModalDriver driver([](QDialog* shown) {
         auto* form = qobject_cast<TfrmNameConflict*>(shown);
         ASSERT_NE(form, nullptr);

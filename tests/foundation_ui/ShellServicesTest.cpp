@@ -5,6 +5,8 @@
 #include "ShellServices.h"
 #include "uServerAddresses.h"
 
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 TEST(ShellServices, StandAloneAnswersWithoutAShell)

@@ -104,9 +104,9 @@ TEST_F(FeedCollectionTest, FirstFreeUserFeedIDIsOneBelowTheLowestHeldID)
 
 TEST_F(FeedCollectionTest, FirstFreeFeedNameLooksAtTheWorkingCollection)
 {
-    GFeedCollection = std::make_shared<TFeedCollection>();
+    GFeedCollection() = std::make_shared<TFeedCollection>();
     for (const char* name : {"Hay", "Hay 2", "Oats", "Oats1", "123", "My feed"})
-        GFeedCollection->SetFeedProperties(GFeedCollection->FeedPropertyCount() + 1,
+        GFeedCollection()->SetFeedProperties(GFeedCollection()->FeedPropertyCount() + 1,
                                            std::make_shared<TFeedProperties>(0, 0, name, hay,
                                                                              ownersource, QDateTime()));
     TFeedCollection other;  // asked on another collection: the working one decides
@@ -126,11 +126,11 @@ TEST_F(FeedCollectionTest, FirstFreeFeedNameLooksAtTheWorkingCollection)
     // Nothing left of the name: the translated "my feed" text, numbered while taken.
     const QString myFeed = TranslateText("MyFeedTxt");
     EXPECT_EQ(other.GetFirstFreeFeedName("123"), myFeed);
-    GFeedCollection->SetFeedProperties(99, std::make_shared<TFeedProperties>(99, 0, myFeed, hay, ownersource, QDateTime()));
+    GFeedCollection()->SetFeedProperties(99, std::make_shared<TFeedProperties>(99, 0, myFeed, hay, ownersource, QDateTime()));
     EXPECT_EQ(other.GetFirstFreeFeedName("123"), myFeed + "1");
 
     // Without a working collection every name is free.
-    GFeedCollection.reset();
+    GFeedCollection().reset();
     EXPECT_EQ(other.GetFirstFreeFeedName("Hay"), "Hay");
 }
 
@@ -179,9 +179,9 @@ TEST_F(FeedCollectionTest, ReportsDescribeTheWorkingCollection)
 {
     TFeedCollection other;
     EXPECT_TRUE(other.FeedCollectionReportText().contains("Feeds downloaded: 0\r\n"));
-    GFeedCollection = std::make_shared<TFeedCollection>();
-    GFeedCollection->AddFeed(-1, MakeTestFeed(-1, "Own", HayValues()));
-    GFeedCollection->AddFeed(5, MakeTestFeed(5, "Bought", HayValues()));
+    GFeedCollection() = std::make_shared<TFeedCollection>();
+    GFeedCollection()->AddFeed(-1, MakeTestFeed(-1, "Own", HayValues()));
+    GFeedCollection()->AddFeed(5, MakeTestFeed(5, "Bought", HayValues()));
     other.ReportFeedCollection();
     ASSERT_EQ(notifier.Messages.size(), 1);
     EXPECT_EQ(notifier.Messages[0], "FeedCollection booted\r\nFeeds downloaded: 2\r\nFeedProperties: 2\r\n\r\n"
@@ -249,16 +249,16 @@ TEST_F(FeedCollectionTest, OfflineLookupAsksTheOwnFeedsFirstThenTheOfflineCollec
     EXPECT_EQ(import.GetFeed(5), own);
     EXPECT_EQ(import.GetFeed(6), nullptr);
 
-    GOfflineFeedCollection = std::make_shared<TFeedCollection>();
+    GOfflineFeedCollection() = std::make_shared<TFeedCollection>();
     TFeedPtr offline5 = MakeTestFeed(5, "Offline oats", OatsValues());
     TFeedPtr offline6 = MakeTestFeed(6, "Offline barley", OatsValues());
-    GOfflineFeedCollection->AddFeed(5, offline5);
-    GOfflineFeedCollection->AddFeed(6, offline6);
+    GOfflineFeedCollection()->AddFeed(5, offline5);
+    GOfflineFeedCollection()->AddFeed(6, offline6);
 
     EXPECT_EQ(import.GetFeed(5), own);
     EXPECT_EQ(import.GetFeed(6), offline6);
     EXPECT_EQ(import.GetFeed(7), nullptr);
-    EXPECT_EQ(GOfflineFeedCollection->GetFeed(6), offline6);
+    EXPECT_EQ(GOfflineFeedCollection()->GetFeed(6), offline6);
     EXPECT_TRUE(notifier.Messages.isEmpty());
 }
 

@@ -178,7 +178,7 @@ TEST(FeedListCollectionTest, OtherDocumentsAndDamagedFiles)
 
 TEST(FeedSortDictTest, HoldsTheListsKnownFeedsWithTheirGroups)
 {
-    GFeedCollection = std::make_shared<TFeedCollection>();
+    GFeedCollection() = std::make_shared<TFeedCollection>();
     const struct {
         int id;
         const char* name;
@@ -188,7 +188,7 @@ TEST(FeedSortDictTest, HoldsTheListsKnownFeedsWithTheirGroups)
                  {11, "Remedy", medical, 3}};
     TFeedList list(QStringLiteral("Tree"));
     for (const auto& k : known) {
-        GFeedCollection->SetFeedProperties(
+        GFeedCollection()->SetFeedProperties(
             k.id, std::make_shared<TFeedProperties>(k.id, 6, QString::fromLatin1(k.name), k.type, guaranty, QDateTime()));
         list.Add(k.id, std::make_unique<TFeedInfo>());
     }

@@ -204,10 +204,10 @@ std::shared_ptr<TFeed> NamedFeed(int id, const QString& name, TFeedType type, do
 // that knows all three; the file's name.
 QString WriteRationExport()
 {
-    GFeedCollection = std::make_shared<TFeedCollection>();
-    GFeedCollection->AddFeed(2001, NamedFeed(2001, QStringLiteral("Timothy hay"), hay, 86.5, 3.2));
-    GFeedCollection->AddFeed(-1, NamedFeed(-1, QStringLiteral("Bob's oats"), grain, 88.0, 0.8));
-    GFeedCollection->AddFeed(-2, NamedFeed(-2, QStringLiteral("Bob's haylage"), haylage, 55.0, 2.2));
+    GFeedCollection() = std::make_shared<TFeedCollection>();
+    GFeedCollection()->AddFeed(2001, NamedFeed(2001, QStringLiteral("Timothy hay"), hay, 86.5, 3.2));
+    GFeedCollection()->AddFeed(-1, NamedFeed(-1, QStringLiteral("Bob's oats"), grain, 88.0, 0.8));
+    GFeedCollection()->AddFeed(-2, NamedFeed(-2, QStringLiteral("Bob's haylage"), haylage, 55.0, 2.2));
     TFeedList ration(QStringLiteral("Bob's ration"));
     ration.Add(2001, std::make_unique<TFeedInfo>(6.0, 0.4));
     ration.Add(-1, std::make_unique<TFeedInfo>(1.5, 0.9));
@@ -237,10 +237,10 @@ protected:
     // feed of their own under the number -1.
     void FreshWorkingCollection()
     {
-        GFeedCollection = std::make_shared<TFeedCollection>();
-        GFeedCollection->AddFeed(2001, NamedFeed(2001, QStringLiteral("Timothy hay"), hay, 86.5, 3.2));
-        GFeedCollection->AddFeed(-1, NamedFeed(-1, QStringLiteral("My carrots"), roots, 12.0, 0.4));
-        GOfflineUserFeedCollection = std::make_shared<TFeedCollection>();
+        GFeedCollection() = std::make_shared<TFeedCollection>();
+        GFeedCollection()->AddFeed(2001, NamedFeed(2001, QStringLiteral("Timothy hay"), hay, 86.5, 3.2));
+        GFeedCollection()->AddFeed(-1, NamedFeed(-1, QStringLiteral("My carrots"), roots, 12.0, 0.4));
+        GOfflineUserFeedCollection() = std::make_shared<TFeedCollection>();
     }
 
     TFeedTestEnvironment FEnvironment;
@@ -268,7 +268,7 @@ TEST_F(FeedListImportTest, ExportFileCarriesTheListWithItsFeedsPerKgDryMatter)
             EXPECT_NEAR(feed->GetNutrient(QStringLiteral("Calcium"))->Value(), 2.2 * 100 / 55, 0.001);
         }
     // The working collection's own feeds are not converted.
-    EXPECT_DOUBLE_EQ(GFeedCollection->FeedDict().at(-2)->GetNutrient(QStringLiteral("Calcium"))->Value(), 2.2);
+    EXPECT_DOUBLE_EQ(GFeedCollection()->FeedDict().at(-2)->GetNutrient(QStringLiteral("Calcium"))->Value(), 2.2);
 
     TFeedList plain(QStringLiteral("Plain"));
     ASSERT_TRUE(SaveFeedListToFile(plain, FeedListFileName(plain)));
@@ -291,28 +291,28 @@ TEST_F(FeedListImportTest, OfflineImportGivesFreeLocalIdsAndNeverTakesAnotherFee
     ASSERT_EQ(imported.Count(), 3);
     EXPECT_DOUBLE_EQ(imported.GetKilo(2001), 6.0);
     // My carrots keep -1; Bob's two feeds get -2 and -3.
-    EXPECT_EQ(GFeedCollection->FeedDict().at(-1)->FeedName(), QStringLiteral("My carrots"));
+    EXPECT_EQ(GFeedCollection()->FeedDict().at(-1)->FeedName(), QStringLiteral("My carrots"));
     QStringList names;
     for (const int id : imported.FeedIDs()) {
         if (id == 2001)
             continue;
         EXPECT_LT(id, -1);
-        ASSERT_TRUE(GFeedCollection->HasFeedProperty(id)) << id;
-        names << GFeedCollection->FeedDict().at(id)->FeedName();
-        EXPECT_TRUE(GOfflineUserFeedCollection->IsFeedIDInFeedDictionary(id));
+        ASSERT_TRUE(GFeedCollection()->HasFeedProperty(id)) << id;
+        names << GFeedCollection()->FeedDict().at(id)->FeedName();
+        EXPECT_TRUE(GOfflineUserFeedCollection()->IsFeedIDInFeedDictionary(id));
     }
     names.sort();
     EXPECT_EQ(names, (QStringList{"Bob's haylage", "Bob's oats"}));
     const TFeedInfo* oats = nullptr;
     for (const int id : imported.FeedIDs())
-        if (id < 0 && GFeedCollection->FeedDict().at(id)->FeedName() == QStringLiteral("Bob's oats"))
+        if (id < 0 && GFeedCollection()->FeedDict().at(id)->FeedName() == QStringLiteral("Bob's oats"))
             oats = imported.GetInfo(id);
     ASSERT_TRUE(oats);
     EXPECT_DOUBLE_EQ(oats->Kilo(), 1.5);
     // Held per kg feed again in the working collection.
     for (const int id : imported.FeedIDs())
-        if (id < 0 && GFeedCollection->FeedDict().at(id)->FeedName() == QStringLiteral("Bob's haylage")) {
-            EXPECT_NEAR(GFeedCollection->FeedDict().at(id)->GetNutrient(QStringLiteral("Calcium"))->Value(), 2.2,
+        if (id < 0 && GFeedCollection()->FeedDict().at(id)->FeedName() == QStringLiteral("Bob's haylage")) {
+            EXPECT_NEAR(GFeedCollection()->FeedDict().at(id)->GetNutrient(QStringLiteral("Calcium"))->Value(), 2.2,
                         0.001);
         }
 }
@@ -329,7 +329,7 @@ TEST_F(FeedListImportTest, ImportOfKnownFeedsUploadsNothingAndKeepsTheIds)
     ImportFromXMLExportFile(imported, fileName);
     EXPECT_EQ(imported.FeedIDs(), (QList<int>{-2, -1, 2001}));
     EXPECT_EQ(imported.ServerID(), 0);
-    EXPECT_EQ(GFeedCollection->FeedCount(), 3);
+    EXPECT_EQ(GFeedCollection()->FeedCount(), 3);
     EXPECT_TRUE(server.LogLines().filter(QStringLiteral("userfeed_add")).isEmpty());
 }
 
@@ -353,10 +353,10 @@ TEST_F(FeedListImportTest, OnlineImportUploadsTheUnknownFeedsAndRenumbers)
     EXPECT_FALSE(imported.HasFeedID(-2));
     for (const int id : imported.FeedIDs()) {
         EXPECT_NE(id, -1);
-        EXPECT_TRUE(GFeedCollection->IsFeedIDInFeedDictionary(id)) << id;
+        EXPECT_TRUE(GFeedCollection()->IsFeedIDInFeedDictionary(id)) << id;
     }
-    EXPECT_EQ(GFeedCollection->FeedDict().at(-1)->FeedName(), QStringLiteral("My carrots"));
-    EXPECT_TRUE(GOfflineUserFeedCollection->FeedDict().empty());
+    EXPECT_EQ(GFeedCollection()->FeedDict().at(-1)->FeedName(), QStringLiteral("My carrots"));
+    EXPECT_TRUE(GOfflineUserFeedCollection()->FeedDict().empty());
 }
 
 TEST_F(FeedListImportTest, ImportOfOtherOrDamagedFilesSaysSoAndChangesNothing)
@@ -380,9 +380,9 @@ TEST_F(FeedListImportTest, ImportOfOtherOrDamagedFilesSaysSoAndChangesNothing)
 TEST_F(FeedListImportTest, MirrorUndoesChangesAndWithdrawsNewUserFeeds)
 {
     FreshWorkingCollection();
-    GUserFeedCollection = std::make_shared<TFeedCollection>();
-    GUserFeedCollection->AddFeed(-5, NamedFeed(-5, QStringLiteral("Kept own"), hay, 85.0, 3.0));
-    GUserFeedCollection->AddFeed(-9, NamedFeed(-9, QStringLiteral("Made in the window"), hay, 85.0, 3.0));
+    GUserFeedCollection() = std::make_shared<TFeedCollection>();
+    GUserFeedCollection()->AddFeed(-5, NamedFeed(-5, QStringLiteral("Kept own"), hay, 85.0, 3.0));
+    GUserFeedCollection()->AddFeed(-9, NamedFeed(-9, QStringLiteral("Made in the window"), hay, 85.0, 3.0));
     TFeedList list(QStringLiteral("Winter"));
     list.Add(2001, std::make_unique<TFeedInfo>(6.0, 0.4));
     list.Add(-5, std::make_unique<TFeedInfo>(1.0, 0.0));
@@ -394,8 +394,8 @@ TEST_F(FeedListImportTest, MirrorUndoesChangesAndWithdrawsNewUserFeeds)
     list.Add(-9, std::make_unique<TFeedInfo>(2.0, 0.0));
     ReloadMirrorXML(list);
     EXPECT_EQ(FeedListAsXMLText(list), saved);
-    EXPECT_FALSE(GUserFeedCollection->IsFeedIDInFeedDictionary(-9));
-    EXPECT_TRUE(GUserFeedCollection->IsFeedIDInFeedDictionary(-5));
+    EXPECT_FALSE(GUserFeedCollection()->IsFeedIDInFeedDictionary(-9));
+    EXPECT_TRUE(GUserFeedCollection()->IsFeedIDInFeedDictionary(-5));
 
     DeleteMirrorXMLFile(list);
     list.GetInfo(2001)->SetKilo(1.0);
@@ -413,9 +413,9 @@ TEST_F(FeedListImportTest, BackupImportReusesCompatibleUserFeedsAndGivesOthersFr
 {
     const QString fileName = WriteRationExport();
     FreshWorkingCollection();
-    GUserFeedCollection = std::make_shared<TFeedCollection>();
+    GUserFeedCollection() = std::make_shared<TFeedCollection>();
     // The same oats as in the backup, kept here under -7.
-    GUserFeedCollection->AddFeed(-7, NamedFeed(-7, QStringLiteral("Bob's oats"), grain, 88.0, 0.8));
+    GUserFeedCollection()->AddFeed(-7, NamedFeed(-7, QStringLiteral("Bob's oats"), grain, 88.0, 0.8));
     QDomDocument document;
     ASSERT_TRUE(document.setContent(ReadFileBytes(fileName)));
 
@@ -428,9 +428,9 @@ TEST_F(FeedListImportTest, BackupImportReusesCompatibleUserFeedsAndGivesOthersFr
     for (const int id : restored.FeedIDs())
         if (id != 2001 && id != -7) {
             EXPECT_LT(id, -7);  // below every local ID
-            EXPECT_EQ(GUserFeedCollection->FeedDict().at(id)->FeedName(), QStringLiteral("Bob's haylage"));
+            EXPECT_EQ(GUserFeedCollection()->FeedDict().at(id)->FeedName(), QStringLiteral("Bob's haylage"));
         }
-    EXPECT_EQ(GFeedCollection->FeedDict().at(-1)->FeedName(), QStringLiteral("My carrots"));
+    EXPECT_EQ(GFeedCollection()->FeedDict().at(-1)->FeedName(), QStringLiteral("My carrots"));
     EXPECT_TRUE(FEnvironment.Notifier.Messages.size() <= 1);  // only the export's own message
 }
 
@@ -438,7 +438,7 @@ TEST_F(FeedListImportTest, BackupImportWithoutUserFeedCollectionKeepsTheFeedsAsO
 {
     const QString fileName = WriteRationExport();
     FreshWorkingCollection();
-    GOfflineUserFeedCollection->SetCollFileName(TPreferences::OffLineFolder() +
+    GOfflineUserFeedCollection()->SetCollFileName(TPreferences::OffLineFolder() +
                                                 QStringLiteral("OffLineUserFeedCollection.xml"));
     QDomDocument document;
     ASSERT_TRUE(document.setContent(ReadFileBytes(fileName)));
@@ -450,9 +450,9 @@ TEST_F(FeedListImportTest, BackupImportWithoutUserFeedCollectionKeepsTheFeedsAsO
         if (id == 2001)
             continue;
         EXPECT_LT(id, -1);
-        EXPECT_TRUE(GFeedCollection->IsFeedIDInFeedDictionary(id)) << id;
-        EXPECT_TRUE(GOfflineUserFeedCollection->IsFeedIDInFeedDictionary(id)) << id;
+        EXPECT_TRUE(GFeedCollection()->IsFeedIDInFeedDictionary(id)) << id;
+        EXPECT_TRUE(GOfflineUserFeedCollection()->IsFeedIDInFeedDictionary(id)) << id;
     }
-    EXPECT_EQ(GFeedCollection->FeedDict().at(-1)->FeedName(), QStringLiteral("My carrots"));
-    EXPECT_EQ(ReadFeedCollectionFile(GOfflineUserFeedCollection->CollFileName()).size(), 2u);
+    EXPECT_EQ(GFeedCollection()->FeedDict().at(-1)->FeedName(), QStringLiteral("My carrots"));
+    EXPECT_EQ(ReadFeedCollectionFile(GOfflineUserFeedCollection()->CollFileName()).size(), 2u);
 }

@@ -26,7 +26,7 @@ protected:
                                           TFeedSource source = guaranty, double dryMatter = 88.0)
     {
         auto feed = MakeFeed(id, name, type, brandID, source, dryMatter);
-        GFeedCollection->AddFeed(id, feed);
+        GFeedCollection()->AddFeed(id, feed);
         return feed;
     }
 
@@ -40,15 +40,15 @@ protected:
 private:
     void InstallCollection()
     {
-        FSavedCollection = GFeedCollection;
-        FSavedOffline = GOfflineFeedCollection;
-        GFeedCollection = std::make_shared<TFeedCollection>();
-        GOfflineFeedCollection = GFeedCollection;
+        FSavedCollection = GFeedCollection();
+        FSavedOffline = GOfflineFeedCollection();
+        GFeedCollection() = std::make_shared<TFeedCollection>();
+        GOfflineFeedCollection() = GFeedCollection();
     }
     void RemoveCollection()
     {
-        GFeedCollection = FSavedCollection;
-        GOfflineFeedCollection = FSavedOffline;
+        GFeedCollection() = FSavedCollection;
+        GOfflineFeedCollection() = FSavedOffline;
     }
 
     std::shared_ptr<TFeedCollection> FSavedCollection;

@@ -168,7 +168,7 @@ TEST_F(FeedListReportsTest, RationNutrientRatio)
     EXPECT_EQ(RationNutrientRatio(list, QStringLiteral("Calcium"), QStringLiteral("Phosphorus")), 0.0);
     EXPECT_EQ(RationNutrientRatioText(list, QStringLiteral("Calcium"), QStringLiteral("Phosphorus")),
               QStringLiteral("Calcium/Phosphorus Ratio = 0.0 g/g"));
-    SetValue(*GFeedCollection->GetFeed(1), QStringLiteral("Phosphorus"), 2.0);
+    SetValue(*GFeedCollection()->GetFeed(1), QStringLiteral("Phosphorus"), 2.0);
     EXPECT_DOUBLE_EQ(RationNutrientRatio(list, QStringLiteral("Calcium"), QStringLiteral("Phosphorus")), 1.5);
 }
 

@@ -119,10 +119,10 @@ TEST_F(FeedListTextsTest, DiagnosticReports)
                                                 "   Meals   \r\n"));
 
     // Without a working collection no entry line is written.
-    const std::shared_ptr<TFeedCollection> working = GFeedCollection;
-    GFeedCollection.reset();
+    const std::shared_ptr<TFeedCollection> working = GFeedCollection();
+    GFeedCollection().reset();
     EXPECT_EQ(ReportInfos(list), QString());
-    GFeedCollection = working;
+    GFeedCollection() = working;
 
     QStringList report{QStringLiteral("kept")};
     TestReport(list, report);

@@ -56,7 +56,7 @@ const TSampleFeed SampleFeeds[] = {
 class TSampleCollection {
 public:
     explicit TSampleCollection(int setupCountry = 44)
-        : FSavedCollection(GFeedCollection), FSavedSetup(std::move(GUserRequirementSetup()))
+        : FSavedCollection(GFeedCollection()), FSavedSetup(std::move(GUserRequirementSetup()))
     {
         auto collection = std::make_shared<TFeedCollection>();
         collection->SetFeedsExpressedPerKgDM(false);
@@ -75,12 +75,12 @@ public:
                                                               nsAnalysed));
             collection->AddFeed(s.ID, feed);
         }
-        GFeedCollection = collection;
+        GFeedCollection() = collection;
         GUserRequirementSetup() = CreateUserRequirementSetup(setupCountry);
     }
     ~TSampleCollection()
     {
-        GFeedCollection = FSavedCollection;
+        GFeedCollection() = FSavedCollection;
         GUserRequirementSetup() = std::move(FSavedSetup);
     }
 
@@ -447,11 +447,11 @@ TEST(FeedListFeedsTest, CreateTestList)
     EXPECT_DOUBLE_EQ(list->GetPrice(102), 255.0);
 
     // Fewer feeds give fewer entries; no collection gives an empty list.
-    GFeedCollection = std::make_shared<TFeedCollection>();
-    GFeedCollection->AddFeed(2147483000, std::make_shared<TFeed>());
-    GFeedCollection->AddFeed(-4, std::make_shared<TFeed>());
+    GFeedCollection() = std::make_shared<TFeedCollection>();
+    GFeedCollection()->AddFeed(2147483000, std::make_shared<TFeed>());
+    GFeedCollection()->AddFeed(-4, std::make_shared<TFeed>());
     EXPECT_EQ(TFeedList::CreateTest()->FeedIDs(), QList<int>{2147483000});
-    GFeedCollection.reset();
+    GFeedCollection().reset();
     EXPECT_EQ(TFeedList::CreateTest()->Count(), 0);
 }
 
@@ -556,7 +556,7 @@ TEST(FeedListCompletenessTest, AnEmptyOrMissingCatalogueRemovesNothing)
     TSampleCollection sample;
     TRecordingNotifier notifier;
     for (bool missing : {false, true}) {
-        GFeedCollection = missing ? nullptr : std::make_shared<TFeedCollection>();
+        GFeedCollection() = missing ? nullptr : std::make_shared<TFeedCollection>();
         TFeedList list;
         list.Add(-3, Info(1.0));
         list.Add(101, Info(2.0));
@@ -581,7 +581,7 @@ TEST(FeedListCompletenessTest, AnEmptyOrMissingCatalogueRemovesNothing)
 TEST(FeedListCompletenessTest, RepresentingCollections)
 {
     TSampleCollection sample;
-    const TFeedCollection* collection = GFeedCollection.get();
+    const TFeedCollection* collection = GFeedCollection().get();
     TFeedList list;
     list.Add(500, Info(1.0));
     list.RepresentFeedsInFeedCollection(collection);
@@ -653,7 +653,7 @@ TEST(FeedListCompletenessTest, CalculatorWithAnEmptyCatalogueRemovesNothing)
     TSampleCollection sample;
     TRecordingNotifier notifier;
     TRecordingFeedListWindows windows;
-    GFeedCollection = std::make_shared<TFeedCollection>();
+    GFeedCollection() = std::make_shared<TFeedCollection>();
     TFeedList list(QStringLiteral("Mix"));
     list.Add(101, Info(1.0));
     list.ShowfrmFeedCalculator();
@@ -677,7 +677,7 @@ TEST(FeedListStandInTest, RationFeedsAreDownloadedOnFirstUse)
         server.UseForClient();
         auto collection = std::make_shared<TFeedCollection>();
         ASSERT_TRUE(collection->PopulateUserFeedPropertiesDictionary(TestUser));
-        GFeedCollection = collection;
+        GFeedCollection() = collection;
 
         TFeedList ration;
         ration.Add(3001, Info(8.0)); // meadow hay, 86 % DM, 4 g calcium per kg DM

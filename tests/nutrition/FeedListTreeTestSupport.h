@@ -15,7 +15,7 @@ public:
     TSampleFeedListWorld()
     {
         ResetFeedCollections();
-        GFeedCollection = std::make_shared<TFeedCollection>();
+        GFeedCollection() = std::make_shared<TFeedCollection>();
         const QString generic = QStringLiteral("GENERIC%1").arg(TPreferences::ActiveCountry());
         GBrands().Clear();
         GBrands().AddBrand(GenericBrand, std::make_unique<TBrand>(GenericBrand, generic));
@@ -44,7 +44,7 @@ public:
 private:
     void Add(int id, const QString& name, TFeedType type, int brand)
     {
-        GFeedCollection->SetFeedProperties(
+        GFeedCollection()->SetFeedProperties(
             id, std::make_shared<TFeedProperties>(id, brand, name, type, guaranty, QDateTime()));
         List.Add(id, std::make_unique<TFeedInfo>(1.0, 0.0));
     }

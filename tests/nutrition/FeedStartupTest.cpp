@@ -195,9 +195,9 @@ TEST(FeedStartupNamesTest, AtMostThirtyNamesAreShown)
 TEST_F(FeedStartupTest, GlobalFeedNamesTextOfTheCatalogue)
 {
     EXPECT_TRUE(GlobalFeedNamesText().isEmpty()); // no global collection
-    GGlobalFeedCollection = std::make_shared<TFeedCollection>();
+    GGlobalFeedCollection() = std::make_shared<TFeedCollection>();
     for (int id = 1; id <= 31; ++id)
-        GGlobalFeedCollection->SetFeedProperties(
+        GGlobalFeedCollection()->SetFeedProperties(
             id, std::make_shared<TFeedProperties>(id, 5, QStringLiteral("Feed %1").arg(id), hay, guaranty,
                                                   QDateTime()));
     const QStringList lines = GlobalFeedNamesText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
@@ -210,31 +210,31 @@ TEST_F(FeedStartupTest, GlobalFeedNamesTextOfTheCatalogue)
 TEST_F(FeedStartupTest, OfflineStartMakesTheOfflineFileTheWorkingCollection)
 {
     PlaceOfflineFile();
-    GFeedCollection = std::make_shared<TFeedCollection>(); // one built earlier goes
+    GFeedCollection() = std::make_shared<TFeedCollection>(); // one built earlier goes
     ASSERT_TRUE(LoadOfflineFeedCollection());
-    ASSERT_NE(GOfflineFeedCollection, nullptr);
-    EXPECT_EQ(GFeedCollection, GOfflineFeedCollection);
-    EXPECT_EQ(GOfflineFeedCollection->CollFileName(), OfflineFeedCollectionFileName());
-    EXPECT_EQ(GFeedCollection->FeedCount(), 2);
-    const TFeedPtr oats = GFeedCollection->GetFeed(7002);
+    ASSERT_NE(GOfflineFeedCollection(), nullptr);
+    EXPECT_EQ(GFeedCollection(), GOfflineFeedCollection());
+    EXPECT_EQ(GOfflineFeedCollection()->CollFileName(), OfflineFeedCollectionFileName());
+    EXPECT_EQ(GFeedCollection()->FeedCount(), 2);
+    const TFeedPtr oats = GFeedCollection()->GetFeed(7002);
     ASSERT_NE(oats, nullptr);
     EXPECT_EQ(oats->FeedName(), QStringLiteral("Stored oats"));
-    EXPECT_NE(GFeedCollection->GetFeedProperties(7001), nullptr);
+    EXPECT_NE(GFeedCollection()->GetFeedProperties(7001), nullptr);
     EXPECT_TRUE(ExitCodes.isEmpty());
     EXPECT_TRUE(Notifier.Messages.isEmpty());
 }
 
 TEST_F(FeedStartupTest, OfflineStartWithoutTheFileSaysSoAndEndsWithAFailureCode)
 {
-    GOfflineFeedCollection = std::make_shared<TFeedCollection>();
+    GOfflineFeedCollection() = std::make_shared<TFeedCollection>();
     EXPECT_FALSE(LoadOfflineFeedCollection());
     EXPECT_EQ(ExitCodes, QList<int>{1});
     ASSERT_EQ(Notifier.Messages.size(), 1);
     EXPECT_TRUE(Notifier.Messages.first().startsWith(
         QStringLiteral("Lynvale can not find the Offline feed database\n"
                        "Please restart Lynvale with internet access and prepare for working Offline\n")));
-    EXPECT_EQ(GOfflineFeedCollection, nullptr);
-    EXPECT_EQ(GFeedCollection, nullptr);
+    EXPECT_EQ(GOfflineFeedCollection(), nullptr);
+    EXPECT_EQ(GFeedCollection(), nullptr);
 }
 
 TEST_F(FeedStartupTest, OfflineStartWithADamagedFileGoesOnWithAnEmptyCollection)
@@ -244,8 +244,8 @@ TEST_F(FeedStartupTest, OfflineStartWithADamagedFileGoesOnWithAnEmptyCollection)
     file.write("<FeedCollection><Feed><FeedName>cut");
     file.close();
     ASSERT_TRUE(LoadOfflineFeedCollection());
-    ASSERT_NE(GFeedCollection, nullptr);
-    EXPECT_EQ(GFeedCollection->FeedCount(), 0);
+    ASSERT_NE(GFeedCollection(), nullptr);
+    EXPECT_EQ(GFeedCollection()->FeedCount(), 0);
     EXPECT_FALSE(Notifier.Messages.isEmpty()); // the reader reported it
     EXPECT_TRUE(ExitCodes.isEmpty());
 }
@@ -264,20 +264,20 @@ TEST_F(FeedStartupTest, PreparationWritesEveryCatalogueFeedToTheOfflineFile)
     const int n = CatalogueSize();
     ASSERT_EQ(n, SampleFeedCount);
     auto working = std::make_shared<TFeedCollection>();
-    GFeedCollection = working;
+    GFeedCollection() = working;
 
     ASSERT_TRUE(PrepareOfflineFeedCollection());
-    EXPECT_EQ(GFeedCollection, working); // the working collection stays
-    ASSERT_NE(GOfflineFeedCollection, nullptr);
-    EXPECT_EQ(GOfflineFeedCollection->FeedCount(), n);
+    EXPECT_EQ(GFeedCollection(), working); // the working collection stays
+    ASSERT_NE(GOfflineFeedCollection(), nullptr);
+    EXPECT_EQ(GOfflineFeedCollection()->FeedCount(), n);
     EXPECT_TRUE(IsFeedCollectionFile(OfflineFeedCollectionFileName()));
     EXPECT_TRUE(HasSavedEncryptedCollectionFile(OfflineFeedCollectionFileName()));
 
     // The file alone gives the same feeds at the next offline start.
     SetServerOnline(false);
     ASSERT_TRUE(LoadOfflineFeedCollection());
-    EXPECT_EQ(GFeedCollection->FeedCount(), n);
-    const TFeedPtr feed = GFeedCollection->GetFeed(8011);
+    EXPECT_EQ(GFeedCollection()->FeedCount(), n);
+    const TFeedPtr feed = GFeedCollection()->GetFeed(8011);
     ASSERT_NE(feed, nullptr);
     EXPECT_EQ(feed->FeedName(), QStringLiteral("Sample feed 11"));
 
@@ -313,14 +313,14 @@ TEST_F(FeedStartupTest, AFailedOrGarbledPreparationKeepsTheStoredOfflineFile)
         SCOPED_TRACE(c.Name);
         const QByteArray stored = PlaceOfflineFile();
         auto previous = std::make_shared<TFeedCollection>();
-        GOfflineFeedCollection = previous;
+        GOfflineFeedCollection() = previous;
         Notifier.Messages.clear();
         ASSERT_TRUE(Server->ClearFaults());
         ASSERT_TRUE(Server->AddFault(c.Fault));
 
         EXPECT_FALSE(PrepareOfflineFeedCollection());
         EXPECT_EQ(ReadFileBytes(OfflineFeedCollectionFileName()), stored);
-        EXPECT_EQ(GOfflineFeedCollection, previous);
+        EXPECT_EQ(GOfflineFeedCollection(), previous);
         ASSERT_FALSE(Notifier.Messages.isEmpty());
         EXPECT_TRUE(Notifier.Messages.last().contains(TranslateText("OfflineFeedsNotPreparedTxt")));
     }
@@ -333,7 +333,7 @@ TEST_F(FeedStartupTest, PreparationWithAFewFailedDownloadsLeavesGaps)
     const int n = CatalogueSize();
     ASSERT_TRUE(Server->AddFault(QStringLiteral("feed/userget/:3:status=500")));
     ASSERT_TRUE(PrepareOfflineFeedCollection());
-    EXPECT_EQ(GOfflineFeedCollection->FeedCount(), n - 3);
+    EXPECT_EQ(GOfflineFeedCollection()->FeedCount(), n - 3);
     EXPECT_EQ(static_cast<int>(ReadFeedCollectionFile(OfflineFeedCollectionFileName()).size()), n - 3);
     EXPECT_EQ(Notifier.Messages.size(), 3); // one per failed download
 }
@@ -344,15 +344,15 @@ TEST_F(FeedStartupTest, GlobalCollectionIsFetchedSavedAndReadBack)
 {
     StartServer();
     InitGlobalFeedCollection();
-    ASSERT_NE(GGlobalFeedCollection, nullptr);
-    const int count = GGlobalFeedCollection->FeedCount();
+    ASSERT_NE(GGlobalFeedCollection(), nullptr);
+    const int count = GGlobalFeedCollection()->FeedCount();
     ASSERT_EQ(count, SampleFeedCount);
     EXPECT_TRUE(VarnholdUpdateDone());
-    EXPECT_EQ(GGlobalFeedCollection->CollFileName(), GlobalFeedCollectionFileName());
-    EXPECT_TRUE(GGlobalFeedCollection->FeedsExpressedPerKgDM());
-    EXPECT_EQ(GGlobalFeedCollection->FeedPropertyCount(), count);
-    ASSERT_FALSE(GGlobalFeedCollection->ReportList.isEmpty());
-    EXPECT_TRUE(GGlobalFeedCollection->ReportList.last().startsWith(
+    EXPECT_EQ(GGlobalFeedCollection()->CollFileName(), GlobalFeedCollectionFileName());
+    EXPECT_TRUE(GGlobalFeedCollection()->FeedsExpressedPerKgDM());
+    EXPECT_EQ(GGlobalFeedCollection()->FeedPropertyCount(), count);
+    ASSERT_FALSE(GGlobalFeedCollection()->ReportList.isEmpty());
+    EXPECT_TRUE(GGlobalFeedCollection()->ReportList.last().startsWith(
         QStringLiteral("FeedCollection has %1 feeds AFTER VarnholdUPDATE\r").arg(count)));
     EXPECT_TRUE(HasSavedEncryptedCollectionFile(GlobalFeedCollectionFileName()));
     EXPECT_GE(Progress.Hidden, 1);
@@ -362,9 +362,9 @@ TEST_F(FeedStartupTest, GlobalCollectionIsFetchedSavedAndReadBack)
     // written and the flag says no feeds were fetched.
     SetVarnholdUpdateDone(false);
     InitGlobalFeedCollection();
-    EXPECT_EQ(GGlobalFeedCollection->FeedCount(), count);
+    EXPECT_EQ(GGlobalFeedCollection()->FeedCount(), count);
     EXPECT_FALSE(VarnholdUpdateDone());
-    EXPECT_TRUE(GGlobalFeedCollection->ReportList.first().startsWith(
+    EXPECT_TRUE(GGlobalFeedCollection()->ReportList.first().startsWith(
         QStringLiteral("FeedCollection loaded from local file with %1 feeds").arg(count)));
     EXPECT_EQ(ReadFileBytes(GlobalFeedCollectionFileName()), saved);
 }
@@ -384,7 +384,7 @@ TEST_F(FeedStartupTest, AFailedFeedOrderListNeverReplacesTheStoredGlobalFile)
         SetVarnholdUpdateDone(true);
         InitGlobalFeedCollection();
         EXPECT_FALSE(VarnholdUpdateDone());
-        EXPECT_EQ(GGlobalFeedCollection->FeedCount(), 2);
+        EXPECT_EQ(GGlobalFeedCollection()->FeedCount(), 2);
         EXPECT_EQ(ReadFileBytes(file), stored);
     }
     ASSERT_TRUE(Server->ClearFaults());
@@ -407,7 +407,7 @@ TEST_F(FeedStartupTest, GlobalCollectionOfflineOrWithUpdatesOffComesFromTheFileA
         SetServerOnline(c.Online);
         SetVarnholdUpdateDone(true);
         InitGlobalFeedCollection();
-        EXPECT_EQ(GGlobalFeedCollection->FeedCount(), 2);
+        EXPECT_EQ(GGlobalFeedCollection()->FeedCount(), 2);
         EXPECT_TRUE(VarnholdUpdateDone()); // untouched
         EXPECT_TRUE(Progress.Captions.isEmpty());
     }
@@ -416,15 +416,15 @@ TEST_F(FeedStartupTest, GlobalCollectionOfflineOrWithUpdatesOffComesFromTheFileA
 
 TEST_F(FeedStartupTest, RebuildGlobalFeedPropertiesFollowsTheHeldFeeds)
 {
-    GGlobalFeedCollection = std::make_shared<TFeedCollection>();
-    GGlobalFeedCollection->SetCollFileName(FixturePath("feedstartup/OffLineFeedCollection.xml"));
+    GGlobalFeedCollection() = std::make_shared<TFeedCollection>();
+    GGlobalFeedCollection()->SetCollFileName(FixturePath("feedstartup/OffLineFeedCollection.xml"));
     LoadGlobalFeedCollectionFile();
-    ASSERT_EQ(GGlobalFeedCollection->FeedCount(), 2);
-    GGlobalFeedCollection->SetFeedProperties(
+    ASSERT_EQ(GGlobalFeedCollection()->FeedCount(), 2);
+    GGlobalFeedCollection()->SetFeedProperties(
         99, std::make_shared<TFeedProperties>(99, 5, QStringLiteral("Stale"), hay, guaranty, QDateTime()));
     RebuildGlobalFeedProperties();
-    EXPECT_EQ(GGlobalFeedCollection->FeedPropertyCount(), 2);
-    EXPECT_EQ(GGlobalFeedCollection->GetFeedProperties(99), nullptr);
-    ASSERT_NE(GGlobalFeedCollection->GetFeedProperties(7001), nullptr);
-    EXPECT_EQ(GGlobalFeedCollection->GetFeedProperties(7001)->FeedName, QStringLiteral("Stored timothy hay"));
+    EXPECT_EQ(GGlobalFeedCollection()->FeedPropertyCount(), 2);
+    EXPECT_EQ(GGlobalFeedCollection()->GetFeedProperties(99), nullptr);
+    ASSERT_NE(GGlobalFeedCollection()->GetFeedProperties(7001), nullptr);
+    EXPECT_EQ(GGlobalFeedCollection()->GetFeedProperties(7001)->FeedName, QStringLiteral("Stored timothy hay"));
 }

@@ -407,7 +407,7 @@ TEST(FeedListTreeTest, AStableListShowsItsGroupsBrandsAndKnownFeeds)
     EXPECT_EQ(Texts(roughage->Child(1)), (QStringList{"Grass haylage", "Timothy hay"}));
     TFeedTreeNode* timothy = roughage->Child(1)->Child(1);
     EXPECT_EQ(timothy->ID, 101);
-    EXPECT_EQ(timothy->ImageIndex, GFeedCollection->GetFeedProperties(101)->FeedIcon());
+    EXPECT_EQ(timothy->ImageIndex, GFeedCollection()->GetFeedProperties(101)->FeedIcon());
 
     TFeedTreeNode* concentrate = root->Child(1);
     EXPECT_EQ(Ids(concentrate), (QList<int>{generic, 2002}));

@@ -520,7 +520,7 @@ class TTemplateCollectionScope {
 public:
     TTemplateCollectionScope()
     {
-        GFeedCollection = std::make_shared<TFeedCollection>();
+        GFeedCollection() = std::make_shared<TFeedCollection>();
         const int country = GUserRequirementSetup() ? GUserRequirementSetup()->SelectedRequirementsCountry()
                                                     : UserAccount().Country;
         for (int kind = 1; kind < FeedTemplateCount; ++kind) {
@@ -532,10 +532,10 @@ public:
             feed->SetDryMatter(85.0);
             feed->AddNutrient(QStringLiteral("Selenium"),
                               std::make_unique<TNutrient>(QStringLiteral("Selenium"), SeleniumPerKgDM(kind), nsAnalysed));
-            GFeedCollection->AddFeed(TemplateFeedID(kind), feed);
+            GFeedCollection()->AddFeed(TemplateFeedID(kind), feed);
         }
     }
-    ~TTemplateCollectionScope() { GFeedCollection.reset(); }
+    ~TTemplateCollectionScope() { GFeedCollection().reset(); }
     TTemplateCollectionScope(const TTemplateCollectionScope&) = delete;
     TTemplateCollectionScope& operator=(const TTemplateCollectionScope&) = delete;
 

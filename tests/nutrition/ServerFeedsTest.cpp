@@ -441,15 +441,15 @@ TEST_F(ServerFeedsTest, FeedOrdersDropRemovedFeedsAndReplaceOlderOnes)
 
 TEST_F(ServerFeedsTest, TemplateFeedsOfACountryAreFetchedFromItsGenericBrand)
 {
-    GFeedCollection = std::make_shared<TFeedCollection>();
-    ASSERT_TRUE(GFeedCollection->PopulateUserFeedPropertiesDictionary(TestUser));
-    TFeedPtr hay47 = GFeedCollection->GetTemplateFeedOfCountry(TemplateFeed_HayMediumCut, 47, 1047);
+    GFeedCollection() = std::make_shared<TFeedCollection>();
+    ASSERT_TRUE(GFeedCollection()->PopulateUserFeedPropertiesDictionary(TestUser));
+    TFeedPtr hay47 = GFeedCollection()->GetTemplateFeedOfCountry(TemplateFeed_HayMediumCut, 47, 1047);
     ASSERT_TRUE(hay47);
     EXPECT_EQ(hay47->Origin(), 47);
     EXPECT_EQ(hay47->FeedTemplate(), TemplateFeed_HayMediumCut);
-    EXPECT_EQ(GFeedCollection->FeedCount(), 13);  // the brand's thirteen templates
+    EXPECT_EQ(GFeedCollection()->FeedCount(), 13);  // the brand's thirteen templates
     const int requests = Requests("/feed/userget/");
-    EXPECT_EQ(GFeedCollection->GetTemplateFeedOfCountry(TemplateFeed_Straw, 47, 1047)->Origin(), 47);
+    EXPECT_EQ(GFeedCollection()->GetTemplateFeedOfCountry(TemplateFeed_Straw, 47, 1047)->Origin(), 47);
     EXPECT_EQ(Requests("/feed/userget/"), requests);
 }
 
@@ -459,10 +459,10 @@ TEST_F(ServerFeedsTest, TemplateFeedOfTheRequirementCountryAndBrandCSVLines)
     GBrands().AddBrand(1046, std::make_unique<TBrand>(1046, "GENERIC46"));
     GUserRequirementSetup() = std::make_unique<T3UserRequirementSetup>();
     GUserRequirementSetup()->SetSelectedRequirementsCountry(46);
-    GFeedCollection = std::make_shared<TFeedCollection>();
-    ASSERT_TRUE(GFeedCollection->PopulateUserFeedPropertiesDictionary(TestUser));
+    GFeedCollection() = std::make_shared<TFeedCollection>();
+    ASSERT_TRUE(GFeedCollection()->PopulateUserFeedPropertiesDictionary(TestUser));
 
-    TFeedPtr straw = GFeedCollection->GetTemplateFeed(TemplateFeed_Straw);
+    TFeedPtr straw = GFeedCollection()->GetTemplateFeed(TemplateFeed_Straw);
     ASSERT_TRUE(straw);
     EXPECT_EQ(straw->Origin(), 46);
     EXPECT_EQ(straw->BrandID(), 1046);
@@ -470,12 +470,12 @@ TEST_F(ServerFeedsTest, TemplateFeedOfTheRequirementCountryAndBrandCSVLines)
     // Without the country's generic brand nothing is fetched.
     GUserRequirementSetup()->SetSelectedRequirementsCountry(45);
     const int requests = Requests("/feed/userget/");
-    EXPECT_EQ(GFeedCollection->GetTemplateFeed(TemplateFeed_Straw), nullptr);
+    EXPECT_EQ(GFeedCollection()->GetTemplateFeed(TemplateFeed_Straw), nullptr);
     EXPECT_EQ(Requests("/feed/userget/"), requests);
 
     // The brand's feeds as CSV lines, sorted: only feeds the collection can give.
     QStringList lines{"first"};
-    GFeedCollection->CollectBrandFeedCSVData(lines, 40, true);
+    GFeedCollection()->CollectBrandFeedCSVData(lines, 40, true);
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], "first");
     EXPECT_TRUE(lines[1].startsWith("Tindervale Conditioning Mix;"));

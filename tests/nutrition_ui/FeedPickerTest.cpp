@@ -204,7 +204,7 @@ TEST(FeedPickerCombosTest, FeedTypeCombo)
         "<Name Global=\"Pasture\" Value=\"Grazing\"/></Country></FeedTypeNames>")));
     organizer->LoadOrganizerFromXMLNode(document.documentElement());
     organizer->SetActiveCountry(44);
-    GFeedTypeNameOrganizer = std::move(organizer);
+    GFeedTypeNameOrganizer() = std::move(organizer);
 
     struct TCase {
         const char* Name;
@@ -227,7 +227,7 @@ TEST(FeedPickerCombosTest, FeedTypeCombo)
     EXPECT_EQ(combo.itemText(0), QStringLiteral("Grazing"));
     EXPECT_EQ(combo.itemText(2), QStringLiteral("Dried grass"));
     EXPECT_EQ(combo.itemText(7), QStringLiteral("FeedMix/TMR")); // no display name: the global one
-    GFeedTypeNameOrganizer.reset();
+    GFeedTypeNameOrganizer().reset();
     FillFeedTypeCombo(&combo, std::nullopt);
     EXPECT_EQ(combo.currentText(), QStringLiteral("Hay"));
 }
@@ -317,7 +317,7 @@ TEST(FeedListTreeWidgetTest, TheTreeOutlivesTheReplacementOfTheWorkingCollection
     ASSERT_NE(northfield, nullptr);
 
     // The working collection is rebuilt (a feed update): the old catalogue goes.
-    GFeedCollection = std::make_shared<TFeedCollection>();
+    GFeedCollection() = std::make_shared<TFeedCollection>();
 
     ToggleBrandNodeChecks(northfield);
     EXPECT_EQ(CheckedFeedIDs(&tree), (QList<int>{103, 101}));

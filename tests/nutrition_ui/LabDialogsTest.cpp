@@ -15,7 +15,7 @@
 #include "LabTestSupport.h"
 #include "RecordingNotifier.h"
 #include "RecordingShellServices.h"
-#include "VCLRoutines.h"
+#include "VCLRoutinesWidgets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -244,7 +244,7 @@ protected:
         GBrands().Clear();
         GBrands().AddBrand(1044, std::make_unique<TBrand>(1044, QStringLiteral("GENERIC44")));
         GBrands().AddBrand(6, std::make_unique<TBrand>(6, QStringLiteral("MYFEED")));
-        GFeedCollection = std::make_shared<TFeedCollection>();
+        GFeedCollection() = std::make_shared<TFeedCollection>();
         AddFeed(101, "Meadow hay", hay, 1044);
         AddFeed(102, "Oat straw", hay, 1044);
         AddFeed(103, "Spring grass", pasture, 1044);
@@ -260,7 +260,7 @@ protected:
     }
     void TearDown() override
     {
-        GFeedCollection.reset();
+        GFeedCollection().reset();
         GBrands().Clear();
     }
 
@@ -271,7 +271,7 @@ protected:
         feed->SetFeedName(QString::fromLatin1(name));
         feed->SetFeedType(type);
         feed->SetBrandID(brand);
-        GFeedCollection->AddFeed(id, feed);
+        GFeedCollection()->AddFeed(id, feed);
     }
 
     static QTreeWidgetItem* FindNode(QTreeWidget* tree, const QString& text, int level)

@@ -1,9 +1,12 @@
 #include "LynvaleClock.h"
+#include "ProgramState.h"
 
 namespace {
 TClockFunction& ClockFunction()
 {
     static TClockFunction clock;
+    static const bool resetRegistered = RegisterProgramStateReset([] { ResetClock(); });
+    (void)resetRegistered;
     return clock;
 }
 }

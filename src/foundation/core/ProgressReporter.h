@@ -3,6 +3,7 @@
 // window. The widget layer installs the window (TfrmProgress); tests install a
 // recording fake; without either, reports go nowhere.
 
+#include "ProgramState.h"
 #include <QString>
 
 class IProgressReporter {
@@ -48,6 +49,8 @@ public:
 inline IProgressReporter*& InstalledProgressReporterSlot()
 {
     static IProgressReporter* reporter = nullptr;
+    static const bool resetRegistered = RegisterProgramStateReset([] { reporter = nullptr; });
+    (void)resetRegistered;
     return reporter;
 }
 

@@ -1,4 +1,5 @@
 #include "ShellServices.h"
+#include "ProgramState.h"
 
 THttpResult IHttpClient::Get(const QString& url)
 {
@@ -37,6 +38,8 @@ struct TShellState {
 TShellState& State()
 {
     static TShellState state;
+    static const bool resetRegistered = RegisterProgramStateReset([] { ResetShellServices(); });
+    (void)resetRegistered;
     return state;
 }
 

@@ -1,4 +1,5 @@
 #include "UserNotifier.h"
+#include "ProgramState.h"
 
 #include <cstdio>
 
@@ -25,6 +26,8 @@ public:
 IUserNotifier*& Installed()
 {
     static IUserNotifier* notifier = nullptr;
+    static const bool resetRegistered = RegisterProgramStateReset([] { notifier = nullptr; });
+    (void)resetRegistered;
     return notifier;
 }
 }

@@ -1,80 +1,33 @@
 #include "uNameConflictForm.h"
 
-#include "VCLRoutines.h"
 #include "Lynvale.Common.Classes.h"
+#include "ProgramState.h"
 #include "UserNotifier.h"
 #include "uNameRoutines.h"
-#include "uTranslationOrganizor.h"
 
-#include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QScreen>
-#include <QStyle>
-#include <QVBoxLayout>
+namespace {
 
-#include <memory>
-
-TfrmNameConflict::TfrmNameConflict(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+TNameConflictAsker& AskerSlot()
 {
-    lblNameChangeInstruction = new QLabel(this);
-    lblNameChangeInstruction->setObjectName(QStringLiteral("lblNameChangeInstruction"));
-    lblNameChangeInstruction->setTextFormat(Qt::PlainText);
-    lblNameChangeInstruction->setWordWrap(true);
-    edNewName = new QLineEdit(this);
-    edNewName->setObjectName(QStringLiteral("edNewName"));
-    edNewName->setMinimumWidth(360);
-    btnOK = new QPushButton(this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    QHBoxLayout* buttons = RightAlignedButtonRow({btnOK, btnCancel});
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblNameChangeInstruction);
-    layout->addWidget(edNewName);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    static TNameConflictAsker asker;
+    static const bool registered = RegisterProgramStateReset([] { AskerSlot() = {}; });
+    Q_UNUSED(registered);
+    return asker;
 }
 
-bool TfrmNameConflict::Execute(const QString& OldName, const QString& Suggested, QString& AcceptedName)
+} // namespace
+
+void SetNameConflictAsker(TNameConflictAsker Asker)
 {
-    Q_UNUSED(OldName);
-    AcceptedName.clear();
-    auto form = std::make_unique<TfrmNameConflict>();
-    form->setWindowTitle(TranslateText(QStringLiteral("ProposedNameTxt")) + QStringLiteral(": \"") + Suggested
-                         + u'"');
-    form->lblNameChangeInstruction->setText(TranslateText(QStringLiteral("AdjustTxt")) + u' '
-                                            + TranslateTextLowerFirst(QStringLiteral("OrTxt")) + u' '
-                                            + TranslateTextLowerFirst(QStringLiteral("ProvideNewNameTxt")));
-    form->edNewName->setText(Suggested);
-    form->btnOK->setText(QStringLiteral("OK"));
-    form->btnCancel->setText(TranslateText(QStringLiteral("CancelTxt")));
-    form->adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = form->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        form->move(frame.topLeft());
-    }
-    if (form->exec() != QDialog::Accepted)
-        return false;
-    AcceptedName = form->edNewName->text().trimmed();
-    return true;
+    AskerSlot() = std::move(Asker);
 }
 
 QString ResolveNameConflict(const QString& OldName, const QString& ProposedName, const QStringList& LocalNames,
                             const QStringList& ServerNames, const TNameConflictAsker& Asker)
 {
-    const TNameConflictAsker ask = Asker ? Asker : TNameConflictAsker(&TfrmNameConflict::Execute);
+    const TNameConflictAsker ask = Asker ? Asker : AskerSlot();
+    if (!ask)
+        return QString();
     QString suggestion = ProposedName;
     for (;;) {
         QString accepted;

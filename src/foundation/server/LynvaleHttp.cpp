@@ -1,4 +1,5 @@
 #include "LynvaleHttp.h"
+#include "ProgramState.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -21,12 +22,16 @@ namespace {
 double& TimeScale()
 {
     static double scale = 1.0;
+    static const bool resetRegistered = RegisterProgramStateReset([] { scale = 1.0; });
+    (void)resetRegistered;
     return scale;
 }
 
 THttpWaitHook& WaitHook()
 {
     static THttpWaitHook hook;
+    static const bool resetRegistered = RegisterProgramStateReset([] { hook = {}; });
+    (void)resetRegistered;
     return hook;
 }
 

@@ -1,4 +1,5 @@
 #include "uLogs.h"
+#include "ProgramState.h"
 
 #include "LynvaleClock.h"
 #include "PreferencesObj.h"
@@ -13,6 +14,8 @@ namespace {
 QStringList& ProgramLogList()
 {
     static QStringList lines;
+    static const bool resetRegistered = RegisterProgramStateReset([] { lines.clear(); });
+    (void)resetRegistered;
     return lines;
 }
 

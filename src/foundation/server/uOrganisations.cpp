@@ -1,4 +1,5 @@
 #include "uOrganisations.h"
+#include "ProgramState.h"
 
 #include "LynvaleHttp.h"
 #include "UserAccount.h"
@@ -69,6 +70,8 @@ bool ReadArrayMember(const QByteArray& body, const QString& name, QJsonArray& ar
 std::unique_ptr<TUserProfile>& ProfileHolder()
 {
     static std::unique_ptr<TUserProfile> profile;
+    static const bool resetRegistered = RegisterProgramStateReset([] { profile.reset(); });
+    (void)resetRegistered;
     return profile;
 }
 
@@ -116,6 +119,8 @@ QString TOrganisationObject::GetOrganisationLogoURL(int LogoNumber) const
 std::map<int, std::unique_ptr<TOrganisationObject>>& OrganisationDictionary()
 {
     static std::map<int, std::unique_ptr<TOrganisationObject>> dictionary;
+    static const bool resetRegistered = RegisterProgramStateReset([] { dictionary.clear(); });
+    (void)resetRegistered;
     return dictionary;
 }
 

@@ -1,4 +1,5 @@
 #include "uServerAddresses.h"
+#include "ProgramState.h"
 
 #include "DeploymentSettings.h"
 #include "Lynvale.Common.Classes.h"
@@ -16,6 +17,8 @@ struct TServerChoice {
 TServerChoice& Choice()
 {
     static TServerChoice choice;
+    static const bool resetRegistered = RegisterProgramStateReset([] { ResetServerSelectors(); });
+    (void)resetRegistered;
     return choice;
 }
 

@@ -1,4 +1,5 @@
 #include "uServerBase.h"
+#include "ProgramState.h"
 
 #include "LynvaleHttp.h"
 #include "Lynvale.Common.Classes.h"
@@ -14,6 +15,8 @@ namespace {
 bool& OnlineFlag()
 {
     static bool online = true;
+    static const bool resetRegistered = RegisterProgramStateReset([] { online = true; });
+    (void)resetRegistered;
     return online;
 }
 

@@ -1,4 +1,5 @@
 #include "DeploymentSettings.h"
+#include "ProgramState.h"
 
 #include "Lynvale.Common.Classes.h"
 
@@ -18,6 +19,8 @@ struct TDeploymentState {
 TDeploymentState& State()
 {
     static TDeploymentState state;
+    static const bool resetRegistered = RegisterProgramStateReset([] { ResetDeploymentSettings(); });
+    (void)resetRegistered;
     return state;
 }
 

@@ -1,4 +1,5 @@
 #include "PreferencesObj.h"
+#include "ProgramState.h"
 
 #include "VCLRoutines.h"
 #include "uLogs.h"
@@ -30,6 +31,8 @@ struct TPreferencesState {
 TPreferencesState& State()
 {
     static TPreferencesState state;
+    static const bool resetRegistered = RegisterProgramStateReset([] { state = TPreferencesState(); });
+    (void)resetRegistered;
     return state;
 }
 

@@ -1,4 +1,5 @@
 #include "UserAccount.h"
+#include "ProgramState.h"
 
 #include "uLogs.h"
 
@@ -13,6 +14,8 @@ namespace {
 TUserAccount& Account()
 {
     static TUserAccount account = DefaultUserAccount();
+    static const bool resetRegistered = RegisterProgramStateReset([] { ResetUserAccount(); });
+    (void)resetRegistered;
     return account;
 }
 

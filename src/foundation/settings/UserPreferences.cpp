@@ -1,4 +1,5 @@
 #include "UserPreferences.h"
+#include "ProgramState.h"
 
 #include "DeploymentSettings.h"
 #include "LynvaleClock.h"
@@ -68,6 +69,8 @@ void ReadDate(const QString& text, QDate& value)
 std::unique_ptr<TUserPreferences>& Holder()
 {
     static std::unique_ptr<TUserPreferences> holder;
+    static const bool resetRegistered = RegisterProgramStateReset([] { holder.reset(); });
+    (void)resetRegistered;
     return holder;
 }
 }

@@ -1,4 +1,5 @@
 #include "uProxyParams.h"
+#include "ProgramState.h"
 
 #include "ComRut.h"
 #include "UserNotifier.h"
@@ -6,6 +7,8 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <new>
 
 namespace {
 const QString KRoot = QStringLiteral("proxyparams");
@@ -107,11 +110,18 @@ QString TProxyParams::GetSettings() const
 TProxyParams& ProxyParams()
 {
     static TProxyParams params;
+    static const bool resetRegistered = RegisterProgramStateReset([] {
+        params.~TProxyParams();
+        new (&params) TProxyParams();
+    });
+    (void)resetRegistered;
     return params;
 }
 
 std::unique_ptr<TProxyParams>& UserProxyParams()
 {
     static std::unique_ptr<TProxyParams> params;
+    static const bool resetRegistered = RegisterProgramStateReset([] { params.reset(); });
+    (void)resetRegistered;
     return params;
 }

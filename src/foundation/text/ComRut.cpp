@@ -1,4 +1,5 @@
 #include "ComRut.h"
+#include "ProgramState.h"
 
 #include "Lynvale.Common.Classes.h"
 #include "LynvaleClock.h"
@@ -18,6 +19,8 @@
 TSignificantDigits& GSignificantDigits()
 {
     static TSignificantDigits value = sdDefaultDigits;
+    static const bool resetRegistered = RegisterProgramStateReset([] { value = sdDefaultDigits; });
+    (void)resetRegistered;
     return value;
 }
 

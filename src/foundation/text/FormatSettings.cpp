@@ -1,4 +1,5 @@
 #include "FormatSettings.h"
+#include "ProgramState.h"
 
 #include <QRegularExpression>
 
@@ -24,6 +25,8 @@ TFormatSettings TFormatSettings::FromLocale(const QLocale& locale)
 TFormatSettings& GFormatSettings()
 {
     static TFormatSettings settings = TFormatSettings::FromLocale(QLocale::system());
+    static const bool resetRegistered = RegisterProgramStateReset([] { ResetFormatSettings(); });
+    (void)resetRegistered;
     return settings;
 }
 

@@ -1,4 +1,5 @@
 #include "HorseConst.h"
+#include "ProgramState.h"
 
 #include "ComRut.h"
 #include "LynvaleClock.h"
@@ -132,51 +133,71 @@ THorseImageSource HorseImageSourceFromKeyName(const QString& text)
 std::unique_ptr<TEnumNameOrganizer<TAnimalCategory>>& GAnimalCategoryNames()
 {
     static std::unique_ptr<TEnumNameOrganizer<TAnimalCategory>> organizer;
+    static const bool resetRegistered = RegisterProgramStateReset([] { organizer.reset(); });
+    (void)resetRegistered;
     return organizer;
 }
 std::unique_ptr<TEnumNameOrganizer<TYoungHorseWeightGainRate>>& GYoungHorseWeightGainRateNames()
 {
     static std::unique_ptr<TEnumNameOrganizer<TYoungHorseWeightGainRate>> organizer;
+    static const bool resetRegistered = RegisterProgramStateReset([] { organizer.reset(); });
+    (void)resetRegistered;
     return organizer;
 }
 std::unique_ptr<TEnumNameOrganizer<TSex>>& GSexNames()
 {
     static std::unique_ptr<TEnumNameOrganizer<TSex>> organizer;
+    static const bool resetRegistered = RegisterProgramStateReset([] { organizer.reset(); });
+    (void)resetRegistered;
     return organizer;
 }
 std::unique_ptr<TEnumNameOrganizer<TBloodType>>& GBloodTypeNames()
 {
     static std::unique_ptr<TEnumNameOrganizer<TBloodType>> organizer;
+    static const bool resetRegistered = RegisterProgramStateReset([] { organizer.reset(); });
+    (void)resetRegistered;
     return organizer;
 }
 std::unique_ptr<TEnumNameOrganizer<TWorkIntensity>>& GWorkIntensityNames()
 {
     static std::unique_ptr<TEnumNameOrganizer<TWorkIntensity>> organizer;
+    static const bool resetRegistered = RegisterProgramStateReset([] { organizer.reset(); });
+    (void)resetRegistered;
     return organizer;
 }
 std::unique_ptr<TEnumNameOrganizer<TYoungHorseWorkIntensity>>& GYoungHorseWorkIntensityNames()
 {
     static std::unique_ptr<TEnumNameOrganizer<TYoungHorseWorkIntensity>> organizer;
+    static const bool resetRegistered = RegisterProgramStateReset([] { organizer.reset(); });
+    (void)resetRegistered;
     return organizer;
 }
 std::unique_ptr<TEnumNameOrganizer<TBodyCondition>>& GBodyConditionNames()
 {
     static std::unique_ptr<TEnumNameOrganizer<TBodyCondition>> organizer;
+    static const bool resetRegistered = RegisterProgramStateReset([] { organizer.reset(); });
+    (void)resetRegistered;
     return organizer;
 }
 std::unique_ptr<TEnumNameOrganizer<TRoughageType>>& GRoughageTypeNames()
 {
     static std::unique_ptr<TEnumNameOrganizer<TRoughageType>> organizer;
+    static const bool resetRegistered = RegisterProgramStateReset([] { organizer.reset(); });
+    (void)resetRegistered;
     return organizer;
 }
 std::unique_ptr<TEnumNameOrganizer<TPastureQuality>>& GPastureQualityNames()
 {
     static std::unique_ptr<TEnumNameOrganizer<TPastureQuality>> organizer;
+    static const bool resetRegistered = RegisterProgramStateReset([] { organizer.reset(); });
+    (void)resetRegistered;
     return organizer;
 }
 std::unique_ptr<TEnumNameOrganizer<TDisease>>& GDiseaseNames()
 {
     static std::unique_ptr<TEnumNameOrganizer<TDisease>> organizer;
+    static const bool resetRegistered = RegisterProgramStateReset([] { organizer.reset(); });
+    (void)resetRegistered;
     return organizer;
 }
 

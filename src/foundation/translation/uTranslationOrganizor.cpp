@@ -1,4 +1,5 @@
 #include "uTranslationOrganizor.h"
+#include "ProgramState.h"
 
 #include "ComRut.h"
 #include "Lynvale.Common.Classes.h"
@@ -585,6 +586,8 @@ void TLanguageOrganizer::LoadFromResourceFolder(const QString& folder)
 std::unique_ptr<TLanguageOrganizer>& GLanguageOrganizer()
 {
     static std::unique_ptr<TLanguageOrganizer> organizer;
+    static const bool resetRegistered = RegisterProgramStateReset([] { organizer.reset(); });
+    (void)resetRegistered;
     return organizer;
 }
 

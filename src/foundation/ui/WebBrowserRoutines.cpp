@@ -1,4 +1,5 @@
 #include "WebBrowserRoutines.h"
+#include "ProgramState.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -24,6 +25,8 @@ const char* const KSchemeName = "lynvale-page";
 bool& SchemeInUse()
 {
     static bool inUse = true;
+    static const bool resetRegistered = RegisterProgramStateReset([] { inUse = true; });
+    (void)resetRegistered;
     return inUse;
 }
 

@@ -1,6 +1,7 @@
 #include "frmEditDlg.h"
+#include "ProgramState.h"
 
-#include "VCLRoutines.h"
+#include "VCLRoutinesWidgets.h"
 #include "uTranslationOrganizor.h"
 
 #include <QCoreApplication>
@@ -55,6 +56,8 @@ void TfrmStringEdit::showEvent(QShowEvent* event)
 TfrmStringEdit* frmStringEdit()
 {
     static QPointer<TfrmStringEdit> instance;
+    static const bool resetRegistered = RegisterProgramStateReset([] { delete instance.data(); });
+    (void)resetRegistered;
     if (!instance) {
         instance = new TfrmStringEdit();
         qAddPostRoutine([] { delete instance.data(); });

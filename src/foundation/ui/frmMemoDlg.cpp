@@ -1,4 +1,5 @@
 #include "frmMemoDlg.h"
+#include "ProgramState.h"
 
 #include "ComRut.h"
 #include "uTranslationOrganizor.h"
@@ -80,6 +81,8 @@ void TfrmMemo::showEvent(QShowEvent* event)
 TfrmMemo* frmMemo()
 {
     static QPointer<TfrmMemo> instance;
+    static const bool resetRegistered = RegisterProgramStateReset([] { delete instance.data(); });
+    (void)resetRegistered;
     if (!instance) {
         instance = new TfrmMemo();
         qAddPostRoutine([] { delete instance.data(); });

@@ -1,4 +1,5 @@
 #include "frmPickString.h"
+#include "ProgramState.h"
 
 #include "uTranslationOrganizor.h"
 
@@ -68,6 +69,8 @@ void TfrmPickFromStringList::ItemActivated(QListWidgetItem* item)
 TfrmPickFromStringList* frmPickFromStringList()
 {
     static QPointer<TfrmPickFromStringList> instance;
+    static const bool resetRegistered = RegisterProgramStateReset([] { delete instance.data(); });
+    (void)resetRegistered;
     if (!instance) {
         instance = new TfrmPickFromStringList();
         qAddPostRoutine([] { delete instance.data(); });

@@ -1,6 +1,7 @@
 #include "uInputDate.h"
+#include "ProgramState.h"
 
-#include "VCLRoutines.h"
+#include "VCLRoutinesWidgets.h"
 #include "ComRut.h"
 #include "LynvaleClock.h"
 #include "uTranslationOrganizor.h"
@@ -74,6 +75,8 @@ void TfrmInputDate::OkClicked()
 TfrmInputDate* frmInputDate()
 {
     static QPointer<TfrmInputDate> instance;
+    static const bool resetRegistered = RegisterProgramStateReset([] { delete instance.data(); });
+    (void)resetRegistered;
     if (!instance) {
         instance = new TfrmInputDate();
         qAddPostRoutine([] { delete instance.data(); });

@@ -8,9 +8,7 @@
 #include <QDomElement>
 #include <QFile>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QTextEdit>
 
 namespace {
 
@@ -43,20 +41,6 @@ void AddList(QStringList& lines, const QStringList& items, const QString& listTa
     for (const QString& item : items)
         lines << itemIndent + XmlElement(itemTag, item);
     lines << XmlIndent(indent) + XmlCloseTag(listTag);
-}
-
-QString NormalizeLineBreaks(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    return text;
-}
-
-bool LooksLikeHtmlDocument(const QString& text)
-{
-    const QStringView head = QStringView(text).trimmed();
-    return head.startsWith(u"<!DOCTYPE html", Qt::CaseInsensitive)
-        || head.startsWith(u"<html", Qt::CaseInsensitive);
 }
 
 }  // namespace
@@ -198,41 +182,6 @@ QString StreamToUtf8String(const QByteArray& Stream)
     if (Stream.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(Stream.constData() + 3, Stream.size() - 3);
     return QString::fromUtf8(Stream);
-}
-
-void LoadMemoFromUtf8Stream(const QByteArray& Stream, QPlainTextEdit* Memo)
-{
-    if (Memo)
-        Memo->setPlainText(NormalizeLineBreaks(StreamToUtf8String(Stream)));
-}
-
-void SaveMemoToUtf8Stream(const QPlainTextEdit* Memo, QByteArray& Stream)
-{
-    Stream.clear();
-    if (Memo)
-        Stream = Memo->toPlainText().replace(u'\n', KCrLf).toUtf8();
-}
-
-void SaveRichEditToStream(QByteArray& Stream, const QTextEdit* RichEdit)
-{
-    Stream.clear();
-    if (RichEdit)
-        Stream = RichEdit->toHtml().toUtf8();
-}
-
-void LoadRichEditFromStream(const QByteArray& Stream, QTextEdit* RichEdit)
-{
-    if (!RichEdit)
-        return;
-    if (Stream.startsWith("{\\rtf")) {
-        RichEdit->setPlainText(RtfToPlainText(Stream));
-        return;
-    }
-    const QString text = StreamToUtf8String(Stream);
-    if (LooksLikeHtmlDocument(text))
-        RichEdit->setHtml(text);
-    else
-        RichEdit->setPlainText(NormalizeLineBreaks(text));
 }
 
 namespace {

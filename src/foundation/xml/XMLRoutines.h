@@ -1,6 +1,6 @@
 #pragma once
 // Builders of hand-written XML lines, the list writers and the child-text reader,
-// conversions between byte streams and the text of memo and rich-text controls,
+// conversions of byte streams (the edit controls' in XMLRoutinesWidgets),
 // loading of XML documents, and the report of a damaged XML file.
 //
 // Streams are byte arrays. Lines are collected in a QStringList; the caller saves it.
@@ -11,9 +11,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-
-class QPlainTextEdit;
-class QTextEdit;
 
 // ---- line builders -------------------------------------------------------------
 
@@ -79,17 +76,6 @@ bool LoadXmlDocumentFromFile(const QString& FileName, QDomDocument& Document,
 
 // All bytes decoded as UTF-8 (a leading byte-order mark is dropped).
 QString StreamToUtf8String(const QByteArray& Stream);
-// The memo shows the stream's bytes decoded as UTF-8.
-void LoadMemoFromUtf8Stream(const QByteArray& Stream, QPlainTextEdit* Memo);
-// Stream receives the memo's text as UTF-8, lines separated by CR LF.
-void SaveMemoToUtf8Stream(const QPlainTextEdit* Memo, QByteArray& Stream);
-// Stream receives the rich-text control's content as HTML in UTF-8.
-void SaveRichEditToStream(QByteArray& Stream, const QTextEdit* RichEdit);
-// Fills the rich-text control from Stream: an HTML document (as SaveRichEditToStream
-// writes) is shown as HTML; a stored RTF text (beginning "{\rtf", case-sensitive)
-// is shown as its plain text, since the formatting cannot be read here; anything
-// else is shown literally as plain text.
-void LoadRichEditFromStream(const QByteArray& Stream, QTextEdit* RichEdit);
 // The plain text of an RTF document: groups of fonts, colours, styles, pictures
 // and other destinations are skipped; \par and \line give line breaks, \tab a tab,
 // \'hh a Windows-1252 character, \uN a Unicode character. One final paragraph

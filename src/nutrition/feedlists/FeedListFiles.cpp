@@ -175,7 +175,7 @@ void ReloadMirrorXML(TFeedList& FeedList)
         UserNotifier().ShowMessage(QStringLiteral("Error: No backup file") + kCRLF + mirror);
         return;
     }
-    if (const std::shared_ptr<TFeedCollection> userFeeds = GUserFeedCollection) {
+    if (const std::shared_ptr<TFeedCollection> userFeeds = GUserFeedCollection()) {
         for (const int id : FeedList.FeedIDs())
             if (id < 0 && !saved.HasFeedID(id) && userFeeds->HasFeed(id))
                 userFeeds->RemoveFeed(id);
@@ -202,14 +202,14 @@ void FeedListAsExportXML(const TFeedList& FeedList, QStringList& sl, int Indent)
     // The feeds of exactly the entries that the FeedList element holds.
     std::vector<std::unique_ptr<TFeed>> copies;
     QDomDocument written;
-    if (GFeedCollection && LoadXmlDocumentFromText(listLines.join(kCRLF), written)) {
+    if (GFeedCollection() && LoadXmlDocumentFromText(listLines.join(kCRLF), written)) {
         const QDomElement infos = written.documentElement().firstChildElement(QStringLiteral("FeedInfoList"));
         for (QDomElement info = infos.firstChildElement(); !info.isNull(); info = info.nextSiblingElement()) {
             bool ok = false;
             const int id = info.firstChildElement(QStringLiteral("FeedID")).text().trimmed().toInt(&ok);
             if (!ok || id == 0)
                 continue;
-            std::unique_ptr<TFeed> copy = GFeedCollection->GetFeedCopy(id);
+            std::unique_ptr<TFeed> copy = GFeedCollection()->GetFeedCopy(id);
             if (!copy)
                 continue;
             copy->ExpressPerKGDM();
@@ -265,9 +265,9 @@ int FirstFreeLocalFeedID()
         for (const auto& entry : collection->FeedPropertiesDictionary())
             lowest = std::min(lowest, entry.first);
     };
-    consider(GFeedCollection);
-    consider(GUserFeedCollection);
-    consider(GOfflineUserFeedCollection);
+    consider(GFeedCollection());
+    consider(GUserFeedCollection());
+    consider(GOfflineUserFeedCollection());
     return lowest - 1;
 }
 
@@ -288,26 +288,26 @@ bool IsSameFeed(const TFeed& Local, const TFeed& Imported)
 }
 
 // Keeps an imported feed (values per kg DM) that has a new local ID: it waits in
-// GOfflineUserFeedCollection for the next online start (saved when that collection has
+// GOfflineUserFeedCollection() for the next online start (saved when that collection has
 // a file) and joins the working collection. True when it was put in the waiting list.
 bool KeepLocalFeed(const TFeed& Imported, int FeedID)
 {
     bool waiting = false;
-    if (GOfflineUserFeedCollection && !GOfflineUserFeedCollection->IsFeedIDInFeedDictionary(FeedID)) {
+    if (GOfflineUserFeedCollection() && !GOfflineUserFeedCollection()->IsFeedIDInFeedDictionary(FeedID)) {
         std::shared_ptr<TFeed> copy(Imported.GetFeedCopy());
         copy->SetVarnholdID(FeedID);
-        GOfflineUserFeedCollection->AddFeed(FeedID, copy);
+        GOfflineUserFeedCollection()->AddFeed(FeedID, copy);
         waiting = true;
     }
-    if (GFeedCollection)
-        GFeedCollection->AddFeed(FeedID, AsWorkingFeed(Imported, FeedID));
+    if (GFeedCollection())
+        GFeedCollection()->AddFeed(FeedID, AsWorkingFeed(Imported, FeedID));
     return waiting;
 }
 
 void SaveWaitingFeeds()
 {
-    if (GOfflineUserFeedCollection && !GOfflineUserFeedCollection->CollFileName().isEmpty())
-        SaveUserFeedsToFile(*GOfflineUserFeedCollection);
+    if (GOfflineUserFeedCollection() && !GOfflineUserFeedCollection()->CollFileName().isEmpty())
+        SaveUserFeedsToFile(*GOfflineUserFeedCollection());
 }
 
 }  // namespace
@@ -353,12 +353,12 @@ void ImportFromXMLExportFile(TFeedList& FeedList, const QString& FileName)
         for (const auto& [id, feed] : imported.FeedDict()) {
             if (id == 0 || !feed)
                 continue;
-            if (GFeedCollection && GFeedCollection->HasFeedProperty(id)) {
+            if (GFeedCollection() && GFeedCollection()->HasFeedProperty(id)) {
                 if (id > 0)
                     continue;
                 // A local user feed under the same number is the same feed only when its
                 // name and analysis agree; otherwise the imported one gets a number of its own.
-                const TFeedPtr local = GFeedCollection->GetFeed(id);
+                const TFeedPtr local = GFeedCollection()->GetFeed(id);
                 if (local && IsSameFeed(*local, *feed))
                     continue;
             }
@@ -368,8 +368,8 @@ void ImportFromXMLExportFile(TFeedList& FeedList, const QString& FileName)
             if (newID == 0) {
                 newID = nextLocal--;
                 offlineFeedsAdded = KeepLocalFeed(*feed, newID) || offlineFeedsAdded;
-            } else if (GFeedCollection) {
-                GFeedCollection->AddFeed(newID, AsWorkingFeed(*feed, newID));
+            } else if (GFeedCollection()) {
+                GFeedCollection()->AddFeed(newID, AsWorkingFeed(*feed, newID));
             }
             if (newID != id)
                 renumber.insert(id, newID);
@@ -389,7 +389,7 @@ void LoadFromXMLExportNode(TFeedList& FeedList, const QDomNode& FeedListExportNo
     if (!listNode.isNull())
         FeedList.LoadFromXMLNode(listNode);
 
-    const std::shared_ptr<TFeedCollection> userFeeds = GUserFeedCollection;
+    const std::shared_ptr<TFeedCollection> userFeeds = GUserFeedCollection();
     // Free IDs below every local ID, so an imported feed never takes the number of a
     // feed of this installation.
     const int firstFree = FirstFreeLocalFeedID();
@@ -432,7 +432,7 @@ void LoadFromXMLExportNode(TFeedList& FeedList, const QDomNode& FeedListExportNo
             continue;
         const TFeed& feed = *it->second;
         int recipient = 0;
-        if (source > 0 && GFeedCollection && GFeedCollection->IsFeedIDInFeedDictionary(source))
+        if (source > 0 && GFeedCollection() && GFeedCollection()->IsFeedIDInFeedDictionary(source))
             recipient = source;
         else if (const int same = sameNamedCompatible(feed))
             recipient = same;
@@ -472,7 +472,7 @@ void LoadFromXMLExportNode(TFeedList& FeedList, const QDomNode& FeedListExportNo
         // Without a user feed collection the new feeds are kept as feeds made offline.
         bool waiting = false;
         for (const TMatch& match : matches)
-            if (match.Recipient < 0 && !(GFeedCollection && GFeedCollection->HasFeedProperty(match.Recipient)))
+            if (match.Recipient < 0 && !(GFeedCollection() && GFeedCollection()->HasFeedProperty(match.Recipient)))
                 waiting = KeepLocalFeed(*match.Feed, match.Recipient) || waiting;
         if (waiting)
             SaveWaitingFeeds();

@@ -66,7 +66,7 @@ void DeleteMirrorXMLFile(const TFeedList& FeedList);
 // Undoes the changes since the mirror was written: nothing without a mirror file; a
 // mirror that cannot be read shows "Error: No backup file" CR LF + its path and leaves
 // the list as it is; otherwise user feeds (negative IDs) that the list holds and the
-// mirror does not are withdrawn from GUserFeedCollection, and the list is cleared and
+// mirror does not are withdrawn from GUserFeedCollection(), and the list is cleared and
 // read from the mirror.
 void ReloadMirrorXML(TFeedList& FeedList);
 
@@ -95,7 +95,7 @@ void LoadFromXMLExportNodeWithFeedCollection(TFeedList& FeedList, const QDomNode
 // Imports an export file into the list. Every imported feed that this installation does
 // not have is made the user's own: online it is uploaded (the server's new ID), else, or
 // when the upload fails, it gets a free local negative ID and waits in
-// GOfflineUserFeedCollection for the next online start; either way it joins the working
+// GOfflineUserFeedCollection() for the next online start; either way it joins the working
 // collection, and the list's entries move to the new IDs. A local user feed that only
 // shares the number of an imported feed (another name or analysis) is never taken for
 // it and never replaced. A file that is damaged or no export shows
@@ -104,7 +104,7 @@ void ImportFromXMLExportFile(TFeedList& FeedList, const QString& FileName);
 // The backup import: reads the list and its feeds and gives every entry the ID its feed
 // has, or gets, in this installation (same-named compatible user feeds are reused, the
 // others get free local IDs below every local ID in use and are added to
-// GUserFeedCollection when it exists, else kept like feeds made offline: in
-// GOfflineUserFeedCollection and the working collection). Entries keep Kilo and Price;
+// GUserFeedCollection() when it exists, else kept like feeds made offline: in
+// GOfflineUserFeedCollection() and the working collection). Entries keep Kilo and Price;
 // the diagnostics go to the program log.
 void LoadFromXMLExportNode(TFeedList& FeedList, const QDomNode& FeedListExportNode);

@@ -31,7 +31,14 @@
 class TFeed;
 class TFeedCollection;
 class TFeedProperties;
-class TStable;
+
+// The register object that owns a stable feed list (a stable). The register implements
+// it; the nutrition model only keeps the pointer and asks for the owner's ID.
+class IFeedListOwner {
+public:
+    virtual ~IFeedListOwner() = default;
+    virtual int OwnerID() const = 0;
+};
 
 enum TFeedListType { flGlobal, flUser, flStable, flHorse, flQuick, flFeedMix, flOpenSource };
 
@@ -74,7 +81,7 @@ public:
     // list collection.
     QString FeedListName;
     // The stable that owns a stable feed list; null otherwise.
-    TStable* OwnerStable = nullptr;
+    IFeedListOwner* OwnerStable = nullptr;
     bool IsStableFeedList = false;
     bool IsGuarantyFeedList = false;
     bool IsMixFeedList = false;
@@ -114,12 +121,12 @@ public:
     void ClearValues();
 
     // Feed lookups in the working collection.
-    // The properties of FeedID in GFeedCollection; null without a working collection or
+    // The properties of FeedID in GFeedCollection(); null without a working collection or
     // properties for FeedID. Valid until the collection changes.
     const TFeedProperties* FeedCollectionProperty(int FeedID) const;
     static const TFeedProperties* GetFeedProperty(const TFeedCollection* AFeedCollection,
                                                   int FeedID);
-    // GFeedCollection's feed of a known FeedID (may be loaded); null otherwise.
+    // GFeedCollection()'s feed of a known FeedID (may be loaded); null otherwise.
     std::shared_ptr<TFeed> GetFeed(int FeedID) const;
     // The feed of the first known entry whose feed name equals FeedName ignoring case.
     std::shared_ptr<TFeed> GetFeed(const QString& FeedName) const;

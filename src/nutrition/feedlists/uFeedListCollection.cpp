@@ -1,4 +1,5 @@
 #include "uFeedListCollection.h"
+#include "ProgramState.h"
 #include "uNameRoutines.h"
 
 #include "Feed.h"
@@ -136,6 +137,8 @@ QString TFeedListCollection::Testreport() const
 std::map<int, std::unique_ptr<TFeedSortItem>>& GFeedSortDict()
 {
     static std::map<int, std::unique_ptr<TFeedSortItem>> dictionary;
+    static const bool resetRegistered = RegisterProgramStateReset([] { dictionary.clear(); });
+    (void)resetRegistered;
     return dictionary;
 }
 
@@ -143,10 +146,10 @@ void BuildFeedSortDict(const TFeedList& FeedList)
 {
     auto& dictionary = GFeedSortDict();
     dictionary.clear();
-    if (!GFeedCollection)
+    if (!GFeedCollection())
         return;
     for (const int id : FeedList.FeedIDs()) {
-        const TFeedPropertiesPtr properties = GFeedCollection->GetFeedProperties(id);
+        const TFeedPropertiesPtr properties = GFeedCollection()->GetFeedProperties(id);
         if (!properties)
             continue;
         auto item = std::make_unique<TFeedSortItem>();

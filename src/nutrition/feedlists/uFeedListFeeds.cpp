@@ -28,7 +28,7 @@ namespace {
 
 TFeedCollection* WorkingCollection()
 {
-    return GFeedCollection.get();
+    return GFeedCollection().get();
 }
 
 template <class P>

@@ -194,7 +194,7 @@ QString ReportInfos(const TFeedList& FeedList)
 {
     QStringList lines;
     const bool hasMeals = FeedList.HasMealInformation();
-    const bool hasCollection = GFeedCollection != nullptr;
+    const bool hasCollection = GFeedCollection() != nullptr;
     for (int id : FeedList.FeedIDs()) {
         if (!hasCollection)
             continue;

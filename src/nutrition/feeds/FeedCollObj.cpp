@@ -1,4 +1,5 @@
 #include "FeedCollObj.h"
+#include "ProgramState.h"
 #include "uNameRoutines.h"
 
 #include "ComRut.h"
@@ -15,19 +16,48 @@
 #include <algorithm>
 #include <cmath>
 
-std::shared_ptr<TFeedCollection> GFeedCollection;
-std::shared_ptr<TFeedCollection> GOfflineFeedCollection;
-std::shared_ptr<TFeedCollection> GGlobalFeedCollection;
-std::shared_ptr<TFeedCollection> GUserFeedCollection;
-std::shared_ptr<TFeedCollection> GOfflineUserFeedCollection;
+std::shared_ptr<TFeedCollection>& GFeedCollection()
+{
+    static std::shared_ptr<TFeedCollection> collection;
+    return collection;
+}
+
+std::shared_ptr<TFeedCollection>& GOfflineFeedCollection()
+{
+    static std::shared_ptr<TFeedCollection> collection;
+    return collection;
+}
+
+std::shared_ptr<TFeedCollection>& GGlobalFeedCollection()
+{
+    static std::shared_ptr<TFeedCollection> collection;
+    return collection;
+}
+
+std::shared_ptr<TFeedCollection>& GUserFeedCollection()
+{
+    static std::shared_ptr<TFeedCollection> collection;
+    return collection;
+}
+
+std::shared_ptr<TFeedCollection>& GOfflineUserFeedCollection()
+{
+    static std::shared_ptr<TFeedCollection> collection;
+    return collection;
+}
+
 
 void ResetFeedCollections()
 {
-    GFeedCollection.reset();
-    GOfflineFeedCollection.reset();
-    GGlobalFeedCollection.reset();
-    GUserFeedCollection.reset();
-    GOfflineUserFeedCollection.reset();
+    GFeedCollection().reset();
+    GOfflineFeedCollection().reset();
+    GGlobalFeedCollection().reset();
+    GUserFeedCollection().reset();
+    GOfflineUserFeedCollection().reset();
+}
+
+namespace {
+const bool KFeedCollectionsResetRegistered = RegisterProgramStateReset(&ResetFeedCollections);
 }
 
 namespace {
@@ -141,10 +171,10 @@ TFeedPtr TFeedCollection::GetFeed(int feedID)
         return feed;
     }
     // Offline: the offline collection's feed.
-    if (!GOfflineFeedCollection || GOfflineFeedCollection.get() == this)
+    if (!GOfflineFeedCollection() || GOfflineFeedCollection().get() == this)
         return nullptr;
-    auto offline = GOfflineFeedCollection->FFeedDict.find(feedID);
-    return offline != GOfflineFeedCollection->FFeedDict.end() ? offline->second : nullptr;
+    auto offline = GOfflineFeedCollection()->FFeedDict.find(feedID);
+    return offline != GOfflineFeedCollection()->FFeedDict.end() ? offline->second : nullptr;
 }
 
 TFeedPtr TFeedCollection::GetFeed(const QString& name) const
@@ -207,7 +237,7 @@ int TFeedCollection::GetFirstFreeUserFeedID() const
 QString TFeedCollection::GetFirstFreeFeedName(const QString& feedName) const
 {
     auto taken = [](const QString& name) {
-        return GFeedCollection && GFeedCollection->HasFeedProperty(name);
+        return GFeedCollection() && GFeedCollection()->HasFeedProperty(name);
     };
     if (!taken(feedName))
         return feedName;
@@ -505,7 +535,7 @@ void TFeedCollection::CopyUniqueFeedsFromDonorFeedCollection(TFeedCollection& do
 
 QString TFeedCollection::FeedCollectionReportText()
 {
-    const TFeedCollection* c = GFeedCollection.get();
+    const TFeedCollection* c = GFeedCollection().get();
     const int feeds = c ? c->FeedCount() : 0;
     const int props = c ? c->FeedPropertyCount() : 0;
     return QStringLiteral("FeedCollection booted\r\nFeeds downloaded: ") + QString::number(feeds)

@@ -155,7 +155,7 @@ public:
     void CopyUniqueFeedsFromDonorFeedCollection(TFeedCollection& donorCollection);
 
     // --- Report ---
-    // The summary of the working collection GFeedCollection.
+    // The summary of the working collection GFeedCollection().
     static QString FeedCollectionReportText();
     void ReportFeedCollection() const;
 
@@ -203,16 +203,16 @@ private:
     std::set<int> FFailedDownloads;
 };
 
-// The working collection; offline the same object as GOfflineFeedCollection.
-extern std::shared_ptr<TFeedCollection> GFeedCollection;
+// The working collection; offline the same object as GOfflineFeedCollection().
+std::shared_ptr<TFeedCollection>& GFeedCollection();
 // The collection of OffLineFeedCollection.xml; GetFeed answers from it while offline.
-extern std::shared_ptr<TFeedCollection> GOfflineFeedCollection;
+std::shared_ptr<TFeedCollection>& GOfflineFeedCollection();
 // The collection of GlobalFeedCollection.xml.
-extern std::shared_ptr<TFeedCollection> GGlobalFeedCollection;
+std::shared_ptr<TFeedCollection>& GGlobalFeedCollection();
 // The user's feeds of the older UserFeedCollection.xml; unassigned unless the shell sets
 // it (operations treat an unassigned collection as empty).
-extern std::shared_ptr<TFeedCollection> GUserFeedCollection;
+std::shared_ptr<TFeedCollection>& GUserFeedCollection();
 // The feeds created while offline, kept until they are uploaded.
-extern std::shared_ptr<TFeedCollection> GOfflineUserFeedCollection;
+std::shared_ptr<TFeedCollection>& GOfflineUserFeedCollection();
 // All five back to unassigned (tests).
 void ResetFeedCollections();

@@ -1,4 +1,5 @@
 #include "FeedConst.h"
+#include "ProgramState.h"
 
 #include "Lynvale.Common.Classes.h"
 #include "NutritionXmlHelpers.h"
@@ -10,7 +11,13 @@
 
 #include <cmath>
 
-std::unique_ptr<TFeedTypeNameOrganizer> GFeedTypeNameOrganizer;
+std::unique_ptr<TFeedTypeNameOrganizer>& GFeedTypeNameOrganizer()
+{
+    static std::unique_ptr<TFeedTypeNameOrganizer> organizer;
+    static const bool resetRegistered = RegisterProgramStateReset([] { organizer.reset(); });
+    (void)resetRegistered;
+    return organizer;
+}
 
 namespace {
 

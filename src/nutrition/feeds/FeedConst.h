@@ -218,4 +218,4 @@ private:
 };
 
 // The program's feed type name organizer; made by start-up (null until then).
-extern std::unique_ptr<TFeedTypeNameOrganizer> GFeedTypeNameOrganizer;
+std::unique_ptr<TFeedTypeNameOrganizer>& GFeedTypeNameOrganizer();

@@ -1,4 +1,5 @@
 #include "uBrands.h"
+#include "ProgramState.h"
 
 #include "ComRut.h"
 #include "Countries.h"
@@ -461,5 +462,7 @@ QString TBrands::URLsFileName() { return TPreferences::TempFolder() + QStringLit
 TBrands& GBrands()
 {
     static TBrands brands;
+    static const bool resetRegistered = RegisterProgramStateReset([] { brands.Clear(); });
+    (void)resetRegistered;
     return brands;
 }

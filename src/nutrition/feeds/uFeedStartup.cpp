@@ -1,5 +1,7 @@
 #include "uFeedStartup.h"
+#include "ProgramState.h"
 
+#include "ProgramEnd.h"
 #include "VCLRoutines.h"
 
 #include "FeedCollObj.h"
@@ -27,12 +29,16 @@ namespace {
 TFeedStartupProgramEnd& ProgramEndSlot()
 {
     static TFeedStartupProgramEnd end;
+    static const bool resetRegistered = RegisterProgramStateReset([] { end = {}; });
+    (void)resetRegistered;
     return end;
 }
 
 int& PauseSlot()
 {
     static int pause = 3000;
+    static const bool resetRegistered = RegisterProgramStateReset([] { pause = 3000; });
+    (void)resetRegistered;
     return pause;
 }
 
@@ -74,14 +80,14 @@ QString GlobalFeedCollectionFileName()
 
 bool LoadOfflineFeedCollection()
 {
-    GOfflineFeedCollection.reset();
+    GOfflineFeedCollection().reset();
     const QString fileName = OfflineFeedCollectionFileName();
     if (QFileInfo::exists(fileName)) {
         auto collection = std::make_shared<TFeedCollection>();
         collection->SetCollFileName(fileName);
         LoadFromFile(*collection);
-        GOfflineFeedCollection = collection;
-        GFeedCollection = collection;
+        GOfflineFeedCollection() = collection;
+        GFeedCollection() = collection;
         return true;
     }
     UserNotifier().ShowMessage(
@@ -149,7 +155,7 @@ bool PrepareOfflineFeedCollection()
         ReportPreparationFailure(failure);
         return false;
     }
-    GOfflineFeedCollection = collection;
+    GOfflineFeedCollection() = collection;
     PauseWithEvents(OfflinePreparationPauseMs());
     progress.HideProgress();
     return true;
@@ -159,9 +165,9 @@ bool PrepareOfflineFeedCollection()
 
 void InitGlobalFeedCollection()
 {
-    if (!GGlobalFeedCollection)
-        GGlobalFeedCollection = std::make_shared<TFeedCollection>();
-    TFeedCollection& global = *GGlobalFeedCollection;
+    if (!GGlobalFeedCollection())
+        GGlobalFeedCollection() = std::make_shared<TFeedCollection>();
+    TFeedCollection& global = *GGlobalFeedCollection();
     global.SetFeedsExpressedPerKgDM(true);
     global.Clear();
     global.SetCollFileName(GlobalFeedCollectionFileName());
@@ -198,8 +204,8 @@ bool UpdateGlobalFeedCollectionFromServer()
     IProgressReporter& progress = ProgressReporter();
     progress.Init(TranslateText(QStringLiteral("UpdatingFeedsFromServerTxt")));
     const bool result =
-        GGlobalFeedCollection && GGlobalFeedCollection->DownloadAuthorizedVarnholdFeeds(UserAccount().UserID);
-    const int count = GGlobalFeedCollection ? GGlobalFeedCollection->FeedCount() : 0;
+        GGlobalFeedCollection() && GGlobalFeedCollection()->DownloadAuthorizedVarnholdFeeds(UserAccount().UserID);
+    const int count = GGlobalFeedCollection() ? GGlobalFeedCollection()->FeedCount() : 0;
     progress.ReportTask(GGuarantyFeedListName() + u' ' + TranslateTextLowerFirst(QStringLiteral("CompleteTxt"))
                         + QStringLiteral(": ") + QString::number(count) + u' '
                         + TranslateText(QStringLiteral("GuarantyFeedsTxt")));
@@ -210,16 +216,16 @@ bool UpdateGlobalFeedCollectionFromServer()
 QString GlobalFeedNamesText()
 {
     QStringList names;
-    if (GGlobalFeedCollection)
-        GGlobalFeedCollection->GetFeedNameList(names);
+    if (GGlobalFeedCollection())
+        GGlobalFeedCollection()->GetFeedNameList(names);
     return FeedNamesText(names);
 }
 
 void RebuildGlobalFeedProperties()
 {
-    if (!GGlobalFeedCollection)
+    if (!GGlobalFeedCollection())
         return;
-    TFeedCollection& global = *GGlobalFeedCollection;
+    TFeedCollection& global = *GGlobalFeedCollection();
     global.ClearFeedProperties();
     QStringList keys;
     global.GetFeedIDList(keys);
@@ -232,8 +238,8 @@ void RebuildGlobalFeedProperties()
 
 void LoadGlobalFeedCollectionFile()
 {
-    if (GGlobalFeedCollection)
-        LoadFromFile(*GGlobalFeedCollection);
+    if (GGlobalFeedCollection())
+        LoadFromFile(*GGlobalFeedCollection());
 }
 
 QString FeedNamesText(const QStringList& Names)
@@ -261,7 +267,7 @@ void FeedStartupProgramEnd(int ExitCode)
         ProgramEndSlot()(ExitCode);
         return;
     }
-    TerminateApplication(ExitCode);
+    EndProgram(ExitCode);
 }
 
 int OfflinePreparationPauseMs()

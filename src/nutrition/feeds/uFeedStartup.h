@@ -21,21 +21,21 @@ QString OfflineFeedCollectionFileName();
 // Feeds folder of the active country + "GlobalFeedCollection.xml".
 QString GlobalFeedCollectionFileName();
 
-// Offline start: GOfflineFeedCollection becomes the collection of the offline file and
-// GFeedCollection the same object; true then. Without the file the user is told that
+// Offline start: GOfflineFeedCollection() becomes the collection of the offline file and
+// GFeedCollection() the same object; true then. Without the file the user is told that
 // the offline feeds are missing and the program ends with exit code 1 (through
 // FeedStartupProgramEnd); false when that end returns (tests).
 bool LoadOfflineFeedCollection();
 
 // Downloads the catalogue of the signed-in user and every feed in it, reporting to the
 // progress display, and saves them as the offline collection, which then replaces
-// GOfflineFeedCollection (the working collection stays). When the catalogue cannot be
+// GOfflineFeedCollection() (the working collection stays). When the catalogue cannot be
 // had or is empty, when fewer than half of its feeds arrive, or when the file cannot
 // be written, the user is told, the old file and the old offline collection stay, and
 // the result is false.
 bool PrepareOfflineFeedCollection();
 
-// Creates GGlobalFeedCollection (with the shell's HTTP client) when absent, clears it,
+// Creates GGlobalFeedCollection() (with the shell's HTTP client) when absent, clears it,
 // points it at GlobalFeedCollectionFileName and loads that file. Online, unless the
 // user preference DisableFeedUpdateFromVarnhold is on, updates it from the server
 // (VarnholdUpdateDone gets the result); when feeds arrived it is saved and its

@@ -210,7 +210,7 @@ QList<int> TFeedListTreeSource::TreeOrderedBrandIDs(TFeedClass FeedClass) const
 
 bool TFeedListTreeSource::CatalogueEntry(int FeedID, TFeedTreeFeed& Entry) const
 {
-    const TFeedPropertiesPtr properties = GFeedCollection ? GFeedCollection->GetFeedProperties(FeedID) : nullptr;
+    const TFeedPropertiesPtr properties = GFeedCollection() ? GFeedCollection()->GetFeedProperties(FeedID) : nullptr;
     if (!properties)
         return false;
     Entry.FeedID = FeedID;

@@ -171,7 +171,7 @@ int FirstFeedIDOfFeedClass(const IFeedTreeSource& Source, TFeedClass FeedClass);
 class TFeedList;
 
 // A feed list as its tree shows it: the list's feed and brand orders (uFeedListOrder),
-// the working collection's catalogue (GFeedCollection) and the brand catalogue.
+// the working collection's catalogue (GFeedCollection()) and the brand catalogue.
 class TFeedListTreeSource final : public IFeedTreeSource {
 public:
     explicit TFeedListTreeSource(const TFeedList& FeedList) : FFeedList(FeedList) {}

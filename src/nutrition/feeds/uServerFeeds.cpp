@@ -665,17 +665,17 @@ bool TFeedCollection::DownloadAuthorizedVarnholdFeeds(int userID)
     }
     const QString none = TranslateText(QStringLiteral("NoFeedUpdatesPendingTxt"));
     progress.ReportLogg(none);
-    if (GGlobalFeedCollection)
-        GGlobalFeedCollection->ReportList.append(none);
+    if (GGlobalFeedCollection())
+        GGlobalFeedCollection()->ReportList.append(none);
     return false;
 }
 
 void TFeedCollection::DownloadGenericFeedsFromServer(int nationalGenericBrandID)
 {
-    if (!GFeedCollection)
+    if (!GFeedCollection())
         return;
     QList<int> ids;
-    GFeedCollection->GetFeedIDsWithBrandID(nationalGenericBrandID, ids);
+    GFeedCollection()->GetFeedIDsWithBrandID(nationalGenericBrandID, ids);
     for (int id : ids) {
         if (!HasFeed(id))
             GetFeed(id);

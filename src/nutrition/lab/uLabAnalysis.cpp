@@ -1,4 +1,5 @@
 #include "uLabAnalysis.h"
+#include "ProgramState.h"
 
 #include "ComRut.h"
 #include "Feed.h"
@@ -27,6 +28,8 @@ const QString CRLF = QStringLiteral("\r\n");
 TLabTextAsker& DryMatterAsker()
 {
     static TLabTextAsker asker;
+    static const bool resetRegistered = RegisterProgramStateReset([] { asker = {}; });
+    (void)resetRegistered;
     return asker;
 }
 
@@ -235,8 +238,8 @@ int ActiveTranslationCountry()
 
 QString FeedTypeDisplayName(TFeedType FeedType)
 {
-    if (GFeedTypeNameOrganizer)
-        return GFeedTypeNameOrganizer->GetDisplayName(FeedType);
+    if (GFeedTypeNameOrganizer())
+        return GFeedTypeNameOrganizer()->GetDisplayName(FeedType);
     return FeedTypeToString(FeedType);
 }
 
@@ -430,7 +433,7 @@ namespace {
 // collection holds its feeds per kg dry matter.
 std::shared_ptr<TFeed> PerKgFeedTemplate(const std::shared_ptr<TFeed>& Feed)
 {
-    if (!Feed || !GFeedCollection || !GFeedCollection->FeedsExpressedPerKgDM())
+    if (!Feed || !GFeedCollection() || !GFeedCollection()->FeedsExpressedPerKgDM())
         return Feed;
     std::shared_ptr<TFeed> copy(Feed->GetFeedCopy());
     copy->ExpressPerKGFeed();
@@ -442,18 +445,18 @@ std::shared_ptr<TFeed> PerKgFeedTemplate(const std::shared_ptr<TFeed>& Feed)
 std::shared_ptr<TFeed> TemplateFeedForSelection(const TFeed& Feed, TTemplateFeedSelection Selection,
                                                 int SampleItemIndex, int SelectedFeedID)
 {
-    if (!GFeedCollection)
+    if (!GFeedCollection())
         return nullptr;
     switch (Selection) {
     case tsUseNoTemplate:
         return nullptr;
     case tsUserSelectedTemplate:
-        return PerKgFeedTemplate(GFeedCollection->GetFeed(SelectedFeedID));
+        return PerKgFeedTemplate(GFeedCollection()->GetFeed(SelectedFeedID));
     case tsLynvaleSelected: {
         const TFeedTemplate kind = TemplateKindForFeedSample(Feed, SampleItemIndex);
         if (kind == TemplateFeed_NotTemplate)
             return nullptr;
-        return PerKgFeedTemplate(GFeedCollection->GetTemplateFeed(kind));
+        return PerKgFeedTemplate(GFeedCollection()->GetTemplateFeed(kind));
     }
     }
     return nullptr;

@@ -108,7 +108,7 @@ bool IsValidLynvaleXMLFile(const QString& FileName);
 // template's name in the feed's user text.
 void CompleteAnalysedFeedFromTemplate(TFeed& Feed, const TFeed& TemplateFeed);
 
-// ---- templates from the working collection (GFeedCollection) ---------------------------------
+// ---- templates from the working collection (GFeedCollection()) ---------------------------------
 
 class TFeedList;
 

@@ -1,4 +1,5 @@
 #include "NutrientOrganizer.h"
+#include "ProgramState.h"
 
 #include "ComRut.h"
 #include "Lynvale.Common.Classes.h"
@@ -276,5 +277,7 @@ QString TNutrientOrganizer::NutrientValueUnitString(const QString& Key, double V
 std::unique_ptr<TNutrientOrganizer>& GNutrientOrganizer()
 {
     static std::unique_ptr<TNutrientOrganizer> organizer;
+    static const bool resetRegistered = RegisterProgramStateReset([] { organizer.reset(); });
+    (void)resetRegistered;
     return organizer;
 }

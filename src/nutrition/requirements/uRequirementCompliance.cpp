@@ -1,4 +1,5 @@
 #include "uRequirementCompliance.h"
+#include "ProgramState.h"
 
 #include "ComRut.h"
 #include "Lynvale.Common.Classes.h"
@@ -13,6 +14,8 @@
 std::unique_ptr<T3RequirementComplianceSystem>& GRequirementComplianceSystem()
 {
     static std::unique_ptr<T3RequirementComplianceSystem> holder;
+    static const bool resetRegistered = RegisterProgramStateReset([] { holder.reset(); });
+    (void)resetRegistered;
     return holder;
 }
 

@@ -1,4 +1,5 @@
 #include "uRequirementSystems.h"
+#include "ProgramState.h"
 
 #include "Lynvale.Common.Classes.h"
 #include "uLogs.h"
@@ -11,6 +12,8 @@
 std::unique_ptr<T3RequirementSystem>& GRequirementSystem()
 {
     static std::unique_ptr<T3RequirementSystem> holder;
+    static const bool resetRegistered = RegisterProgramStateReset([] { holder.reset(); });
+    (void)resetRegistered;
     return holder;
 }
 

@@ -1,4 +1,5 @@
 #include "uUserRequirementSetup.h"
+#include "ProgramState.h"
 
 #include "Countries.h"
 #include "Lynvale.Common.Classes.h"
@@ -16,6 +17,8 @@
 std::unique_ptr<T3UserRequirementSetup>& GUserRequirementSetup()
 {
     static std::unique_ptr<T3UserRequirementSetup> holder;
+    static const bool resetRegistered = RegisterProgramStateReset([] { holder.reset(); });
+    (void)resetRegistered;
     return holder;
 }
 

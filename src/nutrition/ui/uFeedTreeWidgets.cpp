@@ -338,7 +338,7 @@ void FillFeedTypeCombo(QComboBox* ComboBox, std::optional<TFeedType> FeedType)
     constexpr int shownTypes = static_cast<int>(feedmix_tmr) + 1;
     for (int i = 0; i < shownTypes; ++i) {
         const auto type = static_cast<TFeedType>(i);
-        ComboBox->addItem(GFeedTypeNameOrganizer ? GFeedTypeNameOrganizer->GetDisplayName(type)
+        ComboBox->addItem(GFeedTypeNameOrganizer() ? GFeedTypeNameOrganizer()->GetDisplayName(type)
                                                  : FeedTypeGlobalName(type));
     }
     const int index = FeedType ? static_cast<int>(*FeedType) : static_cast<int>(hay);

@@ -1,8 +1,9 @@
 #include "AcceptXMLFeed.h"
+#include "ProgramState.h"
 
 #include "FeedSample_XMLFeed.h"
 #include "PreferencesObj.h"
-#include "VCLRoutines.h"
+#include "VCLRoutinesWidgets.h"
 #include "frmInfo_Child.h"
 #include "uSelectUserTemplate.h"
 #include "uTranslationOrganizor.h"
@@ -134,6 +135,8 @@ void TfrmAcceptXMLFeed::reject() { done(mrCancel); }
 TfrmAcceptXMLFeed* frmAcceptXMLFeed()
 {
     static QPointer<TfrmAcceptXMLFeed> instance;
+    static const bool resetRegistered = RegisterProgramStateReset([] { delete instance.data(); });
+    (void)resetRegistered;
     if (!instance) {
         instance = new TfrmAcceptXMLFeed();
         qAddPostRoutine([] { delete instance.data(); });

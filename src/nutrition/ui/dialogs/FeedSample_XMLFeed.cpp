@@ -1,7 +1,8 @@
 #include "FeedSample_XMLFeed.h"
+#include "ProgramState.h"
 
 #include "UserNotifier.h"
-#include "VCLRoutines.h"
+#include "VCLRoutinesWidgets.h"
 #include "uTranslationOrganizor.h"
 
 #include <QButtonGroup>
@@ -98,6 +99,8 @@ void TfrmFeedSample_XMLFeed::reject() { done(mrCancel); }
 TfrmFeedSample_XMLFeed* frmFeedSample_XMLFeed()
 {
     static QPointer<TfrmFeedSample_XMLFeed> instance;
+    static const bool resetRegistered = RegisterProgramStateReset([] { delete instance.data(); });
+    (void)resetRegistered;
     if (!instance) {
         instance = new TfrmFeedSample_XMLFeed();
         qAddPostRoutine([] { delete instance.data(); });

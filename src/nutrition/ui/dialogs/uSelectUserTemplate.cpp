@@ -1,10 +1,11 @@
 #include "uSelectUserTemplate.h"
+#include "ProgramState.h"
 
 #include "Feed.h"
 #include "FeedCollObj.h"
 #include "ShellServices.h"
 #include "UserNotifier.h"
-#include "VCLRoutines.h"
+#include "VCLRoutinesWidgets.h"
 #include "frmInfo_Child.h"
 #include "uFeedList.h"
 #include "uFeedReports.h"
@@ -113,9 +114,9 @@ void TfrmSelectUserTemplate::FeedListChanged()
 std::shared_ptr<TFeed> TfrmSelectUserTemplate::SelectedFeed() const
 {
     const QTreeWidgetItem* node = tvSelectTemplateFeed->currentItem();
-    if (!node || !DisplayedFeedListPtr || !GFeedCollection || NodeKind(node) != ftnFeed)
+    if (!node || !DisplayedFeedListPtr || !GFeedCollection() || NodeKind(node) != ftnFeed)
         return nullptr;
-    return GFeedCollection->GetFeed(NodeID(node));
+    return GFeedCollection()->GetFeed(NodeID(node));
 }
 
 bool TfrmSelectUserTemplate::IsNodeMarked(const QTreeWidgetItem* Node) const
@@ -179,6 +180,8 @@ void TfrmSelectUserTemplate::Oversett()
 TfrmSelectUserTemplate* frmSelectUserTemplate()
 {
     static QPointer<TfrmSelectUserTemplate> instance;
+    static const bool resetRegistered = RegisterProgramStateReset([] { delete instance.data(); });
+    (void)resetRegistered;
     if (!instance) {
         instance = new TfrmSelectUserTemplate();
         qAddPostRoutine([] { delete instance.data(); });

@@ -1,0 +1,218 @@
+#include "VCLRoutinesWidgets.h"
+
+#include "uTranslationOrganizor.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QUrl>
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+bool HasWidgetApplication()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+QString ApplicationTitle()
+{
+    const QString name = QGuiApplication::applicationDisplayName();
+    return name.isEmpty() ? QStringLiteral("Lynvale") : name;
+}
+
+struct TDialogButton {
+    QString Caption;
+    int Result;
+    bool Escape;    // the button that Escape and the window's close box press
+};
+
+// Shows a question box with Buttons in the given order; returns the result of the button
+// pressed, or ClosedResult when the box closed without one.
+int RunQuestion(const QString& caption, const QString& title, const QString& text,
+                const QList<TDialogButton>& buttons, int closedResult)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(caption);
+    box.setIcon(QMessageBox::NoIcon);
+    box.setTextFormat(Qt::PlainText);
+    if (title.isEmpty()) {
+        box.setText(text);
+    } else {
+        box.setText(title);
+        box.setInformativeText(text);
+        if (auto* info = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+            info->setTextFormat(Qt::PlainText);
+    }
+    std::map<QAbstractButton*, int> results;
+    for (const TDialogButton& b : buttons) {
+        // One role for all keeps the buttons in the given order on every desktop.
+        QPushButton* button = box.addButton(b.Caption, QMessageBox::ActionRole);
+        results[button] = b.Result;
+        if (results.size() == 1)
+            box.setDefaultButton(button);
+        if (b.Escape)
+            box.setEscapeButton(button);
+    }
+    box.exec();
+    const auto found = results.find(box.clickedButton());
+    return found == results.end() ? closedResult : found->second;
+}
+
+bool ShowsDocument(QWidget* browser)
+{
+    for (const char* property : {"url", "source"}) {
+        const QVariant value = browser->property(property);
+        if (value.isValid())
+            return !value.toUrl().isEmpty();
+    }
+    if (auto* edit = qobject_cast<QTextEdit*>(browser))
+        return !edit->document()->isEmpty();
+    return false;
+}
+
+} // namespace
+
+void ShowClassicMessage(const QString& text)
+{
+    if (!HasWidgetApplication()) {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+int ContinueDialog(const QString& captionKey, const QString& title, const QString& text)
+{
+    if (!HasWidgetApplication())
+        return mrClose;
+    const QString caption = TranslateText(captionKey.isEmpty() ? QStringLiteral("LynvaleTxt")
+                                                               : captionKey);
+    RunQuestion(caption, title, text,
+                {{TranslateText("ContinueTxt"), mrClose, true}}, mrClose);
+    return mrClose;
+}
+
+int YesNoDialog(const QString& caption, const QString& title, const QString& text)
+{
+    if (!HasWidgetApplication())
+        return mrClose;
+    return RunQuestion(caption, title, text,
+                       {{TranslateText("YesTxt"), mrYes, false},
+                        {TranslateText("NoTxt"), mrNo, true}},
+                       mrNo);
+}
+
+int YesCancelDialog(const QString& caption, const QString& title, const QString& text)
+{
+    if (!HasWidgetApplication())
+        return mrClose;
+    return RunQuestion(caption, title, text,
+                       {{TranslateText("YesTxt"), mrYes, false},
+                        {TranslateText("CancelTxt"), mrCancel, true}},
+                       mrCancel);
+}
+
+int YesNoCancelDialog(const QString& captionKey, const QString& title, const QString& textKey)
+{
+    if (!HasWidgetApplication())
+        return mrCancel;
+    return RunQuestion(TranslateText(captionKey), title, TranslateText(textKey),
+                       {{TranslateText("YesTxt"), mrYes, false},
+                        {TranslateText("NoTxt"), mrNo, false},
+                        {TranslateText("CancelTxt"), mrCancel, true}},
+                       mrCancel);
+}
+
+bool BrowseForFolder(const QString& title, QString& folder)
+{
+    folder.clear();
+    if (!HasWidgetApplication())
+        return false;
+    folder = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, QString(),
+                                               QFileDialog::ShowDirsOnly);
+    return !folder.isEmpty();
+}
+
+QHBoxLayout* RightAlignedButtonRow(const QList<QPushButton*>& buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* button : buttons)
+        row->addWidget(button);
+    return row;
+}
+
+void SafeSetFocus(QWidget* control)
+{
+    try {
+        if (control && control->isVisible() && control->isEnabled()
+            && control->focusPolicy() != Qt::NoFocus)
+            control->setFocus();
+    } catch (...) {
+    }
+}
+
+void CopyBrowserImageToClipboard(QWidget* browser, const QString& fileName)
+{
+    if (!browser || !ShowsDocument(browser))
+        return;
+    const QPixmap picture = browser->grab(QRect(QPoint(0, 0), browser->size()));
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setPixmap(picture);
+    UserNotifier().ShowMessage(QStringLiteral("AssignedToClipBoard"));
+    picture.save(fileName, "JPG");
+}
+
+void CopyEnlargedImageToClipboard(QLabel* image, int factor)
+{
+    if (!image || factor < 1)
+        return;
+    const QPixmap picture = image->pixmap();
+    if (picture.isNull())
+        return;
+    const QImage enlarged = picture.toImage()
+                                .scaled(picture.width() * factor, picture.height() * factor,
+                                        Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                                .convertToFormat(QImage::Format_RGB888);
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setImage(enlarged);
+}
+
+void TWidgetUserNotifier::ShowMessage(const QString& text) { ShowClassicMessage(text); }
+
+TDialogAnswer TWidgetUserNotifier::Ask(TDialogKind kind, const QString& caption,
+                                       const QString& text)
+{
+    switch (kind) {
+    case TDialogKind::Continue:
+        ContinueDialog(caption, QString(), text);
+        return TDialogAnswer::Ok;
+    case TDialogKind::YesNo:
+        return YesNoDialog(caption, QString(), text) == mrYes ? TDialogAnswer::Yes
+                                                               : TDialogAnswer::No;
+    case TDialogKind::YesCancel:
+        return YesCancelDialog(caption, QString(), text) == mrYes ? TDialogAnswer::Yes
+                                                                   : TDialogAnswer::Cancel;
+    case TDialogKind::YesNoCancel:
+        switch (YesNoCancelDialog(caption, QString(), text)) {
+        case mrYes: return TDialogAnswer::Yes;
+        case mrNo: return TDialogAnswer::No;
+        default: return TDialogAnswer::Cancel;
+        }
+    }
+    return TDialogAnswer::Cancel;
+}

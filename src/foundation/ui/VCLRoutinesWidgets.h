@@ -1,0 +1,56 @@
+#pragma once
+// The window half of VCLRoutines: the message box and the question dialogs with
+// translated buttons, the folder picker, widget helpers and the picture clipboard
+// helpers. TWidgetUserNotifier makes the message and question dialogs the program's
+// IUserNotifier.
+
+#include "VCLRoutines.h"
+
+#include <QList>
+#include <QString>
+
+class QHBoxLayout;
+class QPushButton;
+class QLabel;
+class QWidget;
+
+// The plain message box: one OK button, the application's name as caption. Without a
+// widget application the text goes to the error stream.
+void ShowClassicMessage(const QString& text);
+
+// One button captioned "ContinueTxt"; caption TranslateText(CaptionKey), "LynvaleTxt"
+// when the key is empty. Returns mrClose whatever the user did.
+int ContinueDialog(const QString& captionKey, const QString& title, const QString& text);
+// Buttons "YesTxt" (mrYes) and "NoTxt" (mrNo); caption, title and text as given.
+// mrClose when the dialog cannot be shown.
+int YesNoDialog(const QString& caption, const QString& title, const QString& text);
+// Buttons "YesTxt" (mrYes) and "CancelTxt" (mrCancel); mrClose when not shown.
+int YesCancelDialog(const QString& caption, const QString& title, const QString& text);
+// Caption TranslateText(CaptionKey), text TranslateText(TextKey); buttons "YesTxt",
+// "NoTxt", "CancelTxt". mrCancel when not shown or closed without a choice.
+int YesNoCancelDialog(const QString& captionKey, const QString& title, const QString& textKey);
+
+// The folder picker. True with the chosen folder; false with an empty one.
+bool BrowseForFolder(const QString& title, QString& folder);
+
+// A dialog's button row: the buttons, in order, at the right.
+QHBoxLayout* RightAlignedButtonRow(const QList<QPushButton*>& buttons);
+
+// Gives Control the focus when it exists, is visible and enabled and takes focus.
+void SafeSetFocus(QWidget* control);
+
+// Puts a picture of the browser's content (its size) on the clipboard, says so and saves
+// the same picture as JPEG under FileName. Nothing happens when it shows no document.
+void CopyBrowserImageToClipboard(QWidget* browser, const QString& fileName);
+
+// Puts the image's picture, enlarged Factor times, on the clipboard; nothing happens
+// for an empty image or a factor below 1.
+void CopyEnlargedImageToClipboard(QLabel* image, int factor);
+
+// The program's IUserNotifier: messages through ShowClassicMessage, questions through
+// the dialogs above. The program installs it at start-up with SetUserNotifier.
+class TWidgetUserNotifier final : public IUserNotifier {
+public:
+    void ShowMessage(const QString& text) override;
+    TDialogAnswer Ask(TDialogKind kind, const QString& caption, const QString& text) override;
+};
