@@ -239,6 +239,8 @@ TEST_F(ContactsWindowTest, Picture)
     kari->URL = QStringLiteral("example.no");
     Add(QStringLiteral("Ola Hansen"));
     Add(QStringLiteral("Åse Berg"));
+    GLanguageOrganizer() = LanguageOrganizerFromResourceFolder(QStringLiteral(LYNVALE_SERVER_DATA_DIR "/translations"));
+    GLanguageOrganizer()->SetActiveCountry(44);
     TfrmPerson* w = ShownWindow();
     w->SelectAndLoad(kari);
     QTest::qWait(20);
@@ -246,7 +248,9 @@ TEST_F(ContactsWindowTest, Picture)
     if (!file.isEmpty())
         w->grab().save(file + QStringLiteral("/contacts-window.png"));
     EXPECT_TRUE(w->paContact->isVisible());
-    EXPECT_EQ(w->lblContacts->text(), TranslateText("ContactsTxt") + QStringLiteral(" (3)"));
+    EXPECT_EQ(w->lblContacts->text(), QStringLiteral("Contacts (3)"));
+    EXPECT_EQ(w->btnShowURL->text(), QStringLiteral("Web address"));
+    GLanguageOrganizer().reset();
 }
 
 } // namespace

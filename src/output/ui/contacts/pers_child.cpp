@@ -69,9 +69,11 @@ TfrmPerson::TfrmPerson(QWidget* parent) : QDialog(parent)
     left->addWidget(lbNameList, 1);
     left->addWidget(lblContacts);
 
+    // The group box carries the contact caption; the header line names the selected one.
     lblContactHeader = new QLabel(this);
-    lblContactHeader->setFont(headerFont);
+    lblContactHeader->hide();
     lblSelectedContact = new QLabel(this);
+    lblSelectedContact->setFont(headerFont);
     paContact = new QWidget(this);
     grbContactInfo = new QGroupBox(paContact);
     auto* form = new QFormLayout(grbContactInfo);
@@ -103,7 +105,6 @@ TfrmPerson::TfrmPerson(QWidget* parent) : QDialog(parent)
     panel->addStretch(1);
 
     auto* right = new QVBoxLayout;
-    right->addWidget(lblContactHeader);
     right->addWidget(lblSelectedContact);
     right->addWidget(paContact, 1);
 
@@ -115,6 +116,7 @@ TfrmPerson::TfrmPerson(QWidget* parent) : QDialog(parent)
     btnDeleteContact = new QPushButton(this);
     btnReset = new QPushButton(this);
     btnReset->setText(QStringLiteral("\u21BA"));
+    btnReset->setFixedWidth(btnReset->sizeHint().height() + 8);
     btnCorvelHelp = new QPushButton(this);
     btnOK = new QPushButton(this);
     for (QPushButton* button : {btnNewContact, btnDeleteContact, btnReset, btnSaveContact, btnCancelContact,
