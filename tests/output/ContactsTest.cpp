@@ -211,3 +211,22 @@ TEST_F(ContactsTest, CsvAndTestReport)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ContactsTest, OwnershipIsNeverTakenTwice)
+{
+    TContacts& contacts = Contacts();
+    TContact* kari = contacts.Add(QStringLiteral("Kari"));
+    TContact* ola = contacts.Add(QStringLiteral("Ola"));
+    contacts.Add(kari);
+    contacts.SetContact(1, kari);
+    contacts.SetContact(1, nullptr);
+    ASSERT_EQ(contacts.Count(), 2);
+    EXPECT_EQ(contacts.GetContact(0), kari);
+    EXPECT_EQ(contacts.GetContact(1), ola);
+    contacts.SetContact(1, new TContact(QStringLiteral("Per")));
+    EXPECT_EQ(contacts.GetContact(1)->Name, QStringLiteral("Per"));
+}
+
+} // namespace

@@ -125,13 +125,16 @@ void TContacts::SetContact(int Index, TContact* Value)
 {
     if (Index < 0 || Index >= Count())
         throw std::out_of_range("Contact index out of range");
-    if (FList[static_cast<size_t>(Index)].get() != Value)
-        FList[static_cast<size_t>(Index)].reset(Value);
+    // Nothing, or a contact the list already owns, is not taken.
+    if (!Value || IndexOf(Value) >= 0)
+        return;
+    FList[static_cast<size_t>(Index)].reset(Value);
 }
 
 void TContacts::Add(TContact* Contact)
 {
-    if (!Contact)
+    // A contact the register already owns is not taken a second time.
+    if (!Contact || IndexOf(Contact) >= 0)
         return;
     FList.emplace_back(Contact);
     FNameList << Contact->Name;

@@ -50,10 +50,11 @@ public:
     // Throws std::out_of_range for an index outside 0 .. Count - 1.
     TContact* GetContact(int Index) const;
     // Replaces (and frees) the contact at Index; the register owns Value from then on.
+    // Nothing happens for nullptr or a contact the register already holds.
     void SetContact(int Index, TContact* Value);
 
-    // Appends Contact (nullptr is ignored; the register owns it) and adds its name to
-    // the sorted name list. No test for an existing name.
+    // Appends Contact (nullptr and a contact already held are ignored; the register owns
+    // it) and adds its name to the sorted name list. No test for an existing name.
     void Add(TContact* Contact);
     TContact* Add(const QString& ContactName);
     // Removes and frees the contact at Index; the sorted name list keeps its name.

@@ -344,6 +344,9 @@ void TfrmPerson::RegisterName(const QString& NewName)
 void TfrmPerson::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // The register may have changed while the window was closed.
+    if (FSelectedContact && !Contacts().HasContact(static_cast<const TContact*>(FSelectedContact)))
+        FSelectedContact = nullptr;
     SetProgramFunctions();
     Oversett();
     lblContacts->clear();
@@ -625,12 +628,16 @@ TfrmPerson* frmPerson()
 TContact* EditContactByName(const QString& PersonName)
 {
     TfrmPerson* window = frmPerson();
+    // The window open without a question is shown again as the question's window.
+    if (window->isVisible() && !window->isModal())
+        window->hide();
     if (Contacts().HasContact(PersonName))
         window->SelectAndLoad(Contacts().FindContactByNamePublic(PersonName));
     else
         window->StartNewContact(PersonName);
     window->exec();
-    return window ? window->ResultContact() : nullptr;
+    TContact* result = window->ResultContact();
+    return Contacts().HasContact(static_cast<const TContact*>(result)) ? result : nullptr;
 }
 
 void InstallContactEditor() { SetContactEditor(&EditContactByName); }
