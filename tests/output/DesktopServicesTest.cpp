@@ -1,0 +1,43 @@
+// The real desktop's entry look-up: the entry's name and whether its program exists.
+#include "uDesktopServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DesktopServicesTest, FindsTheEntryAndItsProgram)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+    ASSERT_FALSE(folder.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto write = [&](const QString& id, const QByteArray& text) {
+        QFile file(folder + u'/' + id);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write(QStringLiteral("lynvale-test-mail.desktop"),
+          "[Desktop Entry]\nType=Application\nName=Test Mail\nExec=sh -c true %u\n"
+          "[Desktop Action Compose]\nName=Compose\nExec=other\n");
+    write(QStringLiteral("lynvale-test-gone.desktop"),
+          "[Desktop Entry]\nName=Gone Mail\nExec=\"/nonexistent/folder/gone mail\" %u\n");
+
+    TXdgDesktopServices desktop;
+    const TDesktopEntry mail = desktop.FindDesktopEntry(QStringLiteral("lynvale-test-mail.desktop"));
+    EXPECT_TRUE(mail.Found);
+    EXPECT_EQ(mail.Name, QStringLiteral("Test Mail"));
+    EXPECT_EQ(mail.Exec, QStringLiteral("sh -c true %u"));
+    EXPECT_TRUE(mail.ProgramFound);
+    const TDesktopEntry gone = desktop.FindDesktopEntry(QStringLiteral("lynvale-test-gone.desktop"));
+    EXPECT_TRUE(gone.Found);
+    EXPECT_FALSE(gone.ProgramFound);
+    EXPECT_FALSE(desktop.FindDesktopEntry(QStringLiteral("lynvale-none.desktop")).Found);
+    EXPECT_FALSE(desktop.FindDesktopEntry(QStringLiteral("../lynvale-test-mail.desktop")).Found);
+    QFile::remove(folder + QStringLiteral("/lynvale-test-mail.desktop"));
+    QFile::remove(folder + QStringLiteral("/lynvale-test-gone.desktop"));
+}
+
+} // namespace
