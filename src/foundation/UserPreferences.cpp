@@ -1,4 +1,5 @@
 #include "UserPreferences.h"
+#include "LineEnds.h"
 
 #include "DeploymentSettings.h"
 #include "LynvaleClock.h"
@@ -9,7 +10,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
+#include "SafeFiles.h"
 #include <QStringList>
 
 namespace {
@@ -135,7 +136,7 @@ QString TUserPreferences::AsXML(int indent)
     add("LastUsedActiveLanguageID", QString::number(FLastUsedActiveLanguageID));
     add("LastUsedEPCountryID", QString::number(FLastUsedEPCountryID));
     lines << XmlIndent(indent) + XmlCloseTag(RootTag) << QString();
-    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    return JoinCrLfTerminated(lines);
 }
 
 void TUserPreferences::SaveToXMLFile(const QString& fileName)
@@ -144,11 +145,9 @@ void TUserPreferences::SaveToXMLFile(const QString& fileName)
                              + (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n")
                                 + AsXML(2))
                                    .toUtf8();
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ELynvaleException(QStringLiteral("Could not save ") + fileName + QStringLiteral(": ")
-                                + file.errorString());
+    QString error;
+    if (!SaveFileAtomically(fileName, bytes, &error))
+        throw ELynvaleException(QStringLiteral("Could not save ") + fileName + QStringLiteral(": ") + error);
 }
 
 void TUserPreferences::LoadFromXMLFile(const QString& fileName)

@@ -22,7 +22,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include "SafeFiles.h"
 #include <QTextEdit>
 #include <QUrl>
 
@@ -122,11 +122,9 @@ QList<QByteArray> SplitByteLines(const QByteArray& bytes)
 
 void SaveWhole(const QString& fileName, const QByteArray& bytes)
 {
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ELynvaleException(QStringLiteral("Cannot write the file %1: %2")
-                                    .arg(fileName, file.errorString()));
+    QString error;
+    if (!SaveFileAtomically(fileName, bytes, &error))
+        throw ELynvaleException(QStringLiteral("Cannot write the file %1: %2").arg(fileName, error));
 }
 
 bool ShowsDocument(QWidget* browser)
@@ -389,7 +387,11 @@ void CopyBrowserImageToClipboard(QWidget* browser, const QString& fileName)
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setPixmap(picture);
     UserNotifier().ShowMessage(QStringLiteral("AssignedToClipBoard"));
-    picture.save(fileName, "JPG");
+    QString error;
+    if (!SaveFileAtomically(fileName, [&picture](QIODevice& file) { return picture.save(&file, "JPG"); },
+                            &error))
+        UserNotifier().ShowMessage(QStringLiteral("Could not save file:\r\n") + fileName
+                                   + QStringLiteral("\r\n") + error);
 }
 
 void CopyEnlargedImageToClipboard(QLabel* image, int factor)

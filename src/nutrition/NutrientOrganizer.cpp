@@ -1,4 +1,5 @@
 #include "NutrientOrganizer.h"
+#include "LineEnds.h"
 
 #include "ComRut.h"
 #include "Lynvale.Common.Classes.h"
@@ -146,7 +147,7 @@ void TNutrientOrganizer::SaveToXMLFile(const QString& FileName) const
 {
     QStringList sl;
     GetNutrientOrganizerAsXML(sl, 0);
-    WriteUtf8TextFile(FileName, sl.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    WriteUtf8TextFile(FileName, JoinCrLfTerminated(sl));
 }
 
 // ---- country and schema -----------------------------------------------------------------

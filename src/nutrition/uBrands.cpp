@@ -1,4 +1,5 @@
 #include "uBrands.h"
+#include "LineEnds.h"
 
 #include "ComRut.h"
 #include "Countries.h"
@@ -21,7 +22,6 @@ namespace {
 
 const QString KGeneric = QStringLiteral("GENERIC");
 const QString KMyFeed = QStringLiteral("MYFEED");
-const QString KCRLF = QStringLiteral("\r\n");
 const QString KNoBrandList = QStringLiteral("Server did not deliver Brandlist");
 
 // The number behind "GENERIC" (from the eighth character on); false when it is none.
