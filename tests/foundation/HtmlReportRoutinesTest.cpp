@@ -100,7 +100,9 @@ TEST(HtmlReportPieces, ClassicHeadMatchesGolden)
 
 TEST(HtmlReportPieces, TopTextHeaderMatchesGolden)
 {
-    EXPECT_EQ(HtmlTopTextHeader(HtmlEscape(QStringLiteral("Bella <3")), QStringLiteral("05/03/2024")),
+    EXPECT_EQ(HtmlTopTextHeader(QStringLiteral("Bella <3"), QStringLiteral("05/03/2024")),
+              Golden("top-text-header.html"));
+    EXPECT_EQ(HtmlTopTextHeaderRaw(HtmlEscape(QStringLiteral("Bella <3")), QStringLiteral("05/03/2024")),
               Golden("top-text-header.html"));
 }
 
