@@ -47,9 +47,9 @@ std::shared_ptr<TFeedCollection> TwoFeeds()
     auto own = MakeFeed(QStringLiteral("Own haylage"), haylage, 55.0, {{"Calcium", 4.0}});
     own->SetVarnholdID(-3);
     collection->AddFeed(-3, TFeedPtr(std::move(own)));
-    auto hay = MakeFeed(QStringLiteral("Timothy hay"), hay, 86.5, {{"Calcium", 3.2}});
-    hay->SetVarnholdID(2001);
-    collection->AddFeed(2001, TFeedPtr(std::move(hay)));
+    auto timothy = MakeFeed(QStringLiteral("Timothy hay"), hay, 86.5, {{"Calcium", 3.2}});
+    timothy->SetVarnholdID(2001);
+    collection->AddFeed(2001, TFeedPtr(std::move(timothy)));
     return collection;
 }
 
