@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the tests and the program need.
+# clang and libclang-rt-14-dev (libFuzzer's runtime) serve tools/fuzz.sh.
 # Idempotent: checks with dpkg first and only runs apt-get when something is missing.
 set -euo pipefail
 
@@ -12,6 +13,7 @@ PACKAGES=(
   libqrencode-dev libzxing-dev zlib1g-dev libjpeg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   wkhtmltopdf xvfb xauth fonts-dejavu-core
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -33,7 +33,9 @@ TEST(HtmlReportPieces, SimplePiecesAreFixedMarkup)
         {HtmlTHeadOpen(), "<thead>"},           {HtmlTHeadClose(), "</thead>"},
         {HtmlTBodyOpen(), "<tbody>"},           {HtmlTBodyClose(), "</tbody>"},
         {HtmlTrOpen(), "<tr>"},                 {HtmlTrClose(), "</tr>"},
-        {HtmlTh("N&amp;P"), "<th>N&amp;P</th>"}, {HtmlTd(""), "<td></td>"},
+        {HtmlThRaw("N&amp;P"), "<th>N&amp;P</th>"}, {HtmlTd(""), "<td></td>"},
+        {HtmlTh("N&P <b>"), "<th>N&amp;P &lt;b&gt;</th>"}, {HtmlTdRaw("<b>x</b>"), "<td><b>x</b></td>"},
+        {HtmlTd("<b>x</b>"), "<td>&lt;b&gt;x&lt;/b&gt;</td>"},
         {HtmlTableClose(), "</table>"},         {HtmlFramedTableEnd(), "</table></tr></table>"},
         {HtmlRowEnd(), "</tr>"},                {HtmlBodyEnd(), "</body></html>"},
         {HtmlBodyEnd2(), "</body></html>"},
@@ -64,11 +66,13 @@ TEST(HtmlReportPieces, FramedTableWithHeaderRowMatchesGolden)
 
 TEST(HtmlReportPieces, TitleBarsMatchGolden)
 {
-    // Callers escape their texts; the pieces pass them on untouched.
-    const QString left = HtmlEscape(QStringLiteral("Stable & horses"));
+    // The plain forms escape their texts; the Raw forms pass markup on untouched.
+    const QString left = QStringLiteral("Stable & horses");
     const QString right = QStringLiteral("05/03/2024");
     EXPECT_EQ(HtmlTitleBar(left, right), Golden("title-bar.html"));
     EXPECT_EQ(HtmlTitleBarNoRule(left, right), Golden("title-bar-norule.html"));
+    EXPECT_EQ(HtmlTitleBarRaw(HtmlEscape(left), right), Golden("title-bar.html"));
+    EXPECT_EQ(HtmlTitleBarNoRuleRaw(HtmlEscape(left), right), Golden("title-bar-norule.html"));
     EXPECT_EQ(HtmlTitleBarSized(QStringLiteral("Left"), QStringLiteral("Right"), 4, false),
               Golden("title-bar-sized-4.html"));
     EXPECT_EQ(HtmlTitleBarSized(QStringLiteral("Left"), QStringLiteral("Right"), 2, true),
@@ -96,7 +100,9 @@ TEST(HtmlReportPieces, ClassicHeadMatchesGolden)
 
 TEST(HtmlReportPieces, TopTextHeaderMatchesGolden)
 {
-    EXPECT_EQ(HtmlTopTextHeader(HtmlEscape(QStringLiteral("Bella <3")), QStringLiteral("05/03/2024")),
+    EXPECT_EQ(HtmlTopTextHeader(QStringLiteral("Bella <3"), QStringLiteral("05/03/2024")),
+              Golden("top-text-header.html"));
+    EXPECT_EQ(HtmlTopTextHeaderRaw(HtmlEscape(QStringLiteral("Bella <3")), QStringLiteral("05/03/2024")),
               Golden("top-text-header.html"));
 }
 

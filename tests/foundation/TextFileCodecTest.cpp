@@ -1,5 +1,6 @@
 #include "Lynvale.Common.Classes.h"
 #include "TextFileCodec.h"
+#include "ComRut.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -113,4 +114,22 @@ TEST(TextFileCodec, ReadsFilesAndNamesTheMissingOne)
     } catch (const ELynvaleException& e) {
         EXPECT_TRUE(e.Message().contains(missing));
     }
+}
+
+TEST(TextFileCodec, Utf16UnpairedSurrogatesBecomeReplacementCharactersAndRoundTrip)
+{
+    TTextFileEncoding detected{};
+    const QString text =
+        ReadTextFileAutoDetect(QStringLiteral(LYNVALE_FIXTURES_DIR "/text/LoneSurrogate-utf16le.txt"), &detected);
+    EXPECT_EQ(detected, TTextFileEncoding::Utf16LE);
+    EXPECT_EQ(text, QStringLiteral("A\uFFFD=Txt\r\nB\uFFFD=\U0001F434\r\n"));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString copy = dir.filePath(QStringLiteral("copy.txt"));
+    WriteUtf8TextFile(copy, text);
+    EXPECT_EQ(ReadTextFileAutoDetect(copy), text);
+
+    // Big-endian and a surrogate at the very end.
+    EXPECT_EQ(DecodeTextAutoDetect(Bytes("\xFE\xFF\0A\xDB\xFF", 6)), QStringLiteral("A\uFFFD"));
 }

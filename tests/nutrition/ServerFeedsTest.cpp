@@ -1,5 +1,6 @@
 // The stand-in server's feed services, first at the HTTP level (its catalogue, records
 // and user-feed store), then through the feed collection's server operations.
+#include "TestFiles.h"
 #include "DevServer.h"
 #include "FeedCollObj.h"
 #include "FeedTestFeeds.h"
@@ -536,4 +537,16 @@ TEST_F(ServerFeedsTest, AnUploadAnswerWithoutAFeedIDIsAnError)
     ASSERT_EQ(notifier.Messages.size(), 2);
     EXPECT_TRUE(notifier.Messages[1].startsWith("Upload error feed 0"));
     EXPECT_TRUE(notifier.Messages[1].endsWith(" 500"));
+}
+
+TEST(FeedCatalogueJson, AnIDOutsideTheIntegerRangeIsAMalformedRecord)
+{
+    QList<TFeedCatalogueRecord> records;
+    ASSERT_TRUE(ReadFeedCatalogueJson(ReadFileBytes(QStringLiteral(LYNVALE_FIXTURES_DIR "/catalogue/OutOfRangeID.json")),
+                                      records));
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[0].ID, 12);
+    EXPECT_EQ(records[0].BrandID, 1);
+    EXPECT_EQ(records[1].ID, 17);
+    EXPECT_EQ(records[1].BrandID, 0);  // an out-of-range brand is no brand
 }

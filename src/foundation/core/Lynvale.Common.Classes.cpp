@@ -3,7 +3,7 @@
 #include "TextFileCodec.h"
 #include "XMLRoutines.h"
 
-#include <QSaveFile>
+#include "SafeFiles.h"
 
 #include <cstdlib>
 #include <cxxabi.h>
@@ -79,12 +79,9 @@ void TBaseLynvaleAgregateXMLObject::SaveToFile(const QString& Filename, bool For
     text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     text += QStringLiteral("\r\n");
 
-    QSaveFile file(Filename);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ELynvaleException(QStringLiteral("Could not save the file %1: %2").arg(Filename, file.errorString()));
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw ELynvaleException(QStringLiteral("Could not save the file %1: %2").arg(Filename, file.errorString()));
+    QString error;
+    if (!SaveFileAtomically(Filename, text.toUtf8(), &error))
+        throw ELynvaleException(QStringLiteral("Could not save the file %1: %2").arg(Filename, error));
     FDataHash = ToText(true);
 }
 

@@ -12,7 +12,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include "SafeFiles.h"
 #include <QUrl>
 
 #include <cstdio>
@@ -61,11 +61,9 @@ QList<QByteArray> SplitByteLines(const QByteArray& bytes)
 
 void SaveWhole(const QString& fileName, const QByteArray& bytes)
 {
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ELynvaleException(QStringLiteral("Cannot write the file %1: %2")
-                                    .arg(fileName, file.errorString()));
+    QString error;
+    if (!SaveFileAtomically(fileName, bytes, &error))
+        throw ELynvaleException(QStringLiteral("Cannot write the file %1: %2").arg(fileName, error));
 }
 
 } // namespace

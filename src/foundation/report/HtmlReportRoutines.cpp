@@ -1,4 +1,5 @@
 #include "HtmlReportRoutines.h"
+#include "LineEnds.h"
 
 #include "ComRut.h"
 #include "Countries.h"
@@ -13,7 +14,6 @@
 
 namespace {
 const QChar CR = u'\r';
-const QString CRLF = QStringLiteral("\r\n");
 
 QString TitleBarOpening()
 {
@@ -31,17 +31,30 @@ QString HtmlTBodyOpen() { return QStringLiteral("<tbody>"); }
 QString HtmlTBodyClose() { return QStringLiteral("</tbody>"); }
 QString HtmlTrOpen() { return QStringLiteral("<tr>"); }
 QString HtmlTrClose() { return QStringLiteral("</tr>"); }
-QString HtmlTh(const QString& text) { return QStringLiteral("<th>") + text + QStringLiteral("</th>"); }
-QString HtmlTd(const QString& text) { return QStringLiteral("<td>") + text + QStringLiteral("</td>"); }
+QString HtmlThRaw(const QString& markup) { return QStringLiteral("<th>") + markup + QStringLiteral("</th>"); }
+QString HtmlTdRaw(const QString& markup) { return QStringLiteral("<td>") + markup + QStringLiteral("</td>"); }
+QString HtmlTh(const QString& text) { return HtmlThRaw(HtmlEscape(text)); }
+QString HtmlTd(const QString& text) { return HtmlTdRaw(HtmlEscape(text)); }
 
-QString HtmlRowFromCells(const QString& attributes, QStringList& cells)
+namespace {
+
+QString RowFromCells(const QString& attributes, QStringList& cells, bool escape)
 {
     QString result = QStringLiteral("<tr ") + attributes + u'>';
     for (const QString& cell : cells)
-        result += HtmlTd(cell);
+        result += escape ? HtmlTd(cell) : HtmlTdRaw(cell);
     result += QStringLiteral("</tr>");
     cells.clear();
     return result;
+}
+
+}  // namespace
+
+QString HtmlRowFromCells(const QString& attributes, QStringList& cells) { return RowFromCells(attributes, cells, true); }
+
+QString HtmlRowFromCellsRaw(const QString& attributes, QStringList& cells)
+{
+    return RowFromCells(attributes, cells, false);
 }
 
 QString HtmlTableClose() { return QStringLiteral("</table>"); }
@@ -61,14 +74,14 @@ QString HtmlBodyEnd2() { return QStringLiteral("</body></html>"); }
 
 // ---- title bars ---------------------------------------------------------------------
 
-QString HtmlTitleBarNoRule(const QString& left, const QString& right)
+QString HtmlTitleBarNoRuleRaw(const QString& left, const QString& right)
 {
     return TitleBarOpening() + QStringLiteral(" size=\"3\"><b>") + left + QStringLiteral("</td>")
            + QStringLiteral("<td align=\"right\"><font face=\"Arial\" size=\"3\"><b>") + right
            + QStringLiteral("</td>") + QStringLiteral("</tr>") + QStringLiteral("</table>");
 }
 
-QString HtmlTitleBar(const QString& left, const QString& right)
+QString HtmlTitleBarRaw(const QString& left, const QString& right)
 {
     return TitleBarOpening() + QStringLiteral(" size=\"3\"><b>") + left + QStringLiteral("</td>")
            + QStringLiteral("<td align=\"right\"><font face=\"Arial\" size=\"3\"><b>") + right
@@ -76,12 +89,27 @@ QString HtmlTitleBar(const QString& left, const QString& right)
            + QStringLiteral("<td colspan=\"2\"><hr size=\"2\" noshade></td>") + QStringLiteral("</tr></table>");
 }
 
-QString HtmlTitleBarSized(const QString& left, const QString& right, int size, bool bold)
+QString HtmlTitleBarSizedRaw(const QString& left, const QString& right, int size, bool bold)
 {
     const QString b = bold ? QStringLiteral("<b>") : QString();
     return TitleBarOpening() + QStringLiteral(" size=\"") + QString::number(size) + u'"' + u'>' + b + left
            + QStringLiteral("</td>") + QStringLiteral("<td align=\"right\"><font face=\"Arial\" size=\"3\">") + b
            + right + QStringLiteral("</td>") + QStringLiteral("</tr>") + QStringLiteral("</table>");
+}
+
+QString HtmlTitleBar(const QString& left, const QString& right)
+{
+    return HtmlTitleBarRaw(HtmlEscape(left), HtmlEscape(right));
+}
+
+QString HtmlTitleBarNoRule(const QString& left, const QString& right)
+{
+    return HtmlTitleBarNoRuleRaw(HtmlEscape(left), HtmlEscape(right));
+}
+
+QString HtmlTitleBarSized(const QString& left, const QString& right, int size, bool bold)
+{
+    return HtmlTitleBarSizedRaw(HtmlEscape(left), HtmlEscape(right), size, bold);
 }
 
 // ---- page heads ---------------------------------------------------------------------
@@ -92,7 +120,7 @@ QString HtmlLangTagActive()
     return HtmlLangTagOfCountry(organizer ? organizer->ActiveCountry() : 0);
 }
 
-QString HtmlTopTextHeader(const QString& left, const QString& right)
+QString HtmlTopTextHeaderRaw(const QString& left, const QString& right)
 {
     const QStringList lines{
         QStringLiteral("<!-- TopTextHeader -->"),
@@ -110,8 +138,13 @@ QString HtmlTopTextHeader(const QString& left, const QString& right)
     };
     QString result;
     for (const QString& line : lines)
-        result += line + CRLF;
+        result += line + KCRLF;
     return result;
+}
+
+QString HtmlTopTextHeader(const QString& left, const QString& right)
+{
+    return HtmlTopTextHeaderRaw(HtmlEscape(left), HtmlEscape(right));
 }
 
 QString HtmlClassicHead()
@@ -160,7 +193,7 @@ QString HtmlPageHead()
     };
     QString result;
     for (const QString& line : lines)
-        result += line + CRLF;
+        result += line + KCRLF;
     return result;
 }
 

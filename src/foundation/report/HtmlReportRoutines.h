@@ -1,9 +1,9 @@
 #pragma once
 // The HTML pieces that every report shares: table pieces, framed tables, title bars,
 // the modern and the classic page heads and the report header with the logos and the
-// consultant's block. Each builder returns its fixed markup exactly; the table and
-// title pieces escape nothing, so callers pass texts from outside through HtmlEscape
-// (ComRut.h) first.
+// consultant's block. The cell, title and header builders take plain text and escape
+// it (names and translated texts come from outside); their ...Raw forms take markup
+// the caller built itself.
 
 #include <QString>
 #include <QStringList>
@@ -15,10 +15,14 @@ QString HtmlTBodyOpen();   // "<tbody>"
 QString HtmlTBodyClose();  // "</tbody>"
 QString HtmlTrOpen();      // "<tr>"
 QString HtmlTrClose();     // "</tr>"
-QString HtmlTh(const QString& text); // "<th>" + text + "</th>"
-QString HtmlTd(const QString& text); // "<td>" + text + "</td>"
+QString HtmlTh(const QString& text); // "<th>" + escaped text + "</th>"
+QString HtmlTd(const QString& text); // "<td>" + escaped text + "</td>"
+QString HtmlThRaw(const QString& markup);
+QString HtmlTdRaw(const QString& markup);
 // "<tr " + attributes + ">", one HtmlTd per cell, "</tr>"; Cells is emptied.
 QString HtmlRowFromCells(const QString& attributes, QStringList& cells);
+// The same with cells of markup (HtmlTdRaw).
+QString HtmlRowFromCellsRaw(const QString& attributes, QStringList& cells);
 QString HtmlTableClose();  // "</table>"
 // An outer table whose black cell shows through the one-pixel spacing of the inner
 // table as a grid; closed by HtmlFramedTableEnd.
@@ -32,9 +36,13 @@ QString HtmlBodyEnd2();    // "</body></html>"
 
 // ---- title bars: a full-width borderless table, left and right text ---------------
 // The font and bold elements are left open, as the reports have always had them.
+// Left and Right are plain text; the ...Raw forms take markup.
 QString HtmlTitleBar(const QString& left, const QString& right);        // with a rule row
 QString HtmlTitleBarNoRule(const QString& left, const QString& right);
 QString HtmlTitleBarSized(const QString& left, const QString& right, int size, bool bold);
+QString HtmlTitleBarRaw(const QString& left, const QString& right);
+QString HtmlTitleBarNoRuleRaw(const QString& left, const QString& right);
+QString HtmlTitleBarSizedRaw(const QString& left, const QString& right, int size, bool bold);
 
 // ---- page heads ---------------------------------------------------------------------
 // The style sheet of the CSS framework (Bootstrap 5.3.3) on its public CDN.
@@ -49,8 +57,9 @@ QString HtmlPageHead();
 // translations are loaded).
 QString HtmlLangTagActive();
 // The top text table of the modern reports: a two-column header row holding Left and
-// Right, then an empty body row. Lines end with CR LF.
+// Right (plain text), then an empty body row. Lines end with CR LF.
 QString HtmlTopTextHeader(const QString& left, const QString& right);
+QString HtmlTopTextHeaderRaw(const QString& left, const QString& right);
 // "<html><head>" followed by the classic head with its embedded style sheets, ending
 // with the opening body element (html, head and body are opened twice, as the classic
 // reports expect). Closed by HtmlBodyEnd.

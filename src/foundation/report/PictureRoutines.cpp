@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
+#include "SafeFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,17 +40,12 @@ bool WritePicture(const QImage& image, const QString& fileName, const char* form
 {
     if (image.isNull())
         return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QImageWriter writer(&file, format);
-    if (quality >= 0)
-        writer.setQuality(quality);
-    if (!writer.write(image)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return SaveFileAtomically(fileName, [&](QIODevice& file) {
+        QImageWriter writer(&file, format);
+        if (quality >= 0)
+            writer.setQuality(quality);
+        return writer.write(image);
+    });
 }
 
 QString BesideAsBmp(const QString& fileName)

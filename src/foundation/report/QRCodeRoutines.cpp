@@ -3,7 +3,7 @@
 #include "PictureRoutines.h"
 
 #include <QPainter>
-#include <QSaveFile>
+#include "SafeFiles.h"
 
 #include <qrencode.h>
 
@@ -60,8 +60,7 @@ QImage QRCodeToBitmapFile(const QString& text, const QString& fileName)
     for (int row = 0; row < matrix.Rows; ++row)
         for (int column = 0; column < matrix.Columns; ++column)
             bitmap.setPixel(column, row, matrix.IsBlack(row, column) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || !bitmap.save(&file, "BMP") || !file.commit())
+    if (!SaveFileAtomically(fileName, [&bitmap](QIODevice& file) { return bitmap.save(&file, "BMP"); }))
         return QImage();
     return bitmap;
 }

@@ -6,7 +6,7 @@
 
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
+#include "SafeFiles.h"
 #include <QStringEncoder>
 
 namespace {
@@ -80,10 +80,7 @@ void ProgramLogLine(int level, const QString& text)
             whole += l + QStringLiteral("\r\n");
         QStringEncoder encoder(QStringConverter::System);
         const QByteArray bytes = encoder.encode(whole);
-        QSaveFile file(ProgramLogFileName());
-        file.setDirectWriteFallback(false);
-        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
-            file.commit();
+        SaveFileAtomically(ProgramLogFileName(), bytes);
     } catch (...) {
         // The program log is a diagnostic; a failure to write it never stops start-up.
     }

@@ -1,5 +1,6 @@
 #include "uOrganisations.h"
 #include "ProgramState.h"
+#include "LineEnds.h"
 
 #include "LynvaleHttp.h"
 #include "UserAccount.h"
@@ -12,8 +13,6 @@
 #include <QJsonObject>
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 // The standard reason phrase of an HTTP status.
 QString StatusText(int status)
@@ -41,8 +40,8 @@ QString StatusText(int status)
 QString FailureText(const THttpResult& result)
 {
     if (result.Answered())
-        return StatusText(result.Status) + CRLF + QString::number(result.Status);
-    return result.ErrorMessage + CRLF + QString::number(result.Status);
+        return StatusText(result.Status) + KCRLF + QString::number(result.Status);
+    return result.ErrorMessage + KCRLF + QString::number(result.Status);
 }
 
 // The JSON text of one array element ("17", "\"HV-7\"").
@@ -85,7 +84,7 @@ bool TUserProfile::GetBrandEditRightsList()
     if (!ServerOnline())
         return false;
     const TUserAccount& account = UserAccount();
-    const QString failure = QStringLiteral("Error checking feed edit rights for ") + account.Name + CRLF + CRLF;
+    const QString failure = QStringLiteral("Error checking feed edit rights for ") + account.Name + KCRLF + KCRLF;
     const THttpResult result = HttpGet(BrandEditListURL(account.UserID), DefaultHttpTimeouts());
     if (result.Status != 200) {
         UserNotifier().ShowMessage(failure + FailureText(result));
@@ -130,7 +129,7 @@ bool DownloadOrganisationLogoList(int OrganisationID)
     QStringList logos;
     bool read = false;
     const QString failure =
-        QStringLiteral("Error fetching the logos of organisation ") + QString::number(OrganisationID) + CRLF + CRLF;
+        QStringLiteral("Error fetching the logos of organisation ") + QString::number(OrganisationID) + KCRLF + KCRLF;
     if (result.Status != 200) {
         UserNotifier().ShowMessage(failure + FailureText(result));
     } else {

@@ -7,7 +7,7 @@
 #include "uServerAddresses.h"
 #include "uTranslationOrganizor.h"
 
-#include <QSaveFile>
+#include "SafeFiles.h"
 #include <QStringList>
 
 namespace {
@@ -239,25 +239,27 @@ bool UrlRespondsOk(const QString& address)
 
 bool DownloadServerFile(const QString& address, const QString& fileName)
 {
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ELynvaleException(QStringLiteral("Cannot create the file %1: %2")
-                                    .arg(fileName, file.errorString()));
-
-    const THttpResult result = HttpGetToDevice(address, &file, DefaultHttpTimeouts());
-    if (result.DestinationFailed) {
-        file.cancelWriting();
+    // The old file stays unless the whole answer arrived with status 200 and reached the disk.
+    THttpResult result;
+    bool fetched = false;
+    QString error;
+    const bool saved = SaveFileAtomically(
+        fileName,
+        [&](QIODevice& file) {
+            fetched = true;
+            result = HttpGetToDevice(address, &file, DefaultHttpTimeouts());
+            return !result.DestinationFailed && result.Status == 200;
+        },
+        &error);
+    if (saved)
+        return true;
+    if (!fetched)
+        throw ELynvaleException(QStringLiteral("Cannot create the file %1: %2").arg(fileName, error));
+    if (result.DestinationFailed)
         throw ELynvaleException(QStringLiteral("Cannot write the file %1: %2")
                                     .arg(fileName, result.ErrorMessage));
-    }
-    if (result.Status == 200) {
-        if (!file.commit())
-            throw ELynvaleException(QStringLiteral("Cannot write the file %1: %2")
-                                        .arg(fileName, file.errorString()));
-        return true;
-    }
-    file.cancelWriting();
+    if (result.Status == 200)
+        throw ELynvaleException(QStringLiteral("Cannot write the file %1: %2").arg(fileName, error));
     if (result.Answered()) {
         UserNotifier().ShowMessage(TranslateText("ErrorTxt") + " " + QString::number(result.Status)
                                    + "\r\n" + address + " " + TranslateText("NotFoundOnServerTxt"));

@@ -54,7 +54,9 @@ QString Created(const QString& folder)
 }
 
 // A translated text used as one folder name: no path separators or control characters,
-// and never "", "." or "..".
+// and never "", "." or "..". Kept apart from SafeFileNamePart on purpose: that one also
+// replaces < > " | ? * : and adds a hash suffix to any changed name, which would move the
+// user's existing analyses and guide folders to new names.
 QString SafeFolderName(const QString& text, const QString& fallback)
 {
     QString name;

@@ -1,5 +1,6 @@
 #include "UserPreferences.h"
 #include "ProgramState.h"
+#include "LineEnds.h"
 
 #include "DeploymentSettings.h"
 #include "LynvaleClock.h"
@@ -10,7 +11,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
+#include "SafeFiles.h"
 #include <QStringList>
 
 namespace {
@@ -138,7 +139,7 @@ QString TUserPreferences::AsXML(int indent)
     add("LastUsedActiveLanguageID", QString::number(FLastUsedActiveLanguageID));
     add("LastUsedEPCountryID", QString::number(FLastUsedEPCountryID));
     lines << XmlIndent(indent) + XmlCloseTag(RootTag) << QString();
-    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    return JoinCrLfTerminated(lines);
 }
 
 void TUserPreferences::SaveToXMLFile(const QString& fileName)
@@ -147,11 +148,9 @@ void TUserPreferences::SaveToXMLFile(const QString& fileName)
                              + (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n")
                                 + AsXML(2))
                                    .toUtf8();
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ELynvaleException(QStringLiteral("Could not save ") + fileName + QStringLiteral(": ")
-                                + file.errorString());
+    QString error;
+    if (!SaveFileAtomically(fileName, bytes, &error))
+        throw ELynvaleException(QStringLiteral("Could not save ") + fileName + QStringLiteral(": ") + error);
 }
 
 void TUserPreferences::LoadFromXMLFile(const QString& fileName)

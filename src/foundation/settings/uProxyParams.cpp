@@ -1,18 +1,18 @@
 #include "uProxyParams.h"
 #include "ProgramState.h"
+#include "LineEnds.h"
 
 #include "ComRut.h"
 #include "UserNotifier.h"
 #include "XMLRoutines.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
+#include "SafeFiles.h"
 
 #include <new>
 
 namespace {
 const QString KRoot = QStringLiteral("proxyparams");
-const QString KCRLF = QStringLiteral("\r\n");
 
 // Overwrites the characters of Text (the object's own copy) before it is dropped.
 void Wipe(QString& text)
@@ -53,13 +53,7 @@ QString TProxyParams::GetAsXml() const
 
 bool TProxyParams::SaveToFile(const QString& Filename, QString* ErrorMessage) const
 {
-    QSaveFile file(Filename);
-    const QByteArray bytes = (GetAsXml() + KCRLF).toUtf8();
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (ErrorMessage)
-        *ErrorMessage = file.errorString();
-    return false;
+    return SaveFileAtomically(Filename, (GetAsXml() + KCRLF).toUtf8(), ErrorMessage);
 }
 
 bool TProxyParams::LoadfromFile(const QString& FileName)

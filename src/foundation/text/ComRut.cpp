@@ -7,7 +7,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include "SafeFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -388,9 +388,9 @@ QByteArray ReadWholeFile(const QString& fileName)
 
 void SaveWholeFile(const QString& fileName, const QByteArray& bytes)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ELynvaleException(QStringLiteral("Cannot write file %1: %2").arg(fileName, file.errorString()));
+    QString error;
+    if (!SaveFileAtomically(fileName, bytes, &error))
+        throw ELynvaleException(QStringLiteral("Cannot write file %1: %2").arg(fileName, error));
 }
 
 } // namespace

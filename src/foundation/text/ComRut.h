@@ -107,7 +107,7 @@ int StrToIntDef(const QString& text, int defaultValue);
 // the file cannot be read.
 QString ReadUtf8TextFile(const QString& fileName);
 QString ReadUtf8TextFile2(const QString& fileName);
-// Replaces the file (QSaveFile) with a UTF-8 BOM and Text; nothing added at the end.
+// Replaces the file (SaveFileAtomically) with a UTF-8 BOM and Text; nothing added at the end.
 // Throws ELynvaleException when the file cannot be written.
 void WriteUtf8TextFile(const QString& fileName, const QString& text);
 void WriteUtf8TextFile2(const QString& fileName, const QString& text);

@@ -31,6 +31,14 @@ QString DecodeUtf16(const QByteArray& bytes, qsizetype start, bool bigEndian)
         const char16_t unit = bigEndian ? char16_t((p[0] << 8) | p[1]) : char16_t((p[1] << 8) | p[0]);
         result[i] = QChar(unit);
     }
+    // An unpaired surrogate becomes U+FFFD, so that what is read is what UTF-8 writes back.
+    for (qsizetype i = 0; i < count; ++i) {
+        const QChar c = result.at(i);
+        if (c.isHighSurrogate() && i + 1 < count && result.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            result[i] = QChar(QChar::ReplacementCharacter);
+    }
     return result;
 }
 

@@ -7,7 +7,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QSaveFile>
+#include "SafeFiles.h"
 
 namespace {
 
@@ -136,12 +136,11 @@ bool IsBase64Text(const QString& text)
 
 void SaveBase64ToFile(const QString& fileName, const QString& base64Text)
 {
-    QSaveFile file(fileName);
-    const QByteArray bytes = DecodeBase64Bytes(base64Text);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    QString error;
+    if (SaveFileAtomically(fileName, DecodeBase64Bytes(base64Text), &error))
         return;
     UserNotifier().ShowMessage(QStringLiteral("Could not save file:\r\n") + fileName + QStringLiteral("\r\n")
-                               + file.errorString());
+                               + error);
 }
 
 void SaveBase64ImageToFile(const QString& fileName, const QString& base64Text)
@@ -156,10 +155,8 @@ void SaveBase64ImageToFile(const QString& fileName, const QString& base64Text)
             reason = reader.errorString();
     }
     if (reason.isEmpty()) {
-        QSaveFile file(fileName);
-        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        if (SaveFileAtomically(fileName, bytes, &reason))
             return;
-        reason = file.errorString();
     }
     UserNotifier().ShowMessage(QStringLiteral("Could not save image:\r\n") + fileName + QStringLiteral("\r\n")
                                + reason);

@@ -39,7 +39,7 @@ void NormalizeUtf8Stream(QByteArray& stream);
 // 0-9, "+", "/" and "=".
 bool IsBase64Text(const QString& text);
 
-// The decoded bytes written to FileName (QSaveFile). A failure is shown through
+// The decoded bytes written to FileName (SaveFileAtomically). A failure is shown through
 // UserNotifier() as "Could not save file:" CR LF FileName CR LF reason; never throws.
 void SaveBase64ToFile(const QString& fileName, const QString& base64Text);
 // The decoded bytes must be a picture that Qt can read (format recognised from the

@@ -1,5 +1,6 @@
 #include "uTranslationOrganizor.h"
 #include "ProgramState.h"
+#include "LineEnds.h"
 
 #include "ComRut.h"
 #include "Lynvale.Common.Classes.h"
@@ -15,13 +16,11 @@
 #include <QIODevice>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
+#include "SafeFiles.h"
 
 #include <algorithm>
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 // The stored form of a key.
 QString StoredKey(const QString& key) { return key.toUpper(); }
@@ -51,13 +50,12 @@ const QString& LookupKey(const QString& key)
 // Writes Lines as UTF-8 without byte-order mark, each ended by CR LF.
 void SaveLinesUtf8(const QString& fileName, const QStringList& lines)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ELynvaleException(fileName + QStringLiteral(": ") + file.errorString());
+    QByteArray bytes;
     for (const QString& line : lines)
-        file.write((line + CRLF).toUtf8());
-    if (!file.commit())
-        throw ELynvaleException(fileName + QStringLiteral(": ") + file.errorString());
+        bytes += (line + KCRLF).toUtf8();
+    QString error;
+    if (!SaveFileAtomically(fileName, bytes, &error))
+        throw ELynvaleException(fileName + QStringLiteral(": ") + error);
 }
 
 void ParseXmlFile(const QString& fileName, QDomDocument& doc)
@@ -268,7 +266,7 @@ void TLanguageTranslation::SaveToResourceFile(const QString& fileName, int /*cou
     QString text = QStringLiteral("Unit Langstrings;\r\ninterface\r\nresourcestring\r\n");
     for (const QString& key : SortedKeys())
         text += QStringLiteral("  ") + key + QStringLiteral(" = ") + ResourceLiteral(TextOf(key))
-                + QLatin1Char(';') + CRLF;
+                + QLatin1Char(';') + KCRLF;
     text += QStringLiteral("implementation\r\nend.\r\n");
     WriteUtf8TextFile(fileName, text);
 }
@@ -278,7 +276,7 @@ void TLanguageTranslation::SaveToKeyValueTextFile(const QString& fileName, int /
     QString text;
     for (const QString& key : SortedKeys())
         text += QStringLiteral("  ") + key + QStringLiteral(" = ") + ResourceLiteral(TextOf(key))
-                + QLatin1Char(';') + CRLF;
+                + QLatin1Char(';') + KCRLF;
     WriteUtf8TextFile(fileName, text);
 }
 
@@ -482,14 +480,14 @@ QByteArray TLanguageOrganizer::GetLanguageOrganizerAsXMLBytes() const
 {
     QStringList sl;
     GetLanguageOrganizerAsXML(sl, 0);
-    return (sl.join(CRLF) + CRLF).toUtf8();
+    return (JoinCrLfTerminated(sl)).toUtf8();
 }
 
 void TLanguageOrganizer::SaveToXMLFile(const QString& fileName) const
 {
     QStringList sl;
     GetLanguageOrganizerAsXML(sl, 0);
-    WriteUtf8TextFile(fileName, sl.join(CRLF) + CRLF);
+    WriteUtf8TextFile(fileName, JoinCrLfTerminated(sl));
 }
 
 void TLanguageOrganizer::GetLangaugeTranslationForActiveCountry(QStringList& sl) const

@@ -1,5 +1,7 @@
 #include "VCLRoutinesWidgets.h"
 
+#include "SafeFiles.h"
+
 #include "uTranslationOrganizor.h"
 
 #include <QAbstractButton>
@@ -174,7 +176,11 @@ void CopyBrowserImageToClipboard(QWidget* browser, const QString& fileName)
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setPixmap(picture);
     UserNotifier().ShowMessage(QStringLiteral("AssignedToClipBoard"));
-    picture.save(fileName, "JPG");
+    QString error;
+    if (!SaveFileAtomically(fileName, [&picture](QIODevice& file) { return picture.save(&file, "JPG"); },
+                            &error))
+        UserNotifier().ShowMessage(QStringLiteral("Could not save file:\r\n") + fileName
+                                   + QStringLiteral("\r\n") + error);
 }
 
 void CopyEnlargedImageToClipboard(QLabel* image, int factor)

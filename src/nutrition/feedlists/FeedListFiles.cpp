@@ -1,4 +1,5 @@
 #include "FeedListFiles.h"
+#include "LineEnds.h"
 
 #include "ComRut.h"
 #include "Feed.h"
@@ -25,13 +26,11 @@
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
-
 QString LinesWithCRLF(const QStringList& lines)
 {
     QString text;
     for (const QString& line : lines)
-        text += line + kCRLF;
+        text += line + KCRLF;
     return text;
 }
 
@@ -100,14 +99,14 @@ void FeedListAsTLynvaleXMLObjectXML(const TFeedList& FeedList, QStringList& sl, 
 
 bool SaveFeedListToFile(TFeedList& FeedList, const QString& FileName)
 {
-    const QString text = QLatin1String(kXmlDeclaration) + QStringLiteral(" ") + kCRLF +
+    const QString text = QLatin1String(kXmlDeclaration) + QStringLiteral(" ") + KCRLF +
                          FeedListAsXMLText(FeedList);
     try {
         SaveBytesToFile(FileName, text.toUtf8());
     } catch (const ELynvaleException&) {
         UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + QStringLiteral(" ") +
                                    TranslateText(QStringLiteral("CouldNotSaveTxt")) + QStringLiteral(": ") +
-                                   kCRLF + FileName);
+                                   KCRLF + FileName);
         return false;
     }
     FeedList.StartChecksum = FeedList.CheckSumNow();
@@ -119,7 +118,7 @@ void LoadFeedListFromFile(TFeedList& FeedList, const QString& FileName)
     QDomDocument document;
     QString error;
     if (!LoadXmlDocumentFromFile(FileName, document, &error))
-        throw ELynvaleException(QStringLiteral("Could not read the feed list file ") + FileName + kCRLF + error);
+        throw ELynvaleException(QStringLiteral("Could not read the feed list file ") + FileName + KCRLF + error);
     const QDomElement root = document.documentElement();
     if (root.tagName() == QStringLiteral("FeedList"))
         FeedList.LoadFromXMLNode(root);
@@ -129,7 +128,7 @@ void LoadFeedListFromFile(TFeedList& FeedList, const QString& FileName)
 
 void SaveFeedListToStream(const TFeedList& FeedList, QByteArray& Stream)
 {
-    const QString text = QLatin1String(kXmlDeclaration) + QStringLiteral(" ") + kCRLF + kCRLF +
+    const QString text = QLatin1String(kXmlDeclaration) + QStringLiteral(" ") + KCRLF + KCRLF +
                          FeedListAsXMLText(FeedList);
     Stream = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
@@ -141,7 +140,7 @@ void LoadFeedListFromStream(TFeedList& FeedList, const QByteArray& Stream)
     QDomDocument document;
     QString error;
     if (!LoadXmlDocumentFromText(StreamToUtf8String(Stream), document, &error)) {
-        UserNotifier().ShowMessage(error + kCRLF + invalid);
+        UserNotifier().ShowMessage(error + KCRLF + invalid);
         return;
     }
     const QDomElement root = document.documentElement();
@@ -172,7 +171,7 @@ void ReloadMirrorXML(TFeedList& FeedList)
     try {
         LoadFeedListFromFile(saved, mirror);
     } catch (const std::exception&) {
-        UserNotifier().ShowMessage(QStringLiteral("Error: No backup file") + kCRLF + mirror);
+        UserNotifier().ShowMessage(QStringLiteral("Error: No backup file") + KCRLF + mirror);
         return;
     }
     if (const std::shared_ptr<TFeedCollection> userFeeds = GUserFeedCollection()) {
@@ -202,7 +201,7 @@ void FeedListAsExportXML(const TFeedList& FeedList, QStringList& sl, int Indent)
     // The feeds of exactly the entries that the FeedList element holds.
     std::vector<std::unique_ptr<TFeed>> copies;
     QDomDocument written;
-    if (GFeedCollection() && LoadXmlDocumentFromText(listLines.join(kCRLF), written)) {
+    if (GFeedCollection() && LoadXmlDocumentFromText(JoinCrLf(listLines), written)) {
         const QDomElement infos = written.documentElement().firstChildElement(QStringLiteral("FeedInfoList"));
         for (QDomElement info = infos.firstChildElement(); !info.isNull(); info = info.nextSiblingElement()) {
             bool ok = false;
@@ -228,7 +227,7 @@ void FeedListAsExportXML(const TFeedList& FeedList, QStringList& sl, int Indent)
 QString FeedListSavedMessage(const TFeedList& FeedList, const QString& FileName)
 {
     return FeedList.FeedListName + QStringLiteral(" ") + TranslateTextLowerFirst(QStringLiteral("SavedAsTxt")) +
-           QStringLiteral(":") + kCRLF + FileName;
+           QStringLiteral(":") + KCRLF + FileName;
 }
 
 QString SaveFeedListAsExportFile(const TFeedList& FeedList)
@@ -336,12 +335,12 @@ void ImportFromXMLExportFile(TFeedList& FeedList, const QString& FileName)
     QDomDocument document;
     QString error;
     if (!LoadXmlDocumentFromFile(FileName, document, &error)) {
-        UserNotifier().ShowMessage(m + kCRLF + FileName + kCRLF + kCRLF + error);
+        UserNotifier().ShowMessage(m + KCRLF + FileName + KCRLF + KCRLF + error);
         return;
     }
     const QDomElement root = document.documentElement();
     if (root.tagName() != QStringLiteral("FeedListExport")) {
-        UserNotifier().ShowMessage(m + kCRLF + FileName);
+        UserNotifier().ShowMessage(m + KCRLF + FileName);
         return;
     }
     try {
@@ -378,7 +377,7 @@ void ImportFromXMLExportFile(TFeedList& FeedList, const QString& FileName)
             SaveWaitingFeeds();
         FeedList.ConvertFeedInfos(renumber);
     } catch (const std::exception& e) {
-        UserNotifier().ShowMessage(m + kCRLF + FileName + kCRLF + kCRLF + QString::fromUtf8(e.what()));
+        UserNotifier().ShowMessage(m + KCRLF + FileName + KCRLF + KCRLF + QString::fromUtf8(e.what()));
     }
 }
 
@@ -407,7 +406,7 @@ void LoadFromXMLExportNode(TFeedList& FeedList, const QDomNode& FeedListExportNo
     QStringList freeTexts;
     for (const int id : freeIDs)
         freeTexts << QString::number(id);
-    ProgramLog(idNames.join(kCRLF) + kCRLF + kCRLF + QStringLiteral("FreeIDList") + kCRLF + freeTexts.join(kCRLF));
+    ProgramLog(JoinCrLfTerminated(idNames) + KCRLF + QStringLiteral("FreeIDList") + KCRLF + JoinCrLf(freeTexts));
 
     const auto sameNamedCompatible = [&](const TFeed& feed) -> int {
         if (!userFeeds)
@@ -446,7 +445,7 @@ void LoadFromXMLExportNode(TFeedList& FeedList, const QDomNode& FeedListExportNo
     for (const TMatch& match : matches)
         report << QStringLiteral("In   ") + QStringLiteral("%1").arg(match.Source, 6) + QStringLiteral("   Out   ") +
                       QStringLiteral("%1").arg(match.Recipient, 6) + QStringLiteral("   ") + match.Feed->FeedName();
-    ProgramLog(report.join(kCRLF));
+    ProgramLog(JoinCrLf(report));
 
     std::map<int, std::unique_ptr<TFeedInfo>> rebuilt;
     for (const TMatch& match : matches)
@@ -467,7 +466,7 @@ void LoadFromXMLExportNode(TFeedList& FeedList, const QDomNode& FeedListExportNo
         }
         QStringList after;
         userFeeds->Get_ID_FeedNameList(after);
-        ProgramLog(QStringLiteral("After update: UserFeedCollection ") + kCRLF + after.join(kCRLF));
+        ProgramLog(QStringLiteral("After update: UserFeedCollection ") + KCRLF + JoinCrLf(after));
     } else {
         // Without a user feed collection the new feeds are kept as feeds made offline.
         bool waiting = false;

@@ -40,7 +40,7 @@ void FeedListAsTLynvaleXMLObjectXML(const TFeedList& FeedList, QStringList& sl, 
 
 // ---- the list's file ----
 // Writes the declaration, a blank, CR LF and the FeedList element at indent 2 (each
-// line followed by CR LF), UTF-8 without byte-order mark, through QSaveFile; then
+// line followed by CR LF), UTF-8 without byte-order mark, through SaveFileAtomically; then
 // StartChecksum := CheckSumNow. On failure the old file stays, the message
 // "<ErrorTxt> <CouldNotSaveTxt>: " CR LF FileName is shown, StartChecksum is not
 // changed and the result is false.

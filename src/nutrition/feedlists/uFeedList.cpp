@@ -1,4 +1,5 @@
 #include "uFeedList.h"
+#include "LineEnds.h"
 
 #include "FeedListFiles.h"
 
@@ -74,7 +75,7 @@ void TFeedList::CreateCopyFeedList(TFeedList& OrgFeedList)
     OrgFeedList.StartChecksum = OrgFeedList.CheckSumNow();
     QDomDocument document;
     QString error;
-    if (LoadXmlDocumentFromText(lines.join(QStringLiteral("\r\n")), document, &error))
+    if (LoadXmlDocumentFromText(JoinCrLf(lines), document, &error))
         LoadFromXMLNode(document.documentElement());
     else
         ErrorLog(QStringLiteral("CreateCopyFeedList: ") + error);

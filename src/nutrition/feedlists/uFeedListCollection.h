@@ -63,7 +63,7 @@ public:
     // when TargetList is null or the name is unknown.
     void GetFeedListCopy(const QString& FeedListName, TFeedList* TargetList) const;
 
-    // Writes the file (through QSaveFile); failure raises ELynvaleException.
+    // Writes the file (through SaveFileAtomically); failure raises ELynvaleException.
     void Savetofile(const QString& FileName) const;
     // Adds the lists of a file whose document element is "FeedListCollection"; another
     // document element changes nothing. A missing or damaged file raises

@@ -4,6 +4,7 @@
 // with the collection.
 
 #include "uFeedList.h"
+#include "LineEnds.h"
 #include "uNameRoutines.h"
 
 #include "ComRut.h"
@@ -335,7 +336,7 @@ void TFeedList::ShowfrmFeedCalculator()
                                QString::number(missing.size()) + QStringLiteral(" ") +
                                TranslateText(QStringLiteral("FeedsTxt")) + QStringLiteral(" ") +
                                TranslateTextLowerFirst(QStringLiteral("MissingTxt")) +
-                               QStringLiteral("\r\n") + missing.join(QStringLiteral("\r\n")) +
+                               QStringLiteral("\r\n") + JoinCrLf(missing) +
                                QStringLiteral("\r\n\r\nFeed ID(s) were removed. Feed(s) may be missing"));
     for (const QString& id : missing)
         RemoveInfo(id.toInt());

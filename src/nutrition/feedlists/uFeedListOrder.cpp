@@ -1,4 +1,5 @@
 #include "uFeedListOrder.h"
+#include "LineEnds.h"
 
 #include "Feed.h"
 #include "uFeedProperties.h"
@@ -92,7 +93,7 @@ void LogBrandPairs(const QString& Title, const TBrandPairList& Pairs)
     QStringList lines{Title, QString(30, u'-')};
     for (const TBrandPair& pair : Pairs)
         lines.append(QStringLiteral("%1  (ID=%2)").arg(pair.Name).arg(pair.ID));
-    ProgramLog(lines.join(QStringLiteral("\r\n")));
+    ProgramLog(JoinCrLf(lines));
 }
 
 // The brand groups of the list's feeds; Log writes the groups and the result to the

@@ -1,4 +1,5 @@
 #include "uFeedListReports.h"
+#include "LineEnds.h"
 
 #include "ComRut.h"
 #include "Countries.h"
@@ -18,13 +19,11 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
-
 QString JoinLines(const QStringList& lines)
 {
     QString result;
     for (const QString& line : lines)
-        result += line + CRLF;
+        result += line + KCRLF;
     return result;
 }
 
@@ -42,6 +41,12 @@ int ActiveCountry()
 QString Translated(const char* key)
 {
     return TranslateText(QString::fromLatin1(key));
+}
+
+// A translated text placed into markup.
+QString TranslatedHtml(const char* key)
+{
+    return HtmlEscape(Translated(key));
 }
 
 QString EscapedFeedName(const TFeedList& FeedList, int FeedID)
@@ -68,14 +73,14 @@ QString FeedAmountCells(const TFeedList& FeedList, int FeedID, TFeedInfo& Info)
 {
     Info.SetTempMealAllocation();
     const TFeedType type = FeedList.FeedCollectionProperty(FeedID)->FeedType;
-    return HtmlTrOpen() + HtmlTd(EscapedFeedName(FeedList, FeedID)) +
+    return HtmlTrOpen() + HtmlTdRaw(EscapedFeedName(FeedList, FeedID)) +
            HtmlTd(TFeedInfo::AmountWithUnitsText(Info.Kilo(), type));
 }
 
 // The daily-ration table as lines.
 void AddRationTable(const TFeedList& FeedList, const QString& CurrentRationName, QStringList& lines)
 {
-    lines << Translated("DailyRationTxt") + QStringLiteral(": ") + HtmlEscape(CurrentRationName);
+    lines << TranslatedHtml("DailyRationTxt") + QStringLiteral(": ") + HtmlEscape(CurrentRationName);
     lines << QStringLiteral("<!-- Nutrients -->") << QStringLiteral("<table class=\"nutrients-table\">")
           << QStringLiteral("<colgroup><col style=\"width: 80%;\" /><col style=\"width: 20%;\" />")
           << QStringLiteral("</colgroup>");
@@ -109,7 +114,7 @@ void AddMealsTable(const TFeedList& FeedList, const QStringList& MealHours, QStr
     const auto col = [](int width) {
         return QStringLiteral("<col style=\"width: ") + QString::number(width) + QStringLiteral("%;\" />");
     };
-    lines << Translated("MealsTxt");
+    lines << TranslatedHtml("MealsTxt");
     lines << QStringLiteral("<!-- Nutrients -->") << QStringLiteral("<table class=\"nutrients-table\">");
     QString colgroup = QStringLiteral("<colgroup>") + col(50);
     for (int i = 0; i < n + 1; ++i)
@@ -142,7 +147,7 @@ QString PriceRow(const QString& Colour, const QString& Name, double Price)
                       QStringLiteral("<td Align=\"center\">") + FloatToTextNoExponent(8, 2, Price) +
                           QStringLiteral("</td>"),
                       QStringLiteral("</tr>")})
-        .chopped(CRLF.size());
+        .chopped(KCRLF.size());
 }
 
 // Price list of the feeds Keep accepts.
@@ -151,9 +156,9 @@ QString PriceListHTML(const TFeedList& FeedList, TKeep Keep)
 {
     QStringList lines;
     lines << HtmlClassicPageHead();
-    lines << HtmlTitleBar(HtmlEscape(FeedList.FeedListName), TodayText());
+    lines << HtmlTitleBar(FeedList.FeedListName, TodayText());
     lines << HtmlFramedTableStart() + HtmlHeaderRowStart();
-    lines << QStringLiteral("<th width=\"60%\" align=\"left\">") + Translated("FeedTxt") +
+    lines << QStringLiteral("<th width=\"60%\" align=\"left\">") + TranslatedHtml("FeedTxt") +
                  QStringLiteral("</th>");
     lines << QStringLiteral("<th width=\"40%\" align=\"center\">") +
                  CurrencySymbol(ActiveCountry(), UserAccount().Country) + QStringLiteral("/kg</th>");
@@ -188,18 +193,18 @@ void AddPricePerKilo(const TFeedList& FeedList, QStringList& lines)
     if (price <= 0 || kilos <= 0)
         return;
     const int country = ActiveCountry();
-    const QString left = Translated("FeedPriceTxt") +
-                         FloatToFixedRightAligned(6, CurrencyDecimals(country), price / kilos) +
-                         QStringLiteral(" ") + CurrencySymbol(country, country) +
-                         QStringLiteral("/kg") + QStringLiteral("<br><br>");
-    lines << HtmlTitleBarSized(left, QString(), 2, false);
+    const QString left = HtmlEscape(Translated("FeedPriceTxt") +
+                                    FloatToFixedRightAligned(6, CurrencyDecimals(country), price / kilos) +
+                                    QStringLiteral(" ") + CurrencySymbol(country, country) + QStringLiteral("/kg")) +
+                         QStringLiteral("<br><br>");
+    lines << HtmlTitleBarSizedRaw(left, QString(), 2, false);
 }
 
 void AddRecipeTable(const TFeedList& FeedList, QStringList& lines)
 {
     const double total = FeedList.TotalKiloFeed();
     lines << HtmlHeaderRowStart();
-    lines << QStringLiteral("<th width=\"40%\" align=\"left\">") + Translated("FeedMixTxt") +
+    lines << QStringLiteral("<th width=\"40%\" align=\"left\">") + TranslatedHtml("FeedMixTxt") +
                  QStringLiteral(" ") + FloatToFixedRightAligned(7, 0, total) + QStringLiteral(" kg") +
                  QStringLiteral("</th>");
     lines << QStringLiteral("<th width=\"15%\" align=\"center\">%</th>");
@@ -293,7 +298,7 @@ QString FeedMixRecipeAsHTML(const TFeedList& FeedList)
         return {};
     QStringList lines;
     lines << HtmlClassicPageHead();
-    lines << HtmlTitleBar(HtmlEscape(FeedList.FeedListName), TodayText());
+    lines << HtmlTitleBar(FeedList.FeedListName, TodayText());
     lines << HtmlClassicHead();
     lines << HtmlFramedTableStart();
     AddPricePerKilo(FeedList, lines);
@@ -315,27 +320,27 @@ QString FeedMixRecipeAndFeedAnalysisAsHTML(TFeedList& FeedList, const QString& H
 
     QStringList lines;
     lines << HtmlClassicPageHead();
-    lines << HtmlTitleBar(HtmlEscape(FeedList.FeedListName), TodayText());
+    lines << HtmlTitleBar(FeedList.FeedListName, TodayText());
     lines << HtmlClassicHead();
     AddPricePerKilo(FeedList, lines);
     lines << HtmlFramedTableStart();
     AddRecipeTable(FeedList, lines);
 
     lines << QStringLiteral("<Br>");
-    lines << HtmlTitleBar(HtmlEscape(feed->FeedName()), TodayText());
+    lines << HtmlTitleBar(feed->FeedName(), TodayText());
     lines << HtmlFramedTableStart();
     lines << HtmlHeaderRowStart();
-    lines << QStringLiteral("<th width=\"55%\" align=\"left\">") + Translated("NutrientTxt") +
+    lines << QStringLiteral("<th width=\"55%\" align=\"left\">") + TranslatedHtml("NutrientTxt") +
                  QStringLiteral("</th>");
-    lines << QStringLiteral("<th width=\"15%\" align=\"center\">") + Translated("PerKgFeedTxt") +
+    lines << QStringLiteral("<th width=\"15%\" align=\"center\">") + TranslatedHtml("PerKgFeedTxt") +
                  QStringLiteral("</th>");
-    lines << QStringLiteral("<th width=\"15%\" align=\"center\">") + Translated("PerKgDMTxt") +
+    lines << QStringLiteral("<th width=\"15%\" align=\"center\">") + TranslatedHtml("PerKgDMTxt") +
                  QStringLiteral("</th>");
-    lines << QStringLiteral("<th width=\"20%\" align=\"center\">") + Translated("UnitTxt") +
+    lines << QStringLiteral("<th width=\"20%\" align=\"center\">") + TranslatedHtml("UnitTxt") +
                  QStringLiteral("</th>");
     lines << HtmlRowEnd();
     lines << QStringLiteral("<tr bgcolor=\"#FFFFFF\">");
-    lines << QStringLiteral("<td Align=\"left\">") + Translated("DryMatterPercentageTxt") +
+    lines << QStringLiteral("<td Align=\"left\">") + TranslatedHtml("DryMatterPercentageTxt") +
                  QStringLiteral("</td>");
     lines << QStringLiteral("<td Align=\"center\">") + FloatToTextNoExponent(2, 0, feed->DryMatter()) +
                  QStringLiteral("</td>");

@@ -1,4 +1,5 @@
 #include "uFeedListTexts.h"
+#include "LineEnds.h"
 
 #include "ComRut.h"
 #include "Feed.h"
@@ -14,13 +15,11 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
-
 QString JoinLinesCRLF(const QStringList& lines)
 {
     QString result;
     for (const QString& line : lines)
-        result += line + CRLF;
+        result += line + KCRLF;
     return result;
 }
 
@@ -56,7 +55,7 @@ void GetFeedNamesAsStringList(const TFeedList& FeedList, QStringList& sl)
 QString GetFeedNamesAsText(const TFeedList& FeedList)
 {
     if (FeedList.Count() == 0)
-        return QStringLiteral("0 ") + LowerFirst(TranslateText(QStringLiteral("FeedsTxt"))) + CRLF;
+        return QStringLiteral("0 ") + LowerFirst(TranslateText(QStringLiteral("FeedsTxt"))) + KCRLF;
     QStringList names;
     GetFeedNamesAsStringList(FeedList, names);
     return JoinLinesCRLF(names);
@@ -126,7 +125,7 @@ QString GetFeedPropertiesListAsText(const TFeedList& FeedList)
     QString result;
     for (int id : ids)
         if (const TFeedProperties* properties = FeedList.FeedCollectionProperty(id))
-            result += properties->DataAsText() + CRLF;
+            result += properties->DataAsText() + KCRLF;
     return result;
 }
 
@@ -186,7 +185,7 @@ QString PricedFeedsText(const TFeedList& FeedList)
     std::sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
         return CompareTextLocaleNoCase(a, b) < 0;
     });
-    return FeedList.FeedListName + QStringLiteral(": Priced feeds") + CRLF + CRLF +
+    return FeedList.FeedListName + QStringLiteral(": Priced feeds") + KCRLF + KCRLF +
            JoinLinesCRLF(lines);
 }
 
@@ -233,7 +232,7 @@ QString ReportFeedListType(const TFeedList& FeedList)
         QStringLiteral("OpenSource=") + TrueFalse(FeedList.IsOpenSourceFeedList),
         QStringLiteral("Guaranty=") + TrueFalse(FeedList.IsGuarantyFeedList),
     };
-    return lines.join(CRLF);
+    return JoinCrLf(lines);
 }
 
 void TestReport(const TFeedList& FeedList, QStringList& ReportList)

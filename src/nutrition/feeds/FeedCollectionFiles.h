@@ -11,7 +11,7 @@
 // nothing after it. The separators are a blank and a carriage return without line
 // feed; readers go by the XML structure.
 //
-// Whole files are written through QSaveFile: an existing file is replaced only when
+// Whole files are written through SaveFileAtomically: an existing file is replaced only when
 // the new one was written completely.
 
 #include <QByteArray>
@@ -32,7 +32,7 @@ inline constexpr char kXmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-
 // The bytes of a collection file holding the given feed XML texts in their order.
 QByteArray FeedCollectionFileBytesOfTexts(const QStringList& FeedXmlTexts);
 
-// Writes Bytes to FileName through QSaveFile (the old file stays until the new one is
+// Writes Bytes to FileName through SaveFileAtomically (the old file stays until the new one is
 // complete). Raises ELynvaleException naming the file and the reason on failure.
 void SaveBytesToFile(const QString& FileName, const QByteArray& Bytes);
 

@@ -1,6 +1,7 @@
 // The stored forms of a feed: the Feed XML element and the stand-alone feed file, the
 // server's feed record, the CSV table and the item form.
 #include "Feed.h"
+#include "LineEnds.h"
 
 #include "ComRut.h"
 #include "Lynvale.Common.Classes.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-const QString KCRLF = QStringLiteral("\r\n");
 const QString KFeed = QStringLiteral("Feed");
 const QString KNutrients = QStringLiteral("Nutrients");
 const QString KNutrient = QStringLiteral("Nutrient");

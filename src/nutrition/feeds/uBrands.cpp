@@ -1,5 +1,6 @@
 #include "uBrands.h"
 #include "ProgramState.h"
+#include "LineEnds.h"
 
 #include "ComRut.h"
 #include "Countries.h"
@@ -22,7 +23,6 @@ namespace {
 
 const QString KGeneric = QStringLiteral("GENERIC");
 const QString KMyFeed = QStringLiteral("MYFEED");
-const QString KCRLF = QStringLiteral("\r\n");
 const QString KNoBrandList = QStringLiteral("Server did not deliver Brandlist");
 
 // The number behind "GENERIC" (from the eighth character on); false when it is none.

@@ -1,4 +1,5 @@
 #include "uFeedProperties.h"
+#include "LineEnds.h"
 
 #include "ComRut.h"
 #include "Feed.h"
@@ -18,8 +19,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString KCRLF = QStringLiteral("\r\n");
 
 // A member's value as text: strings as they decode, null as "null", a missing member
 // as empty, numbers and booleans in JSON notation, objects and arrays as compact JSON.

@@ -1,4 +1,5 @@
 #include "uFeedReports.h"
+#include "LineEnds.h"
 
 #include "ComRut.h"
 #include "Feed.h"
@@ -13,7 +14,13 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
+// A translated text placed into markup.
+QString TranslatedHtml(const QString& key)
+{
+    return HtmlEscape(TranslateText(key));
+}
+
+
 
 // The active sequence's nutrients that the feed holds, in sequence order.
 QStringList FeedNutrientSequence(const TFeed& Feed)
@@ -67,13 +74,13 @@ QString NutrientSourceLegendHTML(TFeedSource FeedSource)
         return {};
     return QStringLiteral("<font face=\"Arial, Helvetica, sans-serif\" size=\"1\" color=\"black\" "
                           "face=\"bold\">") +
-           TranslateText(QStringLiteral("BlackTxt")) + QStringLiteral(": ") +
-           TranslateText(QStringLiteral("AnalysedNutrientTxt")) + QStringLiteral(".<Br>") +
-           QStringLiteral("<font color=\"grey\">") + TranslateText(QStringLiteral("GreyTxt")) +
-           QStringLiteral(": ") + TranslateText(QStringLiteral("TemplateValueSelectedByLynvaleTxt")) +
+           TranslatedHtml(QStringLiteral("BlackTxt")) + QStringLiteral(": ") +
+           TranslatedHtml(QStringLiteral("AnalysedNutrientTxt")) + QStringLiteral(".<Br>") +
+           QStringLiteral("<font color=\"grey\">") + TranslatedHtml(QStringLiteral("GreyTxt")) +
+           QStringLiteral(": ") + TranslatedHtml(QStringLiteral("TemplateValueSelectedByLynvaleTxt")) +
            QStringLiteral(".<BR>") + QStringLiteral("<font color=\"green\">") +
-           TranslateText(QStringLiteral("GreenTxt")) + QStringLiteral(": ") +
-           TranslateText(QStringLiteral("UserDefinedNutrientTxt")) + QStringLiteral("</font>") +
+           TranslatedHtml(QStringLiteral("GreenTxt")) + QStringLiteral(": ") +
+           TranslatedHtml(QStringLiteral("UserDefinedNutrientTxt")) + QStringLiteral("</font>") +
            QStringLiteral("<br><br>");
 }
 
@@ -117,7 +124,7 @@ QString ReportComplete_NutrientValuesAsHTML(const TFeed& Feed, bool OmitHeader)
     Q_UNUSED(OmitHeader);
     QStringList lines;
     lines << HtmlPageHead()
-          << HtmlTopTextHeader(HtmlEscape(Feed.FeedName()), DateToDMYSlash(Feed.LastUpDated()));
+          << HtmlTopTextHeader(Feed.FeedName(), DateToDMYSlash(Feed.LastUpDated()));
     lines << QStringLiteral("<!-- Nutrients -->") << QStringLiteral("<table class=\"nutrients-table\">")
           << QStringLiteral("<colgroup><col style=\"width: 50%;\" /><col style=\"width: 20%;\" /><col "
                             "style=\"width: 20%;\" /><col style=\"width: 20%;\" />")
@@ -133,32 +140,32 @@ QString ReportComplete_NutrientValuesAsHTML(const TFeed& Feed, bool OmitHeader)
                       QStringLiteral(" ")};
     lines << HtmlRowFromCells(QStringLiteral("style=\"color:red;\""), cells);
     for (const QString& key : FeedNutrientSequence(Feed)) {
-        cells = {HtmlEscape(NutrientDisplayName(key)), Feed.GetNutrientValueText(key),
+        cells = {NutrientDisplayName(key), Feed.GetNutrientValueText(key),
                  Feed.DryMatter() > 0 ? Feed.GetNutrientDMValueText(key) : QStringLiteral(" "),
-                 HtmlEscape(NutrientUnit(key)) + QStringLiteral("/kg")};
+                 NutrientUnit(key) + QStringLiteral("/kg")};
         lines << HtmlRowFromCells(GetNutrientFontColorAttribute(Feed, key), cells);
     }
     lines << QStringLiteral("</tbody>") << QStringLiteral("</table>");
-    return lines.join(CRLF);
+    return JoinCrLf(lines);
 }
 
 QString ReportShort_NutrientValuesAsHTML(const TFeed& Feed)
 {
     QString html = HtmlClassicPageHead();
-    html += HtmlTitleBar(HtmlEscape(Feed.FeedName()) + QStringLiteral(" ") + Feed.FeedIDInBrackets(),
+    html += HtmlTitleBar(Feed.FeedName() + QStringLiteral(" ") + Feed.FeedIDInBrackets(),
                          TodayText());
     html += NutrientSourceLegendHTML(Feed.FeedSource());
     html += HtmlClassicHead();
     html += HtmlFramedTableStart() + HtmlHeaderRowStart();
     html += QStringLiteral("<th width=\"60%\" align=\"left\">") +
-            TranslateText(QStringLiteral("NutrientTxt")) + QStringLiteral("</th>");
+            TranslatedHtml(QStringLiteral("NutrientTxt")) + QStringLiteral("</th>");
     html += QStringLiteral("<th width=\"20%\" align=\"center\">") +
-            TranslateText(QStringLiteral("PerKgFeedTxt")) + QStringLiteral("</th>");
+            TranslatedHtml(QStringLiteral("PerKgFeedTxt")) + QStringLiteral("</th>");
     html += QStringLiteral("<th width=\"20%\" align=\"center\"> </th>");
     html += HtmlRowEnd();
     html += QStringLiteral("<tr bgcolor=\"#FFFFFF\">");
     html += QStringLiteral("<td Align=\"left\">") +
-            TranslateText(QStringLiteral("DryMatterPercentageTxt")) + QStringLiteral("</td>");
+            TranslatedHtml(QStringLiteral("DryMatterPercentageTxt")) + QStringLiteral("</td>");
     html += QStringLiteral("<td Align=\"center\">") + FloatToTextNoExponent(2, 0, Feed.DryMatter()) +
             QStringLiteral("</td>");
     html += QStringLiteral("<td> </td>") + QStringLiteral("</tr>");
@@ -199,7 +206,7 @@ QString ReportValuesAsText(const TFeed& Feed)
         lines.append(key + QStringLiteral(":-  ") + NutrientDisplayName(key) + QStringLiteral(" = ") +
                      Feed.GetNutrientValueText(key) + QStringLiteral(" ") +
                      Feed.GetNutrientUnitText(key));
-    return lines.join(CRLF);
+    return JoinCrLf(lines);
 }
 
 QString GetNutrientsInfoAsText(const TFeed& Feed)
@@ -216,7 +223,7 @@ QString GetNutrientsInfoAsText(const TFeed& Feed)
     for (const QString& key : FeedNutrientSequence(Feed))
         lines.append(NutrientDisplayName(key) + QStringLiteral(" ") + Feed.GetNutrientValueText(key) +
                      QStringLiteral(" ") + Feed.GetNutrientUnitText(key));
-    return lines.join(CRLF);
+    return JoinCrLf(lines);
 }
 
 QString ReportNutrientRatio(const TFeed& Feed, const QString& Nutrient1, const QString& Nutrient2)
@@ -244,7 +251,7 @@ QString ReportNutrientsAsXML(const TFeed& Feed)
         if (nutrient)
             lines.append(QStringLiteral("  ") + nutrient->NutrientAsXML());
     lines.append(QStringLiteral("</Nutrients>"));
-    return lines.join(CRLF);
+    return JoinCrLf(lines);
 }
 
 QString ReportPropertiesAsXML(const TFeed& Feed)
@@ -267,5 +274,5 @@ QString ReportPropertiesAsXML(const TFeed& Feed)
         element(QStringLiteral("UserText"), Feed.UserText()),
         element(QStringLiteral("Updated"), DateTimeToDMYHN(Feed.LastUpDated())),
     };
-    return lines.join(CRLF);
+    return JoinCrLf(lines);
 }

@@ -18,6 +18,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
+#include <limits>
 #include <set>
 
 namespace {
@@ -210,8 +212,10 @@ bool ScalarToInt(const TOrderedJsonValue& v, int& out)
     const QString t = v.text.trimmed();
     out = t.toInt(&ok);
     if (!ok) {
+        // A whole number outside int's range (or not a number at all) is no ID.
         const double d = t.toDouble(&ok);
-        if (ok && d == static_cast<int>(d))
+        if (ok && d >= double(std::numeric_limits<int>::min()) && d <= double(std::numeric_limits<int>::max())
+            && d == std::trunc(d))
             out = static_cast<int>(d);
         else
             ok = false;
@@ -262,12 +266,15 @@ bool ReadFeedCatalogueJson(const QByteArray& body, QList<TFeedCatalogueRecord>& 
         int brandID = 0;
         TFeedSource source = ownersource;
         QDate updated;
+        bool malformed = false;
         for (const auto& [key, value] : record.members) {
             if (key == u"id") {
                 int v = 0;
                 if (ScalarToInt(value, v)) {
                     id = v;
                     idOk = true;
+                } else if (value.kind == TOrderedJsonValue::Number) {
+                    malformed = true;  // a number that is no int, e.g. out of range
                 }
             } else if (key == u"name") {
                 name = StripSurroundingQuotes(value.text);
@@ -287,7 +294,7 @@ bool ReadFeedCatalogueJson(const QByteArray& body, QList<TFeedCatalogueRecord>& 
                 }
             }
         }
-        if (!idOk || seen.count(id))
+        if (!idOk || malformed || seen.count(id))
             continue;
         seen.insert(id);
         records.append(TFeedCatalogueRecord{id, brandID, name, feedType, source, updated});

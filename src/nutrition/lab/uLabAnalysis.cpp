@@ -1,5 +1,6 @@
 #include "uLabAnalysis.h"
 #include "ProgramState.h"
+#include "LineEnds.h"
 
 #include "ComRut.h"
 #include "Feed.h"
@@ -23,7 +24,6 @@
 namespace {
 
 const QString CR = QStringLiteral("\r");
-const QString CRLF = QStringLiteral("\r\n");
 
 TLabTextAsker& DryMatterAsker()
 {
@@ -179,10 +179,10 @@ bool CheckDryMatterValue(const QString& Value, const QString& Unit, double& DryM
     const QString title = TranslateText(QStringLiteral("ValidRangeTxt")) + QStringLiteral(" 1 - 100 %");
     const QString question = TranslateText(QStringLiteral("DryMatterTxt")) + u' ' +
                              TranslateTextLowerFirst(QStringLiteral("ValueTxt")) + QStringLiteral(": ") +
-                             shownValue + CRLF + TranslateText(QStringLiteral("ChangeTxt")) + u' ' +
+                             shownValue + KCRLF + TranslateText(QStringLiteral("ChangeTxt")) + u' ' +
                              TranslateTextLowerFirst(QStringLiteral("ValueTxt")) + u' ' +
                              TranslateTextLowerFirst(QStringLiteral("NowTxt")) + u'?';
-    if (UserNotifier().Ask(TDialogKind::YesNo, caption, title + CRLF + CRLF + question) != TDialogAnswer::Yes)
+    if (UserNotifier().Ask(TDialogKind::YesNo, caption, title + KCRLF + KCRLF + question) != TDialogAnswer::Yes)
         return false;
 
     const TLabTextAsker& asker = DryMatterAsker();
@@ -206,10 +206,10 @@ bool CheckDryMatterValue(const QString& Value, const QString& Unit, double& DryM
 void ShowNutrientImportError(const QString& NutrientKey)
 {
     UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorImportingTxt")) + u' ' +
-                               TranslateTextLowerFirst(QStringLiteral("FeedAnalysisXMLDataTxt")) + CRLF +
+                               TranslateTextLowerFirst(QStringLiteral("FeedAnalysisXMLDataTxt")) + KCRLF +
                                TranslateText(QStringLiteral("NutrientTxt")) + QStringLiteral(": ") +
-                               TranslateText(NutrientKey) + CRLF + QStringLiteral(" - ") +
-                               TranslateText(QStringLiteral("CheckValueInFeedAnalysisPDFFileTxt")) + CRLF +
+                               TranslateText(NutrientKey) + KCRLF + QStringLiteral(" - ") +
+                               TranslateText(QStringLiteral("CheckValueInFeedAnalysisPDFFileTxt")) + KCRLF +
                                QStringLiteral(" - ") + TranslateText(QStringLiteral("RepeatOperationTxt")));
 }
 
@@ -246,7 +246,7 @@ QString FeedTypeDisplayName(TFeedType FeedType)
 void ShowImportFailure(const QString& FileName, const QString& Reason)
 {
     UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorWhenImPortingFeedAnalysisXMLTxt")) +
-                               QStringLiteral(": ") + CRLF + FileName + CRLF + CRLF + Reason + CRLF + CRLF +
+                               QStringLiteral(": ") + KCRLF + FileName + KCRLF + KCRLF + Reason + KCRLF + KCRLF +
                                TranslateText(QStringLiteral("CorrectErrorInFeedAnlysisFileOrAskForNewTxt")));
 }
 
@@ -405,7 +405,7 @@ bool IsValidLynvaleXMLFile(const QString& FileName)
     try {
         text = ReadTextFileAutoDetect(FileName);
     } catch (const ELynvaleException&) {
-        UserNotifier().ShowMessage(QStringLiteral("Cannot open feed analysis file") + CRLF + CRLF + FileName);
+        UserNotifier().ShowMessage(QStringLiteral("Cannot open feed analysis file") + KCRLF + KCRLF + FileName);
         return false;
     }
     for (const char* root : {"<Eurofins_FeedAnalysis>", "<OfotLab_FeedAnalysis>", "<Vidilab_FeedAnalysis>",
@@ -480,7 +480,7 @@ std::unique_ptr<TFeed> LoadFromXMLFeedAnalysisFile(const TFeedList& FeedList, co
         UserNotifier().ShowMessage(TranslateText(QStringLiteral("InvalidTxt")) + u' ' +
                                    LowerFirst(TranslateText(QStringLiteral("FeedAnalysisXMLDataTxt"))) +
                                    QStringLiteral(". ") + TranslateText(QStringLiteral("ContactLynvaleForHelpTxt")) +
-                                   CRLF + TranslateText(QStringLiteral("FileNameTxt")) + QStringLiteral(": ") + CRLF +
+                                   KCRLF + TranslateText(QStringLiteral("FileNameTxt")) + QStringLiteral(": ") + KCRLF +
                                    FileName);
         return nullptr;
     }

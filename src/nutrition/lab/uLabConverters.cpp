@@ -1,4 +1,5 @@
 #include "uLabConverters.h"
+#include "LineEnds.h"
 
 #include "ComRut.h"
 #include "Lynvale.Common.Classes.h"
@@ -14,8 +15,6 @@
 #include <QStringList>
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 
 // The file's text, or an empty text when it cannot be read (a detector's answer).
 QString TextForDetection(const QString& fileName)
@@ -301,7 +300,7 @@ QString ConvertFkraLabFile(const QString& FileName)
         lines << FkraNutrientLine(property);
     lines << QStringLiteral("</Nutrients>") << QStringLiteral("</Feed>")
           << QStringLiteral("</FKRA_FeedAnalysis>");
-    return lines.join(CRLF);
+    return JoinCrLf(lines);
 }
 
 QString ConvertBlggLabFile(const QString& FileName)
@@ -338,7 +337,7 @@ QString ConvertBlggLabFile(const QString& FileName)
     }
     lines << QStringLiteral("</Nutrients>") << QStringLiteral("</Feed>")
           << QStringLiteral("</BLGG_FeedAnalysis>");
-    return lines.join(CRLF);
+    return JoinCrLf(lines);
 }
 
 QString ConvertDanishLabFile(const QString& FileName)
@@ -351,7 +350,7 @@ QString ConvertDanishLabFile(const QString& FileName)
     static const QRegularExpression encoding(QStringLiteral("encoding=\"[^\"]*\""));
     if (!kept.isEmpty() && kept.first().startsWith(QStringLiteral("<?xml")))
         kept.first().replace(encoding, QStringLiteral("encoding=\"UTF-8\""));
-    return kept.join(CRLF);
+    return JoinCrLf(kept);
 }
 
 QString CountryNameFromCode(int Code)

@@ -1,4 +1,5 @@
 #include "NutrientInformation.h"
+#include "LineEnds.h"
 
 #include "ComRut.h"
 #include "Lynvale.Common.Classes.h"
@@ -239,14 +240,14 @@ void TNutrientInfo::SaveNutrientElementsToFile(const QString& fileName) const
 {
     QStringList lines{QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")};
     GetNutrientElementsAsXML(lines, 0);
-    WriteUtf8TextFile(fileName, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    WriteUtf8TextFile(fileName, JoinCrLfTerminated(lines));
 }
 
 void TNutrientInfo::SaveNutrientInfoToFile(const QString& fileName) const
 {
     QStringList lines;
     GetNutrientInfoAsXML(lines, 0);
-    WriteUtf8TextFile(fileName, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    WriteUtf8TextFile(fileName, JoinCrLfTerminated(lines));
 }
 
 QMap<QString, QString> TNutrientInfo::CountryNutrientNames(int country) const

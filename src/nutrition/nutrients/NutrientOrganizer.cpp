@@ -1,5 +1,6 @@
 #include "NutrientOrganizer.h"
 #include "ProgramState.h"
+#include "LineEnds.h"
 
 #include "ComRut.h"
 #include "Lynvale.Common.Classes.h"
@@ -147,7 +148,7 @@ void TNutrientOrganizer::SaveToXMLFile(const QString& FileName) const
 {
     QStringList sl;
     GetNutrientOrganizerAsXML(sl, 0);
-    WriteUtf8TextFile(FileName, sl.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    WriteUtf8TextFile(FileName, JoinCrLfTerminated(sl));
 }
 
 // ---- country and schema -----------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "uRequirementSystems.h"
 #include "ProgramState.h"
+#include "LineEnds.h"
 
 #include "Lynvale.Common.Classes.h"
 #include "uLogs.h"
@@ -7,7 +8,7 @@
 #include "XMLRoutines.h"
 
 #include <QDomDocument>
-#include <QSaveFile>
+#include "SafeFiles.h"
 
 std::unique_ptr<T3RequirementSystem>& GRequirementSystem()
 {
@@ -361,14 +362,8 @@ void T3RequirementSystem::SaveToXMLFile(const QString& FileName) const
 {
     QStringList sl;
     AsXML(sl, 0);
-    QSaveFile f(FileName);
-    bool ok = f.open(QIODevice::WriteOnly);
-    if (ok) {
-        f.write((sl.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
-        ok = f.commit();
-    }
-    if (!ok)
-        throw ELynvaleException(QStringLiteral("Could not save ") + FileName + QStringLiteral(": ")
-                                + f.errorString());
+    QString error;
+    if (!SaveFileAtomically(FileName, (JoinCrLfTerminated(sl)).toUtf8(), &error))
+        throw ELynvaleException(QStringLiteral("Could not save ") + FileName + QStringLiteral(": ") + error);
     ProgramLog(QStringLiteral("Saved ") + FRequirementSystemName + u' ' + FileName);
 }

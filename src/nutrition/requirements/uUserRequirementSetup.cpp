@@ -1,5 +1,6 @@
 #include "uUserRequirementSetup.h"
 #include "ProgramState.h"
+#include "LineEnds.h"
 
 #include "Countries.h"
 #include "Lynvale.Common.Classes.h"
@@ -12,7 +13,7 @@
 #include "uTranslationOrganizor.h"
 
 #include <QDomDocument>
-#include <QSaveFile>
+#include "SafeFiles.h"
 
 std::unique_ptr<T3UserRequirementSetup>& GUserRequirementSetup()
 {
@@ -71,13 +72,7 @@ void T3UserRequirementSetup::SaveToFile(const QString& FileName) const
 {
     QStringList sl;
     AsXML(0, sl);
-    QSaveFile f(FileName);
-    bool ok = f.open(QIODevice::WriteOnly);
-    if (ok) {
-        f.write((sl.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
-        ok = f.commit();
-    }
-    if (!ok)
+    if (!SaveFileAtomically(FileName, (JoinCrLfTerminated(sl)).toUtf8()))
         UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorSavingTxt")) + u'\n' + FileName);
 }
 

@@ -1,0 +1,119 @@
+// The one save routine: full disk, read-only folder, a folder in the file's place.
+
+#include "FullFileSystem.h"
+#include "TestFiles.h"
+#include "SafeFiles.h"
+#include "Lynvale.Common.Classes.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+namespace {
+
+const QByteArray kOriginal = "original content\r\n";
+const QByteArray kNew = "the new content, longer than the original\r\n";
+
+void WriteOriginal(const QString& FileName)
+{
+    ASSERT_TRUE(SaveFileAtomically(FileName, kOriginal));
+    ASSERT_EQ(ReadFileBytes(FileName), kOriginal);
+}
+
+}  // namespace
+
+TEST(SafeFilesTest, AFullDiskFailsReportsAndKeepsTheOriginal)
+{
+    TFullFileSystem disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.SkipReason().toStdString();
+    const QString fileName = disk.FilePath(QStringLiteral("UserFeeds.xml"));
+    WriteOriginal(fileName);
+    ASSERT_TRUE(disk.Fill());
+    const QStringList before = disk.Entries();
+
+    // Small (buffered) and large writes, the bytes and the streaming form.
+    for (const QByteArray& content : {kNew, QByteArray(100 * 1024, 'n')}) {
+        QString error;
+        EXPECT_FALSE(SaveFileAtomically(fileName, content, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(ReadFileBytes(fileName), kOriginal);
+        EXPECT_EQ(disk.Entries(), before);
+
+        error.clear();
+        EXPECT_FALSE(SaveFileAtomically(
+            fileName, [&content](QIODevice& device) { return device.write(content) == content.size(); }, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(ReadFileBytes(fileName), kOriginal);
+        EXPECT_EQ(disk.Entries(), before);
+    }
+    try {
+        SaveFileAtomicallyOrRaise(fileName, kNew);
+        ADD_FAILURE() << "a save on a full disk raised nothing";
+    } catch (const ELynvaleException& e) {
+        EXPECT_TRUE(QString(e.Message()).startsWith(QStringLiteral("Could not save file:\r\n") + fileName + QStringLiteral("\r\n")))
+            << e.Message().toStdString();
+    }
+    EXPECT_EQ(ReadFileBytes(fileName), kOriginal);
+    EXPECT_EQ(disk.Entries(), before);
+}
+
+TEST(SafeFilesTest, AReadOnlyFolderFailsAndKeepsTheOriginal)
+{
+    // Root writes past folder permissions: a read-only mount is the read-only folder there.
+    TFullFileSystem disk;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot && !disk.Mounted())
+        GTEST_SKIP() << disk.SkipReason().toStdString();
+    const QString folder = asRoot ? disk.Path() : dir.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString fileName = folder + QStringLiteral("/UserSettings.xml");
+    WriteOriginal(fileName);
+    if (asRoot)
+        ASSERT_TRUE(disk.MakeReadOnly());
+    else
+        ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+    QString error;
+    EXPECT_FALSE(SaveFileAtomically(fileName, kNew, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(ReadFileBytes(fileName), kOriginal);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("UserSettings.xml")});
+    if (!asRoot)
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST(SafeFilesTest, AFolderInTheFilesPlaceFails)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString blocked = dir.filePath(QStringLiteral("blocked.xml"));
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    QString error;
+    EXPECT_FALSE(SaveFileAtomically(blocked, kNew, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST(SafeFilesTest, AnAbandonedStreamingSaveKeepsTheOriginal)
+{
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("list.xml"));
+    WriteOriginal(fileName);
+    QString error;
+    EXPECT_FALSE(SaveFileAtomically(
+        fileName, [](QIODevice& device) { device.write("half"); return false; }, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(ReadFileBytes(fileName), kOriginal);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("list.xml")});
+    EXPECT_TRUE(SaveFileAtomically(fileName, kNew));
+    EXPECT_EQ(ReadFileBytes(fileName), kNew);
+}

@@ -1,0 +1,37 @@
+// UserSettings.xml and UserPreferences.xml: any file reads without harm, and what was
+// read is saved and read again to the same text.
+
+#include "FuzzSupport.h"
+#include "Lynvale.Common.Classes.h"
+#include "UserPreferences.h"
+#include "uUserNutrients.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    FuzzSetUpOnce();
+    const QByteArray bytes = FuzzBytes(Data, Size);
+    const QString file = FuzzInputFile(bytes, QStringLiteral(".xml"));
+    const QString copy = FuzzScratchFile(QStringLiteral("copy.xml"));
+
+    try {
+        TUserSettings settings;
+        settings.LoadFromFile(file);
+        const QString text = settings.ToText(true);
+        settings.SaveToFile(copy, true);
+        TUserSettings again;
+        again.LoadFromFile(copy);
+        FUZZ_CHECK(again.ToText(true) == text, text);
+    } catch (const ELynvaleException&) {
+    }
+    try {
+        TUserPreferences preferences;
+        preferences.LoadFromXMLFile(file);
+        const QString text = preferences.AsXML(2);
+        preferences.SaveToXMLFile(copy);
+        TUserPreferences again;
+        again.LoadFromXMLFile(copy);
+        FUZZ_CHECK(again.AsXML(2) == text, text);
+    } catch (const ELynvaleException&) {
+    }
+    return 0;
+}
