@@ -168,7 +168,7 @@ TEST_F(HorseTest, ChestGirthSearchIsBoundedAndRestoresTheGirth)
     h.Data.AnimalCategory = acMaintenance;
     h.Data.BodyConditionFactor = 1;
     h.Data.ChestGirth = 181;
-    EXPECT_EQ(h.CalculateChestGirth(0), 64);
+    EXPECT_EQ(h.CalculateChestGirth(-1000.0), 64); // below the estimate at 65 cm
     EXPECT_EQ(h.CalculateChestGirth(1e9), 358);
     EXPECT_EQ(h.Data.ChestGirth, 181);
     // A weight in range comes back within a centimetre of its girth's estimate.
