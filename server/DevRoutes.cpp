@@ -107,4 +107,5 @@ void RegisterBasicRoutes(TDevServer& server)
     RegisterFeedRoutes(server);
     RegisterFeedCollectionRoutes(server);
     RegisterMirrorRoutes(server);
+    RegisterBackupRoutes(server);
 }
