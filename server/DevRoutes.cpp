@@ -108,4 +108,5 @@ void RegisterBasicRoutes(TDevServer& server)
     RegisterFeedCollectionRoutes(server);
     RegisterMirrorRoutes(server);
     RegisterBackupRoutes(server);
+    RegisterWebHorseRoutes(server);
 }
