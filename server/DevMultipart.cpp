@@ -25,11 +25,23 @@ QByteArray DispositionValue(const QByteArray& line, const QByteArray& attribute,
     return QByteArray();
 }
 
+bool ReadParts(const TDevRequest& request, QMap<QString, TDevFormPart>& parts, QString& why);
+
 } // namespace
 
 bool ReadMultipartForm(const TDevRequest& request, QMap<QString, TDevFormPart>& parts, QString& why)
 {
     parts.clear();
+    const bool ok = ReadParts(request, parts, why);
+    if (!ok)
+        parts.clear();
+    return ok;
+}
+
+namespace {
+
+bool ReadParts(const TDevRequest& request, QMap<QString, TDevFormPart>& parts, QString& why)
+{
     const QByteArray type = request.ContentType;
     if (!type.trimmed().toLower().startsWith("multipart/form-data")) {
         why = QStringLiteral("The body is not multipart/form-data");
@@ -91,3 +103,5 @@ bool ReadMultipartForm(const TDevRequest& request, QMap<QString, TDevFormPart>& 
         pos = next + 2;
     }
 }
+
+} // namespace
