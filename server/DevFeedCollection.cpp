@@ -7,8 +7,10 @@
 // uploaded feed document each, so they survive a restart. Own feeds get negative IDs
 // from -1000001 downwards, unique over all users.
 
+#include "DevMultipart.h"
 #include "DevServer.h"
 
+#include "SafeFiles.h"
 #include "uJsonRoutines.h"
 
 #include <QDate>
@@ -18,7 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <functional>
@@ -180,8 +181,7 @@ public:
 
     bool Store(int userID, int id, const QByteArray& document) const
     {
-        QSaveFile file(UserFeedFile(userID, id));
-        return file.open(QIODevice::WriteOnly) && file.write(document) == document.size() && file.commit();
+        return SaveFileAtomically(UserFeedFile(userID, id), document);
     }
 
     QString UserFeedFile(int userID, int id) const
@@ -244,59 +244,23 @@ TDevResponse FeedRecord(const TDevFeed& feed)
     return TDevResponse::Xml("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + doc.toByteArray(1));
 }
 
-// The fields of a multipart/form-data body by name.
-QMap<QString, QByteArray> FormFields(const TDevRequest& request)
-{
-    QMap<QString, QByteArray> fields;
-    const int at = request.ContentType.indexOf("boundary=");
-    if (at < 0)
-        return fields;
-    QByteArray boundary = request.ContentType.mid(at + 9).trimmed();
-    if (boundary.startsWith('"') && boundary.endsWith('"') && boundary.size() >= 2)
-        boundary = boundary.mid(1, boundary.size() - 2);
-    const QByteArray delimiter = "--" + boundary;
-    qsizetype pos = request.Body.indexOf(delimiter);
-    while (pos >= 0) {
-        pos += delimiter.size();
-        if (request.Body.mid(pos, 2) == "--")
-            break;
-        const qsizetype next = request.Body.indexOf(delimiter, pos);
-        if (next < 0)
-            break;
-        QByteArray part = request.Body.mid(pos, next - pos);
-        if (part.startsWith("\r\n"))
-            part.remove(0, 2);
-        if (part.endsWith("\r\n"))
-            part.chop(2);
-        const qsizetype headEnd = part.indexOf("\r\n\r\n");
-        if (headEnd >= 0) {
-            const QByteArray head = part.left(headEnd);
-            const qsizetype n = head.indexOf("name=\"");
-            if (n >= 0) {
-                const qsizetype end = head.indexOf('"', n + 6);
-                fields.insert(QString::fromUtf8(head.mid(n + 6, end - n - 6)), part.mid(headEnd + 4));
-            }
-        }
-        pos = next;
-    }
-    return fields;
-}
-
 // The uploaded feed document; false with a reason when it is not a feed.
 bool UploadedFeed(const TDevRequest& request, QByteArray& document, QString& reason)
 {
-    const QMap<QString, QByteArray> fields = FormFields(request);
+    QMap<QString, TDevFormPart> fields;
+    if (!ReadMultipartForm(request, fields, reason))
+        return false;
     if (!fields.contains(QStringLiteral("content")) || !fields.contains(QStringLiteral("FeedID"))) {
         reason = QStringLiteral("The form needs the fields content and FeedID");
         return false;
     }
     QDomDocument doc;
-    if (!doc.setContent(fields.value(QStringLiteral("content")))
+    if (!doc.setContent(fields.value(QStringLiteral("content")).Data)
         || doc.documentElement().tagName() != QLatin1String("Feed")) {
         reason = QStringLiteral("The content is not a feed document");
         return false;
     }
-    document = fields.value(QStringLiteral("content"));
+    document = fields.value(QStringLiteral("content")).Data;
     if (!document.trimmed().startsWith("<?xml"))
         document.prepend("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
     return true;

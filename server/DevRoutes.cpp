@@ -3,6 +3,7 @@
 // so a broken token is refused on every path.
 
 #include "DevServer.h"
+#include "SafeFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -70,11 +71,23 @@ TDevResponse NotBuiltYet(const TDevRequest& request)
                                         + request.Path);
 }
 
-// POST use_log/add/<user>/<token4>/: the usage report, kept one JSON line per report.
+// POST use_log/add/<user>/<token4>/: the usage report. Each raw body is kept as sent
+// (use_log/raw/<user>/<n>.body, numbered from 1); a byte-order mark and line ends around
+// the JSON are dropped before it is read; the report goes one JSON line per report to
+// use_log/<user>.jsonl.
 TDevResponse AddUsage(TDevServer& server, const TDevRequest& request)
 {
+    const QDir raw(server.StateFolder(QStringLiteral("use_log/raw/%1").arg(request.UserID)));
+    const int number = static_cast<int>(raw.entryList({QStringLiteral("*.body")}, QDir::Files).size()) + 1;
+    if (!SaveFileAtomically(raw.filePath(QStringLiteral("%1.body").arg(number)), request.Body))
+        return TDevResponse::Error(500, QStringLiteral("Cannot keep the usage report"));
+    QByteArray text = request.Body;
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text.remove(0, 3);
+    while (text.endsWith('\n') || text.endsWith('\r'))
+        text.chop(1);
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(request.Body, &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
     if (!doc.isObject())
         return TDevResponse::Error(400, QStringLiteral("The usage report is not a JSON object: ")
                                             + error.errorString());
@@ -109,4 +122,7 @@ void RegisterBasicRoutes(TDevServer& server)
     RegisterFeedRoutes(server);
     RegisterFeedCollectionRoutes(server);
     RegisterBreedRoutes(server); // DevBreeds.cpp
+    RegisterMirrorRoutes(server);
+    RegisterBackupRoutes(server);
+    RegisterWebHorseRoutes(server);
 }

@@ -1,9 +1,7 @@
 #include "DevServer.h"
 
+#include "DevHttpConnection.h"
 #include "DevTokens.h"
-
-#include <QtHttpServer/QHttpServerRequest>
-#include <QtHttpServer/QHttpServerResponder>
 
 #include <QDir>
 #include <QFile>
@@ -19,60 +17,12 @@
 
 namespace {
 
-QByteArray MethodName(QHttpServerRequest::Method method)
-{
-    switch (method) {
-    case QHttpServerRequest::Method::Get: return "GET";
-    case QHttpServerRequest::Method::Put: return "PUT";
-    case QHttpServerRequest::Method::Delete: return "DELETE";
-    case QHttpServerRequest::Method::Post: return "POST";
-    case QHttpServerRequest::Method::Head: return "HEAD";
-    case QHttpServerRequest::Method::Options: return "OPTIONS";
-    case QHttpServerRequest::Method::Patch: return "PATCH";
-    case QHttpServerRequest::Method::Connect: return "CONNECT";
-    case QHttpServerRequest::Method::Trace: return "TRACE";
-    default: return "UNKNOWN";
-    }
-}
-
 QStringList SplitPath(const QString& path)
 {
     QStringList segments = path.split(u'/');
     if (!segments.isEmpty() && segments.last().isEmpty())
         segments.removeLast();
     return segments;
-}
-
-QByteArray ReasonPhrase(int status)
-{
-    switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 409: return "Conflict";
-    case 500: return "Internal Server Error";
-    case 501: return "Not Implemented";
-    case 503: return "Service Unavailable";
-    default: return "Status";
-    }
-}
-
-// Writes Response straight to Socket and closes the connection (answers held back by
-// the delay fault, when the server's own responder may be gone).
-void WriteRaw(QTcpSocket* socket, const TDevResponse& response)
-{
-    QByteArray data = "HTTP/1.1 " + QByteArray::number(response.Status) + " "
-                      + ReasonPhrase(response.Status) + "\r\n";
-    if (!response.ContentType.isEmpty())
-        data += "Content-Type: " + response.ContentType + "\r\n";
-    data += "Content-Length: " + QByteArray::number(response.Body.size()) + "\r\n";
-    data += "Connection: close\r\n\r\n";
-    data += response.Body;
-    socket->write(data);
-    socket->disconnectFromHost();
 }
 
 // An integer segment: decimal digits with an optional leading minus sign.
@@ -89,6 +39,24 @@ bool IsTokenPlaceholder(const QString& p)
            || p == QLatin1String("{pairtoken}") || p == QLatin1String("{webtoken}")
            || p == QLatin1String("{feedtoken}") || p == QLatin1String("{backuptoken}")
            || p == QLatin1String("{backuppair}");
+}
+
+// Text for the request log: control characters, DEL and the backslash as escapes, so a
+// path can neither break a line nor forge one.
+QString EscapedForLog(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\\')
+            out += QStringLiteral("\\\\");
+        else if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || u == 0x2028 || u == 0x2029)
+            out += QStringLiteral("\\x%1").arg(unsigned(u), u > 0xFF ? 4 : 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
 }
 
 } // namespace
@@ -236,6 +204,7 @@ bool TDevServer::ReadSegments(const TRoute& route, TDevRequest& request,
     QMap<QString, QString> params;
     int plainUser = -1;
     int tokenUser = -1;
+    bool hasToken = false;
     for (int i = 0; i < route.Pattern.size(); ++i) {
         const QString& p = route.Pattern[i];
         const QString& s = request.Segments[i];
@@ -250,6 +219,7 @@ bool TDevServer::ReadSegments(const TRoute& route, TDevRequest& request,
                 return false;
             }
             tokenUser = value.UserID;
+            hasToken = true;
             if (!value.Second.isEmpty())
                 params.insert("second", value.Second);
             continue;
@@ -264,13 +234,14 @@ bool TDevServer::ReadSegments(const TRoute& route, TDevRequest& request,
         const int colon = inner.indexOf(u':');
         params.insert(colon < 0 ? inner : inner.left(colon), s);
     }
-    const int user = tokenUser >= 0 ? tokenUser : plainUser;
-    request.UserID = user;
-    if (plainUser >= 0 && tokenUser >= 0 && plainUser != tokenUser) {
+    const int user = hasToken ? tokenUser : plainUser;
+    request.UserID = hasToken || plainUser >= 0 ? user : TDevRequest::NoUser;
+    if (plainUser >= 0 && hasToken && plainUser != tokenUser) {
         refusal = TDevResponse::Error(403, QStringLiteral("The token belongs to another user"));
         return false;
     }
-    if (user >= 0 && !FUsers.Has(user)) {
+    // A token that decodes but carries no known user (a negative ID included) is refused.
+    if (request.UserID != TDevRequest::NoUser && !FUsers.Has(user)) {
         refusal = TDevResponse::Error(403, QStringLiteral("Unknown user %1").arg(user));
         return false;
     }
@@ -314,11 +285,18 @@ TDevResponse TDevServer::ServeResource(const TDevRequest& request) const
         if (s.isEmpty() || s == QLatin1String(".") || s == QLatin1String("..")
             || s.contains(u'\\'))
             return TDevResponse::Error(404, QStringLiteral("No such path: ") + path);
-    const QString root = QDir(QDir(FOptions.DataFolder).filePath("resources")).canonicalPath();
-    const QFileInfo info(QDir(root).filePath(segments.join(u'/')));
-    const QString canonical = info.canonicalFilePath();
-    if (root.isEmpty() || canonical.isEmpty() || !info.isFile()
-        || !canonical.startsWith(root + u'/'))
+    // A file of the state folder's resources/ (put there by tests) comes before the sample one.
+    QString canonical;
+    QFileInfo info;
+    for (const QString& base : {FOptions.StateFolder, FOptions.DataFolder}) {
+        const QString root = QDir(QDir(base).filePath("resources")).canonicalPath();
+        info = QFileInfo(QDir(root).filePath(segments.join(u'/')));
+        canonical = info.canonicalFilePath();
+        if (!root.isEmpty() && !canonical.isEmpty() && info.isFile() && canonical.startsWith(root + u'/'))
+            break;
+        canonical.clear();
+    }
+    if (canonical.isEmpty())
         return TDevResponse::Error(404, QStringLiteral("No such file: ") + path);
     QFile file(canonical);
     if (!file.open(QIODevice::ReadOnly))
@@ -363,27 +341,51 @@ bool TDevServer::ApplyFaultControl(const TDevRequest& request, TDevResponse& res
 
 void TDevServer::Log(const TDevRequest& request, int status, const QString& note) const
 {
-    const QString user = request.UserID >= 0 ? QString::number(request.UserID) : QStringLiteral("-");
-    QString line = QStringLiteral("%1 /%2 user=%3 status=%4")
-                       .arg(QString::fromLatin1(request.Method), request.Path, user)
-                       .arg(status);
-    if (!note.isEmpty())
-        line += QStringLiteral(" ") + note;
-    std::fprintf(stdout, "%s\n", line.toUtf8().constData());
+    const QString user = request.UserID != TDevRequest::NoUser ? QString::number(request.UserID)
+                                                                : QStringLiteral("-");
+    WriteLogLine(request.Method, request.Path, user, status, note);
+}
+
+void TDevServer::LogRefusal(const QByteArray& method, const QByteArray& target, int status) const
+{
+    QString path = QUrl::fromEncoded(target).path();
+    if (path.isEmpty())
+        path = QString::fromLatin1(target);
+    while (path.startsWith(u'/'))
+        path.remove(0, 1);
+    WriteLogLine(method, path, QStringLiteral("-"), status, QString());
+}
+
+void TDevServer::WriteLogLine(const QByteArray& method, const QString& path, const QString& user,
+                              int status, const QString& note) const
+{
+    // One formatting call: a "%1" inside the path is not taken for a placeholder.
+    const QString line = QStringLiteral("%1 /%2 user=%3 status=%4%5")
+                             .arg(EscapedForLog(QString::fromLatin1(method)), EscapedForLog(path), user,
+                                  QString::number(status),
+                                  note.isEmpty() ? QString() : u' ' + EscapedForLog(note));
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
     std::fflush(stdout);
 }
 
-bool TDevServer::handleRequest(const QHttpServerRequest& httpRequest, QTcpSocket* socket)
+quint16 TDevServer::Listen(const QHostAddress& address, quint16 port)
 {
-    TDevRequest request;
-    request.Method = MethodName(httpRequest.method());
-    request.Path = httpRequest.url().path();
-    while (request.Path.startsWith(u'/'))
-        request.Path.remove(0, 1);
+    if (!FListening) {
+        FListening = true;
+        connect(&FListener, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = FListener.nextPendingConnection())
+                new TDevHttpConnection(*this, socket, FOptions.IdleMs);
+        });
+    }
+    if (!FListener.listen(address, port))
+        return 0;
+    return FListener.serverPort();
+}
+
+void TDevServer::Answer(TDevHttpConnection& connection, TDevRequest& request, bool close)
+{
     request.Segments = SplitPath(request.Path);
-    request.Query = httpRequest.query();
-    request.Body = httpRequest.body();
-    request.ContentType = httpRequest.value("Content-Type");
 
     TDevResponse response;
     QString note;
@@ -413,28 +415,18 @@ bool TDevServer::handleRequest(const QHttpServerRequest& httpRequest, QTcpSocket
     }
     const int delay = fault ? fault->DelayMs : 0;
     FFaults.removeIf([](const TDevFault& f) { return f.Count <= 0; });
+    if (response.Status < 200 || response.Status == 204 || response.Status == 304)
+        response.Body.clear();
 
     if (delay > 0) {
         Log(request, response.Status, QStringLiteral("fault=delay"));
-        QPointer<QTcpSocket> target(socket);
+        QPointer<TDevHttpConnection> target(&connection);
         QTimer::singleShot(delay, this, [target, response] {
-            if (target && target->state() == QAbstractSocket::ConnectedState)
-                WriteRaw(target, response);
+            if (target)
+                target->Write(response, true);
         });
-        return true;
+        return;
     }
     Log(request, response.Status, note);
-    QHttpServerResponder responder = makeResponder(httpRequest, socket);
-    if (request.Method == "HEAD" || response.Status < 200 || response.Status == 204
-        || response.Status == 304)
-        response.Body.clear();
-    responder.write(response.Body, response.ContentType,
-                    static_cast<QHttpServerResponder::StatusCode>(response.Status));
-    return true;
-}
-
-void TDevServer::missingHandler(const QHttpServerRequest& httpRequest, QTcpSocket* socket)
-{
-    QHttpServerResponder responder = makeResponder(httpRequest, socket);
-    responder.write(QHttpServerResponder::StatusCode::NotFound);
+    connection.Write(response, close);
 }

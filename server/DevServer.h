@@ -22,8 +22,9 @@
 
 #include "DevUsers.h"
 
-#include <QtHttpServer/QAbstractHttpServer>
-
+#include <QHostAddress>
+#include <QObject>
+#include <QTcpServer>
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -35,6 +36,7 @@
 #include <memory>
 
 class TDevTokenReader;
+class TDevHttpConnection;
 
 struct TDevRequest {
     QByteArray Method;
@@ -43,7 +45,8 @@ struct TDevRequest {
     QUrlQuery Query;
     QByteArray Body;
     QByteArray ContentType;
-    int UserID = -1;                 // the user of the path's token, -1 when none
+    static constexpr int NoUser = -2147483647 - 1;
+    int UserID = NoUser;             // the user of the path's token or user segment
     QMap<QString, QString> Params;   // named segments, decoded
 };
 
@@ -79,9 +82,10 @@ struct TDevServerOptions {
     QString StateFolder;
     QString SettingsFile;
     bool FaultMode = false;
+    int IdleMs = 30000;   // an idle connection is closed after this long
 };
 
-class TDevServer final : public QAbstractHttpServer {
+class TDevServer final : public QObject {
     Q_OBJECT
 public:
     explicit TDevServer(const TDevServerOptions& options);
@@ -89,6 +93,8 @@ public:
 
     // Reads the users and the settings; false with Error when the server cannot run.
     bool Prepare(QString& error);
+    // Listens on Address; the port in use, 0 when it cannot listen.
+    quint16 Listen(const QHostAddress& address, quint16 port);
 
     // Registers Handler for Method ("" = any method) and Pattern. A later registration
     // of the same method and pattern replaces the earlier one.
@@ -105,9 +111,11 @@ public:
     // A folder of the state tree, created when missing.
     QString StateFolder(const QString& relative) const;
 
-protected:
-    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
-    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    // Answers a whole request read by Connection (faults, dispatch, log line); Close: the
+    // connection closes after the answer.
+    void Answer(TDevHttpConnection& connection, TDevRequest& request, bool close);
+    // The log line of a request refused while it was read (Target as sent).
+    void LogRefusal(const QByteArray& method, const QByteArray& target, int status) const;
 
 private:
     struct TRoute {
@@ -124,7 +132,11 @@ private:
     bool ReadSegments(const TRoute& route, TDevRequest& request, TDevResponse& refusal) const;
     bool ApplyFaultControl(const TDevRequest& request, TDevResponse& response);
     void Log(const TDevRequest& request, int status, const QString& note) const;
+    void WriteLogLine(const QByteArray& method, const QString& path, const QString& user, int status,
+                      const QString& note) const;
 
+    QTcpServer FListener;
+    bool FListening = false;
     TDevServerOptions FOptions;
     TDevUsers FUsers;
     std::unique_ptr<TDevTokenReader> FTokens;
@@ -153,3 +165,11 @@ void RegisterFeedRoutes(TDevServer& server);
 // route above), the user feeds and the feed-order list (data folder: feeds/; state
 // folder: userfeeds/<user>/<id>.xml).
 void RegisterFeedCollectionRoutes(TDevServer& server);
+// Registers the server's copy of stables, horses and rations and the published pages
+// (horse_api/..., horse/horse/.../static/...; state folder: mirror/).
+void RegisterMirrorRoutes(TDevServer& server);
+// Registers the users' backups (lynvale/...; data folder: backups/, state folder: backups/).
+void RegisterBackupRoutes(TDevServer& server);
+// Registers the web horses (api/webhorse/...; state folder: webhorses/, seeded from the
+// data folder's webhorses/).
+void RegisterWebHorseRoutes(TDevServer& server);

@@ -28,7 +28,9 @@ int main(int argc, char** argv)
     const QCommandLineOption fault("fault", "A fault from the start: PREFIX:COUNT:KIND, KIND one "
                                    "of status=N, delay=MS, badbody. Implies --fault-mode.",
                                    "spec");
-    parser.addOptions({port, data, state, settings, faultMode, fault});
+    const QCommandLineOption idle("idle-timeout", "Milliseconds after which an idle connection "
+                                  "is closed (30000).", "ms", "30000");
+    parser.addOptions({port, data, state, settings, faultMode, fault, idle});
     parser.process(app);
 
     auto fail = [](const QString& message) {
@@ -49,6 +51,10 @@ int main(int argc, char** argv)
         ? parser.value(settings)
         : QDir(QCoreApplication::applicationDirPath()).filePath("lynvale3-deployment.ini");
     options.FaultMode = parser.isSet(faultMode) || parser.isSet(fault);
+    bool idleOk = false;
+    options.IdleMs = parser.value(idle).toInt(&idleOk);
+    if (!idleOk || options.IdleMs < 1)
+        return fail("--idle-timeout must be a positive number of milliseconds");
 
     TDevServer server(options);
     QString error;
@@ -62,7 +68,7 @@ int main(int argc, char** argv)
         server.AddFault(f);
     }
 
-    const quint16 listening = server.listen(QHostAddress::LocalHost, static_cast<quint16>(portNumber));
+    const quint16 listening = server.Listen(QHostAddress::LocalHost, static_cast<quint16>(portNumber));
     if (listening == 0)
         return fail(QStringLiteral("cannot listen on port %1").arg(portNumber));
     std::printf("lynvale-devserver listening on http://127.0.0.1:%u/\n", unsigned(listening));

@@ -32,6 +32,8 @@ public:
     QString Error() const { return FError; }
 
     quint16 Port() const { return FPort; }
+    // The server process's ID (0 when it does not run).
+    qint64 ProcessId() const { return FProcess.processId(); }
     // "http://127.0.0.1:PORT/".
     QString BaseUrl() const;
     QString StateFolder() const { return FState.path(); }

@@ -1,0 +1,111 @@
+// The stand-in's web horses: counts, overview, documents and the consultant hand-over.
+#include "StandInServerTest.h"
+#include "LynvaleHttp.h"
+#include "uServerAddresses.h"
+
+#include <QDate>
+#include <QDomDocument>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StandInWebHorses : public TStandInServerTest {};
+
+QJsonObject Counts(int user) { return QJsonDocument::fromJson(HttpGet(WebHorseCountURL(user)).Body).object(); }
+
+QJsonObject Record(int user, const QString& id)
+{
+    for (const QJsonValue& v : QJsonDocument::fromJson(HttpGet(WebHorseListURL(user)).Body).object().value("horses").toArray())
+        if (v.toObject().value("horse_id").toString() == id)
+            return v.toObject();
+    return QJsonObject();
+}
+
+THttpResult Hand(const QByteArray& horse, const QByteArray& user)
+{
+    QByteArray form;
+    if (!horse.isNull())
+        form += "--b\r\nContent-Disposition: form-data; name=\"HorseID\"\r\n\r\n" + horse + "\r\n";
+    if (!user.isNull())
+        form += "--b\r\nContent-Disposition: form-data; name=\"UserID\"\r\n\r\n" + user + "\r\n";
+    return HttpPost(WebHorseUpdateConsultantURL(), form + "--b--\r\n", "multipart/form-data; boundary=b");
+}
+
+} // namespace
+
+TEST_F(StandInWebHorses, TheSampleHorsesOfEachUserAreCountedListedAndServed)
+{
+    EXPECT_EQ(Counts(1001).value("num_horses").toInt(), 8);
+    EXPECT_EQ(Counts(1001).value("num_new_horses").toInt(), 6);
+    EXPECT_EQ(Counts(1002).value("num_horses").toInt(), 2);
+    EXPECT_EQ(Counts(1003).value("num_horses").toInt(), 0);
+
+    const QJsonArray horses = QJsonDocument::fromJson(HttpGet(WebHorseListURL(1001)).Body).object().value("horses").toArray();
+    ASSERT_EQ(horses.size(), 8);
+    QSet<QString> countries, categories;
+    int images = 0, files = 0;
+    for (const QJsonValue& v : horses) {
+        const QJsonObject o = v.toObject();
+        for (const char* key : {"horse_id", "horse_name", "owner_name", "date", "region", "category", "consultant",
+                                "country", "handled_date", "feedfiles", "horseimages"})
+            EXPECT_TRUE(o.contains(QLatin1String(key))) << key;
+        EXPECT_TRUE(QDate::fromString(o.value("date").toString(), "yyyy-MM-dd").isValid());
+        countries << o.value("country").toString();
+        categories << o.value("category").toString();
+        images += o.value("horseimages").toInt();
+        files += o.value("feedfiles").toInt();
+        // Every listed horse is served as a Horse document.
+        const THttpResult doc = HttpGet(WebHorseGetURL(o.value("horse_id").toString()));
+        ASSERT_EQ(doc.Status, 200);
+        QDomDocument dom;
+        ASSERT_TRUE(dom.setContent(doc.Body));
+        EXPECT_EQ(dom.documentElement().tagName(), QStringLiteral("Horse"));
+        EXPECT_EQ(dom.documentElement().firstChildElement("Name").text(), o.value("horse_name").toString());
+    }
+    EXPECT_GE(countries.size(), 3);
+    EXPECT_GE(categories.size(), 4);
+    EXPECT_EQ(images, 2);
+    EXPECT_EQ(files, 2);
+
+    // The attachments decode: a JPEG picture and a lab analysis file.
+    QDomDocument storm;
+    ASSERT_TRUE(storm.setContent(HttpGet(WebHorseGetURL("WH-1001-02")).Body));
+    QStringList kinds;
+    for (QDomElement f = storm.documentElement().firstChildElement("UserFiles").firstChildElement("File"); !f.isNull();
+         f = f.nextSiblingElement("File")) {
+        kinds << f.attribute("type");
+        const QByteArray content = QByteArray::fromBase64(f.firstChildElement("FileContent").text().toLatin1());
+        if (f.attribute("type") == "horse_image")
+            EXPECT_TRUE(content.startsWith("\xff\xd8\xff"));
+        else
+            EXPECT_TRUE(content.contains("<Dumea_FeedAnalysis>"));
+    }
+    EXPECT_EQ(kinds, QStringList({"feed_analysis_xml", "horse_image"}));
+    EXPECT_EQ(HttpGet(WebHorseGetURL("WH-9999-99")).Status, 404);
+    EXPECT_EQ(HttpGet(WebHorseGetURL("..")).Status, 404);
+}
+
+TEST_F(StandInWebHorses, AConsultantTakesAHorseOverAndGivesItBack)
+{
+    EXPECT_EQ(Hand("WH-1002-01", "1002").Status, 200);
+    QJsonObject r = Record(1002, "WH-1002-01");
+    EXPECT_EQ(r.value("consultant").toString(), QStringLiteral("Thomas Reed"));
+    EXPECT_EQ(r.value("handled_date").toString(), QDate::currentDate().toString("yyyy-MM-dd"));
+    EXPECT_EQ(Counts(1002).value("num_new_horses").toInt(), 1);
+
+    EXPECT_EQ(Hand("WH-1002-01", "0").Status, 200);
+    r = Record(1002, "WH-1002-01");
+    EXPECT_EQ(r.value("consultant").toString(), QString());
+    EXPECT_EQ(r.value("handled_date").toString(), QString());
+    EXPECT_EQ(Counts(1002).value("num_new_horses").toInt(), 2);
+
+    EXPECT_EQ(Hand("WH-9999-99", "1002").Status, 404);
+    EXPECT_EQ(Hand("WH-1002-01", QByteArray()).Status, 400);
+    EXPECT_EQ(Hand(QByteArray(), "1002").Status, 400);
+    EXPECT_EQ(Hand("WH-1002-01", "abc").Status, 400);
+    EXPECT_EQ(HttpPost(WebHorseUpdateConsultantURL(), "HorseID=1", "application/x-www-form-urlencoded").Status, 400);
+}
