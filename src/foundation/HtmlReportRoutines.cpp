@@ -212,3 +212,19 @@ QString ReportHeaderHTML()
     html += QStringLiteral("</tr></Table>") + QStringLiteral("<hr align=\"left\"><br>");
     return html;
 }
+
+QString ClassicReportHead()
+{
+    static const QString head = QStringLiteral(
+        "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">\r"
+        "<style type=\"text/css\">\r"
+        "<--\r"
+        "table {border: 1px solid #000000; background-color:#FFFFFF;}\r"
+        "th{font-family:Arial; font-size:11px; font-weight:bold;}\r"
+        "td{font-family:Arial; font-size:11px; font-weight:bold;}\r"
+        "-->\r"
+        "</style>\r"
+        "<style type=\"text/css\"> P.breakhere </style></head>\r"
+        "<body bgcolor=\"#FFFFFF\">");
+    return head;
+}

@@ -67,3 +67,6 @@ QString ReportHeaderHTML();
 QString ProductSiteName();
 // Message escaped, with the simple formatting listed above let through.
 QString ConsultantMessageHtml(const QString& message);
+// The page start of the classic stable and horse reports: fixed pieces separated by a
+// lone carriage return (no line feed), ending with the opening body tag.
+QString ClassicReportHead();
