@@ -188,6 +188,15 @@ TEST_F(HorseIntakeTest, IntakeVerdictsPerKgBodyWeight)
     horse->SetIntakeEvaluationText(QStringLiteral("Starch"), text, color);
     EXPECT_EQ(text, QStringLiteral("previous"));
     EXPECT_EQ(color, QColor(1, 2, 3));
+
+    // a young horse without an expected adult weight weighs 0: nothing to judge by
+    auto foal = MakeYoungHorse(100);
+    foal->Data.ExpectedAdultWeight = 0;
+    ASSERT_EQ(foal->BodyWeightNow(), 0.0);
+    feeds.Feed(*foal, QStringLiteral("Starch"), 800);
+    foal->SetIntakeEvaluationText(QStringLiteral("Starch"), text, color);
+    EXPECT_EQ(text, QStringLiteral("previous"));
+    EXPECT_EQ(color, QColor(1, 2, 3));
 }
 
 } // namespace
