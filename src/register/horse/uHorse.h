@@ -21,6 +21,7 @@
 #include "uWeight.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QDate>
 #include <QObject>
 #include <QPointer>
@@ -215,6 +216,27 @@ public:
     void SetInitialBodyweights(TAnimalCategory Category, const TBreed* Breed, TSex Sex);
     void InitializeYoungHorseBodyWeights();
     double BloodTypeSexMaintenanceFactor() const;
+
+    // ---- physiology read by the requirement formulas and equations (uHorsePhysiology.cpp)
+    // Last weight to the power 0.75; 0 without weight.
+    double MetVekt() const;
+    TMaintLevel_NRC2007 Maintenancelevel_NRC2007() const;
+    // Sweat, kg per day.
+    double Sweatloss() const;
+    // Milk, kg per day, of a lactating mare by days since foaling.
+    double MilkProduction() const;
+    // Daily demand of the fetus for "Energy" (Mcal DE) or "Protein" (g CP); 0 otherwise.
+    double FetalDemands(const QString& Nutrient) const;
+
+    // ---- intake capacity, kg dry matter per day (uHorseIntake.cpp); the forms that read
+    // BodyWeightNow give an adult without weights its breed's weight first
+    double MaxDMIntake();
+    double MinRoughageDMIntake();
+    double DMIntake_NRC2007() const;
+    double PastureDMIntake();
+    // The verdict on the ration's Nutrient ("Starch", "Sugar", "Fibre") per kg body
+    // weight; a ration without it, or a horse without weight, leaves both unchanged.
+    void SetIntakeEvaluationText(const QString& Nutrient, QString& Text, QColor& TextColor);
 
     // ---- diagnostics
     QString TestReport() const;

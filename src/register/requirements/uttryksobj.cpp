@@ -1,0 +1,463 @@
+#include "uttryksobj.h"
+
+#include "UserNotifier.h"
+
+#include <cmath>
+
+TUttrykk::TUttrykk() = default;
+
+TUttrykk::TUttrykk(const QString& Equation, const QString& NutrientName)
+    : NutrientStr(NutrientName)
+{
+    Settinn(Equation);
+}
+
+void TUttrykk::Settinn(const QString& Uttr)
+{
+    Input = Uttr + QLatin1Char(';');
+}
+
+double TUttrykk::CalculateHorseRequirements(const THorse* Horse, bool& vellykket, bool Silent)
+{
+    vellykket = true;
+    FHorse = Horse;
+    FOk = &vellykket;
+    FSilent = Silent;
+    FAborted = false;
+    FPos = 1;
+    FDepth = 0;
+    FTok = TTok::None;
+    FOp = 0;
+    FNumber = 0.0;
+    FTruth = false;
+    FFirstErrorText.clear();
+    FFirstErrorPos = 0;
+
+    NextToken();
+    const TValue value = Expression();
+    if (FTok != TTok::End)
+        Error(QStringLiteral("String not correctly terminated"));
+
+    FOk = nullptr;
+    FHorse = nullptr;
+    if (!vellykket || value.IsBool || !std::isfinite(value.Num))
+        return 0.0;
+    return value.Num;
+}
+
+void TUttrykk::Error(const QString& text)
+{
+    if (*FOk) {
+        FFirstErrorText = text;
+        FFirstErrorPos = FPos;
+        if (!FSilent)
+            UserNotifier().ShowMessage(QStringLiteral("Error: ") + text + QStringLiteral(", Pos = ")
+                                       + QString::number(FPos) + QLatin1Char('\r') + Input.left(FPos)
+                                       + QStringLiteral("[error in preceeding symbols]"));
+    }
+    *FOk = false;
+}
+
+// Every computed value passes here: a non-finite one fails the evaluation and becomes 0.
+double TUttrykk::Checked(double value)
+{
+    if (std::isfinite(value))
+        return value;
+    Error(QStringLiteral("Result is not a finite number"));
+    return 0.0;
+}
+
+static bool IsAsciiLetter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+static bool IsAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// One token from the scan position. Every step consumes at least one character or
+// stands at the end of the text, where it keeps delivering the end token.
+void TUttrykk::NextToken()
+{
+    const int length = int(Input.size());
+    if (FAborted) {
+        FPos = length + 1;
+        FTok = TTok::End;
+        return;
+    }
+    while (FPos <= length && Input.at(FPos - 1) == QLatin1Char(' '))
+        ++FPos;
+    if (FPos > length) {
+        FTok = TTok::End;
+        return;
+    }
+    const QChar c = Input.at(FPos - 1);
+    const QChar next = FPos < length ? Input.at(FPos) : QChar();
+    if (IsAsciiDigit(c)) {
+        ScanNumber();
+        return;
+    }
+    if (IsAsciiLetter(c)) {
+        ScanWord();
+        return;
+    }
+    ++FPos;
+    switch (c.unicode()) {
+    case '+': FTok = TTok::AddOp; FOp = 1; return;
+    case '-': FTok = TTok::AddOp; FOp = 2; return;
+    case '/': FTok = TTok::MulOp; FOp = 2; return;
+    case '*':
+        if (next == QLatin1Char('*')) {
+            ++FPos;
+            FTok = TTok::PowOp;
+        } else {
+            FTok = TTok::MulOp;
+            FOp = 1;
+        }
+        return;
+    case '<':
+        FTok = TTok::RelOp;
+        if (next == QLatin1Char('=')) {
+            ++FPos;
+            FOp = 2;
+        } else if (next == QLatin1Char('>')) {
+            ++FPos;
+            FOp = 6;
+        } else {
+            FOp = 1;
+        }
+        return;
+    case '>':
+        FTok = TTok::RelOp;
+        if (next == QLatin1Char('=')) {
+            ++FPos;
+            FOp = 4;
+        } else {
+            FOp = 3;
+        }
+        return;
+    case '=': FTok = TTok::RelOp; FOp = 5; return;
+    case '(': FTok = TTok::LPar; return;
+    case ')': FTok = TTok::RPar; return;
+    case ',': FTok = TTok::Comma; return;
+    case ';': FTok = TTok::End; return;
+    default:
+        // The token kind stays what it was.
+        Error(QStringLiteral("Illegal character: ") + c);
+        return;
+    }
+}
+
+void TUttrykk::ScanNumber()
+{
+    const int start = FPos;
+    const int length = int(Input.size());
+    while (FPos <= length && (IsAsciiDigit(Input.at(FPos - 1)) || Input.at(FPos - 1) == QLatin1Char('.')))
+        ++FPos;
+    const QString text = Input.mid(start - 1, FPos - start);
+    bool ok = false;
+    const double value = text.toDouble(&ok); // QString::toDouble reads the C locale
+    FTok = TTok::Number;
+    if (!ok) {
+        FNumber = 0.0;
+        Error(QStringLiteral("Error in number format: ") + text);
+        return;
+    }
+    FNumber = Checked(value);
+}
+
+void TUttrykk::ScanWord()
+{
+    const int start = FPos;
+    const int length = int(Input.size());
+    while (FPos <= length && (IsAsciiLetter(Input.at(FPos - 1)) || IsAsciiDigit(Input.at(FPos - 1))))
+        ++FPos;
+    const QString word = Input.mid(start - 1, FPos - start);
+
+    static const struct {
+        const char* Name;
+        THorseWord Word;
+    } horseWords[] = {
+        {"bw", THorseWord::Bw}, {"mop", THorseWord::Mop}, {"mol", THorseWord::Mol},
+        {"moage", THorseWord::Moage}, {"ti", THorseWord::Ti}, {"adg", THorseWord::Adg},
+        {"milk", THorseWord::Milk}, {"sweat", THorseWord::Sweat}, {"fetus", THorseWord::Fetus},
+        {"maintlevel", THorseWord::MaintLevel}, {"er", THorseWord::Er}, {"cp", THorseWord::Cp},
+        {"dmintake", THorseWord::DmIntake}};
+    static const struct {
+        const char* Name;
+        double Value;
+    } constants[] = {{"light", 0}, {"moderate", 1}, {"hard", 2}, {"intense", 3}, {"min", 0},
+                     {"average", 1}, {"elevated", 2}, {"e", 2.7182818}};
+    static const struct {
+        const char* Name;
+        TTok Tok;
+        int Op;
+    } tokens[] = {{"ln", TTok::Ln, 0}, {"sqrt", TTok::Sqrt, 0}, {"if", TTok::If, 0},
+                  {"then", TTok::Then, 0}, {"else", TTok::Else, 0}, {"lt", TTok::RelOp, 1},
+                  {"le", TTok::RelOp, 2}, {"gt", TTok::RelOp, 3}, {"ge", TTok::RelOp, 4},
+                  {"eq", TTok::RelOp, 5}, {"ne", TTok::RelOp, 6}, {"exp", TTok::PowOp, 0},
+                  {"and", TTok::LogOp, 1}, {"or", TTok::LogOp, 2}, {"not", TTok::Not, 0}};
+
+    // Words are case-sensitive; every word of the language is in exactly one list.
+    if (word == QLatin1String("yhtrained")) {
+        FTok = TTok::Truth;
+        FTruth = HorseYoungTrained();
+        return;
+    }
+    if (word == QLatin1String("true") || word == QLatin1String("false")) {
+        FTok = TTok::Truth;
+        FTruth = word == QLatin1String("true");
+        return;
+    }
+    for (const auto& entry : horseWords) {
+        if (word == QLatin1String(entry.Name)) {
+            FTok = TTok::Number;
+            FNumber = Checked(HorseWordValue(entry.Word));
+            return;
+        }
+    }
+    for (const auto& entry : constants) {
+        if (word == QLatin1String(entry.Name)) {
+            FTok = TTok::Number;
+            FNumber = entry.Value;
+            return;
+        }
+    }
+    for (const auto& entry : tokens) {
+        if (word == QLatin1String(entry.Name)) {
+            FTok = entry.Tok;
+            FOp = entry.Op;
+            return;
+        }
+    }
+    Error(QStringLiteral("Undefined keyword or name: ") + word);
+}
+
+// expression: "if" expression "then" expression "else" expression | logical chain
+TUttrykk::TValue TUttrykk::Expression()
+{
+    if (FDepth >= MaxNestingDepth) {
+        Error(QStringLiteral("Expression nested too deeply"));
+        FAborted = true;
+        NextToken();
+        return {};
+    }
+    ++FDepth;
+    TValue result;
+    if (FTok != TTok::If) {
+        result = LogicalChain();
+    } else {
+        NextToken();
+        const TValue condition = Expression();
+        if (FTok == TTok::Then)
+            NextToken();
+        else
+            Error(QStringLiteral("then missing or misplaced"));
+        const TValue thenValue = Expression();
+        if (FTok == TTok::Else)
+            NextToken();
+        else
+            Error(QStringLiteral("else missing or misplaced"));
+        const TValue elseValue = Expression();
+        if (!condition.IsBool)
+            Error(QStringLiteral("not boolean expression"));
+        if (thenValue.IsBool != elseValue.IsBool)
+            Error(QStringLiteral("type for then- and else- expression not identical"));
+        result = (condition.IsBool && !condition.Bool) ? elseValue : thenValue;
+        result.IsBool = thenValue.IsBool;
+    }
+    --FDepth;
+    return result;
+}
+
+// logical chain: relation { ("and" | "or") relation }, one operator word per chain
+TUttrykk::TValue TUttrykk::LogicalChain()
+{
+    TValue result = Relation();
+    if (FTok != TTok::LogOp)
+        return result;
+    const int chainOp = FOp;
+    if (!result.IsBool)
+        Error(QStringLiteral("first operand for \"and/or\" not boolean"));
+    bool value = result.Bool;
+    while (FTok == TTok::LogOp) {
+        if (FOp != chainOp)
+            Error(QStringLiteral("When \"and\" and \"or\" statements are mixed, use parentheses"));
+        const int op = FOp;
+        NextToken();
+        const TValue operand = Relation();
+        if (!operand.IsBool)
+            Error(QStringLiteral("second operand for \"and/or\" is not boolean"));
+        value = op == 1 ? (value && operand.Bool) : (value || operand.Bool);
+    }
+    TValue out;
+    out.IsBool = true;
+    out.Bool = value;
+    return out;
+}
+
+// relation: sum [ relation-operator sum ]
+TUttrykk::TValue TUttrykk::Relation()
+{
+    const TValue left = Sum();
+    if (FTok != TTok::RelOp)
+        return left;
+    const int op = FOp;
+    NextToken();
+    const TValue right = Sum();
+    if (left.IsBool || right.IsBool)
+        Error(QStringLiteral("operand for relation is not number"));
+    TValue out;
+    out.IsBool = true;
+    switch (op) {
+    case 1: out.Bool = left.Num < right.Num; break;
+    case 2: out.Bool = left.Num <= right.Num; break;
+    case 3: out.Bool = left.Num > right.Num; break;
+    case 4: out.Bool = left.Num >= right.Num; break;
+    case 5: out.Bool = left.Num == right.Num; break;
+    default: out.Bool = left.Num != right.Num; break;
+    }
+    return out;
+}
+
+// sum: [ "+" | "-" ] term { ("+" | "-") term }
+TUttrykk::TValue TUttrykk::Sum()
+{
+    int sign = 0;
+    if (FTok == TTok::AddOp) {
+        sign = FOp;
+        NextToken();
+    }
+    TValue result = Term();
+    if (sign == 0 && FTok != TTok::AddOp)
+        return result;
+    if (result.IsBool)
+        Error(QStringLiteral("First addend is not a number"));
+    double value = result.IsBool ? 0.0 : result.Num;
+    if (sign == 2)
+        value = -value;
+    while (FTok == TTok::AddOp) {
+        const int op = FOp;
+        NextToken();
+        const TValue operand = Term();
+        if (operand.IsBool)
+            Error(QStringLiteral("Addend is not a number"));
+        const double number = operand.IsBool ? 0.0 : operand.Num;
+        value = Checked(op == 1 ? value + number : value - number);
+    }
+    TValue out;
+    out.Num = value;
+    return out;
+}
+
+// term: power { ("*" | "/") power }
+TUttrykk::TValue TUttrykk::Term()
+{
+    TValue result = Power();
+    while (FTok == TTok::MulOp) {
+        const int op = FOp;
+        NextToken();
+        const TValue operand = Power();
+        if (result.IsBool || operand.IsBool) {
+            Error(QStringLiteral("Factor is not a number"));
+            result = {};
+            continue;
+        }
+        result.Num = Checked(op == 1 ? result.Num * operand.Num : result.Num / operand.Num);
+    }
+    return result;
+}
+
+// power: primary [ power-operator primary ]
+TUttrykk::TValue TUttrykk::Power()
+{
+    TValue base = Primary();
+    if (FTok != TTok::PowOp)
+        return base;
+    NextToken();
+    const TValue exponent = Primary();
+    if (base.IsBool)
+        Error(QStringLiteral("Boolean variable can not be exponentiated"));
+    if (exponent.IsBool)
+        Error(QStringLiteral("Exponent is not a number"));
+    TValue out;
+    if (!base.IsBool && !exponent.IsBool)
+        out.Num = Checked(std::pow(base.Num, exponent.Num));
+    return out;
+}
+
+// "(" expression ")" after "ln", "sqrt" and "not".
+TUttrykk::TValue TUttrykk::ParenthesisedArgument()
+{
+    if (FTok != TTok::LPar) {
+        Error(QStringLiteral("Start paranthesis missing or misplaced"));
+        return {};
+    }
+    NextToken();
+    const TValue argument = Expression();
+    if (FTok == TTok::RPar)
+        NextToken();
+    else
+        Error(QStringLiteral("End paranthesis missing or misplaced"));
+    return argument;
+}
+
+TUttrykk::TValue TUttrykk::Primary()
+{
+    TValue out;
+    switch (FTok) {
+    case TTok::Number:
+        out.Num = FNumber;
+        NextToken();
+        return out;
+    case TTok::Truth:
+        out.IsBool = true;
+        out.Bool = FTruth;
+        NextToken();
+        return out;
+    case TTok::LPar:
+        NextToken();
+        out = Expression();
+        if (FTok == TTok::RPar)
+            NextToken();
+        else
+            Error(QStringLiteral("End paranthesis missing or misplaced"));
+        return out;
+    case TTok::Ln: {
+        NextToken();
+        const TValue argument = ParenthesisedArgument();
+        if (argument.IsBool)
+            Error(QStringLiteral("Argument for \"ln\" unvalid (not number)"));
+        else if (argument.Num < 0)
+            Error(QStringLiteral("Negative argument for \"ln\""));
+        else
+            out.Num = Checked(std::log(argument.Num));
+        return out;
+    }
+    case TTok::Sqrt: {
+        NextToken();
+        const TValue argument = ParenthesisedArgument();
+        if (argument.IsBool)
+            Error(QStringLiteral("not number argument to \"sqrt\""));
+        else if (argument.Num < 0)
+            Error(QStringLiteral("negative number to \"sqrt\""));
+        else
+            out.Num = Checked(std::sqrt(argument.Num));
+        return out;
+    }
+    case TTok::Not: {
+        NextToken();
+        const TValue argument = ParenthesisedArgument();
+        if (!argument.IsBool)
+            Error(QStringLiteral("Not boolean value to \"not\""));
+        out.IsBool = true;
+        out.Bool = argument.IsBool && !argument.Bool;
+        return out;
+    }
+    default:
+        Error(QStringLiteral("Operand missing or misplaced"));
+        return out;
+    }
+}

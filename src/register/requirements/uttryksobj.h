@@ -1,0 +1,81 @@
+#pragma once
+// Requirement equations: a small expression language over named values of a horse,
+// evaluated in one recursive-descent walk that scans and computes together.
+
+#include <QString>
+
+class THorse;
+
+class TUttrykk {
+public:
+    // Text and nutrient name empty.
+    TUttrykk();
+    // Sets the text through Settinn and keeps the nutrient name (read by "fetus").
+    TUttrykk(const QString& Equation, const QString& NutrientName);
+
+    // Replaces the equation by Uttr followed by ";".
+    void Settinn(const QString& Uttr);
+
+    // Evaluates the equation for Horse (may be null: its words read 0). Vellykket is set
+    // true, and false at the first error; unless Silent, the first error is shown through
+    // UserNotifier(). A failed evaluation, a truth-valued equation and any non-finite
+    // intermediate value give 0. Never throws for the equation's content.
+    double CalculateHorseRequirements(const THorse* Horse, bool& vellykket, bool Silent);
+
+    QString Input;       // the equation with ";" appended
+    QString NutrientStr; // the nutrient the equation belongs to
+
+    // The first error of the last evaluation (empty text when it succeeded) and the scan
+    // position at which it was found.
+    const QString& FirstErrorText() const { return FFirstErrorText; }
+    int FirstErrorPos() const { return FFirstErrorPos; }
+
+    // The deepest nesting of expressions an equation may have.
+    static constexpr int MaxNestingDepth = 256;
+
+private:
+    enum class TTok {
+        None, AddOp, MulOp, PowOp, RelOp, LogOp, Not, LPar, RPar, Comma, End,
+        Number, Truth, Ln, Sqrt, If, Then, Else
+    };
+    // Named values that read the horse when scanned.
+    enum class THorseWord {
+        Bw, Mop, Mol, Moage, YhTrained, Ti, Adg, Milk, Sweat, Fetus, MaintLevel, Er, Cp, DmIntake
+    };
+    struct TValue {
+        double Num = 0.0;
+        bool Bool = false;
+        bool IsBool = false;
+    };
+
+    void NextToken();
+    void ScanNumber();
+    void ScanWord();
+    void Error(const QString& text);
+    double Checked(double value);
+    double HorseWordValue(THorseWord word) const;
+    bool HorseYoungTrained() const;
+
+    TValue Expression();
+    TValue LogicalChain();
+    TValue Relation();
+    TValue Sum();
+    TValue Term();
+    TValue Power();
+    TValue Primary();
+    TValue ParenthesisedArgument();
+
+    // State of one evaluation.
+    const THorse* FHorse = nullptr;
+    bool* FOk = nullptr;
+    bool FSilent = true;
+    bool FAborted = false;
+    int FPos = 1;
+    int FDepth = 0;
+    TTok FTok = TTok::None;
+    int FOp = 0;
+    double FNumber = 0.0;
+    bool FTruth = false;
+    QString FFirstErrorText;
+    int FFirstErrorPos = 0;
+};
