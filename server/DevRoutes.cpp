@@ -106,4 +106,5 @@ void RegisterBasicRoutes(TDevServer& server)
     RegisterOrganisationRoutes(server);
     RegisterFeedRoutes(server);
     RegisterFeedCollectionRoutes(server);
+    RegisterStatusRoutes(server);
 }

@@ -153,3 +153,6 @@ void RegisterFeedRoutes(TDevServer& server);
 // route above), the user feeds and the feed-order list (data folder: feeds/; state
 // folder: userfeeds/<user>/<id>.xml).
 void RegisterFeedCollectionRoutes(TDevServer& server);
+
+// The status endpoint (DevStatus.cpp).
+void RegisterStatusRoutes(TDevServer& server);
