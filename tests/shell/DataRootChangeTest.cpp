@@ -56,6 +56,16 @@ TTree ReadTree(const QString& root)
     return tree;
 }
 
+// ReadTree without the program's own logs (in Temp/) that were not there before.
+TTree ReadTreeWithoutNewLogs(const QString& root, const TTree& before)
+{
+    TTree tree = ReadTree(root);
+    tree.removeIf([&before](const auto& entry) {
+        return entry.key().startsWith(QStringLiteral("Temp/")) && !before.contains(entry.key());
+    });
+    return tree;
+}
+
 bool FolderEmptyOrGone(const QString& folder)
 {
     return !QFileInfo::exists(folder)
@@ -147,6 +157,7 @@ protected:
             EXPECT_TRUE(QFile::exists(TPreferences::UserDataFolder() + name)) << name.toStdString();
     }
 
+public:
     TTempDataRoot Data;
     TRecordingNotifier Notifier;
     TRecordingMainWindowServices MainWindow;
@@ -255,7 +266,7 @@ TEST_F(DataRootChangeTest, RefusalsCancelsAndFailuresChangeNothing)
         EXPECT_EQ(TPreferences::Lynvale3RootFolder(), Default);
         EXPECT_FALSE(RootOverrideActive());
         EXPECT_EQ(OverrideRead(), QString());
-        EXPECT_EQ(ReadTree(Default), SampleTree);
+        EXPECT_EQ(ReadTreeWithoutNewLogs(Default, SampleTree), SampleTree);
         if (targetExisted)
             EXPECT_EQ(ReadTree(NewRoot), targetBefore);
         else

@@ -9,6 +9,7 @@
 #include "TempDataRoot.h"
 #include "uProxyParams.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>

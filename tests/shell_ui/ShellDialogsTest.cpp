@@ -14,6 +14,7 @@
 #include "uServerAddresses.h"
 #include "uServerBase.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -27,14 +27,15 @@ TfrmServers::TfrmServers(QWidget* parent) : QDialog(parent)
         "Server configuration for the Lynvale Feed Center\n"
         "\n"
         "Lynvale loads and updates feeds from a server database.\n"
-        "During development and in situations where the Lynvale feed server cannot be reached\n"
-        "through our ordinary Internet addresses, we will try to provide an alternative through the\n"
-        "current page.   \n"
+        "During development and in situations where the Lynvale feed server cannot be reached "
+        "through our ordinary Internet addresses, we will try to provide an alternative through the "
+        "current page.\n"
         "\n"
         "You should only use this page after having received an alternative address from Lynvale.\n"
         "Using a non-existing address will cause Lynvale to report that you are working off-line.\n"
         "Remember to select the default address when the situation is normalized."));
     meServerConfiguration->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    meServerConfiguration->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(meServerConfiguration, 1);
 
     gbServerRoot = new QGroupBox(QStringLiteral("Server root-address for Lynvale Feed Center "), this);

@@ -52,6 +52,8 @@ TDiagnosticsPage::TDiagnosticsPage(QWidget* parent) : QWidget(parent)
     vlPathDiagnostics->setEditTriggers(QAbstractItemView::NoEditTriggers);
     vlPathDiagnostics->verticalHeader()->hide();
     vlPathDiagnostics->horizontalHeader()->setStretchLastSection(true);
+    vlPathDiagnostics->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    vlPathDiagnostics->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     vlPathDiagnostics->hide();
     body->addWidget(vlPathDiagnostics, 1);
 
@@ -171,6 +173,8 @@ TAdvancedSettingsPage::TAdvancedSettingsPage(QWidget* parent) : QWidget(parent)
     edProxyUsername = new QLineEdit(gbProxySettings);
     edProxyPassword = new QLineEdit(gbProxySettings);
     edProxyPassword->setEchoMode(QLineEdit::Password);
+    for (QLineEdit* edit : {edProxyServer, edProxyPort, edProxyUsername, edProxyPassword})
+        edit->setFixedWidth(300);
     form->addRow(QStringLiteral("Proxy server name"), edProxyServer);
     form->addRow(QStringLiteral("Proxy port no"), edProxyPort);
     form->addRow(QStringLiteral("Proxy user name"), edProxyUsername);
@@ -182,11 +186,12 @@ TAdvancedSettingsPage::TAdvancedSettingsPage(QWidget* parent) : QWidget(parent)
     row->addWidget(btnSaveUserProxySettings);
     row->addStretch(1);
     form->addRow(row);
-    inner->addLayout(form, 1);
+    inner->addLayout(form);
+    inner->addSpacing(24);
     lblCurrentProxysetting = new QLabel(gbProxySettings);
     lblCurrentProxysetting->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblCurrentProxysetting->setMinimumWidth(280);
-    inner->addWidget(lblCurrentProxysetting);
+    lblCurrentProxysetting->setWordWrap(true);
+    inner->addWidget(lblCurrentProxysetting, 1);
 
     connect(btnResetDefault, &QPushButton::clicked, this, &TAdvancedSettingsPage::btnResetDefaultClick);
     connect(btnSaveUserProxySettings, &QPushButton::clicked, this,

@@ -14,6 +14,7 @@ TRadioTaskDialog::TRadioTaskDialog(const QString& Caption, const QString& Title,
     : QDialog(parent), FGroup(new QButtonGroup(this))
 {
     setWindowTitle(Caption);
+    setMinimumWidth(520);
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(Title, this);
     QFont font = title->font();

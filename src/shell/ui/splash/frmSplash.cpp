@@ -83,7 +83,7 @@ TfrmSplash::TfrmSplash(QWidget* MainForm, QWidget* parent)
         top += 40;
     }
     lblLNVVersion->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblLNVVersion->setGeometry(16, 12, 260, 56);
+    lblLNVVersion->setGeometry(16, 12, 380, 56);
     lblLNVVersion->setText(VersionText());
 
     connect(lblWelcome, &TClickLabel::Clicked, this, &TfrmSplash::lblStartDblClick);
