@@ -125,4 +125,5 @@ void RegisterBasicRoutes(TDevServer& server)
     RegisterMirrorRoutes(server);
     RegisterBackupRoutes(server);
     RegisterWebHorseRoutes(server);
+    RegisterStatusRoutes(server);
 }

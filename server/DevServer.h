@@ -173,3 +173,6 @@ void RegisterBackupRoutes(TDevServer& server);
 // Registers the web horses (api/webhorse/...; state folder: webhorses/, seeded from the
 // data folder's webhorses/).
 void RegisterWebHorseRoutes(TDevServer& server);
+
+// The status endpoint (DevStatus.cpp).
+void RegisterStatusRoutes(TDevServer& server);

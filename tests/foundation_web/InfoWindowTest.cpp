@@ -125,6 +125,7 @@ protected:
         GLanguageOrganizer()->SetActiveCountry(47);
         Shell.MakeMainForm(1500);
         SetStartedOnline(true);
+        SetOnlineHelpAvailable(true);
     }
     void TearDown() override
     {

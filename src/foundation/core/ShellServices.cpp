@@ -33,6 +33,7 @@ struct TShellState {
     QString GuarantyFeedListName;
     bool StartedOnline = false;
     bool VarnholdUpdateDone = false;
+    bool OnlineHelpAvailable = false;
 };
 
 TShellState& State()
@@ -76,6 +77,8 @@ void SetGuarantyFeedListName(int Country)
 
 bool StartedOnline() { return State().StartedOnline; }
 void SetStartedOnline(bool Value) { State().StartedOnline = Value; }
+bool OnlineHelpAvailable() { return State().OnlineHelpAvailable; }
+void SetOnlineHelpAvailable(bool Value) { State().OnlineHelpAvailable = Value; }
 bool VarnholdUpdateDone() { return State().VarnholdUpdateDone; }
 void SetVarnholdUpdateDone(bool Value) { State().VarnholdUpdateDone = Value; }
 

@@ -74,6 +74,11 @@ void SetGuarantyFeedListName(int Country);
 bool StartedOnline();
 void SetStartedOnline(bool Value);
 
+// Whether the program may open online help pages; false after an offline start and
+// until the start-up sets it.
+bool OnlineHelpAvailable();
+void SetOnlineHelpAvailable(bool Value);
+
 // Whether the last update of the global feed collection from the server fetched any
 // feeds. The shell clears it before that update.
 bool VarnholdUpdateDone();

@@ -8,6 +8,7 @@
 #include "DeploymentSettings.h"
 #include "UserAccount.h"
 #include "UserNotifier.h"
+#include "SafeFiles.h"
 #include "XMLRoutines.h"
 #include "uTranslationOrganizor.h"
 
@@ -261,6 +262,20 @@ void ReadRootFolder(bool& active, QString& root)
     }
     root = WithSlash(text);
     active = true;
+}
+
+bool WriteRootOverrideFile(const QString& root, QString* error)
+{
+    if (!QDir().mkpath(RootConfigFolder())) {
+        if (error)
+            *error = QStringLiteral("Cannot create the folder ") + RootConfigFolder();
+        return false;
+    }
+    const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                                        "<LynvaleOverrides>\r\n<RootFolder>")
+                         + root.toHtmlEscaped()
+                         + QStringLiteral("</RootFolder>\r\n</LynvaleOverrides>\r\n");
+    return SaveFileAtomically(RootConfigFileName(), text.toUtf8(), error);
 }
 
 void LoadRootOverride()

@@ -37,6 +37,11 @@ QString RootConfigFileName();
 // well-formed XML, or names a relative path, is treated as missing and noted in the
 // error log.
 void ReadRootFolder(bool& active, QString& root);
+// Writes the override file naming Root (an absolute folder) as the data root: four lines,
+// the UTF-8 declaration, <LynvaleOverrides>, <RootFolder>Root</RootFolder> (the text fully
+// escaped) and </LynvaleOverrides>, through the save routine, so a failed write keeps the
+// old file. False with *Error when it cannot be written.
+bool WriteRootOverrideFile(const QString& root, QString* error = nullptr);
 // The start-up step: clears RootOverrideFolder, reads the override file into
 // RootOverrideActive / RootOverrideFolder and creates the root folder when active.
 void LoadRootOverride();

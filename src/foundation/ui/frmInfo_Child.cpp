@@ -168,7 +168,7 @@ TInfo_Child* ShowHtmlWindow(const QString& HTML, const QString& Caption, TWidthT
 
 TInfo_Child* ShowHelpScreen(const QString& Caption, const QString& URL)
 {
-    if (!StartedOnline())
+    if (!StartedOnline() || !OnlineHelpAvailable())
         return nullptr;
     if (URL.contains(QLatin1String("TestPage"))) {
         UserNotifier().ShowMessage(QStringLiteral("VisHelpScreenURL: Link not developed!") + u'\r' + URL);

@@ -69,6 +69,7 @@ TInfo_Child* ShowHtmlWindow(const QString& HTML, const QString& Caption, TWidthT
 // the main window's HTTP client; when the page answers other than 200, the English help
 // site's page (TPreferences::EnglishCorvelFallBackURL) is probed and shown instead.
 // Nothing happens while the program did not start online. A page that neither answers
-// 200, or a probe that fails, is reported (UserNotifier) and opens no window. Returns
+// 200, or a probe that fails, is reported (UserNotifier) and opens no window; nothing
+// opens either while OnlineHelpAvailable is false. Returns
 // the window, or nullptr when none was opened.
 TInfo_Child* ShowHelpScreen(const QString& Caption, const QString& URL);

@@ -1,0 +1,11 @@
+#pragma once
+// The server address dialog's test of an alternative address.
+
+#include <QString>
+
+// Tests Address (a "/" appended when missing, the changed text given back in Address):
+// a GET of the address + "status/" through the main window's HTTP client, once. Any
+// answer counts as success; a failed exchange (network, a malformed or non-HTTP address)
+// does not. Tells the user the outcome (UserNotifier). An empty address does nothing
+// (false). The server choice and the online state are not touched.
+bool TestServerAddress(QString& Address);

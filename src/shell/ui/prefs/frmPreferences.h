@@ -1,0 +1,57 @@
+#pragma once
+// The preferences dialog: one modeless window for the run, a tab per page in a fixed
+// order. ShowPreferences opens it on the page of the command used.
+
+#include "PreferencesPages.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QTabWidget;
+class TAdvancedSettingsPage;
+class TDiagnosticsPage;
+class THeaderOnlyPage;
+
+class TfrmPreferences : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmPreferences(QWidget* parent = nullptr);
+
+    void oversett();
+    TPrefsPage ActivePage() const;
+    void SetActivePage(TPrefsPage Page);
+    // Fills the page that is active (the proxy page from the user's or the default settings).
+    void pcPrefsChange();
+    void btnPrinterSetupClick();
+    // Moves the data root (questions through dialogs), then lists the folders again.
+    void ChangeRootFolder();
+
+    // The page to show when the dialog comes back; used once, then cleared.
+    std::optional<TPrefsPage> ActivePageWhenReturning;
+
+    QTabWidget* pcPrefs = nullptr;
+    TDiagnosticsPage* tsDiagnostics = nullptr;
+    THeaderOnlyPage* tsConsultantOrganisation = nullptr;
+    THeaderOnlyPage* tsUserBreeds = nullptr;
+    THeaderOnlyPage* tsNutrients = nullptr;
+    THeaderOnlyPage* tsQuickFeedLists = nullptr;
+    THeaderOnlyPage* tsTreatments = nullptr;
+    THeaderOnlyPage* tsRequirements = nullptr;
+    TAdvancedSettingsPage* tsAdvancedSettings = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    int FLastPage = 0;
+};
+
+// The dialog of the run, made on first use.
+TfrmPreferences& frmPreferences();
+// Whether the dialog has been made.
+bool PreferencesDialogExists();
+// Shows the dialog modeless on the page of Command (or, once, on ActivePageWhenReturning).
+void ShowPreferences(TPrefsCommand Command);
+// Destroys the dialog (tests).
+void ResetPreferencesDialog();

@@ -1,0 +1,156 @@
+#include "frmSplash.h"
+
+#include "IMainWindowServices.h"
+#include "ProgramEnd.h"
+#include "ShellServices.h"
+#include "SplashPicture.h"
+#include "UserPreferences.h"
+#include "uTranslationOrganizor.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+
+#include <cmath>
+
+void TClickLabel::mousePressEvent(QMouseEvent* event)
+{
+    QLabel::mousePressEvent(event);
+    emit Clicked();
+}
+
+void TClickLabel::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QLabel::mouseDoubleClickEvent(event);
+    emit Clicked();
+}
+
+namespace {
+
+QSize ScreenSize()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() : QSize(SplashWidth, SplashHeight);
+}
+
+QPoint CentredPosition(const QSize& size)
+{
+    const QSize screen = ScreenSize();
+    return QPoint(screen.width() / 2 - size.width() / 2, screen.height() / 2 - size.height() / 2);
+}
+
+}
+
+TfrmSplash::TfrmSplash(QWidget* MainForm, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), FMainForm(MainForm)
+{
+    setObjectName(QStringLiteral("frmSplash"));
+    setFixedSize(SplashWidth, SplashHeight);
+    move(CentredPosition(size()));
+    setAutoFillBackground(true);
+    QPalette back = palette();
+    back.setColor(QPalette::Window, Qt::white);
+    setPalette(back);
+
+    imgSplash = new QLabel(this);
+    imgSplash->setGeometry(rect());
+    imgSplash->setScaledContents(true);
+    imgSplash->setPixmap(QPixmap::fromImage(LoadSplashPicture(StartedOnline())));
+
+    const auto makeLabel = [this](int pointSize, bool bold) {
+        auto* label = new TClickLabel(this);
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSize(pointSize);
+        font.setBold(bold);
+        label->setFont(font);
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, QColor(128, 0, 0));
+        label->setPalette(pal);
+        label->setCursor(Qt::PointingHandCursor);
+        return label;
+    };
+    lblWelcome = makeLabel(15, true);
+    lblStart = makeLabel(15, false);
+    lblHjelp = makeLabel(16, false);
+    lblClose = makeLabel(16, false);
+    lblLNVVersion = makeLabel(16, true);
+
+    const int left = static_cast<int>(std::nearbyint(SplashWidth * 3.4 / 8));
+    int top = 380;
+    for (QLabel* label : {lblWelcome, lblStart, lblHjelp, lblClose}) {
+        label->setAlignment(Qt::AlignCenter);
+        label->setGeometry(left, top, 240, 32);
+        top += 40;
+    }
+    lblLNVVersion->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblLNVVersion->setGeometry(16, 12, 380, 56);
+    lblLNVVersion->setText(VersionText());
+
+    connect(lblWelcome, &TClickLabel::Clicked, this, &TfrmSplash::lblStartDblClick);
+    connect(lblStart, &TClickLabel::Clicked, this, &TfrmSplash::lblStartDblClick);
+    connect(lblLNVVersion, &TClickLabel::Clicked, this, &TfrmSplash::lblStartDblClick);
+    connect(lblHjelp, &TClickLabel::Clicked, this, &TfrmSplash::lblHjelpDblClick);
+    connect(lblClose, &TClickLabel::Clicked, this, &TfrmSplash::lblCloseDblClick);
+
+    if (FMainForm)
+        FMainForm->hide();
+    Oversett();
+}
+
+QString TfrmSplash::VersionText() const
+{
+    return QStringLiteral("Lynvale\n") + TranslateText(QStringLiteral("VersionTxt"))
+           + QStringLiteral(" 3.50 build 07");
+}
+
+void TfrmSplash::Oversett()
+{
+    lblWelcome->setText(TranslateText(QStringLiteral("WelcomeTxt")));
+    lblStart->setText(TranslateText(QStringLiteral("StartProgramTxt")));
+    lblHjelp->setText(TranslateText(QStringLiteral("HelpTxt")));
+    lblClose->setText(TranslateText(QStringLiteral("CloseTxt")));
+    lblLNVVersion->setText(VersionText());
+}
+
+void TfrmSplash::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Oversett();
+    if (FMainForm && !FStarted)
+        FMainForm->setGeometry(QRect(CentredPosition(size()), QSize(width() - 10, height() - 50)));
+}
+
+void TfrmSplash::StartMainForm()
+{
+    if (FMainForm)
+        FMainForm->setGeometry(MainFormGeometry(ScreenSize(), GUserPreferences()));
+    MainWindowServices().InitialiserMain2();
+}
+
+void TfrmSplash::lblStartDblClick()
+{
+    if (FStarted)
+        return;
+    FStarted = true;
+    hide();
+    StartMainForm();
+}
+
+void TfrmSplash::lblHjelpDblClick()
+{
+    if (FStarted || !OnlineHelpAvailable())
+        return;
+    FStarted = true;
+    hide();
+    StartMainForm();
+    MainWindowServices().btnStartHelpClick();
+}
+
+void TfrmSplash::lblCloseDblClick()
+{
+    if (FStarted)
+        return;
+    FStarted = true;
+    hide();
+    EndProgram(0);
+}

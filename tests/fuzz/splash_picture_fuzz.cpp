@@ -1,0 +1,15 @@
+// Fuzz target: the splash picture as the server sends it.
+#include "SplashPicture.h"
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QImage picture =
+        DecodeSplashPicture(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    (void)picture.isNull();
+    return 0;
+}

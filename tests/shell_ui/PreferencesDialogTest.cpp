@@ -1,0 +1,138 @@
+// The preferences dialog: pages by command, the diagnostics page and the proxy page.
+#include "frmPreferences.h"
+#include "PrefsPages.h"
+
+#include "PreferencesObj.h"
+#include "RecordingNotifier.h"
+#include "ShellDesktop.h"
+#include "ShotSupport.h"
+#include "TempDataRoot.h"
+#include "uProxyParams.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+class PreferencesDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UserProxyParams().reset();
+        SetOpenFolderHook([this](const QString& folder) {
+            Opened << folder;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        ResetPreferencesDialog();
+        SetOpenFolderHook({});
+        UserProxyParams().reset();
+    }
+    // Selects row Row of the folder list.
+    static void SelectRow(TDiagnosticsPage& page, int row)
+    {
+        page.vlPathDiagnostics->clearSelection();
+        page.vlPathDiagnostics->selectRow(row);
+    }
+    TTempDataRoot Data;
+    TRecordingNotifier Notifier;
+    QStringList Opened;
+};
+
+TEST_F(PreferencesDialogTest, CommandsSelectPagesAndTheReturnPageWinsOnce)
+{
+    EXPECT_FALSE(PreferencesDialogExists());
+    ShowPreferences(TPrefsCommand::QuickFeedListButton);
+    TfrmPreferences& dialog = frmPreferences();
+    EXPECT_FALSE(dialog.isModal());
+    ASSERT_EQ(dialog.pcPrefs->count(), 8);
+    EXPECT_EQ(dialog.pcPrefs->tabText(0), QStringLiteral("DiagnosticsTxt"));
+    EXPECT_EQ(dialog.pcPrefs->tabText(1), QStringLiteral("ConsultantTxt/OrganisationTxt"));
+    EXPECT_EQ(dialog.pcPrefs->tabText(7), QStringLiteral("AdvancedSettingsTxt"));
+    EXPECT_EQ(dialog.ActivePage(), TPrefsPage::QuickFeedLists);
+    EXPECT_EQ(dialog.width(), 1200);
+
+    ShowPreferences(TPrefsCommand::SettingsButton);
+    EXPECT_EQ(&frmPreferences(), &dialog);  // one dialog for the run
+    EXPECT_EQ(dialog.ActivePage(), TPrefsPage::Diagnostics);
+
+    dialog.ActivePageWhenReturning = TPrefsPage::QuickFeedLists;
+    ShowPreferences(TPrefsCommand::AdvancedMenu);
+    EXPECT_EQ(dialog.ActivePage(), TPrefsPage::QuickFeedLists);
+    EXPECT_FALSE(dialog.ActivePageWhenReturning.has_value());
+    ShowPreferences(TPrefsCommand::AdvancedMenu);
+    EXPECT_EQ(dialog.ActivePage(), TPrefsPage::AdvancedSettings);
+}
+
+TEST_F(PreferencesDialogTest, DiagnosticsListTestAndOpen)
+{
+    ShowPreferences(TPrefsCommand::DiagnosticsMenu);
+    TDiagnosticsPage& page = *frmPreferences().tsDiagnostics;
+    EXPECT_TRUE(page.vlPathDiagnostics->isHidden());
+    EXPECT_FALSE(page.btnTestStorage->isEnabled());
+
+    // Without a list the buttons ask for a selection.
+    page.OpenFolderClick();
+    EXPECT_EQ(Notifier.Messages.last(), QStringLiteral("SelectTestPathTxt"));
+
+    QTest::mouseClick(page.btnListPaths, Qt::LeftButton);
+    ASSERT_TRUE(page.vlPathDiagnostics->isVisible());
+    EXPECT_EQ(page.vlPathDiagnostics->rowCount(), 20);
+    EXPECT_TRUE(page.btnTestStorage->isEnabled());
+    EXPECT_TRUE(page.btnOpenFolder->isEnabled());
+    SaveShot(frmPreferences(), QStringLiteral("preferences-diagnostics"));
+
+    SelectRow(page, 4);  // Temp
+    QTest::mouseClick(page.btnTestStorage, Qt::LeftButton);
+    EXPECT_EQ(Notifier.Messages.last(), QStringLiteral("FolderTxt availableTxt\r\n") + TPreferences::TempFolder());
+    QTest::mouseClick(page.btnOpenFolder, Qt::LeftButton);
+    EXPECT_EQ(Opened, QStringList{TPreferences::TempFolder()});
+
+    SelectRow(page, 5);  // an empty row
+    QTest::mouseClick(page.btnTestStorage, Qt::LeftButton);
+    EXPECT_EQ(Notifier.Messages.last(), QStringLiteral("SelectTestPathTxt"));
+    QTest::mouseClick(page.btnOpenFolder, Qt::LeftButton);
+    EXPECT_EQ(Opened.size(), 1);
+
+    // Leaving the page hides the list.
+    frmPreferences().SetActivePage(TPrefsPage::Nutrients);
+    EXPECT_TRUE(page.vlPathDiagnostics->isHidden());
+    EXPECT_FALSE(page.btnOpenFolder->isEnabled());
+}
+
+TEST_F(PreferencesDialogTest, ProxyPageShowsSavesAndResets)
+{
+    ShowPreferences(TPrefsCommand::AdvancedMenu);
+    TAdvancedSettingsPage& page = *frmPreferences().tsAdvancedSettings;
+    EXPECT_EQ(page.edProxyPassword->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(page.edProxyPort->text(), QStringLiteral("0"));
+
+    page.edProxyServer->setText(QStringLiteral("proxy.example.org"));
+    page.edProxyPort->setText(QStringLiteral("3128"));
+    page.edProxyPassword->setText(QStringLiteral("secret"));
+    QTest::mouseClick(page.btnSaveUserProxySettings, Qt::LeftButton);
+    ASSERT_TRUE(UserProxyParams());
+    EXPECT_EQ(UserProxyParams()->ProxyPort(), 3128);
+    EXPECT_FALSE(page.lblCurrentProxysetting->text().contains(QStringLiteral("secret")));
+    SaveShot(frmPreferences(), QStringLiteral("preferences-proxy"));
+
+    QTest::mouseClick(page.btnResetDefault, Qt::LeftButton);
+    EXPECT_EQ(page.edProxyServer->text(), QString());
+    EXPECT_EQ(page.edProxyPort->text(), QStringLiteral("0"));
+    Notifier.Answers << TDialogAnswer::Yes;
+    QTest::mouseClick(page.btnSaveUserProxySettings, Qt::LeftButton);
+    EXPECT_FALSE(UserProxyParams());
+    EXPECT_EQ(Notifier.Questions.size(), 1);
+
+    // Coming back to the page shows the user's settings when there are any.
+    UserProxyParams() = std::make_unique<TProxyParams>(QString(), 8080, QStringLiteral("p.example"), QString());
+    frmPreferences().SetActivePage(TPrefsPage::Diagnostics);
+    frmPreferences().SetActivePage(TPrefsPage::AdvancedSettings);
+    EXPECT_EQ(page.edProxyPort->text(), QStringLiteral("8080"));
+}

@@ -1,0 +1,140 @@
+// The server address dialog against the stand-in server, and the backup choice.
+#include "frmBackupChoice.h"
+#include "frmServers.h"
+#include "RootChangeDialogs.h"
+
+#include "PreferencesObj.h"
+#include "ProgramEnd.h"
+#include "RecordingMainWindowServices.h"
+#include "RecordingNotifier.h"
+#include "ShellServices.h"
+#include "ShotSupport.h"
+#include "StandInServerTest.h"
+#include "TempDataRoot.h"
+#include "uServerAddresses.h"
+#include "uServerBase.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+class ServersDialogTest : public TStandInServerTest {
+protected:
+    void SetUp() override
+    {
+        TStandInServerTest::SetUp();
+        ResetServerSelectors();
+        FWasOnline = ServerOnline();
+        SetProgramEndHook([this](int code) { EndCodes << code; });
+    }
+    void TearDown() override
+    {
+        SetProgramEndHook({});
+        ResetServerSelectors();
+        SetServerOnline(FWasOnline);
+        TStandInServerTest::TearDown();
+    }
+    TRecordingNotifier Notifier;
+    TRecordingMainWindowServices MainWindow;
+    QList<int> EndCodes;
+    bool FWasOnline = false;
+};
+
+TEST_F(ServersDialogTest, TestUseAndEnd)
+{
+    TfrmServers dialog;
+    dialog.show();
+    EXPECT_TRUE(dialog.meServerConfiguration->isReadOnly());
+    EXPECT_FALSE(dialog.btnUseAlternative->isEnabled());
+    EXPECT_EQ(dialog.lblCurrent->text(), QStringLiteral("Current root URL: ") + ProductionServerURL());
+    SaveShot(dialog, QStringLiteral("servers"));
+
+    QString address = Server->BaseUrl();
+    address.chop(1);
+    dialog.edRootURL->setText(address);
+    QTest::mouseClick(dialog.btnTestAltenativeAdress, Qt::LeftButton);
+    EXPECT_EQ(dialog.edRootURL->text(), Server->BaseUrl());
+    EXPECT_TRUE(dialog.btnUseAlternative->isEnabled());
+    EXPECT_EQ(ServerURLSelector(), 1);  // a test changes no choice
+
+    // An edit after the test: the edited address is untested.
+    QTest::keyClick(dialog.edRootURL, Qt::Key_X);
+    EXPECT_FALSE(dialog.btnUseAlternative->isEnabled());
+    QTest::keyClick(dialog.edRootURL, Qt::Key_Backspace);
+    QTest::mouseClick(dialog.btnTestAltenativeAdress, Qt::LeftButton);
+    ASSERT_TRUE(dialog.btnUseAlternative->isEnabled());
+
+    Notifier.Answers << TDialogAnswer::Yes;
+    QTest::mouseClick(dialog.btnUseAlternative, Qt::LeftButton);
+    EXPECT_EQ(ServerURLSelector(), 2);
+    EXPECT_EQ(CurrentServerBaseURL(), Server->BaseUrl());
+    EXPECT_EQ(MainWindow.Calls, QStringList{QStringLiteral("FormClose")});
+    EXPECT_EQ(EndCodes, QList<int>{0});
+}
+
+TEST_F(ServersDialogTest, AFailedTestKeepsUseOffAndNoKeepsRunning)
+{
+    TfrmServers dialog;
+    dialog.edRootURL->setText(QStringLiteral("file:///tmp/"));
+    QTest::mouseClick(dialog.btnTestAltenativeAdress, Qt::LeftButton);
+    EXPECT_FALSE(dialog.btnUseAlternative->isEnabled());
+    EXPECT_TRUE(Notifier.Messages.last().contains(QStringLiteral("Address is not correct")));
+    EXPECT_EQ(ServerURLSelector(), 1);
+
+    dialog.edRootURL->setText(Server->BaseUrl());
+    QTest::mouseClick(dialog.btnTestAltenativeAdress, Qt::LeftButton);
+    Notifier.Answers << TDialogAnswer::No;
+    QTest::mouseClick(dialog.btnUseAlternative, Qt::LeftButton);
+    EXPECT_EQ(MainWindow.Calls, QStringList{QStringLiteral("Oversett")});
+    EXPECT_TRUE(EndCodes.isEmpty());
+
+    // Reset: production at once, the custom address gone.
+    QTest::mouseClick(dialog.btnResetVarnhold, Qt::LeftButton);
+    EXPECT_EQ(CurrentServerBaseURL(), ProductionServerURL());
+    EXPECT_TRUE(CustomServerURL().isEmpty());
+    EXPECT_EQ(dialog.edRootURL->text(), ProductionServerURL());
+    EXPECT_EQ(dialog.lblCurrent->text(), QStringLiteral("Current root URL: ") + ProductionServerURL());
+}
+
+TEST(BackupChoiceTest, CancelDefaultOrChosen)
+{
+    TTempDataRoot data;
+    TfrmBackupChoice dialog;
+    EXPECT_TRUE(dialog.rbDefaultFolder->isChecked());
+    EXPECT_TRUE(dialog.rbDefaultFolder->text().contains(TPreferences::DefaultBackupFolder()));
+    dialog.show();
+    SaveShot(dialog, QStringLiteral("backupchoice"));
+
+    QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+    EXPECT_EQ(dialog.Choice(), TBackupChoice::Cancel);
+    dialog.show();
+    QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+    EXPECT_EQ(dialog.Choice(), TBackupChoice::DefaultFolder);
+    dialog.show();
+    dialog.rbUserSelected->setChecked(true);
+    QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+    EXPECT_EQ(dialog.Choice(), TBackupChoice::UserSelected);
+    dialog.Oversett();  // shown again: the first item
+    EXPECT_TRUE(dialog.rbDefaultFolder->isChecked());
+}
+
+TEST(RootChangeDialogTest, RadioChoicesWithOneOk)
+{
+    TRadioTaskDialog dialog(QStringLiteral("Lynvale root folder"), QStringLiteral("Move the Lynvale files"),
+                            QStringLiteral("Present storage folder: Default (/home/user/Documents/Lynvale3/)"),
+                            {QStringLiteral("Default storage folder (/home/user/Documents/Lynvale3/)\r\n\r\n"),
+                             QStringLiteral("Select a storage folder of your own\r\n\r\n"), QStringLiteral("Cancel")});
+    const QList<QRadioButton*> radios = dialog.findChildren<QRadioButton*>();
+    ASSERT_EQ(radios.size(), 3);
+    EXPECT_EQ(radios[1]->text(), QStringLiteral("Select a storage folder of your own"));
+    EXPECT_EQ(dialog.Chosen(), 0);
+    radios[2]->setChecked(true);
+    EXPECT_EQ(dialog.Chosen(), 2);
+    dialog.show();
+    SaveShot(dialog, QStringLiteral("rootchoice"));
+}

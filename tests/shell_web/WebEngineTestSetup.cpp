@@ -1,0 +1,20 @@
+// Set-up of the shell's browser test executable.
+#include <QCoreApplication>
+
+// What the program's main does before the application object exists (the shared test
+// main creates it): shared OpenGL contexts for the browser engine.
+namespace {
+const bool KSetUp = [] {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return true;
+}();
+}
+
+// The browser engine (a prebuilt Chromium) trips two sanitizer checks in its own code:
+// sized deletes that do not match their allocation, and objects it keeps until the
+// process ends. This executable holds only browser tests, so both are switched off here
+// and nowhere else.
+extern "C" {
+const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+const char* __lsan_default_suppressions() { return "leak:libQt6WebEngineCore.so\n"; }
+}
