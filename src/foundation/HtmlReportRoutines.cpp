@@ -114,6 +114,18 @@ QString HtmlTopTextHeader(const QString& left, const QString& right)
     return result;
 }
 
+QString ClassicReportHead()
+{
+    return QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">")
+           + CR + QStringLiteral("<style type=\"text/css\">") + CR + QStringLiteral("<--") + CR
+           + QStringLiteral("table {border: 1px solid #000000; background-color:#FFFFFF;}") + CR
+           + QStringLiteral("th{font-family:Arial; font-size:11px; font-weight:bold;}") + CR
+           + QStringLiteral("td{font-family:Arial; font-size:11px; font-weight:bold;}") + CR + QStringLiteral("-->")
+           + CR + QStringLiteral("</style>") + CR
+           + QStringLiteral("<style type=\"text/css\"> P.breakhere </style></head>") + CR
+           + QStringLiteral("<body bgcolor=\"#FFFFFF\">");
+}
+
 QString HtmlClassicHead()
 {
     // The classic head, emitted whole (it opens html and head itself).
