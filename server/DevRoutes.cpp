@@ -91,6 +91,8 @@ TDevResponse AddUsage(TDevServer& server, const TDevRequest& request)
 
 } // namespace
 
+void RegisterBreedRoutes(TDevServer& server);
+
 void RegisterBasicRoutes(TDevServer& server)
 {
     for (const char* pattern : TablePatterns)
@@ -106,4 +108,5 @@ void RegisterBasicRoutes(TDevServer& server)
     RegisterOrganisationRoutes(server);
     RegisterFeedRoutes(server);
     RegisterFeedCollectionRoutes(server);
+    RegisterBreedRoutes(server); // DevBreeds.cpp
 }

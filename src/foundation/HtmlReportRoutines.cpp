@@ -114,18 +114,6 @@ QString HtmlTopTextHeader(const QString& left, const QString& right)
     return result;
 }
 
-QString ClassicReportHead()
-{
-    return QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">")
-           + CR + QStringLiteral("<style type=\"text/css\">") + CR + QStringLiteral("<--") + CR
-           + QStringLiteral("table {border: 1px solid #000000; background-color:#FFFFFF;}") + CR
-           + QStringLiteral("th{font-family:Arial; font-size:11px; font-weight:bold;}") + CR
-           + QStringLiteral("td{font-family:Arial; font-size:11px; font-weight:bold;}") + CR + QStringLiteral("-->")
-           + CR + QStringLiteral("</style>") + CR
-           + QStringLiteral("<style type=\"text/css\"> P.breakhere </style></head>") + CR
-           + QStringLiteral("<body bgcolor=\"#FFFFFF\">");
-}
-
 QString HtmlClassicHead()
 {
     // The classic head, emitted whole (it opens html and head itself).
@@ -223,4 +211,20 @@ QString ReportHeaderHTML()
     html += QStringLiteral("</font></td>");
     html += QStringLiteral("</tr></Table>") + QStringLiteral("<hr align=\"left\"><br>");
     return html;
+}
+
+QString ClassicReportHead()
+{
+    static const QString head = QStringLiteral(
+        "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">\r"
+        "<style type=\"text/css\">\r"
+        "<--\r"
+        "table {border: 1px solid #000000; background-color:#FFFFFF;}\r"
+        "th{font-family:Arial; font-size:11px; font-weight:bold;}\r"
+        "td{font-family:Arial; font-size:11px; font-weight:bold;}\r"
+        "-->\r"
+        "</style>\r"
+        "<style type=\"text/css\"> P.breakhere </style></head>\r"
+        "<body bgcolor=\"#FFFFFF\">");
+    return head;
 }

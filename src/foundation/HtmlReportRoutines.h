@@ -56,11 +56,6 @@ QString HtmlTopTextHeader(const QString& left, const QString& right);
 // reports expect). Closed by HtmlBodyEnd.
 QString HtmlClassicHead();
 
-// The page start of the classic stable and horse reports: the head with its
-// embedded style sheet, ending with the opening body element; lines separated by a
-// lone CR. Closed by HtmlBodyEnd.
-QString ClassicReportHead();
-
 // ---- report header ---------------------------------------------------------------------
 // The report header: the maker's logo with the product's web site under it on the left,
 // the consultant's logo and block (name, mobile, e-mail, message, from the user
@@ -72,3 +67,6 @@ QString ReportHeaderHTML();
 QString ProductSiteName();
 // Message escaped, with the simple formatting listed above let through.
 QString ConsultantMessageHtml(const QString& message);
+// The page start of the classic stable and horse reports: fixed pieces separated by a
+// lone carriage return (no line feed), ending with the opening body tag.
+QString ClassicReportHead();

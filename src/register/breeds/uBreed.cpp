@@ -1,0 +1,210 @@
+#include "uBreed.h"
+
+#include "ComRut.h"
+#include "Countries.h"
+#include "XMLRoutines.h"
+#include "uTranslationOrganizor.h"
+
+#include <QDomElement>
+#include <QJsonArray>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+QString WholeKg(double kg) { return FloatToTextNoExponent(kg, 5, 0).trimmed(); }
+
+int JsonInt(const QJsonValue& v)
+{
+    if (v.isDouble()) {
+        const double d = v.toDouble();
+        return std::isfinite(d) && std::fabs(d) < 2e9 ? static_cast<int>(d) : 0;
+    }
+    bool ok = false;
+    const int i = v.toString().trimmed().toInt(&ok);
+    return ok ? i : 0;
+}
+
+double JsonNumber(const QJsonValue& v)
+{
+    double d = v.isDouble() ? v.toDouble() : TextToFloat(v.toString());
+    return std::isfinite(d) ? d : 0.0;
+}
+} // namespace
+
+QString JsonQuoted(const QString& Text)
+{
+    QString out(QLatin1Char('"'));
+    for (const QChar c : Text) {
+        switch (c.unicode()) {
+        case '"': out += QStringLiteral("\\\""); break;
+        case '\\': out += QStringLiteral("\\\\"); break;
+        case '\n': out += QStringLiteral("\\n"); break;
+        case '\r': out += QStringLiteral("\\r"); break;
+        case '\t': out += QStringLiteral("\\t"); break;
+        default:
+            if (c.unicode() < 0x20)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    return out + QLatin1Char('"');
+}
+
+TBreed::TBreed(const QDomNode& BreedNode) { LoadFromXMLNode(BreedNode); }
+
+std::shared_ptr<TBreed> TBreed::CreateUserDefined(const QString& AName, int ANextNegativeID)
+{
+    auto b = std::make_shared<TBreed>();
+    b->GlobalName = AName;
+    b->BreedID = ANextNegativeID;
+    return b;
+}
+
+double TBreed::GetAdultWeight(TSex Sex) const
+{
+    switch (Sex) {
+    case seMale: return MaleWeight;
+    case seFemale: return FemaleWeight;
+    default: return 0.0;
+    }
+}
+
+QString TBreed::DisplayName(int Country) const
+{
+    if (Country == 31 || Country == 61 || Country == 353)
+        Country = 44;
+    const auto it = Alias.find(Country);
+    return it != Alias.end() ? it->second : GlobalName;
+}
+
+void TBreed::AddAlias(int Country, const QString& Name) { Alias[Country] = Name; }
+void TBreed::SetAliasName(int Country, const QString& Name) { Alias[Country] = Name; }
+
+QString TBreed::AliasCountryKey(int Country) const
+{
+    return QStringLiteral("[") + QStringLiteral("%1").arg(Country, 3, 10, QLatin1Char('0')) + QStringLiteral("] ")
+           + TranslateText(CountryNameKey(Country));
+}
+
+QString TBreed::AliasNameValuePair(int Country) const
+{
+    const QString name = DisplayName(Country);
+    return AliasCountryKey(Country) + QLatin1Char('=') + (name != GlobalName ? name : QString());
+}
+
+void TBreed::GetAliasCountries(QStringList& sl) const
+{
+    QStringList codes;
+    for (const auto& [country, name] : Alias)
+        codes << QStringLiteral("%1").arg(country, 3, 10, QLatin1Char('0'));
+    codes.sort();
+    sl << codes;
+}
+
+void TBreed::GetAliasNameValuePairs(QStringList& sl) const
+{
+    QStringList pairs;
+    for (int country : ValidCountries())
+        pairs << AliasNameValuePair(country);
+    pairs.sort();
+    sl << pairs;
+}
+
+QString TBreed::MaleWeightText() const { return WholeKg(MaleWeight); }
+QString TBreed::FemaleWeightText() const { return WholeKg(FemaleWeight); }
+
+QString TBreed::BreedNameAliasesAsJson() const
+{
+    QStringList items;
+    for (const auto& [country, name] : Alias)
+        items << QStringLiteral("{") + JsonQuoted(QString::number(country)) + QStringLiteral(": ") + JsonQuoted(name)
+                     + QStringLiteral("}");
+    return QStringLiteral("[") + items.join(QStringLiteral(", ")) + QStringLiteral("]");
+}
+
+QString TBreed::AsJson() const
+{
+    return QStringLiteral("{\"id\": ") + JsonQuoted(QString::number(BreedID)) + QStringLiteral(", \"name\": ")
+           + JsonQuoted(GlobalName) + QStringLiteral(", \"maleweight\": ") + JsonQuoted(MaleWeightText())
+           + QStringLiteral(", \"femaleweight\": ") + JsonQuoted(FemaleWeightText())
+           + QStringLiteral(", \"bloodtype\": ") + JsonQuoted(QString::number(static_cast<int>(BloodType)))
+           + QStringLiteral(", \"namealias\": ") + BreedNameAliasesAsJson() + QStringLiteral("}");
+}
+
+QString TBreed::AsUserBreedJson() const
+{
+    if (BreedID > 0)
+        return QStringLiteral("{\"id\": ") + JsonQuoted(QString::number(BreedID)) + QStringLiteral("}");
+    return AsJson();
+}
+
+void TBreed::LoadFromJson(const QJsonObject& jo)
+{
+    if (jo.contains(QLatin1String("id")))
+        BreedID = JsonInt(jo.value(QLatin1String("id")));
+    if (jo.contains(QLatin1String("name")))
+        GlobalName = jo.value(QLatin1String("name")).toString();
+    if (jo.contains(QLatin1String("maleweight")))
+        MaleWeight = JsonNumber(jo.value(QLatin1String("maleweight")));
+    if (jo.contains(QLatin1String("femaleweight")))
+        FemaleWeight = JsonNumber(jo.value(QLatin1String("femaleweight")));
+    if (jo.contains(QLatin1String("bloodtype"))) {
+        const int bt = JsonInt(jo.value(QLatin1String("bloodtype")));
+        BloodType = bt >= btColdBlood && bt <= btFullBlood ? static_cast<TBloodType>(bt) : btColdBlood;
+    }
+    if (jo.contains(QLatin1String("namealias"))) {
+        const QJsonArray aliases = jo.value(QLatin1String("namealias")).toArray();
+        for (const QJsonValue& a : aliases) {
+            const QJsonObject o = a.toObject();
+            if (o.isEmpty())
+                continue;
+            const QString key = o.constBegin().key();
+            bool ok = false;
+            const int country = key.trimmed().toInt(&ok);
+            if (ok)
+                Alias[country] = o.constBegin().value().toString();
+        }
+    }
+}
+
+void TBreed::LoadFromXMLNode(const QDomNode& Node)
+{
+    const QDomElement n = Node.toElement();
+    GlobalName = n.firstChildElement(QStringLiteral("Name")).text();
+    MaleWeight = TextToFloat(n.firstChildElement(QStringLiteral("MaleWeight")).text());
+    FemaleWeight = TextToFloat(n.firstChildElement(QStringLiteral("FemaleWeight")).text());
+    BloodType = BloodTypeFromKeyName(n.firstChildElement(QStringLiteral("BloodType")).text());
+    const QDomElement aliases = n.firstChildElement(QStringLiteral("NameAlias"));
+    for (QDomElement a = aliases.firstChildElement(QStringLiteral("Alias")); !a.isNull();
+         a = a.nextSiblingElement(QStringLiteral("Alias"))) {
+        bool ok = false;
+        const int key = a.attribute(QStringLiteral("Key")).trimmed().toInt(&ok);
+        const QString value = a.attribute(QStringLiteral("Value"));
+        if (ok && key > 0 && !value.isEmpty())
+            Alias[key] = value;
+    }
+}
+
+void TBreed::AsXML(QStringList& sl, int Indent) const
+{
+    const QString in = XmlIndent(Indent + 2);
+    sl << XmlIndent(Indent) + XmlOpenTag(QStringLiteral("Breed"));
+    sl << in + XmlElement(QStringLiteral("Name"), GlobalName);
+    sl << in + XmlElement(QStringLiteral("MaleWeight"), MaleWeightText());
+    sl << in + XmlElement(QStringLiteral("FemaleWeight"), FemaleWeightText());
+    sl << in + XmlElement(QStringLiteral("BloodType"), BloodTypeKeyName(BloodType));
+    sl << in + XmlOpenTag(QStringLiteral("NameAlias"));
+    for (const auto& [country, name] : Alias)
+        sl << XmlIndent(Indent + 4) + XmlStartTagOpen(QStringLiteral("Alias"))
+                  + XmlAttribute(QStringLiteral("Key"), QString::number(country))
+                  + XmlAttribute(QStringLiteral("Value"), name) + XmlEmptyTagClose();
+    sl << in + XmlCloseTag(QStringLiteral("NameAlias"));
+    sl << XmlIndent(Indent) + XmlCloseTag(QStringLiteral("Breed"));
+}
+
+void TBreed::SaveToXMLNode(QDomElement& Node) const
+{
+    Node.setAttribute(QStringLiteral("BreedID"), BreedID);
+}

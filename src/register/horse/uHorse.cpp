@@ -1,0 +1,378 @@
+#include "uHorse.h"
+
+#include "ComRut.h"
+#include "FeedConst.h"
+#include "IHorseStableWindows.h"
+#include "IOwnerContacts.h"
+#include "LynvaleClock.h"
+#include "PreferencesObj.h"
+#include "UserAccount.h"
+#include "UserNotifier.h"
+#include "UserPreferences.h"
+#include "uBreeds.h"
+#include "uFeedInfo.h"
+#include "uFeedList.h"
+#include "uStable.h"
+#include "uTranslationOrganizor.h"
+
+#include "Feed.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString TRationInfo::ReportText() const { return FName + QLatin1Char(' ') + DateToDMYSlash(FDate); }
+
+THorse::THorse()
+    : FeedList(std::make_unique<TFeedList>())
+{
+}
+
+THorse::THorse(const QString& AHorseName)
+    : THorse()
+{
+    SetName(AHorseName);
+}
+
+THorse::~THorse()
+{
+    if (IHorseStableWindows* windows = HorseStableWindows()) {
+        if (frmHorseInfo)
+            windows->ObjectFreed(frmHorseInfo.data());
+        if (frmNewHorse)
+            windows->ObjectFreed(frmNewHorse.data());
+    }
+}
+
+std::unique_ptr<THorse> THorse::CreateMaintenanceCopy(const THorse& AHorse)
+{
+    auto h = std::make_unique<THorse>(TranslateText(QStringLiteral("MaintenanceTxt")));
+    const TBreed* breed = AHorse.GetBreed();
+    h->BreedID = breed ? breed->BreedID : 0;
+    h->BodyWeights.Add(DateToDelphiSerial(ClockToday()), AHorse.GetLastBW(), 0);
+    h->Data.AnimalCategory = acMaintenance;
+    h->Data.Sex = AHorse.Data.Sex;
+    return h;
+}
+
+int THorse::CheckSumNow() const
+{
+    quint32 sum = static_cast<quint32>(BodyWeights.CheckSum());
+    sum += static_cast<quint32>(FeedList->CheckSumNow());
+    sum += static_cast<quint32>(Data.CheckSumNow());
+    sum += static_cast<quint32>(FDiaryStream.size());
+    sum += static_cast<quint32>(FHorseDescriptionStream.size());
+    sum += static_cast<quint32>(FHorseConditionStream.size());
+    sum += static_cast<quint32>(FHorseName.length());
+    sum += static_cast<quint32>(HorseOwner.length());
+    return static_cast<int>(sum);
+}
+
+void THorse::InitializeNewHorse()
+{
+    Data.AnimalCategory = acMaintenance;
+    Data.Sex = seFemale;
+    Data.YoungHorseWeightGainRate = wgNormal;
+    Data.YoungHorseWorkIntensity = wiYoungZeroTraining;
+    Data.UserDefPastureQualityFactor = 1;
+    Data.BirthDate = ClockToday().addDays(-1825);
+    Data.HorseImageSource = hiCaveHorse;
+    Data.BodyConditionFactor = 1;
+    Data.GestationLength = 340;
+    Data.MatingDate = QDate();
+    Data.PartusDate = QDate();
+    BreedID = 0;
+    if (!OwnerStablePtr || OwnerStablePtr->PreSelectedBreedGlobalName().isEmpty())
+        return;
+    const QString name = OwnerStablePtr->PreSelectedBreedGlobalName();
+    TBreed* breed = GUserBreeds() ? GUserBreeds()->GetBreed(name) : nullptr;
+    if (!breed && GStandardBreeds())
+        breed = GStandardBreeds()->GetBreed(name);
+    if (breed)
+        BreedID = breed->BreedID;
+}
+
+void THorse::ResetHorseObjectvalues(bool ClearFeedList)
+{
+    if (!IsAdult()) {
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("NotAvailableTxt")) + QStringLiteral(": (")
+                                   + TranslateText(QStringLiteral("YoungHorseTxt")) + QStringLiteral(")"));
+        return;
+    }
+    if (ClearFeedList)
+        FeedList->Clear();
+    Data.AnimalCategory = acMaintenance;
+    Data.UserDefWorkFactor = 0;
+}
+
+QString THorse::OwnerEmail()
+{
+    if (!FOwnerEmail.isEmpty())
+        return FOwnerEmail;
+    TOwnerContact contact;
+    IOwnerContacts* contacts = OwnerContacts();
+    bool found = false;
+    try {
+        found = contacts && contacts->GetContactForMail(HorseOwner.trimmed(), contact);
+    } catch (const std::exception&) {
+        found = false;
+    }
+    if (!found) {
+        FOwnerEmail.clear();
+        return QString();
+    }
+    HorseOwner = contact.Name;
+    FOwnerEmail = contact.Email.trimmed();
+    return FOwnerEmail;
+}
+
+void THorse::SetOwnerEmail(const QString& Value)
+{
+    FOwnerEmail = Value.trimmed();
+    const QString owner = HorseOwner.trimmed();
+    if (!owner.isEmpty() && !FOwnerEmail.isEmpty())
+        if (IOwnerContacts* contacts = OwnerContacts())
+            contacts->StoreOwnerEmail(owner, FOwnerEmail);
+}
+
+QString THorse::StableName() const { return OwnerStablePtr ? OwnerStablePtr->Name() : QString(); }
+
+bool THorse::IsModelHorse() const { return OwnerStablePtr && OwnerStablePtr->IsModelHorseStable; }
+
+TBreed* THorse::GetBreed() const
+{
+    if (BreedID < 0)
+        return GUserBreeds() ? GUserBreeds()->GetBreed(BreedID) : nullptr;
+    if (BreedID > 0)
+        return GStandardBreeds() ? GStandardBreeds()->GetBreed(BreedID) : nullptr;
+    return nullptr;
+}
+
+QString THorse::DisplayBreedName(int Country) const
+{
+    const TBreed* breed = GetBreed();
+    return breed ? breed->DisplayName(Country) : QString();
+}
+
+double THorse::MotherAdultWeight() const
+{
+    const TBreed* breed = GetBreed();
+    return breed ? breed->FemaleWeight : 500.0;
+}
+
+TBloodType THorse::BloodType() const
+{
+    const TBreed* breed = GetBreed();
+    return breed ? breed->BloodType : btColdBlood;
+}
+
+double THorse::HorseBreedAdultBodyWeight() const
+{
+    const TBreed* breed = GetBreed();
+    return breed ? breed->GetAdultWeight(Data.Sex) : 500.0;
+}
+
+QString THorse::HorseBreedAdultBodyWeightText() const
+{
+    return FloatToTextNoExponent(HorseBreedAdultBodyWeight(), 4, 0);
+}
+
+double THorse::BreedAdultWeight() const
+{
+    const TBreed* breed = GetBreed();
+    return breed ? BreedAdultWeightForSex(breed, Data.Sex) : 500.0;
+}
+
+double THorse::GetIntake(const QString& Nutrient) const { return FeedList->TotalAmountOfNutrientGiven(Nutrient); }
+
+std::shared_ptr<TFeed> THorse::GetFirstPastureFeed() const
+{
+    for (int id : FeedList->FeedIDs())
+        if (std::shared_ptr<TFeed> feed = FeedList->GetFeed(id); feed && feed->FeedType() == pasture)
+            return feed;
+    return nullptr;
+}
+
+QString THorse::GetFirstFreeRationName(const QString& AName) const
+{
+    QString base = StripTrailingDigits(AName);
+    if (base.isEmpty())
+        base = TranslateText(QStringLiteral("RationTxt"));
+    for (int i = 1;; ++i)
+        if (!RationNameDuplicated(base + QString::number(i)))
+            return base + QString::number(i);
+}
+
+bool THorse::RationNameDuplicated(const QString& AName) const
+{
+    for (const auto& [id, info] : FRationDictionary)
+        if (info && info->FName.compare(AName, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+int THorse::HullIndex() const
+{
+    if (Data.BodyConditionFactor == 1.05)
+        return 0;
+    if (Data.BodyConditionFactor == 0.95)
+        return 2;
+    return 1;
+}
+
+QString THorse::ActiveImageFileName() const
+{
+    switch (Data.HorseImageSource) {
+    case hiCaveHorse:
+        return DefaultHorsePicture(TPreferences::BreedImagesFolder());
+    case hiBreedHorse: {
+        const TBreed* breed = GetBreed();
+        return breed ? FindFileIgnoringCase(TPreferences::BreedImagesFolder(), breed->ImageFileName()) : QString();
+    }
+    case hiUserHorse: {
+        const QString name = Data.ImageFileName;
+        if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+            || name.contains(QStringLiteral("..")))
+            return QString();
+        const QString path = TPreferences::UserDataImageFolder() + name;
+        return QFileInfo(path).isFile() ? path : QString();
+    }
+    }
+    return QString();
+}
+
+void THorse::ClearServerIDs()
+{
+    FServerID = 0;
+    FeedList->SetServerID(0);
+    FeedList->SetExternalServerID(QString());
+}
+
+void THorse::SetMobileReportType(TMobileUserReportChoice UserChoice)
+{
+    const TUserPreferences* prefs = GUserPreferences();
+    const bool hasOrganisation = !UserAccount().OrganisationName.isEmpty()
+                                 || (prefs && !prefs->ConsultantCompanyName().isEmpty());
+    const bool consultant = hasOrganisation && prefs && !prefs->ConsultantName().isEmpty();
+    if (UserChoice == muSingleHorseReport)
+        MobileReportType = consultant ? mbSingleHorseConsultant : mbSingleHorseOwner;
+    else
+        MobileReportType = consultant ? mbStableHorseListConsultant : mbStableHorseListOwner;
+}
+
+void THorse::SyncToStableMealHours()
+{
+    if (!OwnerStablePtr)
+        return;
+    NumberOfMeals = OwnerStablePtr->NumberOfMeals;
+    MealHours = OwnerStablePtr->MealHours;
+    for (int id : FeedList->FeedIDs()) {
+        TFeedInfo* info = FeedList->GetInfo(id);
+        if (!info)
+            continue;
+        info->Meals.clear();
+        for (int i = 0; i < NumberOfMeals; ++i)
+            info->Meals << QStringLiteral("0");
+        info->NotYetFed = info->Kilo();
+        info->TempMealAllocations.fill(0.0);
+    }
+}
+
+bool THorse::HasMealInformation() const
+{
+    for (int id : FeedList->FeedIDs())
+        if (const TFeedInfo* info = FeedList->GetInfo(id))
+            for (double slot : info->TempMealAllocations)
+                if (slot > 0)
+                    return true;
+    return false;
+}
+
+void THorse::SetStartRoughageDMIntake()
+{
+    if (IsGrazing)
+        return;
+    if (FeedList->GetFeedCount(RoughageFeedClass) != 1 || FeedList->TotalKiloDMFromFeedClass(RoughageFeedClass) != 0)
+        return;
+    const int id = FeedList->GetFirstRoughageFeedID();
+    TFeedInfo* info = FeedList->GetInfo(id);
+    const std::shared_ptr<TFeed> feed = FeedList->GetFeed(id);
+    if (!info || !feed || !(feed->DryMatter() > 0))
+        return; // no dry matter: nothing to base an amount on
+    info->SetKilo(RoundUpToGramStep(GetLastBW() * 1.5 / feed->DryMatter(), 250));
+}
+
+bool THorse::IsFed() const { return FeedList->Count() > 0; }
+
+bool THorse::IsActiveHorse()
+{
+    const double f = Data.UserDefWorkFactor;
+    Data.FreeToRoam = f > 0.1009 && f < 0.102;
+    return Data.FreeToRoam;
+}
+
+bool THorse::IsTrained()
+{
+    if (IsActiveHorse())
+        return false;
+    return Data.UserDefWorkFactor > 0 && Data.UserDefWorkFactor < 2.5;
+}
+
+bool THorse::IsPregnant() const
+{
+    return Data.AnimalCategory == acPregnant && Data.MatingDate.isValid()
+           && !IsImplausibleRecentDate(Data.MatingDate.startOfDay());
+}
+
+bool THorse::IsOnPasture() const
+{
+    return Data.HoursOnPasture >= 1 && Data.HoursOnPasture <= 24
+           && (FeedList->HasPastureFeed() || Data.UserDefPastureQualityFactor != 0);
+}
+
+void THorse::ShowfrmHorseInfo()
+{
+    IHorseStableWindows* windows = HorseStableWindows();
+    if (!windows)
+        return;
+    if (frmHorseInfo) {
+        windows->BringToFront(frmHorseInfo.data());
+        return;
+    }
+    frmHorseInfo = windows->CreateHorseWindow(this);
+    if (!frmHorseInfo)
+        return;
+    if (OwnerStablePtr && NumberOfMeals != OwnerStablePtr->NumberOfMeals)
+        SyncToStableMealHours();
+    windows->BringToFront(frmHorseInfo.data());
+    windows->SetScreenCaption(frmHorseInfo.data());
+    ChecksumStart = CheckSumNow();
+}
+
+QString THorse::TestReport() const
+{
+    QStringList sl{QStringLiteral("TESTREPORT ") + FHorseName, QStringLiteral("HorseOwner = ") + HorseOwner,
+                   QStringLiteral("FeedList = ") + QString::number(FeedList->Count())};
+    sl << BodyWeights.TestReport();
+    Data.TestReport(sl);
+    return sl.join(QStringLiteral("\r\n"));
+}
+
+void THorse::TestReport(QStringList& sl)
+{
+    sl << QStringLiteral("TESTREPORT ") + FHorseName << QStringLiteral("HorseOwner = ") + HorseOwner;
+    sl << QStringLiteral("Utegang (IsActiveHorse) = ") + BoolToText(IsActiveHorse());
+    BodyWeights.TestReport(sl);
+    Data.TestReport(sl);
+}
+
+QString FindFileIgnoringCase(const QString& Folder, const QString& Name)
+{
+    if (Name.isEmpty() || Name.contains(QLatin1Char('/')) || Name.contains(QLatin1Char('\\'))
+        || Name.contains(QStringLiteral("..")))
+        return QString();
+    const QDir dir(Folder);
+    for (const QString& entry : dir.entryList(QDir::Files))
+        if (entry.compare(Name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    return QString();
+}

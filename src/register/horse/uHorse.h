@@ -1,0 +1,263 @@
+#pragma once
+// One horse of a stable (THorse) and one ration saved on the server (TRationInfo).
+//
+// Where the parts of a horse live:
+//   uHorse.h / uHorse.cpp      the record: fields, construction, checksum, predicates,
+//                              breed and owner accessors, windows, ration helpers
+//   uHorseGrowth.cpp           ages, pregnancy and lactation, body-weight estimates and
+//                              growth curves (members below and free functions at the end)
+//   uHorseData.h               TAnimalData (the AnimalData element)
+//   uHorseUserInfo.h           THorseUserInfo (the HorseUserInfo element)
+//   uWeight.h                  TWeight, TWeights (the BodyWeights element)
+//   uBreed.h, uBreeds.h        breeds and the two global breed collections
+//   uStable.h                  the owning stable
+//   IHorseStableWindows.h      the horse window seam; IOwnerContacts.h the address book
+// The horse's XML element, requirement computation, treatments, reports and server
+// mirror are added in their own units beside these.
+
+#include "HorseConst.h"
+#include "uHorseData.h"
+#include "uHorseUserInfo.h"
+#include "uWeight.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+
+class TBreed;
+class TFeed;
+class TFeedList;
+class TStable;
+
+class TRationInfo {
+public:
+    TRationInfo() = default;
+    TRationInfo(const QDate& ADate, const QString& AName, const QString& AExternalID)
+        : FDate(ADate), FName(AName), FExternalID(AExternalID)
+    {
+    }
+    static std::unique_ptr<TRationInfo> CreateCopy(const TRationInfo& ARationInfo)
+    {
+        return std::make_unique<TRationInfo>(ARationInfo);
+    }
+    // Name, a blank and the date day/month/year.
+    QString ReportText() const;
+
+    QDate FDate;
+    QString FName;
+    QString FExternalID;
+};
+
+using TRationDictionary = std::map<int, std::unique_ptr<TRationInfo>>;
+
+class THorse {
+public:
+    THorse();
+    explicit THorse(const QString& AHorseName);
+    // Tells an open window that the horse goes; deletes no file.
+    ~THorse();
+    THorse(const THorse&) = delete;
+    THorse& operator=(const THorse&) = delete;
+
+    // A maintenance horse with AHorse's breed, sex and last weight (theoretical, today).
+    static std::unique_ptr<THorse> CreateMaintenanceCopy(const THorse& AHorse);
+
+    // ---- identity, owner, dates
+    QString GetName() const { return FHorseName; }
+    void SetName(const QString& Value) { FHorseName = Value; }
+    QString Name() const { return FHorseName; }
+    QString HorseName() const { return FHorseName; }
+    QString HorseOwner;
+    int BreedID = 0;
+    QDate CreatedDate() const { return FCreatedDate; }
+    void SetCreatedDate(const QDate& Value) { FCreatedDate = Value; }
+    QDate ArchivedDate() const { return FArchivedDate; }
+    void SetArchivedDate(const QDate& Value) { FArchivedDate = Value; }
+    QDate LastUpdated() const { return FLastUpdated; }
+    void SetLastUpdated(const QDate& Value) { FLastUpdated = Value; }
+    bool IsArchived() const { return FArchived; }
+    void SetArchived(bool Value) { FArchived = Value; }
+    bool IsGrazing = false;
+    TStable* OwnerStablePtr = nullptr; // not owned
+
+    // ---- server identities
+    int ServerID() const { return FServerID; }
+    void SetServerID(int Value) { FServerID = Value; }
+    QString ExternalServerID() const { return FExternalServerID; }
+    void SetExternalServerID(const QString& Value) { FExternalServerID = Value; }
+    TRationDictionary& RationDictionary() { return FRationDictionary; }
+    const TRationDictionary& RationDictionary() const { return FRationDictionary; }
+
+    // ---- owned parts
+    TAnimalData Data;
+    TWeights BodyWeights;
+    THorseUserInfo UserInfo;
+    std::unique_ptr<TFeedList> FeedList; // the ration
+    QStringList MealHours;
+    int NumberOfMeals = 0;
+    QByteArray& DiaryRTF() { return FDiaryRTF; }
+    QByteArray& DiaryStream() { return FDiaryStream; }
+    QByteArray& HorseOwnerInfoStream() { return FHorseOwnerInfoStream; }
+    QByteArray& HorseDescriptionStream() { return FHorseDescriptionStream; }
+    QByteArray& HorseConditionStream() { return FHorseConditionStream; }
+    QByteArray& VetTreatmentStream() { return FVetStream; }
+    QByteArray& VaccinationStream() { return FVaccinationsStream; }
+    QByteArray& ShoeingStream() { return FShoeingStream; }
+    QByteArray& WormingStream() { return FWormingStream; }
+    QByteArray& TrainingSessionsStream() { return FTrainingSessionsStream; }
+    std::unique_ptr<QStringList> WebHorseFileNames; // present only for web horses
+
+    // ---- windows (not owned; a window clears its reference when it goes)
+    QPointer<QObject> frmHorseInfo;
+    QPointer<QObject> frmNewHorse;
+    // Called by the horse window when it closes.
+    void HorseInfoClosed() { frmHorseInfo = nullptr; }
+
+    // ---- values of the running program
+    int ChecksumStart = 0;
+    bool CreatedNowByUser = false;
+    double LastPeriodsWeightGain = 0.0;
+    TMobileReportType MobileReportType = mbSingleHorseOwner;
+    QString AgentMessage;
+    double DigestibleEnergyRequirement = 0.0;
+    double MetabolisableEnergyRequirement = 0.0;
+    double NetEnergyRequirement = 0.0;
+    double DigestibleMaintenanceEnergy = 0.0;
+    double MetabolisableMaintenanceEnergy = 0.0;
+    double NetMaintenanceEnergy = 0.0;
+    double NRCRequirementDE = 0.0;
+    double NRCRequirementCP = 0.0;
+    QString WebHorseCountryName;
+    QString WebHorseRegionName;
+    QString WebHorseVarnholdID;
+    QString WebConsultantUserID;
+    QString WebConsultantName;
+
+    // Weights, ration, animal data, three text streams and the two name lengths,
+    // summed unsigned and wrapped to 32 bits.
+    int CheckSumNow() const;
+
+    // ---- set-up
+    // Defaults of a horse the user creates; the stable's preselected breed when found.
+    void InitializeNewHorse();
+    // Adult: maintenance, work factor 0, ration cleared on request. Young: unchanged,
+    // the user is told.
+    void ResetHorseObjectvalues(bool ClearFeedList);
+    void SetNoMatingDate() { Data.MatingDate = QDate(); }
+
+    // ---- accessors
+    // The stored e-mail, else the address book's contact for the owner (which may ask
+    // the user); empty when there is none. Never throws.
+    QString OwnerEmail();
+    // Stores the trimmed e-mail and hands it to the address book with the owner's name.
+    void SetOwnerEmail(const QString& Value);
+    QString StoredOwnerEmail() const { return FOwnerEmail; }
+    QString StableName() const;
+    bool IsModelHorse() const;
+    TBreed* GetBreed() const;
+    QString DisplayBreedName(int Country) const;
+    double MotherAdultWeight() const;
+    TBloodType BloodType() const;
+    double HorseBreedAdultBodyWeight() const;
+    QString HorseBreedAdultBodyWeightText() const;
+    double BreedAdultWeight() const;
+    double GetIntake(const QString& Nutrient) const;
+    std::shared_ptr<TFeed> GetFirstPastureFeed() const;
+    QString GetFirstFreeRationName(const QString& AName) const;
+    bool RationNameDuplicated(const QString& AName) const;
+    int HullIndex() const;
+    // The horse's picture file; empty when the chosen picture is not there.
+    QString ActiveImageFileName() const;
+    void ClearServerIDs();
+    void SetMobileReportType(TMobileUserReportChoice UserChoice);
+    void SyncToStableMealHours();
+    bool HasMealInformation() const;
+    void SetStartRoughageDMIntake();
+
+    // ---- state predicates
+    bool IsAdult() const { return Data.AnimalCategory != acYoung; }
+    bool IsFed() const;
+    // 0.1009 < work factor < 0.102; also stored in Data.FreeToRoam.
+    bool IsActiveHorse();
+    bool IsTrained();
+    bool IsPregnant() const;
+    bool IsOnPasture() const;
+
+    // ---- windows
+    // Brings an open window to the front; otherwise opens one through the registered
+    // windows, syncs the meal hours when they differ, sets its caption and ChecksumStart.
+    void ShowfrmHorseInfo();
+
+    // ---- ages, periods, weights and growth (uHorseGrowth.cpp)
+    int YoungHorseAgeInMonths() const;
+    int AgeInDays() const;
+    int PregnancyMonth() const;
+    int LactationMonth() const;
+    int DaysPregnant() const;
+    int DaysInlactation() const;
+    int DaysToFoaling() const;
+    QDate ExpectedPartusDate() const;
+    double GetLastBW() const;
+    TWeight* LastRegisteredBodyWeight() const { return BodyWeights.GetLastRegisteredWeight(); }
+    double BodyWeightNow();
+    double BirthWeight() const;
+    double TheoreticalBodyWeight(double ActualDate) const;
+    double TheoreticalBodyWeightAt(double ActualDate) const;
+    double TheoreticalGain(double ActualDate) const;
+    double CalculateBodyWeight() const;
+    int CalculateChestGirth(double BW);
+    void SetInitialBodyweights(TAnimalCategory Category, const TBreed* Breed, TSex Sex);
+    void InitializeYoungHorseBodyWeights();
+    double BloodTypeSexMaintenanceFactor() const;
+
+    // ---- diagnostics
+    QString TestReport() const;
+    void TestReport(QStringList& sl);
+
+private:
+    QString FHorseName;
+    QString FOwnerEmail;
+    QDate FCreatedDate;
+    QDate FArchivedDate;
+    QDate FLastUpdated;
+    bool FArchived = false;
+    int FServerID = 0;
+    QString FExternalServerID;
+    TRationDictionary FRationDictionary;
+    QByteArray FDiaryRTF;
+    QByteArray FDiaryStream;
+    QByteArray FHorseOwnerInfoStream;
+    QByteArray FHorseDescriptionStream;
+    QByteArray FHorseConditionStream;
+    QByteArray FVetStream;
+    QByteArray FVaccinationsStream;
+    QByteArray FShoeingStream;
+    QByteArray FWormingStream;
+    QByteArray FTrainingSessionsStream;
+};
+
+// ---- unit-level date checks and curves (no horse needed)
+int AdultAgeInYears(const QDate& BirthDate);
+QDate ThreeYearsAgo();
+bool IsBirthDateOfAdultInvalid(const QDateTime& D);
+bool IsLaterThanThreeYearsAgo(const QDate& D);
+bool IsImplausibleRecentDate(const QDateTime& D);
+bool IsImplausibleDate(const QDateTime& D);
+bool IsNotLaterThanWeekAfter(const QDate& A, const QDate& B);
+QDate EarliestRematingDate(const QDate& PartusDate);
+bool IsEmptyOrReversedPeriod(const QDate& Start, const QDate& End);
+bool TodayInPeriod(const QDate& Start, const QDate& End);
+// Growth curve of the active requirement system; D and B day serials, A adult kg.
+double TheoreticalBodyWeightCurve(double D, double B, double A);
+double TheoreticalGainCurve(double D, double B, double A);
+double YoungHorseTheoreticalGain(const THorse& Horse, double D);
+double BreedAdultWeightForSex(const TBreed* Breed, TSex Sex);
+// A picture file in Folder whose name matches Name ignoring case; empty when none,
+// and for a name holding "/", "\" or "..".
+QString FindFileIgnoringCase(const QString& Folder, const QString& Name);

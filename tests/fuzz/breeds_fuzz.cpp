@@ -1,0 +1,48 @@
+// Feeds one input to the three breed readers: the server's JSON array (as the program
+// wraps it into breeds.json), the user's UserBreeds.json and the legacy breeds XML.
+// Each reader must either load or refuse the input; none may crash.
+
+#include "Lynvale.Common.Classes.h"
+#include "uBreeds.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QString text = QString::fromUtf8(bytes);
+
+    TBreeds standard;
+    try {
+        standard.LoadFromJson(QStringLiteral("{\"breeds\": ") + text + QStringLiteral("}"));
+        standard.LoadFromJson(text);
+    } catch (const ELynvaleException&) {
+        // invalid JSON is refused with an error
+    }
+    (void)standard.BreedsAsJson();
+
+    TBreeds user;
+    user.LoadUserBreedsFromJson(text);
+    // What is written back must read again.
+    TBreeds again;
+    again.LoadUserBreedsFromJson(user.UserBreedsAsJson());
+
+    QTemporaryDir dir;
+    if (dir.isValid()) {
+        const QString fileName = dir.filePath(QStringLiteral("Breeds.xml"));
+        QFile file(fileName);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(bytes);
+            file.close();
+            TBreeds legacy;
+            legacy.LoadFromXMLFile(fileName);
+            (void)legacy.AsXML();
+        }
+    }
+    return 0;
+}
