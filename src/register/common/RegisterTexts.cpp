@@ -73,5 +73,6 @@ QString XmlElementKeepingLineBreaks(const QString& Tag, const QString& Value)
 {
     QString line = XmlElement(Tag, Value);
     line.replace(u'\r', QStringLiteral("&#13;"));
+    line.replace(u'\n', QStringLiteral("&#10;"));
     return line;
 }

@@ -24,6 +24,7 @@ QString ChildElementText(const QDomNode& Node, const QString& Tag);
 // The lines as a UTF-8 file with byte-order mark, every line ended with CR LF.
 QByteArray LinesAsUtf8BomBytes(const QStringList& Lines);
 
-// XmlElement(Tag, Value) with every carriage return written as "&#13;", so that a
-// text's CR LF line breaks come back from the XML reader unchanged.
+// XmlElement(Tag, Value) on one line, carriage returns and line feeds written as
+// "&#13;" and "&#10;", so that a text's CR LF line breaks come back from the XML
+// reader unchanged and the file keeps one element per line.
 QString XmlElementKeepingLineBreaks(const QString& Tag, const QString& Value);
