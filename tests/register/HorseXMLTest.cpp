@@ -1,7 +1,10 @@
 // The Horse element, its reader's repairs and migrations, and the files of one horse.
 #include "TreatmentTestSupport.h"
 
+#include "Feed.h"
+#include "FeedCollObj.h"
 #include "RecordingNotifier.h"
+#include "uFeedInfo.h"
 #include "XMLRoutines.h"
 #include "uBreed.h"
 #include "uBreeds.h"
@@ -219,6 +222,38 @@ TEST_F(HorseXMLTest, MigrationsAndWeightRepairsOnAFixedClock)
                          QStringLiteral("<Weight Date=\"01/02/2026\" Kg=\"600\" RegBW=\"1\"/>")));
         EXPECT_EQ(horse.Data.AnimalCategory, acMaintenance);
     }
+}
+
+TEST_F(HorseXMLTest, OldFileWithPastureHoursGrazesOnlyWithAPastureFeedOrQuality)
+{
+    ResetFeedCollections();
+    GFeedCollection = std::make_shared<TFeedCollection>();
+    auto grass = std::make_shared<TFeed>();
+    grass->SetVarnholdID(3001);
+    grass->SetFeedName(QStringLiteral("Spring grass"));
+    grass->SetFeedType(pasture);
+    GFeedCollection->AddFeed(3001, grass);
+    auto oats = std::make_shared<TFeed>();
+    oats->SetVarnholdID(3002);
+    oats->SetFeedName(QStringLiteral("Oats"));
+    oats->SetFeedType(grain);
+    GFeedCollection->AddFeed(3002, oats);
+
+    for (const int feedID : {3001, 3002}) {
+        THorse horse(QStringLiteral("Grazer"));
+        horse.Data.AnimalCategory = acMaintenance;
+        horse.Data.HoursOnPasture = 8;
+        horse.Data.UserDefPastureQualityFactor = 0;
+        horse.BodyWeights.Add(Serial(QDate(2026, 1, 5)), 500, 1);
+        horse.FeedList->Add(feedID, std::make_unique<TFeedInfo>(3.0, 0.0));
+        QString text = Element(horse);
+        text.remove(QStringLiteral("<FileVersion>3.50</FileVersion>"));
+        text.remove(QStringLiteral("<IsGrazing>false</IsGrazing>"));
+        THorse back;
+        Load(back, text);
+        EXPECT_EQ(back.IsGrazing, feedID == 3001) << feedID;
+    }
+    ResetFeedCollections();
 }
 
 TEST_F(HorseXMLTest, YoungHorseGetsTodaysTheoreticalWeightReplacedNextDay)
