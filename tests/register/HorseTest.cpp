@@ -1,0 +1,293 @@
+#include "uHorse.h"
+
+#include "ComRut.h"
+#include "LynvaleClock.h"
+#include "RecordingHorseStableWindows.h"
+#include "RecordingNotifier.h"
+#include "RecordingOwnerContacts.h"
+#include "uBreeds.h"
+#include "uFeedInfo.h"
+#include "uFeedList.h"
+#include "uStable.h"
+#include "uTranslationOrganizor.h"
+#include "uUserRequirementSetup.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+class HorseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetFixedClock(QDateTime(QDate(2024, 6, 15), QTime(12, 0)));
+        ResetBreedCollections();
+        GUserRequirementSetup() = std::make_unique<T3UserRequirementSetup>();
+    }
+    void TearDown() override
+    {
+        GUserRequirementSetup().reset();
+        ResetBreedCollections();
+        ResetClock();
+    }
+    double Today() const { return DateToDelphiSerial(ClockToday()); }
+    TRecordingNotifier FNotifier;
+};
+
+// A horse with something in every part that takes part in the checksum.
+std::unique_ptr<THorse> FilledHorse()
+{
+    auto h = std::make_unique<THorse>(QStringLiteral("Bella"));
+    h->HorseOwner = QStringLiteral("Anna");
+    h->Data = TAnimalData::CreateTest();
+    h->BodyWeights.Add(45000, 480, 1);
+    h->HorseDescriptionStream() = "calm";
+    h->FeedList->Add(1, std::make_unique<TFeedInfo>(2.0, 1.0));
+    return h;
+}
+} // namespace
+
+TEST_F(HorseTest, ChecksumFollowsTheTrackedPartsOnly)
+{
+    struct TCase {
+        const char* Change;
+        std::function<void(THorse&)> Apply;
+        bool Changes;
+    };
+    const TCase cases[] = {
+        {"weight", [](THorse& h) { h.BodyWeights.Add(45010, 490, 1); }, true},
+        {"ration entry", [](THorse& h) { h.FeedList->Add(2, std::make_unique<TFeedInfo>(1.0, 1.0)); }, true},
+        {"animal data", [](THorse& h) { h.Data.UserDefWorkFactor += 0.5; }, true},
+        {"name length", [](THorse& h) { h.SetName(QStringLiteral("Bellax")); }, true},
+        {"owner length", [](THorse& h) { h.HorseOwner += QStringLiteral("x"); }, true},
+        {"diary text", [](THorse& h) { h.DiaryStream() += "x"; }, true},
+        {"condition", [](THorse& h) { h.HorseConditionStream() += "x"; }, true},
+        {"owner e-mail", [](THorse& h) { h.SetOwnerEmail(QStringLiteral("anna@example.org")); }, false},
+        {"vet stream", [](THorse& h) { h.VetTreatmentStream() += "x"; }, false},
+        {"worming stream", [](THorse& h) { h.WormingStream() += "x"; }, false},
+        {"RTF diary", [](THorse& h) { h.DiaryRTF() += "{\\rtf1}"; }, false},
+        {"meal hours", [](THorse& h) { h.MealHours << QStringLiteral("28800"); }, false},
+        {"regno", [](THorse& h) { h.Data.RegNo += QStringLiteral("9"); }, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Change);
+        auto h = FilledHorse();
+        const int before = h->CheckSumNow();
+        c.Apply(*h);
+        EXPECT_EQ(h->CheckSumNow() != before, c.Changes);
+    }
+    auto h = FilledHorse();
+    const int before = h->CheckSumNow();
+    h->HorseDescriptionStream() += "12345";
+    EXPECT_EQ(h->CheckSumNow(), before + 5);
+
+    // Huge and NaN values wrap without undefined behaviour.
+    h->Data.ExpectedAdultWeight = 1e300;
+    h->Data.ChestGirth = std::numeric_limits<double>::quiet_NaN();
+    (void)h->CheckSumNow();
+}
+
+TEST_F(HorseTest, ActiveHorseBoundsAndRationNames)
+{
+    THorse h;
+    const struct {
+        double Factor;
+        bool Active;
+    } cases[] = {{0.1009, false}, {0.101, true}, {0.102, false}, {0, false}};
+    for (const auto& c : cases) {
+        h.Data.UserDefWorkFactor = c.Factor;
+        EXPECT_EQ(h.IsActiveHorse(), c.Active) << c.Factor;
+        EXPECT_EQ(h.Data.FreeToRoam, c.Active);
+    }
+    h.Data.UserDefWorkFactor = 0.101;
+    EXPECT_FALSE(h.IsTrained());
+
+    h.RationDictionary()[5] = std::make_unique<TRationInfo>(QDate(2024, 1, 1), QStringLiteral("Ration1"), QString());
+    h.RationDictionary()[9] = std::make_unique<TRationInfo>(QDate(2024, 1, 2), QStringLiteral("ration2"), QString());
+    EXPECT_EQ(h.GetFirstFreeRationName(QStringLiteral("Ration12")), QStringLiteral("Ration3"));
+    EXPECT_EQ(h.RationDictionary()[5]->ReportText(), QStringLiteral("Ration1 01/01/2024"));
+
+    EXPECT_EQ(h.HullIndex(), 1);
+    h.Data.BodyConditionFactor = 1.05;
+    EXPECT_EQ(h.HullIndex(), 0);
+    h.Data.BodyConditionFactor = 0.95;
+    EXPECT_EQ(h.HullIndex(), 2);
+}
+
+TEST_F(HorseTest, ResetOnAYoungHorseOnlyTellsTheUser)
+{
+    auto h = FilledHorse();
+    h->Data.AnimalCategory = acYoung;
+    h->Data.UserDefWorkFactor = 1.5;
+    h->ResetHorseObjectvalues(true);
+    EXPECT_EQ(h->Data.AnimalCategory, acYoung);
+    EXPECT_EQ(h->Data.UserDefWorkFactor, 1.5);
+    EXPECT_EQ(h->FeedList->Count(), 1);
+    ASSERT_EQ(FNotifier.Messages.size(), 1);
+    EXPECT_EQ(FNotifier.Messages[0], TranslateText(QStringLiteral("NotAvailableTxt")) + QStringLiteral(": (")
+                                      + TranslateText(QStringLiteral("YoungHorseTxt")) + QStringLiteral(")"));
+
+    h->Data.AnimalCategory = acTraining;
+    h->ResetHorseObjectvalues(true);
+    EXPECT_EQ(h->Data.AnimalCategory, acMaintenance);
+    EXPECT_EQ(h->Data.UserDefWorkFactor, 0);
+    EXPECT_EQ(h->FeedList->Count(), 0);
+}
+
+TEST_F(HorseTest, GrowthUnderTheActiveRequirementSystem)
+{
+    THorse foal;
+    foal.Data.AnimalCategory = acYoung;
+    foal.Data.BirthDate = ClockToday();
+    foal.Data.ExpectedAdultWeight = 500;
+    EXPECT_NEAR(foal.TheoreticalBodyWeight(Today()), 48.5, 1e-9);
+    EXPECT_NEAR(foal.BirthWeight(), 48.5, 1e-9);
+    GUserRequirementSetup()->SetRequirementType(rtnordic);
+    EXPECT_NEAR(foal.TheoreticalBodyWeight(Today()), 50.0, 1e-9);
+    EXPECT_NEAR(foal.BirthWeight(), 50.0, 1e-9);
+
+    foal.Data.BirthDate = ClockToday().addDays(-30);
+    EXPECT_EQ(foal.YoungHorseAgeInMonths(), 1);
+    foal.Data.BirthDate = ClockToday().addDays(-31);
+    EXPECT_EQ(foal.YoungHorseAgeInMonths(), 2);
+    EXPECT_EQ(foal.AgeInDays(), 31);
+
+    THorse mare;
+    mare.Data.AnimalCategory = acPregnant;
+    mare.Data.MatingDate = ClockToday();
+    EXPECT_EQ(mare.DaysPregnant(), 1);
+    EXPECT_TRUE(mare.IsPregnant());
+    mare.Data.MatingDate = ClockToday().addDays(-376);
+    EXPECT_FALSE(mare.IsPregnant());
+}
+
+TEST_F(HorseTest, ChestGirthSearchIsBoundedAndRestoresTheGirth)
+{
+    THorse h;
+    h.Data.AnimalCategory = acMaintenance;
+    h.Data.BodyConditionFactor = 1;
+    h.Data.ChestGirth = 181;
+    EXPECT_EQ(h.CalculateChestGirth(-1000.0), 64); // below the estimate at 65 cm
+    EXPECT_EQ(h.CalculateChestGirth(1e9), 358);
+    EXPECT_EQ(h.Data.ChestGirth, 181);
+    // A weight in range comes back within a centimetre of its girth's estimate.
+    h.Data.ChestGirth = 190;
+    const double estimate = h.CalculateBodyWeight();
+    h.Data.ChestGirth = 0;
+    EXPECT_NEAR(h.CalculateChestGirth(estimate), 190, 1);
+}
+
+TEST_F(HorseTest, BodyWeightNowAndBreedFallbacks)
+{
+    THorse h;
+    h.Data.AnimalCategory = acMaintenance;
+    h.Data.Sex = seMale;
+    EXPECT_EQ(h.BodyWeightNow(), 500.0);
+    ASSERT_EQ(h.BodyWeights.Count(), 1);
+    EXPECT_EQ(h.BodyWeights.GetLast()->WeightRegistration, 1);
+    EXPECT_EQ(h.BodyWeightNow(), 500.0);
+    EXPECT_EQ(h.BodyWeights.Count(), 1);
+
+    auto breed = std::make_shared<TBreed>();
+    breed->BreedID = 17;
+    breed->MaleWeight = 620;
+    breed->FemaleWeight = 570;
+    breed->BloodType = btWarmBlood;
+    GStandardBreeds()->AddBreed(breed);
+    h.BreedID = 17;
+    EXPECT_EQ(h.HorseBreedAdultBodyWeight(), 620.0);
+    EXPECT_EQ(h.MotherAdultWeight(), 570.0);
+    EXPECT_DOUBLE_EQ(h.BloodTypeSexMaintenanceFactor(), 0.15);
+    h.BreedID = 99;
+    EXPECT_EQ(h.GetBreed(), nullptr);
+    EXPECT_EQ(h.BloodType(), btColdBlood);
+    EXPECT_EQ(h.HorseBreedAdultBodyWeight(), 500.0);
+
+    THorse young;
+    young.Data.AnimalCategory = acYoung;
+    young.Data.BirthDate = ClockToday().addDays(-100);
+    young.Data.ExpectedAdultWeight = 1700;
+    young.InitializeYoungHorseBodyWeights();
+    EXPECT_EQ(young.Data.ExpectedAdultWeight, 500.0);
+    ASSERT_EQ(young.BodyWeights.Count(), 2);
+    EXPECT_EQ(young.BodyWeights.GetWeight(0)->Weight, 50.0);
+}
+
+TEST_F(HorseTest, NewHorseTakesTheStablesPreselectedBreedUserBreedsFirst)
+{
+    auto standard = std::make_shared<TBreed>();
+    standard->BreedID = 3;
+    standard->GlobalName = QStringLiteral("Fjord");
+    GStandardBreeds()->AddBreed(standard);
+    TStable stable(QStringLiteral("North"));
+    stable.SetPreSelectedBreedGlobalName(QStringLiteral("Fjord"));
+    THorse h;
+    h.OwnerStablePtr = &stable;
+    h.InitializeNewHorse();
+    EXPECT_EQ(h.BreedID, 3);
+    EXPECT_EQ(h.Data.GestationLength, 340);
+    EXPECT_EQ(h.Data.BirthDate, ClockToday().addDays(-1825));
+    GUserBreeds()->AddBreed(TBreed::CreateUserDefined(QStringLiteral("Fjord"), -4));
+    h.InitializeNewHorse();
+    EXPECT_EQ(h.BreedID, -4);
+    EXPECT_EQ(h.StableName(), QStringLiteral("North"));
+}
+
+TEST_F(HorseTest, HorseWindowThroughTheSeam)
+{
+    {
+        THorse alone;
+        alone.ShowfrmHorseInfo(); // no windows registered: nothing opens
+        EXPECT_TRUE(alone.frmHorseInfo.isNull());
+    }
+    TRecordingHorseStableWindows windows;
+    TStable stable(QStringLiteral("North"));
+    stable.NumberOfMeals = 2;
+    stable.MealHours = {QStringLiteral("25200"), QStringLiteral("61200")};
+    auto h = FilledHorse();
+    h->OwnerStablePtr = &stable;
+    h->ShowfrmHorseInfo();
+    ASSERT_EQ(windows.Windows.size(), 1);
+    EXPECT_EQ(h->NumberOfMeals, 2);
+    EXPECT_EQ(h->FeedList->GetInfo(1)->Meals, (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
+    EXPECT_EQ(h->ChecksumStart, h->CheckSumNow());
+    EXPECT_EQ(windows.Windows[0].CaptionCount, 1);
+
+    h->BodyWeights.Add(45020, 470, 1);
+    h->ShowfrmHorseInfo();
+    EXPECT_EQ(windows.Windows.size(), 1);
+    EXPECT_EQ(windows.Windows[0].RaiseCount, 2);
+    EXPECT_NE(h->ChecksumStart, h->CheckSumNow()); // a second call only brings it to front
+
+    windows.CloseHorseWindow(windows.Windows[0].Window.data());
+    EXPECT_TRUE(h->frmHorseInfo.isNull());
+    h->ShowfrmHorseInfo();
+    ASSERT_EQ(windows.Windows.size(), 2);
+    QObject* window = windows.Windows[1].Window.data();
+    h.reset();
+    EXPECT_TRUE(windows.Find(window)->ToldFreed);
+}
+
+TEST_F(HorseTest, OwnerEmailThroughTheContactsSeam)
+{
+    THorse h;
+    h.HorseOwner = QStringLiteral(" Anna ");
+    EXPECT_EQ(h.OwnerEmail(), QString()); // no contacts installed
+
+    TRecordingOwnerContacts contacts;
+    EXPECT_EQ(h.OwnerEmail(), QString());
+    EXPECT_EQ(contacts.Asked, QStringList{QStringLiteral("Anna")});
+
+    contacts.AnswerWith = TOwnerContact{QStringLiteral("Anna Berg"), QStringLiteral("anna@example.org")};
+    EXPECT_EQ(h.OwnerEmail(), QStringLiteral("anna@example.org"));
+    EXPECT_EQ(h.HorseOwner, QStringLiteral("Anna Berg"));
+
+    contacts.Asked.clear();
+    EXPECT_EQ(h.OwnerEmail(), QStringLiteral("anna@example.org")); // stored: no asking
+    EXPECT_TRUE(contacts.Asked.isEmpty());
+
+    h.SetOwnerEmail(QStringLiteral("  new@example.org "));
+    EXPECT_EQ(h.StoredOwnerEmail(), QStringLiteral("new@example.org"));
+    EXPECT_EQ(contacts.Stored, QStringList{QStringLiteral("Anna Berg=new@example.org")});
+}
