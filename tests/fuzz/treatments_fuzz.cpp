@@ -1,6 +1,7 @@
 // Fuzz target of the treatment readers: a TreatmentList element (a horse's treatments)
 // or a Treatments document (the treatment-name files). Whatever is read is written back
 // and read again.
+#include "FuzzSupport.h"
 #include "XMLRoutines.h"
 #include "uTreatments.h"
 
@@ -13,6 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
+    FuzzSetUpOnce();
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Size));
     QDomDocument document;
     if (!LoadXmlDocumentFromText(text, document))
