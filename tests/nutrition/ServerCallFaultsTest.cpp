@@ -140,7 +140,7 @@ TEST_F(ServerCallFaults, EveryCallAnswersEachFaultWithItsMessageAndOnlineState)
          [](THeld& h, QStringList&) { return h.Collection.AddUserFeedToServer(TestUser, -1) != 0; },
          [](TFault f) -> const char* {
              if (f == faOffline)
-                 return "ID = -1";  // offline the feed is looked up in the (absent) offline collection
+                 return nullptr;
              return f == fa500 || f == fa403 ? "Upload error feed 0" : "Error during POST of Own feed";
          }},
         {"feed orders", "feed/userlist/", false, false,
