@@ -489,7 +489,7 @@ TEST_F(ServerFeedsTest, TemplateFeedOfTheRequirementCountryAndBrandCSVLines)
 // Each operation under a fault reports it and leaves the collection as it was.
 TEST_F(ServerFeedsTest, FaultsAreReportedAndChangeNothing)
 {
-    SetHttpTimeScale(0.02);  // a 60 s time-out becomes 1.2 s
+    SetHttpTimeScale(0.05);  // a 60 s time-out becomes 3 s, well before the 10 s delay
     const struct {
         const char* name;
         const char* prefix;
@@ -503,7 +503,7 @@ TEST_F(ServerFeedsTest, FaultsAreReportedAndChangeNothing)
         {"feed orders", "feed/userlist/",
          [](TFeedCollection& c) { return c.DownloadAuthorizedVarnholdFeeds(TestUser); }},
     };
-    for (const char* kind : {"status=500", "badbody", "delay=3000"}) {
+    for (const char* kind : {"status=500", "badbody", "delay=10000"}) {
         for (const auto& op : operations) {
             if (QString(kind) == "badbody" && QString(op.name) == "upload")
                 continue;  // covered below: the feed is stored before the answer breaks

@@ -1,5 +1,21 @@
 #include "ShellServices.h"
 #include "ProgramState.h"
+#include "uServerCall.h"
+
+THttpResult THttpLayerClient::Send(const THttpRequest& request)
+{
+    TServerCall call;
+    call.Method = request.Method;
+    call.Url = request.Url;
+    call.Body = request.Body;
+    call.ContentType = request.ContentType;
+    call.Headers = request.Headers;
+    call.Timeouts = request.Timeouts;
+    call.Destination = request.Destination;
+    call.Online = TServerOnlineRule::Ignore;
+    call.Accepted.clear();
+    return ServerCall(call).AsHttpResult();
+}
 
 THttpResult IHttpClient::Get(const QString& url)
 {

@@ -26,10 +26,11 @@ public:
     THttpResult Get(const QString& url);
 };
 
-// The client that sends through the HTTP layer as it is.
+// The client that sends through the server-call routine (uServerCall.h) as a plain
+// download: any answer is returned, the online state is neither asked nor changed.
 class THttpLayerClient final : public IHttpClient {
 public:
-    THttpResult Send(const THttpRequest& request) override { return HttpSend(request); }
+    THttpResult Send(const THttpRequest& request) override;
 };
 
 class IShellServices {

@@ -1,4 +1,5 @@
 #include "uOrganisations.h"
+#include "uServerCall.h"
 #include "ProgramState.h"
 #include "LineEnds.h"
 
@@ -81,13 +82,16 @@ std::unique_ptr<TUserProfile>& ProfileHolder()
 bool TUserProfile::GetBrandEditRightsList()
 {
     FUserEditBrandIDList = std::make_unique<QStringList>();
-    if (!ServerOnline())
-        return false;
     const TUserAccount& account = UserAccount();
     const QString failure = QStringLiteral("Error checking feed edit rights for ") + account.Name + KCRLF + KCRLF;
-    const THttpResult result = HttpGet(BrandEditListURL(account.UserID), DefaultHttpTimeouts());
-    if (result.Status != 200) {
-        UserNotifier().ShowMessage(failure + FailureText(result));
+    TServerCall call;
+    call.Url = BrandEditListURL(account.UserID);
+    call.Online = TServerOnlineRule::AskOnly;
+    const TServerOutcome result = ServerCall(call);
+    if (result.Failure == TServerFailure::Offline)
+        return false;
+    if (!result.Ok()) {
+        UserNotifier().ShowMessage(failure + FailureText(result.AsHttpResult()));
         return false;
     }
     QJsonArray brands;
@@ -125,13 +129,18 @@ std::map<int, std::unique_ptr<TOrganisationObject>>& OrganisationDictionary()
 
 bool DownloadOrganisationLogoList(int OrganisationID)
 {
-    const THttpResult result = HttpGet(OrganisationLogoListURL(OrganisationID), DefaultHttpTimeouts());
+    TServerCall call;
+    call.Url = OrganisationLogoListURL(OrganisationID);
+    call.Online = TServerOnlineRule::AskOnly;
+    const TServerOutcome result = ServerCall(call);
+    if (result.Failure == TServerFailure::Offline)
+        return false;  // nothing was asked: the organisation keeps what it has
     QStringList logos;
     bool read = false;
     const QString failure =
         QStringLiteral("Error fetching the logos of organisation ") + QString::number(OrganisationID) + KCRLF + KCRLF;
-    if (result.Status != 200) {
-        UserNotifier().ShowMessage(failure + FailureText(result));
+    if (!result.Ok()) {
+        UserNotifier().ShowMessage(failure + FailureText(result.AsHttpResult()));
     } else {
         QJsonArray array;
         read = ReadArrayMember(result.Body, QStringLiteral("logo_list"), array);

@@ -5,6 +5,7 @@
 #include "Lynvale.Common.Classes.h"
 #include "UserNotifier.h"
 #include "uServerAddresses.h"
+#include "uServerCall.h"
 #include "uTranslationOrganizor.h"
 
 #include "SafeFiles.h"
@@ -151,40 +152,61 @@ void TServerOperationResult::Init(TServerOperation op)
     ErrorMessage.clear();
 }
 
+namespace {
+
+TServerCall TransportCall(const QString& method, const QString& url, const QString& payload,
+                          const QString& contentType)
+{
+    TServerCall call;
+    call.Method = method.toLatin1();
+    call.Url = url;
+    call.Body = payload.toUtf8();
+    call.ContentType = contentType;
+    call.Timeouts = THttpTimeouts{TServerHttp::ConnectTimeoutMs, TServerHttp::SendTimeoutMs,
+                                  TServerHttp::ResponseTimeoutMs};
+    call.Online = TServerOnlineRule::AskAndSwitchOffline;
+    return call;
+}
+
+bool KnownMethod(const QString& method)
+{
+    return method == QLatin1String("GET") || method == QLatin1String("POST")
+           || method == QLatin1String("PUT") || method == QLatin1String("DELETE");
+}
+
+// The transport's status and body of an outcome.
+bool TransportAnswer(const TServerOutcome& outcome, int& status, QString& responseBody)
+{
+    status = outcome.Status;
+    switch (outcome.Failure) {
+    case TServerFailure::Offline:
+        responseBody.clear();
+        return false;
+    case TServerFailure::TimedOut:
+    case TServerFailure::Refused:
+        responseBody = QStringLiteral("Timeout or network error: ") + outcome.ErrorMessage;
+        return false;
+    case TServerFailure::LocalFailure:
+        responseBody = QStringLiteral("HTTP error: ") + outcome.ErrorMessage;
+        return false;
+    default:
+        responseBody = outcome.BodyText();
+        return true;
+    }
+}
+
+} // namespace
+
 bool TServerHttp::Execute(const QString& method, const QString& url, const QString& payload,
                           const QString& contentType, int& status, QString& responseBody)
 {
     responseBody.clear();
     status = 0;
-    if (!ServerOnline())
+    if (!KnownMethod(method))
         return false;
-    const bool withBody = method == QLatin1String("POST") || method == QLatin1String("PUT");
-    if (!withBody && method != QLatin1String("GET") && method != QLatin1String("DELETE"))
-        return false;
-
-    THttpRequest request;
-    request.Method = method.toLatin1();
-    request.Url = url;
-    if (withBody)
-        request.Body = payload.toUtf8();
-    request.ContentType = contentType;
-    request.Timeouts = THttpTimeouts{ConnectTimeoutMs, SendTimeoutMs, ResponseTimeoutMs};
-
-    const THttpResult result = HttpSend(request);
-    if (result.Answered()) {
-        status = result.Status;
-        responseBody = QString::fromUtf8(result.Body);
-        return true;
-    }
-    if (result.Status == HttpNetworkError) {
-        status = -1;
-        responseBody = QStringLiteral("Timeout or network error: ") + result.ErrorMessage;
-    } else {
-        status = -2;
-        responseBody = QStringLiteral("HTTP error: ") + result.ErrorMessage;
-    }
-    SetServerOnline(false);
-    return false;
+    TServerCall call = TransportCall(method, url, payload, contentType);
+    call.Accepted.clear();  // any answer counts; the caller reads the status
+    return TransportAnswer(ServerCall(call), status, responseBody);
 }
 
 bool TServerHttp::ExecuteWithRetry(const QString& method, const QString& url,
@@ -194,20 +216,15 @@ bool TServerHttp::ExecuteWithRetry(const QString& method, const QString& url,
 {
     responseBody.clear();
     status = 0;
-    for (int attempt = 1;; ++attempt) {
-        const bool answered = Execute(method, url, payload, contentType, status, responseBody);
-        if (answered && status >= 200 && status <= 299)
-            return true;
-        if (status >= 400 && status <= 499)
-            return false;
-        if (status != -1 && status != -2 && status < 500)
-            return false;
-        if (onRetry)
-            onRetry(attempt, MaxAttempts);
-        HttpWait(attempt * 1000);
-        if (attempt >= MaxAttempts)
-            return false;
-    }
+    if (!KnownMethod(method))
+        return false;
+    TServerCall call = TransportCall(method, url, payload, contentType);
+    call.Accepted.clear();
+    for (int code = 200; code <= 299; ++code)
+        call.Accepted.append(code);
+    const TServerOutcome outcome = ServerCallWithRetry(call, MaxAttempts, onRetry);
+    TransportAnswer(outcome, status, responseBody);
+    return outcome.Ok();
 }
 
 bool ServerPing()
@@ -234,21 +251,28 @@ QString ServerResultMessage(const TServerOperationResult& r, const QString& name
 
 bool UrlRespondsOk(const QString& address)
 {
-    return HttpGet(address, DefaultHttpTimeouts()).Status == 200;
+    TServerCall call;
+    call.Url = address;
+    call.Online = TServerOnlineRule::Ignore;
+    return ServerCall(call).Ok();
 }
 
 bool DownloadServerFile(const QString& address, const QString& fileName)
 {
     // The old file stays unless the whole answer arrived with status 200 and reached the disk.
-    THttpResult result;
+    TServerOutcome result;
     bool fetched = false;
     QString error;
     const bool saved = SaveFileAtomically(
         fileName,
         [&](QIODevice& file) {
             fetched = true;
-            result = HttpGetToDevice(address, &file, DefaultHttpTimeouts());
-            return !result.DestinationFailed && result.Status == 200;
+            TServerCall call;
+            call.Url = address;
+            call.Destination = &file;
+            call.Online = TServerOnlineRule::Ignore;
+            result = ServerCall(call);
+            return result.Ok();
         },
         &error);
     if (saved)

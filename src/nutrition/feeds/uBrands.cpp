@@ -1,4 +1,5 @@
 #include "uBrands.h"
+#include "uServerCall.h"
 #include "ProgramState.h"
 #include "LineEnds.h"
 
@@ -299,7 +300,12 @@ void TBrands::SaveToXMLFile(const QString& FileName) const { WriteUtf8TextFile(F
 
 bool TBrands::GetBrandListFromVarnhold(int UserID)
 {
-    const THttpResult answer = HttpGet(BrandListURL(UserID), DefaultHttpTimeouts());
+    TServerCall call;
+    call.Url = BrandListURL(UserID);
+    call.Online = TServerOnlineRule::AskOnly;
+    const TServerOutcome answer = ServerCall(call);
+    if (answer.Failure == TServerFailure::Offline)
+        return false;  // the caller loads the stored copy
     if (!answer.Answered()) {
         UserNotifier().ShowMessage(QStringLiteral("Exception: ") + KNoBrandList + KCRLF + answer.ErrorMessage);
         return false;

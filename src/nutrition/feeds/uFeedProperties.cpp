@@ -1,4 +1,5 @@
 #include "uFeedProperties.h"
+#include "uServerCall.h"
 #include "LineEnds.h"
 
 #include "ComRut.h"
@@ -224,7 +225,14 @@ QStringList TFeedLogg::ParseFeedEventLog(const QByteArray& Json)
 bool DownloadFeedEventLog(int UserID, int FeedID, TFeedLogg& Log, QString& ErrorText)
 {
     ErrorText.clear();
-    const THttpResult result = HttpGet(FeedEventLogURL(UserID, FeedID));
+    TServerCall call;
+    call.Url = FeedEventLogURL(UserID, FeedID);
+    call.Online = TServerOnlineRule::AskOnly;
+    const TServerOutcome result = ServerCall(call);
+    if (result.Failure == TServerFailure::Offline) {
+        ErrorText = ServerFailureText(result);
+        return false;
+    }
     if (!result.Answered()) {
         ErrorText = TranslateText(QStringLiteral("ErrorFromServerTxt")) + KCRLF + result.ErrorMessage;
         return false;

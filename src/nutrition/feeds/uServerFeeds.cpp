@@ -1,5 +1,6 @@
 #include "uServerFeeds.h"
 
+#include "uServerCall.h"
 #include "Feed.h"
 #include "FeedCollObj.h"
 #include "uFeedProperties.h"
@@ -325,13 +326,24 @@ bool TFeedCollection::PopulateUserFeedPropertiesDictionary(int userID)
 
 namespace {
 
+// A feed request: asks the online state, never switches it (failures are reported by
+// the caller's message).
+TServerOutcome FeedCall(const QString& url, const QList<int>& accepted = {200})
+{
+    TServerCall call;
+    call.Url = url;
+    call.Online = TServerOnlineRule::AskOnly;
+    call.Accepted = accepted;
+    return ServerCall(call);
+}
+
 QString DownloadListBody(const QString& url, const QString& firstLine)
 {
-    if (!ServerOnline())
-        return QString();
-    const THttpResult r = HttpGet(url, DefaultHttpTimeouts());
-    if (r.Status == 200)
+    const TServerOutcome r = FeedCall(url);
+    if (r.Ok())
         return r.BodyText();
+    if (r.Failure == TServerFailure::Offline)
+        return QString();
     if (!r.Answered())
         UserNotifier().ShowMessage(firstLine + QStringLiteral("\r\nURL ") + url + QStringLiteral("\r\n")
                                    + r.ErrorMessage);
@@ -356,10 +368,10 @@ QString TFeedCollection::DownloadUserGuarantyFeedList(int userID)
 
 QString TFeedCollection::GetUserFeedFromServer(int userID, int userFeedID)
 {
-    if (!ServerOnline())
-        return QString();
     const QString url = UserFeedGetURL(userID, userFeedID);
-    const THttpResult r = HttpGet(url, DefaultHttpTimeouts());
+    const TServerOutcome r = FeedCall(url);
+    if (r.Failure == TServerFailure::Offline)
+        return QString();
     const QString head = QStringLiteral("Error downloading UserFeed from server: ID = ")
                          + QString::number(userFeedID) + QStringLiteral("\r\n");
     if (!r.Answered())
@@ -386,10 +398,11 @@ QString FeedDownloadErrorText(int varnholdID, int userID, const THttpResult& las
 
 TFeedPtr TFeedCollection::DownloadOneVarnholdFeed(int userID, int varnholdID)
 {
-    if (!ServerOnline())
-        return nullptr;
     const QString url = ServerFeedGetURL(userID, QString::number(varnholdID));
-    FResponse = HttpGet(url, DefaultHttpTimeouts());
+    const TServerOutcome outcome = FeedCall(url);
+    if (outcome.Failure == TServerFailure::Offline)
+        return nullptr;
+    FResponse = outcome.AsHttpResult();
     if (FResponse.Status == 403)
         return nullptr;
     if (!FResponse.Answered()) {
@@ -428,13 +441,16 @@ namespace {
 // Posts the upload form to Url; see UploadFeedToServer for the answers.
 int PostFeedForm(const QString& url, const TFeed& feed)
 {
-    if (!ServerOnline())
-        return 0;
     const int serverID = feed.VarnholdID();
-    QList<THttpFormPart> parts;
-    parts.append({QStringLiteral("content"), feed.FeedAsXMLString().toUtf8(), QString(), QString()});
-    parts.append({QStringLiteral("FeedID"), QByteArray::number(serverID), QString(), QString()});
-    const THttpResult r = HttpPostMultipart(url, parts, DefaultHttpTimeouts());
+    TServerCall call;
+    call.Url = url;
+    call.Online = TServerOnlineRule::AskOnly;
+    call.Accepted = {201, 204};
+    call.FormParts.append({QStringLiteral("content"), feed.FeedAsXMLString().toUtf8(), QString(), QString()});
+    call.FormParts.append({QStringLiteral("FeedID"), QByteArray::number(serverID), QString(), QString()});
+    const TServerOutcome r = ServerCall(call);
+    if (r.Failure == TServerFailure::Offline)
+        return 0;
 
     auto requestError = [&](const QString& error) {
         UserNotifier().ShowMessage(QStringLiteral("Error during POST of ") + feed.FeedName()
@@ -521,18 +537,19 @@ int TFeedCollection::UpdateUserFeedOnServer(int userID, int userFeedID)
 
 bool TFeedCollection::RemoveUserfeedFromServer(int userID, int userFeedID)
 {
-    if (!ServerOnline())
-        return false;
     TFeedPropertiesPtr props = GetFeedProperties(userFeedID);
     const QString head = TranslateText(QStringLiteral("ErrorTxt")) + u' '
                          + TranslateTextLowerFirst(QStringLiteral("DeleteFromServerTxt"))
                          + QStringLiteral(": ") + (props ? props->FeedName : QString::number(userFeedID));
     const QString url = DeleteFeedURL(userID, userFeedID);
-    THttpRequest request;
-    request.Method = "DELETE";
-    request.Url = url;
-    request.Timeouts = DefaultHttpTimeouts();
-    const THttpResult r = HttpSend(request);
+    TServerCall call;
+    call.Method = "DELETE";
+    call.Url = url;
+    call.Online = TServerOnlineRule::AskOnly;
+    call.Accepted = {204};
+    const TServerOutcome r = ServerCall(call);
+    if (r.Failure == TServerFailure::Offline)
+        return false;
     if (!r.Answered()) {
         UserNotifier().ShowMessage(head + QStringLiteral("\r\nURL ") + url + QStringLiteral("\r\n")
                                    + r.ErrorMessage);
@@ -584,10 +601,11 @@ bool ReadFeedOrderList(const QByteArray& body, QList<TFeedOrderEntry>& entries, 
 bool TFeedCollection::MakeFeedOrdersFromVarnhold(int userID)
 {
     FeedOrderList.clear();
-    if (!ServerOnline())
-        return false;
     const QString url = UserFeedIdListURL(userID, QStringLiteral("3.50"));
-    FResponse = HttpGet(url, DefaultHttpTimeouts());
+    const TServerOutcome outcome = FeedCall(url);
+    if (outcome.Failure == TServerFailure::Offline)
+        return false;
+    FResponse = outcome.AsHttpResult();
     if (!FResponse.Answered()) {
         UserNotifier().ShowMessage(TranslateText(QStringLiteral("NoInternetAvailableTxt"))
                                    + QStringLiteral("\r\n\r\n") + TranslateText(QStringLiteral("ErrorMessageTxt"))

@@ -1,0 +1,112 @@
+#pragma once
+// The one call routine of every server call, above the HTTP layer (LynvaleHttp.h).
+//
+// A caller describes the call (method, address, body or form, time-outs, which
+// statuses it accepts, how its answer is read) and the rule of the online state that
+// applies to it, and gets back a typed outcome: the status and body, and the kind of
+// failure when the call failed. Three decisions live here and nowhere else:
+//
+//   1. Whether the online state (ServerOnline) is asked before anything is sent.
+//      Calls that ask send nothing while the program is offline and answer Offline.
+//   2. Whether a failure switches the program offline. Only the stable, horse and
+//      ration interface and the start-up probe do (TServerHttp, rule
+//      AskAndSwitchOffline), and only when no answer came (time-out, refused or dropped
+//      connection, local failure); an answer of any status never does.
+//   3. The kind of a failure: Offline, TimedOut, Refused, LocalFailure (status -2:
+//      an address that cannot be sent to, a destination that cannot be written),
+//      BadStatus (an answer whose status the call does not accept) or Garbled (an
+//      accepted status whose body the call's reader refused).
+//
+// The user's message of an operation on an object comes from ServerResultMessage
+// (uServerBase.h), built from the outcome by ServerOperationResult; calls with a
+// message of their own use ServerFailureText for the part that says what went wrong.
+//
+//   TServerCall call;
+//   call.Url = BrandListURL(userID);
+//   call.Online = TServerOnlineRule::AskOnly;
+//   call.ReadsAnswer = [&](const QByteArray& body) { return brands.ParsefromXML(body); };
+//   const TServerOutcome outcome = ServerCall(call);
+//   if (!outcome.Ok()) ... outcome.Failure, outcome.Status, ServerFailureText(outcome)
+//
+// Later users (the register's mirror, web horses, backups, the shell) call the same
+// routine; nothing above the HTTP layer talks to a server by another road.
+
+#include "LynvaleHttp.h"
+#include "uServerBase.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// Whether a call asks the online state and whether its failure switches the program offline.
+enum class TServerOnlineRule {
+    AskAndSwitchOffline, // nothing is sent while offline; no answer switches the program offline
+    AskOnly,             // nothing is sent while offline; failures leave the online state alone
+    Ignore,              // plain downloads: sent whatever the online state, which stays as it is
+};
+
+enum class TServerFailure {
+    None,
+    Offline,      // nothing was sent: the program works offline
+    TimedOut,     // a time-out ran out (status -1)
+    Refused,      // the connection was refused, dropped or the host unknown (status -1)
+    LocalFailure, // the request could not be made or its answer not stored (status -2)
+    BadStatus,    // the server answered with a status the call does not accept
+    Garbled,      // an accepted status whose body the call's reader refused
+};
+
+struct TServerCall {
+    QByteArray Method = "GET";
+    QString Url;
+    QByteArray Body;                   // sent with POST and PUT
+    QString ContentType;
+    QList<QPair<QByteArray, QByteArray>> Headers;
+    QList<THttpFormPart> FormParts;    // when not empty: a multipart/form-data POST of these
+    THttpTimeouts Timeouts = DefaultHttpTimeouts();
+    QIODevice* Destination = nullptr;  // the body goes here instead of into the outcome
+    TServerOnlineRule Online = TServerOnlineRule::AskOnly;
+    // Statuses that count as success; empty: every answer (any status) is a success.
+    QList<int> Accepted = {200};
+    // Reads an accepted answer's body; false makes the outcome Garbled. Not called for
+    // other statuses nor when the body went to a destination.
+    std::function<bool(const QByteArray& body)> ReadsAnswer;
+};
+
+struct TServerOutcome {
+    TServerFailure Failure = TServerFailure::None;
+    int Status = 0;           // HTTP status; -1 time-out or network error; -2 local failure; 0 nothing sent
+    QByteArray Body;
+    QByteArray ContentType;
+    QString ErrorMessage;     // why no answer came, or why the answer was refused
+    bool DestinationFailed = false; // LocalFailure because the destination could not be written
+
+    bool Ok() const { return Failure == TServerFailure::None; }
+    bool Answered() const { return Status >= 100; }
+    QString BodyText() const { return QString::fromUtf8(Body); }
+    // The outcome in the HTTP layer's terms (for code that keeps the last response).
+    THttpResult AsHttpResult() const;
+};
+
+// Makes one call under its online rule; never throws.
+TServerOutcome ServerCall(const TServerCall& call);
+
+// ServerCall with up to MaxAttempts attempts: ends at once on success, on an answer of
+// 4xx (or any other status below 500 that is not accepted), on Garbled and on Offline;
+// a 5xx answer or no answer calls OnRetry (when given) with the attempt and the
+// maximum, waits attempt x 1 s (HttpWait) and tries again. The outcome is the last
+// attempt's. Under AskAndSwitchOffline an attempt without answer leaves the program
+// offline, so the next attempt answers Offline at once.
+TServerOutcome ServerCallWithRetry(const TServerCall& call, int maxAttempts,
+                                   const TServerRetryCallback& onRetry = nullptr);
+
+// The record of an operation on an object for ServerResultMessage.
+TServerOperationResult ServerOperationResult(TServerOperation op, const TServerOutcome& outcome);
+
+// What went wrong, for a message: the offline text, the error of a failed exchange, the
+// status line ("Status = 500 Internal Server Error") or the reader's complaint. Empty on success.
+QString ServerFailureText(const TServerOutcome& outcome);
+
+// The name of a failure kind ("time-out", "bad status" ...) for logs and test traces.
+QString ServerFailureName(TServerFailure failure);
