@@ -1,6 +1,7 @@
 #pragma once
 // A desktop that answers default-handler queries and desktop-entry look-ups from tables
-// and records what it was asked to open, so mail tests run without a desktop.
+// and records what it was asked to open, so tests run without a desktop. Installs itself
+// while it lives and puts back the desktop installed before.
 
 #include "uDesktopServices.h"
 
@@ -10,8 +11,8 @@
 
 class TRecordingDesktop : public IDesktopServices {
 public:
-    TRecordingDesktop() { SetDesktopServices(this); }
-    ~TRecordingDesktop() override { SetDesktopServices(nullptr); }
+    TRecordingDesktop() : FPrevious(SetDesktopServices(this)) {}
+    ~TRecordingDesktop() override { SetDesktopServices(FPrevious); }
     TRecordingDesktop(const TRecordingDesktop&) = delete;
     TRecordingDesktop& operator=(const TRecordingDesktop&) = delete;
 
@@ -44,4 +45,7 @@ public:
     QStringList Queries;
     QList<QUrl> Opened;
     bool OpenSucceeds = true;
+
+private:
+    IDesktopServices* FPrevious;
 };

@@ -1,7 +1,8 @@
 #pragma once
-// A fake of the feed windows: each window is a plain QObject that records the list it
-// was made for; every call is recorded. CloseWindow acts as a closing window does:
-// tells the list and deletes the window. Registers itself while it lives.
+// A fake of the feed windows as the feed list model sees them: every call is recorded
+// with its list; each show makes a plain QObject for a window (a feed list window is
+// made once per list and shown again after), unless OpenNothing is set. Registers
+// itself while it lives and puts back what was registered before.
 
 #include "IFeedListWindows.h"
 #include "uFeedList.h"
@@ -11,84 +12,54 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
+
 class TRecordingFeedListWindows : public IFeedListWindows {
 public:
     enum TKind { FeedListInfoWindow, CalculatorWindow };
 
     struct TWindow {
-        QPointer<QObject> Window;
+        std::shared_ptr<QObject> Window;
         TKind Kind;
         TFeedList* List;
-        QString Caption;
-        int Left = -1;
-        int Top = -1;
-        int RaiseCount = 0;
+        int ShowCount = 1;
         bool ToldListDestroyed = false;
     };
 
-    TRecordingFeedListWindows() { SetFeedListWindows(this); }
-    ~TRecordingFeedListWindows() override
-    {
-        SetFeedListWindows(nullptr);
-        for (TWindow& w : Windows)
-            delete w.Window.data();
-    }
+    TRecordingFeedListWindows() : FPrevious(SetFeedListWindows(this)) {}
+    ~TRecordingFeedListWindows() override { SetFeedListWindows(FPrevious); }
+    TRecordingFeedListWindows(const TRecordingFeedListWindows&) = delete;
+    TRecordingFeedListWindows& operator=(const TRecordingFeedListWindows&) = delete;
 
-    QObject* CreateFeedListInfo(TFeedList* List) override { return Make(FeedListInfoWindow, List); }
-    QObject* CreateFeedCalculator(TFeedList* List) override { return Make(CalculatorWindow, List); }
-    void BringToFront(QObject* Window) override
+    QObject* ShowFeedListInfo(TFeedList* List) override
     {
-        Calls << QStringLiteral("BringToFront");
-        if (TWindow* w = Find(Window))
-            ++w->RaiseCount;
+        Calls << QStringLiteral("ShowFeedListInfo");
+        if (OpenNothing)
+            return nullptr;
+        for (TWindow& w : Windows)
+            if (w.Kind == FeedListInfoWindow && w.List == List) {
+                ++w.ShowCount;
+                return w.Window.get();
+            }
+        return Make(FeedListInfoWindow, List);
     }
-    void PlaceWindow(QObject* Window, int Left, int Top) override
+    QObject* ShowFeedCalculator(TFeedList* List) override
     {
-        Calls << QStringLiteral("PlaceWindow");
-        if (TWindow* w = Find(Window)) {
-            w->Left = Left;
-            w->Top = Top;
-        }
+        Calls << QStringLiteral("ShowFeedCalculator");
+        return OpenNothing ? nullptr : Make(CalculatorWindow, List);
     }
-    void SetWindowCaption(QObject* Window, const QString& Caption) override
-    {
-        Calls << QStringLiteral("SetWindowCaption");
-        if (TWindow* w = Find(Window))
-            w->Caption = Caption;
-    }
-    void ListDestroyed(QObject* Window, TFeedList* List) override
+    QObject* FeedListInfoOf(const TFeedList* List) const override { return Newest(FeedListInfoWindow, List); }
+    QObject* FeedCalculatorOf(const TFeedList* List) const override { return Newest(CalculatorWindow, List); }
+    void ListDestroyed(TFeedList* List) override
     {
         Calls << QStringLiteral("ListDestroyed");
-        if (TWindow* w = Find(Window)) {
-            if (w->List == List)
-                w->ToldListDestroyed = true;
-            w->List = nullptr;
-            delete w->Window.data();
-        }
-    }
-
-    // Closes Window as the real windows do: the list is told, the window is freed.
-    void CloseWindow(QObject* Window)
-    {
-        TWindow* w = Find(Window);
-        if (!w)
-            return;
-        if (w->List) {
-            if (w->Kind == FeedListInfoWindow)
-                w->List->FeedListInfoClosed(Window);
-            else
-                w->List->FeedCalculatorClosed(Window);
-        }
-        delete w->Window.data();
-    }
-
-    TWindow* Find(const QObject* Window)
-    {
         for (TWindow& w : Windows)
-            if (w.Window && w.Window.data() == Window)
-                return &w;
-        return nullptr;
+            if (w.List == List) {
+                w.ToldListDestroyed = true;
+                w.List = nullptr;
+            }
     }
+
     int Created(TKind kind) const
     {
         int n = 0;
@@ -97,20 +68,27 @@ public:
         return n;
     }
 
+    bool OpenNothing = false;
     QList<TWindow> Windows;
     QStringList Calls;
 
 private:
     QObject* Make(TKind kind, TFeedList* List)
     {
-        Calls << (kind == FeedListInfoWindow ? QStringLiteral("CreateFeedListInfo")
-                                             : QStringLiteral("CreateFeedCalculator"));
-        auto* window = new QObject;
         TWindow w;
-        w.Window = window;
+        w.Window = std::make_shared<QObject>();
         w.Kind = kind;
         w.List = List;
         Windows.append(w);
-        return window;
+        return w.Window.get();
     }
+    QObject* Newest(TKind kind, const TFeedList* List) const
+    {
+        for (auto it = Windows.crbegin(); it != Windows.crend(); ++it)
+            if (it->Kind == kind && it->List == List)
+                return it->Window.get();
+        return nullptr;
+    }
+
+    IFeedListWindows* FPrevious;
 };

@@ -16,11 +16,14 @@ public:
     };
 
     explicit TRecordingNotifier(TDialogAnswer defaultAnswer = TDialogAnswer::Yes)
-        : FDefault(defaultAnswer)
+        : FDefault(defaultAnswer), FPrevious(InstalledUserNotifier())
     {
         SetUserNotifier(this);
     }
-    ~TRecordingNotifier() override { SetUserNotifier(nullptr); }
+    // Puts back the notifier that was installed before this one.
+    ~TRecordingNotifier() override { SetUserNotifier(FPrevious); }
+    TRecordingNotifier(const TRecordingNotifier&) = delete;
+    TRecordingNotifier& operator=(const TRecordingNotifier&) = delete;
 
     void ShowMessage(const QString& text) override { Messages << text; }
     TDialogAnswer Ask(TDialogKind kind, const QString& caption, const QString& text) override
@@ -35,4 +38,5 @@ public:
 
 private:
     TDialogAnswer FDefault;
+    IUserNotifier* FPrevious;
 };

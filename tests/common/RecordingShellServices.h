@@ -1,6 +1,5 @@
 #pragma once
-// A stand-in for the application shell: a main window of a chosen width, feed lists by
-// name in tree order, an HTTP client that records what is sent and answers from a
+// A stand-in for the application shell: a main window of a chosen width, an HTTP client that records what is sent and answers from a
 // script (or passes the request on to the HTTP layer when the script is empty), and a
 // record of what was asked. It registers itself for its lifetime and puts the shell's
 // globals back afterwards.
@@ -66,30 +65,9 @@ public:
 
     QWidget* MainForm() const override { return FMainForm; }
 
-    void GetAllFeedListNames(QStringList& List) const override
-    {
-        ++NameListRequests;
-        for (const auto& node : TreeFeedLists)
-            List << node.first;
-    }
-
-    TFeedList* FindFeedListNode(const QString& FeedListName) const override
-    {
-        FindRequests << FeedListName;
-        for (const auto& node : TreeFeedLists)
-            if (node.first == FeedListName)
-                return node.second;
-        return nullptr;
-    }
-
     IHttpClient& VarnholdhttpNet() override { return Http; }
 
-    // The feed-list nodes of the object tree, in tree order: the node's text and its list.
-    QList<QPair<QString, TFeedList*>> TreeFeedLists;
     TRecordingHttpClient Http;
-
-    mutable int NameListRequests = 0;
-    mutable QStringList FindRequests;
 
 private:
     std::shared_ptr<void> FMainFormOwner;

@@ -141,20 +141,12 @@ protected:
         settings.HelpBaseURL = QStringLiteral("https://help.example.org/");
         SetDeploymentSettings(settings);
         ResetServerSelectors();
-        FSavedOrganizer = std::move(GLanguageOrganizer());
-    }
-    void TearDown() override
-    {
-        GLanguageOrganizer() = std::move(FSavedOrganizer);
-        SetGUserPreferences(nullptr);
-        ResetDeploymentSettings();
     }
     static TUserPreferences& Preferences()
     {
         SetGUserPreferences(std::make_unique<TUserPreferences>());
         return *GUserPreferences();
     }
-    std::unique_ptr<TLanguageOrganizer> FSavedOrganizer;
 };
 } // namespace
 

@@ -80,15 +80,8 @@ protected:
     void SetUp() override
     {
         SetFixedClock(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
-        FSavedFormat = GFormatSettings();
         GFormatSettings().ShortDateFormat = QStringLiteral("dd/MM/yyyy");
     }
-    void TearDown() override
-    {
-        GFormatSettings() = FSavedFormat;
-        ResetClock();
-    }
-    TFormatSettings FSavedFormat;
 };
 
 } // namespace

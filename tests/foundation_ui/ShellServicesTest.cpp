@@ -14,10 +14,6 @@ TEST(ShellServices, StandAloneAnswersWithoutAShell)
     ResetShellServices();
     IShellServices& services = ShellServices();
     EXPECT_EQ(services.MainForm(), nullptr);
-    QStringList names{QStringLiteral("kept")};
-    services.GetAllFeedListNames(names);
-    EXPECT_EQ(names, QStringList{QStringLiteral("kept")});
-    EXPECT_EQ(services.FindFeedListNode(QStringLiteral("Hay")), nullptr);
     EXPECT_FALSE(StartedOnline());
     EXPECT_FALSE(VarnholdUpdateDone());
     EXPECT_TRUE(GGuarantyFeedListName().isEmpty());
@@ -25,27 +21,10 @@ TEST(ShellServices, StandAloneAnswersWithoutAShell)
 
 TEST(ShellServices, RegisteredShellAnswersUntilItGoes)
 {
-    // Stand-ins for the nutrition model's lists: only their addresses pass through.
-    alignas(8) char first[8];
-    alignas(8) char second[8];
-    auto* listA = reinterpret_cast<TFeedList*>(&first);
-    auto* listB = reinterpret_cast<TFeedList*>(&second);
     {
         TRecordingShellServices shell;
         QWidget* main = shell.MakeMainForm(1500);
-        shell.TreeFeedLists = {{QStringLiteral("Quick list"), listA},
-                               {QStringLiteral("Stable feeds"), listB},
-                               {QStringLiteral("Quick list"), listB}};
         EXPECT_EQ(ShellServices().MainForm(), main);
-
-        QStringList names;
-        ShellServices().GetAllFeedListNames(names);
-        EXPECT_EQ(names, (QStringList{QStringLiteral("Quick list"), QStringLiteral("Stable feeds"),
-                                      QStringLiteral("Quick list")}));
-        // The first node in tree order wins; letter case counts.
-        EXPECT_EQ(ShellServices().FindFeedListNode(QStringLiteral("Quick list")), listA);
-        EXPECT_EQ(ShellServices().FindFeedListNode(QStringLiteral("quick list")), nullptr);
-        EXPECT_EQ(shell.FindRequests, (QStringList{QStringLiteral("Quick list"), QStringLiteral("quick list")}));
         SetStartedOnline(true);
         SetVarnholdUpdateDone(true);
     }

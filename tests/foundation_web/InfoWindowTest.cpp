@@ -118,7 +118,6 @@ protected:
         settings.ResourceBaseURL = QStringLiteral("http://127.0.0.1:9/resources/");
         settings.HelpBaseURL = Site.Url(QStringLiteral("/help/"));
         SetDeploymentSettings(settings);
-        FSavedOrganizer = std::move(GLanguageOrganizer());
         GLanguageOrganizer() = std::make_unique<TLanguageOrganizer>();
         GLanguageOrganizer()->AddCountry(44);
         GLanguageOrganizer()->AddCountry(47);
@@ -126,11 +125,6 @@ protected:
         Shell.MakeMainForm(1500);
         SetStartedOnline(true);
         SetOnlineHelpAvailable(true);
-    }
-    void TearDown() override
-    {
-        GLanguageOrganizer() = std::move(FSavedOrganizer);
-        ResetDeploymentSettings();
     }
     QString Page(const char* language, const char* path) const
     {
@@ -140,7 +134,6 @@ protected:
     TTinyPageServer Site;
     TRecordingShellServices Shell;
     TRecordingNotifier Notifier;
-    std::unique_ptr<TLanguageOrganizer> FSavedOrganizer;
 };
 } // namespace
 

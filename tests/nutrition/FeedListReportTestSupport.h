@@ -1,7 +1,7 @@
 #pragma once
 // The world of the feed list order, text and report tests: that of the feed reports
-// plus a working feed collection whose feeds the tests add. The program's collection is
-// put back at the end of the test.
+// plus a working feed collection whose feeds the tests add (the program state's reset
+// takes it away after the test).
 
 #include "FeedCollObj.h"
 #include "FeedReportTestSupport.h"
@@ -13,12 +13,8 @@ protected:
     void SetUp() override
     {
         FeedReportTest::SetUp();
-        InstallCollection();
-    }
-    void TearDown() override
-    {
-        RemoveCollection();
-        FeedReportTest::TearDown();
+        GFeedCollection() = std::make_shared<TFeedCollection>();
+        GOfflineFeedCollection() = GFeedCollection();
     }
 
     // A feed of the working collection, with its properties.
@@ -36,21 +32,4 @@ protected:
         list.Add(id, std::make_unique<TFeedInfo>(kilo, price));
         return *list.GetInfo(id);
     }
-
-private:
-    void InstallCollection()
-    {
-        FSavedCollection = GFeedCollection();
-        FSavedOffline = GOfflineFeedCollection();
-        GFeedCollection() = std::make_shared<TFeedCollection>();
-        GOfflineFeedCollection() = GFeedCollection();
-    }
-    void RemoveCollection()
-    {
-        GFeedCollection() = FSavedCollection;
-        GOfflineFeedCollection() = FSavedOffline;
-    }
-
-    std::shared_ptr<TFeedCollection> FSavedCollection;
-    std::shared_ptr<TFeedCollection> FSavedOffline;
 };

@@ -373,39 +373,29 @@ TEST(FeedListTest, ReadingTheListElement)
 
 // ---- windows -------------------------------------------------------------------------
 
-TEST(FeedListWindowsTest, FeedListWindowIsReused)
+TEST(FeedListWindowsTest, ShowingTheWindowKeepsAnUndoCopy)
 {
     TTempDataRoot root;
     TRecordingFeedListWindows windows;
     TFeedList list(QStringLiteral("Stable A"));
     list.Add(3, Info(1.0, 2.0));
     list.ShowfrmFeedListInfo();
-    ASSERT_NE(list.FeedListInfo(), nullptr);
+    ASSERT_NE(windows.FeedListInfoOf(&list), nullptr);
     // The window's undo copy is saved as the list stood when it opened.
     TFeedList mirror;
     LoadFeedListFromFile(mirror, MirrorFileName(list));
     EXPECT_DOUBLE_EQ(mirror.GetKilo(3), 1.0);
     EXPECT_EQ(list.StartChecksum, list.CheckSumNow());
-    QObject* first = list.FeedListInfo();
-    auto* w = windows.Find(first);
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->List, &list);
-    EXPECT_EQ(w->Caption, "Stable A");
-    EXPECT_EQ(w->Left, 0);
-    EXPECT_EQ(w->Top, 0);
 
+    // Shown again: the copy and the start check sum follow the list as it stands.
     list.GetInfo(3)->SetKilo(4.0);
     list.ShowfrmFeedListInfo();
-    EXPECT_EQ(list.FeedListInfo(), first);
+    EXPECT_EQ(windows.Calls, (QStringList{"ShowFeedListInfo", "ShowFeedListInfo"}));
     EXPECT_EQ(windows.Created(TRecordingFeedListWindows::FeedListInfoWindow), 1);
-    EXPECT_EQ(windows.Find(first)->RaiseCount, 1);
     EXPECT_EQ(list.StartChecksum, list.CheckSumNow());
-
-    windows.CloseWindow(first);
-    EXPECT_EQ(list.FeedListInfo(), nullptr);
-    list.ShowfrmFeedListInfo();
-    EXPECT_NE(list.FeedListInfo(), nullptr);
-    EXPECT_EQ(windows.Created(TRecordingFeedListWindows::FeedListInfoWindow), 2);
+    TFeedList mirror2;
+    LoadFeedListFromFile(mirror2, MirrorFileName(list));
+    EXPECT_DOUBLE_EQ(mirror2.GetKilo(3), 4.0);
 }
 
 TEST(FeedListWindowsTest, GuarantyListKeepsNoUndoCopy)
@@ -416,34 +406,36 @@ TEST(FeedListWindowsTest, GuarantyListKeepsNoUndoCopy)
     list.IsGuarantyFeedList = true;
     list.Add(3, Info(1.0, 2.0));
     list.ShowfrmFeedListInfo();
-    ASSERT_NE(list.FeedListInfo(), nullptr);
+    ASSERT_NE(windows.FeedListInfoOf(&list), nullptr);
     EXPECT_FALSE(QFileInfo::exists(MirrorFileName(list)));
 }
 
-TEST(FeedListWindowsTest, ClosingAnotherWindowKeepsTheReference)
+TEST(FeedListWindowsTest, NoUndoCopyWhenNoWindowOpens)
 {
+    TTempDataRoot root;
     TRecordingFeedListWindows windows;
-    TFeedList list;
+    windows.OpenNothing = true;
+    TFeedList list(QStringLiteral("Stable A"));
+    list.Add(3, Info(1.0, 2.0));
     list.ShowfrmFeedListInfo();
-    QObject other;
-    list.FeedListInfoClosed(&other);
-    list.FeedListInfoClosed(nullptr);
-    EXPECT_NE(list.FeedListInfo(), nullptr);
-    // A window deleted without telling the list still clears the reference.
-    delete windows.Windows[0].Window.data();
-    EXPECT_EQ(list.FeedListInfo(), nullptr);
+    EXPECT_EQ(windows.Calls, QStringList{"ShowFeedListInfo"});
+    EXPECT_FALSE(QFileInfo::exists(MirrorFileName(list)));
+    EXPECT_EQ(list.StartChecksum, list.CheckSumNow());
 }
 
-TEST(FeedListWindowsTest, FreeingTheListLetsItsWindowsGo)
+TEST(FeedListWindowsTest, FreeingTheListTellsTheWindows)
 {
     TRecordingFeedListWindows windows;
     auto list = std::make_unique<TFeedList>(QStringLiteral("R"));
+    TFeedList other(QStringLiteral("S"));
     list->ShowfrmFeedListInfo();
-    QPointer<QObject> window = list->FeedListInfo();
+    other.ShowfrmFeedListInfo();
     list.reset();
+    EXPECT_EQ(windows.Calls.count(QStringLiteral("ListDestroyed")), 1);
     EXPECT_TRUE(windows.Windows[0].ToldListDestroyed);
     EXPECT_EQ(windows.Windows[0].List, nullptr);
-    EXPECT_TRUE(window.isNull());
+    EXPECT_FALSE(windows.Windows[1].ToldListDestroyed);
+    EXPECT_EQ(windows.FeedListInfoOf(&other), windows.Windows[1].Window.get());
 }
 
 TEST(FeedListWindowsTest, WithoutRegisteredWindowsNothingOpens)
@@ -452,7 +444,8 @@ TEST(FeedListWindowsTest, WithoutRegisteredWindowsNothingOpens)
     TFeedList list;
     list.Add(1, Info(1.0, 1.0));
     list.ShowfrmFeedListInfo();
-    EXPECT_EQ(list.FeedListInfo(), nullptr);
+    EXPECT_EQ(FeedListWindows(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(MirrorFileName(list)));
     EXPECT_EQ(list.StartChecksum, list.CheckSumNow());
 }
 

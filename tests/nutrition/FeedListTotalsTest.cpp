@@ -617,34 +617,37 @@ TEST(FeedListCompletenessTest, CalculatorWindows)
     list->Add(101, Info(1.0));
     list->Add(999, Info(1.0));
     list->ShowfrmFeedCalculator();
-    QObject* first = list->FeedCalculator();
+    QObject* first = windows.FeedCalculatorOf(list.get());
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(windows.Find(first)->Caption, "Mix");
     EXPECT_EQ(list->FeedIDs(), QList<int>{101});
     ASSERT_EQ(notifier.Messages.size(), 1);
     EXPECT_TRUE(notifier.Messages[0].startsWith("Mix\r\n1 " + TranslateText("FeedsTxt")));
     EXPECT_TRUE(notifier.Messages[0].contains("\r\n999\r\n"));
     EXPECT_TRUE(notifier.Messages[0].endsWith("Feed ID(s) were removed. Feed(s) may be missing"));
 
+    // Every call opens a new calculator; nothing is missing the second time.
     list->ShowfrmFeedCalculator();
-    QObject* second = list->FeedCalculator();
-    EXPECT_NE(second, first);
+    EXPECT_NE(windows.FeedCalculatorOf(list.get()), first);
     EXPECT_EQ(windows.Created(TRecordingFeedListWindows::CalculatorWindow), 2);
     EXPECT_EQ(notifier.Messages.size(), 1);
     EXPECT_EQ(list->StartChecksum, list->CheckSumNow());
 
-    windows.CloseWindow(first); // an older calculator: the newest stays referenced
-    EXPECT_EQ(list->FeedCalculator(), second);
-    windows.CloseWindow(second);
-    EXPECT_EQ(list->FeedCalculator(), nullptr);
+    list.reset(); // the windows are told the list is gone
+    EXPECT_EQ(windows.Calls, (QStringList{"ShowFeedCalculator", "ShowFeedCalculator", "ListDestroyed"}));
+    EXPECT_TRUE(windows.Windows[0].ToldListDestroyed);
+    EXPECT_TRUE(windows.Windows[1].ToldListDestroyed);
+}
 
-    list->ShowfrmFeedCalculator();
-    list->ShowfrmFeedCalculator();
-    list.reset(); // both open calculators let go of the list
-    int told = 0;
-    for (const auto& w : windows.Windows)
-        told += w.ToldListDestroyed ? 1 : 0;
-    EXPECT_EQ(told, 2);
+TEST(FeedListCompletenessTest, CalculatorWithoutWindowsStillRemovesMissingFeeds)
+{
+    TSampleCollection sample;
+    TRecordingNotifier notifier;
+    TFeedList list(QStringLiteral("Mix"));
+    list.Add(101, Info(1.0));
+    list.Add(999, Info(1.0));
+    list.ShowfrmFeedCalculator();
+    EXPECT_EQ(list.FeedIDs(), QList<int>{101});
+    EXPECT_EQ(notifier.Messages.size(), 1);
 }
 
 TEST(FeedListCompletenessTest, CalculatorWithAnEmptyCatalogueRemovesNothing)

@@ -56,34 +56,21 @@ class FeedReportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FSavedLanguages = std::move(GLanguageOrganizer());
+        // Every global set here goes back to its start with the program state after the
+        // test.
         GLanguageOrganizer() =
             LanguageOrganizerFromResourceFolder(QStringLiteral(LYNVALE_SERVER_DATA_DIR "/translations"));
         GLanguageOrganizer()->SetActiveCountry(44);
 
-        FSavedNutrients = std::move(GNutrientOrganizer());
         GNutrientOrganizer() = std::make_unique<TNutrientOrganizer>();
         GNutrientOrganizer()->LoadfromXMLFile(ReportFixture(QStringLiteral("NutrientOrganizer-reports.xml")));
         GNutrientOrganizer()->SetActiveParameters(44, QStringLiteral("AllNutrients"));
 
-        FSavedFormat = GFormatSettings();
         GFormatSettings().DecimalSeparator = u'.';
         GFormatSettings().ShortDateFormat = QStringLiteral("dd/MM/yyyy");
         SetFixedClock(QDateTime(QDate(2026, 3, 5), QTime(9, 30)));
-        ResetUserAccount();
         UserAccount().Country = 44;
-        GBrands().Clear();
         ClearProgramLog();
-    }
-
-    void TearDown() override
-    {
-        GBrands().Clear();
-        ResetUserAccount();
-        ResetClock();
-        GFormatSettings() = FSavedFormat;
-        GNutrientOrganizer() = std::move(FSavedNutrients);
-        GLanguageOrganizer() = std::move(FSavedLanguages);
     }
 
     static void AddBrand(int id, const QString& name, TFeedSource source = guaranty)
@@ -118,7 +105,4 @@ protected:
 private:
     // The program log and any other file land in a temporary data root.
     TTempDataRoot FDataRoot;
-    std::unique_ptr<TLanguageOrganizer> FSavedLanguages;
-    std::unique_ptr<TNutrientOrganizer> FSavedNutrients;
-    TFormatSettings FSavedFormat;
 };

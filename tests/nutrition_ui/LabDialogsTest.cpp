@@ -14,7 +14,7 @@
 
 #include "LabTestSupport.h"
 #include "RecordingNotifier.h"
-#include "RecordingShellServices.h"
+#include "RecordingFeedListLookup.h"
 #include "VCLRoutinesWidgets.h"
 
 #include <QApplication>
@@ -211,7 +211,7 @@ TEST(LabDialogs, AcceptDialogLetsTheUserPickAFeed)
 {
     TLabTranslationScope translations(44);
     TRecordingNotifier notifier;
-    TRecordingShellServices shell;
+    TRecordingFeedListLookup tree;
     TfrmAcceptXMLFeed dialog;
     dialog.EditFornavn = QStringLiteral("Meadow hay");
     dialog.EditForType = hay;
@@ -228,7 +228,7 @@ TEST(LabDialogs, AcceptDialogLetsTheUserPickAFeed)
         QTest::mouseClick(shown->btnUserselects, Qt::LeftButton);
     });
     EXPECT_EQ(dialog.exec(), mrCancel);
-    EXPECT_EQ(shell.NameListRequests, 1);
+    EXPECT_EQ(tree.NameListRequests, 1);
 }
 
 // ---- the template-feed picker over the main window's feed lists ----------------------------------
@@ -241,7 +241,6 @@ class LabTemplatePicker : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GBrands().Clear();
         GBrands().AddBrand(1044, std::make_unique<TBrand>(1044, QStringLiteral("GENERIC44")));
         GBrands().AddBrand(6, std::make_unique<TBrand>(6, QStringLiteral("MYFEED")));
         GFeedCollection() = std::make_shared<TFeedCollection>();
@@ -254,16 +253,10 @@ protected:
             FGuaranty.Add(id, std::make_unique<TFeedInfo>());
         for (int id : {103, 105})
             FOwn.Add(id, std::make_unique<TFeedInfo>());
-        FShell.TreeFeedLists = {{QStringLiteral("My feeds"), &FOwn},
+        FTree.TreeFeedLists = {{QStringLiteral("My feeds"), &FOwn},
                                 {QStringLiteral("UK Ireland Guaranty Feeds"), &FGuaranty}};
         SetGuarantyFeedListName(44);
     }
-    void TearDown() override
-    {
-        GFeedCollection().reset();
-        GBrands().Clear();
-    }
-
     void AddFeed(int id, const char* name, TFeedType type, int brand)
     {
         auto feed = std::make_shared<TFeed>();
@@ -288,7 +281,7 @@ protected:
 
     TLabTranslationScope FTranslations{44};
     TRecordingNotifier FNotifier;
-    TRecordingShellServices FShell;
+    TRecordingFeedListLookup FTree;
     TFeedList FGuaranty{QStringLiteral("UK Ireland Guaranty Feeds")};
     TFeedList FOwn{QStringLiteral("My feeds")};
 };
@@ -315,7 +308,7 @@ TEST_F(LabTemplatePicker, OpensOnTheGuarantyListAndShowsTheFeedClass)
 
     // Without the guaranty list the import's own list is shown; without either the first.
     SetGuarantyFeedListName(47);
-    FShell.TreeFeedLists.append({QStringLiteral("Third"), &FGuaranty});
+    FTree.TreeFeedLists.append({QStringLiteral("Third"), &FGuaranty});
     picker.FortypeXMLFeed = concentrate;
     WhenModal<TfrmSelectUserTemplate>([](TfrmSelectUserTemplate* shown) {
         EXPECT_EQ(shown->cbTemplateFeedLists->currentText(), QStringLiteral("My feeds"));

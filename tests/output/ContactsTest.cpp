@@ -17,9 +17,6 @@ namespace {
 
 class ContactsTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetContacts(); }
-    void TearDown() override { ResetContacts(); }
-
     TTempDataRoot FRoot;
     TRecordingNotifier FNotifier;
 };

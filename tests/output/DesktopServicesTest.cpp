@@ -1,5 +1,7 @@
-// The real desktop's entry look-up: the entry's name and whether its program exists.
+// The real desktop's entry look-up: the entry's name and whether its program exists;
+// opening a folder through the installed desktop.
 #include "uDesktopServices.h"
+#include "RecordingDesktop.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,6 +40,22 @@ TEST(DesktopServicesTest, FindsTheEntryAndItsProgram)
     EXPECT_FALSE(desktop.FindDesktopEntry(QStringLiteral("../lynvale-test-mail.desktop")).Found);
     QFile::remove(folder + QStringLiteral("/lynvale-test-mail.desktop"));
     QFile::remove(folder + QStringLiteral("/lynvale-test-gone.desktop"));
+}
+
+TEST(DesktopServicesTest, FolderOpensThroughTheInstalledDesktop)
+{
+    TRecordingDesktop outer;
+    outer.OpenSucceeds = false;
+    {
+        TRecordingDesktop desktop;
+        EXPECT_TRUE(OpenFolderInFileManager(QStringLiteral("/tmp/a folder/")));
+        ASSERT_EQ(desktop.Opened.size(), 1);
+        EXPECT_TRUE(desktop.Opened[0].isLocalFile());
+        EXPECT_EQ(desktop.Opened[0].toLocalFile(), QStringLiteral("/tmp/a folder/"));
+    }
+    // The desktop installed before comes back, and its refusal is the answer.
+    EXPECT_FALSE(OpenFolderInFileManager(QStringLiteral("/tmp")));
+    EXPECT_EQ(outer.Opened.size(), 1);
 }
 
 } // namespace

@@ -24,20 +24,6 @@ namespace {
 
 class EmailChannelTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ResetEmailChannel();
-        ResetContacts();
-        ResetUserAccount();
-    }
-    void TearDown() override
-    {
-        ResetEmailChannel();
-        ResetContacts();
-        ResetUserAccount();
-        ResetClock();
-    }
-
     TRecordingDesktop FDesktop;
     TRecordingNotifier FNotifier;
 };

@@ -22,17 +22,8 @@ namespace {
 
 class ContactsWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ResetContacts();
-        ResetEmailChannel();
-    }
-    void TearDown() override
-    {
-        ResetContactsWindow();
-        ResetContacts();
-        ResetEmailChannel();
-    }
+    // The window goes before the fakes it may use.
+    void TearDown() override { ResetContactsWindow(); }
 
     TContact* Add(const QString& name, const QString& email = QString())
     {

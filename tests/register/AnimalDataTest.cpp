@@ -18,11 +18,6 @@ QDomElement ParseElement(const QString& text)
 class AnimalDataTest : public ::testing::Test {
 protected:
     void SetUp() override { SetFixedClock(QDateTime(QDate(2024, 6, 15), QTime(10, 0))); }
-    void TearDown() override
-    {
-        ResetClock();
-        ResetFormatSettings();
-    }
 };
 } // namespace
 

@@ -42,9 +42,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(FRoot.IsValid());
-        ResetBreedCollections();
     }
-    void TearDown() override { ResetBreedCollections(); }
     TTempDataRoot FRoot;
     TRecordingNotifier FNotifier;
 };
@@ -178,8 +176,6 @@ protected:
     }
     void TearDown() override
     {
-        SetHttpTimeScale(1);
-        ResetShellServices();
         TStandInServerTest::TearDown();
     }
     TTempDataRoot FRoot;

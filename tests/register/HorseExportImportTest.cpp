@@ -33,9 +33,6 @@ protected:
     void SetUp() override
     {
         TreatmentWorldTest::SetUp();
-        ResetBreedCollections();
-        ResetFeedCollections();
-        FSavedOnline = ServerOnline();
         ASSERT_TRUE(FServer.Start()) << FServer.Error().toStdString();
         FServer.UseForClient();
         UserAccount().UserID = 1002;
@@ -43,9 +40,6 @@ protected:
     void TearDown() override
     {
         TDevServerProcess::RestoreClient();
-        SetServerOnline(FSavedOnline);
-        ResetFeedCollections();
-        ResetBreedCollections();
         TreatmentWorldTest::TearDown();
     }
 
@@ -67,7 +61,6 @@ protected:
     }
 
     TDevServerProcess FServer;
-    bool FSavedOnline = false;
 };
 
 TEST_F(HorseExportImportTest, UnknownUserFeedIsUploadedAndRenumbered)

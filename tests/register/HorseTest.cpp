@@ -22,14 +22,7 @@ protected:
     void SetUp() override
     {
         SetFixedClock(QDateTime(QDate(2024, 6, 15), QTime(12, 0)));
-        ResetBreedCollections();
         GUserRequirementSetup() = std::make_unique<T3UserRequirementSetup>();
-    }
-    void TearDown() override
-    {
-        GUserRequirementSetup().reset();
-        ResetBreedCollections();
-        ResetClock();
     }
     double Today() const { return DateToDelphiSerial(ClockToday()); }
     TRecordingNotifier FNotifier;

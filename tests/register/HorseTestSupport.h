@@ -19,7 +19,6 @@ protected:
     void SetUp() override
     {
         SetFixedClock(QDateTime(Today(), QTime(12, 0)));
-        ResetBreedCollections();
         const TBloodType types[] = {btWarmBlood, btColdBlood, btFullBlood};
         for (int id = 1; id <= 3; ++id) {
             auto breed = std::make_shared<TBreed>();
@@ -30,11 +29,6 @@ protected:
             breed->BloodType = types[id - 1];
             GStandardBreeds()->AddBreed(breed);
         }
-    }
-    void TearDown() override
-    {
-        ResetBreedCollections();
-        ResetClock();
     }
 
 public:

@@ -19,17 +19,6 @@ namespace {
 
 class HorseXMLTest : public TreatmentWorldTest {
 protected:
-    void SetUp() override
-    {
-        TreatmentWorldTest::SetUp();
-        ResetBreedCollections();
-    }
-    void TearDown() override
-    {
-        ResetBreedCollections();
-        TreatmentWorldTest::TearDown();
-    }
-
     static double Serial(const QDate& d) { return DateToDelphiSerial(d); }
 
     // A horse with every stored field set.

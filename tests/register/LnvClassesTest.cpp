@@ -15,19 +15,6 @@ namespace {
 
 class LnvClassesTest : public TreatmentWorldTest {
 protected:
-    void SetUp() override
-    {
-        TreatmentWorldTest::SetUp();
-        ResetBreedCollections();
-        ResetLnvClasses();
-    }
-    void TearDown() override
-    {
-        ResetLnvClasses();
-        ResetBreedCollections();
-        TreatmentWorldTest::TearDown();
-    }
-
     static void CloseAll(TLnvClasses& holder)
     {
         holder.CloseUserFeedListCollection();

@@ -43,29 +43,15 @@ class TreatmentWorldTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FSavedLanguages = std::move(GLanguageOrganizer());
+        // What is set here goes back to its start with the program state after the test.
         GLanguageOrganizer() =
             LanguageOrganizerFromResourceFolder(QStringLiteral(LYNVALE_SERVER_DATA_DIR "/translations"));
         GLanguageOrganizer()->SetActiveCountry(44);
-        FSavedFormat = GFormatSettings();
         GFormatSettings().DecimalSeparator = u'.';
         GFormatSettings().ShortDateFormat = QStringLiteral("dd/MM/yyyy");
         SetFixedClock(QDateTime(TreatmentToday(), QTime(10, 0)));
-        ResetUserAccount();
         UserAccount().Country = 44;
     }
 
-    void TearDown() override
-    {
-        ResetUserAccount();
-        ResetClock();
-        GFormatSettings() = FSavedFormat;
-        GLanguageOrganizer() = std::move(FSavedLanguages);
-    }
-
     TTempDataRoot FDataRoot;
-
-private:
-    std::unique_ptr<TLanguageOrganizer> FSavedLanguages;
-    TFormatSettings FSavedFormat;
 };

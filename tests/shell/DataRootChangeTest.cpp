@@ -131,7 +131,6 @@ protected:
     }
     void TearDown() override
     {
-        SetRootFileCopier({});
         EXPECT_TRUE(MainWindow.AutosaveEnabled);
         EXPECT_EQ(MainWindow.Calls.first(), QStringLiteral("AutosaveOff"));
         EXPECT_EQ(MainWindow.Calls.last(), QStringLiteral("AutosaveOn"));

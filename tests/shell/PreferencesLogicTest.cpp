@@ -67,8 +67,6 @@ TEST(DiagnosticsPathsTest, StorageTest)
 
 class ProxySettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override { UserProxyParams().reset(); }
-    void TearDown() override { UserProxyParams().reset(); }
     TTempDataRoot Data;
     TRecordingNotifier Notifier;
 };

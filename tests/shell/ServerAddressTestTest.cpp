@@ -16,17 +16,7 @@ protected:
     void SetUp() override
     {
         TStandInServerTest::SetUp();
-        ResetServerSelectors();
         SetStartedOnline(true);
-        FWasOnline = ServerOnline();
-        SetServerOnline(true);
-    }
-    void TearDown() override
-    {
-        ResetServerSelectors();
-        ResetShellServices();
-        SetServerOnline(FWasOnline);
-        TStandInServerTest::TearDown();
     }
     // The choice and the online state, which a test must never change.
     void ExpectChoiceUntouched()
@@ -37,7 +27,6 @@ protected:
         EXPECT_TRUE(ServerOnline());
     }
     TRecordingNotifier Notifier;
-    bool FWasOnline = false;
 };
 
 TEST_F(ServerAddressTestTest, AnyAnswerCountsAndTheSlashIsAdded)

@@ -4,7 +4,7 @@
 
 #include "PreferencesObj.h"
 #include "RecordingNotifier.h"
-#include "ShellDesktop.h"
+#include "RecordingDesktop.h"
 #include "ShotSupport.h"
 #include "TempDataRoot.h"
 #include "uProxyParams.h"
@@ -20,19 +20,13 @@
 
 class PreferencesDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    // The local folders the desktop was asked to open.
+    QStringList Opened() const
     {
-        UserProxyParams().reset();
-        SetOpenFolderHook([this](const QString& folder) {
-            Opened << folder;
-            return true;
-        });
-    }
-    void TearDown() override
-    {
-        ResetPreferencesDialog();
-        SetOpenFolderHook({});
-        UserProxyParams().reset();
+        QStringList folders;
+        for (const QUrl& url : Desktop.Opened)
+            folders << url.toLocalFile();
+        return folders;
     }
     // Selects row Row of the folder list.
     static void SelectRow(TDiagnosticsPage& page, int row)
@@ -42,7 +36,7 @@ protected:
     }
     TTempDataRoot Data;
     TRecordingNotifier Notifier;
-    QStringList Opened;
+    TRecordingDesktop Desktop;
 };
 
 TEST_F(PreferencesDialogTest, CommandsSelectPagesAndTheReturnPageWinsOnce)
@@ -92,13 +86,13 @@ TEST_F(PreferencesDialogTest, DiagnosticsListTestAndOpen)
     QTest::mouseClick(page.btnTestStorage, Qt::LeftButton);
     EXPECT_EQ(Notifier.Messages.last(), QStringLiteral("FolderTxt availableTxt\r\n") + TPreferences::TempFolder());
     QTest::mouseClick(page.btnOpenFolder, Qt::LeftButton);
-    EXPECT_EQ(Opened, QStringList{TPreferences::TempFolder()});
+    EXPECT_EQ(Opened(), QStringList{TPreferences::TempFolder()});
 
     SelectRow(page, 5);  // an empty row
     QTest::mouseClick(page.btnTestStorage, Qt::LeftButton);
     EXPECT_EQ(Notifier.Messages.last(), QStringLiteral("SelectTestPathTxt"));
     QTest::mouseClick(page.btnOpenFolder, Qt::LeftButton);
-    EXPECT_EQ(Opened.size(), 1);
+    EXPECT_EQ(Opened().size(), 1);
 
     // Leaving the page hides the list.
     frmPreferences().SetActivePage(TPrefsPage::Nutrients);

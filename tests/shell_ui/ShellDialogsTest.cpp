@@ -28,21 +28,11 @@ protected:
     void SetUp() override
     {
         TStandInServerTest::SetUp();
-        ResetServerSelectors();
-        FWasOnline = ServerOnline();
         SetProgramEndHook([this](int code) { EndCodes << code; });
-    }
-    void TearDown() override
-    {
-        SetProgramEndHook({});
-        ResetServerSelectors();
-        SetServerOnline(FWasOnline);
-        TStandInServerTest::TearDown();
     }
     TRecordingNotifier Notifier;
     TRecordingMainWindowServices MainWindow;
     QList<int> EndCodes;
-    bool FWasOnline = false;
 };
 
 TEST_F(ServersDialogTest, TestUseAndEnd)

@@ -22,14 +22,9 @@ class SplashWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetShellServices();  // offline: no download
+        // Offline (the start state): no download.
         SetProgramEndHook([this](int code) { EndCodes << code; });
         MainForm.resize(300, 200);
-    }
-    void TearDown() override
-    {
-        SetProgramEndHook({});
-        ResetShellServices();
     }
     TTempDataRoot Data;
     TRecordingNotifier Notifier;

@@ -32,12 +32,6 @@ namespace {
 class TStandAloneShellServices final : public IShellServices {
 public:
     QWidget* MainForm() const override { return nullptr; }
-    void GetAllFeedListNames(QStringList& List) const override { Q_UNUSED(List); }
-    TFeedList* FindFeedListNode(const QString& FeedListName) const override
-    {
-        Q_UNUSED(FeedListName);
-        return nullptr;
-    }
     IHttpClient& VarnholdhttpNet() override { return FClient; }
 
 private:

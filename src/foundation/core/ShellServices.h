@@ -1,12 +1,13 @@
 #pragma once
 // What the foundation and the nutrition model ask of the application shell: the main
-// window, the feed lists in its object tree and its HTTP client (IShellServices, which
+// window and its HTTP client (IShellServices, which
 // the shell implements and registers at start-up), and a few globals of the main
 // window that the shell sets and lower libraries read.
 //
 // No library below the shell includes a shell header: a call upward goes through this
-// interface. Without a registered shell, ShellServices() answers with no main window,
-// no feed lists and the plain HTTP layer.
+// interface (the feed lists of the object tree: IFeedListLookup in the nutrition model).
+// Without a registered shell, ShellServices() answers with no main window and the plain
+// HTTP layer.
 
 #include "LynvaleHttp.h"
 
@@ -14,8 +15,6 @@
 #include <QStringList>
 
 class QWidget;
-// A feed list of the nutrition model; only pointers to it pass through here.
-class TFeedList;
 
 // An HTTP client object: requests go through the program's one HTTP layer.
 class IHttpClient {
@@ -39,15 +38,6 @@ public:
 
     // The main window (the frame of the child windows); nullptr while there is none.
     virtual QWidget* MainForm() const = 0;
-
-    // Adds to List, in the order of the main window's object tree, the name of every
-    // feed list that a tree node carries (a list carried by several nodes once per
-    // node); adds nothing when the tree holds no feed list.
-    virtual void GetAllFeedListNames(QStringList& List) const = 0;
-
-    // The feed list of the first node, in tree order, whose text equals FeedListName
-    // (letter case counts) and which carries a feed list; nullptr when there is none.
-    virtual TFeedList* FindFeedListNode(const QString& FeedListName) const = 0;
 
     // The main window's HTTP client (owned by the shell): the help-page probe and the
     // global feed collection's downloads go through it. A failed exchange is a status

@@ -40,3 +40,5 @@ IUserNotifier& UserNotifier()
 }
 
 void SetUserNotifier(IUserNotifier* notifier) { Installed() = notifier; }
+
+IUserNotifier* InstalledUserNotifier() { return Installed(); }

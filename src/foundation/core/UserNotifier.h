@@ -23,3 +23,5 @@ public:
 IUserNotifier& UserNotifier();
 // Installs Notifier (not owned); nullptr restores the default.
 void SetUserNotifier(IUserNotifier* notifier);
+// The notifier installed by SetUserNotifier; null when the default answers.
+IUserNotifier* InstalledUserNotifier();

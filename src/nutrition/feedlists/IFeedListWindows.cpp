@@ -1,6 +1,8 @@
 #include "IFeedListWindows.h"
 #include "ProgramState.h"
 
+#include <utility>
+
 namespace {
 IFeedListWindows*& Registered()
 {
@@ -16,7 +18,7 @@ IFeedListWindows* FeedListWindows()
     return Registered();
 }
 
-void SetFeedListWindows(IFeedListWindows* Windows)
+IFeedListWindows* SetFeedListWindows(IFeedListWindows* Windows)
 {
-    Registered() = Windows;
+    return std::exchange(Registered(), Windows);
 }

@@ -1,11 +1,12 @@
 #pragma once
 // How a feed list opens its two windows, the feed list window and the feed-mix
-// calculator, which live in the feed windows library above this one. That library
-// implements the interface and registers it at start-up; tests register a fake.
+// calculator, which live in the feed windows library above this one. That side
+// implements the interface, keeps which windows are open over which list, and
+// registers itself at start-up; tests register a fake. The list keeps no window
+// pointers: it asks through here.
 //
-// A window is handed back as a QObject; the list keeps it in a QPointer, so a window
-// that is deleted clears the list's reference by itself. A window that closes also
-// tells its list (TFeedList::FeedListInfoClosed / FeedCalculatorClosed).
+// A window is handed back as a QObject, valid until control returns to the event loop
+// or the window side is asked again.
 
 #include <QString>
 
@@ -16,23 +17,24 @@ class IFeedListWindows {
 public:
     virtual ~IFeedListWindows() = default;
 
-    // A new feed list window over List, an MDI child of the main window, visible at
-    // once. The window works on List until it closes.
-    virtual QObject* CreateFeedListInfo(TFeedList* List) = 0;
-    // A new feed-mix calculator over List, an MDI child of the main window, visible at
-    // once.
-    virtual QObject* CreateFeedCalculator(TFeedList* List) = 0;
-    // Shows Window and brings it to the front.
-    virtual void BringToFront(QObject* Window) = 0;
-    // Moves Window to Left, Top within the main window.
-    virtual void PlaceWindow(QObject* Window, int Left, int Top) = 0;
-    virtual void SetWindowCaption(QObject* Window, const QString& Caption) = 0;
-    // List is being freed: Window must let go of it at once and close without asking
-    // (there is nothing left to save).
-    virtual void ListDestroyed(QObject* Window, TFeedList* List) = 0;
+    // Opens a feed list window over List (an MDI child of the main window) or, when one
+    // is open, shows it and brings it to the front; either way the window stands at the
+    // main window's top left with the list's name as caption. The window works on List
+    // until it closes. Answers the window; null when none could open.
+    virtual QObject* ShowFeedListInfo(TFeedList* List) = 0;
+    // Opens a new feed-mix calculator over List (every call), captioned with the list's
+    // name. Answers it; null when none could open.
+    virtual QObject* ShowFeedCalculator(TFeedList* List) = 0;
+    // List's open feed list window; null when none is open.
+    virtual QObject* FeedListInfoOf(const TFeedList* List) const = 0;
+    // The newest calculator opened over List while it is open; null otherwise.
+    virtual QObject* FeedCalculatorOf(const TFeedList* List) const = 0;
+    // List is being freed: its windows must let go of it at once and close without
+    // asking (there is nothing left to save).
+    virtual void ListDestroyed(TFeedList* List) = 0;
 };
 
 // The registered windows; null until start-up registers them (nothing opens then).
 IFeedListWindows* FeedListWindows();
-// Registers Windows (not owned); nullptr unregisters.
-void SetFeedListWindows(IFeedListWindows* Windows);
+// Registers Windows (not owned); nullptr unregisters. Answers the one registered before.
+IFeedListWindows* SetFeedListWindows(IFeedListWindows* Windows);

@@ -46,22 +46,8 @@ TFeedList::TFeedList(const QString& Name) : TFeedList()
 
 TFeedList::~TFeedList()
 {
-    DetachWindows();
-}
-
-void TFeedList::DetachWindows()
-{
-    IFeedListWindows* windows = FeedListWindows();
-    QList<QPointer<QObject>> open = FCalculators;
-    open.prepend(FFeedListInfo);
-    FFeedListInfo.clear();
-    FFeedCalculator.clear();
-    FCalculators.clear();
-    if (!windows)
-        return;
-    for (const QPointer<QObject>& window : open)
-        if (window)
-            windows->ListDestroyed(window.data(), this);
+    if (IFeedListWindows* windows = FeedListWindows())
+        windows->ListDestroyed(this);
 }
 
 void TFeedList::CreateCopyFeedList(TFeedList& OrgFeedList)
@@ -401,32 +387,11 @@ void TFeedList::ShowfrmFeedListInfo()
                  FeedListName);
         return;
     }
-    if (!FFeedListInfo)
-        FFeedListInfo = windows->CreateFeedListInfo(this);
-    else
-        windows->BringToFront(FFeedListInfo.data());
-    if (!FFeedListInfo)
+    if (!windows->ShowFeedListInfo(this))
         return;
     // The copy from which the window undoes unsaved changes.
     if (!IsGuarantyFeedList)
         SaveFeedListToFile(*this, MirrorFileName(*this));
-    windows->PlaceWindow(FFeedListInfo.data(), 0, 0);
-    windows->SetWindowCaption(FFeedListInfo.data(), FeedListName);
-}
-
-void TFeedList::FeedListInfoClosed(QObject* Window)
-{
-    if (Window && FFeedListInfo.data() == Window)
-        FFeedListInfo.clear();
-}
-
-void TFeedList::FeedCalculatorClosed(QObject* Window)
-{
-    if (!Window)
-        return;
-    FCalculators.removeIf([Window](const QPointer<QObject>& w) { return !w || w.data() == Window; });
-    if (FFeedCalculator.data() == Window)
-        FFeedCalculator.clear();
 }
 
 // ---- renumbering -------------------------------------------------------------------------

@@ -19,8 +19,6 @@
 #include <QDomNode>
 #include <QList>
 #include <QMap>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -182,18 +180,13 @@ public:
     int CheckSumNow() const;
     QString CheckSumsText() const;
 
-    // Windows.
-    // Opens the feed list window, or shows the open one and brings it to the front.
+    // Windows (through the registered feed windows, IFeedListWindows).
+    // Opens the feed list window, or shows the open one and brings it to the front, and
+    // saves the copy from which the window undoes unsaved changes.
     void ShowfrmFeedListInfo();
     // Opens a new feed-mix calculator (every call) and removes, with a message, the
     // entries whose feeds the working collection does not know.
     void ShowfrmFeedCalculator();
-    QObject* FeedListInfo() const { return FFeedListInfo.data(); }
-    QObject* FeedCalculator() const { return FFeedCalculator.data(); }
-    // A window tells its list that it closes; the reference is cleared when it refers
-    // to that window.
-    void FeedListInfoClosed(QObject* Window);
-    void FeedCalculatorClosed(QObject* Window);
 
     // Feed order: the known feeds of FeedType in locale order of their names (case
     // ignored), appended to IDList.
@@ -262,7 +255,6 @@ private:
     // Known feed types of the entries, or false.
     bool KnownFeedType(int FeedID, TFeedType& FeedType) const;
     void RemoveWhere(const std::function<bool(int, const TFeedInfo&)>& Condition);
-    void DetachWindows();
     // Whether the FeedList element of a stable list writes the entry: a known feed
     // that is the user's own, or a known feed whose entry is not empty.
     bool StableListWritesEntry(int FeedID, const TFeedInfo& Info) const;
@@ -272,8 +264,4 @@ private:
     QString FServerExtID;
     int FMissingFeedCount = 0;
     std::map<int, std::unique_ptr<TFeedInfo>> FFeedListFeedDict;
-    QPointer<QObject> FFeedListInfo;
-    QPointer<QObject> FFeedCalculator;
-    // Every calculator opened on the list and still open (the newest is FFeedCalculator).
-    QList<QPointer<QObject>> FCalculators;
 };

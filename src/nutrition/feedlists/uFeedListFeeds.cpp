@@ -308,18 +308,12 @@ bool TFeedList::StableListWritesEntry(int FeedID, const TFeedInfo& Info) const
 
 void TFeedList::ShowfrmFeedCalculator()
 {
-    IFeedListWindows* windows = FeedListWindows();
-    if (windows) {
-        FFeedCalculator = windows->CreateFeedCalculator(this);
-        if (FFeedCalculator)
-            FCalculators.append(FFeedCalculator);
-    } else {
+    if (IFeedListWindows* windows = FeedListWindows())
+        windows->ShowFeedCalculator(this);
+    else
         ErrorLog(QStringLiteral("ShowfrmFeedCalculator: no calculator window available for ") +
                  FeedListName);
-    }
     StartChecksum = CheckSumNow();
-    if (windows && FFeedCalculator)
-        windows->SetWindowCaption(FFeedCalculator.data(), FeedListName);
 
     QStringList missing;
     ReportFeedsNotInFeedCollection(missing);

@@ -467,8 +467,10 @@ QString TBrands::URLsFileName() { return TPreferences::TempFolder() + QStringLit
 
 TBrands& GBrands()
 {
-    static TBrands brands;
-    static const bool resetRegistered = RegisterProgramStateReset([] { brands.Clear(); });
+    // A reset gives a new catalogue, every member at its start value.
+    static std::unique_ptr<TBrands> brands = std::make_unique<TBrands>();
+    static const bool resetRegistered =
+        RegisterProgramStateReset([] { brands = std::make_unique<TBrands>(); });
     (void)resetRegistered;
-    return brands;
+    return *brands;
 }

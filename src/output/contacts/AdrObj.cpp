@@ -1,4 +1,5 @@
 #include "AdrObj.h"
+#include "ProgramState.h"
 
 #include "PreferencesObj.h"
 #include "SafeFiles.h"
@@ -307,12 +308,16 @@ QString TContacts::TestReport() const
 TContacts& Contacts()
 {
     static TContacts register_;
+    static const bool resetRegistered = RegisterProgramStateReset([] { register_.Clear(); });
+    (void)resetRegistered;
     return register_;
 }
 
 QStringList& ContactNameList()
 {
     static QStringList names;
+    static const bool resetRegistered = RegisterProgramStateReset([] { names.clear(); });
+    (void)resetRegistered;
     return names;
 }
 

@@ -1,4 +1,5 @@
 #include "EMailUI.h"
+#include "ProgramState.h"
 
 #include "AdrObj.h"
 #include "LynvaleClock.h"
@@ -33,12 +34,16 @@ QString TL(const char* key) { return TranslateTextLowerFirst(QString::fromLatin1
 quint8& ChannelValue()
 {
     static quint8 channel = 0;
+    static const bool resetRegistered = RegisterProgramStateReset([] { channel = 0; });
+    (void)resetRegistered;
     return channel;
 }
 
 TContactEditor& ContactEditor()
 {
     static TContactEditor editor;
+    static const bool resetRegistered = RegisterProgramStateReset([] { editor = {}; });
+    (void)resetRegistered;
     return editor;
 }
 
@@ -193,6 +198,8 @@ QString ProgramNotAvailableText(const QString& ProgramName)
 std::unique_ptr<QTemporaryDir>& DraftFolder()
 {
     static std::unique_ptr<QTemporaryDir> folder;
+    static const bool resetRegistered = RegisterProgramStateReset([] { folder.reset(); });
+    (void)resetRegistered;
     return folder;
 }
 

@@ -1,15 +1,20 @@
 #include "uDesktopServices.h"
+#include "ProgramState.h"
 
 #include <QDesktopServices>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <utility>
+
 namespace {
 
 IDesktopServices*& InstalledServices()
 {
     static IDesktopServices* services = nullptr;
+    static const bool resetRegistered = RegisterProgramStateReset([] { services = nullptr; });
+    (void)resetRegistered;
     return services;
 }
 
@@ -81,4 +86,12 @@ IDesktopServices& DesktopServices()
     return installed ? *installed : real;
 }
 
-void SetDesktopServices(IDesktopServices* Services) { InstalledServices() = Services; }
+IDesktopServices* SetDesktopServices(IDesktopServices* Services)
+{
+    return std::exchange(InstalledServices(), Services);
+}
+
+bool OpenFolderInFileManager(const QString& Folder)
+{
+    return DesktopServices().OpenUrl(QUrl::fromLocalFile(Folder));
+}

@@ -1,8 +1,8 @@
 #pragma once
-// What the mail code asks of the desktop: which program is the default handler of a MIME
-// type or URL scheme, what a desktop entry names and runs, and opening a file or address
-// with the desktop's program for it. The program uses the real desktop; tests install a
-// fake.
+// What the program asks of the desktop: which program is the default handler of a MIME
+// type or URL scheme, what a desktop entry names and runs, and opening a file, folder or
+// address with the desktop's program for it. The program uses the real desktop; tests
+// install a fake.
 
 #include <QString>
 #include <QStringList>
@@ -39,5 +39,10 @@ public:
 
 // The installed desktop (never null).
 IDesktopServices& DesktopServices();
-// Installs Services (not owned); nullptr restores the real desktop.
-void SetDesktopServices(IDesktopServices* Services);
+// Installs Services (not owned); nullptr restores the real desktop. Answers the one
+// installed before (null for the real desktop).
+IDesktopServices* SetDesktopServices(IDesktopServices* Services);
+
+// Opens Folder in the desktop's file manager (through the installed desktop); false
+// when the desktop refused.
+bool OpenFolderInFileManager(const QString& Folder);

@@ -1,4 +1,5 @@
 #include "uBreeds.h"
+#include "ProgramState.h"
 
 #include "ComRut.h"
 #include "Lynvale.Common.Classes.h"
@@ -354,12 +355,16 @@ QString TBreeds::ReportBreedCountryStatistics() const
 std::unique_ptr<TBreeds>& GStandardBreeds()
 {
     static std::unique_ptr<TBreeds> breeds = std::make_unique<TBreeds>();
+    static const bool resetRegistered = RegisterProgramStateReset([] { breeds = std::make_unique<TBreeds>(); });
+    (void)resetRegistered;
     return breeds;
 }
 
 std::unique_ptr<TBreeds>& GUserBreeds()
 {
     static std::unique_ptr<TBreeds> breeds = std::make_unique<TBreeds>();
+    static const bool resetRegistered = RegisterProgramStateReset([] { breeds = std::make_unique<TBreeds>(); });
+    (void)resetRegistered;
     return breeds;
 }
 

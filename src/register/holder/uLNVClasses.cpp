@@ -1,4 +1,5 @@
 #include "uLNVClasses.h"
+#include "ProgramState.h"
 
 #include "Lynvale.Common.Classes.h"
 #include "PreferencesObj.h"
@@ -143,6 +144,8 @@ bool TLnvClasses::CloseTreatments()
 std::unique_ptr<TLnvClasses>& GLnvClasses()
 {
     static std::unique_ptr<TLnvClasses> holder;
+    static const bool resetRegistered = RegisterProgramStateReset([] { holder.reset(); });
+    (void)resetRegistered;
     return holder;
 }
 

@@ -1,9 +1,12 @@
 #include "IHorseStableWindows.h"
+#include "ProgramState.h"
 
 namespace {
 IHorseStableWindows*& Registered()
 {
     static IHorseStableWindows* windows = nullptr;
+    static const bool resetRegistered = RegisterProgramStateReset([] { windows = nullptr; });
+    (void)resetRegistered;
     return windows;
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "IMainWindowServices.h"
+#include "ProgramState.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ public:
 IMainWindowServices*& Registered()
 {
     static IMainWindowServices* services = nullptr;
+    static const bool resetRegistered = RegisterProgramStateReset([] { services = nullptr; });
+    (void)resetRegistered;
     return services;
 }
 

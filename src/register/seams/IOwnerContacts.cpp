@@ -1,9 +1,12 @@
 #include "IOwnerContacts.h"
+#include "ProgramState.h"
 
 namespace {
 IOwnerContacts*& Registered()
 {
     static IOwnerContacts* contacts = nullptr;
+    static const bool resetRegistered = RegisterProgramStateReset([] { contacts = nullptr; });
+    (void)resetRegistered;
     return contacts;
 }
 } // namespace

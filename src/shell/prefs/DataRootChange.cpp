@@ -1,4 +1,5 @@
 #include "DataRootChange.h"
+#include "ProgramState.h"
 
 #include "IMainWindowServices.h"
 #include "PreferencesObj.h"
@@ -19,6 +20,8 @@ namespace {
 TRootFileCopier& Copier()
 {
     static TRootFileCopier copier;
+    static const bool resetRegistered = RegisterProgramStateReset([] { copier = {}; });
+    (void)resetRegistered;
     return copier;
 }
 

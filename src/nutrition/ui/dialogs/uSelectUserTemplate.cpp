@@ -3,6 +3,7 @@
 
 #include "Feed.h"
 #include "FeedCollObj.h"
+#include "IFeedListLookup.h"
 #include "ShellServices.h"
 #include "UserNotifier.h"
 #include "VCLRoutinesWidgets.h"
@@ -82,7 +83,7 @@ void TfrmSelectUserTemplate::showEvent(QShowEvent* event)
 {
     FeedClass = FeedClassOfFeedType(FortypeXMLFeed);
     QStringList names;
-    ShellServices().GetAllFeedListNames(names);
+    FeedListLookup().GetAllFeedListNames(names);
     {
         const QSignalBlocker blocker(cbTemplateFeedLists);
         cbTemplateFeedLists->clear();
@@ -102,7 +103,7 @@ void TfrmSelectUserTemplate::showEvent(QShowEvent* event)
 void TfrmSelectUserTemplate::FeedListChanged()
 {
     DisplayedFeedListPtr = cbTemplateFeedLists->currentIndex() >= 0
-                               ? ShellServices().FindFeedListNode(cbTemplateFeedLists->currentText())
+                               ? FeedListLookup().FindFeedListNode(cbTemplateFeedLists->currentText())
                                : nullptr;
     SelectedFeedNode = nullptr;
     if (DisplayedFeedListPtr)

@@ -1,4 +1,5 @@
 #include "pers_child.h"
+#include "ProgramState.h"
 
 #include "AdrObj.h"
 #include "EMailUI.h"
@@ -33,6 +34,8 @@ QString TL(const char* key) { return TranslateTextLowerFirst(QString::fromLatin1
 QPointer<TfrmPerson>& WindowSlot()
 {
     static QPointer<TfrmPerson> window;
+    static const bool resetRegistered = RegisterProgramStateReset([] { ResetContactsWindow(); });
+    (void)resetRegistered;
     return window;
 }
 

@@ -2,7 +2,7 @@
 
 #include "DiagnosticsPaths.h"
 #include "ProxySettingsPage.h"
-#include "ShellDesktop.h"
+#include "uDesktopServices.h"
 #include "UserNotifier.h"
 #include "uProxyParams.h"
 #include "uTranslationOrganizor.h"

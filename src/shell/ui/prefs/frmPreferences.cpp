@@ -1,4 +1,5 @@
 #include "frmPreferences.h"
+#include "ProgramState.h"
 
 #include "PrefsPages.h"
 #include "ProgramPrinter.h"
@@ -107,6 +108,8 @@ namespace {
 QPointer<TfrmPreferences>& Instance()
 {
     static QPointer<TfrmPreferences> instance;
+    static const bool resetRegistered = RegisterProgramStateReset([] { ResetPreferencesDialog(); });
+    (void)resetRegistered;
     return instance;
 }
 }

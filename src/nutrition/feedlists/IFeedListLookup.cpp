@@ -1,0 +1,40 @@
+#include "IFeedListLookup.h"
+#include "ProgramState.h"
+
+#include <utility>
+
+namespace {
+
+class TNoFeedListLookup final : public IFeedListLookup {
+public:
+    void GetAllFeedListNames(QStringList& List) const override { Q_UNUSED(List); }
+    TFeedList* FindFeedListNode(const QString& FeedListName) const override
+    {
+        Q_UNUSED(FeedListName);
+        return nullptr;
+    }
+};
+
+IFeedListLookup*& Registered()
+{
+    static IFeedListLookup* lookup = nullptr;
+    static const bool resetRegistered = RegisterProgramStateReset([] { lookup = nullptr; });
+    (void)resetRegistered;
+    return lookup;
+}
+
+} // namespace
+
+IFeedListLookup& FeedListLookup()
+{
+    static TNoFeedListLookup none;
+    IFeedListLookup* registered = Registered();
+    return registered ? *registered : none;
+}
+
+IFeedListLookup* SetFeedListLookup(IFeedListLookup* Lookup)
+{
+    return std::exchange(Registered(), Lookup);
+}
+
+void ResetFeedListLookup() { Registered() = nullptr; }

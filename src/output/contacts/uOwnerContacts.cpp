@@ -1,0 +1,32 @@
+#include "uOwnerContacts.h"
+
+#include "AdrObj.h"
+#include "EMailUI.h"
+
+bool TRegisterOwnerContacts::GetContactForMail(const QString& OwnerName, TOwnerContact& Contact)
+{
+    const TContact* contact = ::GetContactForMail(OwnerName);
+    if (!contact)
+        return false;
+    Contact = {contact->Name, contact->Email};
+    return true;
+}
+
+void TRegisterOwnerContacts::StoreOwnerEmail(const QString& OwnerName, const QString& Email)
+{
+    const QString owner = OwnerName.trimmed();
+    if (owner.isEmpty())
+        return;
+    TContacts& contacts = Contacts();
+    TContact* contact = contacts.FindContactByNamePublic(owner);
+    if (!contact)
+        contact = contacts.Add(owner);
+    contact->Email = Email.trimmed();
+    contacts.SaveToXMLFile();
+}
+
+void InstallOwnerContacts()
+{
+    static TRegisterOwnerContacts contacts;
+    SetOwnerContacts(&contacts);
+}
