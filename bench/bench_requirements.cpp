@@ -19,11 +19,17 @@
 #include "uRequirementSystems.h"
 #include "uUserRequirementSetup.h"
 
+#include <QFileInfo>
+
 #include <benchmark/benchmark.h>
 
 namespace {
 
-const QString General = QStringLiteral(LYNVALE_BENCH_SERVER_DATA_DIR "/resources/general/");
+// The stand-in server's sample files beside the sources.
+QString General()
+{
+    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../server/data/resources/general/");
+}
 
 void InstallRation(THorse& Horse)
 {
@@ -59,17 +65,17 @@ void BM_RequirementsAndFlags(benchmark::State& state)
     GStandardBreeds()->AddBreed(breed);
 
     GRequirementSystem() = std::make_unique<T3RequirementSystem>();
-    GRequirementSystem()->LoadFromXMLFile(General + QStringLiteral("LynvaleT3Requirements.xml"));
+    GRequirementSystem()->LoadFromXMLFile(General() + QStringLiteral("LynvaleT3Requirements.xml"));
     GUserRequirementSetup() = CreateUserRequirementSetup(44);
     GUserRequirementSetup()->SetRequirementType(type);
     GRequirementComplianceSystem() = std::make_unique<T3RequirementComplianceSystem>();
-    GRequirementComplianceSystem()->LoadFromXMLFile(General + QStringLiteral("RequirementCompliances.xml"));
+    GRequirementComplianceSystem()->LoadFromXMLFile(General() + QStringLiteral("RequirementCompliances.xml"));
     GRequirementComplianceSystem()->SetActiveComplianceSet(rcSafety);
     SetGUserPreferences(std::make_unique<TUserPreferences>());
     GUserPreferences()->SetRequirementCompliance(rcSafety);
 
     TNutrientOrganizer organizer;
-    organizer.LoadfromXMLFile(General + QStringLiteral("NutrientOrganizer.xml"));
+    organizer.LoadfromXMLFile(General() + QStringLiteral("NutrientOrganizer.xml"));
     QStringList nutrients;
     organizer.GetAllNutrientsSequence(nutrients);
 

@@ -4,6 +4,7 @@
 
 #include "NutrientOrganizer.h"
 #include "RecordingNotifier.h"
+#include "uTranslationOrganizor.h"
 
 #include <cmath>
 #include <functional>
@@ -51,10 +52,6 @@ TEST_F(HorseRequirementsTest, DispatchTable)
         h->Data.UserDefWorkFactor = 0.25;
         return h;
     };
-    const auto foal = [](int days) { return [=] { return Young(days, 150); }; };
-    // NORDIC protein of a young horse: its energy in MJ ME times g(n).
-    const double protein3 = ToMJME(Young(3 * 30 + 10, 150)->NordicEnergyRequirement()) * 13.3;
-    const double protein5 = ToMJME(Young(5 * 30 + 10, 150)->NordicEnergyRequirement()) * 10.7;
     const TCase cases[] = {
         {"starch nrc", rtnrc2007, rcStrict, mare, "Starch", 0},
         {"sugar nrc", rtnrc2007, rcStrict, mare, "Sugar", 0},
@@ -73,25 +70,38 @@ TEST_F(HorseRequirementsTest, DispatchTable)
         {"nrc lysine", rtnrc2007, rcStrict, mare, "Lysine", 630 * 0.041},
         {"nrc metcys", rtnrc2007, rcStrict, mare, "MetCys", 630 * 0.03},
         {"nrc threonine", rtnrc2007, rcStrict, mare, "Threonine", 630 * 0.051},
-        {"nordic lysine 3 months", rtnordic, rcStrict, foal(3 * 30 + 10), "Lysine", protein3 * 0.06},
-        {"nordic lysine 5 months", rtnordic, rcStrict, foal(5 * 30 + 10), "Lysine", protein5 * 0.054},
-        {"nordic metcys", rtnordic, rcStrict, foal(5 * 30 + 10), "MetCys", protein5 * 0.054 * 0.03 / 0.041},
-        {"nordic threonine", rtnordic, rcStrict, foal(5 * 30 + 10), "Threonine", protein5 * 0.054 * 0.051 / 0.041},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         UseRequirements(c.Type);
-        UseCompliance(c.Compliance, RegisterFixture("RequirementCompliances.xml"));
+        // The fixture file holds only a Safety set.
+        UseCompliance(c.Compliance, c.Compliance == rcSafety ? RegisterFixture("RequirementCompliances.xml") : QString());
         auto horse = c.Horse();
         EXPECT_NEAR(horse->GetRequirement(QString::fromLatin1(c.Nutrient)), c.Expected, 1e-9);
     }
+
+    // NORDIC young horses: lysine 6 % of protein up to 4 months, 5.4 % after; the other
+    // two amino acids follow lysine.
+    UseRequirements(rtnordic);
+    UseCompliance(rcStrict);
+    auto three = Young(80, 150);
+    auto five = Young(140, 150);
+    ASSERT_EQ(three->YoungHorseAgeInMonths(), 3);
+    ASSERT_EQ(five->YoungHorseAgeInMonths(), 5);
+    const double protein3 = three->GetRequirement(QStringLiteral("Protein"));
+    const double protein5 = five->GetRequirement(QStringLiteral("Protein"));
+    ASSERT_GT(protein3, 0);
+    EXPECT_NEAR(protein3, ToMJME(three->NordicEnergyRequirement()) * 13.3, 1e-9);
+    EXPECT_NEAR(three->GetRequirement(QStringLiteral("Lysine")), protein3 * 0.06, 1e-9);
+    EXPECT_NEAR(five->GetRequirement(QStringLiteral("Lysine")), protein5 * 0.054, 1e-9);
+    EXPECT_NEAR(five->GetRequirement(QStringLiteral("MetCys")), protein5 * 0.054 * 0.03 / 0.041, 1e-9);
+    EXPECT_NEAR(five->GetRequirement(QStringLiteral("Threonine")), protein5 * 0.054 * 0.051 / 0.041, 1e-9);
 }
 
 TEST_F(HorseRequirementsTest, BuiltInFormulas)
 {
     UseRequirements(rtnrc2007);
     const T3Requirement& nrc = *GRequirementSystem()->FindRequirement(rtnrc2007);
-    const T3Requirement& nordic = *GRequirementSystem()->FindRequirement(rtnordic);
 
     // Training: maintenance part plus work, whatever the training equation (bw*1000) says.
     auto training = Mare(acTraining);
@@ -124,12 +134,13 @@ TEST_F(HorseRequirementsTest, BuiltInFormulas)
     EXPECT_NEAR(lactating->NordicEnergyRequirement(), (1 + 0.1 + 1.07) * base / 1000, 1e-9);
 
     UseRequirements(rtnordic);
+    const T3Requirement& nordicNow = *GRequirementSystem()->FindRequirement(rtnordic);
     auto older = Young(741, 420);
     ASSERT_EQ(older->YoungHorseAgeInMonths(), 25);
-    EXPECT_NEAR(older->NordicProteinRequirement(nordic), 6.0 * ToMJME(older->NordicEnergyRequirement()), 1e-9);
+    EXPECT_NEAR(older->NordicProteinRequirement(nordicNow), 6.0 * ToMJME(older->NordicEnergyRequirement()), 1e-9);
     EXPECT_NEAR(older->GetRequirement(QStringLiteral("Protein")), 6.0 * ToMJME(older->NordicEnergyRequirement()), 1e-9);
     auto empty = MakeHorse(acMaintenance, seFemale, sbWarmBlood, 0);
-    EXPECT_EQ(empty->NordicProteinRequirement(nordic), 0.0);
+    EXPECT_EQ(empty->NordicProteinRequirement(nordicNow), 0.0);
 
     auto milk = Mare(acLactating, 600);
     milk->Data.PartusDate = Today().addDays(-200);
@@ -166,7 +177,9 @@ TEST_F(HorseRequirementsTest, WithoutSystemOrSelectedTypeEverythingIsZero)
     ASSERT_EQ(notifier.Messages.size(), 1);
     EXPECT_TRUE(notifier.Messages[0].contains(TranslateText(QStringLiteral("ContactLynvaleForHelpTxt"))));
 
-    UseRequirements(rtinra); // not in the catalogue
+    UseRequirements(rtinra);
+    GRequirementSystem() = std::make_unique<T3RequirementSystem>(); // without INRA
+    GRequirementSystem()->AddRequirement(rtnrc2007, std::make_unique<T3Requirement>(rtnrc2007));
     for (const char* nutrient : {"Energy", "Protein", "Calcium", "Lysine", "Biotin"})
         EXPECT_EQ(horse->GetRequirement(QString::fromLatin1(nutrient)), 0.0) << nutrient;
     EXPECT_EQ(notifier.Messages.size(), 1);

@@ -51,6 +51,8 @@ inline void UseCompliance(TRequirementCompliance Level, const QString& File = QS
 }
 
 // Rations of single feeds, each fed at 1 kg a day, in a working collection of their own.
+// The feeds come from country 1, whose energy expression (DE Mcal) is the NRC 2007 one,
+// so their energy is not converted under an NRC 2007 setup.
 class TRationFeeds {
 public:
     TRationFeeds() : FSaved(GFeedCollection())
@@ -70,7 +72,7 @@ public:
         feed->SetFeedName(QStringLiteral("Sample %1").arg(FNextID));
         feed->SetFeedType(Type);
         feed->SetDryMatter(88);
-        feed->SetOrigin(44);
+        feed->SetOrigin(1);
         feed->AddNutrient(Nutrient, std::make_unique<TNutrient>(Nutrient, Amount, nsAnalysed));
         GFeedCollection()->AddFeed(FNextID, feed);
         Horse.FeedList->Add(FNextID, std::make_unique<TFeedInfo>(1.0, 0.0));

@@ -3,6 +3,7 @@
 #include "uHorse.h"
 
 #include "ComRut.h"
+#include "Feed.h"
 #include "FormatSettings.h"
 #include "LynvaleClock.h"
 #include "NutrientOrganizer.h"
@@ -37,7 +38,7 @@ int DaysSinceBirth(const QDate& BirthDate)
 QString MonthsAndDays(const THorse& Horse)
 {
     return QString::number(Horse.YoungHorseAgeInMonths()) + QStringLiteral(". ") + T("MonthTxt") + QStringLiteral(", - ")
-           + FloatToFixedRightAligned(3, 0, DaysSinceBirth(Horse.Data.BirthDate)) + QLatin1Char(' ')
+           + FloatToFixedRightAligned(3, 0, double(DaysSinceBirth(Horse.Data.BirthDate))) + QLatin1Char(' ')
            + LowerFirst(T("DaysTxt"));
 }
 
@@ -224,6 +225,9 @@ void THorse::GetDynamicInformation(QStringList& sl)
 
     if (IsGrazing)
         sl << T("GrazingTxt") + QLatin1Char('=') + QString::number(Data.HoursOnPasture) + QLatin1Char(' ') + T("HoursTxt");
+
+    if (HasQuarantine())
+        sl << NameValue(T("QuarantineTxt"), DateToDMYSlash(TreatmentList.HorseOKToStartDate()));
 }
 
 void THorse::GetHorseDescriptions(QStringList& sl, bool UpdateCurrentInfo)
@@ -282,7 +286,7 @@ void THorse::GetHorseFeedingInfo(QStringList& sl)
     sl << QString();
     sl << T("EnergyAndProteinSupplyTxt") + QLatin1Char(':');
     const TNutrientOrganizer* organizer = GNutrientOrganizer().get();
-    for (const QString nutrient : {QStringLiteral("Energy"), QStringLiteral("Protein")}) {
+    for (const QString& nutrient : {QStringLiteral("Energy"), QStringLiteral("Protein")}) {
         const double requirement = GetRequirement(nutrient);
         if (!(requirement > 0)) {
             sl << QString();
