@@ -96,6 +96,11 @@ TEST_F(HorseRequirementsTest, DispatchTable)
     EXPECT_NEAR(five->GetRequirement(QStringLiteral("Lysine")), protein5 * 0.054, 1e-9);
     EXPECT_NEAR(five->GetRequirement(QStringLiteral("MetCys")), protein5 * 0.054 * 0.03 / 0.041, 1e-9);
     EXPECT_NEAR(five->GetRequirement(QStringLiteral("Threonine")), protein5 * 0.054 * 0.051 / 0.041, 1e-9);
+
+    // Every call makes the user's selected type the active one again.
+    GRequirementSystem()->SetActiveRequirement(GRequirementSystem()->FindRequirement(rtnrc2007));
+    five->GetRequirement(QStringLiteral("Starch"));
+    EXPECT_EQ(GRequirementSystem()->ActiveRequirement(), GRequirementSystem()->FindRequirement(rtnordic));
 }
 
 TEST_F(HorseRequirementsTest, BuiltInFormulas)
