@@ -15,6 +15,7 @@
 // The horse's XML element, requirement computation, treatments, reports and server
 // mirror are added in their own units beside these.
 
+#include "Countries.h"
 #include "HorseConst.h"
 #include "uHorseData.h"
 #include "uHorseUserInfo.h"
@@ -37,6 +38,9 @@ class TBreed;
 class TFeed;
 class TFeedList;
 class TStable;
+class T3EnergyObject;
+class T3ProteinObject;
+class T3Requirement;
 
 class TRationInfo {
 public:
@@ -240,6 +244,70 @@ public:
     // The verdict on the ration's Nutrient ("Starch", "Sugar", "Fibre") per kg body
     // weight; a ration without it, or a horse without weight, leaves both unchanged.
     void SetIntakeEvaluationText(const QString& Nutrient, QString& Text, QColor& TextColor);
+
+    // ---- requirements under the user's requirement system (uHorseRequirements.cpp),
+    // compliance flags (uHorseFlags.cpp) and information texts (uHorseTexts.cpp)
+    // The daily requirement of Nutrient (the same as GetT3Requirement).
+    double GetRequirement(const QString& Nutrient);
+    double GetT3Requirement(const QString& Nutrient);
+    // Intake minus requirement.
+    double GetBalance(const QString& Nutrient);
+    // Energy in the user's selected energy output (also left in that object).
+    double GetT3EnergyRequirement(const T3Requirement& Requirement);
+    // Protein in the type's own basis.
+    double GetT3ProteinRequirement(const T3Requirement& Requirement);
+    double GetT3AminoAcidRequirement(const T3Requirement& Requirement, const QString& Nutrient);
+    // The built-in formulas, in the type's default energy expression and protein basis.
+    void T3EnergyRequirement(const T3Requirement& Requirement, T3EnergyObject& EO);
+    void T3ProteinRequirement(const T3Requirement& Requirement, T3ProteinObject& PO);
+    double Nrc2007EnergyRequirement(const T3Requirement& Requirement);
+    double Nrc2007ProteinRequirement(const T3Requirement& Requirement);
+    double NordicEnergyRequirement();
+    double NordicProteinRequirement(const T3Requirement& Requirement);
+
+    // GfE 2014 (uHorseGfe2014.cpp): energy MJ ME, protein g DCP, minerals and vitamins in
+    // their nutrients' units; INRA and CBV (uHorseInraCbv.cpp): energy in feed units (NE),
+    // protein g DCP, for "Energy", "Protein" and "Lysine".
+    double Gfe2014Requirement(const QString& Nutrient);
+    // Maintenance variant B.
+    double Gfe2014EnergyRequirement();
+    // Maintenance variant A (the energy of T3EnergyRequirement).
+    double Gfe2014DispatchEnergyRequirement();
+    // Sets MetabolisableMaintenanceEnergy from the horse's maintenance copy.
+    double Gfe2014ProteinRequirement();
+    double Gfe2014AminoAcidRequirement(const QString& Nutrient);
+    double Gfe2014VitMinRequirements(const QString& Nutrient);
+    // The NRC 2007 equation's value; the active requirement is left as it was.
+    double Gfe2014NRCRequirementFallback(const QString& Nutrient);
+    double Gfe2014MilkNutrientRequirement(const QString& Nutrient) const;
+    double Gfe2014MilkProduction() const;
+    void Gfe2014YounghorseBWandGain(double& BW, double& Gain) const;
+    // Variant B energy of the horse's maintenance copy, without making the copy.
+    double Gfe2014MaintenanceCopyEnergy() const;
+    double INRAEnergyProteinLysineRequirement(const QString& Nutrient);
+    double DutchEnergyProteinLysineRequirement(const QString& Nutrient);
+
+    TFlag GetFlag(const QString& Nutrient);
+    bool GetFlagCobaltB12Combined(const QString& Nutrient);
+
+    QString AgeDescription() const;
+    QString SexDescription() const;
+    QString BloodTypeDescription() const;
+    QString BloodTypeText() const;
+    QString BreedInfo() const;
+    QString BreedText() const;
+    QString AdultOrYoungText() const;
+    QString AdultTrainingInfo() const;
+    QString AdultTrainingDescription() const;
+    QString BodyWeightCorrectionText() const;
+    QString GrazingInfo() const;
+    QString HorseTypeInfo() const;
+    void GetStaticInformation(QStringList& sl) const;
+    // Adds a theoretical weight to an adult without weights first.
+    void GetDynamicInformation(QStringList& sl);
+    void GetHorseDescriptions(QStringList& sl, bool UpdateCurrentInfo);
+    void GetHorseFeedingInfo(QStringList& sl);
+    void StatusInfo(QStringList& sl) const;
 
     // True while today lies before the treatment list's OK-to-start date.
     bool HasQuarantine() const;

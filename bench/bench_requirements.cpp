@@ -1,0 +1,122 @@
+// The horse window asks every nutrient's requirement and flag after each change: one
+// iteration is GetRequirement + GetFlag (with the cobalt/B12 check) for every nutrient
+// of "AllNutrients", for a warm-blooded mare in training of 500 kg on a 10-feed ration,
+// under the served sample requirement and compliance files with the Safety level.
+#include "ComRut.h"
+#include "Feed.h"
+#include "FeedCollObj.h"
+#include "LynvaleClock.h"
+#include "Nutrient.h"
+#include "NutrientConst.h"
+#include "NutrientOrganizer.h"
+#include "UserPreferences.h"
+#include "uBreed.h"
+#include "uBreeds.h"
+#include "uFeedInfo.h"
+#include "uFeedList.h"
+#include "uHorse.h"
+#include "uRequirementCompliance.h"
+#include "uRequirementSystems.h"
+#include "uUserRequirementSetup.h"
+
+#include <QFileInfo>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The stand-in server's sample files beside the sources.
+QString General()
+{
+    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../server/data/resources/general/");
+}
+
+void InstallRation(THorse& Horse)
+{
+    const TFeedType types[] = {hay, haylage, pasture, concentrate, grain, vitminmix};
+    auto collection = std::make_shared<TFeedCollection>();
+    collection->SetFeedsExpressedPerKgDM(false);
+    const QStringList& names = GlobalNutrientNameTable();
+    for (int i = 0; i < 10; ++i) {
+        const int id = 2000 + i;
+        auto feed = std::make_shared<TFeed>();
+        feed->SetVarnholdID(id);
+        feed->SetFeedName(QStringLiteral("Feed %1").arg(i));
+        feed->SetFeedType(types[i % 6]);
+        feed->SetDryMatter(60.0 + i);
+        feed->SetOrigin(44);
+        for (int n = 0; n < names.size(); ++n)
+            feed->AddNutrient(names[n], std::make_unique<TNutrient>(names[n], 1.0 + n + i, nsAnalysed));
+        collection->AddFeed(id, feed);
+        Horse.FeedList->Add(id, std::make_unique<TFeedInfo>(0.5 + i * 0.3, 1.0));
+    }
+    GFeedCollection() = collection;
+}
+
+void BM_RequirementsAndFlags(benchmark::State& state)
+{
+    const auto type = static_cast<T3RequirementType>(state.range(0));
+    SetFixedClock(QDateTime(QDate(2025, 6, 15), QTime(12, 0)));
+    auto breed = std::make_shared<TBreed>();
+    breed->BreedID = 1;
+    breed->FemaleWeight = 500;
+    breed->MaleWeight = 550;
+    breed->BloodType = btWarmBlood;
+    GStandardBreeds()->AddBreed(breed);
+
+    GRequirementSystem() = std::make_unique<T3RequirementSystem>();
+    GRequirementSystem()->LoadFromXMLFile(General() + QStringLiteral("LynvaleT3Requirements.xml"));
+    GUserRequirementSetup() = CreateUserRequirementSetup(44);
+    GUserRequirementSetup()->SetRequirementType(type);
+    GRequirementComplianceSystem() = std::make_unique<T3RequirementComplianceSystem>();
+    GRequirementComplianceSystem()->LoadFromXMLFile(General() + QStringLiteral("RequirementCompliances.xml"));
+    GRequirementComplianceSystem()->SetActiveComplianceSet(rcSafety);
+    SetGUserPreferences(std::make_unique<TUserPreferences>());
+    GUserPreferences()->SetRequirementCompliance(rcSafety);
+
+    TNutrientOrganizer organizer;
+    organizer.LoadfromXMLFile(General() + QStringLiteral("NutrientOrganizer.xml"));
+    QStringList nutrients;
+    organizer.GetAllNutrientsSequence(nutrients);
+
+    THorse horse(QStringLiteral("Bench"));
+    horse.BreedID = 1;
+    horse.Data.AnimalCategory = acTraining;
+    horse.Data.Sex = seFemale;
+    horse.Data.WorkIntensity = wiModerate;
+    horse.Data.UserDefWorkFactor = 0.5;
+    horse.Data.BirthDate = QDate(2017, 5, 1);
+    horse.BodyWeights.Add(DateToDelphiSerial(QDate(2025, 6, 1)), 500, 1);
+    InstallRation(horse);
+
+    for (auto _ : state) {
+        double sum = 0.0;
+        int flags = 0;
+        for (const QString& nutrient : nutrients) {
+            sum += horse.GetRequirement(nutrient);
+            TFlag flag = horse.GetFlag(nutrient);
+            if (flag == fcRed && (nutrient == QLatin1String("Cobalt") || nutrient == QLatin1String("Vitamin_B12")))
+                flag = horse.GetFlagCobaltB12Combined(nutrient) ? fcGreen : fcRed;
+            flags += flag;
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(flags);
+    }
+    state.SetLabel(RequirementTypeName(type).toStdString() + ", " + std::to_string(nutrients.size()) + " nutrients");
+    horse.FeedList->Clear();
+    GFeedCollection() = nullptr;
+    GRequirementSystem().reset();
+    GUserRequirementSetup().reset();
+    GRequirementComplianceSystem().reset();
+    ResetBreedCollections();
+    ResetClock();
+}
+BENCHMARK(BM_RequirementsAndFlags)
+    ->Arg(rtnrc2007)
+    ->Arg(rtnordic)
+    ->Arg(rtinra)
+    ->Arg(rtdutch)
+    ->Arg(rtgfe2014)
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
