@@ -24,6 +24,8 @@ public:
         int Top = -1;
         int RaiseCount = 0;
         bool ToldListDestroyed = false;
+        int ActivePage = -1;
+        QString Donor;
     };
 
     TRecordingFeedListWindows() { SetFeedListWindows(this); }
@@ -65,6 +67,20 @@ public:
             w->List = nullptr;
             delete w->Window.data();
         }
+    }
+
+    void pcFormChange(QObject* Window, TFeedListPage Page) override
+    {
+        Calls << QStringLiteral("pcFormChange %1").arg(static_cast<int>(Page));
+        if (TWindow* w = Find(Window))
+            w->ActivePage = static_cast<int>(Page);
+    }
+    void cbDonorFeedListChange(QObject* Window, const QStringList& DonorNames, int Index) override
+    {
+        const QString donor = Index >= 0 && Index < DonorNames.size() ? DonorNames.at(Index) : QString();
+        Calls << QStringLiteral("cbDonorFeedListChange ") + donor;
+        if (TWindow* w = Find(Window))
+            w->Donor = donor;
     }
 
     // Closes Window as the real windows do: the list is told, the window is freed.

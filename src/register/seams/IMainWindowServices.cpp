@@ -1,5 +1,7 @@
 #include "IMainWindowServices.h"
 
+#include "ProgramState.h"
+
 namespace {
 
 class TStandAloneMainWindow final : public IMainWindowServices {
@@ -10,11 +12,25 @@ public:
     void FormClose() override {}
     void Oversett() override {}
     int VisibleStableScreenCount() override { return 1; }
+    void AddStableToRunningLynvale(TStable*) override {}
+    void AddStableToTVAll(TStable*) override {}
+    void AddHorseNode(TStable*, THorse*) override {}
+    void DeleteHorseByNode(THorse*, TStable*) override {}
+    void DeleteStableByNode(TStable*) override {}
+    TStable* GetStable(const QString&) override { return nullptr; }
+    void GetStableNames(QStringList&) override {}
+    bool StableNameExists(const QString&) override { return false; }
+    void UpdatetvAllIconsVer3() override {}
+    THorse* ActiveHorse() override { return nullptr; }
+    void MakeExportBackupFile(const QString&) override {}
+    void LoadVarnholdBackupFile(const QString&, const QString&) override {}
 };
 
 IMainWindowServices*& Registered()
 {
     static IMainWindowServices* services = nullptr;
+    static const bool resetRegistered = RegisterProgramStateReset([] { services = nullptr; });
+    (void)resetRegistered;
     return services;
 }
 
