@@ -53,16 +53,16 @@ protected:
     // knows it; then the importing installation's collection lacks it.
     QString ExportHorseWithUserFeed()
     {
-        GFeedCollection = std::make_shared<TFeedCollection>();
-        GFeedCollection->AddFeed(-1, UserFeed(-1, QStringLiteral("Bob's oats")));
+        GFeedCollection() = std::make_shared<TFeedCollection>();
+        GFeedCollection()->AddFeed(-1, UserFeed(-1, QStringLiteral("Bob's oats")));
         THorse horse(QStringLiteral("Bella"));
         horse.FeedList->Add(-1, std::make_unique<TFeedInfo>(1.5, 0.9));
         TStable stable(QStringLiteral("Home"));
         horse.OwnerStablePtr = &stable;
         const QString file = horse.SaveAsExportFile(true);
         horse.OwnerStablePtr = nullptr;
-        GFeedCollection = std::make_shared<TFeedCollection>();
-        GOfflineUserFeedCollection = std::make_shared<TFeedCollection>();
+        GFeedCollection() = std::make_shared<TFeedCollection>();
+        GOfflineUserFeedCollection() = std::make_shared<TFeedCollection>();
         return file;
     }
 
@@ -84,9 +84,9 @@ TEST_F(HorseExportImportTest, UnknownUserFeedIsUploadedAndRenumbered)
     const int id = imported.FeedList->FeedIDs().first();
     EXPECT_NE(id, 0);
     EXPECT_NE(id, -1);
-    EXPECT_TRUE(GFeedCollection->IsFeedIDInFeedDictionary(id));
+    EXPECT_TRUE(GFeedCollection()->IsFeedIDInFeedDictionary(id));
     EXPECT_DOUBLE_EQ(imported.FeedList->GetKilo(id), 1.5);
-    EXPECT_TRUE(GOfflineUserFeedCollection->FeedDict().empty());
+    EXPECT_TRUE(GOfflineUserFeedCollection()->FeedDict().empty());
 }
 
 TEST_F(HorseExportImportTest, FailedUploadGivesALocalNegativeIdThatWaitsOffline)
@@ -108,8 +108,8 @@ TEST_F(HorseExportImportTest, FailedUploadGivesALocalNegativeIdThatWaitsOffline)
         ASSERT_EQ(imported.FeedList->Count(), 1) << fault.toStdString();
         const int id = imported.FeedList->FeedIDs().first();
         EXPECT_LT(id, 0) << fault.toStdString();
-        EXPECT_TRUE(GOfflineUserFeedCollection->IsFeedIDInFeedDictionary(id)) << fault.toStdString();
-        EXPECT_TRUE(GFeedCollection->IsFeedIDInFeedDictionary(id)) << fault.toStdString();
+        EXPECT_TRUE(GOfflineUserFeedCollection()->IsFeedIDInFeedDictionary(id)) << fault.toStdString();
+        EXPECT_TRUE(GFeedCollection()->IsFeedIDInFeedDictionary(id)) << fault.toStdString();
     }
 }
 

@@ -17,6 +17,7 @@ std::unique_ptr<THorseGroupActivity> Activity(const QString& Name, const QDate& 
     a->StartDate = Start;
     a->Duration = Duration;
     a->HorseCount = Count;
+    a->ActivityHorse->SetLastUpdated(StableFixture::Today());
     return a;
 }
 
@@ -146,7 +147,9 @@ TEST_F(HorseGroupsTest, GroupsRoundTripWithTheirActivitiesAndModelHorses)
 
     QStringList again;
     read.AsXML(again, 2);
-    EXPECT_EQ(again, lines);
+    ASSERT_EQ(again.size(), lines.size());
+    for (int i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(again.at(i).toStdString(), lines.at(i).toStdString()) << i;
 }
 
 TEST_F(HorseGroupsTest, ActivityWithACountThatIsNoIntegerFailsToRead)

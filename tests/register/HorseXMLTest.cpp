@@ -227,17 +227,17 @@ TEST_F(HorseXMLTest, MigrationsAndWeightRepairsOnAFixedClock)
 TEST_F(HorseXMLTest, OldFileWithPastureHoursGrazesOnlyWithAPastureFeedOrQuality)
 {
     ResetFeedCollections();
-    GFeedCollection = std::make_shared<TFeedCollection>();
+    GFeedCollection() = std::make_shared<TFeedCollection>();
     auto grass = std::make_shared<TFeed>();
     grass->SetVarnholdID(3001);
     grass->SetFeedName(QStringLiteral("Spring grass"));
     grass->SetFeedType(pasture);
-    GFeedCollection->AddFeed(3001, grass);
+    GFeedCollection()->AddFeed(3001, grass);
     auto oats = std::make_shared<TFeed>();
     oats->SetVarnholdID(3002);
     oats->SetFeedName(QStringLiteral("Oats"));
     oats->SetFeedType(grain);
-    GFeedCollection->AddFeed(3002, oats);
+    GFeedCollection()->AddFeed(3002, oats);
 
     for (const int feedID : {3001, 3002}) {
         THorse horse(QStringLiteral("Grazer"));

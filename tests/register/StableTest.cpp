@@ -207,14 +207,14 @@ TEST_F(StableTest, ClearServerIDsClearsTheHorsesToo)
     stable.SetExternalServerID(QStringLiteral("ab12"));
     auto horse = Horse(QStringLiteral("Bella"));
     horse->SetServerID(9);
-    horse->SetExternalServerID(QStringLiteral("cd34"));
+    horse->FeedList->SetServerID(12);
     stable.AddHorse(std::move(horse));
 
     stable.ClearServerIDs();
     EXPECT_EQ(stable.ServerID(), 0);
     EXPECT_TRUE(stable.ExternalServerID().isEmpty());
     EXPECT_EQ(stable.GetHorse(QStringLiteral("Bella"))->ServerID(), 0);
-    EXPECT_TRUE(stable.GetHorse(QStringLiteral("Bella"))->ExternalServerID().isEmpty());
+    EXPECT_EQ(stable.GetHorse(QStringLiteral("Bella"))->FeedList->ServerID(), 0);
 }
 
 TEST_F(StableTest, MobilePagePostNeedsAnExternalIdAndTellsAFailure)

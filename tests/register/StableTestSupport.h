@@ -33,6 +33,7 @@ public:
     {
         auto horse = std::make_unique<THorse>(Name);
         horse->SetArchived(Archived);
+        horse->SetLastUpdated(Today());
         return horse;
     }
     // A horse whose ration holds Kilo kg of FeedID at Price.

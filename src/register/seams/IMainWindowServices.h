@@ -4,6 +4,12 @@
 // answers below apply (nothing happens, empty answers), so no caller ever checks for a
 // main window.
 
+#include <QString>
+#include <QStringList>
+
+class THorse;
+class TStable;
+
 class IMainWindowServices {
 public:
     virtual ~IMainWindowServices() = default;

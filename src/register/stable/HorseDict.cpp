@@ -1,6 +1,7 @@
 #include "HorseDict.h"
 
 #include "Lynvale.Common.Classes.h"
+#include "uFeedList.h"
 #include "uHorse.h"
 #include "uNameRoutines.h"
 #include "XMLRoutines.h"
@@ -193,8 +194,33 @@ void THorseCollection::HorseDictAsXML(QStringList& sl, int Indent) const
 void THorseCollection::HorseDictAsExportXML(QStringList& sl, int Indent) const
 {
     sl << XmlIndent(Indent) + XmlOpenTag(QStringLiteral("HorseCollection"));
-    for (const auto& entry : FHorses)
-        entry.second->AsExportXML(sl, Indent);
+    for (const auto& entry : FHorses) {
+        // Written as after ClearServerIDs; the horse keeps its IDs.
+        THorse& horse = *entry.second;
+        const int id = horse.ServerID();
+        const int rationID = horse.FeedList ? horse.FeedList->ServerID() : 0;
+        const QString rationExtID = horse.FeedList ? horse.FeedList->ExternalServerID() : QString();
+        struct TRestore {
+            THorse& Horse;
+            int ID;
+            int RationID;
+            QString RationExtID;
+            ~TRestore()
+            {
+                Horse.SetServerID(ID);
+                if (Horse.FeedList) {
+                    Horse.FeedList->SetServerID(RationID);
+                    Horse.FeedList->SetExternalServerID(RationExtID);
+                }
+            }
+        } restore{horse, id, rationID, rationExtID};
+        horse.SetServerID(0);
+        if (horse.FeedList) {
+            horse.FeedList->SetServerID(0);
+            horse.FeedList->SetExternalServerID(QString());
+        }
+        horse.AsExportXML(sl, Indent);
+    }
     sl << XmlIndent(Indent) + XmlCloseTag(QStringLiteral("HorseCollection"));
 }
 

@@ -16,6 +16,7 @@
 
 #include "uServerBase.h"
 
+class QDomNode;
 class THorse;
 class THorseCollection;
 class THorseGroups;
@@ -138,6 +139,31 @@ public:
     void InitializeMealhours();
     QString MealsReportText() const;
     bool StableHasHorseWithMeals() const;
+
+    // ---- the Stable element and the stable's files (uStableXML.cpp)
+    // The element in normal form (export form while UseExportXMLFileMode is set).
+    void AsXML(QStringList& sl, int Indent) const;
+    // Fills the stable from a Stable element of either form; raises EConvertError on a
+    // ServerID, FeedID or Count that is no integer.
+    void LoadFromXMLNode(const QDomNode& StableNode);
+    // The export form at Indent + 2: feeds the stable uses carried along, no server IDs
+    // written (the stable and its horses keep theirs).
+    void AsExportXML(QStringList& sl, int Indent);
+    // Declaration and the normal-form element; raises ELynvaleException on a failed save
+    // (the old file stays).
+    void Savetofile(const QString& FileName) const;
+    void SaveAsLocalFile() const;
+    // Returns the file name.
+    QString SaveAsExportFile(bool Silent);
+    // True when the file parses and its document element is Stable.
+    static bool IsXMLExportFile(const QString& FileName);
+    QString StableFilePath() const;
+    QString StableObjectFileName() const;
+    QString StableFileName() const;
+    QString ExportImportFileName() const;
+    QString StableExportImportHorseFilePrefix() const;
+    // {"name": ..., "meal_times": [{"index": 1, "seconds": 28800}, ...]}
+    QString ServerPayload() const;
 
 private:
     QString FStableName;
