@@ -70,7 +70,7 @@ QString TTreatment::ReportTreatmentObjectAsHTML() const
     const QString dateText = done ? TranslateTextLowerFirst(QStringLiteral("DoneDateTxt")) + u' ' + ShortDate(FDoneDate)
                                   : TranslateTextLowerFirst(QStringLiteral("PlannedTxt")) + u' ' + ShortDate(FPlannedDate);
     QString html = ClassicReportHead();
-    html += HtmlTitleBar(HtmlEscape(TranslateText(QStringLiteral("HorseTxt"))),
+    html += HtmlTitleBarRaw(HtmlEscape(TranslateText(QStringLiteral("HorseTxt"))),
                          HtmlEscape(TreatmentTypeName(FTreatmentType) + QStringLiteral(" (") + FTreatmentName
                                     + QStringLiteral("), ") + dateText));
     html += QStringLiteral("<br>") + QStringLiteral("<font font face=\"Arial\" size=\"2\"><strong>")
@@ -83,8 +83,8 @@ QString TTreatment::ReportTreatmentObjectAsHTML() const
             + QStringLiteral("</th>");
     html += QStringLiteral("<th>") + HtmlEscape(TranslateText(QStringLiteral("NotesTxt"))) + QStringLiteral("</th>");
     html += HtmlRowEnd();
-    html += QStringLiteral("<tr bgColor=\"#FFFFFF\">") + HtmlTd(ShortDate(done ? FDoneDate : FPlannedDate))
-            + HtmlTd(NotesHtml(FNotes)) + HtmlRowEnd();
+    html += QStringLiteral("<tr bgColor=\"#FFFFFF\">") + HtmlTdRaw(HtmlEscape(ShortDate(done ? FDoneDate : FPlannedDate)))
+            + HtmlTdRaw(NotesHtml(FNotes)) + HtmlRowEnd();
     html += HtmlFramedTableEnd();
     html += QStringLiteral("<br>") + ReportHeaderHTML() + QStringLiteral("</body></html>");
     return html;
@@ -103,7 +103,7 @@ QString TTreatmentList::TreatmentReport(const QString& Header) const
 
     const QString left = Header.isEmpty() ? TranslateText(QStringLiteral("HorseTxt")) : Header;
     QString html = ClassicReportHead();
-    html += HtmlTitleBar(HtmlEscape(left), HtmlEscape(TranslateText(QStringLiteral("TreatmentsTxt")) + u' '
+    html += HtmlTitleBarRaw(HtmlEscape(left), HtmlEscape(TranslateText(QStringLiteral("TreatmentsTxt")) + u' '
                                                       + ShortDate(ClockToday())));
     html += HtmlFramedTableStart();
     html += HtmlHeaderRowStart();
