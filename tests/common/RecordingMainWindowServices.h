@@ -1,17 +1,20 @@
 #pragma once
 // A stand-in for the main window's services: every call is recorded by name (with its
 // argument where it has one), in order. Its "tree" is a list of stables (not owned) that
-// the tree calls add to and search. It registers itself for its lifetime.
+// the tree calls add to and search; AddStableToRunningLynvale also hands the stable to
+// GStableCollection(), which owns it. It registers itself for its lifetime.
 
 #include "IMainWindowServices.h"
 #include "uHorse.h"
 #include "uStable.h"
+#include "uStableCollection.h"
 
 #include <QList>
 
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class TRecordingMainWindowServices : public IMainWindowServices {
 public:
@@ -44,6 +47,7 @@ public:
     {
         Calls << QStringLiteral("AddStableToRunningLynvale ") + Stable->Name();
         Tree << Stable;
+        GStableCollection().AddStable(std::unique_ptr<TStable>(Stable));
     }
     void AddStableToTVAll(TStable* Stable) override
     {
@@ -63,6 +67,7 @@ public:
     {
         Calls << QStringLiteral("DeleteStableByNode ") + Stable->Name();
         Tree.removeAll(Stable);
+        GStableCollection().RemoveStable(Stable);
     }
     TStable* GetStable(const QString& StableName) override
     {

@@ -1,6 +1,10 @@
 #include "IMainWindowServices.h"
 
 #include "ProgramState.h"
+#include "uStable.h"
+#include "uStableCollection.h"
+
+#include <memory>
 
 namespace {
 
@@ -12,14 +16,28 @@ public:
     void FormClose() override {}
     void Oversett() override {}
     int VisibleStableScreenCount() override { return 1; }
-    void AddStableToRunningLynvale(TStable*) override {}
+    void AddStableToRunningLynvale(TStable* Stable) override
+    {
+        if (Stable)
+            GStableCollection().AddStable(std::unique_ptr<TStable>(Stable));
+    }
     void AddStableToTVAll(TStable*) override {}
     void AddHorseNode(TStable*, THorse*) override {}
     void DeleteHorseByNode(THorse*, TStable*) override {}
     void DeleteStableByNode(TStable*) override {}
-    TStable* GetStable(const QString&) override { return nullptr; }
-    void GetStableNames(QStringList&) override {}
-    bool StableNameExists(const QString&) override { return false; }
+    TStable* GetStable(const QString& StableName) override
+    {
+        for (TStable* stable : GStableCollection().Stables())
+            if (stable->Name() == StableName)
+                return stable;
+        return nullptr;
+    }
+    void GetStableNames(QStringList& sl) override
+    {
+        for (const TStable* stable : GStableCollection().Stables())
+            sl << stable->Name();
+    }
+    bool StableNameExists(const QString& StableName) override { return GetStable(StableName) != nullptr; }
     void UpdatetvAllIconsVer3() override {}
     THorse* ActiveHorse() override { return nullptr; }
     void MakeExportBackupFile(const QString&) override {}
