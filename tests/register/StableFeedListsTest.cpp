@@ -5,11 +5,16 @@
 
 #include "FeedCollObj.h"
 #include "PreferencesObj.h"
+#include "RecordingNotifier.h"
 #include "TempDataRoot.h"
 #include "uFeedListCollection.h"
 #include "uFeedProperties.h"
 #include "uLNVClasses.h"
 #include "uTranslationOrganizor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -59,8 +64,11 @@ TEST_F(StableFeedListsTest, CumulatedListSumsActiveHorsesAtTheStablesPrices)
     EXPECT_FALSE(TStable(QStringLiteral("Empty")).IsFeedInUseByHorses(101));
 }
 
-TEST_F(StableFeedListsTest, BroadcastPriceReachesActiveRationsOnly)
+TEST_F(StableFeedListsTest, BroadcastPriceReachesActiveRationsOnlyAndSavesTheStableFile)
 {
+    TTempDataRoot root;
+    TRecordingNotifier notifier;
+    QDir().mkpath(TPreferences::ExportImportFolder());
     TStable stable(QStringLiteral("Yard"));
     stable.AddHorse(Eating(QStringLiteral("A"), 101, 2.0, 1.0));
     stable.AddHorse(Eating(QStringLiteral("Archived"), 101, 2.0, 1.0, true));
@@ -69,6 +77,16 @@ TEST_F(StableFeedListsTest, BroadcastPriceReachesActiveRationsOnly)
     EXPECT_DOUBLE_EQ(stable.GetHorse(QStringLiteral("A"))->FeedList->GetPrice(101), 3.25);
     EXPECT_DOUBLE_EQ(stable.GetHorse(QStringLiteral("Archived"))->FeedList->GetPrice(101), 1.0);
     EXPECT_FALSE(stable.GetHorse(QStringLiteral("B"))->FeedList->HasFeedID(101));
+    EXPECT_TRUE(QFile::exists(stable.StableFileName()));
+    ASSERT_EQ(notifier.Messages.size(), 1);
+    EXPECT_TRUE(notifier.Messages.first().endsWith(stable.StableFileName()));
+
+    // A stable file that cannot be replaced: told, nothing raised.
+    QFile::remove(stable.StableFileName());
+    QDir().mkpath(stable.StableFileName());
+    stable.BroadcastFeedprice(101, 4.0);
+    EXPECT_EQ(notifier.Messages.size(), 2);
+    EXPECT_TRUE(QFileInfo(stable.StableFileName()).isDir());
 }
 
 TEST_F(StableFeedListsTest, LastSelectedDietKeepsPricesWithoutAmounts)

@@ -7,6 +7,7 @@
 #include "IMainWindowServices.h"
 #include "IServerMirror.h"
 #include "LineEnds.h"
+#include "Lynvale.Common.Classes.h"
 #include "UserAccount.h"
 #include "UserNotifier.h"
 #include "uFeedInfo.h"
@@ -346,6 +347,11 @@ void TStable::BroadcastFeedprice(int FeedID, double NewPrice)
         if (!h.IsArchived() && h.FeedList && h.FeedList->HasFeedID(FeedID))
             h.FeedList->SetPrice(FeedID, NewPrice);
     });
+    try {
+        SaveAsLocalFile();
+    } catch (const ELynvaleException& e) {
+        UserNotifier().ShowMessage(e.Message());
+    }
 }
 
 TFeedList& TStable::StableFeedRequirementsList()

@@ -126,7 +126,8 @@ public:
     void InitializeFeedListWithGuarantyFeeds();
     void RemoveIllegalFeeds(TIllegalFeedsMode Mode);
     bool IsFeedInUseByHorses(int FeedID) const;
-    // Sets the price in the rations of the active horses holding the feed.
+    // Sets the price in the rations of the active horses holding the feed, then saves the
+    // stable's local file (a failed save is told; the old file stays).
     void BroadcastFeedprice(int FeedID, double NewPrice);
     // What all active horses eat a day, at the stable's prices; rebuilt on every call.
     TFeedList& StableFeedRequirementsList();
