@@ -24,6 +24,8 @@ public:
         TFeedList* List;
         int ShowCount = 1;
         bool ToldListDestroyed = false;
+        int ActivePage = -1;
+        QString Donor;
     };
 
     TRecordingFeedListWindows() : FPrevious(SetFeedListWindows(this)) {}
@@ -58,6 +60,28 @@ public:
                 w.ToldListDestroyed = true;
                 w.List = nullptr;
             }
+    }
+
+    void pcFormChange(QObject* Window, TFeedListPage Page) override
+    {
+        Calls << QStringLiteral("pcFormChange %1").arg(static_cast<int>(Page));
+        if (TWindow* w = Find(Window))
+            w->ActivePage = static_cast<int>(Page);
+    }
+    void cbDonorFeedListChange(QObject* Window, const QStringList& DonorNames, int Index) override
+    {
+        const QString donor = Index >= 0 && Index < DonorNames.size() ? DonorNames.at(Index) : QString();
+        Calls << QStringLiteral("cbDonorFeedListChange ") + donor;
+        if (TWindow* w = Find(Window))
+            w->Donor = donor;
+    }
+
+    TWindow* Find(const QObject* Window)
+    {
+        for (TWindow& w : Windows)
+            if (w.Window.get() == Window)
+                return &w;
+        return nullptr;
     }
 
     int Created(TKind kind) const

@@ -26,6 +26,7 @@ public:
         bool Normal = true;
         bool ToldFreed = false;
         QStringList Diary;
+        QString Caption;
     };
 
     TRecordingHorseStableWindows() { SetHorseStableWindows(this); }
@@ -103,6 +104,14 @@ public:
     {
         TWindow* w = Find(Window);
         return w ? w->Diary : QStringList();
+    }
+    void StableToControls(QObject* Window, const QString& Name, const QString& DiaryText) override
+    {
+        Calls << QStringLiteral("StableToControls ") + Name;
+        if (TWindow* w = Find(Window)) {
+            w->Caption = Name;
+            w->Diary = DiaryText.split(QStringLiteral("\r\n"));
+        }
     }
     void ObjectFreed(QObject* Window) override
     {

@@ -1,12 +1,20 @@
 #pragma once
 // A stand-in for the main window's services: every call is recorded by name (with its
-// argument where it has one), in order. It registers itself for its lifetime.
+// argument where it has one), in order. Its "tree" is a list of stables (not owned) that
+// the tree calls add to and search; AddStableToRunningLynvale also hands the stable to
+// GStableCollection(), which owns it. It registers itself for its lifetime.
 
 #include "IMainWindowServices.h"
+#include "uHorse.h"
+#include "uStable.h"
+#include "uStableCollection.h"
+
+#include <QList>
 
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class TRecordingMainWindowServices : public IMainWindowServices {
 public:
@@ -35,11 +43,76 @@ public:
         return StableScreenCount;
     }
 
+    void AddStableToRunningLynvale(TStable* Stable) override
+    {
+        Calls << QStringLiteral("AddStableToRunningLynvale ") + Stable->Name();
+        Tree << Stable;
+        GStableCollection().AddStable(std::unique_ptr<TStable>(Stable));
+    }
+    void AddStableToTVAll(TStable* Stable) override
+    {
+        Calls << QStringLiteral("AddStableToTVAll ") + Stable->Name();
+        if (!Tree.contains(Stable))
+            Tree << Stable;
+    }
+    void AddHorseNode(TStable* Stable, THorse* Horse) override
+    {
+        Calls << QStringLiteral("AddHorseNode ") + Stable->Name() + QStringLiteral("/") + Horse->Name();
+    }
+    void DeleteHorseByNode(THorse* Horse, TStable* Stable) override
+    {
+        Calls << QStringLiteral("DeleteHorseByNode ") + Stable->Name() + QStringLiteral("/") + Horse->Name();
+    }
+    void DeleteStableByNode(TStable* Stable) override
+    {
+        Calls << QStringLiteral("DeleteStableByNode ") + Stable->Name();
+        Tree.removeAll(Stable);
+        GStableCollection().RemoveStable(Stable);
+    }
+    TStable* GetStable(const QString& StableName) override
+    {
+        Calls << QStringLiteral("GetStable ") + StableName;
+        for (TStable* s : Tree)
+            if (s->Name() == StableName)
+                return s;
+        return nullptr;
+    }
+    void GetStableNames(QStringList& sl) override
+    {
+        Calls << QStringLiteral("GetStableNames");
+        for (TStable* s : Tree)
+            sl << s->Name();
+    }
+    bool StableNameExists(const QString& StableName) override
+    {
+        Calls << QStringLiteral("StableNameExists ") + StableName;
+        for (TStable* s : Tree)
+            if (s->Name() == StableName)
+                return true;
+        return false;
+    }
+    void UpdatetvAllIconsVer3() override { Calls << QStringLiteral("UpdatetvAllIconsVer3"); }
+    THorse* ActiveHorse() override
+    {
+        Calls << QStringLiteral("ActiveHorse");
+        return ActiveHorseValue;
+    }
+    void MakeExportBackupFile(const QString& FileName) override
+    {
+        Calls << QStringLiteral("MakeExportBackupFile ") + FileName;
+    }
+    void LoadVarnholdBackupFile(const QString& FileName, const QString& BackupDate) override
+    {
+        Calls << QStringLiteral("LoadVarnholdBackupFile ") + FileName + QStringLiteral(" ") + BackupDate;
+    }
+
     // How many times Name was called.
     int Count(const QString& Name) const { return Calls.count(Name); }
 
     QStringList Calls;
     bool AutosaveEnabled = true;
     int StableScreenCount = 1;
+    QList<TStable*> Tree; // not owned
+    THorse* ActiveHorseValue = nullptr;
     std::function<void()> OnInitialiserMain2;
 };

@@ -9,12 +9,25 @@
 // or the window side is asked again.
 
 #include <QString>
+#include <QStringList>
 
 class QObject;
 class TFeedList;
 
 class IFeedListWindows {
 public:
+    // The pages of the feed list window, in their order.
+    enum TFeedListPage {
+        pgFeeds,
+        pgPrices,
+        pgNutrients,
+        pgNewFeed,
+        pgCopyFeeds,
+        pgMeals,
+        pgReport,
+        pgSettings
+    };
+
     virtual ~IFeedListWindows() = default;
 
     // Opens a feed list window over List (an MDI child of the main window) or, when one
@@ -32,6 +45,10 @@ public:
     // List is being freed: its windows must let go of it at once and close without
     // asking (there is nothing left to save).
     virtual void ListDestroyed(TFeedList* List) = 0;
+    // Makes Page the active page of Window (a feed list window) and fills it.
+    virtual void pcFormChange(QObject* Window, TFeedListPage Page) = 0;
+    // Fills the copy-feeds page's feed tree of Window from the donor list DonorNames[Index].
+    virtual void cbDonorFeedListChange(QObject* Window, const QStringList& DonorNames, int Index) = 0;
 };
 
 // The registered windows; null until start-up registers them (nothing opens then).

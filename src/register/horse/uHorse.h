@@ -24,8 +24,8 @@
 
 #include <QByteArray>
 #include <QColor>
-#include <QDomNode>
 #include <QDate>
+#include <QDomNode>
 #include <QObject>
 #include <QPointer>
 #include <QString>

@@ -39,6 +39,9 @@ public:
     virtual bool SaveWeightGraphToPNG(QObject* Window, const QString& FileName) = 0;
     // The lines of a horse window's diary editor (empty when none).
     virtual QStringList DiaryLines(QObject* Window) = 0;
+    // Puts Name into a stable window's name field and caption and DiaryText into its
+    // diary editor, then moves the focus to the name field.
+    virtual void StableToControls(QObject* Window, const QString& Name, const QString& DiaryText) = 0;
     // The window's horse or stable is being freed: let go of it and close unasked.
     virtual void ObjectFreed(QObject* Window) = 0;
 };

@@ -1,6 +1,12 @@
 #include "IMainWindowServices.h"
 #include "ProgramState.h"
 
+#include "ProgramState.h"
+#include "uStable.h"
+#include "uStableCollection.h"
+
+#include <memory>
+
 namespace {
 
 class TStandAloneMainWindow final : public IMainWindowServices {
@@ -11,6 +17,32 @@ public:
     void FormClose() override {}
     void Oversett() override {}
     int VisibleStableScreenCount() override { return 1; }
+    void AddStableToRunningLynvale(TStable* Stable) override
+    {
+        if (Stable)
+            GStableCollection().AddStable(std::unique_ptr<TStable>(Stable));
+    }
+    void AddStableToTVAll(TStable*) override {}
+    void AddHorseNode(TStable*, THorse*) override {}
+    void DeleteHorseByNode(THorse*, TStable*) override {}
+    void DeleteStableByNode(TStable*) override {}
+    TStable* GetStable(const QString& StableName) override
+    {
+        for (TStable* stable : GStableCollection().Stables())
+            if (stable->Name() == StableName)
+                return stable;
+        return nullptr;
+    }
+    void GetStableNames(QStringList& sl) override
+    {
+        for (const TStable* stable : GStableCollection().Stables())
+            sl << stable->Name();
+    }
+    bool StableNameExists(const QString& StableName) override { return GetStable(StableName) != nullptr; }
+    void UpdatetvAllIconsVer3() override {}
+    THorse* ActiveHorse() override { return nullptr; }
+    void MakeExportBackupFile(const QString&) override {}
+    void LoadVarnholdBackupFile(const QString&, const QString&) override {}
 };
 
 IMainWindowServices*& Registered()

@@ -4,6 +4,12 @@
 // answers below apply (nothing happens, empty answers), so no caller ever checks for a
 // main window.
 
+#include <QString>
+#include <QStringList>
+
+class THorse;
+class TStable;
+
 class IMainWindowServices {
 public:
     virtual ~IMainWindowServices() = default;
@@ -21,6 +27,38 @@ public:
     virtual void Oversett() = 0;
     // Cascades the open stable windows and returns their number.
     virtual int VisibleStableScreenCount() = 0;
+
+    // ---- the object tree
+    // Adds Stable to the stable collection (which owns it from then on), gives it its
+    // tree nodes and moves its node among the stable nodes.
+    virtual void AddStableToRunningLynvale(TStable* Stable) = 0;
+    // Gives Stable its tree nodes (stable, feed list, active horses); adds it to no
+    // collection and saves nothing.
+    virtual void AddStableToTVAll(TStable* Stable) = 0;
+    // Gives Horse of Stable its tree node.
+    virtual void AddHorseNode(TStable* Stable, THorse* Horse) = 0;
+    // Closes Horse's window unasked, removes its node, deletes it from Stable (server copy
+    // included) and saves the user's data.
+    virtual void DeleteHorseByNode(THorse* Horse, TStable* Stable) = 0;
+    // Closes Stable's windows unasked, removes its nodes and report files, deletes its
+    // server copy, frees it and saves the user's data.
+    virtual void DeleteStableByNode(TStable* Stable) = 0;
+    // The stable of the tree named exactly StableName; null when none.
+    virtual TStable* GetStable(const QString& StableName) = 0;
+    // Appends the names of the tree's stables in tree order.
+    virtual void GetStableNames(QStringList& sl) = 0;
+    // Whether a stable of the tree is named exactly StableName.
+    virtual bool StableNameExists(const QString& StableName) = 0;
+    // Sets every node's picture from its object's state.
+    virtual void UpdatetvAllIconsVer3() = 0;
+    // The horse of the active horse window; null when none.
+    virtual THorse* ActiveHorse() = 0;
+
+    // ---- whole-data backup files
+    // Writes the user's stables and backed-up feed lists into one export file.
+    virtual void MakeExportBackupFile(const QString& FileName) = 0;
+    // Installs a whole-data backup file in place of the data shown.
+    virtual void LoadVarnholdBackupFile(const QString& FileName, const QString& BackupDate) = 0;
 };
 
 // The registered main window, else the stand-alone answers. Never null.

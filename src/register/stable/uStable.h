@@ -1,49 +1,184 @@
 #pragma once
-// A stable: a named place with an owner where the user keeps horses. This holds the
-// plain fields that a horse reads; the horse collection, feed lists, XML and server
-// parts are added beside them.
+// A stable: a named place with an owner where the user keeps horses, its horse groups,
+// diary, meal hours, feed lists and the link to its server copy. The main window maps
+// stables to tree nodes; the stable window is reached through IHorseStableWindows.
 
+#include "HorseConst.h"
+#include "uFeedList.h"
+
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+#include "uServerBase.h"
+
+class QDomNode;
+class THorse;
+class THorseCollection;
+class THorseGroups;
+
 enum TStableType { stNormalStable, stModelStable, stWebStable, stArchivedStable };
 
-class TStable {
+// Whose stables RemoveIllegalFeeds cleans: stables from another installation lose every
+// feed of their own (negative IDs); the user's own stables lose only feeds that no feed
+// collection of the user knows, and nothing while the catalogue is empty.
+enum TIllegalFeedsMode { ifImportedStable, ifOwnStable };
+
+class TStable : public IFeedListOwner {
 public:
-    TStable() = default;
-    explicit TStable(const QString& AName) : FStableName(AName) {}
-    virtual ~TStable();
+    TStable();
+    // Also names the stable feed list after the stable.
+    explicit TStable(const QString& AStableName);
+    ~TStable() override;
     TStable(const TStable&) = delete;
     TStable& operator=(const TStable&) = delete;
 
+    // ---- identity
     QString Name() const { return FStableName; }
     QString StableName() const { return FStableName; }
     void SetName(const QString& Value) { FStableName = Value; }
+    void SetStableName(const QString& Value) { FStableName = Value; }
     QString StableOwner() const { return FStableOwner; }
     void SetStableOwner(const QString& Value) { FStableOwner = Value; }
     QString PreSelectedBreedGlobalName() const { return FPreSelectedBreedGlobalName; }
     void SetPreSelectedBreedGlobalName(const QString& Value) { FPreSelectedBreedGlobalName = Value; }
+    int ServerID() const { return FServerID; }
+    void SetServerID(int Value) { FServerID = Value; }
+    QString ExternalServerID() const { return FExternalServerID; }
+    void SetExternalServerID(const QString& Value) { FExternalServerID = Value; }
+    bool UseExportXMLFileMode() const { return FUseExportXMLFileMode; }
+    void SetUseExportXMLFileMode(bool Value) { FUseExportXMLFileMode = Value; }
+    int OwnerID() const override { return FServerID; }
+
     // The stored type, except that a stored normal stable reads as a model stable while
     // IsModelHorseStable is set.
     TStableType StableType() const;
     void SetStableType(TStableType Value) { FStableType = Value; }
     TStableType StoredStableType() const { return FStableType; }
+    int StableIcon20pix() const;
+    int StableHorseIcon20Pix(const THorse& Horse) const;
+
+    // ---- owned parts
+    THorseCollection& HorseCollection() const { return *FHorseCollection; }
+    THorseGroups& HorseGroups() const { return *FHorseGroups; }
+    TFeedList& StableFeedList() const { return *FStableFeedList; }
+    // The diary: one byte array (UTF-8 text); the text view reads and writes the same bytes.
+    QByteArray& StableDiaryRTF() { return FStableDiary; }
+    const QByteArray& StableDiaryRTF() const { return FStableDiary; }
+    QString StableDiaryText() const { return QString::fromUtf8(FStableDiary); }
+    void SetStableDiaryText(const QString& Value) { FStableDiary = Value.toUtf8(); }
 
     int NumberOfMeals = 0;
     QStringList MealHours; // seconds after midnight as decimal text, one per meal
     bool IsModelHorseStable = false;
+    int StartChecksum = 0;
+    QString QuickFeedListName;
+    bool frmStallChildAktiv = false;
     QString OwnerEmail;
     // The open stable window; cleared when the window goes.
     QPointer<QObject> frmStableInfo;
-
     // Called by the stable window when it closes.
     void StableInfoClosed() { frmStableInfo = nullptr; }
+
+    // ---- horses
+    // The stable owns Horse from now on; returns its key.
+    int AddHorse(std::unique_ptr<THorse> AHorse);
+    THorse* GetHorse(const QString& HorseName) const;
+    bool HasHorse(const QString& HorseName) const;
+    int GetHorseID(const QString& HorseName) const;
+
+    int ActiveHorseCount() const;
+    int ArchivedHorseCount() const;
+    QStringList ActiveHorseList() const;
+    QStringList ArchivedHorseList() const;
+    // All names, sorted without regard to case.
+    QStringList TotalHorseNameList() const;
+    void GetActiveHorsesByCategory(TAnimalCategory AnimalCategory, QStringList& sl) const;
+    // Inserts the active pregnant horses into sl by ascending mating date.
+    void GetFoalingList(QStringList& sl) const;
+    int QuarantinedHorseCount() const;
+    int VisibleHorseScreenCount() const;
+    // One line per active horse with a pending treatment, by planned date.
+    void GetPlannedHorseTreatmentsInfo(QStringList& sl) const;
+
+    // ---- change checksum and server
+    // Meal hours (non-integers count 0), the character codes of name and owner, the
+    // server ID, the number of meals and 4; summed unsigned, wrapped to 32 bits.
+    int CheckSumNow() const;
+    void UpdateServerIfRequired();
+    TServerOperationResult ServerCreate();
+    bool ServerUpdate();
+    void ClearServerIDs();
+    void PostStableMobileHtmlReport(const QString& HTMLReport);
+
+    // ---- window
+    void ShowfrmStableInfo();
+    void StableToControls();
+
+    // ---- feed lists and meal hours
+    // The translated "FeedListTxt", "_" and the stable's name.
+    QString GetStableFeedListName() const;
+    void SetFeedListName();
+    void InitializeFeedListWithGuarantyFeeds();
+    void RemoveIllegalFeeds(TIllegalFeedsMode Mode);
+    bool IsFeedInUseByHorses(int FeedID) const;
+    // Sets the price in the rations of the active horses holding the feed, then saves the
+    // stable's local file (a failed save is told; the old file stays).
+    void BroadcastFeedprice(int FeedID, double NewPrice);
+    // What all active horses eat a day, at the stable's prices; rebuilt on every call.
+    TFeedList& StableFeedRequirementsList();
+    double StableFeedCostPerDay();
+    TFeedList& LastSelectedDiet() const { return *FLastSelectedHorseDiet; }
+    void SetLastSelectedDiet(const TFeedList& FeedList);
+    // The stable's copy of its quick feed list, refreshed from the user's lists.
+    TFeedList& QuickFeedList();
+    void SetActiveQuickFeedList(const QString& FeedListName);
+    void InitializeMealhours();
+    QString MealsReportText() const;
+    bool StableHasHorseWithMeals() const;
+
+    // ---- the Stable element and the stable's files (uStableXML.cpp)
+    // The element in normal form (export form while UseExportXMLFileMode is set).
+    void AsXML(QStringList& sl, int Indent) const;
+    // Fills the stable from a Stable element of either form; raises EConvertError on a
+    // ServerID, FeedID or Count that is no integer.
+    void LoadFromXMLNode(const QDomNode& StableNode);
+    // The export form at Indent + 2: feeds the stable uses carried along, no server IDs
+    // written (the stable and its horses keep theirs).
+    void AsExportXML(QStringList& sl, int Indent);
+    // Declaration and the normal-form element; raises ELynvaleException on a failed save
+    // (the old file stays).
+    void Savetofile(const QString& FileName) const;
+    void SaveAsLocalFile() const;
+    // Returns the file name.
+    QString SaveAsExportFile(bool Silent);
+    // True when the file parses and its document element is Stable.
+    static bool IsXMLExportFile(const QString& FileName);
+    QString StableFilePath() const;
+    QString StableObjectFileName() const;
+    QString StableFileName() const;
+    QString ExportImportFileName() const;
+    QString StableExportImportHorseFilePrefix() const;
+    // {"name": ..., "meal_times": [{"index": 1, "seconds": 28800}, ...]}
+    QString ServerPayload() const;
 
 private:
     QString FStableName;
     QString FStableOwner;
+    std::unique_ptr<THorseCollection> FHorseCollection;
+    QByteArray FStableDiary;
+    std::unique_ptr<TFeedList> FStableFeedList;
+    std::unique_ptr<TFeedList> FLastSelectedHorseDiet;
+    std::unique_ptr<TFeedList> FQuickFeedList;
+    std::unique_ptr<TFeedList> FCumulatedStableFeedList;
+    bool FUseExportXMLFileMode = false;
     QString FPreSelectedBreedGlobalName;
     TStableType FStableType = stNormalStable;
+    int FServerID = 0;
+    QString FExternalServerID;
+    std::unique_ptr<THorseGroups> FHorseGroups;
 };

@@ -1,0 +1,339 @@
+#include "uStableCollection.h"
+
+#include "ComRut.h"
+#include "HorseDict.h"
+#include "IServerMirror.h"
+#include "LineEnds.h"
+#include "Lynvale.Common.Classes.h"
+#include "PreferencesObj.h"
+#include "ProgramState.h"
+#include "RegisterTexts.h"
+#include "SafeFiles.h"
+#include "UserAccount.h"
+#include "UserNotifier.h"
+#include "XMLRoutines.h"
+#include "uFeedList.h"
+#include "uHorse.h"
+#include "uLogs.h"
+#include "uNameRoutines.h"
+#include "uStable.h"
+#include "uTranslationOrganizor.h"
+
+#include <QFileInfo>
+
+#include <random>
+
+namespace {
+
+std::mt19937& KeyGenerator()
+{
+    static std::mt19937 generator{std::random_device{}()};
+    return generator;
+}
+
+const QString kDeclaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+
+// Saves Lines, or tells the user that the old file stays.
+void SaveLines(const QString& FileName, const QStringList& Lines)
+{
+    QString error;
+    if (!SaveFileAtomically(FileName, LinesAsUtf8BomBytes(Lines), &error))
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("CouldNotSaveUserDataTxt")) + KCRLF + FileName + KCRLF +
+                                   error);
+}
+
+QString FailurePhrase()
+{
+    return TranslateTextLowerFirst(QStringLiteral("CouldNotBeSavedTxt")) + QStringLiteral(" ") +
+           TranslateTextLowerFirst(QStringLiteral("OnServerTxt")) + QStringLiteral(":");
+}
+
+}
+
+TStableCollection::TStableCollection() = default;
+
+TStableCollection::~TStableCollection() = default;
+
+int TStableCollection::AddStable(std::unique_ptr<TStable> Stable)
+{
+    if (TotalCount() > MaxKey)
+        throw ELynvaleException(QStringLiteral("The register holds %1 stables, the most it can hold.").arg(TotalCount()));
+    std::uniform_int_distribution<int> draw(0, MaxKey);
+    int key = draw(KeyGenerator());
+    if (TotalCount() < (MaxKey + 1) / 2) {
+        while (HasStable(key))
+            key = draw(KeyGenerator());
+    } else {
+        // Nearly full: the first free key from a random start, so adding always ends.
+        while (HasStable(key))
+            key = (key + 1) % (MaxKey + 1);
+    }
+    FStables.emplace_back(key, std::move(Stable));
+    return key;
+}
+
+void TStableCollection::RemoveStable(const TStable* Stable)
+{
+    if (!Stable)
+        return;
+    for (auto it = FStables.begin(); it != FStables.end(); ++it) {
+        if (it->second.get() == Stable) {
+            FStables.erase(it);
+            return;
+        }
+    }
+}
+
+TStable* TStableCollection::GetStable(int ID) const
+{
+    for (const auto& entry : FStables)
+        if (entry.first == ID)
+            return entry.second.get();
+    return nullptr;
+}
+
+TStable* TStableCollection::GetStable(const QString& Name) const
+{
+    for (const auto& entry : FStables)
+        if (entry.second->Name().compare(Name, Qt::CaseInsensitive) == 0)
+            return entry.second.get();
+    return nullptr;
+}
+
+QString TStableCollection::GetStableName(int ID) const
+{
+    const TStable* stable = GetStable(ID);
+    return stable ? stable->Name() : QString();
+}
+
+void TStableCollection::GetStableList(QStringList& sl) const
+{
+    sl.clear();
+    for (const auto& entry : FStables)
+        sl << entry.second->Name();
+    SortStringListUnique(sl);
+}
+
+void TStableCollection::GetStableIDList(QStringList& sl) const
+{
+    for (const auto& entry : FStables)
+        sl << QString::number(entry.first);
+}
+
+QList<TStable*> TStableCollection::Stables() const
+{
+    QList<TStable*> stables;
+    for (const auto& entry : FStables)
+        stables << entry.second.get();
+    return stables;
+}
+
+// ---- names ---------------------------------------------------------------------------
+
+QString TStableCollection::GetUniqueStableName(const QString& ProposedName)
+{
+    QStringList local;
+    for (const TStable* s : GStableCollection().Stables())
+        local << s->Name();
+    QStringList server;
+    ServerGetListOfStableNames(UserAccount().UserID, server);
+    return GetUniqueName(ProposedName, &local, &server);
+}
+
+QString TStableCollection::GetUniqueHorseName(TStable& Stable, const QString& ProposedName)
+{
+    const QStringList local = Stable.TotalHorseNameList();
+    QStringList server;
+    ServerGetListOfHorseNames(UserAccount().UserID, Stable, server);
+    return GetUniqueName(ProposedName, &local, &server);
+}
+
+QString TStableCollection::GetUniqueFeedListName(THorse& Horse, const QString& ProposedName)
+{
+    const QString proposal = ProposedName.isEmpty() ? TranslateText(QStringLiteral("RationTxt")) : ProposedName;
+    ServerLog(QStringLiteral("[RationName] AUTO  Horse=\"%1\" Proposed=\"%2\"").arg(Horse.Name(), proposal));
+    QStringList server;
+    ServerMirror().UpdateServerRationNames(Horse, server);
+    const QStringList local;
+    const QString name = GetUniqueName(proposal, &local, &server);
+    ServerLog(QStringLiteral("[RationName] AUTO RESULT  Horse=\"%1\" Name=\"%2\"").arg(Horse.Name(), name));
+    return name;
+}
+
+QString TStableCollection::GetUniqueFeedListNameWithUserInput(THorse& Horse, const TNameConflictAsker& Asker)
+{
+    const QString current = Horse.FeedList ? Horse.FeedList->FeedListName : QString();
+    const QStringList local = {current};
+    QStringList server;
+    ServerMirror().UpdateServerRationNames(Horse, server);
+    const QString suggested = GetUniqueName(current, &local, &server);
+    ServerLog(QStringLiteral("[RationName] USERINPUT  Horse=\"%1\" Original=\"%2\" Suggested=\"%3\"")
+                  .arg(Horse.Name(), current, suggested));
+    const QString name = ResolveNameConflict(current, suggested, local, server, Asker);
+    ServerLog(QStringLiteral("[RationName] USERINPUT RESULT  Horse=\"%1\" Final=\"%2\"").arg(Horse.Name(), name));
+    return name;
+}
+
+// ---- UserData.xml --------------------------------------------------------------------
+
+void TStableCollection::SaveUserData(const QString& Origin)
+{
+    if (UserDataLoading())
+        return;
+    const QString fileName = TPreferences::UserDataFolder() + QStringLiteral("UserData.xml");
+    GStableCollection().SaveStableCollectionToLocalDisk(fileName);
+    ServerLog(Origin + QStringLiteral(" ") +
+              QStringLiteral("UserData Saved File size: %1 KB").arg(QFileInfo(fileName).size() / 1024.0, 0, 'f', 1));
+}
+
+void TStableCollection::SaveStableCollectionToLocalDisk(const QString& FileName)
+{
+    ServerLog(QStringLiteral("Saving StableCollection to Local disk"));
+    QStringList sl;
+    sl << kDeclaration << XmlIndent(2) + XmlOpenTag(QStringLiteral("StableCollection"));
+    for (const auto& entry : FStables) {
+        entry.second->SetUseExportXMLFileMode(false);
+        entry.second->AsXML(sl, 4);
+    }
+    // Written so that an abnormal end still leaves a file every XML reader accepts.
+    sl << XmlCloseTag(QStringLiteral("StableCollection"));
+    SaveLines(FileName, sl);
+}
+
+void TStableCollection::Savetofile(const QString& FileName)
+{
+    QStringList sl;
+    sl << kDeclaration << XmlOpenTag(QStringLiteral("StableCollection"));
+    for (const auto& entry : FStables) {
+        entry.second->SetUseExportXMLFileMode(false);
+        entry.second->AsXML(sl, 2);
+        sl << QString();
+    }
+    sl << XmlCloseTag(QStringLiteral("StableCollection"));
+    SaveLines(FileName, sl);
+}
+
+void TStableCollection::AsXML(QStringList& sl, int Indent) const
+{
+    sl << XmlIndent(Indent) + XmlOpenTag(QStringLiteral("StableCollection"));
+    for (const auto& entry : FStables)
+        entry.second->AsXML(sl, Indent + 2);
+}
+
+// ---- registration --------------------------------------------------------------------
+
+TServerOperationResult TStableCollection::Register(TStable& Stable, QStringList* ErrorList)
+{
+    TServerOperationResult result;
+    result.Init(seCreate);
+    if (!ServerOnline())
+        return result;
+    const auto fail = [&](const QString& what, const TServerOperationResult& r, bool withMessage) {
+        if (!ErrorList)
+            return;
+        *ErrorList << TranslateText(QStringLiteral("ErrorTxt")) + QStringLiteral("!") << what + QStringLiteral(" ") + FailurePhrase();
+        if (withMessage)
+            *ErrorList << r.ErrorMessage;
+        *ErrorList << CodeText(r.StatusCode);
+    };
+    if (Stable.ServerID() == 0) {
+        result = Stable.ServerCreate();
+        if (!result.Success) {
+            fail(TranslateText(QStringLiteral("StableTxt")) + QStringLiteral(": ") + Stable.Name(), result, true);
+            return result;
+        }
+        Stable.SetServerID(result.ServerID);
+    }
+    for (THorse* horse : [&] {
+             QList<THorse*> horses;
+             Stable.HorseCollection().ForEach([&](THorse& h) { horses << &h; });
+             return horses;
+         }()) {
+        if (horse->ServerID() != 0)
+            continue;
+        horse->OwnerStablePtr = &Stable;
+        result = ServerMirror().ServerCreateHorse(UserAccount().UserID, Stable, *horse);
+        if (!result.Success) {
+            fail(TranslateText(QStringLiteral("HorseTxt")) + QStringLiteral(": ") + horse->Name(), result, true);
+            return result;
+        }
+        horse->SetServerID(result.ServerID);
+        if (!horse->FeedList)
+            continue;
+        horse->FeedList->FeedListName = GServerStableCollection().GetUniqueFeedListName(*horse, QString());
+        if (horse->FeedList->ServerID() == 0 && horse->IsFed()) {
+            result = ServerMirror().ServerCreateHorseRation(UserAccount().UserID, *horse);
+            if (!result.Success) {
+                fail(TranslateText(QStringLiteral("HorseTxt")) + QStringLiteral(": ") + horse->Name() + QStringLiteral(".") +
+                         TranslateText(QStringLiteral("RationTxt")),
+                     result, false);
+                return result;
+            }
+            horse->FeedList->SetServerID(result.ServerID);
+        }
+    }
+    return result;
+}
+
+TServerOperationResult TStableCollection::RegisterStableAndHorses(TStable& Stable) { return Register(Stable, nullptr); }
+
+void TStableCollection::RegisterStableAndHorses(TStable& Stable, QStringList& ErrorList) { Register(Stable, &ErrorList); }
+
+// ---- server operations ---------------------------------------------------------------
+
+TServerOperationResult TStableCollection::ServerCreateStable(int UserID, TStable& Stable)
+{
+    return ServerMirror().ServerCreateStable(UserID, Stable);
+}
+
+bool TStableCollection::ServerUpdateStable(int UserID, int StableID, TStable& Stable)
+{
+    return ServerMirror().ServerUpdateStable(UserID, StableID, Stable);
+}
+
+int TStableCollection::ServerPostStableHTMLReport(TStable& Stable, const QString& HTMLReport)
+{
+    return ServerMirror().ServerPostStableHTMLReport(Stable, HTMLReport);
+}
+
+void TStableCollection::ServerGetListOfStableNames(int UserID, QStringList& ServerNames)
+{
+    ServerMirror().ServerGetListOfStableNames(UserID, ServerNames);
+}
+
+void TStableCollection::ServerGetListOfHorseNames(int UserID, TStable& Stable, QStringList& ServerNames)
+{
+    ServerMirror().ServerGetListOfHorseNames(UserID, Stable, ServerNames);
+}
+
+QString TStableCollection::TestReportStables() const
+{
+    return JoinCrLf({QStringLiteral("TestReport TStableCollection"), QStringLiteral("#Stables = %1").arg(TotalCount()),
+                     QStringLiteral("#Active Stables = %1").arg(ActiveCount()),
+                     QStringLiteral("#Archived Stables = %1").arg(ArchivedCount())});
+}
+
+// ---- globals -------------------------------------------------------------------------
+
+TStableCollection& GStableCollection()
+{
+    static std::unique_ptr<TStableCollection> collection = std::make_unique<TStableCollection>();
+    static const bool resetRegistered =
+        RegisterProgramStateReset([] { collection = std::make_unique<TStableCollection>(); });
+    (void)resetRegistered;
+    return *collection;
+}
+
+TStableCollection& GServerStableCollection()
+{
+    static TStableCollection collection;
+    return collection;
+}
+
+bool& UserDataLoading()
+{
+    static bool loading = false;
+    static const bool resetRegistered = RegisterProgramStateReset([] { loading = false; });
+    (void)resetRegistered;
+    return loading;
+}

@@ -1,0 +1,103 @@
+#pragma once
+// The owning collection of the user's stables (TStableCollection) and the two program-wide
+// collections: GStableCollection() holds the stables the program works with (the ones the
+// main window's tree shows); GServerStableCollection() stays empty and takes every server
+// operation, unique-name request and registration. Collection order is the order of adding.
+
+#include "uNameConflictForm.h"
+#include "uServerBase.h"
+
+#include <QString>
+#include <QList>
+#include <QStringList>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class THorse;
+class TStable;
+
+class TStableCollection {
+public:
+    static constexpr int MaxKey = 9999;
+
+    TStableCollection();
+    ~TStableCollection();
+    TStableCollection(const TStableCollection&) = delete;
+    TStableCollection& operator=(const TStableCollection&) = delete;
+
+    // Adds Stable under a free key, which it returns; the collection owns it. Raises
+    // ELynvaleException when all keys are taken (Stable is freed then).
+    int AddStable(std::unique_ptr<TStable> Stable);
+    // Removes and frees Stable (by identity); nothing when absent or null.
+    void RemoveStable(const TStable* Stable);
+    int TotalCount() const { return static_cast<int>(FStables.size()); }
+    int ActiveCount() const { return TotalCount(); }
+    int ArchivedCount() const { return 0; }
+    TStable* GetStable(int ID) const;
+    // The first stable of that name, letter case ignored.
+    TStable* GetStable(const QString& Name) const;
+    bool HasStable(const QString& Name) const { return GetStable(Name) != nullptr; }
+    bool HasStable(int ID) const { return GetStable(ID) != nullptr; }
+    QString GetStableName(int ID) const;
+    // sl becomes the sorted stable names.
+    void GetStableList(QStringList& sl) const;
+    // Appends every key as decimal text.
+    void GetStableIDList(QStringList& sl) const;
+    // The stables in collection order.
+    QList<TStable*> Stables() const;
+
+    // ---- names free locally and on the server
+    QString GetUniqueStableName(const QString& ProposedName);
+    QString GetUniqueHorseName(TStable& Stable, const QString& ProposedName);
+    QString GetUniqueFeedListName(THorse& Horse, const QString& ProposedName);
+    // The user confirms or edits the suggestion through Asker (the installed asker when
+    // empty); empty when the user cancels.
+    QString GetUniqueFeedListNameWithUserInput(THorse& Horse, const TNameConflictAsker& Asker = {});
+
+    // ---- UserData.xml
+    // Writes GStableCollection() to <user data>/UserData.xml; nothing while UserDataLoading.
+    void SaveUserData(const QString& Origin);
+    // Declaration, StableCollection at 2, stables at 4, the closing tag.
+    void SaveStableCollectionToLocalDisk(const QString& FileName);
+    // Declaration, StableCollection at 0, stables at 2 each followed by an empty line,
+    // the closing tag.
+    void Savetofile(const QString& FileName);
+    // The open tag at Indent and every stable's element at Indent + 2.
+    void AsXML(QStringList& sl, int Indent) const;
+
+    // ---- registration on the server
+    // Creates the stable when it has no server ID, then every horse without one with its
+    // ration; stops at the first failure and returns it. Offline nothing is sent.
+    TServerOperationResult RegisterStableAndHorses(TStable& Stable);
+    // The same, describing a failure in ErrorList.
+    void RegisterStableAndHorses(TStable& Stable, QStringList& ErrorList);
+
+    // ---- server operations (forwarded to the server mirror)
+    TServerOperationResult ServerCreateStable(int UserID, TStable& Stable);
+    bool ServerUpdateStable(int UserID, int StableID, TStable& Stable);
+    int ServerPostStableHTMLReport(TStable& Stable, const QString& HTMLReport);
+    void ServerGetListOfStableNames(int UserID, QStringList& ServerNames);
+    void ServerGetListOfHorseNames(int UserID, TStable& Stable, QStringList& ServerNames);
+
+    QString TestReportStables() const;
+
+private:
+    TServerOperationResult Register(TStable& Stable, QStringList* ErrorList);
+    std::vector<std::pair<int, std::unique_ptr<TStable>>> FStables;
+};
+
+TStableCollection& GStableCollection();
+TStableCollection& GServerStableCollection();
+
+// True only while UserData.xml is being read at start-up; SaveUserData does nothing then.
+bool& UserDataLoading();
+// Sets UserDataLoading for its lifetime.
+class TUserDataLoadingScope {
+public:
+    TUserDataLoadingScope() { UserDataLoading() = true; }
+    ~TUserDataLoadingScope() { UserDataLoading() = false; }
+    TUserDataLoadingScope(const TUserDataLoadingScope&) = delete;
+    TUserDataLoadingScope& operator=(const TUserDataLoadingScope&) = delete;
+};

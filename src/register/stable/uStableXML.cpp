@@ -1,0 +1,303 @@
+// The Stable element in its normal and export forms, the stable's files and its server
+// payload.
+#include "uStable.h"
+
+#include "ComRut.h"
+#include "FeedCollObj.h"
+#include "FeedConst.h"
+#include "FeedListFiles.h"
+#include "HorseDict.h"
+#include "LineEnds.h"
+#include "Lynvale.Common.Classes.h"
+#include "PreferencesObj.h"
+#include "RegisterTexts.h"
+#include "SafeFiles.h"
+#include "UserAccount.h"
+#include "UserNotifier.h"
+#include "XMLRoutines.h"
+#include "uFeedProperties.h"
+#include "uLogs.h"
+#include "uBase64.h"
+#include "uFeedInfo.h"
+#include "uHorse.h"
+#include "uHorseGroups.h"
+#include "uServerBase.h"
+#include "uTranslationOrganizor.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QJsonDocument>
+#include <QJsonValue>
+
+namespace {
+
+QDomElement Child(const QDomNode& Node, const QString& Tag) { return Node.firstChildElement(Tag); }
+
+QString ChildText(const QDomNode& Node, const QString& Tag) { return Node.firstChildElement(Tag).text(); }
+
+// "-1" and any other number, or "true"/"false" in any case. Anything else reads false and
+// goes to the error log.
+bool ReadModelStable(const QString& Text, const QString& StableName)
+{
+    const QString text = Text.trimmed();
+    if (text.isEmpty())
+        return false;
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const double value = CommaToPoint(text).toDouble(&ok);
+    if (!ok) {
+        ErrorLog(QStringLiteral("Stable ") + StableName + QStringLiteral(": ModelStable \"") + text +
+                 QStringLiteral("\" is no number nor boolean; read as false"));
+        return false;
+    }
+    return value != 0.0;
+}
+
+// The Stable element's FeedList child into the stable feed list: entries with a price or
+// an amount, and the user's own known feeds whatever their values.
+void ReadStableFeedList(TFeedList& List, const QDomElement& FeedListNode)
+{
+    if (!FeedListNode.hasChildNodes())
+        return;
+    List.FeedListName = DecodeBase64Text(ChildText(FeedListNode, QStringLiteral("Name")));
+    const QString updated = ChildText(FeedListNode, QStringLiteral("LastUpdated")).trimmed();
+    if (!updated.isEmpty()) {
+        try {
+            List.SetLastUpdated(ParseDateTimeText(updated));
+        } catch (const EConvertError&) {
+            List.SetLastUpdated(QDateTime());
+        }
+    }
+    List.IsMixFeedList = ChildText(FeedListNode, QStringLiteral("MixFeedList")).trimmed().toUpper() == QLatin1String("TRUE");
+    List.FeedMixFeedType = FeedTypeFromGlobalName(ChildText(FeedListNode, QStringLiteral("FeedType")));
+    const QDomElement infos = Child(FeedListNode, QStringLiteral("FeedInfoList"));
+    for (QDomElement e = infos.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const int id = StrToInt(ChildText(e, QStringLiteral("FeedID")));
+        const double price = TextToFloat(ChildText(e, QStringLiteral("Price")));
+        const double kilo = TextToFloat(ChildText(e, QStringLiteral("Kilo")));
+        bool keep = price != 0.0 || kilo != 0.0;
+        if (!keep && GFeedCollection()) {
+            const TFeedProperties* p = TFeedList::GetFeedProperty(GFeedCollection().get(), id);
+            keep = p && p->FeedSource == ownersource;
+        }
+        if (!keep)
+            continue;
+        List.RemoveInfo(id);
+        List.Add(id, std::make_unique<TFeedInfo>(kilo, price));
+    }
+}
+
+}
+
+void TStable::AsXML(QStringList& sl, int Indent) const
+{
+    const QString in = XmlIndent(Indent + 2);
+    sl << XmlIndent(Indent) + XmlOpenTag(QStringLiteral("Stable"));
+    sl << in + XmlFileVersionElement(QStringLiteral("3.50"));
+    sl << in + XmlElement(QStringLiteral("StableName"), EncodeBase64Text(FStableName));
+    sl << in + XmlElement(QStringLiteral("StableName0"), FStableName);
+    sl << in + XmlElement(QStringLiteral("StableOwner"), EncodeBase64Text(FStableOwner));
+    if (!FUseExportXMLFileMode && FServerID != 0)
+        sl << in + XmlElement(QStringLiteral("ServerID"), QString::number(FServerID));
+    if (!FUseExportXMLFileMode && !FExternalServerID.isEmpty())
+        sl << in + XmlElement(QStringLiteral("ServerExtID"), FExternalServerID);
+    sl << in + XmlElement(QStringLiteral("FavouriteBreed"), EncodeBase64Text(FPreSelectedBreedGlobalName));
+    if (!QuickFeedListName.isEmpty())
+        sl << in + XmlElement(QStringLiteral("QuickFeedList"), EncodeBase64Text(QuickFeedListName));
+    if (!FUseExportXMLFileMode && FLastSelectedHorseDiet->Count() > 0) {
+        sl << in + XmlOpenTag(QStringLiteral("LastHorseDietTag"));
+        FLastSelectedHorseDiet->FeedListAsXML(sl, Indent + 4);
+        sl << in + XmlCloseTag(QStringLiteral("LastHorseDietTag"));
+    }
+    sl << in + XmlElement(QStringLiteral("ModelStable"), IsModelHorseStable ? QStringLiteral("-1") : QStringLiteral("0"));
+    sl << in + XmlElement(QStringLiteral("StableType"), QString::number(static_cast<int>(StableType())));
+    sl << in + XmlElement(QStringLiteral("StableDiary"), StreamToBase64Text(FStableDiary));
+    AddXmlValueList(sl, MealHours, QStringLiteral("MealHours"), Indent + 2, QStringLiteral("Item"));
+    if (FUseExportXMLFileMode)
+        FHorseCollection->HorseDictAsExportXML(sl, Indent + 2);
+    else
+        FHorseCollection->HorseDictAsXML(sl, Indent + 2);
+    FHorseGroups->AsXML(sl, Indent + 2);
+    if (FUseExportXMLFileMode)
+        FeedListAsExportXML(*FStableFeedList, sl, Indent + 2);
+    else
+        FStableFeedList->FeedListAsXML(sl, Indent + 2);
+    sl << XmlIndent(Indent) + XmlCloseTag(QStringLiteral("Stable"));
+}
+
+void TStable::LoadFromXMLNode(const QDomNode& StableNode)
+{
+    if (!StableNode.hasChildNodes())
+        return;
+    FStableName = DecodeBase64Text(ChildText(StableNode, QStringLiteral("StableName")));
+    FStableOwner = DecodeBase64Text(ChildText(StableNode, QStringLiteral("StableOwner")));
+    FPreSelectedBreedGlobalName = DecodeBase64Text(ChildText(StableNode, QStringLiteral("FavouriteBreed")));
+    IsModelHorseStable = ReadModelStable(ChildText(StableNode, QStringLiteral("ModelStable")), FStableName);
+    if (!Child(StableNode, QStringLiteral("ServerID")).isNull())
+        FServerID = StrToInt(ChildText(StableNode, QStringLiteral("ServerID")));
+    if (!Child(StableNode, QStringLiteral("ServerExtID")).isNull())
+        FExternalServerID = ChildText(StableNode, QStringLiteral("ServerExtID"));
+    if (!Child(StableNode, QStringLiteral("StableType")).isNull()) {
+        const int type = StrToInt(ChildText(StableNode, QStringLiteral("StableType")));
+        FStableType = type >= stNormalStable && type <= stArchivedStable ? static_cast<TStableType>(type) : stNormalStable;
+    } else if (IsModelHorseStable) {
+        FStableType = stModelStable;
+    }
+    QuickFeedListName = DecodeBase64Text(ChildText(StableNode, QStringLiteral("QuickFeedList")));
+    if (!FUseExportXMLFileMode) {
+        const QDomElement diet = Child(Child(StableNode, QStringLiteral("LastHorseDietTag")), QStringLiteral("FeedList"));
+        if (!diet.isNull())
+            FLastSelectedHorseDiet->LoadFromXMLNode(diet);
+    }
+    MealHours.clear();
+    const QDomElement meals = Child(StableNode, QStringLiteral("MealHours"));
+    for (QDomElement e = meals.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        MealHours << e.text();
+    NumberOfMeals = MealHours.size();
+    // A diary of any length is read.
+    FStableDiary = DecodeBase64Bytes(ChildText(StableNode, QStringLiteral("StableDiary")));
+
+    const QDomElement groups = Child(StableNode, QStringLiteral("HorseGroups"));
+    if (!groups.isNull())
+        FHorseGroups->LoadfromXMLNode(groups);
+    for (int g = 0; g < FHorseGroups->Count(); ++g)
+        for (int a = 0; a < FHorseGroups->GetHorseGroup(g)->ActivityCount(); ++a)
+            FHorseGroups->GetHorseGroup(g)->GetActivity(a)->ActivityHorse->OwnerStablePtr = this;
+
+    const QDomElement horses = Child(StableNode, QStringLiteral("HorseCollection"));
+    const QDomElement exportList = Child(StableNode, QStringLiteral("FeedListExport"));
+    if (!exportList.isNull()) {
+        // Each horse maps its own ration's feeds; the stable list is mapped here.
+        ImportFromXMLExportNode(*FStableFeedList, exportList);
+        FStableFeedList->IsStableFeedList = true;
+        if (!horses.isNull())
+            FHorseCollection->LoadFromXMLNode(horses, nullptr);
+        FLastSelectedHorseDiet->Clear();
+        if (ServerOnline() && GFeedCollection())
+            GFeedCollection()->PopulateUserFeedPropertiesDictionary(UserAccount().UserID);
+    } else {
+        ReadStableFeedList(*FStableFeedList, Child(StableNode, QStringLiteral("FeedList")));
+        if (!horses.isNull())
+            FHorseCollection->LoadFromXMLNode(horses);
+    }
+    FHorseCollection->ForEach([this](THorse& h) { h.OwnerStablePtr = this; });
+}
+
+void TStable::AsExportXML(QStringList& sl, int Indent)
+{
+    // The stable feed list's entries are kept in memory and put back however writing ends.
+    std::vector<std::pair<int, std::unique_ptr<TFeedInfo>>> saved;
+    for (int id : FStableFeedList->FeedIDs())
+        saved.emplace_back(id, FStableFeedList->GetInfoCopy(id));
+    struct TRestore {
+        TStable& Stable;
+        std::vector<std::pair<int, std::unique_ptr<TFeedInfo>>>& Saved;
+        ~TRestore()
+        {
+            Stable.FUseExportXMLFileMode = false;
+            Stable.FStableFeedList->Clear();
+            for (auto& [id, info] : Saved)
+                Stable.FStableFeedList->Add(id, std::move(info));
+        }
+    } restore{*this, saved};
+
+    const std::shared_ptr<TFeedCollection>& working = GFeedCollection();
+    const auto known = [&](int id) { return working && working->HasFeedProperty(id); };
+    TFeedList collected;
+    const auto collect = [&](const TFeedList& from, int id) {
+        if (!collected.HasFeedID(id) && known(id))
+            collected.Add(id, from.GetInfoCopy(id));
+    };
+    for (const QString& name : ActiveHorseList()) {
+        const THorse* horse = GetHorse(name);
+        if (horse && horse->FeedList)
+            for (int id : horse->FeedList->FeedIDs())
+                collect(*horse->FeedList, id);
+    }
+    for (int g = 0; g < FHorseGroups->Count(); ++g) {
+        const THorse* model = FHorseGroups->GetHorseGroup(g)->GroupHorse();
+        if (model && model->FeedList)
+            for (int id : model->FeedList->FeedIDs())
+                collect(*model->FeedList, id);
+    }
+    for (int id : FStableFeedList->FeedIDs()) {
+        const TFeedProperties* p = TFeedList::GetFeedProperty(working.get(), id);
+        const bool own = p && p->FeedSource == ownersource;
+        if (own || !FStableFeedList->GetInfo(id)->IsEmpty())
+            collect(*FStableFeedList, id);
+    }
+    FStableFeedList->Clear();
+    collected.SelectAllFeeds();
+    FStableFeedList->TransferSelectedFeedInfos(collected);
+
+    FUseExportXMLFileMode = true;
+    AsXML(sl, Indent + 2);
+}
+
+void TStable::Savetofile(const QString& FileName) const
+{
+    QStringList sl;
+    sl << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    AsXML(sl, 0);
+    SaveFileAtomicallyOrRaise(FileName, LinesAsUtf8BomBytes(sl));
+}
+
+void TStable::SaveAsLocalFile() const
+{
+    const QString fileName = StableFileName();
+    Savetofile(fileName);
+    UserNotifier().ShowMessage(FStableName + QStringLiteral(" ") + TranslateTextLowerFirst(QStringLiteral("SavedAsTxt")) +
+                               QStringLiteral(":") + KCRLF + fileName);
+}
+
+QString TStable::SaveAsExportFile(bool Silent)
+{
+    const QString fileName = ExportImportFileName();
+    QStringList sl;
+    AsExportXML(sl, 0);
+    SaveFileAtomicallyOrRaise(fileName, LinesAsUtf8BomBytes(sl));
+    if (!Silent)
+        UserNotifier().ShowMessage(FStableName + QStringLiteral(" ") + TranslateTextLowerFirst(QStringLiteral("SavedAsTxt")) +
+                                   QStringLiteral(":") + KCRLF + fileName);
+    return fileName;
+}
+
+bool TStable::IsXMLExportFile(const QString& FileName)
+{
+    QDomDocument document;
+    return LoadXmlDocumentFromFile(FileName, document) && document.documentElement().tagName() == QLatin1String("Stable");
+}
+
+QString TStable::StableFilePath() const { return TPreferences::ExportImportFolder(); }
+
+QString TStable::StableObjectFileName() const { return SafeFileNamePart(FStableName) + QStringLiteral(".xml"); }
+
+QString TStable::StableFileName() const { return StableFilePath() + StableObjectFileName(); }
+
+QString TStable::ExportImportFileName() const
+{
+    return TPreferences::ExportImportFolder() + SafeFileNamePart(FStableName) + QStringLiteral("_StableExportImport.xml");
+}
+
+QString TStable::StableExportImportHorseFilePrefix() const
+{
+    return TPreferences::ExportImportFolder() + SafeFileNamePart(FStableName) + QStringLiteral("_");
+}
+
+QString TStable::ServerPayload() const
+{
+    const QString name = QString::fromUtf8(QJsonDocument::fromVariant(QVariantList{FStableName}).toJson(QJsonDocument::Compact));
+    // name is ["..."]: the JSON string between the brackets.
+    QString text = QStringLiteral("{\"name\": ") + name.mid(1, name.size() - 2) + QStringLiteral(", \"meal_times\": [");
+    for (int i = 0; i < MealHours.size(); ++i) {
+        bool ok = false;
+        const int seconds = MealHours.at(i).trimmed().toInt(&ok);
+        if (i > 0)
+            text += QStringLiteral(", ");
+        text += QStringLiteral("{\"index\": %1, \"seconds\": %2}").arg(i + 1).arg(ok ? seconds : 0);
+    }
+    return text + QStringLiteral("]}");
+}

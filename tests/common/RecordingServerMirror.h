@@ -1,0 +1,128 @@
+#pragma once
+// A fake server mirror: every call is recorded as "<operation> <object name>"; results
+// come from queues filled by the test (an empty queue answers as the server does on
+// success: a create gives the next server ID, an update true, a post 201). A create that
+// succeeds stores its ID in the object, as the real mirror does. Registers itself while
+// it lives.
+
+#include "IServerMirror.h"
+#include "uHorse.h"
+#include "uStable.h"
+
+#include <QList>
+#include <QStringList>
+
+class TRecordingServerMirror : public IServerMirror {
+public:
+    TRecordingServerMirror() { SetServerMirror(this); }
+    ~TRecordingServerMirror() override { SetServerMirror(nullptr); }
+    TRecordingServerMirror(const TRecordingServerMirror&) = delete;
+    TRecordingServerMirror& operator=(const TRecordingServerMirror&) = delete;
+
+    TServerOperationResult ServerCreateStable(int UserID, TStable& Stable) override
+    {
+        Record(QStringLiteral("ServerCreateStable "), UserID, Stable.Name());
+        TServerOperationResult r = NextCreate(CreateStableResults);
+        if (r.Success) {
+            Stable.SetServerID(r.ServerID);
+            Stable.SetExternalServerID(QStringLiteral("ext%1").arg(r.ServerID));
+        }
+        return r;
+    }
+    bool ServerUpdateStable(int UserID, int StableID, TStable& Stable) override
+    {
+        Record(QStringLiteral("ServerUpdateStable "), UserID, Stable.Name() + QStringLiteral(" %1").arg(StableID));
+        return UpdateStableResults.isEmpty() ? true : UpdateStableResults.takeFirst();
+    }
+    int ServerPostStableHTMLReport(TStable& Stable, const QString& HTMLReport) override
+    {
+        Record(QStringLiteral("ServerPostStableHTMLReport "), UserAccountNotUsed, Stable.Name());
+        PostedPages << HTMLReport;
+        return PostResults.isEmpty() ? 201 : PostResults.takeFirst();
+    }
+    void ServerGetListOfStableNames(int UserID, QStringList& ServerNames) override
+    {
+        Record(QStringLiteral("ServerGetListOfStableNames"), UserID, QString());
+        ServerNames << ServerStableNames;
+    }
+    void ServerGetListOfHorseNames(int UserID, TStable& Stable, QStringList& ServerNames) override
+    {
+        Record(QStringLiteral("ServerGetListOfHorseNames "), UserID, Stable.Name());
+        if (HorseNamesAvailable)
+            ServerNames = ServerHorseNames;
+    }
+    TServerOperationResult ServerCreateHorse(int UserID, TStable& Stable, THorse& Horse) override
+    {
+        Record(QStringLiteral("ServerCreateHorse "), UserID, Stable.Name() + QStringLiteral("/") + Horse.Name());
+        TServerOperationResult r = NextCreate(CreateHorseResults);
+        if (r.Success)
+            Horse.SetServerID(r.ServerID);
+        return r;
+    }
+    TServerOperationResult ServerCreateHorseRation(int UserID, THorse& Horse) override
+    {
+        Record(QStringLiteral("ServerCreateHorseRation "), UserID, Horse.Name());
+        return NextCreate(CreateRationResults);
+    }
+    void UpdateServerRationNames(THorse& Horse, QStringList& ServerNames) override
+    {
+        Calls << QStringLiteral("UpdateServerRationNames ") + Horse.Name();
+        ServerNames << ServerRationNames;
+    }
+
+    // A failed create with Status.
+    static TServerOperationResult Failure(int Status)
+    {
+        TServerOperationResult r;
+        r.Init(seCreate);
+        r.StatusCode = Status;
+        return r;
+    }
+    // A successful create giving ID.
+    static TServerOperationResult Created(int ID)
+    {
+        TServerOperationResult r;
+        r.Init(seCreate);
+        r.Success = true;
+        r.StatusCode = 201;
+        r.ServerID = ID;
+        return r;
+    }
+
+    int Count(const QString& Prefix) const
+    {
+        int n = 0;
+        for (const QString& c : Calls)
+            n += c.startsWith(Prefix) ? 1 : 0;
+        return n;
+    }
+
+    QStringList Calls;
+    QList<int> UserIDs;
+    QList<TServerOperationResult> CreateStableResults;
+    QList<TServerOperationResult> CreateHorseResults;
+    QList<TServerOperationResult> CreateRationResults;
+    QList<bool> UpdateStableResults;
+    QList<int> PostResults;
+    QStringList PostedPages;
+    QStringList ServerStableNames;
+    QStringList ServerHorseNames;
+    QStringList ServerRationNames;
+    bool HorseNamesAvailable = true;
+    int NextServerID = 1000;
+
+private:
+    static constexpr int UserAccountNotUsed = -1;
+
+    void Record(const QString& What, int UserID, const QString& Name)
+    {
+        Calls << What + Name;
+        UserIDs << UserID;
+    }
+    TServerOperationResult NextCreate(QList<TServerOperationResult>& Queue)
+    {
+        if (!Queue.isEmpty())
+            return Queue.takeFirst();
+        return Created(NextServerID++);
+    }
+};

@@ -1,0 +1,58 @@
+// Fuzz target of the stable readers: a Stable element in its normal or export form (a
+// stable file, an export file) and a StableCollection document (UserData.xml). What is
+// read is written back and read again. Offline, so nothing is sent.
+#include "XMLRoutines.h"
+#include "uBreeds.h"
+#include "uServerBase.h"
+#include "uStable.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+
+namespace {
+
+void ReadStable(const QDomElement& Element)
+{
+    TStable stable;
+    try {
+        stable.LoadFromXMLNode(Element);
+    } catch (const std::exception&) {
+        return; // a value that is no integer: the caller skips the stable
+    }
+    QStringList lines;
+    stable.AsXML(lines, 0);
+    QDomDocument again;
+    if (LoadXmlDocumentFromText(lines.join(QStringLiteral("\r\n")), again)) {
+        TStable copy;
+        copy.LoadFromXMLNode(again.documentElement());
+    }
+}
+
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Size));
+    QDomDocument document;
+    if (!document.setContent(bytes))
+        return 0;
+    SetServerOnline(false);
+    if (!GStandardBreeds())
+        GStandardBreeds() = std::make_unique<TBreeds>();
+    if (!GUserBreeds())
+        GUserBreeds() = std::make_unique<TBreeds>();
+    const QDomElement root = document.documentElement();
+    if (root.tagName() == QLatin1String("Stable")) {
+        ReadStable(root);
+    } else if (root.tagName() == QLatin1String("StableCollection")) {
+        for (QDomElement e = root.firstChildElement(QStringLiteral("Stable")); !e.isNull();
+             e = e.nextSiblingElement(QStringLiteral("Stable")))
+            ReadStable(e);
+    }
+    return 0;
+}
