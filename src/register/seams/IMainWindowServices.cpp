@@ -1,5 +1,8 @@
 #include "IMainWindowServices.h"
 
+#include "UserNotifier.h"
+#include "uLogs.h"
+
 namespace {
 
 class TStandAloneMainWindow final : public IMainWindowServices {
@@ -10,7 +13,34 @@ public:
     void FormClose() override {}
     void Oversett() override {}
     int VisibleStableScreenCount() override { return 1; }
+
+    void ShowInfoToUser(const QString& Msg) override
+    {
+        ServerLog(QStringLiteral("USER INFO: ") + Msg);
+        UserNotifier().ShowMessage(Msg);
+    }
+    void ShowErrorToUser(const QString& Msg) override
+    {
+        ServerLog(QStringLiteral("USER ERROR: ") + Msg);
+        UserNotifier().ShowMessage(Msg);
+    }
+    void ShowRetryOverlay(int Attempt, int Max) override
+    {
+        ServerLog(QStringLiteral("Retry %1/%2").arg(Attempt).arg(Max));
+    }
+    void HideRetryOverlay() override {}
+    // No main window, so no horse window is active.
+    void ShowReportCenter() override { UserNotifier().ShowMessage(NoHorseForReportsText()); }
 };
+
+}
+
+QString NoHorseForReportsText()
+{
+    return QStringLiteral("Du må velge en hest før du åpner rapporter.");
+}
+
+namespace {
 
 IMainWindowServices*& Registered()
 {
