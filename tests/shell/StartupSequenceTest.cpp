@@ -1,5 +1,6 @@
 #include "uStartupSequence.h"
 
+#include "DeploymentSettings.h"
 #include "FeedCollObj.h"
 #include "FeedConst.h"
 #include "HorseConst.h"
@@ -72,7 +73,10 @@ protected:
         if (HasFatalFailure())
             return;
         SetProgramEndHook([this](int code) { EndCodes << code; });
-        Sequence.LocaleId = [] { return 1033; };
+        Sequence.LocaleId = [] { return 2057; };
+        // A sample account of the stand-in, so the brand list and edit rights are answered.
+        WriteFileBytes(UserAccountFileName(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<UserAccount>"
+                                              "<UserID>1002</UserID><Country>44</Country></UserAccount>\n");
         QDir(Server->StateFolder() + QStringLiteral("/resources")).removeRecursively();
     }
     void TearDown() override
@@ -254,10 +258,11 @@ TEST_F(StartupSequenceTest, AFailedDownloadKeepsEveryStoredCopy)
             EXPECT_FALSE(sequence.Stopped());
             EXPECT_EQ(ReadFileBytes(Offline(resource.Copy)), stored);
             EXPECT_TRUE(resource.Loaded());
-            if (resource.Copy == "TranslationOrganizer.xml" && fault == "status=404")
+            if (resource.Copy == "TranslationOrganizer.xml" && fault == "status=404") {
                 EXPECT_TRUE(Notifier.Messages.contains(
                     QStringLiteral("ErrorTxt: LanguageOrganizer MissingTxt\r\n[CodeTxt = 404]\r\nContactLynvaleForHelpTxt")))
                     << Notifier.Messages.join("|").toStdString();
+            }
         }
     }
 }
@@ -326,8 +331,10 @@ TEST_F(StartupSequenceTest, ANewerVersionOnTheServerShowsTheLabel)
         SetNewVersionAvailable(false);
         Sequence.CheckForNewVersion();
         EXPECT_EQ(Sequence.Outcome().NewVersionLabelVisible, newer) << text.toStdString();
-        if (newer)
-            EXPECT_EQ(Sequence.Outcome().NewVersionCaption, QStringLiteral("UpgradeProgramTxt ") + NewVersionText());
+        if (newer) {
+            EXPECT_EQ(Sequence.Outcome().NewVersionCaption,
+                      TranslateText("UpgradeProgramTxt") + QStringLiteral(" ") + NewVersionText());
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 #include "uBreeds.h"
 #include "uEnergyProtein.h"
 #include "uFeedStartup.h"
+#include "uLNVClasses.h"
 #include "uLogs.h"
 #include "uOrganisations.h"
 #include "uRequirementCompliance.h"
@@ -117,7 +118,7 @@ TStartupOutcome TStartupSequence::FormCreate()
     TPreferences::MyFeedAnalysesFolder();
     // 10
     ServerLog(QStringLiteral("TLNVClasses.Create: Init Breeds, Treatments, UserFeedListCollection"));
-    ResetBreedCollections();
+    GLnvClasses() = std::make_unique<TLnvClasses>(false);
     // 11, 12
     LoadUserPreferences();
     if (ServerOnline())
