@@ -39,10 +39,11 @@ void BM_OfflineFirstPhase(benchmark::State& state)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     TPreferences::SetSpecialFolderOverrides(dir.path() + "/Documents", dir.path() + "/Public");
-    TDeploymentSettings settings = DeploymentSettings();
+    TDeploymentSettings settings;
     settings.ProductionBaseURL = QStringLiteral("http://127.0.0.1:9/");
     settings.DevelopmentBaseURL = settings.ProductionBaseURL;
     settings.ResourceBaseURL = QStringLiteral("http://127.0.0.1:9/resources/");
+    settings.HelpBaseURL = QStringLiteral("http://127.0.0.1:9/help/");
     SetDeploymentSettings(settings);
     TSilentNotifier notifier;
     SetUserNotifier(&notifier);

@@ -461,3 +461,24 @@ TEST_F(StartupSequenceTest, OldUserBreedsAreConvertedOnce)
     EXPECT_EQ(GUserBreeds()->Count(), 1);
     EXPECT_EQ(ReadFileBytes(TBreeds::UserBreedsFileName()), json);
 }
+
+TEST_F(StartupSequenceTest, UnreadableOfflineCopiesAreNamedAndStartUpGoesOn)
+{
+    StartOnlineOnce();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(QFile::copy(FixturePath("feedstartup/OffLineFeedCollection.xml"), Offline("OffLineFeedCollection.xml")));
+    WriteFileBytes(Offline("FeedTypes.xml"), "<FeedTypes><FeedTypeNames><Coun");
+    WriteFileBytes(Offline("NutrientOrganizer.xml"), "not xml at all");
+    CutConnection();
+
+    const TStartupOutcome outcome = Sequence.FormCreate();
+
+    EXPECT_FALSE(outcome.Stopped);
+    EXPECT_TRUE(EndCodes.isEmpty());
+    ASSERT_EQ(Notifier.Messages.size(), 2) << Notifier.Messages.join("|").toStdString();
+    EXPECT_TRUE(Notifier.Messages[1].contains("Offline Error loading: FeedTypeNameOrganizer (" + Offline("FeedTypes.xml") + ")"));
+    EXPECT_TRUE(Notifier.Messages[1].contains("Offline Error loading: GlobalNutrientOrganizer (" + Offline("NutrientOrganizer.xml") + ")"));
+    EXPECT_FALSE(Notifier.Messages[1].contains("Brandcollection"));
+    EXPECT_EQ(GFeedCollection(), GOfflineFeedCollection());
+    EXPECT_TRUE(ServerLogTexts().contains("FormCreate done, start InitialiserMain2"));
+}
