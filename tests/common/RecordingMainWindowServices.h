@@ -106,6 +106,16 @@ public:
         Calls << QStringLiteral("LoadVarnholdBackupFile ") + FileName + QStringLiteral(" ") + BackupDate;
     }
 
+    // ---- user messages, retry indicator, report center ----
+    void ShowInfoToUser(const QString& Msg) override { Calls << QStringLiteral("ShowInfoToUser:") + Msg; }
+    void ShowErrorToUser(const QString& Msg) override { Calls << QStringLiteral("ShowErrorToUser:") + Msg; }
+    void ShowRetryOverlay(int Attempt, int Max) override
+    {
+        Calls << QStringLiteral("ShowRetryOverlay(%1/%2)").arg(Attempt).arg(Max);
+    }
+    void HideRetryOverlay() override { Calls << QStringLiteral("HideRetryOverlay"); }
+    void ShowReportCenter() override { Calls << QStringLiteral("ShowReportCenter"); }
+
     // How many times Name was called.
     int Count(const QString& Name) const { return Calls.count(Name); }
 

@@ -22,7 +22,11 @@ public:
         Urls << request.Url;
         if (!Answers.isEmpty())
             return Answers.takeFirst();
-        return HttpSend(request);
+        if (ResponseTimeoutMs <= 0)
+            return HttpSend(request);
+        THttpRequest shortened = request;
+        shortened.Timeouts.ResponseMs = ResponseTimeoutMs;
+        return HttpSend(shortened);
     }
     // Queues an answer with Status (and Body); a status below 100 is a failed exchange.
     void Answer(int status, const QByteArray& body = QByteArray())
@@ -37,6 +41,8 @@ public:
 
     QList<THttpResult> Answers;
     QList<THttpRequest> Requests;
+    // When above 0, the answer time-out of every request passed on (time-out tests).
+    int ResponseTimeoutMs = 0;
     QStringList Urls;
 };
 

@@ -44,6 +44,7 @@ struct TShellState {
     bool StartedOnline = false;
     bool VarnholdUpdateDone = false;
     bool OnlineHelpAvailable = false;
+    bool EmailAvailable = false;
 };
 
 TShellState& State()
@@ -89,6 +90,8 @@ bool StartedOnline() { return State().StartedOnline; }
 void SetStartedOnline(bool Value) { State().StartedOnline = Value; }
 bool OnlineHelpAvailable() { return State().OnlineHelpAvailable; }
 void SetOnlineHelpAvailable(bool Value) { State().OnlineHelpAvailable = Value; }
+bool EmailAvailable() { return State().EmailAvailable; }
+void SetEmailAvailable(bool Value) { State().EmailAvailable = Value; }
 bool VarnholdUpdateDone() { return State().VarnholdUpdateDone; }
 void SetVarnholdUpdateDone(bool Value) { State().VarnholdUpdateDone = Value; }
 

@@ -70,6 +70,11 @@ void SetStartedOnline(bool Value);
 bool OnlineHelpAvailable();
 void SetOnlineHelpAvailable(bool Value);
 
+// Whether the mail form may send; false after an offline start and until the start-up
+// sets it.
+bool EmailAvailable();
+void SetEmailAvailable(bool Value);
+
 // Whether the last update of the global feed collection from the server fetched any
 // feeds. The shell clears it before that update.
 bool VarnholdUpdateDone();

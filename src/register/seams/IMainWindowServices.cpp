@@ -7,6 +7,9 @@
 
 #include <memory>
 
+#include "UserNotifier.h"
+#include "uLogs.h"
+
 namespace {
 
 class TStandAloneMainWindow final : public IMainWindowServices {
@@ -43,7 +46,35 @@ public:
     THorse* ActiveHorse() override { return nullptr; }
     void MakeExportBackupFile(const QString&) override {}
     void LoadVarnholdBackupFile(const QString&, const QString&) override {}
+
+
+    void ShowInfoToUser(const QString& Msg) override
+    {
+        ServerLog(QStringLiteral("USER INFO: ") + Msg);
+        UserNotifier().ShowMessage(Msg);
+    }
+    void ShowErrorToUser(const QString& Msg) override
+    {
+        ServerLog(QStringLiteral("USER ERROR: ") + Msg);
+        UserNotifier().ShowMessage(Msg);
+    }
+    void ShowRetryOverlay(int Attempt, int Max) override
+    {
+        ServerLog(QStringLiteral("Retry %1/%2").arg(Attempt).arg(Max));
+    }
+    void HideRetryOverlay() override {}
+    // No main window, so no horse window is active.
+    void ShowReportCenter() override { UserNotifier().ShowMessage(NoHorseForReportsText()); }
 };
+
+}
+
+QString NoHorseForReportsText()
+{
+    return QStringLiteral("Du må velge en hest før du åpner rapporter.");
+}
+
+namespace {
 
 IMainWindowServices*& Registered()
 {

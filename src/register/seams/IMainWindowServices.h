@@ -59,7 +59,21 @@ public:
     virtual void MakeExportBackupFile(const QString& FileName) = 0;
     // Installs a whole-data backup file in place of the data shown.
     virtual void LoadVarnholdBackupFile(const QString& FileName, const QString& BackupDate) = 0;
+
+    // ---- user messages, retry indicator, report center ----
+    // "USER INFO: " + Msg in the server log, then Msg in a plain message box.
+    virtual void ShowInfoToUser(const QString& Msg) = 0;
+    // "USER ERROR: " + Msg in the server log, then Msg in a plain message box.
+    virtual void ShowErrorToUser(const QString& Msg) = 0;
+    // Shows "Prøver igjen (Attempt/Max)..." in the top bar's retry indicator at once.
+    virtual void ShowRetryOverlay(int Attempt, int Max) = 0;
+    virtual void HideRetryOverlay() = 0;
+    // The report center for the active horse window's horse, or a warning without one.
+    virtual void ShowReportCenter() = 0;
 };
+
+// The fixed warning of ShowReportCenter without a horse.
+QString NoHorseForReportsText();
 
 // The registered main window, else the stand-alone answers. Never null.
 IMainWindowServices& MainWindowServices();

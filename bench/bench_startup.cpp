@@ -1,0 +1,79 @@
+// The first start-up phase without a connection: one iteration is a whole offline start
+// from a data root that holds the offline copies of the sample resources and an offline
+// feed collection.
+#include "DeploymentSettings.h"
+#include "PreferencesObj.h"
+#include "ProgramEnd.h"
+#include "UserNotifier.h"
+#include "uDesktopServices.h"
+#include "uLogs.h"
+#include "uStartupSequence.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class TSilentNotifier final : public IUserNotifier {
+public:
+    void ShowMessage(const QString&) override {}
+    TDialogAnswer Ask(TDialogKind, const QString&, const QString&) override { return TDialogAnswer::Ok; }
+};
+
+class TNoDesktop final : public IDesktopServices {
+public:
+    QString QueryDefaultHandler(const QString&) override { return QString(); }
+    TDesktopEntry FindDesktopEntry(const QString&) override { return TDesktopEntry(); }
+    bool OpenUrl(const QUrl&) override { return false; }
+};
+
+void BM_OfflineFirstPhase(benchmark::State& state)
+{
+    int argc = 1;
+    char name[] = "bench_startup";
+    char* argv[] = {name};
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    TPreferences::SetSpecialFolderOverrides(dir.path() + "/Documents", dir.path() + "/Public");
+    TDeploymentSettings settings;
+    settings.ProductionBaseURL = QStringLiteral("http://127.0.0.1:9/");
+    settings.DevelopmentBaseURL = settings.ProductionBaseURL;
+    settings.ResourceBaseURL = QStringLiteral("http://127.0.0.1:9/resources/");
+    settings.HelpBaseURL = QStringLiteral("http://127.0.0.1:9/help/");
+    SetDeploymentSettings(settings);
+    TSilentNotifier notifier;
+    SetUserNotifier(&notifier);
+    TNoDesktop desktop;
+    SetDesktopServices(&desktop);
+    SetProgramEndHook([](int) {});
+
+    const QString source = QStringLiteral(LYNVALE_SOURCE_DIR);
+    const QString offline = TPreferences::OffLineFolder();
+    for (const char* file : {"EnumTranslations.xml", "FeedTypes.xml", "LynvaleT3Requirements.xml",
+                             "NutrientOrganizer.xml", "RequirementCompliances.xml"})
+        QFile::copy(source + "/server/data/resources/general/" + file, offline + file);
+    QFile::copy(source + "/server/data/breeds/breeds.json", offline + "breeds.json");
+    QFile::copy(source + "/tests/fixtures/feedstartup/OffLineFeedCollection.xml", offline + "OffLineFeedCollection.xml");
+
+    bool stopped = false;
+    for (auto _ : state) {
+        ClearProgramLog();
+        TStartupSequence sequence;
+        sequence.LocaleId = [] { return 1044; };
+        stopped = sequence.FormCreate().Stopped || stopped;
+    }
+    if (stopped)
+        state.SkipWithError("the offline start stopped");
+    SetProgramEndHook({});
+    SetDesktopServices(nullptr);
+    SetUserNotifier(nullptr);
+    ResetDeploymentSettings();
+    TPreferences::ClearSpecialFolderOverrides();
+}
+BENCHMARK(BM_OfflineFirstPhase)->Unit(benchmark::kMillisecond);
+
+} // namespace
