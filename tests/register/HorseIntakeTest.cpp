@@ -120,13 +120,13 @@ TEST_F(HorseIntakeTest, PastureIntakeByEffectiveHours)
 // A ration of one feed holding the given grams per kg, fed at 1 kg a day.
 class TRationFeeds {
 public:
-    TRationFeeds() : FSaved(GFeedCollection)
+    TRationFeeds() : FSaved(GFeedCollection())
     {
         auto collection = std::make_shared<TFeedCollection>();
         collection->SetFeedsExpressedPerKgDM(false);
-        GFeedCollection = collection;
+        GFeedCollection() = collection;
     }
-    ~TRationFeeds() { GFeedCollection = FSaved; }
+    ~TRationFeeds() { GFeedCollection() = FSaved; }
 
     void Feed(THorse& horse, const QString& nutrient, double grams)
     {
@@ -137,7 +137,7 @@ public:
         feed->SetDryMatter(88);
         feed->SetOrigin(44);
         feed->AddNutrient(nutrient, std::make_unique<TNutrient>(nutrient, grams, nsAnalysed));
-        GFeedCollection->AddFeed(FNextID, feed);
+        GFeedCollection()->AddFeed(FNextID, feed);
         horse.FeedList->Add(FNextID, std::make_unique<TFeedInfo>(1.0, 0.0));
     }
 

@@ -344,41 +344,46 @@ void ImportFromXMLExportFile(TFeedList& FeedList, const QString& FileName)
         return;
     }
     try {
-        TFeedCollection imported;
-        LoadFromXMLExportNodeWithFeedCollection(FeedList, root, imported);
-        QMap<int, int> renumber;
-        int nextLocal = FirstFreeLocalFeedID();
-        bool offlineFeedsAdded = false;
-        for (const auto& [id, feed] : imported.FeedDict()) {
-            if (id == 0 || !feed)
-                continue;
-            if (GFeedCollection() && GFeedCollection()->HasFeedProperty(id)) {
-                if (id > 0)
-                    continue;
-                // A local user feed under the same number is the same feed only when its
-                // name and analysis agree; otherwise the imported one gets a number of its own.
-                const TFeedPtr local = GFeedCollection()->GetFeed(id);
-                if (local && IsSameFeed(*local, *feed))
-                    continue;
-            }
-            int newID = 0;
-            if (ServerOnline())
-                newID = imported.AddUserFeedToServer(UserAccount().UserID, id);
-            if (newID == 0) {
-                newID = nextLocal--;
-                offlineFeedsAdded = KeepLocalFeed(*feed, newID) || offlineFeedsAdded;
-            } else if (GFeedCollection()) {
-                GFeedCollection()->AddFeed(newID, AsWorkingFeed(*feed, newID));
-            }
-            if (newID != id)
-                renumber.insert(id, newID);
-        }
-        if (offlineFeedsAdded)
-            SaveWaitingFeeds();
-        FeedList.ConvertFeedInfos(renumber);
+        ImportFromXMLExportNode(FeedList, root);
     } catch (const std::exception& e) {
         UserNotifier().ShowMessage(m + KCRLF + FileName + KCRLF + KCRLF + QString::fromUtf8(e.what()));
     }
+}
+
+void ImportFromXMLExportNode(TFeedList& FeedList, const QDomNode& FeedListExportNode)
+{
+    TFeedCollection imported;
+    LoadFromXMLExportNodeWithFeedCollection(FeedList, FeedListExportNode, imported);
+    QMap<int, int> renumber;
+    int nextLocal = FirstFreeLocalFeedID();
+    bool offlineFeedsAdded = false;
+    for (const auto& [id, feed] : imported.FeedDict()) {
+        if (id == 0 || !feed)
+            continue;
+        if (GFeedCollection() && GFeedCollection()->HasFeedProperty(id)) {
+            if (id > 0)
+                continue;
+            // A local user feed under the same number is the same feed only when its
+            // name and analysis agree; otherwise the imported one gets a number of its own.
+            const TFeedPtr local = GFeedCollection()->GetFeed(id);
+            if (local && IsSameFeed(*local, *feed))
+                continue;
+        }
+        int newID = 0;
+        if (ServerOnline())
+            newID = imported.AddUserFeedToServer(UserAccount().UserID, id);
+        if (newID == 0) {
+            newID = nextLocal--;
+            offlineFeedsAdded = KeepLocalFeed(*feed, newID) || offlineFeedsAdded;
+        } else if (GFeedCollection()) {
+            GFeedCollection()->AddFeed(newID, AsWorkingFeed(*feed, newID));
+        }
+        if (newID != id)
+            renumber.insert(id, newID);
+    }
+    if (offlineFeedsAdded)
+        SaveWaitingFeeds();
+    FeedList.ConvertFeedInfos(renumber);
 }
 
 void LoadFromXMLExportNode(TFeedList& FeedList, const QDomNode& FeedListExportNode)

@@ -101,6 +101,8 @@ void LoadFromXMLExportNodeWithFeedCollection(TFeedList& FeedList, const QDomNode
 // it and never replaced. A file that is damaged or no export shows
 // "<CouldNotOpenTxt> xml-file" CR LF + the file name (and the reason).
 void ImportFromXMLExportFile(TFeedList& FeedList, const QString& FileName);
+// The same import from a FeedListExport element; raises what the reading raises.
+void ImportFromXMLExportNode(TFeedList& FeedList, const QDomNode& FeedListExportNode);
 // The backup import: reads the list and its feeds and gives every entry the ID its feed
 // has, or gets, in this installation (same-named compatible user feeds are reused, the
 // others get free local IDs below every local ID in use and are added to

@@ -18,10 +18,12 @@
 #include "HorseConst.h"
 #include "uHorseData.h"
 #include "uHorseUserInfo.h"
+#include "uTreatments.h"
 #include "uWeight.h"
 
 #include <QByteArray>
 #include <QColor>
+#include <QDomNode>
 #include <QDate>
 #include <QDomElement>
 #include <QObject>
@@ -101,6 +103,7 @@ public:
     TWeights BodyWeights;
     THorseUserInfo UserInfo;
     std::unique_ptr<TFeedList> FeedList; // the ration
+    TTreatmentList TreatmentList;
     QStringList MealHours;
     int NumberOfMeals = 0;
     QByteArray& DiaryRTF() { return FDiaryRTF; }
@@ -239,6 +242,40 @@ public:
     // weight; a ration without it, or a horse without weight, leaves both unchanged.
     void SetIntakeEvaluationText(const QString& Nutrient, QString& Text, QColor& TextColor);
 
+    // True while today lies before the treatment list's OK-to-start date.
+    bool HasQuarantine() const;
+
+    // ---- the Horse element and the files of one horse (uHorseXML.cpp)
+    // The element: tag at Indent, children at Indent + 2.
+    void HorseAsXML(QStringList& sl, int Indent) const;
+    void AsXML(QStringList& sl, int Indent) const { HorseAsXML(sl, Indent); }
+    // The element at Indent + 2 with the ration in its export form.
+    void AsExportXML(QStringList& sl, int Indent) const;
+    // Reads a Horse node. Each value is read on its own: one that cannot be read keeps
+    // its value, the first such failure is told once, and the rest is read; then the
+    // migrations and weight repairs run. Never raises.
+    void LoadFromXMLNode(const QDomNode& HorseNode);
+    // Single-horse file: declaration, element at indent 0 (UTF-8 with byte-order mark,
+    // CR LF). Raises ELynvaleException naming the file; the old file stays.
+    void Savetofile(const QString& FileName) const;
+    // The element at indent 2, no declaration.
+    void MakeTemporaryXMLFile(const QString& FileName) const;
+    // Reads a file whose document element is Horse; another root changes nothing. A
+    // missing or damaged file is told through the notifier.
+    void LoadFromFile(const QString& FileName);
+    // True when the file parses and its document element is Horse.
+    static bool IsXMLExportFile(const QString& FileName);
+    // <export-import folder><horse>[<stable>]_HorseExportImport.xml, names made safe;
+    // empty without an owning stable.
+    QString ExportImportFileName() const;
+    // Writes the export file; the saved message unless Silent. Returns the file name
+    // (empty without a stable). Raises ELynvaleException on a failed save.
+    QString SaveAsExportFile(bool Silent);
+    void ImportFromXMLExportFile(const QString& ExportFileName) { LoadFromFile(ExportFileName); }
+    // Copies this horse's content into Horse through the writer and the reader (in
+    // memory). A failure is told, never raised; Horse keeps what was read.
+    void TransferValuesToClonedHorse(THorse& Horse) const;
+
     // ---- diagnostics
     QString TestReport() const;
     void TestReport(QStringList& sl);
@@ -263,6 +300,7 @@ public:
     void AddWebHorseContactInfo();
 
 private:
+    mutable bool FUseExportXMLFileMode = false;
     QString FHorseName;
     QString FOwnerEmail;
     QDate FCreatedDate;

@@ -2,6 +2,7 @@
 
 #include "PreferencesObj.h"
 #include "VCLRoutines.h"
+#include "VCLRoutinesWidgets.h"
 #include "uTranslationOrganizor.h"
 
 #include <QGroupBox>

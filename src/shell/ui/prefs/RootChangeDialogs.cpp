@@ -1,6 +1,7 @@
 #include "RootChangeDialogs.h"
 
 #include "VCLRoutines.h"
+#include "VCLRoutinesWidgets.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

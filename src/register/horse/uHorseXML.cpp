@@ -1,0 +1,342 @@
+// The Horse element, its reader with the repairs and migrations by file version, and
+// the files of one horse.
+#include "uHorse.h"
+
+#include "ComRut.h"
+#include "FeedListFiles.h"
+#include "Lynvale.Common.Classes.h"
+#include "LynvaleClock.h"
+#include "PreferencesObj.h"
+#include "RegisterTexts.h"
+#include "SafeFiles.h"
+#include "UserNotifier.h"
+#include "VCLRoutines.h"
+#include "XMLRoutines.h"
+#include "uBreed.h"
+#include "uBreeds.h"
+#include "uFeedList.h"
+#include "uTranslationOrganizor.h"
+
+#include <QDomElement>
+
+#include <functional>
+
+namespace {
+
+const QString kCRLF = QStringLiteral("\r\n");
+// The program's version number; files of a lower version are migrated.
+constexpr double ProgramVersion = 3.507;
+
+QString Child(const QDomNode& Node, const QString& Tag) { return Node.firstChildElement(Tag).text(); }
+bool Present(const QDomNode& Node, const QString& Tag) { return !Node.firstChildElement(Tag).isNull(); }
+
+// A date; empty text gives a null date; unreadable text raises.
+QDate ReadDateText(const QString& Text)
+{
+    const QString text = Text.trimmed();
+    if (text.isEmpty())
+        return QDate();
+    return ParseDateText(text);
+}
+
+// "-1" and any other non-zero integer true, "0" false, "true"/"false" in any case;
+// empty is false. Anything else raises.
+bool ReadBooleanText(const QString& Text)
+{
+    const QString text = Text.trimmed();
+    if (text.isEmpty())
+        return false;
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    return StrToInt(text) != 0;
+}
+
+double TodaySerial() { return DateToDelphiSerial(ClockToday()); }
+
+} // namespace
+
+bool THorse::HasQuarantine() const { return ClockToday() < TreatmentList.HorseOKToStartDate(); }
+
+void THorse::HorseAsXML(QStringList& sl, int Indent) const
+{
+    const QString in = XmlIndent(Indent + 2);
+    sl << XmlIndent(Indent) + XmlOpenTag(QStringLiteral("Horse"));
+    sl << in + XmlFileVersionElement(QStringLiteral("3.50"));
+    sl << in + XmlElement(QStringLiteral("ServerID"), QString::number(FServerID));
+    sl << in + XmlElement(QStringLiteral("ServerExtID"), FExternalServerID);
+    sl << in + XmlElement(QStringLiteral("Name"), EncodeBase64Text(FHorseName));
+    sl << in + XmlElement(QStringLiteral("Name0"), FHorseName);
+    sl << in + XmlElement(QStringLiteral("HorseOwner"), EncodeBase64Text(HorseOwner));
+    sl << in + XmlElement(QStringLiteral("CreatedDate"), DateToDMYSlash(FCreatedDate));
+    sl << in + XmlElement(QStringLiteral("IsArchived"), FArchived ? QStringLiteral("-1") : QStringLiteral("0"));
+    if (FArchived)
+        sl << in + XmlElement(QStringLiteral("ArchivedDate"), DateToDMYSlash(FArchivedDate));
+    sl << in + XmlElement(QStringLiteral("LastUpdated"), DateToDMYSlash(FLastUpdated));
+    sl << in + XmlElement(QStringLiteral("IsGrazing"), BoolToText(IsGrazing));
+    sl << in + XmlElement(QStringLiteral("HorseDiary"), StreamToBase64Text(FDiaryRTF));
+    const auto text = [&](const QString& tag, const QByteArray& stream) {
+        sl << in + XmlElementKeepingLineBreaks(tag, StreamToUtf8String(stream));
+    };
+    text(QStringLiteral("HorseDescription"), FHorseDescriptionStream);
+    text(QStringLiteral("OwnersHorseInfo"), FHorseOwnerInfoStream);
+    text(QStringLiteral("HorseCondition"), FHorseConditionStream);
+    text(QStringLiteral("Shoeing"), FShoeingStream);
+    text(QStringLiteral("VetTreatments"), FVetStream);
+    text(QStringLiteral("Vaccinations"), FVaccinationsStream);
+    text(QStringLiteral("Worming"), FWormingStream);
+    text(QStringLiteral("TrainingSessions"), FTrainingSessionsStream);
+    sl << in + XmlElement(QStringLiteral("BreedID"), QString::number(BreedID));
+    Data.AsXML(sl, Indent + 2);
+    BodyWeights.Asxml(sl, Indent + 2);
+    UserInfo.AsXML(sl, Indent + 2);
+    TreatmentList.AsXML(sl, Indent + 2);
+    AddXmlValueList(sl, MealHours, QStringLiteral("MealHours"), Indent + 2, QStringLiteral("Item"));
+    if (FeedList) {
+        if (FUseExportXMLFileMode)
+            FeedListAsExportXML(*FeedList, sl, Indent + 2);
+        else
+            FeedList->FeedListAsXML(sl, Indent + 2);
+    }
+    sl << XmlIndent(Indent) + XmlCloseTag(QStringLiteral("Horse"));
+}
+
+void THorse::AsExportXML(QStringList& sl, int Indent) const
+{
+    FUseExportXMLFileMode = true;
+    struct TResetFlag {
+        bool& Flag;
+        ~TResetFlag() { Flag = false; }
+    } reset{FUseExportXMLFileMode};
+    HorseAsXML(sl, Indent + 2);
+}
+
+void THorse::LoadFromXMLNode(const QDomNode& HorseNode)
+{
+    double fileVersion = 0.0;
+    QString firstProblem;
+    // One step; a failure keeps what the step had not set, is remembered once, and the
+    // next step runs.
+    const auto step = [&firstProblem](const QString& tag, const std::function<void()>& body) {
+        try {
+            body();
+        } catch (const std::exception& e) {
+            if (firstProblem.isEmpty())
+                firstProblem = tag + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        }
+    };
+    const auto problems = [&firstProblem](const QString& tag, const QStringList& list) {
+        if (!list.isEmpty() && firstProblem.isEmpty())
+            firstProblem = tag + QStringLiteral(": ") + list.first();
+    };
+
+    if (HorseNode.hasChildNodes()) {
+        const QDomNode& n = HorseNode;
+        // 1-3
+        fileVersion = Present(n, QStringLiteral("FileVersion")) ? TextToFloat(Child(n, QStringLiteral("FileVersion")))
+                                                                : 3.35;
+        step(QStringLiteral("ServerID"), [&] {
+            if (Present(n, QStringLiteral("ServerID")))
+                FServerID = StrToInt(Child(n, QStringLiteral("ServerID")));
+        });
+        if (Present(n, QStringLiteral("ServerExtID")))
+            FExternalServerID = Child(n, QStringLiteral("ServerExtID"));
+        // 4-5
+        FHorseName = ReplaceIllegalNameChars(DecodeBase64Text(Child(n, QStringLiteral("Name"))));
+        HorseOwner = DecodeBase64Text(Child(n, QStringLiteral("HorseOwner")));
+        // 6-10
+        step(QStringLiteral("CreatedDate"), [&] { FCreatedDate = ReadDateText(Child(n, QStringLiteral("CreatedDate"))); });
+        step(QStringLiteral("IsArchived"), [&] { FArchived = ReadBooleanText(Child(n, QStringLiteral("IsArchived"))); });
+        if (FArchived)
+            step(QStringLiteral("ArchivedDate"),
+                 [&] { FArchivedDate = ReadDateText(Child(n, QStringLiteral("ArchivedDate"))); });
+        step(QStringLiteral("LastUpdated"), [&] { FLastUpdated = ReadDateText(Child(n, QStringLiteral("LastUpdated"))); });
+        if (!FLastUpdated.isValid())
+            FLastUpdated = ClockToday();
+        if (Present(n, QStringLiteral("IsGrazing")))
+            IsGrazing = TextIsTrue(Child(n, QStringLiteral("IsGrazing")));
+        // 11-13
+        Base64ToStream(Child(n, QStringLiteral("HorseDiary")), FDiaryRTF);
+        StoredTextToStream(Child(n, QStringLiteral("HorseDescription")), FHorseDescriptionStream);
+        StoredTextToStream(Child(n, QStringLiteral("OwnersHorseInfo")), FHorseOwnerInfoStream);
+        StoredTextToStream(Child(n, QStringLiteral("HorseCondition")), FHorseConditionStream);
+        StoredTextToStream(Child(n, QStringLiteral("Shoeing")), FShoeingStream);
+        StoredTextToStream(Child(n, QStringLiteral("VetTreatments")), FVetStream);
+        StoredTextToStream(Child(n, QStringLiteral("Worming")), FWormingStream);
+        StoredTextToStream(Child(n, QStringLiteral("TrainingSessions")), FTrainingSessionsStream);
+        StoredTextToStream(Child(n, QStringLiteral("Vaccinations")), FVaccinationsStream);
+        // 14
+        step(QStringLiteral("Breed"), [&] {
+            if (Present(n, QStringLiteral("BreedID"))) {
+                BreedID = StrToInt(Child(n, QStringLiteral("BreedID")));
+                return;
+            }
+            const QDomElement breed = n.firstChildElement(QStringLiteral("Breed"));
+            if (breed.isNull()) {
+                BreedID = 0;
+                return;
+            }
+            const QDomElement nameElement = breed.firstChildElement(QStringLiteral("Name"));
+            const QString name = nameElement.isNull() ? breed.text() : nameElement.text();
+            if (GStandardBreeds())
+                if (const TBreed* standard = GStandardBreeds()->GetBreed(name); standard && standard->IsVarnholdBreed()) {
+                    BreedID = standard->BreedID;
+                    return;
+                }
+            if (!GUserBreeds())
+                GUserBreeds() = std::make_unique<TBreeds>();
+            if (const TBreed* user = GUserBreeds()->GetBreed(name); user && user->IsUserDefined()) {
+                BreedID = user->BreedID;
+                return;
+            }
+            auto created = TBreed::CreateUserDefined(name, GUserBreeds()->GetNextNegativeID());
+            if (Present(breed, QStringLiteral("MaleWeight")))
+                created->MaleWeight = TextToFloat(Child(breed, QStringLiteral("MaleWeight")));
+            if (Present(breed, QStringLiteral("FemaleWeight")))
+                created->FemaleWeight = TextToFloat(Child(breed, QStringLiteral("FemaleWeight")));
+            if (Present(breed, QStringLiteral("BloodType")))
+                created->BloodType = BloodTypeFromKeyName(Child(breed, QStringLiteral("BloodType")));
+            GUserBreeds()->AddBreed(created);
+            BreedID = created->BreedID;
+        });
+        // 15-17
+        step(QStringLiteral("BodyWeights"), [&] {
+            if (Present(n, QStringLiteral("BodyWeights")))
+                BodyWeights.LoadFromXMLNode(n.firstChildElement(QStringLiteral("BodyWeights")));
+        });
+        step(QStringLiteral("HorseUserInfo"), [&] {
+            if (Present(n, QStringLiteral("HorseUserInfo"))) {
+                QStringList list;
+                UserInfo.LoadFromXMLNode(n.firstChildElement(QStringLiteral("HorseUserInfo")), &list);
+                problems(QStringLiteral("HorseUserInfo"), list);
+            }
+        });
+        step(QStringLiteral("TreatmentList"), [&] {
+            if (Present(n, QStringLiteral("TreatmentList"))
+                && !TreatmentList.LoadFromXMLNode(n.firstChildElement(QStringLiteral("TreatmentList"))))
+                problems(QStringLiteral("TreatmentList"), {QStringLiteral("a value could not be read")});
+        });
+        // 18
+        step(QStringLiteral("FeedList"), [&] {
+            if (!FeedList)
+                FeedList = std::make_unique<TFeedList>();
+            if (Present(n, QStringLiteral("FeedListExport")))
+                ImportFromXMLExportNode(*FeedList, n.firstChildElement(QStringLiteral("FeedListExport")));
+            else if (Present(n, QStringLiteral("FeedList")))
+                FeedList->LoadFromXMLNode(n.firstChildElement(QStringLiteral("FeedList")));
+        });
+        // 19-20
+        ReadXmlChildTexts(n.firstChildElement(QStringLiteral("MealHours")), MealHours);
+        NumberOfMeals = static_cast<int>(MealHours.size());
+        step(QStringLiteral("AnimalData"), [&] {
+            if (Present(n, QStringLiteral("AnimalData"))) {
+                QStringList list;
+                Data.LoadFromXMLNode(n.firstChildElement(QStringLiteral("AnimalData")), &list);
+                problems(QStringLiteral("AnimalData"), list);
+            }
+        });
+    }
+
+    // 21: migrations by file version.
+    if (fileVersion < ProgramVersion) {
+        if (qFuzzyCompare(fileVersion, 3.25)) {
+            BodyWeights.RegisterAllWeights();
+        } else if (fileVersion < 3.41 && !IsGrazing && Data.HoursOnPasture >= 1 && Data.HoursOnPasture <= 24) {
+            IsGrazing = (FeedList && FeedList->HasPastureFeed()) || Data.UserDefPastureQualityFactor != 0.0;
+        }
+    }
+    // 22: weights.
+    if (IsAdult()) {
+        if (BodyWeights.Count() == 0)
+            BodyWeights.Add(TodaySerial(), HorseBreedAdultBodyWeight(), 1);
+        else if (BodyWeights.RegisteredWeightsCount() > 0)
+            BodyWeights.DeleteUnregisteredWeights();
+    } else {
+        BodyWeights.DeleteUnregisteredWeights();
+        if (const TWeight* last = BodyWeights.GetLast(); last && TodaySerial() > last->WholeDay())
+            BodyWeights.Add(TodaySerial(), TheoreticalBodyWeight(TodaySerial()), 0);
+    }
+    // 23-24
+    if (Data.AnimalCategory == acBreedingMale && !(Data.BreedingPeriodStartDate < Data.BreedingPeriodEndDate))
+        Data.AnimalCategory = acMaintenance;
+    LastPeriodsWeightGain = Data.UserDefWeightGain;
+
+    if (!firstProblem.isEmpty())
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + u' '
+                                   + LowerFirst(TranslateText(QStringLiteral("ReadingTxt"))) + u' '
+                                   + LowerFirst(TranslateText(QStringLiteral("HorseTxt"))) + u' ' + FHorseName + kCRLF
+                                   + firstProblem + kCRLF + kCRLF + TranslateText(QStringLiteral("CheckTxt")) + u' '
+                                   + LowerFirst(TranslateText(QStringLiteral("InformationTxt"))) + u'!');
+}
+
+void THorse::Savetofile(const QString& FileName) const
+{
+    QStringList sl;
+    sl << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    HorseAsXML(sl, 0);
+    SaveFileAtomicallyOrRaise(FileName, LinesAsUtf8BomBytes(sl));
+}
+
+void THorse::MakeTemporaryXMLFile(const QString& FileName) const
+{
+    QStringList sl;
+    HorseAsXML(sl, 2);
+    SaveFileAtomicallyOrRaise(FileName, LinesAsUtf8BomBytes(sl));
+}
+
+void THorse::LoadFromFile(const QString& FileName)
+{
+    QDomDocument document;
+    QString error;
+    if (!LoadXmlDocumentFromFile(FileName, document, &error)) {
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorInHorseDataTxt")) + kCRLF + FileName + kCRLF
+                                   + kCRLF + error);
+        return;
+    }
+    const QDomElement root = document.documentElement();
+    if (root.tagName() == QLatin1String("Horse"))
+        LoadFromXMLNode(root);
+}
+
+bool THorse::IsXMLExportFile(const QString& FileName)
+{
+    QDomDocument document;
+    return LoadXmlDocumentFromFile(FileName, document) && document.documentElement().tagName() == QLatin1String("Horse");
+}
+
+QString THorse::ExportImportFileName() const
+{
+    if (!OwnerStablePtr)
+        return QString();
+    return TPreferences::ExportImportFolder() + SafeFileNamePart(FHorseName) + u'[' + SafeFileNamePart(StableName())
+           + QStringLiteral("]_HorseExportImport.xml");
+}
+
+QString THorse::SaveAsExportFile(bool Silent)
+{
+    const QString fileName = ExportImportFileName();
+    if (fileName.isEmpty())
+        return fileName;
+    QStringList sl;
+    AsExportXML(sl, 0);
+    SaveFileAtomicallyOrRaise(fileName, LinesAsUtf8BomBytes(sl));
+    if (!Silent)
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("FileTxt")) + u' '
+                                   + LowerFirst(TranslateText(QStringLiteral("SavedTxt"))) + kCRLF + fileName);
+    return fileName;
+}
+
+void THorse::TransferValuesToClonedHorse(THorse& Horse) const
+{
+    QStringList sl;
+    HorseAsXML(sl, 2);
+    QDomDocument document;
+    QString error;
+    if (!LoadXmlDocumentFromText(sl.join(kCRLF), document, &error)) {
+        UserNotifier().ShowMessage(Horse.Name() + kCRLF + QStringLiteral("Could not transfer data from ") + FHorseName
+                                   + kCRLF + error);
+        return;
+    }
+    Horse.LoadFromXMLNode(document.documentElement());
+}
