@@ -331,7 +331,7 @@ TEST_F(WebHorseIntakeTest, ASecondHorseOfTheCustomerKeepsTheFirstPicture)
                                       + FileElement(QStringLiteral("video"), QStringLiteral("v.mp4"), "v")));
     EXPECT_EQ(notifier.Messages.size(), 1);
     EXPECT_EQ(broken->Data.HorseImageSource, hiCaveHorse);
-    EXPECT_FALSE(Diary(*broken).contains(QStringLiteral("SavedTxt")));
+    EXPECT_FALSE(Diary(*broken).contains(QStringLiteral("AttachmentsTxt:")));
     EXPECT_TRUE(Diary(*broken).contains(QStringLiteral("AttachmentNotSavedTxt: no.jpg")));
     EXPECT_EQ(WebHorseFileTypeFromString(QStringLiteral(" Feed_Analysis_XML ")), 2);
     EXPECT_EQ(WebHorseFileTypeFromString(QStringLiteral("feed_analysis")), 0);

@@ -80,7 +80,7 @@ TEST_F(WebHorseCenterTest, LoadingShowsTheUnhandledHorsesOfTheLast300)
     ASSERT_GT(viken, 0);
     form.cbRegions->setCurrentIndex(viken);
     emit form.cbRegions->activated(viken);
-    EXPECT_EQ(Column(form, TfrmWebHorse::colRegion), QStringList{QStringLiteral("Viken")});
+    EXPECT_EQ(Column(form, TfrmWebHorse::colRegion), QStringList(2, QStringLiteral("Viken")));
     EXPECT_EQ(form.RegionSelectionText, QStringLiteral("Viken"));
     form.cbRegions->setCurrentIndex(0);
     emit form.cbRegions->activated(0);

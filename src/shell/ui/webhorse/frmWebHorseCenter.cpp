@@ -123,9 +123,11 @@ TfrmWebHorse::TfrmWebHorse(QWidget* parent)
     lvWebHorses->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvWebHorses->setShowGrid(true);
     lvWebHorses->verticalHeader()->setVisible(false);
-    lvWebHorses->setIconSize(QSize(30, 20));
+    lvWebHorses->setIconSize(QSize(24, 16));
+    lvWebHorses->setWordWrap(false);
+    lvWebHorses->horizontalHeader()->setStretchLastSection(true);
     lvWebHorses->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("Region")});
-    lvWebHorses->setColumnWidth(colID, 70);
+    lvWebHorses->setColumnWidth(colID, 75);
     lvWebHorses->setColumnWidth(colOrdered, 80);
     lvWebHorses->setColumnWidth(colHandledBy, 105);
     lvWebHorses->horizontalHeader()->setSectionsClickable(true);
@@ -146,7 +148,7 @@ TfrmWebHorse::TfrmWebHorse(QWidget* parent)
     filters->addWidget(cbShowNewHorseCases, 1, 0, 1, 3);
     filters->addWidget(btnSelectHorses, 2, 0);
     filters->addWidget(btnUnselectHorses, 2, 1);
-    filters->addWidget(lblHorseCount, 2, 2);
+    filters->addWidget(lblHorseCount, 3, 0, 1, 8);
     filters->addWidget(lblSelection, 0, 3, 1, 5);
     filters->addWidget(lblSelectByTime, 1, 3);
     filters->addWidget(cbTimeScope, 2, 3);
@@ -350,6 +352,9 @@ void TfrmWebHorse::FilterList(QComboBox* Source)
         AddRow(key, *info);
     }
     FillFilterBoxes();
+    for (int c = colCategory; c < colCount; ++c)
+        if (c != colHandledBy)
+            lvWebHorses->resizeColumnToContents(c);
     QApplication::restoreOverrideCursor();
     FFiltering = false;
     UpdateStatusTexts();
