@@ -156,6 +156,12 @@ TEST_F(WebHorseIntakeTest, YoungHorseGetsItsBirthWeightBeforeTheSentWeight)
     EXPECT_DOUBLE_EQ(horse->BodyWeights.GetWeight(1)->Weight, 300);
     EXPECT_GT(horse->Data.UserDefWeightGain, 0);
     EXPECT_DOUBLE_EQ(horse->LastPeriodsWeightGain, horse->Data.UserDefWeightGain);
+
+    // Without a birth date no birth weight is made up.
+    auto undated = Intake(QStringLiteral("<AnimalData><AnimalCategory>Young</AnimalCategory></AnimalData>"
+                                         "<BodyWeights><Weight Date=\"01/06/2025\" Kg=\"300\" RegBW=\"0\"/></BodyWeights>"));
+    ASSERT_EQ(undated->BodyWeights.Count(), 1);
+    EXPECT_EQ(undated->BodyWeights.GetWeight(0)->WeightRegistration, 1);
 }
 
 TEST_F(WebHorseIntakeTest, AnimalDataRules)

@@ -240,8 +240,11 @@ bool THorse::LoadFromWebHorseNode(const QDomElement& HorseNode, bool AddTemplate
                 }
             }
             if (!IsAdult()) {
-                BodyWeights.Add(DateToDelphiSerial(Data.BirthDate), BirthWeight(), 1);
-                BodyWeights.SortByDate();
+                // A birth weight needs a birth date: without one it would be dated 1899.
+                if (Data.BirthDate.isValid()) {
+                    BodyWeights.Add(DateToDelphiSerial(Data.BirthDate), BirthWeight(), 1);
+                    BodyWeights.SortByDate();
+                }
                 Data.YoungHorseWeightGainRate = wgNormal;
                 const double gain = TheoreticalGain(DateToDelphiSerial(ClockToday()));
                 LastPeriodsWeightGain = gain;
