@@ -131,12 +131,27 @@ bool TDevServerProcess::WaitForLogLine(const QString& text, int timeoutMs)
     }
 }
 
+namespace {
+
+// A control request of the test support: its time-outs stay whole whatever time scale
+// the test set for the program's own calls (a shortened one fails under load).
+bool ControlPost(const QString& url, const QByteArray& body)
+{
+    const double scale = HttpTimeScale();
+    SetHttpTimeScale(1.0);
+    const THttpResult result = HttpPost(url, body, "text/plain", THttpTimeouts{10000, 10000, 30000});
+    SetHttpTimeScale(scale);
+    return result.Status == 200;
+}
+
+} // namespace
+
 bool TDevServerProcess::AddFault(const QString& spec)
 {
-    return HttpPost(BaseUrl() + "_devserver/fault/", spec.toUtf8(), "text/plain").Status == 200;
+    return ControlPost(BaseUrl() + "_devserver/fault/", spec.toUtf8());
 }
 
 bool TDevServerProcess::ClearFaults()
 {
-    return HttpPost(BaseUrl() + "_devserver/faults/clear/", QByteArray(), "text/plain").Status == 200;
+    return ControlPost(BaseUrl() + "_devserver/faults/clear/", QByteArray());
 }
