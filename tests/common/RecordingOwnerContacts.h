@@ -34,8 +34,16 @@ public:
         Contacts[OwnerName] = Email;
     }
 
+    bool HasContact(const QString& Name) override { return Contacts.contains(Name); }
+    void AddContact(const QString& Name, const QString& Phone, const QString& Email) override
+    {
+        Added << Name + QStringLiteral("|") + Phone + QStringLiteral("|") + Email;
+        Contacts[Name] = Email;
+    }
+
     QMap<QString, QString> Contacts; // name -> e-mail
     std::optional<TOwnerContact> AnswerWith;
     QStringList Asked;
     QStringList Stored;
+    QStringList Added; // name|phone|e-mail
 };

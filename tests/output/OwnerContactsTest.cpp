@@ -114,3 +114,21 @@ TEST_F(OwnerContactsTest, OwnerEmailIsStoredOnTheContactAndSaved)
 }
 
 } // namespace
+
+namespace {
+
+// A web horse's owner enters the register once: found by its normalised name afterwards,
+// with phone and e-mail; a blank name adds nothing.
+TEST_F(OwnerContactsTest, WebOwnerIsAddedOnceAndFoundByItsNormalisedName)
+{
+    IOwnerContacts& owners = OwnerContacts();
+    EXPECT_FALSE(owners.HasContact(QStringLiteral("Kari Nordmann")));
+    owners.AddContact(QStringLiteral(" Kari Nordmann "), QStringLiteral("+47 123"), QStringLiteral("kari@example.org"));
+    owners.AddContact(QStringLiteral("   "), QString(), QString());
+    EXPECT_TRUE(owners.HasContact(QStringLiteral("kari  NORDMANN")));
+    ASSERT_EQ(Contacts().Count(), 1);
+    EXPECT_EQ(Contacts().GetContact(0)->Phone, QStringLiteral("+47 123"));
+    EXPECT_EQ(Contacts().GetContact(0)->Email, QStringLiteral("kari@example.org"));
+}
+
+} // namespace

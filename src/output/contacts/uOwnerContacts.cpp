@@ -25,6 +25,21 @@ void TRegisterOwnerContacts::StoreOwnerEmail(const QString& OwnerName, const QSt
     contacts.SaveToXMLFile();
 }
 
+bool TRegisterOwnerContacts::HasContact(const QString& Name)
+{
+    return Contacts().FindContactByNamePublic(Name.trimmed()) != nullptr;
+}
+
+void TRegisterOwnerContacts::AddContact(const QString& Name, const QString& Phone, const QString& Email)
+{
+    const QString name = Name.trimmed();
+    if (name.isEmpty())
+        return;
+    TContact* contact = Contacts().Add(name);
+    contact->Phone = Phone.trimmed();
+    contact->Email = Email.trimmed();
+}
+
 void InstallOwnerContacts()
 {
     static TRegisterOwnerContacts contacts;

@@ -15,6 +15,10 @@ public:
     // when none) takes Email; the contacts file is saved (a failure is reported by the
     // save). A blank owner name stores nothing.
     void StoreOwnerEmail(const QString& OwnerName, const QString& Email) override;
+    // Whether a contact's normalised name is Name's.
+    bool HasContact(const QString& Name) override;
+    // A new contact with Phone and Email; the contacts file is not saved here.
+    void AddContact(const QString& Name, const QString& Phone, const QString& Email) override;
 };
 
 // Registers the program's one TRegisterOwnerContacts as the horses' owner contacts

@@ -26,6 +26,7 @@
 #include <QColor>
 #include <QDate>
 #include <QDomNode>
+#include <QDomElement>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -346,6 +347,25 @@ public:
     // ---- diagnostics
     QString TestReport() const;
     void TestReport(QStringList& sl);
+
+    // ---- web-horse intake (uHorseWebIntake.cpp)
+    // Fills this new horse from a web horse's Horse element: data, ration with template
+    // roughage (when asked), diary account, owner contact block and attachments saved
+    // under safe names. False with *Error when a value cannot be read (the horse is then
+    // partly filled and must be discarded); never throws.
+    bool LoadFromWebHorseNode(const QDomElement& HorseNode, bool AddTemplateRoughageFeed, QString* Error = nullptr);
+    // The file's document element must hold a Horse child first; otherwise the user is
+    // told. False when the horse was not read.
+    bool LoadFromWebHorseFile(const QString& FileName, bool AddTemplateRoughageFeed);
+    // The owner's contact block ("{Country=...} ... {Phone=...}"); empty when none.
+    QString WebHorseContactBlock() const;
+    QString WebHorseCustomerName() const;
+    QString WebHorseEmail() const;
+    QString WebHorsePhone() const;
+    // Diary lines holding Extension (lower case), cut before a "\par".
+    void GetWebHorseFiles(const QString& Extension, QStringList& sl) const;
+    // Adds the owner to the address book unless a contact of that name exists.
+    void AddWebHorseContactInfo();
 
 private:
     mutable bool FUseExportXMLFileMode = false;

@@ -20,6 +20,10 @@ public:
     // Stores Email on the contact named OwnerName (a new contact when none has that
     // name) and saves the address book.
     virtual void StoreOwnerEmail(const QString& OwnerName, const QString& Email) = 0;
+    // True when the address book holds a contact named Name.
+    virtual bool HasContact(const QString& Name) = 0;
+    // Adds a new contact; the address book is not saved here.
+    virtual void AddContact(const QString& Name, const QString& Phone, const QString& Email) = 0;
 };
 
 // The registered contacts; null when none is installed.

@@ -1,0 +1,65 @@
+#include "uWebHorseServer.h"
+
+#include "LynvaleHttp.h"
+#include "UserAccount.h"
+#include "UserNotifier.h"
+#include "uHorse.h"
+#include "uServerAddresses.h"
+#include "uTranslationOrganizor.h"
+
+#include <QDomDocument>
+
+namespace {
+
+void ShowFetchError(const QString& OverviewName, const QString& WebHorseID, const QString& Error)
+{
+    UserNotifier().ShowMessage(OverviewName + QStringLiteral(": \r\nError loading WebHorse from Lynvale server\r\n")
+                               + QStringLiteral("WebHorseID = ") + WebHorseID + QStringLiteral("\r\n")
+                               + TranslateText(QStringLiteral("ContactLynvaleForHelpTxt")) + QStringLiteral("\r\n")
+                               + TranslateText(QStringLiteral("ErrorMessageTxt")) + QStringLiteral("\r\n\r\n") + Error);
+}
+
+} // namespace
+
+std::unique_ptr<THorse> GetWebHorseFromServer(const QString& WebHorseID, bool AddTemplateRoughageFeed,
+                                              const QString& OverviewName)
+{
+    const THttpResult result = HttpGet(WebHorseGetURL(WebHorseID));
+    if (!result.Answered()) {
+        ShowFetchError(OverviewName, WebHorseID, result.ErrorMessage);
+        return nullptr;
+    }
+    if (result.Status != 200)
+        return nullptr;
+    QDomDocument doc;
+    QString parseError;
+    int line = 0, column = 0;
+    if (!doc.setContent(result.Body, &parseError, &line, &column)) {
+        ShowFetchError(OverviewName, WebHorseID, QStringLiteral("%1 (line %2, column %3)").arg(parseError).arg(line).arg(column));
+        return nullptr;
+    }
+    if (doc.documentElement().tagName() != QLatin1String("Horse"))
+        return nullptr;
+    auto horse = std::make_unique<THorse>();
+    QString error;
+    if (!horse->LoadFromWebHorseNode(doc.documentElement(), AddTemplateRoughageFeed, &error)) {
+        ShowFetchError(OverviewName, WebHorseID, error);
+        return nullptr;
+    }
+    return horse;
+}
+
+bool PostWebHorseConsultant(const THorse& Horse, bool Reset)
+{
+    const QList<THttpFormPart> parts{
+        {QStringLiteral("HorseID"), Horse.WebHorseVarnholdID.toUtf8(), QString(), QString()},
+        {QStringLiteral("UserID"), Reset ? QByteArray("0") : QByteArray::number(UserAccount().UserID), QString(), QString()}};
+    const THttpResult result = HttpPostMultipart(WebHorseUpdateConsultantURL(), parts);
+    if (result.Status == 200)
+        return true;
+    const QString status = result.Answered() ? QString::number(result.Status) : result.ErrorMessage;
+    UserNotifier().ShowMessage(TranslateText(QStringLiteral("HorseTxt")) + u' ' + Horse.Name()
+                               + QStringLiteral(": Server did not receive data\r\n\r\n") + status
+                               + QStringLiteral("\r\n\r\n") + result.BodyText());
+    return false;
+}

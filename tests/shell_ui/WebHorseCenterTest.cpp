@@ -1,0 +1,160 @@
+// The web-horse center against the stand-in server: counts, loading, the period box,
+// filters and the sorting of the list.
+#include "StandInServerTest.h"
+
+#include "ShotSupport.h"
+#include "TempDataRoot.h"
+#include "UserAccount.h"
+#include "frmWebHorseCenter.h"
+
+#include <QComboBox>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+class WebHorseCenterTest : public TStandInServerTest {
+protected:
+    void SetUp() override
+    {
+        TStandInServerTest::SetUp();
+        ASSERT_TRUE(FRoot.IsValid());
+        UserAccount().UserID = 1001;
+    }
+    static QStringList Column(const TfrmWebHorse& Form, int Column)
+    {
+        QStringList texts;
+        for (int row = 0; row < Form.lvWebHorses->rowCount(); ++row)
+            texts << Form.lvWebHorses->item(row, Column)->text();
+        return texts;
+    }
+    static QList<QDate> Dates(const TfrmWebHorse& Form, bool Handled)
+    {
+        QList<QDate> dates;
+        for (int key : Form.RowKeys()) {
+            const TWebHorseInfo* info = Form.WebHorseInfoCollection->GetWebHorseInfo(key);
+            dates << (Handled ? info->HandledDate : info->CreateDate);
+        }
+        return dates;
+    }
+    static bool Sorted(QList<QDate> Dates, bool NewestFirst)
+    {
+        QList<QDate> sorted = Dates;
+        std::stable_sort(sorted.begin(), sorted.end());
+        if (NewestFirst)
+            std::reverse(sorted.begin(), sorted.end());
+        return sorted == Dates;
+    }
+
+    TTempDataRoot FRoot;
+};
+
+TEST_F(WebHorseCenterTest, LoadingShowsTheUnhandledHorsesOfTheLast300)
+{
+    TfrmWebHorse form;
+    form.show();
+    EXPECT_EQ(form.FTotalWebHorses, 8);
+    EXPECT_EQ(form.FNewWebHorses, 6);
+    EXPECT_TRUE(form.cbShowNewHorseCases->isChecked());
+    EXPECT_TRUE(form.imgWebHorses->property("newWaiting").toBool());
+    EXPECT_FALSE(form.paHorseHandling->isVisible());
+    EXPECT_GE(form.minimumWidth(), 1040);
+
+    form.btnLoadOverviewClick();
+    EXPECT_TRUE(form.paHorseHandling->isVisible());
+    EXPECT_EQ(form.cbTimeScope->currentIndex(), int(tsLast300));
+    EXPECT_EQ(form.lvWebHorses->rowCount(), 6);
+    EXPECT_TRUE(Column(form, TfrmWebHorse::colHandledBy).join(QString()).isEmpty());
+    EXPECT_EQ(form.lvWebHorses->horizontalHeaderItem(TfrmWebHorse::colRegion)->text(), QStringLiteral("RegionTxt"));
+    EXPECT_TRUE(form.lblHorseCount->text().startsWith(QStringLiteral("6 HorsesTxt")));
+    EXPECT_EQ(form.WaitWindowShowCount, 0);
+    SaveShot(form, QStringLiteral("webhorse-center"));
+
+    // All horses; then the region box filters on its entry, "-----" on that text.
+    form.cbShowNewHorseCases->setChecked(false);
+    EXPECT_EQ(form.lvWebHorses->rowCount(), 8);
+    const int viken = form.cbRegions->findText(QStringLiteral("Viken"));
+    ASSERT_GT(viken, 0);
+    form.cbRegions->setCurrentIndex(viken);
+    emit form.cbRegions->activated(viken);
+    EXPECT_EQ(Column(form, TfrmWebHorse::colRegion), QStringList(2, QStringLiteral("Viken")));
+    EXPECT_EQ(form.RegionSelectionText, QStringLiteral("Viken"));
+    form.cbRegions->setCurrentIndex(0);
+    emit form.cbRegions->activated(0);
+    EXPECT_EQ(form.lvWebHorses->rowCount(), 0);
+    EXPECT_FALSE(form.cbCustomers->isVisible());
+    form.btnResetSelectionsClick();
+    EXPECT_EQ(form.lvWebHorses->rowCount(), 8);
+
+    // Selecting all rows enables only the clearing button.
+    form.btnSelectHorses->click();
+    EXPECT_FALSE(form.btnSelectHorses->isEnabled());
+    EXPECT_TRUE(form.btnUnselectHorses->isEnabled());
+    EXPECT_TRUE(form.lblHorseCount->text().contains(QStringLiteral("8 Selected_nTxt")));
+}
+
+TEST_F(WebHorseCenterTest, TheWaitWindowAppearsAbove500Horses)
+{
+    TfrmWebHorse form;
+    form.show();
+    for (int total : {500, 501}) {
+        SCOPED_TRACE(total);
+        form.WaitWindowShowCount = 0;
+        form.FTotalWebHorses = total;
+        form.btnLoadOverviewClick();
+        EXPECT_EQ(form.WaitWindowShowCount, total > 500 ? 1 : 0);
+        EXPECT_EQ(form.lvWebHorses->rowCount(), 6);
+    }
+}
+
+TEST_F(WebHorseCenterTest, DateColumnsAlternateAndCategoriesSortYoungFirst)
+{
+    TfrmWebHorse form;
+    form.show();
+    form.btnLoadOverviewClick();
+    form.cbShowNewHorseCases->setChecked(false);
+    ASSERT_EQ(form.lvWebHorses->rowCount(), 8);
+
+    form.RedrawSortedWebHorses(TfrmWebHorse::colOrdered);
+    EXPECT_TRUE(Sorted(Dates(form, false), true));
+    form.RedrawSortedWebHorses(TfrmWebHorse::colOrdered);
+    EXPECT_TRUE(Sorted(Dates(form, false), false));
+    EXPECT_FALSE(Sorted(Dates(form, false), true));
+    form.RedrawSortedWebHorses(TfrmWebHorse::colHandled);
+    EXPECT_TRUE(Sorted(Dates(form, true), true));
+    form.RedrawSortedWebHorses(TfrmWebHorse::colOrdered);
+    EXPECT_TRUE(Sorted(Dates(form, false), false));
+    // The ID and attachment columns do not sort.
+    const QList<int> keys = form.RowKeys();
+    form.RedrawSortedWebHorses(TfrmWebHorse::colAttachments);
+    EXPECT_EQ(form.RowKeys(), keys);
+
+    // Own records: young first, customers by character code within a category.
+    form.WebHorseInfoCollection = std::make_unique<TWebHorseInfoCollection>();
+    const struct {
+        const char* Category;
+        const char* Owner;
+    } records[] = {{"Maintenance", "bob"}, {"Young", "anna"}, {"Young", "Zed"}, {"Stallion", "Al"},
+                   {"Unknown", "Carl"}, {"Maintenance", "Bob"}};
+    for (const auto& r : records) {
+        auto info = std::make_unique<TWebHorseInfo>();
+        info->Category = QString::fromLatin1(r.Category);
+        info->OwnerName = QString::fromLatin1(r.Owner);
+        info->CreateDate = QDate::currentDate();
+        form.WebHorseInfoCollection->AddWebHorseInfo(std::move(info));
+    }
+    form.FilterList(nullptr);
+    ASSERT_EQ(form.lvWebHorses->rowCount(), 6);
+    form.RedrawSortedWebHorses(TfrmWebHorse::colCategory);
+    EXPECT_EQ(Column(form, TfrmWebHorse::colCustomer),
+              (QStringList{"Carl", "Zed", "anna", "Bob", "bob", "Al"}));
+    form.RedrawSortedWebHorses(TfrmWebHorse::colCustomer);
+    EXPECT_EQ(Column(form, TfrmWebHorse::colCustomer), (QStringList{"Al", "Bob", "Carl", "Zed", "anna", "bob"}));
+    // Without regions the region box hides.
+    EXPECT_FALSE(form.cbRegions->isVisible());
+}
+
+} // namespace
