@@ -121,7 +121,8 @@ namespace {
 // with phone and e-mail; a blank name adds nothing.
 TEST_F(OwnerContactsTest, WebOwnerIsAddedOnceAndFoundByItsNormalisedName)
 {
-    IOwnerContacts& owners = OwnerContacts();
+    ASSERT_NE(OwnerContacts(), nullptr);
+    IOwnerContacts& owners = *OwnerContacts();
     EXPECT_FALSE(owners.HasContact(QStringLiteral("Kari Nordmann")));
     owners.AddContact(QStringLiteral(" Kari Nordmann "), QStringLiteral("+47 123"), QStringLiteral("kari@example.org"));
     owners.AddContact(QStringLiteral("   "), QString(), QString());
