@@ -65,6 +65,8 @@ protected:
         Find(Window)->Top = Top;
     }
     void SetWindowCaption(QObject* Window, const QString& Caption) override { Find(Window)->Caption = Caption; }
+    void pcFormChange(QObject*, TFeedListPage Page) override { Calls << QStringLiteral("pcFormChange %1").arg(Page); }
+    void cbDonorFeedListChange(QObject*, const QStringList&, int) override { Calls << "cbDonorFeedListChange"; }
     void LetGoOfList(QObject* Window, TFeedList* List) override
     {
         Calls << "LetGoOfList";
