@@ -1,5 +1,6 @@
 // Intake capacity of a horse and the verdict on the ration's starch, sugar and fibre.
 #include "HorseTestSupport.h"
+#include "RequirementSupport.h"
 
 #include "Feed.h"
 #include "FeedCollObj.h"
@@ -117,34 +118,6 @@ TEST_F(HorseIntakeTest, PastureIntakeByEffectiveHours)
     EXPECT_NEAR(horse->PastureDMIntake(), 500 * 0.002 * 0.5 * 15.8, 1e-9);
 }
 
-// A ration of one feed holding the given grams per kg, fed at 1 kg a day.
-class TRationFeeds {
-public:
-    TRationFeeds() : FSaved(GFeedCollection())
-    {
-        auto collection = std::make_shared<TFeedCollection>();
-        collection->SetFeedsExpressedPerKgDM(false);
-        GFeedCollection() = collection;
-    }
-    ~TRationFeeds() { GFeedCollection() = FSaved; }
-
-    void Feed(THorse& horse, const QString& nutrient, double grams)
-    {
-        auto feed = std::make_shared<TFeed>();
-        feed->SetVarnholdID(++FNextID);
-        feed->SetFeedName(QStringLiteral("Sample %1").arg(FNextID));
-        feed->SetFeedType(grain);
-        feed->SetDryMatter(88);
-        feed->SetOrigin(44);
-        feed->AddNutrient(nutrient, std::make_unique<TNutrient>(nutrient, grams, nsAnalysed));
-        GFeedCollection()->AddFeed(FNextID, feed);
-        horse.FeedList->Add(FNextID, std::make_unique<TFeedInfo>(1.0, 0.0));
-    }
-
-private:
-    std::shared_ptr<TFeedCollection> FSaved;
-    int FNextID = 100;
-};
 
 TEST_F(HorseIntakeTest, IntakeVerdictsPerKgBodyWeight)
 {
