@@ -4,13 +4,11 @@
 #include "PreferencesObj.h"
 #include "uTranslationOrganizor.h"
 
-#include <QClipboard>
 #include <QDesktopServices>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QRegularExpression>
 #include "SafeFiles.h"
 #include <QUrl>
@@ -201,25 +199,4 @@ QByteArray HtmlClipboardData(const QString& html)
     return data + body;
 }
 
-void HtmlFileToClipboard(const QString& html)
-{
-    SaveWhole(TPreferences::TempFolder() + QStringLiteral("HTMLToClipboard.html"),
-              "\xEF\xBB\xBF" + html.toUtf8() + "\r\n");
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard)
-        throw ELynvaleException(QStringLiteral("Failed to register HTML clipboard format"));
-    auto* data = new QMimeData;
-    data->setHtml(html);
-    data->setData(QString::fromLatin1(HtmlClipboardFormat), HtmlClipboardData(html));
-    clipboard->setMimeData(data);
-}
-
-void CopyTextToClipboardAndShow(const QString& text)
-{
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard)
-        return;
-    clipboard->setText(text);
-    UserNotifier().ShowMessage(clipboard->text());
-}
 

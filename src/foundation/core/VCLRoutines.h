@@ -53,9 +53,4 @@ public:
 // bytes of Html, as put on the clipboard under HtmlClipboardFormat.
 QByteArray HtmlClipboardData(const QString& html);
 extern const char* const HtmlClipboardFormat;
-// Saves Html as "HTMLToClipboard.html" in the temp folder and puts it on the clipboard
-// (as text/html and in the HTML clipboard format).
-void HtmlFileToClipboard(const QString& html);
-// Puts Text on the clipboard and shows what the clipboard then holds.
-void CopyTextToClipboardAndShow(const QString& text);
 

@@ -1,6 +1,10 @@
 #include "VCLRoutinesWidgets.h"
 
 #include "SafeFiles.h"
+#include "Lynvale.Common.Classes.h"
+#include <QGuiApplication>
+#include <QMimeData>
+#include "PreferencesObj.h"
 
 #include "uTranslationOrganizor.h"
 
@@ -221,4 +225,26 @@ TDialogAnswer TWidgetUserNotifier::Ask(TDialogKind kind, const QString& caption,
         }
     }
     return TDialogAnswer::Cancel;
+}
+
+void HtmlFileToClipboard(const QString& html)
+{
+    SaveFileAtomicallyOrRaise(TPreferences::TempFolder() + QStringLiteral("HTMLToClipboard.html"),
+                              "\xEF\xBB\xBF" + html.toUtf8() + "\r\n");
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        throw ELynvaleException(QStringLiteral("Failed to register HTML clipboard format"));
+    auto* data = new QMimeData;
+    data->setHtml(html);
+    data->setData(QString::fromLatin1(HtmlClipboardFormat), HtmlClipboardData(html));
+    clipboard->setMimeData(data);
+}
+
+void CopyTextToClipboardAndShow(const QString& text)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return;
+    clipboard->setText(text);
+    UserNotifier().ShowMessage(clipboard->text());
 }

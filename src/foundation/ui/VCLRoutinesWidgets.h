@@ -54,3 +54,9 @@ public:
     void ShowMessage(const QString& text) override;
     TDialogAnswer Ask(TDialogKind kind, const QString& caption, const QString& text) override;
 };
+
+// Saves Html as "HTMLToClipboard.html" in the temp folder and puts it on the clipboard
+// (as text/html and in the HTML clipboard format).
+void HtmlFileToClipboard(const QString& html);
+// Puts Text on the clipboard and shows what the clipboard then holds.
+void CopyTextToClipboardAndShow(const QString& text);
