@@ -26,6 +26,8 @@ TEST(TextFileCodec, DecodesByBomThenUtf8ThenWindows1252)
     const QString hoy = QStringLiteral("H\u00f8y \u20ac");
     const TDecodeCase cases[] = {
         {"UTF-8 with BOM", QByteArray("\xEF\xBB\xBF") + hoy.toUtf8(), hoy, TTextFileEncoding::Utf8Bom},
+        {"UTF-8 mark then a second U+FEFF", QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx\xEF\xBF\xBF"),
+         QStringLiteral("\ufeffx\uffff"), TTextFileEncoding::Utf8Bom},
         {"UTF-16 LE with BOM", Bytes("\xFF\xFEH\0\xF8\0y\0 \0\xAC\x20", 12), hoy, TTextFileEncoding::Utf16LE},
         {"UTF-16 BE with BOM", Bytes("\xFE\xFF\0H\0\xF8\0y\0 \x20\xAC", 12), hoy, TTextFileEncoding::Utf16BE},
         {"UTF-16 LE odd last byte dropped", Bytes("\xFF\xFEO\0K\0!", 7), QStringLiteral("OK"), TTextFileEncoding::Utf16LE},

@@ -3,6 +3,7 @@
 #include "Lynvale.Common.Classes.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -98,7 +99,9 @@ QString DecodeTextAutoDetect(const QByteArray& bytes, TTextFileEncoding* detecte
     QString text;
     if (StartsWith(bytes, "\xEF\xBB\xBF", 3)) {
         encoding = TTextFileEncoding::Utf8Bom;
-        text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+        // Only our mark goes: a second U+FEFF is part of the text.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        text = decoder.decode(QByteArrayView(bytes).sliced(3));
     } else if (StartsWith(bytes, "\xFF\xFE", 2)) {
         encoding = TTextFileEncoding::Utf16LE;
         text = DecodeUtf16(bytes, 2, false);
