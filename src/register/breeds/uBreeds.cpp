@@ -3,7 +3,7 @@
 
 #include "ComRut.h"
 #include "Lynvale.Common.Classes.h"
-#include "LynvaleHttp.h"
+#include "uServerCall.h"
 #include "PreferencesObj.h"
 #include "SafeFiles.h"
 #include "ShellServices.h"
@@ -170,7 +170,11 @@ bool TBreeds::LoadFromServer(QString& Json)
     if (!StartedOnline())
         return false;
     const QString url = ProductionServerURL() + QStringLiteral("horse_api/breeds/legacy/");
-    const THttpResult result = HttpGet(url, DefaultHttpTimeouts());
+    TServerCall call;
+    call.Url = url;
+    call.Online = TServerOnlineRule::Ignore; // asked above: the start's online state
+    call.Accepted = {};                      // the status is judged below
+    const TServerOutcome result = ServerCall(call);
     const QString failed = TranslateText(QStringLiteral("BreedsNotLoadedTxt"));
     if (!result.Answered()) {
         UserNotifier().ShowMessage(failed + QStringLiteral("\r\nURL ") + url + QStringLiteral("\r\n\r\n")

@@ -4,6 +4,7 @@
 #include "SafeFiles.h"
 #include "UserNotifier.h"
 #include "UserPreferences.h"
+#include "uServerCall.h"
 #include "uTranslationOrganizor.h"
 
 #include <QBuffer>
@@ -52,7 +53,12 @@ QImage LoadSplashPicture(bool Online, const THttpTimeouts& Timeouts)
     const QString cache = SplashCacheFile();
     if (Online) {
         const QString address = TPreferences::VarnholdSplashResourceURL(QStringLiteral("splash.png"));
-        const THttpResult result = HttpGet(address, Timeouts);
+        TServerCall call;
+        call.Url = address;
+        call.Timeouts = Timeouts;
+        call.Online = TServerOnlineRule::Ignore; // the caller passes the start's online state
+        call.Accepted = {};
+        const TServerOutcome result = ServerCall(call);
         const QImage picture = result.Status == 200 ? DecodeSplashPicture(result.Body) : QImage();
         if (!picture.isNull()) {
             QString error;
