@@ -111,6 +111,45 @@ public:
     bool HorseNamesAvailable = true;
     int NextServerID = 1000;
 
+    // ---- checks, registration and deletes behind the main window's tree: a check
+    // answers the next queued status (200 when the queue is empty); a registration
+    // gives the horse (and a stable without ID) the next server ID.
+    bool ServerHasStable(int UserID, int StableID, int& Status) override
+    {
+        Record(QStringLiteral("ServerHasStable "), UserID, QString::number(StableID));
+        Status = HasStatuses.isEmpty() ? 200 : HasStatuses.takeFirst();
+        return Status == 200;
+    }
+    bool ServerHasHorse(int UserID, int HorseID, int& Status) override
+    {
+        Record(QStringLiteral("ServerHasHorse "), UserID, QString::number(HorseID));
+        Status = HasStatuses.isEmpty() ? 200 : HasStatuses.takeFirst();
+        return Status == 200;
+    }
+    void RegisterHorseOnServer(THorse& Horse, QStringList& ErrorList) override
+    {
+        Calls << QStringLiteral("RegisterHorseOnServer ") + Horse.Name();
+        if (Horse.OwnerStablePtr && Horse.OwnerStablePtr->ServerID() <= 0)
+            Horse.OwnerStablePtr->SetServerID(NextServerID++);
+        Horse.SetServerID(NextServerID++);
+        ErrorList << QStringLiteral("not shown");
+    }
+    void ServerUpdateOfRationDictionary(THorse& Horse) override
+    {
+        Calls << QStringLiteral("ServerUpdateOfRationDictionary ") + Horse.Name();
+    }
+    bool ServerDeleteStable(int UserID, TStable& Stable) override
+    {
+        Record(QStringLiteral("ServerDeleteStable "), UserID, Stable.Name());
+        return true;
+    }
+    bool ServerDeleteHorse(int UserID, THorse& Horse) override
+    {
+        Record(QStringLiteral("ServerDeleteHorse "), UserID, Horse.Name());
+        return true;
+    }
+    QList<int> HasStatuses;
+
 private:
     static constexpr int UserAccountNotUsed = -1;
 

@@ -32,6 +32,33 @@ public:
     virtual TServerOperationResult ServerCreateHorseRation(int UserID, THorse& Horse) = 0;
     // Adds the names of Horse's rations on the server to ServerNames.
     virtual void UpdateServerRationNames(THorse& Horse, QStringList& ServerNames) = 0;
+
+    // ---- checks, registration and deletes behind the main window's tree; the
+    // stand-alone answers here are those of an offline server (nothing is sent)
+    // Whether the server knows stable StableID of UserID; Status is the answer's HTTP
+    // status (200 known, 404 not known), -1 for a failed exchange, 0 when nothing was sent.
+    virtual bool ServerHasStable(int UserID, int StableID, int& Status)
+    {
+        (void)UserID;
+        (void)StableID;
+        Status = 0;
+        return false;
+    }
+    virtual bool ServerHasHorse(int UserID, int HorseID, int& Status)
+    {
+        (void)UserID;
+        (void)HorseID;
+        Status = 0;
+        return false;
+    }
+    // Creates Horse on the server (its stable first when that has no server ID) with its
+    // ration; the error texts go to ErrorList.
+    virtual void RegisterHorseOnServer(THorse& Horse, QStringList& ErrorList) { (void)Horse, (void)ErrorList; }
+    // Replaces Horse's ration records by those of its server copy.
+    virtual void ServerUpdateOfRationDictionary(THorse& Horse) { (void)Horse; }
+    // Deletes the server copies of Stable (its horses and rations go with it) and Horse.
+    virtual bool ServerDeleteStable(int UserID, TStable& Stable) { return (void)UserID, (void)Stable, false; }
+    virtual bool ServerDeleteHorse(int UserID, THorse& Horse) { return (void)UserID, (void)Horse, false; }
 };
 
 // The registered mirror, else the stand-alone one. Never null.

@@ -1,0 +1,229 @@
+#include "PlaceholderWindows.h"
+
+#include "ProgramState.h"
+#include "uFeedList.h"
+#include "uHorse.h"
+#include "uStable.h"
+#include "uTranslationOrganizor.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+
+#include <memory>
+
+namespace {
+
+TPlaceholderWindow* AsWindow(QObject* Window) { return qobject_cast<TPlaceholderWindow*>(Window); }
+
+}
+
+TPlaceholderWindow::TPlaceholderWindow(QMdiArea& Area, const QString& AKindKey, const QString& Name)
+    : KindKey(AKindKey)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* label = new QLabel(TranslateText(AKindKey) + QStringLiteral(": ") + Name, this);
+    label->setObjectName(QStringLiteral("lblObject"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setMinimumSize(320, 200);
+    setWidget(label);
+    setWindowTitle(Name);
+    Area.addSubWindow(this);
+}
+
+void TPlaceholderWindow::Release()
+{
+    Horse = nullptr;
+    Stable = nullptr;
+    List = nullptr;
+    close();
+}
+
+void TPlaceholderWindow::closeEvent(QCloseEvent* Event)
+{
+    if (Horse)
+        Horse->HorseInfoClosed();
+    if (Stable)
+        Stable->StableInfoClosed();
+    Horse = nullptr;
+    Stable = nullptr;
+    List = nullptr;
+    QMdiSubWindow::closeEvent(Event);
+}
+
+// ---- horses and stables --------------------------------------------------------------------
+
+QObject* TPlaceholderHorseStableWindows::CreateHorseWindow(THorse* Horse)
+{
+    if (!FArea || !Horse)
+        return nullptr;
+    auto* w = new TPlaceholderWindow(*FArea, QStringLiteral("HorseTxt"), Horse->Name());
+    w->Horse = Horse;
+    return w;
+}
+
+QObject* TPlaceholderHorseStableWindows::CreateStableWindow(TStable* Stable)
+{
+    if (!FArea || !Stable)
+        return nullptr;
+    auto* w = new TPlaceholderWindow(*FArea, QStringLiteral("StableTxt"), Stable->Name());
+    w->Stable = Stable;
+    return w;
+}
+
+void TPlaceholderHorseStableWindows::BringToFront(QObject* Window)
+{
+    if (TPlaceholderWindow* w = AsWindow(Window)) {
+        if (w->isMinimized() || w->isMaximized())
+            w->showNormal();
+        w->show();
+        if (FArea)
+            FArea->setActiveSubWindow(w);
+        w->raise();
+    }
+}
+
+bool TPlaceholderHorseStableWindows::IsVisible(QObject* Window)
+{
+    TPlaceholderWindow* w = AsWindow(Window);
+    return w && w->isVisible();
+}
+
+bool TPlaceholderHorseStableWindows::IsNormalState(QObject* Window)
+{
+    TPlaceholderWindow* w = AsWindow(Window);
+    return w && !w->isMinimized() && !w->isMaximized();
+}
+
+void TPlaceholderHorseStableWindows::WindowPosition(QObject* Window, int& Left, int& Top)
+{
+    if (TPlaceholderWindow* w = AsWindow(Window)) {
+        Left = w->x();
+        Top = w->y();
+    }
+}
+
+void TPlaceholderHorseStableWindows::PlaceWindow(QObject* Window, int Left, int Top)
+{
+    if (TPlaceholderWindow* w = AsWindow(Window))
+        w->move(Left, Top);
+}
+
+void TPlaceholderHorseStableWindows::SetScreenCaption(QObject* Window)
+{
+    TPlaceholderWindow* w = AsWindow(Window);
+    if (w && w->Horse)
+        w->setWindowTitle(w->Horse->OwnerStablePtr
+                              ? w->Horse->Name() + QStringLiteral(" [") + w->Horse->OwnerStablePtr->Name() +
+                                    QStringLiteral("]")
+                              : w->Horse->Name());
+}
+
+void TPlaceholderHorseStableWindows::StableToControls(QObject* Window, const QString& Name, const QString&)
+{
+    if (TPlaceholderWindow* w = AsWindow(Window))
+        w->setWindowTitle(Name);
+}
+
+void TPlaceholderHorseStableWindows::ObjectFreed(QObject* Window)
+{
+    if (TPlaceholderWindow* w = AsWindow(Window))
+        w->Release();
+}
+
+// ---- feed lists ----------------------------------------------------------------------------
+
+TPlaceholderWindow* TPlaceholderFeedListWindows::Newest(const TFeedList* List, bool Calculator) const
+{
+    if (!FArea || !List)
+        return nullptr;
+    const QList<QMdiSubWindow*> windows = FArea->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        TPlaceholderWindow* w = AsWindow(*it);
+        if (w && w->List == List && w->Calculator == Calculator)
+            return w;
+    }
+    return nullptr;
+}
+
+QObject* TPlaceholderFeedListWindows::ShowFeedListInfo(TFeedList* List)
+{
+    if (!FArea || !List)
+        return nullptr;
+    TPlaceholderWindow* w = Newest(List, false);
+    if (!w) {
+        w = new TPlaceholderWindow(*FArea, QStringLiteral("FeedListTxt"), List->FeedListName);
+        w->List = List;
+    }
+    w->setWindowTitle(List->FeedListName);
+    w->move(0, 0);
+    w->show();
+    FArea->setActiveSubWindow(w);
+    return w;
+}
+
+QObject* TPlaceholderFeedListWindows::ShowFeedCalculator(TFeedList* List)
+{
+    if (!FArea || !List)
+        return nullptr;
+    auto* w = new TPlaceholderWindow(*FArea, QStringLiteral("FeedMixTxt"), List->FeedListName);
+    w->List = List;
+    w->Calculator = true;
+    w->show();
+    FArea->setActiveSubWindow(w);
+    return w;
+}
+
+QObject* TPlaceholderFeedListWindows::FeedListInfoOf(const TFeedList* List) const { return Newest(List, false); }
+
+QObject* TPlaceholderFeedListWindows::FeedCalculatorOf(const TFeedList* List) const { return Newest(List, true); }
+
+void TPlaceholderFeedListWindows::ListDestroyed(TFeedList* List)
+{
+    if (!FArea || !List)
+        return;
+    for (QMdiSubWindow* s : FArea->subWindowList()) {
+        TPlaceholderWindow* w = AsWindow(s);
+        if (w && w->List == List)
+            w->Release();
+    }
+}
+
+// ---- installing ----------------------------------------------------------------------------
+
+namespace {
+
+struct TInstalled {
+    std::unique_ptr<TPlaceholderHorseStableWindows> HorseStable;
+    std::unique_ptr<TPlaceholderFeedListWindows> FeedLists;
+};
+
+TInstalled& Installed()
+{
+    static TInstalled installed;
+    static const bool resetRegistered = RegisterProgramStateReset([] {
+        if (installed.HorseStable && HorseStableWindows() == installed.HorseStable.get())
+            SetHorseStableWindows(nullptr);
+        if (installed.FeedLists && FeedListWindows() == installed.FeedLists.get())
+            SetFeedListWindows(nullptr);
+        installed.HorseStable.reset();
+        installed.FeedLists.reset();
+    });
+    (void)resetRegistered;
+    return installed;
+}
+
+}
+
+void InstallPlaceholderObjectWindows(QMdiArea& Area)
+{
+    TInstalled& installed = Installed();
+    if (!HorseStableWindows() || HorseStableWindows() == installed.HorseStable.get()) {
+        installed.HorseStable = std::make_unique<TPlaceholderHorseStableWindows>(Area);
+        SetHorseStableWindows(installed.HorseStable.get());
+    }
+    if (!FeedListWindows() || FeedListWindows() == installed.FeedLists.get()) {
+        installed.FeedLists = std::make_unique<TPlaceholderFeedListWindows>(Area);
+        SetFeedListWindows(installed.FeedLists.get());
+    }
+}

@@ -1,0 +1,20 @@
+// The test of the object tree whether a file of the feeds folder is a feed-list file
+// (its first two lines), against the lines read here.
+
+#include "FuzzSupport.h"
+#include "uMainTree.h"
+
+#include <QList>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    FuzzSetUpOnce();
+    const QByteArray bytes = FuzzBytes(Data, Size);
+    const QString file = FuzzInputFile(bytes, QStringLiteral(".xml"));
+    const QList<QByteArray> lines = bytes.split('\n');
+    bool expected = false;
+    for (int i = 0; i < 2 && i < lines.size(); ++i)
+        expected = expected || lines[i].contains("FeedList");
+    FUZZ_CHECK(TMainTreeServices::IsFeedListFile(file) == expected, QString::fromLatin1(bytes.left(200)));
+    return 0;
+}

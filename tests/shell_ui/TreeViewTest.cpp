@@ -1,0 +1,216 @@
+// The object tree view in a main window of the test: what a double-click opens, the
+// server check before a horse window, removals with open windows, and the view's setup.
+#include "FeedCollObj.h"
+#include "PlaceholderWindows.h"
+#include "PreferencesObj.h"
+#include "RecordingNotifier.h"
+#include "RecordingServerMirror.h"
+#include "ShotSupport.h"
+#include "TempDataRoot.h"
+#include "UserAccount.h"
+#include "tvAll.h"
+#include "uFeedInfo.h"
+#include "uFeedList.h"
+#include "uFeedProperties.h"
+#include "uHorse.h"
+#include "uMainTree.h"
+#include "uServerBase.h"
+#include "uStable.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPainter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TreeViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetStartCountry(44);
+        UserAccount().UserID = 1001;
+        GFeedCollection() = std::make_shared<TFeedCollection>();
+        for (int id : {1, 11, 12})
+            GFeedCollection()->SetFeedProperties(
+                id, std::make_shared<TFeedProperties>(id, 1, QStringLiteral("Feed %1").arg(id), hay,
+                                                      id == 1 ? guaranty : publicsource, QDateTime()));
+        QDir().mkpath(TPreferences::FeedsFolder());
+        QDir().mkpath(TPreferences::UserDataFolder());
+        QDir().mkpath(TPreferences::TempFolder());
+
+        Main.resize(900, 560);
+        Main.setCentralWidget(Area);
+        View = new TtvAll(Tree);
+        PlacetvAllInDock(Main, *View);
+        View->CascadeChildWindows = [this] { Area->cascadeSubWindows(); };
+        InstallPlaceholderObjectWindows(*Area);
+
+        Tree.InitializeFeedListNodes();
+        auto mix = std::make_unique<TFeedList>(QStringLiteral("Mix A"));
+        mix->IsMixFeedList = true;
+        Tree.AddGlobalFeedlist(std::move(mix));
+        auto* yard = new TStable(QStringLiteral("Yard"));
+        auto horse = std::make_unique<THorse>(QStringLiteral("Star"));
+        horse->FeedList->Add(0, std::make_unique<TFeedInfo>(1.0, 0.0));
+        horse->FeedList->Add(11, std::make_unique<TFeedInfo>(2.0, 0.0));
+        horse->FeedList->Add(12, std::make_unique<TFeedInfo>(3.0, 0.0));
+        horse->SetServerID(42);
+        yard->AddHorse(std::move(horse));
+        yard->SetServerID(7);
+        Tree.AddStableToRunningLynvale(yard);
+        Tree.AddStableToRunningLynvale(new TStable(QStringLiteral("alpha")));
+        Tree.UpdatetvAllIconsVer3();
+        Main.show();
+        View->expandAll();
+        QApplication::processEvents();
+    }
+    void TearDown() override { ResetFeedCollections(); }
+
+    void DoubleClick(const TTreeNode* Node)
+    {
+        const QModelIndex i = Tree.Tree().IndexOf(Node);
+        View->scrollTo(i);
+        const QPoint at = View->visualRect(i).center();
+        QTest::mouseClick(View->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(View->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+    }
+    QList<TPlaceholderWindow*> Windows() const
+    {
+        QList<TPlaceholderWindow*> list;
+        for (QMdiSubWindow* s : Area->subWindowList())
+            if (auto* w = qobject_cast<TPlaceholderWindow*>(s))
+                list << w;
+        return list;
+    }
+    TStable* Yard() { return Tree.GetStable(QStringLiteral("Yard")); }
+    THorse* Star() { return Yard()->GetHorse(QStringLiteral("Star")); }
+
+    TTempDataRoot Root;
+    TRecordingServerMirror Mirror;
+    TMainTreeServices Tree;
+    QMainWindow Main;
+    QMdiArea* Area = new QMdiArea;
+    TtvAll* View = nullptr;
+};
+
+TEST_F(TreeViewTest, ViewIsReadOnlyWithTwentyPixelPicturesAndKeepsItsHighlight)
+{
+    EXPECT_EQ(View->indentation(), 23);
+    EXPECT_EQ(View->iconSize(), QSize(20, 20));
+    EXPECT_FALSE(View->expandsOnDoubleClick());
+    EXPECT_EQ(View->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(View->palette().color(QPalette::Inactive, QPalette::Highlight),
+              View->palette().color(QPalette::Active, QPalette::Highlight));
+
+    // A right click selects the node under the mouse; a selected stable expands.
+    View->collapseAll();
+    const QModelIndex alpha = Tree.Tree().IndexOf(Tree.FindStableNode(QStringLiteral("alpha")));
+    QTest::mouseClick(View->viewport(), Qt::RightButton, {}, View->visualRect(alpha).center());
+    EXPECT_EQ(Tree.Tree().Selected(), Tree.FindStableNode(QStringLiteral("alpha")));
+    EXPECT_TRUE(View->isExpanded(alpha));
+    EXPECT_TRUE(Tree.SelectedIsStable());
+    EXPECT_EQ(Tree.GetSelectedFeedList(), &Tree.GetStable(QStringLiteral("alpha"))->StableFeedList());
+}
+
+TEST_F(TreeViewTest, DoubleClickOpensTheNodesWindowOnce)
+{
+    // A stable: its window, brought forward by a second double-click.
+    TTreeNode* yard = Tree.FindStableNode(QStringLiteral("Yard"));
+    DoubleClick(yard);
+    ASSERT_EQ(Windows().size(), 1);
+    EXPECT_EQ(Windows()[0]->windowTitle(), QStringLiteral("Yard"));
+    EXPECT_EQ(Windows()[0]->findChild<QLabel*>()->text(), QStringLiteral("StableTxt: Yard"));
+    EXPECT_EQ(Mirror.Calls, QStringList({QStringLiteral("ServerHasStable 7")}));
+    DoubleClick(Tree.FindStableNode(QStringLiteral("alpha")));
+    EXPECT_EQ(Windows().size(), 2);
+    DoubleClick(yard);
+    EXPECT_EQ(Windows().size(), 2);
+    EXPECT_EQ(Area->activeSubWindow(), Yard()->frmStableInfo.data());
+
+    // A mix: the calculator, never the feed list window.
+    DoubleClick(Tree.FindFeedListTreeNode(QStringLiteral("Mix A")));
+    ASSERT_EQ(Windows().size(), 3);
+    EXPECT_TRUE(Windows().last()->Calculator);
+    EXPECT_EQ(Windows().last()->KindKey, QStringLiteral("FeedMixTxt"));
+
+    // A horse: zero IDs dropped, every feed selected, the window open.
+    Mirror.Calls.clear();
+    DoubleClick(Tree.FindHorseNode(yard, QStringLiteral("Star")));
+    EXPECT_FALSE(Star()->FeedList->HasFeedID(0));
+    EXPECT_EQ(Star()->FeedList->SelectedCount(), 2);
+    ASSERT_TRUE(Star()->frmHorseInfo);
+    EXPECT_TRUE(qobject_cast<QWidget*>(Star()->frmHorseInfo.data())->isVisible());
+    EXPECT_EQ(Mirror.Calls, QStringList({QStringLiteral("ServerHasHorse 42"),
+                                         QStringLiteral("ServerUpdateOfRationDictionary Star")}));
+    SaveShot(Main, QStringLiteral("tvAll_opened"));
+}
+
+TEST_F(TreeViewTest, HorseTheServerForgotIsToldOnceRegisteredAndOpened)
+{
+    TRecordingNotifier notifier;
+    Mirror.HasStatuses = {404};
+    DoubleClick(Tree.FindHorseNode(Tree.FindStableNode(QStringLiteral("Yard")), QStringLiteral("Star")));
+    ASSERT_EQ(notifier.Messages.size(), 1);
+    EXPECT_TRUE(notifier.Messages[0].startsWith(QStringLiteral("Star ")));
+    EXPECT_EQ(Mirror.Count(QStringLiteral("RegisterHorseOnServer")), 1);
+    EXPECT_NE(Star()->ServerID(), 42);
+    EXPECT_TRUE(Star()->frmHorseInfo);
+
+    // Offline: the window of another double-click opens without any request.
+    Mirror.Calls.clear();
+    SetServerOnline(false);
+    DoubleClick(Tree.FindStableNode(QStringLiteral("alpha")));
+    EXPECT_TRUE(Mirror.Calls.isEmpty());
+    EXPECT_TRUE(Tree.GetStable(QStringLiteral("alpha"))->frmStableInfo);
+}
+
+TEST_F(TreeViewTest, RemovalsCloseTheirWindowsAndLeaveNoPlaceholder)
+{
+    TTreeNode* yard = Tree.FindStableNode(QStringLiteral("Yard"));
+    DoubleClick(Tree.FindHorseNode(yard, QStringLiteral("Star")));
+    DoubleClick(yard);
+    DoubleClick(yard->Child(0)); // the stable's feed list
+    ASSERT_EQ(Windows().size(), 3);
+
+    Tree.DeleteHorseByNode(Star(), Yard());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Windows().size(), 2);
+
+    Tree.DeleteStableByNode(Yard());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_TRUE(Windows().isEmpty());
+    EXPECT_EQ(Tree.GetStable(QStringLiteral("Yard")), nullptr);
+    // The view lets go of the removed nodes: a click and a double-click elsewhere work.
+    DoubleClick(Tree.FindStableNode(QStringLiteral("alpha")));
+    EXPECT_EQ(Windows().size(), 1);
+}
+
+TEST_F(TreeViewTest, RenderTheTreeWithNumberedPictures)
+{
+    // Pictures drawn from their numbers, so that a look at the shot shows the table.
+    SetTreeImageProvider([](int Index) {
+        QPixmap p(20, 20);
+        p.fill(QColor::fromHsv((Index * 37) % 360, 160, 220));
+        QPainter painter(&p);
+        QFont f = painter.font();
+        f.setPixelSize(10);
+        painter.setFont(f);
+        painter.drawText(p.rect(), Qt::AlignCenter, QString::number(Index));
+        return QIcon(p);
+    });
+    View->viewport()->update();
+    QApplication::processEvents();
+    const QImage shot = Main.grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    SaveShot(Main, QStringLiteral("tvAll_tree"));
+}
+
+}
