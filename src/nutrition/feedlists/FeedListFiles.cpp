@@ -350,6 +350,33 @@ void ImportFromXMLExportFile(TFeedList& FeedList, const QString& FileName)
     }
 }
 
+namespace {
+
+// The mapping of the open import scope; null without one.
+QMap<int, int>*& ImportScopeMapping()
+{
+    static QMap<int, int>* mapping = nullptr;
+    return mapping;
+}
+
+}
+
+TFeedImportScope::TFeedImportScope()
+{
+    if (!ImportScopeMapping()) {
+        ImportScopeMapping() = new QMap<int, int>();
+        FOwner = true;
+    }
+}
+
+TFeedImportScope::~TFeedImportScope()
+{
+    if (FOwner) {
+        delete ImportScopeMapping();
+        ImportScopeMapping() = nullptr;
+    }
+}
+
 void ImportFromXMLExportNode(TFeedList& FeedList, const QDomNode& FeedListExportNode)
 {
     TFeedCollection imported;
@@ -360,6 +387,11 @@ void ImportFromXMLExportNode(TFeedList& FeedList, const QDomNode& FeedListExport
     for (const auto& [id, feed] : imported.FeedDict()) {
         if (id == 0 || !feed)
             continue;
+        if (QMap<int, int>* mapped = ImportScopeMapping(); mapped && mapped->contains(id)) {
+            if (mapped->value(id) != id)
+                renumber.insert(id, mapped->value(id));
+            continue;
+        }
         if (GFeedCollection() && GFeedCollection()->HasFeedProperty(id)) {
             if (id > 0)
                 continue;
@@ -380,6 +412,8 @@ void ImportFromXMLExportNode(TFeedList& FeedList, const QDomNode& FeedListExport
         }
         if (newID != id)
             renumber.insert(id, newID);
+        if (QMap<int, int>* mapped = ImportScopeMapping())
+            mapped->insert(id, newID);
     }
     if (offlineFeedsAdded)
         SaveWaitingFeeds();

@@ -103,6 +103,19 @@ void LoadFromXMLExportNodeWithFeedCollection(TFeedList& FeedList, const QDomNode
 void ImportFromXMLExportFile(TFeedList& FeedList, const QString& FileName);
 // The same import from a FeedListExport element; raises what the reading raises.
 void ImportFromXMLExportNode(TFeedList& FeedList, const QDomNode& FeedListExportNode);
+// While one lives, the imports above give every imported feed ID the one new ID the first
+// list of the import gave it (one upload per feed, however many lists carry it). Scopes
+// nest; the outermost one holds the mapping.
+class TFeedImportScope {
+public:
+    TFeedImportScope();
+    ~TFeedImportScope();
+    TFeedImportScope(const TFeedImportScope&) = delete;
+    TFeedImportScope& operator=(const TFeedImportScope&) = delete;
+
+private:
+    bool FOwner = false;
+};
 // The backup import: reads the list and its feeds and gives every entry the ID its feed
 // has, or gets, in this installation (same-named compatible user feeds are reused, the
 // others get free local IDs below every local ID in use and are added to

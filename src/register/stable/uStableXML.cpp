@@ -170,7 +170,8 @@ void TStable::LoadFromXMLNode(const QDomNode& StableNode)
     const QDomElement horses = Child(StableNode, QStringLiteral("HorseCollection"));
     const QDomElement exportList = Child(StableNode, QStringLiteral("FeedListExport"));
     if (!exportList.isNull()) {
-        // Each horse maps its own ration's feeds; the stable list is mapped here.
+        // One mapping for the stable list and every horse's ration: each feed is uploaded once.
+        TFeedImportScope importScope;
         ImportFromXMLExportNode(*FStableFeedList, exportList);
         FStableFeedList->IsStableFeedList = true;
         if (!horses.isNull())

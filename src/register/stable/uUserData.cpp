@@ -1,0 +1,419 @@
+#include "uUserData.h"
+
+#include "ComRut.h"
+#include "HorseDict.h"
+#include "IMainWindowServices.h"
+#include "LineEnds.h"
+#include "LynvaleClock.h"
+#include "PreferencesObj.h"
+#include "ProgressReporter.h"
+#include "RegisterTexts.h"
+#include "SafeFiles.h"
+#include "UserNotifier.h"
+#include "VCLRoutines.h"
+#include "XMLRoutines.h"
+#include "uBase64.h"
+#include "uFeedList.h"
+#include "uLogs.h"
+#include "uNameRoutines.h"
+#include "uServerBase.h"
+#include "uStable.h"
+#include "uStableCollection.h"
+#include "uTranslationOrganizor.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+namespace {
+
+const QString kCollectionTag = QStringLiteral("StableCollection");
+const QString kClosingTag = QStringLiteral("</StableCollection>");
+const QString kDeclaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+
+bool Parses(const QByteArray& Bytes, QDomDocument* Document = nullptr, QString* Error = nullptr)
+{
+    QDomDocument local;
+    QDomDocument& doc = Document ? *Document : local;
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (doc.setContent(Bytes, &message, &line, &column))
+        return true;
+    if (Error)
+        *Error = QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line).arg(column);
+    return false;
+}
+
+bool HasClosingLine(const QByteArray& Bytes)
+{
+    for (const QByteArray& line : Bytes.split('\n'))
+        if (QString::fromUtf8(line).trimmed().compare(kClosingTag, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QByteArray ReadBytes(const QString& FileName, bool* Ok)
+{
+    QFile file(FileName);
+    *Ok = file.open(QIODevice::ReadOnly);
+    return *Ok ? file.readAll() : QByteArray();
+}
+
+// FileName + "_Error", else "_Error2", "_Error3" ... the first name not taken.
+QString FreeErrorName(const QString& FileName)
+{
+    QString name = FileName + QStringLiteral("_Error");
+    for (int counter = 2; QFileInfo::exists(name); ++counter)
+        name = FileName + QStringLiteral("_Error") + QString::number(counter);
+    return name;
+}
+
+// Bytes under a free "_Error" name beside FileName; empty when that failed (logged).
+QString KeepErrorCopy(const QString& FileName, const QByteArray& Bytes)
+{
+    const QString name = FreeErrorName(FileName);
+    QString error;
+    if (SaveFileAtomically(name, Bytes, &error))
+        return name;
+    ErrorLog(QStringLiteral("Could not copy ") + FileName + QStringLiteral(" to ") + name + QStringLiteral(": ") + error);
+    return QString();
+}
+
+// The name a stable element carries, for messages about it.
+QString ElementStableName(const QDomElement& Element, int Position)
+{
+    QString name;
+    try {
+        name = DecodeBase64Text(Element.firstChildElement(QStringLiteral("StableName")).text());
+    } catch (const std::exception&) {
+    }
+    if (name.trimmed().isEmpty())
+        name = Element.firstChildElement(QStringLiteral("StableName0")).text();
+    if (name.trimmed().isEmpty())
+        name = TranslateText(QStringLiteral("StableTxt")) + QStringLiteral(" %1").arg(Position);
+    return name;
+}
+
+// Name, or "Name (N)" with the first N from 2 that no stable of the collection has
+// (letter case ignored).
+QString FreeStableName(const QString& Name)
+{
+    QString base;
+    int counter = 0;
+    SplitNameCounter(Name, base, counter);
+    for (qint64 n = std::max(counter, 1) + qint64(1);; ++n) {
+        const QString candidate = base + QStringLiteral(" (") + QString::number(n) + u')';
+        if (!GStableCollection().HasStable(candidate))
+            return candidate;
+    }
+}
+
+void TellLoadReport(const TUserDataLoadReport& Report)
+{
+    QStringList lines;
+    for (const auto& [from, to] : Report.Renamed)
+        lines << TranslateText(QStringLiteral("StableLoadedUnderNewNameTxt")) + QStringLiteral(": \"") + from +
+                     QStringLiteral("\" -> \"") + to + u'"';
+    for (const QString& name : Report.Skipped)
+        lines << TranslateText(QStringLiteral("StableCouldNotBeReadTxt")) + QStringLiteral(": ") + name;
+    if (lines.isEmpty())
+        return;
+    if (!Report.ErrorCopy.isEmpty())
+        lines << QString() << TranslateText(QStringLiteral("UntouchedFileCopiedToTxt")) + u':' << Report.ErrorCopy;
+    UserNotifier().ShowMessage(JoinCrLf(lines));
+}
+
+QString HorseCountText(const TStable& Stable)
+{
+    return QString::number(Stable.HorseCollection().TotalHorseCount()) + u' ' + TranslateTextLowerFirst(QStringLiteral("HorsesTxt"));
+}
+
+} // namespace
+
+QString UserDataFileName() { return TPreferences::UserDataFolder() + QStringLiteral("UserData.xml"); }
+
+QString UserDataStartCopyFileName() { return TPreferences::UserDataFolder() + QStringLiteral("UserData.$$$"); }
+
+// ---- repair ----------------------------------------------------------------------------
+
+QByteArray RepairStableCollectionClosingTag(const QByteArray& Bytes, bool* Repaired)
+{
+    if (Repaired)
+        *Repaired = false;
+    if (Parses(Bytes) || HasClosingLine(Bytes))
+        return Bytes;
+    QByteArray repaired = Bytes;
+    if (!repaired.isEmpty() && !repaired.endsWith('\n'))
+        repaired += "\r\n";
+    repaired += kClosingTag.toUtf8() + "\r\n";
+    if (Repaired)
+        *Repaired = true;
+    return repaired;
+}
+
+bool RepairStableCollectionClosingTag(const QString& FileName)
+{
+    bool ok = false;
+    const QByteArray bytes = ReadBytes(FileName, &ok);
+    if (!ok)
+        return false;
+    bool repaired = false;
+    const QByteArray text = RepairStableCollectionClosingTag(bytes, &repaired);
+    if (!Parses(text))
+        return false;
+    if (repaired) {
+        QString error;
+        if (!SaveFileAtomically(FileName, text, &error))
+            ErrorLog(QStringLiteral("Could not save the repaired ") + FileName + QStringLiteral(": ") + error);
+    }
+    return true;
+}
+
+// ---- reading ---------------------------------------------------------------------------
+
+TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemList)
+{
+    TUserDataLoadReport report;
+    const QString fileName = UserDataFileName();
+    bool readable = false;
+    const QByteArray original = ReadBytes(fileName, &readable);
+    if (!readable) {
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("FileNotFoundTxt")) + u' ' + fileName);
+        return report;
+    }
+
+    // Repaired in memory; the file and its start-up copy change only when the text parses.
+    bool repaired = false;
+    const QByteArray bytes = RepairStableCollectionClosingTag(original, &repaired);
+    QDomDocument document;
+    QString parseError;
+    bool usable = Parses(bytes, &document, &parseError);
+    if (usable && document.documentElement().tagName() != kCollectionTag) {
+        parseError = QStringLiteral("The document element is \"") + document.documentElement().tagName() +
+                     QStringLiteral("\", not \"StableCollection\".");
+        usable = false;
+    }
+    if (!usable) {
+        report.Damaged = true;
+        // The file is renamed untouched; UserData.$$$ keeps the last good start.
+        const QString message = ReportCorruptXmlFile(fileName, parseError);
+        report.ErrorCopy = QFileInfo::exists(fileName) ? QString() : message.section(KCRLF, -1);
+        ErrorLog(message);
+        UserNotifier().ShowMessage(message);
+        return report;
+    }
+    QString error;
+    if (repaired && !SaveFileAtomically(fileName, bytes, &error))
+        ErrorLog(QStringLiteral("Could not save the repaired ") + fileName + QStringLiteral(": ") + error);
+    if (!SaveFileAtomically(UserDataStartCopyFileName(), bytes, &error))
+        ErrorLog(QStringLiteral("Could not save ") + UserDataStartCopyFileName() + QStringLiteral(": ") + error);
+
+    int position = 0;
+    for (QDomElement e = document.documentElement().firstChildElement(QStringLiteral("Stable")); !e.isNull();
+         e = e.nextSiblingElement(QStringLiteral("Stable"))) {
+        ++position;
+        auto stable = std::make_unique<TStable>();
+        try {
+            stable->LoadFromXMLNode(e);
+        } catch (const std::exception& ex) {
+            // The next save would drop this stable: its element survives in the copy.
+            if (report.ErrorCopy.isEmpty())
+                report.ErrorCopy = KeepErrorCopy(fileName, original);
+            const QString name = ElementStableName(e, position);
+            report.Skipped << name;
+            ErrorLog(QStringLiteral("UserData.xml: stable \"") + name + QStringLiteral("\" (element %1) skipped: ").arg(position) +
+                     QString::fromUtf8(ex.what()));
+            continue;
+        }
+        stable->StableFeedList().ExpandWithGuarantyFeeds();
+        const QString read = stable->Name();
+        QString name = ReplaceIllegalNameChars(read).trimmed();
+        if (GStableCollection().HasStable(name)) {
+            const QString free = FreeStableName(name);
+            report.Renamed << qMakePair(read, free);
+            ErrorLog(QStringLiteral("UserData.xml: stable \"") + read + QStringLiteral("\" loaded as \"") + free +
+                     QStringLiteral("\"; the name is taken"));
+            name = free;
+        }
+        stable->SetName(name);
+        stable->RemoveIllegalFeeds(ifOwnStable);
+
+        bool problem = false;
+        if (stable->ServerID() <= 0) {
+            const TServerOperationResult result = GServerStableCollection().RegisterStableAndHorses(*stable);
+            problem = !result.Success && ServerOnline();
+            if (problem)
+                ProblemList << name;
+        }
+        QString task = name + QStringLiteral("    ") + HorseCountText(*stable);
+        if (problem)
+            task += QStringLiteral(". ") + QStringLiteral("   ** ") + TranslateText(QStringLiteral("PleaseControlTxt")) +
+                    QStringLiteral(" **");
+        ProgressReporter().ReportTask(task);
+        MainWindowServices().AddStableToRunningLynvale(stable.release());
+        ++report.Loaded;
+    }
+    ProgressReporter().ReportLogg(TranslateText(QStringLiteral("StableAndHorseInputReadyTxt")));
+    ProgressReporter().ReportTask(TranslateText(QStringLiteral("WaitForUpdateOfDataTxt")) + QStringLiteral("..."));
+    TellLoadReport(report);
+    return report;
+}
+
+QString LoadUserDataAtStartUp()
+{
+    if (!QFileInfo::exists(UserDataFileName()))
+        return QString();
+    QStringList problems;
+    {
+        ServerLog(QStringLiteral("LoadXMLStablesAndHorsesFromStablesXML started"));
+        TUserDataLoadingScope loading;
+        LoadXMLStablesAndHorsesFromStablesXML(problems);
+        ServerLog(QStringLiteral("LoadXMLStablesAndHorsesFromStablesXML done"));
+    }
+    return problems.isEmpty() ? QString() : ReportLoadingProblems(problems);
+}
+
+QString LoadingProblemFileName()
+{
+    return TPreferences::UserDataFolder() + QStringLiteral("Error_Loading__") + ClockToday().toString(QStringLiteral("ddMMyyyy")) +
+           QStringLiteral("_.txt");
+}
+
+QStringList LoadingProblemLines(const QStringList& ProblemList, const QString& FileName)
+{
+    QStringList lines;
+    lines << QString::number(ProblemList.size()) + u' ' + TranslateNoun(QStringLiteral("StablesTxt")) + u' ' +
+                 TranslateTextLowerFirst(QStringLiteral("MayContainIncompleteDataTxt")) + u':';
+    lines << QString();
+    lines << ProblemList;
+    lines << QString();
+    lines << TranslateText(QStringLiteral("PleaseControlTxt")) + u' ' + TranslateNoun(QStringLiteral("StablesTxt")) + u' ' +
+                 TranslateTextLowerFirst(QStringLiteral("AndTxt")) + u' ' + TranslateNoun(QStringLiteral("HorsesTxt"));
+    lines << TranslateText(QStringLiteral("ThisMessageIsSavedToFileTxt")) + u':';
+    lines << FileName;
+    return lines;
+}
+
+QString ReportLoadingProblems(const QStringList& ProblemList)
+{
+    const QString fileName = LoadingProblemFileName();
+    const QStringList lines = LoadingProblemLines(ProblemList, fileName);
+    QString error;
+    if (!SaveFileAtomically(fileName, LinesAsUtf8BomBytes(lines), &error))
+        ErrorLog(QStringLiteral("Could not save ") + fileName + QStringLiteral(": ") + error);
+    UserNotifier().ShowMessage(JoinCrLf(lines));
+    return fileName;
+}
+
+// ---- the main window's layout -------------------------------------------------------------
+
+void MakeStablesXML(const QList<TStable*>& Stables, QStringList& sl, QStringList* FailedStables)
+{
+    sl.clear();
+    sl << kDeclaration << XmlOpenTag(kCollectionTag) << XmlIndent(2) + XmlFileVersionElement(QStringLiteral("3.50"));
+    QList<TStable*> sorted = Stables;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const TStable* a, const TStable* b) {
+        return a->Name().compare(b->Name(), Qt::CaseInsensitive) < 0;
+    });
+    for (TStable* stable : sorted) {
+        QStringList block;
+        try {
+            stable->SetUseExportXMLFileMode(false);
+            stable->AsXML(block, 2);
+        } catch (const std::exception& e) {
+            if (FailedStables)
+                *FailedStables << stable->Name();
+            UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + QStringLiteral(" Could not create XML for Userdata") +
+                                       KCRLF + QString::fromUtf8(e.what()) + KCRLF +
+                                       QStringLiteral("Use your latest backupfile if you cannot find your data after restart"));
+            continue;
+        }
+        block << QString();
+        sl << block;
+    }
+    sl << kClosingTag;
+}
+
+bool SaveStablesXML(const QList<TStable*>& Stables, const QString& FileName)
+{
+    QStringList sl;
+    QStringList failed;
+    MakeStablesXML(Stables, sl, &failed);
+    QString copy;
+    if (!failed.isEmpty() && QFileInfo::exists(FileName)) {
+        bool ok = false;
+        const QByteArray before = ReadBytes(FileName, &ok);
+        if (ok)
+            copy = KeepErrorCopy(FileName, before);
+        if (!copy.isEmpty())
+            UserNotifier().ShowMessage(failed.join(QStringLiteral(", ")) + KCRLF +
+                                       TranslateText(QStringLiteral("UntouchedFileCopiedToTxt")) + u':' + KCRLF + copy);
+    }
+    QString error;
+    if (SaveFileAtomically(FileName, LinesAsUtf8BomBytes(sl), &error))
+        return true;
+    UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + u' ' + TranslateText(QStringLiteral("CouldNotSaveTxt")) +
+                               KCRLF + FileName + KCRLF + KCRLF + error);
+    return false;
+}
+
+// ---- automatic backups ------------------------------------------------------------------
+
+QString AutomaticBackupFileName(TAutomaticBackupKind Kind, int Index)
+{
+    return TPreferences::AutomaticBackupFolder() + QStringLiteral("UserData") +
+           (Kind == abOnOpen ? QStringLiteral("_OnOpen") : QStringLiteral("_OnClose")) + QString::number(Index) +
+           QStringLiteral(".xml");
+}
+
+int NextAutomaticBackupIndex(TAutomaticBackupKind Kind)
+{
+    for (int n = 0; n <= MaxAutomaticBackupIndex; ++n)
+        if (!QFileInfo::exists(AutomaticBackupFileName(Kind, n)))
+            return n;
+    return 0;
+}
+
+bool DeletePreviousAutomaticBackup(TAutomaticBackupKind Kind, int Index)
+{
+    const QString name = AutomaticBackupFileName(Kind, Index == 0 ? MaxAutomaticBackupIndex : Index - 1);
+    if (!QFileInfo::exists(name))
+        return true;
+    if (QFile::remove(name))
+        return true;
+    ErrorLog(QStringLiteral("Could not delete the automatic backup ") + name);
+    return false;
+}
+
+int ManageAutomaticBackup(TAutomaticBackupKind Kind, int StableCount, int HorseCount, const QByteArray& Content)
+{
+    if (StableCount <= 0 && HorseCount <= 0)
+        return -1;
+    const int index = NextAutomaticBackupIndex(Kind);
+    const QString name = AutomaticBackupFileName(Kind, index);
+    QString error;
+    if (!SaveFileAtomically(name, Content, &error)) {
+        ErrorLog(QStringLiteral("Could not save the automatic backup ") + name + QStringLiteral(": ") + error);
+        return -1;
+    }
+    DeletePreviousAutomaticBackup(Kind, index);
+    return index;
+}
+
+int ManageAutomaticBackup(TAutomaticBackupKind Kind, const QList<TStable*>& Stables)
+{
+    int horses = 0;
+    for (const TStable* s : Stables)
+        horses += s->HorseCollection().TotalCount();
+    if (Stables.isEmpty() && horses == 0)
+        return -1;
+    QStringList sl;
+    MakeStablesXML(Stables, sl);
+    return ManageAutomaticBackup(Kind, static_cast<int>(Stables.size()), horses, LinesAsUtf8BomBytes(sl));
+}

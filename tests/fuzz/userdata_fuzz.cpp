@@ -1,0 +1,66 @@
+// Fuzz target of the start-up read of UserData.xml: the closing-tag repair, the damaged-file
+// and damaged-stable handling, name cleaning and clashes. Offline, so nothing is sent.
+// What loads is saved again and must load again in full.
+#include "FuzzSupport.h"
+#include "PreferencesObj.h"
+#include "uBreeds.h"
+#include "uServerBase.h"
+#include "uStable.h"
+#include "uStableCollection.h"
+#include "uUserData.h"
+
+#include <QDir>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+void ClearStables()
+{
+    for (TStable* s : GStableCollection().Stables())
+        GStableCollection().RemoveStable(s);
+}
+
+int Load()
+{
+    QStringList problems;
+    const TUserDataLoadReport report = LoadXMLStablesAndHorsesFromStablesXML(problems);
+    FUZZ_CHECK(problems.isEmpty(), problems.join(QStringLiteral(", ")));
+    FUZZ_CHECK(report.Loaded == GStableCollection().TotalCount(), QString::number(report.Loaded));
+    return report.Loaded;
+}
+
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    FuzzSetUpOnce();
+    SetServerOnline(false);
+    if (!GStandardBreeds())
+        GStandardBreeds() = std::make_unique<TBreeds>();
+    if (!GUserBreeds())
+        GUserBreeds() = std::make_unique<TBreeds>();
+    const QByteArray bytes = FuzzBytes(Data, Size);
+    bool repaired = false;
+    const QByteArray text = RepairStableCollectionClosingTag(bytes, &repaired);
+    FUZZ_CHECK(!repaired || text.startsWith(bytes), QStringLiteral("the repair changed the text it kept"));
+
+    QDir(TPreferences::UserDataFolder()).removeRecursively();
+    QDir().mkpath(TPreferences::UserDataFolder());
+    QFile file(UserDataFileName());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        FuzzCheckFailed("UserData.xml could not be written", UserDataFileName());
+    file.close();
+
+    ClearStables();
+    const int loaded = Load();
+    if (loaded > 0) {
+        GServerStableCollection().SaveUserData(QStringLiteral("Fuzz"));
+        ClearStables();
+        const int again = Load();
+        FUZZ_CHECK(again == loaded, QStringLiteral("%1 stables, %2 after saving").arg(loaded).arg(again));
+    }
+    ClearStables();
+    return 0;
+}

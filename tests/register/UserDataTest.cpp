@@ -1,0 +1,394 @@
+// UserData.xml at start-up: the three layouts read back, the closing-tag repair, damaged
+// files and stables, clashing names, registration problems, and the automatic backup rings.
+#include "StableTestSupport.h"
+
+#include "ComRut.h"
+#include "LineEnds.h"
+#include "PreferencesObj.h"
+#include "RecordingMainWindowServices.h"
+#include "RecordingNotifier.h"
+#include "RecordingServerMirror.h"
+#include "TempDataRoot.h"
+#include "TestFiles.h"
+#include "UserAccount.h"
+#include "uLogs.h"
+#include "uServerBase.h"
+#include "uStableCollection.h"
+#include "uTranslationOrganizor.h"
+#include "uUserData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+QByteArray Utf8Bom() { return QByteArray("\xEF\xBB\xBF"); }
+
+// Empties the program's stables (the fixed clock and formats stay).
+void ClearStables()
+{
+    for (TStable* s : GStableCollection().Stables())
+        GStableCollection().RemoveStable(s);
+}
+
+class UserDataTest : public StableFixture {
+protected:
+    void SetUp() override
+    {
+        StableFixture::SetUp();
+        QDir().mkpath(TPreferences::UserDataFolder());
+        QDir().mkpath(TPreferences::TempFolder());
+        QDir().mkpath(TPreferences::AutomaticBackupFolder());
+        SetServerOnline(false);
+        GLanguageOrganizer() =
+            LanguageOrganizerFromResourceFolder(QStringLiteral(LYNVALE_SERVER_DATA_DIR "/translations"));
+        GLanguageOrganizer()->SetActiveCountry(44);
+    }
+
+    // Two stables: "North" added before "birch", so collection and name order differ.
+    static void AddGoldenStables(TStableCollection& Collection)
+    {
+        auto north = std::make_unique<TStable>(QStringLiteral("North"));
+        north->SetServerID(11);
+        north->SetStableOwner(QStringLiteral("Åse"));
+        north->InitializeMealhours();
+        north->SetStableDiaryText(QStringLiteral("Farrier on Monday"));
+        auto bella = Eating(QStringLiteral("Bella"), 101, 4.0, 1.5);
+        bella->SetServerID(21);
+        north->AddHorse(std::move(bella));
+        Collection.AddStable(std::move(north));
+        auto birch = std::make_unique<TStable>(QStringLiteral("birch"));
+        birch->SetServerID(12);
+        auto comet = Horse(QStringLiteral("Comet"));
+        comet->SetServerID(22);
+        birch->AddHorse(std::move(comet));
+        Collection.AddStable(std::move(birch));
+    }
+
+    static QString ElementOf(const TStable& Stable)
+    {
+        QStringList sl;
+        Stable.AsXML(sl, 0);
+        return JoinCrLf(sl);
+    }
+
+    static void WriteUserData(const QByteArray& Bytes) { WriteFileBytes(UserDataFileName(), Bytes); }
+
+    // The text of the stables of the two-stable register, in Layout.
+    static QByteArray Layout(const QString& Name)
+    {
+        TStableCollection collection;
+        AddGoldenStables(collection);
+        const QString file = TPreferences::TempFolder() + Name;
+        if (Name == QLatin1String("SaveUserData.xml"))
+            collection.SaveStableCollectionToLocalDisk(file);
+        else if (Name == QLatin1String("Converted.xml"))
+            collection.Savetofile(file);
+        else
+            EXPECT_TRUE(SaveStablesXML(collection.Stables(), file));
+        return ReadFileBytes(file);
+    }
+
+    TTempDataRoot FRoot;
+};
+
+TEST_F(UserDataTest, ThreeLayoutsMatchTheirGoldenFilesAndReadBack)
+{
+    TStableCollection originals;
+    AddGoldenStables(originals);
+    const struct {
+        const char* File;
+        QStringList Order;
+    } layouts[] = {{"SaveUserData.xml", {"North", "birch"}},
+                   {"MainWindow.xml", {"birch", "North"}},
+                   {"Converted.xml", {"North", "birch"}}};
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.File);
+        const QString golden = FixturePath(QStringLiteral("register/userdata/") + QString::fromLatin1(layout.File));
+        const QByteArray written = Layout(QString::fromLatin1(layout.File));
+        if (qEnvironmentVariableIsSet("LYNVALE_WRITE_GOLDEN"))
+            WriteFileBytes(golden, written);
+        const QByteArray expected = ReadFileBytes(golden);
+        EXPECT_EQ(written, expected);
+        EXPECT_TRUE(expected.startsWith(Utf8Bom() + "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+        EXPECT_TRUE(expected.endsWith("\r\n</StableCollection>\r\n"));
+
+        ClearStables();
+        WriteUserData(expected);
+        QStringList problems;
+        const TUserDataLoadReport report = LoadXMLStablesAndHorsesFromStablesXML(problems);
+        EXPECT_EQ(report.Loaded, 2);
+        EXPECT_TRUE(problems.isEmpty());
+        QStringList order;
+        for (const TStable* s : GStableCollection().Stables()) {
+            order << s->Name();
+            EXPECT_EQ(ElementOf(*s), ElementOf(*originals.GetStable(s->Name()))) << s->Name().toStdString();
+        }
+        EXPECT_EQ(order, layout.Order);
+        EXPECT_EQ(ReadFileBytes(UserDataFileName()), expected);
+        EXPECT_EQ(ReadFileBytes(UserDataStartCopyFileName()), expected);
+    }
+}
+
+TEST_F(UserDataTest, MainWindowLayoutWithoutFileVersionLoadsAlike)
+{
+    QByteArray text = ReadFileBytes(FixturePath(QStringLiteral("register/userdata/MainWindow.xml")));
+    ASSERT_TRUE(text.contains("<StableCollection>\r\n  <FileVersion>3.50</FileVersion>\r\n"));
+    text.replace("<StableCollection>\r\n  <FileVersion>3.50</FileVersion>\r\n", "<StableCollection>\r\n");
+    WriteUserData(text);
+    QStringList problems;
+    EXPECT_EQ(LoadXMLStablesAndHorsesFromStablesXML(problems).Loaded, 2);
+    EXPECT_EQ(GStableCollection().GetStable(QStringLiteral("north"))->HorseCollection().TotalCount(), 1);
+}
+
+TEST_F(UserDataTest, MissingClosingTagIsSuppliedOnlyWhenNeeded)
+{
+    const QByteArray golden = ReadFileBytes(FixturePath(QStringLiteral("register/userdata/SaveUserData.xml")));
+    const QByteArray cut = golden.left(golden.size() - QByteArray("</StableCollection>\r\n").size());
+    ASSERT_TRUE(cut.endsWith("</Stable>\r\n"));
+
+    // An abnormal end's file: loads fully, and the file then ends with the closing tag.
+    WriteUserData(cut);
+    QStringList problems;
+    EXPECT_EQ(LoadXMLStablesAndHorsesFromStablesXML(problems).Loaded, 2);
+    EXPECT_EQ(ReadFileBytes(UserDataFileName()), golden);
+    EXPECT_EQ(ReadFileBytes(UserDataStartCopyFileName()), golden);
+
+    bool repaired = true;
+    // An indented or shared closing tag that parses gets no second one.
+    for (const QByteArray& text : {cut + "  </StableCollection>\r\n", cut.left(cut.size() - 2) + "</StableCollection>"}) {
+        EXPECT_EQ(RepairStableCollectionClosingTag(text, &repaired), text);
+        EXPECT_FALSE(repaired);
+    }
+    // A closing tag on an indented line of a file broken elsewhere: no second tag either.
+    const QByteArray broken = "<StableCollection>\r\n  <Stable>\r\n  </StableCollection>\r\n";
+    EXPECT_EQ(RepairStableCollectionClosingTag(broken, &repaired), broken);
+    EXPECT_FALSE(repaired);
+
+    // The file form writes only what parses.
+    const QString file = TPreferences::TempFolder() + QStringLiteral("cut.xml");
+    WriteFileBytes(file, cut);
+    EXPECT_TRUE(RepairStableCollectionClosingTag(file));
+    EXPECT_EQ(ReadFileBytes(file), golden);
+    const QByteArray garbage = "<StableCollection><Stable><StableName>";
+    WriteFileBytes(file, garbage);
+    EXPECT_FALSE(RepairStableCollectionClosingTag(file));
+    EXPECT_EQ(ReadFileBytes(file), garbage);
+}
+
+TEST_F(UserDataTest, DamagedFileKeepsItsBytesAndTheStartCopy)
+{
+    const QByteArray previous = Utf8Bom() + "<StableCollection>\r\n</StableCollection>\r\n";
+    const QByteArray cases[] = {QByteArray("<StableCollection><Stable><StableName>Tm9ydGg=</StableNam"),
+                                QByteArray("\x00\x01 not xml", 10),
+                                Utf8Bom() + "<HorseCollection>\r\n  <Stable></Stable>\r\n</HorseCollection>\r\n"};
+    for (const QByteArray& damaged : cases) {
+        SCOPED_TRACE(damaged.toStdString());
+        QDir(TPreferences::UserDataFolder()).removeRecursively();
+        QDir().mkpath(TPreferences::UserDataFolder());
+        WriteFileBytes(UserDataStartCopyFileName(), previous);
+        WriteUserData(damaged);
+        TRecordingNotifier notifier;
+        QStringList problems;
+        const TUserDataLoadReport report = LoadXMLStablesAndHorsesFromStablesXML(problems);
+        EXPECT_TRUE(report.Damaged);
+        EXPECT_EQ(report.Loaded, 0);
+        EXPECT_EQ(GStableCollection().TotalCount(), 0);
+        const QString kept = UserDataFileName() + QStringLiteral("_Error");
+        EXPECT_EQ(report.ErrorCopy, kept);
+        EXPECT_EQ(ReadFileBytes(kept), damaged);
+        EXPECT_EQ(ReadFileBytes(UserDataStartCopyFileName()), previous);
+        ASSERT_EQ(notifier.Messages.size(), 1);
+        EXPECT_TRUE(notifier.Messages.first().endsWith(kept));
+    }
+}
+
+TEST_F(UserDataTest, NamesAreCleanedFirstAndClashesLoadUnderFreeNames)
+{
+    TStableCollection source;
+    for (const char* name : {"A/B", "A_B", "North", "north", "A_B (2)"})
+        source.AddStable(std::make_unique<TStable>(QString::fromLatin1(name)));
+    const QString file = UserDataFileName();
+    source.SaveStableCollectionToLocalDisk(file);
+
+    TRecordingNotifier notifier;
+    QStringList problems;
+    const TUserDataLoadReport report = LoadXMLStablesAndHorsesFromStablesXML(problems);
+    QStringList names;
+    for (const TStable* s : GStableCollection().Stables())
+        names << s->Name();
+    EXPECT_EQ(names, QStringList({"A_B", "A_B (2)", "North", "north (2)", "A_B (3)"}));
+    using P = QPair<QString, QString>;
+    EXPECT_EQ(report.Renamed, QList<P>({P("A_B", "A_B (2)"), P("north", "north (2)"), P("A_B (2)", "A_B (3)")}));
+    ASSERT_EQ(notifier.Messages.size(), 1);
+    const QString told = TranslateText(QStringLiteral("StableLoadedUnderNewNameTxt"));
+    EXPECT_EQ(notifier.Messages.first(), told + QStringLiteral(": \"A_B\" -> \"A_B (2)\"\r\n") + told +
+                                             QStringLiteral(": \"north\" -> \"north (2)\"\r\n") + told +
+                                             QStringLiteral(": \"A_B (2)\" -> \"A_B (3)\""));
+    const QString log = ReadUtf8TextFile(ErrorLogFileName());
+    EXPECT_TRUE(log.contains(QStringLiteral("UserData.xml: stable \"north\" loaded as \"north (2)\"; the name is taken")));
+
+    // Nothing is lost at the next save.
+    GServerStableCollection().SaveUserData(QStringLiteral("Test"));
+    ClearStables();
+    QStringList again;
+    EXPECT_EQ(LoadXMLStablesAndHorsesFromStablesXML(again).Loaded, 5);
+}
+
+TEST_F(UserDataTest, StableThatCannotBeReadIsSkippedAndTheFileCopied)
+{
+    TStableCollection source;
+    for (const char* name : {"First", "Broken", "Last"})
+        source.AddStable(std::make_unique<TStable>(QString::fromLatin1(name)));
+    QStringList sl;
+    source.AsXML(sl, 0);
+    const int brokenAt = sl.indexOf(QRegularExpression(QStringLiteral(".*<StableName0>Broken<.*")));
+    ASSERT_GT(brokenAt, 0);
+    sl.insert(brokenAt + 1, QStringLiteral("    <ServerID>x12</ServerID>"));
+    sl << QStringLiteral("</StableCollection>");
+    const QByteArray bytes = sl.join(QStringLiteral("\r\n")).toUtf8();
+    WriteUserData(bytes);
+    WriteFileBytes(UserDataFileName() + QStringLiteral("_Error"), "an older damaged file");
+
+    TRecordingNotifier notifier;
+    QStringList problems;
+    const TUserDataLoadReport report = LoadXMLStablesAndHorsesFromStablesXML(problems);
+    EXPECT_EQ(report.Loaded, 2);
+    EXPECT_TRUE(GStableCollection().HasStable(QStringLiteral("First")));
+    EXPECT_TRUE(GStableCollection().HasStable(QStringLiteral("Last")));
+    EXPECT_EQ(report.Skipped, QStringList({"Broken"}));
+    const QString copy = UserDataFileName() + QStringLiteral("_Error2");
+    EXPECT_EQ(report.ErrorCopy, copy);
+    EXPECT_EQ(ReadFileBytes(copy), bytes);
+    EXPECT_EQ(ReadFileBytes(UserDataFileName()), bytes);
+    ASSERT_EQ(notifier.Messages.size(), 1);
+    EXPECT_TRUE(notifier.Messages.first().contains(QStringLiteral(": Broken")));
+    EXPECT_TRUE(notifier.Messages.first().endsWith(copy));
+}
+
+TEST_F(UserDataTest, OfflineStableWithoutServerIdLoadsSilently)
+{
+    TRecordingServerMirror mirror;
+    TRecordingMainWindowServices window;
+    TStableCollection source;
+    auto stable = std::make_unique<TStable>(QStringLiteral("Yard"));
+    stable->AddHorse(Horse(QStringLiteral("Bella")));
+    source.AddStable(std::move(stable));
+    source.SaveStableCollectionToLocalDisk(UserDataFileName());
+
+    // The test fails on any message; nothing is sent.
+    EXPECT_TRUE(LoadUserDataAtStartUp().isEmpty());
+    EXPECT_TRUE(mirror.Calls.isEmpty());
+    EXPECT_EQ(window.Calls, QStringList({"AddStableToRunningLynvale Yard"}));
+    EXPECT_FALSE(UserDataLoading());
+    EXPECT_FALSE(QFileInfo::exists(LoadingProblemFileName()));
+
+    // No file: nothing loaded, nothing said.
+    ClearStables();
+    QFile::remove(UserDataFileName());
+    EXPECT_TRUE(LoadUserDataAtStartUp().isEmpty());
+    EXPECT_EQ(GStableCollection().TotalCount(), 0);
+}
+
+TEST_F(UserDataTest, FailedRegistrationOnlineGivesTheProblemMessageAndFile)
+{
+    TRecordingServerMirror mirror;
+    TStableCollection source;
+    source.AddStable(std::make_unique<TStable>(QStringLiteral("Yard")));
+    auto registered = std::make_unique<TStable>(QStringLiteral("Home"));
+    registered->SetServerID(3);
+    source.AddStable(std::move(registered));
+    source.SaveStableCollectionToLocalDisk(UserDataFileName());
+    const QByteArray before = ReadFileBytes(UserDataFileName());
+    SetServerOnline(true);
+    mirror.CreateStableResults = {TRecordingServerMirror::Failure(500)};
+
+    TRecordingNotifier notifier;
+    const QString file = LoadUserDataAtStartUp();
+    EXPECT_EQ(file, TPreferences::UserDataFolder() + QStringLiteral("Error_Loading__15062025_.txt"));
+    const QStringList lines = {
+        QStringLiteral("1 ") + TranslateNoun(QStringLiteral("StablesTxt")) + u' ' +
+            TranslateTextLowerFirst(QStringLiteral("MayContainIncompleteDataTxt")) + u':',
+        QString(),
+        QStringLiteral("Yard"),
+        QString(),
+        TranslateText(QStringLiteral("PleaseControlTxt")) + u' ' + TranslateNoun(QStringLiteral("StablesTxt")) + u' ' +
+            TranslateTextLowerFirst(QStringLiteral("AndTxt")) + u' ' + TranslateNoun(QStringLiteral("HorsesTxt")),
+        TranslateText(QStringLiteral("ThisMessageIsSavedToFileTxt")) + u':',
+        file};
+    EXPECT_EQ(lines.first(), QStringLiteral("1 stables may contain incomplete data:"));
+    EXPECT_EQ(notifier.Messages, QStringList({JoinCrLf(lines)}));
+    EXPECT_EQ(ReadFileBytes(file), Utf8Bom() + (JoinCrLf(lines) + KCRLF).toUtf8());
+    EXPECT_EQ(GStableCollection().TotalCount(), 2);
+    EXPECT_EQ(mirror.Count(QStringLiteral("ServerCreateStable")), 1);
+    // The read file was not rewritten by the registrations.
+    EXPECT_EQ(ReadFileBytes(UserDataFileName()), before);
+}
+
+TEST_F(UserDataTest, BackupRingsFollowTheirSequence)
+{
+    const QByteArray content = "ring";
+    const auto present = [](TAutomaticBackupKind kind) {
+        QList<int> found;
+        for (int n = 0; n <= MaxAutomaticBackupIndex; ++n)
+            if (QFileInfo::exists(AutomaticBackupFileName(kind, n)))
+                found << n;
+        return found;
+    };
+    const QList<QList<int>> sequence = {{0}, {1}, {0, 1}, {0, 2}, {1, 2}, {0, 1, 2}, {0, 1, 3}};
+    for (const QList<int>& expected : sequence) {
+        ManageAutomaticBackup(abOnOpen, 1, 0, content);
+        EXPECT_EQ(present(abOnOpen), expected);
+    }
+    EXPECT_TRUE(present(abOnClose).isEmpty());
+    EXPECT_EQ(AutomaticBackupFileName(abOnClose, 7),
+              TPreferences::AutomaticBackupFolder() + QStringLiteral("UserData_OnClose7.xml"));
+
+    for (int n = 0; n <= MaxAutomaticBackupIndex; ++n)
+        WriteFileBytes(AutomaticBackupFileName(abOnClose, n), "old");
+    EXPECT_EQ(ManageAutomaticBackup(abOnClose, 0, 3, content), 0);
+    EXPECT_EQ(ReadFileBytes(AutomaticBackupFileName(abOnClose, 0)), content);
+    EXPECT_FALSE(QFileInfo::exists(AutomaticBackupFileName(abOnClose, 20)));
+    EXPECT_EQ(present(abOnClose).size(), 20);
+
+    // An empty register writes and deletes nothing.
+    const QList<int> before = present(abOnClose);
+    EXPECT_EQ(ManageAutomaticBackup(abOnClose, 0, 0, content), -1);
+    EXPECT_EQ(ManageAutomaticBackup(abOnClose, QList<TStable*>()), -1);
+    EXPECT_EQ(present(abOnClose), before);
+
+    // A delete that fails is logged, never raised; the backup is written all the same.
+    ASSERT_TRUE(QDir().mkpath(AutomaticBackupFileName(abOnClose, 20) + QStringLiteral("/inside")));
+    ASSERT_EQ(NextAutomaticBackupIndex(abOnClose), 0);
+    EXPECT_FALSE(DeletePreviousAutomaticBackup(abOnClose, 0));
+    EXPECT_EQ(ManageAutomaticBackup(abOnClose, 1, 0, "newest"), 0);
+    EXPECT_EQ(ReadFileBytes(AutomaticBackupFileName(abOnClose, 0)), QByteArray("newest"));
+    EXPECT_TRUE(ReadUtf8TextFile(ErrorLogFileName())
+                    .contains(QStringLiteral("Could not delete the automatic backup ") + AutomaticBackupFileName(abOnClose, 20)));
+
+    // The stables' own form: the main window's layout.
+    TStableCollection stables;
+    AddGoldenStables(stables);
+    const int written = ManageAutomaticBackup(abOnOpen, stables.Stables());
+    EXPECT_EQ(ReadFileBytes(AutomaticBackupFileName(abOnOpen, written)),
+              ReadFileBytes(FixturePath(QStringLiteral("register/userdata/MainWindow.xml"))));
+}
+
+TEST_F(UserDataTest, FailedSaveKeepsTheOldFile)
+{
+    TStableCollection stables;
+    AddGoldenStables(stables);
+    // A folder where the file should go cannot be replaced.
+    const QString target = TPreferences::UserDataFolder() + QStringLiteral("Blocked.xml");
+    ASSERT_TRUE(QDir().mkpath(target + QStringLiteral("/inside")));
+    TRecordingNotifier notifier;
+    EXPECT_FALSE(SaveStablesXML(stables.Stables(), target));
+    ASSERT_EQ(notifier.Messages.size(), 1);
+    EXPECT_TRUE(notifier.Messages.first().startsWith(TranslateText(QStringLiteral("ErrorTxt")) + u' ' +
+                                                     TranslateText(QStringLiteral("CouldNotSaveTxt")) + KCRLF + target));
+    EXPECT_TRUE(QFileInfo(target + QStringLiteral("/inside")).isDir());
+}
+
+} // namespace
