@@ -85,9 +85,10 @@ void Tmainform::BuildControls()
     dockObjectTree = new QDockWidget(this);
     dockObjectTree->setObjectName(QStringLiteral("dockObjectTree"));
     dockObjectTree->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    dockObjectTree->setTitleBarWidget(new QWidget(dockObjectTree));
     pnlObjectTree = new QWidget(dockObjectTree);
     pnlObjectTree->setObjectName(QStringLiteral("pnlObjectTree"));
-    pnlObjectTree->setMinimumWidth(260);
+    pnlObjectTree->setMinimumWidth(220);
     ObjectTreeLayout = new QVBoxLayout(pnlObjectTree);
     ObjectTreeLayout->setContentsMargins(4, 4, 4, 4);
     dockObjectTree->setWidget(pnlObjectTree);
@@ -150,7 +151,9 @@ void Tmainform::BuildControls()
     connect(cbCountryEPCalculation, &QComboBox::currentIndexChanged, this, [this] { UpdateFlags(); });
 
     dockSystemInfo->setWidget(pcSystemInfo);
+    dockSystemInfo->setMaximumWidth(360);
     addDockWidget(Qt::RightDockWidgetArea, dockSystemInfo);
+    resizeDocks({dockObjectTree, dockSystemInfo}, {260, 300}, Qt::Horizontal);
 
     RetryIndicator = new TRetryIndicator(this);
     statusBar()->addPermanentWidget(RetryIndicator);
@@ -190,7 +193,7 @@ void Tmainform::Oversett()
     lblVersion->setText(Tr("LynvaleTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("VersionTxt"))
                         + QStringLiteral(" 3.50 - build 07"));
     const TUserAccount& account = UserAccount();
-    lblUser->setText(account.Name + QStringLiteral(" ID [") + QString::number(account.UserID) + u']');
+    lblUser->setText((account.Name + QStringLiteral(" ID [") + QString::number(account.UserID) + u']').trimmed());
     lblServer->setText(ServerBaseURL());
     lblDataRoot->setText(TPreferences::Lynvale3RootFolder());
     lblOffline->setText(Tr("OffLineTxt"));
