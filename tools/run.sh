@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the Release build and starts the stand-in server on
-# loopback with its sample data, then the program pointed at it.
+# loopback with its sample data, then the program pointed at it. The program runs with
+# HOME in a sandbox under the build folder, seeded once from tools/demo/ (the account of
+# sample user 1001 and a UserData.xml of three stables); delete the sandbox to start over.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${LYNVALE_RUN_BUILD_DIR:-$root/build-release}"
@@ -28,9 +30,16 @@ if [ -x "$build/server/lynvale-devserver" ]; then
   started+=("stand-in server on http://127.0.0.1:$port/")
 fi
 if [ -x "$build/src/app/lynvale3" ]; then
-  started+=("lynvale3")
+  sandbox="$build/sandbox-home"
+  userdata="$sandbox/Documents/Lynvale3/Save/UserData"
+  if [ ! -d "$sandbox" ]; then
+    mkdir -p "$userdata"
+    cp "$root/tools/demo/UserAccount.xml" "$root/tools/demo/UserData.xml" "$userdata/"
+  fi
+  started+=("lynvale3 (HOME=$sandbox)")
   echo "Started: ${started[*]}"
-  "$build/src/app/lynvale3"
+  env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_DOCUMENTS_DIR \
+    HOME="$sandbox" "$build/src/app/lynvale3"
 else
   echo "Built. Started: ${started[*]:-nothing (the program has no entry yet)}"
   [ -n "$server_pid" ] && wait "$server_pid"

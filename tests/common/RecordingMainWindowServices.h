@@ -10,6 +10,7 @@
 #include "uStableCollection.h"
 
 #include <QList>
+#include <QMap>
 
 #include <QStringList>
 
@@ -115,6 +116,31 @@ public:
     }
     void HideRetryOverlay() override { Calls << QStringLiteral("HideRetryOverlay"); }
     void ShowReportCenter() override { Calls << QStringLiteral("ShowReportCenter"); }
+
+    // ---- program entry and second start-up phase ----
+    void BootTvAllFromStablesXMLFile() override
+    {
+        Calls << QStringLiteral("BootTvAllFromStablesXMLFile");
+        if (OnBootTvAll)
+            OnBootTvAll();
+    }
+    void ManageAutomaticBackup(TAutomaticBackupType Type) override
+    {
+        Calls << QStringLiteral("ManageAutomaticBackup %1").arg(int(Type));
+    }
+    int StableCount() override { return StableCountValue; }
+    int HorseCount() override { return HorseCountValue; }
+    int FeedListCount(int FeedListType) override { return FeedListCounts.value(FeedListType); }
+    bool ShowProgramUpdateWindow() override
+    {
+        Calls << QStringLiteral("ShowProgramUpdateWindow");
+        return UpdateAccepted;
+    }
+    int StableCountValue = 0;
+    int HorseCountValue = 0;
+    QMap<int, int> FeedListCounts;
+    bool UpdateAccepted = false;
+    std::function<void()> OnBootTvAll;
 
     // How many times Name was called.
     int Count(const QString& Name) const { return Calls.count(Name); }

@@ -1,6 +1,7 @@
 // Moving the data tree to another root and back: copy, check, switch, then empty the old
 // root; every failure before the switch leaves the old root whole and in use.
 #include "DataRootChange.h"
+#include "uSingleInstanceGuard.h"
 
 #include "PreferencesObj.h"
 #include "RecordingMainWindowServices.h"
@@ -330,4 +331,25 @@ TEST(RootOverrideFileTest, FourLinesThatReadBack)
     EXPECT_EQ(lines[3], "</LynvaleOverrides>\r");
     EXPECT_EQ(OverrideRead(), root);
 
+}
+
+TEST_F(DataRootChangeTest, TheRunningProgramsLockFollowsTheRootAndIsNotCopied)
+{
+    WriteTree(Default, SampleTree);
+    TSingleInstanceGuard guard;
+    ASSERT_TRUE(guard.Acquire());
+    SetProgramInstanceGuard(&guard);
+    Asker.Folder = Pick;
+    EXPECT_TRUE(ChangeRootFolder(Asker));
+    SetProgramInstanceGuard(nullptr);
+
+    EXPECT_EQ(guard.FileName(), NewRoot + TSingleInstanceGuard::LockBaseName());
+    // The tree moved as it was; the only lock is the one taken in the new root.
+    TTree moved = ReadTree(NewRoot);
+    EXPECT_EQ(moved.remove(TSingleInstanceGuard::LockBaseName()), 1);
+    EXPECT_EQ(moved, SampleTree);
+    EXPECT_TRUE(FolderEmptyOrGone(Default));
+    TSingleInstanceGuard second;
+    EXPECT_FALSE(second.MoveTo(NewRoot));
+    EXPECT_TRUE(second.MoveTo(Default));
 }

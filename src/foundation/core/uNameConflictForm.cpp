@@ -22,6 +22,8 @@ void SetNameConflictAsker(TNameConflictAsker Asker)
     AskerSlot() = std::move(Asker);
 }
 
+const TNameConflictAsker& NameConflictAsker() { return AskerSlot(); }
+
 QString ResolveNameConflict(const QString& OldName, const QString& ProposedName, const QStringList& LocalNames,
                             const QStringList& ServerNames, const TNameConflictAsker& Asker)
 {

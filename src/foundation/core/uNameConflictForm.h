@@ -14,6 +14,8 @@ using TNameConflictAsker =
 
 // The asker ResolveNameConflict uses when it is given none; empty by default.
 void SetNameConflictAsker(TNameConflictAsker Asker);
+// The installed asker; empty when none is installed.
+const TNameConflictAsker& NameConflictAsker();
 
 // Asks (through Asker, by default the installed asker) until the answer, sanitised
 // (SanitizeName), passes ValidateName(name, 50, < > " / \ | ? *) and is in neither list

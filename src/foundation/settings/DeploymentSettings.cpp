@@ -96,6 +96,9 @@ TDeploymentSettings LoadDeploymentSettingsFile(const QString& fileName)
     s.DevelopmentBaseURL = RequiredAddress(values, fileName, QStringLiteral("DevelopmentBaseURL"));
     s.ResourceBaseURL = RequiredAddress(values, fileName, QStringLiteral("ResourceBaseURL"));
     s.HelpBaseURL = RequiredAddress(values, fileName, QStringLiteral("HelpBaseURL"));
+    s.DownloadBaseURL = values.value(QStringLiteral("DownloadBaseURL")).isEmpty()
+                            ? s.ProductionBaseURL
+                            : RequiredAddress(values, fileName, QStringLiteral("DownloadBaseURL"));
     s.DefaultOrganisationLogoID =
         RequiredValue(values, fileName, QStringLiteral("DefaultOrganisationLogoID"));
     for (int i = 0; i < 4; ++i)

@@ -13,6 +13,8 @@ struct TDeploymentSettings {
     QString ProductionBaseURL;   // ends with "/"
     QString DevelopmentBaseURL;  // ends with "/"
     QString ResourceBaseURL;     // ends with "/"
+    QString DownloadBaseURL;     // where program installers are fetched; ends with "/"
+                                 // (optional: the production base when not set)
     QString HelpBaseURL;         // the help site's base, ends with "/" ("index.php/" follows)
     QString DefaultOrganisationLogoID;     // the server's default organisation logo (GUID form)
     std::array<QString, 4> TokenKeys;      // TokenKey1 … TokenKey4, 40 characters each

@@ -165,6 +165,8 @@ QDate LabDateToDate(const QString& Text)
 
 void SetDryMatterInputAsker(TLabTextAsker Asker) { DryMatterAsker() = std::move(Asker); }
 
+const TLabTextAsker& DryMatterInputAsker() { return DryMatterAsker(); }
+
 bool CheckDryMatterValue(const QString& Value, const QString& Unit, double& DryMatter)
 {
     const bool gramsPerKg = Unit.trimmed().startsWith(QStringLiteral("g/kg"), Qt::CaseInsensitive);

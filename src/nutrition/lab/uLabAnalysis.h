@@ -54,6 +54,8 @@ using TLabTextAsker =
 // Installs the asker of the corrected dry matter (the widget layer's one-line dialog);
 // an empty one restores the default, which answers Cancel.
 void SetDryMatterInputAsker(TLabTextAsker Asker);
+// The installed asker; empty when none is installed.
+const TLabTextAsker& DryMatterInputAsker();
 
 // Checks the dry matter of a file and sets DryMatter (percent of the feed as fed). A
 // unit beginning with "g/kg" means grams per kg, converted to percent. A value in

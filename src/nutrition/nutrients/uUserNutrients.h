@@ -117,3 +117,6 @@ protected:
 private:
     std::unique_ptr<TUserNutrients> FUserNutrients;
 };
+
+// The user's settings of this run (UserSettings.xml); empty until the start-up makes them.
+std::unique_ptr<TUserSettings>& GUserSettings();

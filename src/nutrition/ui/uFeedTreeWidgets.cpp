@@ -1,4 +1,5 @@
 #include "uFeedTreeWidgets.h"
+#include "uImageLists.h"
 
 #include "FeedTreeNodeOps.h"
 
@@ -16,11 +17,7 @@
 
 #include <functional>
 
-QList<QIcon>& FeedTreeImageList()
-{
-    static QList<QIcon> images;
-    return images;
-}
+QList<QIcon>& FeedTreeImageList() { return dmImageLists().ImageList20(); }
 
 // ---- item data ---------------------------------------------------------------------
 

@@ -27,7 +27,7 @@ inline constexpr int FeedTreeStateRole = 0x0100 + 3;  // check state (-1, 1, 4)
 inline constexpr int FeedTreeImageRole = 0x0100 + 4;  // image index
 inline constexpr int FeedTreeBrandRole = 0x0100 + 5;  // a feed item's brand ID
 
-// The windows' shared image list: SetNodeImage shows the icon of the index when the
+// The 20-pixel list of the shared image lists: SetNodeImage shows the icon of the index when the
 // list holds one.
 QList<QIcon>& FeedTreeImageList();
 

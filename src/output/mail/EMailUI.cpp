@@ -331,6 +331,8 @@ TContact* GetContactForMail(const QString& ContactName)
 
 void SetContactEditor(TContactEditor Editor) { ContactEditor() = std::move(Editor); }
 
+const TContactEditor& InstalledContactEditor() { return ContactEditor(); }
+
 QString FileToBase64(const QString& FileName)
 {
     QFile file(FileName);

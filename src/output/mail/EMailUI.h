@@ -57,6 +57,8 @@ TContact* GetContactForMail(const QString& ContactName);
 using TContactEditor = std::function<TContact*(const QString& PersonName)>;
 // Installed by the window library at start-up; an empty function removes it.
 void SetContactEditor(TContactEditor Editor);
+// The installed contact editor; empty when none is installed.
+const TContactEditor& InstalledContactEditor();
 
 // The file's bytes as Base64 in lines of 76 characters separated by CR LF; empty when
 // the file cannot be read.

@@ -65,6 +65,20 @@ public:
     void HideRetryOverlay() override {}
     // No main window, so no horse window is active.
     void ShowReportCenter() override { UserNotifier().ShowMessage(NoHorseForReportsText()); }
+
+    void BootTvAllFromStablesXMLFile() override {}
+    void ManageAutomaticBackup(TAutomaticBackupType) override {}
+    int StableCount() override { return static_cast<int>(GStableCollection().Stables().size()); }
+    int HorseCount() override
+    {
+        int n = 0;
+        for (const TStable* stable : GStableCollection().Stables())
+            n += stable->ActiveHorseCount();
+        return n;
+    }
+    int FeedListCount(int) override { return 0; }
+    // No window to ask: the update is not taken.
+    bool ShowProgramUpdateWindow() override { return false; }
 };
 
 }
@@ -86,11 +100,16 @@ IMainWindowServices*& Registered()
 
 }
 
-IMainWindowServices& MainWindowServices()
+IMainWindowServices& StandAloneMainWindowServices()
 {
     static TStandAloneMainWindow standAlone;
+    return standAlone;
+}
+
+IMainWindowServices& MainWindowServices()
+{
     IMainWindowServices* services = Registered();
-    return services ? *services : standAlone;
+    return services ? *services : StandAloneMainWindowServices();
 }
 
 void SetMainWindowServices(IMainWindowServices* Services) { Registered() = Services; }

@@ -10,6 +10,13 @@
 class THorse;
 class TStable;
 
+// When the main window makes an automatic backup of the user's data.
+enum TAutomaticBackupType { taSaveOnOpen, taSaveOnClose, taAutoSave };
+// The kinds of feed lists the main window counts (the values of TFeedListType).
+inline constexpr int KFeedListGlobal = 0;
+inline constexpr int KFeedListQuick = 4;
+inline constexpr int KFeedListFeedMix = 5;
+
 class IMainWindowServices {
 public:
     virtual ~IMainWindowServices() = default;
@@ -70,6 +77,19 @@ public:
     virtual void HideRetryOverlay() = 0;
     // The report center for the active horse window's horse, or a warning without one.
     virtual void ShowReportCenter() = 0;
+
+    // ---- program entry and second start-up phase ----
+    // Loads the stables and horses of UserData.xml into the object tree.
+    virtual void BootTvAllFromStablesXMLFile() = 0;
+    // The automatic backup of the user's data of that kind.
+    virtual void ManageAutomaticBackup(TAutomaticBackupType Type) = 0;
+    // The stables and horses in the object tree.
+    virtual int StableCount() = 0;
+    virtual int HorseCount() = 0;
+    // The feed lists of the tree of that kind (a TFeedListType value).
+    virtual int FeedListCount(int FeedListType) = 0;
+    // Shows the program update window modally; true when the user accepted the update.
+    virtual bool ShowProgramUpdateWindow() = 0;
 };
 
 // The fixed warning of ShowReportCenter without a horse.
@@ -79,5 +99,7 @@ QString NoHorseForReportsText();
 IMainWindowServices& MainWindowServices();
 // Registers Services (not owned); nullptr goes back to the stand-alone answers.
 void SetMainWindowServices(IMainWindowServices* Services);
+// The stand-alone answers themselves (the main window passes on what it does not do yet).
+IMainWindowServices& StandAloneMainWindowServices();
 // Back to the stand-alone answers (tests).
 void ResetMainWindowServices();

@@ -1,4 +1,6 @@
 #include "DataRootChange.h"
+#include "uLogs.h"
+#include "uSingleInstanceGuard.h"
 #include "ProgramState.h"
 
 #include "IMainWindowServices.h"
@@ -75,6 +77,14 @@ bool MakeFolder(const QString& folder, TCopyLog& log)
 
 // Copies every entry of Source into Target, asking before a file there is replaced (No
 // keeps the file that is there; Cancel stops).
+// The running program's lock follows the root in use.
+void MoveInstanceLock()
+{
+    if (TSingleInstanceGuard* guard = ProgramInstanceGuard())
+        if (!guard->MoveTo(TPreferences::Lynvale3RootFolder()))
+            ErrorLog(QStringLiteral("Cannot lock the new data root"));
+}
+
 bool CopyContents(const QString& source, const QString& target, TCopyLog& log, QString& error)
 {
     if (!MakeFolder(target, log)) {
@@ -83,6 +93,9 @@ bool CopyContents(const QString& source, const QString& target, TCopyLog& log, Q
     }
     const QFileInfoList entries = QDir(source).entryInfoList(AllEntries, QDir::Name);
     for (const QFileInfo& entry : entries) {
+        // The running program's lock stays with its root.
+        if (entry.fileName() == TSingleInstanceGuard::LockBaseName())
+            continue;
         const QString to = QDir(target).filePath(entry.fileName());
         if (entry.isDir() && !entry.isSymLink()) {
             if (!CopyContents(entry.filePath(), to, log, error))
@@ -138,6 +151,8 @@ bool VerifyCopy(const QString& source, const QString& target, QString& error)
     while (it.hasNext()) {
         const QString file = it.next();
         const QString relative = from.relativeFilePath(file);
+        if (QFileInfo(file).fileName() == TSingleInstanceGuard::LockBaseName())
+            continue;
         const QString copy = QDir(target).filePath(relative);
         const bool ok = relative.startsWith(QStringLiteral("Temp/")) ? QFileInfo::exists(copy)
                                                                      : SameBytes(file, copy);
@@ -212,6 +227,7 @@ bool ToDefaultRoot(const QString& root, const QString& defaultRoot)
     }
     SetRootOverrideActive(false);
     SetRootOverrideFolder(QString());
+    MoveInstanceLock();
     if (!atDefault) {
         if (!EmptyFolder(root) || !QDir().rmdir(Clean(root)))
             Tell(Tr("FailedToDeleteTxt") + QStringLiteral("\r\n") + root);
@@ -274,6 +290,7 @@ bool ToOtherRoot(IRootChangeAsker& asker, const QString& root)
     }
     SetRootOverrideFolder(newRoot);
     SetRootOverrideActive(true);
+    MoveInstanceLock();
 
     if (!backup.isEmpty()) {
         const QString folderWord = TranslateTextLowerFirst(QStringLiteral("FolderTxt"));

@@ -2,6 +2,7 @@
 
 #include "PreferencesObj.h"
 
+#include <QDialogButtonBox>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
@@ -13,6 +14,12 @@ TfrmLynvaleDownload::TfrmLynvaleDownload(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Browser);
+    // OK takes the update; Cancel or the close box leaves it.
+    Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    Buttons->setContentsMargins(8, 0, 8, 8);
+    layout->addWidget(Buttons);
+    connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 void TfrmLynvaleDownload::showEvent(QShowEvent* event)

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+class QDialogButtonBox;
 class QWebEngineView;
 
 class TfrmLynvaleDownload : public QDialog {
@@ -10,6 +11,7 @@ class TfrmLynvaleDownload : public QDialog {
 public:
     explicit TfrmLynvaleDownload(QWidget* parent = nullptr);
     QWebEngineView* Browser = nullptr;
+    QDialogButtonBox* Buttons = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,0 +1,3 @@
+#include "LynvaleMain.h"
+
+int main(int argc, char** argv) { return LynvaleMain(argc, argv); }

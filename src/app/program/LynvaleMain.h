@@ -1,0 +1,38 @@
+#pragma once
+// The program's entry: one running program per data root, the seams, the main window
+// with its first start-up phase, the splash, and the event loop.
+
+#include "uSingleInstanceGuard.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TStartupSequence;
+class TfrmSplash;
+class Tmainform;
+
+class TLynvaleProgram {
+public:
+    TLynvaleProgram();
+    ~TLynvaleProgram();
+    TLynvaleProgram(const TLynvaleProgram&) = delete;
+    TLynvaleProgram& operator=(const TLynvaleProgram&) = delete;
+
+    // The entry's steps up to the splash, on the running application. False when another
+    // program holds the data root: its message is shown and nothing else is made.
+    bool Start();
+
+    // How the second-instance message is shown (ShowClassicMessage; tests record it).
+    std::function<void(const QString&)> ShowMessage;
+    // The first phase's sequence (tests prepare it); a plain one when empty.
+    std::function<std::unique_ptr<TStartupSequence>()> MakeSequence;
+
+    TSingleInstanceGuard Guard;
+    std::unique_ptr<Tmainform> MainForm;
+    std::unique_ptr<TfrmSplash> Splash;
+};
+
+// Makes the application and runs the program; the process's exit code.
+int LynvaleMain(int argc, char** argv);

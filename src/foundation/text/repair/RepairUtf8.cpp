@@ -1,0 +1,52 @@
+#include "RepairUtf8.h"
+
+#include "SafeFiles.h"
+#include "UserNotifier.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+QString RepairDoubleUtf8Line(const QString& Line)
+{
+    QByteArray bytes;
+    bytes.reserve(Line.size());
+    for (const QChar c : Line) {
+        if (c.unicode() > 0xFF)
+            return Line;
+        bytes.append(char(c.unicode()));
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString repaired = decoder.decode(bytes);
+    return decoder.hasError() ? Line : repaired;
+}
+
+bool RepairDoubleUtf8File(const QString& FileName)
+{
+    QFile file(FileName);
+    if (!file.exists()) {
+        UserNotifier().ShowMessage(QStringLiteral("File not found: ") + FileName);
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.readAll();
+    file.close();
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    if (bom)
+        bytes.remove(0, 3);
+    // Split on LF only, so CR LF line ends stay with their lines.
+    QStringList lines = QString::fromUtf8(bytes).split(u'\n');
+    for (QString& line : lines) {
+        const bool cr = line.endsWith(u'\r');
+        if (cr)
+            line.chop(1);
+        line = RepairDoubleUtf8Line(line);
+        if (cr)
+            line += u'\r';
+    }
+    QByteArray out = lines.join(u'\n').toUtf8();
+    if (bom)
+        out.prepend("\xEF\xBB\xBF");
+    SaveFileAtomicallyOrRaise(FileName, out);
+    return true;
+}

@@ -1,0 +1,219 @@
+#include "uSecondStartupPhase.h"
+
+#include "DeploymentSettings.h"
+#include "FeedCollObj.h"
+#include "IMainWindowServices.h"
+#include "PreferencesObj.h"
+#include "ProgramEnd.h"
+#include "ProgressReporter.h"
+#include "ShellServices.h"
+#include "UserAccount.h"
+#include "UserNotifier.h"
+#include "XMLRoutines.h"
+#include "uBreeds.h"
+#include "uDesktopServices.h"
+#include "uLNVClasses.h"
+#include "uLogs.h"
+#include "uMainStartServices.h"
+#include "uServerAddresses.h"
+#include "uServerBase.h"
+#include "uTranslationOrganizor.h"
+#include "uUserNutrients.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <exception>
+
+namespace {
+
+const QString KCrLf = QStringLiteral("\r\n");
+
+QString Tr(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
+
+// The user-interface steps that the phase runs between its own.
+void ProcessPendingEvents()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+}
+
+QString UsageReportJson(int StableCount, int HorseCount, int UserFeedCount)
+{
+    return QStringLiteral("{\"version\" : \"%1\",\"StableCount\" : %2,\"HorseCount\" : %3,\"UserFeedCount\" : %4}")
+        .arg(QString::fromLatin1(KUsageReportVersion))
+        .arg(StableCount)
+        .arg(HorseCount)
+        .arg(UserFeedCount);
+}
+
+QByteArray UsageReportBody(int StableCount, int HorseCount, int UserFeedCount)
+{
+    return QByteArray("\xEF\xBB\xBF") + UsageReportJson(StableCount, HorseCount, UserFeedCount).toUtf8() + "\r\n";
+}
+
+QString LynvaleOverviewText(IMainWindowServices& Main)
+{
+    const TUserAccount& account = UserAccount();
+    QStringList lines;
+    lines << Tr("LynvaleTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("VersionTxt")) + QStringLiteral(" 3.50 - build 07");
+    lines << account.Name + QStringLiteral(" ID [") + QString::number(account.UserID) + u']';
+    lines << QString();
+    lines << QString::number(Main.StableCount()) + u' ' + Tr("StablesTxt") + u' ' + QString::number(Main.HorseCount())
+                 + u' ' + Tr("HorsesTxt");
+    lines << QString();
+    const TFeedCollection* feeds = GFeedCollection().get();
+    lines << QString::number(feeds ? feeds->UserFeedCount() : 0) + u' ' + Tr("UserDefinedFeedsTxt") + u' '
+                 + QString::number(feeds ? feeds->GuarantyFeedCount() : 0) + u' ' + Tr("GuarantyFeedsTxt");
+    lines << QString();
+    const std::pair<int, const char*> lists[] = {
+        {KFeedListGlobal, "FeedListsTxt"}, {KFeedListFeedMix, "FeedMixListTxt"}, {KFeedListQuick, "QuickFeedListTxt"}};
+    for (const auto& [type, key] : lists) {
+        const int n = Main.FeedListCount(type);
+        if (n != 0)
+            lines << QString::number(n) + u' ' + Tr(key);
+    }
+    const int breeds = GUserBreeds() ? GUserBreeds()->Count() : 0;
+    if (breeds > 0)
+        lines << QString::number(breeds) + u' ' + TranslateNoun(QStringLiteral("FavouriteTxt")) + u' '
+                     + TranslateNoun(breeds == 1 ? QStringLiteral("BreedTxt") : QStringLiteral("BreedsTxt"));
+    return lines.join(KCrLf);
+}
+
+bool RefreshDefaultTreatments()
+{
+    return FetchResourceCopy(QStringLiteral("DefaultTreatments.xml"), QStringLiteral("Treatments"),
+                             {TPreferences::OffLineFolder() + QStringLiteral("DefaultTreatments.xml")});
+}
+
+QString InstallerURL() { return DeploymentSettings().DownloadBaseURL + QStringLiteral("install/installlnv3.exe"); }
+
+TSecondStartupPhase::TSecondStartupPhase(IMainWindowServices& Main)
+    : FMain(Main)
+{
+}
+
+void TSecondStartupPhase::InitialiserMain2()
+{
+    ServerLog(QStringLiteral("Start InitialiserMain2, InitializeUserSettings"));
+    InitializeUserSettings();
+    if (NewVersionAvailable() && ExitForLynvaleDownload())
+        return;
+    Step(QStringLiteral("DefaultSaveDirectory"));
+    QDir().mkpath(TPreferences::DefaultSaveDirectory());
+    BootAsVersion3();
+    if (ServerOnline())
+        PostUsageReport();
+    ProgramLog(QStringLiteral("End InitialiserMain2"));
+}
+
+void TSecondStartupPhase::InitializeUserSettings()
+{
+    Step(QStringLiteral("InitializeUserSettings"));
+    auto settings = std::make_unique<TUserSettings>();
+    const QString fileName = TUserSettings::DefaultFileName();
+    bool loaded = false;
+    if (QFileInfo::exists(fileName)) {
+        try {
+            settings->LoadFromFile(fileName);
+            loaded = true;
+        } catch (const std::exception& e) {
+            // A damaged file is set aside and replaced by the defaults.
+            UserNotifier().ShowMessage(ReportCorruptXmlFile(fileName, QString::fromUtf8(e.what())));
+            settings = std::make_unique<TUserSettings>();
+        }
+    }
+    if (!loaded) {
+        settings->UserNutrients().InitializeDefault();
+        try {
+            settings->SaveToFile(fileName, true);
+        } catch (const std::exception& e) {
+            UserNotifier().ShowMessage(QString::fromUtf8(e.what()));
+        }
+    }
+    GUserSettings() = std::move(settings);
+}
+
+bool TSecondStartupPhase::ExitForLynvaleDownload()
+{
+    Step(QStringLiteral("ExitForLynvaleDownload"));
+    if (!ServerOnline())
+        return false;
+    if (!FMain.ShowProgramUpdateWindow())
+        return false;
+    UserNotifier().ShowMessage(Tr("LynvaleTerminatesTxt") + u'\r' + Tr("DownloadNewVersionTxt"));
+    DesktopServices().OpenUrl(QUrl(InstallerURL()));
+    // Nothing more runs: registrations or backups after this would be lost with the
+    // program's end.
+    FStopped = true;
+    EndProgram(0);
+    return true;
+}
+
+void TSecondStartupPhase::BootAsVersion3()
+{
+    if (ServerOnline()) {
+        Step(QStringLiteral("RefreshDefaultTreatments"));
+        RefreshDefaultTreatments();
+        Step(QStringLiteral("ConvertToVersion340"));
+        ConvertToVersion340();
+        if (!GFeedCollection()) {
+            Step(QStringLiteral("PopulateUserFeedPropertiesDictionary"));
+            auto collection = std::make_shared<TFeedCollection>();
+            collection->PopulateUserFeedPropertiesDictionary(UserAccount().UserID);
+            GFeedCollection() = collection;
+        }
+        Step(QStringLiteral("UploadOffLineUserFeeds"));
+        UploadOffLineUserFeeds();
+    }
+    Step(QStringLiteral("InitTreatments"));
+    if (GLnvClasses())
+        GLnvClasses()->InitTreatments();
+    Step(QStringLiteral("BootTvAllFromStablesXMLFile"));
+    FMain.BootTvAllFromStablesXMLFile();
+    IProgressReporter& progress = ProgressReporter();
+    progress.ReportTask(Tr("LoadingCompletedTxt"));
+    ProcessPendingEvents();
+    progress.JobDone();
+    progress.HideProgress();
+    ProgramLog(QStringLiteral("tiAutosave not enabled"));
+    Step(QStringLiteral("ManageAutomaticBackup"));
+    FMain.ManageAutomaticBackup(taSaveOnOpen);
+    Step(QStringLiteral("SetHorseAndStableControlVisibility"));
+    SetHorseAndStableControlVisibility();
+    ShowLynvaleOverview();
+}
+
+void TSecondStartupPhase::ShowLynvaleOverview()
+{
+    Step(QStringLiteral("ShowLynvaleOverview"));
+    UserNotifier().ShowMessage(LynvaleOverviewText(FMain));
+}
+
+void TSecondStartupPhase::PostUsageReport()
+{
+    Step(QStringLiteral("PostUsageReport"));
+    const TUserAccount& account = UserAccount();
+    const QString url = UseLogAddURL(account.UserID);
+    const TFeedCollection* feeds = GFeedCollection().get();
+    THttpRequest request;
+    request.Method = "POST";
+    request.Url = url;
+    request.ContentType = QStringLiteral("application/json");
+    request.Body = UsageReportBody(FMain.StableCount(), FMain.HorseCount(), feeds ? feeds->UserFeedCount() : 0);
+    const THttpResult result = ShellServices().VarnholdhttpNet().Send(request);
+    if (result.Status == 200)
+        return;
+    const QString head = Tr("ActivityTxt") + QStringLiteral(": ") + account.Name + KCrLf + Tr("ErrorTxt")
+                         + QStringLiteral(" POST = ");
+    if (!result.Answered()) {
+        UserNotifier().ShowMessage(head + KCrLf + result.ErrorMessage);
+        return;
+    }
+    UserNotifier().ShowMessage(head + QString::number(result.Status) + KCrLf + QStringLiteral("URL = ") + url + KCrLf
+                               + u' ' + Tr("StatusTxt") + QStringLiteral(" = ") + QString::fromUtf8(result.Body));
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The second start-up phase, run once by the splash's Start: the user settings, a pending
+// program update, the online catch-up work, the stables and horses loaded into the tree,
+// the automatic backup on opening, the overview message and the usage report. It needs
+// no window: what it asks of the main window goes through IMainWindowServices.
+
+#include <QString>
+#include <QStringList>
+
+class IMainWindowServices;
+
+// The program version the usage report names.
+inline constexpr const char* KUsageReportVersion = "3.50-7";
+
+// The usage report's text: {"version" : "3.50-7","StableCount" : S,"HorseCount" : H,
+// "UserFeedCount" : U} on one line.
+QString UsageReportJson(int StableCount, int HorseCount, int UserFeedCount);
+// The request body: the UTF-8 byte-order mark, the text in UTF-8 and CR LF.
+QByteArray UsageReportBody(int StableCount, int HorseCount, int UserFeedCount);
+
+// The lines of the overview message for the main window's counts, the working feed
+// collection and the user's own breeds.
+QString LynvaleOverviewText(IMainWindowServices& Main);
+
+// Renews the offline copy of the default treatment names. The copy is replaced only by a
+// status 200 answer that is a document with the root Treatments; any other answer keeps
+// it byte for byte. True when it was replaced.
+bool RefreshDefaultTreatments();
+
+// The installer's address: the deployment's download base + "install/installlnv3.exe".
+QString InstallerURL();
+
+class TSecondStartupPhase {
+public:
+    explicit TSecondStartupPhase(IMainWindowServices& Main);
+
+    // The whole phase. Stops after an accepted update (the program end is asked for).
+    void InitialiserMain2();
+
+    void InitializeUserSettings();
+    // Offers a pending update when online. True when it was accepted: the installer's
+    // address is opened and the program end asked for; the caller runs no further step.
+    bool ExitForLynvaleDownload();
+    void BootAsVersion3();
+    void ShowLynvaleOverview();
+    // POST of the usage report; a failure is shown, nothing retried, the online state
+    // left alone.
+    void PostUsageReport();
+
+    // Steps of later work, named so the order is visible; they do nothing yet.
+    void ConvertToVersion340() {}
+    void UploadOffLineUserFeeds() {}
+    void SetHorseAndStableControlVisibility() {}
+
+    bool Stopped() const { return FStopped; }
+    // The names of the steps run, in order.
+    const QStringList& StepsRun() const { return FSteps; }
+
+private:
+    void Step(const QString& Name) { FSteps << Name; }
+
+    IMainWindowServices& FMain;
+    bool FStopped = false;
+    QStringList FSteps;
+};

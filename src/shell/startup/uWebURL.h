@@ -1,0 +1,8 @@
+#pragma once
+// Whether a web address answers.
+
+#include <QString>
+
+// True only when a GET of URL through the main window's HTTP client answers with status
+// 200; false for an empty address (nothing is sent), another status or a failed exchange.
+bool WebURLExists(const QString& URL);

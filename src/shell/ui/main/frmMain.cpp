@@ -1,0 +1,285 @@
+#include "frmMain.h"
+
+#include "Countries.h"
+#include "PreferencesObj.h"
+#include "TRetryIndicator.h"
+#include "UserAccount.h"
+#include "UserNotifier.h"
+#include "frmLynvaleDownload.h"
+#include "uLogs.h"
+#include "uMainStartServices.h"
+#include "uSecondStartupPhase.h"
+#include "uServerAddresses.h"
+#include "uTranslationOrganizor.h"
+
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPixmap>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Tr(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
+
+// The country whose native name is Name; 0 when none.
+int CountryOfNativeName(const QString& Name)
+{
+    static const int codes[] = {1, 31, 33, 34, 36, 44, 45, 46, 47, 48, 49, 353, 358, 420};
+    for (int code : codes)
+        if (CountryNativeName(code) == Name)
+            return code;
+    return 0;
+}
+
+void FillChoice(QComboBox* Box, const TChoiceList& List)
+{
+    Box->clear();
+    Box->addItems(List.Items);
+    Box->setCurrentIndex(List.SelectedIndex);
+    Box->setEnabled(List.Enabled);
+}
+
+QLabel* FlagLabel(QWidget* Parent)
+{
+    auto* label = new QLabel(Parent);
+    label->setFixedSize(32, 22);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+}
+
+Tmainform::Tmainform(std::unique_ptr<TStartupSequence> Sequence, QWidget* parent)
+    : QMainWindow(parent)
+    , FSequence(Sequence ? std::move(Sequence) : std::make_unique<TStartupSequence>())
+{
+    setObjectName(QStringLiteral("mainform"));
+    BuildControls();
+    Oversett();
+}
+
+void Tmainform::FormCreate()
+{
+    FOutcome = FSequence->FormCreate();
+    ApplyOutcome();
+    Oversett();
+}
+
+Tmainform::~Tmainform() = default;
+
+void Tmainform::BuildControls()
+{
+    resize(1100, 720);
+    mdiArea = new QMdiArea(this);
+    mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea->setBackground(QColor(0xE8, 0xEE, 0xE4));
+    setCentralWidget(mdiArea);
+
+    // The object tree is placed in this dock's panel.
+    dockObjectTree = new QDockWidget(this);
+    dockObjectTree->setObjectName(QStringLiteral("dockObjectTree"));
+    dockObjectTree->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    dockObjectTree->setTitleBarWidget(new QWidget(dockObjectTree));
+    pnlObjectTree = new QWidget(dockObjectTree);
+    pnlObjectTree->setObjectName(QStringLiteral("pnlObjectTree"));
+    pnlObjectTree->setMinimumWidth(220);
+    ObjectTreeLayout = new QVBoxLayout(pnlObjectTree);
+    ObjectTreeLayout->setContentsMargins(4, 4, 4, 4);
+    dockObjectTree->setWidget(pnlObjectTree);
+    addDockWidget(Qt::LeftDockWidgetArea, dockObjectTree);
+
+    dockSystemInfo = new QDockWidget(this);
+    dockSystemInfo->setObjectName(QStringLiteral("dockSystemInfo"));
+    dockSystemInfo->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    pcSystemInfo = new QTabWidget(dockSystemInfo);
+    pcSystemInfo->setObjectName(QStringLiteral("pcSystemInfo"));
+
+    tsVersion = new QWidget(pcSystemInfo);
+    tsVersion->setObjectName(QStringLiteral("tsVersion"));
+    auto* versionLayout = new QVBoxLayout(tsVersion);
+    lblVersion = new QLabel(tsVersion);
+    QFont big = lblVersion->font();
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    big.setBold(true);
+    lblVersion->setFont(big);
+    lblUser = new QLabel(tsVersion);
+    lblServer = new QLabel(tsVersion);
+    lblDataRoot = new QLabel(tsVersion);
+    lblDataRoot->setWordWrap(true);
+    lblDataRoot->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblGetNewVersion = new QLabel(tsVersion);
+    lblGetNewVersion->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    lblGetNewVersion->hide();
+    lblOffline = new QLabel(tsVersion);
+    lblOffline->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    lblOffline->hide();
+    for (QLabel* label : {lblVersion, lblUser, lblServer, lblDataRoot, lblGetNewVersion, lblOffline})
+        versionLayout->addWidget(label);
+    versionLayout->addStretch(1);
+    pcSystemInfo->addTab(tsVersion, QString());
+
+    tsConfig = new QWidget(pcSystemInfo);
+    tsConfig->setObjectName(QStringLiteral("tsConfig"));
+    auto* configLayout = new QFormLayout(tsConfig);
+    cbTranslate = new QComboBox(tsConfig);
+    cbTranslate->setObjectName(QStringLiteral("cbTranslate"));
+    imgTranslateFlag = FlagLabel(tsConfig);
+    auto* translateRow = new QHBoxLayout;
+    translateRow->addWidget(cbTranslate, 1);
+    translateRow->addWidget(imgTranslateFlag);
+    lblTranslate = new QLabel(tsConfig);
+    configLayout->addRow(lblTranslate, translateRow);
+    cbCountryEPCalculation = new QComboBox(tsConfig);
+    cbCountryEPCalculation->setObjectName(QStringLiteral("cbCountryEPCalculation"));
+    imgEPFlag = FlagLabel(tsConfig);
+    auto* epRow = new QHBoxLayout;
+    epRow->addWidget(cbCountryEPCalculation, 1);
+    epRow->addWidget(imgEPFlag);
+    lblCountryEPCalculation = new QLabel(tsConfig);
+    configLayout->addRow(lblCountryEPCalculation, epRow);
+    lblAutoSave = new QLabel(tsConfig);
+    lblAutoSave->setObjectName(QStringLiteral("lblAutoSave"));
+    configLayout->addRow(lblAutoSave);
+    pcSystemInfo->addTab(tsConfig, QString());
+    connect(cbTranslate, &QComboBox::currentIndexChanged, this, [this] { UpdateFlags(); });
+    connect(cbCountryEPCalculation, &QComboBox::currentIndexChanged, this, [this] { UpdateFlags(); });
+
+    dockSystemInfo->setWidget(pcSystemInfo);
+    dockSystemInfo->setMaximumWidth(360);
+    addDockWidget(Qt::RightDockWidgetArea, dockSystemInfo);
+    resizeDocks({dockObjectTree, dockSystemInfo}, {260, 300}, Qt::Horizontal);
+
+    RetryIndicator = new TRetryIndicator(this);
+    statusBar()->addPermanentWidget(RetryIndicator);
+    RetryIndicator->HideRetry();
+}
+
+void Tmainform::ApplyOutcome()
+{
+    FillChoice(cbTranslate, FOutcome.TranslationLanguages);
+    FillChoice(cbCountryEPCalculation, FOutcome.EnergyProteinCountries);
+    lblGetNewVersion->setVisible(FOutcome.NewVersionLabelVisible);
+    lblGetNewVersion->setText(FOutcome.NewVersionCaption);
+    lblOffline->setVisible(FOutcome.OfflineAlertVisible);
+    dockObjectTree->setVisible(true);
+    pnlObjectTree->setVisible(FOutcome.ObjectTreeVisible);
+    UpdateFlags();
+}
+
+void Tmainform::UpdateFlags()
+{
+    const auto flag = [](QLabel* Label, const QString& Name, TFlagImageList List) {
+        const int code = CountryOfNativeName(Name);
+        const QImage image = code ? CountryFlagImage(code, List) : QImage();
+        Label->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
+    };
+    flag(imgTranslateFlag, cbTranslate->currentText(), imgFlag20);
+    flag(imgEPFlag, cbCountryEPCalculation->currentText(), imgEPFlag20);
+}
+
+void Tmainform::Oversett()
+{
+    setWindowTitle(Tr("LynvaleTxt"));
+    dockObjectTree->setWindowTitle(Tr("LynvaleTxt"));
+    dockSystemInfo->setWindowTitle(Tr("SystemInfoTxt"));
+    pcSystemInfo->setTabText(0, Tr("VersionTxt"));
+    pcSystemInfo->setTabText(1, Tr("ConfigurationTxt"));
+    lblVersion->setText(Tr("LynvaleTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("VersionTxt"))
+                        + QStringLiteral(" 3.50 - build 07"));
+    const TUserAccount& account = UserAccount();
+    lblUser->setText((account.Name + QStringLiteral(" ID [") + QString::number(account.UserID) + u']').trimmed());
+    lblServer->setText(ServerBaseURL());
+    lblDataRoot->setText(TPreferences::Lynvale3RootFolder());
+    lblOffline->setText(Tr("OffLineTxt"));
+    lblTranslate->setText(Tr("UserInterfaceLanguageTxt"));
+    lblCountryEPCalculation->setText(Tr("EnergyProteinCountryTxt"));
+    lblAutoSave->setText(FAutosaveEnabled ? QString() : Tr("AutosaveOffTxt"));
+}
+
+QWidget* Tmainform::MainForm() const { return const_cast<Tmainform*>(this); }
+
+void Tmainform::InitialiserMain2()
+{
+    if (FSecondPhaseRuns > 0)
+        return;
+    ++FSecondPhaseRuns;
+    show();
+    TSecondStartupPhase phase(*this);
+    phase.InitialiserMain2();
+    if (!phase.Stopped())
+        pnlObjectTree->setVisible(true);
+}
+
+void Tmainform::btnStartHelpClick() { StandAloneMainWindowServices().btnStartHelpClick(); }
+
+void Tmainform::SetAutosaveEnabled(bool Enabled)
+{
+    FAutosaveEnabled = Enabled;
+    lblAutoSave->setText(Enabled ? QString() : Tr("AutosaveOffTxt"));
+}
+
+// ---- calls that the object tree, the user-data file and the shut-down will answer;
+// until then the stand-alone answers apply.
+void Tmainform::FormClose() { StandAloneMainWindowServices().FormClose(); }
+int Tmainform::VisibleStableScreenCount() { return StandAloneMainWindowServices().VisibleStableScreenCount(); }
+void Tmainform::AddStableToRunningLynvale(TStable* Stable)
+{
+    StandAloneMainWindowServices().AddStableToRunningLynvale(Stable);
+}
+void Tmainform::AddStableToTVAll(TStable* Stable) { StandAloneMainWindowServices().AddStableToTVAll(Stable); }
+void Tmainform::AddHorseNode(TStable* Stable, THorse* Horse)
+{
+    StandAloneMainWindowServices().AddHorseNode(Stable, Horse);
+}
+void Tmainform::DeleteHorseByNode(THorse* Horse, TStable* Stable)
+{
+    StandAloneMainWindowServices().DeleteHorseByNode(Horse, Stable);
+}
+void Tmainform::DeleteStableByNode(TStable* Stable) { StandAloneMainWindowServices().DeleteStableByNode(Stable); }
+TStable* Tmainform::GetStable(const QString& StableName) { return StandAloneMainWindowServices().GetStable(StableName); }
+void Tmainform::GetStableNames(QStringList& sl) { StandAloneMainWindowServices().GetStableNames(sl); }
+bool Tmainform::StableNameExists(const QString& StableName)
+{
+    return StandAloneMainWindowServices().StableNameExists(StableName);
+}
+void Tmainform::UpdatetvAllIconsVer3() { StandAloneMainWindowServices().UpdatetvAllIconsVer3(); }
+THorse* Tmainform::ActiveHorse() { return StandAloneMainWindowServices().ActiveHorse(); }
+void Tmainform::MakeExportBackupFile(const QString& FileName)
+{
+    StandAloneMainWindowServices().MakeExportBackupFile(FileName);
+}
+void Tmainform::LoadVarnholdBackupFile(const QString& FileName, const QString& BackupDate)
+{
+    StandAloneMainWindowServices().LoadVarnholdBackupFile(FileName, BackupDate);
+}
+void Tmainform::BootTvAllFromStablesXMLFile() { StandAloneMainWindowServices().BootTvAllFromStablesXMLFile(); }
+void Tmainform::ManageAutomaticBackup(TAutomaticBackupType Type)
+{
+    StandAloneMainWindowServices().ManageAutomaticBackup(Type);
+}
+int Tmainform::StableCount() { return StandAloneMainWindowServices().StableCount(); }
+int Tmainform::HorseCount() { return StandAloneMainWindowServices().HorseCount(); }
+int Tmainform::FeedListCount(int FeedListType) { return StandAloneMainWindowServices().FeedListCount(FeedListType); }
+
+// ---- user messages, retry indicator, report center
+
+void Tmainform::ShowInfoToUser(const QString& Msg) { ::ShowInfoToUser(Msg); }
+void Tmainform::ShowErrorToUser(const QString& Msg) { ::ShowErrorToUser(Msg); }
+void Tmainform::ShowRetryOverlay(int Attempt, int Max) { RetryIndicator->ShowRetry(Attempt, Max); }
+void Tmainform::HideRetryOverlay() { RetryIndicator->HideRetry(); }
+void Tmainform::ShowReportCenter() { ShowReportCenterFor(ActiveHorse()); }
+
+bool Tmainform::ShowProgramUpdateWindow()
+{
+    if (UpdateWindowAnswer)
+        return UpdateWindowAnswer();
+    if (!FUpdateWindow)
+        FUpdateWindow = new TfrmLynvaleDownload(this);
+    return FUpdateWindow->exec() == QDialog::Accepted;
+}

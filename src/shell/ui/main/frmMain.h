@@ -1,0 +1,112 @@
+#pragma once
+// The main window: the child windows in a central MDI area, the start panel (version and
+// configuration) in a dock, and the place of the object tree in a dock on the left. Its
+// creation runs the first start-up phase; the splash's Start runs the second. It answers
+// the lower code's calls of the main window and of the shell.
+
+#include "IMainWindowServices.h"
+#include "ShellServices.h"
+#include "uStartupSequence.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QComboBox;
+class QDockWidget;
+class QLabel;
+class QMdiArea;
+class QTabWidget;
+class QVBoxLayout;
+class TfrmLynvaleDownload;
+class TRetryIndicator;
+
+class Tmainform : public QMainWindow, public IMainWindowServices, public IShellServices {
+    Q_OBJECT
+public:
+    // Builds the controls; the sequence may be prepared by the caller (tests).
+    explicit Tmainform(std::unique_ptr<TStartupSequence> Sequence = nullptr, QWidget* parent = nullptr);
+    ~Tmainform() override;
+
+    // The first start-up phase, applied to the controls. The program entry calls it once
+    // the window's seams are installed.
+    void FormCreate();
+
+    const TStartupOutcome& StartupOutcome() const { return FOutcome; }
+    // How many times the second phase ran (at most once).
+    int SecondPhaseRuns() const { return FSecondPhaseRuns; }
+
+    // ---- IShellServices
+    QWidget* MainForm() const override;
+    IHttpClient& VarnholdhttpNet() override { return FHttp; }
+
+    // ---- IMainWindowServices
+    void InitialiserMain2() override;
+    void btnStartHelpClick() override;
+    void SetAutosaveEnabled(bool Enabled) override;
+    void FormClose() override;
+    void Oversett() override;
+    int VisibleStableScreenCount() override;
+    void AddStableToRunningLynvale(TStable* Stable) override;
+    void AddStableToTVAll(TStable* Stable) override;
+    void AddHorseNode(TStable* Stable, THorse* Horse) override;
+    void DeleteHorseByNode(THorse* Horse, TStable* Stable) override;
+    void DeleteStableByNode(TStable* Stable) override;
+    TStable* GetStable(const QString& StableName) override;
+    void GetStableNames(QStringList& sl) override;
+    bool StableNameExists(const QString& StableName) override;
+    void UpdatetvAllIconsVer3() override;
+    THorse* ActiveHorse() override;
+    void MakeExportBackupFile(const QString& FileName) override;
+    void LoadVarnholdBackupFile(const QString& FileName, const QString& BackupDate) override;
+    void ShowInfoToUser(const QString& Msg) override;
+    void ShowErrorToUser(const QString& Msg) override;
+    void ShowRetryOverlay(int Attempt, int Max) override;
+    void HideRetryOverlay() override;
+    void ShowReportCenter() override;
+    void BootTvAllFromStablesXMLFile() override;
+    void ManageAutomaticBackup(TAutomaticBackupType Type) override;
+    int StableCount() override;
+    int HorseCount() override;
+    int FeedListCount(int FeedListType) override;
+    bool ShowProgramUpdateWindow() override;
+
+    // Tests answer the update window in place of the user.
+    std::function<bool()> UpdateWindowAnswer;
+
+    QMdiArea* mdiArea = nullptr;
+    QDockWidget* dockObjectTree = nullptr;
+    // The object tree's place: the tree view goes into this layout.
+    QWidget* pnlObjectTree = nullptr;
+    QVBoxLayout* ObjectTreeLayout = nullptr;
+    QDockWidget* dockSystemInfo = nullptr;
+    QTabWidget* pcSystemInfo = nullptr;
+    QWidget* tsVersion = nullptr;
+    QLabel* lblVersion = nullptr;
+    QLabel* lblUser = nullptr;
+    QLabel* lblServer = nullptr;
+    QLabel* lblDataRoot = nullptr;
+    QLabel* lblGetNewVersion = nullptr;
+    QLabel* lblOffline = nullptr;
+    QWidget* tsConfig = nullptr;
+    QLabel* lblTranslate = nullptr;
+    QComboBox* cbTranslate = nullptr;
+    QLabel* imgTranslateFlag = nullptr;
+    QLabel* lblCountryEPCalculation = nullptr;
+    QComboBox* cbCountryEPCalculation = nullptr;
+    QLabel* imgEPFlag = nullptr;
+    QLabel* lblAutoSave = nullptr;
+    TRetryIndicator* RetryIndicator = nullptr;
+
+private:
+    void BuildControls();
+    void ApplyOutcome();
+    void UpdateFlags();
+
+    THttpLayerClient FHttp;
+    std::unique_ptr<TStartupSequence> FSequence;
+    TStartupOutcome FOutcome;
+    TfrmLynvaleDownload* FUpdateWindow = nullptr;
+    bool FAutosaveEnabled = false;
+    int FSecondPhaseRuns = 0;
+};

@@ -1,0 +1,24 @@
+#include "FeedGroupCombo.h"
+
+#include "Feed.h"
+
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+TEST(FeedGroupCombo, ListsTheSourcesAndSelectsTheFeeds)
+{
+    QComboBox combo;
+    combo.addItem(QStringLiteral("left over"));
+    FillFeedGroupCombo(&combo, nullptr);
+    ASSERT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.itemText(0), QStringLiteral("Guaranty"));
+    EXPECT_EQ(combo.itemText(1), QStringLiteral("Publicsource"));
+    EXPECT_EQ(combo.itemText(2), QStringLiteral("Ownersource"));
+    EXPECT_EQ(combo.currentIndex(), 0);
+    TFeed feed;
+    feed.SetFeedSource(ownersource);
+    FillFeedGroupCombo(&combo, &feed);
+    EXPECT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.currentIndex(), 2);
+}

@@ -1,0 +1,233 @@
+#include "uSecondStartupPhase.h"
+
+#include "FeedCollObj.h"
+#include "PreferencesObj.h"
+#include "ProgramEnd.h"
+#include "RecordingDesktop.h"
+#include "RecordingMainWindowServices.h"
+#include "RecordingNotifier.h"
+#include "RecordingShellServices.h"
+#include "StandInServerTest.h"
+#include "TempDataRoot.h"
+#include "TestFiles.h"
+#include "UserAccount.h"
+#include "uBreed.h"
+#include "uBreeds.h"
+#include "uMainStartServices.h"
+#include "uServerAddresses.h"
+#include "uServerBase.h"
+#include "uTranslationOrganizor.h"
+#include "uUserNutrients.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QByteArray KSettingsDamaged = "<?xml version=\"1.0\"?><UserNutrientSettings><oops>";
+
+QString Tr(const char* key) { return TranslateText(QString::fromLatin1(key)); }
+
+}
+
+class SecondStartupPhaseTest : public TStandInServerTest {
+protected:
+    void SetUp() override
+    {
+        TStandInServerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        SetProgramEndHook([this](int code) { EndCodes << code; });
+        UserAccount().UserID = 1002;
+        UserAccount().Name = QStringLiteral("Ann Rider");
+        UserAccount().Country = 44;
+        SetServerOnline(true);
+        // A working collection exists after the first phase.
+        GFeedCollection() = std::make_shared<TFeedCollection>();
+        Main.StableCountValue = 2;
+        Main.HorseCountValue = 5;
+        QDir(RawUsageFolder()).removeRecursively();
+    }
+    void TearDown() override
+    {
+        SetProgramEndHook({});
+        TStandInServerTest::TearDown();
+    }
+    QString RawUsageFolder() const { return Server->StateFolder() + QStringLiteral("/use_log/raw/1002/"); }
+    static QString TreatmentsCopy() { return TPreferences::OffLineFolder() + QStringLiteral("DefaultTreatments.xml"); }
+    QString UsageHead() const
+    {
+        return Tr("ActivityTxt") + QStringLiteral(": Ann Rider\r\n") + Tr("ErrorTxt") + QStringLiteral(" POST = ");
+    }
+
+    TTempDataRoot Root;
+    TRecordingNotifier Notifier;
+    TRecordingShellServices Shell;
+    TRecordingDesktop Desktop;
+    TRecordingMainWindowServices Main;
+    QList<int> EndCodes;
+};
+
+TEST_F(SecondStartupPhaseTest, FirstOnlineStartRunsTheStepsInOrderAndReportsTheUsage)
+{
+    const QString settingsFile = TUserSettings::DefaultFileName();
+    ASSERT_FALSE(QFileInfo::exists(settingsFile));
+    bool settingsBeforeTree = false;
+    Main.OnBootTvAll = [&] { settingsBeforeTree = QFileInfo::exists(settingsFile); };
+
+    TSecondStartupPhase phase(Main);
+    phase.InitialiserMain2();
+
+    EXPECT_TRUE(settingsBeforeTree);
+    ASSERT_TRUE(GUserSettings());
+    EXPECT_EQ(phase.StepsRun(),
+              (QStringList{"InitializeUserSettings", "DefaultSaveDirectory", "RefreshDefaultTreatments",
+                           "ConvertToVersion340", "UploadOffLineUserFeeds", "InitTreatments",
+                           "BootTvAllFromStablesXMLFile", "ManageAutomaticBackup",
+                           "SetHorseAndStableControlVisibility", "ShowLynvaleOverview", "PostUsageReport"}));
+    EXPECT_EQ(Main.Calls, (QStringList{"BootTvAllFromStablesXMLFile", "ManageAutomaticBackup 0"}));
+    EXPECT_TRUE(QFileInfo(TPreferences::DefaultSaveDirectory()).isDir());
+    // The server's text, stored in UTF-8.
+    QByteArray sample = ReadFileBytes(TDevServerProcess::DataFolder() + "/resources/general/DefaultTreatments.xml");
+    if (sample.startsWith("\xEF\xBB\xBF"))
+        sample.remove(0, 3);
+    EXPECT_EQ(ReadFileBytes(TreatmentsCopy()), sample);
+    ASSERT_EQ(Notifier.Messages, QStringList{LynvaleOverviewText(Main)});
+    // The server got the body exactly as built.
+    EXPECT_EQ(ReadFileBytes(RawUsageFolder() + "1.body"), UsageReportBody(2, 5, GFeedCollection()->UserFeedCount()));
+    EXPECT_TRUE(ServerOnline());
+    EXPECT_TRUE(EndCodes.isEmpty());
+}
+
+TEST_F(SecondStartupPhaseTest, UsageReportBodyIsByteForByte)
+{
+    EXPECT_EQ(UsageReportBody(2, 5, 3),
+              QByteArray("\xEF\xBB\xBF{\"version\" : \"3.50-7\",\"StableCount\" : 2,\"HorseCount\" : 5,"
+                         "\"UserFeedCount\" : 3}\r\n"));
+}
+
+TEST_F(SecondStartupPhaseTest, FailedUsageReportIsShownAndNothingElseChanges)
+{
+    TSecondStartupPhase phase(Main);
+    Shell.Http.Answer(500, "store is full");
+    phase.PostUsageReport();
+    ASSERT_EQ(Notifier.Messages.size(), 1);
+    ASSERT_EQ(Shell.Http.Urls.size(), 1);
+    // The address carries a fresh token on each call: the one sent is named.
+    EXPECT_TRUE(Shell.Http.Urls[0].startsWith(ServerBaseURL() + QStringLiteral("use_log/add/1002/")));
+    EXPECT_EQ(Shell.Http.Requests[0].Method, QByteArray("POST"));
+    EXPECT_EQ(Shell.Http.Requests[0].ContentType, QStringLiteral("application/json"));
+    EXPECT_EQ(Notifier.Messages[0].toStdString(),
+              (UsageHead() + QStringLiteral("500\r\nURL = ") + Shell.Http.Urls[0] + QStringLiteral("\r\n ")
+               + Tr("StatusTxt") + QStringLiteral(" = store is full"))
+                  .toStdString());
+    EXPECT_TRUE(ServerOnline());
+
+    // A time-out of the stand-in: the head, then the error; no retry.
+    Notifier.Messages.clear();
+    Shell.Http.Urls.clear();
+    Shell.Http.ResponseTimeoutMs = 300;
+    ASSERT_TRUE(Server->AddFault(QStringLiteral("use_log/add/:1:delay=3000")));
+    phase.PostUsageReport();
+    ASSERT_EQ(Notifier.Messages.size(), 1);
+    EXPECT_TRUE(Notifier.Messages[0].startsWith(UsageHead() + QStringLiteral("\r\n"))) << Notifier.Messages[0].toStdString();
+    EXPECT_GT(Notifier.Messages[0].size(), (UsageHead() + QStringLiteral("\r\n")).size());
+    EXPECT_EQ(Shell.Http.Urls.size(), 1);
+    EXPECT_TRUE(ServerOnline());
+}
+
+TEST_F(SecondStartupPhaseTest, OfflineStartSendsNothingAndStillShowsTheOverview)
+{
+    SetServerOnline(false);
+    TSecondStartupPhase phase(Main);
+    phase.InitialiserMain2();
+    EXPECT_TRUE(Shell.Http.Urls.isEmpty()) << Shell.Http.Urls.join(' ').toStdString();
+    EXPECT_EQ(Notifier.Messages, QStringList{LynvaleOverviewText(Main)});
+    EXPECT_FALSE(phase.StepsRun().contains("PostUsageReport"));
+    EXPECT_FALSE(phase.StepsRun().contains("RefreshDefaultTreatments"));
+    EXPECT_TRUE(Main.Calls.contains("BootTvAllFromStablesXMLFile"));
+}
+
+TEST_F(SecondStartupPhaseTest, FailedOrGarbledTreatmentsKeepTheCopy)
+{
+    const QByteArray copy = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<Treatments><Country/></Treatments>\r\n";
+    Shell.Http.ResponseTimeoutMs = 300;
+    for (const char* fault : {":1:status=500", ":1:delay=3000", ":1:badbody"}) {
+        WriteFileBytes(TreatmentsCopy(), copy);
+        ASSERT_TRUE(Server->AddFault(QStringLiteral("resources/general/DefaultTreatments.xml") + fault));
+        EXPECT_FALSE(RefreshDefaultTreatments()) << fault;
+        EXPECT_EQ(ReadFileBytes(TreatmentsCopy()), copy) << fault;
+        ASSERT_TRUE(Server->ClearFaults());
+    }
+    EXPECT_TRUE(RefreshDefaultTreatments());
+    EXPECT_NE(ReadFileBytes(TreatmentsCopy()), copy);
+}
+
+TEST_F(SecondStartupPhaseTest, DamagedSettingsAreSetAsideAndDefaultsWritten)
+{
+    const QString file = TUserSettings::DefaultFileName();
+    WriteFileBytes(file, KSettingsDamaged);
+    TSecondStartupPhase phase(Main);
+    phase.InitializeUserSettings();
+    ASSERT_EQ(Notifier.Messages.size(), 1);
+    EXPECT_TRUE(Notifier.Messages[0].endsWith(file + QStringLiteral("_Error"))) << Notifier.Messages[0].toStdString();
+    EXPECT_EQ(ReadFileBytes(file + QStringLiteral("_Error")), KSettingsDamaged);
+    ASSERT_TRUE(GUserSettings());
+    TUserSettings reread;
+    EXPECT_NO_THROW(reread.LoadFromFile(file));
+}
+
+TEST_F(SecondStartupPhaseTest, OverviewLinesFollowTheRegister)
+{
+    Main.StableCountValue = 0;
+    Main.HorseCountValue = 0;
+    const QString head = Tr("LynvaleTxt") + QStringLiteral(" ") + TranslateTextLowerFirst(QStringLiteral("VersionTxt"))
+                         + QStringLiteral(" 3.50 - build 07\r\nAnn Rider ID [1002]\r\n\r\n");
+    const QString feeds = QStringLiteral("0 ") + Tr("UserDefinedFeedsTxt") + QStringLiteral(" 0 ") + Tr("GuarantyFeedsTxt");
+    EXPECT_EQ(LynvaleOverviewText(Main), head + QStringLiteral("0 ") + Tr("StablesTxt") + QStringLiteral(" 0 ")
+                                             + Tr("HorsesTxt") + QStringLiteral("\r\n\r\n") + feeds + QStringLiteral("\r\n"));
+
+    Main.FeedListCounts = {{KFeedListGlobal, 2}, {KFeedListFeedMix, 0}, {KFeedListQuick, 1}};
+    GUserBreeds() = std::make_unique<TBreeds>();
+    GUserBreeds()->AddBreed(TBreed::CreateUserDefined(QStringLiteral("Fjord cross"), -1));
+    QStringList lines = LynvaleOverviewText(Main).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.mid(7), (QStringList{QStringLiteral("2 ") + Tr("FeedListsTxt"), QStringLiteral("1 ") + Tr("QuickFeedListTxt"),
+                                         QStringLiteral("1 ") + TranslateNoun(QStringLiteral("FavouriteTxt")) + u' '
+                                             + TranslateNoun(QStringLiteral("BreedTxt"))}));
+    GUserBreeds()->AddBreed(TBreed::CreateUserDefined(QStringLiteral("Pony cross"), -2));
+    lines = LynvaleOverviewText(Main).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.last(), QStringLiteral("2 ") + TranslateNoun(QStringLiteral("FavouriteTxt")) + u' '
+                                + TranslateNoun(QStringLiteral("BreedsTxt")));
+}
+
+TEST_F(SecondStartupPhaseTest, AcceptedUpdateOpensTheInstallerAndStopsThePhase)
+{
+    SetNewVersionAvailable(true);
+    Main.UpdateAccepted = true;
+    TSecondStartupPhase phase(Main);
+    phase.InitialiserMain2();
+    EXPECT_TRUE(phase.Stopped());
+    EXPECT_EQ(EndCodes, QList<int>{0});
+    ASSERT_EQ(Desktop.Opened.size(), 1);
+    EXPECT_EQ(Desktop.Opened[0].toString(), InstallerURL());
+    EXPECT_TRUE(InstallerURL().endsWith(QStringLiteral("/install/installlnv3.exe")));
+    EXPECT_EQ(Notifier.Messages,
+              QStringList{Tr("LynvaleTerminatesTxt") + u'\r' + Tr("DownloadNewVersionTxt")});
+    // No registration, backup or report after the update was taken.
+    EXPECT_EQ(Main.Calls, QStringList{"ShowProgramUpdateWindow"});
+    EXPECT_TRUE(Shell.Http.Urls.isEmpty());
+}
+
+TEST_F(SecondStartupPhaseTest, DeclinedUpdateGoesOn)
+{
+    SetNewVersionAvailable(true);
+    Main.UpdateAccepted = false;
+    TSecondStartupPhase phase(Main);
+    phase.InitialiserMain2();
+    EXPECT_FALSE(phase.Stopped());
+    EXPECT_TRUE(EndCodes.isEmpty());
+    EXPECT_TRUE(Desktop.Opened.isEmpty());
+    EXPECT_EQ(Main.Calls.first(), QStringLiteral("ShowProgramUpdateWindow"));
+    EXPECT_TRUE(Main.Calls.contains("BootTvAllFromStablesXMLFile"));
+    EXPECT_TRUE(phase.StepsRun().contains("PostUsageReport"));
+}
