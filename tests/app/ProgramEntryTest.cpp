@@ -2,9 +2,13 @@
 #include "WireProgramSeams.h"
 
 #include "EMailUI.h"
+#include "IFeedListLookup.h"
+#include "IFeedListWindows.h"
+#include "IHorseStableWindows.h"
 #include "IMainWindowServices.h"
 #include "IOwnerContacts.h"
 #include "LabDryMatterInput.h"
+#include "PlaceholderWindows.h"
 #include "ProgramEnd.h"
 #include "ProgressReporter.h"
 #include "RecordingDesktop.h"
@@ -19,7 +23,9 @@
 #include "frmMain.h"
 #include "frmSplash.h"
 #include "pers_child.h"
+#include "tvAll.h"
 #include "uLabAnalysis.h"
+#include "uMainTree.h"
 #include "uNameConflictForm.h"
 #include "uNameConflictFormWidgets.h"
 #include "uOwnerContacts.h"
@@ -114,6 +120,10 @@ TEST_F(ProgramEntryTest, EverySeamAnswersWithTheProgramsOwnImplementation)
         {"NameConflictAsker", Targets(NameConflictAsker(), &TfrmNameConflict::Execute)},
         {"OwnerContacts", dynamic_cast<TRegisterOwnerContacts*>(OwnerContacts()) != nullptr},
         {"ContactEditor", Targets(InstalledContactEditor(), &EditContactByName)},
+        {"FeedListLookup", &FeedListLookup() == static_cast<IFeedListLookup*>(&main->TreeServices())},
+        {"HorseStableWindows", dynamic_cast<TPlaceholderHorseStableWindows*>(HorseStableWindows()) != nullptr},
+        {"FeedListWindows", dynamic_cast<TPlaceholderFeedListWindows*>(FeedListWindows()) != nullptr},
+        {"TreeImages", !TreeImageProvider()(24).isNull()},
         {"InstanceGuard", ProgramInstanceGuard() == &Program.Guard && Program.Guard.Held()},
     };
     for (const auto& seam : seams)

@@ -1,14 +1,19 @@
 #include "WireProgramSeams.h"
 
 #include "EMailUI.h"
+#include "IFeedListLookup.h"
 #include "IMainWindowServices.h"
 #include "LabDryMatterInput.h"
+#include "PlaceholderWindows.h"
 #include "ProgressReporter.h"
 #include "ShellServices.h"
 #include "UserNotifier.h"
 #include "VCLRoutinesWidgets.h"
 #include "frmMain.h"
 #include "pers_child.h"
+#include "tvAll.h"
+#include "uImageLists.h"
+#include "uMainTree.h"
 #include "uNameConflictFormWidgets.h"
 #include "uOwnerContacts.h"
 #include "uProgress.h"
@@ -24,7 +29,9 @@ void WireProgramSeams(Tmainform& MainWindow)
     InstallNameConflictForm();
     InstallOwnerContacts();
     InstallContactEditor();
-    // The report center, the horse and stable windows, the feed list windows and the
-    // server mirror keep their stand-alone answers until their windows and operations
-    // are part of the program.
+    SetFeedListLookup(&MainWindow.TreeServices());
+    SetTreeImageProvider([](int ImageIndex) { return dmImageLists().Image20(ImageIndex); });
+    // Stand-in stable, horse and feed-list windows until their window libraries register theirs.
+    InstallPlaceholderObjectWindows(*MainWindow.mdiArea);
+    // The report center keeps its stand-alone answer until its window is part of the program.
 }

@@ -6,6 +6,8 @@
 #include "UserAccount.h"
 #include "UserNotifier.h"
 #include "frmLynvaleDownload.h"
+#include "tvAll.h"
+#include "uMainTree.h"
 #include "uLogs.h"
 #include "uMainStartServices.h"
 #include "uSecondStartupPhase.h"
@@ -58,6 +60,7 @@ QLabel* FlagLabel(QWidget* Parent)
 Tmainform::Tmainform(std::unique_ptr<TStartupSequence> Sequence, QWidget* parent)
     : QMainWindow(parent)
     , FSequence(Sequence ? std::move(Sequence) : std::make_unique<TStartupSequence>())
+    , FTree(std::make_unique<TMainTreeServices>())
 {
     setObjectName(QStringLiteral("mainform"));
     BuildControls();
@@ -91,6 +94,9 @@ void Tmainform::BuildControls()
     pnlObjectTree->setMinimumWidth(220);
     ObjectTreeLayout = new QVBoxLayout(pnlObjectTree);
     ObjectTreeLayout->setContentsMargins(4, 4, 4, 4);
+    tvAll = new TtvAll(*FTree, pnlObjectTree);
+    tvAll->CascadeChildWindows = [this] { mdiArea->cascadeSubWindows(); };
+    ObjectTreeLayout->addWidget(tvAll);
     dockObjectTree->setWidget(pnlObjectTree);
     addDockWidget(Qt::LeftDockWidgetArea, dockObjectTree);
 
@@ -224,31 +230,21 @@ void Tmainform::SetAutosaveEnabled(bool Enabled)
     lblAutoSave->setText(Enabled ? QString() : Tr("AutosaveOffTxt"));
 }
 
-// ---- calls that the object tree, the user-data file and the shut-down will answer;
+// ---- the object tree
+void Tmainform::AddStableToRunningLynvale(TStable* Stable) { FTree->AddStableToRunningLynvale(Stable); }
+void Tmainform::AddStableToTVAll(TStable* Stable) { FTree->AddStableToTVAll(Stable); }
+void Tmainform::AddHorseNode(TStable* Stable, THorse* Horse) { FTree->AddHorseNode(Stable, Horse); }
+void Tmainform::DeleteHorseByNode(THorse* Horse, TStable* Stable) { FTree->DeleteHorseByNode(Horse, Stable); }
+void Tmainform::DeleteStableByNode(TStable* Stable) { FTree->DeleteStableByNode(Stable); }
+TStable* Tmainform::GetStable(const QString& StableName) { return FTree->GetStable(StableName); }
+void Tmainform::GetStableNames(QStringList& sl) { FTree->GetStableNames(sl); }
+bool Tmainform::StableNameExists(const QString& StableName) { return FTree->StableNameExists(StableName); }
+void Tmainform::UpdatetvAllIconsVer3() { FTree->UpdatetvAllIconsVer3(); }
+
+// ---- calls that the user-data file, the shut-down and the object windows will answer;
 // until then the stand-alone answers apply.
 void Tmainform::FormClose() { StandAloneMainWindowServices().FormClose(); }
 int Tmainform::VisibleStableScreenCount() { return StandAloneMainWindowServices().VisibleStableScreenCount(); }
-void Tmainform::AddStableToRunningLynvale(TStable* Stable)
-{
-    StandAloneMainWindowServices().AddStableToRunningLynvale(Stable);
-}
-void Tmainform::AddStableToTVAll(TStable* Stable) { StandAloneMainWindowServices().AddStableToTVAll(Stable); }
-void Tmainform::AddHorseNode(TStable* Stable, THorse* Horse)
-{
-    StandAloneMainWindowServices().AddHorseNode(Stable, Horse);
-}
-void Tmainform::DeleteHorseByNode(THorse* Horse, TStable* Stable)
-{
-    StandAloneMainWindowServices().DeleteHorseByNode(Horse, Stable);
-}
-void Tmainform::DeleteStableByNode(TStable* Stable) { StandAloneMainWindowServices().DeleteStableByNode(Stable); }
-TStable* Tmainform::GetStable(const QString& StableName) { return StandAloneMainWindowServices().GetStable(StableName); }
-void Tmainform::GetStableNames(QStringList& sl) { StandAloneMainWindowServices().GetStableNames(sl); }
-bool Tmainform::StableNameExists(const QString& StableName)
-{
-    return StandAloneMainWindowServices().StableNameExists(StableName);
-}
-void Tmainform::UpdatetvAllIconsVer3() { StandAloneMainWindowServices().UpdatetvAllIconsVer3(); }
 THorse* Tmainform::ActiveHorse() { return StandAloneMainWindowServices().ActiveHorse(); }
 void Tmainform::MakeExportBackupFile(const QString& FileName)
 {
@@ -263,9 +259,9 @@ void Tmainform::ManageAutomaticBackup(TAutomaticBackupType Type)
 {
     StandAloneMainWindowServices().ManageAutomaticBackup(Type);
 }
-int Tmainform::StableCount() { return StandAloneMainWindowServices().StableCount(); }
-int Tmainform::HorseCount() { return StandAloneMainWindowServices().HorseCount(); }
-int Tmainform::FeedListCount(int FeedListType) { return StandAloneMainWindowServices().FeedListCount(FeedListType); }
+int Tmainform::StableCount() { return FTree->StableCount(); }
+int Tmainform::HorseCount() { return FTree->HorseCount(); }
+int Tmainform::FeedListCount(int FeedListType) { return FTree->FeedListCount(FeedListType); }
 
 // ---- user messages, retry indicator, report center
 

@@ -19,7 +19,9 @@ class QMdiArea;
 class QTabWidget;
 class QVBoxLayout;
 class TfrmLynvaleDownload;
+class TMainTreeServices;
 class TRetryIndicator;
+class TtvAll;
 
 class Tmainform : public QMainWindow, public IMainWindowServices, public IShellServices {
     Q_OBJECT
@@ -71,6 +73,9 @@ public:
     int FeedListCount(int FeedListType) override;
     bool ShowProgramUpdateWindow() override;
 
+    // The object tree and its operations and queries.
+    TMainTreeServices& TreeServices() { return *FTree; }
+
     // Tests answer the update window in place of the user.
     std::function<bool()> UpdateWindowAnswer;
 
@@ -79,6 +84,7 @@ public:
     // The object tree's place: the tree view goes into this layout.
     QWidget* pnlObjectTree = nullptr;
     QVBoxLayout* ObjectTreeLayout = nullptr;
+    TtvAll* tvAll = nullptr;
     QDockWidget* dockSystemInfo = nullptr;
     QTabWidget* pcSystemInfo = nullptr;
     QWidget* tsVersion = nullptr;
@@ -104,6 +110,7 @@ private:
     void UpdateFlags();
 
     THttpLayerClient FHttp;
+    std::unique_ptr<TMainTreeServices> FTree;
     std::unique_ptr<TStartupSequence> FSequence;
     TStartupOutcome FOutcome;
     TfrmLynvaleDownload* FUpdateWindow = nullptr;
