@@ -626,3 +626,47 @@ TEST_F(ServerMirrorTest, MobilePages)
 }
 
 } // namespace
+
+namespace {
+
+// Answers that are odd but readable, and members of the wrong kind.
+TEST(ServerMirrorReaders, OddAnswers)
+{
+    std::unique_ptr<THorse> horse = ReadMirrorHorse(
+        R"({"rations": [{"ration_id": 1, "name": "A"}, {"ration_id": 1, "name": "\"B\""}, {"name": "no id"}],)"
+        R"( "weight_list": [{"date": "bad", "weight": 1}, {"weight": 2}, {"date": "2025-01-10", "weight": "480.5"}]})");
+    ASSERT_TRUE(horse);
+    ASSERT_EQ(horse->RationDictionary().size(), 1u);
+    EXPECT_EQ(horse->RationDictionary().at(1)->FName, QStringLiteral("B")); // the later one wins, quotes stripped
+    ASSERT_EQ(horse->BodyWeights.Count(), 1);
+    EXPECT_DOUBLE_EQ(horse->BodyWeights.GetWeight(0)->Weight, 480.5);
+
+    std::unique_ptr<TFeedList> ration = ReadMirrorRation(
+        R"({"ext_id": "x1", "amounts": [{"feed_id": 12, "amount": "2.5000", "meals": [{"meal_amount": "1.25"}]},)"
+        R"( {"feed_id": 13, "amount": 3}]})",
+        7);
+    ASSERT_TRUE(ration);
+    EXPECT_EQ(ration->ServerID(), 7);
+    EXPECT_EQ(ration->ExternalServerID(), QStringLiteral("x1"));
+    EXPECT_DOUBLE_EQ(ration->GetInfo(12)->Kilo(), 2.5);
+    EXPECT_EQ(ration->GetInfo(12)->Meals, QStringList{QStringLiteral("1.25")});
+    EXPECT_DOUBLE_EQ(ration->GetInfo(13)->Kilo(), 3.0);
+
+    for (const char* body : {R"({"breed_id": 3.5})", R"({"rations": [{"ration_id": "4"}]})", R"({"rations": {}})",
+                             R"({"weight_list": [{"date": "2025-01-10", "weight": true}]})", R"({"name": 5})"}) {
+        SCOPED_TRACE(body);
+        EXPECT_FALSE(ReadMirrorHorse(body));
+    }
+    for (const char* body : {R"({"amounts": [{"feed_id": "12", "amount": 1}]})", R"({"amounts": [{"amount": 1}]})",
+                             R"({"amounts": [{"feed_id": 12, "amount": "lots"}]})", R"({"amounts": 3})", "[]"}) {
+        SCOPED_TRACE(body);
+        EXPECT_FALSE(ReadMirrorRation(body, 1));
+    }
+    std::unique_ptr<TStable> stable =
+        ReadMirrorStable(R"({"meal_times": [{"index": 0, "seconds": 1}, {"index": 1, "seconds": 30000}]})");
+    ASSERT_TRUE(stable);
+    EXPECT_EQ(stable->MealHours, QStringList{QStringLiteral("30000")});
+    EXPECT_EQ(stable->NumberOfMeals, 1);
+}
+
+} // namespace

@@ -124,6 +124,16 @@ bool ReadMealTimes(const QJsonArray& Array, QStringList& Hours)
     return true;
 }
 
+// A date text; null when it is no date (the date reader raises then).
+QDate ReadDate(const QString& Text)
+{
+    try {
+        return ParseDateText(Text);
+    } catch (...) {
+        return QDate();
+    }
+}
+
 } // namespace
 
 QString StripMirrorQuotes(const QString& Text)
@@ -246,8 +256,8 @@ std::unique_ptr<THorse> ReadMirrorHorse(const QByteArray& Body)
         horse->Data.Sex = text == QLatin1String("M") ? seMale : seFemale;
     if (!ReadTextMember(o, "date_of_birth", present, text, false))
         return nullptr;
-    if (present)
-        horse->Data.BirthDate = ParseDateText(text);
+    if (present && ReadDate(text).isValid())
+        horse->Data.BirthDate = ReadDate(text);
     if (!ReadIntMember(o, "breed_id", present, number))
         return nullptr;
     if (present)
@@ -268,7 +278,7 @@ std::unique_ptr<THorse> ReadMirrorHorse(const QByteArray& Body)
             return nullptr;
         if (!hasID)
             continue;
-        QDate when = hasDate ? ParseDateText(date) : QDate::currentDate();
+        QDate when = hasDate ? ReadDate(date) : QDate::currentDate();
         if (!when.isValid())
             when = QDate::currentDate();
         // A repeated ration ID: the later element wins.
@@ -290,7 +300,7 @@ std::unique_ptr<THorse> ReadMirrorHorse(const QByteArray& Body)
             const QJsonValue weight = w.value(QLatin1String("weight"));
             if (!weight.isUndefined() && !ReadNumber(weight, kg))
                 return nullptr;
-            const QDate date = hasDate ? ParseDateText(dateText) : QDate();
+            const QDate date = hasDate ? ReadDate(dateText) : QDate();
             if (!date.isValid())
                 continue; // no readable date: skipped
             horse->BodyWeights.Add(DateToDelphiSerial(date), kg, 1);
