@@ -21,6 +21,8 @@
 #include "uHorseUserInfo.h"
 #include "uTreatments.h"
 #include "uWeight.h"
+#include "ComRut.h"
+#include "uServerBase.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -184,6 +186,42 @@ public:
     // The horse's picture file; empty when the chosen picture is not there.
     QString ActiveImageFileName() const;
     void ClearServerIDs();
+
+    // ---- server copy (the requests go through GServerStableCollection(), uServerMirror.h)
+    // The JSON texts sent for the horse: the whole horse, its meal hours, its body weights.
+    QString ServerPayload() const;
+    QString ServerMealsPayload() const;
+    QString ServerBodyWeightPayload() const;
+    // Creates the horse under its owner stable's server copy; offline nothing is sent.
+    TServerOperationResult ServerCreate(int StableServerID);
+    // Renames the server copy; any status but 204 is shown to the user.
+    void ServerUpdateHorse();
+    // Deletes the server copy when the server has it; a failure is shown to the user.
+    void ServerDelete();
+    std::unique_ptr<THorse> ServerGetHorse(int HorseID);
+    // Puts the owner stable (again, when the server lost it), the horse and its ration on
+    // the server; failures are added to ErrorList.
+    void RegisterHorseOnServer(QStringList& ErrorList);
+    TServerOperationResult ServerHorseRationCreate();
+    void CreateRationOnServer();
+    bool ServerUpdateRation(int RationID);
+    std::unique_ptr<TFeedList> ServerGetRation(int RationID);
+    bool ServerDeleteRation(int RationID);
+    // Updates the ration on the server when it is there, else creates it; true when the
+    // ration is on the server afterwards.
+    bool EnsureRationOnServer();
+    // The ration dictionary becomes the server's view; unchanged when the horse cannot be read.
+    void ServerUpdateOfRationDictionary();
+    // Refreshes the dictionary and adds every server ration name to ServerNames.
+    void UpdateServerRationNames(QStringList& ServerNames);
+    int GetRationID(const QString& RationName) const;
+    int GetLastServerRationCreationID() const;
+    void GetRationNameIDList(TNameIdPairList& List) const;
+    QString ReportRationDictionaryContent();
+    // The horse's mobile page (empty without a page builder).
+    QString PrepareMobileFile();
+    // Publishes the mobile page; tells the user when it could not. True when published.
+    bool PostMobileSingleHorseHtml();
     void SetMobileReportType(TMobileUserReportChoice UserChoice);
     void SyncToStableMealHours();
     bool HasMealInformation() const;

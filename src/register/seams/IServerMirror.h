@@ -1,7 +1,7 @@
 #pragma once
 // The server copy of the user's stables, horses and rations, as the register calls it.
-// The stand-alone mirror below answers as an offline server does and sends nothing; the
-// real mirror replaces it at start-up (SetServerMirror), tests register a fake.
+// The default is the mirror that talks to the server (uServerMirror.h); tests register a
+// fake (SetServerMirror).
 
 #include "uServerBase.h"
 
@@ -61,7 +61,7 @@ public:
     virtual bool ServerDeleteHorse(int UserID, THorse& Horse) { return (void)UserID, (void)Horse, false; }
 };
 
-// The registered mirror, else the stand-alone one. Never null.
+// The registered mirror, else the server mirror. Never null.
 IServerMirror& ServerMirror();
-// Registers Mirror (not owned); nullptr goes back to the stand-alone mirror.
+// Registers Mirror (not owned); nullptr goes back to the server mirror.
 void SetServerMirror(IServerMirror* Mirror);

@@ -4,6 +4,7 @@
 // main window's tree shows); GServerStableCollection() stays empty and takes every server
 // operation, unique-name request and registration. Collection order is the order of adding.
 
+#include "ComRut.h"
 #include "uNameConflictForm.h"
 #include "uServerBase.h"
 
@@ -15,7 +16,9 @@
 #include <utility>
 #include <vector>
 
+class TFeedList;
 class THorse;
+class TRationInfo;
 class TStable;
 
 class TStableCollection {
@@ -80,6 +83,24 @@ public:
     int ServerPostStableHTMLReport(TStable& Stable, const QString& HTMLReport);
     void ServerGetListOfStableNames(int UserID, QStringList& ServerNames);
     void ServerGetListOfHorseNames(int UserID, TStable& Stable, QStringList& ServerNames);
+    // The other operations on the server copy (uServerMirror.h).
+    std::unique_ptr<TStable> ServerGetStable(int UserID, int StableID);
+    bool ServerHasStable(int UserID, int StableServerID);
+    bool ServerGetListOfStables(int UserID, TNameIdPairList& IDList);
+    bool ServerDeleteStable(int UserID, int StableServerID);
+    bool ServerDeleteAllStables(int UserID);
+    TServerOperationResult ServerCreateHorse(int UserID, TStable& Stable, THorse& Horse);
+    int ServerUpdateHorse(int UserID, int HorseID, THorse& Horse);
+    std::unique_ptr<THorse> ServerGetHorse(int UserID, int HorseID);
+    bool ServerHasHorse(int UserID, int HorseID);
+    int ServerDeleteHorse(int UserID, int HorseID);
+    TServerOperationResult ServerCreateHorseRation(int UserID, THorse& Horse);
+    std::unique_ptr<TRationInfo> ServerCreateHorseRation(int UserID, THorse& Horse, QString& ErrorMessage);
+    bool ServerUpdateRation(int UserID, int RationID, TFeedList& FeedList);
+    bool ServerHasRation(int UserID, int RationID);
+    std::unique_ptr<TFeedList> ServerGetRation(int UserID, int RationID);
+    int ServerDeleteRation(int UserID, int RationID);
+    int ServerPostHorseHTMLReport(THorse& Horse, const QString& HTMLReport);
 
     QString TestReportStables() const;
 

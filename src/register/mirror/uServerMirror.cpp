@@ -1,0 +1,156 @@
+// The stable requests of the server mirror and the published pages.
+#include "uServerMirror.h"
+
+#include "uHorse.h"
+#include "uLogs.h"
+#include "uServerAddresses.h"
+#include "uServerMirrorReaders.h"
+#include "uServerMirrorTransport.h"
+#include "uStable.h"
+#include "uStableCollection.h"
+#include "uTranslationOrganizor.h"
+
+TServerMirror& DefaultServerMirror()
+{
+    static TServerMirror mirror;
+    return mirror;
+}
+
+// ---- stables -------------------------------------------------------------------------
+
+TServerOperationResult TServerMirror::ServerCreateStable(int UserID, TStable& Stable)
+{
+    TServerOperationResult result;
+    result.Init(seCreate);
+    if (!ServerOnline()) {
+        result.StatusCode = -1;
+        return result;
+    }
+    const TMirrorReply reply = MirrorSendOnce(QStringLiteral("POST"), CreateStableURL(UserID), Stable.ServerPayload());
+    result.StatusCode = reply.Status;
+    const auto logError = [&] {
+        ServerLog(QStringLiteral("[CreateStable] ERROR , Status =  ") + QString::number(reply.Status) +
+                  QStringLiteral(" Body = ") + reply.BodyText());
+    };
+    if (reply.Status < 200 || reply.Status > 299) {
+        logError();
+        return result;
+    }
+    TMirrorCreateReply created;
+    if (!ReadMirrorCreateReply(reply.Body, created) || !created.HasID || created.ID <= 0) {
+        // Taken as success without an ID, every later registration would create it again.
+        result.ErrorMessage = TranslateText(QStringLiteral("InvalidResponseFromServerTxt"));
+        logError();
+        return result;
+    }
+    result.Success = true;
+    result.ServerID = created.ID;
+    Stable.SetServerID(created.ID);
+    if (created.HasExtID)
+        Stable.SetExternalServerID(created.ExtID);
+    ServerLog(QStringLiteral("[CreateStable] SUCCESS  \"%1\"  ServerID=%2").arg(Stable.Name()).arg(created.ID));
+    GServerStableCollection().SaveUserData(QStringLiteral("ServerCreateStable "));
+    return result;
+}
+
+bool TServerMirror::ServerUpdateStable(int UserID, int StableID, TStable& Stable)
+{
+    if (!ServerOnline())
+        return false;
+    const TMirrorReply reply =
+        MirrorSendWithRetry(QStringLiteral("PUT"), UpdateStableURL(UserID, StableID), Stable.ServerPayload());
+    if (reply.Status != 204)
+        return false;
+    GServerStableCollection().SaveUserData(QStringLiteral("ServerUpdateStable "));
+    return true;
+}
+
+std::unique_ptr<TStable> TServerMirror::ServerGetStable(int UserID, int StableID)
+{
+    if (!ServerOnline())
+        return nullptr;
+    const TMirrorReply reply = MirrorSendWithRetry(QStringLiteral("GET"), GetStableURL(UserID, StableID), QString());
+    if (reply.Status != 200)
+        return nullptr;
+    return ReadMirrorStable(reply.Body);
+}
+
+bool TServerMirror::ServerHasStable(int UserID, int StableServerID)
+{
+    // A readable answer only: a cut one proves nothing.
+    return ServerGetStable(UserID, StableServerID) != nullptr;
+}
+
+int TServerMirror::ServerStableStatus(int UserID, int StableServerID)
+{
+    if (!ServerOnline())
+        return 0;
+    return MirrorSendWithRetry(QStringLiteral("GET"), GetStableURL(UserID, StableServerID), QString()).Status;
+}
+
+bool TServerMirror::ServerGetListOfStables(int UserID, TNameIdPairList& IDList)
+{
+    IDList.clear();
+    if (!ServerOnline())
+        return false;
+    const TMirrorReply reply = MirrorSendWithRetry(QStringLiteral("GET"), StableListURL(UserID), QString());
+    return reply.Status == 200 && ReadMirrorStableList(reply.Body, IDList);
+}
+
+void TServerMirror::ServerGetListOfStableNames(int UserID, QStringList& ServerNames)
+{
+    TNameIdPairList pairs;
+    if (!ServerGetListOfStables(UserID, pairs))
+        return;
+    for (const TNameIdPair& pair : pairs)
+        ServerNames << pair.Name;
+}
+
+void TServerMirror::ServerGetListOfHorseNames(int UserID, TStable& Stable, QStringList& ServerNames)
+{
+    const std::unique_ptr<TStable> fetched = ServerGetStable(UserID, Stable.ServerID());
+    if (fetched)
+        ServerNames = fetched->ActiveHorseList();
+}
+
+bool TServerMirror::ServerDeleteStable(int UserID, int StableServerID)
+{
+    if (!ServerOnline())
+        return false;
+    return MirrorSendWithRetry(QStringLiteral("DELETE"), DeleteStableURL(UserID, StableServerID), QString()).Status ==
+           204;
+}
+
+bool TServerMirror::ServerDeleteAllStables(int UserID)
+{
+    TNameIdPairList pairs;
+    if (!ServerGetListOfStables(UserID, pairs))
+        return false;
+    for (const TNameIdPair& pair : pairs)
+        ServerDeleteStable(UserID, pair.ID);
+    // Only a list that was read and is empty shows that every stable went.
+    return ServerGetListOfStables(UserID, pairs) && pairs.isEmpty();
+}
+
+// ---- published pages -----------------------------------------------------------------
+
+namespace {
+
+int PostPage(const QString& ExternalID, const QString& Url, const QString& HTMLReport)
+{
+    if (!ServerOnline() || ExternalID.isEmpty())
+        return 0;
+    return MirrorSendWithRetry(QStringLiteral("POST"), Url, HTMLReport, KMirrorPage).Status == 201 ? 201 : 0;
+}
+
+}
+
+int TServerMirror::ServerPostStableHTMLReport(TStable& Stable, const QString& HTMLReport)
+{
+    return PostPage(Stable.ExternalServerID(), StableStaticURL(Stable.ExternalServerID()), HTMLReport);
+}
+
+int TServerMirror::ServerPostHorseHTMLReport(THorse& Horse, const QString& HTMLReport)
+{
+    return PostPage(Horse.ExternalServerID(), HorseStaticURL(Horse.ExternalServerID()), HTMLReport);
+}

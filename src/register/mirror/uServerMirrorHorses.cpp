@@ -1,0 +1,262 @@
+// The horse requests of the server mirror and the horse's own server operations.
+#include "uServerMirror.h"
+
+#include "ComRut.h"
+#include "IMainWindowServices.h"
+#include "LineEnds.h"
+#include "LynvaleClock.h"
+#include "UserAccount.h"
+#include "UserNotifier.h"
+#include "uFeedList.h"
+#include "uHorse.h"
+#include "uJsonRoutines.h"
+#include "uLogs.h"
+#include "uNameRoutines.h"
+#include "uServerAddresses.h"
+#include "uServerMirrorReaders.h"
+#include "uServerMirrorTransport.h"
+#include "uStable.h"
+#include "uStableCollection.h"
+#include "uTranslationOrganizor.h"
+
+#include <cmath>
+
+namespace {
+
+// A JSON string with every character below 32 and above 127 as \u and four hex digits.
+QString JsonWriterQuote(const QString& Text)
+{
+    QString out = QStringLiteral("\"");
+    for (const QChar c : Text) {
+        const ushort u = c.unicode();
+        if (c == u'"')
+            out += QStringLiteral("\\\"");
+        else if (c == u'\\')
+            out += QStringLiteral("\\\\");
+        else if (u < 32 || u > 127)
+            out += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out + u'"';
+}
+
+QString JsonNumber(double Value)
+{
+    return std::isfinite(Value) ? QString::number(Value, 'g', 15) : QStringLiteral("0");
+}
+
+// "ErrorTxt updateTxt <name> [ID = n]" CR LF "[CodeTxt = status] ContactLynvaleForHelpTxt".
+QString HorseFailureMessage(const THorse& Horse, const QString& Action, int Status)
+{
+    return TranslateText(QStringLiteral("ErrorTxt")) + u' ' + TranslateTextLowerFirst(Action) + u' ' + Horse.Name() +
+           QStringLiteral(" [ID = %1]").arg(Horse.ServerID()) + KCRLF + u'[' + TranslateText(QStringLiteral("CodeTxt")) +
+           QStringLiteral(" = %1] ").arg(Status) + TranslateText(QStringLiteral("ContactLynvaleForHelpTxt"));
+}
+
+int UserID() { return UserAccount().UserID; }
+
+} // namespace
+
+// ---- requests ------------------------------------------------------------------------
+
+TServerOperationResult TServerMirror::ServerCreateHorse(int UserID, TStable& Stable, THorse& Horse)
+{
+    TServerOperationResult result;
+    result.Init(seCreate);
+    if (!ServerOnline()) {
+        result.StatusCode = -1;
+        return result;
+    }
+    const QString ownName = Horse.Name();
+    QString nameToSend = ownName;
+    for (int post = 1;; ++post) {
+        Horse.SetName(nameToSend);
+        const TMirrorReply reply =
+            MirrorSendOnce(QStringLiteral("POST"), CreateHorseURL(UserID, Stable.ServerID()), Horse.ServerPayload());
+        result.StatusCode = reply.Status;
+        const auto failed = [&] {
+            ServerLog(QStringLiteral("[CreateHorse] ERROR  \"%1\"  Status=%2  Body=\"%3\"")
+                          .arg(nameToSend)
+                          .arg(reply.Status)
+                          .arg(reply.BodyText()));
+            // The server never stored the name tried: the horse keeps its own.
+            Horse.SetName(ownName);
+        };
+        if (reply.Status >= 200 && reply.Status <= 299) {
+            TMirrorCreateReply created;
+            if (!ReadMirrorCreateReply(reply.Body, created) || !created.HasID || created.ID <= 0) {
+                result.ErrorMessage = TranslateText(QStringLiteral("InvalidResponseFromServerTxt"));
+                failed();
+                return result;
+            }
+            result.Success = true;
+            result.ServerID = created.ID;
+            Horse.SetServerID(created.ID);
+            if (created.HasExtID)
+                Horse.SetExternalServerID(created.ExtID);
+            GServerStableCollection().SaveUserData(QStringLiteral("ServerCreateHorse "));
+            ServerLog(QStringLiteral("[CreateHorse] SUCCESS  \"%1\"  ServerID=%2").arg(nameToSend).arg(created.ID));
+            if (nameToSend != ownName)
+                MainWindowServices().ShowInfoToUser(TranslateText(QStringLiteral("HorseTxt")) + QStringLiteral(" \"") +
+                                                    ownName + QStringLiteral("\" ") +
+                                                    TranslateTextLowerFirst(QStringLiteral("RenamedToTxt")) +
+                                                    QStringLiteral(" \"") + nameToSend + u'"');
+            return result;
+        }
+        if (reply.Status != 409) {
+            failed();
+            return result;
+        }
+        ServerLog(QStringLiteral("[CreateHorse] NAME CONFLICT  \"%1\"").arg(nameToSend));
+        if (post >= 2) {
+            ServerLog(QStringLiteral("[CreateHorse] ERROR  Too many name conflicts for \"%1\"").arg(ownName));
+            Horse.SetName(ownName);
+            return result;
+        }
+        const QStringList local = Stable.TotalHorseNameList();
+        QStringList server;
+        GServerStableCollection().ServerGetListOfHorseNames(UserID, Stable, server);
+        const QString newName = GetUniqueName(ownName, &local, &server);
+        ServerLog(QStringLiteral("[CreateHorse] RENAMED  \"%1\" → \"%2\"").arg(nameToSend, newName));
+        nameToSend = newName;
+    }
+}
+
+int TServerMirror::ServerUpdateHorse(int UserID, int HorseID, THorse& Horse)
+{
+    if (!ServerOnline())
+        return 0;
+    const QString body = QStringLiteral("{\"name\" : ") + JsonQuote(Horse.Name()) + u'}';
+    const TMirrorReply reply = MirrorSendWithRetry(QStringLiteral("PUT"), UpdateHorseURL(UserID, HorseID), body);
+    if (reply.Status == 204)
+        GServerStableCollection().SaveUserData(QStringLiteral("ServerUpdateHorse "));
+    return reply.Status;
+}
+
+std::unique_ptr<THorse> TServerMirror::ServerGetHorse(int UserID, int HorseID)
+{
+    if (!ServerOnline())
+        return nullptr;
+    const TMirrorReply reply = MirrorSendWithRetry(QStringLiteral("GET"), GetHorseURL(UserID, HorseID), QString());
+    if (reply.Status != 200)
+        return nullptr;
+    return ReadMirrorHorse(reply.Body);
+}
+
+bool TServerMirror::ServerHasHorse(int UserID, int HorseID)
+{
+    return ServerGetHorse(UserID, HorseID) != nullptr;
+}
+
+int TServerMirror::ServerDeleteHorse(int UserID, int HorseID)
+{
+    if (!ServerOnline())
+        return 0;
+    return MirrorSendWithRetry(QStringLiteral("DELETE"), DeleteHorseURL(UserID, HorseID), QString()).Status;
+}
+
+// ---- the horse's payload -------------------------------------------------------------
+
+QString THorse::ServerMealsPayload() const
+{
+    QStringList items;
+    for (int i = 0; i < MealHours.size(); ++i) {
+        bool ok = false;
+        const int seconds = MealHours.at(i).trimmed().toInt(&ok);
+        items << QStringLiteral("{\"index\":%1,\"seconds\":%2}").arg(i + 1).arg(ok ? seconds : 0);
+    }
+    return u'[' + items.join(u',') + u']';
+}
+
+QString THorse::ServerBodyWeightPayload() const
+{
+    QStringList items;
+    for (int i = 0; i < BodyWeights.Count(); ++i) {
+        const TWeight* w = BodyWeights.GetWeight(i);
+        items << QStringLiteral("{\"date\":") + JsonWriterQuote(DateToYMD(DelphiSerialToDate(w->Date))) +
+                     QStringLiteral(",\"weight\":") + JsonNumber(w->Weight) + u'}';
+    }
+    return u'[' + items.join(u',') + u']';
+}
+
+QString THorse::ServerPayload() const
+{
+    return QStringLiteral("{\"name\":") + JsonWriterQuote(Name()) + QStringLiteral(",\"gender\":") +
+           JsonWriterQuote(Data.Sex == seMale ? QStringLiteral("M") : QStringLiteral("F")) +
+           QStringLiteral(",\"date_of_birth\":") + JsonWriterQuote(DateToYMD(Data.BirthDate)) +
+           QStringLiteral(",\"breed_id\":") + QString::number(BreedID) + QStringLiteral(",\"meal_hours\":") +
+           ServerMealsPayload() + QStringLiteral(",\"weight_list\":") + ServerBodyWeightPayload() + u'}';
+}
+
+// ---- the horse's operations ----------------------------------------------------------
+
+TServerOperationResult THorse::ServerCreate(int StableServerID)
+{
+    (void)StableServerID; // the owner stable's current ID goes into the path
+    TServerOperationResult result;
+    result.Init(seCreate);
+    if (!ServerOnline() || !OwnerStablePtr)
+        return result;
+    return GServerStableCollection().ServerCreateHorse(UserID(), *OwnerStablePtr, *this);
+}
+
+void THorse::ServerUpdateHorse()
+{
+    const int status = GServerStableCollection().ServerUpdateHorse(UserID(), FServerID, *this);
+    if (status != 204)
+        UserNotifier().ShowMessage(HorseFailureMessage(*this, QStringLiteral("UpdateTxt"), status));
+}
+
+void THorse::ServerDelete()
+{
+    if (FServerID <= 0 || !GServerStableCollection().ServerHasHorse(UserID(), FServerID))
+        return;
+    const int status = GServerStableCollection().ServerDeleteHorse(UserID(), FServerID);
+    if (status != 204)
+        UserNotifier().ShowMessage(HorseFailureMessage(*this, QStringLiteral("DeleteTxt"), status));
+}
+
+std::unique_ptr<THorse> THorse::ServerGetHorse(int HorseID)
+{
+    return GServerStableCollection().ServerGetHorse(UserID(), HorseID);
+}
+
+void THorse::RegisterHorseOnServer(QStringList& ErrorList)
+{
+    if (!ServerOnline() || !OwnerStablePtr)
+        return;
+    TStable& stable = *OwnerStablePtr;
+    if (stable.ServerID() > 0) {
+        // Only a server that says it lacks the stable makes it new; a failed question
+        // must not cost the stable its server ID.
+        const int status = DefaultServerMirror().ServerStableStatus(UserID(), stable.ServerID());
+        if (status == 404)
+            stable.SetServerID(0);
+        else if (status != 200) {
+            ErrorList << QStringLiteral("Stable \"%1\": [%2 = %3]")
+                             .arg(stable.Name(), TranslateText(QStringLiteral("CodeTxt")))
+                             .arg(status);
+            return;
+        }
+    }
+    if (stable.ServerID() == 0) {
+        const TServerOperationResult created = stable.ServerCreate();
+        if (!created.Success) {
+            ErrorList << QStringLiteral("Stable \"%1\": %2").arg(stable.Name(), created.ErrorMessage);
+            return;
+        }
+        stable.SetServerID(created.ServerID);
+    }
+    if (FServerID != 0)
+        return;
+    if (FeedList && !FeedList->LastUpdated().isValid())
+        FeedList->SetLastUpdated(ClockNow());
+    const TServerOperationResult created = ServerCreate(stable.ServerID());
+    if (!created.Success) {
+        ErrorList << QStringLiteral("Stable \"%1\", Horse \"%2\": %3").arg(stable.Name(), Name(), created.ErrorMessage);
+        return;
+    }
+    FServerID = created.ServerID;
+    CreateRationOnServer();
+}

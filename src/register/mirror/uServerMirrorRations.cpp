@@ -1,0 +1,313 @@
+// The ration requests of the server mirror and the horse's ration dictionary.
+#include "uServerMirror.h"
+
+#include "LineEnds.h"
+#include "UserAccount.h"
+#include "uFeedList.h"
+#include "uFeedListTexts.h"
+#include "uHorse.h"
+#include "uLogs.h"
+#include "uRationPayload.h"
+#include "uServerAddresses.h"
+#include "uServerMirrorReaders.h"
+#include "uServerMirrorTransport.h"
+#include "uStable.h"
+#include "uStableCollection.h"
+#include "uTranslationOrganizor.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+int UserID() { return UserAccount().UserID; }
+
+QString RationName(const THorse& Horse) { return Horse.FeedList ? Horse.FeedList->FeedListName : QString(); }
+
+QString InvalidAnswerMessage(const THorse& Horse)
+{
+    return RationCreateFailurePrefix(Horse) + KCRLF + TranslateText(QStringLiteral("InvalidResponseFromServerTxt"));
+}
+
+QString StatusMessage(const THorse& Horse, int Status)
+{
+    return RationCreateFailurePrefix(Horse) + QStringLiteral(". [") + TranslateText(QStringLiteral("CodeTxt")) +
+           QStringLiteral(" = %1]").arg(Status);
+}
+
+void LogInvalidJson(const THorse& Horse)
+{
+    ServerLog(QStringLiteral("[CreateRation] ERROR  Horse=\"%1\"  Ugyldig JSON-respons").arg(Horse.Name()));
+}
+
+} // namespace
+
+QString RationCreateFailurePrefix(const THorse& Horse)
+{
+    return TranslateText(QStringLiteral("HorseTxt")) + QStringLiteral(": ") + Horse.Name() + QStringLiteral(". ") +
+           TranslateText(QStringLiteral("CouldNotCreateTxt")) + u' ' + TranslateTextLowerFirst(QStringLiteral("RationTxt"));
+}
+
+// ---- requests ------------------------------------------------------------------------
+
+TServerOperationResult TServerMirror::ServerCreateHorseRation(int UserID, THorse& Horse)
+{
+    TServerOperationResult result;
+    result.Init(seCreate);
+    if (!ServerOnline())
+        return result;
+    if (!Horse.FeedList) {
+        result.ErrorMessage = RationCreateFailurePrefix(Horse);
+        return result;
+    }
+    const TMirrorReply reply = MirrorSendOnce(QStringLiteral("POST"), CreateHorseRationURL(UserID, Horse.ServerID()),
+                                              CreateRationPayload(*Horse.FeedList));
+    result.StatusCode = reply.Status;
+    if (reply.Status != 202) {
+        result.ErrorMessage = StatusMessage(Horse, reply.Status);
+        ServerLog(QStringLiteral("[CreateRation] ERROR Horse=\"%1\"  Status=%2  Body=\"%3\"")
+                      .arg(Horse.Name())
+                      .arg(reply.Status)
+                      .arg(reply.BodyText()));
+        return result;
+    }
+    TMirrorCreateReply created;
+    const bool readable = ReadMirrorCreateReply(reply.Body, created);
+    if (!readable || !created.IsObject)
+        LogInvalidJson(Horse);
+    if (!readable || !created.HasID || created.ID <= 0) {
+        result.ErrorMessage = InvalidAnswerMessage(Horse);
+        return result;
+    }
+    result.Success = true;
+    result.ServerID = created.ID;
+    Horse.FeedList->SetServerID(created.ID);
+    if (created.HasExtID)
+        Horse.FeedList->SetExternalServerID(created.ExtID);
+    ServerLog(QStringLiteral("[CreateRation] SUCCESS  Horse=\"%1\"  Ration=\"%2\"  ServerID=%3")
+                  .arg(Horse.Name(), RationName(Horse))
+                  .arg(created.ID));
+    return result;
+}
+
+std::unique_ptr<TRationInfo> TServerMirror::ServerCreateHorseRation(int UserID, THorse& Horse, QString& ErrorMessage)
+{
+    ErrorMessage.clear();
+    ServerLog(QStringLiteral("[Ration] CREATE POST  Horse=\"%1\" Name=\"%2\"").arg(Horse.Name(), RationName(Horse)));
+    if (!ServerOnline()) {
+        ServerLog(QStringLiteral("[Ration] CREATE SKIPPED – OFFLINE  Horse=\"%1\" Name=\"%2\"")
+                      .arg(Horse.Name(), RationName(Horse)));
+        return nullptr;
+    }
+    if (!Horse.FeedList) {
+        ErrorMessage = RationCreateFailurePrefix(Horse);
+        return nullptr;
+    }
+    TFeedList& ration = *Horse.FeedList;
+    const TMirrorReply reply = MirrorSendOnce(QStringLiteral("POST"), CreateHorseRationURL(UserID, Horse.ServerID()),
+                                              CreateRationPayload(ration));
+    if (reply.Status != 202) {
+        ErrorMessage = StatusMessage(Horse, reply.Status);
+        ServerLog(QStringLiteral("[CreateRation] ERROR  Horse=\"%1\"  Status=%2  Body=\"%3\"")
+                      .arg(Horse.Name())
+                      .arg(reply.Status)
+                      .arg(reply.BodyText()));
+        return nullptr;
+    }
+    TMirrorCreateReply created;
+    const bool readable = ReadMirrorCreateReply(reply.Body, created);
+    if (!readable || !created.IsObject) {
+        LogInvalidJson(Horse);
+        ErrorMessage = InvalidAnswerMessage(Horse);
+        return nullptr;
+    }
+    if (!created.HasID || created.ID <= 0 || !created.HasExtID) {
+        ErrorMessage = InvalidAnswerMessage(Horse);
+        return nullptr;
+    }
+    ration.SetServerID(created.ID);
+    ration.SetExternalServerID(created.ExtID);
+    QDate date = ration.LastUpdated().date();
+    if (!date.isValid())
+        date = QDate::currentDate();
+    ServerLog(QStringLiteral("[CreateRation] SUCCESS  Horse=\"%1\"  Ration=\"%2\"  ServerID=%3")
+                  .arg(Horse.Name(), ration.FeedListName)
+                  .arg(created.ID));
+    return std::make_unique<TRationInfo>(date, ration.FeedListName, created.ExtID);
+}
+
+bool TServerMirror::ServerUpdateRation(int UserID, int RationID, TFeedList& FeedList)
+{
+    if (RationID == 0 || !ServerOnline())
+        return false;
+    const TMirrorReply reply = MirrorSendWithRetry(QStringLiteral("PUT"), UpdateHorseRationURL(UserID, RationID),
+                                                   CreateRationPayload(FeedList));
+    if (reply.Status != 204)
+        return false;
+    GServerStableCollection().SaveUserData(QStringLiteral("ServerUpdateRation "));
+    return true;
+}
+
+bool TServerMirror::ServerHasRation(int UserID, int RationID)
+{
+    return ServerGetRation(UserID, RationID) != nullptr;
+}
+
+std::unique_ptr<TFeedList> TServerMirror::ServerGetRation(int UserID, int RationID)
+{
+    if (!ServerOnline())
+        return nullptr;
+    const TMirrorReply reply = MirrorSendWithRetry(QStringLiteral("GET"), GetHorseRationURL(UserID, RationID), QString());
+    if (reply.Status != 200)
+        return nullptr;
+    return ReadMirrorRation(reply.Body, RationID);
+}
+
+int TServerMirror::ServerDeleteRation(int UserID, int RationID)
+{
+    if (!ServerOnline())
+        return 0;
+    return MirrorSendWithRetry(QStringLiteral("DELETE"), DeleteHorseRationURL(UserID, RationID), QString()).Status;
+}
+
+void TServerMirror::UpdateServerRationNames(THorse& Horse, QStringList& ServerNames)
+{
+    ServerLog(QStringLiteral("[RationName] FETCH SERVERNAMES  Horse=\"%1\"").arg(Horse.Name()));
+    if (!ServerOnline()) {
+        ServerLog(QStringLiteral("[RationName] OFFLINE – no server names fetched"));
+        return;
+    }
+    Horse.ServerUpdateOfRationDictionary();
+    for (const auto& entry : Horse.RationDictionary())
+        ServerNames << entry.second->FName;
+    ServerLog(QStringLiteral("[RationName] SERVERNAMES COUNT=%1").arg(ServerNames.size()));
+}
+
+// ---- the horse's rations -------------------------------------------------------------
+
+TServerOperationResult THorse::ServerHorseRationCreate()
+{
+    if (!ServerOnline()) {
+        TServerOperationResult result;
+        result.Init(seCreate);
+        return result;
+    }
+    return GServerStableCollection().ServerCreateHorseRation(UserID(), *this);
+}
+
+void THorse::CreateRationOnServer()
+{
+    const QString rationName = RationName(*this);
+    ServerLog(QStringLiteral("[Ration] CREATE START  Horse=\"%1\" RationName=\"%2\"").arg(Name(), rationName));
+    QString error;
+    std::unique_ptr<TRationInfo> info = GServerStableCollection().ServerCreateHorseRation(UserID(), *this, error);
+    if (info) {
+        const QString ext = info->FExternalID;
+        FRationDictionary[FeedList->ServerID()] = std::move(info);
+        ServerLog(QStringLiteral("[Ration] CREATE SUCCESS  Horse=\"%1\"  Name=\"%2\"  ExtID=\"%3\"")
+                      .arg(Name(), rationName, ext));
+        return;
+    }
+    const QString line = QStringLiteral("[Ration] CREATE FAILED  STABLE=\"%1\"  Horse=\"%2\"  Name=\"%3\"")
+                             .arg(OwnerStablePtr ? OwnerStablePtr->Name() : QString(), Name(), rationName);
+    ServerLog(line);
+    if (!error.isEmpty())
+        ErrorLog(line + KCRLF + error);
+}
+
+bool THorse::ServerUpdateRation(int RationID)
+{
+    return FeedList && GServerStableCollection().ServerUpdateRation(UserID(), RationID, *FeedList);
+}
+
+std::unique_ptr<TFeedList> THorse::ServerGetRation(int RationID)
+{
+    return GServerStableCollection().ServerGetRation(UserID(), RationID);
+}
+
+bool THorse::ServerDeleteRation(int RationID)
+{
+    return GServerStableCollection().ServerDeleteRation(UserID(), RationID) == 204;
+}
+
+bool THorse::EnsureRationOnServer()
+{
+    if (FServerID <= 0 || !FeedList)
+        return false;
+    const int rationID = FeedList->ServerID();
+    if (rationID > 0 && GServerStableCollection().ServerHasRation(UserID(), rationID)) {
+        ServerUpdateRation(rationID);
+        return true;
+    }
+    CreateRationOnServer();
+    return FeedList->ServerID() > 0;
+}
+
+void THorse::ServerUpdateOfRationDictionary()
+{
+    if (FServerID <= 0)
+        return; // never on the server: nothing to ask
+    const std::unique_ptr<THorse> fetched = GServerStableCollection().ServerGetHorse(UserID(), FServerID);
+    if (!fetched)
+        return;
+    FRationDictionary.clear();
+    for (const auto& entry : fetched->RationDictionary())
+        FRationDictionary[entry.first] = TRationInfo::CreateCopy(*entry.second);
+}
+
+void THorse::UpdateServerRationNames(QStringList& ServerNames) { ServerMirror().UpdateServerRationNames(*this, ServerNames); }
+
+int THorse::GetRationID(const QString& RationName) const
+{
+    for (const auto& entry : FRationDictionary)
+        if (entry.second->FName.compare(RationName, Qt::CaseInsensitive) == 0)
+            return entry.first;
+    return 0;
+}
+
+int THorse::GetLastServerRationCreationID() const
+{
+    int id = 0;
+    QDate latest;
+    for (const auto& entry : FRationDictionary)
+        if (id == 0 || entry.second->FDate > latest) {
+            id = entry.first;
+            latest = entry.second->FDate;
+        }
+    return id;
+}
+
+void THorse::GetRationNameIDList(TNameIdPairList& List) const
+{
+    List.clear();
+    QList<QDate> dates;
+    for (const auto& entry : FRationDictionary)
+        dates << entry.second->FDate;
+    std::sort(dates.begin(), dates.end());
+    QSet<int> listed;
+    for (const QDate& date : dates)
+        for (const auto& entry : FRationDictionary)
+            if (entry.first > 0 && entry.second->FDate == date && !listed.contains(entry.first)) {
+                listed.insert(entry.first);
+                List << TNameIdPair{entry.second->FName, entry.first};
+                break;
+            }
+}
+
+QString THorse::ReportRationDictionaryContent()
+{
+    QStringList lines;
+    lines << TranslateText(QStringLiteral("OverViewTxt")) + QStringLiteral(": ") + TranslateText(QStringLiteral("RationsTxt"));
+    lines << Name() + QStringLiteral(" [ID = %1]").arg(FServerID);
+    lines << QStringLiteral("%1 ").arg(FRationDictionary.size()) + TranslateText(QStringLiteral("RationsTxt")) + u' ' +
+                 TranslateTextLowerFirst(QStringLiteral("SavedTxt"));
+    lines << QString();
+    for (const auto& entry : FRationDictionary) {
+        lines << TranslateText(QStringLiteral("RationTxt")) + QStringLiteral(" \"") + entry.second->FName +
+                     QStringLiteral("\" [ID = %1] ").arg(entry.first) + DateToDMYSlash(entry.second->FDate);
+        if (const std::unique_ptr<TFeedList> ration = ServerGetRation(entry.first))
+            lines << ReportInfos(*ration);
+    }
+    return JoinCrLf(lines);
+}

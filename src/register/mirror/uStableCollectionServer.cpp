@@ -1,0 +1,86 @@
+// The stable collection's operations on the server copy that IServerMirror does not carry.
+#include "uServerMirror.h"
+
+#include "uFeedList.h"
+#include "uHorse.h"
+#include "uStable.h"
+#include "uStableCollection.h"
+
+std::unique_ptr<TStable> TStableCollection::ServerGetStable(int UserID, int StableID)
+{
+    return DefaultServerMirror().ServerGetStable(UserID, StableID);
+}
+
+bool TStableCollection::ServerHasStable(int UserID, int StableServerID)
+{
+    return DefaultServerMirror().ServerHasStable(UserID, StableServerID);
+}
+
+bool TStableCollection::ServerGetListOfStables(int UserID, TNameIdPairList& IDList)
+{
+    return DefaultServerMirror().ServerGetListOfStables(UserID, IDList);
+}
+
+bool TStableCollection::ServerDeleteStable(int UserID, int StableServerID)
+{
+    return DefaultServerMirror().ServerDeleteStable(UserID, StableServerID);
+}
+
+bool TStableCollection::ServerDeleteAllStables(int UserID) { return DefaultServerMirror().ServerDeleteAllStables(UserID); }
+
+TServerOperationResult TStableCollection::ServerCreateHorse(int UserID, TStable& Stable, THorse& Horse)
+{
+    return ServerMirror().ServerCreateHorse(UserID, Stable, Horse);
+}
+
+int TStableCollection::ServerUpdateHorse(int UserID, int HorseID, THorse& Horse)
+{
+    return DefaultServerMirror().ServerUpdateHorse(UserID, HorseID, Horse);
+}
+
+std::unique_ptr<THorse> TStableCollection::ServerGetHorse(int UserID, int HorseID)
+{
+    return DefaultServerMirror().ServerGetHorse(UserID, HorseID);
+}
+
+bool TStableCollection::ServerHasHorse(int UserID, int HorseID) { return DefaultServerMirror().ServerHasHorse(UserID, HorseID); }
+
+int TStableCollection::ServerDeleteHorse(int UserID, int HorseID)
+{
+    return DefaultServerMirror().ServerDeleteHorse(UserID, HorseID);
+}
+
+TServerOperationResult TStableCollection::ServerCreateHorseRation(int UserID, THorse& Horse)
+{
+    return ServerMirror().ServerCreateHorseRation(UserID, Horse);
+}
+
+std::unique_ptr<TRationInfo> TStableCollection::ServerCreateHorseRation(int UserID, THorse& Horse, QString& ErrorMessage)
+{
+    return DefaultServerMirror().ServerCreateHorseRation(UserID, Horse, ErrorMessage);
+}
+
+bool TStableCollection::ServerUpdateRation(int UserID, int RationID, TFeedList& FeedList)
+{
+    return DefaultServerMirror().ServerUpdateRation(UserID, RationID, FeedList);
+}
+
+bool TStableCollection::ServerHasRation(int UserID, int RationID)
+{
+    return DefaultServerMirror().ServerHasRation(UserID, RationID);
+}
+
+std::unique_ptr<TFeedList> TStableCollection::ServerGetRation(int UserID, int RationID)
+{
+    return DefaultServerMirror().ServerGetRation(UserID, RationID);
+}
+
+int TStableCollection::ServerDeleteRation(int UserID, int RationID)
+{
+    return DefaultServerMirror().ServerDeleteRation(UserID, RationID);
+}
+
+int TStableCollection::ServerPostHorseHTMLReport(THorse& Horse, const QString& HTMLReport)
+{
+    return DefaultServerMirror().ServerPostHorseHTMLReport(Horse, HTMLReport);
+}
