@@ -116,6 +116,9 @@ public:
     void HideRetryOverlay() override { Calls << QStringLiteral("HideRetryOverlay"); }
     void ShowReportCenter() override { Calls << QStringLiteral("ShowReportCenter"); }
 
+    // ---- web horses
+    void SetHorseAndStableControlVisibility() override { Calls << QStringLiteral("SetHorseAndStableControlVisibility"); }
+
     // How many times Name was called.
     int Count(const QString& Name) const { return Calls.count(Name); }
 

@@ -70,6 +70,11 @@ public:
     virtual void HideRetryOverlay() = 0;
     // The report center for the active horse window's horse, or a warning without one.
     virtual void ShowReportCenter() = 0;
+
+    // ---- web horses (a main window without them answers with nothing)
+    // Updates the enabled state of the new/delete commands for the tree selection and the
+    // web-horse button's hint and picture from the server's counts.
+    virtual void SetHorseAndStableControlVisibility() {}
 };
 
 // The fixed warning of ShowReportCenter without a horse.
