@@ -142,6 +142,9 @@ public:
     bool UpdateAccepted = false;
     std::function<void()> OnBootTvAll;
 
+    // ---- web horses
+    void SetHorseAndStableControlVisibility() override { Calls << QStringLiteral("SetHorseAndStableControlVisibility"); }
+
     // How many times Name was called.
     int Count(const QString& Name) const { return Calls.count(Name); }
 

@@ -90,6 +90,11 @@ public:
     virtual int FeedListCount(int FeedListType) = 0;
     // Shows the program update window modally; true when the user accepted the update.
     virtual bool ShowProgramUpdateWindow() = 0;
+
+    // ---- web horses (a main window without them answers with nothing)
+    // Updates the enabled state of the new/delete commands for the tree selection and the
+    // web-horse button's hint and picture from the server's counts.
+    virtual void SetHorseAndStableControlVisibility() {}
 };
 
 // The fixed warning of ShowReportCenter without a horse.

@@ -138,9 +138,12 @@ TfrmWebHorse::TfrmWebHorse(QWidget* parent)
     top->addWidget(imgWebHorses);
     top->addWidget(lblWebHorseCount);
     top->addWidget(meLogg, 1);
+    CreateTransportControls();
     auto* left = new QVBoxLayout;
     left->addWidget(btnLoadOverview);
     left->addWidget(cbAddRoughage);
+    left->addWidget(paActiveStable);
+    left->addWidget(paTransfer);
     left->addStretch(1);
 
     auto* filters = new QGridLayout;
@@ -205,7 +208,11 @@ TfrmWebHorse::TfrmWebHorse(QWidget* parent)
     Current_OrderedSortOrder = osNewestOnTop;
 }
 
-TfrmWebHorse::~TfrmWebHorse() = default;
+TfrmWebHorse::~TfrmWebHorse()
+{
+    // Closing discards the waiting transport stables and the one being prepared.
+    CancelTransportStables();
+}
 
 void TfrmWebHorse::showEvent(QShowEvent* event)
 {
@@ -249,6 +256,7 @@ void TfrmWebHorse::Oversett()
                         Tr("CategoryTxt"), Tr("HorseTxt"), Tr("CustomerTxt"), Tr("AttachmentsTxt"),
                         Tr("OrderedTxt"), Tr("HandledTxt"), Tr("HandledByTxt")};
     lvWebHorses->setHorizontalHeaderLabels(headers);
+    OversettTransport();
 }
 
 void TfrmWebHorse::RefreshCounts()
@@ -475,6 +483,8 @@ void TfrmWebHorse::UpdateStatusTexts()
                                                                                        : rows;
     meLogg->setPlainText(Tr("HorsesAvailableForSelectionTxt") + QStringLiteral(": ") + QString::number(available)
                          + u'\n' + Tr("RightClickHorseToResetAdministratorTxt"));
+    for (const QString& line : TransportStatusLines())
+        meLogg->appendPlainText(line);
     UpdateVisibility();
 }
 
@@ -494,6 +504,7 @@ void TfrmWebHorse::UpdateVisibility()
     lblSelectByCustomer->setVisible(showCustomers);
     cbConsultants->setVisible(showConsultants);
     lblSelectByConsultant->setVisible(showConsultants);
+    UpdateTransportVisibility();
 }
 
 bool TfrmWebHorse::eventFilter(QObject* watched, QEvent* event)

@@ -3,6 +3,7 @@
 // server, narrows it by period, region, customer and consultant, sorts it and selects
 // horses. A child of the main window's work area.
 
+#include "uTransportStables.h"
 #include "uWebHorse.h"
 
 #include <QWidget>
@@ -12,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
@@ -29,9 +31,9 @@ public:
     explicit TfrmWebHorse(QWidget* parent = nullptr);
     ~TfrmWebHorse() override;
 
-    int WebStableNo = 0;
     QString RegionSelectionText;
-    bool AddTemplateRoughageFeed = true;
+    // The transport stable being prepared, its running number and the roughage switch.
+    TTransportStablePreparation Transport;
     std::unique_ptr<TWebHorseInfoCollection> WebHorseInfoCollection;
     TOrderedSortOrder Current_OrderedSortOrder = osNewestOnTop;
     int FTotalWebHorses = 0;
@@ -62,6 +64,24 @@ public:
     QLabel* lblSelection;
     QTableWidget* lvWebHorses;
 
+    // Transport stables
+    QWidget* paActiveStable;
+    QLabel* lblStableForTransferToLynvale;
+    QPushButton* btnMakeTransportStable;
+    QLabel* lblStableName;
+    QLineEdit* edStableName;
+    QPushButton* btnStableOK;
+    QPushButton* btnStableCancel;
+    QWidget* paQuickFeedList;
+    QLabel* lblQuickFeedlistsAvailable;
+    QComboBox* cbQuickFeedList;
+    QPushButton* btnQuickFeedListsInfo;
+    QPushButton* btnCancelQuickFeedListChoice;
+    QWidget* paTransfer;
+    QLabel* lblTransferStablesReady;
+    QPushButton* btnTransferTotvAll;
+    QPushButton* btnCancelTransfer;
+
     void Oversett();
     void RefreshCounts();
     void btnLoadOverviewClick();
@@ -73,6 +93,18 @@ public:
     void UpdateVisibility();
     // The local keys of the rows, top to bottom.
     QList<int> RowKeys() const;
+    // The local keys of the selected rows, top to bottom.
+    QList<int> SelectedRowKeys() const;
+
+    void btnMakeTransportStableClick();
+    void btnStableOKClick();
+    void btnStableCancelClick();
+    void btnQuickFeedListsInfoClick();
+    void btnCancelQuickFeedListChoiceClick();
+    void btnTransferTotvAllClick();
+    void btnCancelTransferClick();
+    // The give-back of the horse of the row with Key (a right click on it).
+    void GiveBackHorse(int Key);
 
 signals:
     // A right click on a row (the give-back of a horse already taken over).
@@ -83,6 +115,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void CreateTransportControls();
+    void OversettTransport();
+    void UpdateTransportVisibility();
+    QStringList TransportStatusLines() const;
+    void AfterStableButton();
     void AddRow(int Key, const TWebHorseInfo& Info);
     void FillFilterBoxes();
     bool FShownOnce = false;
