@@ -1,4 +1,5 @@
 #include "uMainStartServices.h"
+#include "uShutDown.h"
 
 #include "AdrObj.h"
 #include "Countries.h"
@@ -157,6 +158,9 @@ void InitializeNutrientOrganizer()
         } catch (const std::exception&) {
             UserNotifier().ShowMessage(QStringLiteral("Users nutrient decimal info not loaded"));
         }
+        NoteUserNutrientInformationRead(true, organizer->UserNutrientInformation().NutrientElementCount());
+    } else {
+        NoteUserNutrientInformationRead(false, 0);
     }
     GFeedTypeNameOrganizer() = std::make_unique<TFeedTypeNameOrganizer>();
     const QString feedTypes = TPreferences::OffLineFolder() + QStringLiteral("FeedTypes.xml");
