@@ -1,5 +1,4 @@
 #include "uMainStartServices.h"
-#include "uShutDown.h"
 
 #include "AdrObj.h"
 #include "Countries.h"
@@ -16,6 +15,7 @@
 #include "uEnergyProtein.h"
 #include "uLogs.h"
 #include "uRequirementSystems.h"
+#include "uShutDown.h"
 #include "uTranslationOrganizor.h"
 
 #include <QDomDocument>

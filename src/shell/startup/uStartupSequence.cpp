@@ -1,5 +1,4 @@
 #include "uStartupSequence.h"
-#include "uShutDown.h"
 
 #include "Countries.h"
 #include "EMailUI.h"
@@ -26,6 +25,7 @@
 #include "uRequirementSystems.h"
 #include "uServerAddresses.h"
 #include "uServerBase.h"
+#include "uShutDown.h"
 #include "uTranslationOrganizor.h"
 #include "uUserRequirementSetup.h"
 
