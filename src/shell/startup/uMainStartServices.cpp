@@ -15,6 +15,7 @@
 #include "uEnergyProtein.h"
 #include "uLogs.h"
 #include "uRequirementSystems.h"
+#include "uShutDown.h"
 #include "uTranslationOrganizor.h"
 
 #include <QDomDocument>
@@ -157,6 +158,9 @@ void InitializeNutrientOrganizer()
         } catch (const std::exception&) {
             UserNotifier().ShowMessage(QStringLiteral("Users nutrient decimal info not loaded"));
         }
+        NoteUserNutrientInformationRead(true, organizer->UserNutrientInformation().NutrientElementCount());
+    } else {
+        NoteUserNutrientInformationRead(false, 0);
     }
     GFeedTypeNameOrganizer() = std::make_unique<TFeedTypeNameOrganizer>();
     const QString feedTypes = TPreferences::OffLineFolder() + QStringLiteral("FeedTypes.xml");

@@ -25,6 +25,7 @@
 #include "uRequirementSystems.h"
 #include "uServerAddresses.h"
 #include "uServerBase.h"
+#include "uShutDown.h"
 #include "uTranslationOrganizor.h"
 #include "uUserRequirementSetup.h"
 
@@ -512,13 +513,16 @@ void TStartupSequence::LoadOfflineNutrientOrganizer()
         GNutrientOrganizer()->SetActiveParameters(TPreferences::ActiveCountry(), QStringLiteral("AllNutrients"));
     }
     const QString userInfo = TPreferences::UserDataFolder() + QStringLiteral("UserNutrientInformation.xml");
-    if (!QFileInfo::exists(userInfo))
+    if (!QFileInfo::exists(userInfo)) {
+        NoteUserNutrientInformationRead(false, 0);
         return;
+    }
     try {
         GNutrientOrganizer()->UserNutrientInformation().LoadNutrientElementsFromXMLFile(userInfo);
     } catch (const std::exception& e) {
         UserNotifier().ShowMessage(QStringLiteral("User nutrient decimals not loaded") + KCrLf + QString::fromUtf8(e.what()));
     }
+    NoteUserNutrientInformationRead(true, GNutrientOrganizer()->UserNutrientInformation().NutrientElementCount());
 }
 
 bool TStartupSequence::LoadOfflineRequirementSystem()

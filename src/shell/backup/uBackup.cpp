@@ -1,0 +1,356 @@
+#include "uBackup.h"
+
+#include "ComRut.h"
+#include "Countries.h"
+#include "FeedListFiles.h"
+#include "FormatSettings.h"
+#include "LineEnds.h"
+#include "Lynvale.Common.Classes.h"
+#include "LynvaleClock.h"
+#include "PreferencesObj.h"
+#include "SafeFiles.h"
+#include "UserNotifier.h"
+#include "UserPreferences.h"
+#include "XMLRoutines.h"
+#include "uAutosave.h"
+#include "uFeedList.h"
+#include "uLogs.h"
+#include "uStable.h"
+#include "uStableCollection.h"
+#include "uTranslationOrganizor.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+namespace {
+
+QString WithSlash(const QString& Folder)
+{
+    return Folder.endsWith(u'/') ? Folder : Folder + u'/';
+}
+
+QString ErrorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+} // namespace
+
+// ---- local backup
+
+QString LocalBackupTargetIn(const QString& Folder)
+{
+    return WithSlash(Folder) + QStringLiteral("Save_") + TodayFolderName();
+}
+
+QString DefaultLocalBackupTarget()
+{
+    QString folder = TPreferences::DefaultBackupFolder();
+    // A default folder that already is today's backup folder is not nested again.
+    const qsizetype at = folder.indexOf(QStringLiteral("Save_") + TodayFolderName());
+    if (at >= 0)
+        folder = folder.left(at);
+    return LocalBackupTargetIn(folder);
+}
+
+bool CopyFilesIntoFolder(const QString& Source, const QString& Target, QString* Error)
+{
+    if (!QDir().mkpath(Target)) {
+        if (Error)
+            *Error = TranslateText(QStringLiteral("FailedToCreateTxt")) + u' ' + Target;
+        return false;
+    }
+    const QFileInfoList files = QDir(Source).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QFileInfo& file : files) {
+        QFile in(file.absoluteFilePath());
+        if (!in.open(QIODevice::ReadOnly)) {
+            if (Error)
+                *Error = file.absoluteFilePath() + KCRLF + in.errorString();
+            return false;
+        }
+        const QByteArray bytes = in.readAll();
+        if (in.error() != QFileDevice::NoError) {
+            if (Error)
+                *Error = file.absoluteFilePath() + KCRLF + in.errorString();
+            return false;
+        }
+        QString reason;
+        const QString target = WithSlash(Target) + file.fileName();
+        if (!SaveFileAtomically(target, bytes, &reason)) {
+            if (Error)
+                *Error = target + KCRLF + reason;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CopyUserDataIntoBackup(const QString& SaveFolder, const QString& Target, QString* Error)
+{
+    const QFileInfoList folders = QDir(SaveFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& folder : folders) {
+        const QString name = folder.fileName();
+        if (name.contains(QStringLiteral("UserData"))) {
+            if (!CopyFilesIntoFolder(folder.absoluteFilePath(), WithSlash(Target) + QStringLiteral("UserData/"), Error))
+                return false;
+        } else if (name.contains(QStringLiteral("Feeds"))) {
+            for (int code : ValidCountries()) {
+                const QString countryFolder = folder.absoluteFilePath() + u'/' + QString::number(code);
+                if (!QFileInfo(countryFolder).isDir())
+                    continue;
+                const QString into = WithSlash(Target) + QStringLiteral("Feeds/") + QString::number(code) + u'/';
+                if (!CopyFilesIntoFolder(countryFolder, into, Error))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool BackupLocal(bool Silent, const TBackupLocalHooks& Hooks, QString* Target)
+{
+    QString target = DefaultLocalBackupTarget();
+    if (!Silent) {
+        const TBackupFolderChoice choice = Hooks.AskChoice ? Hooks.AskChoice() : TBackupFolderChoice::DefaultFolder;
+        if (choice == TBackupFolderChoice::Cancel)
+            return false;
+        if (choice == TBackupFolderChoice::UserSelected) {
+            const QString folder = Hooks.BrowseForFolder ? Hooks.BrowseForFolder() : QString();
+            if (folder.isEmpty())
+                return false;
+            target = LocalBackupTargetIn(folder);
+        }
+    }
+    if (!QDir().mkpath(target) || !QFileInfo(target).isDir()) {
+        // A backup the user counts on is never lost in silence.
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("FailedToCreateTxt")) + u' '
+                                   + QDir::toNativeSeparators(target));
+        return false;
+    }
+    struct TCursor {
+        const TBackupLocalHooks& H;
+        explicit TCursor(const TBackupLocalHooks& h) : H(h) { if (H.WaitCursor) H.WaitCursor(true); }
+        ~TCursor() { if (H.WaitCursor) H.WaitCursor(false); }
+    } cursor(Hooks);
+    if (Hooks.SaveAndCloseWindows)
+        Hooks.SaveAndCloseWindows();
+    const QString saveFolder = TPreferences::ActiveSaveFolder();
+    QString error;
+    if (!CopyUserDataIntoBackup(saveFolder, target, &error)) {
+        ProgramLog(QStringLiteral("BackupLocal failed: ") + error);
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("BackupDataTxt")) + u' '
+                                   + TranslateTextLowerFirst(QStringLiteral("FailedTxt")) + u'!' + KCRLF + error);
+        return false;
+    }
+    if (!Silent)
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("BackupDataTxt")) + u' '
+                                   + TranslateTextLowerFirst(QStringLiteral("CompletedTxt")) + u'!' + KCRLF
+                                   + TranslateText(QStringLiteral("FromTxt")) + u':' + KCRLF
+                                   + QDir::toNativeSeparators(saveFolder) + KCRLF + QStringLiteral("-->:") + KCRLF
+                                   + QDir::toNativeSeparators(target));
+    if (GUserPreferences())
+        GUserPreferences()->SetUserLastBackupDate(ClockToday());
+    if (Target)
+        *Target = target;
+    return true;
+}
+
+// ---- reminder
+
+bool BackupReminderDue(const QDate& LastBackup, int IntervalDays, const QDate& Today)
+{
+    if (!LastBackup.isValid())
+        return true;
+    return LastBackup.daysTo(Today) >= IntervalDays;
+}
+
+QString BackupReminderText(int IntervalDays)
+{
+    return TranslateText(QStringLiteral("BackupRecommendedTxt")) + QStringLiteral(": ")
+           + TranslateText(QStringLiteral("LastBackupTxt")) + QStringLiteral(" > ") + QString::number(IntervalDays) + u' '
+           + TranslateNoun(QStringLiteral("DaysTxt")) + KCRLF + KCRLF + TranslateText(QStringLiteral("BackupTxt")) + u' '
+           + TranslateTextLowerFirst(QStringLiteral("NowTxt")) + u'?';
+}
+
+bool BackupReminder(const TBackupReminderHooks& Hooks)
+{
+    TUserPreferences* preferences = GUserPreferences();
+    if (!preferences)
+        return false;
+    const int interval = preferences->UserBackupDayInterval();
+    if (!BackupReminderDue(preferences->UserLastBackupDate(), interval, ClockToday()))
+        return false;
+    const TDialogAnswer answer = UserNotifier().Ask(
+        TDialogKind::YesNo, TranslateText(QStringLiteral("LynvaleTxt")),
+        TranslateText(QStringLiteral("BackupBeforeClosingTxt")) + KCRLF + KCRLF + BackupReminderText(interval));
+    if (answer == TDialogAnswer::Yes) {
+        if (Hooks.BackupLocalSilent)
+            Hooks.BackupLocalSilent();
+        if (Hooks.ServerBackup)
+            Hooks.ServerBackup();
+    } else {
+        preferences->SetUserLastBackupDate(ClockToday());
+    }
+    return true;
+}
+
+// ---- backup file
+
+void MakeExportBackupRows(const QList<TStable*>& Stables, const QList<TFeedList*>& FeedLists, QStringList& sl)
+{
+    sl.clear();
+    sl << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") << QStringLiteral("<LNVUserDataExport>")
+       << QStringLiteral("  <StableExportCollection>");
+    QList<TStable*> sorted = Stables;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const TStable* a, const TStable* b) { return a->Name().compare(b->Name(), Qt::CaseInsensitive) < 0; });
+    for (TStable* stable : sorted) {
+        QStringList block;
+        try {
+            stable->AsExportXML(block, 4);
+        } catch (const std::exception& e) {
+            UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt"))
+                                       + QStringLiteral("Could not create XML for userdata") + KCRLF + ErrorText(e));
+            continue;
+        }
+        sl << block << QString();
+    }
+    sl << QStringLiteral("  </StableExportCollection>");
+    for (const TFeedList* list : FeedLists) {
+        if (!list)
+            continue;
+        QStringList block;
+        FeedListAsExportXML(*list, block, 2);
+        sl << block;
+    }
+    sl << QStringLiteral("</LNVUserDataExport>");
+}
+
+bool MakeExportBackupFile(const QString& FileName, const QList<TStable*>& Stables, const QList<TFeedList*>& FeedLists)
+{
+    QStringList sl;
+    MakeExportBackupRows(Stables, FeedLists, sl);
+    QString error;
+    if (SaveFileAtomically(FileName, QByteArray("\xEF\xBB\xBF") + JoinCrLfTerminated(sl).toUtf8(), &error))
+        return true;
+    UserNotifier().ShowMessage(CouldNotSaveMessage(FileName, error));
+    return false;
+}
+
+QString DuplicateStableName(const QString& Name, const std::function<bool(const QString&)>& Exists)
+{
+    for (int dashes = 1;; ++dashes) {
+        const QString candidate = Name + u' ' + QString(dashes, u'-') + QStringLiteral("Dup");
+        if (!Exists || !Exists(candidate))
+            return candidate;
+    }
+}
+
+QString BackupFeedListName(const QString& Name, const QDate& BackupDate)
+{
+    return Name + QStringLiteral("_Backup") + QLocale().toString(BackupDate, GFormatSettings().ShortDateFormat);
+}
+
+bool LoadVarnholdBackupFile(const QString& FileName, const QDate& BackupDate, IBackupRestoreTarget& Target)
+{
+    if (!QFileInfo::exists(FileName)) {
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("FileTxt")) + u' '
+                                   + TranslateTextLowerFirst(QStringLiteral("NotFoundTxt")) + KCRLF + FileName);
+        return false;
+    }
+    const QString cancelled = TranslateText(QStringLiteral("StablesTxt")) + QStringLiteral(": ")
+                              + TranslateText(QStringLiteral("IllegalTxt")) + u' '
+                              + TranslateTextLowerFirst(QStringLiteral("ImportFileTxt")) + KCRLF
+                              + TranslateText(QStringLiteral("ImportTxt")) + u' '
+                              + TranslateTextLowerFirst(QStringLiteral("CancelledTxt")) + KCRLF + FileName;
+    QDomDocument document;
+    QString parseError;
+    if (!LoadXmlDocumentFromFile(FileName, document, &parseError)) {
+        UserNotifier().ShowMessage(cancelled + KCRLF + KCRLF + parseError);
+        return false;
+    }
+    const QDomElement root = document.documentElement();
+    if (root.tagName() != QStringLiteral("LNVUserDataExport")) {
+        UserNotifier().ShowMessage(cancelled);
+        return false;
+    }
+
+    // Everything is read before anything shown changes, so a file that cannot be read
+    // leaves the present data as it is.
+    std::vector<std::unique_ptr<TFeedList>> lists;
+    const QString myFeeds = Target.GetMyFeedsFeedlistName();
+    for (QDomElement e = root.firstChildElement(QStringLiteral("FeedListExport")); !e.isNull();
+         e = e.nextSiblingElement()) {
+        if (e.tagName() != QStringLiteral("FeedListExport"))
+            break;
+        auto list = std::make_unique<TFeedList>();
+        try {
+            LoadFromXMLExportNode(*list, e);
+        } catch (const std::exception& ex) {
+            UserNotifier().ShowMessage(QStringLiteral("Error importing backup-feedlist") + KCRLF + KCRLF + ErrorText(ex));
+            continue;
+        }
+        if (list->FeedListName == myFeeds)
+            continue;
+        lists.push_back(std::move(list));
+    }
+    std::vector<std::unique_ptr<TStable>> stables;
+    const QDomElement collection = root.firstChildElement(QStringLiteral("StableExportCollection"));
+    for (QDomElement e = collection.firstChildElement(QStringLiteral("Stable")); !e.isNull();
+         e = e.nextSiblingElement(QStringLiteral("Stable"))) {
+        auto stable = std::make_unique<TStable>();
+        try {
+            stable->LoadFromXMLNode(e);
+        } catch (const std::exception& ex) {
+            UserNotifier().ShowMessage(cancelled + KCRLF + KCRLF + ErrorText(ex));
+            return false;
+        }
+        stables.push_back(std::move(stable));
+    }
+
+    // The present data is kept before the tree changes.
+    const QString kept = Target.BackupPresentData();
+    if (kept.isEmpty())
+        return false;
+
+    Target.SetAutosaveEnabled(false);
+    Target.SetWaitCursor(true);
+    // Windows go first (their data saved), then the nodes, then the objects they showed.
+    Target.SaveAndCloseWindows();
+    const QList<TStable*> before = Target.TreeStables();
+    Target.ClearTreeForRestore();
+    for (TStable* stable : before)
+        GStableCollection().RemoveStable(stable);
+
+    for (auto& list : lists) {
+        list->FeedListName = BackupFeedListName(list->FeedListName, BackupDate);
+        list->IsGuarantyFeedList = false;
+        SaveFeedListToFile(*list, FeedListFileName(*list));
+        Target.AddGlobalFeedlist(std::move(list));
+    }
+    for (auto& stable : stables) {
+        if (Target.StableNameExists(stable->Name())) {
+            stable->SetName(DuplicateStableName(stable->Name(),
+                                                [&Target](const QString& n) { return Target.StableNameExists(n); }));
+            stable->SetFeedListName();
+        }
+        Target.AddStableToRunningLynvale(stable.release());
+    }
+    Target.SetAutosaveEnabled(true);
+    Target.SetWaitCursor(false);
+    try {
+        Target.UpdatetvAllIconsVer3();
+    } catch (const std::exception& e) {
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + u' ' + TranslateText(QStringLiteral("UpdateTxt"))
+                                   + u' ' + TranslateTextLowerFirst(QStringLiteral("ScreenTxt")) + KCRLF + ErrorText(e));
+    }
+    QFile::remove(FileName);
+    UserNotifier().ShowMessage(TranslateText(QStringLiteral("BackupRestoredTxt")) + KCRLF
+                               + TranslateText(QStringLiteral("DataBeforeRestoreKeptInTxt")) + u':' + KCRLF
+                               + QDir::toNativeSeparators(kept));
+    return true;
+}

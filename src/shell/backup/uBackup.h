@@ -1,0 +1,98 @@
+#pragma once
+// Manual backups: the dated local copy of the user's data folders, the reminder at
+// shut-down, and the whole-data backup file (written for the server, restored from it).
+// What these need of the main window comes in through hooks and IBackupRestoreTarget.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class TFeedList;
+class TStable;
+
+// ---- local backup
+enum class TBackupFolderChoice { Cancel, DefaultFolder, UserSelected };
+
+struct TBackupLocalHooks {
+    // The backup choice dialog (not silent only).
+    std::function<TBackupFolderChoice()> AskChoice;
+    // A folder the user picks; empty when none.
+    std::function<QString()> BrowseForFolder;
+    // Saves and closes the open windows, then UserData.xml from the stable collection.
+    std::function<void()> SaveAndCloseWindows;
+    std::function<void(bool On)> WaitCursor;
+};
+
+// Folder + "Save_" + today's folder name ("Save_05_03_2026/"); Folder ends with "/".
+QString LocalBackupTargetIn(const QString& Folder);
+// The default target: under the default backup folder.
+QString DefaultLocalBackupTarget();
+// Copies every file directly in Source into Target (created when missing), replacing
+// files of the same name. False at the first failure, with the reason in Error.
+bool CopyFilesIntoFolder(const QString& Source, const QString& Target, QString* Error = nullptr);
+// The copy of step 5: the UserData folder of SaveFolder into Target/UserData/, the feeds
+// folder of each valid country that has one into Target/Feeds/<code>/.
+bool CopyUserDataIntoBackup(const QString& SaveFolder, const QString& Target, QString* Error = nullptr);
+// The local backup. A failure is told (also when silent) and leaves UserLastBackupDate
+// as it was; it becomes today only after every file was copied. True when done; Target
+// gets the folder.
+bool BackupLocal(bool Silent, const TBackupLocalHooks& Hooks, QString* Target = nullptr);
+
+// ---- reminder
+// Whether the last backup is at least Interval days before Today.
+bool BackupReminderDue(const QDate& LastBackup, int IntervalDays, const QDate& Today);
+QString BackupReminderText(int IntervalDays);
+struct TBackupReminderHooks {
+    std::function<bool()> BackupLocalSilent;
+    std::function<void()> ServerBackup;
+};
+// Asks when due: Yes makes a silent local and a server backup; any other answer sets the
+// last backup date to today. Nothing without user preferences. True when it asked.
+bool BackupReminder(const TBackupReminderHooks& Hooks);
+
+// ---- backup file
+// The rows of the backup file: stables (export form, sorted by name, case ignored) and the
+// backed-up feed lists. A stable that cannot be written is told and left out.
+void MakeExportBackupRows(const QList<TStable*>& Stables, const QList<TFeedList*>& FeedLists, QStringList& sl);
+// The rows saved (UTF-8 with byte-order mark, CR LF); a failed save is told. True when saved.
+bool MakeExportBackupFile(const QString& FileName, const QList<TStable*>& Stables,
+                          const QList<TFeedList*>& FeedLists);
+
+// Name + " " + k dashes + "Dup" for the smallest k >= 1 that Exists does not hold.
+QString DuplicateStableName(const QString& Name, const std::function<bool(const QString&)>& Exists);
+// Name + "_Backup" + the date in the user's short date format.
+QString BackupFeedListName(const QString& Name, const QDate& BackupDate);
+
+// What a restore does to the main window.
+class IBackupRestoreTarget {
+public:
+    virtual ~IBackupRestoreTarget() = default;
+    virtual void SetAutosaveEnabled(bool Enabled) = 0;
+    virtual void SetWaitCursor(bool On) = 0;
+    // A silent local backup of the present data; the folder, or empty when it failed.
+    virtual QString BackupPresentData() = 0;
+    // Saves the data of the open windows and closes them.
+    virtual void SaveAndCloseWindows() = 0;
+    // The stables the tree shows.
+    virtual QList<TStable*> TreeStables() = 0;
+    // Removes every tree node and builds the feed-list nodes again.
+    virtual void ClearTreeForRestore() = 0;
+    virtual QString GetMyFeedsFeedlistName() = 0;
+    // A top-level feed list node (the tree owns the list).
+    virtual void AddGlobalFeedlist(std::unique_ptr<TFeedList> FeedList) = 0;
+    virtual bool StableNameExists(const QString& Name) = 0;
+    // Into the user's stable collection (which owns it) and the tree.
+    virtual void AddStableToRunningLynvale(TStable* Stable) = 0;
+    virtual void UpdatetvAllIconsVer3() = 0;
+};
+
+// The restore. First a silent local backup of the present data (named in the final
+// message); a file that does not parse is a message; the stables shown before leave the
+// tree and the user's stable collection after their windows were saved and closed.
+// Restored stables of a taken name get DuplicateStableName; the own-feeds list is skipped.
+// True when the file was read.
+bool LoadVarnholdBackupFile(const QString& FileName, const QDate& BackupDate, IBackupRestoreTarget& Target);

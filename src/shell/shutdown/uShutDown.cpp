@@ -1,0 +1,242 @@
+#include "uShutDown.h"
+
+#include "AdrObj.h"
+#include "FeedCollObj.h"
+#include "Lynvale.Common.Classes.h"
+#include "LineEnds.h"
+#include "NutrientOrganizer.h"
+#include "PreferencesObj.h"
+#include "ProgramEnd.h"
+#include "ProgramState.h"
+#include "UserNotifier.h"
+#include "UserPreferences.h"
+#include "uLNVClasses.h"
+#include "uLogs.h"
+#include "uServerAddresses.h"
+#include "uTranslationOrganizor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <exception>
+#include <utility>
+
+void TShutDownSequence::Add(const QString& Name, std::function<void()> Run, bool WritesUserFile)
+{
+    FSteps.push_back({Name, std::move(Run), WritesUserFile});
+}
+
+void TShutDownSequence::Run(bool UserFilesAllowed)
+{
+    for (const TStep& step : FSteps) {
+        if (step.WritesUserFile && !UserFilesAllowed) {
+            FSkipped << step.Name;
+            continue;
+        }
+        FRun << step.Name;
+        QString reason;
+        try {
+            step.Run();
+            continue;
+        } catch (const std::exception& e) {
+            reason = QString::fromUtf8(e.what());
+        } catch (...) {
+            reason = QStringLiteral("unknown error");
+        }
+        FFailed << step.Name;
+        ProgramLog(QStringLiteral("FormClose: ") + step.Name + QStringLiteral(" failed: ") + reason);
+        UserNotifier().ShowMessage(ShutDownStepFailedMessage(step.Name, reason));
+    }
+}
+
+QStringList TShutDownSequence::StepNames() const
+{
+    QStringList names;
+    for (const TStep& step : FSteps)
+        names << step.Name;
+    return names;
+}
+
+QString ShutDownStepFailedMessage(const QString& Step, const QString& Reason)
+{
+    return TranslateText(QStringLiteral("ErrorTxt")) + QStringLiteral(": ") + Step + KCRLF + Reason;
+}
+
+TShutDownSequence FormCloseSteps(IShutDownWindow& Window)
+{
+    TShutDownSequence s;
+    IShutDownWindow* w = &Window;
+    s.Add(QStringLiteral("WaitCursor"), [w] { w->SetWaitCursor(true); });
+    s.Add(QStringLiteral("ManageAutomaticBackup"), [w] { w->ManageAutomaticBackupOnClose(); }, true);
+    s.Add(QStringLiteral("BackupReminder"), [w] { w->BackupReminder(); }, true);
+    s.Add(QStringLiteral("SaveStablesXML"), [w] { w->SaveStablesXML(); }, true);
+    s.Add(QStringLiteral("CloseUserFeedListCollection"), [] { CloseUserFeedListCollectionStep(); }, true);
+    s.Add(QStringLiteral("CloseBreeds"), [] { CloseBreedsStep(); }, true);
+    s.Add(QStringLiteral("CloseTreatments"), [] { CloseTreatmentsStep(); }, true);
+    // Online and offline alike, so that settings changed offline are kept.
+    s.Add(QStringLiteral("SaveUserPreferences"), [w] {
+        if (!GUserPreferences())
+            return;
+        StoreMainWindowPreferences(*GUserPreferences(), w->WindowSize(), w->ScreenSize());
+        SaveUserPreferences();
+    }, true);
+    s.Add(QStringLiteral("SaveUserSettings"), [w] { w->SaveUserSettings(); }, true);
+    s.Add(QStringLiteral("AutosaveOff"), [w] { w->SetAutosaveEnabled(false); });
+    s.Add(QStringLiteral("SaveContacts"), [] { SaveContactsStep(); }, true);
+    s.Add(QStringLiteral("ReleaseTransportStables"), [w] { w->ReleaseTransportStables(); });
+    s.Add(QStringLiteral("CleanOutTempFolder"), [] { CleanOutTempFolder(); });
+    s.Add(QStringLiteral("SaveUserNutrientInformation"), [] { SaveUserNutrientInformationStep(); }, true);
+    s.Add(QStringLiteral("FreeWorkingFeedCollection"), [] { FreeWorkingFeedCollectionStep(); });
+    s.Add(QStringLiteral("RestoreCursor"), [w] { w->SetWaitCursor(false); });
+    s.Add(QStringLiteral("ExitForLynvaleDownload"), [w] {
+        if (w->NewVersionPending())
+            w->ExitForLynvaleDownload();
+    });
+    s.Add(QStringLiteral("TerminateApplication"), [w] {
+        // The lock goes first so that a new start is possible at once; the end follows
+        // even when releasing it failed.
+        try {
+            w->ReleaseSingleInstanceLock();
+        } catch (const std::exception& e) {
+            ProgramLog(QStringLiteral("FormClose: lock not released: ") + QString::fromUtf8(e.what()));
+        }
+        EndProgram(0);
+    });
+    return s;
+}
+
+TShutDownSequence RunFormClose(IShutDownWindow& Window)
+{
+    TShutDownSequence s = FormCloseSteps(Window);
+    bool loaded = false;
+    try {
+        loaded = Window.TreeLoaded();
+    } catch (...) {
+        loaded = false;
+    }
+    if (!loaded)
+        ProgramLog(QStringLiteral("FormClose before the stables were loaded: no user file is written"));
+    s.Run(loaded);
+    return s;
+}
+
+int MainScreenPercent(int Size, int ScreenSize)
+{
+    if (ScreenSize <= 0 || Size < 0)
+        return 0;
+    return static_cast<int>(static_cast<long long>(Size) * 100 / ScreenSize);
+}
+
+bool TranslationsLoadedThisRun()
+{
+    const auto& organizer = GLanguageOrganizer();
+    return organizer && organizer->ActiveCountry() != 0
+           && organizer->GetCountryTranslation(organizer->ActiveCountry()) != nullptr;
+}
+
+void StoreMainWindowPreferences(TUserPreferences& Preferences, QSize Window, QSize Screen)
+{
+    Preferences.SetMainScreenWidthPct(MainScreenPercent(Window.width(), Screen.width()));
+    Preferences.SetMainScreenHeightPct(MainScreenPercent(Window.height(), Screen.height()));
+    Preferences.SetServerRootURL(ServerURLSelector() == 2 ? CustomServerURL() : QString());
+    if (TranslationsLoadedThisRun())
+        Preferences.SetLastUsedActiveLanguageID(GLanguageOrganizer()->ActiveCountry());
+}
+
+void SaveUserPreferences()
+{
+    TUserPreferences* preferences = GUserPreferences();
+    if (!preferences)
+        return;
+    QString name = preferences->BootFileName();
+    if (name.isEmpty())
+        name = QStringLiteral("UserPreferences.xml");
+    preferences->SaveToXMLFile(TPreferences::UserDataFolder() + QFileInfo(name).fileName());
+}
+
+void CloseUserFeedListCollectionStep()
+{
+    if (GLnvClasses())
+        GLnvClasses()->CloseUserFeedListCollection();
+}
+
+void CloseBreedsStep()
+{
+    if (GLnvClasses())
+        GLnvClasses()->CloseBreeds();
+}
+
+void CloseTreatmentsStep()
+{
+    if (GLnvClasses())
+        GLnvClasses()->CloseTreatments();
+}
+
+void SaveContactsStep() { Contacts().SaveToXMLFile(); }
+
+void CleanOutFile(const QString& FileName)
+{
+    const QFileInfo info(FileName);
+    if (!info.exists() && !info.isSymLink())
+        return;
+    if (info.isDir() && !info.isSymLink())
+        return;
+    QFile::remove(FileName);
+}
+
+void CleanOutTempFolder()
+{
+    const QString folder = TPreferences::TempFolder();
+    const QDir dir(folder);
+    if (!dir.exists())
+        return;
+    // Links are listed as themselves and never followed; removing one removes the link.
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries)
+        if (entry.isSymLink() || entry.isFile())
+            QFile::remove(entry.absoluteFilePath()); // a file that cannot go is left
+}
+
+QString UserNutrientInformationFileName()
+{
+    return TPreferences::UserDataFolder() + QStringLiteral("UserNutrientInformation.xml");
+}
+
+TUserNutrientFileState& UserNutrientInformationFileState()
+{
+    static TUserNutrientFileState state = TUserNutrientFileState::NotRead;
+    static const bool registered =
+        RegisterProgramStateReset([] { UserNutrientInformationFileState() = TUserNutrientFileState::NotRead; });
+    (void)registered;
+    return state;
+}
+
+void NoteUserNutrientInformationRead(bool FileExisted, int ElementCount)
+{
+    if (!FileExisted)
+        UserNutrientInformationFileState() = TUserNutrientFileState::Absent;
+    else
+        UserNutrientInformationFileState() =
+            ElementCount > 0 ? TUserNutrientFileState::Loaded : TUserNutrientFileState::Failed;
+}
+
+void SaveUserNutrientInformationStep()
+{
+    const auto& organizer = GNutrientOrganizer();
+    if (!organizer)
+        return;
+    const TUserNutrientFileState state = UserNutrientInformationFileState();
+    if (state != TUserNutrientFileState::Loaded && state != TUserNutrientFileState::Absent) {
+        ProgramLog(QStringLiteral("UserNutrientInformation.xml left as it is (not loaded this run)"));
+        return;
+    }
+    const TNutrientInfo& info = organizer->UserNutrientInformation();
+    if (info.NutrientElementCount() > 0)
+        info.SaveNutrientElementsToFile(UserNutrientInformationFileName());
+    else
+        CleanOutFile(UserNutrientInformationFileName());
+}
+
+void FreeWorkingFeedCollectionStep() { GFeedCollection().reset(); }

@@ -1,0 +1,111 @@
+#pragma once
+// The shut-down of the main window as a list of named steps. Every step is guarded: a step
+// that raises is told through UserNotifier() and the later steps still run, so the program
+// can always be closed and UserData.xml is always written. Until the second start-up phase
+// has loaded the stables into the tree, no step that writes a user file runs (an empty tree
+// would be written over UserData.xml).
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class TUserPreferences;
+
+class TShutDownSequence {
+public:
+    // Adds a step; WritesUserFile marks the steps skipped before the tree is loaded.
+    void Add(const QString& Name, std::function<void()> Run, bool WritesUserFile = false);
+    // Runs the steps in order; with UserFilesAllowed false the user-file steps are skipped.
+    void Run(bool UserFilesAllowed);
+
+    QStringList StepNames() const;
+    // The steps that ran, failed, were skipped; in order.
+    const QStringList& StepsRun() const { return FRun; }
+    const QStringList& StepsFailed() const { return FFailed; }
+    const QStringList& StepsSkipped() const { return FSkipped; }
+
+private:
+    struct TStep {
+        QString Name;
+        std::function<void()> Run;
+        bool WritesUserFile = false;
+    };
+    std::vector<TStep> FSteps;
+    QStringList FRun;
+    QStringList FFailed;
+    QStringList FSkipped;
+};
+
+// The message of a step that failed: "<ErrorTxt>: " step CR LF reason.
+QString ShutDownStepFailedMessage(const QString& Step, const QString& Reason);
+
+// What the shut-down asks of the main window.
+class IShutDownWindow {
+public:
+    virtual ~IShutDownWindow() = default;
+    // Whether the second start-up phase has loaded the stables into the tree.
+    virtual bool TreeLoaded() = 0;
+    virtual void SetWaitCursor(bool On) = 0;
+    // The automatic backup ring on closing.
+    virtual void ManageAutomaticBackupOnClose() = 0;
+    virtual void BackupReminder() = 0;
+    // UserData.xml from the tree.
+    virtual void SaveStablesXML() = 0;
+    virtual QSize WindowSize() = 0;
+    // The size of the screen the window is on.
+    virtual QSize ScreenSize() = 0;
+    // UserSettings.xml, formatted.
+    virtual void SaveUserSettings() = 0;
+    virtual void SetAutosaveEnabled(bool Enabled) = 0;
+    virtual void ReleaseTransportStables() = 0;
+    // A newer program version was found at start-up.
+    virtual bool NewVersionPending() = 0;
+    // Offers the update (the program ends afterwards either way).
+    virtual void ExitForLynvaleDownload() = 0;
+    virtual void ReleaseSingleInstanceLock() = 0;
+};
+
+// The steps of the main window's close, in order, over Window; the last ends the program
+// with exit code 0 through EndProgram.
+TShutDownSequence FormCloseSteps(IShutDownWindow& Window);
+// Builds and runs them; returns the sequence (its record) for the caller.
+TShutDownSequence RunFormClose(IShutDownWindow& Window);
+
+// ---- the headless steps
+// Size * 100 div ScreenSize (truncating); 0 without a screen size.
+int MainScreenPercent(int Size, int ScreenSize);
+// The window size as percentages of the screen, the alternative server address (empty
+// when none is chosen) and, only when translations were loaded this run, the active
+// language into Preferences.
+void StoreMainWindowPreferences(TUserPreferences& Preferences, QSize Window, QSize Screen);
+// Whether the language organizer holds the active language's texts.
+bool TranslationsLoadedThisRun();
+// GUserPreferences() to its boot file in the user-data folder; raises on failure.
+void SaveUserPreferences();
+// The quick feed lists, breeds and treatment names of the holder; a failed save is told.
+void CloseUserFeedListCollectionStep();
+void CloseBreedsStep();
+void CloseTreatmentsStep();
+// Contacts.xml.
+void SaveContactsStep();
+// Deletes the regular files and links directly in the temp folder (a link, never its
+// target); subfolders and files that cannot be deleted stay.
+void CleanOutTempFolder();
+// Deletes FileName when it exists (a link itself, not its target).
+void CleanOutFile(const QString& FileName);
+// <user data>/UserNutrientInformation.xml
+QString UserNutrientInformationFileName();
+
+// What start-up found of UserNutrientInformation.xml.
+enum class TUserNutrientFileState { NotRead, Absent, Loaded, Failed };
+TUserNutrientFileState& UserNutrientInformationFileState();
+// Records the state after start-up tried to read the file (ElementCount after the read).
+void NoteUserNutrientInformationRead(bool FileExisted, int ElementCount);
+// Writes the user's nutrient information (deletes its file when it holds none), only when
+// the file was loaded or absent this run; a file that failed to load stays as it is.
+void SaveUserNutrientInformationStep();
+// Frees the working feed collection.
+void FreeWorkingFeedCollectionStep();

@@ -1,0 +1,72 @@
+#pragma once
+// The main window's part in its user-data file: the autosave timer and its label, the
+// recovery command of the File menu, the local backup's dialogs and the window facts the
+// shut-down asks for. The main window owns one and answers its hooks from its tree.
+
+#include "uAutosave.h"
+#include "uBackup.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QTimer;
+class QWidget;
+class TStable;
+
+struct TMainUserFileHooks {
+    // Each stable node's own stable, in tree order.
+    std::function<QList<TStable*>()> TreeStables;
+    // The stables in the main window's layout of UserData.xml (UTF-8 with byte-order mark).
+    std::function<QByteArray(const QList<TStable*>&)> StablesXmlBytes;
+    std::function<int()> StableCount;
+    std::function<int()> HorseCount;
+    // Saves the open windows' data and closes them, then UserData.xml from the collection.
+    std::function<void()> SaveAndCloseWindows;
+};
+
+class TMainUserFile : public QObject {
+    Q_OBJECT
+public:
+    TMainUserFile(QWidget* Window, QLabel* AutosaveLabel, TMainUserFileHooks Hooks);
+
+    // ---- autosave: 60 000 ms, off when made; only SetAutosaveEnabled switches it
+    QTimer* tiAutosave = nullptr;
+    void SetAutosaveEnabled(bool Enabled);
+    bool AutosaveEnabled() const;
+    void tiAutosaveTimer();
+    TAutosave& Autosave() { return FAutosave; }
+    // The tree's stables as the file's bytes.
+    QByteArray StablesXmlBytes() const;
+
+    // ---- File menu: recover an automatic backup
+    QAction* miRecoverAutomaticBackup = nullptr;
+    // Visible only with an empty tree and files in the automatic-backup folder.
+    void UpdateRecoverVisibility();
+    void miRecoverAutomaticBackupClick();
+
+    // ---- local backup: the choice dialog, a folder picker, the wait cursor
+    TBackupLocalHooks BackupLocalHooks();
+    bool BackupLocal(bool Silent, QString* Target = nullptr);
+
+    // ---- what the shut-down asks of the window
+    static void SetWaitCursor(bool On);
+    QSize WindowSize() const;
+    // The size of the screen the window is on (the primary screen without one).
+    QSize ScreenSize() const;
+
+    // Tests answer the backup choice dialog and the folder picker.
+    std::function<TBackupFolderChoice()> BackupChoiceAnswer;
+    std::function<QString()> BackupFolderAnswer;
+
+private:
+    QPointer<QWidget> FWindow;
+    QPointer<QLabel> FAutosaveLabel;
+    TMainUserFileHooks FHooks;
+    TAutosave FAutosave;
+};

@@ -1,0 +1,63 @@
+// Fuzz target of the whole-data backup file restore: any file either restores stables and
+// feed lists into a stand-in main window or is refused with a message; nothing raises.
+#include "FuzzSupport.h"
+#include "uBackup.h"
+#include "uFeedList.h"
+#include "uServerBase.h"
+#include "uStable.h"
+#include "uStableCollection.h"
+
+#include <QDate>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class TFuzzRestoreTarget : public IBackupRestoreTarget {
+public:
+    QList<TStable*> Tree;
+    std::vector<std::unique_ptr<TFeedList>> Lists;
+
+    void SetAutosaveEnabled(bool) override {}
+    void SetWaitCursor(bool) override {}
+    QString BackupPresentData() override { return FuzzScratchFile(QStringLiteral("kept")); }
+    void SaveAndCloseWindows() override {}
+    QList<TStable*> TreeStables() override { return Tree; }
+    void ClearTreeForRestore() override
+    {
+        Tree.clear();
+        Lists.clear();
+    }
+    QString GetMyFeedsFeedlistName() override { return QStringLiteral("My feeds"); }
+    void AddGlobalFeedlist(std::unique_ptr<TFeedList> FeedList) override { Lists.push_back(std::move(FeedList)); }
+    bool StableNameExists(const QString& Name) override
+    {
+        for (const TStable* s : Tree)
+            if (s->Name() == Name)
+                return true;
+        return false;
+    }
+    void AddStableToRunningLynvale(TStable* Stable) override
+    {
+        GStableCollection().AddStable(std::unique_ptr<TStable>(Stable));
+        Tree << Stable;
+    }
+    void UpdatetvAllIconsVer3() override {}
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    FuzzSetUpOnce();
+    SetServerOnline(false);
+    TFuzzRestoreTarget target;
+    const QString file = FuzzInputFile(FuzzBytes(Data, Size), QStringLiteral(".xml"));
+    LoadVarnholdBackupFile(file, QDate(2026, 3, 5), target);
+    for (TStable* stable : target.Tree)
+        GStableCollection().RemoveStable(stable);
+    return 0;
+}

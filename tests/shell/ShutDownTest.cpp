@@ -1,0 +1,228 @@
+// The shut-down: every step guarded and recorded, nothing written before the tree is
+// loaded, the temp folder emptied of its files only, and the user's nutrient information
+// written only when it was read this run.
+#include "uShutDown.h"
+
+#include "NutrientOrganizer.h"
+#include "PreferencesObj.h"
+#include "ProgramEnd.h"
+#include "RecordingNotifier.h"
+#include "TempDataRoot.h"
+#include "TestFiles.h"
+#include "UserPreferences.h"
+#include "uServerAddresses.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TFakeShutDownWindow : public IShutDownWindow {
+public:
+    bool Loaded = true;
+    bool Pending = false;
+    QStringList Calls;
+
+    bool TreeLoaded() override { return Loaded; }
+    void SetWaitCursor(bool On) override { Calls << (On ? QStringLiteral("cursor on") : QStringLiteral("cursor off")); }
+    void ManageAutomaticBackupOnClose() override { Calls << QStringLiteral("ring"); }
+    void BackupReminder() override { Calls << QStringLiteral("reminder"); }
+    void SaveStablesXML() override
+    {
+        Calls << QStringLiteral("UserData.xml");
+        WriteFileBytes(TPreferences::UserDataFolder() + QStringLiteral("UserData.xml"), "<StableCollection/>");
+    }
+    QSize WindowSize() override { return {1000, 700}; }
+    QSize ScreenSize() override { return {1920, 1080}; }
+    void SaveUserSettings() override { Calls << QStringLiteral("settings"); }
+    void SetAutosaveEnabled(bool Enabled) override { Calls << QStringLiteral("autosave %1").arg(Enabled); }
+    void ReleaseTransportStables() override { Calls << QStringLiteral("transport"); }
+    bool NewVersionPending() override { return Pending; }
+    void ExitForLynvaleDownload() override { Calls << QStringLiteral("update offered"); }
+    void ReleaseSingleInstanceLock() override { Calls << QStringLiteral("lock"); }
+};
+
+class ShutDownTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetProgramEndHook([this](int code) { Ends << code; });
+        SetGUserPreferences(std::make_unique<TUserPreferences>());
+    }
+    void TearDown() override { SetGUserPreferences(nullptr); }
+
+    QString UserFile(const QString& name) const { return TPreferences::UserDataFolder() + name; }
+
+    TTempDataRoot Root;
+    QList<int> Ends;
+};
+
+TEST_F(ShutDownTest, StepsRunInOrderAndTheProgramEndsWithCodeZero)
+{
+    TFakeShutDownWindow window;
+    window.Pending = true;
+    const TShutDownSequence s = RunFormClose(window);
+
+    EXPECT_EQ(s.StepsRun(), s.StepNames());
+    EXPECT_EQ(s.StepNames(),
+              QStringList({"WaitCursor", "ManageAutomaticBackup", "BackupReminder", "SaveStablesXML",
+                           "CloseUserFeedListCollection", "CloseBreeds", "CloseTreatments", "SaveUserPreferences",
+                           "SaveUserSettings", "AutosaveOff", "SaveContacts", "ReleaseTransportStables",
+                           "CleanOutTempFolder", "SaveUserNutrientInformation", "FreeWorkingFeedCollection",
+                           "RestoreCursor", "ExitForLynvaleDownload", "TerminateApplication"}));
+    EXPECT_EQ(window.Calls, QStringList({"cursor on", "ring", "reminder", "UserData.xml", "settings", "autosave 0",
+                                         "transport", "cursor off", "update offered", "lock"}));
+    EXPECT_TRUE(s.StepsFailed().isEmpty());
+    EXPECT_EQ(Ends, QList<int>{0});
+    // The preferences are written on every close, online or not.
+    EXPECT_TRUE(QFileInfo::exists(UserFile(QStringLiteral("UserPreferences.xml"))));
+    EXPECT_EQ(GUserPreferences()->MainScreenWidthPct(), 52);
+    EXPECT_EQ(GUserPreferences()->MainScreenHeightPct(), 64);
+}
+
+TEST_F(ShutDownTest, WithoutAPendingUpdateNothingIsOfferedAndTheProgramStillEnds)
+{
+    TFakeShutDownWindow window;
+    RunFormClose(window);
+    EXPECT_FALSE(window.Calls.contains(QStringLiteral("update offered")));
+    EXPECT_EQ(Ends, QList<int>{0});
+}
+
+TEST_F(ShutDownTest, BeforeTheTreeIsLoadedNoUserFileIsWritten)
+{
+    WriteFileBytes(UserFile(QStringLiteral("UserData.xml")), "the user's stables");
+    TFakeShutDownWindow window;
+    window.Loaded = false;
+    const TShutDownSequence s = RunFormClose(window);
+
+    EXPECT_EQ(ReadFileBytes(UserFile(QStringLiteral("UserData.xml"))), QByteArray("the user's stables"));
+    EXPECT_FALSE(QFileInfo::exists(UserFile(QStringLiteral("UserPreferences.xml"))));
+    EXPECT_EQ(window.Calls, QStringList({"cursor on", "autosave 0", "transport", "cursor off", "lock"}));
+    EXPECT_TRUE(s.StepsSkipped().contains(QStringLiteral("SaveStablesXML")));
+    EXPECT_EQ(Ends, QList<int>{0});
+}
+
+TEST_F(ShutDownTest, AFailingStepIsReportedAndTheLaterStepsRun)
+{
+    TRecordingNotifier notifier;
+    // A folder where the preferences file goes: its save cannot replace it.
+    ASSERT_TRUE(QDir().mkpath(UserFile(QStringLiteral("UserPreferences.xml"))));
+    TFakeShutDownWindow window;
+    const TShutDownSequence s = RunFormClose(window);
+
+    EXPECT_EQ(s.StepsFailed(), QStringList{QStringLiteral("SaveUserPreferences")});
+    ASSERT_EQ(notifier.Messages.size(), 1);
+    EXPECT_TRUE(notifier.Messages.first().contains(QStringLiteral("SaveUserPreferences")));
+    EXPECT_TRUE(window.Calls.contains(QStringLiteral("settings")));
+    EXPECT_TRUE(window.Calls.contains(QStringLiteral("lock")));
+    EXPECT_EQ(Ends, QList<int>{0});
+}
+
+TEST_F(ShutDownTest, AStepThatRaisesAnythingDoesNotStopTheSequence)
+{
+    TRecordingNotifier notifier;
+    TShutDownSequence s;
+    QStringList ran;
+    s.Add(QStringLiteral("a"), [&] { ran << "a"; throw std::runtime_error("disk gone"); });
+    s.Add(QStringLiteral("b"), [&] { ran << "b"; throw 42; });
+    s.Add(QStringLiteral("c"), [&] { ran << "c"; });
+    s.Run(true);
+    EXPECT_EQ(ran, QStringList({"a", "b", "c"}));
+    EXPECT_EQ(s.StepsFailed(), QStringList({"a", "b"}));
+    ASSERT_EQ(notifier.Messages.size(), 2);
+    EXPECT_TRUE(notifier.Messages.first().contains(QStringLiteral("disk gone")));
+}
+
+TEST(MainScreenPercentTest, TruncatingPercentagesOfTheScreen)
+{
+    struct TCase {
+        int Size, Screen, Expected;
+    };
+    for (const TCase& c : {TCase{1000, 1920, 52}, TCase{700, 1080, 64}, TCase{1920, 1920, 100}, TCase{1919, 1920, 99},
+                           TCase{500, 0, 0}, TCase{0, 1080, 0}})
+        EXPECT_EQ(MainScreenPercent(c.Size, c.Screen), c.Expected) << c.Size << " of " << c.Screen;
+}
+
+TEST_F(ShutDownTest, TheAlternativeServerIsStoredAndTheLanguageOnlyWhenTranslationsWereLoaded)
+{
+    TUserPreferences& p = *GUserPreferences();
+    p.SetLastUsedActiveLanguageID(47);
+    SetAlternativeServer(QStringLiteral("http://127.0.0.1:9/"));
+    StoreMainWindowPreferences(p, {1000, 700}, {1920, 1080});
+    EXPECT_EQ(p.ServerRootURL(), QStringLiteral("http://127.0.0.1:9/"));
+    EXPECT_EQ(p.LastUsedActiveLanguageID(), 47); // no translations this run: kept
+    SetAlternativeServer(QString());
+    StoreMainWindowPreferences(p, {1000, 700}, {1920, 1080});
+    EXPECT_EQ(p.ServerRootURL(), QString());
+    ResetServerSelectors();
+}
+
+TEST_F(ShutDownTest, CleanOutTempFolderRemovesFilesAndLinksButNeverTheirTargets)
+{
+    const QString temp = TPreferences::TempFolder();
+    WriteFileBytes(temp + QStringLiteral("ServerLog.txt"), "log");
+    WriteFileBytes(temp + QStringLiteral(".hidden"), "hidden");
+    ASSERT_TRUE(QDir().mkpath(temp + QStringLiteral("Mobile_Testing")));
+    WriteFileBytes(temp + QStringLiteral("Mobile_Testing/page.html"), "page");
+    const QString outside = Root.Path() + QStringLiteral("/precious.txt");
+    WriteFileBytes(outside, "keep me");
+    ASSERT_TRUE(QDir().mkpath(Root.Path() + QStringLiteral("/folder")));
+    WriteFileBytes(Root.Path() + QStringLiteral("/folder/inside.txt"), "keep me too");
+    ASSERT_TRUE(QFile::link(outside, temp + QStringLiteral("link-to-file")));
+    ASSERT_TRUE(QFile::link(Root.Path() + QStringLiteral("/folder"), temp + QStringLiteral("link-to-folder")));
+    ASSERT_TRUE(QFile::link(Root.Path() + QStringLiteral("/gone"), temp + QStringLiteral("dangling")));
+
+    CleanOutTempFolder();
+
+    const QDir dir(temp);
+    EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Mobile_Testing")});
+    EXPECT_TRUE(QFileInfo::exists(temp + QStringLiteral("Mobile_Testing/page.html")));
+    EXPECT_EQ(ReadFileBytes(outside), QByteArray("keep me"));
+    EXPECT_EQ(ReadFileBytes(Root.Path() + QStringLiteral("/folder/inside.txt")), QByteArray("keep me too"));
+}
+
+TEST_F(ShutDownTest, CleanOutFileDeletesAFileAndLeavesAFolder)
+{
+    const QString file = UserFile(QStringLiteral("x.xml"));
+    WriteFileBytes(file, "x");
+    CleanOutFile(file);
+    EXPECT_FALSE(QFileInfo::exists(file));
+    CleanOutFile(file); // absent: nothing
+    ASSERT_TRUE(QDir().mkpath(file));
+    CleanOutFile(file);
+    EXPECT_TRUE(QFileInfo(file).isDir());
+}
+
+TEST_F(ShutDownTest, UserNutrientInformationIsWrittenOrDeletedOnlyWhenReadThisRun)
+{
+    GNutrientOrganizer() = std::make_unique<TNutrientOrganizer>();
+    const QString file = UserNutrientInformationFileName();
+    struct TCase {
+        TUserNutrientFileState State;
+        bool Remains;
+    };
+    for (const TCase& c : {TCase{TUserNutrientFileState::Loaded, false}, TCase{TUserNutrientFileState::Absent, false},
+                           TCase{TUserNutrientFileState::Failed, true}, TCase{TUserNutrientFileState::NotRead, true}}) {
+        WriteFileBytes(file, "<NutrientInfo>damaged");
+        UserNutrientInformationFileState() = c.State;
+        SaveUserNutrientInformationStep(); // no elements held
+        EXPECT_EQ(QFileInfo::exists(file), c.Remains) << static_cast<int>(c.State);
+    }
+    GNutrientOrganizer().reset();
+}
+
+TEST_F(ShutDownTest, StartUpRecordsWhatItFoundOfTheNutrientFile)
+{
+    NoteUserNutrientInformationRead(false, 0);
+    EXPECT_EQ(UserNutrientInformationFileState(), TUserNutrientFileState::Absent);
+    NoteUserNutrientInformationRead(true, 0);
+    EXPECT_EQ(UserNutrientInformationFileState(), TUserNutrientFileState::Failed);
+    NoteUserNutrientInformationRead(true, 3);
+    EXPECT_EQ(UserNutrientInformationFileState(), TUserNutrientFileState::Loaded);
+}
+
+} // namespace
