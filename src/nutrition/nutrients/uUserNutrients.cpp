@@ -3,6 +3,7 @@
 #include "ComRut.h"
 #include "NutrientOrganizer.h"
 #include "PreferencesObj.h"
+#include "ProgramState.h"
 
 namespace {
 
@@ -186,4 +187,12 @@ void TUserSettings::DoToXMLDocument(QDomDocument& XMLDocument) const
 void TUserSettings::DoFromXMLDocument(const QDomDocument& XMLDocument, int DataVersion)
 {
     FUserNutrients->FromXMLNode(XMLDocument.documentElement().firstChildElement(KUserNutrientSettings), DataVersion);
+}
+
+std::unique_ptr<TUserSettings>& GUserSettings()
+{
+    static std::unique_ptr<TUserSettings> settings;
+    static const bool resetRegistered = RegisterProgramStateReset([] { settings.reset(); });
+    (void)resetRegistered;
+    return settings;
 }

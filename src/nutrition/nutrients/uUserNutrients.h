@@ -117,3 +117,7 @@ protected:
 private:
     std::unique_ptr<TUserNutrients> FUserNutrients;
 };
+
+// The user's settings of this run; created by start-up, null before (reports then list
+// no nutrient).
+std::unique_ptr<TUserSettings>& GUserSettings();
