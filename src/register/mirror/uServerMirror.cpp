@@ -65,20 +65,42 @@ bool TServerMirror::ServerUpdateStable(int UserID, int StableID, TStable& Stable
     return true;
 }
 
-std::unique_ptr<TStable> TServerMirror::ServerGetStable(int UserID, int StableID)
+namespace {
+
+std::unique_ptr<TStable> GetStableWithStatus(int UserID, int StableID, int& Status)
 {
+    Status = 0;
     if (!ServerOnline())
         return nullptr;
     const TMirrorReply reply = MirrorSendWithRetry(QStringLiteral("GET"), GetStableURL(UserID, StableID), QString());
+    Status = reply.Status;
     if (reply.Status != 200)
         return nullptr;
     return ReadMirrorStable(reply.Body);
+}
+
+}
+
+std::unique_ptr<TStable> TServerMirror::ServerGetStable(int UserID, int StableID)
+{
+    int status = 0;
+    return GetStableWithStatus(UserID, StableID, status);
 }
 
 bool TServerMirror::ServerHasStable(int UserID, int StableServerID)
 {
     // A readable answer only: a cut one proves nothing.
     return ServerGetStable(UserID, StableServerID) != nullptr;
+}
+
+bool TServerMirror::ServerHasStable(int UserID, int StableID, int& Status)
+{
+    return GetStableWithStatus(UserID, StableID, Status) != nullptr;
+}
+
+bool TServerMirror::ServerDeleteStable(int UserID, TStable& Stable)
+{
+    return Stable.ServerID() > 0 && ServerDeleteStable(UserID, Stable.ServerID());
 }
 
 int TServerMirror::ServerStableStatus(int UserID, int StableServerID)

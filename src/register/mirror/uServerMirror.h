@@ -58,6 +58,15 @@ public:
     // ---- published pages: 201 when the server took the page, else 0
     int ServerPostStableHTMLReport(TStable& Stable, const QString& HTMLReport) override;
     int ServerPostHorseHTMLReport(THorse& Horse, const QString& HTMLReport);
+
+    // ---- the main window tree's checks, registration and deletes
+    // Status: the GET's status (0 offline, -1 no answer); true only for a readable 200.
+    bool ServerHasStable(int UserID, int StableID, int& Status) override;
+    bool ServerHasHorse(int UserID, int HorseID, int& Status) override;
+    void RegisterHorseOnServer(THorse& Horse, QStringList& ErrorList) override;
+    void ServerUpdateOfRationDictionary(THorse& Horse) override;
+    bool ServerDeleteStable(int UserID, TStable& Stable) override;
+    bool ServerDeleteHorse(int UserID, THorse& Horse) override;
 };
 
 // The mirror that talks to the server (the default of ServerMirror()).

@@ -134,19 +134,45 @@ int TServerMirror::ServerUpdateHorse(int UserID, int HorseID, THorse& Horse)
     return reply.Status;
 }
 
-std::unique_ptr<THorse> TServerMirror::ServerGetHorse(int UserID, int HorseID)
+namespace {
+
+std::unique_ptr<THorse> GetHorseWithStatus(int UserID, int HorseID, int& Status)
 {
+    Status = 0;
     if (!ServerOnline())
         return nullptr;
     const TMirrorReply reply = MirrorSendWithRetry(QStringLiteral("GET"), GetHorseURL(UserID, HorseID), QString());
+    Status = reply.Status;
     if (reply.Status != 200)
         return nullptr;
     return ReadMirrorHorse(reply.Body);
 }
 
+}
+
+std::unique_ptr<THorse> TServerMirror::ServerGetHorse(int UserID, int HorseID)
+{
+    int status = 0;
+    return GetHorseWithStatus(UserID, HorseID, status);
+}
+
 bool TServerMirror::ServerHasHorse(int UserID, int HorseID)
 {
     return ServerGetHorse(UserID, HorseID) != nullptr;
+}
+
+bool TServerMirror::ServerHasHorse(int UserID, int HorseID, int& Status)
+{
+    return GetHorseWithStatus(UserID, HorseID, Status) != nullptr;
+}
+
+void TServerMirror::RegisterHorseOnServer(THorse& Horse, QStringList& ErrorList) { Horse.RegisterHorseOnServer(ErrorList); }
+
+void TServerMirror::ServerUpdateOfRationDictionary(THorse& Horse) { Horse.ServerUpdateOfRationDictionary(); }
+
+bool TServerMirror::ServerDeleteHorse(int UserID, THorse& Horse)
+{
+    return Horse.ServerID() > 0 && ServerDeleteHorse(UserID, Horse.ServerID()) == 204;
 }
 
 int TServerMirror::ServerDeleteHorse(int UserID, int HorseID)

@@ -63,7 +63,7 @@ QString LynvaleOverviewText(IMainWindowServices& Main)
     lines << Tr("LynvaleTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("VersionTxt")) + QStringLiteral(" 3.50 - build 07");
     lines << account.Name + QStringLiteral(" ID [") + QString::number(account.UserID) + u']';
     lines << QString();
-    lines << QString::number(Main.StableCount()) + u' ' + Tr("StablesTxt") + u' ' + QString::number(Main.HorseCount())
+    lines << QString::number(Main.StableCount()) + u' ' + TranslateNoun(QStringLiteral("StablesTxt")) + u' ' + QString::number(Main.HorseCount())
                  + u' ' + Tr("HorsesTxt");
     lines << QString();
     const TFeedCollection* feeds = GFeedCollection().get();
@@ -75,7 +75,7 @@ QString LynvaleOverviewText(IMainWindowServices& Main)
     for (const auto& [type, key] : lists) {
         const int n = Main.FeedListCount(type);
         if (n != 0)
-            lines << QString::number(n) + u' ' + Tr(key);
+            lines << QString::number(n) + u' ' + TranslateNoun(QString::fromLatin1(key));
     }
     const int breeds = GUserBreeds() ? GUserBreeds()->Count() : 0;
     if (breeds > 0)

@@ -46,7 +46,7 @@ inline void ExpectMatchesGolden(const QString& actual, const QString& name)
     const QString expected = ReadReportFixture(name);
     if (actual == expected)
         return;
-    QFile out(QDir::current().filePath(name + QStringLiteral(".actual")));
+    QFile out(QDir::current().filePath(QString(name).replace(u'/', u'_') + QStringLiteral(".actual")));
     if (out.open(QIODevice::WriteOnly))
         out.write(actual.toUtf8());
     ADD_FAILURE() << name.toStdString() << " differs; actual text in " << out.fileName().toStdString();

@@ -1,0 +1,150 @@
+#include "uHorseReportFiles.h"
+
+#include "FormatSettings.h"
+#include "LynvaleClock.h"
+#include "PreferencesObj.h"
+#include "SafeFiles.h"
+#include "VCLRoutines.h"
+#include "uHorse.h"
+#include "uStable.h"
+#include "uTranslationOrganizor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int KReportKindCount = 16;
+
+struct TReportKind {
+    const char* Key;
+    const char* Suffix;
+    const char* Extension;
+};
+
+const TReportKind KReportKinds[KReportKindCount] = {
+    {"DiaryTxt", "", ".rtf"},           {"RationTxt", "", ".html"},
+    {"RationGraphicsTxt", "", ".png"},  {"RequirementsTxt", "", ".html"},
+    {"MealChartTxt", "", ".html"},      {"BodyWeightTxt", "", ".html"},
+    {"TreatmentsTxt", "", ".html"},     {"TreatmentTxt", "", ".html"},
+    {"SimpleRationTxt", "", ".html"},   {"RationTxt", "_Ext", ".html"},
+    {"RationTxt", "_Short", ".html"},   {"RequirementsTxt", "_Short", ".html"},
+    {"NutrientsTxt", "_PerMeal", ".html"}, {"BodyWeightTxt", "Graph", ".png"},
+    {"DailyRationTxt", "", ".html"},    {"DailyRationTxt", "", ".png"},
+};
+
+bool IsKnownKind(int Kind) { return Kind >= 0 && Kind < KReportKindCount; }
+
+// The kind text as it stands in a file name.
+QString KindText(int Kind)
+{
+    if (!IsKnownKind(Kind))
+        return QStringLiteral("Other");
+    const TReportKind& kind = KReportKinds[Kind];
+    return SafeFileNamePart(TranslateText(QString::fromLatin1(kind.Key))) + QString::fromLatin1(kind.Suffix);
+}
+
+QString KindExtension(int Kind) { return IsKnownKind(Kind) ? QString::fromLatin1(KReportKinds[Kind].Extension) : QString(); }
+
+QString KindNumber(int Kind) { return Kind >= 0 && Kind < 10 ? QStringLiteral("0") + QString::number(Kind) : QString::number(Kind); }
+
+// "NN" + kind text + "_" + name part + "_".
+QString ReportPrefix(int Kind, const QString& HorseName)
+{
+    return KindNumber(Kind) + KindText(Kind) + QStringLiteral("_") + SafeFileNamePart(HorseName) + QStringLiteral("_");
+}
+
+QString DateText()
+{
+    QString text = ClockToday().toString(GFormatSettings().ShortDateFormat);
+    text.remove(u'.');
+    text.remove(u'/');
+    return text;
+}
+
+bool IsUserSavedReport(const QString& FileName) { return FileName.endsWith(QStringLiteral(".htm")); }
+
+// The names of the files directly in Folder.
+QStringList FilesIn(const QString& Folder)
+{
+    if (Folder.isEmpty() || !QFileInfo(Folder).isDir())
+        return {};
+    return QDir(Folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+} // namespace
+
+QString StableReportFolder(const TStable& Stable)
+{
+    const QString folder = TPreferences::UserReportsFolder() + SafeFileNamePart(Stable.StableName()) + QStringLiteral("/");
+    ForceFolder(folder);
+    return folder;
+}
+
+QString HorseReportsFolder(const THorse& Horse)
+{
+    return Horse.OwnerStablePtr ? StableReportFolder(*Horse.OwnerStablePtr) : QString();
+}
+
+QString HorseInfoFileName(const THorse& Horse, int InfoFileNo)
+{
+    return ReportPrefix(InfoFileNo, Horse.GetName()) + DateText() + QStringLiteral("_00") + KindExtension(InfoFileNo);
+}
+
+QString PathHorseInfoFileName(const THorse& Horse, int InfoFileNo)
+{
+    return HorseReportsFolder(Horse) + HorseInfoFileName(Horse, InfoFileNo);
+}
+
+QString HorseReportTypeName(int HorseReportNumber)
+{
+    switch (HorseReportNumber) {
+    case 9:
+        return TranslateText(QStringLiteral("CompleteTxt")) + QStringLiteral(" ") + TranslateNoun(QStringLiteral("RationTxt"));
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+        return QString();
+    default:
+        return IsKnownKind(HorseReportNumber) ? TranslateText(QString::fromLatin1(KReportKinds[HorseReportNumber].Key))
+                                              : QString();
+    }
+}
+
+bool IsHorseReportFileName(const QString& FileName, const QString& HorseName)
+{
+    for (int kind = 0; kind < KReportKindCount; ++kind) {
+        const QString prefix = ReportPrefix(kind, HorseName);
+        if (!FileName.startsWith(prefix))
+            continue;
+        const QString rest = FileName.mid(prefix.size());
+        const qsizetype underscore = rest.indexOf(u'_');
+        if (underscore <= 0)
+            continue;
+        const QString tail = rest.mid(underscore);
+        if (tail == QStringLiteral("_00") + KindExtension(kind))
+            return true;
+        if (tail.startsWith(QStringLiteral("_00_")) && IsUserSavedReport(tail))
+            return true;
+    }
+    return false;
+}
+
+int GetHorseReportFileCount(const THorse& Horse)
+{
+    int count = 0;
+    for (const QString& name : FilesIn(HorseReportsFolder(Horse)))
+        if (IsUserSavedReport(name) && IsHorseReportFileName(name, Horse.GetName()))
+            ++count;
+    return count;
+}
+
+void DeleteReports(const THorse& Horse)
+{
+    const QString folder = HorseReportsFolder(Horse);
+    for (const QString& name : FilesIn(folder))
+        if (IsHorseReportFileName(name, Horse.GetName()))
+            QFile::remove(folder + name);
+}

@@ -1,0 +1,128 @@
+// Names, folder, count and removal of a horse's report files.
+#include "HorseReportTestSupport.h"
+
+#include "uHorseReportFiles.h"
+#include "uStable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+class HorseReportFilesTest : public HorseReportTest {
+protected:
+    static void Touch(const QString& Path)
+    {
+        QFile file(Path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << Path.toStdString();
+        file.write("x");
+    }
+};
+
+TEST_F(HorseReportFilesTest, FileNames)
+{
+    TStable stable(QStringLiteral("Hill farm"));
+    THorse star(QStringLiteral("Star"));
+    star.OwnerStablePtr = &stable;
+    EXPECT_EQ(HorseInfoFileName(star, 9), QStringLiteral("09Ration_Ext_Star_05032026_00.html"));
+    EXPECT_EQ(HorseInfoFileName(star, 0), QStringLiteral("00Diary_Star_05032026_00.rtf"));
+    EXPECT_EQ(HorseInfoFileName(star, 13), QStringLiteral("13Body weightGraph_Star_05032026_00.png"));
+    EXPECT_EQ(HorseInfoFileName(star, 16), QStringLiteral("16Other_Star_05032026_00"));
+    EXPECT_EQ(PathHorseInfoFileName(star, 1), HorseReportsFolder(star) + QStringLiteral("01Ration_Star_05032026_00.html"));
+    EXPECT_TRUE(HorseReportsFolder(star).endsWith(QStringLiteral("/UserReports/Hill farm/")));
+    EXPECT_TRUE(QFileInfo(HorseReportsFolder(star)).isDir());
+
+    GFormatSettings().ShortDateFormat = QStringLiteral("yyyy-MM-dd");
+    EXPECT_EQ(HorseInfoFileName(star, 1), QStringLiteral("01Ration_Star_2026-03-05_00.html"));
+    GFormatSettings().ShortDateFormat = QStringLiteral("dd.MM.yyyy");
+    EXPECT_EQ(HorseInfoFileName(star, 1), QStringLiteral("01Ration_Star_05032026_00.html"));
+
+    // A name that is no file name part stays inside the folder.
+    THorse odd(QStringLiteral("../Star/x"));
+    odd.OwnerStablePtr = &stable;
+    const QString path = PathHorseInfoFileName(odd, 1);
+    EXPECT_EQ(QFileInfo(path).absolutePath() + QStringLiteral("/"), HorseReportsFolder(odd));
+    EXPECT_FALSE(HorseInfoFileName(odd, 1).contains(u'/'));
+
+    // Without stable: the bare file name, and nothing is deleted.
+    THorse loose(QStringLiteral("Star"));
+    EXPECT_TRUE(HorseReportsFolder(loose).isEmpty());
+    EXPECT_EQ(PathHorseInfoFileName(loose, 1), HorseInfoFileName(loose, 1));
+    EXPECT_EQ(GetHorseReportFileCount(loose), 0);
+    Touch(PathHorseInfoFileName(star, 1));
+    DeleteReports(loose);
+    EXPECT_TRUE(QFile::exists(PathHorseInfoFileName(star, 1)));
+
+    EXPECT_EQ(HorseReportTypeName(9), QStringLiteral("Complete ration"));
+    EXPECT_EQ(HorseReportTypeName(1), QStringLiteral("Ration"));
+    EXPECT_TRUE(HorseReportTypeName(10).isEmpty());
+    EXPECT_TRUE(HorseReportTypeName(16).isEmpty());
+}
+
+TEST_F(HorseReportFilesTest, CountAndDeleteTakeOnlyTheHorsesOwnReports)
+{
+    TStable stable(QStringLiteral("Hill farm"));
+    THorse star(QStringLiteral("Star"));
+    THorse starlight(QStringLiteral("Starlight"));
+    THorse starLight(QStringLiteral("Star_Light"));
+    for (THorse* horse : {&star, &starlight, &starLight})
+        horse->OwnerStablePtr = &stable;
+    const QString folder = HorseReportsFolder(star);
+    const QString starReport = PathHorseInfoFileName(star, 1);
+    const QString starSaved = folder + QStringLiteral("01Ration_Star_05032026_00_Winter ration.htm");
+    const QStringList others = {
+        PathHorseInfoFileName(starlight, 1),
+        folder + QStringLiteral("01Ration_Starlight_05032026_00_Summer.htm"),
+        PathHorseInfoFileName(starLight, 9),
+        folder + QStringLiteral("01Ration_Star_Light_05032026_00_Mine.htm"),
+        folder + QStringLiteral("30Stable_Hill farm_05032026_00.html"),
+        folder + QStringLiteral("notes_Star_.txt"),
+        folder + QStringLiteral("01Ration_Star_05032026_00.html.bak"),
+    };
+    Touch(starReport);
+    Touch(starSaved);
+    for (const QString& other : others)
+        Touch(other);
+
+    EXPECT_EQ(GetHorseReportFileCount(star), 1);
+    EXPECT_EQ(GetHorseReportFileCount(starlight), 1);
+    EXPECT_EQ(GetHorseReportFileCount(starLight), 1);
+
+    DeleteReports(star);
+    EXPECT_FALSE(QFile::exists(starReport));
+    EXPECT_FALSE(QFile::exists(starSaved));
+    for (const QString& other : others)
+        EXPECT_TRUE(QFile::exists(other)) << other.toStdString();
+
+    // A stable whose name holds "_Star_" does not make every file Star's.
+    TStable marked(QStringLiteral("The_Star_Yard"));
+    THorse inMarked(QStringLiteral("Star"));
+    inMarked.OwnerStablePtr = &marked;
+    Touch(HorseReportsFolder(inMarked) + QStringLiteral("01Ration_Moon_05032026_00_Own.htm"));
+    EXPECT_EQ(GetHorseReportFileCount(inMarked), 0);
+}
+
+TEST_F(HorseReportFilesTest, MatcherTable)
+{
+    const struct {
+        const char* File;
+        bool Star;
+    } cases[] = {
+        {"01Ration_Star_05032026_00.html", true},
+        {"09Ration_Ext_Star_2026-03-05_00.html", true},
+        {"15Daily ration_Star_05032026_00.png", true},
+        {"01Ration_Star_05032026_00_any name.htm", true},
+        {"09Ration_Star_05032026_00.html", false},  // kind number and text disagree
+        {"01Ration_Star_05032026_00.png", false},   // another kind's extension
+        {"01Ration_Star__00.html", false},          // no date
+        {"01Ration_Star_05_03_2026_00.html", false}, // date with "_"
+        {"1Ration_Star_05032026_00.html", false},
+        {"16Other_Star_05032026_00", false},
+        {"01Ration_Star_Light_05032026_00.html", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsHorseReportFileName(QString::fromUtf8(c.File), QStringLiteral("Star")), c.Star) << c.File;
+}
+
+} // namespace
