@@ -15,6 +15,7 @@ struct TDeploymentSettings {
     QString ResourceBaseURL;     // ends with "/"
     QString HelpBaseURL;         // the help site's base, ends with "/" ("index.php/" follows)
     QString DefaultOrganisationLogoID;     // the server's default organisation logo (GUID form)
+    QString LogoSubmissionAddress;         // where organisations mail new logos (optional)
     std::array<QString, 4> TokenKeys;      // TokenKey1 … TokenKey4, 40 characters each
     QString ScrambleTable;                 // 40 characters
 };

@@ -1,4 +1,5 @@
 #include "uUserNutrients.h"
+#include "ProgramState.h"
 
 #include "ComRut.h"
 #include "NutrientOrganizer.h"
@@ -186,4 +187,12 @@ void TUserSettings::DoToXMLDocument(QDomDocument& XMLDocument) const
 void TUserSettings::DoFromXMLDocument(const QDomDocument& XMLDocument, int DataVersion)
 {
     FUserNutrients->FromXMLNode(XMLDocument.documentElement().firstChildElement(KUserNutrientSettings), DataVersion);
+}
+
+std::unique_ptr<TUserSettings>& GUserSettings()
+{
+    static std::unique_ptr<TUserSettings> settings;
+    static const bool resetRegistered = RegisterProgramStateReset([] { settings.reset(); });
+    (void)resetRegistered;
+    return settings;
 }

@@ -117,3 +117,6 @@ protected:
 private:
     std::unique_ptr<TUserNutrients> FUserNutrients;
 };
+
+// The program's user settings: null until start-up creates them.
+std::unique_ptr<TUserSettings>& GUserSettings();
