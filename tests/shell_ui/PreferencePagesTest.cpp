@@ -547,6 +547,13 @@ TEST_F(NutrientPagesTest, ComplianceChoiceAndFactorTable)
     page.FormShow();
     ASSERT_EQ(page.cbRequirementSystemNames->count(), 1);
     EXPECT_EQ(page.cbRequirementSystemNames->itemText(0), QStringLiteral("Safety"));
+
+    // Without any set the table shows the factors the colours then use.
+    GRequirementComplianceSystem() = std::make_unique<T3RequirementComplianceSystem>();
+    page.FormShow();
+    EXPECT_EQ(page.cbRequirementSystemNames->count(), 0);
+    EXPECT_EQ(page.otFactors->item(calcium, 1)->text(), QStringLiteral("1"));
+    EXPECT_EQ(page.otFactors->item(calcium, 2)->text(), QStringLiteral("2"));
 }
 
 TEST_F(PreferencePagesTest, QuickListsNewEditReturnAndDelete)

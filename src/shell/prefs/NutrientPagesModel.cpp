@@ -7,6 +7,7 @@
 #include "uRequirementCompliance.h"
 
 #include <algorithm>
+#include <cmath>
 
 QStringList DecimalSelectableNutrientKeys()
 {
@@ -120,13 +121,16 @@ QList<TComplianceFactorRow> ComplianceFactorRows()
     QStringList keys;
     organizer->GetNutrientSequence(keys);
     const T3RequirementComplianceSystem* system = GRequirementComplianceSystem().get();
-    // The requirement colours use the active set, or the stand-in set of 1.0 factors.
-    const T3RequirementComplianceSet* set = system ? system->ActiveComplianceSet() : nullptr;
+    // The factors the requirement colours use: the active set's, a damaged factor (0,
+    // negative, not a number) counting 1; without any loaded set 1 and 2.
+    const T3RequirementComplianceSet* set =
+        system && system->SystemCount() > 0 ? system->ActiveComplianceSet() : nullptr;
+    const auto sane = [](double factor) { return std::isfinite(factor) && factor > 0 ? factor : 1.0; };
     for (const QString& key : keys) {
         TComplianceFactorRow row;
         row.Nutrient = organizer->GetName(key);
-        row.OptFactor = set ? set->OptFactor(key) : 1.0;
-        row.MaxFactor = set ? set->Maxfactor(key) : 1.0;
+        row.OptFactor = set ? sane(set->OptFactor(key)) : 1.0;
+        row.MaxFactor = set ? sane(set->Maxfactor(key)) : 2.0;
         rows.append(row);
     }
     return rows;

@@ -47,7 +47,8 @@ struct TComplianceFactorRow {
     double OptFactor = 0;  // the factors the requirement colours use
     double MaxFactor = 0;
 };
-// One row per nutrient of the active nutrient schema, in schema order.
+// One row per nutrient of the active nutrient schema, in schema order, with the factors
+// the requirement colours use.
 QList<TComplianceFactorRow> ComplianceFactorRows();
 
 // The help text of the compliance page.

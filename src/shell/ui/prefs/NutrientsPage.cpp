@@ -143,7 +143,7 @@ TNutrientsPage::TNutrientsPage(QWidget* parent) : QWidget(parent)
     auto* info = new QHBoxLayout;
     lblDecimalInfo = new QLabel(this);
     lblDecimalInfo->setWordWrap(true);
-    imgDecimalhelp = NutrientToolButton(this, QStyle::SP_DialogHelpButton);
+    imgDecimalhelp = NutrientToolButton(this, QStyle::SP_MessageBoxQuestion);
     info->addWidget(lblDecimalInfo, 1);
     info->addWidget(imgDecimalhelp, 0, Qt::AlignTop);
     right->addLayout(info);
@@ -156,11 +156,21 @@ TNutrientsPage::TNutrientsPage(QWidget* parent) : QWidget(parent)
     right->addLayout(reset);
     otNutrientDecimals = new QTableWidget(0, 3, this);
     otNutrientDecimals->verticalHeader()->hide();
+    otNutrientDecimals->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     otNutrientDecimals->setColumnWidth(0, 140);
     otNutrientDecimals->setColumnWidth(1, 80);
     otNutrientDecimals->setColumnWidth(2, 132);
     otNutrientDecimals->setFixedWidth(140 + 80 + 132 + 24);
-    otNutrientDecimals->setItemDelegateForColumn(KDecimalsColumn, new TDecimalsDelegate(otNutrientDecimals));
+    auto* decimals = new TDecimalsDelegate(otNutrientDecimals);
+    otNutrientDecimals->setItemDelegateForColumn(KDecimalsColumn, decimals);
+    // Enter ends the edit and moves down the same column, from the last row to the first.
+    connect(decimals, &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                const int rows = otNutrientDecimals->rowCount();
+                if (hint == QAbstractItemDelegate::SubmitModelCache && rows > 0)
+                    otNutrientDecimals->setCurrentCell((otNutrientDecimals->currentRow() + 1) % rows,
+                                                       KDecimalsColumn);
+            });
     otNutrientDecimals->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                         | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     right->addWidget(otNutrientDecimals, 1);
@@ -357,7 +367,7 @@ TRequirementsPage::TRequirementsPage(QWidget* parent) : QWidget(parent)
     QPalette pal = lblRationCalculation->palette();
     pal.setColor(QPalette::WindowText, Qt::red);
     lblRationCalculation->setPalette(pal);
-    btnRequirementsSystemHelp = NutrientToolButton(this, QStyle::SP_DialogHelpButton);
+    btnRequirementsSystemHelp = NutrientToolButton(this, QStyle::SP_MessageBoxQuestion);
     choice->addWidget(cbRequirementSystemNames);
     choice->addWidget(lblRationCalculation);
     choice->addStretch(1);
@@ -365,13 +375,14 @@ TRequirementsPage::TRequirementsPage(QWidget* parent) : QWidget(parent)
     outer->addLayout(choice);
     otFactors = new QTableWidget(0, 3, this);
     otFactors->verticalHeader()->hide();
+    otFactors->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     otFactors->setHorizontalHeaderLabels({QStringLiteral("Nutrient"), QStringLiteral("Safety factor"),
                                           QStringLiteral("Max factor")});
     otFactors->setColumnWidth(0, 217);
-    otFactors->setColumnWidth(1, 75);
+    otFactors->setColumnWidth(1, 90);
     otFactors->setColumnWidth(2, 80);
     otFactors->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    otFactors->setFixedWidth(217 + 75 + 80 + 24);
+    otFactors->setFixedWidth(217 + 90 + 80 + 24);
     outer->addWidget(otFactors, 1, Qt::AlignLeft);
 
     connect(cbRequirementSystemNames, &QComboBox::currentTextChanged, this,

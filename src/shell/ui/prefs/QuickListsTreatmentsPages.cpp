@@ -77,7 +77,7 @@ TQuickFeedListsPage::TQuickFeedListsPage(QWidget* parent) : QWidget(parent)
     btnEditQuickFeedList = ListToolButton(this, QStyle::SP_FileDialogDetailedView);
     btnDeleteQuickFeedList = ListToolButton(this, QStyle::SP_TrashIcon);
     btnDeleteAllQuickFeedLists = ListToolButton(this, QStyle::SP_DialogDiscardButton);
-    btnHelpQuickFeedList = ListToolButton(this, QStyle::SP_DialogHelpButton);
+    btnHelpQuickFeedList = ListToolButton(this, QStyle::SP_MessageBoxQuestion);
     for (QToolButton* b : {btnNewQuickFeedList, btnEditQuickFeedList, btnDeleteQuickFeedList, btnDeleteAllQuickFeedLists,
                            btnHelpQuickFeedList})
         tools->addWidget(b);
@@ -93,6 +93,7 @@ TQuickFeedListsPage::TQuickFeedListsPage(QWidget* parent) : QWidget(parent)
     QFont bold = lblShortListMissingRoughage->font();
     bold.setBold(true);
     lblShortListMissingRoughage->setFont(bold);
+    lblShortListMissingRoughage->setMinimumHeight(lblShortListMissingRoughage->fontMetrics().lineSpacing() * 2 + 4);
     lbFeeds = new QListWidget(this);
     lbFeeds->setMaximumWidth(420);
     feeds->addWidget(lblShortListMissingRoughage);

@@ -92,7 +92,7 @@ TUserBreedsPage::TUserBreedsPage(QWidget* parent) : QWidget(parent)
     btnCopyStandardBreed = PageToolButton(this, QStyle::SP_FileDialogNewFolder);
     btnEditUserBreed = PageToolButton(this, QStyle::SP_FileDialogDetailedView);
     btnDeleteUserBreed = PageToolButton(this, QStyle::SP_TrashIcon);
-    btnUserBreedsHelp = PageToolButton(this, QStyle::SP_DialogHelpButton);
+    btnUserBreedsHelp = PageToolButton(this, QStyle::SP_MessageBoxQuestion);
     imgUserBreedsReady = PageToolButton(this, QStyle::SP_DialogApplyButton);
     for (QToolButton* b : {btnNewUserBreed, btnCopyStandardBreed, btnEditUserBreed, btnDeleteUserBreed, btnUserBreedsHelp})
         tools->addWidget(b);
@@ -131,7 +131,10 @@ TUserBreedsPage::TUserBreedsPage(QWidget* parent) : QWidget(parent)
     vlBreedEdit->setSelectionMode(QAbstractItemView::SingleSelection);
     vlBreedEdit->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                  | QAbstractItemView::AnyKeyPressed);
-    const int rowHeight = vlBreedEdit->verticalHeader()->defaultSectionSize();
+    vlBreedEdit->setWordWrap(false);
+    const int rowHeight = fontMetrics().height() + 6;
+    vlBreedEdit->verticalHeader()->setDefaultSectionSize(rowHeight);
+    vlBreedEdit->verticalHeader()->setMinimumSectionSize(rowHeight);
     vlBreedEdit->setFixedHeight(rowHeight * (rows + 2));
     cbBloodType = new QComboBox(vlBreedEdit);
     vlBreedEdit->setCellWidget(KBloodTypeRow, 1, cbBloodType);
