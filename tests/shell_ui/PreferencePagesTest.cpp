@@ -3,6 +3,7 @@
 #include "PrefsContentPages.h"
 #include "frmPreferences.h"
 
+#include "ComRut.h"
 #include "NutrientOrganizer.h"
 #include "NutrientPagesModel.h"
 #include "PreferencesObj.h"
@@ -36,6 +37,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -454,8 +456,22 @@ protected:
 
 TEST_F(NutrientPagesTest, ReportSelectionAndDecimals)
 {
+    GUserPreferences()->SetNutrientErrorsInPrint(true);
     ShowPreferences(TPrefsCommand::NutrientsMenu);
     TNutrientsPage& page = *frmPreferences().tsNutrients;
+    // The print options come from the preferences and go back at once, as does the
+    // choice of significant digits.
+    EXPECT_TRUE(page.cbNutrientErrorsInPrint->isChecked());
+    EXPECT_FALSE(page.cbShowPercentageDeviationInRation->isChecked());
+    page.cbShowPercentageDeviationInRation->click();
+    EXPECT_TRUE(GUserPreferences()->ShowPercentageDeviationInRation());
+    EXPECT_TRUE(page.rbDefaultDigits->isChecked());
+    page.rbUserDefinedDigits->click();
+    EXPECT_EQ(GetSignificantDigitsSetting(), sdUserSelectedDigits);
+    EXPECT_EQ(GUserPreferences()->SignificantDigits(), sdUserSelectedDigits);
+    page.rbDefaultDigits->click();
+    EXPECT_EQ(GetSignificantDigitsSetting(), sdDefaultDigits);
+
     TUserNutrients& nutrients = GUserSettings()->UserNutrients();
     QStringList graphed;
     nutrients.GetSelectedNutrientGraphingList(graphed);

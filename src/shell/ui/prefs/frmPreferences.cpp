@@ -124,17 +124,6 @@ void TfrmPreferences::FormShow()
     resize(1200, height());
 }
 
-void TfrmPreferences::FormActivate()
-{
-    if (!ActivePageWhenReturning) {
-        pcPrefsChange();
-        return;
-    }
-    const TPrefsPage page = *ActivePageWhenReturning;
-    ActivePageWhenReturning.reset();
-    SetActivePage(page);
-}
-
 void TfrmPreferences::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

@@ -48,8 +48,6 @@ public:
     // The steps of showing the dialog: print options, decimals, the active list page,
     // the compliance sets, captions, width.
     void FormShow();
-    // The dialog becomes active again: the return page, else the active page, is filled.
-    void FormActivate();
 
 protected:
     void showEvent(QShowEvent* event) override;
