@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class TRecordingFeedListWindows : public IFeedListWindows {
@@ -76,6 +77,25 @@ public:
             w->Donor = donor;
     }
 
+    QObject* ShowQuickFeedListWindow(TFeedList* List, const TQuickListWindowOptions& Options,
+                                     std::function<void()> Closed) override
+    {
+        Calls << QStringLiteral("ShowQuickFeedListWindow");
+        QuickListOptions.append(Options);
+        QObject* window = ShowFeedListInfo(List);
+        if (window)
+            QuickListClosed = std::move(Closed);
+        return window;
+    }
+    // The quick list window closes: runs its callback once.
+    void CloseQuickListWindow()
+    {
+        auto closed = std::move(QuickListClosed);
+        QuickListClosed = nullptr;
+        if (closed)
+            closed();
+    }
+
     TWindow* Find(const QObject* Window)
     {
         for (TWindow& w : Windows)
@@ -94,6 +114,8 @@ public:
 
     bool OpenNothing = false;
     QList<TWindow> Windows;
+    QList<TQuickListWindowOptions> QuickListOptions;
+    std::function<void()> QuickListClosed;
     QStringList Calls;
 
 private:

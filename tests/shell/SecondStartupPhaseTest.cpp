@@ -184,14 +184,15 @@ TEST_F(SecondStartupPhaseTest, OverviewLinesFollowTheRegister)
     const QString head = Tr("LynvaleTxt") + QStringLiteral(" ") + TranslateTextLowerFirst(QStringLiteral("VersionTxt"))
                          + QStringLiteral(" 3.50 - build 07\r\nAnn Rider ID [1002]\r\n\r\n");
     const QString feeds = QStringLiteral("0 ") + Tr("UserDefinedFeedsTxt") + QStringLiteral(" 0 ") + Tr("GuarantyFeedsTxt");
-    EXPECT_EQ(LynvaleOverviewText(Main), head + QStringLiteral("0 ") + Tr("StablesTxt") + QStringLiteral(" 0 ")
+    EXPECT_EQ(LynvaleOverviewText(Main), head + QStringLiteral("0 ") + TranslateNoun(QStringLiteral("StablesTxt")) + QStringLiteral(" 0 ")
                                              + Tr("HorsesTxt") + QStringLiteral("\r\n\r\n") + feeds + QStringLiteral("\r\n"));
 
     Main.FeedListCounts = {{KFeedListGlobal, 2}, {KFeedListFeedMix, 0}, {KFeedListQuick, 1}};
     GUserBreeds() = std::make_unique<TBreeds>();
     GUserBreeds()->AddBreed(TBreed::CreateUserDefined(QStringLiteral("Fjord cross"), -1));
     QStringList lines = LynvaleOverviewText(Main).split(QStringLiteral("\r\n"));
-    EXPECT_EQ(lines.mid(7), (QStringList{QStringLiteral("2 ") + Tr("FeedListsTxt"), QStringLiteral("1 ") + Tr("QuickFeedListTxt"),
+    EXPECT_EQ(lines.mid(7), (QStringList{QStringLiteral("2 ") + TranslateNoun(QStringLiteral("FeedListsTxt")),
+                                         QStringLiteral("1 ") + TranslateNoun(QStringLiteral("QuickFeedListTxt")),
                                          QStringLiteral("1 ") + TranslateNoun(QStringLiteral("FavouriteTxt")) + u' '
                                              + TranslateNoun(QStringLiteral("BreedTxt"))}));
     GUserBreeds()->AddBreed(TBreed::CreateUserDefined(QStringLiteral("Pony cross"), -2));

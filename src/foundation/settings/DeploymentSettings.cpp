@@ -101,6 +101,7 @@ TDeploymentSettings LoadDeploymentSettingsFile(const QString& fileName)
                             : RequiredAddress(values, fileName, QStringLiteral("DownloadBaseURL"));
     s.DefaultOrganisationLogoID =
         RequiredValue(values, fileName, QStringLiteral("DefaultOrganisationLogoID"));
+    s.LogoSubmissionAddress = values.value(QStringLiteral("LogoSubmissionAddress"));
     for (int i = 0; i < 4; ++i)
         s.TokenKeys[i] = RequiredSecret(values, fileName, QStringLiteral("TokenKey%1").arg(i + 1));
     s.ScrambleTable = RequiredSecret(values, fileName, QStringLiteral("ScrambleTable"));

@@ -17,6 +17,7 @@ struct TDeploymentSettings {
                                  // (optional: the production base when not set)
     QString HelpBaseURL;         // the help site's base, ends with "/" ("index.php/" follows)
     QString DefaultOrganisationLogoID;     // the server's default organisation logo (GUID form)
+    QString LogoSubmissionAddress;         // where organisations mail new logos (optional)
     std::array<QString, 4> TokenKeys;      // TokenKey1 … TokenKey4, 40 characters each
     QString ScrambleTable;                 // 40 characters
 };

@@ -1,6 +1,8 @@
 #include "IFeedListWindows.h"
 #include "ProgramState.h"
 
+#include <QObject>
+
 #include <utility>
 
 namespace {
@@ -21,4 +23,17 @@ IFeedListWindows* FeedListWindows()
 IFeedListWindows* SetFeedListWindows(IFeedListWindows* Windows)
 {
     return std::exchange(Registered(), Windows);
+}
+
+QObject* IFeedListWindows::ShowQuickFeedListWindow(TFeedList* List, const TQuickListWindowOptions& Options,
+                                                   std::function<void()> Closed)
+{
+    QObject* window = ShowFeedListInfo(List);
+    if (!window)
+        return nullptr;
+    pcFormChange(window, Options.ActivePage);
+    cbDonorFeedListChange(window, Options.DonorNames, Options.DonorIndex);
+    if (Closed)
+        QObject::connect(window, &QObject::destroyed, window, [Closed]() { Closed(); });
+    return window;
 }

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QObject;
 class TFeedList;
 
@@ -49,6 +51,26 @@ public:
     virtual void pcFormChange(QObject* Window, TFeedListPage Page) = 0;
     // Fills the copy-feeds page's feed tree of Window from the donor list DonorNames[Index].
     virtual void cbDonorFeedListChange(QObject* Window, const QStringList& DonorNames, int Index) = 0;
+
+    // How a quick feed list is edited: some pages hidden, prices shown, one page active,
+    // the donor lists of the copy-feeds page with one chosen, prices copied with feeds.
+    struct TQuickListWindowOptions {
+        bool HideCompareFeedsPage = true;
+        bool HideNewFeedPage = true;
+        bool HideFeedListPage = true;
+        bool HideFeedPage = true;
+        bool ShowFeedPrices = true;
+        TFeedListPage ActivePage = pgCopyFeeds;
+        QStringList DonorNames;
+        int DonorIndex = 0;
+        bool IncludePricesWhenCopying = true;
+    };
+    // Opens List's feed list window for a quick list with Options; Closed runs once when
+    // that window closes. Answers the window; null when none could open (Closed is then
+    // not run). The plain form opens the window as ShowFeedListInfo does, applies the
+    // active page and the donor, and runs Closed when the window object goes.
+    virtual QObject* ShowQuickFeedListWindow(TFeedList* List, const TQuickListWindowOptions& Options,
+                                             std::function<void()> Closed);
 };
 
 // The registered windows; null until start-up registers them (nothing opens then).

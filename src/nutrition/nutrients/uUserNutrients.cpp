@@ -1,4 +1,5 @@
 #include "uUserNutrients.h"
+#include "ProgramState.h"
 
 #include "ComRut.h"
 #include "NutrientOrganizer.h"

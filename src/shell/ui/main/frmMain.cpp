@@ -6,6 +6,7 @@
 #include "UserAccount.h"
 #include "UserNotifier.h"
 #include "frmLynvaleDownload.h"
+#include "frmMainUserFile.h"
 #include "tvAll.h"
 #include "uMainTree.h"
 #include "uLogs.h"
@@ -161,6 +162,8 @@ void Tmainform::BuildControls()
     addDockWidget(Qt::RightDockWidgetArea, dockSystemInfo);
     resizeDocks({dockObjectTree, dockSystemInfo}, {260, 300}, Qt::Horizontal);
 
+    BuildUserFile();
+
     RetryIndicator = new TRetryIndicator(this);
     statusBar()->addPermanentWidget(RetryIndicator);
     RetryIndicator->HideRetry();
@@ -227,6 +230,7 @@ void Tmainform::btnStartHelpClick() { StandAloneMainWindowServices().btnStartHel
 void Tmainform::SetAutosaveEnabled(bool Enabled)
 {
     FAutosaveEnabled = Enabled;
+    FUserFile->SetAutosaveEnabled(Enabled);
     lblAutoSave->setText(Enabled ? QString() : Tr("AutosaveOffTxt"));
 }
 
@@ -241,23 +245,13 @@ void Tmainform::GetStableNames(QStringList& sl) { FTree->GetStableNames(sl); }
 bool Tmainform::StableNameExists(const QString& StableName) { return FTree->StableNameExists(StableName); }
 void Tmainform::UpdatetvAllIconsVer3() { FTree->UpdatetvAllIconsVer3(); }
 
-// ---- calls that the user-data file, the shut-down and the object windows will answer;
+// ---- calls that the restore and the object windows will answer;
 // until then the stand-alone answers apply.
-void Tmainform::FormClose() { StandAloneMainWindowServices().FormClose(); }
 int Tmainform::VisibleStableScreenCount() { return StandAloneMainWindowServices().VisibleStableScreenCount(); }
 THorse* Tmainform::ActiveHorse() { return StandAloneMainWindowServices().ActiveHorse(); }
-void Tmainform::MakeExportBackupFile(const QString& FileName)
-{
-    StandAloneMainWindowServices().MakeExportBackupFile(FileName);
-}
 void Tmainform::LoadVarnholdBackupFile(const QString& FileName, const QString& BackupDate)
 {
     StandAloneMainWindowServices().LoadVarnholdBackupFile(FileName, BackupDate);
-}
-void Tmainform::BootTvAllFromStablesXMLFile() { StandAloneMainWindowServices().BootTvAllFromStablesXMLFile(); }
-void Tmainform::ManageAutomaticBackup(TAutomaticBackupType Type)
-{
-    StandAloneMainWindowServices().ManageAutomaticBackup(Type);
 }
 int Tmainform::StableCount() { return FTree->StableCount(); }
 int Tmainform::HorseCount() { return FTree->HorseCount(); }

@@ -6,6 +6,7 @@
 
 #include "IMainWindowServices.h"
 #include "ShellServices.h"
+#include "uShutDown.h"
 #include "uStartupSequence.h"
 
 #include <QMainWindow>
@@ -20,10 +21,12 @@ class QTabWidget;
 class QVBoxLayout;
 class TfrmLynvaleDownload;
 class TMainTreeServices;
+class TMainUserFile;
+class TStable;
 class TRetryIndicator;
 class TtvAll;
 
-class Tmainform : public QMainWindow, public IMainWindowServices, public IShellServices {
+class Tmainform : public QMainWindow, public IMainWindowServices, public IShellServices, public IShutDownWindow {
     Q_OBJECT
 public:
     // Builds the controls; the sequence may be prepared by the caller (tests).
@@ -76,6 +79,25 @@ public:
     // The object tree and its operations and queries.
     TMainTreeServices& TreeServices() { return *FTree; }
 
+    // The autosave timer, the recovery command and the local backup.
+    TMainUserFile& UserFile() { return *FUserFile; }
+    // Each stable node's own stable, in tree order.
+    QList<TStable*> TreeStables() const;
+
+    // ---- IShutDownWindow
+    bool TreeLoaded() override { return FTreeLoaded; }
+    void SetWaitCursor(bool On) override;
+    void ManageAutomaticBackupOnClose() override;
+    void BackupReminder() override;
+    void SaveStablesXML() override;
+    QSize WindowSize() override;
+    QSize ScreenSize() override;
+    void SaveUserSettings() override;
+    void ReleaseTransportStables() override;
+    bool NewVersionPending() override;
+    void ExitForLynvaleDownload() override;
+    void ReleaseSingleInstanceLock() override;
+
     // Tests answer the update window in place of the user.
     std::function<bool()> UpdateWindowAnswer;
 
@@ -104,13 +126,20 @@ public:
     QLabel* lblAutoSave = nullptr;
     TRetryIndicator* RetryIndicator = nullptr;
 
+protected:
+    void closeEvent(QCloseEvent* Event) override;
+
 private:
     void BuildControls();
+    void BuildUserFile();
     void ApplyOutcome();
     void UpdateFlags();
 
     THttpLayerClient FHttp;
     std::unique_ptr<TMainTreeServices> FTree;
+    TMainUserFile* FUserFile = nullptr;
+    bool FTreeLoaded = false;
+    bool FClosing = false;
     std::unique_ptr<TStartupSequence> FSequence;
     TStartupOutcome FOutcome;
     TfrmLynvaleDownload* FUpdateWindow = nullptr;

@@ -217,10 +217,3 @@ void TAdvancedSettingsPage::btnSaveUserProxySettingsClick()
     if (result == TProxySaveResult::Saved || result == TProxySaveResult::Deleted)
         ShowProxySettings(ShownProxyParams());
 }
-
-THeaderOnlyPage::THeaderOnlyPage(QWidget* parent) : QWidget(parent)
-{
-    auto* outer = new QVBoxLayout(this);
-    outer->addWidget(MakeHeaderPanel(lblHeader, this));
-    outer->addStretch(1);
-}

@@ -64,11 +64,3 @@ public:
     QPushButton* btnResetDefault = nullptr;
     QPushButton* btnSaveUserProxySettings = nullptr;
 };
-
-// A page whose content another part of the program provides; until then a header only.
-class THeaderOnlyPage : public QWidget {
-    Q_OBJECT
-public:
-    explicit THeaderOnlyPage(QWidget* parent = nullptr);
-    QLabel* lblHeader = nullptr;
-};

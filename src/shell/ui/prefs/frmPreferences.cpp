@@ -1,6 +1,7 @@
 #include "frmPreferences.h"
 #include "ProgramState.h"
 
+#include "PrefsContentPages.h"
 #include "PrefsPages.h"
 #include "ProgramPrinter.h"
 #include "ProxySettingsPage.h"
@@ -24,12 +25,12 @@ TfrmPreferences::TfrmPreferences(QWidget* parent) : QDialog(parent)
     layout->addWidget(pcPrefs);
 
     tsDiagnostics = new TDiagnosticsPage(pcPrefs);
-    tsConsultantOrganisation = new THeaderOnlyPage(pcPrefs);
-    tsUserBreeds = new THeaderOnlyPage(pcPrefs);
-    tsNutrients = new THeaderOnlyPage(pcPrefs);
-    tsQuickFeedLists = new THeaderOnlyPage(pcPrefs);
-    tsTreatments = new THeaderOnlyPage(pcPrefs);
-    tsRequirements = new THeaderOnlyPage(pcPrefs);
+    tsConsultantOrganisation = new TConsultantPage(pcPrefs);
+    tsUserBreeds = new TUserBreedsPage(pcPrefs);
+    tsNutrients = new TNutrientsPage(pcPrefs);
+    tsQuickFeedLists = new TQuickFeedListsPage(pcPrefs);
+    tsTreatments = new TTreatmentsPage(pcPrefs);
+    tsRequirements = new TRequirementsPage(pcPrefs);
     tsAdvancedSettings = new TAdvancedSettingsPage(pcPrefs);
     for (QWidget* page : std::initializer_list<QWidget*>{tsDiagnostics, tsConsultantOrganisation, tsUserBreeds,
                                                          tsNutrients, tsQuickFeedLists, tsTreatments,
@@ -39,6 +40,17 @@ TfrmPreferences::TfrmPreferences(QWidget* parent) : QDialog(parent)
     connect(tsDiagnostics, &TDiagnosticsPage::CancelRequested, this, &QDialog::close);
     connect(tsDiagnostics, &TDiagnosticsPage::PrinterSetupRequested, this, &TfrmPreferences::btnPrinterSetupClick);
     connect(tsDiagnostics, &TDiagnosticsPage::ChangeRootRequested, this, &TfrmPreferences::ChangeRootFolder);
+    connect(tsConsultantOrganisation, &TConsultantPage::CloseRequested, this, &QDialog::close);
+    connect(tsUserBreeds, &TUserBreedsPage::CloseRequested, this, &QDialog::close);
+    connect(tsTreatments, &TTreatmentsPage::CloseRequested, this, &QDialog::close);
+    // While a quick list is open in the feed list window the dialog stays hidden; the
+    // window's closing brings it back on the quick feed lists page.
+    connect(tsQuickFeedLists, &TQuickFeedListsPage::ListOpened, this, [this] {
+        ActivePageWhenReturning = TPrefsPage::QuickFeedLists;
+        hide();
+    });
+    connect(tsQuickFeedLists, &TQuickFeedListsPage::ListWindowClosed, this,
+            [] { ShowPreferences(TPrefsCommand::QuickFeedListButton); });
     connect(pcPrefs, &QTabWidget::currentChanged, this, [this](int index) {
         if (FLastPage == int(TPrefsPage::Diagnostics) && index != FLastPage)
             tsDiagnostics->HideList();
@@ -63,13 +75,15 @@ void TfrmPreferences::oversett()
     };
     for (int i = 0; i < captions.size(); ++i)
         pcPrefs->setTabText(i, captions[i]);
-    tsConsultantOrganisation->lblHeader->setText(captions[1]);
-    tsUserBreeds->lblHeader->setText(captions[2]);
-    tsNutrients->lblHeader->setText(captions[3]);
-    tsQuickFeedLists->lblHeader->setText(captions[4]);
-    tsTreatments->lblHeader->setText(captions[5]);
-    tsRequirements->lblHeader->setText(captions[6]);
+    tsConsultantOrganisation->Oversett();
+    tsUserBreeds->Oversett();
+    tsNutrients->Oversett();
+    tsQuickFeedLists->Oversett();
+    tsTreatments->Oversett();
+    tsRequirements->Oversett();
     tsDiagnostics->Oversett();
+    if (ActivePage() == TPrefsPage::Treatments)
+        tsTreatments->ShowTreatmentsPage();
 }
 
 TPrefsPage TfrmPreferences::ActivePage() const { return TPrefsPage(pcPrefs->currentIndex()); }
@@ -84,15 +98,36 @@ void TfrmPreferences::SetActivePage(TPrefsPage Page)
 
 void TfrmPreferences::pcPrefsChange()
 {
-    if (ActivePage() == TPrefsPage::AdvancedSettings)
-        tsAdvancedSettings->ShowProxySettings(ShownProxyParams());
+    switch (ActivePage()) {
+    case TPrefsPage::ConsultantOrganisation: tsConsultantOrganisation->ShowConsultantPage(); break;
+    case TPrefsPage::UserBreeds: tsUserBreeds->ShowUserBreedsPage(); break;
+    case TPrefsPage::QuickFeedLists: tsQuickFeedLists->ShowQuickFeedListsPage(); break;
+    case TPrefsPage::Nutrients: tsNutrients->ShowNutrientsPage(); break;
+    case TPrefsPage::Treatments: tsTreatments->ShowTreatmentsPage(); break;
+    case TPrefsPage::AdvancedSettings: tsAdvancedSettings->ShowProxySettings(ShownProxyParams()); break;
+    case TPrefsPage::Diagnostics:
+    case TPrefsPage::Requirements: break;
+    }
+}
+
+void TfrmPreferences::FormShow()
+{
+    tsNutrients->FormShow();
+    switch (ActivePage()) {
+    case TPrefsPage::Treatments: tsTreatments->ShowTreatmentsPage(); break;
+    case TPrefsPage::QuickFeedLists: tsQuickFeedLists->ShowQuickFeedListsPage(); break;
+    case TPrefsPage::UserBreeds: tsUserBreeds->ShowUserBreedsPage(); break;
+    default: break;
+    }
+    tsRequirements->FormShow();
+    oversett();
+    resize(1200, height());
 }
 
 void TfrmPreferences::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    oversett();
-    resize(1200, height());
+    FormShow();
 }
 
 void TfrmPreferences::btnPrinterSetupClick() { ShowPrinterSetup(this); }
@@ -132,6 +167,14 @@ void ShowPreferences(TPrefsCommand Command)
     dialog.show();
     dialog.raise();
     dialog.activateWindow();
+}
+
+void EditQuickFeedListInPreferences(const QString& Name)
+{
+    ShowPreferences(TPrefsCommand::QuickFeedListButton);
+    TQuickFeedListsPage& page = *frmPreferences().tsQuickFeedLists;
+    if (page.SelectList(Name))
+        page.lbFeedListCollectionListsDblClick();
 }
 
 void ResetPreferencesDialog()

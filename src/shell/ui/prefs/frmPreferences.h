@@ -10,8 +10,13 @@
 
 class QTabWidget;
 class TAdvancedSettingsPage;
+class TConsultantPage;
 class TDiagnosticsPage;
-class THeaderOnlyPage;
+class TNutrientsPage;
+class TQuickFeedListsPage;
+class TRequirementsPage;
+class TTreatmentsPage;
+class TUserBreedsPage;
 
 class TfrmPreferences : public QDialog {
     Q_OBJECT
@@ -32,13 +37,17 @@ public:
 
     QTabWidget* pcPrefs = nullptr;
     TDiagnosticsPage* tsDiagnostics = nullptr;
-    THeaderOnlyPage* tsConsultantOrganisation = nullptr;
-    THeaderOnlyPage* tsUserBreeds = nullptr;
-    THeaderOnlyPage* tsNutrients = nullptr;
-    THeaderOnlyPage* tsQuickFeedLists = nullptr;
-    THeaderOnlyPage* tsTreatments = nullptr;
-    THeaderOnlyPage* tsRequirements = nullptr;
+    TConsultantPage* tsConsultantOrganisation = nullptr;
+    TUserBreedsPage* tsUserBreeds = nullptr;
+    TNutrientsPage* tsNutrients = nullptr;
+    TQuickFeedListsPage* tsQuickFeedLists = nullptr;
+    TTreatmentsPage* tsTreatments = nullptr;
+    TRequirementsPage* tsRequirements = nullptr;
     TAdvancedSettingsPage* tsAdvancedSettings = nullptr;
+
+    // The steps of showing the dialog: print options, decimals, the active list page,
+    // the compliance sets, captions, width.
+    void FormShow();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -53,5 +62,8 @@ TfrmPreferences& frmPreferences();
 bool PreferencesDialogExists();
 // Shows the dialog modeless on the page of Command (or, once, on ActivePageWhenReturning).
 void ShowPreferences(TPrefsCommand Command);
+// The stable window's edit of a quick list: the dialog on the quick feed lists page with
+// the list selected and opened in the feed list window.
+void EditQuickFeedListInPreferences(const QString& Name);
 // Destroys the dialog (tests).
 void ResetPreferencesDialog();
