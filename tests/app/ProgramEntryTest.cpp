@@ -17,6 +17,9 @@
 #include "StandInServerTest.h"
 #include "TempDataRoot.h"
 #include "TestFiles.h"
+#include "UserDataFixture.h"
+#include "uObjectTree.h"
+#include "uUserData.h"
 #include "UserAccount.h"
 #include "UserNotifier.h"
 #include "VCLRoutinesWidgets.h"
@@ -153,6 +156,42 @@ TEST_F(ProgramEntryTest, SplashStartRunsTheSecondPhaseOnce)
     SaveShot(*Program.MainForm, QStringLiteral("mainform-config"));
     EXPECT_TRUE(QFileInfo::exists(TPreferences::UserDataFolder() + QStringLiteral("UserSettings.xml")));
     EXPECT_TRUE(EndCodes.isEmpty());
+}
+
+TEST_F(ProgramEntryTest, StartReadsTheRegisterIntoTheTreeAndTheCloseWritesItBack)
+{
+    ASSERT_TRUE(Program.Start());
+    WriteFileBytes(UserDataFileName(), UserDataFixtureBytes(QDate::currentDate()));
+    TRecordingNotifier notifier; // overview, young horse moved, registration
+    Program.Splash->lblStartDblClick();
+    Tmainform& main = *Program.MainForm;
+    ASSERT_EQ(main.StableCount(), 3);
+
+    // Stables in the tree, folded A-Z, each with its horses under it.
+    const TObjectTree& tree = main.TreeServices().Tree();
+    QStringList stables;
+    for (int row = 0; row < tree.rowCount(); ++row) {
+        const QModelIndex index = tree.index(row, 0);
+        if (index.data(TObjectTree::KindRole).toInt() == int(nkStable))
+            stables << index.data().toString();
+    }
+    EXPECT_EQ(stables, (QStringList{QStringLiteral("alpha meadow"), QStringLiteral("Birch Hill"),
+                                    QStringLiteral("North Yard")}));
+    EXPECT_TRUE(std::any_of(notifier.Messages.begin(), notifier.Messages.end(),
+                            [](const QString& m) { return m.contains(QStringLiteral("Bris")); }))
+        << notifier.Messages.join(QStringLiteral("\n---\n")).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(AutomaticBackupFileName(abOnOpen, 0)));
+    SaveShot(main, QStringLiteral("mainform-tree"));
+
+    QFile::remove(UserDataFileName());
+    main.close();
+    EXPECT_EQ(EndCodes, QList<int>{0});
+    const QString written = QString::fromUtf8(ReadFileBytes(UserDataFileName()));
+    for (const QString& name : stables)
+        EXPECT_TRUE(written.contains(QStringLiteral("<StableName0>") + name + QStringLiteral("</StableName0>")))
+            << name.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(AutomaticBackupFileName(abOnClose, 0)));
+    EXPECT_TRUE(QFileInfo::exists(TPreferences::UserDataFolder() + QStringLiteral("UserSettings.xml")));
 }
 
 TEST_F(ProgramEntryTest, SecondProgramShowsTheMessageAndMakesNothing)

@@ -4,7 +4,6 @@
 #include "ComRut.h"
 #include "NutrientOrganizer.h"
 #include "PreferencesObj.h"
-#include "ProgramState.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMdiArea>
 #include <QPixmap>
 #include <QStatusBar>
@@ -209,6 +210,8 @@ void Tmainform::Oversett()
     lblTranslate->setText(Tr("UserInterfaceLanguageTxt"));
     lblCountryEPCalculation->setText(Tr("EnergyProteinCountryTxt"));
     lblAutoSave->setText(FAutosaveEnabled ? QString() : Tr("AutosaveOffTxt"));
+    if (auto* file = findChild<QMenu*>(QStringLiteral("miFile")))
+        file->setTitle(Tr("FileTxt"));
 }
 
 QWidget* Tmainform::MainForm() const { return const_cast<Tmainform*>(this); }
