@@ -20,5 +20,6 @@ const bool KSetUp = [] {
 // here and nowhere else; everything else the sanitizers check stays on.
 extern "C" {
 const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
-const char* __lsan_default_suppressions() { return "leak:libQt6WebEngineCore.so\n"; }
+// The engine also leaves fontconfig's configuration to the end of the process.
+const char* __lsan_default_suppressions() { return "leak:libQt6WebEngineCore.so\nleak:libfontconfig.so\n"; }
 }
