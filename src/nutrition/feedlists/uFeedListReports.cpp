@@ -17,6 +17,17 @@
 
 #include <memory>
 
+QList<int> TypeSortedFeedIDs(const TFeedList& FeedList)
+{
+    QList<int> ids;
+    FeedList.GetFeedIDsTypeSortedAsIDList(ids);
+    QList<int> known;
+    for (int id : ids)
+        if (FeedList.FeedCollectionProperty(id) && FeedList.GetInfo(id))
+            known.append(id);
+    return known;
+}
+
 namespace {
 
 QString JoinLines(const QStringList& lines)
@@ -53,18 +64,6 @@ QString EscapedFeedName(const TFeedList& FeedList, int FeedID)
 {
     const TFeedProperties* properties = FeedList.FeedCollectionProperty(FeedID);
     return properties ? HtmlEscape(properties->FeedName) : QString();
-}
-
-// The known feeds in type order.
-QList<int> TypeSortedFeedIDs(const TFeedList& FeedList)
-{
-    QList<int> ids;
-    FeedList.GetFeedIDsTypeSortedAsIDList(ids);
-    QList<int> known;
-    for (int id : ids)
-        if (FeedList.FeedCollectionProperty(id) && FeedList.GetInfo(id))
-            known.append(id);
-    return known;
 }
 
 // The opening of a feed's table row: its name and daily amount (the meal split is set

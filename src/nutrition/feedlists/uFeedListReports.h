@@ -41,3 +41,6 @@ QString FeedMixRecipeAsHTML(const TFeedList& FeedList);
 // The recipe and the nutrient analysis of a feed mix as one page; empty unless the
 // list is a mix list and can be combined into one feed.
 QString FeedMixRecipeAndFeedAnalysisAsHTML(TFeedList& FeedList, const QString& HorseFeedName);
+
+// The feeds of FeedList that the collection and the list know, in type order.
+QList<int> TypeSortedFeedIDs(const TFeedList& FeedList);

@@ -11,6 +11,7 @@
 #include "UserPreferences.h"
 #include "uFeedInfo.h"
 #include "uFeedList.h"
+#include "uFeedListReports.h"
 #include "uFeedProperties.h"
 #include "uHorse.h"
 
@@ -28,18 +29,6 @@ QString RationTitleBar(const THorse& Horse)
 {
     return HtmlTitleBarRaw(T("RationTxt") + L(" ") + ShortDate(Horse.FeedList->LastUpdated().date()),
                            HtmlEscape(Horse.GetName()));
-}
-
-// The known feeds of the ration in type order.
-QList<int> TypeSortedFeedIDs(const TFeedList& FeedList)
-{
-    QList<int> ids;
-    FeedList.GetFeedIDsTypeSortedAsIDList(ids);
-    QList<int> known;
-    for (int id : ids)
-        if (FeedList.FeedCollectionProperty(id) && FeedList.GetInfo(id))
-            known.append(id);
-    return known;
 }
 
 // The rows of feeds, amounts and prices shared by the allocation table and the short page.
