@@ -1,11 +1,11 @@
 #include "uWebHorse.h"
 
-#include "LynvaleHttp.h"
 #include "PreferencesObj.h"
 #include "SafeFiles.h"
 #include "UserNotifier.h"
 #include "uLogs.h"
 #include "uServerAddresses.h"
+#include "uServerCall.h"
 #include "uTranslationOrganizor.h"
 
 #include <QJsonArray>
@@ -238,7 +238,12 @@ void TWebHorseInfoCollection::GetAndPrepareHorseData(int LynvaleUserID)
     timeouts.ConnectMs = KWebHorseListConnectMs;
     timeouts.SendMs = KWebHorseListConnectMs;
     timeouts.ResponseMs = KWebHorseListResponseMs;
-    const THttpResult result = HttpGet(WebHorseListURL(LynvaleUserID), timeouts);
+    TServerCall call;
+    call.Url = WebHorseListURL(LynvaleUserID);
+    call.Timeouts = timeouts;
+    call.Online = TServerOnlineRule::Ignore;
+    call.Accepted = {}; // any answer's body is read as the overview
+    const TServerOutcome result = ServerCall(call);
     if (!result.Answered()) {
         UserNotifier().ShowMessage(QStringLiteral("Network error\r\n") + result.ErrorMessage);
     } else {
@@ -277,7 +282,11 @@ void GetVarnholdJSONWebHorseCount(int UserID, int& Total, int& New)
     Total = 0;
     New = 0;
     const QString url = WebHorseCountURL(UserID);
-    const THttpResult result = HttpGet(url);
+    TServerCall call;
+    call.Url = url;
+    call.Online = TServerOnlineRule::Ignore;
+    call.Accepted = {};
+    const TServerOutcome result = ServerCall(call);
     if (result.Status != 200) {
         if (result.Answered())
             ProgramLog(QStringLiteral("GetVarnholdJSONWebHorseCount failed. UserID=%1 StatusCode=%2 URL=%3")

@@ -1,10 +1,10 @@
 #include "uWebHorseServer.h"
 
-#include "LynvaleHttp.h"
 #include "UserAccount.h"
 #include "UserNotifier.h"
 #include "uHorse.h"
 #include "uServerAddresses.h"
+#include "uServerCall.h"
 #include "uTranslationOrganizor.h"
 
 #include <QDomDocument>
@@ -24,7 +24,11 @@ void ShowFetchError(const QString& OverviewName, const QString& WebHorseID, cons
 std::unique_ptr<THorse> GetWebHorseFromServer(const QString& WebHorseID, bool AddTemplateRoughageFeed,
                                               const QString& OverviewName)
 {
-    const THttpResult result = HttpGet(WebHorseGetURL(WebHorseID));
+    TServerCall call;
+    call.Url = WebHorseGetURL(WebHorseID);
+    call.Online = TServerOnlineRule::Ignore;
+    call.Accepted = {}; // the status is judged here
+    const TServerOutcome result = ServerCall(call);
     if (!result.Answered()) {
         ShowFetchError(OverviewName, WebHorseID, result.ErrorMessage);
         return nullptr;
@@ -54,7 +58,13 @@ bool PostWebHorseConsultant(const THorse& Horse, bool Reset)
     const QList<THttpFormPart> parts{
         {QStringLiteral("HorseID"), Horse.WebHorseVarnholdID.toUtf8(), QString(), QString()},
         {QStringLiteral("UserID"), Reset ? QByteArray("0") : QByteArray::number(UserAccount().UserID), QString(), QString()}};
-    const THttpResult result = HttpPostMultipart(WebHorseUpdateConsultantURL(), parts);
+    TServerCall call;
+    call.Method = "POST";
+    call.Url = WebHorseUpdateConsultantURL();
+    call.FormParts = parts;
+    call.Online = TServerOnlineRule::Ignore;
+    call.Accepted = {};
+    const TServerOutcome result = ServerCall(call);
     if (result.Status == 200)
         return true;
     const QString status = result.Answered() ? QString::number(result.Status) : result.ErrorMessage;
