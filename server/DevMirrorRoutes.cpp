@@ -7,34 +7,18 @@
 
 #include "DevServer.h"
 #include "DevStore.h"
+#include "uJsonRoutines.h"
 
 #include <QJsonDocument>
 
-#include <cmath>
 #include <memory>
 
 namespace {
 
 bool IsInteger(const QJsonValue& v)
 {
-    if (!v.isDouble())
-        return false;
-    const double d = v.toDouble();
-    return std::isfinite(d) && d == std::floor(d) && d >= -2147483648.0 && d <= 2147483647.0;
-}
-
-// A number, or a text holding a decimal number (the ration payload sends amounts as text).
-bool ReadNumber(const QJsonValue& v, double& value)
-{
-    if (v.isDouble()) {
-        value = v.toDouble();
-        return std::isfinite(value);
-    }
-    if (!v.isString())
-        return false;
-    bool ok = false;
-    value = v.toString().trimmed().toDouble(&ok);
-    return ok && std::isfinite(value);
+    int ignored = 0;
+    return JsonValueToInt(v, ignored);
 }
 
 bool ReadObject(const TDevRequest& request, QJsonObject& object, QString& why)
@@ -117,7 +101,7 @@ bool ReadHorseBody(const TDevRequest& request, QString& name, QJsonObject& paylo
         return false;
     for (const QJsonValue& w : weights) {
         double kg = 0;
-        if (!w.toObject().value("date").isString() || !ReadNumber(w.toObject().value("weight"), kg)) {
+        if (!w.toObject().value("date").isString() || !JsonValueToNumber(w.toObject().value("weight"), kg)) {
             why = QStringLiteral("Each weight has a date text and a weight number");
             return false;
         }
@@ -156,7 +140,7 @@ bool ReadRationBody(const TDevRequest& request, TDevRation& ration, QString& why
     for (const QJsonValue& e : o.value("amounts").toArray()) {
         const QJsonObject a = e.toObject();
         double kg = 0;
-        if (!e.isObject() || !IsInteger(a.value("feed_id")) || !ReadNumber(a.value("amount"), kg)) {
+        if (!e.isObject() || !IsInteger(a.value("feed_id")) || !JsonValueToNumber(a.value("amount"), kg)) {
             why = QStringLiteral("Each amount is an object with an integer feed_id and a numeric amount");
             return false;
         }
@@ -165,7 +149,7 @@ bool ReadRationBody(const TDevRequest& request, TDevRation& ration, QString& why
             return false;
         for (const QJsonValue& m : meals) {
             double part = 0;
-            if (!ReadNumber(m.toObject().value("meal_amount"), part)) {
+            if (!JsonValueToNumber(m.toObject().value("meal_amount"), part)) {
                 why = QStringLiteral("Each meal has a numeric meal_amount");
                 return false;
             }

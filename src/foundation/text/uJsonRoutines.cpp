@@ -1,5 +1,7 @@
 #include "uJsonRoutines.h"
 
+#include <cmath>
+
 QString JsonQuote(const QString& text)
 {
     static const char hex[] = "0123456789abcdef";
@@ -35,4 +37,34 @@ QString JsonQuote2(const QString& text) { return JsonQuote(text); }
 QString JsonNameValue(const QString& name, const QString& value)
 {
     return JsonQuote(name) + QLatin1String(": ") + value;
+}
+
+bool JsonValueToInt(const QJsonValue& Value, int& Result)
+{
+    if (!Value.isDouble())
+        return false;
+    const double d = Value.toDouble();
+    if (!std::isfinite(d) || d != std::floor(d) || d < -2147483648.0 || d > 2147483647.0)
+        return false;
+    Result = static_cast<int>(d);
+    return true;
+}
+
+bool JsonValueToNumber(const QJsonValue& Value, double& Result)
+{
+    double d = 0;
+    if (Value.isDouble()) {
+        d = Value.toDouble();
+    } else if (Value.isString()) {
+        bool ok = false;
+        d = Value.toString().trimmed().toDouble(&ok);
+        if (!ok)
+            return false;
+    } else {
+        return false;
+    }
+    if (!std::isfinite(d))
+        return false;
+    Result = d;
+    return true;
 }

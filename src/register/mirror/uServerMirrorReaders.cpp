@@ -1,4 +1,5 @@
 #include "uServerMirrorReaders.h"
+#include "uJsonRoutines.h"
 
 #include "uFeedInfo.h"
 #include "uFeedList.h"
@@ -24,17 +25,7 @@ bool ParseObject(const QByteArray& Body, QJsonObject& Object)
     return true;
 }
 
-// An integral JSON number within the int range.
-bool ReadInt(const QJsonValue& Value, int& Result)
-{
-    if (!Value.isDouble())
-        return false;
-    const double d = Value.toDouble();
-    if (!std::isfinite(d) || d != std::floor(d) || d < -2147483648.0 || d > 2147483647.0)
-        return false;
-    Result = static_cast<int>(d);
-    return true;
-}
+bool ReadInt(const QJsonValue& Value, int& Result) { return JsonValueToInt(Value, Result); }
 
 // Member Name as an integer: true and untouched when missing, false when of the wrong kind.
 bool ReadIntMember(const QJsonObject& O, const char* Name, bool& Present, int& Result)
@@ -56,20 +47,8 @@ bool ReadTextMember(const QJsonObject& O, const char* Name, bool& Present, QStri
     return true;
 }
 
-// A number, or a text holding one (amounts and weights come in either form).
-bool ReadNumber(const QJsonValue& Value, double& Result)
-{
-    if (Value.isDouble())
-        Result = Value.toDouble();
-    else if (Value.isString()) {
-        bool ok = false;
-        Result = Value.toString().trimmed().toDouble(&ok);
-        if (!ok)
-            return false;
-    } else
-        return false;
-    return std::isfinite(Result);
-}
+// Amounts and weights come as numbers or as texts holding one.
+bool ReadNumber(const QJsonValue& Value, double& Result) { return JsonValueToNumber(Value, Result); }
 
 // The text of a number or string value ("meal_amount", "seconds").
 bool ValueText(const QJsonValue& Value, QString& Text)

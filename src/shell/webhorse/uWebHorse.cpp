@@ -3,6 +3,7 @@
 #include "PreferencesObj.h"
 #include "SafeFiles.h"
 #include "UserNotifier.h"
+#include "uJsonRoutines.h"
 #include "uLogs.h"
 #include "uServerAddresses.h"
 #include "uServerCall.h"
@@ -14,6 +15,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 namespace {
@@ -26,7 +28,7 @@ QString JsonText(const QJsonObject& Object, const char* Key)
         return v.toString();
     if (v.isDouble()) {
         const double d = v.toDouble();
-        if (d == double(qint64(d)))
+        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e15)
             return QString::number(qint64(d));
         return QString::number(d, 'g', 17);
     }
@@ -46,11 +48,8 @@ bool WholeNumber(const QString& Text, int& Value)
 
 int JsonCount(const QJsonObject& Object, const char* Key)
 {
-    const QJsonValue v = Object.value(QLatin1String(Key));
-    if (!v.isDouble())
-        return 0;
-    const double d = v.toDouble();
-    return d == double(int(d)) && d >= -2147483648.0 && d <= 2147483647.0 ? int(d) : 0;
+    int n = 0;
+    return JsonValueToInt(Object.value(QLatin1String(Key)), n) ? n : 0;
 }
 
 QDate DateOrNull(const QString& Text)

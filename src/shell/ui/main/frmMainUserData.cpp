@@ -3,7 +3,7 @@
 
 #include "frmMain.h"
 
-#include "LineEnds.h"
+#include "RegisterTexts.h"
 #include "frmMainUserFile.h"
 #include "tvAll.h"
 #include "uBackup.h"
@@ -19,6 +19,7 @@
 #include "uUserNutrients.h"
 
 #include <QCloseEvent>
+#include <QMdiArea>
 #include <QMenuBar>
 
 void Tmainform::BuildUserFile()
@@ -28,11 +29,14 @@ void Tmainform::BuildUserFile()
     hooks.StablesXmlBytes = [](const QList<TStable*>& Stables) {
         QStringList sl;
         MakeStablesXML(Stables, sl);
-        return QByteArray("\xEF\xBB\xBF") + JoinCrLfTerminated(sl).toUtf8();
+        return LinesAsUtf8BomBytes(sl);
     };
     hooks.StableCount = [this] { return FTree->StableCount(); };
     hooks.HorseCount = [this] { return FTree->HorseCount(); };
-    hooks.SaveAndCloseWindows = [this] { SaveStablesXML(); };
+    hooks.SaveAndCloseWindows = [this] {
+        mdiArea->closeAllSubWindows();
+        SaveStablesXML();
+    };
     FUserFile = new TMainUserFile(this, lblAutoSave, std::move(hooks));
 
     QMenu* file = menuBar()->addMenu(TranslateText(QStringLiteral("FileTxt")));
