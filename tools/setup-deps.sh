@@ -12,7 +12,7 @@ PACKAGES=(
   libgl-dev libxkbcommon-dev
   libqrencode-dev libzxing-dev zlib1g-dev libjpeg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  wkhtmltopdf xvfb xauth fonts-dejavu-core
+  wkhtmltopdf xvfb xauth fonts-dejavu-core fonts-liberation
   clang libclang-rt-14-dev
 )
 

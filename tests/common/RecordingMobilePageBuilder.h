@@ -1,9 +1,10 @@
 #pragma once
-// A fake mobile page builder: records "<horse name>|<stable address>" per call and answers
+// A fake mobile page builder: records "<horse name>|<stable address>" (or "stable|<name>") per call and answers
 // a small page naming the horse. Registers itself while it lives.
 
 #include "IMobilePageBuilder.h"
 #include "uHorse.h"
+#include "uStable.h"
 
 #include <QStringList>
 
@@ -18,6 +19,12 @@ public:
     {
         Calls << Horse.Name() + QStringLiteral("|") + StableAddress;
         return QStringLiteral("<html><body><h1>%1</h1></body></html>").arg(Horse.Name().toHtmlEscaped());
+    }
+
+    QString BuildStableMobileHtml(TStable& Stable) override
+    {
+        Calls << QStringLiteral("stable|") + Stable.Name();
+        return QStringLiteral("<html><body><h1>%1</h1></body></html>").arg(Stable.Name().toHtmlEscaped());
     }
 
     QStringList Calls;

@@ -6,6 +6,7 @@
 #include <QString>
 
 class THorse;
+class TStable;
 
 class IMobilePageBuilder {
 public:
@@ -14,6 +15,8 @@ public:
     // The whole HTML page of Horse; StableAddress, when not empty, is the public address
     // of its stable's page, linked from the horse's page.
     virtual QString BuildHorseMobileHtml(THorse& Horse, const QString& StableAddress) = 0;
+    // The whole HTML page of Stable; on the way it posts each listed horse's own page.
+    virtual QString BuildStableMobileHtml(TStable& Stable) = 0;
 };
 
 // The registered builder; null when none is installed.
