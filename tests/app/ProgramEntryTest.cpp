@@ -34,6 +34,10 @@
 #include "uOwnerContacts.h"
 #include "uProgress.h"
 #include "uStartupSequence.h"
+#include "LynvaleClock.h"
+#include "uHorse.h"
+#include "uStable.h"
+#include "uStableCollection.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -210,4 +214,118 @@ TEST_F(ProgramEntryTest, SecondProgramShowsTheMessageAndMakesNothing)
     EXPECT_FALSE(second.Splash);
     EXPECT_EQ(FilesUnder(Root.Path()), before);
     EXPECT_EQ(ProgramInstanceGuard(), &Program.Guard);
+}
+
+namespace {
+
+// The kinds of the tree's top-level nodes.
+QList<int> TopKinds(const TObjectTree& Tree)
+{
+    QList<int> kinds;
+    for (int row = 0; row < Tree.rowCount(); ++row)
+        kinds << Tree.index(row, 0).data(TObjectTree::KindRole).toInt();
+    return kinds;
+}
+
+std::unique_ptr<TStable> StableWithHorse(const QString& Name, const QString& HorseName, int ServerID)
+{
+    auto stable = std::make_unique<TStable>(Name);
+    stable->SetServerID(ServerID);
+    auto horse = std::make_unique<THorse>(HorseName);
+    horse->SetServerID(ServerID * 10);
+    stable->AddHorse(std::move(horse));
+    return stable;
+}
+
+}
+
+TEST_F(ProgramEntryTest, TheMainWindowWritesEachStableNodeSortedByNameAndAnEmptyTreeAsTheBareFrame)
+{
+    ASSERT_TRUE(Program.Start());
+    TRecordingNotifier notifier; // the overview only: there is no register yet
+    Program.Splash->lblStartDblClick();
+    Tmainform& main = *Program.MainForm;
+    EXPECT_EQ(notifier.Messages.size(), 1) << notifier.Messages.join(u'\n').toStdString();
+    EXPECT_FALSE(TopKinds(main.TreeServices().Tree()).contains(int(nkStable)));
+
+    // An empty tree: declaration, root, FileVersion and the closing row.
+    main.SaveStablesXML();
+    const QStringList empty = QString::fromUtf8(ReadFileBytes(UserDataFileName())).split(QStringLiteral("\r\n"));
+    ASSERT_GE(empty.size(), 4) << empty.join(u'|').toStdString();
+    EXPECT_TRUE(ReadFileBytes(UserDataFileName()).startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+    EXPECT_EQ(empty[1].trimmed(), QStringLiteral("<StableCollection>"));
+    EXPECT_TRUE(empty[2].trimmed().startsWith(QStringLiteral("<FileVersion>")));
+    EXPECT_EQ(empty[3].trimmed(), QStringLiteral("</StableCollection>"));
+
+    // "Beta" placed before "alpha": written alpha first; the bytes are the golden file's.
+    SetFixedClock(QDateTime(QDate(2026, 3, 14), QTime(9, 30)));
+    main.AddStableToRunningLynvale(StableWithHorse(QStringLiteral("Beta"), QStringLiteral("Comet"), 12).release());
+    main.AddStableToRunningLynvale(StableWithHorse(QStringLiteral("alpha"), QStringLiteral("Bella"), 11).release());
+    main.SaveStablesXML();
+    const QString golden = FixturePath(QStringLiteral("userdata/MainWindow-alpha-Beta.xml"));
+    if (qEnvironmentVariableIsSet("LYNVALE_WRITE_GOLDEN"))
+        WriteFileBytes(golden, ReadFileBytes(UserDataFileName()));
+    EXPECT_EQ(ReadFileBytes(UserDataFileName()), ReadFileBytes(golden));
+
+    // Two stables of one name: each node writes its own stable.
+    main.AddStableToRunningLynvale(StableWithHorse(QStringLiteral("alpha"), QStringLiteral("Dancer"), 13).release());
+    main.SaveStablesXML();
+    const QString written = QString::fromUtf8(ReadFileBytes(UserDataFileName()));
+    EXPECT_EQ(written.count(QStringLiteral("<StableName0>alpha</StableName0>")), 2);
+    EXPECT_TRUE(written.contains(QStringLiteral("Bella")) && written.contains(QStringLiteral("Dancer")));
+}
+
+TEST_F(ProgramEntryTest, ADamagedRegisterLeavesTheFeedListNodesAndItsCopySurvivesTheClose)
+{
+    ASSERT_TRUE(Program.Start());
+    WriteFileBytes(UserDataFileName(), "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<StableCollection><Stable><StableName0>cut");
+    TRecordingNotifier notifier;
+    Program.Splash->lblStartDblClick();
+    Tmainform& main = *Program.MainForm;
+    EXPECT_FALSE(TopKinds(main.TreeServices().Tree()).contains(int(nkStable)));
+    EXPECT_FALSE(TopKinds(main.TreeServices().Tree()).isEmpty());
+    const QString copy = UserDataFileName() + QStringLiteral("_Error");
+    ASSERT_TRUE(QFileInfo::exists(copy));
+    EXPECT_TRUE(std::any_of(notifier.Messages.begin(), notifier.Messages.end(),
+                            [&copy](const QString& m) { return m.contains(copy); }))
+        << notifier.Messages.join(QStringLiteral("\n---\n")).toStdString();
+    const QByteArray kept = ReadFileBytes(copy);
+
+    main.close();
+    EXPECT_EQ(EndCodes, QList<int>{0});
+    EXPECT_EQ(ReadFileBytes(copy), kept);
+    EXPECT_TRUE(QString::fromUtf8(ReadFileBytes(UserDataFileName())).contains(QStringLiteral("</StableCollection>")));
+}
+
+TEST_F(ProgramEntryTest, RestoringABackupReplacesTheStablesAndKeepsTheDataBeforeIt)
+{
+    ASSERT_TRUE(Program.Start());
+    WriteFileBytes(UserDataFileName(), UserDataFixtureBytes(QDate::currentDate()));
+    TRecordingNotifier notifier;
+    Program.Splash->lblStartDblClick();
+    Tmainform& main = *Program.MainForm;
+    ASSERT_EQ(main.StableCount(), 3);
+    const QString backup = TPreferences::TempFolder() + QStringLiteral("Restore.xml");
+    main.MakeExportBackupFile(backup);
+    main.AddStableToRunningLynvale(StableWithHorse(QStringLiteral("Extra"), QStringLiteral("Dancer"), 0).release());
+    ASSERT_EQ(GStableCollection().Stables().size(), 4);
+
+    notifier.Messages.clear();
+    main.LoadVarnholdBackupFile(backup, QStringLiteral("2024-05-03"));
+
+    // The backup's three stables under their own names; the stables shown before are gone
+    // from the tree and from the collection alike.
+    QStringList names;
+    main.GetStableNames(names);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Birch Hill"), QStringLiteral("North Yard"), QStringLiteral("alpha meadow")}));
+    EXPECT_EQ(GStableCollection().Stables().size(), 3);
+    EXPECT_EQ(main.HorseCount(), 7);
+    // The data before the restore was backed up first and the message says where.
+    ASSERT_FALSE(notifier.Messages.isEmpty());
+    const QString kept = notifier.Messages.last().section(QStringLiteral("\r\n"), -1);
+    EXPECT_TRUE(QFileInfo(kept).isDir()) << notifier.Messages.last().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(ReadFileBytes(kept + QStringLiteral("/UserData/UserData.xml"))).contains(QStringLiteral("Dancer")))
+        << FilesUnder(kept).join(u'\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(backup));
 }

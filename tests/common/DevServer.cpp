@@ -84,14 +84,20 @@ QString TDevServerProcess::BaseUrl() const
 
 void TDevServerProcess::UseForClient()
 {
+    PointClientAt(FPort);
+    FClientPointed = true;
+}
+
+void TDevServerProcess::PointClientAt(quint16 Port)
+{
+    const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(Port);
     SetDeploymentSettingsFile(SettingsFile());
     TDeploymentSettings settings = LoadDeploymentSettingsFile(SettingsFile());
-    settings.ProductionBaseURL = BaseUrl();
-    settings.DevelopmentBaseURL = QStringLiteral("http://localhost:%1/").arg(FPort);
-    settings.ResourceBaseURL = BaseUrl() + QStringLiteral("resources/");
-    settings.HelpBaseURL = BaseUrl() + QStringLiteral("help/");
+    settings.ProductionBaseURL = base;
+    settings.DevelopmentBaseURL = QStringLiteral("http://localhost:%1/").arg(Port);
+    settings.ResourceBaseURL = base + QStringLiteral("resources/");
+    settings.HelpBaseURL = base + QStringLiteral("help/");
     SetDeploymentSettings(settings);
-    FClientPointed = true;
 }
 
 void TDevServerProcess::RestoreClient() { ResetDeploymentSettings(); }

@@ -45,6 +45,8 @@ public:
     // this server (deployment settings of the source tree otherwise). Restored by
     // RestoreClient and when the object goes.
     void UseForClient();
+    // The same for a server on Port of the loopback address (a closed port: offline).
+    static void PointClientAt(quint16 Port);
     static void RestoreClient();
 
     // Request log lines received so far (one per request: METHOD /path user=ID status=N).

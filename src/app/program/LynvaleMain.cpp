@@ -48,11 +48,8 @@ bool TLynvaleProgram::Start()
     return true;
 }
 
-int LynvaleMain(int argc, char** argv)
+int RunLynvaleProgram()
 {
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    RegisterHtmlPageScheme();
-    QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lynvale"));
     QApplication::setApplicationDisplayName(QStringLiteral("Lynvale"));
     QApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
@@ -68,4 +65,12 @@ int LynvaleMain(int argc, char** argv)
     const int code = QApplication::exec();
     program.Guard.Release();
     return code;
+}
+
+int LynvaleMain(int argc, char** argv)
+{
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    RegisterHtmlPageScheme();
+    QApplication app(argc, argv);
+    return RunLynvaleProgram();
 }

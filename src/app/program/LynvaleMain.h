@@ -36,3 +36,6 @@ public:
 
 // Makes the application and runs the program; the process's exit code.
 int LynvaleMain(int argc, char** argv);
+// Runs the program on the application already made: returns when another program holds
+// the data root (0) or when the event loop ends; a regular end exits the process.
+int RunLynvaleProgram();

@@ -181,6 +181,9 @@ void TStable::LoadFromXMLNode(const QDomNode& StableNode)
             GFeedCollection()->PopulateUserFeedPropertiesDictionary(UserAccount().UserID);
     } else {
         ReadStableFeedList(*FStableFeedList, Child(StableNode, QStringLiteral("FeedList")));
+        // A list stored without a name keeps the stable's own.
+        if (FStableFeedList->FeedListName.isEmpty())
+            SetFeedListName();
         if (!horses.isNull())
             FHorseCollection->LoadFromXMLNode(horses);
     }

@@ -61,8 +61,8 @@ QLabel* FlagLabel(QWidget* Parent)
 
 Tmainform::Tmainform(std::unique_ptr<TStartupSequence> Sequence, QWidget* parent)
     : QMainWindow(parent)
-    , FSequence(Sequence ? std::move(Sequence) : std::make_unique<TStartupSequence>())
     , FTree(std::make_unique<TMainTreeServices>())
+    , FSequence(Sequence ? std::move(Sequence) : std::make_unique<TStartupSequence>())
 {
     setObjectName(QStringLiteral("mainform"));
     BuildControls();
@@ -248,14 +248,10 @@ void Tmainform::GetStableNames(QStringList& sl) { FTree->GetStableNames(sl); }
 bool Tmainform::StableNameExists(const QString& StableName) { return FTree->StableNameExists(StableName); }
 void Tmainform::UpdatetvAllIconsVer3() { FTree->UpdatetvAllIconsVer3(); }
 
-// ---- calls that the restore and the object windows will answer;
+// ---- calls that the object windows will answer;
 // until then the stand-alone answers apply.
 int Tmainform::VisibleStableScreenCount() { return StandAloneMainWindowServices().VisibleStableScreenCount(); }
 THorse* Tmainform::ActiveHorse() { return StandAloneMainWindowServices().ActiveHorse(); }
-void Tmainform::LoadVarnholdBackupFile(const QString& FileName, const QString& BackupDate)
-{
-    StandAloneMainWindowServices().LoadVarnholdBackupFile(FileName, BackupDate);
-}
 int Tmainform::StableCount() { return FTree->StableCount(); }
 int Tmainform::HorseCount() { return FTree->HorseCount(); }
 int Tmainform::FeedListCount(int FeedListType) { return FTree->FeedListCount(FeedListType); }

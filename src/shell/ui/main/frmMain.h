@@ -9,6 +9,7 @@
 #include "uShutDown.h"
 #include "uStartupSequence.h"
 
+#include <QDate>
 #include <QMainWindow>
 
 #include <memory>
@@ -25,6 +26,10 @@ class TMainUserFile;
 class TStable;
 class TRetryIndicator;
 class TtvAll;
+
+// The date of a backup from its text: "yyyy-mm-dd" (the server's form) or the user's
+// short date; today when neither reads.
+QDate BackupDateFromText(const QString& Text);
 
 class Tmainform : public QMainWindow, public IMainWindowServices, public IShellServices, public IShutDownWindow {
     Q_OBJECT
@@ -83,6 +88,10 @@ public:
     TMainUserFile& UserFile() { return *FUserFile; }
     // Each stable node's own stable, in tree order.
     QList<TStable*> TreeStables() const;
+    // Closes the object windows (each saves its data), then writes the register.
+    void SaveAndCloseWindows();
+    // Removes every node and builds the feed-list nodes again.
+    void ClearTreeForRestore();
 
     // ---- IShutDownWindow
     bool TreeLoaded() override { return FTreeLoaded; }

@@ -7,6 +7,7 @@
 #include "frmMainUserFile.h"
 #include "tvAll.h"
 #include "uBackup.h"
+#include "uFeedList.h"
 #include "uBootUserData.h"
 #include "uMainStartServices.h"
 #include "uMainTree.h"
@@ -17,6 +18,8 @@
 #include "uTranslationOrganizor.h"
 #include "uUserData.h"
 #include "uUserNutrients.h"
+
+#include "FormatSettings.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -33,10 +36,7 @@ void Tmainform::BuildUserFile()
     };
     hooks.StableCount = [this] { return FTree->StableCount(); };
     hooks.HorseCount = [this] { return FTree->HorseCount(); };
-    hooks.SaveAndCloseWindows = [this] {
-        mdiArea->closeAllSubWindows();
-        SaveStablesXML();
-    };
+    hooks.SaveAndCloseWindows = [this] { SaveAndCloseWindows(); };
     FUserFile = new TMainUserFile(this, lblAutoSave, std::move(hooks));
 
     QMenu* file = menuBar()->addMenu(TranslateText(QStringLiteral("FileTxt")));
@@ -92,6 +92,69 @@ void Tmainform::MakeExportBackupFile(const QString& FileName)
     QList<TFeedList*> lists;
     FTree->GetGlobalFeedLists(lists);
     ::MakeExportBackupFile(FileName, TreeStables(), lists);
+}
+
+void Tmainform::SaveAndCloseWindows()
+{
+    // The windows save their data as they close.
+    mdiArea->closeAllSubWindows();
+    SaveStablesXML();
+}
+
+// ---- restore of a backup file
+
+void Tmainform::ClearTreeForRestore()
+{
+    FTree->Tree().Clear();
+    FTree->InitializeFeedListNodes();
+}
+
+namespace {
+
+// What a restore does to this main window.
+class TMainRestoreTarget : public IBackupRestoreTarget {
+public:
+    explicit TMainRestoreTarget(Tmainform& Main, TMainTreeServices& Tree) : FMain(Main), FTree(Tree) {}
+
+    void SetAutosaveEnabled(bool Enabled) override { FMain.SetAutosaveEnabled(Enabled); }
+    void SetWaitCursor(bool On) override { FMain.SetWaitCursor(On); }
+    QString BackupPresentData() override
+    {
+        QString folder;
+        return FMain.UserFile().BackupLocal(true, &folder) ? folder : QString();
+    }
+    void SaveAndCloseWindows() override { FMain.SaveAndCloseWindows(); }
+    QList<TStable*> TreeStables() override { return FMain.TreeStables(); }
+    void ClearTreeForRestore() override { FMain.ClearTreeForRestore(); }
+    QString GetMyFeedsFeedlistName() override { return TMainTreeServices::GetMyFeedsFeedlistName(); }
+    void AddGlobalFeedlist(std::unique_ptr<TFeedList> FeedList) override { FTree.AddGlobalFeedlist(std::move(FeedList)); }
+    bool StableNameExists(const QString& Name) override { return FTree.StableNameExists(Name); }
+    void AddStableToRunningLynvale(TStable* Stable) override { FTree.AddStableToRunningLynvale(Stable); }
+    void UpdatetvAllIconsVer3() override { FTree.UpdatetvAllIconsVer3(); }
+
+private:
+    Tmainform& FMain;
+    TMainTreeServices& FTree;
+};
+
+}
+
+QDate BackupDateFromText(const QString& Text)
+{
+    const QString text = Text.trimmed();
+    for (const QString& format : {QStringLiteral("yyyy-MM-dd"), GFormatSettings().ShortDateFormat}) {
+        const QDate date = QDate::fromString(text.left(format.size()), format);
+        if (date.isValid())
+            return date;
+    }
+    return QDate::currentDate();
+}
+
+void Tmainform::LoadVarnholdBackupFile(const QString& FileName, const QString& BackupDate)
+{
+    TMainRestoreTarget target(*this, *FTree);
+    ::LoadVarnholdBackupFile(FileName, BackupDateFromText(BackupDate), target);
+    FUserFile->UpdateRecoverVisibility();
 }
 
 // ---- the close

@@ -1,0 +1,96 @@
+#pragma once
+// The benchmarks' large register: 100 stables of 10 horses (12 weights, an 8-feed ration in
+// 4 meals, 3 treatments, a short diary each; per stable 4 meal hours and 30 priced feeds),
+// all with server IDs, in the user's stable collection of a temporary data root.
+#include "ComRut.h"
+#include "HorseDict.h"
+#include "PreferencesObj.h"
+#include "UserNotifier.h"
+#include "uFeedInfo.h"
+#include "uFeedList.h"
+#include "uHorse.h"
+#include "uServerBase.h"
+#include "uStable.h"
+#include "uStableCollection.h"
+#include "uTreatments.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace bench {
+
+class TSilentNotifier final : public IUserNotifier {
+public:
+    void ShowMessage(const QString&) override {}
+    TDialogAnswer Ask(TDialogKind, const QString&, const QString&) override { return TDialogAnswer::Ok; }
+};
+
+inline std::unique_ptr<TStable> BenchStable(int s)
+{
+    auto stable = std::make_unique<TStable>(QStringLiteral("Stable %1").arg(s));
+    stable->SetServerID(1000 + s);
+    stable->MealHours = {QStringLiteral("25200"), QStringLiteral("43200"), QStringLiteral("61200"), QStringLiteral("75600")};
+    stable->NumberOfMeals = 4;
+    stable->SetStableDiaryText(QStringLiteral("Farrier on Monday. Hay delivered on Thursday."));
+    for (int f = 0; f < 30; ++f)
+        stable->StableFeedList().Add(2000 + f, std::make_unique<TFeedInfo>(0.0, 1.0 + f * 0.1));
+    const QDate today = QDate::currentDate();
+    for (int h = 0; h < 10; ++h) {
+        auto horse = std::make_unique<THorse>(QStringLiteral("Horse %1").arg(h));
+        horse->SetServerID(100000 + s * 10 + h);
+        horse->FeedList->SetServerID(200000 + s * 10 + h);
+        horse->FeedList->FeedListName = QStringLiteral("Ration");
+        for (int f = 0; f < 8; ++f) {
+            auto info = std::make_unique<TFeedInfo>(0.5 + f, 1.0 + f * 0.1);
+            info->Meals = {QStringLiteral("25"), QStringLiteral("25"), QStringLiteral("25"), QStringLiteral("25")};
+            horse->FeedList->Add(2000 + (h + f) % 30, std::move(info));
+        }
+        horse->MealHours = stable->MealHours;
+        horse->NumberOfMeals = 4;
+        for (int w = 0; w < 12; ++w)
+            horse->BodyWeights.Add(DateToDelphiSerial(today.addDays(-30 * w)), 500.0 + w, 1);
+        for (int t = 0; t < 3; ++t) {
+            auto treatment = std::make_unique<TTreatment>();
+            treatment->SetTreatmentName(QStringLiteral("Worming %1").arg(t));
+            treatment->SetPlannedDate(today.addDays(30 * t));
+            horse->TreatmentList.AddTreatment(std::move(treatment));
+        }
+        horse->DiaryStream() = QByteArray("Shod on the left fore.");
+        stable->AddHorse(std::move(horse));
+    }
+    return stable;
+}
+
+class TRegister {
+public:
+    TRegister()
+    {
+        TPreferences::SetSpecialFolderOverrides(FDir.path() + QStringLiteral("/Documents"),
+                                                FDir.path() + QStringLiteral("/Public"));
+        QDir().mkpath(TPreferences::UserDataFolder());
+        SetUserNotifier(&FNotifier);
+        SetServerOnline(false);
+        Clear();
+        for (int s = 0; s < 100; ++s)
+            GStableCollection().AddStable(BenchStable(s));
+    }
+    ~TRegister()
+    {
+        Clear();
+        SetUserNotifier(nullptr);
+        TPreferences::ClearSpecialFolderOverrides();
+    }
+    static void Clear()
+    {
+        for (TStable* s : GStableCollection().Stables())
+            GStableCollection().RemoveStable(s);
+    }
+
+private:
+    QTemporaryDir FDir;
+    TSilentNotifier FNotifier;
+};
+
+} // namespace bench

@@ -1,0 +1,119 @@
+// A cold start without a connection, main window offscreen: one iteration is the program's
+// entry (first phase, splash) and the second phase up to the filled tree, reading the large
+// register (BenchRegister.h) from UserData.xml and writing the opening copy of the ring.
+// Beside it: the same register read into the tree without a window.
+#include "BenchRegister.h"
+
+#include "DeploymentSettings.h"
+#include "LynvaleMain.h"
+#include "ProgramEnd.h"
+#include "ProgramState.h"
+#include "UserAccount.h"
+#include "frmMain.h"
+#include "frmSplash.h"
+#include "uMainTree.h"
+#include "uStartupSequence.h"
+#include "uUserData.h"
+
+#include <QApplication>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "bench_coldstart";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// The large register in UserData.xml (the collection left empty), the sample offline
+// copies and an offline feed collection in the data root, addresses on a closed port.
+void PrepareDataRoot()
+{
+    GStableCollection().SaveStableCollectionToLocalDisk(UserDataFileName());
+    bench::TRegister::Clear();
+    TDeploymentSettings settings;
+    settings.ProductionBaseURL = QStringLiteral("http://127.0.0.1:9/");
+    settings.DevelopmentBaseURL = settings.ProductionBaseURL;
+    settings.ResourceBaseURL = QStringLiteral("http://127.0.0.1:9/resources/");
+    settings.HelpBaseURL = QStringLiteral("http://127.0.0.1:9/help/");
+    SetDeploymentSettings(settings);
+    const QString source = QStringLiteral(LYNVALE_SOURCE_DIR);
+    const QString offline = TPreferences::OffLineFolder();
+    for (const char* file : {"EnumTranslations.xml", "FeedTypes.xml", "LynvaleT3Requirements.xml",
+                             "NutrientOrganizer.xml", "RequirementCompliances.xml"})
+        QFile::copy(source + "/server/data/resources/general/" + file, offline + file);
+    QFile::copy(source + "/server/data/breeds/breeds.json", offline + "breeds.json");
+    QFile::copy(source + "/tests/fixtures/feedstartup/OffLineFeedCollection.xml", offline + "OffLineFeedCollection.xml");
+    QFile::copy(source + "/tests/fixtures/userdata/UserAccount.xml", UserAccountFileName());
+}
+
+void BM_ColdStartToFilledTree(benchmark::State& state)
+{
+    App();
+    bench::TRegister reg;
+    PrepareDataRoot();
+    bench::TSilentNotifier silent;
+    SetProgramEndHook([](int) {});
+    int stables = 0;
+    for (auto _ : state) {
+        auto program = std::make_unique<TLynvaleProgram>();
+        program->ShowMessage = [](const QString&) {};
+        program->MakeSequence = [] {
+            auto sequence = std::make_unique<TStartupSequence>();
+            sequence->LocaleId = [] { return 1044; };
+            return sequence;
+        };
+        if (!program->Start()) {
+            state.SkipWithError("the program did not start");
+            break;
+        }
+        // The overview and any other message of the second phase go nowhere.
+        SetUserNotifier(&silent);
+        program->Splash->lblStartDblClick();
+        state.PauseTiming();
+        stables = program->MainForm->StableCount();
+        program.reset();
+        bench::TRegister::Clear();
+        SetUserNotifier(&silent);
+        SetProgramEndHook([](int) {});
+        state.ResumeTiming();
+    }
+    state.SetLabel(std::to_string(stables) + " stables");
+    if (stables != 100)
+        state.SkipWithError("the tree was not filled");
+    SetProgramEndHook({});
+    ResetDeploymentSettings();
+}
+BENCHMARK(BM_ColdStartToFilledTree)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The register read into the tree's model without a window.
+void BM_HeadlessTree(benchmark::State& state)
+{
+    App();
+    bench::TRegister reg;
+    GStableCollection().SaveStableCollectionToLocalDisk(UserDataFileName());
+    bench::TRegister::Clear();
+    int stables = 0;
+    for (auto _ : state) {
+        TMainTreeServices tree;
+        tree.InitializeFeedListNodes();
+        LoadUserDataAtStartUp();
+        for (TStable* stable : GStableCollection().Stables())
+            tree.AddStableToTVAll(stable);
+        stables = tree.StableCount();
+        state.PauseTiming();
+        bench::TRegister::Clear();
+        state.ResumeTiming();
+    }
+    state.SetLabel(std::to_string(stables) + " stables");
+}
+BENCHMARK(BM_HeadlessTree)->Unit(benchmark::kMillisecond);
+
+} // namespace

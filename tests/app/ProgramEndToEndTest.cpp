@@ -1,0 +1,337 @@
+// The whole program in a process of its own: this executable starts itself again in child
+// mode, where the real program runs with a scripted user who answers every message box,
+// presses Start on the splash, writes the tree's node texts and closes the main window.
+
+#include "LynvaleMain.h"
+
+#include "DevServer.h"
+#include "PreferencesObj.h"
+#include "StandInServerTest.h"
+#include "TempDataRoot.h"
+#include "TestFiles.h"
+#include "UserAccount.h"
+#include "UserDataFixture.h"
+#include "frmMain.h"
+#include "frmSplash.h"
+#include "uMainTree.h"
+#include "uObjectTree.h"
+#include "uSingleInstanceGuard.h"
+#include "uUserData.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QDomDocument>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTimer>
+
+namespace {
+
+// Only this test sets them: the child's output folder (child mode when set), its home,
+// the stand-in's port, and a file that must exist before the user presses Start.
+constexpr char KChildOutput[] = "LYNVALE_APP_CHILD_OUTPUT";
+constexpr char KChildHome[] = "LYNVALE_APP_CHILD_HOME";
+constexpr char KChildPort[] = "LYNVALE_APP_CHILD_PORT";
+constexpr char KChildStartFile[] = "LYNVALE_APP_CHILD_START_FILE";
+
+// Text on one line.
+QString OneLine(QString Text) { return Text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' '); }
+
+void AppendLine(const QString& FileName, const QString& Line)
+{
+    QFile file(FileName);
+    if (file.open(QIODevice::Append))
+        file.write((Line + u'\n').toUtf8());
+}
+
+// The node texts of Parent's children, one a line, indented two blanks a level.
+void WriteNodes(const QAbstractItemModel& Model, const QModelIndex& Parent, int Depth, QStringList& Lines)
+{
+    for (int row = 0; row < Model.rowCount(Parent); ++row) {
+        const QModelIndex index = Model.index(row, 0, Parent);
+        Lines << QString(Depth * 2, u' ') + index.data().toString();
+        WriteNodes(Model, index, Depth + 1, Lines);
+    }
+}
+
+// The user of the child: polls the screen and acts on what it finds.
+class TScriptedUser : public QObject {
+public:
+    explicit TScriptedUser(const QString& Output) : FOutput(Output)
+    {
+        FStartFile = qEnvironmentVariable(KChildStartFile);
+        connect(&FTimer, &QTimer::timeout, this, &TScriptedUser::Poll);
+        FTimer.start(20);
+    }
+
+private:
+    void Poll()
+    {
+        if (AnswerModal())
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* splash = qobject_cast<TfrmSplash*>(w); splash && splash->isVisible() && !FStartPressed) {
+                if (!FSplashTold) {
+                    FSplashTold = true;
+                    AppendLine(FOutput + QStringLiteral("/splash.txt"), QStringLiteral("shown"));
+                }
+                if (!FStartFile.isEmpty() && !QFileInfo::exists(FStartFile))
+                    return;
+                // The second phase runs inside the call, with its message boxes: it goes outside
+                // this timer's slot, so the timer goes on answering them.
+                FStartPressed = true;
+                QTimer::singleShot(0, splash, [this, splash] {
+                    splash->lblStartDblClick();
+                    FSecondPhaseDone = true;
+                });
+                return;
+            }
+            if (auto* main = qobject_cast<Tmainform*>(w); main && FSecondPhaseDone && !FClosed) {
+                FClosed = true;
+                QStringList lines;
+                WriteNodes(main->TreeServices().Tree(), QModelIndex(), 0, lines);
+                WriteFileBytes(FOutput + QStringLiteral("/nodes.txt"), lines.join(u'\n').toUtf8());
+                QTimer::singleShot(0, main, [main] { main->close(); }); // ends the process
+                return;
+            }
+        }
+    }
+
+    // Records the text of an open message box and answers No where it asks, else its
+    // default; any other dialog is cancelled.
+    bool AnswerModal()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return false;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            AppendLine(FOutput + QStringLiteral("/messages.txt"), OneLine(box->text()));
+            QAbstractButton* button = box->button(QMessageBox::No);
+            if (!button)
+                button = box->defaultButton();
+            if (!button && !box->buttons().isEmpty())
+                button = box->buttons().first();
+            if (button)
+                button->click();
+            else
+                box->reject();
+            return true;
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            AppendLine(FOutput + QStringLiteral("/messages.txt"), QStringLiteral("dialog ") + dialog->windowTitle());
+            dialog->reject();
+            return true;
+        }
+        return false;
+    }
+
+    QString FOutput;
+    QString FStartFile;
+    QTimer FTimer;
+    bool FSplashTold = false;
+    bool FStartPressed = false;
+    bool FSecondPhaseDone = false;
+    bool FClosed = false;
+};
+
+// A loopback port on which nobody listens.
+quint16 ClosedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+QStringList FilesUnder(const QString& Folder)
+{
+    QStringList files;
+    QDirIterator it(Folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
+}
+
+QString ReadText(const QString& FileName) { return QString::fromUtf8(ReadFileBytes(FileName)); }
+
+} // namespace
+
+// The child: runs only when this executable was started by the tests below.
+TEST(ProgramChild, Run)
+{
+    const QString output = qEnvironmentVariable(KChildOutput);
+    if (output.isEmpty())
+        GTEST_SKIP() << "the program's child process of ProgramEndToEndTest";
+    const QString home = qEnvironmentVariable(KChildHome);
+    TPreferences::SetSpecialFolderOverrides(home + QStringLiteral("/Documents"), home + QStringLiteral("/Public"));
+    TDevServerProcess::PointClientAt(quint16(qEnvironmentVariableIntValue(KChildPort)));
+    TScriptedUser user(output);
+    // Returns only when the program did not start (another one holds the data root).
+    const int code = RunLynvaleProgram();
+    WriteFileBytes(output + QStringLiteral("/returned.txt"), QByteArray::number(code));
+}
+
+class ProgramEndToEndTest : public TStandInServerTest {
+protected:
+    void SetUp() override
+    {
+        TStandInServerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(Out.isValid());
+        WriteFileBytes(UserAccountFileName(), UserAccountFixtureBytes());
+        WriteFileBytes(UserDataFileName(), UserDataFixtureBytes(QDate::currentDate()));
+    }
+
+    // Starts a child with its output in Out/<Name>; Port is the stand-in's or a closed one.
+    std::unique_ptr<QProcess> StartChild(const QString& Name, quint16 Port, const QString& StartFile = QString())
+    {
+        QDir().mkpath(Out.filePath(Name));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(KChildOutput, Out.filePath(Name));
+        env.insert(KChildHome, Root.Path());
+        env.insert(KChildPort, QString::number(Port));
+        env.insert(KChildStartFile, StartFile);
+        env.insert(QStringLiteral("HOME"), Root.Path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        auto child = std::make_unique<QProcess>();
+        child->setProcessEnvironment(env);
+        child->setProcessChannelMode(QProcess::MergedChannels);
+        child->setStandardOutputFile(Out.filePath(Name + QStringLiteral("/console.txt")));
+        child->setObjectName(Out.filePath(Name + QStringLiteral("/console.txt")));
+        child->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ProgramChild.Run")});
+        return child;
+    }
+
+    // Waits for Child to end; its exit code, or -1 when it crashed or did not end.
+    static int Finish(QProcess& Child)
+    {
+        if (!Child.waitForFinished(240000)) {
+            Child.kill();
+            Child.waitForFinished();
+            ADD_FAILURE() << "The child did not end:\n" << ReadText(Child.objectName()).toStdString();
+            return -1;
+        }
+        if (Child.exitStatus() != QProcess::NormalExit || Child.exitCode() != 0)
+            ADD_FAILURE() << "The child failed:\n" << ReadText(Child.objectName()).toStdString() << "\nMessages:\n"
+                          << ReadText(QFileInfo(Child.objectName()).path() + QStringLiteral("/messages.txt")).toStdString();
+        return Child.exitStatus() == QProcess::NormalExit ? Child.exitCode() : -1;
+    }
+
+    // What every run leaves: the register written back with the young horse moved to
+    // maintenance, the ring's first files, the settings, and an empty Temp.
+    void ExpectTheRunsFiles(const QString& Name)
+    {
+        EXPECT_EQ(ReadText(Out.filePath(Name + QStringLiteral("/nodes.txt"))).toStdString(), ExpectedNodes().join(u'\n').toStdString());
+        QDomDocument document;
+        ASSERT_TRUE(document.setContent(ReadFileBytes(UserDataFileName())));
+        EXPECT_EQ(document.documentElement().tagName(), QStringLiteral("StableCollection"));
+        const QString youngBirth = QDate::currentDate().addDays(-UserDataFixtureYoungAgeDays).toString(QStringLiteral("dd/MM/yyyy"));
+        const QDomNodeList births = document.elementsByTagName(QStringLiteral("BirthDate"));
+        int young = 0;
+        for (int i = 0; i < births.size(); ++i) {
+            if (births.at(i).toElement().text() != youngBirth)
+                continue;
+            ++young;
+            EXPECT_EQ(births.at(i).parentNode().firstChildElement(QStringLiteral("AnimalCategory")).text(),
+                      QStringLiteral("Maintenance"));
+        }
+        EXPECT_EQ(young, 1);
+        for (const QString& file : {AutomaticBackupFileName(abOnOpen, 0), AutomaticBackupFileName(abOnClose, 0),
+                                    TPreferences::UserDataFolder() + QStringLiteral("UserSettings.xml"),
+                                    TPreferences::UserDataFolder() + QStringLiteral("UserPreferences.xml")})
+            EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString() << "\n" << FilesUnder(Root.Path()).join(u'\n').toStdString();
+        EXPECT_TRUE(QDir(TPreferences::TempFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    // The server ID that the register holds for StableName (0 when none).
+    static int StableServerID(const QString& StableName)
+    {
+        QDomDocument document;
+        document.setContent(ReadFileBytes(UserDataFileName()));
+        const QDomNodeList names = document.elementsByTagName(QStringLiteral("StableName0"));
+        for (int i = 0; i < names.size(); ++i)
+            if (names.at(i).toElement().text() == StableName)
+                return names.at(i).parentNode().firstChildElement(QStringLiteral("ServerID")).text().toInt();
+        return -1;
+    }
+
+    static QStringList ExpectedNodes();
+
+    TTempDataRoot Root;
+    QTemporaryDir Out;
+};
+
+// The fixture in the tree's order: the guaranty list of the user's country and the own
+// feeds, then the stables folded A-Z, each with its feed list and its horses as stored.
+QStringList ProgramEndToEndTest::ExpectedNodes()
+{
+    return {QStringLiteral("Norgeslisten"), QStringLiteral("My feeds"),
+            QStringLiteral("alpha meadow"), QStringLiteral("  Feed list_alpha meadow"), QStringLiteral("  Mira"), QStringLiteral("  Luna"),
+            QStringLiteral("Birch Hill"), QStringLiteral("  Feed list_Birch Hill"), QStringLiteral("  Saga"), QStringLiteral("  Tindra"), QStringLiteral("  Bris"),
+            QStringLiteral("North Yard"), QStringLiteral("  Feed list_North Yard"), QStringLiteral("  Storm"), QStringLiteral("  Frost")};
+}
+
+TEST_F(ProgramEndToEndTest, OnlineTheProgramStartsReadsTheRegisterAndClosesWritingItBack)
+{
+    auto child = StartChild(QStringLiteral("online"), Server->Port());
+    EXPECT_EQ(Finish(*child), 0);
+    ExpectTheRunsFiles(QStringLiteral("online"));
+    EXPECT_GT(StableServerID(QStringLiteral("North Yard")), 0);
+    const QStringList log = Server->LogLines();
+    const auto logged = [&log](const QString& Text) {
+        return std::any_of(log.begin(), log.end(), [&Text](const QString& l) { return l.contains(Text); });
+    };
+    EXPECT_TRUE(logged(QStringLiteral("POST /horse_api/stable/create/"))) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(logged(QStringLiteral("POST /use_log/add/"))) << log.join(u'\n').toStdString();
+}
+
+TEST_F(ProgramEndToEndTest, OfflineAfterAnOnlineRunTheProgramWritesTheSameFiles)
+{
+    // The online run leaves the offline copies, and the feed database is prepared for
+    // offline work; then the register, the ring and the settings start again from the
+    // fixture and the server is out of reach.
+    auto online = StartChild(QStringLiteral("online"), Server->Port());
+    ASSERT_EQ(Finish(*online), 0);
+    ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("feedstartup/OffLineFeedCollection.xml")),
+                            TPreferences::OffLineFolder() + QStringLiteral("OffLineFeedCollection.xml")));
+    WriteFileBytes(UserDataFileName(), UserDataFixtureBytes(QDate::currentDate()));
+    ASSERT_TRUE(QDir(TPreferences::AutomaticBackupFolder()).removeRecursively());
+    for (const char* file : {"UserSettings.xml", "UserPreferences.xml"})
+        ASSERT_TRUE(QFile::remove(TPreferences::UserDataFolder() + QString::fromLatin1(file)));
+
+    auto offline = StartChild(QStringLiteral("offline"), ClosedPort());
+    EXPECT_EQ(Finish(*offline), 0);
+    ExpectTheRunsFiles(QStringLiteral("offline"));
+    EXPECT_EQ(StableServerID(QStringLiteral("North Yard")), 0);
+}
+
+TEST_F(ProgramEndToEndTest, ASecondProgramWhileTheFirstWaitsAtItsSplashShowsTheMessageAndLeavesNothing)
+{
+    const QString startFile = Out.filePath(QStringLiteral("press-start"));
+    auto first = StartChild(QStringLiteral("first"), Server->Port(), startFile);
+    const QString splashShown = Out.filePath(QStringLiteral("first/splash.txt"));
+    QDeadlineTimer deadline(240000);
+    while (!QFileInfo::exists(splashShown) && !deadline.hasExpired() && first->state() != QProcess::NotRunning)
+        first->waitForFinished(100);
+    ASSERT_TRUE(QFileInfo::exists(splashShown)) << ReadText(first->objectName()).toStdString();
+
+    const QStringList files = FilesUnder(Root.Path());
+    auto second = StartChild(QStringLiteral("second"), Server->Port());
+    EXPECT_EQ(Finish(*second), 0);
+    EXPECT_EQ(ReadText(Out.filePath(QStringLiteral("second/returned.txt"))), QStringLiteral("0"));
+    EXPECT_EQ(ReadText(Out.filePath(QStringLiteral("second/messages.txt"))).trimmed(),
+              OneLine(TSingleInstanceGuard::SecondInstanceText()));
+    EXPECT_FALSE(QFileInfo::exists(Out.filePath(QStringLiteral("second/splash.txt"))));
+    EXPECT_EQ(FilesUnder(Root.Path()), files);
+
+    WriteFileBytes(startFile, "go");
+    EXPECT_EQ(Finish(*first), 0);
+    ExpectTheRunsFiles(QStringLiteral("first"));
+}
