@@ -106,6 +106,13 @@ TEST_F(MobilePagesTest, GoldenHorsePages)
     EXPECT_FALSE(grazing.contains(QStringLiteral("<button")));
     EXPECT_TRUE(grazing.contains(QStringLiteral("<th>07:00</th><th>00:00</th><th>00:00</th>")));
     ExpectMatchesGolden(grazing, MobileFixture(QStringLiteral("grazing-horse.html")));
+
+    // The register reaches the same pages through its page builder once it is installed.
+    EXPECT_TRUE(meadow.PrepareMobileFile().isEmpty());
+    InstallMobilePageBuilder();
+    EXPECT_EQ(meadow.PrepareMobileFile(), grazing);
+    ASSERT_NE(MobilePageBuilder(), nullptr);
+    EXPECT_EQ(MobilePageBuilder()->BuildStableMobileHtml(*Stable), BuildStableMobileHtml(*Stable));
     EXPECT_TRUE(Notifier.Messages.isEmpty());
 }
 
