@@ -31,7 +31,7 @@ QString GetStableMobileUrl(TStable& Stable);
 // Stable name + "_" + external server ID + ".html", each part made file-name safe.
 QString StableMobileFileName(const TStable& Stable);
 
-// ---- pieces of the pages
+// ---- parts of the pages
 // The doctype, the language tag of the active language and the head (charset,
 // viewport, title, the framework's and the mobile style sheet).
 QString MobileHtmlHead();
