@@ -12,6 +12,7 @@
 #include "frmMain.h"
 #include "pers_child.h"
 #include "tvAll.h"
+#include "uHTMLMobile.h"
 #include "uImageLists.h"
 #include "uMainTree.h"
 #include "uNameConflictFormWidgets.h"
@@ -28,6 +29,7 @@ void WireProgramSeams(Tmainform& MainWindow)
     InstallLabDryMatterInput();
     InstallNameConflictForm();
     InstallOwnerContacts();
+    InstallMobilePageBuilder();
     InstallContactEditor();
     SetFeedListLookup(&MainWindow.TreeServices());
     SetTreeImageProvider([](int ImageIndex) { return dmImageLists().Image20(ImageIndex); });

@@ -170,10 +170,7 @@ QString HtmlClassicHead()
            + QStringLiteral("<body bgcolor=\"#FFFFFF\">");
 }
 
-QString BootstrapCssURL()
-{
-    return QStringLiteral("https://cdn.jsdelivr.net/npm/bootstrap@5.3.3/dist/css/bootstrap.min.css");
-}
+QString BootstrapCssURL() { return DeploymentSettings().BootstrapCssURL; }
 
 QString HtmlPageHead()
 {

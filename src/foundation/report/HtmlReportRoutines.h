@@ -45,7 +45,8 @@ QString HtmlTitleBarNoRuleRaw(const QString& left, const QString& right);
 QString HtmlTitleBarSizedRaw(const QString& left, const QString& right, int size, bool bold);
 
 // ---- page heads ---------------------------------------------------------------------
-// The style sheet of the CSS framework (Bootstrap 5.3.3) on its public CDN.
+// The style sheet of the CSS framework (Bootstrap 5.3.3): the deployment's address,
+// by default the public CDN's file.
 QString BootstrapCssURL();
 // The modern page head: the byte-order-mark character and the HTML5 doctype, the
 // language tag, the head with the UTF-8 charset, viewport, title, the framework's and

@@ -51,6 +51,20 @@ QString RequiredAddress(const QMap<QString, QString>& values, const QString& fil
     return value;
 }
 
+// An address of a file (no "/" added); Fallback when the setting is absent or empty.
+QString OptionalFileAddress(const QMap<QString, QString>& values, const QString& fileName,
+                            const QString& name, const QString& fallback)
+{
+    const QString value = values.value(name);
+    if (value.isEmpty())
+        return fallback;
+    const QUrl url(value, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty())
+        Fail(fileName, QStringLiteral("the setting %1 is not an http or https address").arg(name));
+    return value;
+}
+
 QString RequiredSecret(const QMap<QString, QString>& values, const QString& fileName,
                        const QString& name)
 {
@@ -102,6 +116,9 @@ TDeploymentSettings LoadDeploymentSettingsFile(const QString& fileName)
     s.DefaultOrganisationLogoID =
         RequiredValue(values, fileName, QStringLiteral("DefaultOrganisationLogoID"));
     s.LogoSubmissionAddress = values.value(QStringLiteral("LogoSubmissionAddress"));
+    s.BootstrapCssURL = OptionalFileAddress(values, fileName, QStringLiteral("BootstrapCssURL"),
+                                            DefaultBootstrapCssURL());
+    s.PartnerLogoURL = OptionalFileAddress(values, fileName, QStringLiteral("PartnerLogoURL"), QString());
     for (int i = 0; i < 4; ++i)
         s.TokenKeys[i] = RequiredSecret(values, fileName, QStringLiteral("TokenKey%1").arg(i + 1));
     s.ScrambleTable = RequiredSecret(values, fileName, QStringLiteral("ScrambleTable"));

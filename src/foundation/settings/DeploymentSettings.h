@@ -9,6 +9,12 @@
 
 inline constexpr int DeploymentSecretLength = 40;
 
+// The public CDN's minified Bootstrap 5.3.3 style sheet.
+inline QString DefaultBootstrapCssURL()
+{
+    return QStringLiteral("https://cdn.jsdelivr.net/npm/bootstrap@5.3.3/dist/css/bootstrap.min.css");
+}
+
 struct TDeploymentSettings {
     QString ProductionBaseURL;   // ends with "/"
     QString DevelopmentBaseURL;  // ends with "/"
@@ -18,6 +24,10 @@ struct TDeploymentSettings {
     QString HelpBaseURL;         // the help site's base, ends with "/" ("index.php/" follows)
     QString DefaultOrganisationLogoID;     // the server's default organisation logo (GUID form)
     QString LogoSubmissionAddress;         // where organisations mail new logos (optional)
+    // The CSS framework's minified style sheet (Bootstrap 5.3.3); optional, the public
+    // CDN's file when not set.
+    QString BootstrapCssURL = DefaultBootstrapCssURL();
+    QString PartnerLogoURL;                // the distributing partner's logo (optional: none)
     std::array<QString, 4> TokenKeys;      // TokenKey1 … TokenKey4, 40 characters each
     QString ScrambleTable;                 // 40 characters
 };
@@ -27,7 +37,8 @@ QString DeploymentSettingsBaseName();
 
 // Reads and checks a settings file. Throws ELynvaleException naming the file and the
 // setting when the file is missing or unreadable, a setting is missing or empty, a key or
-// the table is not 40 characters long, or an address is not an http(s) address.
+// the table is not 40 characters long, or an address (an optional one when set) is not
+// an http(s) address.
 // Addresses get a final "/" when they lack one.
 TDeploymentSettings LoadDeploymentSettingsFile(const QString& fileName);
 
