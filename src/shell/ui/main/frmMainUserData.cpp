@@ -16,6 +16,7 @@
 #include "uStable.h"
 #include "uTransportStables.h"
 #include "uTranslationOrganizor.h"
+#include "uVarnholdBackupData.h"
 #include "uUserData.h"
 #include "uUserNutrients.h"
 
@@ -182,6 +183,7 @@ void Tmainform::BackupReminder()
 {
     TBackupReminderHooks hooks;
     hooks.BackupLocalSilent = [this] { return FUserFile->BackupLocal(true); };
+    hooks.ServerBackup = [] { ServerBackupOnClosing(); };
     ::BackupReminder(hooks);
 }
 

@@ -1,0 +1,375 @@
+#include "uVarnholdBackupData.h"
+
+#include "ComRut.h"
+#include "IMainWindowServices.h"
+#include "LineEnds.h"
+#include "LynvaleClock.h"
+#include "PreferencesObj.h"
+#include "SafeFiles.h"
+#include "ShellServices.h"
+#include "UserAccount.h"
+#include "UserNotifier.h"
+#include "uJsonRoutines.h"
+#include "uServerAddresses.h"
+#include "uTranslationOrganizor.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QRegularExpression>
+#include <QUuid>
+
+#include <cmath>
+
+namespace {
+
+QString Tr(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
+QString TrLower(const char* Key) { return TranslateTextLowerFirst(QString::fromLatin1(Key)); }
+
+int UserID() { return UserAccount().UserID; }
+
+QByteArray ReadWholeFile(const QString& FileName, bool& ok)
+{
+    QFile file(FileName);
+    ok = file.open(QIODevice::ReadOnly);
+    return ok ? file.readAll() : QByteArray();
+}
+
+// A multipart/form-data body of the user ID field and the backup file, and its type.
+QByteArray BackupForm(const QByteArray& Document, QString& ContentType)
+{
+    QByteArray boundary;
+    do {
+        boundary = "LynvaleBackup" + QUuid::createUuid().toRfc4122().toHex();
+    } while (Document.contains(boundary));
+    ContentType = QStringLiteral("multipart/form-data; boundary=") + QString::fromLatin1(boundary);
+    QByteArray body;
+    body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"user_id\"\r\n\r\n";
+    body += QByteArray::number(UserID()) + "\r\n";
+    body += "--" + boundary
+            + "\r\nContent-Disposition: form-data; name=\"content\"; filename=\"UserBackup.xml\"\r\n"
+              "Content-Type: application/xml\r\n\r\n";
+    body += Document + "\r\n--" + boundary + "--\r\n";
+    return body;
+}
+
+THttpResult Send(const QByteArray& Method, const QString& Url, const QByteArray& Body = QByteArray(),
+                 const QString& ContentType = QString())
+{
+    THttpRequest request;
+    request.Method = Method;
+    request.Url = Url;
+    request.Body = Body;
+    request.ContentType = ContentType;
+    request.Timeouts = DefaultHttpTimeouts();
+    return ShellServices().VarnholdhttpNet().Send(request);
+}
+
+QString NotFoundOnServerText(const QString& What)
+{
+    return What + KCRLF + QStringLiteral("VarnholdBackupFile ") + Tr("NotFoundOnServerTxt");
+}
+
+// The message of a request without a 200 answer: the status, or the error's text when no
+// answer came.
+QString RequestFailedText(const THttpResult& Result)
+{
+    if (!Result.Answered())
+        return NotFoundOnServerText(Result.ErrorMessage);
+    return NotFoundOnServerText(Tr("ErrorTxt") + QStringLiteral(" ") + QString::number(Result.Status));
+}
+
+// A whole number of bytes: a JSON number or a string holding one.
+bool ReadSize(const QJsonValue& Value, qint64& Size)
+{
+    double d = 0;
+    if (!JsonValueToNumber(Value, d) || d < 0 || d > 9007199254740992.0 || d != std::floor(d))
+        return false;
+    Size = static_cast<qint64>(d);
+    return true;
+}
+
+bool ReadID(const QJsonValue& Value, int& ID)
+{
+    if (Value.isString()) {
+        bool ok = false;
+        ID = Value.toString().trimmed().toInt(&ok);
+        return ok && ID > 0;
+    }
+    return JsonValueToInt(Value, ID) && ID > 0;
+}
+
+// "yyyy-mm-dd" (one or two digits for month and day) and nothing else.
+bool ReadTimestamp(const QString& Text, QDate& Date)
+{
+    static const QRegularExpression shape(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+    const QRegularExpressionMatch m = shape.match(Text);
+    if (!m.hasMatch())
+        return false;
+    Date = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return Date.isValid();
+}
+
+} // namespace
+
+QString UserBackupFileName() { return TPreferences::TempFolder() + QStringLiteral("UserBackup.xml"); }
+
+QString DownloadedBackupFileName(int BackupID)
+{
+    return TPreferences::TempFolder() + QStringLiteral("VarnholdBackupFileID") + QString::number(BackupID)
+           + QStringLiteral(".xml");
+}
+
+QString SafetyCopyFileName(const QDateTime& Moment)
+{
+    return TPreferences::DefaultBackupFolder() + QStringLiteral("BeforeServerBackupInstall_")
+           + Moment.toString(QStringLiteral("yyyy-MM-dd_HHmmss")) + QStringLiteral(".xml");
+}
+
+QByteArray Utf8DeclarationLine() { return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"); }
+
+QString SelectTaskText() { return Tr("SelectTxt") + QStringLiteral(" ") + TrLower("TaskTxt"); }
+
+QString HttpStatusText(int Status)
+{
+    switch (Status) {
+    case 200: return QStringLiteral("OK");
+    case 201: return QStringLiteral("Created");
+    case 204: return QStringLiteral("No Content");
+    case 400: return QStringLiteral("Bad Request");
+    case 401: return QStringLiteral("Unauthorized");
+    case 403: return QStringLiteral("Forbidden");
+    case 404: return QStringLiteral("Not Found");
+    case 405: return QStringLiteral("Method Not Allowed");
+    case 408: return QStringLiteral("Request Timeout");
+    case 409: return QStringLiteral("Conflict");
+    case 413: return QStringLiteral("Payload Too Large");
+    case 429: return QStringLiteral("Too Many Requests");
+    case 500: return QStringLiteral("Internal Server Error");
+    case 501: return QStringLiteral("Not Implemented");
+    case 502: return QStringLiteral("Bad Gateway");
+    case 503: return QStringLiteral("Service Unavailable");
+    case 504: return QStringLiteral("Gateway Timeout");
+    default: return QString();
+    }
+}
+
+// ---- post
+
+TBackupPostResult PostVarnholdBackup()
+{
+    TBackupPostResult result;
+    const QString fileName = UserBackupFileName();
+    // A file left from an earlier post must not go out in place of one not written now.
+    QFile::remove(fileName);
+    MainWindowServices().MakeExportBackupFile(fileName);
+    bool read = false;
+    const QByteArray document = ReadWholeFile(fileName, read);
+    if (!read || document.isEmpty()) {
+        result.LogText = Tr("BackupFileNotWrittenTxt") + KCRLF + fileName;
+        return result;
+    }
+
+    QString contentType;
+    const QByteArray form = BackupForm(document, contentType);
+    const THttpResult reply = Send("POST", CreateBackupURL(UserID()), form, contentType);
+    if (reply.Status == 200) {
+        result.Saved = true;
+        result.LogText = Tr("BackupTxt") + QStringLiteral(" ") + TrLower("SavedOnServerTxt") + QStringLiteral(" !")
+                         + KCRLF + KCRLF + SelectTaskText();
+        return result;
+    }
+    result.LogText = QStringLiteral("Server did not save file ") + QFileInfo(fileName).absoluteFilePath() + KCRLF + KCRLF;
+    if (reply.Answered())
+        result.LogText += QStringLiteral("Code = ") + QString::number(reply.Status) + QStringLiteral(", ")
+                          + HttpStatusText(reply.Status) + KCRLF + KCRLF + reply.BodyText();
+    else
+        result.LogText += reply.ErrorMessage;
+    return result;
+}
+
+void ServerBackupOnClosing()
+{
+    const TBackupPostResult result = PostVarnholdBackup();
+    if (!result.Saved)
+        UserNotifier().ShowMessage(result.LogText);
+}
+
+// ---- list
+
+TBackupListReading ReadBackupList(const QByteArray& Body)
+{
+    TBackupListReading reading;
+    QJsonParseError parseError;
+    const QJsonDocument json = QJsonDocument::fromJson(Body, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        reading.Error = parseError.errorString();
+        return reading;
+    }
+    if (!json.isArray()) {
+        reading.Error = QStringLiteral("The answer is not a JSON array");
+        return reading;
+    }
+    reading.IsArray = true;
+    const QJsonArray array = json.array();
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const QString where = QStringLiteral("Entry %1: ").arg(i + 1);
+        if (!array.at(i).isObject()) {
+            reading.Error = where + QStringLiteral("not a JSON object");
+            return reading;
+        }
+        const QJsonObject o = array.at(i).toObject();
+        for (const char* key : {"id", "timestamp", "size"}) {
+            if (!o.contains(QLatin1String(key))) {
+                reading.Error = where + QStringLiteral("\"%1\" is missing").arg(QLatin1String(key));
+                return reading;
+            }
+        }
+        TBackupListEntry entry;
+        if (!ReadID(o.value(QLatin1String("id")), entry.ID)) {
+            reading.Error = where + QStringLiteral("\"id\" is not a positive whole number");
+            return reading;
+        }
+        entry.IDText = QString::number(entry.ID);
+        const QJsonValue stamp = o.value(QLatin1String("timestamp"));
+        entry.DateString = stamp.isString() ? stamp.toString() : QString();
+        if (!stamp.isString() || !ReadTimestamp(QString(entry.DateString).remove(u'"').trimmed(), entry.Date)) {
+            reading.Error = where + QStringLiteral("\"timestamp\" is not a date of the form yyyy-mm-dd");
+            return reading;
+        }
+        if (!ReadSize(o.value(QLatin1String("size")), entry.Size)) {
+            reading.Error = where + QStringLiteral("\"size\" is not a whole number of bytes");
+            return reading;
+        }
+        reading.Entries.append(entry);
+    }
+    return reading;
+}
+
+QString BackupListErrorText(const QString& Error)
+{
+    return Tr("ErrorTxt") + QStringLiteral(" ") + Tr("InvalidTxt") + QStringLiteral(" ") + TrLower("InformationTxt")
+           + QStringLiteral(" (JSon)") + KCRLF + Error;
+}
+
+TBackupListFetch FetchBackupList()
+{
+    TBackupListFetch fetch;
+    const THttpResult reply = Send("GET", BackupListURL(UserID()));
+    if (reply.Status != 200) {
+        fetch.Message = RequestFailedText(reply);
+        return fetch;
+    }
+    fetch.Answered200 = true;
+    fetch.Reading = ReadBackupList(reply.Body);
+    return fetch;
+}
+
+// ---- download
+
+bool IsUsableBackupDocument(const QByteArray& Document, QString* Why)
+{
+    QDomDocument doc;
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!doc.setContent(Document, &message, &line, &column)) {
+        if (Why)
+            *Why = QStringLiteral("%1 (%2:%3)").arg(message).arg(line).arg(column);
+        return false;
+    }
+    if (doc.documentElement().tagName() != QLatin1String("LNVUserDataExport")) {
+        if (Why)
+            *Why = QStringLiteral("The root element is not LNVUserDataExport");
+        return false;
+    }
+    return true;
+}
+
+QByteArray WithUtf8Declaration(const QByteArray& Document)
+{
+    QByteArray text = Document;
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text.remove(0, 3);
+    const qsizetype lf = text.indexOf('\n');
+    const QByteArray lineEnd = lf > 0 && text.at(lf - 1) == '\r' ? QByteArrayLiteral("\r\n")
+                               : lf >= 0                          ? QByteArrayLiteral("\n")
+                                                                  : QByteArrayLiteral("\r\n");
+    if (text.startsWith("<?xml") && (text.size() == 5 || QByteArray(" \t\r\n?").contains(text.at(5)))) {
+        const qsizetype close = text.indexOf("?>");
+        if (close >= 0) {
+            // The declaration goes; what follows it on its line moves to a line of its own.
+            QByteArray rest = text.mid(close + 2);
+            qsizetype blanks = 0;
+            while (blanks < rest.size() && (rest.at(blanks) == ' ' || rest.at(blanks) == '\t'))
+                ++blanks;
+            rest.remove(0, blanks);
+            if (rest.isEmpty() || rest.startsWith("\r\n") || rest.startsWith('\n'))
+                return Utf8DeclarationLine() + rest;
+            return Utf8DeclarationLine() + lineEnd + rest;
+        }
+    }
+    return Utf8DeclarationLine() + lineEnd + text;
+}
+
+TBackupDownload DownloadVarnholdBackup(int BackupID)
+{
+    TBackupDownload download;
+    const THttpResult reply = Send("GET", GetBackupURL(UserID(), BackupID));
+    if (reply.Status != 200) {
+        download.Message = RequestFailedText(reply);
+        return download;
+    }
+    const QByteArray document = WithUtf8Declaration(reply.Body);
+    QString why;
+    if (!IsUsableBackupDocument(document, &why)) {
+        download.Message = Tr("BackupNotUsableTxt") + KCRLF + why;
+        return download;
+    }
+    const QString fileName = DownloadedBackupFileName(BackupID);
+    QString error;
+    if (!SaveFileAtomically(fileName, document, &error)) {
+        download.Message = Tr("BackupFileNotWrittenTxt") + KCRLF + fileName + KCRLF + error;
+        return download;
+    }
+    download.Ready = true;
+    download.FileName = QFileInfo(fileName).absoluteFilePath();
+    download.LogText = Tr("BackupTxt") + QStringLiteral(" ") + TrLower("ReceivedTxt") + KCRLF + Tr("FileNameTxt")
+                       + QStringLiteral(": ") + download.FileName + KCRLF;
+    return download;
+}
+
+// ---- install
+
+TBackupInstall InstallVarnholdBackup(const QString& FileName, const QDate& BackupDate)
+{
+    TBackupInstall install;
+    if (!QFileInfo(FileName).isFile()) {
+        install.Message = Tr("FileTxt") + QStringLiteral(" ") + TrLower("NotFoundTxt") + KCRLF + FileName;
+        UserNotifier().ShowMessage(install.Message);
+        return install;
+    }
+    // A name not taken yet, so that an old copy never passes for the new one.
+    const QDateTime now = ClockNow();
+    QString copy = SafetyCopyFileName(now);
+    for (int n = 2; QFileInfo::exists(copy); ++n)
+        copy = SafetyCopyFileName(now).chopped(4) + QStringLiteral("_%1.xml").arg(n);
+    MainWindowServices().MakeExportBackupFile(copy);
+    bool read = false;
+    const QByteArray written = ReadWholeFile(copy, read);
+    if (!read || !IsUsableBackupDocument(written)) {
+        install.Message = Tr("SafetyCopyNotWrittenTxt") + KCRLF + copy;
+        UserNotifier().ShowMessage(install.Message);
+        return install;
+    }
+    install.SafetyCopy = QFileInfo(copy).absoluteFilePath();
+    MainWindowServices().LoadVarnholdBackupFile(FileName, DateToYMD(BackupDate));
+    install.Installed = true;
+    install.Message = Tr("SafetyCopySavedTxt") + KCRLF + install.SafetyCopy;
+    UserNotifier().ShowMessage(install.Message);
+    return install;
+}
