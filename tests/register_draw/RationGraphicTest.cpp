@@ -202,6 +202,24 @@ TEST_F(RationGraphicTest, NoRequirementGivesAnEmptyBar)
     EXPECT_PIXEL(image, R - 5, y, Qt::white);
 }
 
+// Too little cobalt is drawn green while vitamin B12 is not too low (and red otherwise).
+TEST_F(RationGraphicTest, CobaltTakesItsFlagFromVitaminB12)
+{
+    SetGraphed({"Cobalt"});
+    for (const double b12 : {100000.0, 0.0}) {
+        SCOPED_TRACE(b12);
+        auto horse = MakeHorse(QStringLiteral("Test"), acMaintenance, 500);
+        GiveFeed(*horse, QStringLiteral("Feed"), grain, 1, {{"Cobalt", 5}, {"Vitamin_B12", b12}});
+        ASSERT_EQ(horse->GetFlag(QStringLiteral("Cobalt")), fcRed);
+        QSize size;
+        const QImage image = Draw(*horse, &size);
+        const TArial8 m = Arial8({GNutrientOrganizer()->GetName(QStringLiteral("Cobalt"))});
+        const int x0 = 2 + m.Widest + 5;
+        const int y = Round(4 * m.H) + 18 - m.H - 2 + m.H / 2;
+        EXPECT_PIXEL(image, x0 + 3, y, b12 > 0 ? QColor(0, 128, 0) : QColor(255, 0, 0));
+    }
+}
+
 // The temp file takes the name made path-safe; the report file of kind 2 needs the
 // owning stable's folder and keeps an older file when it cannot be written.
 TEST_F(RationGraphicTest, PngFiles)
