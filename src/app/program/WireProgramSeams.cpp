@@ -14,6 +14,7 @@
 #include "tvAll.h"
 #include "uImageLists.h"
 #include "uMainTree.h"
+#include "uNewHorse.h"
 #include "uNameConflictFormWidgets.h"
 #include "uOwnerContacts.h"
 #include "uProgress.h"
@@ -29,6 +30,7 @@ void WireProgramSeams(Tmainform& MainWindow)
     InstallNameConflictForm();
     InstallOwnerContacts();
     InstallContactEditor();
+    InstallNewHorseDialog();
     SetFeedListLookup(&MainWindow.TreeServices());
     SetTreeImageProvider([](int ImageIndex) { return dmImageLists().Image20(ImageIndex); });
     // Stand-in stable, horse and feed-list windows until their window libraries register theirs.
