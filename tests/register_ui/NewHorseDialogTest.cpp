@@ -200,6 +200,22 @@ TEST_F(NewHorseDialogTest, AdultDefaultsAndAFutureBirthDate)
     dialog->cbYears->setCurrentIndex(0);
     dialog->cbAgeChange();
     EXPECT_EQ(dialog->dtpBirthDate->date(), QDate(2023, 3, 5));
+
+    // Enter in the years combo takes the typed age, or 5 years for a text of no item.
+    struct TCase {
+        const char* Typed;
+        const char* Item;
+        QDate Born;
+    };
+    for (const TCase& c : {TCase{"7", "   7", QDate(2019, 3, 4)}, TCase{"70", "   5", QDate(2021, 3, 4)}}) {
+        SCOPED_TRACE(c.Typed);
+        dialog->cbYears->setEditText(QString::fromLatin1(c.Typed));
+        QTest::keyClick(dialog->cbYears->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(dialog->cbYears->currentText(), QString::fromLatin1(c.Item));
+        EXPECT_EQ(dialog->dtpBirthDate->date(), c.Born);
+        EXPECT_EQ(dialog->HorseAccept, 0);
+        EXPECT_TRUE(dialog->isVisible());
+    }
 }
 
 TEST_F(NewHorseDialogTest, YoungHorseWeights)
