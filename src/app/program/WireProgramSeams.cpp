@@ -15,6 +15,7 @@
 #include "uHTMLMobile.h"
 #include "uImageLists.h"
 #include "uMainTree.h"
+#include "uNewHorse.h"
 #include "uNameConflictFormWidgets.h"
 #include "uOwnerContacts.h"
 #include "uProgress.h"
@@ -31,6 +32,7 @@ void WireProgramSeams(Tmainform& MainWindow)
     InstallOwnerContacts();
     InstallMobilePageBuilder();
     InstallContactEditor();
+    InstallNewHorseDialog();
     SetFeedListLookup(&MainWindow.TreeServices());
     SetTreeImageProvider([](int ImageIndex) { return dmImageLists().Image20(ImageIndex); });
     // Stand-in stable, horse and feed-list windows until their window libraries register theirs.
