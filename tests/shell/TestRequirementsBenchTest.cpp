@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -311,6 +312,60 @@ TEST_F(TestRequirementsBenchTest, InraAndCbvAreRefusedByTheNutrientTestWithTheMe
         EXPECT_EQ(notifier.Messages, QStringList{RequirementTypeName(system) + QStringLiteral(" not implemented")});
         ExpectUserState(before, "after a refused test");
         EXPECT_EQ(GUserBreeds()->Count(), 2);
+    }
+}
+
+TEST_F(TestRequirementsBenchTest, ScopesPutTheUsersStateBackWhenAComputationFails)
+{
+    GRequirementSystem()->SetActiveRequirement(GRequirementSystem()->FindRequirement(rtnordic));
+    const TUserState before = UserState();
+    const int countBefore = GUserBreeds()->Count();
+    int testBreedID = 0;
+    try {
+        const TRequirementStateScope state;
+        TTestBreedScope breeds;
+        auto breed = TBreed::CreateUserDefined(QStringLiteral("TestBreed"), 0);
+        breeds.Add(breed);
+        testBreedID = breed->BreedID;
+        ASSERT_EQ(GUserBreeds()->GetBreed(testBreedID), breed.get());
+        GUserRequirementSetup()->SetRequirementType(rtdutch);
+        GRequirementSystem()->SetActiveRequirement(GRequirementSystem()->FindRequirement(rtdutch));
+        GRequirementComplianceSystem()->SetActiveComplianceSet(rcStrict);
+        throw std::runtime_error("computation failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(testBreedID, -3);
+    ExpectUserState(before, "after the exception");
+    EXPECT_EQ(GUserBreeds()->Count(), countBefore);
+    EXPECT_FALSE(GUserBreeds()->HasBreed(testBreedID));
+    EXPECT_EQ(GUserBreeds()->NextNegativeID, -3);
+    EXPECT_EQ(GUserBreeds()->MinExistingNegativeID, -2);
+}
+
+TEST_F(TestRequirementsBenchTest, PregnancyAndLactationListTheirSevenDaysAfterTheMaintenanceHeader)
+{
+    struct TCase {
+        const char* Category;
+        const char* Prefix;
+        int FirstDay;
+        int LastDay;
+    };
+    for (const TCase c : {TCase{"Pregnant", "Pregnant ", 180, 335}, TCase{"Lactating", "Lactating ", 15, 183}}) {
+        SCOPED_TRACE(c.Category);
+        TTestBenchChoices choices;
+        choices.Category = QString::fromLatin1(c.Category);
+        choices.Nutrient = QStringLiteral("Protein");
+        choices.System = rtnordic;
+        const TNutrientTestResult result = Bench.TestOneNutrient(choices);
+        ASSERT_TRUE(result.Shown);
+        const QStringList& memo = result.Memos[2];
+        ASSERT_EQ(memo.size(), 1 + 3 + 7) << memo.join('\n').toStdString();
+        EXPECT_EQ(memo[1], QStringLiteral("500kg, ") + BloodTypeName(btFullBlood));
+        EXPECT_TRUE(memo[2].startsWith(QStringLiteral("Maintenance "))) << memo[2].toStdString();
+        EXPECT_TRUE(memo[2].endsWith(QStringLiteral(" g DCP  ")));
+        const QString prefix = QString::fromLatin1(c.Prefix);
+        EXPECT_TRUE(memo[4].startsWith(prefix + QString::number(c.FirstDay) + QStringLiteral("d  ")));
+        EXPECT_TRUE(memo[10].startsWith(prefix + QString::number(c.LastDay) + QStringLiteral("d  ")));
     }
 }
 

@@ -38,43 +38,6 @@ double GrowthPercent(double Days, bool HeavyColdBlood)
                           : 109.8 - 99.2 * std::exp(-0.00396 * std::pow(Days, 0.907));
 }
 
-// The user's requirement state around one value: the selected system, the catalogue's
-// active requirement, the active compliance set and the energy output, put back when
-// the value is done, whatever happened.
-class TRequirementStateGuard {
-public:
-    TRequirementStateGuard()
-    {
-        if (const auto& setup = GUserRequirementSetup()) {
-            FSelected = setup->RequirementType();
-            FEnergyOutput = setup->EnergyOutput();
-        }
-        if (const auto& system = GRequirementSystem())
-            FActive = system->ActiveRequirement();
-        if (const auto& compliance = GRequirementComplianceSystem())
-            FCompliance = compliance->ActiveComplianceSet()->ComplianceType();
-    }
-    ~TRequirementStateGuard()
-    {
-        if (const auto& setup = GUserRequirementSetup()) {
-            setup->SetRequirementType(FSelected);
-            setup->EnergyOutput() = FEnergyOutput;
-        }
-        if (const auto& system = GRequirementSystem())
-            system->SetActiveRequirement(FActive);
-        if (const auto& compliance = GRequirementComplianceSystem())
-            compliance->SetActiveComplianceSet(FCompliance);
-    }
-    TRequirementStateGuard(const TRequirementStateGuard&) = delete;
-    TRequirementStateGuard& operator=(const TRequirementStateGuard&) = delete;
-
-private:
-    T3RequirementType FSelected = rtnrc2007;
-    T3EnergyObject FEnergyOutput;
-    const T3Requirement* FActive = nullptr;
-    TRequirementCompliance FCompliance = rcStrict;
-};
-
 // Puts the category back after a value computed under another.
 class TCategoryScope {
 public:
@@ -93,54 +56,64 @@ private:
 
 } // namespace
 
-// The test breed in the user's breed collection for one command: added with an ID of
-// its own, removed by that ID at the end, both counters as before.
-class TRequirementTestBench::TBreedScope {
-public:
-    TBreedScope()
-    {
-        auto& breeds = GUserBreeds();
-        if (!breeds) {
-            breeds = std::make_unique<TBreeds>();
-            FMadeCollection = true;
-        }
-        FCollection = breeds.get();
-        FNextNegativeID = FCollection->NextNegativeID;
-        FMinExistingNegativeID = FCollection->MinExistingNegativeID;
+TRequirementStateScope::TRequirementStateScope()
+{
+    if (const auto& setup = GUserRequirementSetup()) {
+        FSelected = setup->RequirementType();
+        FEnergyOutput = setup->EnergyOutput();
     }
-    ~TBreedScope()
-    {
-        auto& breeds = GUserBreeds();
-        if (breeds.get() != FCollection)
-            return;
-        if (FBreed && FCollection->GetBreedPtr(FBreed->BreedID) == FBreed)
-            FCollection->RemoveBreed(FBreed->BreedID);
-        FCollection->NextNegativeID = FNextNegativeID;
-        FCollection->MinExistingNegativeID = FMinExistingNegativeID;
-        if (FMadeCollection)
-            breeds.reset();
-    }
-    TBreedScope(const TBreedScope&) = delete;
-    TBreedScope& operator=(const TBreedScope&) = delete;
+    if (const auto& system = GRequirementSystem())
+        FActive = system->ActiveRequirement();
+    if (const auto& compliance = GRequirementComplianceSystem())
+        FCompliance = compliance->ActiveComplianceSet()->ComplianceType();
+}
 
-    // Gives Breed the next negative ID no breed of the collection holds and adds it.
-    void Add(const std::shared_ptr<TBreed>& Breed)
-    {
-        int id = FCollection->GetNextNegativeID();
-        while (FCollection->HasBreed(id))
-            id = FCollection->GetNextNegativeID();
-        Breed->BreedID = id;
-        FCollection->AddBreed(Breed);
-        FBreed = Breed;
+TRequirementStateScope::~TRequirementStateScope()
+{
+    if (const auto& setup = GUserRequirementSetup()) {
+        setup->SetRequirementType(FSelected);
+        setup->EnergyOutput() = FEnergyOutput;
     }
+    if (const auto& system = GRequirementSystem())
+        system->SetActiveRequirement(FActive);
+    if (const auto& compliance = GRequirementComplianceSystem())
+        compliance->SetActiveComplianceSet(FCompliance);
+}
 
-private:
-    TBreeds* FCollection = nullptr;
-    bool FMadeCollection = false;
-    int FNextNegativeID = -1;
-    int FMinExistingNegativeID = 0;
-    std::shared_ptr<TBreed> FBreed;
-};
+TTestBreedScope::TTestBreedScope()
+{
+    auto& breeds = GUserBreeds();
+    if (!breeds) {
+        breeds = std::make_unique<TBreeds>();
+        FMadeCollection = true;
+    }
+    FCollection = breeds.get();
+    FNextNegativeID = FCollection->NextNegativeID;
+    FMinExistingNegativeID = FCollection->MinExistingNegativeID;
+}
+
+TTestBreedScope::~TTestBreedScope()
+{
+    auto& breeds = GUserBreeds();
+    if (breeds.get() != FCollection)
+        return;
+    if (FBreed && FCollection->GetBreedPtr(FBreed->BreedID) == FBreed)
+        FCollection->RemoveBreed(FBreed->BreedID);
+    FCollection->NextNegativeID = FNextNegativeID;
+    FCollection->MinExistingNegativeID = FMinExistingNegativeID;
+    if (FMadeCollection)
+        breeds.reset();
+}
+
+void TTestBreedScope::Add(const std::shared_ptr<TBreed>& Breed)
+{
+    int id = FCollection->GetNextNegativeID();
+    while (FCollection->HasBreed(id))
+        id = FCollection->GetNextNegativeID();
+    Breed->BreedID = id;
+    FCollection->AddBreed(Breed);
+    FBreed = Breed;
+}
 
 const QList<int>& TestBenchBodyWeights()
 {
@@ -208,7 +181,7 @@ double TRequirementTestBench::TestRequirementValue(const QString& Nutrient)
 {
     if (!FHorse)
         return 0.0;
-    const TRequirementStateGuard guard;
+    const TRequirementStateScope guard;
     if (const auto& compliance = GRequirementComplianceSystem())
         compliance->SetActiveComplianceSet(rcStrict);
     T3RequirementSystem* system = GRequirementSystem().get();
@@ -245,7 +218,7 @@ double TRequirementTestBench::MaintenanceValue()
     return TestRequirementValue(FNutrient);
 }
 
-void TRequirementTestBench::MakeTestHorse(TTestBenchChoices& Choices, bool OneHorse, TBreedScope& Scope)
+void TRequirementTestBench::MakeTestHorse(TTestBenchChoices& Choices, bool OneHorse, TTestBreedScope& Scope)
 {
     FNutrient = Choices.Nutrient;
     FSystem = Choices.System;
@@ -293,7 +266,7 @@ void TRequirementTestBench::MakeTestHorse(TTestBenchChoices& Choices, bool OneHo
 TNutrientTestResult TRequirementTestBench::TestOneNutrient(TTestBenchChoices& Choices)
 {
     TNutrientTestResult result;
-    TBreedScope scope;
+    TTestBreedScope scope;
     MakeTestHorse(Choices, false, scope);
     THorse& horse = *FHorse;
     TBreed& breed = *FBreed;
@@ -390,7 +363,7 @@ TNutrientTestResult TRequirementTestBench::TestOneNutrient(TTestBenchChoices& Ch
 TOneHorseResult TRequirementTestBench::TestOneHorse(TTestBenchChoices& Choices)
 {
     TOneHorseResult result;
-    TBreedScope scope;
+    TTestBreedScope scope;
     MakeTestHorse(Choices, true, scope);
     THorse& horse = *FHorse;
 

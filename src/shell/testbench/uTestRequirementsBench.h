@@ -12,7 +12,9 @@
 // active compliance set and the energy output are put back, errors included.
 
 #include "HorseConst.h"
+#include "UserPreferences.h"
 #include "uBreed.h"
+#include "uEnergyProtein.h"
 #include "uRequirementSystems.h"
 
 #include <QList>
@@ -22,7 +24,45 @@
 #include <array>
 #include <memory>
 
+class TBreeds;
 class THorse;
+
+// The user's requirement state around one value: the selected system, the catalogue's
+// active requirement, the active compliance set and the energy output, put back when the
+// scope ends, also when it ends by an exception.
+class TRequirementStateScope {
+public:
+    TRequirementStateScope();
+    ~TRequirementStateScope();
+    TRequirementStateScope(const TRequirementStateScope&) = delete;
+    TRequirementStateScope& operator=(const TRequirementStateScope&) = delete;
+
+private:
+    T3RequirementType FSelected = rtnrc2007;
+    T3EnergyObject FEnergyOutput;
+    const T3Requirement* FActive = nullptr;
+    TRequirementCompliance FCompliance = rcStrict;
+};
+
+// A test breed in the user's breed collection for one command: Add gives it an ID no
+// breed of the collection holds; the end of the scope removes it by that ID (also on an
+// exception) and puts both negative-ID counters back.
+class TTestBreedScope {
+public:
+    TTestBreedScope();
+    ~TTestBreedScope();
+    TTestBreedScope(const TTestBreedScope&) = delete;
+    TTestBreedScope& operator=(const TTestBreedScope&) = delete;
+
+    void Add(const std::shared_ptr<TBreed>& Breed);
+
+private:
+    TBreeds* FCollection = nullptr;
+    bool FMadeCollection = false;
+    int FNextNegativeID = -1;
+    int FMinExistingNegativeID = 0;
+    std::shared_ptr<TBreed> FBreed;
+};
 
 // What the window's controls hold.
 struct TTestBenchChoices {
@@ -89,8 +129,7 @@ public:
     T3RequirementType SystemUnderTest() const { return FSystem; }
 
 private:
-    class TBreedScope;
-    void MakeTestHorse(TTestBenchChoices& Choices, bool OneHorse, TBreedScope& Scope);
+    void MakeTestHorse(TTestBenchChoices& Choices, bool OneHorse, TTestBreedScope& Scope);
     QString ValueWithUnit(double Value) const;
     double MaintenanceValue();
 
