@@ -25,6 +25,7 @@
 #include "VCLRoutinesWidgets.h"
 #include "frmMain.h"
 #include "frmSplash.h"
+#include "frmVarnholdBackupData.h"
 #include "pers_child.h"
 #include "tvAll.h"
 #include "uLabAnalysis.h"
@@ -156,6 +157,13 @@ TEST_F(ProgramEntryTest, SplashStartRunsTheSecondPhaseOnce)
     EXPECT_TRUE(Program.MainForm->isVisible());
     EXPECT_EQ(notifier.Messages.size(), 1);
     SaveShot(*Program.MainForm, QStringLiteral("mainform"));
+    // File, Backup on server: the server backup window.
+    Program.MainForm->miBackupOnServer->trigger();
+    auto* backups = Program.MainForm->findChild<TfrmVarnholdBackupData*>();
+    ASSERT_TRUE(backups);
+    EXPECT_TRUE(backups->isVisible());
+    Program.MainForm->miBackupOnServer->trigger();
+    EXPECT_EQ(Program.MainForm->findChildren<TfrmVarnholdBackupData*>().size(), 1);
     Program.MainForm->pcSystemInfo->setCurrentIndex(1);
     SaveShot(*Program.MainForm, QStringLiteral("mainform-config"));
     EXPECT_TRUE(QFileInfo::exists(TPreferences::UserDataFolder() + QStringLiteral("UserSettings.xml")));

@@ -8,6 +8,7 @@
 #include "PreferencesObj.h"
 #include "SafeFiles.h"
 #include "uHorseReportFiles.h"
+#include "uMealChart.h"
 #include "uHorseReports.h"
 #include "uHorseWeightPage.h"
 #include "uStable.h"
@@ -158,6 +159,12 @@ TEST_F(HorseReportWritersTest, EncodingsOfThePages)
     EXPECT_EQ(requirements.count("\r"), requirements.count("\r\n"));
     EXPECT_EQ(requirements.count("\n"), requirements.count("\r\n"));
 
+    // The meal chart: its lines, each followed by CR LF.
+    ASSERT_TRUE(MealChartAsHtmlFile(*FMare));
+    QStringList chart;
+    MealChartAsHTML(*FMare, chart);
+    EXPECT_EQ(ReadFileBytes(PathHorseInfoFileName(*FMare, 4)), KBom + (chart.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+
     const struct {
         const char* Text;
         const char* Bytes;
@@ -209,7 +216,7 @@ TEST_F(HorseReportWritersTest, AFolderThatCannotBeWrittenKeepsTheOlderFiles)
     FMare->frmHorseInfo = windows.CreateHorseWindow(FMare.get());
     windows.Windows.last().Diary = QStringList{QStringLiteral("Shod today")};
 
-    const int kinds[] = {0, 1, 3, 5, 6, 8, 9};
+    const int kinds[] = {0, 1, 3, 4, 5, 6, 8, 9};
     for (int kind : kinds)
         ASSERT_TRUE(SaveFileAtomically(PathHorseInfoFileName(*FMare, kind), "older " + QByteArray::number(kind)));
     if (asRoot)
@@ -230,6 +237,7 @@ TEST_F(HorseReportWritersTest, AFolderThatCannotBeWrittenKeepsTheOlderFiles)
     notifier.Messages.clear();
 
     EXPECT_FALSE(RequirementsAsHTMLFile(*FMare));
+    EXPECT_FALSE(MealChartAsHtmlFile(*FMare));
     EXPECT_FALSE(WeightDevelopmentGraphicAsHTMLFile(*FMare));
     EXPECT_TRUE(notifier.Messages.isEmpty());
 

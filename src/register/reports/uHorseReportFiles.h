@@ -43,8 +43,8 @@ void DeleteReports(const THorse& Horse);
 // written; on failure an older file stays byte for byte. A horse without an owning
 // stable has no report folder and writes nothing. Pages written as one text are UTF-8
 // with byte-order mark followed by CR LF; the requirement page is written line by line.
-// Kinds 1, 6, 8 and 9 tell the user "ErrorSavingTxt" CR LF path on failure; kinds 3
-// and 5 fail silently.
+// Kinds 1, 6, 8 and 9 tell the user "ErrorSavingTxt" CR LF path on failure; kinds 3,
+// 4 and 5 fail silently.
 // Kind 1, the feeding plan; the flag is passed on to the page.
 bool LagForplanAsHTMLFil(THorse& Horse, bool NutrientErrorTextIncluded);
 // Kind 9, the extended feeding plan.
@@ -53,6 +53,8 @@ bool LagForplanExtendedAsHTMLFil(THorse& Horse, bool NutrientErrorTextIncluded);
 bool LagRationSimpleAsHtmlFil(THorse& Horse);
 // Kind 3, the requirement page, split at every CR, LF or CR LF and written line by CR LF.
 bool RequirementsAsHTMLFile(THorse& Horse);
+// Kind 4, the meal chart, line by line.
+bool MealChartAsHtmlFile(THorse& Horse);
 // Kind 5, the body weight page; with the graph when the kind-13 PNG file exists.
 bool WeightDevelopmentGraphicAsHTMLFile(THorse& Horse);
 // Kind 6, the treatment list; returns the path, also when writing failed.

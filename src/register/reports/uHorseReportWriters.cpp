@@ -4,6 +4,7 @@
 #include "uHorseReportPieces.h"
 #include "uHorseReports.h"
 #include "uHorseWeightPage.h"
+#include "uMealChart.h"
 
 #include "IHorseStableWindows.h"
 #include "SafeFiles.h"
@@ -141,6 +142,15 @@ bool LagRationSimpleAsHtmlFil(THorse& Horse)
 bool RequirementsAsHTMLFile(THorse& Horse)
 {
     return WriteKind(Horse, 3, [&] { return ReportLineBytes(RequirementsAsHTML(Horse)); });
+}
+
+bool MealChartAsHtmlFile(THorse& Horse)
+{
+    return WriteKind(Horse, 4, [&] {
+        QStringList sl;
+        MealChartAsHTML(Horse, sl);
+        return ReportLinesBytes(sl);
+    });
 }
 
 bool WeightDevelopmentGraphicAsHTMLFile(THorse& Horse)

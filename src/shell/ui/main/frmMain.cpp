@@ -212,6 +212,8 @@ void Tmainform::Oversett()
     lblAutoSave->setText(FAutosaveEnabled ? QString() : Tr("AutosaveOffTxt"));
     if (auto* file = findChild<QMenu*>(QStringLiteral("miFile")))
         file->setTitle(Tr("FileTxt"));
+    if (miBackupOnServer)
+        miBackupOnServer->setText(Tr("BackupOnServerTxt"));
 }
 
 QWidget* Tmainform::MainForm() const { return const_cast<Tmainform*>(this); }

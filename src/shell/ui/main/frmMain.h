@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -20,7 +21,9 @@ class QLabel;
 class QMdiArea;
 class QTabWidget;
 class QVBoxLayout;
+class QAction;
 class TfrmLynvaleDownload;
+class TfrmVarnholdBackupData;
 class TMainTreeServices;
 class TMainUserFile;
 class TStable;
@@ -88,6 +91,8 @@ public:
     TMainUserFile& UserFile() { return *FUserFile; }
     // Each stable node's own stable, in tree order.
     QList<TStable*> TreeStables() const;
+    // The server backup window (File menu).
+    void ShowServerBackups();
     // Closes the object windows (each saves its data), then writes the register.
     void SaveAndCloseWindows();
     // Removes every node and builds the feed-list nodes again.
@@ -134,6 +139,7 @@ public:
     QLabel* imgEPFlag = nullptr;
     QLabel* lblAutoSave = nullptr;
     TRetryIndicator* RetryIndicator = nullptr;
+    QAction* miBackupOnServer = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
@@ -152,6 +158,7 @@ private:
     std::unique_ptr<TStartupSequence> FSequence;
     TStartupOutcome FOutcome;
     TfrmLynvaleDownload* FUpdateWindow = nullptr;
+    QPointer<TfrmVarnholdBackupData> FServerBackups;
     bool FAutosaveEnabled = false;
     int FSecondPhaseRuns = 0;
 };

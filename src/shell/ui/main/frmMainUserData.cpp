@@ -5,6 +5,7 @@
 
 #include "RegisterTexts.h"
 #include "frmMainUserFile.h"
+#include "frmVarnholdBackupData.h"
 #include "tvAll.h"
 #include "uBackup.h"
 #include "uFeedList.h"
@@ -43,9 +44,24 @@ void Tmainform::BuildUserFile()
     QMenu* file = menuBar()->addMenu(TranslateText(QStringLiteral("FileTxt")));
     file->setObjectName(QStringLiteral("miFile"));
     file->addAction(FUserFile->miRecoverAutomaticBackup);
+    miBackupOnServer = file->addAction(TranslateText(QStringLiteral("BackupOnServerTxt")));
+    miBackupOnServer->setObjectName(QStringLiteral("miBackupOnServer"));
+    connect(miBackupOnServer, &QAction::triggered, this, &Tmainform::ShowServerBackups);
     // The menu shows only while it holds a visible command.
     connect(file, &QMenu::aboutToShow, FUserFile, [this] { FUserFile->UpdateRecoverVisibility(); });
     FUserFile->UpdateRecoverVisibility();
+}
+
+void Tmainform::ShowServerBackups()
+{
+    // Made once, and again when it was closed for good.
+    if (!FServerBackups) {
+        FServerBackups = new TfrmVarnholdBackupData(this);
+        FServerBackups->setWindowFlag(Qt::Window);
+    }
+    FServerBackups->show();
+    FServerBackups->raise();
+    FServerBackups->activateWindow();
 }
 
 QList<TStable*> Tmainform::TreeStables() const
