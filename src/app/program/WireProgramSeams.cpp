@@ -17,6 +17,7 @@
 #include "uNameConflictFormWidgets.h"
 #include "uOwnerContacts.h"
 #include "uProgress.h"
+#include "uStableMail.h"
 
 void WireProgramSeams(Tmainform& MainWindow)
 {
@@ -29,6 +30,7 @@ void WireProgramSeams(Tmainform& MainWindow)
     InstallNameConflictForm();
     InstallOwnerContacts();
     InstallContactEditor();
+    InstallStableMail();
     SetFeedListLookup(&MainWindow.TreeServices());
     SetTreeImageProvider([](int ImageIndex) { return dmImageLists().Image20(ImageIndex); });
     // Stand-in stable, horse and feed-list windows until their window libraries register theirs.
