@@ -19,6 +19,7 @@
 #include "uNameConflictFormWidgets.h"
 #include "uOwnerContacts.h"
 #include "uProgress.h"
+#include "uStableMail.h"
 
 void WireProgramSeams(Tmainform& MainWindow)
 {
@@ -33,6 +34,7 @@ void WireProgramSeams(Tmainform& MainWindow)
     InstallMobilePageBuilder();
     InstallContactEditor();
     InstallNewHorseDialog();
+    InstallStableMail();
     SetFeedListLookup(&MainWindow.TreeServices());
     SetTreeImageProvider([](int ImageIndex) { return dmImageLists().Image20(ImageIndex); });
     // Stand-in stable, horse and feed-list windows until their window libraries register theirs.

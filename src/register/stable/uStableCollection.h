@@ -12,10 +12,12 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
+class QDomNode;
 class TFeedList;
 class THorse;
 class TRationInfo;
@@ -70,6 +72,24 @@ public:
     // The open tag at Indent and every stable's element at Indent + 2.
     void AsXML(QStringList& sl, int Indent) const;
 
+    // ---- stable export collections (uStableCollectionExport.cpp)
+    // Appends the whole StableExportCollection document for Stables, in their order: the
+    // declaration, the open tag, FileVersion 3.50 at indent 2, each stable's export element
+    // at indent 2, the closing tag.
+    void SelectedStablesAsStableCollectionXML(const QList<TStable*>& Stables, QStringList& XML) const;
+    // True when the file parses and its document element is StableExportCollection; false
+    // for a missing, unreadable or malformed file and for any other document.
+    static bool IsXMLExportFile(const QString& FileName);
+    // Adds the stables of a stable export collection file. A file that cannot be parsed or
+    // a stable that cannot be read is reported; the stables read before it stay. A file of
+    // another kind adds nothing. True when the whole file was read.
+    bool LoadFromExportFile(const QString& FileName);
+    // Adds the stables of a StableExportCollection element in document order. A stable whose
+    // name this collection holds already (letter case ignored) gets "_Imported" appended,
+    // and a counter when that name is taken as well. Raises on a stable that cannot be read;
+    // the stables before it stay added.
+    void LoadFromExportXMLNode(const QDomNode& StableCollectionExportNode);
+
     // ---- registration on the server
     // Creates the stable when it has no server ID, then every horse without one with its
     // ration; stops at the first failure and returns it. Offline nothing is sent.
@@ -108,6 +128,15 @@ private:
     TServerOperationResult Register(TStable& Stable, QStringList* ErrorList);
     std::vector<std::pair<int, std::unique_ptr<TStable>>> FStables;
 };
+
+// The lines of a StableExportCollection document for Stables (each written in its export
+// form at indent 2), FileVersion 3.50 only when WithFileVersion; AfterStable, when given,
+// is called after each stable with the number written so far.
+void StableExportCollectionLines(const QList<TStable*>& Stables, QStringList& XML, bool WithFileVersion,
+                                 const std::function<void(int Done, TStable& Stable)>& AfterStable = {});
+// Saves Lines as a UTF-8 file with byte-order mark and CR LF line ends through the atomic
+// save; a failure is reported (the old file stays) and gives false.
+bool SaveStableExportCollection(const QString& FileName, const QStringList& Lines);
 
 TStableCollection& GStableCollection();
 TStableCollection& GServerStableCollection();
