@@ -25,6 +25,10 @@
 #include "VCLRoutinesWidgets.h"
 #include "frmMain.h"
 #include "frmSplash.h"
+#include "INewHorseDialog.h"
+#include "IStableMail.h"
+#include "uHTMLMobile.h"
+#include "uStableMail.h"
 #include "frmVarnholdBackupData.h"
 #include "pers_child.h"
 #include "tvAll.h"
@@ -132,6 +136,9 @@ TEST_F(ProgramEntryTest, EverySeamAnswersWithTheProgramsOwnImplementation)
         {"HorseStableWindows", dynamic_cast<TPlaceholderHorseStableWindows*>(HorseStableWindows()) != nullptr},
         {"FeedListWindows", dynamic_cast<TPlaceholderFeedListWindows*>(FeedListWindows()) != nullptr},
         {"TreeImages", !TreeImageProvider()(24).isNull()},
+        {"MobilePageBuilder", dynamic_cast<TMobilePageBuilder*>(MobilePageBuilder()) != nullptr},
+        {"StableMail", dynamic_cast<TChannelStableMail*>(StableMail()) != nullptr},
+        {"NewHorseDialog", NewHorseDialog() != nullptr},
         {"InstanceGuard", ProgramInstanceGuard() == &Program.Guard && Program.Guard.Held()},
     };
     for (const auto& seam : seams)
