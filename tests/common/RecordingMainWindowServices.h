@@ -63,7 +63,11 @@ public:
     void DeleteHorseByNode(THorse* Horse, TStable* Stable) override
     {
         Calls << QStringLiteral("DeleteHorseByNode ") + Stable->Name() + QStringLiteral("/") + Horse->Name();
+        if (OnDeleteHorseByNode)
+            OnDeleteHorseByNode(Horse, Stable);
     }
+    // Runs inside DeleteHorseByNode (e.g. to delete the horse as the main window does).
+    std::function<void(THorse*, TStable*)> OnDeleteHorseByNode;
     void DeleteStableByNode(TStable* Stable) override
     {
         Calls << QStringLiteral("DeleteStableByNode ") + Stable->Name();
@@ -93,6 +97,7 @@ public:
         return false;
     }
     void UpdatetvAllIconsVer3() override { Calls << QStringLiteral("UpdatetvAllIconsVer3"); }
+    void ExpandStableNode(TStable* Stable) override { Calls << QStringLiteral("ExpandStableNode ") + Stable->Name(); }
     THorse* ActiveHorse() override
     {
         Calls << QStringLiteral("ActiveHorse");

@@ -14,6 +14,7 @@
 #include "uFeedListCollection.h"
 #include "uFeedProperties.h"
 #include "uHorse.h"
+#include "uHorseReportFiles.h"
 #include "uLNVClasses.h"
 #include "uMainTree.h"
 #include "uServerBase.h"
@@ -290,8 +291,20 @@ TEST_F(ObjectTreeTest, RemovalsLeaveNoNodeOrIndexEntryBehind)
     THorse* star = alpha->GetHorse(QStringLiteral("Star"));
     const int indexed = Tree.Tree().IndexedCount();
 
+    // The deleted horse's reports go; those of a namesake in another stable stay.
+    THorse namesake(QStringLiteral("Star"));
+    namesake.OwnerStablePtr = beta;
+    const QString starReport = PathHorseInfoFileName(*star, 1);
+    const QString namesakeReport = PathHorseInfoFileName(namesake, 1);
+    for (const QString& report : {starReport, namesakeReport}) {
+        QFile file(report);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << report.toStdString();
+    }
+
     Tree.Tree().SetSelected(Tree.Tree().HorseOwnerNode(star));
     Tree.DeleteHorseByNode(star, alpha);
+    EXPECT_FALSE(QFile::exists(starReport));
+    EXPECT_TRUE(QFile::exists(namesakeReport));
     EXPECT_EQ(Tree.Tree().IndexedCount(), indexed - 1);
     EXPECT_EQ(Tree.Tree().Selected(), nullptr);
     EXPECT_FALSE(alpha->HasHorse(QStringLiteral("Star")));

@@ -60,6 +60,8 @@ public:
     virtual void UpdatetvAllIconsVer3() = 0;
     // The horse of the active horse window; null when none.
     virtual THorse* ActiveHorse() = 0;
+    // Expands Stable's tree node one level (nothing without a node).
+    virtual void ExpandStableNode(TStable* Stable) { (void)Stable; }
 
     // ---- whole-data backup files
     // Writes the user's stables and backed-up feed lists into one export file.

@@ -97,6 +97,26 @@ public:
     QStringList ArchivedHorseList() const;
     // All names, sorted without regard to case.
     QStringList TotalHorseNameList() const;
+
+    // ---- making, importing, copying and deleting horses (uStableHorseOps.cpp)
+    // A horse described in the new-horse dialog, named uniquely, created on the server
+    // when online (the stable first when it has no server ID) and added; null when the
+    // user cancels or a server create fails (the user is told). The caller gives it its
+    // tree node and opens its window.
+    THorse* CreateNewHorse();
+    // Adds the horse of a single-horse file under a free name, with its tree node; its
+    // ration's feeds join the stable feed list. Created on the server only when online
+    // and the stable has a server ID. Null, with a message, when the file does not load.
+    THorse* ImportHorse(const QString& FileName);
+    THorse* ImportHorseFromXMLExportFile(const QString& FileName) { return ImportHorse(FileName); }
+    // Adds a copy of Source (of any stable) named "<name>_(Copy)" made free, with its
+    // tree node, and opens its window. Raises ELynvaleException with the "could not
+    // create" text on any failure; no copy is left behind then.
+    THorse* MakeCopyHorse(const THorse& Source);
+    // Closes the horse's window unasked, deletes its server copy and its report files and
+    // frees it; false when no horse has the name. The caller removes the tree node and
+    // saves the user's data.
+    bool DeleteHorse(const QString& HorseName);
     void GetActiveHorsesByCategory(TAnimalCategory AnimalCategory, QStringList& sl) const;
     // Inserts the active pregnant horses into sl by ascending mating date.
     void GetFoalingList(QStringList& sl) const;

@@ -14,6 +14,7 @@
 #include "uFeedList.h"
 #include "uFeedListCollection.h"
 #include "uHorse.h"
+#include "uHorseReportFiles.h"
 #include "uLNVClasses.h"
 #include "uMainStartServices.h"
 #include "uNameRoutines.h"
@@ -321,8 +322,10 @@ void TMainTreeServices::DeleteHorseByNode(THorse* Horse, TStable* Stable)
     if (Horse->ServerID() > 0 && ServerOnline())
         ServerMirror().ServerDeleteHorse(UserAccount().UserID, *Horse);
     const int key = Stable->HorseCollection().GetHorseID(Horse->Name());
-    if (Stable->HorseCollection().GetHorse(key) == Horse)
+    if (Stable->HorseCollection().GetHorse(key) == Horse) {
+        DeleteReports(*Horse);
         Stable->HorseCollection().RemoveHorse(key);
+    }
     FTree.UpdatetvAllIconsVer3();
     GStableCollection().SaveUserData(QStringLiteral("DeleteHorseByNode "));
 }

@@ -254,6 +254,13 @@ void Tmainform::UpdatetvAllIconsVer3() { FTree->UpdatetvAllIconsVer3(); }
 // until then the stand-alone answers apply.
 int Tmainform::VisibleStableScreenCount() { return StandAloneMainWindowServices().VisibleStableScreenCount(); }
 THorse* Tmainform::ActiveHorse() { return StandAloneMainWindowServices().ActiveHorse(); }
+
+void Tmainform::ExpandStableNode(TStable* Stable)
+{
+    TTreeNode* node = Stable ? FTree->Tree().StableOwnerNode(Stable) : nullptr;
+    if (node && tvAll)
+        tvAll->expand(FTree->Tree().IndexOf(node));
+}
 int Tmainform::StableCount() { return FTree->StableCount(); }
 int Tmainform::HorseCount() { return FTree->HorseCount(); }
 int Tmainform::FeedListCount(int FeedListType) { return FTree->FeedListCount(FeedListType); }
