@@ -2,6 +2,7 @@
 // entry (first phase, splash) and the second phase up to the filled tree, reading the large
 // register (BenchRegister.h) from UserData.xml and writing the opening copy of the ring.
 // Beside it: the same register read into the tree without a window.
+#include "BenchOffline.h"
 #include "BenchRegister.h"
 
 #include "DeploymentSettings.h"
@@ -38,20 +39,8 @@ void PrepareDataRoot()
 {
     GStableCollection().SaveStableCollectionToLocalDisk(UserDataFileName());
     bench::TRegister::Clear();
-    TDeploymentSettings settings;
-    settings.ProductionBaseURL = QStringLiteral("http://127.0.0.1:9/");
-    settings.DevelopmentBaseURL = settings.ProductionBaseURL;
-    settings.ResourceBaseURL = QStringLiteral("http://127.0.0.1:9/resources/");
-    settings.HelpBaseURL = QStringLiteral("http://127.0.0.1:9/help/");
-    SetDeploymentSettings(settings);
-    const QString source = QStringLiteral(LYNVALE_SOURCE_DIR);
-    const QString offline = TPreferences::OffLineFolder();
-    for (const char* file : {"EnumTranslations.xml", "FeedTypes.xml", "LynvaleT3Requirements.xml",
-                             "NutrientOrganizer.xml", "RequirementCompliances.xml"})
-        QFile::copy(source + "/server/data/resources/general/" + file, offline + file);
-    QFile::copy(source + "/server/data/breeds/breeds.json", offline + "breeds.json");
-    QFile::copy(source + "/tests/fixtures/feedstartup/OffLineFeedCollection.xml", offline + "OffLineFeedCollection.xml");
-    QFile::copy(source + "/tests/fixtures/userdata/UserAccount.xml", UserAccountFileName());
+    bench::PrepareOfflineStart();
+    QFile::copy(QStringLiteral(LYNVALE_SOURCE_DIR "/tests/fixtures/userdata/UserAccount.xml"), UserAccountFileName());
 }
 
 void BM_ColdStartToFilledTree(benchmark::State& state)

@@ -1,6 +1,7 @@
 // The first start-up phase without a connection: one iteration is a whole offline start
 // from a data root that holds the offline copies of the sample resources and an offline
 // feed collection.
+#include "BenchOffline.h"
 #include "DeploymentSettings.h"
 #include "PreferencesObj.h"
 #include "ProgramEnd.h"
@@ -39,25 +40,13 @@ void BM_OfflineFirstPhase(benchmark::State& state)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     TPreferences::SetSpecialFolderOverrides(dir.path() + "/Documents", dir.path() + "/Public");
-    TDeploymentSettings settings;
-    settings.ProductionBaseURL = QStringLiteral("http://127.0.0.1:9/");
-    settings.DevelopmentBaseURL = settings.ProductionBaseURL;
-    settings.ResourceBaseURL = QStringLiteral("http://127.0.0.1:9/resources/");
-    settings.HelpBaseURL = QStringLiteral("http://127.0.0.1:9/help/");
-    SetDeploymentSettings(settings);
     TSilentNotifier notifier;
     SetUserNotifier(&notifier);
     TNoDesktop desktop;
     SetDesktopServices(&desktop);
     SetProgramEndHook([](int) {});
 
-    const QString source = QStringLiteral(LYNVALE_SOURCE_DIR);
-    const QString offline = TPreferences::OffLineFolder();
-    for (const char* file : {"EnumTranslations.xml", "FeedTypes.xml", "LynvaleT3Requirements.xml",
-                             "NutrientOrganizer.xml", "RequirementCompliances.xml"})
-        QFile::copy(source + "/server/data/resources/general/" + file, offline + file);
-    QFile::copy(source + "/server/data/breeds/breeds.json", offline + "breeds.json");
-    QFile::copy(source + "/tests/fixtures/feedstartup/OffLineFeedCollection.xml", offline + "OffLineFeedCollection.xml");
+    bench::PrepareOfflineStart();
 
     bool stopped = false;
     for (auto _ : state) {

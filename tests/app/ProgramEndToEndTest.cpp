@@ -148,16 +148,6 @@ quint16 ClosedPort()
     return server.serverPort();
 }
 
-QStringList FilesUnder(const QString& Folder)
-{
-    QStringList files;
-    QDirIterator it(Folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
-    return files;
-}
-
 QString ReadText(const QString& FileName) { return QString::fromUtf8(ReadFileBytes(FileName)); }
 
 } // namespace

@@ -71,16 +71,6 @@ void SaveShot(QWidget& Window, const QString& Name)
     Window.grab().save(QDir(folder).filePath(Name + QStringLiteral(".png")));
 }
 
-QStringList FilesUnder(const QString& Folder)
-{
-    QStringList files;
-    QDirIterator it(Folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
-    return files;
-}
-
 }
 
 class ProgramEntryTest : public TStandInServerTest {

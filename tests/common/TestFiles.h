@@ -2,8 +2,10 @@
 // Reading and writing whole files in tests, and the paths of fixture files.
 
 #include <QByteArray>
+#include <QDirIterator>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -25,4 +27,15 @@ inline void WriteFileBytes(const QString& fileName, const QByteArray& bytes)
     QFile file(fileName);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << fileName.toStdString();
     ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Every file below Folder (hidden ones too), sorted.
+inline QStringList FilesUnder(const QString& Folder)
+{
+    QStringList files;
+    QDirIterator it(Folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
 }

@@ -1,4 +1,5 @@
 #include "uExportStables.h"
+#include "WaitCursor.h"
 
 #include "IMainWindowServices.h"
 #include "IStableMail.h"
@@ -33,15 +34,6 @@ namespace {
 
 QString Tr(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 QString TrLower(const char* Key) { return TranslateTextLowerFirst(QString::fromLatin1(Key)); }
-
-// The hourglass for the lifetime of the object.
-class TWaitCursor {
-public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 QWidget* Panel(QWidget* Parent, const char* Name)
 {

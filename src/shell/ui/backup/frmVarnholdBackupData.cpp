@@ -1,4 +1,5 @@
 #include "frmVarnholdBackupData.h"
+#include "WaitCursor.h"
 
 #include "ComRut.h"
 #include "LineEnds.h"
@@ -21,15 +22,6 @@ namespace {
 
 QString Tr(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 QString TrLower(const char* Key) { return TranslateTextLowerFirst(QString::fromLatin1(Key)); }
-
-// The hourglass for the life of a request.
-class TWaitCursor {
-public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 } // namespace
 
