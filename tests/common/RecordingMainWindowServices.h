@@ -7,6 +7,7 @@
 #include "IMainWindowServices.h"
 #include "uHorse.h"
 #include "uStable.h"
+#include "uNameRoutines.h"
 #include "uStableCollection.h"
 
 #include <QList>
@@ -149,6 +150,86 @@ public:
 
     // ---- web horses
     void SetHorseAndStableControlVisibility() override { Calls << QStringLiteral("SetHorseAndStableControlVisibility"); }
+
+    // ---- search lists and opening a node: over Tree, each stable's active horses in
+    // the order of its collection; OpenTreeNode records "OpenTreeNode Stable/Horse".
+    void GetHorseSearchListForAllStables(QStringList& HorseList) override
+    {
+        Calls << QStringLiteral("GetHorseSearchListForAllStables");
+        for (TStable* s : Tree)
+            for (const QString& h : s->ActiveHorseList())
+                HorseList << h + QStringLiteral("  [") + s->Name() + QStringLiteral("]");
+    }
+    void GetHorseOwnerSearchList(QStringList& sl) override
+    {
+        ForEachTreeHorse([&](TStable&, THorse& h) {
+            if (!h.HorseOwner.isEmpty())
+                sl << h.HorseOwner;
+        });
+        SortStringListUnique(sl);
+    }
+    void GetStableOwnerSearchList(QStringList& sl) override
+    {
+        for (TStable* s : Tree)
+            if (!s->StableOwner().isEmpty())
+                sl << s->StableOwner();
+        SortStringListUnique(sl);
+    }
+    void GetOneHorseOwnersHorseSearchList(const QString& HorseOwnerName, QStringList& sl) override
+    {
+        sl.clear();
+        ForEachTreeHorse([&](TStable& s, THorse& h) {
+            if (h.HorseOwner == HorseOwnerName)
+                sl << h.Name() + QStringLiteral("  [") + s.Name() + QStringLiteral("]");
+        });
+        SortStringListUnique(sl);
+    }
+    void GetOneOwnersStableSearchList(const QString& StableOwnerName, QStringList& sl) override
+    {
+        sl.clear();
+        for (TStable* s : Tree)
+            if (CompareNamesAsciiNoCase(s->StableOwner(), StableOwnerName) == 0)
+                sl << s->Name();
+        SortStringListUnique(sl);
+    }
+    TStable* FindStableNode(const QString& StableName) override
+    {
+        for (TStable* s : Tree)
+            if (s->Name() == StableName)
+                return s;
+        return nullptr;
+    }
+    THorse* FindHorseNode(TStable* Stable, const QString& HorseName) override
+    {
+        THorse* found = nullptr;
+        ForEachTreeHorse([&](TStable& s, THorse& h) {
+            if (!found && &s == Stable && h.Name() == HorseName)
+                found = &h;
+        });
+        return found;
+    }
+    void OpenTreeNode(TStable* Stable, THorse* Horse) override
+    {
+        Calls << QStringLiteral("OpenTreeNode ") + (Stable ? Stable->Name() : QString()) + QStringLiteral("/") +
+                     (Horse ? Horse->Name() : QString());
+    }
+    THorse* GetHorseByServerID(int ID) override
+    {
+        THorse* found = nullptr;
+        ForEachTreeHorse([&](TStable&, THorse& h) {
+            if (!found && h.ServerID() == ID)
+                found = &h;
+        });
+        return found;
+    }
+    // Calls F for each active horse of each stable of Tree.
+    void ForEachTreeHorse(const std::function<void(TStable&, THorse&)>& F) const
+    {
+        for (TStable* s : Tree)
+            for (const QString& name : s->ActiveHorseList())
+                if (THorse* h = s->GetHorse(name))
+                    F(*s, *h);
+    }
 
     // How many times Name was called.
     int Count(const QString& Name) const { return Calls.count(Name); }

@@ -3,6 +3,8 @@
 
 #include "ProgramState.h"
 #include "uStable.h"
+#include "uHorse.h"
+#include "uNameRoutines.h"
 #include "uStableCollection.h"
 
 #include <memory>
@@ -77,6 +79,65 @@ public:
         return n;
     }
     int FeedListCount(int) override { return 0; }
+    // The tree of the stand-alone answers: the stable collection's stables and their
+    // active horses, in collection order.
+    void GetHorseSearchListForAllStables(QStringList& HorseList) override
+    {
+        for (const TStable* stable : GStableCollection().Stables())
+            for (const QString& horse : stable->ActiveHorseList())
+                HorseList << horse + QStringLiteral("  [") + stable->Name() + QStringLiteral("]");
+    }
+    void GetHorseOwnerSearchList(QStringList& sl) override
+    {
+        for (const TStable* stable : GStableCollection().Stables())
+            for (const QString& name : stable->ActiveHorseList())
+                if (const THorse* horse = stable->GetHorse(name); horse && !horse->HorseOwner.isEmpty())
+                    sl << horse->HorseOwner;
+        SortStringListUnique(sl);
+    }
+    void GetStableOwnerSearchList(QStringList& sl) override
+    {
+        for (const TStable* stable : GStableCollection().Stables())
+            if (!stable->StableOwner().isEmpty())
+                sl << stable->StableOwner();
+        SortStringListUnique(sl);
+    }
+    void GetOneHorseOwnersHorseSearchList(const QString& HorseOwnerName, QStringList& sl) override
+    {
+        sl.clear();
+        for (const TStable* stable : GStableCollection().Stables())
+            for (const QString& name : stable->ActiveHorseList())
+                if (const THorse* horse = stable->GetHorse(name); horse && horse->HorseOwner == HorseOwnerName)
+                    sl << name + QStringLiteral("  [") + stable->Name() + QStringLiteral("]");
+        SortStringListUnique(sl);
+    }
+    void GetOneOwnersStableSearchList(const QString& StableOwnerName, QStringList& sl) override
+    {
+        sl.clear();
+        for (const TStable* stable : GStableCollection().Stables())
+            if (CompareNamesAsciiNoCase(stable->StableOwner(), StableOwnerName) == 0)
+                sl << stable->Name();
+        SortStringListUnique(sl);
+    }
+    TStable* FindStableNode(const QString& StableName) override { return GetStable(StableName); }
+    THorse* FindHorseNode(TStable* Stable, const QString& HorseName) override
+    {
+        if (!Stable)
+            return nullptr;
+        THorse* horse = Stable->GetHorse(HorseName);
+        return horse && !horse->IsArchived() ? horse : nullptr;
+    }
+    // No tree, so no window opens.
+    void OpenTreeNode(TStable*, THorse*) override {}
+    THorse* GetHorseByServerID(int ID) override
+    {
+        for (const TStable* stable : GStableCollection().Stables())
+            for (const QString& name : stable->ActiveHorseList())
+                if (THorse* horse = stable->GetHorse(name); horse && horse->ServerID() == ID)
+                    return horse;
+        return nullptr;
+    }
+
     // No window to ask: the update is not taken.
     bool ShowProgramUpdateWindow() override { return false; }
 };

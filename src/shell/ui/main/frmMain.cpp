@@ -250,6 +250,42 @@ void Tmainform::GetStableNames(QStringList& sl) { FTree->GetStableNames(sl); }
 bool Tmainform::StableNameExists(const QString& StableName) { return FTree->StableNameExists(StableName); }
 void Tmainform::UpdatetvAllIconsVer3() { FTree->UpdatetvAllIconsVer3(); }
 
+// ---- search lists and opening a node
+void Tmainform::GetHorseSearchListForAllStables(QStringList& HorseList) { FTree->GetHorseSearchListForAllStables(HorseList); }
+void Tmainform::GetHorseOwnerSearchList(QStringList& sl) { FTree->GetHorseOwnerSearchList(sl); }
+void Tmainform::GetStableOwnerSearchList(QStringList& sl) { FTree->GetStableOwnerSearchList(sl); }
+void Tmainform::GetOneHorseOwnersHorseSearchList(const QString& HorseOwnerName, QStringList& sl)
+{
+    FTree->GetOneHorseOwnersHorseSearchList(HorseOwnerName, sl);
+}
+void Tmainform::GetOneOwnersStableSearchList(const QString& StableOwnerName, QStringList& sl)
+{
+    FTree->GetOneOwnersStableSearchList(StableOwnerName, sl);
+}
+TStable* Tmainform::FindStableNode(const QString& StableName)
+{
+    const TTreeNode* node = FTree->FindStableNode(StableName);
+    return node ? node->Stable : nullptr;
+}
+THorse* Tmainform::FindHorseNode(TStable* Stable, const QString& HorseName)
+{
+    if (!Stable)
+        return nullptr;
+    const TTreeNode* horse = FTree->FindHorseNode(FTree->Tree().StableOwnerNode(Stable), HorseName);
+    return horse ? horse->Horse : nullptr;
+}
+void Tmainform::OpenTreeNode(TStable* Stable, THorse* Horse)
+{
+    TObjectTree& tree = FTree->Tree();
+    TTreeNode* node = Horse ? tree.HorseOwnerNode(Horse) : Stable ? tree.StableOwnerNode(Stable) : nullptr;
+    if (!node)
+        return;
+    tree.SetSelected(node);
+    emit tree.SelectionRequested(tree.IndexOf(node));
+    tvAll->tvAllDblClick();
+}
+THorse* Tmainform::GetHorseByServerID(int ID) { return FTree->GetHorseByServerID(ID); }
+
 // ---- calls that the object windows will answer;
 // until then the stand-alone answers apply.
 int Tmainform::VisibleStableScreenCount() { return StandAloneMainWindowServices().VisibleStableScreenCount(); }

@@ -84,6 +84,15 @@ public:
     int HorseCount() override;
     int FeedListCount(int FeedListType) override;
     bool ShowProgramUpdateWindow() override;
+    void GetHorseSearchListForAllStables(QStringList& HorseList) override;
+    void GetHorseOwnerSearchList(QStringList& sl) override;
+    void GetStableOwnerSearchList(QStringList& sl) override;
+    void GetOneHorseOwnersHorseSearchList(const QString& HorseOwnerName, QStringList& sl) override;
+    void GetOneOwnersStableSearchList(const QString& StableOwnerName, QStringList& sl) override;
+    TStable* FindStableNode(const QString& StableName) override;
+    THorse* FindHorseNode(TStable* Stable, const QString& HorseName) override;
+    void OpenTreeNode(TStable* Stable, THorse* Horse) override;
+    THorse* GetHorseByServerID(int ID) override;
 
     // The object tree and its operations and queries.
     TMainTreeServices& TreeServices() { return *FTree; }
