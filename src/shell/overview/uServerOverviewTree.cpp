@@ -10,6 +10,7 @@
 #include "UserNotifier.h"
 #include "uFeedList.h"
 #include "uFeedListTexts.h"
+#include "uHTMLMobile.h"
 #include "uHorse.h"
 #include "uNameRoutines.h"
 #include "uStable.h"
@@ -297,8 +298,7 @@ QString TServerOverviewTree::MakeReportHTML(TServerNodeType ReportType, TStable*
 
 QString TServerOverviewTree::StablePageFileName(const TStable& Stable)
 {
-    return QDir(TPreferences::TempMobileTestingFolder())
-        .filePath(SafeFileNamePart(Stable.Name() + u'_' + Stable.ExternalServerID()) + QStringLiteral(".html"));
+    return QDir(TPreferences::TempMobileTestingFolder()).filePath(StableMobileFileName(Stable));
 }
 
 QString TServerOverviewTree::HorsePageFileName()
