@@ -6,7 +6,6 @@
 #include "uTranslationOrganizor.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include "SafeFiles.h"
 
 #include <algorithm>
@@ -320,12 +319,76 @@ double TruncateToDecimals(double value, int count)
     return text.toDouble();
 }
 
+namespace {
+
+bool IsAsciiDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+
+qsizetype SkipDigits(QStringView s, qsizetype i)
+{
+    while (i < s.size() && IsAsciiDigit(s[i]))
+        ++i;
+    return i;
+}
+
+// The text is [+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+)([eE][+-]?[0-9]+)?, optionally followed
+// by one line feed at its end.
+bool IsPlainDecimalNumber(QStringView s)
+{
+    if (s.endsWith(u'\n'))
+        s.chop(1);
+    qsizetype i = 0;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+        ++i;
+    const qsizetype integerEnd = SkipDigits(s, i);
+    if (integerEnd > i) {
+        i = integerEnd;
+        if (i < s.size() && s[i] == u'.')
+            i = SkipDigits(s, i + 1);
+    } else {
+        if (i >= s.size() || s[i] != u'.')
+            return false;
+        const qsizetype fractionEnd = SkipDigits(s, i + 1);
+        if (fractionEnd == i + 1)
+            return false;
+        i = fractionEnd;
+    }
+    if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+            ++i;
+        const qsizetype exponentEnd = SkipDigits(s, i);
+        if (exponentEnd == i)
+            return false;
+        i = exponentEnd;
+    }
+    return i == s.size();
+}
+
+// The text is " *[+-]?[0-9]+ *", optionally followed by one line feed at its end.
+bool IsBlankPaddedInteger(QStringView s)
+{
+    if (s.endsWith(u'\n'))
+        s.chop(1);
+    qsizetype i = 0;
+    while (i < s.size() && s[i] == u' ')
+        ++i;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+        ++i;
+    const qsizetype digitsEnd = SkipDigits(s, i);
+    if (digitsEnd == i)
+        return false;
+    i = digitsEnd;
+    while (i < s.size() && s[i] == u' ')
+        ++i;
+    return i == s.size();
+}
+
+} // namespace
+
 double TextToFloat(const QString& text)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
     const QString s = TrimControlsAndBlanks(CommaToPoint(text));
-    if (!number.match(s).hasMatch())
+    if (!IsPlainDecimalNumber(s))
         return 0.0;
     bool ok = false;
     const double v = s.toLatin1().toDouble(&ok);
@@ -422,11 +485,11 @@ void SaveTextAsUtf8File(const QString& text, const QString& fileName)
 
 int StrToInt(const QString& text)
 {
-    static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
     const QString s = TrimControlsAndBlanks(text);
     bool ok = false;
     int v = 0;
-    if (integer.match(s).hasMatch())
+    // Trimmed, so this is exactly [+-]?[0-9]+
+    if (IsBlankPaddedInteger(s))
         v = s.toInt(&ok);
     if (!ok)
         throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
@@ -470,10 +533,9 @@ int DatePart(const QString& text, qsizetype from, qsizetype length)
     if (from + length > text.size())
         BadDate(text);
     bool ok = false;
-    static const QRegularExpression integer(QStringLiteral("^ *[+-]?[0-9]+ *$"));
     const QString part = text.mid(from, length);
     int v = 0;
-    if (integer.match(part).hasMatch())
+    if (IsBlankPaddedInteger(part))
         v = part.trimmed().toInt(&ok);
     if (!ok)
         throw EConvertError(QStringLiteral("'%1' is not a valid date: '%2' is not a number").arg(text, part));
@@ -526,7 +588,14 @@ double DateToDelphiSerial(const QDate& date)
 
 QDate DelphiSerialToDate(double serial)
 {
-    const QDate date = DelphiSerialToDateTime(serial).date();
+    // The date part as DelphiSerialToDateTime finds it, without building a local
+    // date-time (that consults the time zone on every call).
+    if (serial == 0 || !std::isfinite(serial) || std::fabs(serial) > 1e8)
+        return QDate();
+    qint64 days = static_cast<qint64>(std::trunc(serial));
+    if (std::llround(std::fabs(serial - double(days)) * KMsecsPerDay) >= KMsecsPerDay)
+        ++days;
+    const QDate date = Epoch().addDays(days);
     return date == Epoch() ? QDate() : date;
 }
 

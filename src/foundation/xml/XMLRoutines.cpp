@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 const QString KCrLf = QStringLiteral("\r\n");
@@ -66,7 +68,17 @@ QString XmlEmptyTagClose() { return QStringLiteral("/>"); }
 
 QString XmlElement(const QString& Tag, const QString& Value)
 {
-    return XmlOpenTag(Tag) + XmlEscapeAmpersand(Value) + XmlCloseTag(Tag);
+    const QString value = XmlEscapeAmpersand(Value);
+    QString line;
+    line.reserve(2 * Tag.size() + value.size() + 5);
+    line += u'<';
+    line += Tag;
+    line += u'>';
+    line += value;
+    line += u"</";
+    line += Tag;
+    line += u'>';
+    return line;
 }
 
 QString XmlFileVersionElement(const QString& Version)
@@ -76,6 +88,13 @@ QString XmlFileVersionElement(const QString& Version)
 
 QString XmlEscapeAmpersand(const QString& Text)
 {
+    // Most values hold nothing to escape: they are returned as they are, uncopied.
+    const auto needsWork = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == u'&' || u == u'<' || u == u'>' || u == u'"' || IsXmlForbiddenControl(c);
+    };
+    if (!Text.isNull() && std::none_of(Text.cbegin(), Text.cend(), needsWork))
+        return Text;
     QString result;
     result.reserve(Text.size() + 16);
     for (qsizetype i = 0; i < Text.size(); ++i) {

@@ -61,12 +61,19 @@ QString ChildElementText(const QDomNode& Node, const QString& Tag)
 
 QByteArray LinesAsUtf8BomBytes(const QStringList& Lines)
 {
-    QByteArray bytes("\xEF\xBB\xBF");
+    // One text (the byte-order mark as its first character) converted once: appending
+    // line by line copies a large register over and over.
+    qsizetype size = 1;
+    for (const QString& line : Lines)
+        size += line.size() + 2;
+    QString text;
+    text.reserve(size);
+    text += QChar(0xFEFF);
     for (const QString& line : Lines) {
-        bytes += line.toUtf8();
-        bytes += "\r\n";
+        text += line;
+        text += u"\r\n";
     }
-    return bytes;
+    return text.toUtf8();
 }
 
 QString XmlElementKeepingLineBreaks(const QString& Tag, const QString& Value)

@@ -3,6 +3,7 @@
 #include "ComRut.h"
 #include "LynvaleClock.h"
 #include "XMLRoutines.h"
+#include "XmlChildIndex.h"
 #include "uFeedInfo.h"
 
 #include <QDomElement>
@@ -13,9 +14,9 @@ namespace {
 QString DateText(const QDate& d) { return DateToDMYSlash(d); }
 
 // Reads a date child; a damaged text keeps the old value and is recorded.
-void ReadDate(const QDomElement& parent, const QString& tag, QDate& field, QStringList& problems)
+void ReadDate(const TXmlChildIndex& parent, const QString& tag, QDate& field, QStringList& problems)
 {
-    const QDomElement e = parent.firstChildElement(tag);
+    const QDomElement e = parent.Element(tag);
     if (e.isNull())
         return;
     try {
@@ -116,8 +117,8 @@ void TAnimalData::AsXML(QStringList& sl, int Indent) const
 bool TAnimalData::LoadFromXMLNode(const QDomNode& AnimalDataNode, QStringList* Problems)
 {
     QStringList problems;
-    const QDomElement n = AnimalDataNode.toElement();
-    auto child = [&n](const char* tag) { return n.firstChildElement(QLatin1String(tag)); };
+    const TXmlChildIndex n(AnimalDataNode.toElement());
+    auto child = [&n](const char* tag) { return n.Element(QString::fromLatin1(tag)); };
     auto text = [&](const char* tag, QString& field) {
         const QDomElement e = child(tag);
         if (!e.isNull())

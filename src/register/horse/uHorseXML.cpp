@@ -12,6 +12,7 @@
 #include "UserNotifier.h"
 #include "VCLRoutines.h"
 #include "XMLRoutines.h"
+#include "XmlChildIndex.h"
 #include "uBreed.h"
 #include "uBreeds.h"
 #include "uFeedList.h"
@@ -132,47 +133,47 @@ void THorse::LoadFromXMLNode(const QDomNode& HorseNode)
     };
 
     if (HorseNode.hasChildNodes()) {
-        const QDomNode& n = HorseNode;
+        const TXmlChildIndex n(HorseNode);
         // 1-3
-        fileVersion = Present(n, QStringLiteral("FileVersion")) ? TextToFloat(Child(n, QStringLiteral("FileVersion")))
+        fileVersion = n.Has(QStringLiteral("FileVersion")) ? TextToFloat(n.Text(QStringLiteral("FileVersion")))
                                                                 : 3.35;
         step(QStringLiteral("ServerID"), [&] {
-            if (Present(n, QStringLiteral("ServerID")))
-                FServerID = StrToInt(Child(n, QStringLiteral("ServerID")));
+            if (n.Has(QStringLiteral("ServerID")))
+                FServerID = StrToInt(n.Text(QStringLiteral("ServerID")));
         });
-        if (Present(n, QStringLiteral("ServerExtID")))
-            FExternalServerID = Child(n, QStringLiteral("ServerExtID"));
+        if (n.Has(QStringLiteral("ServerExtID")))
+            FExternalServerID = n.Text(QStringLiteral("ServerExtID"));
         // 4-5
-        FHorseName = ReplaceIllegalNameChars(DecodeBase64Text(Child(n, QStringLiteral("Name"))));
-        HorseOwner = DecodeBase64Text(Child(n, QStringLiteral("HorseOwner")));
+        FHorseName = ReplaceIllegalNameChars(DecodeBase64Text(n.Text(QStringLiteral("Name"))));
+        HorseOwner = DecodeBase64Text(n.Text(QStringLiteral("HorseOwner")));
         // 6-10
-        step(QStringLiteral("CreatedDate"), [&] { FCreatedDate = ReadDateText(Child(n, QStringLiteral("CreatedDate"))); });
-        step(QStringLiteral("IsArchived"), [&] { FArchived = ReadBooleanText(Child(n, QStringLiteral("IsArchived"))); });
+        step(QStringLiteral("CreatedDate"), [&] { FCreatedDate = ReadDateText(n.Text(QStringLiteral("CreatedDate"))); });
+        step(QStringLiteral("IsArchived"), [&] { FArchived = ReadBooleanText(n.Text(QStringLiteral("IsArchived"))); });
         if (FArchived)
             step(QStringLiteral("ArchivedDate"),
-                 [&] { FArchivedDate = ReadDateText(Child(n, QStringLiteral("ArchivedDate"))); });
-        step(QStringLiteral("LastUpdated"), [&] { FLastUpdated = ReadDateText(Child(n, QStringLiteral("LastUpdated"))); });
+                 [&] { FArchivedDate = ReadDateText(n.Text(QStringLiteral("ArchivedDate"))); });
+        step(QStringLiteral("LastUpdated"), [&] { FLastUpdated = ReadDateText(n.Text(QStringLiteral("LastUpdated"))); });
         if (!FLastUpdated.isValid())
             FLastUpdated = ClockToday();
-        if (Present(n, QStringLiteral("IsGrazing")))
-            IsGrazing = TextIsTrue(Child(n, QStringLiteral("IsGrazing")));
+        if (n.Has(QStringLiteral("IsGrazing")))
+            IsGrazing = TextIsTrue(n.Text(QStringLiteral("IsGrazing")));
         // 11-13
-        Base64ToStream(Child(n, QStringLiteral("HorseDiary")), FDiaryRTF);
-        StoredTextToStream(Child(n, QStringLiteral("HorseDescription")), FHorseDescriptionStream);
-        StoredTextToStream(Child(n, QStringLiteral("OwnersHorseInfo")), FHorseOwnerInfoStream);
-        StoredTextToStream(Child(n, QStringLiteral("HorseCondition")), FHorseConditionStream);
-        StoredTextToStream(Child(n, QStringLiteral("Shoeing")), FShoeingStream);
-        StoredTextToStream(Child(n, QStringLiteral("VetTreatments")), FVetStream);
-        StoredTextToStream(Child(n, QStringLiteral("Worming")), FWormingStream);
-        StoredTextToStream(Child(n, QStringLiteral("TrainingSessions")), FTrainingSessionsStream);
-        StoredTextToStream(Child(n, QStringLiteral("Vaccinations")), FVaccinationsStream);
+        Base64ToStream(n.Text(QStringLiteral("HorseDiary")), FDiaryRTF);
+        StoredTextToStream(n.Text(QStringLiteral("HorseDescription")), FHorseDescriptionStream);
+        StoredTextToStream(n.Text(QStringLiteral("OwnersHorseInfo")), FHorseOwnerInfoStream);
+        StoredTextToStream(n.Text(QStringLiteral("HorseCondition")), FHorseConditionStream);
+        StoredTextToStream(n.Text(QStringLiteral("Shoeing")), FShoeingStream);
+        StoredTextToStream(n.Text(QStringLiteral("VetTreatments")), FVetStream);
+        StoredTextToStream(n.Text(QStringLiteral("Worming")), FWormingStream);
+        StoredTextToStream(n.Text(QStringLiteral("TrainingSessions")), FTrainingSessionsStream);
+        StoredTextToStream(n.Text(QStringLiteral("Vaccinations")), FVaccinationsStream);
         // 14
         step(QStringLiteral("Breed"), [&] {
-            if (Present(n, QStringLiteral("BreedID"))) {
-                BreedID = StrToInt(Child(n, QStringLiteral("BreedID")));
+            if (n.Has(QStringLiteral("BreedID"))) {
+                BreedID = StrToInt(n.Text(QStringLiteral("BreedID")));
                 return;
             }
-            const QDomElement breed = n.firstChildElement(QStringLiteral("Breed"));
+            const QDomElement breed = n.Element(QStringLiteral("Breed"));
             if (breed.isNull()) {
                 BreedID = 0;
                 return;
@@ -202,37 +203,37 @@ void THorse::LoadFromXMLNode(const QDomNode& HorseNode)
         });
         // 15-17
         step(QStringLiteral("BodyWeights"), [&] {
-            if (Present(n, QStringLiteral("BodyWeights")))
-                BodyWeights.LoadFromXMLNode(n.firstChildElement(QStringLiteral("BodyWeights")));
+            if (n.Has(QStringLiteral("BodyWeights")))
+                BodyWeights.LoadFromXMLNode(n.Element(QStringLiteral("BodyWeights")));
         });
         step(QStringLiteral("HorseUserInfo"), [&] {
-            if (Present(n, QStringLiteral("HorseUserInfo"))) {
+            if (n.Has(QStringLiteral("HorseUserInfo"))) {
                 QStringList list;
-                UserInfo.LoadFromXMLNode(n.firstChildElement(QStringLiteral("HorseUserInfo")), &list);
+                UserInfo.LoadFromXMLNode(n.Element(QStringLiteral("HorseUserInfo")), &list);
                 problems(QStringLiteral("HorseUserInfo"), list);
             }
         });
         step(QStringLiteral("TreatmentList"), [&] {
-            if (Present(n, QStringLiteral("TreatmentList"))
-                && !TreatmentList.LoadFromXMLNode(n.firstChildElement(QStringLiteral("TreatmentList"))))
+            if (n.Has(QStringLiteral("TreatmentList"))
+                && !TreatmentList.LoadFromXMLNode(n.Element(QStringLiteral("TreatmentList"))))
                 problems(QStringLiteral("TreatmentList"), {QStringLiteral("a value could not be read")});
         });
         // 18
         step(QStringLiteral("FeedList"), [&] {
             if (!FeedList)
                 FeedList = std::make_unique<TFeedList>();
-            if (Present(n, QStringLiteral("FeedListExport")))
-                ImportFromXMLExportNode(*FeedList, n.firstChildElement(QStringLiteral("FeedListExport")));
-            else if (Present(n, QStringLiteral("FeedList")))
-                FeedList->LoadFromXMLNode(n.firstChildElement(QStringLiteral("FeedList")));
+            if (n.Has(QStringLiteral("FeedListExport")))
+                ImportFromXMLExportNode(*FeedList, n.Element(QStringLiteral("FeedListExport")));
+            else if (n.Has(QStringLiteral("FeedList")))
+                FeedList->LoadFromXMLNode(n.Element(QStringLiteral("FeedList")));
         });
         // 19-20
-        ReadXmlChildTexts(n.firstChildElement(QStringLiteral("MealHours")), MealHours);
+        ReadXmlChildTexts(n.Element(QStringLiteral("MealHours")), MealHours);
         NumberOfMeals = static_cast<int>(MealHours.size());
         step(QStringLiteral("AnimalData"), [&] {
-            if (Present(n, QStringLiteral("AnimalData"))) {
+            if (n.Has(QStringLiteral("AnimalData"))) {
                 QStringList list;
-                Data.LoadFromXMLNode(n.firstChildElement(QStringLiteral("AnimalData")), &list);
+                Data.LoadFromXMLNode(n.Element(QStringLiteral("AnimalData")), &list);
                 problems(QStringLiteral("AnimalData"), list);
             }
         });

@@ -189,11 +189,16 @@ TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemLi
     }
 
     // Repaired in memory; the file and its start-up copy change only when the text parses.
+    // A file that parses as it is needs no repair (and is parsed only once).
     bool repaired = false;
-    const QByteArray bytes = RepairStableCollectionClosingTag(original, &repaired);
     QDomDocument document;
     QString parseError;
-    bool usable = Parses(bytes, &document, &parseError);
+    bool usable = Parses(original, &document);
+    QByteArray bytes = original;
+    if (!usable) {
+        bytes = RepairStableCollectionClosingTag(original, &repaired);
+        usable = Parses(bytes, &document, &parseError);
+    }
     if (usable && document.documentElement().tagName() != kCollectionTag) {
         parseError = QStringLiteral("The document element is \"") + document.documentElement().tagName() +
                      QStringLiteral("\", not \"StableCollection\".");
