@@ -17,20 +17,27 @@
 #include "uUserData.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
+// Made once and never destroyed: the browser engine's exit routines must not run after
+// the program's own statics are gone.
 QApplication& App()
 {
     static int argc = 1;
     static char name[] = "bench_coldstart";
     static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        return new QApplication(argc, argv);
+    }();
+    return *app;
 }
 
 // The large register in UserData.xml (the collection left empty), the sample offline
@@ -43,9 +50,26 @@ void PrepareDataRoot()
     QFile::copy(QStringLiteral(LYNVALE_SOURCE_DIR "/tests/fixtures/userdata/UserAccount.xml"), UserAccountFileName());
 }
 
+// Answers every modal box at once (the offline notice of the first phase), as a user would.
+class TBoxCloser : public QObject {
+public:
+    TBoxCloser()
+    {
+        connect(&FTimer, &QTimer::timeout, this, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        FTimer.start(1);
+    }
+
+private:
+    QTimer FTimer;
+};
+
 void BM_ColdStartToFilledTree(benchmark::State& state)
 {
     App();
+    TBoxCloser closer;
     bench::TRegister reg;
     PrepareDataRoot();
     bench::TSilentNotifier silent;
@@ -77,8 +101,8 @@ void BM_ColdStartToFilledTree(benchmark::State& state)
     state.SetLabel(std::to_string(stables) + " stables");
     if (stables != 100)
         state.SkipWithError("the tree was not filled");
-    SetProgramEndHook({});
-    ResetDeploymentSettings();
+    // The seams pointed at the windows that are gone.
+    ResetProgramState();
 }
 BENCHMARK(BM_ColdStartToFilledTree)->Unit(benchmark::kMillisecond)->Iterations(5);
 
