@@ -5,7 +5,11 @@
 // created last, the other named "O'Brien's mix". The stables are the user's (in
 // GStableCollection) and the recording main window's tree.
 
+#include "DevServer.h"
 #include "LynvaleHttp.h"
+#include "RecordingMobilePageBuilder.h"
+#include "RecordingNotifier.h"
+#include "TempDataRoot.h"
 #include "uServerBase.h"
 #include "PreferencesObj.h"
 #include "RecordingMainWindowServices.h"
@@ -78,4 +82,30 @@ struct TServerOverviewSeed {
         EXPECT_GT(Horse.FeedList->ServerID(), 0) << Name.toStdString();
         return Horse.FeedList->ServerID();
     }
+};
+
+// A fresh stand-in (its own state folder) for every test, seeded as above; the waits
+// between retries are shortened.
+class TServerOverviewSeededTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Server.Start()) << Server.Error().toStdString();
+        Server.UseForClient();
+        SetHttpWaitHook([](int) {});
+        Seed.Seed(Services);
+        ASSERT_FALSE(HasFailure());
+    }
+    void TearDown() override
+    {
+        SetHttpWaitHook({});
+        TDevServerProcess::RestoreClient();
+    }
+
+    TTempDataRoot Root;
+    TDevServerProcess Server;
+    TRecordingNotifier Notifier;
+    TRecordingMainWindowServices Services;
+    TRecordingMobilePageBuilder Pages;
+    TServerOverviewSeed Seed;
 };

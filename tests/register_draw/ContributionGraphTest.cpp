@@ -15,25 +15,16 @@ const auto KArial8 = [](QPainter& Painter) { Painter.setFont(CanvasFont(8)); };
 
 class ContributionGraphTest : public HorseReportTest {
 protected:
-    static void SetGraphed(std::initializer_list<const char*> Keys)
-    {
-        GUserSettings() = std::make_unique<TUserSettings>();
-        for (const char* key : Keys)
-            GUserSettings()->UserNutrients().UserNutrientInfos().Add(QString::fromLatin1(key))->SetShowInRationGraphs(
-                nvVisible);
-    }
+    static void SetGraphed(std::initializer_list<const char*> Keys) { SetGraphedNutrients(Keys); }
 
     static QImage Draw(THorse& Horse, QSize* Size = nullptr)
     {
         const QSize size = PredictNutrientContributionGraphSize(Horse);
         if (Size)
             *Size = size;
-        QImage image = NewDrawCanvas(size.width(), size.height());
-        QPainter painter;
-        EXPECT_TRUE(BeginCanvasPainter(painter, &image));
-        DrawContributionGraph(Horse, painter, size.width(), size.height());
-        painter.end();
-        return image;
+        return DrawnCanvas(size, [&Horse](QPainter& Painter, int Width, int Height) {
+            DrawContributionGraph(Horse, Painter, Width, Height);
+        });
     }
 
     // x0: 10 + the widest graphed nutrient name + 5.

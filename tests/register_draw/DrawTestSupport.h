@@ -3,6 +3,7 @@
 // text drawn alone, in the same font and at the same place, on a white canvas.
 
 #include "uDrawCanvas.h"
+#include "uUserNutrients.h"
 
 #include <QColor>
 #include <QImage>
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
+#include <memory>
 
 inline QColor Pixel(const QImage& Image, int X, int Y)
 {
@@ -112,4 +115,23 @@ inline void WritePicture(const QString& FileName, const QSize& Size, const QColo
     QImage picture(Size, QImage::Format_RGB32);
     picture.fill(Colour);
     ASSERT_TRUE(picture.save(FileName, nullptr, 100)) << FileName.toStdString();
+}
+
+// The user graphs exactly Keys.
+inline void SetGraphedNutrients(std::initializer_list<const char*> Keys)
+{
+    GUserSettings() = std::make_unique<TUserSettings>();
+    for (const char* key : Keys)
+        GUserSettings()->UserNutrients().UserNutrientInfos().Add(QString::fromLatin1(key))->SetShowInRationGraphs(nvVisible);
+}
+
+// A picture of Size drawn by Draw(painter, width, height) on a fresh canvas.
+inline QImage DrawnCanvas(const QSize& Size, const std::function<void(QPainter&, int, int)>& Draw)
+{
+    QImage image = NewDrawCanvas(Size.width(), Size.height());
+    QPainter painter;
+    EXPECT_TRUE(BeginCanvasPainter(painter, &image));
+    Draw(painter, Size.width(), Size.height());
+    painter.end();
+    return image;
 }

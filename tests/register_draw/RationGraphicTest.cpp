@@ -39,26 +39,16 @@ TArial8 Arial8(const QStringList& Names)
 
 class RationGraphicTest : public HorseReportTest {
 protected:
-    // The user graphs exactly Keys.
-    static void SetGraphed(std::initializer_list<const char*> Keys)
-    {
-        GUserSettings() = std::make_unique<TUserSettings>();
-        for (const char* key : Keys)
-            GUserSettings()->UserNutrients().UserNutrientInfos().Add(QString::fromLatin1(key))->SetShowInRationGraphs(
-                nvVisible);
-    }
+    static void SetGraphed(std::initializer_list<const char*> Keys) { SetGraphedNutrients(Keys); }
 
     static QImage Draw(THorse& Horse, QSize* Size = nullptr)
     {
         const QSize size = PredictRationGraphicsSize(Horse);
         if (Size)
             *Size = size;
-        QImage image = NewDrawCanvas(size.width(), size.height());
-        QPainter painter;
-        EXPECT_TRUE(BeginCanvasPainter(painter, &image));
-        DrawGraphicRationImage(Horse, painter, size.width(), size.height());
-        painter.end();
-        return image;
+        return DrawnCanvas(size, [&Horse](QPainter& Painter, int Width, int Height) {
+            DrawGraphicRationImage(Horse, Painter, Width, Height);
+        });
     }
 
     // A horse whose one feed gives Percent of its calcium requirement (a calcium value of

@@ -31,22 +31,8 @@ QStringList Texts(const TServerNode& Node)
     return texts;
 }
 
-class ServerOverviewTreeTest : public ::testing::Test {
+class ServerOverviewTreeTest : public TServerOverviewSeededTest {
 protected:
-    void SetUp() override
-    {
-        // A fresh state folder for every test.
-        ASSERT_TRUE(Server.Start()) << Server.Error().toStdString();
-        Server.UseForClient();
-        SetHttpWaitHook([](int) {});
-        Seed.Seed(Services);
-        ASSERT_FALSE(HasFailure());
-    }
-    void TearDown() override
-    {
-        SetHttpWaitHook({});
-        TDevServerProcess::RestoreClient();
-    }
     // The stand-in's request lines holding Text, once every earlier request is logged.
     int Requests(const QString& Text, const QString& AlsoText = QString())
     {
@@ -61,12 +47,6 @@ protected:
     }
     static TServerNodePath PathOf(const TServerNode& Node) { return Node.Path; }
 
-    TTempDataRoot Root;
-    TDevServerProcess Server;
-    TRecordingNotifier Notifier;
-    TRecordingMainWindowServices Services;
-    TRecordingMobilePageBuilder Pages;
-    TServerOverviewSeed Seed;
     TServerOverviewTree Overview;
 };
 

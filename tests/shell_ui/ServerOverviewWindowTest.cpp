@@ -19,21 +19,8 @@
 
 namespace {
 
-class ServerOverviewWindowTest : public ::testing::Test {
+class ServerOverviewWindowTest : public TServerOverviewSeededTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Server.Start()) << Server.Error().toStdString();
-        Server.UseForClient();
-        SetHttpWaitHook([](int) {});
-        Seed.Seed(Services);
-        ASSERT_FALSE(HasFailure());
-    }
-    void TearDown() override
-    {
-        SetHttpWaitHook({});
-        TDevServerProcess::RestoreClient();
-    }
     static void DoubleClick(QTreeWidget* Tree, QTreeWidgetItem* Item)
     {
         Tree->scrollToItem(Item);
@@ -43,12 +30,6 @@ protected:
         QApplication::processEvents();
     }
 
-    TTempDataRoot Root;
-    TDevServerProcess Server;
-    TRecordingNotifier Notifier;
-    TRecordingMainWindowServices Services;
-    TRecordingMobilePageBuilder Pages;
-    TServerOverviewSeed Seed;
 };
 
 TEST_F(ServerOverviewWindowTest, TreeItemsCarryIDsAndADoubleClickReports)
