@@ -1,0 +1,292 @@
+#include "uWebViewHelper.h"
+
+#include "Lynvale.Common.Classes.h"
+#include "PreferencesObj.h"
+#include "ProgramState.h"
+#include "SafeFiles.h"
+#include "UserNotifier.h"
+#include "WebBrowserRoutines.h"
+#include "frmWebPrintPreview.h"
+#include "uTranslationOrganizor.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QMenu>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+constexpr int KDefaultConverterTimeoutMs = 60000;
+
+struct TConverterSettings {
+    QString ImageProgram;
+    int TimeoutMs = KDefaultConverterTimeoutMs;
+    QStringList LastArguments;
+    TSaveFileNameFunc SaveFileName;
+};
+
+TConverterSettings& Settings()
+{
+    static TConverterSettings settings;
+    static const bool resetRegistered = RegisterProgramStateReset([] { settings = TConverterSettings(); });
+    (void)resetRegistered;
+    return settings;
+}
+
+const QByteArray KUtf8Bom("\xEF\xBB\xBF");
+
+QString PdfStyle()
+{
+    return QStringLiteral("<style>body, table, td, th, div, span, p { font-family: Arial, sans-serif; }</style>");
+}
+
+QString PngStyle() { return QStringLiteral("<style>body, * { font-family: Arial, sans-serif !important; }</style>"); }
+
+QString DefaultSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix,
+                            const QString& initialFolder, const QString& fileName)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.setDirectory(initialFolder);
+    dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+// True when Bytes hold a PNG picture that can be read.
+bool IsReadablePng(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return false;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    return !reader.read().isNull();
+}
+
+void SaveHtmlFile(const QString& fileName, const QString& html)
+{
+    SaveFileAtomicallyOrRaise(fileName, KUtf8Bom + html.toUtf8());
+}
+
+} // namespace
+
+void SetWkHtmlToImageProgram(const QString& program) { Settings().ImageProgram = program; }
+void SetConverterTimeoutMs(int milliseconds) { Settings().TimeoutMs = milliseconds; }
+QStringList LastImageConverterArguments() { return Settings().LastArguments; }
+void SetSaveFileNameFunc(TSaveFileNameFunc func) { Settings().SaveFileName = std::move(func); }
+
+QString AskSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix,
+                        const QString& initialFolder, const QString& fileName)
+{
+    if (Settings().SaveFileName)
+        return Settings().SaveFileName(parent, filter, defaultSuffix, initialFolder, fileName);
+    return DefaultSaveFileName(parent, filter, defaultSuffix, initialFolder, fileName);
+}
+
+void TWebViewHelper::ShowHtmlInBrowser(QWebEngineView* browser, const QString& html)
+{
+    if (browser)
+        ::ShowHtmlInBrowser(browser, html);
+}
+
+void TWebViewHelper::NavigateToUrl(QWebEngineView* browser, const QString& url)
+{
+    if (browser)
+        browser->setUrl(QUrl(url));
+}
+
+void TWebViewHelper::NavigateToLocalHtml(QWebEngineView* browser, const QString& fileName)
+{
+    if (!QFileInfo(fileName).isFile())
+        throw ELynvaleException(QStringLiteral("HTML file not found: ") + fileName);
+    if (browser)
+        browser->setUrl(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
+}
+
+void TWebViewHelper::SaveHtmlToPdf_External(const QString& html, const QString& pdfFileName)
+{
+    const QString target = QFileInfo(pdfFileName).absoluteFilePath();
+    QWebEngineView view;
+    view.resize(1024, 768);
+    ::ShowHtmlInBrowser(&view, PdfStyle() + html);
+    QByteArray pdf;
+    if (WaitForBrowserLoaded(&view)) {
+        bool done = false;
+        QEventLoop loop;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+        view.page()->printToPdf(
+            [&](const QByteArray& bytes) {
+                pdf = bytes;
+                done = true;
+                loop.quit();
+            },
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                        QPageLayout::Millimeter));
+        guard.start(Settings().TimeoutMs);
+        if (!done)
+            loop.exec();
+    }
+    if (pdf.isEmpty() || !SaveFileAtomically(target, pdf))
+        throw ELynvaleException(QStringLiteral("wkhtmltopdf failed: PDF was not created."));
+}
+
+void TWebViewHelper::SaveHtmlToPng_External(const QString& html, const QString& pngFileName)
+{
+    const QString program = WkHtmlToImagePath();
+    if (program.isEmpty())
+        throw ELynvaleException(QStringLiteral("wkhtmltoimage.exe not found in wkhtmltopdf folder."));
+
+    // The converter reads a private copy of the page and writes into a private folder, so
+    // that only a picture made by this run reaches the target.
+    const QString tempFolder = TPreferences::TempFolder();
+    QTemporaryFile input(QDir(tempFolder).filePath(QStringLiteral("XXXXXXXX.html")));
+    if (!input.open() || input.write(KUtf8Bom + (PngStyle() + html).toUtf8()) < 0 || !input.flush())
+        throw ELynvaleException(QStringLiteral("Failed to start wkhtmltoimage.exe"));
+    input.close();
+    QTemporaryDir outputFolder(QDir(tempFolder).filePath(QStringLiteral("png-XXXXXX")));
+    if (!outputFolder.isValid())
+        throw ELynvaleException(QStringLiteral("Failed to start wkhtmltoimage.exe"));
+    const QString output = outputFolder.filePath(QStringLiteral("page.png"));
+
+    const QString inputPath = QFileInfo(input.fileName()).absoluteFilePath();
+    const QStringList arguments{QStringLiteral("--quality"),
+                                QStringLiteral("100"),
+                                QStringLiteral("--allow"),
+                                QFileInfo(inputPath).absolutePath(),
+                                QStringLiteral("--allow"),
+                                QDir(TPreferences::UserReportsFolder()).absolutePath(),
+                                QStringLiteral("--format"),
+                                QStringLiteral("png"),
+                                QUrl::fromLocalFile(inputPath).toString(),
+                                output};
+    Settings().LastArguments = arguments;
+
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(QFileInfo(program).absolutePath());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start();
+    if (!process.waitForStarted())
+        throw ELynvaleException(QStringLiteral("Failed to start wkhtmltoimage.exe"));
+    if (!process.waitForFinished(Settings().TimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        throw ELynvaleException(TranslateText(QStringLiteral("ConverterTimedOutTxt")));
+    }
+    // The exit code is not trusted: the converter reports blocked resources with 1 and still
+    // writes the picture.
+    QFile picture(output);
+    const QByteArray bytes = picture.open(QIODevice::ReadOnly) ? picture.readAll() : QByteArray();
+    if (!IsReadablePng(bytes) || !SaveFileAtomically(QFileInfo(pngFileName).absoluteFilePath(), bytes))
+        throw ELynvaleException(TranslateText(QStringLiteral("PngNotCreatedTxt")));
+}
+
+QMenu* TWebViewHelper::ShowPrintMenu(QWidget* owner, QWidget* button, QWebEngineView* browser, const QString& html,
+                                     const QString& defaultFolder, const QString& defaultFilename)
+{
+    auto* menu = new QMenu(owner);
+    const QPointer<QWebEngineView> menuBrowser(browser);
+    const auto savedMessage = [](const QString& fileName) {
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("FileTxt")) + QLatin1Char(' ')
+                                   + TranslateTextLowerFirst(QStringLiteral("SavedToTxt")) + QStringLiteral("\r\n")
+                                   + fileName);
+    };
+    menu->addAction(TranslateText(QStringLiteral("PrintTxt")), menu, [menuBrowser] {
+        if (menuBrowser)
+            PrintWebBrowser(menuBrowser);
+    });
+    menu->addAction(TranslateText(QStringLiteral("SaveAsTxt")) + QStringLiteral(" HTML ")
+                        + TranslateNoun(QStringLiteral("FileTxt")) + QStringLiteral("..."),
+                    menu, [owner, html, defaultFolder, defaultFilename, savedMessage] {
+                        const QString fileName = AskSaveFileName(owner, QStringLiteral("HTML files (*.html)"),
+                                                                 QStringLiteral("html"), defaultFolder, defaultFilename);
+                        if (fileName.isEmpty())
+                            return;
+                        try {
+                            SaveHtmlFile(fileName, html);
+                            savedMessage(fileName);
+                        } catch (const ELynvaleException& error) {
+                            UserNotifier().ShowMessage(error.Message());
+                        }
+                    });
+    menu->addAction(TranslateText(QStringLiteral("SaveAsTxt")) + QLatin1Char(' ')
+                        + TranslateNoun(QStringLiteral("ImageTxt")) + QStringLiteral(" (.png)..."),
+                    menu, [owner, html, defaultFolder, defaultFilename, savedMessage] {
+                        const QString fileName = AskSaveFileName(owner, QStringLiteral("PNG files (*.png)"),
+                                                                 QStringLiteral("png"), defaultFolder, defaultFilename);
+                        if (fileName.isEmpty())
+                            return;
+                        try {
+                            SaveHtmlToPng_External(html, fileName);
+                            savedMessage(fileName);
+                        } catch (const ELynvaleException& error) {
+                            UserNotifier().ShowMessage(error.Message());
+                        }
+                    });
+    if (button)
+        menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    return menu;
+}
+
+TfrmWebPrintPreview* TWebViewHelper::ShowPrintPreview(const QString& html)
+{
+    auto* preview = new TfrmWebPrintPreview();
+    preview->resize(900, 700);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        preview->move(area.center() - QPoint(450, 350));
+    }
+    preview->LoadHTML(html);
+    preview->show();
+    return preview;
+}
+
+QString TWebViewHelper::AppRoot()
+{
+    QString root = QCoreApplication::applicationDirPath();
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    return root;
+}
+
+QString TWebViewHelper::WkHtmlToPdfPath() { return AppRoot() + QStringLiteral("wkhtmltopdf/wkhtmltopdf"); }
+
+QString TWebViewHelper::WkHtmlToImagePath()
+{
+    if (!Settings().ImageProgram.isEmpty())
+        return QFileInfo(Settings().ImageProgram).isExecutable() ? Settings().ImageProgram : QString();
+    const QString local = AppRoot() + QStringLiteral("wkhtmltoimage");
+    if (QFileInfo(local).isExecutable() && QFileInfo(local).isFile())
+        return local;
+    return QStandardPaths::findExecutable(QStringLiteral("wkhtmltoimage"));
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Showing reports in browser views, converting them to PDF and PNG files, the small
+// print-or-save menu under a button and the print preview window.
+
+#include <QString>
+
+#include <functional>
+
+class QMenu;
+class QWebEngineView;
+class QWidget;
+class TfrmWebPrintPreview;
+
+class TWebViewHelper {
+public:
+    TWebViewHelper() = delete;
+
+    // Shows Html in Browser (the view exists at once, so the last text shown wins).
+    static void ShowHtmlInBrowser(QWebEngineView* browser, const QString& html);
+    // Loads Url in Browser.
+    static void NavigateToUrl(QWebEngineView* browser, const QString& url);
+    // Loads the local file; raises "HTML file not found: " + FileName when it is missing.
+    static void NavigateToLocalHtml(QWebEngineView* browser, const QString& fileName);
+
+    // Html (with the report font in front) as a PDF file, rendered by the browser engine.
+    // Raises "wkhtmltopdf failed: PDF was not created." when no PDF could be written.
+    static void SaveHtmlToPdf_External(const QString& html, const QString& pdfFileName);
+    // Html (with the report font in front) as a PNG picture, made by the image converter.
+    // Raises when the converter is missing, cannot start, does not end in time or makes
+    // no picture; the target is written only with a picture made by this run.
+    static void SaveHtmlToPng_External(const QString& html, const QString& pngFileName);
+
+    // Pops up the print-or-save menu under Button and returns it (owned by Owner). Each
+    // menu keeps its own report, folder and file name.
+    static QMenu* ShowPrintMenu(QWidget* owner, QWidget* button, QWebEngineView* browser, const QString& html,
+                                const QString& defaultFolder, const QString& defaultFilename);
+
+    // A new preview window (900 x 700, centred, deleted on close) showing Html.
+    static TfrmWebPrintPreview* ShowPrintPreview(const QString& html);
+
+    // The program's folder, with a trailing "/".
+    static QString AppRoot();
+    // The PDF converter in the program folder (not used: PDF is made by the browser engine).
+    static QString WkHtmlToPdfPath();
+    // The image converter: the program folder's, else the one on the path; empty when none.
+    static QString WkHtmlToImagePath();
+};
+
+// Test seams (reset with the program state).
+// The image converter to run in place of the one found (empty: the one found).
+void SetWkHtmlToImageProgram(const QString& program);
+// How long a converter may run before it is stopped, in milliseconds (default 60 s).
+void SetConverterTimeoutMs(int milliseconds);
+// The arguments of the last image converter run.
+QStringList LastImageConverterArguments();
+
+// The save dialog: returns the chosen file name, empty when cancelled. Default: QFileDialog.
+using TSaveFileNameFunc = std::function<QString(QWidget* parent, const QString& filter, const QString& defaultSuffix,
+                                                const QString& initialFolder, const QString& fileName)>;
+void SetSaveFileNameFunc(TSaveFileNameFunc func);
+QString AskSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix,
+                        const QString& initialFolder, const QString& fileName);
