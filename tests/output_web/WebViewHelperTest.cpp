@@ -122,6 +122,13 @@ TEST(WebViewHelper, PdfHasAPageAndAnUnwritableTargetIsAnError)
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_GE(QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 1);
 
+    // A name without folder is written in the current folder.
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    TWebViewHelper::SaveHtmlToPdf_External(KReport, QStringLiteral("relative.pdf"));
+    QDir::setCurrent(current);
+    EXPECT_TRUE(ReadAll(dir.filePath(QStringLiteral("relative.pdf"))).startsWith("%PDF"));
+
     const QString unwritable = dir.filePath(QStringLiteral("no such folder/ration.pdf"));
     EXPECT_EQ(ErrorOf([&] { TWebViewHelper::SaveHtmlToPdf_External(KReport, unwritable); }),
               QStringLiteral("wkhtmltopdf failed: PDF was not created."));

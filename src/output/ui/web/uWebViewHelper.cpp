@@ -215,6 +215,8 @@ QMenu* TWebViewHelper::ShowPrintMenu(QWidget* owner, QWidget* button, QWebEngine
                                      const QString& defaultFolder, const QString& defaultFilename)
 {
     auto* menu = new QMenu(owner);
+    if (!owner)
+        menu->setAttribute(Qt::WA_DeleteOnClose);
     const QPointer<QWebEngineView> menuBrowser(browser);
     const auto savedMessage = [](const QString& fileName) {
         UserNotifier().ShowMessage(TranslateText(QStringLiteral("FileTxt")) + QLatin1Char(' ')
@@ -278,8 +280,6 @@ QString TWebViewHelper::AppRoot()
         root += QLatin1Char('/');
     return root;
 }
-
-QString TWebViewHelper::WkHtmlToPdfPath() { return AppRoot() + QStringLiteral("wkhtmltopdf/wkhtmltopdf"); }
 
 QString TWebViewHelper::WkHtmlToImagePath()
 {

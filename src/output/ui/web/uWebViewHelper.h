@@ -30,7 +30,8 @@ public:
     // no picture; the target is written only with a picture made by this run.
     static void SaveHtmlToPng_External(const QString& html, const QString& pngFileName);
 
-    // Pops up the print-or-save menu under Button and returns it (owned by Owner). Each
+    // Pops up the print-or-save menu under Button and returns it (owned by Owner; without
+    // an owner it is deleted when it closes). Each
     // menu keeps its own report, folder and file name.
     static QMenu* ShowPrintMenu(QWidget* owner, QWidget* button, QWebEngineView* browser, const QString& html,
                                 const QString& defaultFolder, const QString& defaultFilename);
@@ -40,8 +41,6 @@ public:
 
     // The program's folder, with a trailing "/".
     static QString AppRoot();
-    // The PDF converter in the program folder (not used: PDF is made by the browser engine).
-    static QString WkHtmlToPdfPath();
     // The image converter: the program folder's, else the one on the path; empty when none.
     static QString WkHtmlToImagePath();
 };
