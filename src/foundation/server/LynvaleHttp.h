@@ -104,3 +104,6 @@ double HttpTimeScale();
 // waiting; an empty function restores the real wait.
 using THttpWaitHook = std::function<void(int ms)>;
 void SetHttpWaitHook(THttpWaitHook hook);
+
+// The standard reason phrase of an HTTP status; empty for a status it does not know.
+QString HttpStatusText(int Status);

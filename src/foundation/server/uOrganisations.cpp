@@ -18,22 +18,8 @@ namespace {
 // The standard reason phrase of an HTTP status.
 QString StatusText(int status)
 {
-    switch (status) {
-    case 400: return QStringLiteral("Bad Request");
-    case 401: return QStringLiteral("Unauthorized");
-    case 403: return QStringLiteral("Forbidden");
-    case 404: return QStringLiteral("Not Found");
-    case 405: return QStringLiteral("Method Not Allowed");
-    case 408: return QStringLiteral("Request Timeout");
-    case 409: return QStringLiteral("Conflict");
-    case 429: return QStringLiteral("Too Many Requests");
-    case 500: return QStringLiteral("Internal Server Error");
-    case 501: return QStringLiteral("Not Implemented");
-    case 502: return QStringLiteral("Bad Gateway");
-    case 503: return QStringLiteral("Service Unavailable");
-    case 504: return QStringLiteral("Gateway Timeout");
-    default: return QStringLiteral("HTTP status");
-    }
+    const QString text = HttpStatusText(status);
+    return text.isEmpty() ? QStringLiteral("HTTP status") : text;
 }
 
 // What went wrong with an answer, for the user: the status text and code, or why no

@@ -4,6 +4,7 @@
 #include "IMainWindowServices.h"
 #include "LineEnds.h"
 #include "LynvaleClock.h"
+#include "LynvaleHttp.h"
 #include "PreferencesObj.h"
 #include "SafeFiles.h"
 #include "ShellServices.h"
@@ -133,30 +134,6 @@ QString SafetyCopyFileName(const QDateTime& Moment)
 QByteArray Utf8DeclarationLine() { return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"); }
 
 QString SelectTaskText() { return Tr("SelectTxt") + QStringLiteral(" ") + TrLower("TaskTxt"); }
-
-QString HttpStatusText(int Status)
-{
-    switch (Status) {
-    case 200: return QStringLiteral("OK");
-    case 201: return QStringLiteral("Created");
-    case 204: return QStringLiteral("No Content");
-    case 400: return QStringLiteral("Bad Request");
-    case 401: return QStringLiteral("Unauthorized");
-    case 403: return QStringLiteral("Forbidden");
-    case 404: return QStringLiteral("Not Found");
-    case 405: return QStringLiteral("Method Not Allowed");
-    case 408: return QStringLiteral("Request Timeout");
-    case 409: return QStringLiteral("Conflict");
-    case 413: return QStringLiteral("Payload Too Large");
-    case 429: return QStringLiteral("Too Many Requests");
-    case 500: return QStringLiteral("Internal Server Error");
-    case 501: return QStringLiteral("Not Implemented");
-    case 502: return QStringLiteral("Bad Gateway");
-    case 503: return QStringLiteral("Service Unavailable");
-    case 504: return QStringLiteral("Gateway Timeout");
-    default: return QString();
-    }
-}
 
 // ---- post
 

@@ -23,8 +23,6 @@ QByteArray Utf8DeclarationLine();
 
 // "Select task": the window's prompt.
 QString SelectTaskText();
-// The reason phrase of an HTTP status ("Internal Server Error"); empty for one not known.
-QString HttpStatusText(int Status);
 
 // ---- post
 struct TBackupPostResult {
