@@ -150,20 +150,17 @@ void AddXmlElementList(QStringList& Lines, const QStringList& Items, const QStri
 
 // ---- reading ------------------------------------------------------------------
 
-void ReadXmlChildTexts(const QDomNode& Node, QStringList* List)
+void ReadXmlChildTexts(const TXmlNode& Node, QStringList* List)
 {
     if (!List)
         return;
     List->clear();
-    for (QDomNode child = Node.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (child.isElement())
-            List->append(child.toElement().text());
-        else if (child.isText() || child.isCDATASection())
-            List->append(child.toCharacterData().data());
-    }
+    for (TXmlNode child = Node.firstChild(); !child.isNull(); child = child.nextSibling())
+        if (child.isElement() || child.isCharacterData())
+            List->append(child.text());
 }
 
-void ReadXmlChildTexts(const QDomNode& Node, QStringList& List) { ReadXmlChildTexts(Node, &List); }
+void ReadXmlChildTexts(const TXmlNode& Node, QStringList& List) { ReadXmlChildTexts(Node, &List); }
 
 bool LoadXmlDocumentFromText(const QString& Text, QDomDocument& Document, QString* ErrorMessage)
 {

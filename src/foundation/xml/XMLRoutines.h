@@ -5,6 +5,8 @@
 //
 // Streams are byte arrays. Lines are collected in a QStringList; the caller saves it.
 
+#include "XmlNode.h"
+
 #include <QByteArray>
 #include <QDomDocument>
 #include <QDomNode>
@@ -60,8 +62,8 @@ void AddXmlElementList(QStringList& Lines, const QStringList& Items, const QStri
 // Clears List and appends the text of every child of Node (elements whatever their
 // name, and text sections), in document order. Comments are skipped. Nothing
 // happens when List is null.
-void ReadXmlChildTexts(const QDomNode& Node, QStringList* List);
-void ReadXmlChildTexts(const QDomNode& Node, QStringList& List);
+void ReadXmlChildTexts(const TXmlNode& Node, QStringList* List);
+void ReadXmlChildTexts(const TXmlNode& Node, QStringList& List);
 
 // Parses Text into Document. On failure returns false and sets ErrorMessage to the
 // parser's message with line and column.

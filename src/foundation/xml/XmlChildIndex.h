@@ -2,16 +2,17 @@
 // The child elements of one node by tag name, read in one walk: a reader that asks
 // for many children of the same node finds each without scanning the siblings again.
 
-#include <QDomElement>
+#include "XmlNode.h"
+
 #include <QDomNode>
 #include <QHash>
 #include <QString>
 
 class TXmlChildIndex {
 public:
-    explicit TXmlChildIndex(const QDomNode& Node)
+    explicit TXmlChildIndex(const TXmlNode& Node)
     {
-        for (QDomElement e = Node.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        for (TXmlNode e = Node.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
             const QString tag = e.tagName();
             if (!FElements.contains(tag))
                 FElements.insert(tag, e);
@@ -19,7 +20,7 @@ public:
     }
 
     // The first child element named Tag (as QDomNode::firstChildElement(Tag)); null if none.
-    QDomElement Element(const QString& Tag) const { return FElements.value(Tag); }
+    TXmlNode Element(const QString& Tag) const { return FElements.value(Tag); }
     bool Has(const QString& Tag) const { return FElements.contains(Tag); }
     // The text of that element; empty if none.
     QString Text(const QString& Tag) const
@@ -29,5 +30,5 @@ public:
     }
 
 private:
-    QHash<QString, QDomElement> FElements;
+    QHash<QString, TXmlNode> FElements;
 };

@@ -17,7 +17,7 @@
 #include "uTranslationOrganizor.h"
 #include "uUserRequirementSetup.h"
 
-#include <QDomElement>
+#include "XmlNode.h"
 
 #include <cstdint>
 #include <vector>
@@ -449,31 +449,31 @@ void TFeedList::FeedListAsXML(QStringList& sl, int Indent) const
     sl << XmlIndent(Indent) + QStringLiteral("</FeedList>");
 }
 
-void TFeedList::LoadFromXMLNode(const QDomNode& FeedListNode)
+void TFeedList::LoadFromXMLNode(const TXmlNode& FeedListNode)
 {
     if (!FeedListNode.hasChildNodes())
         return;
-    const QDomElement element = FeedListNode.toElement();
-    const QDomElement name = element.firstChildElement(QStringLiteral("Name"));
+    const TXmlNode element = FeedListNode.toElement();
+    const TXmlNode name = element.firstChildElement(QStringLiteral("Name"));
     if (!name.isNull())
         FeedListName = DecodeBase64Text(name.text());
-    const QDomElement lastUpdated = element.firstChildElement(QStringLiteral("LastUpdated"));
+    const TXmlNode lastUpdated = element.firstChildElement(QStringLiteral("LastUpdated"));
     if (!lastUpdated.isNull()) {
         const QString text = lastUpdated.text().trimmed();
         FLastUpdated = text.isEmpty() ? QDateTime(ClockToday(), QTime(0, 0))
                                       : ParseDateTimeText(text);
     }
-    const QDomElement serverID = element.firstChildElement(QStringLiteral("ServerID"));
+    const TXmlNode serverID = element.firstChildElement(QStringLiteral("ServerID"));
     if (!serverID.isNull())
         FServerID = StrToInt(serverID.text().trimmed());
-    const QDomElement serverExtID = element.firstChildElement(QStringLiteral("ServerExtID"));
+    const TXmlNode serverExtID = element.firstChildElement(QStringLiteral("ServerExtID"));
     if (!serverExtID.isNull())
         FServerExtID = serverExtID.text().trimmed();
     IsMixFeedList = TextIsTrue(element.firstChildElement(QStringLiteral("MixFeedList")).text().trimmed());
     FeedMixFeedType = FeedTypeFromName(element.firstChildElement(QStringLiteral("FeedType")).text());
 
-    const QDomElement infos = element.firstChildElement(QStringLiteral("FeedInfoList"));
-    for (QDomElement child = infos.firstChildElement(); !child.isNull();
+    const TXmlNode infos = element.firstChildElement(QStringLiteral("FeedInfoList"));
+    for (TXmlNode child = infos.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         auto info = std::make_unique<TFeedInfo>();
         try {

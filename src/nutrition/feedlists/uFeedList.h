@@ -14,6 +14,7 @@
 
 #include "FeedConst.h"
 #include "uFeedInfo.h"
+#include "XmlNode.h"
 
 #include <QDateTime>
 #include <QDomNode>
@@ -249,7 +250,7 @@ public:
     // The FeedList element (the list's file and embedded form).
     void FeedListAsXML(QStringList& sl, int Indent) const;
     // Reads a FeedList element into this list (entries are added to those held).
-    void LoadFromXMLNode(const QDomNode& FeedListNode);
+    void LoadFromXMLNode(const TXmlNode& FeedListNode);
 
 private:
     // Known feed types of the entries, or false.

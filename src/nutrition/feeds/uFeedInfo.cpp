@@ -4,7 +4,7 @@
 #include "Lynvale.Common.Classes.h"
 #include "XMLRoutines.h"
 
-#include <QDomElement>
+#include "XmlNode.h"
 #include <QTextStream>
 
 #include <cmath>
@@ -154,10 +154,10 @@ void TFeedInfo::FeedInfoAsXML(QStringList& sl, int Indent, int FeedID) const
     sl << XmlIndent(Indent) + QStringLiteral("</FeedInfo>");
 }
 
-int TFeedInfo::LoadFromXMLNode(const QDomNode& FeedInfoNode)
+int TFeedInfo::LoadFromXMLNode(const TXmlNode& FeedInfoNode)
 {
-    const QDomElement element = FeedInfoNode.toElement();
-    const QDomElement idElement = element.firstChildElement(QStringLiteral("FeedID"));
+    const TXmlNode element = FeedInfoNode.toElement();
+    const TXmlNode idElement = element.firstChildElement(QStringLiteral("FeedID"));
     if (idElement.isNull())
         throw EConvertError(QStringLiteral("FeedInfo without FeedID"));
     // Throws EConvertError for a text that is not a whole number.
@@ -165,7 +165,7 @@ int TFeedInfo::LoadFromXMLNode(const QDomNode& FeedInfoNode)
 
     FKilo = TextToFloat(element.firstChildElement(QStringLiteral("Kilo")).text());
     FPrice = TextToFloat(element.firstChildElement(QStringLiteral("Price")).text());
-    const QDomElement meals = element.firstChildElement(QStringLiteral("Meals"));
+    const TXmlNode meals = element.firstChildElement(QStringLiteral("Meals"));
     if (!meals.isNull())
         ReadXmlChildTexts(meals, Meals);
     SetTempMealAllocation();

@@ -5,6 +5,7 @@
 // that needs the feed takes the ID as an argument.
 
 #include "FeedConst.h"
+#include "XmlNode.h"
 
 #include <QDomNode>
 #include <QString>
@@ -87,7 +88,7 @@ public:
     // Reads Kilo, Price and Meals from a FeedInfo element, refreshes the slots and
     // returns the element's feed ID. A missing or non-numeric feed ID throws
     // EConvertError (the entry is then unchanged).
-    int LoadFromXMLNode(const QDomNode& FeedInfoNode);
+    int LoadFromXMLNode(const TXmlNode& FeedInfoNode);
     // The short element without meals as one text, lines ended by CR LF.
     QString FeedInfoAsXMLString(int FeedID) const;
     // Appends the entry as an Item element of the aggregate-object list form.

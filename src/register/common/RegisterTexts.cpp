@@ -54,7 +54,7 @@ QString StoredTextToString(const QString& Text)
     return QString::fromUtf8(stream);
 }
 
-QString ChildElementText(const QDomNode& Node, const QString& Tag)
+QString ChildElementText(const TXmlNode& Node, const QString& Tag)
 {
     return Node.firstChildElement(Tag).text();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Text helpers shared by the register's XML readers.
 
+#include "XmlNode.h"
+
 #include <QByteArray>
 #include <QDomNode>
 #include <QString>
@@ -18,7 +20,7 @@ void StoredTextToStream(const QString& Text, QByteArray& Stream);
 QString StoredTextToString(const QString& Text);
 
 // The text of the first child element named Tag ("" when there is none).
-QString ChildElementText(const QDomNode& Node, const QString& Tag);
+QString ChildElementText(const TXmlNode& Node, const QString& Tag);
 
 #include <QStringList>
 // The lines as a UTF-8 file with byte-order mark, every line ended with CR LF.

@@ -23,6 +23,7 @@
 #include "uWeight.h"
 #include "ComRut.h"
 #include "uServerBase.h"
+#include "XmlNode.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -360,7 +361,7 @@ public:
     // Reads a Horse node. Each value is read on its own: one that cannot be read keeps
     // its value, the first such failure is told once, and the rest is read; then the
     // migrations and weight repairs run. Never raises.
-    void LoadFromXMLNode(const QDomNode& HorseNode);
+    void LoadFromXMLNode(const TXmlNode& HorseNode);
     // Single-horse file: declaration, element at indent 0 (UTF-8 with byte-order mark,
     // CR LF). Raises ELynvaleException naming the file; the old file stays.
     void Savetofile(const QString& FileName) const;

@@ -6,7 +6,7 @@
 #include "XmlChildIndex.h"
 #include "uFeedInfo.h"
 
-#include <QDomElement>
+#include "XmlNode.h"
 
 #include <cmath>
 
@@ -16,7 +16,7 @@ QString DateText(const QDate& d) { return DateToDMYSlash(d); }
 // Reads a date child; a damaged text keeps the old value and is recorded.
 void ReadDate(const TXmlChildIndex& parent, const QString& tag, QDate& field, QStringList& problems)
 {
-    const QDomElement e = parent.Element(tag);
+    const TXmlNode e = parent.Element(tag);
     if (e.isNull())
         return;
     try {
@@ -114,25 +114,25 @@ void TAnimalData::AsXML(QStringList& sl, int Indent) const
     sl << XmlIndent(Indent) + XmlCloseTag(QStringLiteral("AnimalData"));
 }
 
-bool TAnimalData::LoadFromXMLNode(const QDomNode& AnimalDataNode, QStringList* Problems)
+bool TAnimalData::LoadFromXMLNode(const TXmlNode& AnimalDataNode, QStringList* Problems)
 {
     QStringList problems;
     const TXmlChildIndex n(AnimalDataNode.toElement());
     auto child = [&n](const char* tag) { return n.Element(QString::fromLatin1(tag)); };
     auto text = [&](const char* tag, QString& field) {
-        const QDomElement e = child(tag);
+        const TXmlNode e = child(tag);
         if (!e.isNull())
             field = e.text();
     };
     auto number = [&](const char* tag, double& field) {
-        const QDomElement e = child(tag);
+        const TXmlNode e = child(tag);
         if (!e.isNull())
             field = TextToFloat(e.text());
     };
     ReadDate(n, QStringLiteral("BirthDate"), BirthDate, problems);
     ReadDate(n, QStringLiteral("MatingDate"), MatingDate, problems);
     ReadDate(n, QStringLiteral("PartusDate"), PartusDate, problems);
-    if (const QDomElement e = child("GestationLength"); !e.isNull()) {
+    if (const TXmlNode e = child("GestationLength"); !e.isNull()) {
         try {
             GestationLength = StrToInt(e.text());
         } catch (const std::exception&) {
@@ -141,21 +141,21 @@ bool TAnimalData::LoadFromXMLNode(const QDomNode& AnimalDataNode, QStringList* P
     }
     ReadDate(n, QStringLiteral("BreedStartDate"), BreedingPeriodStartDate, problems);
     ReadDate(n, QStringLiteral("BreedEndDate"), BreedingPeriodEndDate, problems);
-    if (const QDomElement e = child("Sex"); !e.isNull())
+    if (const TXmlNode e = child("Sex"); !e.isNull())
         Sex = SexFromKeyName(e.text());
     text("RegNo", RegNo);
     text("FathersName", FathersName);
     text("MothersName", MothersName);
     text("ImageFileName", ImageFileName);
-    if (const QDomElement e = child("ImageSource"); !e.isNull())
+    if (const TXmlNode e = child("ImageSource"); !e.isNull())
         HorseImageSource = HorseImageSourceFromKeyName(e.text());
-    if (const QDomElement e = child("AnimalCategory"); !e.isNull())
+    if (const TXmlNode e = child("AnimalCategory"); !e.isNull())
         AnimalCategory = AnimalCategoryFromKeyName(e.text());
-    if (const QDomElement e = child("WorkIntensity"); !e.isNull())
+    if (const TXmlNode e = child("WorkIntensity"); !e.isNull())
         WorkIntensity = WorkIntensityFromKeyName(e.text());
-    if (const QDomElement e = child("YoungHorseWorkIntensity"); !e.isNull())
+    if (const TXmlNode e = child("YoungHorseWorkIntensity"); !e.isNull())
         YoungHorseWorkIntensity = YoungHorseWorkIntensityFromKeyName(e.text());
-    if (const QDomElement e = child("YoungHorseWeightGain"); !e.isNull())
+    if (const TXmlNode e = child("YoungHorseWeightGain"); !e.isNull())
         YoungHorseWeightGainRate = YoungHorseWeightGainRateFromKeyName(e.text());
     number("UserDefWeightGain", UserDefWeightGain);
     number("ExpectedAdultWeight", ExpectedAdultWeight);
@@ -163,11 +163,11 @@ bool TAnimalData::LoadFromXMLNode(const QDomNode& AnimalDataNode, QStringList* P
     number("UserDefEnergyFactor", UserDefMaintenanceEnergyFactor);
     number("UserDefWorkFactor", UserDefWorkFactor);
     number("BodyConditionFactor", BodyConditionFactor);
-    if (const QDomElement e = child("HoursOnPasture"); !e.isNull() && !e.text().isEmpty()) {
+    if (const TXmlNode e = child("HoursOnPasture"); !e.isNull() && !e.text().isEmpty()) {
         const double h = TextToFloat(e.text());
         HoursOnPasture = std::isfinite(h) && std::fabs(h) < 1e6 ? static_cast<int>(std::nearbyint(h)) : 0;
     }
-    if (const QDomElement e = child("FreeToRoam"); !e.isNull())
+    if (const TXmlNode e = child("FreeToRoam"); !e.isNull())
         FreeToRoam = TextIsTrue(e.text());
     number("Girth", ChestGirth);
     number("PastureQuality", UserDefPastureQualityFactor);

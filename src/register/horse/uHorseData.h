@@ -3,6 +3,7 @@
 // child of the horse's element.
 
 #include "HorseConst.h"
+#include "XmlNode.h"
 
 #include <QDate>
 #include <QDomNode>
@@ -51,7 +52,7 @@ public:
     // Reads the children present; a missing child keeps the field. Every child is
     // read even when one is damaged: a non-integer GestationLength keeps the old value
     // and is named in *Problems (one line per damaged child). Returns false then.
-    bool LoadFromXMLNode(const QDomNode& AnimalDataNode, QStringList* Problems = nullptr);
+    bool LoadFromXMLNode(const TXmlNode& AnimalDataNode, QStringList* Problems = nullptr);
 
     QString TestReport() const;
     void TestReport(QStringList& sl) const;

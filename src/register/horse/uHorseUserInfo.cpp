@@ -4,7 +4,7 @@
 #include "LynvaleClock.h"
 #include "XMLRoutines.h"
 
-#include <QDomElement>
+#include "XmlNode.h"
 
 THorseUserInfo THorseUserInfo::CreateTest()
 {
@@ -39,14 +39,14 @@ void THorseUserInfo::AsXML(QStringList& sl, int Indent) const
     sl << XmlIndent(Indent) + XmlCloseTag(QStringLiteral("HorseUserInfo"));
 }
 
-bool THorseUserInfo::LoadFromXMLNode(const QDomNode& HorseUserInfoNode, QStringList* Problems)
+bool THorseUserInfo::LoadFromXMLNode(const TXmlNode& HorseUserInfoNode, QStringList* Problems)
 {
     if (!HorseUserInfoNode.hasChildNodes())
         return true;
     QStringList problems;
-    const QDomElement n = HorseUserInfoNode.toElement();
+    const TXmlNode n = HorseUserInfoNode.toElement();
     auto date = [&](const char* tag, QDate& field) {
-        const QDomElement e = n.firstChildElement(QLatin1String(tag));
+        const TXmlNode e = n.firstChildElement(QLatin1String(tag));
         field = QDate();
         if (e.isNull())
             return;
@@ -58,7 +58,7 @@ bool THorseUserInfo::LoadFromXMLNode(const QDomNode& HorseUserInfoNode, QStringL
     };
     auto list = [&](const char* tag, QStringList& field) {
         field.clear();
-        const QDomElement e = n.firstChildElement(QLatin1String(tag));
+        const TXmlNode e = n.firstChildElement(QLatin1String(tag));
         if (!e.isNull())
             ReadXmlChildTexts(e, field);
     };

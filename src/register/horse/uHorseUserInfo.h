@@ -2,6 +2,8 @@
 // A horse's care dates and care lists (THorseUserInfo), stored as the HorseUserInfo
 // child of the horse's element. Only stored and read back.
 
+#include "XmlNode.h"
+
 #include <QDate>
 #include <QDomNode>
 #include <QString>
@@ -26,6 +28,6 @@ public:
     // Nothing for a node without children; otherwise every date and list is replaced
     // (missing ones become null or empty). A damaged date reads as null and is named
     // in *Problems; returns false then.
-    bool LoadFromXMLNode(const QDomNode& HorseUserInfoNode, QStringList* Problems = nullptr);
+    bool LoadFromXMLNode(const TXmlNode& HorseUserInfoNode, QStringList* Problems = nullptr);
     QString TestReport() const;
 };

@@ -18,7 +18,7 @@
 #include "uFeedList.h"
 #include "uTranslationOrganizor.h"
 
-#include <QDomElement>
+#include "XmlNode.h"
 
 #include <functional>
 
@@ -28,8 +28,8 @@ const QString kCRLF = QStringLiteral("\r\n");
 // The program's version number; files of a lower version are migrated.
 constexpr double ProgramVersion = 3.507;
 
-QString Child(const QDomNode& Node, const QString& Tag) { return Node.firstChildElement(Tag).text(); }
-bool Present(const QDomNode& Node, const QString& Tag) { return !Node.firstChildElement(Tag).isNull(); }
+QString Child(const TXmlNode& Node, const QString& Tag) { return Node.firstChildElement(Tag).text(); }
+bool Present(const TXmlNode& Node, const QString& Tag) { return !Node.firstChildElement(Tag).isNull(); }
 
 // A date; empty text gives a null date; unreadable text raises.
 QDate ReadDateText(const QString& Text)
@@ -113,7 +113,7 @@ void THorse::AsExportXML(QStringList& sl, int Indent) const
     HorseAsXML(sl, Indent + 2);
 }
 
-void THorse::LoadFromXMLNode(const QDomNode& HorseNode)
+void THorse::LoadFromXMLNode(const TXmlNode& HorseNode)
 {
     double fileVersion = 0.0;
     QString firstProblem;
@@ -173,12 +173,12 @@ void THorse::LoadFromXMLNode(const QDomNode& HorseNode)
                 BreedID = StrToInt(n.Text(QStringLiteral("BreedID")));
                 return;
             }
-            const QDomElement breed = n.Element(QStringLiteral("Breed"));
+            const TXmlNode breed = n.Element(QStringLiteral("Breed"));
             if (breed.isNull()) {
                 BreedID = 0;
                 return;
             }
-            const QDomElement nameElement = breed.firstChildElement(QStringLiteral("Name"));
+            const TXmlNode nameElement = breed.firstChildElement(QStringLiteral("Name"));
             const QString name = nameElement.isNull() ? breed.text() : nameElement.text();
             if (GStandardBreeds())
                 if (const TBreed* standard = GStandardBreeds()->GetBreed(name); standard && standard->IsVarnholdBreed()) {
@@ -223,7 +223,7 @@ void THorse::LoadFromXMLNode(const QDomNode& HorseNode)
             if (!FeedList)
                 FeedList = std::make_unique<TFeedList>();
             if (n.Has(QStringLiteral("FeedListExport")))
-                ImportFromXMLExportNode(*FeedList, n.Element(QStringLiteral("FeedListExport")));
+                ImportFromXMLExportNode(*FeedList, n.Element(QStringLiteral("FeedListExport")).domElement());
             else if (n.Has(QStringLiteral("FeedList")))
                 FeedList->LoadFromXMLNode(n.Element(QStringLiteral("FeedList")));
         });
@@ -295,7 +295,7 @@ void THorse::LoadFromFile(const QString& FileName)
                                    + kCRLF + error);
         return;
     }
-    const QDomElement root = document.documentElement();
+    const TXmlNode root = document.documentElement();
     if (root.tagName() == QLatin1String("Horse"))
         LoadFromXMLNode(root);
 }

@@ -5,7 +5,7 @@
 #include "XMLRoutines.h"
 #include "uFeedInfo.h"
 
-#include <QDomElement>
+#include "XmlNode.h"
 #include <QLocale>
 
 #include <algorithm>
@@ -39,9 +39,9 @@ QString TWeight::AsXML() const
     return sl.join(QString());
 }
 
-void TWeight::LoadFromXMLNode(const QDomNode& WeightNode)
+void TWeight::LoadFromXMLNode(const TXmlNode& WeightNode)
 {
-    const QDomElement e = WeightNode.toElement();
+    const TXmlNode e = WeightNode.toElement();
     Date = DateToDelphiSerial(ParseDateText(e.attribute(QStringLiteral("Date"))));
     Weight = TextToFloat(e.attribute(QStringLiteral("Kg")));
     if (e.hasAttribute(QStringLiteral("RegBW")))
@@ -204,10 +204,10 @@ void TWeights::Asxml(QStringList& sl, int Indent) const
     sl << XmlIndent(Indent) + XmlCloseTag(QStringLiteral("BodyWeights"));
 }
 
-void TWeights::LoadFromXMLNode(const QDomNode& WeightsNode)
+void TWeights::LoadFromXMLNode(const TXmlNode& WeightsNode)
 {
     Clear();
-    for (QDomElement e = WeightsNode.firstChildElement(QStringLiteral("Weight")); !e.isNull();
+    for (TXmlNode e = WeightsNode.firstChildElement(QStringLiteral("Weight")); !e.isNull();
          e = e.nextSiblingElement(QStringLiteral("Weight"))) {
         auto w = std::make_unique<TWeight>();
         w->LoadFromXMLNode(e);

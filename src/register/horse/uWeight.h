@@ -6,6 +6,8 @@
 // so the last entry is the latest weight for every caller. Add, SetWeight and the
 // reader re-sort; Insert places an entry where the caller says and re-sorts as well.
 
+#include "XmlNode.h"
+
 #include <QDateTime>
 #include <QDomNode>
 #include <QString>
@@ -27,7 +29,7 @@ public:
     void AsXML(QStringList& sl, int Indent) const;
     QString AsXML() const;
     // Date, Kg and RegBW attributes; a RegBW that is no integer throws EConvertError.
-    void LoadFromXMLNode(const QDomNode& WeightNode);
+    void LoadFromXMLNode(const TXmlNode& WeightNode);
     // "05.03.2024, 513 kg" in the short date format; empty when formatting fails.
     QString DateKgText() const;
     QString ReportValues() const;
@@ -71,7 +73,7 @@ public:
 
     void Asxml(QStringList& sl, int Indent) const;
     // Clears the list and reads every Weight child (other children are skipped).
-    void LoadFromXMLNode(const QDomNode& WeightsNode);
+    void LoadFromXMLNode(const TXmlNode& WeightsNode);
 
     void GetWeightsAsHTML(QStringList& sl) const;
     QString ReportAsXML() const;

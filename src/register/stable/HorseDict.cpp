@@ -6,7 +6,7 @@
 #include "uNameRoutines.h"
 #include "XMLRoutines.h"
 
-#include <QDomElement>
+#include "XmlNode.h"
 #include <QDomNode>
 
 #include <algorithm>
@@ -224,9 +224,9 @@ void THorseCollection::HorseDictAsExportXML(QStringList& sl, int Indent) const
     sl << XmlIndent(Indent) + XmlCloseTag(QStringLiteral("HorseCollection"));
 }
 
-void THorseCollection::LoadFromXMLNode(const QDomNode& HorseCollectionNode)
+void THorseCollection::LoadFromXMLNode(const TXmlNode& HorseCollectionNode)
 {
-    for (QDomElement e = HorseCollectionNode.firstChildElement(QStringLiteral("Horse")); !e.isNull();
+    for (TXmlNode e = HorseCollectionNode.firstChildElement(QStringLiteral("Horse")); !e.isNull();
          e = e.nextSiblingElement(QStringLiteral("Horse"))) {
         auto horse = std::make_unique<THorse>();
         horse->LoadFromXMLNode(e);
@@ -234,7 +234,7 @@ void THorseCollection::LoadFromXMLNode(const QDomNode& HorseCollectionNode)
     }
 }
 
-void THorseCollection::LoadFromXMLNode(const QDomNode& HorseCollectionNode, TFeedCollection*)
+void THorseCollection::LoadFromXMLNode(const TXmlNode& HorseCollectionNode, TFeedCollection*)
 {
     LoadFromXMLNode(HorseCollectionNode);
 }

@@ -3,6 +3,8 @@
 // each a key, drawn at random when the horse is added and valid until the program ends
 // (keys are never stored). The collection order is the order of adding.
 
+#include "XmlNode.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -72,8 +74,8 @@ public:
     // The same with every ration in its export form.
     void HorseDictAsExportXML(QStringList& sl, int Indent) const;
     // Adds the horses of a HorseCollection element (the Horse siblings from the first).
-    void LoadFromXMLNode(const QDomNode& HorseCollectionNode);
-    void LoadFromXMLNode(const QDomNode& HorseCollectionNode, TFeedCollection* ImportFeedCollection);
+    void LoadFromXMLNode(const TXmlNode& HorseCollectionNode);
+    void LoadFromXMLNode(const TXmlNode& HorseCollectionNode, TFeedCollection* ImportFeedCollection);
 
     // Unused by the program; kept with the collection.
     QString CollFileName;

@@ -10,7 +10,7 @@
 #include "uNameRoutines.h"
 #include "uTranslationOrganizor.h"
 
-#include <QDomElement>
+#include "XmlNode.h"
 #include <QLocale>
 
 namespace {
@@ -19,10 +19,10 @@ bool SameName(const QString& a, const QString& b) { return CompareNamesAsciiNoCa
 
 QString ShortDate(const QDate& Date) { return QLocale::c().toString(Date, GFormatSettings().ShortDateFormat); }
 
-QString ChildText(const QDomNode& Node, const QString& Tag) { return Node.firstChildElement(Tag).text(); }
+QString ChildText(const TXmlNode& Node, const QString& Tag) { return Node.firstChildElement(Tag).text(); }
 
 // An integer child; missing or empty reads 0, anything else that is no integer raises.
-int ChildInteger(const QDomNode& Node, const QString& Tag)
+int ChildInteger(const TXmlNode& Node, const QString& Tag)
 {
     const QString text = ChildText(Node, Tag).trimmed();
     return text.isEmpty() ? 0 : StrToInt(text);
@@ -54,7 +54,7 @@ void THorseGroupActivity::AsXML(QStringList& sl, int Indent) const
     sl << XmlIndent(Indent) + XmlCloseTag(QStringLiteral("Activity"));
 }
 
-void THorseGroupActivity::LoadfromXMLNode(const QDomNode& ActivityNode)
+void THorseGroupActivity::LoadfromXMLNode(const TXmlNode& ActivityNode)
 {
     ActivityName = DecodeBase64Text(ChildText(ActivityNode, QStringLiteral("Name")));
     Notes = DecodeBase64Text(ChildText(ActivityNode, QStringLiteral("Description")));
@@ -62,7 +62,7 @@ void THorseGroupActivity::LoadfromXMLNode(const QDomNode& ActivityNode)
     Duration = ChildInteger(ActivityNode, QStringLiteral("Duration"));
     const QString start = ChildText(ActivityNode, QStringLiteral("StartDate")).trimmed();
     StartDate = start.isEmpty() ? QDate() : ParseDateText(start);
-    const QDomElement horse = ActivityNode.firstChildElement(QStringLiteral("Horse"));
+    const TXmlNode horse = ActivityNode.firstChildElement(QStringLiteral("Horse"));
     if (!horse.isNull())
         ActivityHorse->LoadFromXMLNode(horse);
 }
@@ -175,10 +175,10 @@ void THorseGroup::AsXML(QStringList& sl, int Indent) const
     sl << XmlIndent(Indent) + XmlCloseTag(QStringLiteral("HorseGroup"));
 }
 
-void THorseGroup::LoadfromXMLNode(const QDomNode& GroupNode)
+void THorseGroup::LoadfromXMLNode(const TXmlNode& GroupNode)
 {
     GroupName = DecodeBase64Text(ChildText(GroupNode, QStringLiteral("Name")));
-    for (QDomElement e = GroupNode.firstChildElement(QStringLiteral("Activity")); !e.isNull();
+    for (TXmlNode e = GroupNode.firstChildElement(QStringLiteral("Activity")); !e.isNull();
          e = e.nextSiblingElement(QStringLiteral("Activity"))) {
         auto activity = std::make_unique<THorseGroupActivity>();
         activity->LoadfromXMLNode(e);
@@ -252,9 +252,9 @@ void THorseGroups::AsXML(QStringList& sl, int Indent) const
     sl << XmlIndent(Indent) + XmlCloseTag(QStringLiteral("HorseGroups"));
 }
 
-void THorseGroups::LoadfromXMLNode(const QDomNode& HorseGroupsNode)
+void THorseGroups::LoadfromXMLNode(const TXmlNode& HorseGroupsNode)
 {
-    for (QDomElement e = HorseGroupsNode.firstChildElement(QStringLiteral("HorseGroup")); !e.isNull();
+    for (TXmlNode e = HorseGroupsNode.firstChildElement(QStringLiteral("HorseGroup")); !e.isNull();
          e = e.nextSiblingElement(QStringLiteral("HorseGroup"))) {
         auto group = std::make_unique<THorseGroup>();
         group->LoadfromXMLNode(e);

@@ -2,6 +2,8 @@
 // Horse groups of a stable: a group stands for a number of like horses whose feeding is
 // planned as consecutive periods (activities), each with its own model horse.
 
+#include "XmlNode.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -35,7 +37,7 @@ public:
     // The Activity element: tag at Indent, children at Indent + 2.
     void AsXML(QStringList& sl, int Indent) const;
     // Raises EConvertError on a Count or Duration that is no integer.
-    void LoadfromXMLNode(const QDomNode& ActivityNode);
+    void LoadfromXMLNode(const TXmlNode& ActivityNode);
     QString TestReport() const;
 };
 
@@ -68,7 +70,7 @@ public:
     void AdjustActivityStartDates();
 
     void AsXML(QStringList& sl, int Indent) const;
-    void LoadfromXMLNode(const QDomNode& GroupNode);
+    void LoadfromXMLNode(const TXmlNode& GroupNode);
     QString TestReport() const;
 
 private:
@@ -95,7 +97,7 @@ public:
 
     void AsXML(QStringList& sl, int Indent) const;
     // Adds the HorseGroup children of a HorseGroups element.
-    void LoadfromXMLNode(const QDomNode& HorseGroupsNode);
+    void LoadfromXMLNode(const TXmlNode& HorseGroupsNode);
 
 private:
     std::vector<std::unique_ptr<THorseGroup>> FHorseGroupList;

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "uServerBase.h"
+#include "XmlNode.h"
 
 class QDomNode;
 class THorse;
@@ -166,7 +167,7 @@ public:
     void AsXML(QStringList& sl, int Indent) const;
     // Fills the stable from a Stable element of either form; raises EConvertError on a
     // ServerID, FeedID or Count that is no integer.
-    void LoadFromXMLNode(const QDomNode& StableNode);
+    void LoadFromXMLNode(const TXmlNode& StableNode);
     // The export form at Indent + 2: feeds the stable uses carried along, no server IDs
     // written (the stable and its horses keep theirs).
     void AsExportXML(QStringList& sl, int Indent);

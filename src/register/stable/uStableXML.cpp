@@ -25,15 +25,15 @@
 #include "uTranslationOrganizor.h"
 
 #include <QDomDocument>
-#include <QDomElement>
+#include "XmlNode.h"
 #include <QJsonDocument>
 #include <QJsonValue>
 
 namespace {
 
-QDomElement Child(const QDomNode& Node, const QString& Tag) { return Node.firstChildElement(Tag); }
+TXmlNode Child(const TXmlNode& Node, const QString& Tag) { return Node.firstChildElement(Tag); }
 
-QString ChildText(const QDomNode& Node, const QString& Tag) { return Node.firstChildElement(Tag).text(); }
+QString ChildText(const TXmlNode& Node, const QString& Tag) { return Node.firstChildElement(Tag).text(); }
 
 // "-1" and any other number, or "true"/"false" in any case. Anything else reads false and
 // goes to the error log.
@@ -58,7 +58,7 @@ bool ReadModelStable(const QString& Text, const QString& StableName)
 
 // The Stable element's FeedList child into the stable feed list: entries with a price or
 // an amount, and the user's own known feeds whatever their values.
-void ReadStableFeedList(TFeedList& List, const QDomElement& FeedListNode)
+void ReadStableFeedList(TFeedList& List, const TXmlNode& FeedListNode)
 {
     if (!FeedListNode.hasChildNodes())
         return;
@@ -73,8 +73,8 @@ void ReadStableFeedList(TFeedList& List, const QDomElement& FeedListNode)
     }
     List.IsMixFeedList = ChildText(FeedListNode, QStringLiteral("MixFeedList")).trimmed().toUpper() == QLatin1String("TRUE");
     List.FeedMixFeedType = FeedTypeFromGlobalName(ChildText(FeedListNode, QStringLiteral("FeedType")));
-    const QDomElement infos = Child(FeedListNode, QStringLiteral("FeedInfoList"));
-    for (QDomElement e = infos.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+    const TXmlNode infos = Child(FeedListNode, QStringLiteral("FeedInfoList"));
+    for (TXmlNode e = infos.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         const int id = StrToInt(ChildText(e, QStringLiteral("FeedID")));
         const double price = TextToFloat(ChildText(e, QStringLiteral("Price")));
         const double kilo = TextToFloat(ChildText(e, QStringLiteral("Kilo")));
@@ -128,7 +128,7 @@ void TStable::AsXML(QStringList& sl, int Indent) const
     sl << XmlIndent(Indent) + XmlCloseTag(QStringLiteral("Stable"));
 }
 
-void TStable::LoadFromXMLNode(const QDomNode& StableNode)
+void TStable::LoadFromXMLNode(const TXmlNode& StableNode)
 {
     if (!StableNode.hasChildNodes())
         return;
@@ -148,31 +148,31 @@ void TStable::LoadFromXMLNode(const QDomNode& StableNode)
     }
     QuickFeedListName = DecodeBase64Text(ChildText(StableNode, QStringLiteral("QuickFeedList")));
     if (!FUseExportXMLFileMode) {
-        const QDomElement diet = Child(Child(StableNode, QStringLiteral("LastHorseDietTag")), QStringLiteral("FeedList"));
+        const TXmlNode diet = Child(Child(StableNode, QStringLiteral("LastHorseDietTag")), QStringLiteral("FeedList"));
         if (!diet.isNull())
             FLastSelectedHorseDiet->LoadFromXMLNode(diet);
     }
     MealHours.clear();
-    const QDomElement meals = Child(StableNode, QStringLiteral("MealHours"));
-    for (QDomElement e = meals.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+    const TXmlNode meals = Child(StableNode, QStringLiteral("MealHours"));
+    for (TXmlNode e = meals.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
         MealHours << e.text();
     NumberOfMeals = MealHours.size();
     // A diary of any length is read.
     FStableDiary = DecodeBase64Bytes(ChildText(StableNode, QStringLiteral("StableDiary")));
 
-    const QDomElement groups = Child(StableNode, QStringLiteral("HorseGroups"));
+    const TXmlNode groups = Child(StableNode, QStringLiteral("HorseGroups"));
     if (!groups.isNull())
         FHorseGroups->LoadfromXMLNode(groups);
     for (int g = 0; g < FHorseGroups->Count(); ++g)
         for (int a = 0; a < FHorseGroups->GetHorseGroup(g)->ActivityCount(); ++a)
             FHorseGroups->GetHorseGroup(g)->GetActivity(a)->ActivityHorse->OwnerStablePtr = this;
 
-    const QDomElement horses = Child(StableNode, QStringLiteral("HorseCollection"));
-    const QDomElement exportList = Child(StableNode, QStringLiteral("FeedListExport"));
+    const TXmlNode horses = Child(StableNode, QStringLiteral("HorseCollection"));
+    const TXmlNode exportList = Child(StableNode, QStringLiteral("FeedListExport"));
     if (!exportList.isNull()) {
         // One mapping for the stable list and every horse's ration: each feed is uploaded once.
         TFeedImportScope importScope;
-        ImportFromXMLExportNode(*FStableFeedList, exportList);
+        ImportFromXMLExportNode(*FStableFeedList, exportList.domElement());
         FStableFeedList->IsStableFeedList = true;
         if (!horses.isNull())
             FHorseCollection->LoadFromXMLNode(horses, nullptr);

@@ -12,6 +12,7 @@
 #include "UserNotifier.h"
 #include "VCLRoutines.h"
 #include "XMLRoutines.h"
+#include "XmlNode.h"
 #include "uBase64.h"
 #include "uFeedList.h"
 #include "uLogs.h"
@@ -86,7 +87,7 @@ QString KeepErrorCopy(const QString& FileName, const QByteArray& Bytes)
 }
 
 // The name a stable element carries, for messages about it.
-QString ElementStableName(const QDomElement& Element, int Position)
+QString ElementStableName(const TXmlNode& Element, int Position)
 {
     QString name;
     try {
@@ -190,17 +191,29 @@ TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemLi
 
     // Repaired in memory; the file and its start-up copy change only when the text parses.
     // A file that parses as it is needs no repair (and is parsed only once).
+    // The light document reads the register's own files; the DOM whatever it refuses.
     bool repaired = false;
+    TXmlLiteDocument light;
     QDomDocument document;
+    TXmlNode root;
+    const auto read = [&](const QByteArray& Bytes, QString* Error) {
+        if (light.setContent(Bytes))
+            root = light.documentElement();
+        else if (Parses(Bytes, &document, Error))
+            root = document.documentElement();
+        else
+            return false;
+        return true;
+    };
     QString parseError;
-    bool usable = Parses(original, &document);
+    bool usable = read(original, nullptr);
     QByteArray bytes = original;
     if (!usable) {
         bytes = RepairStableCollectionClosingTag(original, &repaired);
-        usable = Parses(bytes, &document, &parseError);
+        usable = read(bytes, &parseError);
     }
-    if (usable && document.documentElement().tagName() != kCollectionTag) {
-        parseError = QStringLiteral("The document element is \"") + document.documentElement().tagName() +
+    if (usable && root.tagName() != kCollectionTag) {
+        parseError = QStringLiteral("The document element is \"") + root.tagName() +
                      QStringLiteral("\", not \"StableCollection\".");
         usable = false;
     }
@@ -220,7 +233,7 @@ TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemLi
         ErrorLog(QStringLiteral("Could not save ") + UserDataStartCopyFileName() + QStringLiteral(": ") + error);
 
     int position = 0;
-    for (QDomElement e = document.documentElement().firstChildElement(QStringLiteral("Stable")); !e.isNull();
+    for (TXmlNode e = root.firstChildElement(QStringLiteral("Stable")); !e.isNull();
          e = e.nextSiblingElement(QStringLiteral("Stable"))) {
         ++position;
         auto stable = std::make_unique<TStable>();

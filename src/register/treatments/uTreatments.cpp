@@ -7,7 +7,7 @@
 #include "XMLRoutines.h"
 #include "uTranslationOrganizor.h"
 
-#include <QDomElement>
+#include "XmlNode.h"
 
 #include <algorithm>
 
@@ -143,9 +143,9 @@ void TTreatment::AsXML(QStringList& Lines, int Indent) const
 namespace {
 
 // A date element: an empty or unreadable text keeps Value; false when unreadable.
-bool ReadDate(const QDomNode& Node, const QString& Tag, QDate& Value)
+bool ReadDate(const TXmlNode& Node, const QString& Tag, QDate& Value)
 {
-    const QDomElement element = Node.firstChildElement(Tag);
+    const TXmlNode element = Node.firstChildElement(Tag);
     if (element.isNull())
         return true;
     const QString text = element.text().trimmed();
@@ -164,7 +164,7 @@ bool ReadDate(const QDomNode& Node, const QString& Tag, QDate& Value)
 
 } // namespace
 
-bool TTreatment::LoadFromXMLNode(const QDomNode& TreatmentNode)
+bool TTreatment::LoadFromXMLNode(const TXmlNode& TreatmentNode)
 {
     bool ok = true;
     FTreatmentType = TreatmentTypeFromCode(ChildElementText(TreatmentNode, QStringLiteral("TreatmentType")));
@@ -372,14 +372,14 @@ void TTreatmentList::AsXML(QStringList& Lines, int Indent) const
     Lines << XmlIndent(Indent) + XmlCloseTag(QStringLiteral("TreatmentList"));
 }
 
-bool TTreatmentList::LoadFromXMLNode(const QDomNode& TreatmentListNode)
+bool TTreatmentList::LoadFromXMLNode(const TXmlNode& TreatmentListNode)
 {
     if (!TreatmentListNode.hasChildNodes())
         return true;
     bool ok = true;
     FTreatmentListName = ChildElementText(TreatmentListNode, QStringLiteral("Name"));
     ok = ReadDate(TreatmentListNode, QStringLiteral("OKToStartDate"), FHorseOKToStartDate) && ok;
-    QDomElement element = TreatmentListNode.firstChildElement(QStringLiteral("Treatment"));
+    TXmlNode element = TreatmentListNode.firstChildElement(QStringLiteral("Treatment"));
     if (element.isNull())
         return ok;
     Clear();

@@ -7,6 +7,8 @@
 // "Today" comes from ClockToday(); dates shown to the user use the short date format
 // of GFormatSettings().
 
+#include "XmlNode.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDomNode>
@@ -76,7 +78,7 @@ public:
     void AsXML(QStringList& Lines, int Indent) const;
     // Reads a Treatment element. A value that cannot be read keeps its current value;
     // the return value is false when any value could not be read.
-    bool LoadFromXMLNode(const QDomNode& TreatmentNode);
+    bool LoadFromXMLNode(const TXmlNode& TreatmentNode);
 
     QString ReportTreatmentLineAsHTML() const;
     QString ReportTreatmentObjectAsHTML() const;
@@ -164,7 +166,7 @@ public:
     // Reads a TreatmentList element (only when it has children). Treatments are
     // replaced only when the element holds a Treatment. False when a value could not
     // be read (the rest is read all the same).
-    bool LoadFromXMLNode(const QDomNode& TreatmentListNode);
+    bool LoadFromXMLNode(const TXmlNode& TreatmentListNode);
 
     // The HTML page of all treatments; Header (escaped) on the left of the title bar.
     QString TreatmentReport(const QString& Header) const;

@@ -1,0 +1,105 @@
+#pragma once
+// A read-only view of an XML node, over either a QDomNode or a node of a TXmlLiteDocument.
+// Readers written against this view read both: the DOM that the rest of the program
+// builds, and the light document that a large file (the user's register) is read into at
+// a fraction of the DOM's cost. Method names follow QDomNode, so a reader reads the same
+// over both.
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class TXmlLiteDocument;
+
+class TXmlNode {
+public:
+    TXmlNode() = default;
+    // Implicit: every reader taking a view also takes a DOM node.
+    TXmlNode(const QDomNode& Node);
+
+    bool isNull() const;
+    bool isElement() const;
+    // A text or CDATA node.
+    bool isCharacterData() const;
+    // The element itself (any other node gives a null view).
+    TXmlNode toElement() const;
+    QString tagName() const;
+    // An element: every character data of it and its descendants, in document order;
+    // character data: its own text.
+    QString text() const;
+    bool hasChildNodes() const;
+    TXmlNode firstChild() const;
+    TXmlNode nextSibling() const;
+    // The first child element named Tag (any name when Tag is empty); null if none.
+    TXmlNode firstChildElement(const QString& Tag = QString()) const;
+    // The next sibling element named Tag (any name when Tag is empty); null if none.
+    TXmlNode nextSiblingElement(const QString& Tag = QString()) const;
+    QString attribute(const QString& Name, const QString& Default = QString()) const;
+    bool hasAttribute(const QString& Name) const;
+    // The element as a DOM element, for readers that take only the DOM: a light node is
+    // copied into a document that lives as long as its light document.
+    QDomElement domElement() const;
+
+private:
+    friend class TXmlLiteDocument;
+    TXmlNode(const TXmlLiteDocument* Document, int Index)
+        : FDocument(Document)
+        , FIndex(Index)
+    {
+    }
+
+    QDomNode FDom;
+    const TXmlLiteDocument* FDocument = nullptr;
+    int FIndex = -1;
+};
+
+// Elements, attributes, character data and the places of comments and processing
+// instructions of a document, in flat tables. Character data that is only white space is
+// dropped, as the DOM parser drops it. Texts it does not read (a document type
+// declaration, an entity it cannot resolve, any error) are refused: the DOM reads those.
+class TXmlLiteDocument {
+public:
+    TXmlLiteDocument() = default;
+    TXmlLiteDocument(const TXmlLiteDocument&) = delete;
+    TXmlLiteDocument& operator=(const TXmlLiteDocument&) = delete;
+
+    // False when Bytes are refused; the document is empty then.
+    bool setContent(const QByteArray& Bytes);
+    TXmlNode documentElement() const { return FNodes.empty() ? TXmlNode() : TXmlNode(this, 0); }
+
+private:
+    friend class TXmlNode;
+    enum class TKind : quint8 { Element, CharacterData, Other };
+    struct TNode {
+        TKind Kind = TKind::Element;
+        int Name = 0;
+        int NextSibling = -1;
+        int FirstChild = -1;
+        qsizetype TextFrom = 0;
+        qsizetype TextTo = 0;
+        int AttributesFrom = 0;
+        int AttributesTo = 0;
+    };
+    struct TAttribute {
+        int Name = 0;
+        QString Value;
+    };
+
+    void Clear();
+    int NameIndex(QStringView Name);
+    void CopyInto(QDomDocument& Document, QDomNode& Parent, int Index) const;
+    QDomElement DomCopy(int Index) const;
+
+    std::vector<TNode> FNodes;
+    std::vector<TAttribute> FAttributes;
+    QStringList FNames;
+    std::unordered_map<std::u16string_view, int> FNameIndex;
+    QString FText;
+    mutable std::deque<QDomDocument> FDomCopies;
+};

@@ -1,0 +1,91 @@
+#include "XmlNode.h"
+#include "XmlNodeDump.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TCase {
+    const char* Name;
+    QByteArray Text;
+    friend void PrintTo(const TCase& Case, std::ostream* Out) { *Out << Case.Name; }
+};
+
+// Texts the light reader reads: every view of them equals the DOM's.
+class XmlNodeSameAsDomTest : public testing::TestWithParam<TCase> {};
+
+TEST_P(XmlNodeSameAsDomTest, EveryViewEqualsTheDom)
+{
+    const xmltest::TBothReadings r = xmltest::ReadBoth(GetParam().Text);
+    ASSERT_TRUE(r.DomRead);
+    ASSERT_TRUE(r.Read);
+    const std::string dom = r.Dom.join(u'\n').toStdString();
+    EXPECT_EQ(r.Light.join(u'\n').toStdString(), dom);
+    EXPECT_EQ(r.Copy.join(u'\n').toStdString(), dom);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, XmlNodeSameAsDomTest,
+    testing::Values(
+        TCase{"nested", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<A>\r\n  <B>1</B>\r\n  <C><B>2</B><B>3</B></C>\r\n  <B/>\r\n</A>\r\n"},
+        TCase{"bom", "\xEF\xBB\xBF<A><N>\xC3\xB8</N></A>"},
+        TCase{"latin1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><A><N>\xF8</N></A>"},
+        TCase{"attributes", "<A><W Date=\"1/2/2026\" Kg='500' Empty=\"\"/><W Kg=\"&lt;&amp;&#65;\"/></A>"},
+        TCase{"entities", "<A><T>a &amp; b &lt;c&gt; &#x263A; &quot;</T></A>"},
+        TCase{"whitespace", "<A>  <B>  </B>\n<C> x </C>\t</A>"},
+        TCase{"mixed", "<A>one<B>two</B>three<!-- c --><?pi x?>four</A>"},
+        TCase{"cdata", "<A><B><![CDATA[<raw> & ]]></B><C>x<![CDATA[y]]>z</C><D><![CDATA[  ]]></D></A>"},
+        TCase{"comment only", "<A><B><!-- note --></B><C><?pi?></C></A>"},
+        TCase{"prefixes", "<p:A xmlns:p=\"urn:x\"><p:B q:c=\"1\">t</p:B></p:A>"},
+        TCase{"outside", "<!-- before --><A>x</A><!-- after -->\n"}),
+    [](const testing::TestParamInfo<TCase>& info) {
+        std::string name = info.param.Name;
+        for (char& c : name)
+            if (!isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
+
+TEST(XmlNodeTest, RefusesWhatItLeavesToTheDom)
+{
+    const struct {
+        const char* Name;
+        QByteArray Text;
+        bool DomReads;
+    } cases[] = {
+        {"document type", "<!DOCTYPE A [<!ENTITY e \"x\">]><A>&e;</A>", true},
+        {"not closed", "<A><B>1</B>", false},
+        {"two roots", "<A/><B/>", false},
+        {"empty", "", false},
+        {"bad UTF-8", "<A>\xC3\x28</A>", false},
+        {"undeclared entity", "<A>&nbsp;</A>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const xmltest::TBothReadings r = xmltest::ReadBoth(c.Text);
+        EXPECT_FALSE(r.Read);
+        EXPECT_EQ(r.DomRead, c.DomReads);
+        TXmlLiteDocument light;
+        light.setContent(c.Text);
+        EXPECT_TRUE(light.documentElement().isNull());
+    }
+}
+
+TEST(XmlNodeTest, NullViewsAnswerEmpty)
+{
+    TXmlLiteDocument light;
+    ASSERT_TRUE(light.setContent("<A><B x=\"1\">t</B></A>"));
+    const TXmlNode missing = light.documentElement().firstChildElement(QStringLiteral("Z"));
+    EXPECT_TRUE(missing.isNull());
+    EXPECT_TRUE(missing.firstChildElement().isNull());
+    EXPECT_TRUE(missing.nextSiblingElement().isNull());
+    EXPECT_EQ(missing.text(), QString());
+    EXPECT_EQ(missing.attribute(QStringLiteral("x"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_TRUE(missing.domElement().isNull());
+    // A view outlives nothing: the DOM copy stays readable while its light document lives.
+    const QDomElement copy = light.documentElement().firstChildElement().domElement();
+    EXPECT_EQ(copy.attribute(QStringLiteral("x")), QStringLiteral("1"));
+    EXPECT_EQ(copy.text(), QStringLiteral("t"));
+}
+
+}

@@ -1,0 +1,19 @@
+// Fuzz target of the light XML document: whatever it reads, the DOM reads too, and every
+// view of it (and of its DOM copy) equals the DOM's.
+#include "FuzzSupport.h"
+#include "XmlNodeDump.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    FuzzSetUpOnce();
+    const xmltest::TBothReadings r = xmltest::ReadBoth(FuzzBytes(Data, Size));
+    if (!r.Read)
+        return 0;
+    FUZZ_CHECK(r.DomRead, QStringLiteral("the light reader read a text the DOM refuses"));
+    FUZZ_CHECK(r.Light == r.Dom, r.Light.join(u'\n') + QStringLiteral("\n-- DOM --\n") + r.Dom.join(u'\n'));
+    FUZZ_CHECK(r.Copy == r.Dom, r.Copy.join(u'\n') + QStringLiteral("\n-- DOM --\n") + r.Dom.join(u'\n'));
+    return 0;
+}
