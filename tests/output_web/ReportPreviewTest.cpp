@@ -130,6 +130,7 @@ TEST_F(ReportPreviewTest, GrowthCurveIsShownZoomedPrintedAndSavedAsRealPng)
     TWhenPreviewModal act([&](TfrmLNVReportPreview& preview) {
         EXPECT_TRUE(preview.PictureShown());
         EXPECT_TRUE(preview.EdgeBrowser1->isHidden());
+        EXPECT_EQ(preview.windowTitle(), QStringLiteral("Horse – Growth Curve"));
         EXPECT_EQ(preview.Picture().convertToFormat(QImage::Format_RGB32), graph);
         EXPECT_EQ(preview.Image1->size(), QSize(900, 400));
         preview.btnZoomIn->click();

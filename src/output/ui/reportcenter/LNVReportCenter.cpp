@@ -130,6 +130,7 @@ void TfrmReportCenter::OpenReport(TReportDescriptor& Report)
         if (!FPreview)
             FPreview = new TfrmLNVReportPreview(this);
         FPreview->SetProposedFileName(Report.ID());
+        FPreview->setWindowTitle(Report.Title());
         if (Report.GenerateHtml())
             FPreview->ShowHtml(Report.GenerateHtml()(&context));
         else if (Report.GeneratePng())
