@@ -11,6 +11,7 @@
 #include "PlaceholderWindows.h"
 #include "ProgramEnd.h"
 #include "ProgressReporter.h"
+#include "ReportCenterSlot.h"
 #include "RecordingDesktop.h"
 #include "RecordingNotifier.h"
 #include "ShellServices.h"
@@ -129,6 +130,7 @@ TEST_F(ProgramEntryTest, EverySeamAnswersWithTheProgramsOwnImplementation)
         {"MobilePageBuilder", dynamic_cast<TMobilePageBuilder*>(MobilePageBuilder()) != nullptr},
         {"StableMail", dynamic_cast<TChannelStableMail*>(StableMail()) != nullptr},
         {"NewHorseDialog", NewHorseDialog() != nullptr},
+        {"ReportCenter", static_cast<bool>(ReportCenterFactory())},
         {"InstanceGuard", ProgramInstanceGuard() == &Program.Guard && Program.Guard.Held()},
     };
     for (const auto& seam : seams)

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMenu>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -276,4 +277,37 @@ TEST(WebViewHelper, PrintMenuShowsConverterErrors)
     menu->actions()[2]->trigger();
     EXPECT_EQ(notifier.Messages, QStringList{QStringLiteral("wkhtmltoimage.exe not found in wkhtmltopdf folder.")});
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("x.png"))));
+}
+
+TEST(WebViewHelper, PrintItemPrintsTheMenusPageToTheChosenPrinter)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QWidget owner;
+    auto* view = new QWebEngineView(&owner);
+    view->resize(600, 400);
+    TWebViewHelper::ShowHtmlInBrowser(view, KReport);
+    const struct {
+        const char* Name;
+        bool Accepted;
+    } cases[] = {{"printed", true}, {"cancelled", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString pdf = dir.filePath(QString::fromLatin1(c.Name) + QStringLiteral(".pdf"));
+        QWidget* askedParent = nullptr;
+        SetPrintDialogFunc([&](QPrinter* printer, QWidget* parent) {
+            askedParent = parent;
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            return c.Accepted;
+        });
+        QMenu* menu = TWebViewHelper::ShowPrintMenu(&owner, nullptr, view, KReport, dir.path(), QStringLiteral("x"));
+        menu->actions()[0]->trigger();
+        EXPECT_EQ(askedParent, view);
+        const QByteArray bytes = ReadAll(pdf);
+        EXPECT_EQ(bytes.startsWith("%PDF"), c.Accepted);
+        if (c.Accepted)
+            EXPECT_GE(QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 1);
+        menu->close();
+    }
 }

@@ -3,6 +3,7 @@
 #include "EMailUI.h"
 #include "IFeedListLookup.h"
 #include "IMainWindowServices.h"
+#include "LNVReportCenter.h"
 #include "LabDryMatterInput.h"
 #include "PlaceholderWindows.h"
 #include "ProgressReporter.h"
@@ -39,5 +40,5 @@ void WireProgramSeams(Tmainform& MainWindow)
     SetTreeImageProvider([](int ImageIndex) { return dmImageLists().Image20(ImageIndex); });
     // Stand-in stable, horse and feed-list windows until their window libraries register theirs.
     InstallPlaceholderObjectWindows(*MainWindow.mdiArea);
-    // The report center keeps its stand-alone answer until its window is part of the program.
+    InstallReportCenter();
 }

@@ -22,6 +22,8 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScreen>
@@ -42,6 +44,7 @@ struct TConverterSettings {
     int TimeoutMs = KDefaultConverterTimeoutMs;
     QStringList LastArguments;
     TSaveFileNameFunc SaveFileName;
+    TPrintDialogFunc PrintDialog;
 };
 
 TConverterSettings& Settings()
@@ -98,6 +101,24 @@ void SetWkHtmlToImageProgram(const QString& program) { Settings().ImageProgram =
 void SetConverterTimeoutMs(int milliseconds) { Settings().TimeoutMs = milliseconds; }
 QStringList LastImageConverterArguments() { return Settings().LastArguments; }
 void SetSaveFileNameFunc(TSaveFileNameFunc func) { Settings().SaveFileName = std::move(func); }
+
+void SetPrintDialogFunc(TPrintDialogFunc func) { Settings().PrintDialog = std::move(func); }
+
+bool AskPrinter(QPrinter* printer, QWidget* parent)
+{
+    if (Settings().PrintDialog)
+        return Settings().PrintDialog(printer, parent);
+    QPrintDialog dialog(printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool PrintBrowserPage(QWebEngineView* browser)
+{
+    if (!browser)
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    return AskPrinter(&printer, browser) && PrintWebBrowserTo(browser, &printer);
+}
 
 QString AskSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix,
                         const QString& initialFolder, const QString& fileName)
@@ -225,7 +246,7 @@ QMenu* TWebViewHelper::ShowPrintMenu(QWidget* owner, QWidget* button, QWebEngine
     };
     menu->addAction(TranslateText(QStringLiteral("PrintTxt")), menu, [menuBrowser] {
         if (menuBrowser)
-            PrintWebBrowser(menuBrowser);
+            PrintBrowserPage(menuBrowser);
     });
     menu->addAction(TranslateText(QStringLiteral("SaveAsTxt")) + QStringLiteral(" HTML ")
                         + TranslateNoun(QStringLiteral("FileTxt")) + QStringLiteral("..."),

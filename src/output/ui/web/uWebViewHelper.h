@@ -7,6 +7,7 @@
 #include <functional>
 
 class QMenu;
+class QPrinter;
 class QWebEngineView;
 class QWidget;
 class TfrmWebPrintPreview;
@@ -59,3 +60,11 @@ using TSaveFileNameFunc = std::function<QString(QWidget* parent, const QString& 
 void SetSaveFileNameFunc(TSaveFileNameFunc func);
 QString AskSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix,
                         const QString& initialFolder, const QString& fileName);
+
+// The print dialog: sets up Printer and returns true to print, false when cancelled.
+// Default: QPrintDialog.
+using TPrintDialogFunc = std::function<bool(QPrinter* printer, QWidget* parent)>;
+void SetPrintDialogFunc(TPrintDialogFunc func);
+bool AskPrinter(QPrinter* printer, QWidget* parent);
+// Asks for a printer and prints Browser's page to it; false when cancelled or failed.
+bool PrintBrowserPage(QWebEngineView* browser);
