@@ -365,6 +365,7 @@ void TfrmMail::FillStablePanel()
 
 void TfrmMail::FillHorsePanel()
 {
+    paHorseMailHeader->setText(T("HorseInfoTxt") + u' ' + (FHorse ? FHorse->GetName() : TN("HorsesTxt")));
     if (FHorse) {
         for (int i = 0; i < OvcCheckSelectHorses->count(); ++i) {
             QListWidgetItem* item = OvcCheckSelectHorses->item(i);
