@@ -8,6 +8,7 @@
 #include "IMainWindowServices.h"
 #include "IOwnerContacts.h"
 #include "LabDryMatterInput.h"
+#include "MailForm.h"
 #include "PlaceholderWindows.h"
 #include "ProgramEnd.h"
 #include "ProgressReporter.h"
@@ -128,6 +129,7 @@ TEST_F(ProgramEntryTest, EverySeamAnswersWithTheProgramsOwnImplementation)
         {"TreeImages", !TreeImageProvider()(24).isNull()},
         {"MobilePageBuilder", dynamic_cast<TMobilePageBuilder*>(MobilePageBuilder()) != nullptr},
         {"StableMail", dynamic_cast<TChannelStableMail*>(StableMail()) != nullptr},
+        {"MailWindow", MailWindow() == static_cast<IMailWindow*>(&frmMail())},
         {"NewHorseDialog", NewHorseDialog() != nullptr},
         {"InstanceGuard", ProgramInstanceGuard() == &Program.Guard && Program.Guard.Held()},
     };

@@ -282,6 +282,15 @@ TEST_F(MailWindowTest, CopiesGoToAPrivateFolderThatCloseRemoves)
     std::unique_ptr<QMimeData> drag(w.lvAttachments->DragData({w.lvAttachments->topLevelItem(0)}));
     EXPECT_EQ(drag->urls(), QList<QUrl>{QUrl::fromLocalFile(file)});
 
+    // A double-click opens the file; a file gone since is told.
+    w.lvAttachments->setCurrentItem(w.lvAttachments->topLevelItem(0));
+    w.lvAttachmentsDblClick();
+    EXPECT_EQ(FDesktop.Opened.last(), QUrl::fromLocalFile(file));
+    ASSERT_TRUE(QFile::remove(file));
+    FNotifier.Messages.clear();
+    w.lvAttachmentsDblClick();
+    EXPECT_EQ(FNotifier.Messages, QStringList{QStringLiteral("File not found:\r\n") + file});
+
     w.close();
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(QFileInfo::exists(folder));
