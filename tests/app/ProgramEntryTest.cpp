@@ -8,6 +8,7 @@
 #include "IMainWindowServices.h"
 #include "IOwnerContacts.h"
 #include "LabDryMatterInput.h"
+#include "MailForm.h"
 #include "PlaceholderWindows.h"
 #include "ProgramEnd.h"
 #include "ProgressReporter.h"
@@ -129,6 +130,7 @@ TEST_F(ProgramEntryTest, EverySeamAnswersWithTheProgramsOwnImplementation)
         {"TreeImages", !TreeImageProvider()(24).isNull()},
         {"MobilePageBuilder", dynamic_cast<TMobilePageBuilder*>(MobilePageBuilder()) != nullptr},
         {"StableMail", dynamic_cast<TChannelStableMail*>(StableMail()) != nullptr},
+        {"MailWindow", MailWindow() == static_cast<IMailWindow*>(&frmMail())},
         {"NewHorseDialog", NewHorseDialog() != nullptr},
         {"ReportCenter", static_cast<bool>(ReportCenterFactory())},
         {"InstanceGuard", ProgramInstanceGuard() == &Program.Guard && Program.Guard.Held()},

@@ -5,6 +5,7 @@
 #include "IMainWindowServices.h"
 #include "LNVReportCenter.h"
 #include "LabDryMatterInput.h"
+#include "MailForm.h"
 #include "PlaceholderWindows.h"
 #include "ProgressReporter.h"
 #include "ShellServices.h"
@@ -36,6 +37,7 @@ void WireProgramSeams(Tmainform& MainWindow)
     InstallContactEditor();
     InstallNewHorseDialog();
     InstallStableMail();
+    InstallMailWindow();
     SetFeedListLookup(&MainWindow.TreeServices());
     SetTreeImageProvider([](int ImageIndex) { return dmImageLists().Image20(ImageIndex); });
     // Stand-in stable, horse and feed-list windows until their window libraries register theirs.
