@@ -248,4 +248,3 @@ QString MailAttachmentHelpText(quint8 Channel)
     return text;
 }
 
-QString MailPlaceholderAddress() { return QStringLiteral("recipient@example.invalid"); }

@@ -44,6 +44,3 @@ QString MailAttachmentKindText(const QString& FileName);
 
 // The help text of the attachment page for Channel.
 QString MailAttachmentHelpText(quint8 Channel);
-
-// The address used when a mail has no recipient.
-QString MailPlaceholderAddress();

@@ -26,7 +26,6 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 const QString MailtoType = QStringLiteral("x-scheme-handler/mailto");
 const QString DraftType = QStringLiteral("message/rfc822");
-const QString PlaceholderAddress = QStringLiteral("recipient@example.invalid");
 
 QString T(const char* key) { return TranslateText(QString::fromLatin1(key)); }
 QString TL(const char* key) { return TranslateTextLowerFirst(QString::fromLatin1(key)); }
@@ -369,7 +368,7 @@ QString DraftBlindCopy(const QString& To, const QString& CC, const QString& BCC)
     if (!To.trimmed().isEmpty() || !CC.trimmed().isEmpty() || !BCC.trimmed().isEmpty())
         return BCC;
     const QString own = UserAccount().Email.trimmed();
-    return own.isEmpty() ? PlaceholderAddress : own;
+    return own.isEmpty() ? MailPlaceholderAddress() : own;
 }
 
 QByteArray BuildEmailDraft(const QString& To, const QString& CC, const QString& BCC,
@@ -436,3 +435,5 @@ void ResetEmailChannel()
     SetEmailChannel(0);
     SetContactEditor({});
 }
+
+QString MailPlaceholderAddress() { return QStringLiteral("recipient@example.invalid"); }

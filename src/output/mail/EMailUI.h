@@ -82,6 +82,8 @@ QByteArray BuildEmailDraft(const QString& To, const QString& CC, const QString& 
 // The blind copy of a desktop draft: BCC; when To, CC and BCC are all blank, the user's
 // own address, else the placeholder address.
 QString DraftBlindCopy(const QString& To, const QString& CC, const QString& BCC);
+// The address a mail without recipient goes to.
+QString MailPlaceholderAddress();
 // The folder this run keeps its drafts in (made on first use, removed at the end).
 QString EmailDraftFolder();
 

@@ -120,7 +120,7 @@ QString TfrmWebPrintPreview::PngTargetName(const QString& chosen)
                                                                          : ChangeFileExt(chosen, QStringLiteral(".png"));
 }
 
-void TfrmWebPrintPreview::btnPrintClick() { PrintWebBrowser(EdgePreview); }
+void TfrmWebPrintPreview::btnPrintClick() { PrintBrowserPage(EdgePreview); }
 
 void TfrmWebPrintPreview::btnSavePdfClick()
 {
