@@ -25,7 +25,7 @@ inline QMap<QString, QString> MailDraftHeaders(const QString& Block)
     QString last;
     for (const QString& line : Block.split(QStringLiteral("\r\n"))) {
         if (line.startsWith(u' ') && !last.isEmpty()) {
-            headers[last] += line.mid(1);
+            headers[last] += line; // unfolding drops the line break only
             continue;
         }
         const qsizetype colon = line.indexOf(u':');

@@ -4,6 +4,7 @@
 #include "AdrObj.h"
 #include "EMailUI.h"
 #include "LynvaleClock.h"
+#include "MailDraftReader.h"
 #include "RecordingDesktop.h"
 #include "RecordingNotifier.h"
 #include "TempDataRoot.h"
@@ -67,30 +68,12 @@ struct TParsedDraft {
     QList<QByteArray> PartBodies;
 };
 
-QMap<QString, QString> ParseHeaders(const QString& block)
-{
-    QMap<QString, QString> headers;
-    QString last;
-    for (const QString& line : block.split(QStringLiteral("\r\n"))) {
-        if (line.startsWith(u' ') && !last.isEmpty()) {
-            headers[last] += line;
-            continue;
-        }
-        const qsizetype colon = line.indexOf(u':');
-        if (colon <= 0)
-            continue;
-        last = line.left(colon);
-        headers[last] = line.mid(colon + 1).trimmed();
-    }
-    return headers;
-}
-
 TParsedDraft ParseDraft(const QByteArray& bytes)
 {
     TParsedDraft draft;
     const QString text = QString::fromUtf8(bytes);
     const qsizetype headerEnd = text.indexOf(QStringLiteral("\r\n\r\n"));
-    draft.Headers = ParseHeaders(text.left(headerEnd));
+    draft.Headers = MailDraftHeaders(text.left(headerEnd));
     const QRegularExpression boundaryRe(QStringLiteral("boundary=\"([^\"]+)\""));
     const QString boundary = boundaryRe.match(draft.Headers.value(QStringLiteral("Content-Type"))).captured(1);
     const QStringList parts = text.mid(headerEnd + 4).split(QStringLiteral("--") + boundary);
@@ -99,7 +82,7 @@ TParsedDraft ParseDraft(const QByteArray& bytes)
             continue;
         const QString body = part.mid(2); // the CR LF after the boundary
         const qsizetype end = body.indexOf(QStringLiteral("\r\n\r\n"));
-        draft.PartHeaders << ParseHeaders(body.left(end));
+        draft.PartHeaders << MailDraftHeaders(body.left(end));
         draft.PartBodies << QByteArray::fromBase64(body.mid(end + 4).toLatin1());
     }
     return draft;

@@ -11,6 +11,7 @@
 #include "uStableReports.h"
 #include "uWebViewHelper.h"
 #include "uWeightGraph.h"
+#include "WebTestHelpers.h"
 
 #include <QApplication>
 #include <QFile>
@@ -32,20 +33,6 @@ QByteArray ReadAll(const QString& fileName)
 {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString PageText(QWebEngineView& view)
-{
-    EXPECT_TRUE(WaitForBrowserLoaded(&view));
-    QString text;
-    bool done = false;
-    view.page()->runJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"),
-                               [&](const QVariant& result) {
-                                   text = result.toString();
-                                   done = true;
-                               });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
-    return text;
 }
 
 // Runs Act on the preview once it is shown modally; Act closes it.
@@ -193,6 +180,7 @@ TEST_F(ReportPreviewTest, PagesAreShownSavedWithBomAndPrinted)
             EXPECT_FALSE(preview.EdgeBrowser1->isHidden());
             if (!c.Html.isEmpty())
                 EXPECT_EQ(preview.HtmlToShow(), c.Html);
+            EXPECT_TRUE(WaitForBrowserLoaded(preview.EdgeBrowser1));
             EXPECT_TRUE(PageText(*preview.EdgeBrowser1).contains(c.Shows));
 
             SaveAs = Dir.filePath(QString::fromLatin1(c.ID) + QStringLiteral(".html"));
@@ -207,6 +195,7 @@ TEST_F(ReportPreviewTest, PagesAreShownSavedWithBomAndPrinted)
             EXPECT_TRUE(ReadAll(PrintTo).startsWith("%PDF"));
 
             preview.btnReload->click();
+            EXPECT_TRUE(WaitForBrowserLoaded(preview.EdgeBrowser1));
             EXPECT_TRUE(PageText(*preview.EdgeBrowser1).contains(c.Shows));
         });
         center.OpenReport(Report(center, c.ID));

@@ -7,6 +7,7 @@
 #include "WebBrowserRoutines.h"
 #include "uTranslationOrganizor.h"
 #include "uWebViewHelper.h"
+#include "WebTestHelpers.h"
 
 #include <QAction>
 #include <QDir>
@@ -28,19 +29,6 @@
 #include <memory>
 
 namespace {
-
-QString PageText(QWebEngineView& view)
-{
-    QString text;
-    bool done = false;
-    view.page()->runJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"),
-                               [&](const QVariant& result) {
-                                   text = result.toString();
-                                   done = true;
-                               });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
-    return text.trimmed();
-}
 
 QByteArray ReadAll(const QString& fileName)
 {
