@@ -28,16 +28,17 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, XmlNodeSameAsDomTest,
     testing::Values(
         TCase{"nested", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<A>\r\n  <B>1</B>\r\n  <C><B>2</B><B>3</B></C>\r\n  <B/>\r\n</A>\r\n"},
-        TCase{"bom", "\xEF\xBB\xBF<A><N>\xC3\xB8</N></A>"},
-        TCase{"latin1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><A><N>\xF8</N></A>"},
-        TCase{"attributes", "<A><W Date=\"1/2/2026\" Kg='500' Empty=\"\"/><W Kg=\"&lt;&amp;&#65;\"/></A>"},
-        TCase{"entities", "<A><T>a &amp; b &lt;c&gt; &#x263A; &quot;</T></A>"},
-        TCase{"whitespace", "<A>  <B>  </B>\n<C> x </C>\t</A>"},
-        TCase{"mixed", "<A>one<B>two</B>three<!-- c --><?pi x?>four</A>"},
-        TCase{"cdata", "<A><B><![CDATA[<raw> & ]]></B><C>x<![CDATA[y]]>z</C><D><![CDATA[  ]]></D></A>"},
-        TCase{"comment only", "<A><B><!-- note --></B><C><?pi?></C></A>"},
-        TCase{"prefixes", "<p:A xmlns:p=\"urn:x\"><p:B q:c=\"1\">t</p:B></p:A>"},
-        TCase{"outside", "<!-- before --><A>x</A><!-- after -->\n"}),
+        TCase{"declaration forms", "<?xml version='1.0' encoding='utf-8' standalone='yes' ?>\n<A/>"},
+        TCase{"bom", "\xEF\xBB\xBF<A><N>\xC3\xB8 \xF0\x9F\x90\xB4</N></A>"},
+        TCase{"attributes", "<A><W Date=\"1/2/2026\" Kg = '500' Empty=\"\"/><W Kg=\"&lt;&amp;&#65;&#10;\" q='\"'></W ></A>"},
+        TCase{"entities", "<A><T>a &amp; b &lt;c&gt; &#x263A; &quot;&apos; ]]&gt; &#x1F434;</T></A>"},
+        TCase{"line ends", "<A>\r\n<T>a\r\nb\rc\n</T><C><![CDATA[x\r\ny\rz]]></C></A>"},
+        TCase{"whitespace", "<A>  <B>  </B>\n<C> x </C>\t<D>  &#32;  </D><E>&#x20;</E><F>&#xA0;</F><G>\xC2\xA0 \xE2\x80\xA8</G><H>\xC2\xA0x</H></A>"},
+        TCase{"mixed", "<A>one<B>two</B>three<!-- c -->four</A>"},
+        TCase{"cdata", "<A><B><![CDATA[<raw> & ]]></B><C>x<![CDATA[y]]>z</C><D><![CDATA[  ]]></D><E><![CDATA[]]></E></A>"},
+        TCase{"comment only", "<A><B><!-- note --></B><C><!----></C></A>"},
+        TCase{"names", "<A.b-c_1 x.y-z_2=\"1\"><Z9/></A.b-c_1>"},
+        TCase{"outside", "<!-- before -->\r\n<A>x</A><!-- after -->\n"}),
     [](const testing::TestParamInfo<TCase>& info) {
         std::string name = info.param.Name;
         for (char& c : name)
@@ -54,11 +55,26 @@ TEST(XmlNodeTest, RefusesWhatItLeavesToTheDom)
         bool DomReads;
     } cases[] = {
         {"document type", "<!DOCTYPE A [<!ENTITY e \"x\">]><A>&e;</A>", true},
+        {"another encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><A><N>\xF8</N></A>", true},
+        {"processing instruction", "<A>x<?pi y?></A>", true},
+        {"prefixed names", "<p:A xmlns:p=\"urn:x\"><p:B/></p:A>", true},
+        {"name outside the plain form", "<_A/>", true},
+        {"line end in an attribute", "<A v=\"a\r\nb\"/>", true},
         {"not closed", "<A><B>1</B>", false},
+        {"wrong end tag", "<A><B>1</C></A>", false},
         {"two roots", "<A/><B/>", false},
+        {"text outside", "<A/>x", false},
         {"empty", "", false},
         {"bad UTF-8", "<A>\xC3\x28</A>", false},
         {"undeclared entity", "<A>&nbsp;</A>", false},
+        {"reference to no character", "<A>&#1;</A>", false},
+        {"control character", "<A>\x01</A>", false},
+        {"CDATA end in text", "<A>a]]>b</A>", false},
+        {"two dashes in a comment", "<A><!-- a -- b --></A>", false},
+        {"repeated attribute", "<A b='1' b='2'/>", false},
+        {"less-than in an attribute", "<A b='<'/>", false},
+        {"version 1.1", "<?xml version=\"1.1\"?><A/>", false},
+        {"space in an empty tag", "<A/ >", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -2,7 +2,7 @@
 
 #include <QDomCDATASection>
 #include <QDomText>
-#include <QXmlStreamReader>
+#include <QStringDecoder>
 
 namespace {
 
@@ -162,84 +162,430 @@ int TXmlLiteDocument::NameIndex(QStringView Name)
     return index;
 }
 
-bool TXmlLiteDocument::setContent(const QByteArray& Bytes)
-{
-    Clear();
-    // The DOM parser's settings: no namespace processing. The reader decodes the text
-    // as its declaration says, as the DOM parser's reader does.
-    QXmlStreamReader reader(Bytes);
-    reader.setNamespaceProcessing(false);
-    std::vector<int> open;      // the elements not yet closed, innermost last
-    std::vector<int> lastChild; // the last child node of each of them (-1: none yet)
-    // About one node in twenty bytes in the register's files: few regrowths.
-    FNodes.reserve(size_t(Bytes.size() / 20));
-    FText.reserve(Bytes.size() / 4);
-    const auto append = [&](TNode Node) {
-        const int index = int(FNodes.size());
-        FNodes.push_back(std::move(Node));
-        if (!open.empty()) {
-            int& last = lastChild.back();
+// ---- the light document's reader ----------------------------------------------------------
+// A reader of the XML the program writes: elements, attributes, text with the predefined
+// entities and character references, comments and CDATA sections, in UTF-8. It refuses
+// anything else, and any doubt (names outside [A-Za-z][A-Za-z0-9._-]*, processing
+// instructions, document types, another encoding, white space characters inside
+// attribute values), so the DOM reads those texts with its own rules and messages.
+class TXmlLiteDocument::TReader {
+public:
+    TReader(TXmlLiteDocument& Document, QStringView Text)
+        : D(Document)
+        , P(Text.data())
+        , E(Text.data() + Text.size())
+    {
+    }
+
+    bool Read()
+    {
+        if (!ValidCharacters() || !Declaration())
+            return false;
+        if (!Misc())
+            return false;
+        if (P >= E || *P != u'<' || !Element())
+            return false;
+        return Misc() && P == E;
+    }
+
+private:
+    static bool IsSpace(QChar c) { return c == u' ' || c == u'\n' || c == u'\r' || c == u'\t'; }
+    static bool IsNameStart(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+    static bool IsNameChar(QChar c)
+    {
+        return IsNameStart(c) || (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'_';
+    }
+    bool At(QStringView What) const { return E - P >= What.size() && QStringView(P, What.size()) == What; }
+    void SkipSpace()
+    {
+        while (P < E && IsSpace(*P))
+            ++P;
+    }
+
+    // XML characters only: no control characters but tab and line ends, no U+FFFE/U+FFFF.
+    bool ValidCharacters() const
+    {
+        for (const QChar* c = P; c < E; ++c) {
+            const char16_t u = c->unicode();
+            if ((u < 0x20 && u != 0x9 && u != 0xA && u != 0xD) || u == 0xFFFE || u == 0xFFFF)
+                return false;
+        }
+        return true;
+    }
+
+    bool Name(QStringView& Out)
+    {
+        const QChar* start = P;
+        if (P >= E || !IsNameStart(*P))
+            return false;
+        while (P < E && IsNameChar(*P))
+            ++P;
+        Out = QStringView(start, P);
+        return true;
+    }
+
+    // Name = "value" or 'value' after the declaration's white space; the value is raw.
+    bool Pseudo(QStringView Expected, QStringView& Value)
+    {
+        QStringView name;
+        if (!Name(name) || name != Expected)
+            return false;
+        SkipSpace();
+        if (P >= E || *P != u'=')
+            return false;
+        ++P;
+        SkipSpace();
+        if (P >= E || (*P != u'"' && *P != u'\''))
+            return false;
+        const QChar quote = *P++;
+        const QChar* start = P;
+        while (P < E && *P != quote)
+            ++P;
+        if (P >= E)
+            return false;
+        Value = QStringView(start, P++);
+        return true;
+    }
+
+    bool Declaration()
+    {
+        if (!At(u"<?"))
+            return true;
+        if (!At(u"<?xml") || E - P < 6 || !IsSpace(P[5]))
+            return false;
+        P += 5;
+        SkipSpace();
+        QStringView value;
+        if (!Pseudo(u"version", value) || value != u"1.0")
+            return false;
+        const QChar* before = P;
+        SkipSpace();
+        if (P > before && At(u"encoding")) {
+            if (!Pseudo(u"encoding", value) || value.compare(u"UTF-8", Qt::CaseInsensitive) != 0)
+                return false;
+            before = P;
+            SkipSpace();
+        }
+        if (P > before && At(u"standalone")) {
+            if (!Pseudo(u"standalone", value) || (value != u"yes" && value != u"no"))
+                return false;
+            SkipSpace();
+        }
+        if (!At(u"?>"))
+            return false;
+        P += 2;
+        return true;
+    }
+
+    // A reference after '&' into Out; false for anything but the five entities and
+    // character references to XML characters.
+    bool Reference(QString& Out)
+    {
+        const QChar* semicolon = P;
+        while (semicolon < E && semicolon - P < 12 && *semicolon != u';')
+            ++semicolon;
+        if (semicolon >= E || *semicolon != u';')
+            return false;
+        const QStringView name(P, semicolon);
+        P = semicolon + 1;
+        if (name == u"lt")
+            Out += u'<';
+        else if (name == u"gt")
+            Out += u'>';
+        else if (name == u"amp")
+            Out += u'&';
+        else if (name == u"apos")
+            Out += u'\'';
+        else if (name == u"quot")
+            Out += u'"';
+        else if (name.startsWith(u'#')) {
+            const bool hex = name.size() > 1 && name[1] == u'x';
+            const QStringView digits = name.mid(hex ? 2 : 1);
+            if (digits.isEmpty())
+                return false;
+            char32_t value = 0;
+            for (const QChar c : digits) {
+                int digit = -1;
+                if (c >= u'0' && c <= u'9')
+                    digit = c.unicode() - u'0';
+                else if (hex && c >= u'a' && c <= u'f')
+                    digit = c.unicode() - u'a' + 10;
+                else if (hex && c >= u'A' && c <= u'F')
+                    digit = c.unicode() - u'A' + 10;
+                if (digit < 0)
+                    return false;
+                value = value * (hex ? 16 : 10) + char32_t(digit);
+                if (value > 0x10FFFF)
+                    return false;
+            }
+            const bool valid = value == 0x9 || value == 0xA || value == 0xD || (value >= 0x20 && value <= 0xD7FF) ||
+                               (value >= 0xE000 && value <= 0xFFFD) || (value >= 0x10000 && value <= 0x10FFFF);
+            if (!valid)
+                return false;
+            Out += QStringView(QChar::fromUcs4(value));
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // Comments and white space outside the document element.
+    bool Misc()
+    {
+        for (;;) {
+            SkipSpace();
+            if (P >= E || !At(u"<!--"))
+                return true;
+            if (!Comment())
+                return false;
+        }
+    }
+
+    // At "<!--": to behind "-->"; "--" may not stand inside.
+    bool Comment()
+    {
+        P += 4;
+        for (; P < E; ++P) {
+            if (*P == u'-' && E - P >= 2 && P[1] == u'-') {
+                if (E - P >= 3 && P[2] == u'>') {
+                    P += 3;
+                    return true;
+                }
+                return false;
+            }
+        }
+        return false;
+    }
+
+    // Text up to the next '<': line ends made LF, references resolved; false when it
+    // holds "]]>" or an unknown reference.
+    bool Text(QString& Out)
+    {
+        const QChar* run = P;
+        const auto flush = [&] {
+            Out.append(run, P - run);
+        };
+        while (P < E && *P != u'<') {
+            const QChar c = *P;
+            if (c == u'&') {
+                flush();
+                ++P;
+                if (!Reference(Out))
+                    return false;
+                run = P;
+            } else if (c == u'\r') {
+                flush();
+                Out += u'\n';
+                ++P;
+                if (P < E && *P == u'\n')
+                    ++P;
+                run = P;
+            } else if (c == u']' && E - P >= 3 && P[1] == u']' && P[2] == u'>') {
+                return false;
+            } else {
+                ++P;
+            }
+        }
+        flush();
+        return P < E;
+    }
+
+    bool AttributeValue(QString& Out)
+    {
+        if (P >= E || (*P != u'"' && *P != u'\''))
+            return false;
+        const QChar quote = *P++;
+        const QChar* run = P;
+        while (P < E && *P != quote) {
+            const QChar c = *P;
+            if (c == u'<' || c == u'\t' || c == u'\n' || c == u'\r')
+                return false;
+            if (c == u'&') {
+                Out.append(run, P - run);
+                ++P;
+                if (!Reference(Out))
+                    return false;
+                run = P;
+            } else {
+                ++P;
+            }
+        }
+        if (P >= E)
+            return false;
+        Out.append(run, P - run);
+        ++P;
+        return true;
+    }
+
+    // At a start tag's '<': its attributes; Empty for "/>".
+    bool StartTag(int Index, bool& Empty)
+    {
+        ++P;
+        QStringView name;
+        if (!Name(name))
+            return false;
+        D.FNodes[Index].Name = D.NameIndex(name);
+        D.FNodes[Index].AttributesFrom = int(D.FAttributes.size());
+        for (;;) {
+            const QChar* before = P;
+            SkipSpace();
+            if (P >= E)
+                return false;
+            if (*P == u'>') {
+                ++P;
+                Empty = false;
+                break;
+            }
+            if (*P == u'/') {
+                if (E - P < 2 || P[1] != u'>')
+                    return false;
+                P += 2;
+                Empty = true;
+                break;
+            }
+            if (P == before)
+                return false;
+            QStringView attribute;
+            if (!Name(attribute))
+                return false;
+            SkipSpace();
+            if (P >= E || *P != u'=')
+                return false;
+            ++P;
+            SkipSpace();
+            const int attributeName = D.NameIndex(attribute);
+            for (int a = D.FNodes[Index].AttributesFrom; a < int(D.FAttributes.size()); ++a)
+                if (D.FAttributes[a].Name == attributeName)
+                    return false;
+            QString value;
+            if (!AttributeValue(value))
+                return false;
+            D.FAttributes.push_back({attributeName, std::move(value)});
+        }
+        D.FNodes[Index].AttributesTo = int(D.FAttributes.size());
+        return true;
+    }
+
+    int Append(TNode Node)
+    {
+        const int index = int(D.FNodes.size());
+        D.FNodes.push_back(Node);
+        if (!Open.empty()) {
+            int& last = LastChild.back();
             if (last < 0)
-                FNodes[open.back()].FirstChild = index;
+                D.FNodes[Open.back()].FirstChild = index;
             else
-                FNodes[last].NextSibling = index;
+                D.FNodes[last].NextSibling = index;
             last = index;
         }
         return index;
-    };
-    bool ok = true;
-    while (ok && !reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::DTD:
-        case QXmlStreamReader::EntityReference:
-        case QXmlStreamReader::Invalid:
-            ok = false;
-            break;
-        case QXmlStreamReader::StartElement: {
-            if (open.empty() && !FNodes.empty()) {
-                ok = false;
-                break;
-            }
-            TNode node;
-            node.Name = NameIndex(reader.qualifiedName());
-            node.TextFrom = FText.size();
-            node.AttributesFrom = int(FAttributes.size());
-            for (const QXmlStreamAttribute& a : reader.attributes())
-                FAttributes.push_back({NameIndex(a.qualifiedName()), a.value().toString()});
-            node.AttributesTo = int(FAttributes.size());
-            open.push_back(append(node));
-            lastChild.push_back(-1);
-            break;
-        }
-        case QXmlStreamReader::EndElement:
-            FNodes[open.back()].TextTo = FText.size();
-            open.pop_back();
-            lastChild.pop_back();
-            break;
-        case QXmlStreamReader::Characters:
-            if (!reader.isWhitespace() && !open.empty()) {
-                TNode node;
-                node.Kind = TKind::CharacterData;
-                node.TextFrom = FText.size();
-                FText += reader.text();
-                node.TextTo = FText.size();
-                append(node);
-            }
-            break;
-        case QXmlStreamReader::Comment:
-        case QXmlStreamReader::ProcessingInstruction:
-            if (!open.empty()) {
+    }
+
+    // At the document element's '<': the element and everything in it.
+    bool Element()
+    {
+        if (E - P < 2 || *P != u'<' || !IsNameStart(P[1]))
+            return false;
+        do {
+            if (At(u"</")) {
+                P += 2;
+                QStringView name;
+                if (!Name(name) || name != D.FNames.at(D.FNodes[Open.back()].Name))
+                    return false;
+                SkipSpace();
+                if (P >= E || *P != u'>')
+                    return false;
+                ++P;
+                D.FNodes[Open.back()].TextTo = D.FText.size();
+                Open.pop_back();
+                LastChild.pop_back();
+            } else if (At(u"<!--")) {
+                if (!Comment())
+                    return false;
                 TNode node;
                 node.Kind = TKind::Other;
-                node.TextFrom = node.TextTo = FText.size();
-                append(node);
+                node.TextFrom = node.TextTo = D.FText.size();
+                Append(node);
+            } else if (At(u"<![CDATA[")) {
+                P += 9;
+                const QChar* start = P;
+                while (P < E && !At(u"]]>"))
+                    ++P;
+                if (P >= E)
+                    return false;
+                TNode node;
+                node.Kind = TKind::CharacterData;
+                node.TextFrom = D.FText.size();
+                for (const QChar* c = start; c < P; ++c)
+                    if (*c != u'\r')
+                        D.FText += *c;
+                    else if (c + 1 >= P || c[1] != u'\n')
+                        D.FText += u'\n';
+                node.TextTo = D.FText.size();
+                Append(node);
+                P += 3;
+            } else if (*P == u'<') {
+                if (E - P < 2 || !IsNameStart(P[1]))
+                    return false;
+                TNode node;
+                node.TextFrom = D.FText.size();
+                const int index = Append(node);
+                bool empty = false;
+                if (!StartTag(index, empty))
+                    return false;
+                if (empty) {
+                    D.FNodes[index].TextTo = D.FText.size();
+                } else {
+                    Open.push_back(index);
+                    LastChild.push_back(-1);
+                }
+            } else {
+                if (Open.empty())
+                    return false;
+                const qsizetype from = D.FText.size();
+                if (!Text(D.FText))
+                    return false;
+                // The DOM drops text that is white space in the wide sense (no-break
+                // spaces, line separators ...), written or referenced.
+                bool space = true;
+                for (qsizetype i = from; space && i < D.FText.size(); ++i)
+                    space = D.FText.at(i).isSpace();
+                if (space) {
+                    D.FText.truncate(from);
+                } else {
+                    TNode node;
+                    node.Kind = TKind::CharacterData;
+                    node.TextFrom = from;
+                    node.TextTo = D.FText.size();
+                    Append(node);
+                }
             }
-            break;
-        default:
-            break;
-        }
+            if (P >= E && !Open.empty())
+                return false;
+        } while (!Open.empty());
+        return true;
     }
-    if (!ok || reader.hasError() || FNodes.empty() || !open.empty()) {
+
+    TXmlLiteDocument& D;
+    const QChar* P;
+    const QChar* E;
+    std::vector<int> Open;      // the elements not yet closed, innermost last
+    std::vector<int> LastChild; // the last child node of each of them (-1: none yet)
+};
+
+bool TXmlLiteDocument::setContent(const QByteArray& Bytes)
+{
+    Clear();
+    // A byte-order mark at the start is dropped by the decoder.
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(Bytes);
+    if (decoder.hasError() || text.isEmpty())
+        return false;
+    // About one node in twenty bytes in the register's files: few regrowths.
+    FNodes.reserve(size_t(Bytes.size() / 20));
+    FText.reserve(Bytes.size() / 3);
+    TReader reader(*this, text);
+    if (!reader.Read() || FNodes.empty()) {
         Clear();
         return false;
     }

@@ -59,10 +59,10 @@ private:
     int FIndex = -1;
 };
 
-// Elements, attributes, character data and the places of comments and processing
-// instructions of a document, in flat tables. Character data that is only white space is
-// dropped, as the DOM parser drops it. Texts it does not read (a document type
-// declaration, an entity it cannot resolve, any error) are refused: the DOM reads those.
+// Elements, attributes, character data and the places of comments of a document, in flat
+// tables. Character data that is only white space is dropped, as the DOM parser drops it.
+// It reads the XML the program writes; any other text (a document type, processing
+// instructions, another encoding, any error) is refused, and the DOM reads it.
 class TXmlLiteDocument {
 public:
     TXmlLiteDocument() = default;
@@ -91,6 +91,7 @@ private:
         QString Value;
     };
 
+    class TReader;
     void Clear();
     int NameIndex(QStringView Name);
     void CopyInto(QDomDocument& Document, QDomNode& Parent, int Index) const;
