@@ -19,6 +19,7 @@
 #include "uServerBase.h"
 #include "uStable.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -188,6 +189,8 @@ TEST_F(MailWindowTest, RecipientsAndOffline)
 {
     TfrmMail& w = frmMail();
     w.Horsemail(FStar, QString());
+    // Open, it keeps the other windows (which could delete its horse) waiting.
+    EXPECT_EQ(QApplication::activeModalWidget(), &w);
     w.cbHorseowner->setChecked(false);
     w.btnExecute->click();
     EXPECT_EQ(Mailto().path(), MailPlaceholderAddress());

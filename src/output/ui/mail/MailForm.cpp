@@ -127,6 +127,9 @@ QMimeData* TMailAttachmentList::mimeData(const QList<QTreeWidgetItem*>& Items) c
 TfrmMail::TfrmMail(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmMail"));
+    // The window holds the stable and horse it was opened for: while it is open, the
+    // program's other windows, which could delete them, wait.
+    setWindowModality(Qt::ApplicationModal);
     resize(900, 560);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);
