@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -242,6 +243,7 @@ TfrmMail::TfrmMail(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(btnNullStill, &QPushButton::clicked, this, [this] { btnNullStillClick(); });
     connect(btnCancelEmail, &QPushButton::clicked, this, [this] { btnCancelEmailClick(); });
     connect(btnEmailHelp, &QPushButton::clicked, this, [this] { HelpClick(); });
+    paControls->installEventFilter(this);
     connect(btnEmailCorvelHelp, &QPushButton::clicked, this, [this] { HelpClick(); });
     connect(btnAddAttachmentsToMail, &QPushButton::clicked, this, [this] { btnAddAttachmentsToMailClick(); });
     connect(imgEmailResourcesReady, &QToolButton::clicked, this, [this] { pcMail->setCurrentWidget(tsHorseMail); });
@@ -644,6 +646,13 @@ void TfrmMail::btnAddAttachmentsToMailClick()
 }
 
 void TfrmMail::HelpClick() { ShowHelpScreen(T("HelpOnEmailTxt"), TPreferences::CorvelEmailHelp()); }
+
+bool TfrmMail::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == paControls && Event->type() == QEvent::MouseButtonPress)
+        HelpClick();
+    return QWidget::eventFilter(Watched, Event);
+}
 
 // ---- the window of the run ------------------------------------------------------------------
 
