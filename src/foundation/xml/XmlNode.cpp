@@ -83,52 +83,53 @@ TXmlNode TXmlNode::nextSibling() const
     return TXmlNode(FDocument, FIndex < 0 ? -1 : FDocument->FNodes[FIndex].NextSibling);
 }
 
+TXmlNode TXmlNode::ElementFrom(int First, const QString& Tag) const
+{
+    const auto& nodes = FDocument->FNodes;
+    for (int i = First; i >= 0; i = nodes[i].NextSibling)
+        if (nodes[i].Kind == TXmlLiteDocument::TKind::Element && (Tag.isEmpty() || FDocument->FNames.at(nodes[i].Name) == Tag))
+            return TXmlNode(FDocument, i);
+    return TXmlNode(FDocument, -1);
+}
+
 TXmlNode TXmlNode::firstChildElement(const QString& Tag) const
 {
     if (!FDocument)
         return TXmlNode(FDom.firstChildElement(Tag));
-    const auto& nodes = FDocument->FNodes;
-    for (int i = FIndex < 0 ? -1 : nodes[FIndex].FirstChild; i >= 0; i = nodes[i].NextSibling)
-        if (nodes[i].Kind == TXmlLiteDocument::TKind::Element && (Tag.isEmpty() || FDocument->FNames.at(nodes[i].Name) == Tag))
-            return TXmlNode(FDocument, i);
-    return TXmlNode(FDocument, -1);
+    return ElementFrom(FIndex < 0 ? -1 : FDocument->FNodes[FIndex].FirstChild, Tag);
 }
 
 TXmlNode TXmlNode::nextSiblingElement(const QString& Tag) const
 {
     if (!FDocument)
         return TXmlNode(FDom.nextSiblingElement(Tag));
-    const auto& nodes = FDocument->FNodes;
-    for (int i = FIndex < 0 ? -1 : nodes[FIndex].NextSibling; i >= 0; i = nodes[i].NextSibling)
-        if (nodes[i].Kind == TXmlLiteDocument::TKind::Element && (Tag.isEmpty() || FDocument->FNames.at(nodes[i].Name) == Tag))
-            return TXmlNode(FDocument, i);
-    return TXmlNode(FDocument, -1);
+    return ElementFrom(FIndex < 0 ? -1 : FDocument->FNodes[FIndex].NextSibling, Tag);
+}
+
+int TXmlNode::AttributeIndex(const QString& Name) const
+{
+    if (!isElement())
+        return -1;
+    const TXmlLiteDocument::TNode& n = FDocument->FNodes[FIndex];
+    for (int a = n.AttributesFrom; a < n.AttributesTo; ++a)
+        if (FDocument->FNames.at(FDocument->FAttributes[a].Name) == Name)
+            return a;
+    return -1;
 }
 
 QString TXmlNode::attribute(const QString& Name, const QString& Default) const
 {
     if (!FDocument)
         return FDom.toElement().attribute(Name, Default);
-    if (!isElement())
-        return Default;
-    const TXmlLiteDocument::TNode& n = FDocument->FNodes[FIndex];
-    for (int a = n.AttributesFrom; a < n.AttributesTo; ++a)
-        if (FDocument->FNames.at(FDocument->FAttributes[a].Name) == Name)
-            return FDocument->FAttributes[a].Value;
-    return Default;
+    const int a = AttributeIndex(Name);
+    return a < 0 ? Default : FDocument->FAttributes[a].Value;
 }
 
 bool TXmlNode::hasAttribute(const QString& Name) const
 {
     if (!FDocument)
         return FDom.toElement().hasAttribute(Name);
-    if (!isElement())
-        return false;
-    const TXmlLiteDocument::TNode& n = FDocument->FNodes[FIndex];
-    for (int a = n.AttributesFrom; a < n.AttributesTo; ++a)
-        if (FDocument->FNames.at(FDocument->FAttributes[a].Name) == Name)
-            return true;
-    return false;
+    return AttributeIndex(Name) >= 0;
 }
 
 QDomElement TXmlNode::domElement() const

@@ -48,6 +48,10 @@ public:
 
 private:
     friend class TXmlLiteDocument;
+    // Light nodes: the first element named Tag (any when empty) from sibling First on;
+    // the index of attribute Name (-1 when none).
+    TXmlNode ElementFrom(int First, const QString& Tag) const;
+    int AttributeIndex(const QString& Name) const;
     TXmlNode(const TXmlLiteDocument* Document, int Index)
         : FDocument(Document)
         , FIndex(Index)
