@@ -166,3 +166,21 @@ bool ShrinkJpegFile(const QString& sourceFile, const QString& targetFile, int ma
         return false;
     return SaveBitmapAsJpegFile(shrunk, targetFile, 75);
 }
+
+bool SaveImageAsPNG(const QImage& Image, const QString& FileName, QString* Error)
+{
+    if (Image.isNull()) {
+        if (Error)
+            *Error = QStringLiteral("No picture to save");
+        return false;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !Image.save(&buffer, "PNG")) {
+        if (Error)
+            *Error = QStringLiteral("The picture could not be encoded as PNG");
+        return false;
+    }
+    buffer.close();
+    return SaveFileAtomically(FileName, bytes, Error);
+}

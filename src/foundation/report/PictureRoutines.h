@@ -42,3 +42,7 @@ bool SmoothResizeBitmap(const QImage& source, QImage& target);
 // unreadable, the photo is not wider than MaxWidth, MaxWidth is below 1, or the
 // target cannot be written.
 bool ShrinkJpegFile(const QString& sourceFile, const QString& targetFile, int maxWidth);
+
+// The picture as PNG bytes, written to FileName through the save routine (the old file
+// stays on any failure). False for a null picture or a failed save; *Error says why.
+bool SaveImageAsPNG(const QImage& Image, const QString& FileName, QString* Error = nullptr);

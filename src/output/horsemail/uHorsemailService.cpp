@@ -4,9 +4,9 @@
 #include "EMailUI.h"
 #include "IMailWindow.h"
 #include "Lynvale.Common.Classes.h"
+#include "PictureRoutines.h"
 #include "PreferencesObj.h"
 #include "QRCodeRoutines.h"
-#include "SafeFiles.h"
 #include "TextFileCodec.h"
 #include "UserAccount.h"
 #include "UserNotifier.h"
@@ -20,7 +20,6 @@
 #include "uTranslationOrganizor.h"
 #include "uTreatments.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -108,7 +107,7 @@ void SendWrittenReport(THorse& Horse, int Kind, const char* TitleKey, TWriter Wr
         SendHtmlReport(Horse, TitleKey, *html);
 }
 
-bool IsPngFile(const QString& FileName)
+bool HasPngSignature(const QString& FileName)
 {
     QFile file(FileName);
     return file.open(QIODevice::ReadOnly) && file.read(8) == QByteArray("\x89PNG\r\n\x1a\n", 8);
@@ -238,14 +237,9 @@ void THorseEmailer::SendBasicHorseInfo(THorse& Horse)
 QString THorseEmailer::DummyPNGFile()
 {
     const QString path = TPreferences::TempFolder() + QStringLiteral("dummy.png");
-    if (IsPngFile(path))
+    if (HasPngSignature(path))
         return path;
     QImage picture(2, 2, QImage::Format_RGB32);
     picture.fill(Qt::white);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, "PNG") || !SaveFileAtomically(path, bytes))
-        return QString();
-    return path;
+    return SaveImageAsPNG(picture, path) ? path : QString();
 }

@@ -1,8 +1,6 @@
 #include "uDrawCanvas.h"
 
-#include "SafeFiles.h"
 
-#include <QBuffer>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -128,22 +126,4 @@ void CanvasLine(QPainter& Painter, int X1, int Y1, int X2, int Y2)
     else if (X1 == X2)
         Y2 += Y2 > Y1 ? -1 : 1;
     Painter.drawLine(X1, Y1, X2, Y2);
-}
-
-bool SaveImageAsPNG(const QImage& Image, const QString& FileName, QString* Error)
-{
-    if (Image.isNull()) {
-        if (Error)
-            *Error = QStringLiteral("No picture to save");
-        return false;
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !Image.save(&buffer, "PNG")) {
-        if (Error)
-            *Error = QStringLiteral("The picture could not be encoded as PNG");
-        return false;
-    }
-    buffer.close();
-    return SaveFileAtomically(FileName, bytes, Error);
 }

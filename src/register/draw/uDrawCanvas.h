@@ -8,6 +8,8 @@
 // line cell, rectangles from (X1, Y1) up to but not including (X2, Y2), lines from the
 // start point up to but not including the end point.
 
+#include "PictureRoutines.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -50,6 +52,3 @@ void CanvasRectangle(QPainter& Painter, int X1, int Y1, int X2, int Y2);
 // line is drawn whole.
 void CanvasLine(QPainter& Painter, int X1, int Y1, int X2, int Y2);
 
-// The picture as PNG bytes, written to FileName through the save routine (the old file
-// stays on any failure). False for a null picture or a failed save; *Error says why.
-bool SaveImageAsPNG(const QImage& Image, const QString& FileName, QString* Error = nullptr);

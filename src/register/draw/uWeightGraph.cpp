@@ -3,10 +3,9 @@
 #include "ComRut.h"
 #include "IHorseStableWindows.h"
 #include "LynvaleClock.h"
-#include "SafeFiles.h"
+#include "PictureRoutines.h"
 #include "uHorse.h"
 
-#include <QBuffer>
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
@@ -52,14 +51,6 @@ QFont GraphFont()
     return font;
 }
 
-bool SavePng(const QImage& Image, const QString& FileName)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !Image.save(&buffer, "PNG"))
-        return false;
-    return SaveFileAtomically(FileName, bytes);
-}
 
 } // namespace
 
@@ -163,7 +154,7 @@ QImage DrawWeightGraph(const THorse& Horse)
 bool GenerateWeightGraphPNG(const THorse& Horse, const QString& FileName)
 {
     const QImage image = DrawWeightGraph(Horse);
-    return !image.isNull() && SavePng(image, FileName);
+    return !image.isNull() && SaveImageAsPNG(image, FileName);
 }
 
 bool GenerateWeightGraphToPNG(const THorse& Horse, const QString& FileName)

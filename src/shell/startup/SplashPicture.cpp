@@ -1,5 +1,6 @@
 #include "SplashPicture.h"
 
+#include "PictureRoutines.h"
 #include "PreferencesObj.h"
 #include "SafeFiles.h"
 #include "UserNotifier.h"
@@ -81,12 +82,8 @@ QImage LoadSplashPicture(bool Online, const THttpTimeouts& Timeouts)
         return QImage(cache);
     QImage blank(SplashWidth, SplashHeight, QImage::Format_RGB888);
     blank.fill(Qt::white);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    blank.save(&buffer, "PNG");
     QString error;
-    if (!SaveFileAtomically(cache, bytes, &error))
+    if (!SaveImageAsPNG(blank, cache, &error))
         UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + QStringLiteral("\r\n") + error);
     return QImage();
 }
