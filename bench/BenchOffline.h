@@ -1,8 +1,8 @@
 #pragma once
 // An offline start for the benchmarks: the program's addresses on a closed loopback port,
 // and the sample offline copies and an offline feed collection in the data root.
-#include "DeploymentSettings.h"
-#include "PreferencesObj.h"
+#include "foundation/settings/DeploymentSettings.h"
+#include "foundation/settings/PreferencesObj.h"
 
 #include <QFile>
 #include <QString>

@@ -2,17 +2,17 @@
 // The benchmarks' large register: 100 stables of 10 horses (12 weights, an 8-feed ration in
 // 4 meals, 3 treatments, a short diary each; per stable 4 meal hours and 30 priced feeds),
 // all with server IDs, in the user's stable collection of a temporary data root.
-#include "ComRut.h"
-#include "HorseDict.h"
-#include "PreferencesObj.h"
-#include "UserNotifier.h"
-#include "uFeedInfo.h"
-#include "uFeedList.h"
-#include "uHorse.h"
-#include "uServerBase.h"
-#include "uStable.h"
-#include "uStableCollection.h"
-#include "uTreatments.h"
+#include "foundation/text/ComRut.h"
+#include "register/stable/HorseDict.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/UserNotifier.h"
+#include "nutrition/feeds/uFeedInfo.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "register/horse/uHorse.h"
+#include "foundation/server/uServerBase.h"
+#include "register/stable/uStable.h"
+#include "register/stable/uStableCollection.h"
+#include "register/treatments/uTreatments.h"
 
 #include <QDir>
 #include <QTemporaryDir>

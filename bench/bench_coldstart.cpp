@@ -5,16 +5,16 @@
 #include "BenchOffline.h"
 #include "BenchRegister.h"
 
-#include "DeploymentSettings.h"
-#include "LynvaleMain.h"
-#include "ProgramEnd.h"
-#include "ProgramState.h"
-#include "UserAccount.h"
-#include "frmMain.h"
-#include "frmSplash.h"
-#include "uMainTree.h"
-#include "uStartupSequence.h"
-#include "uUserData.h"
+#include "foundation/settings/DeploymentSettings.h"
+#include "app/program/LynvaleMain.h"
+#include "foundation/core/ProgramEnd.h"
+#include "foundation/core/ProgramState.h"
+#include "foundation/settings/UserAccount.h"
+#include "shell/ui/main/frmMain.h"
+#include "shell/ui/splash/frmSplash.h"
+#include "shell/tree/uMainTree.h"
+#include "shell/startup/uStartupSequence.h"
+#include "register/stable/uUserData.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,11 +1,11 @@
 // A horse window recomputes every nutrient's total after each edit of the ration grid:
 // one iteration is the full recomputation of all 35 nutrients over a 20-feed ration.
-#include "Feed.h"
-#include "FeedCollObj.h"
-#include "Nutrient.h"
-#include "NutrientConst.h"
-#include "uFeedList.h"
-#include "uUserRequirementSetup.h"
+#include "nutrition/feeds/Feed.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "nutrition/nutrients/Nutrient.h"
+#include "nutrition/nutrients/NutrientConst.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/requirements/uUserRequirementSetup.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Benchmarks of foundation routines on hot paths.
-#include "ComRut.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,22 +2,22 @@
 // iteration is GetRequirement + GetFlag (with the cobalt/B12 check) for every nutrient
 // of "AllNutrients", for a warm-blooded mare in training of 500 kg on a 10-feed ration,
 // under the served sample requirement and compliance files with the Safety level.
-#include "ComRut.h"
-#include "Feed.h"
-#include "FeedCollObj.h"
-#include "LynvaleClock.h"
-#include "Nutrient.h"
-#include "NutrientConst.h"
-#include "NutrientOrganizer.h"
-#include "UserPreferences.h"
-#include "uBreed.h"
-#include "uBreeds.h"
-#include "uFeedInfo.h"
-#include "uFeedList.h"
-#include "uHorse.h"
-#include "uRequirementCompliance.h"
-#include "uRequirementSystems.h"
-#include "uUserRequirementSetup.h"
+#include "foundation/text/ComRut.h"
+#include "nutrition/feeds/Feed.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "foundation/core/LynvaleClock.h"
+#include "nutrition/nutrients/Nutrient.h"
+#include "nutrition/nutrients/NutrientConst.h"
+#include "nutrition/nutrients/NutrientOrganizer.h"
+#include "foundation/settings/UserPreferences.h"
+#include "register/breeds/uBreed.h"
+#include "register/breeds/uBreeds.h"
+#include "nutrition/feeds/uFeedInfo.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "register/horse/uHorse.h"
+#include "nutrition/requirements/uRequirementCompliance.h"
+#include "nutrition/requirements/uRequirementSystems.h"
+#include "nutrition/requirements/uUserRequirementSetup.h"
 
 #include <QFileInfo>
 

@@ -1,9 +1,9 @@
 // The largest many-small-files save: one XML file per feed of the sample feed catalogue
 // (server/data/feeds/feeds.xml, 219 feeds), each written through the one save routine
 // (synced to disk before it replaces the old file). One iteration is the whole action.
-#include "Feed.h"
-#include "FeedCollectionFiles.h"
-#include "SafeFiles.h"
+#include "nutrition/feeds/Feed.h"
+#include "nutrition/feeds/FeedCollectionFiles.h"
+#include "foundation/core/SafeFiles.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,13 +2,13 @@
 // from a data root that holds the offline copies of the sample resources and an offline
 // feed collection.
 #include "BenchOffline.h"
-#include "DeploymentSettings.h"
-#include "PreferencesObj.h"
-#include "ProgramEnd.h"
-#include "UserNotifier.h"
-#include "uDesktopServices.h"
-#include "uLogs.h"
-#include "uStartupSequence.h"
+#include "foundation/settings/DeploymentSettings.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/ProgramEnd.h"
+#include "foundation/core/UserNotifier.h"
+#include "output/mail/uDesktopServices.h"
+#include "foundation/server/uLogs.h"
+#include "shell/startup/uStartupSequence.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 // Lookups of translated texts: the path taken by nearly every caption, column title
 // and report row. One upper-casing of the key and at most two hashed searches.
-#include "uTranslationOrganizor.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <benchmark/benchmark.h>
 

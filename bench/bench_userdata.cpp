@@ -2,7 +2,7 @@
 // load is the whole start-up read (no progress window); one iteration of the save is the
 // whole write through the save routine.
 #include "BenchRegister.h"
-#include "uUserData.h"
+#include "register/stable/uUserData.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

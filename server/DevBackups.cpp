@@ -7,7 +7,7 @@
 
 #include "DevMultipart.h"
 #include "DevServer.h"
-#include "SafeFiles.h"
+#include "foundation/core/SafeFiles.h"
 
 #include <QDate>
 #include <QDir>

@@ -10,8 +10,8 @@
 #include "DevMultipart.h"
 #include "DevServer.h"
 
-#include "SafeFiles.h"
-#include "uJsonRoutines.h"
+#include "foundation/core/SafeFiles.h"
+#include "foundation/text/uJsonRoutines.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -7,7 +7,7 @@
 
 #include "DevServer.h"
 #include "DevStore.h"
-#include "uJsonRoutines.h"
+#include "foundation/text/uJsonRoutines.h"
 
 #include <QJsonDocument>
 

@@ -3,7 +3,7 @@
 // so a broken token is refused on every path.
 
 #include "DevServer.h"
-#include "SafeFiles.h"
+#include "foundation/core/SafeFiles.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "DevStore.h"
 
-#include "SafeFiles.h"
+#include "foundation/core/SafeFiles.h"
 
 #include <QDir>
 #include <QFile>

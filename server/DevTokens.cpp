@@ -1,8 +1,8 @@
 #include "DevTokens.h"
 
-#include "DeploymentSettings.h"
-#include "Lynvale.Common.Classes.h"
-#include "uServerAddresses.h"
+#include "foundation/settings/DeploymentSettings.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/server/uServerAddresses.h"
 
 #include <QUrl>
 

@@ -1,6 +1,6 @@
 #include "DevServer.h"
 
-#include "uTranslationOrganizor.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDir>
 

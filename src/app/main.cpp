@@ -1,3 +1,3 @@
-#include "LynvaleMain.h"
+#include "app/program/LynvaleMain.h"
 
 int main(int argc, char** argv) { return LynvaleMain(argc, argv); }

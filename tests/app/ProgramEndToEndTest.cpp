@@ -2,21 +2,21 @@
 // mode, where the real program runs with a scripted user who answers every message box,
 // presses Start on the splash, writes the tree's node texts and closes the main window.
 
-#include "LynvaleMain.h"
+#include "app/program/LynvaleMain.h"
 
-#include "DevServer.h"
-#include "PreferencesObj.h"
-#include "StandInServerTest.h"
-#include "TempDataRoot.h"
-#include "TestFiles.h"
-#include "UserAccount.h"
-#include "UserDataFixture.h"
-#include "frmMain.h"
-#include "frmSplash.h"
-#include "uMainTree.h"
-#include "uObjectTree.h"
-#include "uSingleInstanceGuard.h"
-#include "uUserData.h"
+#include "common/DevServer.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/StandInServerTest.h"
+#include "common/TempDataRoot.h"
+#include "common/TestFiles.h"
+#include "foundation/settings/UserAccount.h"
+#include "common/UserDataFixture.h"
+#include "shell/ui/main/frmMain.h"
+#include "shell/ui/splash/frmSplash.h"
+#include "shell/tree/uMainTree.h"
+#include "shell/tree/uObjectTree.h"
+#include "shell/startup/uSingleInstanceGuard.h"
+#include "register/stable/uUserData.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -2,9 +2,9 @@
 // Support of the server-backup tests: a main window whose backup file is a fixed document
 // (or none), and the stand-in's backup store emptied and seeded through its state folder.
 
-#include "RecordingMainWindowServices.h"
-#include "SafeFiles.h"
-#include "StandInServerTest.h"
+#include "common/RecordingMainWindowServices.h"
+#include "foundation/core/SafeFiles.h"
+#include "common/StandInServerTest.h"
 
 #include <QDir>
 #include <QJsonArray>

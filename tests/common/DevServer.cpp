@@ -1,7 +1,7 @@
-#include "DevServer.h"
+#include "common/DevServer.h"
 
-#include "DeploymentSettings.h"
-#include "LynvaleHttp.h"
+#include "foundation/settings/DeploymentSettings.h"
+#include "foundation/server/LynvaleHttp.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

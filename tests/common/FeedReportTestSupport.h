@@ -4,18 +4,18 @@
 // catalogue, a fixed clock and short date format, and a temporary data root.
 // Everything is put back at the end of the test.
 
-#include "ComRut.h"
-#include "Feed.h"
-#include "FormatSettings.h"
-#include "LynvaleClock.h"
-#include "Nutrient.h"
-#include "NutrientOrganizer.h"
-#include "TempDataRoot.h"
-#include "UserAccount.h"
-#include "uBrands.h"
-#include "uLogs.h"
-#include "uTranslationOrganizor.h"
-#include "uUserRequirementSetup.h"
+#include "foundation/text/ComRut.h"
+#include "nutrition/feeds/Feed.h"
+#include "foundation/text/FormatSettings.h"
+#include "foundation/core/LynvaleClock.h"
+#include "nutrition/nutrients/Nutrient.h"
+#include "nutrition/nutrients/NutrientOrganizer.h"
+#include "common/TempDataRoot.h"
+#include "foundation/settings/UserAccount.h"
+#include "nutrition/feeds/uBrands.h"
+#include "foundation/server/uLogs.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "nutrition/requirements/uUserRequirementSetup.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,19 +7,19 @@
 // working feed collection of its own. Fixture horses are built in code; everything is
 // put back after the test.
 
-#include "FeedReportTestSupport.h"
+#include "common/FeedReportTestSupport.h"
 
-#include "FeedCollObj.h"
-#include "UserPreferences.h"
-#include "uBreed.h"
-#include "uBreeds.h"
-#include "uEnergyProtein.h"
-#include "uFeedInfo.h"
-#include "uFeedList.h"
-#include "uHorse.h"
-#include "uRequirementCompliance.h"
-#include "uRequirementSystems.h"
-#include "uUserNutrients.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "foundation/settings/UserPreferences.h"
+#include "register/breeds/uBreed.h"
+#include "register/breeds/uBreeds.h"
+#include "nutrition/requirements/uEnergyProtein.h"
+#include "nutrition/feeds/uFeedInfo.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "register/horse/uHorse.h"
+#include "nutrition/requirements/uRequirementCompliance.h"
+#include "nutrition/requirements/uRequirementSystems.h"
+#include "nutrition/nutrients/uUserNutrients.h"
 
 #include <QMap>
 

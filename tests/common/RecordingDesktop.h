@@ -3,7 +3,7 @@
 // and records what it was asked to open, so tests run without a desktop. Installs itself
 // while it lives and puts back the desktop installed before.
 
-#include "uDesktopServices.h"
+#include "output/mail/uDesktopServices.h"
 
 #include <QList>
 #include <QMap>

@@ -3,7 +3,7 @@
 // lists by name in tree order and a record of what was asked. It registers itself for
 // its lifetime and puts back the lookup that was registered before.
 
-#include "IFeedListLookup.h"
+#include "nutrition/feedlists/IFeedListLookup.h"
 
 #include <QList>
 #include <QPair>

@@ -4,8 +4,8 @@
 // made once per list and shown again after), unless OpenNothing is set. Registers
 // itself while it lives and puts back what was registered before.
 
-#include "IFeedListWindows.h"
-#include "uFeedList.h"
+#include "nutrition/feedlists/IFeedListWindows.h"
+#include "nutrition/feedlists/uFeedList.h"
 
 #include <QList>
 #include <QObject>

@@ -3,9 +3,9 @@
 // what it was made for; every call is recorded. CloseHorseWindow acts as a closing
 // window does: tells the horse and deletes the window. Registers itself while it lives.
 
-#include "IHorseStableWindows.h"
-#include "uHorse.h"
-#include "uStable.h"
+#include "register/seams/IHorseStableWindows.h"
+#include "register/horse/uHorse.h"
+#include "register/stable/uStable.h"
 
 #include <QList>
 #include <QObject>

@@ -4,11 +4,11 @@
 // the tree calls add to and search; AddStableToRunningLynvale also hands the stable to
 // GStableCollection(), which owns it. It registers itself for its lifetime.
 
-#include "IMainWindowServices.h"
-#include "uHorse.h"
-#include "uStable.h"
-#include "uNameRoutines.h"
-#include "uStableCollection.h"
+#include "register/seams/IMainWindowServices.h"
+#include "register/horse/uHorse.h"
+#include "register/stable/uStable.h"
+#include "foundation/text/uNameRoutines.h"
+#include "register/stable/uStableCollection.h"
 
 #include <QList>
 #include <QMap>

@@ -2,9 +2,9 @@
 // A fake mobile page builder: records "<horse name>|<stable address>" (or "stable|<name>") per call and answers
 // a small page naming the horse. Registers itself while it lives.
 
-#include "IMobilePageBuilder.h"
-#include "uHorse.h"
-#include "uStable.h"
+#include "register/seams/IMobilePageBuilder.h"
+#include "register/horse/uHorse.h"
+#include "register/stable/uStable.h"
 
 #include <QStringList>
 

@@ -2,8 +2,8 @@
 // A fake of the new-horse dialog: records the name the horse came with, lets the test
 // fill the horse (Fill), and accepts or cancels (Accept). Registers itself while it lives.
 
-#include "INewHorseDialog.h"
-#include "uHorse.h"
+#include "register/seams/INewHorseDialog.h"
+#include "register/horse/uHorse.h"
 
 #include <QStringList>
 

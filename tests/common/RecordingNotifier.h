@@ -2,7 +2,7 @@
 // A notifier that records what model code tells or asks the user and answers
 // questions from a queue (default: the given answer), so no test waits on a dialog.
 
-#include "UserNotifier.h"
+#include "foundation/core/UserNotifier.h"
 
 #include <QList>
 #include <QStringList>

@@ -3,7 +3,7 @@
 // would put to the user and answers from Contacts (or AnswerWith when set). Registers
 // itself while it lives.
 
-#include "IOwnerContacts.h"
+#include "register/seams/IOwnerContacts.h"
 
 #include <QMap>
 #include <QString>

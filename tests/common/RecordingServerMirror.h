@@ -5,9 +5,9 @@
 // succeeds stores its ID in the object, as the real mirror does. Registers itself while
 // it lives.
 
-#include "IServerMirror.h"
-#include "uHorse.h"
-#include "uStable.h"
+#include "register/seams/IServerMirror.h"
+#include "register/horse/uHorse.h"
+#include "register/stable/uStable.h"
 
 #include <QList>
 #include <QStringList>

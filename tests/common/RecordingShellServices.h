@@ -4,7 +4,7 @@
 // record of what was asked. It registers itself for its lifetime and puts the shell's
 // globals back afterwards.
 
-#include "ShellServices.h"
+#include "foundation/core/ShellServices.h"
 
 #include <QList>
 #include <QPair>

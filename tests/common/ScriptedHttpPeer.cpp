@@ -1,4 +1,4 @@
-#include "ScriptedHttpPeer.h"
+#include "common/ScriptedHttpPeer.h"
 
 #include <QTcpSocket>
 

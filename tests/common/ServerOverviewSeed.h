@@ -5,20 +5,20 @@
 // created last, the other named "O'Brien's mix". The stables are the user's (in
 // GStableCollection) and the recording main window's tree.
 
-#include "DevServer.h"
-#include "LynvaleHttp.h"
-#include "RecordingMobilePageBuilder.h"
-#include "RecordingNotifier.h"
-#include "TempDataRoot.h"
-#include "uServerBase.h"
-#include "PreferencesObj.h"
-#include "RecordingMainWindowServices.h"
-#include "UserAccount.h"
-#include "uFeedInfo.h"
-#include "uFeedList.h"
-#include "uHorse.h"
-#include "uStable.h"
-#include "uStableCollection.h"
+#include "common/DevServer.h"
+#include "foundation/server/LynvaleHttp.h"
+#include "common/RecordingMobilePageBuilder.h"
+#include "common/RecordingNotifier.h"
+#include "common/TempDataRoot.h"
+#include "foundation/server/uServerBase.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingMainWindowServices.h"
+#include "foundation/settings/UserAccount.h"
+#include "nutrition/feeds/uFeedInfo.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "register/horse/uHorse.h"
+#include "register/stable/uStable.h"
+#include "register/stable/uStableCollection.h"
 
 #include <QDate>
 #include <QDir>

@@ -3,7 +3,7 @@
 // running, the program's addresses pointed at it and no faults scripted. Fixtures that
 // need more set-up override SetUp, call this one first and stop on a fatal failure.
 
-#include "DevServer.h"
+#include "common/DevServer.h"
 
 #include <gtest/gtest.h>
 

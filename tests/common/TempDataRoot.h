@@ -3,7 +3,7 @@
 // override file and the shared data folder) into a temporary folder for one test, and
 // clears the root-folder override; everything is restored when it goes out of scope.
 
-#include "PreferencesObj.h"
+#include "foundation/settings/PreferencesObj.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -4,18 +4,18 @@
 // NORDIC under the safety set, two breeds of the user's own and one standard breed, and
 // a fixed clock. The program-state reset puts everything back after the test.
 
-#include "ComRut.h"
-#include "LynvaleClock.h"
-#include "NutrientOrganizer.h"
-#include "UserPreferences.h"
-#include "uBreed.h"
-#include "uBreeds.h"
-#include "uEnergyProtein.h"
-#include "uHorse.h"
-#include "uRequirementCompliance.h"
-#include "uRequirementSystems.h"
-#include "uTranslationOrganizor.h"
-#include "uUserRequirementSetup.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/LynvaleClock.h"
+#include "nutrition/nutrients/NutrientOrganizer.h"
+#include "foundation/settings/UserPreferences.h"
+#include "register/breeds/uBreed.h"
+#include "register/breeds/uBreeds.h"
+#include "nutrition/requirements/uEnergyProtein.h"
+#include "register/horse/uHorse.h"
+#include "nutrition/requirements/uRequirementCompliance.h"
+#include "nutrition/requirements/uRequirementSystems.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "nutrition/requirements/uUserRequirementSetup.h"
 
 #include <QDate>
 #include <QDateTime>

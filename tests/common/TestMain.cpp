@@ -3,9 +3,9 @@
 // window tests on a QApplication (2), all on the offscreen platform. After each test the
 // whole program state goes back to its start; during a test a message nobody expected
 // or a request to end the program fails the test.
-#include "ProgramEnd.h"
-#include "ProgramState.h"
-#include "UserNotifier.h"
+#include "foundation/core/ProgramEnd.h"
+#include "foundation/core/ProgramState.h"
+#include "foundation/core/UserNotifier.h"
 
 #if LYNVALE_TEST_APPLICATION == 2
 #include <QApplication>

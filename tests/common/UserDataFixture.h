@@ -3,7 +3,7 @@
 // UserData.xml of three stables and seven horses (one stable without server ID). The young
 // horse's birth date is set relative to the day of the run.
 
-#include "TestFiles.h"
+#include "common/TestFiles.h"
 
 #include <QDate>
 

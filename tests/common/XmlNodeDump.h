@@ -2,7 +2,7 @@
 // Everything an XML view shows of a tree, as lines: what a reader can ask of a DOM node and
 // of a light node alike, so that two views of one text can be compared line by line.
 
-#include "XmlNode.h"
+#include "foundation/xml/XmlNode.h"
 
 #include <QDomDocument>
 #include <QDomNamedNodeMap>

@@ -1,7 +1,7 @@
 // The Base64 codec and the stream conversions of uBase64.
-#include "uBase64.h"
-#include "ComRut.h"
-#include "RecordingNotifier.h"
+#include "foundation/text/uBase64.h"
+#include "foundation/text/ComRut.h"
+#include "common/RecordingNotifier.h"
 
 #include <QBuffer>
 #include <QFile>

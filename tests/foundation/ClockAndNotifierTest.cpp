@@ -1,5 +1,5 @@
-#include "LynvaleClock.h"
-#include "RecordingNotifier.h"
+#include "foundation/core/LynvaleClock.h"
+#include "common/RecordingNotifier.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Text, number and text-file routines of ComRut, and JSON quoting.
-#include "TestFiles.h"
-#include "ComRut.h"
-#include "Lynvale.Common.Classes.h"
-#include "uTranslationOrganizor.h"
+#include "common/TestFiles.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "Lynvale.Common.Classes.h"
-#include "TextFileCodec.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/text/TextFileCodec.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "Countries.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/translation/Countries.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QSet>
 

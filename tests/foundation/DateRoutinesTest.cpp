@@ -1,8 +1,8 @@
 // Date and time writers, readers, day serials and periods of ComRut (and
 // DecodeDateTimeText of uBase64).
-#include "ComRut.h"
-#include "Lynvale.Common.Classes.h"
-#include "LynvaleClock.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/core/LynvaleClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "HorseConst.h"
-#include "uEnumTranslator.h"
+#include "foundation/translation/HorseConst.h"
+#include "foundation/translation/uEnumTranslator.h"
 
 #include <QDomDocument>
 #include <QFile>

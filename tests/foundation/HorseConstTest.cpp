@@ -1,7 +1,7 @@
-#include "FormatSettings.h"
-#include "HorseConst.h"
-#include "LynvaleClock.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/FormatSettings.h"
+#include "foundation/translation/HorseConst.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // The shared HTML report pieces, compared byte for byte with golden files.
-#include "ComRut.h"
-#include "HtmlReportRoutines.h"
-#include "DeploymentSettings.h"
-#include "UserPreferences.h"
-#include "uServerAddresses.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/report/HtmlReportRoutines.h"
+#include "foundation/settings/DeploymentSettings.h"
+#include "foundation/settings/UserPreferences.h"
+#include "foundation/server/uServerAddresses.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QFile>
 

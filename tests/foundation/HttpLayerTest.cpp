@@ -1,5 +1,5 @@
-#include "LynvaleHttp.h"
-#include "ScriptedHttpPeer.h"
+#include "foundation/server/LynvaleHttp.h"
+#include "common/ScriptedHttpPeer.h"
 
 #include <QBuffer>
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "LynvaleClock.h"
-#include "PreferencesObj.h"
-#include "RecordingNotifier.h"
-#include "uLogs.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingNotifier.h"
+#include "foundation/server/uLogs.h"
 
 #include <QDir>
 #include <QFile>

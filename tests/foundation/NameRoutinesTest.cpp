@@ -1,7 +1,7 @@
 // Validation and de-duplication of user-given names (uNameRoutines).
-#include "uNameRoutines.h"
-#include "Lynvale.Common.Classes.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/uNameRoutines.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <gtest/gtest.h>
 

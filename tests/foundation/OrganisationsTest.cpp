@@ -1,12 +1,12 @@
 // Brand edit rights and organisation logo lists from the stand-in server, with its
 // faults: a failed or malformed answer leaves an empty list and a message.
-#include "DevServer.h"
-#include "LynvaleHttp.h"
-#include "RecordingNotifier.h"
-#include "UserAccount.h"
-#include "uOrganisations.h"
-#include "uServerAddresses.h"
-#include "uServerBase.h"
+#include "common/DevServer.h"
+#include "foundation/server/LynvaleHttp.h"
+#include "common/RecordingNotifier.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/server/uOrganisations.h"
+#include "foundation/server/uServerAddresses.h"
+#include "foundation/server/uServerBase.h"
 
 #include <QImage>
 

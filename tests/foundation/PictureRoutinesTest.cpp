@@ -1,8 +1,8 @@
 // QR codes drawn by libqrencode and read back with zxing-cpp; picture type tests,
 // conversions, the bilinear resize and the shrinking of JPEG photos.
-#include "PictureRoutines.h"
-#include "QRCodeRoutines.h"
-#include "uBase64.h"
+#include "foundation/report/PictureRoutines.h"
+#include "foundation/report/QRCodeRoutines.h"
+#include "foundation/text/uBase64.h"
 
 #include <QFile>
 #include <QFileInfo>

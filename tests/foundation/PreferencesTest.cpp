@@ -1,10 +1,10 @@
-#include "DeploymentSettings.h"
-#include "PreferencesObj.h"
-#include "uLogs.h"
-#include "RecordingNotifier.h"
-#include "TempDataRoot.h"
-#include "UserAccount.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/settings/DeploymentSettings.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/server/uLogs.h"
+#include "common/RecordingNotifier.h"
+#include "common/TempDataRoot.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Proxy settings: summary text, file form, reading old files; the password never
 // leaves memory in clear.
-#include "TestFiles.h"
-#include "RecordingNotifier.h"
-#include "uProxyParams.h"
+#include "common/TestFiles.h"
+#include "common/RecordingNotifier.h"
+#include "foundation/settings/uProxyParams.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "HtmlPageHeads.h"
-#include "RepairUtf8.h"
+#include "foundation/report/heads/HtmlPageHeads.h"
+#include "foundation/text/repair/RepairUtf8.h"
 
-#include "RecordingNotifier.h"
-#include "TestFiles.h"
+#include "common/RecordingNotifier.h"
+#include "common/TestFiles.h"
 
 #include <QTemporaryDir>
 

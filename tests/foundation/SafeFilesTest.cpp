@@ -1,9 +1,9 @@
 // The one save routine: full disk, read-only folder, a folder in the file's place.
 
-#include "FullFileSystem.h"
-#include "TestFiles.h"
-#include "SafeFiles.h"
-#include "Lynvale.Common.Classes.h"
+#include "common/FullFileSystem.h"
+#include "common/TestFiles.h"
+#include "foundation/core/SafeFiles.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
 
 #include <gtest/gtest.h>
 

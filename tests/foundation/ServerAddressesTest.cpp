@@ -1,6 +1,6 @@
-#include "DeploymentSettings.h"
-#include "Lynvale.Common.Classes.h"
-#include "uServerAddresses.h"
+#include "foundation/settings/DeploymentSettings.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/server/uServerAddresses.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>

@@ -1,12 +1,12 @@
-#include "StandInServerTest.h"
-#include "LynvaleHttp.h"
-#include "RecordingNotifier.h"
-#include "ScriptedHttpPeer.h"
-#include "uServerAddresses.h"
-#include "uServerBase.h"
+#include "common/StandInServerTest.h"
+#include "foundation/server/LynvaleHttp.h"
+#include "common/RecordingNotifier.h"
+#include "common/ScriptedHttpPeer.h"
+#include "foundation/server/uServerAddresses.h"
+#include "foundation/server/uServerBase.h"
 
-#include "Lynvale.Common.Classes.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDir>
 #include <QFile>

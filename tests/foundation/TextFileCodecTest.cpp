@@ -1,6 +1,6 @@
-#include "Lynvale.Common.Classes.h"
-#include "TextFileCodec.h"
-#include "ComRut.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/text/TextFileCodec.h"
+#include "foundation/text/ComRut.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,7 +1,7 @@
 // Keeps the sample translation table of the stand-in server complete and readable:
 // every literal key that the code under src/ passes to a lookup needs a non-empty
 // English text in server/data/translations/44/.
-#include "uTranslationOrganizor.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDir>
 #include <QDirIterator>

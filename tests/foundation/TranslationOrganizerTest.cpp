@@ -1,6 +1,6 @@
-#include "TestFiles.h"
-#include "Lynvale.Common.Classes.h"
-#include "uTranslationOrganizor.h"
+#include "common/TestFiles.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QBuffer>
 #include <QDir>

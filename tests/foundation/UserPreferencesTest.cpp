@@ -1,12 +1,12 @@
-#include "ComRut.h"
-#include "DeploymentSettings.h"
-#include "LynvaleClock.h"
-#include "PreferencesObj.h"
-#include "RecordingNotifier.h"
-#include "TempDataRoot.h"
-#include "UserAccount.h"
-#include "UserPreferences.h"
-#include "uServerAddresses.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/settings/DeploymentSettings.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingNotifier.h"
+#include "common/TempDataRoot.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/settings/UserPreferences.h"
+#include "foundation/server/uServerAddresses.h"
 
 #include <QDir>
 #include <QFile>

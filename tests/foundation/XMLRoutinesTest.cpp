@@ -1,5 +1,5 @@
-#include "XMLRoutines.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QCoreApplication>
 #include <QDir>

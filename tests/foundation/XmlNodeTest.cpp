@@ -1,5 +1,5 @@
-#include "XmlNode.h"
-#include "XmlNodeDump.h"
+#include "foundation/xml/XmlNode.h"
+#include "common/XmlNodeDump.h"
 
 #include <gtest/gtest.h>
 

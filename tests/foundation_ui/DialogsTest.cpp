@@ -1,11 +1,11 @@
-#include "TestFiles.h"
-#include "ModalAnswerer.h"
-#include "RecordingNotifier.h"
-#include "VCLRoutinesWidgets.h"
+#include "common/TestFiles.h"
+#include "common/ui/ModalAnswerer.h"
+#include "common/RecordingNotifier.h"
+#include "foundation/ui/VCLRoutinesWidgets.h"
 
-#include "Lynvale.Common.Classes.h"
-#include "PreferencesObj.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 // The HTTP layer with a window on screen: clicks during a request or a wait are held back.
-#include "LynvaleHttp.h"
-#include "ScriptedHttpPeer.h"
+#include "foundation/server/LynvaleHttp.h"
+#include "common/ScriptedHttpPeer.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "uImageLists.h"
+#include "foundation/ui/images/uImageLists.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

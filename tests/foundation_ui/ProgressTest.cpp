@@ -1,7 +1,7 @@
-#include "ProgressReporter.h"
-#include "uProgress.h"
-#include "uWaitForStartForm.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/core/ProgressReporter.h"
+#include "foundation/ui/uProgress.h"
+#include "foundation/ui/uWaitForStartForm.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QLabel>
 #include <QListWidget>

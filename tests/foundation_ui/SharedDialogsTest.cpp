@@ -1,13 +1,13 @@
 // The shared input dialogs driven like a user would (offscreen), and the name-conflict
 // loop with a scripted asker.
-#include "FormatSettings.h"
-#include "LynvaleClock.h"
-#include "RecordingNotifier.h"
-#include "frmEditDlg.h"
-#include "frmMemoDlg.h"
-#include "frmPickString.h"
-#include "uInputDate.h"
-#include "uNameConflictFormWidgets.h"
+#include "foundation/text/FormatSettings.h"
+#include "foundation/core/LynvaleClock.h"
+#include "common/RecordingNotifier.h"
+#include "foundation/ui/frmEditDlg.h"
+#include "foundation/ui/frmMemoDlg.h"
+#include "foundation/ui/frmPickString.h"
+#include "foundation/ui/uInputDate.h"
+#include "foundation/ui/uNameConflictFormWidgets.h"
 
 #include <QApplication>
 #include <QDateEdit>

@@ -1,9 +1,9 @@
 // The shell's services as the lower libraries see them: stand-alone answers, a
 // registered shell, and the globals of the main window.
-#include "RecordingShellServices.h"
-#include "DevServer.h"
-#include "ShellServices.h"
-#include "uServerAddresses.h"
+#include "common/RecordingShellServices.h"
+#include "common/DevServer.h"
+#include "foundation/core/ShellServices.h"
+#include "foundation/server/uServerAddresses.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "XMLRoutinesWidgets.h"
+#include "foundation/ui/XMLRoutinesWidgets.h"
 
 #include <QFile>
 #include <QPlainTextEdit>

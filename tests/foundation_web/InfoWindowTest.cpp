@@ -1,13 +1,13 @@
 // The information window: HTML shown once the browser is ready, widths, buttons, the
 // browser's own history behind Back and Forward, freed on close.
-#include "DeploymentSettings.h"
-#include "PreferencesObj.h"
-#include "RecordingNotifier.h"
-#include "RecordingShellServices.h"
-#include "WebBrowserRoutines.h"
-#include "WebTestHelpers.h"
-#include "frmInfo_Child.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/settings/DeploymentSettings.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingNotifier.h"
+#include "common/RecordingShellServices.h"
+#include "foundation/ui/WebBrowserRoutines.h"
+#include "common/WebTestHelpers.h"
+#include "foundation/ui/frmInfo_Child.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 // HTML shown in the browser view (offscreen) and printed to a PDF file.
-#include "HtmlReportRoutines.h"
-#include "WebBrowserRoutines.h"
-#include "WebTestHelpers.h"
+#include "foundation/report/HtmlReportRoutines.h"
+#include "foundation/ui/WebBrowserRoutines.h"
+#include "common/WebTestHelpers.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "FuzzSupport.h"
 
-#include "NutrientOrganizer.h"
-#include "PreferencesObj.h"
-#include "UserNotifier.h"
-#include "uTranslationOrganizor.h"
+#include "nutrition/nutrients/NutrientOrganizer.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
 // Fuzz target of the whole-data backup file restore: any file either restores stables and
 // feed lists into a stand-in main window or is refused with a message; nothing raises.
 #include "FuzzSupport.h"
-#include "uBackup.h"
-#include "uFeedList.h"
-#include "uServerBase.h"
-#include "uStable.h"
-#include "uStableCollection.h"
+#include "shell/backup/uBackup.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "foundation/server/uServerBase.h"
+#include "register/stable/uStable.h"
+#include "register/stable/uStableCollection.h"
 
 #include <QDate>
 

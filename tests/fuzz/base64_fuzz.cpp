@@ -1,7 +1,7 @@
 // Base64: any text decodes without harm; any bytes come back from their encoding.
 
 #include "FuzzSupport.h"
-#include "uBase64.h"
+#include "foundation/text/uBase64.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {

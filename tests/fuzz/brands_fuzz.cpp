@@ -2,8 +2,8 @@
 // writes and reads again to the same XML.
 
 #include "FuzzSupport.h"
-#include "Lynvale.Common.Classes.h"
-#include "uBrands.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "nutrition/feeds/uBrands.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {

@@ -2,8 +2,8 @@
 // wraps it into breeds.json), the user's UserBreeds.json and the legacy breeds XML.
 // Each reader must either load or refuse the input; none may crash.
 
-#include "Lynvale.Common.Classes.h"
-#include "uBreeds.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "register/breeds/uBreeds.h"
 
 #include <QByteArray>
 #include <QFile>

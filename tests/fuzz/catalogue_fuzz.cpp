@@ -1,7 +1,7 @@
 // The server's feed catalogue and feed-order list: false means nothing was read.
 
 #include "FuzzSupport.h"
-#include "uServerFeeds.h"
+#include "nutrition/feeds/uServerFeeds.h"
 
 #include <set>
 

@@ -1,7 +1,7 @@
 // Fuzz target of the Contacts.xml reader: any bytes are parsed and read into a register,
 // which is then written again.
-#include "AdrObj.h"
-#include "XMLRoutines.h"
+#include "output/contacts/AdrObj.h"
+#include "foundation/xml/XMLRoutines.h"
 
 #include <QByteArray>
 #include <QDomDocument>

@@ -2,10 +2,10 @@
 // what they read is read again from its own text.
 
 #include "FuzzSupport.h"
-#include "ComRut.h"
-#include "Feed.h"
-#include "Lynvale.Common.Classes.h"
-#include "uBase64.h"
+#include "foundation/text/ComRut.h"
+#include "nutrition/feeds/Feed.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/text/uBase64.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 // Fuzz target of the stand-in server's multipart/form-data reader (build with
 // server/DevMultipart.cpp). The first line of the input is the Content-Type, the rest
 // the body. Checks: no crash; false leaves no parts; every part read lies in the body.
-#include "DevMultipart.h"
-#include "DevServer.h"
+#include "server/DevMultipart.h"
+#include "server/DevServer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,11 +1,11 @@
 // Requirement equations from outside data: every text is evaluated silently on a sample
 // horse (a lactating mare with weights, so that every word reads a value) and must end
 // with a finite result, and with 0 when it failed, without a crash.
-#include "uttryksobj.h"
+#include "register/requirements/uttryksobj.h"
 
-#include "ComRut.h"
-#include "LynvaleClock.h"
-#include "uHorse.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/LynvaleClock.h"
+#include "register/horse/uHorse.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 // A feed that was read is written and read again to the same XML.
 
 #include "FuzzSupport.h"
-#include "Feed.h"
-#include "Lynvale.Common.Classes.h"
+#include "nutrition/feeds/Feed.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
 
 #include <QDomDocument>
 

@@ -2,11 +2,11 @@
 // feeds, and the list collection. A list that was read is written and read again alike.
 
 #include "FuzzSupport.h"
-#include "FeedCollObj.h"
-#include "FeedListFiles.h"
-#include "Lynvale.Common.Classes.h"
-#include "uFeedList.h"
-#include "uFeedListCollection.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "nutrition/feedlists/FeedListFiles.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/feedlists/uFeedListCollection.h"
 
 #include <QDomDocument>
 

@@ -1,9 +1,9 @@
 // Fuzz target of the horse readers: a Horse element as it stands in UserData.xml, a
 // single-horse file, a temporary copy or a horse export file. What is read is written
 // back and read again.
-#include "XMLRoutines.h"
-#include "uBreeds.h"
-#include "uHorse.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "register/breeds/uBreeds.h"
+#include "register/horse/uHorse.h"
 
 #include <QDomDocument>
 #include <QDomElement>

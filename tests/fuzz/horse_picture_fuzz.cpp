@@ -2,8 +2,8 @@
 // picture name), then drawn the way the meal chart places it.
 #include "FuzzSupport.h"
 
-#include "uDrawCanvas.h"
-#include "uHorsePicture.h"
+#include "register/draw/uDrawCanvas.h"
+#include "register/draw/uHorsePicture.h"
 
 #include <QPainter>
 

@@ -2,10 +2,10 @@
 // lab-analysis file. A file one converter took is read by the importer without harm.
 
 #include "FuzzSupport.h"
-#include "Feed.h"
-#include "Lynvale.Common.Classes.h"
-#include "uLabAnalysis.h"
-#include "uLabConverters.h"
+#include "nutrition/feeds/Feed.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "nutrition/lab/uLabAnalysis.h"
+#include "nutrition/lab/uLabConverters.h"
 
 #include <QFile>
 

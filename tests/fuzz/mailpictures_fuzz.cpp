@@ -2,9 +2,9 @@
 // local pictures are made attachable. Only existing pictures in the user-reports folder
 // may come back, and the rewritten report reads as text again.
 #include "FuzzSupport.h"
-#include "PreferencesObj.h"
-#include "TextFileCodec.h"
-#include "uMailComposer.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/text/TextFileCodec.h"
+#include "output/horsemail/uMailComposer.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // (its first two lines), against the lines read here.
 
 #include "FuzzSupport.h"
-#include "uMainTree.h"
+#include "shell/tree/uMainTree.h"
 
 #include <QList>
 

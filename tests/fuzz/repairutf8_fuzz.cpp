@@ -2,7 +2,7 @@
 // encodes to the bytes it was read from.
 
 #include "FuzzSupport.h"
-#include "RepairUtf8.h"
+#include "foundation/text/repair/RepairUtf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {

@@ -1,7 +1,7 @@
 // The RTF-to-text reader: any bytes give some text, never a crash or a hang.
 
 #include "FuzzSupport.h"
-#include "XMLRoutines.h"
+#include "foundation/xml/XMLRoutines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {

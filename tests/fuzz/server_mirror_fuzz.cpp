@@ -1,11 +1,11 @@
 // Fuzz target of the server mirror's answer readers: the answer to a create, the stable
 // and the stable list, the horse with its rations and weights, and the ration. Each input
 // goes to every reader; what a reader accepts must be whole.
-#include "uFeedList.h"
-#include "uHorse.h"
-#include "uServerBase.h"
-#include "uServerMirrorReaders.h"
-#include "uStable.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "register/horse/uHorse.h"
+#include "foundation/server/uServerBase.h"
+#include "register/mirror/uServerMirrorReaders.h"
+#include "register/stable/uStable.h"
 
 #include <QByteArray>
 

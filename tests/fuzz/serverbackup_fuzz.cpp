@@ -2,7 +2,7 @@
 // downloaded backup. Neither raises; the list reader keeps only whole entries and a
 // downloaded document always gets the declaration as its first line.
 #include "FuzzSupport.h"
-#include "uVarnholdBackupData.h"
+#include "shell/backup/uVarnholdBackupData.h"
 
 #include <cstddef>
 #include <cstdint>

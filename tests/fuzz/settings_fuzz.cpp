@@ -2,9 +2,9 @@
 // read is saved and read again to the same text.
 
 #include "FuzzSupport.h"
-#include "Lynvale.Common.Classes.h"
-#include "UserPreferences.h"
-#include "uUserNutrients.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/settings/UserPreferences.h"
+#include "nutrition/nutrients/uUserNutrients.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {

@@ -1,5 +1,5 @@
 // Fuzz target: the splash picture as the server sends it.
-#include "SplashPicture.h"
+#include "shell/startup/SplashPicture.h"
 
 #include <QByteArray>
 

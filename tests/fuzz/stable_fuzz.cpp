@@ -1,10 +1,10 @@
 // Fuzz target of the stable readers: a Stable element in its normal or export form (a
 // stable file, an export file) and a StableCollection document (UserData.xml). What is
 // read is written back and read again. Offline, so nothing is sent.
-#include "XMLRoutines.h"
-#include "uBreeds.h"
-#include "uServerBase.h"
-#include "uStable.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "register/breeds/uBreeds.h"
+#include "foundation/server/uServerBase.h"
+#include "register/stable/uStable.h"
 
 #include <QDomDocument>
 #include <QDomElement>

@@ -2,9 +2,9 @@
 // collection (names kept unique, letter case ignored) or refused; nothing raises. What
 // was read is written as a collection again and reads back to the same stables.
 #include "FuzzSupport.h"
-#include "uServerBase.h"
-#include "uStable.h"
-#include "uStableCollection.h"
+#include "foundation/server/uServerBase.h"
+#include "register/stable/uStable.h"
+#include "register/stable/uStableCollection.h"
 
 #include <QDomDocument>
 

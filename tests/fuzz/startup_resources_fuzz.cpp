@@ -1,7 +1,7 @@
 // Fuzz target: a server answer for one of the start-up resources (version file, resource
 // documents) as the start-up checks it before it replaces a stored copy.
 #include "FuzzSupport.h"
-#include "uMainStartServices.h"
+#include "shell/startup/uMainStartServices.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The text-file codec: any bytes decode; what is read is what UTF-8 writes back.
 
 #include "FuzzSupport.h"
-#include "TextFileCodec.h"
+#include "foundation/text/TextFileCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {

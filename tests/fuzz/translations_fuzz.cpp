@@ -2,8 +2,8 @@
 // language's resource file and its XML file.
 
 #include "FuzzSupport.h"
-#include "Lynvale.Common.Classes.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {

@@ -2,8 +2,8 @@
 // or a Treatments document (the treatment-name files). Whatever is read is written back
 // and read again.
 #include "FuzzSupport.h"
-#include "XMLRoutines.h"
-#include "uTreatments.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "register/treatments/uTreatments.h"
 
 #include <QDomDocument>
 #include <QDomElement>

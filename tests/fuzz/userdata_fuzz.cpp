@@ -2,12 +2,12 @@
 // and damaged-stable handling, name cleaning and clashes. Offline, so nothing is sent.
 // What loads is saved again and must load again in full.
 #include "FuzzSupport.h"
-#include "PreferencesObj.h"
-#include "uBreeds.h"
-#include "uServerBase.h"
-#include "uStable.h"
-#include "uStableCollection.h"
-#include "uUserData.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "register/breeds/uBreeds.h"
+#include "foundation/server/uServerBase.h"
+#include "register/stable/uStable.h"
+#include "register/stable/uStableCollection.h"
+#include "register/stable/uUserData.h"
 
 #include <QDir>
 

@@ -5,9 +5,9 @@
 
 #include "FuzzSupport.h"
 
-#include "PreferencesObj.h"
-#include "uHorse.h"
-#include "uWebHorse.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "register/horse/uHorse.h"
+#include "shell/webhorse/uWebHorse.h"
 
 #include <QDir>
 #include <QDomDocument>

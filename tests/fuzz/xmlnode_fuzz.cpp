@@ -1,7 +1,7 @@
 // Fuzz target of the light XML document: whatever it reads, the DOM reads too, and every
 // view of it (and of its DOM copy) equals the DOM's.
 #include "FuzzSupport.h"
-#include "XmlNodeDump.h"
+#include "common/XmlNodeDump.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,20 +1,20 @@
 // Brands, the brand catalogue and its files, shown names, tree order and the brand
 // pair list.
 
-#include "TestFiles.h"
-#include "uBrandPairList.h"
-#include "uBrands.h"
+#include "common/TestFiles.h"
+#include "nutrition/feeds/uBrandPairList.h"
+#include "nutrition/feeds/uBrands.h"
 
-#include "ComRut.h"
-#include "DeploymentSettings.h"
-#include "Countries.h"
-#include "StandInServerTest.h"
-#include "Lynvale.Common.Classes.h"
-#include "RecordingNotifier.h"
-#include "ScriptedHttpPeer.h"
-#include "TempDataRoot.h"
-#include "UserAccount.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/settings/DeploymentSettings.h"
+#include "foundation/translation/Countries.h"
+#include "common/StandInServerTest.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "common/RecordingNotifier.h"
+#include "common/ScriptedHttpPeer.h"
+#include "common/TempDataRoot.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDomDocument>
 #include <QFile>

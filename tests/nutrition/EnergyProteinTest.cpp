@@ -1,9 +1,9 @@
 // Energy and protein expressions: parsing, the conversions with their fixed
 // constants, and the country and requirement-system defaults.
 
-#include "uEnergyProtein.h"
+#include "nutrition/requirements/uEnergyProtein.h"
 
-#include "Lynvale.Common.Classes.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
 
 #include <QDomDocument>
 

@@ -1,9 +1,9 @@
 // Feed collection files: the exact bytes of the layout, the file tests and the name
 // rule for files named after user-given names.
 
-#include "TestFiles.h"
-#include "FeedCollectionFiles.h"
-#include "Lynvale.Common.Classes.h"
+#include "common/TestFiles.h"
+#include "nutrition/feeds/FeedCollectionFiles.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
 
 #include <gtest/gtest.h>
 
@@ -235,8 +235,8 @@ TEST_F(FeedCollectionFeedsTest, EmbeddedElementObjectExportCsvAndFeedFiles)
 
 // ---- a feed collection's files ---------------------------------------------------------
 
-#include "FeedCollObj.h"
-#include "PreferencesObj.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "foundation/settings/PreferencesObj.h"
 
 TEST_F(FeedCollectionFeedsTest, CollectionFileRoundTripsIntoAnEmptyCollectionAndLoadingAdds)
 {

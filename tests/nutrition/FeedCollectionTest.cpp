@@ -1,14 +1,14 @@
 // The feed collection's membership, lookups, naming, lists and copies, without a server.
-#include "FeedCollObj.h"
+#include "nutrition/feeds/FeedCollObj.h"
 #include "FeedTestFeeds.h"
-#include "DeploymentSettings.h"
-#include "DevServer.h"
-#include "RecordingNotifier.h"
-#include "ScriptedHttpPeer.h"
-#include "UserAccount.h"
-#include "uTranslationOrganizor.h"
-#include "uServerBase.h"
-#include "uServerFeeds.h"
+#include "foundation/settings/DeploymentSettings.h"
+#include "common/DevServer.h"
+#include "common/RecordingNotifier.h"
+#include "common/ScriptedHttpPeer.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/server/uServerBase.h"
+#include "nutrition/feeds/uServerFeeds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "Countries.h"
-#include "FeedConst.h"
-#include "Lynvale.Common.Classes.h"
+#include "foundation/translation/Countries.h"
+#include "nutrition/feeds/FeedConst.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
 #include "NutritionTestSupport.h"
-#include "RecordingNotifier.h"
-#include "uTranslationOrganizor.h"
+#include "common/RecordingNotifier.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QTemporaryDir>
 

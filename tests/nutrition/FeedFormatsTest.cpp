@@ -1,10 +1,10 @@
 // The feed's stored forms: the Feed XML element and the stand-alone file, the server's
 // feed record with its Base64 content per kg dry matter, the CSV table and the item form.
-#include "Feed.h"
+#include "nutrition/feeds/Feed.h"
 #include "FeedTestSupport.h"
 
-#include "ComRut.h"
-#include "XMLRoutines.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/xml/XMLRoutines.h"
 
 #include <QDomDocument>
 #include <QFile>

@@ -1,9 +1,9 @@
 // The feed list entry: values, meals, texts, check sum and XML forms.
 
-#include "uFeedInfo.h"
+#include "nutrition/feeds/uFeedInfo.h"
 
-#include "FormatSettings.h"
-#include "Lynvale.Common.Classes.h"
+#include "foundation/text/FormatSettings.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
 #include "NutritionTestSupport.h"
 
 #include <QTextStream>

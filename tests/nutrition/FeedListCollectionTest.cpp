@@ -1,11 +1,11 @@
 // The quick-list collection: names, copies, the active list and the
 // UserFeedListCollection.xml file.
 
-#include "TestFiles.h"
-#include "uFeedListCollection.h"
+#include "common/TestFiles.h"
+#include "nutrition/feedlists/uFeedListCollection.h"
 
-#include "Lynvale.Common.Classes.h"
-#include "uFeedList.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "nutrition/feedlists/uFeedList.h"
 
 #include <gtest/gtest.h>
 
@@ -173,8 +173,8 @@ TEST(FeedListCollectionTest, OtherDocumentsAndDamagedFiles)
     EXPECT_TRUE(collection.HasFeedList(QStringLiteral("Kept")));
 }
 
-#include "Feed.h"
-#include "FeedCollObj.h"
+#include "nutrition/feeds/Feed.h"
+#include "nutrition/feeds/FeedCollObj.h"
 
 TEST(FeedSortDictTest, HoldsTheListsKnownFeedsWithTheirGroups)
 {

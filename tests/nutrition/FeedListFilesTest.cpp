@@ -1,15 +1,15 @@
 // Feed list files: the list's own file, the stream form, the mirror copy, file names
 // made from list names, and the aggregate-object form.
 
-#include "TestFiles.h"
-#include "FeedListFiles.h"
+#include "common/TestFiles.h"
+#include "nutrition/feedlists/FeedListFiles.h"
 
-#include "LynvaleClock.h"
-#include "Lynvale.Common.Classes.h"
-#include "PreferencesObj.h"
-#include "RecordingNotifier.h"
-#include "TempDataRoot.h"
-#include "uFeedList.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingNotifier.h"
+#include "common/TempDataRoot.h"
+#include "nutrition/feedlists/uFeedList.h"
 
 #include <gtest/gtest.h>
 
@@ -180,12 +180,12 @@ TEST_F(FeedListFilesTest, AggregateObjectForm)
 
 // ---- with the feed collections ---------------------------------------------------------
 
-#include "DevServer.h"
-#include "FeedCollObj.h"
-#include "FeedCollectionFiles.h"
+#include "common/DevServer.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "nutrition/feeds/FeedCollectionFiles.h"
 #include "FeedTestSupport.h"
-#include "UserAccount.h"
-#include "uServerBase.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/server/uServerBase.h"
 
 #include <QDomDocument>
 

@@ -1,8 +1,8 @@
 // The feed lists of the main window's tree as the nutrition windows look them up:
 // nothing without a registered tree, the registered tree's answers while it lives.
-#include "IFeedListLookup.h"
-#include "RecordingFeedListLookup.h"
-#include "uFeedList.h"
+#include "nutrition/feedlists/IFeedListLookup.h"
+#include "common/RecordingFeedListLookup.h"
+#include "nutrition/feedlists/uFeedList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Feed and brand orders of a feed list: type order, class orders, brand groups.
 
-#include "uFeedListOrder.h"
+#include "nutrition/feedlists/uFeedListOrder.h"
 
 #include "FeedListReportTestSupport.h"
-#include "uBrandPairList.h"
+#include "nutrition/feeds/uBrandPairList.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // plus a working feed collection whose feeds the tests add (the program state's reset
 // takes it away after the test).
 
-#include "FeedCollObj.h"
-#include "FeedReportTestSupport.h"
-#include "uFeedList.h"
-#include "uFeedProperties.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "common/FeedReportTestSupport.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/feeds/uFeedProperties.h"
 
 class FeedListReportTest : public FeedReportTest {
 protected:

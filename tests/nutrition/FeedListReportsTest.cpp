@@ -1,7 +1,7 @@
 // The HTML reports of a feed list: ration and meals, price lists, feed-mix recipe and
 // analysis, and the nutrient ratio of a ration.
 
-#include "uFeedListReports.h"
+#include "nutrition/feedlists/uFeedListReports.h"
 
 #include "FeedListReportTestSupport.h"
 

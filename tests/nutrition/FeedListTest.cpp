@@ -1,16 +1,16 @@
 // The feed list: entries, selection, prices, meals, kinds, check sum, copies and the
 // list's windows. Operations that need the feeds are in FeedListTotalsTest.cpp.
 
-#include "uFeedList.h"
-#include "FeedListFiles.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/feedlists/FeedListFiles.h"
 
-#include "FormatSettings.h"
-#include "LynvaleClock.h"
-#include "RecordingFeedListWindows.h"
-#include "RecordingNotifier.h"
-#include "TempDataRoot.h"
-#include "uTranslationOrganizor.h"
-#include "uUserRequirementSetup.h"
+#include "foundation/text/FormatSettings.h"
+#include "foundation/core/LynvaleClock.h"
+#include "common/RecordingFeedListWindows.h"
+#include "common/RecordingNotifier.h"
+#include "common/TempDataRoot.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "nutrition/requirements/uUserRequirementSetup.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>

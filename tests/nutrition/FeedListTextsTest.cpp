@@ -1,6 +1,6 @@
 // Name, ID and price lists of a feed list, its diagnostic texts and the amounts array.
 
-#include "uFeedListTexts.h"
+#include "nutrition/feedlists/uFeedListTexts.h"
 
 #include "FeedListReportTestSupport.h"
 

@@ -3,25 +3,25 @@
 // lookups, selections and orders that go through the working collection; and keeping
 // a list consistent with the collection.
 
-#include "uFeedList.h"
+#include "nutrition/feedlists/uFeedList.h"
 
-#include "Feed.h"
-#include "FeedCollObj.h"
-#include "FormatSettings.h"
-#include "LynvaleClock.h"
-#include "Nutrient.h"
-#include "NutrientOrganizer.h"
-#include "RecordingFeedListWindows.h"
-#include "DevServer.h"
-#include "RecordingNotifier.h"
-#include "UserAccount.h"
-#include "uServerBase.h"
-#include "TempDataRoot.h"
-#include "uBrands.h"
-#include "uFeedProperties.h"
-#include "uLogs.h"
-#include "uTranslationOrganizor.h"
-#include "uUserRequirementSetup.h"
+#include "nutrition/feeds/Feed.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "foundation/text/FormatSettings.h"
+#include "foundation/core/LynvaleClock.h"
+#include "nutrition/nutrients/Nutrient.h"
+#include "nutrition/nutrients/NutrientOrganizer.h"
+#include "common/RecordingFeedListWindows.h"
+#include "common/DevServer.h"
+#include "common/RecordingNotifier.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/server/uServerBase.h"
+#include "common/TempDataRoot.h"
+#include "nutrition/feeds/uBrands.h"
+#include "nutrition/feeds/uFeedProperties.h"
+#include "foundation/server/uLogs.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "nutrition/requirements/uUserRequirementSetup.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // trees of real feed lists: roughage of a generic and a commercial brand, concentrates
 // of the generic and a second commercial brand, and one entry the catalogue lacks.
 
-#include "FeedCollObj.h"
-#include "PreferencesObj.h"
-#include "uBrands.h"
-#include "uFeedList.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "nutrition/feeds/uBrands.h"
+#include "nutrition/feedlists/uFeedList.h"
 
 #include <memory>
 

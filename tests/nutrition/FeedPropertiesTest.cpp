@@ -1,11 +1,11 @@
 // The feed's index entry and its change history from the server's JSON.
-#include "uFeedProperties.h"
+#include "nutrition/feeds/uFeedProperties.h"
 
-#include "StandInServerTest.h"
-#include "Feed.h"
+#include "common/StandInServerTest.h"
+#include "nutrition/feeds/Feed.h"
 #include "FeedTestSupport.h"
-#include "LynvaleHttp.h"
-#include "uServerAddresses.h"
+#include "foundation/server/LynvaleHttp.h"
+#include "foundation/server/uServerAddresses.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,9 +1,9 @@
 // A feed's nutrient pages, texts, ratio line and value colours.
 
-#include "uFeedReports.h"
+#include "nutrition/feeds/uFeedReports.h"
 
-#include "FeedReportTestSupport.h"
-#include "HtmlReportRoutines.h"
+#include "common/FeedReportTestSupport.h"
+#include "foundation/report/HtmlReportRoutines.h"
 
 namespace {
 

@@ -1,23 +1,23 @@
 // Feed system start-up: the offline collection at an offline start, its preparation
 // from the stand-in server (also when the server fails or answers garbage), the global
 // collection and its update, and the names text.
-#include "uFeedStartup.h"
+#include "nutrition/feeds/uFeedStartup.h"
 
-#include "DevServer.h"
-#include "FeedCollObj.h"
-#include "FeedCollectionFiles.h"
-#include "LynvaleHttp.h"
-#include "PreferencesObj.h"
-#include "ProgressReporter.h"
-#include "RecordingNotifier.h"
-#include "RecordingShellServices.h"
-#include "TempDataRoot.h"
-#include "TestFiles.h"
-#include "UserAccount.h"
-#include "UserPreferences.h"
-#include "uServerAddresses.h"
-#include "uServerBase.h"
-#include "uTranslationOrganizor.h"
+#include "common/DevServer.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "nutrition/feeds/FeedCollectionFiles.h"
+#include "foundation/server/LynvaleHttp.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/ProgressReporter.h"
+#include "common/RecordingNotifier.h"
+#include "common/RecordingShellServices.h"
+#include "common/TempDataRoot.h"
+#include "common/TestFiles.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/settings/UserPreferences.h"
+#include "foundation/server/uServerAddresses.h"
+#include "foundation/server/uServerBase.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The feed's values: energy and protein converted from the origin country's system
 // into the user's setup, values per kg feed and per kg dry matter, dry matter 0,
 // amino acids, templates, the checksum and the smaller queries.
-#include "Feed.h"
+#include "nutrition/feeds/Feed.h"
 #include "FeedTestSupport.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 // Small feeds for the feed collection tests.
 
-#include "Feed.h"
+#include "nutrition/feeds/Feed.h"
 
 #include <QMap>
 #include <QString>

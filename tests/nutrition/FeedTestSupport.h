@@ -5,16 +5,16 @@
 // decimal separator, a recording notifier and a temporary data root. Everything is
 // put back when the object goes.
 
-#include "Feed.h"
-#include "FormatSettings.h"
-#include "LynvaleClock.h"
-#include "NutrientOrganizer.h"
-#include "RecordingNotifier.h"
-#include "TempDataRoot.h"
-#include "uBase64.h"
-#include "uBrands.h"
-#include "uTranslationOrganizor.h"
-#include "uUserRequirementSetup.h"
+#include "nutrition/feeds/Feed.h"
+#include "foundation/text/FormatSettings.h"
+#include "foundation/core/LynvaleClock.h"
+#include "nutrition/nutrients/NutrientOrganizer.h"
+#include "common/RecordingNotifier.h"
+#include "common/TempDataRoot.h"
+#include "foundation/text/uBase64.h"
+#include "nutrition/feeds/uBrands.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "nutrition/requirements/uUserRequirementSetup.h"
 
 #include <QDateTime>
 #include <QString>

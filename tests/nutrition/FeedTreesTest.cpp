@@ -1,14 +1,14 @@
 // Feed trees as data: groups, brands and feeds of a list, check states of brand nodes,
 // the click rules, and the small sort of values with their IDs.
 #include "FeedListTreeTestSupport.h"
-#include "FeedReportTestSupport.h"
+#include "common/FeedReportTestSupport.h"
 #include "FeedTreeTestSupport.h"
 
-#include "Lynvale.Common.Classes.h"
-#include "uBrands.h"
-#include "uFeedReports.h"
-#include "uFeedTrees.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "nutrition/feeds/uBrands.h"
+#include "nutrition/feeds/uFeedReports.h"
+#include "nutrition/feeds/uFeedTrees.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <gtest/gtest.h>
 

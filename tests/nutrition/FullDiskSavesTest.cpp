@@ -1,20 +1,20 @@
 // The main saves of the feed side on a full disk: each fails, says so, and leaves the
 // user's file byte for byte and no temporary file.
 
-#include "FullFileSystem.h"
+#include "common/FullFileSystem.h"
 #include "FeedTestSupport.h"
-#include "RecordingNotifier.h"
-#include "TestFiles.h"
+#include "common/RecordingNotifier.h"
+#include "common/TestFiles.h"
 
-#include "FeedCollObj.h"
-#include "FeedCollectionFiles.h"
-#include "FeedListFiles.h"
-#include "Lynvale.Common.Classes.h"
-#include "UserPreferences.h"
-#include "uBrands.h"
-#include "uFeedList.h"
-#include "uFeedListCollection.h"
-#include "uUserNutrients.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "nutrition/feeds/FeedCollectionFiles.h"
+#include "nutrition/feedlists/FeedListFiles.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/settings/UserPreferences.h"
+#include "nutrition/feeds/uBrands.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/feedlists/uFeedListCollection.h"
+#include "nutrition/nutrients/uUserNutrients.h"
 
 #include <gtest/gtest.h>
 

@@ -1,20 +1,20 @@
 // The lab-analysis format: root names, nutrient names, country rules, dates and the
 // dry matter check.
-#include "uLabAnalysis.h"
+#include "nutrition/lab/uLabAnalysis.h"
 
 #include "LabTestSupport.h"
-#include "Lynvale.Common.Classes.h"
-#include "RecordingNotifier.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "common/RecordingNotifier.h"
 
-#include "ComRut.h"
-#include "Feed.h"
-#include "FeedCollObj.h"
-#include "UserAccount.h"
-#include "uFeedList.h"
-#include "uUserRequirementSetup.h"
-#include "NutrientOrganizer.h"
-#include "TempDataRoot.h"
-#include "uLabConverters.h"
+#include "foundation/text/ComRut.h"
+#include "nutrition/feeds/Feed.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "foundation/settings/UserAccount.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/requirements/uUserRequirementSetup.h"
+#include "nutrition/nutrients/NutrientOrganizer.h"
+#include "common/TempDataRoot.h"
+#include "nutrition/lab/uLabConverters.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
 // Converters of the laboratories' exports and the detectors of their files.
-#include "uLabConverters.h"
+#include "nutrition/lab/uLabConverters.h"
 
 #include "LabTestSupport.h"
-#include "Lynvale.Common.Classes.h"
-#include "PreferencesObj.h"
-#include "TempDataRoot.h"
-#include "XMLRoutines.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/TempDataRoot.h"
+#include "foundation/xml/XMLRoutines.h"
 
 #include <QDir>
 #include <QDomDocument>

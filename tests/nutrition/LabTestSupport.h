@@ -2,8 +2,8 @@
 // Support for the laboratory import tests: fixture paths, the sample translation table
 // with a chosen active country, and a fixed clock, all put back afterwards.
 
-#include "LynvaleClock.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "NutrientConst.h"
+#include "nutrition/nutrients/NutrientConst.h"
 
 #include <gtest/gtest.h>
 

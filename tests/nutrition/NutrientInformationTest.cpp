@@ -1,9 +1,9 @@
-#include "TestFiles.h"
-#include "Lynvale.Common.Classes.h"
-#include "NutrientConst.h"
-#include "NutrientInformation.h"
+#include "common/TestFiles.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "nutrition/nutrients/NutrientConst.h"
+#include "nutrition/nutrients/NutrientInformation.h"
 #include "NutritionTestSupport.h"
-#include "RecordingNotifier.h"
+#include "common/RecordingNotifier.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
 // The nutrient organizer: loading, sequences, names, units, decimals and formatted values.
 
-#include "TestFiles.h"
-#include "NutrientOrganizer.h"
+#include "common/TestFiles.h"
+#include "nutrition/nutrients/NutrientOrganizer.h"
 
-#include "ComRut.h"
-#include "RecordingNotifier.h"
-#include "uUserRequirementSetup.h"
+#include "foundation/text/ComRut.h"
+#include "common/RecordingNotifier.h"
+#include "nutrition/requirements/uUserRequirementSetup.h"
 
 #include <QFile>
 #include <QTemporaryDir>

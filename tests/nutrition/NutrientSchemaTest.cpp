@@ -1,6 +1,6 @@
-#include "Lynvale.Common.Classes.h"
-#include "NutrientConst.h"
-#include "NutrientSchema.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "nutrition/nutrients/NutrientConst.h"
+#include "nutrition/nutrients/NutrientSchema.h"
 #include "NutritionTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Lynvale.Common.Classes.h"
-#include "Nutrient.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "nutrition/nutrients/Nutrient.h"
 #include "NutritionTestSupport.h"
 
 #include <gtest/gtest.h>

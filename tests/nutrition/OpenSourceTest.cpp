@@ -1,14 +1,14 @@
 // Open feed lists: the start dates per country from opensource.txt.
 
-#include "TestFiles.h"
-#include "uOpenSource.h"
+#include "common/TestFiles.h"
+#include "nutrition/feeds/uOpenSource.h"
 
-#include "DevServer.h"
-#include "LynvaleClock.h"
-#include "PreferencesObj.h"
-#include "RecordingNotifier.h"
-#include "TempDataRoot.h"
-#include "uLogs.h"
+#include "common/DevServer.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingNotifier.h"
+#include "common/TempDataRoot.h"
+#include "foundation/server/uLogs.h"
 
 #include <QFile>
 #include <QTemporaryDir>

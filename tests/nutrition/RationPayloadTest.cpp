@@ -1,7 +1,7 @@
 // The ration body for the server: member order, compact form, ASCII-only escapes and
 // the user's own feeds left out.
 
-#include "uRationPayload.h"
+#include "nutrition/feedlists/uRationPayload.h"
 
 #include <gtest/gtest.h>
 
@@ -89,9 +89,9 @@ TEST(RationPayloadTest, NamesAreEscapedToPureAsciiAndStayValidJson)
     }
 }
 
-#include "FormatSettings.h"
-#include "LynvaleClock.h"
-#include "uFeedList.h"
+#include "foundation/text/FormatSettings.h"
+#include "foundation/core/LynvaleClock.h"
+#include "nutrition/feedlists/uFeedList.h"
 
 TEST(RationPayloadTest, RationOfAFeedListLeavesUserFeedsOutAndWritesPoints)
 {

@@ -2,8 +2,8 @@
 // markup.
 
 #include "FeedListReportTestSupport.h"
-#include "uFeedListReports.h"
-#include "uFeedReports.h"
+#include "nutrition/feedlists/uFeedListReports.h"
+#include "nutrition/feeds/uFeedReports.h"
 
 namespace {
 

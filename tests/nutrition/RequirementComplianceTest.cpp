@@ -1,12 +1,12 @@
 // Compliance sets: factors in tenths, the last set read active, defaults of 1.0,
 // a stand-in set when there is no compliance file, and the sample file.
 
-#include "uRequirementCompliance.h"
+#include "nutrition/requirements/uRequirementCompliance.h"
 
-#include "RecordingNotifier.h"
+#include "common/RecordingNotifier.h"
 #include "RequirementTestSupport.h"
-#include "uTranslationOrganizor.h"
-#include "uUserRequirementSetup.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "nutrition/requirements/uUserRequirementSetup.h"
 
 #include <gtest/gtest.h>
 

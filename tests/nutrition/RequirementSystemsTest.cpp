@@ -2,11 +2,11 @@
 // reading LynvaleT3Requirements.xml (misspelt entries skipped, not folded onto real
 // ones), writing it back, and the sample file of the stand-in server.
 
-#include "uRequirementSystems.h"
+#include "nutrition/requirements/uRequirementSystems.h"
 
-#include "uEnergyProtein.h"
-#include "NutrientConst.h"
-#include "RecordingNotifier.h"
+#include "nutrition/requirements/uEnergyProtein.h"
+#include "nutrition/nutrients/NutrientConst.h"
+#include "common/RecordingNotifier.h"
 #include "RequirementTestSupport.h"
 
 #include <QDomDocument>

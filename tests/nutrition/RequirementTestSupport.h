@@ -2,13 +2,13 @@
 // A test of the requirement units with its own data root (temp folder, logs), the
 // program's requirement globals cleared afterwards, and readers of the logs.
 
-#include "PreferencesObj.h"
-#include "TempDataRoot.h"
-#include "UserPreferences.h"
-#include "uLogs.h"
-#include "uRequirementCompliance.h"
-#include "uRequirementSystems.h"
-#include "uUserRequirementSetup.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/TempDataRoot.h"
+#include "foundation/settings/UserPreferences.h"
+#include "foundation/server/uLogs.h"
+#include "nutrition/requirements/uRequirementCompliance.h"
+#include "nutrition/requirements/uRequirementSystems.h"
+#include "nutrition/requirements/uUserRequirementSetup.h"
 
 #include <QFile>
 #include <QString>

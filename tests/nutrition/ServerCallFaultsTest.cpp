@@ -1,21 +1,21 @@
 // Every server call of the foundation and the nutrition model under the stand-in's
 // faults (500, a time-out, a garbled 200, 403) and offline: each answers through the
 // one call routine with its own message and online state, and changes no held data.
-#include "FeedCollObj.h"
+#include "nutrition/feeds/FeedCollObj.h"
 #include "FeedTestFeeds.h"
-#include "LynvaleHttp.h"
-#include "PreferencesObj.h"
-#include "RecordingNotifier.h"
-#include "StandInServerTest.h"
-#include "UserAccount.h"
-#include "uBrands.h"
-#include "uFeedProperties.h"
-#include "uOrganisations.h"
-#include "uServerAddresses.h"
-#include "uServerBase.h"
-#include "uServerCall.h"
-#include "uServerFeeds.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/server/LynvaleHttp.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingNotifier.h"
+#include "common/StandInServerTest.h"
+#include "foundation/settings/UserAccount.h"
+#include "nutrition/feeds/uBrands.h"
+#include "nutrition/feeds/uFeedProperties.h"
+#include "foundation/server/uOrganisations.h"
+#include "foundation/server/uServerAddresses.h"
+#include "foundation/server/uServerBase.h"
+#include "foundation/server/uServerCall.h"
+#include "nutrition/feeds/uServerFeeds.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QFile>
 #include <QTemporaryDir>

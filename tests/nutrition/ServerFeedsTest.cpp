@@ -1,17 +1,17 @@
 // The stand-in server's feed services, first at the HTTP level (its catalogue, records
 // and user-feed store), then through the feed collection's server operations.
-#include "TestFiles.h"
-#include "DevServer.h"
-#include "FeedCollObj.h"
+#include "common/TestFiles.h"
+#include "common/DevServer.h"
+#include "nutrition/feeds/FeedCollObj.h"
 #include "FeedTestFeeds.h"
-#include "RecordingNotifier.h"
-#include "UserAccount.h"
-#include "uBrands.h"
-#include "uServerBase.h"
-#include "uUserRequirementSetup.h"
-#include "LynvaleHttp.h"
-#include "uServerAddresses.h"
-#include "uServerFeeds.h"
+#include "common/RecordingNotifier.h"
+#include "foundation/settings/UserAccount.h"
+#include "nutrition/feeds/uBrands.h"
+#include "foundation/server/uServerBase.h"
+#include "nutrition/requirements/uUserRequirementSetup.h"
+#include "foundation/server/LynvaleHttp.h"
+#include "foundation/server/uServerAddresses.h"
+#include "nutrition/feeds/uServerFeeds.h"
 
 #include <QDomDocument>
 #include <QJsonDocument>

@@ -1,10 +1,10 @@
 // The user's nutrient settings and UserSettings.xml.
 
-#include "uUserNutrients.h"
+#include "nutrition/nutrients/uUserNutrients.h"
 
-#include "NutrientOrganizer.h"
-#include "RecordingNotifier.h"
-#include "TempDataRoot.h"
+#include "nutrition/nutrients/NutrientOrganizer.h"
+#include "common/RecordingNotifier.h"
+#include "common/TempDataRoot.h"
 
 #include <QDomDocument>
 #include <QFile>

@@ -1,13 +1,13 @@
 // The user requirement setup: derived from a country's selection, its texts, its
 // file, and the two summary texts over the global objects.
 
-#include "uUserRequirementSetup.h"
+#include "nutrition/requirements/uUserRequirementSetup.h"
 
-#include "RecordingNotifier.h"
+#include "common/RecordingNotifier.h"
 #include "RequirementTestSupport.h"
-#include "UserAccount.h"
-#include "uTranslationOrganizor.h"
-#include "uRequirementCompliance.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "nutrition/requirements/uRequirementCompliance.h"
 
 #include <QDomDocument>
 

@@ -1,8 +1,8 @@
 // The window side's book of open feed list windows and calculators: one feed list
 // window per list, shown again when open; calculators, the newest of them known; windows
 // that close or are deleted leave the book; a freed list's windows let go of it.
-#include "uFeedListWindowBook.h"
-#include "uFeedList.h"
+#include "nutrition/ui/feedlists/uFeedListWindowBook.h"
+#include "nutrition/feedlists/uFeedList.h"
 
 #include <QStringList>
 

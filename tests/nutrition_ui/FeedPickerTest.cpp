@@ -1,13 +1,13 @@
 // Feed trees in a QTreeWidget (offscreen): what the items carry, mouse clicks on feeds,
 // brands and expand buttons, and the brand toggle.
-#include "FeedListTreeTestSupport.h"
-#include "FeedTreeTestSupport.h"
+#include "../nutrition/FeedListTreeTestSupport.h"
+#include "../nutrition/FeedTreeTestSupport.h"
 
-#include "uFeedTreeWidgets.h"
-#include "uTranslationOrganizor.h"
+#include "nutrition/ui/uFeedTreeWidgets.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
-#include "Countries.h"
-#include "Feed.h"
+#include "foundation/translation/Countries.h"
+#include "nutrition/feeds/Feed.h"
 
 #include <QComboBox>
 #include <QDomDocument>

@@ -1,21 +1,21 @@
 // The laboratory import dialogs, driven offscreen.
-#include "dialogs/AcceptXMLFeed.h"
-#include "dialogs/FeedSample_XMLFeed.h"
-#include "dialogs/LabDryMatterInput.h"
-#include "dialogs/uSelectUserTemplate.h"
+#include "nutrition/ui/dialogs/AcceptXMLFeed.h"
+#include "nutrition/ui/dialogs/FeedSample_XMLFeed.h"
+#include "nutrition/ui/dialogs/LabDryMatterInput.h"
+#include "nutrition/ui/dialogs/uSelectUserTemplate.h"
 
-#include "Feed.h"
-#include "FeedCollObj.h"
-#include "ShellServices.h"
-#include "frmEditDlg.h"
-#include "uBrands.h"
-#include "uFeedList.h"
-#include "uLabAnalysis.h"
+#include "nutrition/feeds/Feed.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "foundation/core/ShellServices.h"
+#include "foundation/ui/frmEditDlg.h"
+#include "nutrition/feeds/uBrands.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/lab/uLabAnalysis.h"
 
-#include "LabTestSupport.h"
-#include "RecordingNotifier.h"
-#include "RecordingFeedListLookup.h"
-#include "VCLRoutinesWidgets.h"
+#include "../nutrition/LabTestSupport.h"
+#include "common/RecordingNotifier.h"
+#include "common/RecordingFeedListLookup.h"
+#include "foundation/ui/VCLRoutinesWidgets.h"
 
 #include <QApplication>
 #include <QComboBox>

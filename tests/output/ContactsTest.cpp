@@ -1,11 +1,11 @@
 // The contacts register: Contacts.xml as written and read, the normalised name look-up
 // and the sorted name list.
-#include "AdrObj.h"
-#include "PreferencesObj.h"
-#include "RecordingNotifier.h"
-#include "TempDataRoot.h"
-#include "TestFiles.h"
-#include "XMLRoutines.h"
+#include "output/contacts/AdrObj.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingNotifier.h"
+#include "common/TempDataRoot.h"
+#include "common/TestFiles.h"
+#include "foundation/xml/XMLRoutines.h"
 
 #include <QDir>
 #include <QFile>

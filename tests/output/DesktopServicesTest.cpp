@@ -1,7 +1,7 @@
 // The real desktop's entry look-up: the entry's name and whether its program exists;
 // opening a folder through the installed desktop.
-#include "uDesktopServices.h"
-#include "RecordingDesktop.h"
+#include "output/mail/uDesktopServices.h"
+#include "common/RecordingDesktop.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,16 +1,16 @@
 // The e-mail channel: detection from the desktop's default handlers, the draft handed
 // to the desktop's mail program, the mailto address, the capability report and the
 // contact look-up for a mail.
-#include "AdrObj.h"
-#include "EMailUI.h"
-#include "LynvaleClock.h"
-#include "MailDraftReader.h"
-#include "RecordingDesktop.h"
-#include "RecordingNotifier.h"
-#include "TempDataRoot.h"
-#include "TestFiles.h"
-#include "UserAccount.h"
-#include "uTranslationOrganizor.h"
+#include "output/contacts/AdrObj.h"
+#include "output/mail/EMailUI.h"
+#include "foundation/core/LynvaleClock.h"
+#include "common/MailDraftReader.h"
+#include "common/RecordingDesktop.h"
+#include "common/RecordingNotifier.h"
+#include "common/TempDataRoot.h"
+#include "common/TestFiles.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -1,17 +1,17 @@
 // The window-free parts of the mail window: the mailto body, the pictures of a report
 // made attachable, and today's ration files of one horse.
-#include "ComRut.h"
-#include "FormatSettings.h"
-#include "LynvaleClock.h"
-#include "PreferencesObj.h"
-#include "SafeFiles.h"
-#include "TempDataRoot.h"
-#include "TextFileCodec.h"
-#include "uHorse.h"
-#include "uHorseReportFiles.h"
-#include "uMailComposer.h"
-#include "uStable.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/text/FormatSettings.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/SafeFiles.h"
+#include "common/TempDataRoot.h"
+#include "foundation/text/TextFileCodec.h"
+#include "register/horse/uHorse.h"
+#include "register/reports/uHorseReportFiles.h"
+#include "output/horsemail/uMailComposer.h"
+#include "register/stable/uStable.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDir>
 #include <QFile>

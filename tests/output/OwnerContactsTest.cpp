@@ -1,13 +1,13 @@
 // The horse's owner contact over the contacts register: the contact for a mail comes
 // from the register (asking the user when it lacks one), an owner's e-mail is stored on
 // the contact and in the contacts file.
-#include "AdrObj.h"
-#include "EMailUI.h"
-#include "IOwnerContacts.h"
-#include "RecordingNotifier.h"
-#include "TempDataRoot.h"
-#include "uHorse.h"
-#include "uOwnerContacts.h"
+#include "output/contacts/AdrObj.h"
+#include "output/mail/EMailUI.h"
+#include "register/seams/IOwnerContacts.h"
+#include "common/RecordingNotifier.h"
+#include "common/TempDataRoot.h"
+#include "register/horse/uHorse.h"
+#include "output/contacts/uOwnerContacts.h"
 
 #include <QFileInfo>
 

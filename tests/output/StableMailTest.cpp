@@ -1,11 +1,11 @@
 // The register's mail sender over the mail channel: the body as plain text for "mailto:"
 // and as escaped HTML for a draft; without a sender the register gets an error.
-#include "EMailUI.h"
-#include "IStableMail.h"
-#include "Lynvale.Common.Classes.h"
-#include "RecordingDesktop.h"
-#include "RecordingNotifier.h"
-#include "uStableMail.h"
+#include "output/mail/EMailUI.h"
+#include "register/seams/IStableMail.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "common/RecordingDesktop.h"
+#include "common/RecordingNotifier.h"
+#include "output/mail/uStableMail.h"
 
 #include <QUrlQuery>
 

@@ -1,7 +1,7 @@
 // The contact combo box: the list narrows to the names holding the typed text, Enter
 // stays in the box and a choice from the list is not filtered again.
-#include "AdrObj.h"
-#include "uContactCombo.h"
+#include "output/contacts/AdrObj.h"
+#include "output/ui/contacts/uContactCombo.h"
 
 #include <QAbstractItemView>
 #include <QDialog>

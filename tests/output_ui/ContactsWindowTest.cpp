@@ -1,12 +1,12 @@
 // The contacts window: opening on a name, the three states and their buttons, saving,
 // cancelling, deleting, and the e-mail and web-address commands.
-#include "AdrObj.h"
-#include "EMailUI.h"
-#include "RecordingDesktop.h"
-#include "RecordingNotifier.h"
-#include "pers_child.h"
-#include "uContactCombo.h"
-#include "uTranslationOrganizor.h"
+#include "output/contacts/AdrObj.h"
+#include "output/mail/EMailUI.h"
+#include "common/RecordingDesktop.h"
+#include "common/RecordingNotifier.h"
+#include "output/ui/contacts/pers_child.h"
+#include "output/ui/contacts/uContactCombo.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QGroupBox>
 #include <QLabel>

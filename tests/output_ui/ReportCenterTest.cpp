@@ -1,13 +1,13 @@
 // The report center: its reports, made by the register's writers, and its window.
-#include "HorseReportTestSupport.h"
+#include "common/HorseReportTestSupport.h"
 
-#include "LNVReportCenter.h"
-#include "LNVReportDefinitions.h"
-#include "RecordingNotifier.h"
-#include "uHorseReports.h"
-#include "uStable.h"
-#include "uStableReports.h"
-#include "uWeightGraph.h"
+#include "output/ui/reportcenter/LNVReportCenter.h"
+#include "output/reportcenter/LNVReportDefinitions.h"
+#include "common/RecordingNotifier.h"
+#include "register/reports/uHorseReports.h"
+#include "register/stable/uStable.h"
+#include "register/reports/uStableReports.h"
+#include "register/draw/uWeightGraph.h"
 
 #include <QTest>
 #include <QTreeWidget>

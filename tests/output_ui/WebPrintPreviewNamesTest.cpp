@@ -1,5 +1,5 @@
 // The file names the print preview's save buttons write to.
-#include "frmWebPrintPreview.h"
+#include "output/ui/web/frmWebPrintPreview.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 // The report center's preview: pictures and pages shown, saved and printed.
-#include "HorseReportTestSupport.h"
+#include "common/HorseReportTestSupport.h"
 
-#include "LNVReportCenter.h"
-#include "LNVReportPreview.h"
-#include "PreferencesObj.h"
-#include "RecordingNotifier.h"
-#include "TempDataRoot.h"
-#include "WebBrowserRoutines.h"
-#include "uStable.h"
-#include "uStableReports.h"
-#include "uWebViewHelper.h"
-#include "uWeightGraph.h"
-#include "WebTestHelpers.h"
+#include "output/ui/reportcenter/LNVReportCenter.h"
+#include "output/ui/reportcenter/LNVReportPreview.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingNotifier.h"
+#include "common/TempDataRoot.h"
+#include "foundation/ui/WebBrowserRoutines.h"
+#include "register/stable/uStable.h"
+#include "register/reports/uStableReports.h"
+#include "output/ui/web/uWebViewHelper.h"
+#include "register/draw/uWeightGraph.h"
+#include "common/WebTestHelpers.h"
 
 #include <QApplication>
 #include <QFile>

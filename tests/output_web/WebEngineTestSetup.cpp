@@ -1,5 +1,5 @@
 // Set-up of the browser test executable.
-#include "WebBrowserRoutines.h"
+#include "foundation/ui/WebBrowserRoutines.h"
 
 #include <QCoreApplication>
 

@@ -1,10 +1,10 @@
 // The print preview window: captions, button row, save dialogs' proposals and errors.
-#include "PreferencesObj.h"
-#include "RecordingNotifier.h"
-#include "TempDataRoot.h"
-#include "frmWebPrintPreview.h"
-#include "uTranslationOrganizor.h"
-#include "uWebViewHelper.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingNotifier.h"
+#include "common/TempDataRoot.h"
+#include "output/ui/web/frmWebPrintPreview.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "output/ui/web/uWebViewHelper.h"
 
 #include <QFile>
 #include <QFileInfo>

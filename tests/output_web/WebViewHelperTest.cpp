@@ -1,13 +1,13 @@
 // Reports shown in a browser view and converted to PDF and PNG files; the print-or-save
 // menu.
-#include "Lynvale.Common.Classes.h"
-#include "PreferencesObj.h"
-#include "RecordingNotifier.h"
-#include "TempDataRoot.h"
-#include "WebBrowserRoutines.h"
-#include "uTranslationOrganizor.h"
-#include "uWebViewHelper.h"
-#include "WebTestHelpers.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingNotifier.h"
+#include "common/TempDataRoot.h"
+#include "foundation/ui/WebBrowserRoutines.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "output/ui/web/uWebViewHelper.h"
+#include "common/WebTestHelpers.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "uHorseData.h"
-#include "uHorseUserInfo.h"
+#include "register/horse/uHorseData.h"
+#include "register/horse/uHorseUserInfo.h"
 
-#include "FormatSettings.h"
-#include "LynvaleClock.h"
+#include "foundation/text/FormatSettings.h"
+#include "foundation/core/LynvaleClock.h"
 
 #include <QDomDocument>
 #include <gtest/gtest.h>

@@ -1,16 +1,16 @@
-#include "uBreeds.h"
+#include "register/breeds/uBreeds.h"
 
-#include "DeploymentSettings.h"
-#include "LynvaleHttp.h"
-#include "PreferencesObj.h"
-#include "RecordingNotifier.h"
-#include "SafeFiles.h"
-#include "ScriptedHttpPeer.h"
-#include "ShellServices.h"
-#include "StandInServerTest.h"
-#include "TempDataRoot.h"
-#include "TestFiles.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/settings/DeploymentSettings.h"
+#include "foundation/server/LynvaleHttp.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingNotifier.h"
+#include "foundation/core/SafeFiles.h"
+#include "common/ScriptedHttpPeer.h"
+#include "foundation/core/ShellServices.h"
+#include "common/StandInServerTest.h"
+#include "common/TempDataRoot.h"
+#include "common/TestFiles.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Requirement equations without a horse: scanner, grammar, error texts and positions,
 // messages, and the guards against non-finite values and deep nesting.
-#include "uttryksobj.h"
+#include "register/requirements/uttryksobj.h"
 
-#include "RecordingNotifier.h"
+#include "common/RecordingNotifier.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The horse collection: keys, look-ups, name and ID lists, and its XML element.
 #include "StableTestSupport.h"
 
-#include "Lynvale.Common.Classes.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
 
 #include <QDomDocument>
 #include <QSet>

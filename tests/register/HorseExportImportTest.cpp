@@ -4,17 +4,17 @@
 // has ID 0.
 #include "TreatmentTestSupport.h"
 
-#include "DevServer.h"
-#include "Feed.h"
-#include "FeedCollObj.h"
-#include "RecordingNotifier.h"
-#include "UserAccount.h"
-#include "uBreeds.h"
-#include "uFeedInfo.h"
-#include "uFeedList.h"
-#include "uHorse.h"
-#include "uServerBase.h"
-#include "uStable.h"
+#include "common/DevServer.h"
+#include "nutrition/feeds/Feed.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "common/RecordingNotifier.h"
+#include "foundation/settings/UserAccount.h"
+#include "register/breeds/uBreeds.h"
+#include "nutrition/feeds/uFeedInfo.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "register/horse/uHorse.h"
+#include "foundation/server/uServerBase.h"
+#include "register/stable/uStable.h"
 
 namespace {
 

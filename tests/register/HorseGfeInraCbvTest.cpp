@@ -1,8 +1,8 @@
 // GfE 2014, INRA and CBV requirements, on their own and through the dispatch.
 #include "RequirementSupport.h"
 
-#include "NutrientOrganizer.h"
-#include "uttryksobj.h"
+#include "nutrition/nutrients/NutrientOrganizer.h"
+#include "register/requirements/uttryksobj.h"
 
 #include <cmath>
 #include <functional>

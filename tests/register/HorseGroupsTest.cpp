@@ -1,8 +1,8 @@
 // Horse groups and their activities: dates, names, deletion, XML and the text report.
 #include "StableTestSupport.h"
 
-#include "uHorseGroups.h"
-#include "uTranslationOrganizor.h"
+#include "register/stable/uHorseGroups.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDomDocument>
 

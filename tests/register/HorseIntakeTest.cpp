@@ -2,13 +2,13 @@
 #include "HorseTestSupport.h"
 #include "RequirementSupport.h"
 
-#include "Feed.h"
-#include "FeedCollObj.h"
-#include "Nutrient.h"
-#include "uFeedInfo.h"
-#include "uFeedList.h"
-#include "uTranslationOrganizor.h"
-#include "uttryksobj.h"
+#include "nutrition/feeds/Feed.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "nutrition/nutrients/Nutrient.h"
+#include "nutrition/feeds/uFeedInfo.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "register/requirements/uttryksobj.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Names, folder, count and removal of a horse's report files.
-#include "HorseReportTestSupport.h"
+#include "common/HorseReportTestSupport.h"
 
-#include "uHorseReportFiles.h"
-#include "uStable.h"
+#include "register/reports/uHorseReportFiles.h"
+#include "register/stable/uStable.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,17 +1,17 @@
 // The writers of a horse's report files and the body weight page.
-#include "HorseReportTestSupport.h"
+#include "common/HorseReportTestSupport.h"
 
-#include "FullFileSystem.h"
-#include "RecordingHorseStableWindows.h"
-#include "RecordingNotifier.h"
-#include "TestFiles.h"
-#include "PreferencesObj.h"
-#include "SafeFiles.h"
-#include "uHorseReportFiles.h"
-#include "uMealChart.h"
-#include "uHorseReports.h"
-#include "uHorseWeightPage.h"
-#include "uStable.h"
+#include "common/FullFileSystem.h"
+#include "common/RecordingHorseStableWindows.h"
+#include "common/RecordingNotifier.h"
+#include "common/TestFiles.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/SafeFiles.h"
+#include "register/reports/uHorseReportFiles.h"
+#include "register/draw/uMealChart.h"
+#include "register/reports/uHorseReports.h"
+#include "register/reports/uHorseWeightPage.h"
+#include "register/stable/uStable.h"
 
 #include <QDir>
 #include <QFile>

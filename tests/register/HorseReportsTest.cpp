@@ -1,11 +1,11 @@
 // The horse's HTML reports: golden pages of the fixture mare and the status section of
 // every category, and the rules of the tables (per cent, colours, splits, per-kg advice).
-#include "HorseReportTestSupport.h"
+#include "common/HorseReportTestSupport.h"
 
-#include "HtmlReportRoutines.h"
-#include "RecordingNotifier.h"
-#include "ProgramEnd.h"
-#include "uHorseReports.h"
+#include "foundation/report/HtmlReportRoutines.h"
+#include "common/RecordingNotifier.h"
+#include "foundation/core/ProgramEnd.h"
+#include "register/reports/uHorseReports.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // The equation words that read a horse, and the physiological quantities behind them.
 #include "HorseTestSupport.h"
 
-#include "RecordingNotifier.h"
-#include "uttryksobj.h"
+#include "common/RecordingNotifier.h"
+#include "register/requirements/uttryksobj.h"
 
 #include <QDir>
 #include <QFile>

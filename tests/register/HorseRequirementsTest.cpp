@@ -2,9 +2,9 @@
 // compliance flags, on the hand-written catalogue of tests/fixtures/register.
 #include "RequirementSupport.h"
 
-#include "NutrientOrganizer.h"
-#include "RecordingNotifier.h"
-#include "uTranslationOrganizor.h"
+#include "nutrition/nutrients/NutrientOrganizer.h"
+#include "common/RecordingNotifier.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <cmath>
 #include <functional>

@@ -1,16 +1,16 @@
-#include "uHorse.h"
+#include "register/horse/uHorse.h"
 
-#include "ComRut.h"
-#include "LynvaleClock.h"
-#include "RecordingHorseStableWindows.h"
-#include "RecordingNotifier.h"
-#include "RecordingOwnerContacts.h"
-#include "uBreeds.h"
-#include "uFeedInfo.h"
-#include "uFeedList.h"
-#include "uStable.h"
-#include "uTranslationOrganizor.h"
-#include "uUserRequirementSetup.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/LynvaleClock.h"
+#include "common/RecordingHorseStableWindows.h"
+#include "common/RecordingNotifier.h"
+#include "common/RecordingOwnerContacts.h"
+#include "register/breeds/uBreeds.h"
+#include "nutrition/feeds/uFeedInfo.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "register/stable/uStable.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "nutrition/requirements/uUserRequirementSetup.h"
 
 #include <gtest/gtest.h>
 

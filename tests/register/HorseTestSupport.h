@@ -2,11 +2,11 @@
 // Horses for the requirement tests: a fixed clock and three sample breeds, one of each
 // blood type, restored afterwards.
 
-#include "ComRut.h"
-#include "LynvaleClock.h"
-#include "uBreed.h"
-#include "uBreeds.h"
-#include "uHorse.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/LynvaleClock.h"
+#include "register/breeds/uBreed.h"
+#include "register/breeds/uBreeds.h"
+#include "register/horse/uHorse.h"
 
 #include <gtest/gtest.h>
 

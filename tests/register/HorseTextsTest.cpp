@@ -1,9 +1,9 @@
 // The horse's information texts with a fixed clock in the English locale.
 #include "RequirementSupport.h"
 
-#include "ComRut.h"
-#include "FormatSettings.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/text/FormatSettings.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QLocale>
 

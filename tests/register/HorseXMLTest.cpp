@@ -1,16 +1,16 @@
 // The Horse element, its reader's repairs and migrations, and the files of one horse.
 #include "TreatmentTestSupport.h"
 
-#include "Feed.h"
-#include "FeedCollObj.h"
-#include "RecordingNotifier.h"
-#include "uFeedInfo.h"
-#include "XMLRoutines.h"
-#include "uBreed.h"
-#include "uBreeds.h"
-#include "uFeedList.h"
-#include "uHorse.h"
-#include "uStable.h"
+#include "nutrition/feeds/Feed.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "common/RecordingNotifier.h"
+#include "nutrition/feeds/uFeedInfo.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "register/breeds/uBreed.h"
+#include "register/breeds/uBreeds.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "register/horse/uHorse.h"
+#include "register/stable/uStable.h"
 
 #include <QDomDocument>
 #include <QFileInfo>

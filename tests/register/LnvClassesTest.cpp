@@ -2,12 +2,12 @@
 // breeds and treatment names.
 #include "TreatmentTestSupport.h"
 
-#include "PreferencesObj.h"
-#include "RecordingNotifier.h"
-#include "uBreed.h"
-#include "uBreeds.h"
-#include "uFeedList.h"
-#include "uLNVClasses.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingNotifier.h"
+#include "register/breeds/uBreed.h"
+#include "register/breeds/uBreeds.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "register/holder/uLNVClasses.h"
 
 #include <QFileInfo>
 

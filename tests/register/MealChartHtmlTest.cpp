@@ -1,7 +1,7 @@
 // The meal chart as a big-print HTML page: golden page of a grazing horse.
-#include "HorseReportTestSupport.h"
+#include "common/HorseReportTestSupport.h"
 
-#include "uMealChart.h"
+#include "register/draw/uMealChart.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // for 500 kg mature weight (NRC 2007, Table 16-3), to the table's rounding.
 #include "HorseTestSupport.h"
 
-#include "uRequirementSystems.h"
-#include "uttryksobj.h"
+#include "nutrition/requirements/uRequirementSystems.h"
+#include "register/requirements/uttryksobj.h"
 
 #include <cmath>
 #include <functional>

@@ -4,16 +4,16 @@
 
 #include "HorseTestSupport.h"
 
-#include "Feed.h"
-#include "FeedCollObj.h"
-#include "Nutrient.h"
-#include "UserPreferences.h"
-#include "uEnergyProtein.h"
-#include "uFeedInfo.h"
-#include "uFeedList.h"
-#include "uRequirementCompliance.h"
-#include "uRequirementSystems.h"
-#include "uUserRequirementSetup.h"
+#include "nutrition/feeds/Feed.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "nutrition/nutrients/Nutrient.h"
+#include "foundation/settings/UserPreferences.h"
+#include "nutrition/requirements/uEnergyProtein.h"
+#include "nutrition/feeds/uFeedInfo.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/requirements/uRequirementCompliance.h"
+#include "nutrition/requirements/uRequirementSystems.h"
+#include "nutrition/requirements/uUserRequirementSetup.h"
 
 inline QString RegisterFixture(const char* Name)
 {

@@ -2,17 +2,17 @@
 // into a collection that may hold the same names already.
 #include "TreatmentTestSupport.h"
 
-#include "FullFileSystem.h"
-#include "HorseDict.h"
-#include "PreferencesObj.h"
-#include "RecordingNotifier.h"
-#include "XMLRoutines.h"
-#include "uFeedInfo.h"
-#include "uFeedList.h"
-#include "uHorse.h"
-#include "uServerBase.h"
-#include "uStable.h"
-#include "uStableCollection.h"
+#include "common/FullFileSystem.h"
+#include "register/stable/HorseDict.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingNotifier.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "nutrition/feeds/uFeedInfo.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "register/horse/uHorse.h"
+#include "foundation/server/uServerBase.h"
+#include "register/stable/uStable.h"
+#include "register/stable/uStableCollection.h"
 
 #include <QDir>
 #include <QDomDocument>

@@ -2,17 +2,17 @@
 // registration of a stable with its horses on the server.
 #include "StableTestSupport.h"
 
-#include "Lynvale.Common.Classes.h"
-#include "PreferencesObj.h"
-#include "RecordingMainWindowServices.h"
-#include "RecordingServerMirror.h"
-#include "ComRut.h"
-#include "TempDataRoot.h"
-#include "UserAccount.h"
-#include "uLogs.h"
-#include "uServerBase.h"
-#include "uStableCollection.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingMainWindowServices.h"
+#include "common/RecordingServerMirror.h"
+#include "foundation/text/ComRut.h"
+#include "common/TempDataRoot.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/server/uLogs.h"
+#include "foundation/server/uServerBase.h"
+#include "register/stable/uStableCollection.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDir>
 #include <QDomDocument>

@@ -3,14 +3,14 @@
 // and the meal texts.
 #include "StableTestSupport.h"
 
-#include "FeedCollObj.h"
-#include "PreferencesObj.h"
-#include "RecordingNotifier.h"
-#include "TempDataRoot.h"
-#include "uFeedListCollection.h"
-#include "uFeedProperties.h"
-#include "uLNVClasses.h"
-#include "uTranslationOrganizor.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingNotifier.h"
+#include "common/TempDataRoot.h"
+#include "nutrition/feedlists/uFeedListCollection.h"
+#include "nutrition/feeds/uFeedProperties.h"
+#include "register/holder/uLNVClasses.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,14 +1,14 @@
 // The six stable reports, their file names, the stable's report folder and its clean-up.
-#include "HorseReportTestSupport.h"
+#include "common/HorseReportTestSupport.h"
 
-#include "FullFileSystem.h"
-#include "PreferencesObj.h"
-#include "RecordingNotifier.h"
-#include "SafeFiles.h"
-#include "uHorseReportFiles.h"
-#include "uStable.h"
-#include "uStableReports.h"
-#include "uTreatments.h"
+#include "common/FullFileSystem.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingNotifier.h"
+#include "foundation/core/SafeFiles.h"
+#include "register/reports/uHorseReportFiles.h"
+#include "register/stable/uStable.h"
+#include "register/reports/uStableReports.h"
+#include "register/treatments/uTreatments.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,14 +2,14 @@
 // calls through the mirror and its window.
 #include "StableTestSupport.h"
 
-#include "IHorseStableWindows.h"
-#include "RecordingHorseStableWindows.h"
-#include "RecordingMainWindowServices.h"
-#include "RecordingNotifier.h"
-#include "RecordingServerMirror.h"
-#include "UserAccount.h"
-#include "uTranslationOrganizor.h"
-#include "uTreatments.h"
+#include "register/seams/IHorseStableWindows.h"
+#include "common/RecordingHorseStableWindows.h"
+#include "common/RecordingMainWindowServices.h"
+#include "common/RecordingNotifier.h"
+#include "common/RecordingServerMirror.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "register/treatments/uTreatments.h"
 
 #include <climits>
 

@@ -1,13 +1,13 @@
 #pragma once
 // Stables and horses for the stable tests: a fixed clock, and horses made in one line.
 
-#include "FormatSettings.h"
-#include "HorseDict.h"
-#include "LynvaleClock.h"
-#include "uFeedInfo.h"
-#include "uFeedList.h"
-#include "uHorse.h"
-#include "uStable.h"
+#include "foundation/text/FormatSettings.h"
+#include "register/stable/HorseDict.h"
+#include "foundation/core/LynvaleClock.h"
+#include "nutrition/feeds/uFeedInfo.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "register/horse/uHorse.h"
+#include "register/stable/uStable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The Stable element in both forms, the stable's files and its server payload.
 #include "StableTestSupport.h"
 
-#include "FeedCollObj.h"
-#include "Lynvale.Common.Classes.h"
-#include "Feed.h"
-#include "uFeedProperties.h"
-#include "PreferencesObj.h"
-#include "RecordingNotifier.h"
-#include "TempDataRoot.h"
-#include "uHorseGroups.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "nutrition/feeds/Feed.h"
+#include "nutrition/feeds/uFeedProperties.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingNotifier.h"
+#include "common/TempDataRoot.h"
+#include "register/stable/uHorseGroups.h"
 
 #include <QDir>
 #include <QDomDocument>

@@ -1,9 +1,9 @@
 // Treatment names per country: the organizer, its file and the merge of user names.
 #include "TreatmentTestSupport.h"
 
-#include "RecordingNotifier.h"
-#include "uLogs.h"
-#include "uTreatments.h"
+#include "common/RecordingNotifier.h"
+#include "foundation/server/uLogs.h"
+#include "register/treatments/uTreatments.h"
 
 #include <QFileInfo>
 

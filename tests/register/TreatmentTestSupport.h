@@ -3,13 +3,13 @@
 // clock (10/03/2026 10:00), day/month/year short dates, a point as decimal separator and
 // a temporary data root; everything is put back at the end of the test.
 
-#include "ComRut.h"
-#include "FormatSettings.h"
-#include "LynvaleClock.h"
-#include "TempDataRoot.h"
-#include "TestFiles.h"
-#include "UserAccount.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/text/FormatSettings.h"
+#include "foundation/core/LynvaleClock.h"
+#include "common/TempDataRoot.h"
+#include "common/TestFiles.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Treatments: state rules, the TreatmentList element, the tree data and the reports.
 #include "TreatmentTestSupport.h"
 
-#include "XMLRoutines.h"
-#include "uTreatments.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "register/treatments/uTreatments.h"
 
 #include <QDomDocument>
 

@@ -2,17 +2,17 @@
 // attachments written under safe names.
 #include "HorseTestSupport.h"
 
-#include "Feed.h"
-#include "FeedCollObj.h"
-#include "PreferencesObj.h"
-#include "RecordingNotifier.h"
-#include "RecordingOwnerContacts.h"
-#include "SafeFiles.h"
-#include "TempDataRoot.h"
-#include "TestFiles.h"
-#include "uBase64.h"
-#include "uFeedList.h"
-#include "uWebHorseFiles.h"
+#include "nutrition/feeds/Feed.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingNotifier.h"
+#include "common/RecordingOwnerContacts.h"
+#include "foundation/core/SafeFiles.h"
+#include "common/TempDataRoot.h"
+#include "common/TestFiles.h"
+#include "foundation/text/uBase64.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "register/webhorse/uWebHorseFiles.h"
 
 #include <QDir>
 #include <QBuffer>

@@ -1,7 +1,7 @@
-#include "uWeight.h"
+#include "register/horse/uWeight.h"
 
-#include "ComRut.h"
-#include "Lynvale.Common.Classes.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
 
 #include <QDomDocument>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "YoungBirthDate.h"
+#include "register/horse/YoungBirthDate.h"
 
-#include "LynvaleClock.h"
+#include "foundation/core/LynvaleClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The feed contribution graph: legend texts, segments per feed, colours of many feeds,
 // a nutrient the ration lacks, the measured height of a wrapping legend and the PNG file.
 #include "DrawTestSupport.h"
-#include "HorseReportTestSupport.h"
+#include "common/HorseReportTestSupport.h"
 
-#include "PreferencesObj.h"
-#include "SafeFiles.h"
-#include "uContributionGraph.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/SafeFiles.h"
+#include "register/draw/uContributionGraph.h"
 
 namespace {
 

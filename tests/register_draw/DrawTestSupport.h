@@ -2,8 +2,8 @@
 // Pixel probes for the drawing tests: colours at points, and text compared with the same
 // text drawn alone, in the same font and at the same place, on a white canvas.
 
-#include "uDrawCanvas.h"
-#include "uUserNutrients.h"
+#include "register/draw/uDrawCanvas.h"
+#include "nutrition/nutrients/uUserNutrients.h"
 
 #include <QColor>
 #include <QImage>

@@ -2,11 +2,11 @@
 // and lines, cell texts, footer names and the picture, probed at the positions the
 // chart's fractions give.
 #include "DrawTestSupport.h"
-#include "HorseReportTestSupport.h"
+#include "common/HorseReportTestSupport.h"
 
-#include "PreferencesObj.h"
-#include "UserAccount.h"
-#include "uMealChart.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/settings/UserAccount.h"
+#include "register/draw/uMealChart.h"
 
 #include <QDir>
 

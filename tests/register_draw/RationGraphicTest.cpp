@@ -1,13 +1,13 @@
 // The ration bar graphic: its measured size, where each bar ends on the linear and the
 // logarithmic half of the scale, and the PNG files.
 #include "DrawTestSupport.h"
-#include "HorseReportTestSupport.h"
+#include "common/HorseReportTestSupport.h"
 
-#include "PreferencesObj.h"
-#include "SafeFiles.h"
-#include "uHorseReportFiles.h"
-#include "uRationGraphic.h"
-#include "uStable.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/SafeFiles.h"
+#include "register/reports/uHorseReportFiles.h"
+#include "register/draw/uRationGraphic.h"
+#include "register/stable/uStable.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 // The body weight graph: axes, weighings, the growth band of a young horse, the cases
 // without a usable axis, and the horse window drawing its own chart.
-#include "ComRut.h"
-#include "LynvaleClock.h"
-#include "RecordingHorseStableWindows.h"
-#include "uHorse.h"
-#include "uWeightGraph.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/LynvaleClock.h"
+#include "common/RecordingHorseStableWindows.h"
+#include "register/horse/uHorse.h"
+#include "register/draw/uWeightGraph.h"
 
 #include <QFile>
 #include <QImage>

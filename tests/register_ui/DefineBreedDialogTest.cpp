@@ -1,9 +1,9 @@
 // The define-breed dialog: what a save stores in the breed and when it stays open.
-#include "ComRut.h"
-#include "RecordingNotifier.h"
-#include "uBreed.h"
-#include "uDefBreed.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/ComRut.h"
+#include "common/RecordingNotifier.h"
+#include "register/breeds/uBreed.h"
+#include "register/ui/breeds/uDefBreed.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,22 +1,22 @@
 // The export-stables window over a stand-in main window holding five stables: the two
 // modes, the selection count and enabled states, the collection and per-stable files, the
 // e-mail file and mail, and deleting after the question.
-#include "ModalAnswerer.h"
-#include "PreferencesObj.h"
-#include "ProgressReporter.h"
-#include "RecordingMainWindowServices.h"
-#include "RecordingNotifier.h"
-#include "FormatSettings.h"
-#include "IStableMail.h"
-#include "Lynvale.Common.Classes.h"
-#include "TempDataRoot.h"
-#include "XMLRoutines.h"
-#include "uExportStables.h"
-#include "uHorse.h"
-#include "uServerBase.h"
-#include "uStable.h"
-#include "uStableCollection.h"
-#include "uTranslationOrganizor.h"
+#include "common/ui/ModalAnswerer.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/ProgressReporter.h"
+#include "common/RecordingMainWindowServices.h"
+#include "common/RecordingNotifier.h"
+#include "foundation/text/FormatSettings.h"
+#include "register/seams/IStableMail.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "common/TempDataRoot.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "register/ui/stables/uExportStables.h"
+#include "register/horse/uHorse.h"
+#include "foundation/server/uServerBase.h"
+#include "register/stable/uStable.h"
+#include "register/stable/uStableCollection.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,16 +1,16 @@
 // The move-horse dialog: what a move or copy does to both stables, and when the dialog
 // stays open.
-#include "HorseDict.h"
-#include "PreferencesObj.h"
-#include "RecordingMainWindowServices.h"
-#include "RecordingNotifier.h"
-#include "TempDataRoot.h"
-#include "uHorse.h"
-#include "uMoveHorse.h"
-#include "uServerBase.h"
-#include "uStable.h"
-#include "uStableCollection.h"
-#include "uTranslationOrganizor.h"
+#include "register/stable/HorseDict.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingMainWindowServices.h"
+#include "common/RecordingNotifier.h"
+#include "common/TempDataRoot.h"
+#include "register/horse/uHorse.h"
+#include "register/ui/movehorse/uMoveHorse.h"
+#include "foundation/server/uServerBase.h"
+#include "register/stable/uStable.h"
+#include "register/stable/uStableCollection.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDir>
 #include <QFile>

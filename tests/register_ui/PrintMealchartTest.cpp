@@ -1,9 +1,9 @@
 // The meal chart on paper: a one-page landscape PDF through a given printer; without a
 // printer, the printer error and nothing more.
-#include "HorseReportTestSupport.h"
-#include "RecordingNotifier.h"
+#include "common/HorseReportTestSupport.h"
+#include "common/RecordingNotifier.h"
 
-#include "uMealChartPrint.h"
+#include "register/ui/mealchart/uMealChartPrint.h"
 
 #include <QFile>
 #include <QPrinter>

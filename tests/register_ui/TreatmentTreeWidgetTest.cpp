@@ -1,7 +1,7 @@
 // The treatment tree filled into a QTreeWidget.
-#include "ComRut.h"
-#include "LynvaleClock.h"
-#include "uTreatmentsWidgets.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/LynvaleClock.h"
+#include "register/ui/treatments/uTreatmentsWidgets.h"
 
 #include <QTreeWidget>
 

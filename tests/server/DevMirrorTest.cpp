@@ -1,7 +1,7 @@
 // The stand-in's copy of stables, horses and rations and its published pages.
-#include "StandInServerTest.h"
-#include "LynvaleHttp.h"
-#include "uServerAddresses.h"
+#include "common/StandInServerTest.h"
+#include "foundation/server/LynvaleHttp.h"
+#include "foundation/server/uServerAddresses.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
 // Resource files of the stand-in (sample ones and those a test puts into the state folder)
 // and the usage report's raw bodies.
-#include "StandInServerTest.h"
-#include "LynvaleHttp.h"
-#include "SafeFiles.h"
-#include "uServerAddresses.h"
+#include "common/StandInServerTest.h"
+#include "foundation/server/LynvaleHttp.h"
+#include "foundation/core/SafeFiles.h"
+#include "foundation/server/uServerAddresses.h"
 
 #include <QDir>
 #include <QDomDocument>

@@ -1,9 +1,9 @@
 // The stand-in server as a careful peer: tokens of users that do not exist, the request
 // log under forged paths, body limits, chunked bodies and connection handling.
 #include "RawHttp.h"
-#include "StandInServerTest.h"
-#include "LynvaleHttp.h"
-#include "uServerAddresses.h"
+#include "common/StandInServerTest.h"
+#include "foundation/server/LynvaleHttp.h"
+#include "foundation/server/uServerAddresses.h"
 
 #include <QDir>
 #include <QElapsedTimer>

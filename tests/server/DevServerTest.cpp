@@ -1,9 +1,9 @@
 // The stand-in server's own behaviour: tokens, request log, served files and the fault
 // mode for tests.
-#include "StandInServerTest.h"
-#include "LynvaleHttp.h"
-#include "uServerAddresses.h"
-#include "uTranslationOrganizor.h"
+#include "common/StandInServerTest.h"
+#include "foundation/server/LynvaleHttp.h"
+#include "foundation/server/uServerAddresses.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDir>
 #include <QDomDocument>

@@ -1,7 +1,7 @@
 // The stand-in's web horses: counts, overview, documents and the consultant hand-over.
-#include "StandInServerTest.h"
-#include "LynvaleHttp.h"
-#include "uServerAddresses.h"
+#include "common/StandInServerTest.h"
+#include "foundation/server/LynvaleHttp.h"
+#include "foundation/server/uServerAddresses.h"
 
 #include <QDate>
 #include <QDomDocument>

@@ -1,17 +1,17 @@
 // The autosave tick: its counter and label, UserData.$$$ on every tick, the automatic-backup
 // copy every fifth tick with something in the tree, one message per failed write, and no
 // tick inside a running request or inside the message of an earlier tick.
-#include "uAutosave.h"
+#include "shell/userdata/uAutosave.h"
 
 #include "EnglishTexts.h"
-#include "FormatSettings.h"
-#include "LynvaleClock.h"
-#include "LynvaleHttp.h"
-#include "PreferencesObj.h"
-#include "RecordingNotifier.h"
-#include "ScriptedHttpPeer.h"
-#include "TempDataRoot.h"
-#include "TestFiles.h"
+#include "foundation/text/FormatSettings.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/server/LynvaleHttp.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingNotifier.h"
+#include "common/ScriptedHttpPeer.h"
+#include "common/TempDataRoot.h"
+#include "common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

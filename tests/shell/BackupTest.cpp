@@ -1,20 +1,20 @@
 // Manual backups: the dated local copy, the reminder at shut-down, and the whole-data
 // backup file written and restored.
-#include "uBackup.h"
+#include "shell/backup/uBackup.h"
 
 #include "EnglishTexts.h"
-#include "FeedListFiles.h"
-#include "FormatSettings.h"
-#include "LynvaleClock.h"
-#include "PreferencesObj.h"
-#include "RecordingNotifier.h"
-#include "TempDataRoot.h"
-#include "TestFiles.h"
-#include "UserPreferences.h"
-#include "uFeedList.h"
-#include "uHorse.h"
-#include "uStable.h"
-#include "uStableCollection.h"
+#include "nutrition/feedlists/FeedListFiles.h"
+#include "foundation/text/FormatSettings.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingNotifier.h"
+#include "common/TempDataRoot.h"
+#include "common/TestFiles.h"
+#include "foundation/settings/UserPreferences.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "register/horse/uHorse.h"
+#include "register/stable/uStable.h"
+#include "register/stable/uStableCollection.h"
 
 #include <QDir>
 #include <QFileInfo>

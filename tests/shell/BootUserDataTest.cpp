@@ -1,15 +1,15 @@
 // The start-up read of UserData.xml into the tree: the order of its steps, nothing read
 // and nothing said without the file, young horses moved after the stables were loaded.
-#include "uBootUserData.h"
+#include "shell/userdata/uBootUserData.h"
 
 #include "EnglishTexts.h"
-#include "LynvaleClock.h"
-#include "PreferencesObj.h"
-#include "RecordingNotifier.h"
-#include "TempDataRoot.h"
-#include "TestFiles.h"
-#include "uHorse.h"
-#include "uStable.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingNotifier.h"
+#include "common/TempDataRoot.h"
+#include "common/TestFiles.h"
+#include "register/horse/uHorse.h"
+#include "register/stable/uStable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Moving the data tree to another root and back: copy, check, switch, then empty the old
 // root; every failure before the switch leaves the old root whole and in use.
-#include "DataRootChange.h"
-#include "uSingleInstanceGuard.h"
+#include "shell/prefs/DataRootChange.h"
+#include "shell/startup/uSingleInstanceGuard.h"
 
-#include "PreferencesObj.h"
-#include "RecordingMainWindowServices.h"
-#include "RecordingNotifier.h"
-#include "TempDataRoot.h"
-#include "TestFiles.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingMainWindowServices.h"
+#include "common/RecordingNotifier.h"
+#include "common/TempDataRoot.h"
+#include "common/TestFiles.h"
 
 #include <QDate>
 #include <QDir>

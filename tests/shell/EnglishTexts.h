@@ -2,7 +2,7 @@
 // The stand-in's English sample translations as the program's texts (country 44); they go
 // back to their start with the program state after the test.
 
-#include "uTranslationOrganizor.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 inline void UseEnglishTexts()
 {

@@ -1,14 +1,14 @@
-#include "uSingleInstanceGuard.h"
-#include "uWebURL.h"
+#include "shell/startup/uSingleInstanceGuard.h"
+#include "shell/startup/uWebURL.h"
 
-#include "Countries.h"
-#include "PreferencesObj.h"
-#include "RecordingShellServices.h"
-#include "ShellServices.h"
-#include "StandInServerTest.h"
-#include "TempDataRoot.h"
-#include "TestFiles.h"
-#include "uMainStartServices.h"
+#include "foundation/translation/Countries.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingShellServices.h"
+#include "foundation/core/ShellServices.h"
+#include "common/StandInServerTest.h"
+#include "common/TempDataRoot.h"
+#include "common/TestFiles.h"
+#include "shell/startup/uMainStartServices.h"
 
 #include <QDateTime>
 #include <QDir>

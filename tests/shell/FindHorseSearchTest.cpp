@@ -1,8 +1,8 @@
 // The find-horse window's filters, entry splitting and opening, without the window.
-#include "RecordingMainWindowServices.h"
-#include "uFindHorseSearch.h"
-#include "uHorse.h"
-#include "uStable.h"
+#include "common/RecordingMainWindowServices.h"
+#include "shell/find/uFindHorseSearch.h"
+#include "register/horse/uHorse.h"
+#include "register/stable/uStable.h"
 
 #include <gtest/gtest.h>
 

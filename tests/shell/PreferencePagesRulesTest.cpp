@@ -1,12 +1,12 @@
 // The rules of the preferences dialog's content pages without widgets: logo choice,
 // the breed editor's reading and checks, quick list names and treatment names.
-#include "ConsultantLogos.h"
-#include "QuickListsAndTreatments.h"
-#include "UserBreedEditor.h"
+#include "shell/prefs/ConsultantLogos.h"
+#include "shell/prefs/QuickListsAndTreatments.h"
+#include "shell/prefs/UserBreedEditor.h"
 
-#include "uBreed.h"
-#include "uFeedList.h"
-#include "uFeedListCollection.h"
+#include "register/breeds/uBreed.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/feedlists/uFeedListCollection.h"
 
 #include <gtest/gtest.h>
 

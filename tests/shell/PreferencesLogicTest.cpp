@@ -1,14 +1,14 @@
 // The diagnostics page's folder list and storage test, the proxy page's save and the
 // preferences commands' pages.
-#include "DiagnosticsPaths.h"
-#include "PreferencesPages.h"
-#include "ProxySettingsPage.h"
+#include "shell/prefs/DiagnosticsPaths.h"
+#include "shell/prefs/PreferencesPages.h"
+#include "shell/prefs/ProxySettingsPage.h"
 
-#include "PreferencesObj.h"
-#include "RecordingNotifier.h"
-#include "TempDataRoot.h"
-#include "TestFiles.h"
-#include "uProxyParams.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingNotifier.h"
+#include "common/TempDataRoot.h"
+#include "common/TestFiles.h"
+#include "foundation/settings/uProxyParams.h"
 
 #include <QDir>
 #include <QFile>

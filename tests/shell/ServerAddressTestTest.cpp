@@ -1,11 +1,11 @@
 // Testing an alternative server address against the stand-in server.
-#include "ServerAddressTest.h"
+#include "shell/dialogs/ServerAddressTest.h"
 
-#include "RecordingNotifier.h"
-#include "ShellServices.h"
-#include "StandInServerTest.h"
-#include "uServerAddresses.h"
-#include "uServerBase.h"
+#include "common/RecordingNotifier.h"
+#include "foundation/core/ShellServices.h"
+#include "common/StandInServerTest.h"
+#include "foundation/server/uServerAddresses.h"
+#include "foundation/server/uServerBase.h"
 
 #include <QTcpServer>
 

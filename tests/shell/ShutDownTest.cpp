@@ -1,16 +1,16 @@
 // The shut-down: every step guarded and recorded, nothing written before the tree is
 // loaded, the temp folder emptied of its files only, and the user's nutrient information
 // written only when it was read this run.
-#include "uShutDown.h"
+#include "shell/shutdown/uShutDown.h"
 
-#include "NutrientOrganizer.h"
-#include "PreferencesObj.h"
-#include "ProgramEnd.h"
-#include "RecordingNotifier.h"
-#include "TempDataRoot.h"
-#include "TestFiles.h"
-#include "UserPreferences.h"
-#include "uServerAddresses.h"
+#include "nutrition/nutrients/NutrientOrganizer.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/ProgramEnd.h"
+#include "common/RecordingNotifier.h"
+#include "common/TempDataRoot.h"
+#include "common/TestFiles.h"
+#include "foundation/settings/UserPreferences.h"
+#include "foundation/server/uServerAddresses.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 // The main window's first placement and the splash picture against the stand-in server.
-#include "SplashPicture.h"
+#include "shell/startup/SplashPicture.h"
 
-#include "PreferencesObj.h"
-#include "RecordingNotifier.h"
-#include "StandInServerTest.h"
-#include "TempDataRoot.h"
-#include "TestFiles.h"
-#include "UserPreferences.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingNotifier.h"
+#include "common/StandInServerTest.h"
+#include "common/TempDataRoot.h"
+#include "common/TestFiles.h"
+#include "foundation/settings/UserPreferences.h"
 
 #include <QDir>
 #include <QFile>

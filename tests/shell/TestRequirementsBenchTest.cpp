@@ -1,10 +1,10 @@
 // The requirement test bench without its window, on the stand-in's sample requirement data.
-#include "TestBenchSupport.h"
+#include "common/TestBenchSupport.h"
 
-#include "RecordingNotifier.h"
-#include "TempDataRoot.h"
-#include "uStableCollection.h"
-#include "uTestRequirementsBench.h"
+#include "common/RecordingNotifier.h"
+#include "common/TempDataRoot.h"
+#include "register/stable/uStableCollection.h"
+#include "shell/testbench/uTestRequirementsBench.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,18 +1,18 @@
 // The user's backups on the server without a window: post, list, download and install
 // against the stand-in, and the readers of the list reply and of a downloaded backup.
-#include "uVarnholdBackupData.h"
+#include "shell/backup/uVarnholdBackupData.h"
 
-#include "BackupStandInSupport.h"
+#include "common/BackupStandInSupport.h"
 #include "EnglishTexts.h"
-#include "LynvaleClock.h"
-#include "LynvaleHttp.h"
-#include "PreferencesObj.h"
-#include "RecordingNotifier.h"
-#include "TempDataRoot.h"
-#include "TestFiles.h"
-#include "UserAccount.h"
-#include "UserPreferences.h"
-#include "uBackup.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/server/LynvaleHttp.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingNotifier.h"
+#include "common/TempDataRoot.h"
+#include "common/TestFiles.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/settings/UserPreferences.h"
+#include "shell/backup/uBackup.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // The web-horse overview records, their collection and its filters, and the count
 // reply, without a server.
-#include "LynvaleClock.h"
-#include "RecordingNotifier.h"
-#include "uWebHorse.h"
+#include "foundation/core/LynvaleClock.h"
+#include "common/RecordingNotifier.h"
+#include "shell/webhorse/uWebHorse.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,17 +1,17 @@
 // The web-horse calls against the stand-in server: counts, overview, fetching a horse
 // and the consultant hand-over, with the server's faults.
-#include "StandInServerTest.h"
+#include "common/StandInServerTest.h"
 
-#include "FeedCollObj.h"
-#include "PreferencesObj.h"
-#include "RecordingNotifier.h"
-#include "TempDataRoot.h"
-#include "TestFiles.h"
-#include "UserAccount.h"
-#include "uHorse.h"
-#include "uLogs.h"
-#include "uWebHorse.h"
-#include "uWebHorseServer.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingNotifier.h"
+#include "common/TempDataRoot.h"
+#include "common/TestFiles.h"
+#include "foundation/settings/UserAccount.h"
+#include "register/horse/uHorse.h"
+#include "foundation/server/uLogs.h"
+#include "shell/webhorse/uWebHorse.h"
+#include "shell/webhorse/uWebHorseServer.h"
 
 #include <QFile>
 

@@ -1,11 +1,11 @@
 // Young horses older than 1 095 days move to maintenance when the stables are loaded.
-#include "uYoungHorses.h"
+#include "shell/userdata/uYoungHorses.h"
 
 #include "EnglishTexts.h"
-#include "LynvaleClock.h"
-#include "UserDataFixture.h"
-#include "uHorse.h"
-#include "uStable.h"
+#include "foundation/core/LynvaleClock.h"
+#include "common/UserDataFixture.h"
+#include "register/horse/uHorse.h"
+#include "register/stable/uStable.h"
 
 #include <QDomDocument>
 

@@ -1,10 +1,10 @@
 // The find-horse window over a recording main window's tree: typing, Enter, owners,
 // double-clicks and the empty tree.
-#include "RecordingMainWindowServices.h"
+#include "common/RecordingMainWindowServices.h"
 #include "ShotSupport.h"
-#include "frmFindHorse.h"
-#include "uHorse.h"
-#include "uStable.h"
+#include "shell/ui/find/frmFindHorse.h"
+#include "register/horse/uHorse.h"
+#include "register/stable/uStable.h"
 
 #include <QComboBox>
 #include <QLabel>

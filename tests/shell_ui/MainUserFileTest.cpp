@@ -1,12 +1,12 @@
 // The main window's autosave timer, its label, the recovery command and the backup dialogs.
-#include "frmMainUserFile.h"
+#include "shell/ui/userfile/frmMainUserFile.h"
 
-#include "LynvaleClock.h"
-#include "FormatSettings.h"
-#include "PreferencesObj.h"
-#include "RecordingNotifier.h"
-#include "TempDataRoot.h"
-#include "TestFiles.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/text/FormatSettings.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingNotifier.h"
+#include "common/TempDataRoot.h"
+#include "common/TestFiles.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
 // The preferences dialog: pages by command, the diagnostics page and the proxy page.
-#include "frmPreferences.h"
-#include "PrefsPages.h"
+#include "shell/ui/prefs/frmPreferences.h"
+#include "shell/ui/prefs/PrefsPages.h"
 
-#include "PreferencesObj.h"
-#include "RecordingNotifier.h"
-#include "RecordingDesktop.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingNotifier.h"
+#include "common/RecordingDesktop.h"
 #include "ShotSupport.h"
-#include "TempDataRoot.h"
-#include "uProxyParams.h"
+#include "common/TempDataRoot.h"
+#include "foundation/settings/uProxyParams.h"
 
 #include <QLabel>
 #include <QLineEdit>

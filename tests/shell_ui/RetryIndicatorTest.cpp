@@ -1,14 +1,14 @@
-#include "TRetryIndicator.h"
+#include "shell/ui/mainbar/TRetryIndicator.h"
 
-#include "IMainWindowServices.h"
-#include "RecordingMainWindowServices.h"
-#include "RecordingNotifier.h"
-#include "ReportCenterSlot.h"
+#include "register/seams/IMainWindowServices.h"
+#include "common/RecordingMainWindowServices.h"
+#include "common/RecordingNotifier.h"
+#include "output/reportcenter/ReportCenterSlot.h"
 #include "ShotSupport.h"
-#include "TempDataRoot.h"
-#include "uHorse.h"
-#include "uLogs.h"
-#include "uMainStartServices.h"
+#include "common/TempDataRoot.h"
+#include "register/horse/uHorse.h"
+#include "foundation/server/uLogs.h"
+#include "shell/startup/uMainStartServices.h"
 
 #include <QFile>
 #include <QHBoxLayout>

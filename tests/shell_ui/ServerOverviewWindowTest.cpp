@@ -1,13 +1,13 @@
 // The server overview window against a seeded stand-in: items carry type and IDs, a
 // double-click finds its item again after the rebuild and fills the report.
-#include "DevServer.h"
-#include "RecordingMainWindowServices.h"
-#include "RecordingMobilePageBuilder.h"
-#include "RecordingNotifier.h"
-#include "ServerOverviewSeed.h"
+#include "common/DevServer.h"
+#include "common/RecordingMainWindowServices.h"
+#include "common/RecordingMobilePageBuilder.h"
+#include "common/RecordingNotifier.h"
+#include "common/ServerOverviewSeed.h"
 #include "ShotSupport.h"
-#include "TempDataRoot.h"
-#include "uServerOverview.h"
+#include "common/TempDataRoot.h"
+#include "shell/ui/overview/uServerOverview.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

@@ -1,18 +1,18 @@
 // The server address dialog against the stand-in server, and the backup choice.
-#include "frmBackupChoice.h"
-#include "frmServers.h"
-#include "RootChangeDialogs.h"
+#include "shell/ui/dialogs/frmBackupChoice.h"
+#include "shell/ui/dialogs/frmServers.h"
+#include "shell/ui/prefs/RootChangeDialogs.h"
 
-#include "PreferencesObj.h"
-#include "ProgramEnd.h"
-#include "RecordingMainWindowServices.h"
-#include "RecordingNotifier.h"
-#include "ShellServices.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/ProgramEnd.h"
+#include "common/RecordingMainWindowServices.h"
+#include "common/RecordingNotifier.h"
+#include "foundation/core/ShellServices.h"
 #include "ShotSupport.h"
-#include "StandInServerTest.h"
-#include "TempDataRoot.h"
-#include "uServerAddresses.h"
-#include "uServerBase.h"
+#include "common/StandInServerTest.h"
+#include "common/TempDataRoot.h"
+#include "foundation/server/uServerAddresses.h"
+#include "foundation/server/uServerBase.h"
 
 #include <QLabel>
 #include <QLineEdit>

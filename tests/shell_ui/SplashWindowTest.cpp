@@ -1,15 +1,15 @@
 // The splash window's labels: Start and Help run the second phase once, Help only with
 // online help, Close ends the program without it.
-#include "frmSplash.h"
+#include "shell/ui/splash/frmSplash.h"
 
-#include "ProgramEnd.h"
-#include "RecordingMainWindowServices.h"
-#include "RecordingNotifier.h"
-#include "ShellServices.h"
+#include "foundation/core/ProgramEnd.h"
+#include "common/RecordingMainWindowServices.h"
+#include "common/RecordingNotifier.h"
+#include "foundation/core/ShellServices.h"
 #include "ShotSupport.h"
-#include "SplashPicture.h"
-#include "TempDataRoot.h"
-#include "UserPreferences.h"
+#include "shell/startup/SplashPicture.h"
+#include "common/TempDataRoot.h"
+#include "foundation/settings/UserPreferences.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
 // The requirement test bench window, driven offscreen on the sample requirement data.
-#include "TestBenchSupport.h"
+#include "common/TestBenchSupport.h"
 
-#include "RecordingNotifier.h"
+#include "common/RecordingNotifier.h"
 #include "ShotSupport.h"
-#include "uStableCollection.h"
-#include "uTestRequirements.h"
+#include "register/stable/uStableCollection.h"
+#include "shell/ui/testbench/uTestRequirements.h"
 
 #include <QComboBox>
 #include <QHeaderView>

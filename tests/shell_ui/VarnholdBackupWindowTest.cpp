@@ -1,16 +1,16 @@
 // The server-backup window against the stand-in: the list, the download by double-click,
 // the install panel and what failures leave behind.
-#include "frmVarnholdBackupData.h"
+#include "shell/ui/backup/frmVarnholdBackupData.h"
 
-#include "BackupStandInSupport.h"
-#include "PreferencesObj.h"
-#include "RecordingNotifier.h"
+#include "common/BackupStandInSupport.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingNotifier.h"
 #include "ShotSupport.h"
-#include "TempDataRoot.h"
-#include "TestFiles.h"
-#include "UserAccount.h"
-#include "uTranslationOrganizor.h"
-#include "uVarnholdBackupData.h"
+#include "common/TempDataRoot.h"
+#include "common/TestFiles.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "shell/backup/uVarnholdBackupData.h"
 
 #include <QFile>
 #include <QHeaderView>

@@ -1,11 +1,11 @@
 // The web-horse center against the stand-in server: counts, loading, the period box,
 // filters and the sorting of the list.
-#include "StandInServerTest.h"
+#include "common/StandInServerTest.h"
 
 #include "ShotSupport.h"
-#include "TempDataRoot.h"
-#include "UserAccount.h"
-#include "frmWebHorseCenter.h"
+#include "common/TempDataRoot.h"
+#include "foundation/settings/UserAccount.h"
+#include "shell/ui/webhorse/frmWebHorseCenter.h"
 
 #include <QComboBox>
 #include <QCheckBox>

@@ -1,16 +1,16 @@
 // The transport-stable side of the web-horse center against the stand-in server: the
 // panels follow the selection and the prepared stable, the buttons prepare, confirm and
 // transfer, a right click gives a handled horse back, closing discards.
-#include "StandInServerTest.h"
+#include "common/StandInServerTest.h"
 
-#include "FeedCollObj.h"
-#include "RecordingMainWindowServices.h"
-#include "RecordingNotifier.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "common/RecordingMainWindowServices.h"
+#include "common/RecordingNotifier.h"
 #include "ShotSupport.h"
-#include "TempDataRoot.h"
-#include "UserAccount.h"
-#include "frmWebHorseCenter.h"
-#include "uStableCollection.h"
+#include "common/TempDataRoot.h"
+#include "foundation/settings/UserAccount.h"
+#include "shell/ui/webhorse/frmWebHorseCenter.h"
+#include "register/stable/uStableCollection.h"
 
 #include <QCheckBox>
 #include <QItemSelectionModel>

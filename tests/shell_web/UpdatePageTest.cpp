@@ -1,7 +1,7 @@
 // The program update page shows the resource host's opener page.
-#include "frmLynvaleDownload.h"
+#include "shell/ui/dialogs/frmLynvaleDownload.h"
 
-#include "StandInServerTest.h"
+#include "common/StandInServerTest.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,14 +1,14 @@
 #include "LynvaleMain.h"
 
-#include "ProgramEnd.h"
-#include "VCLRoutines.h"
-#include "VCLRoutinesWidgets.h"
-#include "WebBrowserRoutines.h"
-#include "WireProgramSeams.h"
-#include "frmMain.h"
-#include "frmSplash.h"
-#include "uStartupSequence.h"
-#include "uWaitForStartForm.h"
+#include "foundation/core/ProgramEnd.h"
+#include "foundation/core/VCLRoutines.h"
+#include "foundation/ui/VCLRoutinesWidgets.h"
+#include "foundation/ui/WebBrowserRoutines.h"
+#include "app/program/WireProgramSeams.h"
+#include "shell/ui/main/frmMain.h"
+#include "shell/ui/splash/frmSplash.h"
+#include "shell/startup/uStartupSequence.h"
+#include "foundation/ui/uWaitForStartForm.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -2,7 +2,7 @@
 // The program's entry: one running program per data root, the seams, the main window
 // with its first start-up phase, the splash, and the event loop.
 
-#include "uSingleInstanceGuard.h"
+#include "shell/startup/uSingleInstanceGuard.h"
 
 #include <QString>
 

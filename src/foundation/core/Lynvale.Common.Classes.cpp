@@ -1,9 +1,9 @@
 #include "Lynvale.Common.Classes.h"
 
-#include "TextFileCodec.h"
-#include "XMLRoutines.h"
+#include "foundation/text/TextFileCodec.h"
+#include "foundation/xml/XMLRoutines.h"
 
-#include "SafeFiles.h"
+#include "foundation/core/SafeFiles.h"
 
 #include <cstdlib>
 #include <cxxabi.h>

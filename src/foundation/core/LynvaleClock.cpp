@@ -1,5 +1,5 @@
 #include "LynvaleClock.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "ProgramEnd.h"
 
-#include "ProgramState.h"
-#include "VCLRoutines.h"
+#include "foundation/core/ProgramState.h"
+#include "foundation/core/VCLRoutines.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // window. The widget layer installs the window (TfrmProgress); tests install a
 // recording fake; without either, reports go nowhere.
 
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 #include <QString>
 
 class IProgressReporter {

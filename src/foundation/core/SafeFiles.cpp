@@ -1,6 +1,6 @@
 #include "SafeFiles.h"
 
-#include "Lynvale.Common.Classes.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>

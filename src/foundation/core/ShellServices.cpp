@@ -1,6 +1,6 @@
 #include "ShellServices.h"
-#include "ProgramState.h"
-#include "uServerCall.h"
+#include "foundation/core/ProgramState.h"
+#include "foundation/server/uServerCall.h"
 
 THttpResult THttpLayerClient::Send(const THttpRequest& request)
 {

@@ -9,7 +9,7 @@
 // Without a registered shell, ShellServices() answers with no main window and the plain
 // HTTP layer.
 
-#include "LynvaleHttp.h"
+#include "foundation/server/LynvaleHttp.h"
 
 #include <QString>
 #include <QStringList>

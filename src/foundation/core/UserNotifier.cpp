@@ -1,5 +1,5 @@
 #include "UserNotifier.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
 #include <cstdio>
 

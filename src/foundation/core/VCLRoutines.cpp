@@ -1,8 +1,8 @@
 #include "VCLRoutines.h"
 
-#include "Lynvale.Common.Classes.h"
-#include "PreferencesObj.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDesktopServices>
 #include <QCoreApplication>
@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include "SafeFiles.h"
+#include "foundation/core/SafeFiles.h"
 #include <QUrl>
 
 #include <cstdio>

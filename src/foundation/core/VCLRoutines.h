@@ -4,7 +4,7 @@
 // report through UserNotifier(), so they stay usable without a display. The dialogs and
 // the widget helpers are in VCLRoutinesWidgets.
 
-#include "UserNotifier.h"
+#include "foundation/core/UserNotifier.h"
 
 #include <QString>
 

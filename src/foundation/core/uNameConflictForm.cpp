@@ -1,9 +1,9 @@
 #include "uNameConflictForm.h"
 
-#include "Lynvale.Common.Classes.h"
-#include "ProgramState.h"
-#include "UserNotifier.h"
-#include "uNameRoutines.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/core/ProgramState.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/text/uNameRoutines.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "HtmlReportRoutines.h"
-#include "LineEnds.h"
+#include "foundation/text/LineEnds.h"
 
-#include "ComRut.h"
-#include "Countries.h"
-#include "DeploymentSettings.h"
-#include "PreferencesObj.h"
-#include "UserPreferences.h"
-#include "uServerAddresses.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/translation/Countries.h"
+#include "foundation/settings/DeploymentSettings.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/settings/UserPreferences.h"
+#include "foundation/server/uServerAddresses.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QRegularExpression>
 #include <QUrl>

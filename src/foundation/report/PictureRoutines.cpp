@@ -1,13 +1,13 @@
 #include "PictureRoutines.h"
 
-#include "uBase64.h"
+#include "foundation/text/uBase64.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include "SafeFiles.h"
+#include "foundation/core/SafeFiles.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "QRCodeRoutines.h"
 
-#include "PictureRoutines.h"
+#include "foundation/report/PictureRoutines.h"
 
 #include <QPainter>
-#include "SafeFiles.h"
+#include "foundation/core/SafeFiles.h"
 
 #include <qrencode.h>
 

@@ -1,5 +1,5 @@
 #include "LynvaleHttp.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
 #include <QCoreApplication>
 #include <QEvent>

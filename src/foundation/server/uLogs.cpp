@@ -1,12 +1,12 @@
 #include "uLogs.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
-#include "LynvaleClock.h"
-#include "PreferencesObj.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/settings/PreferencesObj.h"
 
 #include <QFile>
 #include <QLocale>
-#include "SafeFiles.h"
+#include "foundation/core/SafeFiles.h"
 #include <QStringEncoder>
 
 namespace {

@@ -1,13 +1,13 @@
 #include "uOrganisations.h"
-#include "uServerCall.h"
-#include "ProgramState.h"
-#include "LineEnds.h"
+#include "foundation/server/uServerCall.h"
+#include "foundation/core/ProgramState.h"
+#include "foundation/text/LineEnds.h"
 
-#include "LynvaleHttp.h"
-#include "UserAccount.h"
-#include "UserNotifier.h"
-#include "uServerAddresses.h"
-#include "uServerBase.h"
+#include "foundation/server/LynvaleHttp.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/server/uServerAddresses.h"
+#include "foundation/server/uServerBase.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 #include "uServerAddresses.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
-#include "DeploymentSettings.h"
-#include "Lynvale.Common.Classes.h"
+#include "foundation/settings/DeploymentSettings.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
 
 #include <QRandomGenerator>
 #include <QUrl>

@@ -1,14 +1,14 @@
 #include "uServerBase.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
-#include "LynvaleHttp.h"
-#include "Lynvale.Common.Classes.h"
-#include "UserNotifier.h"
-#include "uServerAddresses.h"
-#include "uServerCall.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/server/LynvaleHttp.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/server/uServerAddresses.h"
+#include "foundation/server/uServerCall.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
-#include "SafeFiles.h"
+#include "foundation/core/SafeFiles.h"
 #include <QStringList>
 
 namespace {

@@ -1,6 +1,6 @@
 #include "uServerCall.h"
 
-#include "uTranslationOrganizor.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <exception>
 

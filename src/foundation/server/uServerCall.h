@@ -31,8 +31,8 @@
 // Later users (the register's mirror, web horses, backups, the shell) call the same
 // routine; nothing above the HTTP layer talks to a server by another road.
 
-#include "LynvaleHttp.h"
-#include "uServerBase.h"
+#include "foundation/server/LynvaleHttp.h"
+#include "foundation/server/uServerBase.h"
 
 #include <QByteArray>
 #include <QList>

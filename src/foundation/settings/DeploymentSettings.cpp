@@ -1,7 +1,7 @@
 #include "DeploymentSettings.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
-#include "Lynvale.Common.Classes.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,16 +1,16 @@
 #include "PreferencesObj.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
-#include "VCLRoutines.h"
-#include "uLogs.h"
+#include "foundation/core/VCLRoutines.h"
+#include "foundation/server/uLogs.h"
 
-#include "Countries.h"
-#include "DeploymentSettings.h"
-#include "UserAccount.h"
-#include "UserNotifier.h"
-#include "SafeFiles.h"
-#include "XMLRoutines.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/translation/Countries.h"
+#include "foundation/settings/DeploymentSettings.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/core/SafeFiles.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QCoreApplication>
 #include <QDir>

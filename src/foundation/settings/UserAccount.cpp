@@ -1,11 +1,11 @@
 #include "UserAccount.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
-#include "uLogs.h"
+#include "foundation/server/uLogs.h"
 
-#include "Countries.h"
-#include "PreferencesObj.h"
-#include "XMLRoutines.h"
+#include "foundation/translation/Countries.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/xml/XMLRoutines.h"
 
 #include <QDomDocument>
 #include <QFileInfo>

@@ -1,17 +1,17 @@
 #include "UserPreferences.h"
-#include "ProgramState.h"
-#include "LineEnds.h"
+#include "foundation/core/ProgramState.h"
+#include "foundation/text/LineEnds.h"
 
-#include "DeploymentSettings.h"
-#include "LynvaleClock.h"
-#include "UserAccount.h"
-#include "UserNotifier.h"
-#include "XMLRoutines.h"
-#include "uServerAddresses.h"
+#include "foundation/settings/DeploymentSettings.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "foundation/server/uServerAddresses.h"
 
 #include <QFileInfo>
 #include <QLocale>
-#include "SafeFiles.h"
+#include "foundation/core/SafeFiles.h"
 #include <QStringList>
 
 namespace {

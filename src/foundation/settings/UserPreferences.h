@@ -2,8 +2,8 @@
 // The user's program-wide settings, stored in UserPreferences.xml in the user data
 // folder, and the compliance level of the requirement check.
 
-#include "ComRut.h"
-#include "Lynvale.Common.Classes.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
 
 #include <QDate>
 #include <QString>

@@ -1,13 +1,13 @@
 #include "uProxyParams.h"
-#include "ProgramState.h"
-#include "LineEnds.h"
+#include "foundation/core/ProgramState.h"
+#include "foundation/text/LineEnds.h"
 
-#include "ComRut.h"
-#include "UserNotifier.h"
-#include "XMLRoutines.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/xml/XMLRoutines.h"
 
 #include <QFileInfo>
-#include "SafeFiles.h"
+#include "foundation/core/SafeFiles.h"
 
 #include <new>
 

@@ -4,7 +4,7 @@
 // them yet. The password is never written out in clear: the file form and the summary
 // text leave it out.
 
-#include "Lynvale.Common.Classes.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
 
 #include <QString>
 

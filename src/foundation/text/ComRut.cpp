@@ -1,12 +1,12 @@
 #include "ComRut.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
-#include "Lynvale.Common.Classes.h"
-#include "LynvaleClock.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QFile>
-#include "SafeFiles.h"
+#include "foundation/core/SafeFiles.h"
 
 #include <algorithm>
 #include <cmath>

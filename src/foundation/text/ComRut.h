@@ -5,9 +5,9 @@
 // routines for user-given names in uNameRoutines.h; this header includes the first two
 // so that one include serves most callers.
 
-#include "FormatSettings.h"
-#include "uBase64.h"
-#include "uJsonRoutines.h"
+#include "foundation/text/FormatSettings.h"
+#include "foundation/text/uBase64.h"
+#include "foundation/text/uJsonRoutines.h"
 
 #include <QByteArray>
 #include <QDate>

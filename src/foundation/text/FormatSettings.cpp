@@ -1,5 +1,5 @@
 #include "FormatSettings.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
 #include <QRegularExpression>
 

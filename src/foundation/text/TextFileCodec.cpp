@@ -1,6 +1,6 @@
 #include "TextFileCodec.h"
 
-#include "Lynvale.Common.Classes.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,13 +1,13 @@
 #include "uBase64.h"
 
-#include "ComRut.h"
-#include "Lynvale.Common.Classes.h"
-#include "TextFileCodec.h"
-#include "UserNotifier.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/text/TextFileCodec.h"
+#include "foundation/core/UserNotifier.h"
 
 #include <QBuffer>
 #include <QImageReader>
-#include "SafeFiles.h"
+#include "foundation/core/SafeFiles.h"
 
 namespace {
 

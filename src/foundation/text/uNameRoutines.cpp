@@ -3,8 +3,8 @@
 #include <QCollator>
 #include <QLocale>
 
-#include "Lynvale.Common.Classes.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <algorithm>
 #include <limits>

@@ -3,7 +3,7 @@
 // The lists of taken names may be absent (nullptr); comparisons ignore the case of the
 // letters A to Z only.
 
-#include "ComRut.h"
+#include "foundation/text/ComRut.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "Countries.h"
 
-#include "uTranslationOrganizor.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
 #include "HorseConst.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
-#include "ComRut.h"
-#include "LynvaleClock.h"
-#include "XMLRoutines.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDomDocument>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // and server data store), parsers, translated display names, EnumTranslations.xml,
 // and the numeric conversions and weight estimates tied to them.
 
-#include "uEnumTranslator.h"
+#include "foundation/translation/uEnumTranslator.h"
 
 #include <QDate>
 #include <QString>

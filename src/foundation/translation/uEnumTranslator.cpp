@@ -1,7 +1,7 @@
 #include "uEnumTranslator.h"
 
-#include "ComRut.h"
-#include "XMLRoutines.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/xml/XMLRoutines.h"
 
 #include <QDomDocument>
 

@@ -8,7 +8,7 @@
 //     </Country>
 //   </TypeName>
 
-#include "Lynvale.Common.Classes.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
 
 #include <QDomElement>
 #include <QString>

@@ -1,13 +1,13 @@
 #include "uTranslationOrganizor.h"
-#include "ProgramState.h"
-#include "LineEnds.h"
+#include "foundation/core/ProgramState.h"
+#include "foundation/text/LineEnds.h"
 
-#include "ComRut.h"
-#include "Lynvale.Common.Classes.h"
-#include "TextFileCodec.h"
-#include "XMLRoutines.h"
-#include "uBase64.h"
-#include "uJsonRoutines.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/text/TextFileCodec.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "foundation/text/uBase64.h"
+#include "foundation/text/uJsonRoutines.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -16,7 +16,7 @@
 #include <QIODevice>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include "SafeFiles.h"
+#include "foundation/core/SafeFiles.h"
 
 #include <algorithm>
 

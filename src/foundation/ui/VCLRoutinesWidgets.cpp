@@ -1,12 +1,12 @@
 #include "VCLRoutinesWidgets.h"
 
-#include "SafeFiles.h"
-#include "Lynvale.Common.Classes.h"
+#include "foundation/core/SafeFiles.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
 #include <QGuiApplication>
 #include <QMimeData>
-#include "PreferencesObj.h"
+#include "foundation/settings/PreferencesObj.h"
 
-#include "uTranslationOrganizor.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QAbstractButton>
 #include <QApplication>

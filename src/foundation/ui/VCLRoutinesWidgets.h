@@ -4,7 +4,7 @@
 // helpers. TWidgetUserNotifier makes the message and question dialogs the program's
 // IUserNotifier.
 
-#include "VCLRoutines.h"
+#include "foundation/core/VCLRoutines.h"
 
 #include <QList>
 #include <QString>

@@ -1,5 +1,5 @@
 #include "WebBrowserRoutines.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
 #include <QBuffer>
 #include <QDir>

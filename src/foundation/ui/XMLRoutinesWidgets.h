@@ -2,7 +2,7 @@
 // The window half of XMLRoutines: the edit controls' text read from and written to
 // byte streams.
 
-#include "XMLRoutines.h"
+#include "foundation/xml/XMLRoutines.h"
 
 #include <QByteArray>
 

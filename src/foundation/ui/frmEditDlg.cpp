@@ -1,8 +1,8 @@
 #include "frmEditDlg.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
-#include "VCLRoutinesWidgets.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/ui/VCLRoutinesWidgets.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

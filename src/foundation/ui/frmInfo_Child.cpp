@@ -1,10 +1,10 @@
 #include "frmInfo_Child.h"
 
-#include "PreferencesObj.h"
-#include "ShellServices.h"
-#include "UserNotifier.h"
-#include "WebBrowserRoutines.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/ShellServices.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/ui/WebBrowserRoutines.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QAction>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 #include "frmMemoDlg.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
-#include "ComRut.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "frmPickString.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
-#include "uTranslationOrganizor.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "uInputDate.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
-#include "VCLRoutinesWidgets.h"
-#include "ComRut.h"
-#include "LynvaleClock.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/ui/VCLRoutinesWidgets.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QCoreApplication>
 #include <QDateEdit>

@@ -1,7 +1,7 @@
 #include "uNameConflictFormWidgets.h"
 
-#include "VCLRoutinesWidgets.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/ui/VCLRoutinesWidgets.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

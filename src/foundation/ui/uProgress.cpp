@@ -1,6 +1,6 @@
 #include "uProgress.h"
 
-#include "uTranslationOrganizor.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QApplication>
 #include <QCloseEvent>

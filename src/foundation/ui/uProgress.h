@@ -4,7 +4,7 @@
 // the screen keeps painting while the caller's loop runs. One global instance, made
 // when first asked for and kept for the program's life; closing it only hides it.
 
-#include "ProgressReporter.h"
+#include "foundation/core/ProgressReporter.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "XMLRoutines.h"
 
-#include "TextFileCodec.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/TextFileCodec.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QCoreApplication>
 #include <QDomCharacterData>

@@ -5,7 +5,7 @@
 //
 // Streams are byte arrays. Lines are collected in a QStringList; the caller saves it.
 
-#include "XmlNode.h"
+#include "foundation/xml/XmlNode.h"
 
 #include <QByteArray>
 #include <QDomDocument>

@@ -2,7 +2,7 @@
 // The child elements of one node by tag name, read in one walk: a reader that asks
 // for many children of the same node finds each without scanning the siblings again.
 
-#include "XmlNode.h"
+#include "foundation/xml/XmlNode.h"
 
 #include <QDomNode>
 #include <QHash>

@@ -1,5 +1,5 @@
 #include "IFeedListLookup.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
 #include <utility>
 

@@ -1,5 +1,5 @@
 #include "IFeedListWindows.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
 #include <QObject>
 

@@ -12,9 +12,9 @@
 // A feed ID that the working collection's property index does not know is unknown:
 // operations that need the feed's name, type or brand skip such entries.
 
-#include "FeedConst.h"
-#include "uFeedInfo.h"
-#include "XmlNode.h"
+#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/feeds/uFeedInfo.h"
+#include "foundation/xml/XmlNode.h"
 
 #include <QDateTime>
 #include <QDomNode>

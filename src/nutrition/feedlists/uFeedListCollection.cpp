@@ -1,13 +1,13 @@
 #include "uFeedListCollection.h"
-#include "ProgramState.h"
-#include "uNameRoutines.h"
+#include "foundation/core/ProgramState.h"
+#include "foundation/text/uNameRoutines.h"
 
-#include "Feed.h"
-#include "FeedCollObj.h"
-#include "FeedCollectionFiles.h"
-#include "Lynvale.Common.Classes.h"
-#include "XMLRoutines.h"
-#include "uFeedList.h"
+#include "nutrition/feeds/Feed.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "nutrition/feeds/FeedCollectionFiles.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "nutrition/feedlists/uFeedList.h"
 
 #include <QDomDocument>
 #include <QDomElement>

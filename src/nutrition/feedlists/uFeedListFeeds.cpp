@@ -3,23 +3,23 @@
 // totals and balances, new feeds made from a list, and keeping the list consistent
 // with the collection.
 
-#include "uFeedList.h"
-#include "LineEnds.h"
-#include "uNameRoutines.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "foundation/text/LineEnds.h"
+#include "foundation/text/uNameRoutines.h"
 
-#include "ComRut.h"
-#include "Feed.h"
-#include "FeedCollObj.h"
-#include "IFeedListWindows.h"
-#include "LynvaleClock.h"
-#include "Nutrient.h"
-#include "NutrientOrganizer.h"
-#include "UserNotifier.h"
-#include "uBrands.h"
-#include "uFeedProperties.h"
-#include "uLogs.h"
-#include "uTranslationOrganizor.h"
-#include "uUserRequirementSetup.h"
+#include "foundation/text/ComRut.h"
+#include "nutrition/feeds/Feed.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "nutrition/feedlists/IFeedListWindows.h"
+#include "foundation/core/LynvaleClock.h"
+#include "nutrition/nutrients/Nutrient.h"
+#include "nutrition/nutrients/NutrientOrganizer.h"
+#include "foundation/core/UserNotifier.h"
+#include "nutrition/feeds/uBrands.h"
+#include "nutrition/feeds/uFeedProperties.h"
+#include "foundation/server/uLogs.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "nutrition/requirements/uUserRequirementSetup.h"
 
 
 #include <algorithm>

@@ -1,14 +1,14 @@
 #include "uFeedListOrder.h"
-#include "LineEnds.h"
+#include "foundation/text/LineEnds.h"
 
-#include "Feed.h"
-#include "uFeedProperties.h"
-#include "uBrandPairList.h"
-#include "uBrands.h"
-#include "uFeedList.h"
-#include "uLogs.h"
-#include "uNameRoutines.h"
-#include "uTranslationOrganizor.h"
+#include "nutrition/feeds/Feed.h"
+#include "nutrition/feeds/uFeedProperties.h"
+#include "nutrition/feeds/uBrandPairList.h"
+#include "nutrition/feeds/uBrands.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "foundation/server/uLogs.h"
+#include "foundation/text/uNameRoutines.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QLocale>
 

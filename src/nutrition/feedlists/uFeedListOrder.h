@@ -12,14 +12,14 @@
 // ordinal order (CompareNamesAsciiNoCase: only a to z folded). Feeds or brands whose
 // names compare equal end in no defined order among themselves, but all of them stay.
 
-#include "ComRut.h"
-#include "FeedConst.h"
+#include "foundation/text/ComRut.h"
+#include "nutrition/feeds/FeedConst.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include "uNameRoutines.h"
+#include "foundation/text/uNameRoutines.h"
 
 class TBrand;
 class TBrandPairList;

@@ -1,14 +1,14 @@
 #include "uFeedListTexts.h"
-#include "LineEnds.h"
+#include "foundation/text/LineEnds.h"
 
-#include "ComRut.h"
-#include "Feed.h"
-#include "uFeedProperties.h"
-#include "FeedCollObj.h"
-#include "uFeedList.h"
-#include "uFeedListOrder.h"
-#include "uRationPayload.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/ComRut.h"
+#include "nutrition/feeds/Feed.h"
+#include "nutrition/feeds/uFeedProperties.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/feedlists/uFeedListOrder.h"
+#include "nutrition/feedlists/uRationPayload.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <algorithm>
 #include <vector>

@@ -8,7 +8,7 @@
 // the order in which the list visits its entries. Numbers use the user's decimal
 // separator unless said otherwise.
 
-#include "FeedConst.h"
+#include "nutrition/feeds/FeedConst.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "uRationPayload.h"
 
-#include "ComRut.h"
-#include "LynvaleClock.h"
-#include "uFeedList.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/LynvaleClock.h"
+#include "nutrition/feedlists/uFeedList.h"
 
 QString JsonAsciiQuote(const QString& Text)
 {

@@ -1,12 +1,12 @@
 #include "Feed.h"
 
-#include "ComRut.h"
-#include "LynvaleClock.h"
-#include "NutrientOrganizer.h"
-#include "uBrands.h"
-#include "uEnergyProtein.h"
-#include "uTranslationOrganizor.h"
-#include "uUserRequirementSetup.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/LynvaleClock.h"
+#include "nutrition/nutrients/NutrientOrganizer.h"
+#include "nutrition/feeds/uBrands.h"
+#include "nutrition/requirements/uEnergyProtein.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "nutrition/requirements/uUserRequirementSetup.h"
 
 #include <cmath>
 #include <cstdint>

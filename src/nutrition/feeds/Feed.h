@@ -21,8 +21,8 @@
 //   FindTemplateTypeForNewFeed) take the stored value as it is.
 // A nutrient the feed does not hold reads as 0 everywhere.
 
-#include "FeedConst.h"
-#include "Nutrient.h"
+#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/nutrients/Nutrient.h"
 
 #include <QByteArray>
 #include <QDateTime>

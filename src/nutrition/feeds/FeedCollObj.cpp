@@ -1,16 +1,16 @@
 #include "FeedCollObj.h"
-#include "ProgramState.h"
-#include "uNameRoutines.h"
+#include "foundation/core/ProgramState.h"
+#include "foundation/text/uNameRoutines.h"
 
-#include "ComRut.h"
-#include "Lynvale.Common.Classes.h"
-#include "ProgressReporter.h"
-#include "UserAccount.h"
-#include "uBrands.h"
-#include "uUserRequirementSetup.h"
-#include "UserNotifier.h"
-#include "uServerBase.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/core/ProgressReporter.h"
+#include "foundation/settings/UserAccount.h"
+#include "nutrition/feeds/uBrands.h"
+#include "nutrition/requirements/uUserRequirementSetup.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/server/uServerBase.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 
 #include <algorithm>

@@ -11,10 +11,10 @@
 // The server operations (catalogue, single-feed downloads, user-feed upload and delete,
 // feed orders) are implemented in uServerFeeds.cpp.
 
-#include "Feed.h"
-#include "uFeedProperties.h"
-#include "FeedConst.h"
-#include "LynvaleHttp.h"
+#include "nutrition/feeds/Feed.h"
+#include "nutrition/feeds/uFeedProperties.h"
+#include "nutrition/feeds/FeedConst.h"
+#include "foundation/server/LynvaleHttp.h"
 
 #include <QDateTime>
 #include <QList>

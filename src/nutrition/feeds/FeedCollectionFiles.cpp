@@ -1,14 +1,14 @@
 #include "FeedCollectionFiles.h"
 
-#include "ComRut.h"
-#include "SafeFiles.h"
-#include "Feed.h"
-#include "FeedCollObj.h"
-#include "PreferencesObj.h"
-#include "uTranslationOrganizor.h"
-#include "UserNotifier.h"
-#include "Lynvale.Common.Classes.h"
-#include "XMLRoutines.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/SafeFiles.h"
+#include "nutrition/feeds/Feed.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/xml/XMLRoutines.h"
 
 #include <QCryptographicHash>
 #include <QDomDocument>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SafeFiles.h"
+#include "foundation/core/SafeFiles.h"
 // The files of a feed collection: the collection file (OffLineFeedCollection.xml,
 // OffLineUserFeedCollection.xml, GlobalFeedCollection.xml and any other), its reader,
 // the file tests, and the name rule for files named after feeds and feed lists.

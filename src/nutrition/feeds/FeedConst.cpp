@@ -1,11 +1,11 @@
 #include "FeedConst.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
-#include "Lynvale.Common.Classes.h"
-#include "NutritionXmlHelpers.h"
-#include "UserNotifier.h"
-#include "XMLRoutines.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "nutrition/nutrients/NutritionXmlHelpers.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDomDocument>
 

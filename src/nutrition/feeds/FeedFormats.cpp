@@ -1,18 +1,18 @@
 // The stored forms of a feed: the Feed XML element and the stand-alone feed file, the
 // server's feed record, the CSV table and the item form.
-#include "Feed.h"
-#include "LineEnds.h"
+#include "nutrition/feeds/Feed.h"
+#include "foundation/text/LineEnds.h"
 
-#include "ComRut.h"
-#include "Lynvale.Common.Classes.h"
-#include "LynvaleClock.h"
-#include "NutrientConst.h"
-#include "NutrientOrganizer.h"
-#include "UserNotifier.h"
-#include "XMLRoutines.h"
-#include "uBase64.h"
-#include "uBrands.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/core/LynvaleClock.h"
+#include "nutrition/nutrients/NutrientConst.h"
+#include "nutrition/nutrients/NutrientOrganizer.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "foundation/text/uBase64.h"
+#include "nutrition/feeds/uBrands.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDomDocument>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "uBrandPairList.h"
 
-#include "uNameRoutines.h"
+#include "foundation/text/uNameRoutines.h"
 
 #include <algorithm>
 

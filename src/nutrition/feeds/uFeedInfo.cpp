@@ -1,10 +1,10 @@
 #include "uFeedInfo.h"
 
-#include "ComRut.h"
-#include "Lynvale.Common.Classes.h"
-#include "XMLRoutines.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/xml/XMLRoutines.h"
 
-#include "XmlNode.h"
+#include "foundation/xml/XmlNode.h"
 #include <QTextStream>
 
 #include <cmath>

@@ -4,8 +4,8 @@
 // does not know its feed: the owning list keys it by feed ID, and every operation
 // that needs the feed takes the ID as an argument.
 
-#include "FeedConst.h"
-#include "XmlNode.h"
+#include "nutrition/feeds/FeedConst.h"
+#include "foundation/xml/XmlNode.h"
 
 #include <QDomNode>
 #include <QString>

@@ -1,15 +1,15 @@
 #include "uFeedProperties.h"
-#include "uServerCall.h"
-#include "LineEnds.h"
+#include "foundation/server/uServerCall.h"
+#include "foundation/text/LineEnds.h"
 
-#include "ComRut.h"
-#include "Feed.h"
-#include "FormatSettings.h"
-#include "Lynvale.Common.Classes.h"
-#include "LynvaleHttp.h"
-#include "uBrands.h"
-#include "uServerAddresses.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/ComRut.h"
+#include "nutrition/feeds/Feed.h"
+#include "foundation/text/FormatSettings.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/server/LynvaleHttp.h"
+#include "nutrition/feeds/uBrands.h"
+#include "foundation/server/uServerAddresses.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,14 +1,14 @@
 #include "uFeedReports.h"
-#include "LineEnds.h"
+#include "foundation/text/LineEnds.h"
 
-#include "ComRut.h"
-#include "Feed.h"
-#include "FormatSettings.h"
-#include "HtmlReportRoutines.h"
-#include "LynvaleClock.h"
-#include "Nutrient.h"
-#include "NutrientOrganizer.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/ComRut.h"
+#include "nutrition/feeds/Feed.h"
+#include "foundation/text/FormatSettings.h"
+#include "foundation/report/HtmlReportRoutines.h"
+#include "foundation/core/LynvaleClock.h"
+#include "nutrition/nutrients/Nutrient.h"
+#include "nutrition/nutrients/NutrientOrganizer.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QStringList>
 

@@ -7,7 +7,7 @@
 // limited to those the feed holds. Feed names and texts from outside (names, units,
 // nutrient names) are escaped before they go into HTML.
 
-#include "FeedConst.h"
+#include "nutrition/feeds/FeedConst.h"
 
 #include <QString>
 

@@ -1,16 +1,16 @@
 #include "uFeedTrees.h"
 
-#include "FeedTreeNodeOps.h"
+#include "nutrition/feeds/FeedTreeNodeOps.h"
 
-#include "Feed.h"
-#include "FeedCollObj.h"
-#include "Lynvale.Common.Classes.h"
-#include "uFeedList.h"
-#include "uFeedListCollection.h"
-#include "uFeedListOrder.h"
-#include "uFeedReports.h"
-#include "uBrands.h"
-#include "uTranslationOrganizor.h"
+#include "nutrition/feeds/Feed.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/feedlists/uFeedListCollection.h"
+#include "nutrition/feedlists/uFeedListOrder.h"
+#include "nutrition/feeds/uFeedReports.h"
+#include "nutrition/feeds/uBrands.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QSet>
 

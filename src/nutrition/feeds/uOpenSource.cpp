@@ -1,14 +1,14 @@
 #include "uOpenSource.h"
 
-#include "ComRut.h"
-#include "Countries.h"
-#include "Lynvale.Common.Classes.h"
-#include "LynvaleClock.h"
-#include "PreferencesObj.h"
-#include "TextFileCodec.h"
-#include "UserNotifier.h"
-#include "uLogs.h"
-#include "uServerBase.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/translation/Countries.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/text/TextFileCodec.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/server/uLogs.h"
+#include "foundation/server/uServerBase.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -1,19 +1,19 @@
 #include "uServerFeeds.h"
 
-#include "uServerCall.h"
-#include "Feed.h"
-#include "FeedCollObj.h"
-#include "uFeedProperties.h"
+#include "foundation/server/uServerCall.h"
+#include "nutrition/feeds/Feed.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "nutrition/feeds/uFeedProperties.h"
 
-#include "ComRut.h"
-#include "Lynvale.Common.Classes.h"
-#include "ProgressReporter.h"
-#include "UserAccount.h"
-#include "UserNotifier.h"
-#include "uBase64.h"
-#include "uServerAddresses.h"
-#include "uServerBase.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/core/ProgressReporter.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/text/uBase64.h"
+#include "foundation/server/uServerAddresses.h"
+#include "foundation/server/uServerBase.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDomDocument>
 #include <QJsonDocument>

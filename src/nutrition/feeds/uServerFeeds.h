@@ -4,8 +4,8 @@
 // feed download errors. The requests themselves are methods of TFeedCollection
 // (FeedCollObj.h); their bodies live in uServerFeeds.cpp.
 
-#include "FeedConst.h"
-#include "LynvaleHttp.h"
+#include "nutrition/feeds/FeedConst.h"
+#include "foundation/server/LynvaleHttp.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -9,7 +9,7 @@
 // Messages and questions go through UserNotifier(); the one text input (a corrected
 // dry matter) through the asker set with SetDryMatterInputAsker.
 
-#include "FeedConst.h"
+#include "nutrition/feeds/FeedConst.h"
 
 #include <QDate>
 #include <QString>

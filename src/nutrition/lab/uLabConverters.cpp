@@ -1,13 +1,13 @@
 #include "uLabConverters.h"
-#include "LineEnds.h"
+#include "foundation/text/LineEnds.h"
 
-#include "ComRut.h"
-#include "Lynvale.Common.Classes.h"
-#include "LynvaleClock.h"
-#include "PreferencesObj.h"
-#include "TextFileCodec.h"
-#include "XMLRoutines.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/text/TextFileCodec.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDomDocument>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "Nutrient.h"
 
-#include "ComRut.h"
-#include "Lynvale.Common.Classes.h"
-#include "NutritionXmlHelpers.h"
-#include "XMLRoutines.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "nutrition/nutrients/NutritionXmlHelpers.h"
+#include "foundation/xml/XMLRoutines.h"
 
 TNutrient::TNutrient(const QString& name, double value, TNutrientSource nutrientSource)
     : FName(name), FValue(value), FNutrientSource(nutrientSource)

@@ -2,7 +2,7 @@
 // One nutrient value of a feed's analysis: the global nutrient name, the amount in
 // the unit of its nutrient element, and where the value came from.
 
-#include "NutrientConst.h"
+#include "nutrition/nutrients/NutrientConst.h"
 
 #include <QDomElement>
 #include <QString>

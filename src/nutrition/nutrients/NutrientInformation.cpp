@@ -1,11 +1,11 @@
 #include "NutrientInformation.h"
-#include "LineEnds.h"
+#include "foundation/text/LineEnds.h"
 
-#include "ComRut.h"
-#include "Lynvale.Common.Classes.h"
-#include "NutritionXmlHelpers.h"
-#include "UserNotifier.h"
-#include "XMLRoutines.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "nutrition/nutrients/NutritionXmlHelpers.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/xml/XMLRoutines.h"
 
 #include <QDomDocument>
 #include <QRandomGenerator>

@@ -1,12 +1,12 @@
 #include "NutrientOrganizer.h"
-#include "ProgramState.h"
-#include "LineEnds.h"
+#include "foundation/core/ProgramState.h"
+#include "foundation/text/LineEnds.h"
 
-#include "ComRut.h"
-#include "Lynvale.Common.Classes.h"
-#include "UserNotifier.h"
-#include "XMLRoutines.h"
-#include "uUserRequirementSetup.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "nutrition/requirements/uUserRequirementSetup.h"
 
 #include <algorithm>
 

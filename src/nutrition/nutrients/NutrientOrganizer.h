@@ -8,8 +8,8 @@
 // NutrientOrganizer.xml: root "NutrientOrganizer" with the children "NutrientInfo",
 // "NutrientNames" and "NutrientSchemas", in any order.
 
-#include "NutrientInformation.h"
-#include "NutrientSchema.h"
+#include "nutrition/nutrients/NutrientInformation.h"
+#include "nutrition/nutrients/NutrientSchema.h"
 
 #include <QDomElement>
 #include <QString>

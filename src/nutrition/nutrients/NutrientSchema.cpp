@@ -1,7 +1,7 @@
 #include "NutrientSchema.h"
 
-#include "Lynvale.Common.Classes.h"
-#include "XMLRoutines.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/xml/XMLRoutines.h"
 
 // --- TNutrientGroup ---------------------------------------------------------------
 

@@ -1,7 +1,7 @@
 #include "NutritionXmlHelpers.h"
 
-#include "ComRut.h"
-#include "Lynvale.Common.Classes.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
 
 QString RequiredXmlAttribute(const QDomElement& element, const QString& name)
 {

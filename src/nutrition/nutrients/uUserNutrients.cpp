@@ -1,9 +1,9 @@
 #include "uUserNutrients.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
-#include "ComRut.h"
-#include "NutrientOrganizer.h"
-#include "PreferencesObj.h"
+#include "foundation/text/ComRut.h"
+#include "nutrition/nutrients/NutrientOrganizer.h"
+#include "foundation/settings/PreferencesObj.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 //               <ShowInGraphs>2</ShowInGraphs></Item> ...
 // The visibilities are stored as their ordinals (0 unavailable, 1 not visible, 2 visible).
 
-#include "Lynvale.Common.Classes.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
 
 #include <QDomDocument>
 #include <QDomElement>

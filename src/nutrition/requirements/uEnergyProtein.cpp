@@ -1,10 +1,10 @@
 #include "uEnergyProtein.h"
 
-#include "ComRut.h"
-#include "Lynvale.Common.Classes.h"
-#include "uLogs.h"
-#include "XMLRoutines.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/server/uLogs.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // the conversions between them, and each country's default expression and offered
 // requirement systems.
 
-#include "FeedConst.h"
-#include "uRequirementSystems.h"
+#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/requirements/uRequirementSystems.h"
 
 #include <QDomElement>
 #include <QList>

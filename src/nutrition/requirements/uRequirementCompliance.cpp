@@ -1,13 +1,13 @@
 #include "uRequirementCompliance.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
-#include "ComRut.h"
-#include "Lynvale.Common.Classes.h"
-#include "uLogs.h"
-#include "UserNotifier.h"
-#include "XMLRoutines.h"
-#include "uTranslationOrganizor.h"
-#include "uUserRequirementSetup.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/server/uLogs.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "nutrition/requirements/uUserRequirementSetup.h"
 
 #include <QDomDocument>
 

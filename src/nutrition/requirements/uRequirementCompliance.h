@@ -2,7 +2,7 @@
 // Compliance sets: per nutrient an optimum and a maximum factor for each of the two
 // compliance levels (strict, safety), read from RequirementCompliances.xml.
 
-#include "UserPreferences.h"
+#include "foundation/settings/UserPreferences.h"
 
 #include <QDomElement>
 #include <QString>

@@ -1,14 +1,14 @@
 #include "uRequirementSystems.h"
-#include "ProgramState.h"
-#include "LineEnds.h"
+#include "foundation/core/ProgramState.h"
+#include "foundation/text/LineEnds.h"
 
-#include "Lynvale.Common.Classes.h"
-#include "uLogs.h"
-#include "UserNotifier.h"
-#include "XMLRoutines.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/server/uLogs.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/xml/XMLRoutines.h"
 
 #include <QDomDocument>
-#include "SafeFiles.h"
+#include "foundation/core/SafeFiles.h"
 
 std::unique_ptr<T3RequirementSystem>& GRequirementSystem()
 {

@@ -3,7 +3,7 @@
 // animal category one equation text, read from LynvaleT3Requirements.xml. The
 // texts are stored and handed out unchanged; the horse register evaluates them.
 
-#include "HorseConst.h"
+#include "foundation/translation/HorseConst.h"
 
 #include <QDomElement>
 #include <QString>

@@ -1,19 +1,19 @@
 #include "uUserRequirementSetup.h"
-#include "ProgramState.h"
-#include "LineEnds.h"
+#include "foundation/core/ProgramState.h"
+#include "foundation/text/LineEnds.h"
 
-#include "Countries.h"
-#include "Lynvale.Common.Classes.h"
-#include "PreferencesObj.h"
-#include "UserAccount.h"
-#include "UserNotifier.h"
-#include "UserPreferences.h"
-#include "XMLRoutines.h"
-#include "uRequirementCompliance.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/translation/Countries.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/settings/UserPreferences.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "nutrition/requirements/uRequirementCompliance.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDomDocument>
-#include "SafeFiles.h"
+#include "foundation/core/SafeFiles.h"
 
 std::unique_ptr<T3UserRequirementSetup>& GUserRequirementSetup()
 {

@@ -3,8 +3,8 @@
 // protein expressions in which values are shown; always derived from a country's
 // selection.
 
-#include "uEnergyProtein.h"
-#include "uRequirementSystems.h"
+#include "nutrition/requirements/uEnergyProtein.h"
+#include "nutrition/requirements/uRequirementSystems.h"
 
 #include <QDomElement>
 #include <QList>

@@ -1,11 +1,11 @@
 #include "uFeedTreeWidgets.h"
-#include "uImageLists.h"
+#include "foundation/ui/images/uImageLists.h"
 
-#include "FeedTreeNodeOps.h"
+#include "nutrition/feeds/FeedTreeNodeOps.h"
 
-#include "Countries.h"
-#include "Feed.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/translation/Countries.h"
+#include "nutrition/feeds/Feed.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,13 +1,13 @@
 #include "AdrObj.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
-#include "PreferencesObj.h"
-#include "SafeFiles.h"
-#include "UserNotifier.h"
-#include "XMLRoutines.h"
-#include "uBase64.h"
-#include "uNameRoutines.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/SafeFiles.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "foundation/text/uBase64.h"
+#include "foundation/text/uNameRoutines.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDir>
 #include <QDomElement>

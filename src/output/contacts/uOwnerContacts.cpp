@@ -1,7 +1,7 @@
 #include "uOwnerContacts.h"
 
-#include "AdrObj.h"
-#include "EMailUI.h"
+#include "output/contacts/AdrObj.h"
+#include "output/mail/EMailUI.h"
 
 bool TRegisterOwnerContacts::GetContactForMail(const QString& OwnerName, TOwnerContact& Contact)
 {

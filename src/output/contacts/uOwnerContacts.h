@@ -4,7 +4,7 @@
 // ask the user and open the contacts window), an owner's e-mail goes into the register
 // and the contacts file.
 
-#include "IOwnerContacts.h"
+#include "register/seams/IOwnerContacts.h"
 
 class TRegisterOwnerContacts final : public IOwnerContacts {
 public:

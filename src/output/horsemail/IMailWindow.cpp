@@ -1,6 +1,6 @@
 #include "IMailWindow.h"
 
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
 namespace {
 

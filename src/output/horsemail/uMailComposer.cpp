@@ -1,16 +1,16 @@
 #include "uMailComposer.h"
 
-#include "ComRut.h"
-#include "FeedListFiles.h"
-#include "PreferencesObj.h"
-#include "SafeFiles.h"
-#include "TextFileCodec.h"
-#include "LynvaleClock.h"
-#include "FormatSettings.h"
-#include "uHorse.h"
-#include "uHorseReportFiles.h"
-#include "uStable.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/ComRut.h"
+#include "nutrition/feedlists/FeedListFiles.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/SafeFiles.h"
+#include "foundation/text/TextFileCodec.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/text/FormatSettings.h"
+#include "register/horse/uHorse.h"
+#include "register/reports/uHorseReportFiles.h"
+#include "register/stable/uStable.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDir>
 #include <QFile>

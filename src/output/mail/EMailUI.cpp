@@ -1,14 +1,14 @@
 #include "EMailUI.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
-#include "AdrObj.h"
-#include "LynvaleClock.h"
-#include "SafeFiles.h"
-#include "UserAccount.h"
-#include "UserNotifier.h"
-#include "uBase64.h"
-#include "uDesktopServices.h"
-#include "uTranslationOrganizor.h"
+#include "output/contacts/AdrObj.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/core/SafeFiles.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/text/uBase64.h"
+#include "output/mail/uDesktopServices.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDir>
 #include <QFile>

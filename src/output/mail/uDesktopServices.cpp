@@ -1,5 +1,5 @@
 #include "uDesktopServices.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
 #include <QDesktopServices>
 #include <QFile>

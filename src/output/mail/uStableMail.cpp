@@ -1,6 +1,6 @@
 #include "uStableMail.h"
 
-#include "EMailUI.h"
+#include "output/mail/EMailUI.h"
 
 void TChannelStableMail::SendEmail(const QString& To, const QString& CC, const QString& BCC, const QString& Subject,
                                    const QString& Body, const QStringList& Attachments)

@@ -1,7 +1,7 @@
 #pragma once
 // The register's mail sender (IStableMail) over the program's mail channel.
 
-#include "IStableMail.h"
+#include "register/seams/IStableMail.h"
 
 class TChannelStableMail final : public IStableMail {
 public:

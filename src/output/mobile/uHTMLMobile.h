@@ -6,7 +6,7 @@
 // stables, feeds and rations, owner and consultant data) is HTML-escaped; addresses put
 // into markup are escaped too.
 
-#include "IMobilePageBuilder.h"
+#include "register/seams/IMobilePageBuilder.h"
 
 #include <QString>
 

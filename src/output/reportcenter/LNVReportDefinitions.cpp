@@ -1,12 +1,12 @@
 #include "LNVReportDefinitions.h"
 
-#include "ComRut.h"
-#include "uDrawCanvas.h"
-#include "uHorse.h"
-#include "uHorseReports.h"
-#include "uStableReports.h"
-#include "uTranslationOrganizor.h"
-#include "uWeightGraph.h"
+#include "foundation/text/ComRut.h"
+#include "register/draw/uDrawCanvas.h"
+#include "register/horse/uHorse.h"
+#include "register/reports/uHorseReports.h"
+#include "register/reports/uStableReports.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "register/draw/uWeightGraph.h"
 
 #include <QPainter>
 

@@ -6,7 +6,7 @@
 // Without a subject a stable or horse report is a short page saying so; the growth curve
 // is then a 600 x 400 picture with one line of text.
 
-#include "LNVReportDescriptor.h"
+#include "output/reportcenter/LNVReportDescriptor.h"
 
 #include <memory>
 #include <vector>

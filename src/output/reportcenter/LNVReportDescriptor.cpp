@@ -1,7 +1,7 @@
 #include "LNVReportDescriptor.h"
 
-#include "uDrawCanvas.h"
-#include "uTranslationOrganizor.h"
+#include "register/draw/uDrawCanvas.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QPainter>
 

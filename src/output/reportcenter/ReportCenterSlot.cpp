@@ -1,6 +1,6 @@
 #include "ReportCenterSlot.h"
 
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "uBreed.h"
 
-#include "ComRut.h"
-#include "Countries.h"
-#include "XMLRoutines.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/translation/Countries.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDomElement>
 #include <QJsonArray>

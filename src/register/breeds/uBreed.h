@@ -2,7 +2,7 @@
 // One breed: adult weights by sex, blood type and a local name per country. Standard
 // breeds (from the server) have positive IDs, the user's own breeds negative ones.
 
-#include "HorseConst.h"
+#include "foundation/translation/HorseConst.h"
 
 #include <QDomNode>
 #include <QJsonObject>

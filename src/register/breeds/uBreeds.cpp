@@ -1,16 +1,16 @@
 #include "uBreeds.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
-#include "ComRut.h"
-#include "Lynvale.Common.Classes.h"
-#include "uServerCall.h"
-#include "PreferencesObj.h"
-#include "SafeFiles.h"
-#include "ShellServices.h"
-#include "UserNotifier.h"
-#include "XMLRoutines.h"
-#include "uServerAddresses.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/server/uServerCall.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/SafeFiles.h"
+#include "foundation/core/ShellServices.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "foundation/server/uServerAddresses.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QCollator>
 #include <QDir>

@@ -4,7 +4,7 @@
 // (UserBreeds.json in the user-data folder, which is backed up). A standard breed the
 // user picked is one object held by both collections.
 
-#include "uBreed.h"
+#include "register/breeds/uBreed.h"
 
 #include <QList>
 #include <QString>

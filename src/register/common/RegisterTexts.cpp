@@ -1,6 +1,6 @@
 #include "RegisterTexts.h"
 
-#include "XMLRoutines.h"
+#include "foundation/xml/XMLRoutines.h"
 
 #include <QDomElement>
 #include <QStringDecoder>

@@ -1,7 +1,7 @@
 #pragma once
 // Text helpers shared by the register's XML readers.
 
-#include "XmlNode.h"
+#include "foundation/xml/XmlNode.h"
 
 #include <QByteArray>
 #include <QDomNode>

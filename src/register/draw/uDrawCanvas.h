@@ -8,7 +8,7 @@
 // line cell, rectangles from (X1, Y1) up to but not including (X2, Y2), lines from the
 // start point up to but not including the end point.
 
-#include "PictureRoutines.h"
+#include "foundation/report/PictureRoutines.h"
 
 #include <QColor>
 #include <QFont>

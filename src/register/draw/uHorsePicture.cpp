@@ -1,8 +1,8 @@
 #include "uHorsePicture.h"
 
-#include "HorseConst.h"
-#include "PreferencesObj.h"
-#include "uHorse.h"
+#include "foundation/translation/HorseConst.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "register/horse/uHorse.h"
 
 #include <QFileInfo>
 #include <QImageReader>

@@ -1,14 +1,14 @@
 #include "uRationGraphic.h"
 
-#include "Countries.h"
-#include "NutrientOrganizer.h"
-#include "PreferencesObj.h"
-#include "SafeFiles.h"
-#include "uDrawCanvas.h"
-#include "uHorse.h"
-#include "uHorseReportFiles.h"
-#include "uTranslationOrganizor.h"
-#include "uUserNutrients.h"
+#include "foundation/translation/Countries.h"
+#include "nutrition/nutrients/NutrientOrganizer.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/SafeFiles.h"
+#include "register/draw/uDrawCanvas.h"
+#include "register/horse/uHorse.h"
+#include "register/reports/uHorseReportFiles.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "nutrition/nutrients/uUserNutrients.h"
 
 #include <QFileInfo>
 #include <QPainter>

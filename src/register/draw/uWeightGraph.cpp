@@ -1,10 +1,10 @@
 #include "uWeightGraph.h"
 
-#include "ComRut.h"
-#include "IHorseStableWindows.h"
-#include "LynvaleClock.h"
-#include "PictureRoutines.h"
-#include "uHorse.h"
+#include "foundation/text/ComRut.h"
+#include "register/seams/IHorseStableWindows.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/report/PictureRoutines.h"
+#include "register/horse/uHorse.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,14 +1,14 @@
 #include "uLNVClasses.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
-#include "Lynvale.Common.Classes.h"
-#include "PreferencesObj.h"
-#include "UserNotifier.h"
-#include "XMLRoutines.h"
-#include "uFeedList.h"
-#include "uBreed.h"
-#include "uBreeds.h"
-#include "uLogs.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "register/breeds/uBreed.h"
+#include "register/breeds/uBreeds.h"
+#include "foundation/server/uLogs.h"
 
 #include <QDomElement>
 #include <QFileInfo>

@@ -3,8 +3,8 @@
 // collections, the user's quick feed lists and the treatment names. Start-up creates
 // it and the shut-down writes its objects back.
 
-#include "uFeedListCollection.h"
-#include "uTreatments.h"
+#include "nutrition/feedlists/uFeedListCollection.h"
+#include "register/treatments/uTreatments.h"
 
 #include <QStringList>
 

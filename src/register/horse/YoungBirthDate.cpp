@@ -1,6 +1,6 @@
 #include "YoungBirthDate.h"
 
-#include "LynvaleClock.h"
+#include "foundation/core/LynvaleClock.h"
 
 bool IsBirthDateOfYoungInvalid(const QDateTime& BirthDate)
 {

@@ -15,15 +15,15 @@
 // The horse's XML element, requirement computation, treatments, reports and server
 // mirror are added in their own units beside these.
 
-#include "Countries.h"
-#include "HorseConst.h"
-#include "uHorseData.h"
-#include "uHorseUserInfo.h"
-#include "uTreatments.h"
-#include "uWeight.h"
-#include "ComRut.h"
-#include "uServerBase.h"
-#include "XmlNode.h"
+#include "foundation/translation/Countries.h"
+#include "foundation/translation/HorseConst.h"
+#include "register/horse/uHorseData.h"
+#include "register/horse/uHorseUserInfo.h"
+#include "register/treatments/uTreatments.h"
+#include "register/horse/uWeight.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/server/uServerBase.h"
+#include "foundation/xml/XmlNode.h"
 
 #include <QByteArray>
 #include <QColor>

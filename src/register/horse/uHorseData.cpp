@@ -1,12 +1,12 @@
 #include "uHorseData.h"
 
-#include "ComRut.h"
-#include "LynvaleClock.h"
-#include "XMLRoutines.h"
-#include "XmlChildIndex.h"
-#include "uFeedInfo.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "foundation/xml/XmlChildIndex.h"
+#include "nutrition/feeds/uFeedInfo.h"
 
-#include "XmlNode.h"
+#include "foundation/xml/XmlNode.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 // A horse's physiological and management data (TAnimalData), stored as the AnimalData
 // child of the horse's element.
 
-#include "HorseConst.h"
-#include "XmlNode.h"
+#include "foundation/translation/HorseConst.h"
+#include "foundation/xml/XmlNode.h"
 
 #include <QDate>
 #include <QDomNode>

@@ -1,10 +1,10 @@
 // The compliance colour of a ration's nutrient against the horse's requirement.
-#include "uHorse.h"
+#include "register/horse/uHorse.h"
 
-#include "FeedConst.h"
-#include "uFeedList.h"
-#include "uRequirementCompliance.h"
-#include "uUserRequirementSetup.h"
+#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/requirements/uRequirementCompliance.h"
+#include "nutrition/requirements/uUserRequirementSetup.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
 // GfE 2014 requirements: energy (MJ ME), protein (g DCP), amino acids, minerals and
 // vitamins from built-in formulas and tables; five vitamins fall back to NRC 2007.
-#include "uHorse.h"
+#include "register/horse/uHorse.h"
 
-#include "ComRut.h"
-#include "LynvaleClock.h"
-#include "NutrientConst.h"
-#include "uRequirementSystems.h"
-#include "uttryksobj.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/LynvaleClock.h"
+#include "nutrition/nutrients/NutrientConst.h"
+#include "nutrition/requirements/uRequirementSystems.h"
+#include "register/requirements/uttryksobj.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 // Ages, pregnancy and lactation periods, body-weight estimates and growth curves.
-#include "uHorse.h"
+#include "register/horse/uHorse.h"
 
-#include "ComRut.h"
-#include "LynvaleClock.h"
-#include "uBreed.h"
-#include "uUserRequirementSetup.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/LynvaleClock.h"
+#include "register/breeds/uBreed.h"
+#include "nutrition/requirements/uUserRequirementSetup.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 // INRA and CBV requirements: energy in feed units (NE), protein in g DCP and lysine.
-#include "uHorse.h"
+#include "register/horse/uHorse.h"
 
-#include "ComRut.h"
-#include "LynvaleClock.h"
-#include "uBreed.h"
-#include "uEnergyProtein.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/LynvaleClock.h"
+#include "register/breeds/uBreed.h"
+#include "nutrition/requirements/uEnergyProtein.h"
 
 #include <algorithm>
 #include <cmath>

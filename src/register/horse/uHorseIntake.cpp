@@ -1,11 +1,11 @@
 // Intake capacity: maximum and minimum dry matter, the NRC 2007 estimate, pasture intake,
 // and the verdict on the ration's starch, sugar and fibre.
-#include "uHorse.h"
+#include "register/horse/uHorse.h"
 
-#include "ComRut.h"
-#include "HorseConst.h"
-#include "LynvaleClock.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/translation/HorseConst.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <cmath>
 

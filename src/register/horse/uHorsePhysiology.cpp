@@ -1,9 +1,9 @@
 // The physiological quantities the requirement formulas and equation words read:
 // metabolic weight, maintenance level, sweat loss, milk yield and fetal demands.
-#include "uHorse.h"
+#include "register/horse/uHorse.h"
 
-#include "ComRut.h"
-#include "LynvaleClock.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/LynvaleClock.h"
 
 #include <cmath>
 

@@ -1,22 +1,22 @@
 // The daily requirement of one nutrient under the user's requirement system: energy and
 // protein from the built-in formulas, amino acids from protein, minerals and vitamins
 // from the system's equations; the NRC 2007 and NORDIC energy and protein formulas.
-#include "uHorse.h"
+#include "register/horse/uHorse.h"
 
-#include "ComRut.h"
-#include "LynvaleClock.h"
-#include "NutrientConst.h"
-#include "ProgramState.h"
-#include "UserNotifier.h"
-#include "UserPreferences.h"
-#include "uEnergyProtein.h"
-#include "uFeedList.h"
-#include "uLogs.h"
-#include "uRequirementCompliance.h"
-#include "uRequirementSystems.h"
-#include "uTranslationOrganizor.h"
-#include "uUserRequirementSetup.h"
-#include "uttryksobj.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/LynvaleClock.h"
+#include "nutrition/nutrients/NutrientConst.h"
+#include "foundation/core/ProgramState.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/settings/UserPreferences.h"
+#include "nutrition/requirements/uEnergyProtein.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "foundation/server/uLogs.h"
+#include "nutrition/requirements/uRequirementCompliance.h"
+#include "nutrition/requirements/uRequirementSystems.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "nutrition/requirements/uUserRequirementSetup.h"
+#include "register/requirements/uttryksobj.h"
 
 #include <algorithm>
 #include <cmath>

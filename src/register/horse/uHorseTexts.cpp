@@ -1,16 +1,16 @@
 // Phrases and line lists that describe a horse: age, sex, breed, training, the window's
 // information panels, the status lines and the ration's energy and protein supply.
-#include "uHorse.h"
+#include "register/horse/uHorse.h"
 
-#include "ComRut.h"
-#include "Feed.h"
-#include "FormatSettings.h"
-#include "LynvaleClock.h"
-#include "NutrientOrganizer.h"
-#include "PreferencesObj.h"
-#include "uBreed.h"
-#include "uFeedList.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/ComRut.h"
+#include "nutrition/feeds/Feed.h"
+#include "foundation/text/FormatSettings.h"
+#include "foundation/core/LynvaleClock.h"
+#include "nutrition/nutrients/NutrientOrganizer.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "register/breeds/uBreed.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QLocale>
 

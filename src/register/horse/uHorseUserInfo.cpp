@@ -1,10 +1,10 @@
 #include "uHorseUserInfo.h"
 
-#include "ComRut.h"
-#include "LynvaleClock.h"
-#include "XMLRoutines.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/xml/XMLRoutines.h"
 
-#include "XmlNode.h"
+#include "foundation/xml/XmlNode.h"
 
 THorseUserInfo THorseUserInfo::CreateTest()
 {

@@ -2,7 +2,7 @@
 // A horse's care dates and care lists (THorseUserInfo), stored as the HorseUserInfo
 // child of the horse's element. Only stored and read back.
 
-#include "XmlNode.h"
+#include "foundation/xml/XmlNode.h"
 
 #include <QDate>
 #include <QDomNode>

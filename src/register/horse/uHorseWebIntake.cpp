@@ -1,23 +1,23 @@
 // A web horse (the Horse element that the server delivers for a horse an owner
 // registered on the web) read into a new horse.
 
-#include "uHorse.h"
+#include "register/horse/uHorse.h"
 
-#include "ComRut.h"
-#include "FeedCollObj.h"
-#include "IOwnerContacts.h"
-#include "LynvaleClock.h"
-#include "Lynvale.Common.Classes.h"
-#include "PreferencesObj.h"
-#include "UserNotifier.h"
-#include "XMLRoutines.h"
-#include "uBase64.h"
-#include "uBreed.h"
-#include "uBreeds.h"
-#include "uFeedInfo.h"
-#include "uFeedList.h"
-#include "uTranslationOrganizor.h"
-#include "uWebHorseFiles.h"
+#include "foundation/text/ComRut.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "register/seams/IOwnerContacts.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "foundation/text/uBase64.h"
+#include "register/breeds/uBreed.h"
+#include "register/breeds/uBreeds.h"
+#include "nutrition/feeds/uFeedInfo.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "register/webhorse/uWebHorseFiles.h"
 
 #include <QDir>
 #include <QDomDocument>

@@ -1,24 +1,24 @@
 // The Horse element, its reader with the repairs and migrations by file version, and
 // the files of one horse.
-#include "uHorse.h"
+#include "register/horse/uHorse.h"
 
-#include "ComRut.h"
-#include "FeedListFiles.h"
-#include "Lynvale.Common.Classes.h"
-#include "LynvaleClock.h"
-#include "PreferencesObj.h"
-#include "RegisterTexts.h"
-#include "SafeFiles.h"
-#include "UserNotifier.h"
-#include "VCLRoutines.h"
-#include "XMLRoutines.h"
-#include "XmlChildIndex.h"
-#include "uBreed.h"
-#include "uBreeds.h"
-#include "uFeedList.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/ComRut.h"
+#include "nutrition/feedlists/FeedListFiles.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "register/common/RegisterTexts.h"
+#include "foundation/core/SafeFiles.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/core/VCLRoutines.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "foundation/xml/XmlChildIndex.h"
+#include "register/breeds/uBreed.h"
+#include "register/breeds/uBreeds.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
-#include "XmlNode.h"
+#include "foundation/xml/XmlNode.h"
 
 #include <functional>
 

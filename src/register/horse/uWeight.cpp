@@ -1,11 +1,11 @@
 #include "uWeight.h"
 
-#include "ComRut.h"
-#include "LynvaleClock.h"
-#include "XMLRoutines.h"
-#include "uFeedInfo.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "nutrition/feeds/uFeedInfo.h"
 
-#include "XmlNode.h"
+#include "foundation/xml/XmlNode.h"
 #include <QLocale>
 
 #include <algorithm>

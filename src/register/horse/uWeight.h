@@ -6,7 +6,7 @@
 // so the last entry is the latest weight for every caller. Add, SetWeight and the
 // reader re-sort; Insert places an entry where the caller says and re-sorts as well.
 
-#include "XmlNode.h"
+#include "foundation/xml/XmlNode.h"
 
 #include <QDateTime>
 #include <QDomNode>

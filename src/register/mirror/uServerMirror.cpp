@@ -1,14 +1,14 @@
 // The stable requests of the server mirror and the published pages.
 #include "uServerMirror.h"
 
-#include "uHorse.h"
-#include "uLogs.h"
-#include "uServerAddresses.h"
-#include "uServerMirrorReaders.h"
-#include "uServerMirrorTransport.h"
-#include "uStable.h"
-#include "uStableCollection.h"
-#include "uTranslationOrganizor.h"
+#include "register/horse/uHorse.h"
+#include "foundation/server/uLogs.h"
+#include "foundation/server/uServerAddresses.h"
+#include "register/mirror/uServerMirrorReaders.h"
+#include "register/mirror/uServerMirrorTransport.h"
+#include "register/stable/uStable.h"
+#include "register/stable/uStableCollection.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 TServerMirror& DefaultServerMirror()
 {

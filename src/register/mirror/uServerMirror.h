@@ -9,9 +9,9 @@
 // THorse; the operations of IServerMirror go through ServerMirror(), so tests can put a
 // fake in their place.
 
-#include "ComRut.h"
-#include "IServerMirror.h"
-#include "uServerBase.h"
+#include "foundation/text/ComRut.h"
+#include "register/seams/IServerMirror.h"
+#include "foundation/server/uServerBase.h"
 
 #include <QString>
 #include <QStringList>

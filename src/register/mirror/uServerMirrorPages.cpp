@@ -1,12 +1,12 @@
 // The horse's mobile page and its publication.
-#include "uServerMirror.h"
+#include "register/mirror/uServerMirror.h"
 
-#include "IMobilePageBuilder.h"
-#include "LineEnds.h"
-#include "UserNotifier.h"
-#include "uHorse.h"
-#include "uStableCollection.h"
-#include "uTranslationOrganizor.h"
+#include "register/seams/IMobilePageBuilder.h"
+#include "foundation/text/LineEnds.h"
+#include "foundation/core/UserNotifier.h"
+#include "register/horse/uHorse.h"
+#include "register/stable/uStableCollection.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 QString THorse::PrepareMobileFile()
 {

@@ -1,19 +1,19 @@
 // The ration requests of the server mirror and the horse's ration dictionary.
-#include "uServerMirror.h"
+#include "register/mirror/uServerMirror.h"
 
-#include "LineEnds.h"
-#include "UserAccount.h"
-#include "uFeedList.h"
-#include "uFeedListTexts.h"
-#include "uHorse.h"
-#include "uLogs.h"
-#include "uRationPayload.h"
-#include "uServerAddresses.h"
-#include "uServerMirrorReaders.h"
-#include "uServerMirrorTransport.h"
-#include "uStable.h"
-#include "uStableCollection.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/LineEnds.h"
+#include "foundation/settings/UserAccount.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/feedlists/uFeedListTexts.h"
+#include "register/horse/uHorse.h"
+#include "foundation/server/uLogs.h"
+#include "nutrition/feedlists/uRationPayload.h"
+#include "foundation/server/uServerAddresses.h"
+#include "register/mirror/uServerMirrorReaders.h"
+#include "register/mirror/uServerMirrorTransport.h"
+#include "register/stable/uStable.h"
+#include "register/stable/uStableCollection.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QSet>
 

@@ -1,10 +1,10 @@
 #include "uServerMirrorReaders.h"
-#include "uJsonRoutines.h"
+#include "foundation/text/uJsonRoutines.h"
 
-#include "uFeedInfo.h"
-#include "uFeedList.h"
-#include "uHorse.h"
-#include "uStable.h"
+#include "nutrition/feeds/uFeedInfo.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "register/horse/uHorse.h"
+#include "register/stable/uStable.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,7 +3,7 @@
 // answer whose members have the wrong kind (an ID that is no integer, a list that is no
 // array ...) instead of reading part of it; missing members leave their target untouched.
 
-#include "ComRut.h"
+#include "foundation/text/ComRut.h"
 
 #include <QByteArray>
 #include <QString>

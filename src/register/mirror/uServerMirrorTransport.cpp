@@ -1,7 +1,7 @@
 #include "uServerMirrorTransport.h"
 
-#include "IMainWindowServices.h"
-#include "uServerBase.h"
+#include "register/seams/IMainWindowServices.h"
+#include "foundation/server/uServerBase.h"
 
 TMirrorReply MirrorSendOnce(const QString& Method, const QString& Url, const QString& Payload)
 {

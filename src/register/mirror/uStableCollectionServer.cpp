@@ -1,10 +1,10 @@
 // The stable collection's operations on the server copy that IServerMirror does not carry.
-#include "uServerMirror.h"
+#include "register/mirror/uServerMirror.h"
 
-#include "uFeedList.h"
-#include "uHorse.h"
-#include "uStable.h"
-#include "uStableCollection.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "register/horse/uHorse.h"
+#include "register/stable/uStable.h"
+#include "register/stable/uStableCollection.h"
 
 std::unique_ptr<TStable> TStableCollection::ServerGetStable(int UserID, int StableID)
 {

@@ -1,15 +1,15 @@
 // The ration advice section and the simple ration page.
-#include "uHorseReports.h"
-#include "uHorseReportPieces.h"
+#include "register/reports/uHorseReports.h"
+#include "register/reports/uHorseReportPieces.h"
 
-#include "HorseConst.h"
-#include "HtmlReportRoutines.h"
-#include "PreferencesObj.h"
-#include "uFeedInfo.h"
-#include "uFeedList.h"
-#include "uFeedListReports.h"
-#include "uFeedProperties.h"
-#include "uHorse.h"
+#include "foundation/translation/HorseConst.h"
+#include "foundation/report/HtmlReportRoutines.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "nutrition/feeds/uFeedInfo.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/feedlists/uFeedListReports.h"
+#include "nutrition/feeds/uFeedProperties.h"
+#include "register/horse/uHorse.h"
 
 #include <cmath>
 

@@ -1,13 +1,13 @@
 #include "uHorseReportFiles.h"
 
-#include "FormatSettings.h"
-#include "LynvaleClock.h"
-#include "PreferencesObj.h"
-#include "SafeFiles.h"
-#include "VCLRoutines.h"
-#include "uHorse.h"
-#include "uStable.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/FormatSettings.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/SafeFiles.h"
+#include "foundation/core/VCLRoutines.h"
+#include "register/horse/uHorse.h"
+#include "register/stable/uStable.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDir>
 #include <QFile>

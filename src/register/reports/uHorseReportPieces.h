@@ -1,13 +1,13 @@
 #pragma once
 // Small pieces shared by the horse report units (not for use outside them).
 
-#include "ComRut.h"
-#include "FormatSettings.h"
-#include "LineEnds.h"
-#include "LynvaleClock.h"
-#include "NutrientOrganizer.h"
-#include "uTranslationOrganizor.h"
-#include "uUserNutrients.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/text/FormatSettings.h"
+#include "foundation/text/LineEnds.h"
+#include "foundation/core/LynvaleClock.h"
+#include "nutrition/nutrients/NutrientOrganizer.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "nutrition/nutrients/uUserNutrients.h"
 
 #include <QDate>
 #include <QString>

@@ -1,15 +1,15 @@
 // The writers of a horse's report files.
-#include "uHorseReportFiles.h"
+#include "register/reports/uHorseReportFiles.h"
 
-#include "uHorseReportPieces.h"
-#include "uHorseReports.h"
-#include "uHorseWeightPage.h"
-#include "uMealChart.h"
+#include "register/reports/uHorseReportPieces.h"
+#include "register/reports/uHorseReports.h"
+#include "register/reports/uHorseWeightPage.h"
+#include "register/draw/uMealChart.h"
 
-#include "IHorseStableWindows.h"
-#include "SafeFiles.h"
-#include "UserNotifier.h"
-#include "uHorse.h"
+#include "register/seams/IHorseStableWindows.h"
+#include "foundation/core/SafeFiles.h"
+#include "foundation/core/UserNotifier.h"
+#include "register/horse/uHorse.h"
 
 #include <exception>
 #include <functional>

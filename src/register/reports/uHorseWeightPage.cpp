@@ -1,10 +1,10 @@
 #include "uHorseWeightPage.h"
 
-#include "uHorseReportPieces.h"
-#include "uHorseReports.h"
+#include "register/reports/uHorseReportPieces.h"
+#include "register/reports/uHorseReports.h"
 
-#include "HtmlReportRoutines.h"
-#include "uHorse.h"
+#include "foundation/report/HtmlReportRoutines.h"
+#include "register/horse/uHorse.h"
 
 #include <QFileInfo>
 

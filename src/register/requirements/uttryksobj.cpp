@@ -1,6 +1,6 @@
 #include "uttryksobj.h"
 
-#include "UserNotifier.h"
+#include "foundation/core/UserNotifier.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 // The values of the words that read the horse, taken when the word is scanned.
-#include "uttryksobj.h"
+#include "register/requirements/uttryksobj.h"
 
-#include "ComRut.h"
-#include "LynvaleClock.h"
-#include "uHorse.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/LynvaleClock.h"
+#include "register/horse/uHorse.h"
 
 double TUttrykk::HorseWordValue(THorseWord word) const
 {

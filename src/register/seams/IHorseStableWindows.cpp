@@ -1,5 +1,5 @@
 #include "IHorseStableWindows.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
 namespace {
 IHorseStableWindows*& Registered()

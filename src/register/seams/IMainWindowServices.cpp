@@ -1,16 +1,16 @@
 #include "IMainWindowServices.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
-#include "ProgramState.h"
-#include "uStable.h"
-#include "uHorse.h"
-#include "uNameRoutines.h"
-#include "uStableCollection.h"
+#include "foundation/core/ProgramState.h"
+#include "register/stable/uStable.h"
+#include "register/horse/uHorse.h"
+#include "foundation/text/uNameRoutines.h"
+#include "register/stable/uStableCollection.h"
 
 #include <memory>
 
-#include "UserNotifier.h"
-#include "uLogs.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/server/uLogs.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "IMobilePageBuilder.h"
 
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "IOwnerContacts.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
 namespace {
 IOwnerContacts*& Registered()

@@ -1,7 +1,7 @@
 #include "IServerMirror.h"
 
-#include "ProgramState.h"
-#include "uServerMirror.h"
+#include "foundation/core/ProgramState.h"
+#include "register/mirror/uServerMirror.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // The default is the mirror that talks to the server (uServerMirror.h); tests register a
 // fake (SetServerMirror).
 
-#include "uServerBase.h"
+#include "foundation/server/uServerBase.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "IStableMail.h"
 
-#include "Lynvale.Common.Classes.h"
-#include "ProgramState.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/core/ProgramState.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "HorseDict.h"
 
-#include "Lynvale.Common.Classes.h"
-#include "uFeedList.h"
-#include "uHorse.h"
-#include "uNameRoutines.h"
-#include "XMLRoutines.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "register/horse/uHorse.h"
+#include "foundation/text/uNameRoutines.h"
+#include "foundation/xml/XMLRoutines.h"
 
-#include "XmlNode.h"
+#include "foundation/xml/XmlNode.h"
 #include <QDomNode>
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // each a key, drawn at random when the horse is added and valid until the program ends
 // (keys are never stored). The collection order is the order of adding.
 
-#include "XmlNode.h"
+#include "foundation/xml/XmlNode.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,16 +1,16 @@
 #include "uHorseGroups.h"
 
-#include "ComRut.h"
-#include "FormatSettings.h"
-#include "LineEnds.h"
-#include "LynvaleClock.h"
-#include "XMLRoutines.h"
-#include "uBase64.h"
-#include "uHorse.h"
-#include "uNameRoutines.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/text/FormatSettings.h"
+#include "foundation/text/LineEnds.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "foundation/text/uBase64.h"
+#include "register/horse/uHorse.h"
+#include "foundation/text/uNameRoutines.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
-#include "XmlNode.h"
+#include "foundation/xml/XmlNode.h"
 #include <QLocale>
 
 namespace {

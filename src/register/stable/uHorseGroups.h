@@ -2,7 +2,7 @@
 // Horse groups of a stable: a group stands for a number of like horses whose feeding is
 // planned as consecutive periods (activities), each with its own model horse.
 
-#include "XmlNode.h"
+#include "foundation/xml/XmlNode.h"
 
 #include <QDate>
 #include <QString>

@@ -3,8 +3,8 @@
 // diary, meal hours, feed lists and the link to its server copy. The main window maps
 // stables to tree nodes; the stable window is reached through IHorseStableWindows.
 
-#include "HorseConst.h"
-#include "uFeedList.h"
+#include "foundation/translation/HorseConst.h"
+#include "nutrition/feedlists/uFeedList.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -14,8 +14,8 @@
 
 #include <memory>
 
-#include "uServerBase.h"
-#include "XmlNode.h"
+#include "foundation/server/uServerBase.h"
+#include "foundation/xml/XmlNode.h"
 
 class QDomNode;
 class THorse;

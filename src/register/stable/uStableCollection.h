@@ -4,9 +4,9 @@
 // main window's tree shows); GServerStableCollection() stays empty and takes every server
 // operation, unique-name request and registration. Collection order is the order of adding.
 
-#include "ComRut.h"
-#include "uNameConflictForm.h"
-#include "uServerBase.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/uNameConflictForm.h"
+#include "foundation/server/uServerBase.h"
 
 #include <QString>
 #include <QList>

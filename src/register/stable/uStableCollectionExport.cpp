@@ -1,15 +1,15 @@
 // Stable export collections: one XML file holding several stables in their export form,
 // written for carrying stables to another installation and read back into a collection.
-#include "uStableCollection.h"
+#include "register/stable/uStableCollection.h"
 
-#include "LineEnds.h"
-#include "RegisterTexts.h"
-#include "SafeFiles.h"
-#include "UserNotifier.h"
-#include "XMLRoutines.h"
-#include "uNameRoutines.h"
-#include "uStable.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/LineEnds.h"
+#include "register/common/RegisterTexts.h"
+#include "foundation/core/SafeFiles.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "foundation/text/uNameRoutines.h"
+#include "register/stable/uStable.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDomDocument>
 #include <QDomElement>

@@ -1,13 +1,13 @@
 // Treatment names per country and type, and their file.
-#include "uTreatments.h"
+#include "register/treatments/uTreatments.h"
 
-#include "ComRut.h"
-#include "PreferencesObj.h"
-#include "RegisterTexts.h"
-#include "SafeFiles.h"
-#include "UserNotifier.h"
-#include "XMLRoutines.h"
-#include "uLogs.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "register/common/RegisterTexts.h"
+#include "foundation/core/SafeFiles.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "foundation/server/uLogs.h"
 
 #include <QDomElement>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
 // The HTML reports of one treatment and of a horse's treatment list.
-#include "uTreatments.h"
+#include "register/treatments/uTreatments.h"
 
-#include "ComRut.h"
-#include "Countries.h"
-#include "HtmlReportRoutines.h"
-#include "LynvaleClock.h"
-#include "PreferencesObj.h"
-#include "UserAccount.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/translation/Countries.h"
+#include "foundation/report/HtmlReportRoutines.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <algorithm>
 

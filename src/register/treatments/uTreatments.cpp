@@ -1,13 +1,13 @@
 #include "uTreatments.h"
 
-#include "ComRut.h"
-#include "Lynvale.Common.Classes.h"
-#include "LynvaleClock.h"
-#include "RegisterTexts.h"
-#include "XMLRoutines.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/core/LynvaleClock.h"
+#include "register/common/RegisterTexts.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
-#include "XmlNode.h"
+#include "foundation/xml/XmlNode.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 // "Today" comes from ClockToday(); dates shown to the user use the short date format
 // of GFormatSettings().
 
-#include "XmlNode.h"
+#include "foundation/xml/XmlNode.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,8 +1,8 @@
 #include "uWebHorseFiles.h"
 
-#include "SafeFiles.h"
-#include "UserNotifier.h"
-#include "uBase64.h"
+#include "foundation/core/SafeFiles.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/text/uBase64.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "ServerAddressTest.h"
 
-#include "ShellServices.h"
-#include "UserNotifier.h"
-#include "uServerAddresses.h"
+#include "foundation/core/ShellServices.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/server/uServerAddresses.h"
 
 #include <QUrl>
 

@@ -1,7 +1,7 @@
 #include "uFindHorseSearch.h"
 
-#include "IMainWindowServices.h"
-#include "uNameRoutines.h"
+#include "register/seams/IMainWindowServices.h"
+#include "foundation/text/uNameRoutines.h"
 
 QString UpperCaseAsciiOnly(const QString& Text)
 {

@@ -1,12 +1,12 @@
 #include "ConsultantLogos.h"
 
-#include "DeploymentSettings.h"
-#include "LineEnds.h"
-#include "UserPreferences.h"
-#include "uOrganisations.h"
-#include "uServerAddresses.h"
-#include "uServerCall.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/settings/DeploymentSettings.h"
+#include "foundation/text/LineEnds.h"
+#include "foundation/settings/UserPreferences.h"
+#include "foundation/server/uOrganisations.h"
+#include "foundation/server/uServerAddresses.h"
+#include "foundation/server/uServerCall.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <exception>
 

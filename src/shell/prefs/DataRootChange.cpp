@@ -1,14 +1,14 @@
 #include "DataRootChange.h"
-#include "uLogs.h"
-#include "uSingleInstanceGuard.h"
-#include "ProgramState.h"
+#include "foundation/server/uLogs.h"
+#include "shell/startup/uSingleInstanceGuard.h"
+#include "foundation/core/ProgramState.h"
 
-#include "IMainWindowServices.h"
-#include "PreferencesObj.h"
-#include "ProgressReporter.h"
-#include "UserAccount.h"
-#include "UserNotifier.h"
-#include "uTranslationOrganizor.h"
+#include "register/seams/IMainWindowServices.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/ProgressReporter.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDate>
 #include <QDir>

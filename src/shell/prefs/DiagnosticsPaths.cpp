@@ -1,8 +1,8 @@
 #include "DiagnosticsPaths.h"
 
-#include "PreferencesObj.h"
-#include "SafeFiles.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/SafeFiles.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "NutrientPagesModel.h"
 
-#include "LineEnds.h"
-#include "NutrientOrganizer.h"
-#include "NutrientSchema.h"
-#include "UserPreferences.h"
-#include "uRequirementCompliance.h"
+#include "foundation/text/LineEnds.h"
+#include "nutrition/nutrients/NutrientOrganizer.h"
+#include "nutrition/nutrients/NutrientSchema.h"
+#include "foundation/settings/UserPreferences.h"
+#include "nutrition/requirements/uRequirementCompliance.h"
 
 #include <algorithm>
 #include <cmath>

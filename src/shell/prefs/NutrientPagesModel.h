@@ -3,7 +3,7 @@
 // nutrients whose decimals the user sets, the stored decimals, the report and chart
 // selections, and the compliance sets with their factors.
 
-#include "uUserNutrients.h"
+#include "nutrition/nutrients/uUserNutrients.h"
 
 #include <QList>
 #include <QPair>

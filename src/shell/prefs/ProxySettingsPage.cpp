@@ -1,8 +1,8 @@
 #include "ProxySettingsPage.h"
 
-#include "PreferencesObj.h"
-#include "UserNotifier.h"
-#include "uProxyParams.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/settings/uProxyParams.h"
 
 #include <QFile>
 

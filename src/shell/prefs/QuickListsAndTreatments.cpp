@@ -1,10 +1,10 @@
 #include "QuickListsAndTreatments.h"
 
-#include "uFeedProperties.h"
-#include "LineEnds.h"
-#include "uFeedList.h"
-#include "uFeedListCollection.h"
-#include "uTranslationOrganizor.h"
+#include "nutrition/feeds/uFeedProperties.h"
+#include "foundation/text/LineEnds.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/feedlists/uFeedListCollection.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 QString ProposeQuickFeedListName(const TFeedListCollection& Collection)
 {

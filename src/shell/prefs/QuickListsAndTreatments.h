@@ -2,7 +2,7 @@
 // The quick feed lists page and the treatments page without their widgets: the name of
 // a new quick list, what a list shows, and the checks of a treatment name.
 
-#include "uTreatments.h"
+#include "register/treatments/uTreatments.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "UserBreedEditor.h"
 
-#include "uBreeds.h"
-#include "uTranslationOrganizor.h"
+#include "register/breeds/uBreeds.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
-#include "LineEnds.h"
+#include "foundation/text/LineEnds.h"
 
 const QList<int>& BreedEditCountries()
 {

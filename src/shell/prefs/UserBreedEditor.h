@@ -2,7 +2,7 @@
 // The user breeds page's editor without its widgets: the countries it edits, what it
 // reads from the grid, the checks of a save and how a save changes the breed.
 
-#include "HorseConst.h"
+#include "foundation/translation/HorseConst.h"
 
 #include <QList>
 #include <QString>

@@ -1,12 +1,12 @@
 #include "SplashPicture.h"
 
-#include "PictureRoutines.h"
-#include "PreferencesObj.h"
-#include "SafeFiles.h"
-#include "UserNotifier.h"
-#include "UserPreferences.h"
-#include "uServerCall.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/report/PictureRoutines.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/SafeFiles.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/settings/UserPreferences.h"
+#include "foundation/server/uServerCall.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 // The splash window's picture and the main window's first placement.
 
-#include "LynvaleHttp.h"
+#include "foundation/server/LynvaleHttp.h"
 
 #include <QImage>
 #include <QRect>

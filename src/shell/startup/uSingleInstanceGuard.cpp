@@ -1,7 +1,7 @@
 #include "uSingleInstanceGuard.h"
 
-#include "PreferencesObj.h"
-#include "ProgramState.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/ProgramState.h"
 
 #include <QDir>
 #include <QLockFile>

@@ -9,7 +9,7 @@
 // A step that ends the program goes through EndProgram(1); when that returns (tests)
 // the sequence stops at once and runs no later step.
 
-#include "uMainStartServices.h"
+#include "shell/startup/uMainStartServices.h"
 
 #include <QString>
 #include <QStringList>

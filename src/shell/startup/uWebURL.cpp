@@ -1,6 +1,6 @@
 #include "uWebURL.h"
 
-#include "ShellServices.h"
+#include "foundation/core/ShellServices.h"
 
 bool WebURLExists(const QString& URL)
 {

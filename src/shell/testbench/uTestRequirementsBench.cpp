@@ -1,15 +1,15 @@
 #include "uTestRequirementsBench.h"
 
-#include "ComRut.h"
-#include "LynvaleClock.h"
-#include "NutrientOrganizer.h"
-#include "UserNotifier.h"
-#include "uBreeds.h"
-#include "uEnergyProtein.h"
-#include "uHorse.h"
-#include "uRequirementCompliance.h"
-#include "uTranslationOrganizor.h"
-#include "uUserRequirementSetup.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/LynvaleClock.h"
+#include "nutrition/nutrients/NutrientOrganizer.h"
+#include "foundation/core/UserNotifier.h"
+#include "register/breeds/uBreeds.h"
+#include "nutrition/requirements/uEnergyProtein.h"
+#include "register/horse/uHorse.h"
+#include "nutrition/requirements/uRequirementCompliance.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "nutrition/requirements/uUserRequirementSetup.h"
 
 #include <cmath>
 

@@ -11,11 +11,11 @@
 // test and then the user's selected system, the catalogue's active requirement, the
 // active compliance set and the energy output are put back, errors included.
 
-#include "HorseConst.h"
-#include "UserPreferences.h"
-#include "uBreed.h"
-#include "uEnergyProtein.h"
-#include "uRequirementSystems.h"
+#include "foundation/translation/HorseConst.h"
+#include "foundation/settings/UserPreferences.h"
+#include "register/breeds/uBreed.h"
+#include "nutrition/requirements/uEnergyProtein.h"
+#include "nutrition/requirements/uRequirementSystems.h"
 
 #include <QList>
 #include <QString>

@@ -4,8 +4,8 @@
 // IMainWindowServices and the feed-list lookups of IFeedListLookup. The main window
 // forwards to one TMainTreeServices; every query walks the tree at the call.
 
-#include "IFeedListLookup.h"
-#include "uObjectTree.h"
+#include "nutrition/feedlists/IFeedListLookup.h"
+#include "shell/tree/uObjectTree.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "uObjectTree.h"
 
-#include "uFeedList.h"
-#include "uHorse.h"
-#include "uStable.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "register/horse/uHorse.h"
+#include "register/stable/uStable.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 #include "uAutosave.h"
 
-#include "FormatSettings.h"
-#include "LineEnds.h"
-#include "LynvaleClock.h"
-#include "LynvaleHttp.h"
-#include "PreferencesObj.h"
-#include "SafeFiles.h"
-#include "UserNotifier.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/FormatSettings.h"
+#include "foundation/text/LineEnds.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/server/LynvaleHttp.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/SafeFiles.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDir>
 #include <QFileInfo>

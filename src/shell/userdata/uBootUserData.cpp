@@ -1,11 +1,11 @@
 #include "uBootUserData.h"
 
-#include "PreferencesObj.h"
-#include "ProgressReporter.h"
-#include "UserNotifier.h"
-#include "uLogs.h"
-#include "uTranslationOrganizor.h"
-#include "uYoungHorses.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/ProgressReporter.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/server/uLogs.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "shell/userdata/uYoungHorses.h"
 
 #include <QFileInfo>
 

@@ -1,11 +1,11 @@
 #include "uYoungHorses.h"
 
-#include "HorseConst.h"
-#include "LineEnds.h"
-#include "ProgressReporter.h"
-#include "uHorse.h"
-#include "uStable.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/translation/HorseConst.h"
+#include "foundation/text/LineEnds.h"
+#include "foundation/core/ProgressReporter.h"
+#include "register/horse/uHorse.h"
+#include "register/stable/uStable.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 int TransferTooOldYoungHorsesToMaintenance(const QList<TStable*>& Stables, QStringList& sl)
 {

@@ -1,13 +1,13 @@
 #include "uWebHorse.h"
 
-#include "PreferencesObj.h"
-#include "SafeFiles.h"
-#include "UserNotifier.h"
-#include "uJsonRoutines.h"
-#include "uLogs.h"
-#include "uServerAddresses.h"
-#include "uServerCall.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/SafeFiles.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/text/uJsonRoutines.h"
+#include "foundation/server/uLogs.h"
+#include "foundation/server/uServerAddresses.h"
+#include "foundation/server/uServerCall.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

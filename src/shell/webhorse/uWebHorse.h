@@ -3,7 +3,7 @@
 // adviser). The overview records (TWebHorseInfo), their collection and the server's
 // counts of waiting web horses.
 
-#include "ComRut.h"
+#include "foundation/text/ComRut.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,11 +1,11 @@
 #include "uWebHorseServer.h"
 
-#include "UserAccount.h"
-#include "UserNotifier.h"
-#include "uHorse.h"
-#include "uServerAddresses.h"
-#include "uServerCall.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/core/UserNotifier.h"
+#include "register/horse/uHorse.h"
+#include "foundation/server/uServerAddresses.h"
+#include "foundation/server/uServerCall.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDomDocument>
 

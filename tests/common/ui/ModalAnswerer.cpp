@@ -1,4 +1,4 @@
-#include "ModalAnswerer.h"
+#include "common/ui/ModalAnswerer.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "RepairUtf8.h"
 
-#include "SafeFiles.h"
-#include "UserNotifier.h"
+#include "foundation/core/SafeFiles.h"
+#include "foundation/core/UserNotifier.h"
 
 #include <QFile>
 #include <QStringDecoder>

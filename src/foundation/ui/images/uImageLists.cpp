@@ -1,6 +1,6 @@
 #include "uImageLists.h"
 
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

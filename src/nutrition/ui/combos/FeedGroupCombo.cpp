@@ -1,6 +1,6 @@
 #include "FeedGroupCombo.h"
 
-#include "Feed.h"
+#include "nutrition/feeds/Feed.h"
 
 #include <QComboBox>
 

@@ -1,12 +1,12 @@
 #include "AcceptXMLFeed.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
-#include "FeedSample_XMLFeed.h"
-#include "PreferencesObj.h"
-#include "VCLRoutinesWidgets.h"
-#include "frmInfo_Child.h"
-#include "uSelectUserTemplate.h"
-#include "uTranslationOrganizor.h"
+#include "nutrition/ui/dialogs/FeedSample_XMLFeed.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/ui/VCLRoutinesWidgets.h"
+#include "foundation/ui/frmInfo_Child.h"
+#include "nutrition/ui/dialogs/uSelectUserTemplate.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QCoreApplication>
 #include <QFont>

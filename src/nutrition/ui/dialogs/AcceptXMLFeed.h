@@ -7,8 +7,8 @@
 // SelectedFeedID, SelectedFeed_Name and SelectedFeedSampleIndex. mrCancel: the imported
 // feed is discarded.
 
-#include "FeedConst.h"
-#include "uLabAnalysis.h"
+#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/lab/uLabAnalysis.h"
 
 #include <QDialog>
 #include <QString>

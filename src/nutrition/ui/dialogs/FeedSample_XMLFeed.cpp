@@ -1,9 +1,9 @@
 #include "FeedSample_XMLFeed.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
-#include "UserNotifier.h"
-#include "VCLRoutinesWidgets.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/ui/VCLRoutinesWidgets.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 // modally; the answer is the modal result mrOk with ItemIndex(), or mrCancel. The
 // template of each item: FeedSampleItemTemplate (uLabAnalysis.h).
 
-#include "uLabAnalysis.h"
+#include "nutrition/lab/uLabAnalysis.h"
 
 #include <QDialog>
 #include <QList>

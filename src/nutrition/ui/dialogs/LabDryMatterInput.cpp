@@ -1,7 +1,7 @@
 #include "LabDryMatterInput.h"
 
-#include "frmEditDlg.h"
-#include "uLabAnalysis.h"
+#include "foundation/ui/frmEditDlg.h"
+#include "nutrition/lab/uLabAnalysis.h"
 
 bool AskLabDryMatterText(const QString& Caption, const QString& Explanation, QString& Text)
 {

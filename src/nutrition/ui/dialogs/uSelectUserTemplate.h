@@ -4,8 +4,8 @@
 // SelectedFeedName) when a feed was accepted, mrCancel otherwise. The answer of the
 // import dialogs, TTemplateFeedSelection, is declared in uLabAnalysis.h.
 
-#include "FeedConst.h"
-#include "uLabAnalysis.h"
+#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/lab/uLabAnalysis.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "uFeedListWindowBook.h"
 
-#include "uFeedList.h"
+#include "nutrition/feedlists/uFeedList.h"
 
 QObject* TFeedListWindowBook::ShowFeedListInfo(TFeedList* List)
 {

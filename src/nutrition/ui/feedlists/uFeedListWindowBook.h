@@ -6,7 +6,7 @@
 // Windows are held by QPointer: a window that is deleted leaves the book by itself. A
 // window that closes tells the book (WindowClosed).
 
-#include "IFeedListWindows.h"
+#include "nutrition/feedlists/IFeedListWindows.h"
 
 #include <QList>
 #include <QObject>

@@ -1,15 +1,15 @@
 #include "pers_child.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
-#include "AdrObj.h"
-#include "EMailUI.h"
-#include "PreferencesObj.h"
-#include "UserAccount.h"
-#include "UserNotifier.h"
-#include "frmInfo_Child.h"
-#include "uContactCombo.h"
-#include "uDesktopServices.h"
-#include "uTranslationOrganizor.h"
+#include "output/contacts/AdrObj.h"
+#include "output/mail/EMailUI.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/ui/frmInfo_Child.h"
+#include "output/ui/contacts/uContactCombo.h"
+#include "output/mail/uDesktopServices.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QEvent>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #include "uContactCombo.h"
 
-#include "AdrObj.h"
+#include "output/contacts/AdrObj.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

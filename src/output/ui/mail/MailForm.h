@@ -7,7 +7,7 @@
 // folder for dragging into a mail by hand. One window serves the whole run; closing it
 // hides it and removes the folder.
 
-#include "IMailWindow.h"
+#include "output/horsemail/IMailWindow.h"
 
 #include <QMimeData>
 #include <QStringList>

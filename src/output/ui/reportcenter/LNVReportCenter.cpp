@@ -1,11 +1,11 @@
 #include "LNVReportCenter.h"
 
-#include "LNVReportPreview.h"
-#include "Lynvale.Common.Classes.h"
-#include "ReportCenterSlot.h"
-#include "ShellServices.h"
-#include "UserNotifier.h"
-#include "uTranslationOrganizor.h"
+#include "output/ui/reportcenter/LNVReportPreview.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "output/reportcenter/ReportCenterSlot.h"
+#include "foundation/core/ShellServices.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -3,7 +3,7 @@
 // chosen category in a list with check boxes; a double-click opens a report in the
 // preview window.
 
-#include "LNVReportDefinitions.h"
+#include "output/reportcenter/LNVReportDefinitions.h"
 
 #include <QDialog>
 

@@ -1,13 +1,13 @@
 #include "LNVReportPreview.h"
 
-#include "Lynvale.Common.Classes.h"
-#include "PreferencesObj.h"
-#include "SafeFiles.h"
-#include "UserNotifier.h"
-#include "WebBrowserRoutines.h"
-#include "uDrawCanvas.h"
-#include "uTranslationOrganizor.h"
-#include "uWebViewHelper.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/SafeFiles.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/ui/WebBrowserRoutines.h"
+#include "register/draw/uDrawCanvas.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "output/ui/web/uWebViewHelper.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

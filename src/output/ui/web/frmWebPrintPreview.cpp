@@ -1,12 +1,12 @@
 #include "frmWebPrintPreview.h"
 
-#include "Lynvale.Common.Classes.h"
-#include "PreferencesObj.h"
-#include "SafeFiles.h"
-#include "UserNotifier.h"
-#include "WebBrowserRoutines.h"
-#include "uTranslationOrganizor.h"
-#include "uWebViewHelper.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/SafeFiles.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/ui/WebBrowserRoutines.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "output/ui/web/uWebViewHelper.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>

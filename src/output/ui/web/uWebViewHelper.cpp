@@ -1,13 +1,13 @@
 #include "uWebViewHelper.h"
 
-#include "Lynvale.Common.Classes.h"
-#include "PreferencesObj.h"
-#include "ProgramState.h"
-#include "SafeFiles.h"
-#include "UserNotifier.h"
-#include "WebBrowserRoutines.h"
-#include "frmWebPrintPreview.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/ProgramState.h"
+#include "foundation/core/SafeFiles.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/ui/WebBrowserRoutines.h"
+#include "output/ui/web/frmWebPrintPreview.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
 #include "uDefBreed.h"
 
-#include "ComRut.h"
-#include "HorseConst.h"
-#include "UserNotifier.h"
-#include "uBreed.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/translation/HorseConst.h"
+#include "foundation/core/UserNotifier.h"
+#include "register/breeds/uBreed.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QComboBox>
 #include <QGroupBox>

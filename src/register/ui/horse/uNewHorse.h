@@ -4,7 +4,7 @@
 // stable, not yet in it) is filled when the user saves step 2; HorseAccept tells the
 // caller whether that happened.
 
-#include "HorseConst.h"
+#include "foundation/translation/HorseConst.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "uMealChartPrint.h"
 
-#include "ComRut.h"
-#include "UserNotifier.h"
-#include "uHorse.h"
-#include "uMealChart.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/core/UserNotifier.h"
+#include "register/horse/uHorse.h"
+#include "register/draw/uMealChart.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QPageLayout>
 #include <QPainter>

@@ -1,14 +1,14 @@
 #include "uMoveHorse.h"
 
-#include "HorseConst.h"
-#include "IMainWindowServices.h"
-#include "Lynvale.Common.Classes.h"
-#include "PreferencesObj.h"
-#include "UserNotifier.h"
-#include "uHorse.h"
-#include "uStable.h"
-#include "uStableCollection.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/translation/HorseConst.h"
+#include "register/seams/IMainWindowServices.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/UserNotifier.h"
+#include "register/horse/uHorse.h"
+#include "register/stable/uStable.h"
+#include "register/stable/uStableCollection.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QFileInfo>
 #include <QFrame>

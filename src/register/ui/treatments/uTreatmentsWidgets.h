@@ -1,7 +1,7 @@
 #pragma once
 // The treatment tree in a QTreeWidget.
 
-#include "uTreatments.h"
+#include "register/treatments/uTreatments.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;

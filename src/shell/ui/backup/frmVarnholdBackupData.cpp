@@ -1,11 +1,11 @@
 #include "frmVarnholdBackupData.h"
-#include "WaitCursor.h"
+#include "foundation/ui/WaitCursor.h"
 
-#include "ComRut.h"
-#include "LineEnds.h"
-#include "UserNotifier.h"
-#include "uTranslationOrganizor.h"
-#include "uVarnholdBackupData.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/text/LineEnds.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "shell/backup/uVarnholdBackupData.h"
 
 #include <QApplication>
 #include <QFont>

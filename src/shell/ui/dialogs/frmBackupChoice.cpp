@@ -1,9 +1,9 @@
 #include "frmBackupChoice.h"
 
-#include "PreferencesObj.h"
-#include "VCLRoutines.h"
-#include "VCLRoutinesWidgets.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/core/VCLRoutines.h"
+#include "foundation/ui/VCLRoutinesWidgets.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QGroupBox>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "frmLynvaleDownload.h"
 
-#include "PreferencesObj.h"
+#include "foundation/settings/PreferencesObj.h"
 
 #include <QDialogButtonBox>
 #include <QVBoxLayout>

@@ -1,10 +1,10 @@
 #include "frmServers.h"
 
-#include "IMainWindowServices.h"
-#include "ProgramEnd.h"
-#include "ServerAddressTest.h"
-#include "UserNotifier.h"
-#include "uServerAddresses.h"
+#include "register/seams/IMainWindowServices.h"
+#include "foundation/core/ProgramEnd.h"
+#include "shell/dialogs/ServerAddressTest.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/server/uServerAddresses.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

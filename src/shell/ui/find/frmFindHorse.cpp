@@ -1,7 +1,7 @@
 #include "frmFindHorse.h"
 
-#include "IMainWindowServices.h"
-#include "uTranslationOrganizor.h"
+#include "register/seams/IMainWindowServices.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 // main window puts it in its MDI area; it is deleted when it closes. Its lists are taken
 // from the tree each time it is shown.
 
-#include "uFindHorseSearch.h"
+#include "shell/find/uFindHorseSearch.h"
 
 #include <QWidget>
 

@@ -4,10 +4,10 @@
 // creation runs the first start-up phase; the splash's Start runs the second. It answers
 // the lower code's calls of the main window and of the shell.
 
-#include "IMainWindowServices.h"
-#include "ShellServices.h"
-#include "uShutDown.h"
-#include "uStartupSequence.h"
+#include "register/seams/IMainWindowServices.h"
+#include "foundation/core/ShellServices.h"
+#include "shell/shutdown/uShutDown.h"
+#include "shell/startup/uStartupSequence.h"
 
 #include <QDate>
 #include <QMainWindow>

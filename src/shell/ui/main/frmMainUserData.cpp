@@ -1,27 +1,27 @@
 // The main window's user-data file: the start-up read into the tree, the autosave and
 // automatic backups, the backup file and the close.
 
-#include "frmMain.h"
+#include "shell/ui/main/frmMain.h"
 
-#include "RegisterTexts.h"
-#include "frmMainUserFile.h"
-#include "frmVarnholdBackupData.h"
-#include "tvAll.h"
-#include "uBackup.h"
-#include "uFeedList.h"
-#include "uBootUserData.h"
-#include "uMainStartServices.h"
-#include "uMainTree.h"
-#include "uSecondStartupPhase.h"
-#include "uSingleInstanceGuard.h"
-#include "uStable.h"
-#include "uTransportStables.h"
-#include "uTranslationOrganizor.h"
-#include "uVarnholdBackupData.h"
-#include "uUserData.h"
-#include "uUserNutrients.h"
+#include "register/common/RegisterTexts.h"
+#include "shell/ui/userfile/frmMainUserFile.h"
+#include "shell/ui/backup/frmVarnholdBackupData.h"
+#include "shell/ui/tree/tvAll.h"
+#include "shell/backup/uBackup.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "shell/userdata/uBootUserData.h"
+#include "shell/startup/uMainStartServices.h"
+#include "shell/tree/uMainTree.h"
+#include "shell/startup/uSecondStartupPhase.h"
+#include "shell/startup/uSingleInstanceGuard.h"
+#include "register/stable/uStable.h"
+#include "shell/webhorse/uTransportStables.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "shell/backup/uVarnholdBackupData.h"
+#include "register/stable/uUserData.h"
+#include "nutrition/nutrients/uUserNutrients.h"
 
-#include "FormatSettings.h"
+#include "foundation/text/FormatSettings.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>

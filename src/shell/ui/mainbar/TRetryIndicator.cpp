@@ -1,6 +1,6 @@
 #include "TRetryIndicator.h"
 
-#include "uMainStartServices.h"
+#include "shell/startup/uMainStartServices.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 // The tree's items carry their node type and server IDs only; the objects fetched from
 // the server stay with the overview's tree data (TServerOverviewTree).
 
-#include "uServerOverviewTree.h"
+#include "shell/overview/uServerOverviewTree.h"
 
 #include <QWidget>
 

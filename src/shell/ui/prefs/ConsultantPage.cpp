@@ -1,13 +1,13 @@
-#include "PrefsContentPages.h"
+#include "shell/ui/prefs/PrefsContentPages.h"
 
-#include "ConsultantLogos.h"
-#include "LineEnds.h"
-#include "PrefsPages.h"
-#include "UserAccount.h"
-#include "UserNotifier.h"
-#include "UserPreferences.h"
-#include "uServerBase.h"
-#include "uTranslationOrganizor.h"
+#include "shell/prefs/ConsultantLogos.h"
+#include "foundation/text/LineEnds.h"
+#include "shell/ui/prefs/PrefsPages.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/settings/UserPreferences.h"
+#include "foundation/server/uServerBase.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,14 +1,14 @@
-#include "PrefsContentPages.h"
+#include "shell/ui/prefs/PrefsContentPages.h"
 
-#include "ComRut.h"
-#include "LineEnds.h"
-#include "NutrientPagesModel.h"
-#include "PreferencesObj.h"
-#include "PrefsPages.h"
-#include "UserNotifier.h"
-#include "UserPreferences.h"
-#include "frmInfo_Child.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/text/LineEnds.h"
+#include "shell/prefs/NutrientPagesModel.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "shell/ui/prefs/PrefsPages.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/settings/UserPreferences.h"
+#include "foundation/ui/frmInfo_Child.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // The preferences dialog's content pages: consultant and organisation logo, the user's
 // breeds, nutrients, quick feed lists, treatments and requirement compliance.
 
-#include "uTreatments.h"
+#include "register/treatments/uTreatments.h"
 
 #include <QFrame>
 #include <QPointer>

@@ -1,12 +1,12 @@
 #include "PrefsPages.h"
 
-#include "DiagnosticsPaths.h"
-#include "ProxySettingsPage.h"
-#include "uDesktopServices.h"
-#include "UserNotifier.h"
-#include "uProxyParams.h"
-#include "uTranslationOrganizor.h"
-#include "uUserRequirementSetup.h"
+#include "shell/prefs/DiagnosticsPaths.h"
+#include "shell/prefs/ProxySettingsPage.h"
+#include "output/mail/uDesktopServices.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/settings/uProxyParams.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "nutrition/requirements/uUserRequirementSetup.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

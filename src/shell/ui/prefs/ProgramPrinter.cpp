@@ -1,5 +1,5 @@
 #include "ProgramPrinter.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
 #include <QPageSetupDialog>
 #include <QPrinter>

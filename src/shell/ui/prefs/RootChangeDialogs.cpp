@@ -1,7 +1,7 @@
 #include "RootChangeDialogs.h"
 
-#include "VCLRoutines.h"
-#include "VCLRoutinesWidgets.h"
+#include "foundation/core/VCLRoutines.h"
+#include "foundation/ui/VCLRoutinesWidgets.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #pragma once
 // The questions of the data-root change as dialogs.
 
-#include "DataRootChange.h"
+#include "shell/prefs/DataRootChange.h"
 
 #include <QDialog>
 

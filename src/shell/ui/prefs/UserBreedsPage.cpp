@@ -1,14 +1,14 @@
-#include "PrefsContentPages.h"
+#include "shell/ui/prefs/PrefsContentPages.h"
 
-#include "HorseConst.h"
-#include "LineEnds.h"
-#include "PreferencesObj.h"
-#include "PrefsPages.h"
-#include "UserBreedEditor.h"
-#include "UserNotifier.h"
-#include "frmInfo_Child.h"
-#include "uBreeds.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/translation/HorseConst.h"
+#include "foundation/text/LineEnds.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "shell/ui/prefs/PrefsPages.h"
+#include "shell/prefs/UserBreedEditor.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/ui/frmInfo_Child.h"
+#include "register/breeds/uBreeds.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QComboBox>
 #include <QEvent>

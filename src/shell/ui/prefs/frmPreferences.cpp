@@ -1,12 +1,12 @@
 #include "frmPreferences.h"
-#include "ProgramState.h"
+#include "foundation/core/ProgramState.h"
 
-#include "PrefsContentPages.h"
-#include "PrefsPages.h"
-#include "ProgramPrinter.h"
-#include "ProxySettingsPage.h"
-#include "RootChangeDialogs.h"
-#include "uTranslationOrganizor.h"
+#include "shell/ui/prefs/PrefsContentPages.h"
+#include "shell/ui/prefs/PrefsPages.h"
+#include "shell/ui/prefs/ProgramPrinter.h"
+#include "shell/prefs/ProxySettingsPage.h"
+#include "shell/ui/prefs/RootChangeDialogs.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -2,7 +2,7 @@
 // The preferences dialog: one modeless window for the run, a tab per page in a fixed
 // order. ShowPreferences opens it on the page of the command used.
 
-#include "PreferencesPages.h"
+#include "shell/prefs/PreferencesPages.h"
 
 #include <QDialog>
 

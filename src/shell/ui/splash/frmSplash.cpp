@@ -1,11 +1,11 @@
 #include "frmSplash.h"
 
-#include "IMainWindowServices.h"
-#include "ProgramEnd.h"
-#include "ShellServices.h"
-#include "SplashPicture.h"
-#include "UserPreferences.h"
-#include "uTranslationOrganizor.h"
+#include "register/seams/IMainWindowServices.h"
+#include "foundation/core/ProgramEnd.h"
+#include "foundation/core/ShellServices.h"
+#include "shell/startup/SplashPicture.h"
+#include "foundation/settings/UserPreferences.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
 #include "uTestRequirements.h"
 
-#include "HorseConst.h"
-#include "ProgramState.h"
-#include "uRequirementSystems.h"
+#include "foundation/translation/HorseConst.h"
+#include "foundation/core/ProgramState.h"
+#include "nutrition/requirements/uRequirementSystems.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

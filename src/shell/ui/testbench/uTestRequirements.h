@@ -4,7 +4,7 @@
 // body weights for the three blood types, or the one test horse under all five systems.
 // Closing hides the window and discards the test horse; its choices stay.
 
-#include "uTestRequirementsBench.h"
+#include "shell/testbench/uTestRequirementsBench.h"
 
 #include <QWidget>
 

@@ -1,10 +1,10 @@
 #include "PlaceholderWindows.h"
 
-#include "ProgramState.h"
-#include "uFeedList.h"
-#include "uHorse.h"
-#include "uStable.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/core/ProgramState.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "register/horse/uHorse.h"
+#include "register/stable/uStable.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -3,8 +3,8 @@
 // own window libraries register theirs: an MDI child with a label naming the kind and
 // the object, the object's name as caption. Closing one tells its object.
 
-#include "IFeedListWindows.h"
-#include "IHorseStableWindows.h"
+#include "nutrition/feedlists/IFeedListWindows.h"
+#include "register/seams/IHorseStableWindows.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>

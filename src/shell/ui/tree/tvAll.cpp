@@ -1,12 +1,12 @@
 #include "tvAll.h"
 
-#include "IHorseStableWindows.h"
-#include "ProgramState.h"
-#include "ProgressReporter.h"
-#include "uFeedList.h"
-#include "uHorse.h"
-#include "uMainTree.h"
-#include "uStable.h"
+#include "register/seams/IHorseStableWindows.h"
+#include "foundation/core/ProgramState.h"
+#include "foundation/core/ProgressReporter.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "register/horse/uHorse.h"
+#include "shell/tree/uMainTree.h"
+#include "register/stable/uStable.h"
 
 #include <QDockWidget>
 #include <QHeaderView>

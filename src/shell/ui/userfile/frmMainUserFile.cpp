@@ -1,8 +1,8 @@
 #include "frmMainUserFile.h"
 
-#include "VCLRoutinesWidgets.h"
-#include "frmBackupChoice.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/ui/VCLRoutinesWidgets.h"
+#include "shell/ui/dialogs/frmBackupChoice.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,8 +3,8 @@
 // recovery command of the File menu, the local backup's dialogs and the window facts the
 // shut-down asks for. The main window owns one and answers its hooks from its tree.
 
-#include "uAutosave.h"
-#include "uBackup.h"
+#include "shell/userdata/uAutosave.h"
+#include "shell/backup/uBackup.h"
 
 #include <QList>
 #include <QObject>

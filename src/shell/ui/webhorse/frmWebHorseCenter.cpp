@@ -1,12 +1,12 @@
 #include "frmWebHorseCenter.h"
 
-#include "Countries.h"
-#include "FormatSettings.h"
-#include "HorseConst.h"
-#include "PreferencesObj.h"
-#include "UserAccount.h"
-#include "uTranslationOrganizor.h"
-#include "uWaitForStartForm.h"
+#include "foundation/translation/Countries.h"
+#include "foundation/text/FormatSettings.h"
+#include "foundation/translation/HorseConst.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/uWaitForStartForm.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 // server, narrows it by period, region, customer and consultant, sorts it and selects
 // horses. A child of the main window's work area.
 
-#include "uTransportStables.h"
-#include "uWebHorse.h"
+#include "shell/webhorse/uTransportStables.h"
+#include "shell/webhorse/uWebHorse.h"
 
 #include <QWidget>
 

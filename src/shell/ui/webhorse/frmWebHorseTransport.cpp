@@ -1,10 +1,10 @@
 // The transport-stable side of the web-horse center: preparing, confirming and
 // cancelling a transport stable, the quick-list choice, the transfer and the give-back.
-#include "frmWebHorseCenter.h"
+#include "shell/ui/webhorse/frmWebHorseCenter.h"
 
-#include "UserNotifier.h"
-#include "uStable.h"
-#include "uTranslationOrganizor.h"
+#include "foundation/core/UserNotifier.h"
+#include "register/stable/uStable.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QApplication>
 #include <QCheckBox>
