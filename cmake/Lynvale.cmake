@@ -3,6 +3,30 @@
 
 set(LYNVALE_WARNINGS -Wall -Wextra)
 
+# Precompiled headers: the Qt and standard headers most units include. Model libraries
+# share one (Qt Core, Gui, Xml, Network); window libraries and window tests add widgets;
+# tests add GoogleTest and QtTest.
+set(LYNVALE_PCH_MODEL
+    <QString> <QStringList> <QList> <QMap> <QHash> <QSet> <QByteArray> <QVariant> <QObject>
+    <QPointer> <QFile> <QFileInfo> <QDir> <QDate> <QDateTime> <QUrl> <QLocale>
+    <QRegularExpression> <QDomDocument> <QDomElement> <QDomNode> <QJsonDocument> <QJsonObject>
+    <QJsonArray> <QImage> <QPainter> <QCoreApplication>
+    <algorithm> <cmath> <functional> <map> <memory> <vector>)
+set(LYNVALE_PCH_WINDOW ${LYNVALE_PCH_MODEL}
+    <QApplication> <QWidget> <QDialog> <QLabel> <QPushButton> <QVBoxLayout> <QHBoxLayout>
+    <QComboBox> <QLineEdit> <QGroupBox> <QHeaderView> <QListWidget> <QTreeWidget>
+    <QPlainTextEdit>)
+set(LYNVALE_PCH_TEST <gtest/gtest.h> <QTemporaryDir> <QTest>)
+
+# lynvale_precompile(<target> MODEL|WINDOW [TEST]): the target's precompiled headers.
+function(lynvale_precompile target kind)
+  set(headers ${LYNVALE_PCH_${kind}})
+  if(ARGN)
+    list(APPEND headers ${LYNVALE_PCH_TEST})
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
 # The deployment settings file that the program and the stand-in server read from the
 # folder of their executable.
 set(LYNVALE_DEPLOYMENT_FILE ${CMAKE_SOURCE_DIR}/deploy/lynvale3-deployment.ini)
@@ -33,11 +57,18 @@ function(lynvale_library name folder)
     return()
   endif()
   add_library(${name} STATIC ${sources})
+  if(ARG_DEPS MATCHES "Qt6::Widgets|_ui")
+    lynvale_precompile(${name} WINDOW)
+  else()
+    lynvale_precompile(${name} MODEL)
+  endif()
   # Headers are included by their path below src/ ("register/horse/uHorse.h").
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${LYNVALE_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
+
+set(LYNVALE_TESTS_PER_SHARD 12 CACHE STRING "Tests per test process")
 
 # lynvale_test(<name> <folder> [DRAWS] DEPS <targets...>): one GoogleTest executable per
 # folder, each test registered with ctest. Window tests (a name ending in _ui_tests or
@@ -62,12 +93,32 @@ function(lynvale_test name folder)
     set(support lynvale_testsupport lynvale_testmain)
   endif()
   target_link_libraries(${name} PRIVATE ${support} ${ARG_DEPS})
+  if(name MATCHES "_(ui|web)_tests$")
+    lynvale_precompile(${name} WINDOW TEST)
+  else()
+    lynvale_precompile(${name} MODEL TEST)
+  endif()
   lynvale_deploy_settings(${name})
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LYNVALE_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-               TIMEOUT 300)
+  # The tests run in shards of about LYNVALE_TESTS_PER_SHARD tests, each shard one process
+  # (GoogleTest's own sharding), so that a run does not pay a process start per test; the
+  # test main puts the program state back after each test.
+  set(count 0)
+  foreach(file ${cpp})
+    file(STRINGS ${file} tests REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST)\\(")
+    list(LENGTH tests n)
+    math(EXPR count "${count} + ${n}")
+  endforeach()
+  math(EXPR shards "(${count} + ${LYNVALE_TESTS_PER_SHARD} - 1) / ${LYNVALE_TESTS_PER_SHARD}")
+  if(shards LESS 1)
+    set(shards 1)
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    add_test(NAME ${name}/${index} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name}/${index} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LYNVALE_SOURCE_DIR=${CMAKE_SOURCE_DIR};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}"
+      TIMEOUT 1800)
+  endforeach()
 endfunction()
 
 # lynvale_check_model_library(<target>): fails the configuration when the link closure of

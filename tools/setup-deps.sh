@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the tests and the program need.
 # clang and libclang-rt-14-dev (libFuzzer's runtime) serve tools/fuzz.sh.
+# lld links; python3 runs the layering check.
 # Idempotent: checks with dpkg first and only runs apt-get when something is missing.
 set -euo pipefail
 
 PACKAGES=(
-  g++ cmake ninja-build ccache pkg-config
+  g++ cmake ninja-build ccache pkg-config lld python3
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6sql6-sqlite
   qt6-charts-dev qt6-webengine-dev qt6-webengine-dev-tools
   qt6-websockets-dev qt6-httpserver-dev qt6-tools-dev qt6-tools-dev-tools
