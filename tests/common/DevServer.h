@@ -7,7 +7,7 @@
 //   TDevServerProcess server;
 //   ASSERT_TRUE(server.Start());
 //   server.UseForClient();                    // the program's addresses now reach it
-//   ... TServerHttp::Execute("GET", PingURL(), ...) ...
+//   ... TServerHttp::Call("GET", PingURL()) ...
 //   EXPECT_TRUE(server.WaitForLogLine("GET /api/ping/ user=- status=200"));
 //   server.AddFault("api/ping/:3:status=503"); // the next three pings answer 503
 

@@ -1,6 +1,7 @@
 // Text, number and text-file routines of ComRut, and JSON quoting.
 #include "common/TestFiles.h"
 #include "foundation/text/ComRut.h"
+#include "foundation/text/uJsonRoutines.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
@@ -394,7 +395,51 @@ TEST(JsonRoutines, JsonQuoteEscapesQuotesBackslashesAndControls)
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(JsonQuote(text), expected);
-        EXPECT_EQ(JsonQuote2(text), expected);
+        EXPECT_EQ(JsonQuote(text, TJsonEscaping::ShortForms), expected);
+    }
+}
+
+TEST(JsonRoutines, EachEscapingWritesItsOwnFormsAndParsesBack)
+{
+    const QString horse = QString::fromUcs4(U"\U0001F40E");
+    struct TCase {
+        const char* What;
+        QString Text;
+        QString Short; // TJsonEscaping::ShortForms
+        QString Line;  // TJsonEscaping::LineShortForms
+        QString Ascii; // TJsonEscaping::Ascii
+    };
+    const TCase cases[] = {
+        {"plain", "Bay 7/ok", "\"Bay 7/ok\"", "\"Bay 7/ok\"", "\"Bay 7/ok\""},
+        {"empty", "", "\"\"", "\"\"", "\"\""},
+        {"quote", "a\"b", "\"a\\\"b\"", "\"a\\\"b\"", "\"a\\\"b\""},
+        {"backslash", "c:\\x\\", "\"c:\\\\x\\\\\"", "\"c:\\\\x\\\\\"", "\"c:\\\\x\\\\\""},
+        {"line controls", "a\nb\r\tc", "\"a\\nb\\r\\tc\"", "\"a\\nb\\r\\tc\"", "\"a\\u000Ab\\u000D\\u0009c\""},
+        {"backspace and form feed", "\b\f", "\"\\b\\f\"", "\"\\u0008\\u000c\"", "\"\\u0008\\u000C\""},
+        {"other controls", QString(QChar(0)) + QChar(0x1B) + QChar(0x1F), "\"\\u0000\\u001b\\u001f\"",
+         "\"\\u0000\\u001b\\u001f\"", "\"\\u0000\\u001B\\u001F\""},
+        {"delete stays", "del\x7F", "\"del\x7F\"", "\"del\x7F\"", "\"del\x7F\""},
+        {"non-ASCII", QString::fromUtf8("Bl\u00E5b\u00E6r \u20AC"), QString::fromUtf8("\"Bl\u00E5b\u00E6r \u20AC\""),
+         QString::fromUtf8("\"Bl\u00E5b\u00E6r \u20AC\""), "\"Bl\\u00E5b\\u00E6r \\u20AC\""},
+        {"first non-ASCII", QString(QChar(0x80)) + QChar(0xFF), QString(u'"') + QChar(0x80) + QChar(0xFF) + u'"',
+         QString(u'"') + QChar(0x80) + QChar(0xFF) + u'"', "\"\\u0080\\u00FF\""},
+        {"surrogate pair", horse + "!", "\"" + horse + "!\"", "\"" + horse + "!\"", "\"\\uD83D\\uDC0E!\""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(JsonQuote(c.Text), c.Short);
+        const std::pair<TJsonEscaping, QString> styles[] = {
+            {TJsonEscaping::ShortForms, c.Short}, {TJsonEscaping::LineShortForms, c.Line}, {TJsonEscaping::Ascii, c.Ascii}};
+        for (const auto& [escaping, expected] : styles) {
+            const QString quoted = JsonQuote(c.Text, escaping);
+            EXPECT_EQ(quoted, expected) << int(escaping);
+            QJsonParseError error;
+            const QJsonDocument doc = QJsonDocument::fromJson(("[" + quoted + "]").toUtf8(), &error);
+            ASSERT_EQ(error.error, QJsonParseError::NoError) << int(escaping) << " " << quoted.toStdString();
+            EXPECT_EQ(doc.array().at(0).toString(), c.Text) << int(escaping);
+        }
+        for (const QChar ch : JsonQuote(c.Text, TJsonEscaping::Ascii))
+            EXPECT_LT(ch.unicode(), 128);
     }
 }
 

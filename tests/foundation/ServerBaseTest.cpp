@@ -4,6 +4,7 @@
 #include "common/ScriptedHttpPeer.h"
 #include "foundation/server/uServerAddresses.h"
 #include "foundation/server/uServerBase.h"
+#include "foundation/server/uServerCall.h"
 
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "foundation/translation/uTranslationOrganizor.h"
@@ -86,18 +87,21 @@ TEST_F(ServerTransport, PingIsTrueOnlyFor200)
     EXPECT_TRUE(ServerOnline());
 }
 
-TEST_F(ServerTransport, ExecuteReturnsEveryAnswerWithItsBody)
+TEST_F(ServerTransport, CallReturnsEveryAnswerWithItsBody)
 {
-    int status = 0;
-    QString body;
-    EXPECT_TRUE(TServerHttp::Execute("GET", PingURL(), "", "", status, body));
-    EXPECT_EQ(status, 200);
-    EXPECT_TRUE(body.contains("ok"));
+    TServerOutcome r = TServerHttp::Call("GET", PingURL());
+    EXPECT_TRUE(r.Ok());
+    EXPECT_EQ(r.Status, 200);
+    EXPECT_TRUE(r.BodyText().contains("ok"));
+    EXPECT_EQ(TServerHttp::ReplyText(r), r.BodyText());
 
     ASSERT_TRUE(Server->AddFault("api/ping/:1:status=404"));
-    EXPECT_TRUE(TServerHttp::Execute("GET", PingURL(), "", "", status, body));
-    EXPECT_EQ(status, 404);
-    EXPECT_TRUE(body.contains("Injected fault"));
+    r = TServerHttp::Call("GET", PingURL());
+    EXPECT_TRUE(r.Ok());
+    EXPECT_EQ(r.Status, 404);
+    EXPECT_TRUE(r.BodyText().contains("Injected fault"));
+    EXPECT_TRUE(TServerHttp::ReplyText(r).contains("Injected fault"));
+    EXPECT_TRUE(r.Online);
     EXPECT_TRUE(ServerOnline());
 }
 
@@ -106,16 +110,21 @@ TEST_F(ServerTransport, ATimeOutSwitchesOfflineAndLaterCallsAnswerZeroWithoutTra
     SetHttpTimeScale(0.05); // answer time-out 750 ms
     ASSERT_TRUE(Server->AddFault("api/ping/:1:delay=8000"));
     const int before = PingLines();
-    int status = 0;
-    QString body;
-    EXPECT_FALSE(TServerHttp::Execute("GET", PingURL(), "", "", status, body));
-    EXPECT_EQ(status, -1);
-    EXPECT_TRUE(body.startsWith("Timeout or network error: ")) << body.toStdString();
+    TServerOutcome r = TServerHttp::Call("GET", PingURL());
+    EXPECT_FALSE(r.Ok());
+    EXPECT_EQ(r.Failure, TServerFailure::TimedOut);
+    EXPECT_EQ(r.Status, -1);
+    EXPECT_TRUE(TServerHttp::ReplyText(r).startsWith("Timeout or network error: ")) << TServerHttp::ReplyText(r).toStdString();
+    EXPECT_FALSE(r.Online);
     EXPECT_FALSE(ServerOnline());
 
-    EXPECT_FALSE(TServerHttp::Execute("GET", PingURL(), "", "", status, body));
-    EXPECT_EQ(status, 0);
-    EXPECT_TRUE(body.isEmpty());
+    r = TServerHttp::Call("GET", PingURL());
+    EXPECT_FALSE(r.Ok());
+    EXPECT_EQ(r.Failure, TServerFailure::Offline);
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_TRUE(r.Body.isEmpty());
+    EXPECT_TRUE(TServerHttp::ReplyText(r).isEmpty());
+    EXPECT_FALSE(r.Online);
     EXPECT_FALSE(ServerPing());
 
     // Only the first request reached the server: a direct probe is the next line.
@@ -126,47 +135,49 @@ TEST_F(ServerTransport, ATimeOutSwitchesOfflineAndLaterCallsAnswerZeroWithoutTra
 
 TEST_F(ServerTransport, ARefusedConnectionIsANetworkErrorAndSwitchesOffline)
 {
-    int status = 0;
-    QString body;
     const QString url = QStringLiteral("http://127.0.0.1:%1/api/ping/").arg(ClosedPort());
-    EXPECT_FALSE(TServerHttp::Execute("GET", url, "", "", status, body));
-    EXPECT_EQ(status, -1);
-    EXPECT_TRUE(body.startsWith("Timeout or network error: "));
+    const TServerOutcome r = TServerHttp::Call("GET", url);
+    EXPECT_FALSE(r.Ok());
+    EXPECT_EQ(r.Failure, TServerFailure::Refused);
+    EXPECT_EQ(r.Status, -1);
+    EXPECT_TRUE(TServerHttp::ReplyText(r).startsWith("Timeout or network error: "));
+    EXPECT_FALSE(r.Online);
     EXPECT_FALSE(ServerOnline());
 }
 
 TEST_F(ServerTransport, AnAddressThatCannotBeSentToIsAnOtherErrorAndSwitchesOffline)
 {
-    int status = 0;
-    QString body;
-    EXPECT_FALSE(TServerHttp::Execute("POST", "api/ping/", "{}", "application/json", status, body));
-    EXPECT_EQ(status, -2);
-    EXPECT_TRUE(body.startsWith("HTTP error: "));
+    const TServerOutcome r = TServerHttp::Call("POST", "api/ping/", "{}", "application/json");
+    EXPECT_FALSE(r.Ok());
+    EXPECT_EQ(r.Failure, TServerFailure::LocalFailure);
+    EXPECT_EQ(r.Status, -2);
+    EXPECT_TRUE(TServerHttp::ReplyText(r).startsWith("HTTP error: "));
+    EXPECT_FALSE(r.Online);
     EXPECT_FALSE(ServerOnline());
 }
 
 TEST_F(ServerTransport, RetryTriesAServerFaultThreeTimesWithGrowingWaits)
 {
     ASSERT_TRUE(Server->AddFault("api/ping/:3:status=503"));
-    int status = 0;
-    QString body;
-    EXPECT_FALSE(TServerHttp::ExecuteWithRetry("GET", PingURL(), "", "", status, body, Recorder()));
-    EXPECT_EQ(status, 503);
-    EXPECT_TRUE(body.contains("Injected fault"));
+    const TServerOutcome r = TServerHttp::CallWithRetry("GET", PingURL(), "", "", Recorder());
+    EXPECT_FALSE(r.Ok());
+    EXPECT_EQ(r.Failure, TServerFailure::BadStatus);
+    EXPECT_EQ(r.Status, 503);
+    EXPECT_TRUE(TServerHttp::ReplyText(r).contains("Injected fault"));
     EXPECT_EQ(Retries, (QList<TRetry>{{1, 3}, {2, 3}, {3, 3}}));
     EXPECT_EQ(Waits, (QList<int>{1000, 2000, 3000}));
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(Server->WaitForLogLine("GET /api/ping/ user=- status=503"));
+    EXPECT_TRUE(r.Online);
     EXPECT_TRUE(ServerOnline());
 }
 
 TEST_F(ServerTransport, RetrySucceedsWhenAServerFaultClears)
 {
     ASSERT_TRUE(Server->AddFault("api/ping/:1:status=500"));
-    int status = 0;
-    QString body;
-    EXPECT_TRUE(TServerHttp::ExecuteWithRetry("GET", PingURL(), "", "", status, body, Recorder()));
-    EXPECT_EQ(status, 200);
+    const TServerOutcome r = TServerHttp::CallWithRetry("GET", PingURL(), "", "", Recorder());
+    EXPECT_TRUE(r.Ok());
+    EXPECT_EQ(r.Status, 200);
     EXPECT_EQ(Retries, (QList<TRetry>{{1, 3}}));
     EXPECT_EQ(Waits, QList<int>{1000});
 }
@@ -175,11 +186,10 @@ TEST_F(ServerTransport, RetryStopsAtOnceOnAClientError)
 {
     for (const int code : {400, 403, 404, 409}) {
         ASSERT_TRUE(Server->AddFault(QStringLiteral("api/ping/:1:status=%1").arg(code)));
-        int status = 0;
-        QString body;
-        EXPECT_FALSE(TServerHttp::ExecuteWithRetry("GET", PingURL(), "", "", status, body, Recorder()));
-        EXPECT_EQ(status, code);
-        EXPECT_TRUE(body.contains("Injected fault"));
+        const TServerOutcome r = TServerHttp::CallWithRetry("GET", PingURL(), "", "", Recorder());
+        EXPECT_FALSE(r.Ok());
+        EXPECT_EQ(r.Status, code);
+        EXPECT_TRUE(TServerHttp::ReplyText(r).contains("Injected fault"));
     }
     EXPECT_TRUE(Retries.isEmpty());
     EXPECT_TRUE(Waits.isEmpty());
@@ -189,12 +199,12 @@ TEST_F(ServerTransport, RetryCountsEverySuccessStatusAsSuccess)
 {
     for (const int code : {201, 204}) {
         ASSERT_TRUE(Server->AddFault(QStringLiteral("api/ping/:1:status=%1").arg(code)));
-        int status = 0;
-        QString body = "stale";
-        EXPECT_TRUE(TServerHttp::ExecuteWithRetry("GET", PingURL(), "", "", status, body, Recorder()));
-        EXPECT_EQ(status, code);
+        const TServerOutcome r = TServerHttp::CallWithRetry("GET", PingURL(), "", "", Recorder());
+        EXPECT_TRUE(r.Ok());
+        EXPECT_EQ(r.Status, code);
         if (code == 204) {
-            EXPECT_TRUE(body.isEmpty());
+            EXPECT_TRUE(r.Body.isEmpty());
+            EXPECT_TRUE(TServerHttp::ReplyText(r).isEmpty());
         }
     }
     EXPECT_TRUE(Retries.isEmpty());
@@ -204,13 +214,14 @@ TEST_F(ServerTransport, RetryAfterATimeOutFindsTheProgramOffline)
 {
     SetHttpTimeScale(0.05);
     ASSERT_TRUE(Server->AddFault("api/ping/:1:delay=8000"));
-    int status = 0;
-    QString body;
-    EXPECT_FALSE(TServerHttp::ExecuteWithRetry("GET", PingURL(), "", "", status, body, Recorder()));
-    EXPECT_EQ(status, 0);
-    EXPECT_TRUE(body.isEmpty());
+    const TServerOutcome r = TServerHttp::CallWithRetry("GET", PingURL(), "", "", Recorder());
+    EXPECT_FALSE(r.Ok());
+    EXPECT_EQ(r.Failure, TServerFailure::Offline);
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_TRUE(TServerHttp::ReplyText(r).isEmpty());
     EXPECT_EQ(Retries, (QList<TRetry>{{1, 3}}));
     EXPECT_EQ(Waits, QList<int>{1000});
+    EXPECT_FALSE(r.Online);
     EXPECT_FALSE(ServerOnline());
 }
 
@@ -218,20 +229,28 @@ TEST_F(ServerTransport, OfflineOrAnUnknownMethodSendsNothing)
 {
     TScriptedHttpPeer peer;
     peer.Answer = TScriptedHttpPeer::HttpAnswer(200, "{}");
-    int status = 7;
-    QString body = "old";
     for (const char* method : {"Get", "PATCH", "HEAD", ""}) {
-        EXPECT_FALSE(TServerHttp::Execute(method, peer.BaseUrl() + "x/", "", "", status, body));
-        EXPECT_EQ(status, 0);
-        EXPECT_TRUE(body.isEmpty());
+        for (const TServerOutcome& r : {TServerHttp::Call(method, peer.BaseUrl() + "x/"),
+                                        TServerHttp::CallWithRetry(method, peer.BaseUrl() + "x/", "{}",
+                                                                   "application/json", Recorder())}) {
+            EXPECT_FALSE(r.Ok()) << method;
+            EXPECT_EQ(r.Status, 0);
+            EXPECT_TRUE(r.Body.isEmpty());
+            EXPECT_TRUE(TServerHttp::ReplyText(r).isEmpty());
+            EXPECT_TRUE(r.Online);
+        }
     }
     EXPECT_TRUE(ServerOnline());
 
     SetServerOnline(false);
-    EXPECT_FALSE(TServerHttp::Execute("GET", peer.BaseUrl() + "x/", "", "", status, body));
-    EXPECT_FALSE(TServerHttp::ExecuteWithRetry("POST", peer.BaseUrl() + "x/", "{}", "application/json",
-                                               status, body, Recorder()));
-    EXPECT_EQ(status, 0);
+    const TServerOutcome once = TServerHttp::Call("GET", peer.BaseUrl() + "x/");
+    EXPECT_FALSE(once.Ok());
+    EXPECT_EQ(once.Failure, TServerFailure::Offline);
+    const TServerOutcome retried =
+        TServerHttp::CallWithRetry("POST", peer.BaseUrl() + "x/", "{}", "application/json", Recorder());
+    EXPECT_FALSE(retried.Ok());
+    EXPECT_EQ(retried.Status, 0);
+    EXPECT_FALSE(retried.Online);
     EXPECT_TRUE(Retries.isEmpty());
     EXPECT_TRUE(Waits.isEmpty());
     EXPECT_TRUE(peer.Requests.isEmpty());
@@ -247,17 +266,61 @@ TEST_F(ServerTransport, PayloadGoesAsUtf8WithPostAndPutOnly)
         bool CarriesBody;
     };
     for (const TCase c : {TCase{"POST", true}, TCase{"PUT", true}, TCase{"GET", false}, TCase{"DELETE", false}}) {
-        int status = 0;
-        QString body;
-        EXPECT_TRUE(TServerHttp::Execute(c.Method, peer.BaseUrl() + "horse_api/x/", payload,
-                                         "application/json", status, body));
-        EXPECT_EQ(status, 201);
-        EXPECT_EQ(body, QStringLiteral("{\"name\":\"Bjørn\"}"));
+        const TServerOutcome r =
+            TServerHttp::Call(c.Method, peer.BaseUrl() + "horse_api/x/", payload, "application/json");
+        EXPECT_TRUE(r.Ok());
+        EXPECT_EQ(r.Status, 201);
+        EXPECT_EQ(r.BodyText(), QStringLiteral("{\"name\":\"Bjørn\"}"));
         const QByteArray request = peer.Requests.last();
         EXPECT_TRUE(request.startsWith(QByteArray(c.Method) + " /horse_api/x/ ")) << c.Method;
         const QByteArray sent = request.mid(request.indexOf("\r\n\r\n") + 4);
         EXPECT_EQ(sent, c.CarriesBody ? payload.toUtf8() : QByteArray()) << c.Method;
     }
+}
+
+TEST_F(ServerTransport, PlainCallsReachTheServerAndReturnEveryAnswer)
+{
+    const TServerOutcome ping = ServerCall(PlainServerCall(PingURL()));
+    EXPECT_TRUE(ping.Ok());
+    EXPECT_EQ(ping.Status, 200);
+    EXPECT_TRUE(Server->WaitForLogLine(QStringLiteral("GET /api/ping/")));
+    const TServerOutcome missing = ServerCall(PlainServerCall(Server->BaseUrl() + QStringLiteral("no/such/")));
+    EXPECT_TRUE(missing.Ok());
+    EXPECT_EQ(missing.Status, 404);
+}
+
+TEST_F(ServerTransport, PlainCallsGoWhateverTheOnlineStateAndLeaveIt)
+{
+    const TServerCall call = PlainServerCall(QStringLiteral("http://127.0.0.1:9/a"));
+    EXPECT_EQ(call.Method, QByteArray("GET"));
+    EXPECT_EQ(call.Timeouts.ConnectMs, DefaultHttpTimeouts().ConnectMs);
+    EXPECT_EQ(call.Timeouts.SendMs, DefaultHttpTimeouts().SendMs);
+    EXPECT_EQ(call.Timeouts.ResponseMs, DefaultHttpTimeouts().ResponseMs);
+    EXPECT_EQ(call.Online, TServerOnlineRule::Ignore);
+    EXPECT_TRUE(call.Accepted.isEmpty());
+
+    TScriptedHttpPeer peer;
+    peer.Answer = TScriptedHttpPeer::HttpAnswer(503, "busy", "text/plain");
+    peer.Script({TScriptedHttpPeer::TAction::Answer, TScriptedHttpPeer::TAction::Hang});
+    SetServerOnline(false);
+    const TServerOutcome busy = ServerCall(PlainServerCall(peer.BaseUrl() + QStringLiteral("a")));
+    EXPECT_TRUE(busy.Ok());
+    EXPECT_EQ(busy.Status, 503);
+    EXPECT_EQ(busy.Body, QByteArray("busy"));
+    EXPECT_FALSE(busy.Online);
+
+    SetServerOnline(true);
+    SetHttpTimeScale(0.005); // the plain call's minute: 300 ms
+    const TServerOutcome failed = ServerCall(PlainServerCall(peer.BaseUrl() + QStringLiteral("b")));
+    EXPECT_EQ(failed.Failure, TServerFailure::TimedOut);
+    EXPECT_FALSE(failed.Ok());
+    EXPECT_EQ(failed.Status, -1);
+    EXPECT_FALSE(failed.Answered());
+    EXPECT_TRUE(failed.Online);
+    EXPECT_TRUE(ServerOnline());
+    ASSERT_EQ(peer.Requests.size(), 2);
+    EXPECT_TRUE(peer.Requests[0].startsWith("GET /a ")) << peer.Requests[0].toStdString();
+    EXPECT_TRUE(peer.Requests[1].startsWith("GET /b ")) << peer.Requests[1].toStdString();
 }
 
 TEST(ServerMessages, SuccessOfflineAndStatusMessages)

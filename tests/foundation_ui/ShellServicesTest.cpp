@@ -1,9 +1,7 @@
 // The shell's services as the lower libraries see them: stand-alone answers, a
 // registered shell, and the globals of the main window.
 #include "common/RecordingShellServices.h"
-#include "common/DevServer.h"
 #include "foundation/core/ShellServices.h"
-#include "foundation/server/uServerAddresses.h"
 
 #include <QWidget>
 
@@ -51,32 +49,4 @@ TEST(ShellServices, GuarantyFeedListNameOfTheCountry)
         EXPECT_EQ(GGuarantyFeedListName(), QString::fromUtf8(c.Name)) << c.Country;
     }
     ResetShellServices();
-}
-
-TEST(ShellServices, StandAloneHttpClientReachesTheServer)
-{
-    ResetShellServices();
-    TDevServerProcess server;
-    ASSERT_TRUE(server.Start()) << server.Error().toStdString();
-    server.UseForClient();
-    const THttpResult ping = ShellServices().VarnholdhttpNet().Get(PingURL());
-    EXPECT_EQ(ping.Status, 200);
-    EXPECT_TRUE(server.WaitForLogLine(QStringLiteral("GET /api/ping/")));
-    const THttpResult missing = ShellServices().VarnholdhttpNet().Get(server.BaseUrl() + QStringLiteral("no/such/"));
-    EXPECT_EQ(missing.Status, 404);
-}
-
-TEST(ShellServices, RecordingClientAnswersFromItsScriptFirst)
-{
-    TRecordingShellServices shell;
-    shell.Http.Answer(503);
-    shell.Http.Answer(-1);
-    IHttpClient& client = ShellServices().VarnholdhttpNet();
-    EXPECT_EQ(client.Get(QStringLiteral("http://127.0.0.1:9/a")).Status, 503);
-    const THttpResult failed = client.Get(QStringLiteral("http://127.0.0.1:9/b"));
-    EXPECT_EQ(failed.Status, -1);
-    EXPECT_FALSE(failed.Answered());
-    EXPECT_EQ(shell.Http.Urls, (QStringList{QStringLiteral("http://127.0.0.1:9/a"), QStringLiteral("http://127.0.0.1:9/b")}));
-    EXPECT_EQ(shell.Http.Requests.first().Method, QByteArray("GET"));
-    EXPECT_EQ(shell.Http.Requests.first().Timeouts.ResponseMs, DefaultHttpTimeouts().ResponseMs);
 }

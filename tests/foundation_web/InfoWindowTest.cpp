@@ -4,6 +4,8 @@
 #include "foundation/settings/PreferencesObj.h"
 #include "common/RecordingNotifier.h"
 #include "common/RecordingShellServices.h"
+#include "common/ScriptedHttpPeer.h"
+#include "foundation/server/LynvaleHttp.h"
 #include "foundation/ui/WebBrowserRoutines.h"
 #include "common/WebTestHelpers.h"
 #include "foundation/ui/frmInfo_Child.h"
@@ -105,7 +107,7 @@ TEST(InfoWindow, BackAndForwardFollowTheBrowsersHistory)
 }
 
 // ---------------------------------------------------------------------------
-// Help pages, probed with the main window's client on a small help site.
+// Help pages, probed with plain server calls on a small help site.
 
 namespace {
 class HelpScreen : public ::testing::Test {
@@ -126,9 +128,17 @@ protected:
         SetStartedOnline(true);
         SetOnlineHelpAvailable(true);
     }
-    QString Page(const char* language, const char* path) const
+    static QString PagePath(const char* language, const char* path)
     {
-        return Site.Url(QStringLiteral("/help/index.php/%1/%2").arg(QLatin1String(language), QLatin1String(path)));
+        return QStringLiteral("/help/index.php/%1/%2").arg(QLatin1String(language), QLatin1String(path));
+    }
+    QString Page(const char* language, const char* path) const { return Site.Url(PagePath(language, path)); }
+    // Points the help pages at Peer in place of the help site.
+    static void UseHelpPeer(const TScriptedHttpPeer& peer)
+    {
+        TDeploymentSettings settings = DeploymentSettings();
+        settings.HelpBaseURL = peer.BaseUrl() + QStringLiteral("help/");
+        SetDeploymentSettings(settings);
     }
 
     TTinyPageServer Site;
@@ -141,9 +151,11 @@ TEST_F(HelpScreen, LocalizedPageIsShown)
 {
     Site.Pages.insert(QStringLiteral("/help/index.php/nb/3manual/3mail"), QStringLiteral("<body>Norsk hjelp</body>"));
     QPointer<TInfo_Child> window = ShowHelpScreen(QStringLiteral("E-post"), TPreferences::CorvelEmailHelp());
+    // The probes, before the browser asks for anything.
+    const QStringList probes = Site.Requests;
     TWindowGuard guard{window};
     ASSERT_TRUE(window);
-    EXPECT_EQ(Shell.Http.Urls, QStringList{Page("nb", "3manual/3mail")});
+    EXPECT_EQ(probes, QStringList{PagePath("nb", "3manual/3mail")});
     EXPECT_EQ(window->StartURL(), Page("nb", "3manual/3mail"));
     EXPECT_EQ(window->lblDocURL->text(), Page("nb", "3manual/3mail"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("E-post"));
@@ -156,9 +168,10 @@ TEST_F(HelpScreen, MissingLocalizedPageFallsBackToEnglish)
 {
     Site.Pages.insert(QStringLiteral("/help/index.php/en/3manual/3mail"), QStringLiteral("<body>English help</body>"));
     QPointer<TInfo_Child> window = ShowHelpScreen(QStringLiteral("Mail"), TPreferences::CorvelEmailHelp());
+    const QStringList probes = Site.Requests;
     TWindowGuard guard{window};
     ASSERT_TRUE(window);
-    EXPECT_EQ(Shell.Http.Urls, (QStringList{Page("nb", "3manual/3mail"), Page("en", "3manual/3mail")}));
+    EXPECT_EQ(probes, (QStringList{PagePath("nb", "3manual/3mail"), PagePath("en", "3manual/3mail")}));
     EXPECT_EQ(window->lblDocURL->text(), Page("en", "3manual/3mail"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return PageText(*window->EdgeBrowser1) == QLatin1String("English help"); }, 30000));
 }
@@ -170,21 +183,26 @@ TEST_F(HelpScreen, FailuresAreReportedAndOpenNoWindow)
     EXPECT_EQ(Notifier.Messages,
               QStringList{QStringLiteral("WebPageTxt NotFoundTxt\r\n") + Page("en", "3manual/3mail")});
 
-    // A failed probe stops at once, reporting the address it tried.
+    // A failed probe (no answer in time) stops at once, reporting the address it tried.
     Notifier.Messages.clear();
-    Shell.Http.Urls.clear();
-    Shell.Http.Answer(-1);
+    TScriptedHttpPeer peer;
+    peer.Script({TScriptedHttpPeer::TAction::Hang});
+    UseHelpPeer(peer);
+    SetHttpTimeScale(0.005); // the probe's minute: 300 ms
     EXPECT_EQ(ShowHelpScreen(QStringLiteral("Mail"), TPreferences::CorvelEmailHelp()), nullptr);
-    EXPECT_EQ(Shell.Http.Urls, QStringList{Page("nb", "3manual/3mail")});
-    EXPECT_EQ(Notifier.Messages,
-              QStringList{QStringLiteral("WebPageTxt NotFoundTxt\r\n") + Page("nb", "3manual/3mail")});
+    SetHttpTimeScale(1.0);
+    ASSERT_EQ(peer.Requests.size(), 1);
+    EXPECT_TRUE(peer.Requests[0].startsWith("GET " + PagePath("nb", "3manual/3mail").toUtf8() + " "))
+        << peer.Requests[0].toStdString();
+    EXPECT_EQ(Notifier.Messages, QStringList{QStringLiteral("WebPageTxt NotFoundTxt\r\n") + peer.BaseUrl()
+                                             + PagePath("nb", "3manual/3mail").mid(1)});
 
     // A page not yet written.
     Notifier.Messages.clear();
-    Shell.Http.Urls.clear();
-    EXPECT_EQ(ShowHelpScreen(QStringLiteral("x"), QStringLiteral("http://127.0.0.1:9/TestPage")), nullptr);
-    EXPECT_EQ(Notifier.Messages, QStringList{QStringLiteral("VisHelpScreenURL: Link not developed!\rhttp://127.0.0.1:9/TestPage")});
-    EXPECT_TRUE(Shell.Http.Urls.isEmpty());
+    const QString testPage = peer.BaseUrl() + QStringLiteral("TestPage");
+    EXPECT_EQ(ShowHelpScreen(QStringLiteral("x"), testPage), nullptr);
+    EXPECT_EQ(Notifier.Messages, QStringList{QStringLiteral("VisHelpScreenURL: Link not developed!\r") + testPage});
+    EXPECT_EQ(peer.Requests.size(), 1);
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<TInfo_Child*>(w), nullptr);
 }
@@ -194,7 +212,10 @@ TEST_F(HelpScreen, OfflineDoesNothingAtAll)
     SetStartedOnline(false);
     EXPECT_EQ(ShowHelpScreen(QStringLiteral("Mail"), TPreferences::CorvelEmailHelp()), nullptr);
     EXPECT_EQ(ShowHelpScreen(QStringLiteral("x"), QStringLiteral("TestPage")), nullptr);
-    EXPECT_TRUE(Shell.Http.Urls.isEmpty());
+    TScriptedHttpPeer peer;
+    UseHelpPeer(peer);
+    EXPECT_EQ(ShowHelpScreen(QStringLiteral("Mail"), TPreferences::CorvelEmailHelp()), nullptr);
+    EXPECT_TRUE(peer.Requests.isEmpty());
     EXPECT_TRUE(Site.Requests.isEmpty());
     EXPECT_TRUE(Notifier.Messages.isEmpty());
 }

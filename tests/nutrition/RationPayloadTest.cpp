@@ -2,6 +2,7 @@
 // the user's own feeds left out.
 
 #include "nutrition/feedlists/uRationPayload.h"
+#include "foundation/text/uJsonRoutines.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ TEST(RationPayloadTest, NamesAreEscapedToPureAsciiAndStayValidJson)
         {QStringLiteral("del\x7F/ok"), QStringLiteral("\"del\x7F/ok\"")},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(JsonAsciiQuote(c.name), c.quoted);
+        EXPECT_EQ(JsonQuote(c.name, TJsonEscaping::Ascii), c.quoted);
         const QString payload = RationPayloadText(c.name, kChanged, kNow, QStringLiteral("[]"));
         for (const QChar ch : payload)
             EXPECT_LT(ch.unicode(), 128) << payload.toStdString();

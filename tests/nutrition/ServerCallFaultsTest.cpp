@@ -122,11 +122,7 @@ TEST_F(ServerCallFaults, EveryCallAnswersEachFaultWithItsMessageAndOnlineState)
          [](THeld&, QStringList&) { return ServerPing(); },
          [](TFault) -> const char* { return nullptr; }},
         {"transport with retries", "api/ping/", true, false,
-         [](THeld&, QStringList&) {
-             int status = 0;
-             QString body;
-             return TServerHttp::ExecuteWithRetry("GET", PingURL(), QString(), QString(), status, body);
-         },
+         [](THeld&, QStringList&) { return TServerHttp::CallWithRetry("GET", PingURL(), QString(), QString()).Ok(); },
          [](TFault) -> const char* { return nullptr; }},
         {"feed catalogue", "feed/userlist_json/", false, false,
          [](THeld& h, QStringList&) { return h.Collection.PopulateUserFeedPropertiesDictionary(TestUser); },

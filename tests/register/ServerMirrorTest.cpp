@@ -77,9 +77,7 @@ protected:
     // The stand-in's request lines containing Text, once every earlier request is logged.
     int Requests(const QString& Text)
     {
-        int status = 0;
-        QString body;
-        EXPECT_TRUE(TServerHttp::Execute(QStringLiteral("GET"), PingURL(), QString(), QString(), status, body));
+        EXPECT_TRUE(TServerHttp::Call(QStringLiteral("GET"), PingURL()).Ok());
         EXPECT_TRUE(Server->WaitForLogLine(QStringLiteral("GET /api/ping/")));
         int n = 0;
         for (const QString& line : Server->LogLines())

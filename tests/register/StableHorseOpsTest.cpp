@@ -21,6 +21,7 @@
 #include "register/holder/uLNVClasses.h"
 #include "foundation/server/uServerAddresses.h"
 #include "foundation/server/uServerBase.h"
+#include "foundation/server/uServerCall.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 #include "foundation/translation/uTranslationOrganizor.h"
@@ -91,11 +92,9 @@ protected:
     // The stand-in's request lines containing Text, once every earlier request is logged.
     int Requests(const QString& Text)
     {
-        int status = 0;
-        QString body;
         const bool online = ServerOnline();
         SetServerOnline(true); // the ping goes also while the program works offline
-        EXPECT_TRUE(TServerHttp::Execute(QStringLiteral("GET"), PingURL(), QString(), QString(), status, body));
+        EXPECT_TRUE(TServerHttp::Call(QStringLiteral("GET"), PingURL()).Ok());
         SetServerOnline(online);
         EXPECT_TRUE(Server->WaitForLogLine(QStringLiteral("GET /api/ping/")));
         int n = 0;

@@ -3,8 +3,9 @@
 
 #include "foundation/translation/Countries.h"
 #include "foundation/settings/PreferencesObj.h"
-#include "common/RecordingShellServices.h"
 #include "foundation/core/ShellServices.h"
+#include "foundation/server/LynvaleHttp.h"
+#include "foundation/server/uServerCall.h"
 #include "common/StandInServerTest.h"
 #include "common/TempDataRoot.h"
 #include "common/TestFiles.h"
@@ -124,18 +125,31 @@ TEST(StartupInitialisers, GuarantyFeedListName)
 
 class WebURLExistsTest : public TStandInServerTest {
 protected:
-    TRecordingShellServices Shell;
+    void TearDown() override
+    {
+        SetHttpTimeScale(1.0);
+        TStandInServerTest::TearDown();
+    }
+    // The stand-in's request lines under resources/, once every earlier request is logged.
+    int ResourceRequests()
+    {
+        EXPECT_EQ(ServerCall(PlainServerCall(Server->BaseUrl() + QStringLiteral("status/"))).Status, 200);
+        EXPECT_TRUE(Server->WaitForLogLine(QStringLiteral("GET /status/")));
+        return static_cast<int>(Server->LogLines().filter(QStringLiteral("/resources/")).size());
+    }
 };
 
 TEST_F(WebURLExistsTest, OnlyA200Counts)
 {
+    const int before = ResourceRequests();
     EXPECT_FALSE(WebURLExists(QString()));
-    EXPECT_TRUE(Shell.Http.Urls.isEmpty());
+    EXPECT_EQ(ResourceRequests(), before);
 
     EXPECT_TRUE(WebURLExists(TPreferences::VarnholdGeneralResourceURL(QStringLiteral("DefaultTreatments.xml"))));
     EXPECT_FALSE(WebURLExists(TPreferences::VarnholdGeneralResourceURL(QStringLiteral("NoSuchFile.xml"))));
-    Shell.Http.ResponseTimeoutMs = 300;
+    SetHttpTimeScale(0.005); // the plain call's minute: 300 ms
     ASSERT_TRUE(Server->AddFault(QStringLiteral("resources/general/DefaultTreatments.xml:1:delay=3000")));
     EXPECT_FALSE(WebURLExists(TPreferences::VarnholdGeneralResourceURL(QStringLiteral("DefaultTreatments.xml"))));
-    EXPECT_EQ(Shell.Http.Urls.size(), 3);
+    SetHttpTimeScale(1.0);
+    EXPECT_EQ(ResourceRequests() - before, 3);
 }

@@ -7,6 +7,7 @@
 #include "common/RecordingMainWindowServices.h"
 #include "common/RecordingNotifier.h"
 #include "common/RecordingShellServices.h"
+#include "common/ScriptedHttpPeer.h"
 #include "common/StandInServerTest.h"
 #include "common/TempDataRoot.h"
 #include "common/TestFiles.h"
@@ -16,6 +17,7 @@
 #include "shell/startup/uMainStartServices.h"
 #include "foundation/server/uServerAddresses.h"
 #include "foundation/server/uServerBase.h"
+#include "foundation/server/uServerCall.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "nutrition/nutrients/uUserNutrients.h"
 
@@ -51,7 +53,22 @@ protected:
     void TearDown() override
     {
         SetProgramEndHook({});
+        SetHttpTimeScale(1.0);
         TStandInServerTest::TearDown();
+    }
+    // The stand-in's request lines holding Text, once every earlier request is logged
+    // (the probe that makes sure of it and the fault set-up aside).
+    int Requests(const QString& Text = QStringLiteral("/"))
+    {
+        EXPECT_EQ(ServerCall(PlainServerCall(Server->BaseUrl() + QStringLiteral("status/"))).Status, 200);
+        EXPECT_TRUE(Server->WaitForLogLine(QStringLiteral("GET /status/")));
+        int n = 0;
+        for (const QString& line : Server->LogLines())
+            n += line.contains(Text) && !line.contains(QStringLiteral("/status/"))
+                         && !line.contains(QStringLiteral("_devserver/"))
+                     ? 1
+                     : 0;
+        return n;
     }
     QString RawUsageFolder() const { return Server->StateFolder() + QStringLiteral("/use_log/raw/1002/"); }
     static QString TreatmentsCopy() { return TPreferences::OffLineFolder() + QStringLiteral("DefaultTreatments.xml"); }
@@ -109,39 +126,50 @@ TEST_F(SecondStartupPhaseTest, UsageReportBodyIsByteForByte)
 TEST_F(SecondStartupPhaseTest, FailedUsageReportIsShownAndNothingElseChanges)
 {
     TSecondStartupPhase phase(Main);
-    Shell.Http.Answer(500, "store is full");
-    phase.PostUsageReport();
-    ASSERT_EQ(Notifier.Messages.size(), 1);
-    ASSERT_EQ(Shell.Http.Urls.size(), 1);
-    // The address carries a fresh token on each call: the one sent is named.
-    EXPECT_TRUE(Shell.Http.Urls[0].startsWith(ServerBaseURL() + QStringLiteral("use_log/add/1002/")));
-    EXPECT_EQ(Shell.Http.Requests[0].Method, QByteArray("POST"));
-    EXPECT_EQ(Shell.Http.Requests[0].ContentType, QStringLiteral("application/json"));
-    EXPECT_EQ(Notifier.Messages[0].toStdString(),
-              (UsageHead() + QStringLiteral("500\r\nURL = ") + Shell.Http.Urls[0] + QStringLiteral("\r\n ")
-               + Tr("StatusTxt") + QStringLiteral(" = store is full"))
-                  .toStdString());
-    EXPECT_TRUE(ServerOnline());
+    {
+        // A server that answers 500 with its reason.
+        TScriptedHttpPeer peer;
+        peer.Answer = TScriptedHttpPeer::HttpAnswer(500, "store is full", "text/plain");
+        TDevServerProcess::PointClientAt(peer.Port());
+        const QString base = ServerBaseURL();
+        phase.PostUsageReport();
+        Server->UseForClient();
+        ASSERT_EQ(Notifier.Messages.size(), 1);
+        ASSERT_EQ(peer.Requests.size(), 1);
+        const QByteArray request = peer.Requests[0];
+        const QByteArray head = request.left(request.indexOf("\r\n\r\n") + 2);
+        EXPECT_TRUE(request.startsWith("POST /use_log/add/1002/")) << request.toStdString();
+        EXPECT_TRUE(head.toLower().contains("\r\ncontent-type: application/json\r\n")) << head.toStdString();
+        // The address carries a fresh token on each call: the one sent is named.
+        const QString url = base + QString::fromUtf8(request.mid(6, request.indexOf(' ', 5) - 6));
+        EXPECT_EQ(Notifier.Messages[0].toStdString(),
+                  (UsageHead() + QStringLiteral("500\r\nURL = ") + url + QStringLiteral("\r\n ")
+                   + Tr("StatusTxt") + QStringLiteral(" = store is full"))
+                      .toStdString());
+        EXPECT_TRUE(ServerOnline());
+    }
 
     // A time-out of the stand-in: the head, then the error; no retry.
     Notifier.Messages.clear();
-    Shell.Http.Urls.clear();
-    Shell.Http.ResponseTimeoutMs = 300;
+    const int before = Requests(QStringLiteral("/use_log/add/"));
+    SetHttpTimeScale(0.005); // the plain call's minute: 300 ms
     ASSERT_TRUE(Server->AddFault(QStringLiteral("use_log/add/:1:delay=3000")));
     phase.PostUsageReport();
+    SetHttpTimeScale(1.0);
     ASSERT_EQ(Notifier.Messages.size(), 1);
     EXPECT_TRUE(Notifier.Messages[0].startsWith(UsageHead() + QStringLiteral("\r\n"))) << Notifier.Messages[0].toStdString();
     EXPECT_GT(Notifier.Messages[0].size(), (UsageHead() + QStringLiteral("\r\n")).size());
-    EXPECT_EQ(Shell.Http.Urls.size(), 1);
+    EXPECT_EQ(Requests(QStringLiteral("/use_log/add/")) - before, 1);
     EXPECT_TRUE(ServerOnline());
 }
 
 TEST_F(SecondStartupPhaseTest, OfflineStartSendsNothingAndStillShowsTheOverview)
 {
     SetServerOnline(false);
+    const int before = Requests();
     TSecondStartupPhase phase(Main);
     phase.InitialiserMain2();
-    EXPECT_TRUE(Shell.Http.Urls.isEmpty()) << Shell.Http.Urls.join(' ').toStdString();
+    EXPECT_EQ(Requests(), before) << Server->LogLines().join(u'\n').toStdString();
     EXPECT_EQ(Notifier.Messages, QStringList{LynvaleOverviewText(Main)});
     EXPECT_FALSE(phase.StepsRun().contains("PostUsageReport"));
     EXPECT_FALSE(phase.StepsRun().contains("RefreshDefaultTreatments"));
@@ -151,7 +179,7 @@ TEST_F(SecondStartupPhaseTest, OfflineStartSendsNothingAndStillShowsTheOverview)
 TEST_F(SecondStartupPhaseTest, FailedOrGarbledTreatmentsKeepTheCopy)
 {
     const QByteArray copy = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<Treatments><Country/></Treatments>\r\n";
-    Shell.Http.ResponseTimeoutMs = 300;
+    SetHttpTimeScale(0.005); // the plain call's minute: 300 ms
     for (const char* fault : {":1:status=500", ":1:delay=3000", ":1:badbody"}) {
         WriteFileBytes(TreatmentsCopy(), copy);
         ASSERT_TRUE(Server->AddFault(QStringLiteral("resources/general/DefaultTreatments.xml") + fault));
@@ -159,6 +187,7 @@ TEST_F(SecondStartupPhaseTest, FailedOrGarbledTreatmentsKeepTheCopy)
         EXPECT_EQ(ReadFileBytes(TreatmentsCopy()), copy) << fault;
         ASSERT_TRUE(Server->ClearFaults());
     }
+    SetHttpTimeScale(1.0);
     EXPECT_TRUE(RefreshDefaultTreatments());
     EXPECT_NE(ReadFileBytes(TreatmentsCopy()), copy);
 }
@@ -205,6 +234,7 @@ TEST_F(SecondStartupPhaseTest, AcceptedUpdateOpensTheInstallerAndStopsThePhase)
 {
     SetNewVersionAvailable(true);
     Main.UpdateAccepted = true;
+    const int before = Requests();
     TSecondStartupPhase phase(Main);
     phase.InitialiserMain2();
     EXPECT_TRUE(phase.Stopped());
@@ -216,7 +246,7 @@ TEST_F(SecondStartupPhaseTest, AcceptedUpdateOpensTheInstallerAndStopsThePhase)
               QStringList{Tr("LynvaleTerminatesTxt") + u'\r' + Tr("DownloadNewVersionTxt")});
     // No registration, backup or report after the update was taken.
     EXPECT_EQ(Main.Calls, QStringList{"ShowProgramUpdateWindow"});
-    EXPECT_TRUE(Shell.Http.Urls.isEmpty());
+    EXPECT_EQ(Requests(), before);
 }
 
 TEST_F(SecondStartupPhaseTest, DeclinedUpdateGoesOn)

@@ -9,6 +9,7 @@
 #include "common/RecordingDesktop.h"
 #include "common/RecordingNotifier.h"
 #include "common/RecordingShellServices.h"
+#include "common/ScriptedHttpPeer.h"
 #include "foundation/core/ShellServices.h"
 #include "common/StandInServerTest.h"
 #include "common/TempDataRoot.h"
@@ -21,6 +22,7 @@
 #include "nutrition/requirements/uRequirementSystems.h"
 #include "foundation/server/uServerAddresses.h"
 #include "foundation/server/uServerBase.h"
+#include "foundation/server/LynvaleHttp.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "nutrition/requirements/uUserRequirementSetup.h"
 
@@ -83,6 +85,7 @@ protected:
     {
         QDir(Server->StateFolder() + QStringLiteral("/resources")).removeRecursively();
         SetProgramEndHook({});
+        SetHttpTimeScale(1.0);
         TStandInServerTest::TearDown();
     }
 
@@ -93,13 +96,15 @@ protected:
         QDir().mkpath(folder);
         WriteFileBytes(folder + name, bytes);
     }
-    // Points the program at an address where no server listens.
-    void CutConnection()
+    // Points the program at Port of the loopback address: by default one where no server
+    // listens.
+    void CutConnection(quint16 Port = 9)
     {
+        const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(Port);
         TDeploymentSettings settings = DeploymentSettings();
-        settings.ProductionBaseURL = QStringLiteral("http://127.0.0.1:9/");
-        settings.DevelopmentBaseURL = QStringLiteral("http://127.0.0.1:9/");
-        settings.ResourceBaseURL = QStringLiteral("http://127.0.0.1:9/resources/");
+        settings.ProductionBaseURL = base;
+        settings.DevelopmentBaseURL = base;
+        settings.ResourceBaseURL = base + QStringLiteral("resources/");
         SetDeploymentSettings(settings);
     }
     // A start that has been online once, then the notifier's record cleared.
@@ -110,7 +115,6 @@ protected:
         first.FormCreate();
         ASSERT_FALSE(first.Stopped());
         Notifier.Messages.clear();
-        Shell.Http.Urls.clear();
     }
     static QString Offline(const QString& name) { return TPreferences::OffLineFolder() + name; }
 
@@ -177,14 +181,19 @@ TEST_F(StartupSequenceTest, OfflineStartWorksFromTheCopiesAndSendsNothing)
     StartOnlineOnce();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(QFile::copy(FixturePath("feedstartup/OffLineFeedCollection.xml"), Offline("OffLineFeedCollection.xml")));
-    CutConnection();
+    // A server that drops every connection: the probe fails, and nothing else is asked.
+    TScriptedHttpPeer peer;
+    peer.Script({TScriptedHttpPeer::TAction::Drop});
+    CutConnection(peer.Port());
     SetServerOnline(true);
 
     const TStartupOutcome outcome = Sequence.FormCreate();
 
     ASSERT_EQ(Notifier.Messages, QStringList{OfflineStartMessage()});
     EXPECT_EQ(OfflineStartMessage().count(QStringLiteral("\r\n")), 12);
-    EXPECT_TRUE(Shell.Http.Urls.isEmpty()) << Shell.Http.Urls.join(" ").toStdString();
+    EXPECT_FALSE(peer.Requests.isEmpty());
+    for (const QByteArray& request : peer.Requests)
+        EXPECT_TRUE(request.startsWith("GET /api/ping/ ")) << request.toStdString();
     EXPECT_FALSE(outcome.Online);
     EXPECT_FALSE(outcome.Stopped);
     EXPECT_TRUE(outcome.OfflineAlertVisible);
@@ -241,8 +250,9 @@ TEST_F(StartupSequenceTest, AFailedDownloadKeepsEveryStoredCopy)
         {"resources/general/RequirementCompliances.xml", "RequirementCompliances.xml",
          [] { return GRequirementComplianceSystem()->SystemCount() > 0; }},
     };
-    const QStringList faults{"status=500", "delay=3000", "badbody", "status=404", "status=200"};
-    Shell.Http.ResponseTimeoutMs = 700;
+    const QStringList faults{"status=500", "delay=10000", "badbody", "status=404", "status=200"};
+    // The plain calls' minute: 3 s, within the delay.
+    SetHttpTimeScale(0.05);
     for (const TResource& resource : resources) {
         const QByteArray stored = ReadFileBytes(Offline(resource.Copy));
         for (const QString& fault : faults) {

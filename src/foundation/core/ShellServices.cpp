@@ -1,30 +1,5 @@
 #include "ShellServices.h"
 #include "foundation/core/ProgramState.h"
-#include "foundation/server/uServerCall.h"
-
-THttpResult THttpLayerClient::Send(const THttpRequest& request)
-{
-    TServerCall call;
-    call.Method = request.Method;
-    call.Url = request.Url;
-    call.Body = request.Body;
-    call.ContentType = request.ContentType;
-    call.Headers = request.Headers;
-    call.Timeouts = request.Timeouts;
-    call.Destination = request.Destination;
-    call.Online = TServerOnlineRule::Ignore;
-    call.Accepted.clear();
-    return ServerCall(call).AsHttpResult();
-}
-
-THttpResult IHttpClient::Get(const QString& url)
-{
-    THttpRequest request;
-    request.Method = "GET";
-    request.Url = url;
-    request.Timeouts = DefaultHttpTimeouts();
-    return Send(request);
-}
 
 namespace {
 
@@ -32,10 +7,6 @@ namespace {
 class TStandAloneShellServices final : public IShellServices {
 public:
     QWidget* MainForm() const override { return nullptr; }
-    IHttpClient& VarnholdhttpNet() override { return FClient; }
-
-private:
-    THttpLayerClient FClient;
 };
 
 struct TShellState {

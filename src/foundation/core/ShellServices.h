@@ -1,36 +1,16 @@
 #pragma once
 // What the foundation and the nutrition model ask of the application shell: the main
-// window and its HTTP client (IShellServices, which
-// the shell implements and registers at start-up), and a few globals of the main
-// window that the shell sets and lower libraries read.
+// window (IShellServices, which the shell implements and registers at start-up), and a
+// few globals of the main window that the shell sets and lower libraries read.
 //
 // No library below the shell includes a shell header: a call upward goes through this
 // interface (the feed lists of the object tree: IFeedListLookup in the nutrition model).
-// Without a registered shell, ShellServices() answers with no main window and the plain
-// HTTP layer.
-
-#include "foundation/server/LynvaleHttp.h"
+// Without a registered shell, ShellServices() answers with no main window.
 
 #include <QString>
 #include <QStringList>
 
 class QWidget;
-
-// An HTTP client object: requests go through the program's one HTTP layer.
-class IHttpClient {
-public:
-    virtual ~IHttpClient() = default;
-    virtual THttpResult Send(const THttpRequest& request) = 0;
-    // GET of Url with the plain client's time-outs (DefaultHttpTimeouts).
-    THttpResult Get(const QString& url);
-};
-
-// The client that sends through the server-call routine (uServerCall.h) as a plain
-// download: any answer is returned, the online state is neither asked nor changed.
-class THttpLayerClient final : public IHttpClient {
-public:
-    THttpResult Send(const THttpRequest& request) override;
-};
 
 class IShellServices {
 public:
@@ -38,11 +18,6 @@ public:
 
     // The main window (the frame of the child windows); nullptr while there is none.
     virtual QWidget* MainForm() const = 0;
-
-    // The main window's HTTP client (owned by the shell): the help-page probe and the
-    // global feed collection's downloads go through it. A failed exchange is a status
-    // below 100 in the result, never an exception.
-    virtual IHttpClient& VarnholdhttpNet() = 0;
 };
 
 // The registered shell, else the stand-alone answers described above. Never null.

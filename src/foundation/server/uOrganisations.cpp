@@ -24,7 +24,7 @@ QString StatusText(int status)
 
 // What went wrong with an answer, for the user: the status text and code, or why no
 // answer came.
-QString FailureText(const THttpResult& result)
+QString FailureText(const TServerOutcome& result)
 {
     if (result.Answered())
         return StatusText(result.Status) + KCRLF + QString::number(result.Status);
@@ -77,7 +77,7 @@ bool TUserProfile::GetBrandEditRightsList()
     if (result.Failure == TServerFailure::Offline)
         return false;
     if (!result.Ok()) {
-        UserNotifier().ShowMessage(failure + FailureText(result.AsHttpResult()));
+        UserNotifier().ShowMessage(failure + FailureText(result));
         return false;
     }
     QJsonArray brands;
@@ -126,7 +126,7 @@ bool DownloadOrganisationLogoList(int OrganisationID)
     const QString failure =
         QStringLiteral("Error fetching the logos of organisation ") + QString::number(OrganisationID) + KCRLF + KCRLF;
     if (!result.Ok()) {
-        UserNotifier().ShowMessage(failure + FailureText(result.AsHttpResult()));
+        UserNotifier().ShowMessage(failure + FailureText(result));
     } else {
         QJsonArray array;
         read = ReadArrayMember(result.Body, QStringLiteral("logo_list"), array);

@@ -174,65 +174,59 @@ bool KnownMethod(const QString& method)
            || method == QLatin1String("PUT") || method == QLatin1String("DELETE");
 }
 
-// The transport's status and body of an outcome.
-bool TransportAnswer(const TServerOutcome& outcome, int& status, QString& responseBody)
+// The outcome of a method the interface does not send: nothing went out.
+TServerOutcome UnknownMethod(const QString& method)
 {
-    status = outcome.Status;
-    switch (outcome.Failure) {
-    case TServerFailure::Offline:
-        responseBody.clear();
-        return false;
-    case TServerFailure::TimedOut:
-    case TServerFailure::Refused:
-        responseBody = QStringLiteral("Timeout or network error: ") + outcome.ErrorMessage;
-        return false;
-    case TServerFailure::LocalFailure:
-        responseBody = QStringLiteral("HTTP error: ") + outcome.ErrorMessage;
-        return false;
-    default:
-        responseBody = outcome.BodyText();
-        return true;
-    }
+    TServerOutcome outcome;
+    outcome.Failure = TServerFailure::LocalFailure;
+    outcome.ErrorMessage = QStringLiteral("Unknown method \"%1\"").arg(method);
+    outcome.Online = ServerOnline();
+    return outcome;
 }
 
 } // namespace
 
-bool TServerHttp::Execute(const QString& method, const QString& url, const QString& payload,
-                          const QString& contentType, int& status, QString& responseBody)
+TServerOutcome TServerHttp::Call(const QString& method, const QString& url, const QString& payload,
+                                 const QString& contentType)
 {
-    responseBody.clear();
-    status = 0;
     if (!KnownMethod(method))
-        return false;
+        return UnknownMethod(method);
     TServerCall call = TransportCall(method, url, payload, contentType);
     call.Accepted.clear();  // any answer counts; the caller reads the status
-    return TransportAnswer(ServerCall(call), status, responseBody);
+    return ServerCall(call);
 }
 
-bool TServerHttp::ExecuteWithRetry(const QString& method, const QString& url,
-                                   const QString& payload, const QString& contentType,
-                                   int& status, QString& responseBody,
-                                   const TServerRetryCallback& onRetry)
+TServerOutcome TServerHttp::CallWithRetry(const QString& method, const QString& url,
+                                          const QString& payload, const QString& contentType,
+                                          const TServerRetryCallback& onRetry)
 {
-    responseBody.clear();
-    status = 0;
     if (!KnownMethod(method))
-        return false;
+        return UnknownMethod(method);
     TServerCall call = TransportCall(method, url, payload, contentType);
     call.Accepted.clear();
     for (int code = 200; code <= 299; ++code)
         call.Accepted.append(code);
-    const TServerOutcome outcome = ServerCallWithRetry(call, MaxAttempts, onRetry);
-    TransportAnswer(outcome, status, responseBody);
-    return outcome.Ok();
+    return ServerCallWithRetry(call, MaxAttempts, onRetry);
+}
+
+QString TServerHttp::ReplyText(const TServerOutcome& outcome)
+{
+    switch (outcome.Failure) {
+    case TServerFailure::Offline:
+        return QString();
+    case TServerFailure::TimedOut:
+    case TServerFailure::Refused:
+        return QStringLiteral("Timeout or network error: ") + outcome.ErrorMessage;
+    case TServerFailure::LocalFailure:
+        return outcome.Status == 0 ? QString() : QStringLiteral("HTTP error: ") + outcome.ErrorMessage;
+    default:
+        return outcome.BodyText();
+    }
 }
 
 bool ServerPing()
 {
-    int status = 0;
-    QString body;
-    return TServerHttp::Execute(QStringLiteral("GET"), PingURL(), QString(), QString(), status, body)
-           && status == 200;
+    return TServerHttp::Call(QStringLiteral("GET"), PingURL()).Status == 200;
 }
 
 QString OfflineContinueText()

@@ -7,8 +7,10 @@
 
 #include <functional>
 
+struct TServerOutcome; // uServerCall.h
+
 // True while the program works online: true at start, set from the start-up probe,
-// cleared by any failed request of TServerHttp and never set back during a run.
+// cleared by any call of TServerHttp that got no answer and never set back during a run.
 bool ServerOnline();
 void SetServerOnline(bool online);
 
@@ -38,20 +40,26 @@ public:
     static constexpr int ResponseTimeoutMs = 15000;
     static constexpr int MaxAttempts = 3;
 
-    // Sends one request. Method is "GET", "POST", "PUT" or "DELETE" (exactly; any other
-    // text sends nothing). True when the server answered (whatever its status), with
-    // Status the HTTP status and ResponseBody the answer as UTF-8. On a network error
-    // or time-out Status is -1, on any other failure -2; both switch the program
-    // offline. While offline nothing is sent: false, Status 0, empty body.
-    static bool Execute(const QString& method, const QString& url, const QString& payload,
-                        const QString& contentType, int& status, QString& responseBody);
+    // The interface's call: Method is "GET", "POST", "PUT" or "DELETE" (exactly), the
+    // payload goes as UTF-8 with POST and PUT, the time-outs above, and rule
+    // AskAndSwitchOffline: nothing is sent while offline, and a network error or time-out
+    // (status -1) or any other failure (-2) switches the program offline.
+    // Call makes one attempt and takes every answer as a success: the caller reads the
+    // status. Any other method sends nothing: LocalFailure with status 0.
+    static TServerOutcome Call(const QString& method, const QString& url,
+                               const QString& payload = QString(),
+                               const QString& contentType = QString());
 
-    // Execute with up to three attempts: true on 2xx; false at once on 4xx; a 5xx, -1 or
-    // -2 calls OnRetry (when given), waits attempt x 1 s and tries again.
-    static bool ExecuteWithRetry(const QString& method, const QString& url,
-                                 const QString& payload, const QString& contentType,
-                                 int& status, QString& responseBody,
-                                 const TServerRetryCallback& onRetry = nullptr);
+    // Call with up to three attempts (ServerCallWithRetry) that takes 2xx only as a
+    // success: a 4xx ends at once; a 5xx, -1 or -2 calls OnRetry (when given), waits
+    // attempt x 1 s and tries again.
+    static TServerOutcome CallWithRetry(const QString& method, const QString& url,
+                                        const QString& payload, const QString& contentType,
+                                        const TServerRetryCallback& onRetry = nullptr);
+
+    // The answer's body as UTF-8; for an exchange without answer why none came
+    // ("Timeout or network error: ..." or "HTTP error: ..."); empty when nothing was sent.
+    static QString ReplyText(const TServerOutcome& outcome);
 };
 
 // The start-up probe: GET of the ping address; true only for status 200.

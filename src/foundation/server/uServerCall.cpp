@@ -24,21 +24,7 @@ THttpResult Send(const TServerCall& call)
     return HttpSend(request);
 }
 
-} // namespace
-
-THttpResult TServerOutcome::AsHttpResult() const
-{
-    THttpResult result;
-    result.Status = Status;
-    result.Body = Body;
-    result.ContentType = ContentType;
-    result.ErrorMessage = ErrorMessage;
-    result.TimedOut = Failure == TServerFailure::TimedOut;
-    result.DestinationFailed = DestinationFailed;
-    return result;
-}
-
-TServerOutcome ServerCall(const TServerCall& call)
+TServerOutcome Call(const TServerCall& call)
 {
     TServerOutcome outcome;
     if (Asks(call.Online) && !ServerOnline()) {
@@ -79,6 +65,25 @@ TServerOutcome ServerCall(const TServerCall& call)
         }
     }
     return outcome;
+}
+
+} // namespace
+
+TServerOutcome ServerCall(const TServerCall& call)
+{
+    TServerOutcome outcome = Call(call);
+    outcome.Online = ServerOnline();
+    return outcome;
+}
+
+TServerCall PlainServerCall(const QString& url)
+{
+    TServerCall call;
+    call.Url = url;
+    call.Timeouts = DefaultHttpTimeouts();
+    call.Online = TServerOnlineRule::Ignore;
+    call.Accepted.clear();
+    return call;
 }
 
 TServerOutcome ServerCallWithRetry(const TServerCall& call, int maxAttempts,

@@ -28,8 +28,10 @@
 //   const TServerOutcome outcome = ServerCall(call);
 //   if (!outcome.Ok()) ... outcome.Failure, outcome.Status, ServerFailureText(outcome)
 //
-// Later users (the register's mirror, web horses, backups, the shell) call the same
-// routine; nothing above the HTTP layer talks to a server by another road.
+// The stable, horse and ration interface builds its calls in TServerHttp (uServerBase.h),
+// plain downloads start from PlainServerCall; every caller (the register's mirror, web
+// horses, backups, the shell) gets a TServerOutcome from this routine, and nothing above
+// the HTTP layer talks to a server by another road.
 
 #include "foundation/server/LynvaleHttp.h"
 #include "foundation/server/uServerBase.h"
@@ -81,16 +83,20 @@ struct TServerOutcome {
     QByteArray ContentType;
     QString ErrorMessage;     // why no answer came, or why the answer was refused
     bool DestinationFailed = false; // LocalFailure because the destination could not be written
+    bool Online = true;       // the online state (ServerOnline) after the call
 
     bool Ok() const { return Failure == TServerFailure::None; }
     bool Answered() const { return Status >= 100; }
     QString BodyText() const { return QString::fromUtf8(Body); }
-    // The outcome in the HTTP layer's terms (for code that keeps the last response).
-    THttpResult AsHttpResult() const;
 };
 
 // Makes one call under its online rule; never throws.
 TServerOutcome ServerCall(const TServerCall& call);
+
+// A plain download of Url: GET with the plain client's time-outs (DefaultHttpTimeouts),
+// sent whatever the online state (TServerOnlineRule::Ignore), every answer returned (the
+// caller reads the status). Callers that post set Method, Body and ContentType.
+TServerCall PlainServerCall(const QString& url);
 
 // ServerCall with up to MaxAttempts attempts: ends at once on success, on an answer of
 // 4xx (or any other status below 500 that is not accepted), on Garbled and on Offline;

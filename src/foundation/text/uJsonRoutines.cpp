@@ -2,37 +2,41 @@
 
 #include <cmath>
 
-QString JsonQuote(const QString& text)
+QString JsonQuote(const QString& text, TJsonEscaping escaping)
 {
-    static const char hex[] = "0123456789abcdef";
+    static const char lower[] = "0123456789abcdef";
+    static const char upper[] = "0123456789ABCDEF";
+    const bool ascii = escaping == TJsonEscaping::Ascii;
+    const char* hex = ascii ? upper : lower;
     QString out;
     out.reserve(text.size() + 2);
     out += u'"';
     for (const QChar c : text) {
         const char16_t u = c.unicode();
+        const char* shortForm = nullptr;
         switch (u) {
-        case u'"': out += QLatin1String("\\\""); break;
-        case u'\\': out += QLatin1String("\\\\"); break;
-        case u'\b': out += QLatin1String("\\b"); break;
-        case u'\f': out += QLatin1String("\\f"); break;
-        case u'\n': out += QLatin1String("\\n"); break;
-        case u'\r': out += QLatin1String("\\r"); break;
-        case u'\t': out += QLatin1String("\\t"); break;
-        default:
-            if (u < 0x20) {
-                out += QLatin1String("\\u00");
-                out += QLatin1Char(hex[u >> 4]);
-                out += QLatin1Char(hex[u & 0xF]);
-            } else {
-                out += c;
-            }
+        case u'"': shortForm = "\\\""; break;
+        case u'\\': shortForm = "\\\\"; break;
+        case u'\b': shortForm = escaping == TJsonEscaping::ShortForms ? "\\b" : nullptr; break;
+        case u'\f': shortForm = escaping == TJsonEscaping::ShortForms ? "\\f" : nullptr; break;
+        case u'\n': shortForm = ascii ? nullptr : "\\n"; break;
+        case u'\r': shortForm = ascii ? nullptr : "\\r"; break;
+        case u'\t': shortForm = ascii ? nullptr : "\\t"; break;
+        default: break;
+        }
+        if (shortForm) {
+            out += QLatin1String(shortForm);
+        } else if (u < 0x20 || (ascii && u > 0x7F)) {
+            out += QLatin1String("\\u");
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += QLatin1Char(hex[(u >> shift) & 0xF]);
+        } else {
+            out += c;
         }
     }
     out += u'"';
     return out;
 }
-
-QString JsonQuote2(const QString& text) { return JsonQuote(text); }
 
 QString JsonNameValue(const QString& name, const QString& value)
 {

@@ -2,6 +2,7 @@
 
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/core/ShellServices.h"
+#include "foundation/server/uServerCall.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/ui/WebBrowserRoutines.h"
 #include "foundation/translation/uTranslationOrganizor.h"
@@ -179,9 +180,8 @@ TInfo_Child* ShowHelpScreen(const QString& Caption, const QString& URL)
                                    + TranslateText(QStringLiteral("NotFoundTxt")) + QStringLiteral("\r\n") + address);
         return nullptr;
     };
-    IHttpClient& client = ShellServices().VarnholdhttpNet();
     QString address = URL;
-    THttpResult probe = client.Get(address);
+    TServerOutcome probe = ServerCall(PlainServerCall(address));
     if (!probe.Answered())
         return notFound(address);
     if (probe.Status != 200) {
@@ -189,7 +189,7 @@ TInfo_Child* ShowHelpScreen(const QString& Caption, const QString& URL)
         if (english == address)
             return notFound(address);
         address = english;
-        probe = client.Get(address);
+        probe = ServerCall(PlainServerCall(address));
         if (probe.Status != 200)
             return notFound(address);
     }

@@ -66,7 +66,7 @@ TInfo_Child* ShowHtmlWindow(const QString& HTML, const QString& Caption, TWidthT
                             bool ShowNavigationButtons);
 
 // A new information window (1000 pixels wide) on the help page URL, probed first with
-// the main window's HTTP client; when the page answers other than 200, the English help
+// a plain server call (PlainServerCall); when the page answers other than 200, the English help
 // site's page (TPreferences::EnglishCorvelFallBackURL) is probed and shown instead.
 // Nothing happens while the program did not start online. A page that neither answers
 // 200, or a probe that fails, is reported (UserNotifier) and opens no window; nothing

@@ -1,29 +1,9 @@
 #include "uRationPayload.h"
 
 #include "foundation/text/ComRut.h"
+#include "foundation/text/uJsonRoutines.h"
 #include "foundation/core/LynvaleClock.h"
 #include "nutrition/feedlists/uFeedList.h"
-
-QString JsonAsciiQuote(const QString& Text)
-{
-    QString result;
-    result.reserve(Text.size() + 2);
-    result += QLatin1Char('"');
-    for (const QChar c : Text) {
-        const ushort code = c.unicode();
-        if (c == QLatin1Char('"'))
-            result += QStringLiteral("\\\"");
-        else if (c == QLatin1Char('\\'))
-            result += QStringLiteral("\\\\");
-        else if (code < 32 || code > 127)
-            result += QStringLiteral("\\u") +
-                      QStringLiteral("%1").arg(code, 4, 16, QLatin1Char('0')).toUpper();
-        else
-            result += c;
-    }
-    result += QLatin1Char('"');
-    return result;
-}
 
 QString RationAmountsJsonText(const QList<TRationPayloadEntry>& Entries)
 {
@@ -35,9 +15,9 @@ QString RationAmountsJsonText(const QList<TRationPayloadEntry>& Entries)
         for (int i = 0; i < entry.Meals.size(); ++i)
             meals << QStringLiteral("{\"index\":") + QString::number(i + 1) +
                          QStringLiteral(",\"meal_amount\":") +
-                         JsonAsciiQuote(CommaToPoint(entry.Meals.at(i))) + QLatin1Char('}');
+                         JsonQuote(CommaToPoint(entry.Meals.at(i)), TJsonEscaping::Ascii) + QLatin1Char('}');
         objects << QStringLiteral("{\"feed_id\":") + QString::number(entry.FeedID) +
-                       QStringLiteral(",\"amount\":") + JsonAsciiQuote(CommaToPoint(entry.Amount)) +
+                       QStringLiteral(",\"amount\":") + JsonQuote(CommaToPoint(entry.Amount), TJsonEscaping::Ascii) +
                        QStringLiteral(",\"meals\":[") + meals.join(QLatin1Char(',')) +
                        QStringLiteral("]}");
     }
@@ -47,9 +27,9 @@ QString RationAmountsJsonText(const QList<TRationPayloadEntry>& Entries)
 QString RationPayloadText(const QString& Name, const QDateTime& LastUpdated,
                           const QDateTime& Now, const QString& AmountsJson)
 {
-    QString result = QStringLiteral("{\"name\":") + JsonAsciiQuote(Name);
+    QString result = QStringLiteral("{\"name\":") + JsonQuote(Name, TJsonEscaping::Ascii);
     if (Now > LastUpdated)
-        result += QStringLiteral(",\"date\":") + JsonAsciiQuote(DateToYMD(LastUpdated));
+        result += QStringLiteral(",\"date\":") + JsonQuote(DateToYMD(LastUpdated), TJsonEscaping::Ascii);
     result += QStringLiteral(",\"amounts\":") + AmountsJson + QLatin1Char('}');
     return result;
 }

@@ -21,11 +21,6 @@ struct TRationPayloadEntry {
     QStringList Meals;
 };
 
-// Text as a JSON string between double quotes: the double quote and the backslash
-// escaped, every character below 32 and above 127 as \u and four upper-case
-// hexadecimal digits (a character beyond U+FFFF as its two surrogates).
-QString JsonAsciiQuote(const QString& Text);
-
 // The "amounts" array of Entries in their order. Entries with a negative feed ID
 // (the user's own feeds, unknown to the server) are left out; feed ID 0 is sent.
 QString RationAmountsJsonText(const QList<TRationPayloadEntry>& Entries);

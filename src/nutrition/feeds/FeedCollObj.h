@@ -14,7 +14,7 @@
 #include "nutrition/feeds/Feed.h"
 #include "nutrition/feeds/uFeedProperties.h"
 #include "nutrition/feeds/FeedConst.h"
-#include "foundation/server/LynvaleHttp.h"
+#include "foundation/server/uServerCall.h"
 
 #include <QDateTime>
 #include <QList>
@@ -188,7 +188,7 @@ public:
     void AddFeedOrder(int feedID) { FeedOrderList.append(QString::number(feedID)); }
     bool FeedOrderPending() const { return !FeedOrderList.isEmpty(); }
     // The last answer of the single-feed and feed-order downloads.
-    const THttpResult& LastResponse() const { return FResponse; }
+    const TServerOutcome& LastResponse() const { return FResponse; }
     // Forgets which lazy downloads failed, so GetFeed tries them again.
     void ForgetFailedDownloads() { FFailedDownloads.clear(); }
 
@@ -196,7 +196,7 @@ private:
     QString FCollFilename;
     QDateTime FLastUpdated;
     bool FFeedsExpressedPerKgDM = true;
-    THttpResult FResponse;
+    TServerOutcome FResponse;
     std::map<int, TFeedPtr> FFeedDict;
     std::map<int, TFeedPropertiesPtr> FFeedPropertiesDictionary;
     // IDs whose lazy download failed in this run.

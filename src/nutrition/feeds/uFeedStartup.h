@@ -35,7 +35,7 @@ bool LoadOfflineFeedCollection();
 // the result is false.
 bool PrepareOfflineFeedCollection();
 
-// Creates GGlobalFeedCollection() (with the shell's HTTP client) when absent, clears it,
+// Creates GGlobalFeedCollection() when absent, clears it,
 // points it at GlobalFeedCollectionFileName and loads that file. Online, unless the
 // user preference DisableFeedUpdateFromVarnhold is on, updates it from the server
 // (VarnholdUpdateDone gets the result); when feeds arrived it is saved and its

@@ -383,7 +383,7 @@ QString TFeedCollection::GetUserFeedFromServer(int userID, int userFeedID)
 
 // ---- single feeds ----
 
-QString FeedDownloadErrorText(int varnholdID, int userID, const THttpResult& lastResponse)
+QString FeedDownloadErrorText(int varnholdID, int userID, const TServerOutcome& lastResponse)
 {
     QString text = TranslateText(QStringLiteral("ErrorTxt")) + u' '
                    + TranslateTextLowerFirst(QStringLiteral("DownloadTxt")) + u' '
@@ -402,7 +402,7 @@ TFeedPtr TFeedCollection::DownloadOneVarnholdFeed(int userID, int varnholdID)
     const TServerOutcome outcome = FeedCall(url);
     if (outcome.Failure == TServerFailure::Offline)
         return nullptr;
-    FResponse = outcome.AsHttpResult();
+    FResponse = outcome;
     if (FResponse.Status == 403)
         return nullptr;
     if (!FResponse.Answered()) {
@@ -605,7 +605,7 @@ bool TFeedCollection::MakeFeedOrdersFromVarnhold(int userID)
     const TServerOutcome outcome = FeedCall(url);
     if (outcome.Failure == TServerFailure::Offline)
         return false;
-    FResponse = outcome.AsHttpResult();
+    FResponse = outcome;
     if (!FResponse.Answered()) {
         UserNotifier().ShowMessage(TranslateText(QStringLiteral("NoInternetAvailableTxt"))
                                    + QStringLiteral("\r\n\r\n") + TranslateText(QStringLiteral("ErrorMessageTxt"))

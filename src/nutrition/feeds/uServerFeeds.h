@@ -5,7 +5,7 @@
 // (FeedCollObj.h); their bodies live in uServerFeeds.cpp.
 
 #include "nutrition/feeds/FeedConst.h"
-#include "foundation/server/LynvaleHttp.h"
+#include "foundation/server/uServerCall.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -52,4 +52,4 @@ int UploadFeedToServer(int userID, const TFeed& feed);
 int UpdateUserFeedOnServerByID(int userID, const TFeed& feed, int serverID);
 
 // The message of a failed single-feed download.
-QString FeedDownloadErrorText(int varnholdID, int userID, const THttpResult& lastResponse);
+QString FeedDownloadErrorText(int varnholdID, int userID, const TServerOutcome& lastResponse);

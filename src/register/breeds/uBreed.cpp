@@ -1,6 +1,7 @@
 #include "uBreed.h"
 
 #include "foundation/text/ComRut.h"
+#include "foundation/text/uJsonRoutines.h"
 #include "foundation/translation/Countries.h"
 #include "foundation/xml/XMLRoutines.h"
 #include "foundation/translation/uTranslationOrganizor.h"
@@ -12,6 +13,9 @@
 #include <cmath>
 
 namespace {
+// The breed payloads' escaping.
+constexpr TJsonEscaping KBreedJson = TJsonEscaping::LineShortForms;
+
 QString WholeKg(double kg) { return FloatToTextNoExponent(kg, 5, 0).trimmed(); }
 
 int JsonInt(const QJsonValue& v)
@@ -31,26 +35,6 @@ double JsonNumber(const QJsonValue& v)
     return std::isfinite(d) ? d : 0.0;
 }
 } // namespace
-
-QString JsonQuoted(const QString& Text)
-{
-    QString out(QLatin1Char('"'));
-    for (const QChar c : Text) {
-        switch (c.unicode()) {
-        case '"': out += QStringLiteral("\\\""); break;
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        case '\t': out += QStringLiteral("\\t"); break;
-        default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-    }
-    return out + QLatin1Char('"');
-}
 
 TBreed::TBreed(const QDomNode& BreedNode) { LoadFromXMLNode(BreedNode); }
 
@@ -119,24 +103,27 @@ QString TBreed::BreedNameAliasesAsJson() const
 {
     QStringList items;
     for (const auto& [country, name] : Alias)
-        items << QStringLiteral("{") + JsonQuoted(QString::number(country)) + QStringLiteral(": ") + JsonQuoted(name)
-                     + QStringLiteral("}");
+        items << QStringLiteral("{") + JsonQuote(QString::number(country), KBreedJson) + QStringLiteral(": ")
+                     + JsonQuote(name, KBreedJson) + QStringLiteral("}");
     return QStringLiteral("[") + items.join(QStringLiteral(", ")) + QStringLiteral("]");
 }
 
 QString TBreed::AsJson() const
 {
-    return QStringLiteral("{\"id\": ") + JsonQuoted(QString::number(BreedID)) + QStringLiteral(", \"name\": ")
-           + JsonQuoted(GlobalName) + QStringLiteral(", \"maleweight\": ") + JsonQuoted(MaleWeightText())
-           + QStringLiteral(", \"femaleweight\": ") + JsonQuoted(FemaleWeightText())
-           + QStringLiteral(", \"bloodtype\": ") + JsonQuoted(QString::number(static_cast<int>(BloodType)))
+    return QStringLiteral("{\"id\": ") + JsonQuote(QString::number(BreedID), KBreedJson)
+           + QStringLiteral(", \"name\": ") + JsonQuote(GlobalName, KBreedJson)
+           + QStringLiteral(", \"maleweight\": ") + JsonQuote(MaleWeightText(), KBreedJson)
+           + QStringLiteral(", \"femaleweight\": ") + JsonQuote(FemaleWeightText(), KBreedJson)
+           + QStringLiteral(", \"bloodtype\": ")
+           + JsonQuote(QString::number(static_cast<int>(BloodType)), KBreedJson)
            + QStringLiteral(", \"namealias\": ") + BreedNameAliasesAsJson() + QStringLiteral("}");
 }
 
 QString TBreed::AsUserBreedJson() const
 {
     if (BreedID > 0)
-        return QStringLiteral("{\"id\": ") + JsonQuoted(QString::number(BreedID)) + QStringLiteral("}");
+        return QStringLiteral("{\"id\": ") + JsonQuote(QString::number(BreedID), KBreedJson)
+               + QStringLiteral("}");
     return AsJson();
 }
 

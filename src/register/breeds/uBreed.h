@@ -58,6 +58,3 @@ public:
     void SaveToXMLNode(QDomElement& Node) const;
     void AsXML(QStringList& sl, int Indent) const;
 };
-
-// Text as a JSON string literal, quotes included.
-QString JsonQuoted(const QString& Text);

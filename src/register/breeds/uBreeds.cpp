@@ -9,6 +9,7 @@
 #include "foundation/core/ShellServices.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/xml/XMLRoutines.h"
+#include "foundation/text/uJsonRoutines.h"
 #include "foundation/server/uServerAddresses.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
@@ -258,7 +259,8 @@ QString TBreeds::UserBreedsAsJson() const
         items << b->AsUserBreedJson();
     for (int id : FPendingStandardIDs)
         if (!HasBreed(id))
-            items << QStringLiteral("{\"id\": ") + JsonQuoted(QString::number(id)) + QStringLiteral("}");
+            items << QStringLiteral("{\"id\": ") + JsonQuote(QString::number(id), TJsonEscaping::LineShortForms)
+                         + QStringLiteral("}");
     return QStringLiteral("{\"breeds\": [") + items.join(QStringLiteral(", ")) + QStringLiteral("]}");
 }
 

@@ -26,11 +26,11 @@ TServerOperationResult TServerMirror::ServerCreateStable(int UserID, TStable& St
         result.StatusCode = -1;
         return result;
     }
-    const TMirrorReply reply = MirrorSendOnce(QStringLiteral("POST"), CreateStableURL(UserID), Stable.ServerPayload());
+    const TServerOutcome reply = MirrorSendOnce(QStringLiteral("POST"), CreateStableURL(UserID), Stable.ServerPayload());
     result.StatusCode = reply.Status;
     const auto logError = [&] {
         ServerLog(QStringLiteral("[CreateStable] ERROR , Status =  ") + QString::number(reply.Status) +
-                  QStringLiteral(" Body = ") + reply.BodyText());
+                  QStringLiteral(" Body = ") + TServerHttp::ReplyText(reply));
     };
     if (reply.Status < 200 || reply.Status > 299) {
         logError();
@@ -57,7 +57,7 @@ bool TServerMirror::ServerUpdateStable(int UserID, int StableID, TStable& Stable
 {
     if (!ServerOnline())
         return false;
-    const TMirrorReply reply =
+    const TServerOutcome reply =
         MirrorSendWithRetry(QStringLiteral("PUT"), UpdateStableURL(UserID, StableID), Stable.ServerPayload());
     if (reply.Status != 204)
         return false;
@@ -72,7 +72,7 @@ std::unique_ptr<TStable> GetStableWithStatus(int UserID, int StableID, int& Stat
     Status = 0;
     if (!ServerOnline())
         return nullptr;
-    const TMirrorReply reply = MirrorSendWithRetry(QStringLiteral("GET"), GetStableURL(UserID, StableID), QString());
+    const TServerOutcome reply = MirrorSendWithRetry(QStringLiteral("GET"), GetStableURL(UserID, StableID), QString());
     Status = reply.Status;
     if (reply.Status != 200)
         return nullptr;
@@ -115,7 +115,7 @@ bool TServerMirror::ServerGetListOfStables(int UserID, TNameIdPairList& IDList)
     IDList.clear();
     if (!ServerOnline())
         return false;
-    const TMirrorReply reply = MirrorSendWithRetry(QStringLiteral("GET"), StableListURL(UserID), QString());
+    const TServerOutcome reply = MirrorSendWithRetry(QStringLiteral("GET"), StableListURL(UserID), QString());
     return reply.Status == 200 && ReadMirrorStableList(reply.Body, IDList);
 }
 

@@ -72,14 +72,14 @@ TServerOperationResult TServerMirror::ServerCreateHorse(int UserID, TStable& Sta
     QString nameToSend = ownName;
     for (int post = 1;; ++post) {
         Horse.SetName(nameToSend);
-        const TMirrorReply reply =
+        const TServerOutcome reply =
             MirrorSendOnce(QStringLiteral("POST"), CreateHorseURL(UserID, Stable.ServerID()), Horse.ServerPayload());
         result.StatusCode = reply.Status;
         const auto failed = [&] {
             ServerLog(QStringLiteral("[CreateHorse] ERROR  \"%1\"  Status=%2  Body=\"%3\"")
                           .arg(nameToSend)
                           .arg(reply.Status)
-                          .arg(reply.BodyText()));
+                          .arg(TServerHttp::ReplyText(reply)));
             // The server never stored the name tried: the horse keeps its own.
             Horse.SetName(ownName);
         };
@@ -128,7 +128,7 @@ int TServerMirror::ServerUpdateHorse(int UserID, int HorseID, THorse& Horse)
     if (!ServerOnline())
         return 0;
     const QString body = QStringLiteral("{\"name\" : ") + JsonQuote(Horse.Name()) + u'}';
-    const TMirrorReply reply = MirrorSendWithRetry(QStringLiteral("PUT"), UpdateHorseURL(UserID, HorseID), body);
+    const TServerOutcome reply = MirrorSendWithRetry(QStringLiteral("PUT"), UpdateHorseURL(UserID, HorseID), body);
     if (reply.Status == 204)
         GServerStableCollection().SaveUserData(QStringLiteral("ServerUpdateHorse "));
     return reply.Status;
@@ -141,7 +141,7 @@ std::unique_ptr<THorse> GetHorseWithStatus(int UserID, int HorseID, int& Status)
     Status = 0;
     if (!ServerOnline())
         return nullptr;
-    const TMirrorReply reply = MirrorSendWithRetry(QStringLiteral("GET"), GetHorseURL(UserID, HorseID), QString());
+    const TServerOutcome reply = MirrorSendWithRetry(QStringLiteral("GET"), GetHorseURL(UserID, HorseID), QString());
     Status = reply.Status;
     if (reply.Status != 200)
         return nullptr;

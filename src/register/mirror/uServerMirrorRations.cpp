@@ -61,7 +61,7 @@ TServerOperationResult TServerMirror::ServerCreateHorseRation(int UserID, THorse
         result.ErrorMessage = RationCreateFailurePrefix(Horse);
         return result;
     }
-    const TMirrorReply reply = MirrorSendOnce(QStringLiteral("POST"), CreateHorseRationURL(UserID, Horse.ServerID()),
+    const TServerOutcome reply = MirrorSendOnce(QStringLiteral("POST"), CreateHorseRationURL(UserID, Horse.ServerID()),
                                               CreateRationPayload(*Horse.FeedList));
     result.StatusCode = reply.Status;
     if (reply.Status != 202) {
@@ -69,7 +69,7 @@ TServerOperationResult TServerMirror::ServerCreateHorseRation(int UserID, THorse
         ServerLog(QStringLiteral("[CreateRation] ERROR Horse=\"%1\"  Status=%2  Body=\"%3\"")
                       .arg(Horse.Name())
                       .arg(reply.Status)
-                      .arg(reply.BodyText()));
+                      .arg(TServerHttp::ReplyText(reply)));
         return result;
     }
     TMirrorCreateReply created;
@@ -105,14 +105,14 @@ std::unique_ptr<TRationInfo> TServerMirror::ServerCreateHorseRation(int UserID, 
         return nullptr;
     }
     TFeedList& ration = *Horse.FeedList;
-    const TMirrorReply reply = MirrorSendOnce(QStringLiteral("POST"), CreateHorseRationURL(UserID, Horse.ServerID()),
+    const TServerOutcome reply = MirrorSendOnce(QStringLiteral("POST"), CreateHorseRationURL(UserID, Horse.ServerID()),
                                               CreateRationPayload(ration));
     if (reply.Status != 202) {
         ErrorMessage = StatusMessage(Horse, reply.Status);
         ServerLog(QStringLiteral("[CreateRation] ERROR  Horse=\"%1\"  Status=%2  Body=\"%3\"")
                       .arg(Horse.Name())
                       .arg(reply.Status)
-                      .arg(reply.BodyText()));
+                      .arg(TServerHttp::ReplyText(reply)));
         return nullptr;
     }
     TMirrorCreateReply created;
@@ -141,7 +141,7 @@ bool TServerMirror::ServerUpdateRation(int UserID, int RationID, TFeedList& Feed
 {
     if (RationID == 0 || !ServerOnline())
         return false;
-    const TMirrorReply reply = MirrorSendWithRetry(QStringLiteral("PUT"), UpdateHorseRationURL(UserID, RationID),
+    const TServerOutcome reply = MirrorSendWithRetry(QStringLiteral("PUT"), UpdateHorseRationURL(UserID, RationID),
                                                    CreateRationPayload(FeedList));
     if (reply.Status != 204)
         return false;
@@ -158,7 +158,7 @@ std::unique_ptr<TFeedList> TServerMirror::ServerGetRation(int UserID, int Ration
 {
     if (!ServerOnline())
         return nullptr;
-    const TMirrorReply reply = MirrorSendWithRetry(QStringLiteral("GET"), GetHorseRationURL(UserID, RationID), QString());
+    const TServerOutcome reply = MirrorSendWithRetry(QStringLiteral("GET"), GetHorseRationURL(UserID, RationID), QString());
     if (reply.Status != 200)
         return nullptr;
     return ReadMirrorRation(reply.Body, RationID);

@@ -3,25 +3,30 @@
 #include "register/seams/IMainWindowServices.h"
 #include "foundation/server/uServerBase.h"
 
-TMirrorReply MirrorSendOnce(const QString& Method, const QString& Url, const QString& Payload)
+namespace {
+
+// The mirror reads answers as UTF-8 text: a byte that is not UTF-8 is read as U+FFFD
+// rather than refused.
+TServerOutcome AsText(TServerOutcome outcome)
 {
-    TMirrorReply reply;
-    QString body;
-    TServerHttp::Execute(Method, Url, Payload, KMirrorJson, reply.Status, body);
-    reply.Body = body.toUtf8();
-    return reply;
+    outcome.Body = outcome.BodyText().toUtf8();
+    return outcome;
 }
 
-TMirrorReply MirrorSendWithRetry(const QString& Method, const QString& Url, const QString& Payload,
-                                 const QString& ContentType)
+} // namespace
+
+TServerOutcome MirrorSendOnce(const QString& Method, const QString& Url, const QString& Payload)
 {
-    TMirrorReply reply;
-    QString body;
-    TServerHttp::ExecuteWithRetry(Method, Url, Payload, ContentType, reply.Status, body,
-                                  [](int attempt, int maxAttempts) {
-                                      MainWindowServices().ShowRetryOverlay(attempt, maxAttempts);
-                                  });
+    return AsText(TServerHttp::Call(Method, Url, Payload, KMirrorJson));
+}
+
+TServerOutcome MirrorSendWithRetry(const QString& Method, const QString& Url, const QString& Payload,
+                                   const QString& ContentType)
+{
+    const TServerOutcome outcome =
+        TServerHttp::CallWithRetry(Method, Url, Payload, ContentType, [](int attempt, int maxAttempts) {
+            MainWindowServices().ShowRetryOverlay(attempt, maxAttempts);
+        });
     MainWindowServices().HideRetryOverlay();
-    reply.Body = body.toUtf8();
-    return reply;
+    return AsText(outcome);
 }

@@ -4,14 +4,14 @@
 #include "register/seams/IMainWindowServices.h"
 #include "foundation/text/LineEnds.h"
 #include "foundation/core/LynvaleClock.h"
-#include "foundation/server/LynvaleHttp.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/core/SafeFiles.h"
-#include "foundation/core/ShellServices.h"
 #include "foundation/settings/UserAccount.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/text/uJsonRoutines.h"
+#include "foundation/server/LynvaleHttp.h"
 #include "foundation/server/uServerAddresses.h"
+#include "foundation/server/uServerCall.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDomDocument>
@@ -58,16 +58,14 @@ QByteArray BackupForm(const QByteArray& Document, QString& ContentType)
     return body;
 }
 
-THttpResult Send(const QByteArray& Method, const QString& Url, const QByteArray& Body = QByteArray(),
-                 const QString& ContentType = QString())
+TServerOutcome Send(const QByteArray& Method, const QString& Url, const QByteArray& Body = QByteArray(),
+                    const QString& ContentType = QString())
 {
-    THttpRequest request;
-    request.Method = Method;
-    request.Url = Url;
-    request.Body = Body;
-    request.ContentType = ContentType;
-    request.Timeouts = DefaultHttpTimeouts();
-    return ShellServices().VarnholdhttpNet().Send(request);
+    TServerCall call = PlainServerCall(Url);
+    call.Method = Method;
+    call.Body = Body;
+    call.ContentType = ContentType;
+    return ServerCall(call);
 }
 
 QString NotFoundOnServerText(const QString& What)
@@ -77,7 +75,7 @@ QString NotFoundOnServerText(const QString& What)
 
 // The message of a request without a 200 answer: the status, or the error's text when no
 // answer came.
-QString RequestFailedText(const THttpResult& Result)
+QString RequestFailedText(const TServerOutcome& Result)
 {
     if (!Result.Answered())
         return NotFoundOnServerText(Result.ErrorMessage);
@@ -153,7 +151,7 @@ TBackupPostResult PostVarnholdBackup()
 
     QString contentType;
     const QByteArray form = BackupForm(document, contentType);
-    const THttpResult reply = Send("POST", CreateBackupURL(UserID()), form, contentType);
+    const TServerOutcome reply = Send("POST", CreateBackupURL(UserID()), form, contentType);
     if (reply.Status == 200) {
         result.Saved = true;
         result.LogText = Tr("BackupTxt") + QStringLiteral(" ") + TrLower("SavedOnServerTxt") + QStringLiteral(" !")
@@ -236,7 +234,7 @@ QString BackupListErrorText(const QString& Error)
 TBackupListFetch FetchBackupList()
 {
     TBackupListFetch fetch;
-    const THttpResult reply = Send("GET", BackupListURL(UserID()));
+    const TServerOutcome reply = Send("GET", BackupListURL(UserID()));
     if (reply.Status != 200) {
         fetch.Message = RequestFailedText(reply);
         return fetch;
@@ -296,7 +294,7 @@ QByteArray WithUtf8Declaration(const QByteArray& Document)
 TBackupDownload DownloadVarnholdBackup(int BackupID)
 {
     TBackupDownload download;
-    const THttpResult reply = Send("GET", GetBackupURL(UserID(), BackupID));
+    const TServerOutcome reply = Send("GET", GetBackupURL(UserID(), BackupID));
     if (reply.Status != 200) {
         download.Message = RequestFailedText(reply);
         return download;

@@ -1,8 +1,8 @@
 #pragma once
 // The user's whole-data backups on the server: post one, list them, download one and hand
 // it to the main window to install. No window here: the backup window and the closing
-// reminder both call these steps. Requests go through the main window's HTTP client
-// (ShellServices().VarnholdhttpNet()), the user's data through MainWindowServices().
+// reminder both call these steps. Requests are plain calls of the server-call routine
+// (PlainServerCall in uServerCall.h), the user's data goes through MainWindowServices().
 
 #include <QByteArray>
 #include <QDate>

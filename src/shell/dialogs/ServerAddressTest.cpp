@@ -1,8 +1,8 @@
 #include "ServerAddressTest.h"
 
-#include "foundation/core/ShellServices.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/server/uServerAddresses.h"
+#include "foundation/server/uServerCall.h"
 
 #include <QUrl>
 
@@ -16,7 +16,7 @@ bool TestServerAddress(QString& Address)
     bool answered = false;
     if (url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
         && !url.host().isEmpty()) {
-        answered = ShellServices().VarnholdhttpNet().Get(url.toString()).Answered();
+        answered = ServerCall(PlainServerCall(url.toString())).Answered();
     }
     if (answered) {
         UserNotifier().ShowMessage(QStringLiteral("The server: \"") + Address

@@ -4,7 +4,7 @@
 #include <QString>
 
 // Tests Address (a "/" appended when missing, the changed text given back in Address):
-// a GET of the address + "status/" through the main window's HTTP client, once. Any
+// a plain GET (PlainServerCall) of the address + "status/", once. Any
 // answer counts as success; a failed exchange (network, a malformed or non-HTTP address)
 // does not. Tells the user the outcome (UserNotifier). An empty address does nothing
 // (false). The server choice and the online state are not touched.

@@ -10,10 +10,10 @@
 #include "foundation/core/ProgramState.h"
 #include "output/reportcenter/ReportCenterSlot.h"
 #include "foundation/core/SafeFiles.h"
-#include "foundation/core/ShellServices.h"
 #include "foundation/core/UserNotifier.h"
 #include "nutrition/requirements/uEnergyProtein.h"
 #include "foundation/server/uLogs.h"
+#include "foundation/server/uServerCall.h"
 #include "nutrition/requirements/uRequirementSystems.h"
 #include "shell/shutdown/uShutDown.h"
 #include "foundation/translation/uTranslationOrganizor.h"
@@ -51,7 +51,7 @@ const QString KCrLf = QStringLiteral("\r\n");
 bool GetVarnholdFile(const QString& FileName, QString& Text)
 {
     ProgramLogIndent(3, QStringLiteral("Start GetVarnholdFile ") + FileName);
-    const THttpResult result = ShellServices().VarnholdhttpNet().Get(TPreferences::VarnholdGeneralResourceURL(FileName));
+    const TServerOutcome result = ServerCall(PlainServerCall(TPreferences::VarnholdGeneralResourceURL(FileName)));
     if (result.Status == 200) {
         Text = result.BodyText();
         ProgramLogIndent(3, QStringLiteral("OK GetVarnholdFile ") + FileName);

@@ -13,7 +13,7 @@ inline constexpr double KProgramVersionNumber = 3.507;
 
 // ---- general resources ----
 
-// GET of FileName under the general resource address through the shell's HTTP client.
+// Plain GET (PlainServerCall) of FileName under the general resource address.
 // True on status 200 (Text the body as UTF-8); false otherwise, Text the status text, or
 // after a failed exchange "ENetHTTPClientException " + the error + CR LF + "Error finding "
 // + FileName.

@@ -6,7 +6,6 @@
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/core/ProgramEnd.h"
 #include "foundation/core/ProgressReporter.h"
-#include "foundation/core/ShellServices.h"
 #include "foundation/settings/UserAccount.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/xml/XMLRoutines.h"
@@ -17,6 +16,7 @@
 #include "shell/startup/uMainStartServices.h"
 #include "foundation/server/uServerAddresses.h"
 #include "foundation/server/uServerBase.h"
+#include "foundation/server/uServerCall.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "nutrition/nutrients/uUserNutrients.h"
 
@@ -200,12 +200,11 @@ void TSecondStartupPhase::PostUsageReport()
     const TUserAccount& account = UserAccount();
     const QString url = UseLogAddURL(account.UserID);
     const TFeedCollection* feeds = GFeedCollection().get();
-    THttpRequest request;
-    request.Method = "POST";
-    request.Url = url;
-    request.ContentType = QStringLiteral("application/json");
-    request.Body = UsageReportBody(FMain.StableCount(), FMain.HorseCount(), feeds ? feeds->UserFeedCount() : 0);
-    const THttpResult result = ShellServices().VarnholdhttpNet().Send(request);
+    TServerCall call = PlainServerCall(url);
+    call.Method = "POST";
+    call.ContentType = QStringLiteral("application/json");
+    call.Body = UsageReportBody(FMain.StableCount(), FMain.HorseCount(), feeds ? feeds->UserFeedCount() : 0);
+    const TServerOutcome result = ServerCall(call);
     if (result.Status == 200)
         return;
     const QString head = Tr("ActivityTxt") + QStringLiteral(": ") + account.Name + KCrLf + Tr("ErrorTxt")

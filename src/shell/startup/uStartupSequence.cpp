@@ -25,6 +25,7 @@
 #include "nutrition/requirements/uRequirementSystems.h"
 #include "foundation/server/uServerAddresses.h"
 #include "foundation/server/uServerBase.h"
+#include "foundation/server/uServerCall.h"
 #include "shell/shutdown/uShutDown.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "nutrition/requirements/uUserRequirementSetup.h"
@@ -251,7 +252,7 @@ void TStartupSequence::InitLanguageOrganizer()
 
 bool TStartupSequence::LoadLanguageOrganizerFromVarnhold()
 {
-    const THttpResult result = ShellServices().VarnholdhttpNet().Get(ServerBaseURL() + QStringLiteral("api/translation/global/"));
+    const TServerOutcome result = ServerCall(PlainServerCall(ServerBaseURL() + QStringLiteral("api/translation/global/")));
     if (!result.Answered()) {
         UserNotifier().ShowMessage(QStringLiteral("ENetHTTPClientException ") + result.ErrorMessage + KCrLf
                                    + QStringLiteral("Error downloading translations from server"));

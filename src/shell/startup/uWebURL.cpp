@@ -1,10 +1,10 @@
 #include "uWebURL.h"
 
-#include "foundation/core/ShellServices.h"
+#include "foundation/server/uServerCall.h"
 
 bool WebURLExists(const QString& URL)
 {
     if (URL.isEmpty())
         return false;
-    return ShellServices().VarnholdhttpNet().Get(URL).Status == 200;
+    return ServerCall(PlainServerCall(URL)).Status == 200;
 }

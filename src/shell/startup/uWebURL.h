@@ -3,6 +3,6 @@
 
 #include <QString>
 
-// True only when a GET of URL through the main window's HTTP client answers with status
+// True only when a plain GET (PlainServerCall) of URL answers with status
 // 200; false for an empty address (nothing is sent), another status or a failed exchange.
 bool WebURLExists(const QString& URL);

@@ -51,7 +51,6 @@ public:
 
     // ---- IShellServices
     QWidget* MainForm() const override;
-    IHttpClient& VarnholdhttpNet() override { return FHttp; }
 
     // ---- IMainWindowServices
     void InitialiserMain2() override;
@@ -160,7 +159,6 @@ private:
     void ApplyOutcome();
     void UpdateFlags();
 
-    THttpLayerClient FHttp;
     std::unique_ptr<TMainTreeServices> FTree;
     TMainUserFile* FUserFile = nullptr;
     bool FTreeLoaded = false;
