@@ -3,29 +3,6 @@
 
 set(LYNVALE_WARNINGS -Wall -Wextra)
 
-# Precompiled headers: the Qt and standard headers most units include. Model libraries
-# share one (Qt Core, Gui, Xml, Network); window libraries and window tests add widgets;
-# tests add GoogleTest and QtTest.
-set(LYNVALE_PCH_MODEL
-    <QString> <QStringList> <QList> <QMap> <QHash> <QSet> <QByteArray> <QVariant> <QObject>
-    <QPointer> <QFile> <QFileInfo> <QDir> <QDate> <QDateTime> <QUrl> <QLocale>
-    <QRegularExpression> <QDomDocument> <QDomElement> <QDomNode> <QJsonDocument> <QJsonObject>
-    <QJsonArray> <QImage> <QPainter> <QCoreApplication>
-    <algorithm> <cmath> <functional> <map> <memory> <vector>)
-set(LYNVALE_PCH_WINDOW ${LYNVALE_PCH_MODEL}
-    <QApplication> <QWidget> <QDialog> <QLabel> <QPushButton> <QVBoxLayout> <QHBoxLayout>
-    <QComboBox> <QLineEdit> <QGroupBox> <QHeaderView> <QListWidget> <QTreeWidget>
-    <QPlainTextEdit>)
-set(LYNVALE_PCH_TEST <gtest/gtest.h> <QTemporaryDir> <QTest>)
-
-# lynvale_precompile(<target> MODEL|WINDOW [TEST]): the target's precompiled headers.
-function(lynvale_precompile target kind)
-  set(headers ${LYNVALE_PCH_${kind}})
-  if(ARGN)
-    list(APPEND headers ${LYNVALE_PCH_TEST})
-  endif()
-  target_precompile_headers(${target} PRIVATE ${headers})
-endfunction()
 
 # The deployment settings file that the program and the stand-in server read from the
 # folder of their executable.
@@ -57,11 +34,6 @@ function(lynvale_library name folder)
     return()
   endif()
   add_library(${name} STATIC ${sources})
-  if(ARG_DEPS MATCHES "Qt6::Widgets|_ui")
-    lynvale_precompile(${name} WINDOW)
-  else()
-    lynvale_precompile(${name} MODEL)
-  endif()
   # Headers are included by their path below src/ ("register/horse/uHorse.h").
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${LYNVALE_WARNINGS})
@@ -93,11 +65,6 @@ function(lynvale_test name folder)
     set(support lynvale_testsupport lynvale_testmain)
   endif()
   target_link_libraries(${name} PRIVATE ${support} ${ARG_DEPS})
-  if(name MATCHES "_(ui|web)_tests$")
-    lynvale_precompile(${name} WINDOW TEST)
-  else()
-    lynvale_precompile(${name} MODEL TEST)
-  endif()
   lynvale_deploy_settings(${name})
   # The tests run in shards of about LYNVALE_TESTS_PER_SHARD tests, each shard one process
   # (GoogleTest's own sharding), so that a run does not pay a process start per test; the
