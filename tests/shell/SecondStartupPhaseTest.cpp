@@ -149,10 +149,11 @@ TEST_F(SecondStartupPhaseTest, FailedUsageReportIsShownAndNothingElseChanges)
         EXPECT_TRUE(ServerOnline());
     }
 
-    // A time-out of the stand-in: the head, then the error; no retry.
+    // A time-out of the stand-in: the head, then the error; no retry. The report waits
+    // 15 s for its answer (1.5 s here), not the plain calls' minute (6 s here).
     Notifier.Messages.clear();
     const int before = Requests(QStringLiteral("/use_log/add/"));
-    SetHttpTimeScale(0.005); // the plain call's minute: 300 ms
+    SetHttpTimeScale(0.1);
     ASSERT_TRUE(Server->AddFault(QStringLiteral("use_log/add/:1:delay=3000")));
     phase.PostUsageReport();
     SetHttpTimeScale(1.0);

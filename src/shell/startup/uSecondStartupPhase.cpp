@@ -202,6 +202,7 @@ void TSecondStartupPhase::PostUsageReport()
     const TFeedCollection* feeds = GFeedCollection().get();
     TServerCall call = PlainServerCall(url);
     call.Method = "POST";
+    call.Timeouts = THttpTimeouts();  // connect 5 s, send 5 s, answer 15 s
     call.ContentType = QStringLiteral("application/json");
     call.Body = UsageReportBody(FMain.StableCount(), FMain.HorseCount(), feeds ? feeds->UserFeedCount() : 0);
     const TServerOutcome result = ServerCall(call);
