@@ -16,7 +16,7 @@
 #include "foundation/settings/UserAccount.h"
 #include "foundation/settings/UserPreferences.h"
 #include "register/breeds/uBreeds.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "nutrition/requirements/uRequirementCompliance.h"
 #include "nutrition/requirements/uRequirementSystems.h"
 #include "foundation/server/uServerAddresses.h"

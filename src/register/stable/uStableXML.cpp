@@ -16,7 +16,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/xml/XMLRoutines.h"
 #include "nutrition/feeds/uFeedProperties.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "foundation/text/uBase64.h"
 #include "nutrition/feeds/uFeedInfo.h"
 #include "register/horse/uHorse.h"

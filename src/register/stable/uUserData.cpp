@@ -15,7 +15,7 @@
 #include "foundation/xml/XmlNode.h"
 #include "foundation/text/uBase64.h"
 #include "nutrition/feedlists/uFeedList.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "foundation/text/uNameRoutines.h"
 #include "foundation/server/uServerBase.h"
 #include "register/stable/uStable.h"

@@ -13,7 +13,7 @@
 #include "foundation/core/ShellServices.h"
 #include "foundation/core/UserNotifier.h"
 #include "nutrition/requirements/uEnergyProtein.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "nutrition/requirements/uRequirementSystems.h"
 #include "shell/shutdown/uShutDown.h"
 #include "foundation/translation/uTranslationOrganizor.h"

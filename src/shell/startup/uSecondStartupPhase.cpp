@@ -13,7 +13,7 @@
 #include "register/breeds/uBreeds.h"
 #include "output/mail/uDesktopServices.h"
 #include "register/holder/uLNVClasses.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "shell/startup/uMainStartServices.h"
 #include "foundation/server/uServerAddresses.h"
 #include "foundation/server/uServerBase.h"

@@ -19,7 +19,7 @@
 #include "nutrition/requirements/uEnergyProtein.h"
 #include "nutrition/feeds/uFeedStartup.h"
 #include "register/holder/uLNVClasses.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "foundation/server/uOrganisations.h"
 #include "nutrition/requirements/uRequirementCompliance.h"
 #include "nutrition/requirements/uRequirementSystems.h"

@@ -9,7 +9,7 @@
 #include "shell/ui/userfile/frmMainUserFile.h"
 #include "shell/ui/tree/tvAll.h"
 #include "shell/tree/uMainTree.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "shell/startup/uMainStartServices.h"
 #include "shell/startup/uSecondStartupPhase.h"
 #include "foundation/server/uServerAddresses.h"
