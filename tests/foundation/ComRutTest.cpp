@@ -3,6 +3,7 @@
 #include "foundation/text/ComRut.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/translation/TranslatedMessages.h"
 
 #include <QDir>
 #include <QFile>

@@ -13,6 +13,7 @@
 #include "foundation/server/uServerBase.h"
 #include "register/stable/uStableCollection.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/translation/TranslatedMessages.h"
 
 #include <QDir>
 #include <QDomDocument>

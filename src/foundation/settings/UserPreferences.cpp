@@ -7,6 +7,7 @@
 #include "foundation/settings/UserAccount.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/xml/XMLRoutines.h"
+#include "foundation/translation/TranslatedMessages.h"
 #include "foundation/server/uServerAddresses.h"
 
 #include <QFileInfo>

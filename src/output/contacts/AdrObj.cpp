@@ -8,6 +8,7 @@
 #include "foundation/text/uBase64.h"
 #include "foundation/text/uNameRoutines.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/translation/TranslatedMessages.h"
 
 #include <QDir>
 #include <QDomElement>

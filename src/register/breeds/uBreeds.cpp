@@ -11,6 +11,7 @@
 #include "foundation/xml/XMLRoutines.h"
 #include "foundation/server/uServerAddresses.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/translation/TranslatedMessages.h"
 
 #include <QCollator>
 #include <QDir>

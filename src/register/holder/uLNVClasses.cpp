@@ -9,6 +9,7 @@
 #include "register/breeds/uBreed.h"
 #include "register/breeds/uBreeds.h"
 #include "foundation/settings/uLogs.h"
+#include "foundation/translation/TranslatedMessages.h"
 
 #include <QDomElement>
 #include <QFileInfo>

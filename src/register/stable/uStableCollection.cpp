@@ -18,6 +18,7 @@
 #include "foundation/text/uNameRoutines.h"
 #include "register/stable/uStable.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/translation/TranslatedMessages.h"
 
 #include <QFileInfo>
 

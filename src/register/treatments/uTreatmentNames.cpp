@@ -8,6 +8,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/xml/XMLRoutines.h"
 #include "foundation/settings/uLogs.h"
+#include "foundation/translation/TranslatedMessages.h"
 
 #include <QDomElement>
 #include <QFileInfo>
