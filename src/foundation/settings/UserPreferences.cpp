@@ -8,7 +8,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/xml/XMLRoutines.h"
 #include "foundation/translation/TranslatedMessages.h"
-#include "foundation/server/uServerAddresses.h"
+#include "foundation/settings/ServerBaseAddresses.h"
 
 #include <QFileInfo>
 #include <QLocale>

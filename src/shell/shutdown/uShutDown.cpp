@@ -12,7 +12,7 @@
 #include "foundation/settings/UserPreferences.h"
 #include "register/holder/uLNVClasses.h"
 #include "foundation/settings/uLogs.h"
-#include "foundation/server/uServerAddresses.h"
+#include "foundation/settings/ServerBaseAddresses.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDir>

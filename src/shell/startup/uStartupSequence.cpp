@@ -23,7 +23,7 @@
 #include "foundation/server/uOrganisations.h"
 #include "nutrition/requirements/uRequirementCompliance.h"
 #include "nutrition/requirements/uRequirementSystems.h"
-#include "foundation/server/uServerAddresses.h"
+#include "foundation/settings/ServerBaseAddresses.h"
 #include "foundation/server/uServerBase.h"
 #include "shell/shutdown/uShutDown.h"
 #include "foundation/translation/uTranslationOrganizor.h"

@@ -12,7 +12,7 @@
 #include "foundation/settings/uLogs.h"
 #include "shell/startup/uMainStartServices.h"
 #include "shell/startup/uSecondStartupPhase.h"
-#include "foundation/server/uServerAddresses.h"
+#include "foundation/settings/ServerBaseAddresses.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QComboBox>
