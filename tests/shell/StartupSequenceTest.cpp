@@ -2,7 +2,7 @@
 
 #include "foundation/settings/DeploymentSettings.h"
 #include "nutrition/feeds/FeedCollObj.h"
-#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/common/FeedConst.h"
 #include "foundation/translation/HorseConst.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/core/ProgramEnd.h"

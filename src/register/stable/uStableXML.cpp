@@ -4,7 +4,7 @@
 
 #include "foundation/text/ComRut.h"
 #include "nutrition/feeds/FeedCollObj.h"
-#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/common/FeedConst.h"
 #include "nutrition/feedlists/FeedListFiles.h"
 #include "register/stable/HorseDict.h"
 #include "foundation/text/LineEnds.h"

@@ -2,7 +2,7 @@
 
 #include "output/contacts/AdrObj.h"
 #include "foundation/translation/Countries.h"
-#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/common/FeedConst.h"
 #include "register/seams/IMainWindowServices.h"
 #include "nutrition/nutrients/NutrientOrganizer.h"
 #include "foundation/settings/PreferencesObj.h"

@@ -3,7 +3,7 @@
 #include "foundation/translation/Countries.h"
 #include "output/mail/EMailUI.h"
 #include "nutrition/feeds/FeedCollObj.h"
-#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/common/FeedConst.h"
 #include "foundation/translation/HorseConst.h"
 #include "nutrition/nutrients/NutrientOrganizer.h"
 #include "foundation/settings/PreferencesObj.h"
