@@ -7,7 +7,7 @@
 #include "foundation/core/ProgramEnd.h"
 #include "foundation/core/UserNotifier.h"
 #include "output/mail/uDesktopServices.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "shell/startup/uStartupSequence.h"
 
 #include <QCoreApplication>

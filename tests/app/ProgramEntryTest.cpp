@@ -36,7 +36,7 @@
 #include "shell/ui/tree/tvAll.h"
 #include "nutrition/lab/uLabAnalysis.h"
 #include "shell/tree/uMainTree.h"
-#include "foundation/core/uNameConflictForm.h"
+#include "foundation/translation/uNameConflictForm.h"
 #include "foundation/ui/uNameConflictFormWidgets.h"
 #include "output/contacts/uOwnerContacts.h"
 #include "foundation/ui/uProgress.h"

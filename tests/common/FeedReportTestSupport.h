@@ -13,7 +13,7 @@
 #include "common/TempDataRoot.h"
 #include "foundation/settings/UserAccount.h"
 #include "nutrition/feeds/uBrands.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "nutrition/requirements/uUserRequirementSetup.h"
 

@@ -4,6 +4,7 @@
 #include "foundation/text/uJsonRoutines.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/translation/TranslatedMessages.h"
 
 #include <QDir>
 #include <QFile>

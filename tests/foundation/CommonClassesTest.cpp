@@ -1,5 +1,6 @@
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "foundation/text/TextFileCodec.h"
+#include "foundation/xml/LynvaleAgregateXMLObject.h"
 
 #include <QDir>
 #include <QFile>

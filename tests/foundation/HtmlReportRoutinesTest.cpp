@@ -3,7 +3,7 @@
 #include "foundation/report/HtmlReportRoutines.h"
 #include "foundation/settings/DeploymentSettings.h"
 #include "foundation/settings/UserPreferences.h"
-#include "foundation/server/uServerAddresses.h"
+#include "foundation/settings/ServerBaseAddresses.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "common/RecordingNotifier.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 
 #include <QDir>
 #include <QFile>

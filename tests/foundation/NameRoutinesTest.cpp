@@ -2,6 +2,7 @@
 #include "foundation/text/uNameRoutines.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/translation/TranslatedMessages.h"
 
 #include <gtest/gtest.h>
 

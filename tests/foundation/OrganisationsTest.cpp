@@ -6,6 +6,7 @@
 #include "foundation/settings/UserAccount.h"
 #include "foundation/server/uOrganisations.h"
 #include "foundation/server/uServerAddresses.h"
+#include "foundation/settings/ServerBaseAddresses.h"
 #include "foundation/server/uServerBase.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "foundation/settings/DeploymentSettings.h"
 #include "foundation/settings/PreferencesObj.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "common/RecordingNotifier.h"
 #include "common/TempDataRoot.h"
 #include "foundation/settings/UserAccount.h"

@@ -1,6 +1,7 @@
 #include "foundation/settings/DeploymentSettings.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "foundation/server/uServerAddresses.h"
+#include "foundation/settings/ServerBaseAddresses.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>

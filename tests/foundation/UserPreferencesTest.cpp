@@ -6,7 +6,7 @@
 #include "common/TempDataRoot.h"
 #include "foundation/settings/UserAccount.h"
 #include "foundation/settings/UserPreferences.h"
-#include "foundation/server/uServerAddresses.h"
+#include "foundation/settings/ServerBaseAddresses.h"
 
 #include <QDir>
 #include <QFile>

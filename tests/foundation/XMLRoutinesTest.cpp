@@ -1,5 +1,6 @@
 #include "foundation/xml/XMLRoutines.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/translation/TranslatedMessages.h"
 
 #include <QCoreApplication>
 #include <QDir>

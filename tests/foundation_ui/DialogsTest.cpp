@@ -6,6 +6,7 @@
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/translation/TranslatedMessages.h"
 
 #include <QApplication>
 #include <QClipboard>

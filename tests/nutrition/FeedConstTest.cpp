@@ -1,5 +1,5 @@
 #include "foundation/translation/Countries.h"
-#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/common/FeedConst.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "NutritionTestSupport.h"
 #include "common/RecordingNotifier.h"

@@ -3,7 +3,7 @@
 // entries, and the brand order of the tree. Name order compares names with the letters
 // a to z folded; type order goes by feed type, then name.
 
-#include "nutrition/feeds/uFeedTrees.h"
+#include "nutrition/feedlists/uFeedTrees.h"
 
 #include <QList>
 #include <QMap>

@@ -7,7 +7,7 @@
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "nutrition/feeds/uBrands.h"
 #include "nutrition/feeds/uFeedReports.h"
-#include "nutrition/feeds/uFeedTrees.h"
+#include "nutrition/feedlists/uFeedTrees.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "foundation/settings/PreferencesObj.h"
 #include "common/RecordingNotifier.h"
 #include "common/TempDataRoot.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 
 #include <QFile>
 #include <QTemporaryDir>

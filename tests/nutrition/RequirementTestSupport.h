@@ -5,7 +5,7 @@
 #include "foundation/settings/PreferencesObj.h"
 #include "common/TempDataRoot.h"
 #include "foundation/settings/UserPreferences.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "nutrition/requirements/uRequirementCompliance.h"
 #include "nutrition/requirements/uRequirementSystems.h"
 #include "nutrition/requirements/uUserRequirementSetup.h"

@@ -16,7 +16,7 @@
 #include "nutrition/feeds/uFeedInfo.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/horse/uHorse.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "foundation/server/uServerAddresses.h"
 #include "foundation/server/uServerCall.h"
 #include "register/mirror/uServerMirror.h"

@@ -9,10 +9,11 @@
 #include "foundation/text/ComRut.h"
 #include "common/TempDataRoot.h"
 #include "foundation/settings/UserAccount.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "foundation/server/uServerBase.h"
 #include "register/stable/uStableCollection.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/translation/TranslatedMessages.h"
 
 #include <QDir>
 #include <QDomDocument>

@@ -2,7 +2,7 @@
 #include "TreatmentTestSupport.h"
 
 #include "common/RecordingNotifier.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "register/treatments/uTreatments.h"
 
 #include <QFileInfo>

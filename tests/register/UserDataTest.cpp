@@ -11,7 +11,7 @@
 #include "common/TempDataRoot.h"
 #include "common/TestFiles.h"
 #include "foundation/settings/UserAccount.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "foundation/server/uServerBase.h"
 #include "register/stable/uStableCollection.h"
 #include "foundation/translation/uTranslationOrganizor.h"

@@ -15,7 +15,7 @@
 #include "register/breeds/uBreed.h"
 #include "register/breeds/uBreeds.h"
 #include "shell/startup/uMainStartServices.h"
-#include "foundation/server/uServerAddresses.h"
+#include "foundation/settings/ServerBaseAddresses.h"
 #include "foundation/server/uServerBase.h"
 #include "foundation/server/uServerCall.h"
 #include "foundation/translation/uTranslationOrganizor.h"

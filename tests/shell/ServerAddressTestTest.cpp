@@ -4,7 +4,7 @@
 #include "common/RecordingNotifier.h"
 #include "foundation/core/ShellServices.h"
 #include "common/StandInServerTest.h"
-#include "foundation/server/uServerAddresses.h"
+#include "foundation/settings/ServerBaseAddresses.h"
 #include "foundation/server/uServerBase.h"
 
 #include <QTcpServer>

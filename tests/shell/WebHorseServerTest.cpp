@@ -9,7 +9,7 @@
 #include "common/TestFiles.h"
 #include "foundation/settings/UserAccount.h"
 #include "register/horse/uHorse.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "shell/webhorse/uWebHorse.h"
 #include "shell/webhorse/uWebHorseServer.h"
 

@@ -7,7 +7,7 @@
 #include "ShotSupport.h"
 #include "common/TempDataRoot.h"
 #include "register/horse/uHorse.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "shell/startup/uMainStartServices.h"
 
 #include <QFile>

@@ -11,7 +11,7 @@
 #include "ShotSupport.h"
 #include "common/StandInServerTest.h"
 #include "common/TempDataRoot.h"
-#include "foundation/server/uServerAddresses.h"
+#include "foundation/settings/ServerBaseAddresses.h"
 #include "foundation/server/uServerBase.h"
 
 #include <QLabel>

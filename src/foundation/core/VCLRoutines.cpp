@@ -1,8 +1,6 @@
 #include "VCLRoutines.h"
 
 #include "foundation/core/Lynvale.Common.Classes.h"
-#include "foundation/settings/PreferencesObj.h"
-#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDesktopServices>
 #include <QCoreApplication>
@@ -72,19 +70,6 @@ bool IsIllegalNameChar(QChar c)
     return c.unicode() <= 255 && illegal.contains(c);
 }
 
-bool CheckIllegalNameChars(const QString& name)
-{
-    QString found;
-    for (const QChar c : name)
-        if (IsIllegalNameChar(c))
-            found += c + QStringLiteral(" ");
-    if (found.isEmpty())
-        return true;
-    UserNotifier().ShowMessage(TranslateText("IllegalNameTxt") + ": " + name + "\r\n" + found
-                               + "  " + TranslateText("IllegalTxt"));
-    return false;
-}
-
 QString ReplaceIllegalNameChars(const QString& name)
 {
     QString result = name;
@@ -92,30 +77,6 @@ QString ReplaceIllegalNameChars(const QString& name)
         if (IsIllegalNameChar(c))
             c = u'_';
     return result;
-}
-
-void RenameFilesContaining(const QString& folder, const QString& oldText, const QString& newText)
-{
-    const QDir dir(folder);
-    if (folder.isEmpty() || !dir.exists() || oldText.isEmpty())
-        return;
-    const QStringList names =
-        dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString& name : names) {
-        const qsizetype at = name.indexOf(oldText);
-        if (at < 0)
-            continue;
-        const QString newName = name.left(at) + newText + name.mid(at + oldText.size());
-        if (newName.isEmpty())
-            continue;
-        const QString oldPath = dir.filePath(name);
-        // The new name stays a plain name in the same folder.
-        const bool safeName = !newName.contains(u'/') && newName != QLatin1String(".")
-                              && newName != QLatin1String("..");
-        if (!safeName || !QFile::rename(oldPath, dir.filePath(newName)))
-            UserNotifier().ShowMessage(TranslateText("ErrorTxt") + " "
-                                       + TranslateText("RenamingIllegalTxt") + "\r\n" + oldPath);
-    }
 }
 
 void ForceFolder(const QString& folder)

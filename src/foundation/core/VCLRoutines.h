@@ -18,15 +18,9 @@ constexpr int mrClose = 8;
 
 // The fifteen characters that a user-given name may not hold: " $ % & * + , . / : ; < > ? \ .
 bool IsIllegalNameChar(QChar c);
-// True when Name holds no illegal character; otherwise tells the user which ones.
-bool CheckIllegalNameChars(const QString& name);
 // Name with every illegal character replaced by "_".
 QString ReplaceIllegalNameChars(const QString& name);
 
-// Renames the files directly in Folder whose file name contains OldText, replacing its
-// first occurrence in the file name by NewText. The folder part of the path is never
-// changed. A rename that fails is reported and the next file is tried.
-void RenameFilesContaining(const QString& folder, const QString& oldText, const QString& newText);
 // Creates Folder with its missing parents; reports a failure and returns normally.
 void ForceFolder(const QString& folder);
 // Rewrites a text file as UTF-8 with byte-order mark and CR LF line ends.

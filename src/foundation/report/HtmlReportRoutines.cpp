@@ -6,7 +6,7 @@
 #include "foundation/settings/DeploymentSettings.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/settings/UserPreferences.h"
-#include "foundation/server/uServerAddresses.h"
+#include "foundation/settings/ServerBaseAddresses.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QRegularExpression>

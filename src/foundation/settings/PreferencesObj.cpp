@@ -2,7 +2,7 @@
 #include "foundation/core/ProgramState.h"
 
 #include "foundation/core/VCLRoutines.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 
 #include "foundation/translation/Countries.h"
 #include "foundation/settings/DeploymentSettings.h"

@@ -1,7 +1,7 @@
 #include "UserAccount.h"
 #include "foundation/core/ProgramState.h"
 
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 
 #include "foundation/translation/Countries.h"
 #include "foundation/settings/PreferencesObj.h"

@@ -7,7 +7,8 @@
 #include "foundation/settings/UserAccount.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/xml/XMLRoutines.h"
-#include "foundation/server/uServerAddresses.h"
+#include "foundation/translation/TranslatedMessages.h"
+#include "foundation/settings/ServerBaseAddresses.h"
 
 #include <QFileInfo>
 #include <QLocale>

@@ -3,7 +3,6 @@
 
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "foundation/core/LynvaleClock.h"
-#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QFile>
 #include "foundation/core/SafeFiles.h"
@@ -39,12 +38,6 @@ QString ParenText(const QString& text) { return u'(' + text + u')'; }
 QString DoubleQuoted(const QString& text) { return u'"' + text + u'"'; }
 
 QString IdText(int id) { return BracketText2(QStringLiteral("ID = ") + QString::number(id)); }
-
-QString CodeText(int code)
-{
-    return BracketText2(TranslateText(QStringLiteral("CodeTxt")) + QStringLiteral(" = ")
-                        + QString::number(code));
-}
 
 QString UpperFirst(const QString& text)
 {

@@ -41,7 +41,6 @@ QString BracketText2(const QString& text); // the same
 QString ParenText(const QString& text);    // "(" + text + ")"
 QString DoubleQuoted(const QString& text); // text between double quotes, nothing escaped
 QString IdText(int id);                    // "[ID = 12]"
-QString CodeText(int code);                // "[" + translated "CodeTxt" + " = " + code + "]"
 // First character upper-cased when it is a to z (other letters stay).
 QString UpperFirst(const QString& text);
 // First character lower-cased when it is A to Z (other letters stay).

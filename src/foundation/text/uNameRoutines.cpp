@@ -4,7 +4,6 @@
 #include <QLocale>
 
 #include "foundation/core/Lynvale.Common.Classes.h"
-#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <algorithm>
 #include <limits>
@@ -105,20 +104,6 @@ QString GetUniqueName(const QString& name, const QStringList* list1, const QStri
         if (!NameExists(result, list1, list2))
             return result;
     }
-}
-
-QString ValidateName(const QString& name, int maxLength, const QString& illegalCharacters)
-{
-    const QString result = TrimControlsAndBlanks(name);
-    if (result.isEmpty())
-        throw ELynvaleException(TranslateText(QStringLiteral("NameTxt")) + u' '
-                                + TranslateTextLowerFirst(QStringLiteral("CannotBeEmptyTxt")));
-    if (result.size() > maxLength)
-        throw ELynvaleException(QStringLiteral("Name cannot exceed %1 characters.").arg(maxLength));
-    for (const QChar c : illegalCharacters)
-        if (result.contains(c))
-            throw ELynvaleException(TranslateText(QStringLiteral("IllegalNameTxt")) + QStringLiteral(" : ") + c);
-    return result;
 }
 
 void TNameIDListHelper::SortByName(TNameIdPairList& list)

@@ -25,10 +25,6 @@ bool NameExists(const QString& name, const QStringList* list1, const QStringList
 // The sanitised name, or the first free "Base (N)" after its own counter (at least 2).
 QString GetUniqueName(const QString& name, const QStringList* list1 = nullptr,
                       const QStringList* list2 = nullptr);
-// The trimmed name; throws ELynvaleException when it is empty, longer than MaxLength or
-// holds a character of IllegalCharacters (the first in IllegalCharacters' order is
-// named).
-QString ValidateName(const QString& name, int maxLength, const QString& illegalCharacters);
 
 // Ordering of name lists: A to Z compared without case, every other character by code.
 // Order of sorted name lists: the user's locale, letter case ignored (<0, 0, >0).

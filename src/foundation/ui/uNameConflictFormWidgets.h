@@ -1,7 +1,7 @@
 #pragma once
 // The question for a new name when a proposed name is already taken.
 
-#include "foundation/core/uNameConflictForm.h"
+#include "foundation/translation/uNameConflictForm.h"
 
 #include <QDialog>
 #include <QString>

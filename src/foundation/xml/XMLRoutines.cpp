@@ -1,20 +1,16 @@
 #include "XMLRoutines.h"
 
 #include "foundation/text/TextFileCodec.h"
-#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QCoreApplication>
 #include <QDomCharacterData>
 #include <QDomElement>
 #include <QFile>
-#include <QFileInfo>
 #include <QPointer>
 
 #include <algorithm>
 
 namespace {
-
-const QString KCrLf = QStringLiteral("\r\n");
 
 // True when Text holds, at Pos, one of the entities the escaping produces or keeps.
 bool StartsWithEntity(const QString& text, qsizetype pos)
@@ -338,26 +334,6 @@ QString RtfToPlainText(const QByteArray& Rtf)
     if (out.endsWith(u'\n'))
         out.chop(1);
     return out;
-}
-
-// ---- damaged files --------------------------------------------------------------
-
-QString ReportCorruptXmlFile(const QString& FileName, const QString& ErrorMessage)
-{
-    QString newName = FileName + QStringLiteral("_Error");
-    for (int counter = 2; QFileInfo::exists(newName) && counter < 10000; ++counter)
-        newName = FileName + QStringLiteral("_Error") + QString::number(counter);
-    if (QFileInfo::exists(newName) || !QFile::rename(FileName, newName))
-        newName = FileName;  // the file keeps its name
-
-    return TranslateText(QStringLiteral("CouldNotOpenTxt")) + u' '
-         + TranslateTextLowerFirst(QStringLiteral("FileTxt")) + u' '
-         + QFileInfo(FileName).fileName() + KCrLf
-         + FileName + KCrLf
-         + TranslateText(QStringLiteral("ErrorMessageTxt")) + u':' + KCrLf + KCrLf
-         + ErrorMessage + KCrLf + KCrLf
-         + TranslateText(QStringLiteral("SendErrorFileToLynvaleTxt")) + u':' + KCrLf
-         + newName;
 }
 
 // ---- the owner of DOM documents -----------------------------------------------------

@@ -1,7 +1,7 @@
 #pragma once
 // Builders of hand-written XML lines, the list writers and the child-text reader,
-// conversions of byte streams (the edit controls' in XMLRoutinesWidgets),
-// loading of XML documents, and the report of a damaged XML file.
+// conversions of byte streams (the edit controls' in XMLRoutinesWidgets) and
+// loading of XML documents. The report of a damaged XML file is in TranslatedMessages.
 //
 // Streams are byte arrays. Lines are collected in a QStringList; the caller saves it.
 
@@ -83,14 +83,6 @@ QString StreamToUtf8String(const QByteArray& Stream);
 // \'hh a Windows-1252 character, \uN a Unicode character. One final paragraph
 // mark is dropped.
 QString RtfToPlainText(const QByteArray& Rtf);
-
-// ---- damaged files --------------------------------------------------------------
-
-// Renames the damaged file FileName to FileName + "_Error" (or "_Error2", "_Error3"
-// ... when that name is taken) and returns the translated message for the user,
-// whose last line is the name the file now has (FileName itself when it could
-// not be renamed). Shows nothing.
-QString ReportCorruptXmlFile(const QString& FileName, const QString& ErrorMessage);
 
 // ---- the owner of DOM documents -----------------------------------------------------
 

@@ -11,7 +11,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/xml/XMLRoutines.h"
 #include "nutrition/feedlists/uFeedList.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "foundation/server/uServerBase.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 

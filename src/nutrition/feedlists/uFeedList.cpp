@@ -13,7 +13,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/xml/XMLRoutines.h"
 #include "foundation/text/uBase64.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "nutrition/requirements/uUserRequirementSetup.h"
 

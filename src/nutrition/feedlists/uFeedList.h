@@ -12,7 +12,7 @@
 // A feed ID that the working collection's property index does not know is unknown:
 // operations that need the feed's name, type or brand skip such entries.
 
-#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/common/FeedConst.h"
 #include "nutrition/feeds/uFeedInfo.h"
 #include "foundation/xml/XmlNode.h"
 

@@ -17,7 +17,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "nutrition/feeds/uBrands.h"
 #include "nutrition/feeds/uFeedProperties.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "nutrition/requirements/uUserRequirementSetup.h"
 

@@ -6,7 +6,7 @@
 #include "nutrition/feeds/uBrandPairList.h"
 #include "nutrition/feeds/uBrands.h"
 #include "nutrition/feedlists/uFeedList.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "foundation/text/uNameRoutines.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 

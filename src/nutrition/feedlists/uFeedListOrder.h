@@ -13,7 +13,7 @@
 // names compare equal end in no defined order among themselves, but all of them stay.
 
 #include "foundation/text/ComRut.h"
-#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/common/FeedConst.h"
 
 #include <QList>
 #include <QString>

@@ -8,7 +8,7 @@
 // the order in which the list visits its entries. Numbers use the user's decimal
 // separator unless said otherwise.
 
-#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/common/FeedConst.h"
 
 #include <QString>
 #include <QStringList>

@@ -21,7 +21,7 @@
 //   FindTemplateTypeForNewFeed) take the stored value as it is.
 // A nutrient the feed does not hold reads as 0 everywhere.
 
-#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/common/FeedConst.h"
 #include "nutrition/nutrients/Nutrient.h"
 
 #include <QByteArray>

@@ -13,7 +13,7 @@
 
 #include "nutrition/feeds/Feed.h"
 #include "nutrition/feeds/uFeedProperties.h"
-#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/common/FeedConst.h"
 #include "foundation/server/uServerCall.h"
 
 #include <QDateTime>

@@ -12,7 +12,7 @@
 // into a new catalogue and replace the held one only when the text was read whole, so
 // a damaged file or a wrong answer never empties the catalogue.
 
-#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/common/FeedConst.h"
 
 #include <QDateTime>
 #include <QDomElement>

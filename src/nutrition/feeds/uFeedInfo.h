@@ -4,7 +4,7 @@
 // does not know its feed: the owning list keys it by feed ID, and every operation
 // that needs the feed takes the ID as an argument.
 
-#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/common/FeedConst.h"
 #include "foundation/xml/XmlNode.h"
 
 #include <QDomNode>

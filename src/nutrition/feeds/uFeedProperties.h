@@ -8,7 +8,7 @@
 // ("New feed", "Update content", "Update translations", anything else), "name" (who),
 // "date" ("yyyy-mm-dd"; a time after it is ignored) and "description".
 
-#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/common/FeedConst.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -7,7 +7,7 @@
 // limited to those the feed holds. Feed names and texts from outside (names, units,
 // nutrient names) are escaped before they go into HTML.
 
-#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/common/FeedConst.h"
 
 #include <QString>
 

@@ -7,7 +7,7 @@
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/text/TextFileCodec.h"
 #include "foundation/core/UserNotifier.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "foundation/server/uServerBase.h"
 
 #include <QFileInfo>

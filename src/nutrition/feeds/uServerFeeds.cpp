@@ -14,6 +14,7 @@
 #include "foundation/server/uServerAddresses.h"
 #include "foundation/server/uServerBase.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/translation/TranslatedMessages.h"
 
 #include <QDomDocument>
 #include <QJsonDocument>

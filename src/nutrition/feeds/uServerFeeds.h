@@ -4,7 +4,7 @@
 // feed download errors. The requests themselves are methods of TFeedCollection
 // (FeedCollObj.h); their bodies live in uServerFeeds.cpp.
 
-#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/common/FeedConst.h"
 #include "foundation/server/uServerCall.h"
 
 #include <QByteArray>

@@ -9,7 +9,7 @@
 // Messages and questions go through UserNotifier(); the one text input (a corrected
 // dry matter) through the asker set with SetDryMatterInputAsker.
 
-#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/common/FeedConst.h"
 
 #include <QDate>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "foundation/text/ComRut.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
-#include "nutrition/nutrients/NutritionXmlHelpers.h"
+#include "nutrition/common/NutritionXmlHelpers.h"
 #include "foundation/xml/XMLRoutines.h"
 
 TNutrient::TNutrient(const QString& name, double value, TNutrientSource nutrientSource)

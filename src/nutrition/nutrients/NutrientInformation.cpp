@@ -3,7 +3,7 @@
 
 #include "foundation/text/ComRut.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
-#include "nutrition/nutrients/NutritionXmlHelpers.h"
+#include "nutrition/common/NutritionXmlHelpers.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/xml/XMLRoutines.h"
 

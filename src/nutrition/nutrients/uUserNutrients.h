@@ -9,6 +9,7 @@
 // The visibilities are stored as their ordinals (0 unavailable, 1 not visible, 2 visible).
 
 #include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/xml/LynvaleAgregateXMLObject.h"
 
 #include <QDomDocument>
 #include <QDomElement>

@@ -3,7 +3,7 @@
 // the conversions between them, and each country's default expression and offered
 // requirement systems.
 
-#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/common/FeedConst.h"
 #include "nutrition/requirements/uRequirementSystems.h"
 
 #include <QDomElement>

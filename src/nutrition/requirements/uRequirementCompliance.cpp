@@ -3,7 +3,7 @@
 
 #include "foundation/text/ComRut.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/xml/XMLRoutines.h"
 #include "foundation/translation/uTranslationOrganizor.h"

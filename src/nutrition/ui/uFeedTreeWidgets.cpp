@@ -1,7 +1,7 @@
 #include "uFeedTreeWidgets.h"
 #include "foundation/ui/images/uImageLists.h"
 
-#include "nutrition/feeds/FeedTreeNodeOps.h"
+#include "nutrition/feedlists/FeedTreeNodeOps.h"
 
 #include "foundation/translation/Countries.h"
 #include "nutrition/feeds/Feed.h"

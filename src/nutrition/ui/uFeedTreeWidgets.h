@@ -8,7 +8,7 @@
 // (brand nodes: partly checked for state 1, checked for 4); the user changes it only
 // through FeedTreeClick and the toggles below.
 
-#include "nutrition/feeds/uFeedTrees.h"
+#include "nutrition/feedlists/uFeedTrees.h"
 
 #include <QIcon>
 #include <QList>

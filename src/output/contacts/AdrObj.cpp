@@ -8,6 +8,8 @@
 #include "foundation/text/uBase64.h"
 #include "foundation/text/uNameRoutines.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/translation/TranslatedMessages.h"
+#include "output/mail/EMailUI.h"
 
 #include <QDir>
 #include <QDomElement>
@@ -19,6 +21,9 @@
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
+
+QString T(const char* key) { return TranslateText(QString::fromLatin1(key)); }
+QString TL(const char* key) { return TranslateTextLowerFirst(QString::fromLatin1(key)); }
 
 // Base64 of UTF-8 as the attribute holds it; the raw text when the decoded bytes are not
 // UTF-8.
@@ -325,4 +330,28 @@ void ResetContacts()
 {
     Contacts().Clear();
     ContactNameList().clear();
+}
+
+TContact* GetContactForMail(const QString& ContactName)
+{
+    TContact* contact = ContactName.trimmed().isEmpty() ? nullptr
+                                                        : Contacts().FindContactByNamePublic(ContactName);
+    if (contact && !contact->Email.trimmed().isEmpty())
+        return contact;
+    QString title;
+    QString question;
+    if (!contact) {
+        title = T("ContactTxt") + u' ' + TL("MissingTxt");
+        question = T("SelectTxt") + u' ' + TL("OrTxt") + u' ' + TL("CreateNewContactTxt") + u'?';
+    } else {
+        title = T("ContactTxt") + QStringLiteral(" \"") + ContactName + QStringLiteral("\" ")
+                + TL("MissingTxt") + u' ' + TranslateNoun(QStringLiteral("EmailTxt"));
+        question = T("UpdateTxt") + u' ' + TranslateNoun(QStringLiteral("InformationTxt")) + u' '
+                   + TL("NowTxt") + u'?';
+    }
+    if (UserNotifier().Ask(TDialogKind::YesCancel, T("ContactTxt"), title + CRLF + CRLF + question)
+        != TDialogAnswer::Yes)
+        return nullptr;
+    const TContactEditor& editor = InstalledContactEditor();
+    return editor ? editor(ContactName) : nullptr;
 }

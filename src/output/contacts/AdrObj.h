@@ -103,3 +103,8 @@ TContacts& Contacts();
 QStringList& ContactNameList();
 // Empties the register and ContactNameList (tests).
 void ResetContacts();
+
+// The register's contact named ContactName when it has an e-mail address; otherwise the
+// user is asked whether to open the contacts window on that name, and its result is
+// returned (nullptr on Cancel or without a contacts window).
+TContact* GetContactForMail(const QString& ContactName);

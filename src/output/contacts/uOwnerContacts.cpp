@@ -1,7 +1,6 @@
 #include "uOwnerContacts.h"
 
 #include "output/contacts/AdrObj.h"
-#include "output/mail/EMailUI.h"
 
 bool TRegisterOwnerContacts::GetContactForMail(const QString& OwnerName, TOwnerContact& Contact)
 {

@@ -1,7 +1,6 @@
 #include "EMailUI.h"
 #include "foundation/core/ProgramState.h"
 
-#include "output/contacts/AdrObj.h"
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/core/SafeFiles.h"
 #include "foundation/settings/UserAccount.h"
@@ -302,30 +301,6 @@ void ShowEmailStatus()
 {
     UserNotifier().ShowMessage(T("StatusForSendingEmailsFromLynvaleTxt") + CRLF + CRLF
                                + BuildEmailCapabilityReport());
-}
-
-TContact* GetContactForMail(const QString& ContactName)
-{
-    TContact* contact = ContactName.trimmed().isEmpty() ? nullptr
-                                                        : Contacts().FindContactByNamePublic(ContactName);
-    if (contact && !contact->Email.trimmed().isEmpty())
-        return contact;
-    QString title;
-    QString question;
-    if (!contact) {
-        title = T("ContactTxt") + u' ' + TL("MissingTxt");
-        question = T("SelectTxt") + u' ' + TL("OrTxt") + u' ' + TL("CreateNewContactTxt") + u'?';
-    } else {
-        title = T("ContactTxt") + QStringLiteral(" \"") + ContactName + QStringLiteral("\" ")
-                + TL("MissingTxt") + u' ' + TranslateNoun(QStringLiteral("EmailTxt"));
-        question = T("UpdateTxt") + u' ' + TranslateNoun(QStringLiteral("InformationTxt")) + u' '
-                   + TL("NowTxt") + u'?';
-    }
-    if (UserNotifier().Ask(TDialogKind::YesCancel, T("ContactTxt"), title + CRLF + CRLF + question)
-        != TDialogAnswer::Yes)
-        return nullptr;
-    const TContactEditor& editor = ContactEditor();
-    return editor ? editor(ContactName) : nullptr;
 }
 
 void SetContactEditor(TContactEditor Editor) { ContactEditor() = std::move(Editor); }

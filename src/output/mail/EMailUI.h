@@ -48,12 +48,8 @@ QString BuildEmailCapabilityReport();
 // The report in a plain message (through the notifier).
 void ShowEmailStatus();
 
-// The register's contact named ContactName when it has an e-mail address; otherwise the
-// user is asked whether to open the contacts window on that name, and its result is
-// returned (nullptr on Cancel or without a contacts window).
-TContact* GetContactForMail(const QString& ContactName);
-
-// The window that edits a contact by name, modally, returning the contact it ends on.
+// The window that edits a contact by name, modally, returning the contact it ends on
+// (GetContactForMail of the contacts register opens it).
 using TContactEditor = std::function<TContact*(const QString& PersonName)>;
 // Installed by the window library at start-up; an empty function removes it.
 void SetContactEditor(TContactEditor Editor);

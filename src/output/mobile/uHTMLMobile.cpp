@@ -2,7 +2,7 @@
 
 #include "foundation/text/ComRut.h"
 #include "foundation/settings/DeploymentSettings.h"
-#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/common/FeedConst.h"
 #include "foundation/text/FormatSettings.h"
 #include "foundation/translation/HorseConst.h"
 #include "foundation/report/HtmlReportRoutines.h"

@@ -10,8 +10,9 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/xml/XMLRoutines.h"
 #include "foundation/text/uJsonRoutines.h"
-#include "foundation/server/uServerAddresses.h"
+#include "foundation/settings/ServerBaseAddresses.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/translation/TranslatedMessages.h"
 
 #include <QCollator>
 #include <QDir>

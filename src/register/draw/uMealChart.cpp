@@ -1,7 +1,7 @@
 #include "uMealChart.h"
 
 #include "foundation/text/ComRut.h"
-#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/common/FeedConst.h"
 #include "foundation/text/FormatSettings.h"
 #include "foundation/report/HtmlReportRoutines.h"
 #include "foundation/core/LynvaleClock.h"

@@ -8,7 +8,8 @@
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/breeds/uBreed.h"
 #include "register/breeds/uBreeds.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
+#include "foundation/translation/TranslatedMessages.h"
 
 #include <QDomElement>
 #include <QFileInfo>

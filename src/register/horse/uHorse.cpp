@@ -1,7 +1,7 @@
 #include "uHorse.h"
 
 #include "foundation/text/ComRut.h"
-#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/common/FeedConst.h"
 #include "register/seams/IHorseStableWindows.h"
 #include "register/seams/IOwnerContacts.h"
 #include "foundation/core/LynvaleClock.h"

@@ -1,7 +1,7 @@
 // The compliance colour of a ration's nutrient against the horse's requirement.
 #include "register/horse/uHorse.h"
 
-#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/common/FeedConst.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/requirements/uRequirementCompliance.h"
 #include "nutrition/requirements/uUserRequirementSetup.h"

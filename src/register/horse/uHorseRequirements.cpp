@@ -11,7 +11,7 @@
 #include "foundation/settings/UserPreferences.h"
 #include "nutrition/requirements/uEnergyProtein.h"
 #include "nutrition/feedlists/uFeedList.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "nutrition/requirements/uRequirementCompliance.h"
 #include "nutrition/requirements/uRequirementSystems.h"
 #include "foundation/translation/uTranslationOrganizor.h"

@@ -2,7 +2,7 @@
 #include "uServerMirror.h"
 
 #include "register/horse/uHorse.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "foundation/server/uServerAddresses.h"
 #include "register/mirror/uServerMirrorReaders.h"
 #include "register/mirror/uServerMirrorTransport.h"

@@ -10,7 +10,7 @@
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/horse/uHorse.h"
 #include "foundation/text/uJsonRoutines.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "foundation/text/uNameRoutines.h"
 #include "foundation/server/uServerAddresses.h"
 #include "register/mirror/uServerMirrorReaders.h"

@@ -6,7 +6,7 @@
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feedlists/uFeedListTexts.h"
 #include "register/horse/uHorse.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "nutrition/feedlists/uRationPayload.h"
 #include "foundation/server/uServerAddresses.h"
 #include "register/mirror/uServerMirrorReaders.h"

@@ -10,7 +10,7 @@
 // and deviation cells stay empty. Dates use the user's short date format; "today" is
 // ClockToday.
 
-#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/common/FeedConst.h"
 
 #include <QString>
 #include <QStringList>

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "foundation/core/UserNotifier.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 
 namespace {
 

@@ -14,10 +14,11 @@
 #include "foundation/xml/XMLRoutines.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/horse/uHorse.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "foundation/text/uNameRoutines.h"
 #include "register/stable/uStable.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/translation/TranslatedMessages.h"
 
 #include <QFileInfo>
 

@@ -5,7 +5,7 @@
 // operation, unique-name request and registration. Collection order is the order of adding.
 
 #include "foundation/text/ComRut.h"
-#include "foundation/core/uNameConflictForm.h"
+#include "foundation/translation/uNameConflictForm.h"
 #include "foundation/server/uServerBase.h"
 
 #include <QString>

@@ -17,7 +17,7 @@
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/horse/uHorse.h"
 #include "register/reports/uHorseReportFiles.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "foundation/server/uServerBase.h"
 #include "register/stable/uStableCollection.h"
 #include "foundation/translation/uTranslationOrganizor.h"

@@ -4,7 +4,7 @@
 
 #include "foundation/text/ComRut.h"
 #include "nutrition/feeds/FeedCollObj.h"
-#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/common/FeedConst.h"
 #include "nutrition/feedlists/FeedListFiles.h"
 #include "register/stable/HorseDict.h"
 #include "foundation/text/LineEnds.h"
@@ -16,7 +16,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/xml/XMLRoutines.h"
 #include "nutrition/feeds/uFeedProperties.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "foundation/text/uBase64.h"
 #include "nutrition/feeds/uFeedInfo.h"
 #include "register/horse/uHorse.h"

@@ -15,12 +15,13 @@
 #include "foundation/xml/XmlNode.h"
 #include "foundation/text/uBase64.h"
 #include "nutrition/feedlists/uFeedList.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "foundation/text/uNameRoutines.h"
 #include "foundation/server/uServerBase.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/translation/TranslatedMessages.h"
 
 #include <QDomDocument>
 #include <QDomElement>

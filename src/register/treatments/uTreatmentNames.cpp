@@ -7,7 +7,8 @@
 #include "foundation/core/SafeFiles.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/xml/XMLRoutines.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
+#include "foundation/translation/TranslatedMessages.h"
 
 #include <QDomElement>
 #include <QFileInfo>

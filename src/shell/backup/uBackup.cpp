@@ -14,7 +14,7 @@
 #include "foundation/xml/XMLRoutines.h"
 #include "shell/userdata/uAutosave.h"
 #include "nutrition/feedlists/uFeedList.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 #include "foundation/translation/uTranslationOrganizor.h"

@@ -4,7 +4,7 @@
 #include "foundation/text/LineEnds.h"
 #include "foundation/settings/UserPreferences.h"
 #include "foundation/server/uOrganisations.h"
-#include "foundation/server/uServerAddresses.h"
+#include "foundation/settings/ServerBaseAddresses.h"
 #include "foundation/server/uServerCall.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 

@@ -1,5 +1,5 @@
 #include "DataRootChange.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "shell/startup/uSingleInstanceGuard.h"
 #include "foundation/core/ProgramState.h"
 

@@ -11,8 +11,8 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/settings/UserPreferences.h"
 #include "register/holder/uLNVClasses.h"
-#include "foundation/server/uLogs.h"
-#include "foundation/server/uServerAddresses.h"
+#include "foundation/settings/uLogs.h"
+#include "foundation/settings/ServerBaseAddresses.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDir>

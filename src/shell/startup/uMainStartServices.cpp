@@ -2,7 +2,7 @@
 
 #include "output/contacts/AdrObj.h"
 #include "foundation/translation/Countries.h"
-#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/common/FeedConst.h"
 #include "register/seams/IMainWindowServices.h"
 #include "nutrition/nutrients/NutrientOrganizer.h"
 #include "foundation/settings/PreferencesObj.h"
@@ -12,7 +12,7 @@
 #include "foundation/core/SafeFiles.h"
 #include "foundation/core/UserNotifier.h"
 #include "nutrition/requirements/uEnergyProtein.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "foundation/server/uServerCall.h"
 #include "nutrition/requirements/uRequirementSystems.h"
 #include "shell/shutdown/uShutDown.h"

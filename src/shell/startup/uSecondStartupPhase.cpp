@@ -12,12 +12,13 @@
 #include "register/breeds/uBreeds.h"
 #include "output/mail/uDesktopServices.h"
 #include "register/holder/uLNVClasses.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "shell/startup/uMainStartServices.h"
 #include "foundation/server/uServerAddresses.h"
 #include "foundation/server/uServerBase.h"
 #include "foundation/server/uServerCall.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/translation/TranslatedMessages.h"
 #include "nutrition/nutrients/uUserNutrients.h"
 
 #include <QCoreApplication>

@@ -22,6 +22,7 @@
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/translation/TranslatedMessages.h"
 #include "register/stable/HorseDict.h"
 
 #include <QDir>

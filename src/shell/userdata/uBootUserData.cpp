@@ -3,7 +3,7 @@
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/core/ProgressReporter.h"
 #include "foundation/core/UserNotifier.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "shell/userdata/uYoungHorses.h"
 

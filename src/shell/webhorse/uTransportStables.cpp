@@ -13,10 +13,11 @@
 #include "nutrition/feeds/uFeedProperties.h"
 #include "register/horse/uHorse.h"
 #include "register/holder/uLNVClasses.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/translation/TranslatedMessages.h"
 #include "shell/webhorse/uWebHorse.h"
 #include "shell/webhorse/uWebHorseServer.h"
 

@@ -4,7 +4,7 @@
 #include "foundation/core/SafeFiles.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/text/uJsonRoutines.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "foundation/server/uServerAddresses.h"
 #include "foundation/server/uServerCall.h"
 #include "foundation/translation/uTranslationOrganizor.h"

@@ -7,7 +7,7 @@
 // SelectedFeedID, SelectedFeed_Name and SelectedFeedSampleIndex. mrCancel: the imported
 // feed is discarded.
 
-#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/common/FeedConst.h"
 #include "nutrition/lab/uLabAnalysis.h"
 
 #include <QDialog>

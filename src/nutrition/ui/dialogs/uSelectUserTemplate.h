@@ -4,7 +4,7 @@
 // SelectedFeedName) when a feed was accepted, mrCancel otherwise. The answer of the
 // import dialogs, TTemplateFeedSelection, is declared in uLabAnalysis.h.
 
-#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/common/FeedConst.h"
 #include "nutrition/lab/uLabAnalysis.h"
 
 #include <QDialog>

@@ -17,6 +17,7 @@
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/translation/TranslatedMessages.h"
 #include "register/horse/uWeight.h"
 
 #include <QApplication>

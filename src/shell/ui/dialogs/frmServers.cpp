@@ -4,7 +4,7 @@
 #include "foundation/core/ProgramEnd.h"
 #include "shell/dialogs/ServerAddressTest.h"
 #include "foundation/core/UserNotifier.h"
-#include "foundation/server/uServerAddresses.h"
+#include "foundation/settings/ServerBaseAddresses.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

@@ -9,10 +9,10 @@
 #include "shell/ui/userfile/frmMainUserFile.h"
 #include "shell/ui/tree/tvAll.h"
 #include "shell/tree/uMainTree.h"
-#include "foundation/server/uLogs.h"
+#include "foundation/settings/uLogs.h"
 #include "shell/startup/uMainStartServices.h"
 #include "shell/startup/uSecondStartupPhase.h"
-#include "foundation/server/uServerAddresses.h"
+#include "foundation/settings/ServerBaseAddresses.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QComboBox>

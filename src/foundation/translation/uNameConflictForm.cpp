@@ -4,6 +4,7 @@
 #include "foundation/core/ProgramState.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/text/uNameRoutines.h"
+#include "foundation/translation/TranslatedMessages.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 // 1 (checked); a brand node is -1 when none of its children is checked, 4 when all
 // are and 1 when some are (a child counts as checked when its state is not -1).
 
-#include "nutrition/feeds/FeedConst.h"
+#include "nutrition/common/FeedConst.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 #include "foundation/core/ProgramState.h"
 
 #include "foundation/core/Lynvale.Common.Classes.h"
-#include "nutrition/nutrients/NutritionXmlHelpers.h"
+#include "nutrition/common/NutritionXmlHelpers.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/xml/XMLRoutines.h"
 #include "foundation/translation/uTranslationOrganizor.h"

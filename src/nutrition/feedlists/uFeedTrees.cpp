@@ -1,6 +1,6 @@
 #include "uFeedTrees.h"
 
-#include "nutrition/feeds/FeedTreeNodeOps.h"
+#include "nutrition/feedlists/FeedTreeNodeOps.h"
 
 #include "nutrition/feeds/Feed.h"
 #include "nutrition/feeds/FeedCollObj.h"

@@ -3,7 +3,7 @@
 // supplies TFeedTreeNodeAccess<TNode> with Level, Kind, ID, ChildCount, Child, State and
 // SetState; the model's nodes and the tree-widget items use these.
 
-#include "nutrition/feeds/uFeedTrees.h"
+#include "nutrition/feedlists/uFeedTrees.h"
 
 #include <QList>
 

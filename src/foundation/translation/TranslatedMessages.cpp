@@ -1,0 +1,92 @@
+#include "TranslatedMessages.h"
+
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/core/VCLRoutines.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString KCrLf = QStringLiteral("\r\n");
+
+} // namespace
+
+QString CodeText(int code)
+{
+    return BracketText2(TranslateText(QStringLiteral("CodeTxt")) + QStringLiteral(" = ")
+                        + QString::number(code));
+}
+
+QString ValidateName(const QString& name, int maxLength, const QString& illegalCharacters)
+{
+    const QString result = TrimControlsAndBlanks(name);
+    if (result.isEmpty())
+        throw ELynvaleException(TranslateText(QStringLiteral("NameTxt")) + u' '
+                                + TranslateTextLowerFirst(QStringLiteral("CannotBeEmptyTxt")));
+    if (result.size() > maxLength)
+        throw ELynvaleException(QStringLiteral("Name cannot exceed %1 characters.").arg(maxLength));
+    for (const QChar c : illegalCharacters)
+        if (result.contains(c))
+            throw ELynvaleException(TranslateText(QStringLiteral("IllegalNameTxt")) + QStringLiteral(" : ") + c);
+    return result;
+}
+
+bool CheckIllegalNameChars(const QString& name)
+{
+    QString found;
+    for (const QChar c : name)
+        if (IsIllegalNameChar(c))
+            found += c + QStringLiteral(" ");
+    if (found.isEmpty())
+        return true;
+    UserNotifier().ShowMessage(TranslateText("IllegalNameTxt") + ": " + name + "\r\n" + found
+                               + "  " + TranslateText("IllegalTxt"));
+    return false;
+}
+
+void RenameFilesContaining(const QString& folder, const QString& oldText, const QString& newText)
+{
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists() || oldText.isEmpty())
+        return;
+    const QStringList names =
+        dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& name : names) {
+        const qsizetype at = name.indexOf(oldText);
+        if (at < 0)
+            continue;
+        const QString newName = name.left(at) + newText + name.mid(at + oldText.size());
+        if (newName.isEmpty())
+            continue;
+        const QString oldPath = dir.filePath(name);
+        // The new name stays a plain name in the same folder.
+        const bool safeName = !newName.contains(u'/') && newName != QLatin1String(".")
+                              && newName != QLatin1String("..");
+        if (!safeName || !QFile::rename(oldPath, dir.filePath(newName)))
+            UserNotifier().ShowMessage(TranslateText("ErrorTxt") + " "
+                                       + TranslateText("RenamingIllegalTxt") + "\r\n" + oldPath);
+    }
+}
+
+QString ReportCorruptXmlFile(const QString& FileName, const QString& ErrorMessage)
+{
+    QString newName = FileName + QStringLiteral("_Error");
+    for (int counter = 2; QFileInfo::exists(newName) && counter < 10000; ++counter)
+        newName = FileName + QStringLiteral("_Error") + QString::number(counter);
+    if (QFileInfo::exists(newName) || !QFile::rename(FileName, newName))
+        newName = FileName;  // the file keeps its name
+
+    return TranslateText(QStringLiteral("CouldNotOpenTxt")) + u' '
+         + TranslateTextLowerFirst(QStringLiteral("FileTxt")) + u' '
+         + QFileInfo(FileName).fileName() + KCrLf
+         + FileName + KCrLf
+         + TranslateText(QStringLiteral("ErrorMessageTxt")) + u':' + KCrLf + KCrLf
+         + ErrorMessage + KCrLf + KCrLf
+         + TranslateText(QStringLiteral("SendErrorFileToLynvaleTxt")) + u':' + KCrLf
+         + newName;
+}
