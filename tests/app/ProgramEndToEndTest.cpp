@@ -190,6 +190,9 @@ protected:
         env.insert(KChildStartFile, StartFile);
         env.insert(QStringLiteral("HOME"), Root.Path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The child runs its one test whichever shard of the run started it.
+        env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+        env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
         auto child = std::make_unique<QProcess>();
         child->setProcessEnvironment(env);
         child->setProcessChannelMode(QProcess::MergedChannels);
