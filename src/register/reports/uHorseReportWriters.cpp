@@ -1,5 +1,7 @@
 // The writers of a horse's report files.
-#include "register/reports/uHorseReportFiles.h"
+#include "uHorseReportWriters.h"
+
+#include "register/stable/uHorseReportFiles.h"
 
 #include "register/reports/uHorseReportPieces.h"
 #include "register/reports/uHorseReports.h"

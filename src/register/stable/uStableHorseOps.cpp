@@ -16,7 +16,7 @@
 #include "nutrition/feeds/uFeedInfo.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/horse/uHorse.h"
-#include "register/reports/uHorseReportFiles.h"
+#include "register/stable/uHorseReportFiles.h"
 #include "foundation/server/uLogs.h"
 #include "foundation/server/uServerBase.h"
 #include "register/stable/uStableCollection.h"

@@ -14,7 +14,7 @@
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feedlists/uFeedListCollection.h"
 #include "register/horse/uHorse.h"
-#include "register/reports/uHorseReportFiles.h"
+#include "register/stable/uHorseReportFiles.h"
 #include "register/holder/uLNVClasses.h"
 #include "shell/startup/uMainStartServices.h"
 #include "foundation/text/uNameRoutines.h"
