@@ -4,6 +4,8 @@
 // Where the parts of a horse live:
 //   uHorse.h / uHorse.cpp      the record: fields, construction, checksum, predicates,
 //                              breed and owner accessors, windows, ration helpers
+//   stable/uHorseInStable.cpp  the members that read the owning stable: set-up of a new
+//                              horse, stable name and type, meal hours, the horse window
 //   uttryksobjWords.cpp        the values of a requirement equation's words
 //   uHorseGrowth.cpp           ages, pregnancy and lactation, body-weight estimates and
 //                              growth curves (members below and free functions at the end)
