@@ -34,12 +34,9 @@ THorse::THorse(const QString& AHorseName)
 
 THorse::~THorse()
 {
-    if (IHorseStableWindows* windows = HorseStableWindows()) {
-        if (frmHorseInfo)
-            windows->ObjectFreed(frmHorseInfo.data());
-        if (frmNewHorse)
-            windows->ObjectFreed(frmNewHorse.data());
-    }
+    IHorseStableWindows* windows = HorseStableWindows();
+    if (windows && (windows->HasHorseWindow(this) || windows->HasNewHorseWindow(this)))
+        windows->HorseFreed(this);
 }
 
 std::unique_ptr<THorse> THorse::CreateMaintenanceCopy(const THorse& AHorse)

@@ -3,7 +3,7 @@
 //
 // Where the parts of a horse live:
 //   uHorse.h / uHorse.cpp      the record: fields, construction, checksum, predicates,
-//                              breed and owner accessors, windows, ration helpers
+//                              breed and owner accessors, ration helpers
 //   stable/uHorseInStable.cpp  the members that read the owning stable: set-up of a new
 //                              horse, stable name and type, meal hours, the horse window
 //   uttryksobjWords.cpp        the values of a requirement equation's words
@@ -34,8 +34,6 @@
 #include <QDate>
 #include <QDomNode>
 #include <QDomElement>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -75,7 +73,7 @@ class THorse : public IHorseWords {
 public:
     THorse();
     explicit THorse(const QString& AHorseName);
-    // Tells an open window that the horse goes; deletes no file.
+    // Tells its open windows that the horse goes; deletes no file.
     ~THorse() override;
     THorse(const THorse&) = delete;
     THorse& operator=(const THorse&) = delete;
@@ -128,12 +126,6 @@ public:
     QByteArray& WormingStream() { return FWormingStream; }
     QByteArray& TrainingSessionsStream() { return FTrainingSessionsStream; }
     std::unique_ptr<QStringList> WebHorseFileNames; // present only for web horses
-
-    // ---- windows (not owned; a window clears its reference when it goes)
-    QPointer<QObject> frmHorseInfo;
-    QPointer<QObject> frmNewHorse;
-    // Called by the horse window when it closes.
-    void HorseInfoClosed() { frmHorseInfo = nullptr; }
 
     // ---- values of the running program
     int ChecksumStart = 0;

@@ -62,16 +62,15 @@ void THorse::ShowfrmHorseInfo()
     IHorseStableWindows* windows = HorseStableWindows();
     if (!windows)
         return;
-    if (frmHorseInfo) {
-        windows->BringToFront(frmHorseInfo.data());
+    if (windows->HasHorseWindow(this)) {
+        windows->ShowHorseWindow(this);
         return;
     }
-    frmHorseInfo = windows->CreateHorseWindow(this);
-    if (!frmHorseInfo)
+    if (!windows->OpenHorseWindow(this))
         return;
     if (OwnerStablePtr && NumberOfMeals != OwnerStablePtr->NumberOfMeals)
         SyncToStableMealHours();
-    windows->BringToFront(frmHorseInfo.data());
-    windows->SetScreenCaption(frmHorseInfo.data());
+    windows->ShowHorseWindow(this);
+    windows->SetScreenCaption(this);
     ChecksumStart = CheckSumNow();
 }

@@ -207,13 +207,10 @@ bool TStable::DeleteHorse(const QString& HorseName)
     THorse* horse = key >= 0 ? HorseCollection().GetHorse(key) : nullptr;
     if (!horse)
         return false;
-    if (horse->frmHorseInfo) {
+    if (IHorseStableWindows* windows = HorseStableWindows(); windows && windows->HasHorseWindow(horse)) {
         // The window goes without asking to save.
         horse->ChecksumStart = horse->CheckSumNow();
-        QObject* window = horse->frmHorseInfo.data();
-        horse->frmHorseInfo = nullptr;
-        if (IHorseStableWindows* windows = HorseStableWindows())
-            windows->ObjectFreed(window);
+        windows->HorseFreed(horse);
     }
     if (horse->ServerID() > 0)
         horse->ServerDelete();

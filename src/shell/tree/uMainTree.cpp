@@ -297,8 +297,8 @@ void TMainTreeServices::MakeNewStable(bool NewModelStable)
     Select(node);
     FTree.UpdatetvAllIconsVer3();
     stable->ShowfrmStableInfo();
-    if (IHorseStableWindows* windows = HorseStableWindows(); windows && stable->frmStableInfo)
-        windows->BringToFront(stable->frmStableInfo.data());
+    if (IHorseStableWindows* windows = HorseStableWindows(); windows && windows->HasStableWindow(stable))
+        windows->ShowStableWindow(stable);
     if (SetHorseAndStableControlVisibility)
         SetHorseAndStableControlVisibility();
 }
