@@ -1,7 +1,9 @@
 #pragma once
 // A fake of the horse and stable windows: each window is a plain QObject that records
-// what it was made for; every call is recorded. CloseHorseWindow acts as a closing
-// window does: tells the horse and deletes the window. Registers itself while it lives.
+// what it was made for; every call that changes something is recorded. The fake keeps
+// which window is open over which horse or stable as the window side does.
+// CloseHorseWindow acts as a closing window does: leaves the book and is deleted.
+// Registers itself while it lives.
 
 #include "register/seams/IHorseStableWindows.h"
 #include "register/horse/uHorse.h"
@@ -12,12 +14,15 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <utility>
+
 class TRecordingHorseStableWindows : public IHorseStableWindows {
 public:
     struct TWindow {
         QPointer<QObject> Window;
-        THorse* Horse = nullptr;
-        TStable* Stable = nullptr;
+        const THorse* Horse = nullptr;
+        const TStable* Stable = nullptr;
+        bool NewHorse = false;
         int Left = 0;
         int Top = 0;
         int RaiseCount = 0;
@@ -36,104 +41,153 @@ public:
         for (TWindow& w : Windows)
             delete w.Window.data();
     }
+    TRecordingHorseStableWindows(const TRecordingHorseStableWindows&) = delete;
+    TRecordingHorseStableWindows& operator=(const TRecordingHorseStableWindows&) = delete;
 
-    QObject* CreateHorseWindow(THorse* Horse) override
+    // ---- horses
+    bool OpenHorseWindow(THorse* Horse) override
     {
-        Calls << QStringLiteral("CreateHorseWindow");
+        Calls << QStringLiteral("OpenHorseWindow");
+        if (HasHorseWindow(Horse))
+            return true;
         TWindow w;
         w.Window = new QObject;
         w.Horse = Horse;
         Windows.append(w);
-        return w.Window.data();
+        return true;
     }
-    QObject* CreateStableWindow(TStable* Stable) override
+    bool HasHorseWindow(const THorse* Horse) const override { return HorseWindowOf(Horse) != nullptr; }
+    void ShowHorseWindow(const THorse* Horse) override
     {
-        Calls << QStringLiteral("CreateStableWindow");
-        TWindow w;
-        w.Window = new QObject;
-        w.Stable = Stable;
-        Windows.append(w);
-        return w.Window.data();
+        Calls << QStringLiteral("ShowHorseWindow");
+        Raise(OpenOf(Horse, nullptr, false));
     }
-    void BringToFront(QObject* Window) override
+    bool IsHorseWindowVisible(const THorse* Horse) override
     {
-        Calls << QStringLiteral("BringToFront");
-        if (TWindow* w = Find(Window)) {
-            ++w->RaiseCount;
-            w->Visible = true;
-        }
-    }
-    bool IsVisible(QObject* Window) override
-    {
-        TWindow* w = Find(Window);
+        const TWindow* w = OpenOf(Horse, nullptr, false);
         return w && w->Visible;
     }
-    bool IsNormalState(QObject* Window) override
+    bool IsHorseWindowNormalState(const THorse* Horse) override
     {
-        TWindow* w = Find(Window);
+        const TWindow* w = OpenOf(Horse, nullptr, false);
         return w && w->Normal;
     }
-    void WindowPosition(QObject* Window, int& Left, int& Top) override
+    void HorseWindowPosition(const THorse* Horse, int& Left, int& Top) override
     {
-        if (TWindow* w = Find(Window)) {
-            Left = w->Left;
-            Top = w->Top;
-        }
+        Position(OpenOf(Horse, nullptr, false), Left, Top);
     }
-    void PlaceWindow(QObject* Window, int Left, int Top) override
+    void PlaceHorseWindow(const THorse* Horse, int Left, int Top) override
     {
-        Calls << QStringLiteral("PlaceWindow");
-        if (TWindow* w = Find(Window)) {
-            w->Left = Left;
-            w->Top = Top;
-        }
+        Calls << QStringLiteral("PlaceHorseWindow");
+        Place(OpenOf(Horse, nullptr, false), Left, Top);
     }
-    void SetScreenCaption(QObject* Window) override
+    void SetScreenCaption(const THorse* Horse) override
     {
         Calls << QStringLiteral("SetScreenCaption");
-        if (TWindow* w = Find(Window))
+        if (TWindow* w = OpenOf(Horse, nullptr, false))
             ++w->CaptionCount;
     }
-    void GenerateWeightGraph(QObject*) override { Calls << QStringLiteral("GenerateWeightGraph"); }
-    bool SaveWeightGraphToPNG(QObject*, const QString& FileName) override
+    void GenerateWeightGraph(const THorse*) override { Calls << QStringLiteral("GenerateWeightGraph"); }
+    bool SaveWeightGraphToPNG(const THorse*, const QString& FileName) override
     {
         Calls << QStringLiteral("SaveWeightGraphToPNG ") + FileName;
         return false;
     }
-    QStringList DiaryLines(QObject* Window) override
+    QStringList DiaryLines(const THorse* Horse) override
     {
-        TWindow* w = Find(Window);
+        const TWindow* w = OpenOf(Horse, nullptr, false);
         return w ? w->Diary : QStringList();
     }
-    void StableToControls(QObject* Window, const QString& Name, const QString& DiaryText) override
+    bool HasNewHorseWindow(const THorse* Horse) const override { return OpenOf(Horse, nullptr, true) != nullptr; }
+    void HorseFreed(THorse* Horse) override
+    {
+        Calls << QStringLiteral("HorseFreed");
+        LetGo(OpenOf(Horse, nullptr, false));
+        LetGo(OpenOf(Horse, nullptr, true));
+    }
+
+    // ---- stables
+    bool OpenStableWindow(TStable* Stable) override
+    {
+        Calls << QStringLiteral("OpenStableWindow");
+        if (HasStableWindow(Stable))
+            return true;
+        TWindow w;
+        w.Window = new QObject;
+        w.Stable = Stable;
+        Windows.append(w);
+        return true;
+    }
+    bool HasStableWindow(const TStable* Stable) const override { return StableWindowOf(Stable) != nullptr; }
+    void ShowStableWindow(const TStable* Stable) override
+    {
+        Calls << QStringLiteral("ShowStableWindow");
+        Raise(OpenOf(nullptr, Stable, false));
+    }
+    bool IsStableWindowVisible(const TStable* Stable) override
+    {
+        const TWindow* w = OpenOf(nullptr, Stable, false);
+        return w && w->Visible;
+    }
+    bool IsStableWindowNormalState(const TStable* Stable) override
+    {
+        const TWindow* w = OpenOf(nullptr, Stable, false);
+        return w && w->Normal;
+    }
+    void StableWindowPosition(const TStable* Stable, int& Left, int& Top) override
+    {
+        Position(OpenOf(nullptr, Stable, false), Left, Top);
+    }
+    void PlaceStableWindow(const TStable* Stable, int Left, int Top) override
+    {
+        Calls << QStringLiteral("PlaceStableWindow");
+        Place(OpenOf(nullptr, Stable, false), Left, Top);
+    }
+    void StableToControls(const TStable* Stable, const QString& Name, const QString& DiaryText) override
     {
         Calls << QStringLiteral("StableToControls ") + Name;
-        if (TWindow* w = Find(Window)) {
+        if (TWindow* w = OpenOf(nullptr, Stable, false)) {
             w->Caption = Name;
             w->Diary = DiaryText.split(QStringLiteral("\r\n"));
         }
     }
-    void ObjectFreed(QObject* Window) override
+    void StableFreed(TStable* Stable) override
     {
-        Calls << QStringLiteral("ObjectFreed");
-        if (TWindow* w = Find(Window)) {
-            w->ToldFreed = true;
-            w->Horse = nullptr;
-            w->Stable = nullptr;
-        }
+        Calls << QStringLiteral("StableFreed");
+        LetGo(OpenOf(nullptr, Stable, false));
     }
 
-    // The window closes: its horse lets go of it, then it is deleted.
+    // ---- what tests do and look up
+    // A new-horse window over Horse opens, as the new-horse dialog does.
+    QObject* OpenNewHorseWindow(const THorse* Horse)
+    {
+        TWindow w;
+        w.Window = new QObject;
+        w.Horse = Horse;
+        w.NewHorse = true;
+        Windows.append(w);
+        return w.Window.data();
+    }
+    // The window closes: it leaves the book and is deleted.
     void CloseHorseWindow(QObject* Window)
     {
         if (TWindow* w = Find(Window)) {
-            if (w->Horse)
-                w->Horse->HorseInfoClosed();
+            w->Horse = nullptr;
+            w->Stable = nullptr;
             delete w->Window.data();
         }
     }
-
-    TWindow* Find(QObject* Window)
+    QObject* HorseWindowOf(const THorse* Horse) const
+    {
+        const TWindow* w = OpenOf(Horse, nullptr, false);
+        return w ? w->Window.data() : nullptr;
+    }
+    QObject* StableWindowOf(const TStable* Stable) const
+    {
+        const TWindow* w = OpenOf(nullptr, Stable, false);
+        return w ? w->Window.data() : nullptr;
+    }
+    TWindow* Find(const QObject* Window)
     {
         for (TWindow& w : Windows)
             if (w.Window && w.Window.data() == Window)
@@ -143,4 +197,50 @@ public:
 
     QList<TWindow> Windows;
     QStringList Calls;
+
+private:
+    // The open window over Horse or Stable of that kind; null when none.
+    const TWindow* OpenOf(const THorse* Horse, const TStable* Stable, bool NewHorse) const
+    {
+        if (!Horse && !Stable)
+            return nullptr;
+        for (const TWindow& w : Windows)
+            if (w.Window && w.Horse == Horse && w.Stable == Stable && w.NewHorse == NewHorse)
+                return &w;
+        return nullptr;
+    }
+    TWindow* OpenOf(const THorse* Horse, const TStable* Stable, bool NewHorse)
+    {
+        return const_cast<TWindow*>(std::as_const(*this).OpenOf(Horse, Stable, NewHorse));
+    }
+    static void Raise(TWindow* w)
+    {
+        if (w) {
+            ++w->RaiseCount;
+            w->Visible = true;
+        }
+    }
+    static void Position(const TWindow* w, int& Left, int& Top)
+    {
+        if (w) {
+            Left = w->Left;
+            Top = w->Top;
+        }
+    }
+    static void Place(TWindow* w, int Left, int Top)
+    {
+        if (w) {
+            w->Left = Left;
+            w->Top = Top;
+        }
+    }
+    // The window lets go of its object and leaves the book; the test deletes it.
+    static void LetGo(TWindow* w)
+    {
+        if (w) {
+            w->ToldFreed = true;
+            w->Horse = nullptr;
+            w->Stable = nullptr;
+        }
+    }
 };

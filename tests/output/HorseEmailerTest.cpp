@@ -13,7 +13,7 @@
 #include "common/StandInServerTest.h"
 #include "common/TempDataRoot.h"
 #include "foundation/settings/UserAccount.h"
-#include "register/reports/uHorseReportFiles.h"
+#include "register/stable/uHorseReportFiles.h"
 #include "output/horsemail/uHorsemailService.h"
 #include "foundation/server/uServerAddresses.h"
 #include "foundation/server/uServerBase.h"

@@ -8,7 +8,7 @@
 #include "common/TempDataRoot.h"
 #include "foundation/text/TextFileCodec.h"
 #include "register/horse/uHorse.h"
-#include "register/reports/uHorseReportFiles.h"
+#include "register/stable/uHorseReportFiles.h"
 #include "output/horsemail/uMailComposer.h"
 #include "register/stable/uStable.h"
 #include "foundation/translation/uTranslationOrganizor.h"

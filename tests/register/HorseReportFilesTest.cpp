@@ -1,7 +1,7 @@
 // Names, folder, count and removal of a horse's report files.
 #include "common/HorseReportTestSupport.h"
 
-#include "register/reports/uHorseReportFiles.h"
+#include "register/stable/uHorseReportFiles.h"
 #include "register/stable/uStable.h"
 
 #include <QDir>

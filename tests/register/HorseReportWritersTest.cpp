@@ -7,7 +7,8 @@
 #include "common/TestFiles.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/core/SafeFiles.h"
-#include "register/reports/uHorseReportFiles.h"
+#include "register/reports/uHorseReportWriters.h"
+#include "register/stable/uHorseReportFiles.h"
 #include "register/draw/uMealChart.h"
 #include "register/reports/uHorseReports.h"
 #include "register/reports/uHorseWeightPage.h"
@@ -213,7 +214,7 @@ TEST_F(HorseReportWritersTest, AFolderThatCannotBeWrittenKeepsTheOlderFiles)
     FMare->OwnerStablePtr = &locked;
     ASSERT_EQ(HorseReportsFolder(*FMare), folder + QStringLiteral("/"));
     TRecordingHorseStableWindows windows;
-    FMare->frmHorseInfo = windows.CreateHorseWindow(FMare.get());
+    ASSERT_TRUE(windows.OpenHorseWindow(FMare.get()));
     windows.Windows.last().Diary = QStringList{QStringLiteral("Shod today")};
 
     const int kinds[] = {0, 1, 3, 4, 5, 6, 8, 9};
@@ -275,7 +276,7 @@ TEST_F(HorseReportWritersTest, DiaryAsRtf)
     EXPECT_FALSE(QFile::exists(path));
 
     TRecordingHorseStableWindows windows;
-    FMare->frmHorseInfo = windows.CreateHorseWindow(FMare.get());
+    ASSERT_TRUE(windows.OpenHorseWindow(FMare.get()));
     const QStringList diary = {
         QStringLiteral("Wormed {twice}"), QStringLiteral("Folder C:\\Horses\\Bella"), QString(),
         QStringLiteral("Fj\u00F8rd, bl\u00E5 \u20AC 5 \U0001F40E"), QStringLiteral("a\tb"),

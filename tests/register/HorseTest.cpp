@@ -231,8 +231,9 @@ TEST_F(HorseTest, HorseWindowThroughTheSeam)
 {
     {
         THorse alone;
-        alone.ShowfrmHorseInfo(); // no windows registered: nothing opens
-        EXPECT_TRUE(alone.frmHorseInfo.isNull());
+        ASSERT_NE(alone.CheckSumNow(), 0);
+        alone.ShowfrmHorseInfo(); // no windows registered: nothing opens, nothing is taken as shown
+        EXPECT_EQ(alone.ChecksumStart, 0);
     }
     TRecordingHorseStableWindows windows;
     TStable stable(QStringLiteral("North"));
@@ -254,10 +255,11 @@ TEST_F(HorseTest, HorseWindowThroughTheSeam)
     EXPECT_NE(h->ChecksumStart, h->CheckSumNow()); // a second call only brings it to front
 
     windows.CloseHorseWindow(windows.Windows[0].Window.data());
-    EXPECT_TRUE(h->frmHorseInfo.isNull());
+    EXPECT_FALSE(windows.HasHorseWindow(h.get()));
     h->ShowfrmHorseInfo();
     ASSERT_EQ(windows.Windows.size(), 2);
     QObject* window = windows.Windows[1].Window.data();
+    EXPECT_EQ(windows.HorseWindowOf(h.get()), window);
     h.reset();
     EXPECT_TRUE(windows.Find(window)->ToldFreed);
 }

@@ -17,7 +17,7 @@
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feedlists/uFeedListCollection.h"
 #include "register/horse/uHorse.h"
-#include "register/reports/uHorseReportFiles.h"
+#include "register/stable/uHorseReportFiles.h"
 #include "register/holder/uLNVClasses.h"
 #include "foundation/server/uServerAddresses.h"
 #include "foundation/server/uServerBase.h"
@@ -369,8 +369,8 @@ TEST_F(StableHorseOpsTest, CopyHorseNamesAndOpensTheCopy)
     EXPECT_EQ(Services.Calls.filter(QStringLiteral("AddHorseNode")),
               QStringList({QStringLiteral("AddHorseNode Home/Star_(Copy)"),
                            QStringLiteral("AddHorseNode Away/Star_(Copy) (2)")}));
-    EXPECT_EQ(Windows.Calls.count(QStringLiteral("CreateHorseWindow")), 2);
-    EXPECT_TRUE(second->frmHorseInfo);
+    EXPECT_EQ(Windows.Calls.count(QStringLiteral("OpenHorseWindow")), 2);
+    EXPECT_TRUE(Windows.HasHorseWindow(second));
 }
 
 TEST_F(StableHorseOpsTest, CopyRefusedByTheServerLeavesNoCopy)
@@ -399,7 +399,7 @@ TEST_F(StableHorseOpsTest, CopyRefusedByTheServerLeavesNoCopy)
     EXPECT_EQ(yard.HorseCollection().TotalCount(), count);
     EXPECT_FALSE(yard.HasHorse(QStringLiteral("Star_(Copy) (2)")));
     EXPECT_EQ(NodeCalls(), nodes);
-    EXPECT_EQ(Windows.Calls.count(QStringLiteral("CreateHorseWindow")), 1);
+    EXPECT_EQ(Windows.Calls.count(QStringLiteral("OpenHorseWindow")), 1);
 }
 
 // ---- delete ---------------------------------------------------------------------------------
@@ -423,8 +423,8 @@ TEST_F(StableHorseOpsTest, DeleteHorse)
 
     // The open window with unsaved changes goes without a question.
     star.ShowfrmHorseInfo();
-    ASSERT_TRUE(star.frmHorseInfo);
-    QObject* window = star.frmHorseInfo.data();
+    QObject* window = Windows.HorseWindowOf(&star);
+    ASSERT_NE(window, nullptr);
     const int deletes = Requests(QStringLiteral("DELETE /horse_api/horse/delete/"));
     const int done = Requests(QStringLiteral("status=204"));
     star.BodyWeights.Add(45000, 480, 1);

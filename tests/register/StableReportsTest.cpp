@@ -5,7 +5,7 @@
 #include "foundation/settings/PreferencesObj.h"
 #include "common/RecordingNotifier.h"
 #include "foundation/core/SafeFiles.h"
-#include "register/reports/uHorseReportFiles.h"
+#include "register/stable/uHorseReportFiles.h"
 #include "register/stable/uStable.h"
 #include "register/reports/uStableReports.h"
 #include "register/treatments/uTreatments.h"

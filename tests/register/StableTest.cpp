@@ -253,12 +253,42 @@ TEST_F(StableTest, StableWindowOpensOnceInTheCascadeAndComesToTheFront)
     EXPECT_EQ(w.Caption, QStringLiteral("Yard"));
     EXPECT_EQ(w.Diary, QStringList({QStringLiteral("Hay delivered")}));
     EXPECT_EQ(stable.StartChecksum, stable.CheckSumNow());
-    EXPECT_EQ(stable.frmStableInfo.data(), w.Window.data());
+    EXPECT_EQ(windows.StableWindowOf(&stable), w.Window.data());
 
     stable.ShowfrmStableInfo();
     EXPECT_EQ(windows.Windows.size(), 1);
     EXPECT_EQ(windows.Windows.first().RaiseCount, 1);
     EXPECT_EQ(main.Count(QStringLiteral("VisibleStableScreenCount")), 1);
+}
+
+TEST_F(StableTest, FreeingTheStableClosesItsWindowAndItsHorsesWindows)
+{
+    TRecordingHorseStableWindows windows;
+    auto stable = std::make_unique<TStable>(QStringLiteral("Yard"));
+    stable->AddHorse(Horse(QStringLiteral("Bella")));
+    stable->AddHorse(Horse(QStringLiteral("Apple"), true));
+    stable->AddHorse(Horse(QStringLiteral("Cherry")));
+    THorse* bella = stable->GetHorse(QStringLiteral("Bella"));
+    THorse* apple = stable->GetHorse(QStringLiteral("Apple"));
+    EXPECT_EQ(stable->VisibleHorseScreenCount(), 0);
+
+    stable->ShowfrmStableInfo();
+    bella->ShowfrmHorseInfo();
+    apple->ShowfrmHorseInfo();
+    // Only active horses with a window count.
+    EXPECT_EQ(stable->VisibleHorseScreenCount(), 1);
+    QObject* stableWindow = windows.StableWindowOf(stable.get());
+    QObject* bellaWindow = windows.HorseWindowOf(bella);
+    ASSERT_NE(stableWindow, nullptr);
+    ASSERT_NE(bellaWindow, nullptr);
+    windows.Calls.clear();
+
+    stable.reset();
+    EXPECT_TRUE(windows.Find(stableWindow)->ToldFreed);
+    EXPECT_TRUE(windows.Find(bellaWindow)->ToldFreed);
+    // The horse without a window is not asked about.
+    EXPECT_EQ(windows.Calls, (QStringList{QStringLiteral("StableFreed"), QStringLiteral("HorseFreed"),
+                                          QStringLiteral("HorseFreed")}));
 }
 
 TEST_F(StableTest, DiaryIsOneByteArrayWithATextView)

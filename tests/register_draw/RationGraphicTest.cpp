@@ -5,7 +5,7 @@
 
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/core/SafeFiles.h"
-#include "register/reports/uHorseReportFiles.h"
+#include "register/stable/uHorseReportFiles.h"
 #include "register/draw/uRationGraphic.h"
 #include "register/stable/uStable.h"
 

@@ -181,16 +181,16 @@ TEST_F(WeightGraphTest, AnOpenVisibleWindowDrawsItsOwnChart)
     THorse horse(QStringLiteral("Bella"));
     horse.BodyWeights.Add(Day(-10), 480, 1);
     const QString file = File(QStringLiteral("graph.png"));
-    horse.frmHorseInfo = windows.CreateHorseWindow(&horse);
+    ASSERT_TRUE(windows.OpenHorseWindow(&horse));
 
     // Hidden: the horse draws the graph itself.
     EXPECT_TRUE(GenerateWeightGraphToPNG(horse, file));
     EXPECT_TRUE(QFile::exists(file));
-    EXPECT_EQ(windows.Calls, QStringList{QStringLiteral("CreateHorseWindow")});
+    EXPECT_EQ(windows.Calls, QStringList{QStringLiteral("OpenHorseWindow")});
     QFile::remove(file);
 
     // Visible: the window's answer (the fake's false) and nothing drawn here.
-    windows.BringToFront(horse.frmHorseInfo.data());
+    windows.ShowHorseWindow(&horse);
     EXPECT_FALSE(GenerateWeightGraphToPNG(horse, file));
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(windows.Calls.mid(2),

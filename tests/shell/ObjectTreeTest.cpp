@@ -14,7 +14,7 @@
 #include "nutrition/feedlists/uFeedListCollection.h"
 #include "nutrition/feeds/uFeedProperties.h"
 #include "register/horse/uHorse.h"
-#include "register/reports/uHorseReportFiles.h"
+#include "register/stable/uHorseReportFiles.h"
 #include "register/holder/uLNVClasses.h"
 #include "shell/tree/uMainTree.h"
 #include "foundation/server/uServerBase.h"

@@ -90,6 +90,12 @@ protected:
         return list;
     }
     TStable* Yard() { return Tree.GetStable(QStringLiteral("Yard")); }
+    static THorseStableWindowBook& Book()
+    {
+        THorseStableWindowBook* book = RegisteredHorseStableWindowBook();
+        EXPECT_NE(book, nullptr);
+        return *book;
+    }
     THorse* Star() { return Yard()->GetHorse(QStringLiteral("Star")); }
 
     TTempDataRoot Root;
@@ -132,7 +138,7 @@ TEST_F(TreeViewTest, DoubleClickOpensTheNodesWindowOnce)
     EXPECT_EQ(Windows().size(), 2);
     DoubleClick(yard);
     EXPECT_EQ(Windows().size(), 2);
-    EXPECT_EQ(Area->activeSubWindow(), Yard()->frmStableInfo.data());
+    EXPECT_EQ(Area->activeSubWindow(), Book().StableWindowOf(Yard()));
 
     // A mix: the calculator, never the feed list window.
     DoubleClick(Tree.FindFeedListTreeNode(QStringLiteral("Mix A")));
@@ -145,8 +151,8 @@ TEST_F(TreeViewTest, DoubleClickOpensTheNodesWindowOnce)
     DoubleClick(Tree.FindHorseNode(yard, QStringLiteral("Star")));
     EXPECT_FALSE(Star()->FeedList->HasFeedID(0));
     EXPECT_EQ(Star()->FeedList->SelectedCount(), 2);
-    ASSERT_TRUE(Star()->frmHorseInfo);
-    EXPECT_TRUE(qobject_cast<QWidget*>(Star()->frmHorseInfo.data())->isVisible());
+    ASSERT_TRUE(Book().HasHorseWindow(Star()));
+    EXPECT_TRUE(qobject_cast<QWidget*>(Book().HorseWindowOf(Star()))->isVisible());
     EXPECT_EQ(Mirror.Calls, QStringList({QStringLiteral("ServerHasHorse 42"),
                                          QStringLiteral("ServerUpdateOfRationDictionary Star")}));
     SaveShot(Main, QStringLiteral("tvAll_opened"));
@@ -161,14 +167,14 @@ TEST_F(TreeViewTest, HorseTheServerForgotIsToldOnceRegisteredAndOpened)
     EXPECT_TRUE(notifier.Messages[0].startsWith(QStringLiteral("Star ")));
     EXPECT_EQ(Mirror.Count(QStringLiteral("RegisterHorseOnServer")), 1);
     EXPECT_NE(Star()->ServerID(), 42);
-    EXPECT_TRUE(Star()->frmHorseInfo);
+    EXPECT_TRUE(Book().HasHorseWindow(Star()));
 
     // Offline: the window of another double-click opens without any request.
     Mirror.Calls.clear();
     SetServerOnline(false);
     DoubleClick(Tree.FindStableNode(QStringLiteral("alpha")));
     EXPECT_TRUE(Mirror.Calls.isEmpty());
-    EXPECT_TRUE(Tree.GetStable(QStringLiteral("alpha"))->frmStableInfo);
+    EXPECT_TRUE(Book().HasStableWindow(Tree.GetStable(QStringLiteral("alpha"))));
 }
 
 TEST_F(TreeViewTest, RemovalsCloseTheirWindowsAndLeaveNoPlaceholder)

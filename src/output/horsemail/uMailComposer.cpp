@@ -8,7 +8,7 @@
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/text/FormatSettings.h"
 #include "register/horse/uHorse.h"
-#include "register/reports/uHorseReportFiles.h"
+#include "register/stable/uHorseReportFiles.h"
 #include "register/stable/uStable.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 

@@ -6,7 +6,7 @@
 #include "foundation/core/SafeFiles.h"
 #include "register/draw/uDrawCanvas.h"
 #include "register/horse/uHorse.h"
-#include "register/reports/uHorseReportFiles.h"
+#include "register/stable/uHorseReportFiles.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "nutrition/nutrients/uUserNutrients.h"
 

@@ -160,10 +160,9 @@ bool GenerateWeightGraphPNG(const THorse& Horse, const QString& FileName)
 bool GenerateWeightGraphToPNG(const THorse& Horse, const QString& FileName)
 {
     IHorseStableWindows* windows = HorseStableWindows();
-    QObject* window = Horse.frmHorseInfo.data();
-    if (windows && window && windows->IsVisible(window)) {
-        windows->GenerateWeightGraph(window);
-        return windows->SaveWeightGraphToPNG(window, FileName);
+    if (windows && windows->IsHorseWindowVisible(&Horse)) {
+        windows->GenerateWeightGraph(&Horse);
+        return windows->SaveWeightGraphToPNG(&Horse, FileName);
     }
     return GenerateWeightGraphPNG(Horse, FileName);
 }

@@ -12,7 +12,6 @@
 #include "register/breeds/uBreeds.h"
 #include "nutrition/feeds/uFeedInfo.h"
 #include "nutrition/feedlists/uFeedList.h"
-#include "register/stable/uStable.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
 #include "nutrition/feeds/Feed.h"
@@ -35,12 +34,9 @@ THorse::THorse(const QString& AHorseName)
 
 THorse::~THorse()
 {
-    if (IHorseStableWindows* windows = HorseStableWindows()) {
-        if (frmHorseInfo)
-            windows->ObjectFreed(frmHorseInfo.data());
-        if (frmNewHorse)
-            windows->ObjectFreed(frmNewHorse.data());
-    }
+    IHorseStableWindows* windows = HorseStableWindows();
+    if (windows && (windows->HasHorseWindow(this) || windows->HasNewHorseWindow(this)))
+        windows->HorseFreed(this);
 }
 
 std::unique_ptr<THorse> THorse::CreateMaintenanceCopy(const THorse& AHorse)
@@ -65,30 +61,6 @@ int THorse::CheckSumNow() const
     sum += static_cast<quint32>(FHorseName.length());
     sum += static_cast<quint32>(HorseOwner.length());
     return static_cast<int>(sum);
-}
-
-void THorse::InitializeNewHorse()
-{
-    Data.AnimalCategory = acMaintenance;
-    Data.Sex = seFemale;
-    Data.YoungHorseWeightGainRate = wgNormal;
-    Data.YoungHorseWorkIntensity = wiYoungZeroTraining;
-    Data.UserDefPastureQualityFactor = 1;
-    Data.BirthDate = ClockToday().addDays(-1825);
-    Data.HorseImageSource = hiCaveHorse;
-    Data.BodyConditionFactor = 1;
-    Data.GestationLength = 340;
-    Data.MatingDate = QDate();
-    Data.PartusDate = QDate();
-    BreedID = 0;
-    if (!OwnerStablePtr || OwnerStablePtr->PreSelectedBreedGlobalName().isEmpty())
-        return;
-    const QString name = OwnerStablePtr->PreSelectedBreedGlobalName();
-    TBreed* breed = GUserBreeds() ? GUserBreeds()->GetBreed(name) : nullptr;
-    if (!breed && GStandardBreeds())
-        breed = GStandardBreeds()->GetBreed(name);
-    if (breed)
-        BreedID = breed->BreedID;
 }
 
 void THorse::ResetHorseObjectvalues(bool ClearFeedList)
@@ -133,10 +105,6 @@ void THorse::SetOwnerEmail(const QString& Value)
         if (IOwnerContacts* contacts = OwnerContacts())
             contacts->StoreOwnerEmail(owner, FOwnerEmail);
 }
-
-QString THorse::StableName() const { return OwnerStablePtr ? OwnerStablePtr->Name() : QString(); }
-
-bool THorse::IsModelHorse() const { return OwnerStablePtr && OwnerStablePtr->IsModelHorseStable; }
 
 TBreed* THorse::GetBreed() const
 {
@@ -259,24 +227,6 @@ void THorse::SetMobileReportType(TMobileUserReportChoice UserChoice)
         MobileReportType = consultant ? mbStableHorseListConsultant : mbStableHorseListOwner;
 }
 
-void THorse::SyncToStableMealHours()
-{
-    if (!OwnerStablePtr)
-        return;
-    NumberOfMeals = OwnerStablePtr->NumberOfMeals;
-    MealHours = OwnerStablePtr->MealHours;
-    for (int id : FeedList->FeedIDs()) {
-        TFeedInfo* info = FeedList->GetInfo(id);
-        if (!info)
-            continue;
-        info->Meals.clear();
-        for (int i = 0; i < NumberOfMeals; ++i)
-            info->Meals << QStringLiteral("0");
-        info->NotYetFed = info->Kilo();
-        info->TempMealAllocations.fill(0.0);
-    }
-}
-
 bool THorse::HasMealInformation() const
 {
     for (int id : FeedList->FeedIDs())
@@ -327,25 +277,6 @@ bool THorse::IsOnPasture() const
 {
     return Data.HoursOnPasture >= 1 && Data.HoursOnPasture <= 24
            && (FeedList->HasPastureFeed() || Data.UserDefPastureQualityFactor != 0);
-}
-
-void THorse::ShowfrmHorseInfo()
-{
-    IHorseStableWindows* windows = HorseStableWindows();
-    if (!windows)
-        return;
-    if (frmHorseInfo) {
-        windows->BringToFront(frmHorseInfo.data());
-        return;
-    }
-    frmHorseInfo = windows->CreateHorseWindow(this);
-    if (!frmHorseInfo)
-        return;
-    if (OwnerStablePtr && NumberOfMeals != OwnerStablePtr->NumberOfMeals)
-        SyncToStableMealHours();
-    windows->BringToFront(frmHorseInfo.data());
-    windows->SetScreenCaption(frmHorseInfo.data());
-    ChecksumStart = CheckSumNow();
 }
 
 QString THorse::TestReport() const

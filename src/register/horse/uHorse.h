@@ -3,7 +3,10 @@
 //
 // Where the parts of a horse live:
 //   uHorse.h / uHorse.cpp      the record: fields, construction, checksum, predicates,
-//                              breed and owner accessors, windows, ration helpers
+//                              breed and owner accessors, ration helpers
+//   stable/uHorseInStable.cpp  the members that read the owning stable: set-up of a new
+//                              horse, stable name and type, meal hours, the horse window
+//   uttryksobjWords.cpp        the values of a requirement equation's words
 //   uHorseGrowth.cpp           ages, pregnancy and lactation, body-weight estimates and
 //                              growth curves (members below and free functions at the end)
 //   uHorseData.h               TAnimalData (the AnimalData element)
@@ -19,6 +22,7 @@
 #include "foundation/translation/HorseConst.h"
 #include "register/horse/uHorseData.h"
 #include "register/horse/uHorseUserInfo.h"
+#include "register/requirements/IHorseWords.h"
 #include "register/treatments/uTreatments.h"
 #include "register/horse/uWeight.h"
 #include "foundation/text/ComRut.h"
@@ -30,8 +34,6 @@
 #include <QDate>
 #include <QDomNode>
 #include <QDomElement>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -67,12 +69,12 @@ public:
 
 using TRationDictionary = std::map<int, std::unique_ptr<TRationInfo>>;
 
-class THorse {
+class THorse : public IHorseWords {
 public:
     THorse();
     explicit THorse(const QString& AHorseName);
-    // Tells an open window that the horse goes; deletes no file.
-    ~THorse();
+    // Tells its open windows that the horse goes; deletes no file.
+    ~THorse() override;
     THorse(const THorse&) = delete;
     THorse& operator=(const THorse&) = delete;
 
@@ -124,12 +126,6 @@ public:
     QByteArray& WormingStream() { return FWormingStream; }
     QByteArray& TrainingSessionsStream() { return FTrainingSessionsStream; }
     std::unique_ptr<QStringList> WebHorseFileNames; // present only for web horses
-
-    // ---- windows (not owned; a window clears its reference when it goes)
-    QPointer<QObject> frmHorseInfo;
-    QPointer<QObject> frmNewHorse;
-    // Called by the horse window when it closes.
-    void HorseInfoClosed() { frmHorseInfo = nullptr; }
 
     // ---- values of the running program
     int ChecksumStart = 0;
@@ -274,6 +270,8 @@ public:
     double MilkProduction() const;
     // Daily demand of the fetus for "Energy" (Mcal DE) or "Protein" (g CP); 0 otherwise.
     double FetalDemands(const QString& Nutrient) const;
+    // The value of a requirement equation's word (uttryksobjWords.cpp).
+    double HorseWordValue(THorseWord Word, const QString& Nutrient) const override;
 
     // ---- intake capacity, kg dry matter per day (uHorseIntake.cpp); the forms that read
     // BodyWeightNow give an adult without weights its breed's weight first

@@ -16,6 +16,12 @@ TServerMirror& DefaultServerMirror()
     return mirror;
 }
 
+IServerMirror& ServerMirror()
+{
+    IServerMirror* mirror = RegisteredServerMirror();
+    return mirror ? *mirror : DefaultServerMirror();
+}
+
 // ---- stables -------------------------------------------------------------------------
 
 TServerOperationResult TServerMirror::ServerCreateStable(int UserID, TStable& Stable)

@@ -1,5 +1,7 @@
 // The writers of a horse's report files.
-#include "register/reports/uHorseReportFiles.h"
+#include "uHorseReportWriters.h"
+
+#include "register/stable/uHorseReportFiles.h"
 
 #include "register/reports/uHorseReportPieces.h"
 #include "register/reports/uHorseReports.h"
@@ -180,8 +182,8 @@ QString HorseDiaryAsRtfFile(THorse& Horse, bool* Written)
     const QString path = PathHorseInfoFileName(Horse, 0);
     bool written = false;
     IHorseStableWindows* windows = HorseStableWindows();
-    if (QObject* window = Horse.frmHorseInfo.data(); window && windows) {
-        written = SaveHorseReportFile(Horse, 0, DiaryLinesAsRtf(windows->DiaryLines(window)));
+    if (windows && windows->HasHorseWindow(&Horse)) {
+        written = SaveHorseReportFile(Horse, 0, DiaryLinesAsRtf(windows->DiaryLines(&Horse)));
         if (!written)
             UserNotifier().ShowMessage(T("CouldNotSaveTxt") + L(":") + KCRLF + path);
     }

@@ -16,7 +16,7 @@
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feeds/uFeedProperties.h"
 #include "register/horse/uHorse.h"
-#include "register/reports/uHorseReportFiles.h"
+#include "register/stable/uHorseReportFiles.h"
 #include "register/stable/uStable.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "register/treatments/uTreatments.h"

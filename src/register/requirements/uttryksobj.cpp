@@ -17,7 +17,7 @@ void TUttrykk::Settinn(const QString& Uttr)
     Input = Uttr + QLatin1Char(';');
 }
 
-double TUttrykk::CalculateHorseRequirements(const THorse* Horse, bool& vellykket, bool Silent)
+double TUttrykk::CalculateHorseRequirements(const IHorseWords* Horse, bool& vellykket, bool Silent)
 {
     vellykket = true;
     FHorse = Horse;
@@ -461,3 +461,7 @@ TUttrykk::TValue TUttrykk::Primary()
         return out;
     }
 }
+
+double TUttrykk::HorseWordValue(THorseWord word) const { return FHorse ? FHorse->HorseWordValue(word, NutrientStr) : 0.0; }
+
+bool TUttrykk::HorseYoungTrained() const { return HorseWordValue(THorseWord::YhTrained) != 0; }

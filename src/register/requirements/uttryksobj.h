@@ -2,9 +2,9 @@
 // Requirement equations: a small expression language over named values of a horse,
 // evaluated in one recursive-descent walk that scans and computes together.
 
-#include <QString>
+#include "register/requirements/IHorseWords.h"
 
-class THorse;
+#include <QString>
 
 class TUttrykk {
 public:
@@ -20,7 +20,7 @@ public:
     // true, and false at the first error; unless Silent, the first error is shown through
     // UserNotifier(). A failed evaluation, a truth-valued equation and any non-finite
     // intermediate value give 0. Never throws for the equation's content.
-    double CalculateHorseRequirements(const THorse* Horse, bool& vellykket, bool Silent);
+    double CalculateHorseRequirements(const IHorseWords* Horse, bool& vellykket, bool Silent);
 
     QString Input;       // the equation with ";" appended
     QString NutrientStr; // the nutrient the equation belongs to
@@ -38,10 +38,6 @@ private:
         None, AddOp, MulOp, PowOp, RelOp, LogOp, Not, LPar, RPar, Comma, End,
         Number, Truth, Ln, Sqrt, If, Then, Else
     };
-    // Named values that read the horse when scanned.
-    enum class THorseWord {
-        Bw, Mop, Mol, Moage, YhTrained, Ti, Adg, Milk, Sweat, Fetus, MaintLevel, Er, Cp, DmIntake
-    };
     struct TValue {
         double Num = 0.0;
         bool Bool = false;
@@ -53,6 +49,7 @@ private:
     void ScanWord();
     void Error(const QString& text);
     double Checked(double value);
+    // The horse's value of word, read when the word is scanned; 0 without a horse.
     double HorseWordValue(THorseWord word) const;
     bool HorseYoungTrained() const;
 
@@ -66,7 +63,7 @@ private:
     TValue ParenthesisedArgument();
 
     // State of one evaluation.
-    const THorse* FHorse = nullptr;
+    const IHorseWords* FHorse = nullptr;
     bool* FOk = nullptr;
     bool FSilent = true;
     bool FAborted = false;

@@ -1,16 +1,16 @@
 #pragma once
 // How the register opens and drives the horse and stable windows, which live in the
-// horse windows library above this one. That library implements the interface and
-// registers it at start-up; tests register a fake. Without one no window opens.
+// horse windows library above this one. That side implements the interface, keeps the
+// book of which window is open over which horse or stable, and registers itself at
+// start-up; tests register a fake. Without one no window opens.
 //
-// A window is handed back as a QObject; the horse or stable keeps it in a QPointer,
-// so a deleted window clears the reference by itself. A window that closes tells its
-// horse or stable (THorse::HorseInfoClosed, TStable::StableInfoClosed).
+// Every call names the horse or the stable; the model holds no window. A call about a
+// horse or stable without an open window does nothing and answers false, nothing or an
+// empty list.
 
 #include <QString>
 #include <QStringList>
 
-class QObject;
 class THorse;
 class TStable;
 
@@ -18,32 +18,56 @@ class IHorseStableWindows {
 public:
     virtual ~IHorseStableWindows() = default;
 
-    // A new horse window over Horse, an MDI child of the main window, not yet shown.
-    virtual QObject* CreateHorseWindow(THorse* Horse) = 0;
-    // A new stable window over Stable, filled from the stable, not yet shown.
-    virtual QObject* CreateStableWindow(TStable* Stable) = 0;
-    // Shows Window and brings it to the front.
-    virtual void BringToFront(QObject* Window) = 0;
-    // Whether Window is visible, and whether it is neither minimized nor maximized.
-    virtual bool IsVisible(QObject* Window) = 0;
-    virtual bool IsNormalState(QObject* Window) = 0;
-    // The top-left corner of Window within the main window.
-    virtual void WindowPosition(QObject* Window, int& Left, int& Top) = 0;
-    // Moves Window to Left, Top within the main window.
-    virtual void PlaceWindow(QObject* Window, int Left, int Top) = 0;
-    // Sets a horse window's caption from its horse's and stable's names.
-    virtual void SetScreenCaption(QObject* Window) = 0;
-    // Refills a horse window's weight chart from its horse's weights.
-    virtual void GenerateWeightGraph(QObject* Window) = 0;
-    // Draws a horse window's weight chart into a PNG file; true when saved.
-    virtual bool SaveWeightGraphToPNG(QObject* Window, const QString& FileName) = 0;
-    // The lines of a horse window's diary editor (empty when none).
-    virtual QStringList DiaryLines(QObject* Window) = 0;
-    // Puts Name into a stable window's name field and caption and DiaryText into its
+    // ---- horse windows
+    // Opens a horse window over Horse, an MDI child of the main window, not yet shown;
+    // false when none could open.
+    virtual bool OpenHorseWindow(THorse* Horse) = 0;
+    // Whether a horse window is open over Horse.
+    virtual bool HasHorseWindow(const THorse* Horse) const = 0;
+    // Shows Horse's window and brings it to the front.
+    virtual void ShowHorseWindow(const THorse* Horse) = 0;
+    // Whether Horse's window is visible, and whether it is neither minimized nor maximized.
+    virtual bool IsHorseWindowVisible(const THorse* Horse) = 0;
+    virtual bool IsHorseWindowNormalState(const THorse* Horse) = 0;
+    // The top-left corner of Horse's window within the main window (Left and Top are
+    // left as they are without one).
+    virtual void HorseWindowPosition(const THorse* Horse, int& Left, int& Top) = 0;
+    // Moves Horse's window to Left, Top within the main window.
+    virtual void PlaceHorseWindow(const THorse* Horse, int Left, int Top) = 0;
+    // Sets Horse's window caption from the horse's and its stable's names.
+    virtual void SetScreenCaption(const THorse* Horse) = 0;
+    // Refills the weight chart of Horse's window from the horse's weights.
+    virtual void GenerateWeightGraph(const THorse* Horse) = 0;
+    // Draws the weight chart of Horse's window into a PNG file; true when saved.
+    virtual bool SaveWeightGraphToPNG(const THorse* Horse, const QString& FileName) = 0;
+    // The lines of the diary editor of Horse's window.
+    virtual QStringList DiaryLines(const THorse* Horse) = 0;
+    // Whether a new-horse window is open over Horse.
+    virtual bool HasNewHorseWindow(const THorse* Horse) const = 0;
+    // Horse is being freed: its horse and new-horse windows let go of it at once and
+    // close without asking.
+    virtual void HorseFreed(THorse* Horse) = 0;
+
+    // ---- stable windows
+    // Opens a stable window over Stable, not yet filled or shown; false when none could open.
+    virtual bool OpenStableWindow(TStable* Stable) = 0;
+    // Whether a stable window is open over Stable.
+    virtual bool HasStableWindow(const TStable* Stable) const = 0;
+    // Shows Stable's window and brings it to the front.
+    virtual void ShowStableWindow(const TStable* Stable) = 0;
+    // Whether Stable's window is visible, and whether it is neither minimized nor maximized.
+    virtual bool IsStableWindowVisible(const TStable* Stable) = 0;
+    virtual bool IsStableWindowNormalState(const TStable* Stable) = 0;
+    // The top-left corner of Stable's window within the main window (Left and Top are
+    // left as they are without one).
+    virtual void StableWindowPosition(const TStable* Stable, int& Left, int& Top) = 0;
+    // Moves Stable's window to Left, Top within the main window.
+    virtual void PlaceStableWindow(const TStable* Stable, int Left, int Top) = 0;
+    // Puts Name into the name field and caption of Stable's window and DiaryText into its
     // diary editor, then moves the focus to the name field.
-    virtual void StableToControls(QObject* Window, const QString& Name, const QString& DiaryText) = 0;
-    // The window's horse or stable is being freed: let go of it and close unasked.
-    virtual void ObjectFreed(QObject* Window) = 0;
+    virtual void StableToControls(const TStable* Stable, const QString& Name, const QString& DiaryText) = 0;
+    // Stable is being freed: its window lets go of it at once and closes without asking.
+    virtual void StableFreed(TStable* Stable) = 0;
 };
 
 // The registered windows; null until start-up registers them (nothing opens then).

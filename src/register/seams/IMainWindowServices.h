@@ -128,7 +128,10 @@ public:
 QString NoHorseForReportsText();
 
 // The registered main window, else the stand-alone answers. Never null.
+// (uStandAloneMainWindow.cpp, beside the stable collection the answers read.)
 IMainWindowServices& MainWindowServices();
+// The registered main window; null when none is registered.
+IMainWindowServices* RegisteredMainWindowServices();
 // Registers Services (not owned); nullptr goes back to the stand-alone answers.
 void SetMainWindowServices(IMainWindowServices* Services);
 // The stand-alone answers themselves (the main window passes on what it does not do yet).

@@ -1,7 +1,6 @@
 #include "IServerMirror.h"
 
 #include "foundation/core/ProgramState.h"
-#include "register/mirror/uServerMirror.h"
 
 namespace {
 
@@ -15,10 +14,6 @@ IServerMirror*& Registered()
 
 }
 
-IServerMirror& ServerMirror()
-{
-    IServerMirror* mirror = Registered();
-    return mirror ? *mirror : DefaultServerMirror();
-}
+IServerMirror* RegisteredServerMirror() { return Registered(); }
 
 void SetServerMirror(IServerMirror* Mirror) { Registered() = Mirror; }

@@ -1,7 +1,7 @@
 #pragma once
 // The server copy of the user's stables, horses and rations, as the register calls it.
-// The default is the mirror that talks to the server (uServerMirror.h); tests register a
-// fake (SetServerMirror).
+// The default is the mirror that talks to the server (register/mirror/uServerMirror.h);
+// tests register a fake (SetServerMirror).
 
 #include "foundation/server/uServerBase.h"
 
@@ -61,7 +61,10 @@ public:
     virtual bool ServerDeleteHorse(int UserID, THorse& Horse) { return (void)UserID, (void)Horse, false; }
 };
 
-// The registered mirror, else the server mirror. Never null.
+// The registered mirror, else the server mirror. Never null. (uServerMirror.cpp, beside
+// the server mirror.)
 IServerMirror& ServerMirror();
+// The registered mirror; null when none is registered.
+IServerMirror* RegisteredServerMirror();
 // Registers Mirror (not owned); nullptr goes back to the server mirror.
 void SetServerMirror(IServerMirror* Mirror);

@@ -90,8 +90,9 @@ TStable::TStable(const QString& AStableName) : TStable()
 
 TStable::~TStable()
 {
-    if (frmStableInfo && HorseStableWindows())
-        HorseStableWindows()->ObjectFreed(frmStableInfo.data());
+    IHorseStableWindows* windows = HorseStableWindows();
+    if (windows && windows->HasStableWindow(this))
+        windows->StableFreed(this);
 }
 
 TStableType TStable::StableType() const
@@ -183,9 +184,10 @@ int TStable::QuarantinedHorseCount() const
 
 int TStable::VisibleHorseScreenCount() const
 {
+    const IHorseStableWindows* windows = HorseStableWindows();
     int count = 0;
     FHorseCollection->ForEach([&](const THorse& h) {
-        if (!h.IsArchived() && h.frmHorseInfo)
+        if (!h.IsArchived() && windows && windows->HasHorseWindow(&h))
             ++count;
     });
     return count;
@@ -268,23 +270,23 @@ void TStable::ShowfrmStableInfo()
     IHorseStableWindows* windows = HorseStableWindows();
     if (!windows)
         return;
-    if (frmStableInfo) {
-        windows->BringToFront(frmStableInfo.data());
+    if (windows->HasStableWindow(this)) {
+        windows->ShowStableWindow(this);
         return;
     }
-    frmStableInfo = windows->CreateStableWindow(this);
-    if (!frmStableInfo)
+    if (!windows->OpenStableWindow(this))
         return;
     const int offset = (MainWindowServices().VisibleStableScreenCount() - 1) * 20;
-    windows->PlaceWindow(frmStableInfo.data(), offset, offset);
+    windows->PlaceStableWindow(this, offset, offset);
     StartChecksum = CheckSumNow();
     StableToControls();
 }
 
 void TStable::StableToControls()
 {
-    if (frmStableInfo && HorseStableWindows())
-        HorseStableWindows()->StableToControls(frmStableInfo.data(), FStableName, StableDiaryText());
+    IHorseStableWindows* windows = HorseStableWindows();
+    if (windows && windows->HasStableWindow(this))
+        windows->StableToControls(this, FStableName, StableDiaryText());
 }
 
 // ---- feed lists and meal hours -------------------------------------------------------

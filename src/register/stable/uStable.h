@@ -7,8 +7,6 @@
 #include "nutrition/feedlists/uFeedList.h"
 
 #include <QByteArray>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -80,10 +78,6 @@ public:
     QString QuickFeedListName;
     bool frmStallChildAktiv = false;
     QString OwnerEmail;
-    // The open stable window; cleared when the window goes.
-    QPointer<QObject> frmStableInfo;
-    // Called by the stable window when it closes.
-    void StableInfoClosed() { frmStableInfo = nullptr; }
 
     // ---- horses
     // The stable owns Horse from now on; returns its key.

@@ -16,7 +16,7 @@
 #include "nutrition/feeds/uFeedInfo.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/horse/uHorse.h"
-#include "register/reports/uHorseReportFiles.h"
+#include "register/stable/uHorseReportFiles.h"
 #include "foundation/settings/uLogs.h"
 #include "foundation/server/uServerBase.h"
 #include "register/stable/uStableCollection.h"
@@ -207,13 +207,10 @@ bool TStable::DeleteHorse(const QString& HorseName)
     THorse* horse = key >= 0 ? HorseCollection().GetHorse(key) : nullptr;
     if (!horse)
         return false;
-    if (horse->frmHorseInfo) {
+    if (IHorseStableWindows* windows = HorseStableWindows(); windows && windows->HasHorseWindow(horse)) {
         // The window goes without asking to save.
         horse->ChecksumStart = horse->CheckSumNow();
-        QObject* window = horse->frmHorseInfo.data();
-        horse->frmHorseInfo = nullptr;
-        if (IHorseStableWindows* windows = HorseStableWindows())
-            windows->ObjectFreed(window);
+        windows->HorseFreed(horse);
     }
     if (horse->ServerID() > 0)
         horse->ServerDelete();

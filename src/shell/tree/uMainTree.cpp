@@ -14,7 +14,7 @@
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feedlists/uFeedListCollection.h"
 #include "register/horse/uHorse.h"
-#include "register/reports/uHorseReportFiles.h"
+#include "register/stable/uHorseReportFiles.h"
 #include "register/holder/uLNVClasses.h"
 #include "shell/startup/uMainStartServices.h"
 #include "foundation/text/uNameRoutines.h"
@@ -298,8 +298,8 @@ void TMainTreeServices::MakeNewStable(bool NewModelStable)
     Select(node);
     FTree.UpdatetvAllIconsVer3();
     stable->ShowfrmStableInfo();
-    if (IHorseStableWindows* windows = HorseStableWindows(); windows && stable->frmStableInfo)
-        windows->BringToFront(stable->frmStableInfo.data());
+    if (IHorseStableWindows* windows = HorseStableWindows(); windows && windows->HasStableWindow(stable))
+        windows->ShowStableWindow(stable);
     if (SetHorseAndStableControlVisibility)
         SetHorseAndStableControlVisibility();
 }

@@ -19,6 +19,7 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/translation/TranslatedMessages.h"
 #include "register/horse/uWeight.h"
+#include "register/ui/horse/uHorseStableWindowBook.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -253,6 +254,20 @@ TfrmNewHorse::TfrmNewHorse(QWidget* AOwner, THorse* HP)
     connect(dtpBirthDate, &QDateEdit::dateChanged, this, &TfrmNewHorse::dtpBirthDateChange);
     connect(cbYears, &QComboBox::activated, this, &TfrmNewHorse::cbAgeChange);
     connect(cbMonths, &QComboBox::activated, this, &TfrmNewHorse::cbAgeChange);
+
+    if (THorseStableWindowBook* book = RegisteredHorseStableWindowBook())
+        book->NewHorseWindowOpened(HO, this);
+    connect(this, &QDialog::finished, this, [this] {
+        if (THorseStableWindowBook* book = RegisteredHorseStableWindowBook())
+            book->WindowClosed(this);
+    });
+}
+
+void TfrmNewHorse::HorseFreed()
+{
+    HO = nullptr;
+    HorseAccept = 0;
+    reject();
 }
 
 void TfrmNewHorse::showEvent(QShowEvent* event)
@@ -395,6 +410,8 @@ void TfrmNewHorse::SetBirthDate(const QDate& Date)
 
 void TfrmNewHorse::btnStartReadyClick()
 {
+    if (!HO)
+        return;
     if (!SelectedBreed) {
         RefuseWithoutBreed();
         return;
@@ -514,6 +531,8 @@ bool TfrmNewHorse::eventFilter(QObject* Watched, QEvent* Event)
 
 void TfrmNewHorse::btnDetailsReadyClick()
 {
+    if (!HO)
+        return;
     const QString name = edHorsename->text().trimmed();
     TStable* stable = HO->OwnerStablePtr;
     bool taken = stable && stable->HasHorse(name);

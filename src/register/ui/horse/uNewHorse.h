@@ -3,6 +3,8 @@
 // birth date or age and today's body weight. The horse (already named and owned by its
 // stable, not yet in it) is filled when the user saves step 2; HorseAccept tells the
 // caller whether that happened.
+// While it is open the dialog stands in the window book (uHorseStableWindowBook.h) as
+// its horse's new-horse window.
 
 #include "foundation/translation/HorseConst.h"
 
@@ -93,6 +95,8 @@ public:
     // The estimated weight of a young horse born on the picker's date, as the weight
     // field shows it.
     QString EstimatedWeightText() const;
+    // The horse is being freed: the dialog lets go of it and is rejected unasked.
+    void HorseFreed();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -41,10 +41,9 @@ void TPlaceholderWindow::Release()
 
 void TPlaceholderWindow::closeEvent(QCloseEvent* Event)
 {
-    if (Horse)
-        Horse->HorseInfoClosed();
-    if (Stable)
-        Stable->StableInfoClosed();
+    if (Book)
+        Book->WindowClosed(this);
+    Book = nullptr;
     Horse = nullptr;
     Stable = nullptr;
     List = nullptr;
@@ -53,11 +52,27 @@ void TPlaceholderWindow::closeEvent(QCloseEvent* Event)
 
 // ---- horses and stables --------------------------------------------------------------------
 
+TPlaceholderHorseStableWindows::~TPlaceholderHorseStableWindows()
+{
+    if (!FArea)
+        return;
+    for (QMdiSubWindow* s : FArea->subWindowList())
+        if (TPlaceholderWindow* w = AsWindow(s); w && w->Book == this)
+            w->Book = nullptr;
+}
+
+TPlaceholderWindow* TPlaceholderHorseStableWindows::MakeWindow(const QString& KindKey, const QString& Name)
+{
+    auto* w = new TPlaceholderWindow(*FArea, KindKey, Name);
+    w->Book = this;
+    return w;
+}
+
 QObject* TPlaceholderHorseStableWindows::CreateHorseWindow(THorse* Horse)
 {
     if (!FArea || !Horse)
         return nullptr;
-    auto* w = new TPlaceholderWindow(*FArea, QStringLiteral("HorseTxt"), Horse->Name());
+    TPlaceholderWindow* w = MakeWindow(QStringLiteral("HorseTxt"), Horse->Name());
     w->Horse = Horse;
     return w;
 }
@@ -66,7 +81,7 @@ QObject* TPlaceholderHorseStableWindows::CreateStableWindow(TStable* Stable)
 {
     if (!FArea || !Stable)
         return nullptr;
-    auto* w = new TPlaceholderWindow(*FArea, QStringLiteral("StableTxt"), Stable->Name());
+    TPlaceholderWindow* w = MakeWindow(QStringLiteral("StableTxt"), Stable->Name());
     w->Stable = Stable;
     return w;
 }
@@ -109,23 +124,22 @@ void TPlaceholderHorseStableWindows::PlaceWindow(QObject* Window, int Left, int 
         w->move(Left, Top);
 }
 
-void TPlaceholderHorseStableWindows::SetScreenCaption(QObject* Window)
+void TPlaceholderHorseStableWindows::SetHorseWindowCaption(QObject* Window, const THorse* Horse)
 {
     TPlaceholderWindow* w = AsWindow(Window);
-    if (w && w->Horse)
-        w->setWindowTitle(w->Horse->OwnerStablePtr
-                              ? w->Horse->Name() + QStringLiteral(" [") + w->Horse->OwnerStablePtr->Name() +
-                                    QStringLiteral("]")
-                              : w->Horse->Name());
+    if (w && Horse)
+        w->setWindowTitle(Horse->OwnerStablePtr
+                              ? Horse->Name() + QStringLiteral(" [") + Horse->OwnerStablePtr->Name() + QStringLiteral("]")
+                              : Horse->Name());
 }
 
-void TPlaceholderHorseStableWindows::StableToControls(QObject* Window, const QString& Name, const QString&)
+void TPlaceholderHorseStableWindows::FillStableWindow(QObject* Window, const QString& Name, const QString&)
 {
     if (TPlaceholderWindow* w = AsWindow(Window))
         w->setWindowTitle(Name);
 }
 
-void TPlaceholderHorseStableWindows::ObjectFreed(QObject* Window)
+void TPlaceholderHorseStableWindows::LetGoOf(QObject* Window)
 {
     if (TPlaceholderWindow* w = AsWindow(Window))
         w->Release();

@@ -1,10 +1,11 @@
 #pragma once
 // Stand-in windows for stables, horses, feed lists and feed-mix calculators until their
 // own window libraries register theirs: an MDI child with a label naming the kind and
-// the object, the object's name as caption. Closing one tells its object.
+// the object, the object's name as caption. Closing a horse or stable window tells the
+// window book that made it.
 
 #include "nutrition/feedlists/IFeedListWindows.h"
-#include "register/seams/IHorseStableWindows.h"
+#include "register/ui/horse/uHorseStableWindowBook.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -21,6 +22,8 @@ public:
     TFeedList* List = nullptr;
     bool Calculator = false;
     QString KindKey;
+    // The book of a horse or stable window, told when it closes; null once it is gone.
+    THorseStableWindowBook* Book = nullptr;
     // Lets go of the object and closes (the object is being freed).
     void Release();
 
@@ -28,9 +31,13 @@ protected:
     void closeEvent(QCloseEvent* Event) override;
 };
 
-class TPlaceholderHorseStableWindows final : public IHorseStableWindows {
+class TPlaceholderHorseStableWindows final : public THorseStableWindowBook {
 public:
     explicit TPlaceholderHorseStableWindows(QMdiArea& Area) : FArea(&Area) {}
+    // Its windows that are still open no longer tell it when they close.
+    ~TPlaceholderHorseStableWindows() override;
+
+protected:
     QObject* CreateHorseWindow(THorse* Horse) override;
     QObject* CreateStableWindow(TStable* Stable) override;
     void BringToFront(QObject* Window) override;
@@ -38,14 +45,16 @@ public:
     bool IsNormalState(QObject* Window) override;
     void WindowPosition(QObject* Window, int& Left, int& Top) override;
     void PlaceWindow(QObject* Window, int Left, int Top) override;
-    void SetScreenCaption(QObject* Window) override;
-    void GenerateWeightGraph(QObject*) override {}
-    bool SaveWeightGraphToPNG(QObject*, const QString&) override { return false; }
-    QStringList DiaryLines(QObject*) override { return {}; }
-    void StableToControls(QObject* Window, const QString& Name, const QString& DiaryText) override;
-    void ObjectFreed(QObject* Window) override;
+    void SetHorseWindowCaption(QObject* Window, const THorse* Horse) override;
+    void GenerateWindowWeightGraph(QObject*) override {}
+    bool SaveWindowWeightGraphToPNG(QObject*, const QString&) override { return false; }
+    QStringList WindowDiaryLines(QObject*) override { return {}; }
+    void FillStableWindow(QObject* Window, const QString& Name, const QString& DiaryText) override;
+    void LetGoOf(QObject* Window) override;
 
 private:
+    TPlaceholderWindow* MakeWindow(const QString& KindKey, const QString& Name);
+
     QPointer<QMdiArea> FArea;
 };
 

@@ -119,8 +119,8 @@ void TtvAll::tvAllDblClick()
     if (TStable* stable = node->Stable) {
         FServices.EnsureStableIsOnServer(stable);
         stable->ShowfrmStableInfo();
-        if (IHorseStableWindows* windows = HorseStableWindows(); windows && stable->frmStableInfo)
-            windows->BringToFront(stable->frmStableInfo.data());
+        if (IHorseStableWindows* windows = HorseStableWindows(); windows && windows->HasStableWindow(stable))
+            windows->ShowStableWindow(stable);
     } else if (TFeedList* list = node->FeedList) {
         if (list->IsMixFeedList)
             list->ShowfrmFeedCalculator();

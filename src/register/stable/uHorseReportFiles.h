@@ -1,0 +1,36 @@
+#pragma once
+// Where a horse's report files go and how they are named, counted and removed.
+//
+// A report file is named: the kind number in two digits, the kind text, "_", the horse's
+// name made path-safe (SafeFileNamePart), "_", today's date in the user's short date
+// format without "." and "/", "_00" and the kind's extension. A ration report the user
+// saves under a name of their own has the same name up to "_00", then "_", that name and
+// ".htm". IsHorseReportFileName recognizes exactly these names, so the reports of a
+// horse whose name merely contains another horse's name (Star, Starlight, Star_Light)
+// stay apart.
+
+#include <QString>
+
+class THorse;
+class TStable;
+
+// The user-reports folder, the stable's name made path-safe and "/"; created when missing.
+QString StableReportFolder(const TStable& Stable);
+// The owning stable's report folder; empty without an owning stable.
+QString HorseReportsFolder(const THorse& Horse);
+// The file name of report kind InfoFileNo (0 to 15; any other kind gives "Other" and no
+// extension), without folder.
+QString HorseInfoFileName(const THorse& Horse, int InfoFileNo);
+// HorseReportsFolder + HorseInfoFileName.
+QString PathHorseInfoFileName(const THorse& Horse, int InfoFileNo);
+// The kind's name for lists; empty for kinds without one.
+QString HorseReportTypeName(int HorseReportNumber);
+// True when FileName (without folder) is a report of the horse named HorseName, of kind
+// 0 to 15 in the active translation, generated or saved by the user.
+bool IsHorseReportFileName(const QString& FileName, const QString& HorseName);
+// The number of ration reports the user saved for the horse (".htm"); 0 without folder.
+int GetHorseReportFileCount(const THorse& Horse);
+// Deletes every file directly in the report folder that is one of the horse's reports;
+// nothing without an owning stable. For a horse deleted for good only: copies, clones
+// and horses freed at shut-down keep their namesake's files.
+void DeleteReports(const THorse& Horse);
