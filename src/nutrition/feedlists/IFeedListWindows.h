@@ -52,6 +52,19 @@ public:
     // Fills the copy-feeds page's feed tree of Window from the donor list DonorNames[Index].
     virtual void cbDonorFeedListChange(QObject* Window, const QStringList& DonorNames, int Index) = 0;
 
+    // Calls on a window found among the main window's inner windows; they do nothing and
+    // answer null or false for a window that is not a feed list window or calculator.
+    // The feed list Window works on.
+    virtual TFeedList* WindowFeedList(QObject* /*Window*/) const { return nullptr; }
+    // Whether Window is a feed-mix calculator.
+    virtual bool IsFeedCalculator(QObject* /*Window*/) const { return false; }
+    // Puts Window's captions into the active language.
+    virtual void RetranslateWindow(QObject* /*Window*/) {}
+    // Stores what the user typed into Window's controls into the feed it shows.
+    virtual void ControlsToFeed(QObject* /*Window*/) {}
+    // Window's list has a new name: caption and summary follow it.
+    virtual void ListRenamed(QObject* /*Window*/) {}
+
     // How a quick feed list is edited: some pages hidden, prices shown, one page active,
     // the donor lists of the copy-feeds page with one chosen, prices copied with feeds.
     struct TQuickListWindowOptions {

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+class QObject;
+
 class THorse;
 class TStable;
 
@@ -68,6 +70,21 @@ public:
     virtual void StableToControls(const TStable* Stable, const QString& Name, const QString& DiaryText) = 0;
     // Stable is being freed: its window lets go of it at once and closes without asking.
     virtual void StableFreed(TStable* Stable) = 0;
+
+    // ---- any window
+    // Calls on a window found among the main window's inner windows; they do nothing and
+    // answer null for a window that is not a horse or stable window.
+    // The horse of a horse or new-horse window.
+    virtual THorse* WindowHorse(QObject* /*Window*/) const { return nullptr; }
+    // The stable of a stable window.
+    virtual TStable* WindowStable(QObject* /*Window*/) const { return nullptr; }
+    // Puts Window's captions into the active language.
+    virtual void RetranslateWindow(QObject* /*Window*/) {}
+    // Stores what the user typed into Window's controls into its horse or stable.
+    virtual void ControlsToObject(QObject* /*Window*/) {}
+    // Opens Horse's or Stable's window and puts the focus into its name field.
+    virtual void StartRename(THorse* /*Horse*/) {}
+    virtual void StartRename(TStable* /*Stable*/) {}
 };
 
 // The registered windows; null until start-up registers them (nothing opens then).
