@@ -70,6 +70,8 @@ public:
     virtual void StableToControls(const TStable* Stable, const QString& Name, const QString& DiaryText) = 0;
     // Stable is being freed: its window lets go of it at once and closes without asking.
     virtual void StableFreed(TStable* Stable) = 0;
+    // Stable's open window refills its lists of horses.
+    virtual void UpdateHorseLists(TStable* /*Stable*/) {}
 
     // ---- any window
     // Calls on a window found among the main window's inner windows; they do nothing and

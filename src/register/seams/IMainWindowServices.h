@@ -117,6 +117,11 @@ public:
     virtual void OpenTreeNode(TStable* Stable, THorse* Horse) = 0;
     // The first horse of the tree (in tree order) with that server ID; null when none.
     virtual THorse* GetHorseByServerID(int ID) = 0;
+    // Selects Horse's node in the tree (its horse window became active); nothing when the
+    // tree has no such node.
+    virtual void SelectHorseNode(THorse* /*Horse*/) {}
+    // Reloads the feed collection from the server and refills the feed lists that show it.
+    virtual void UpdateFeedsFromServer() {}
 
     // ---- web horses (a main window without them answers with nothing)
     // Updates the enabled state of the new/delete commands for the tree selection and the
