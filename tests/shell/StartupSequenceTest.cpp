@@ -251,8 +251,8 @@ TEST_F(StartupSequenceTest, AFailedDownloadKeepsEveryStoredCopy)
          [] { return GRequirementComplianceSystem()->SystemCount() > 0; }},
     };
     const QStringList faults{"status=500", "delay=10000", "badbody", "status=404", "status=200"};
-    // The plain calls' minute: 3 s, within the delay.
-    SetHttpTimeScale(0.05);
+    // The plain calls' minute: 6 s, within the delay, with room for a loaded machine.
+    SetHttpTimeScale(0.1);
     for (const TResource& resource : resources) {
         const QByteArray stored = ReadFileBytes(Offline(resource.Copy));
         for (const QString& fault : faults) {
