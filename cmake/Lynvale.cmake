@@ -41,6 +41,7 @@ function(lynvale_library name folder)
 endfunction()
 
 set(LYNVALE_TESTS_PER_SHARD 12 CACHE STRING "Tests per test process")
+option(LYNVALE_UNITY_TESTS "Compile test files in batches" ON)
 
 # lynvale_test(<name> <folder> [DRAWS] DEPS <targets...>): one GoogleTest executable per
 # folder, each test registered with ctest. Window tests (a name ending in _ui_tests or
@@ -57,6 +58,12 @@ function(lynvale_test name folder)
   endif()
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${LYNVALE_WARNINGS})
+  # Test files compile in batches: each batch parses Qt, GoogleTest and the test support once.
+  # Their fixtures' file-local types would otherwise warn outside the batch's main file.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${LYNVALE_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
+  if(LYNVALE_UNITY_TESTS)
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(name MATCHES "_(ui|web)_tests$")
     set(support lynvale_testsupport_ui)
   elseif(ARG_DRAWS)

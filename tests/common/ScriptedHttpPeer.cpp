@@ -84,3 +84,12 @@ void TScriptedHttpPeer::OnReadyRead(QTcpSocket* socket)
         break;
     }
 }
+
+quint16 ClosedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}

@@ -49,3 +49,6 @@ private:
     QList<TAction> FScript{TAction::Answer};
     QList<QTcpSocket*> FHeld;
 };
+
+// A loopback port on which nothing listens.
+quint16 ClosedPort();

@@ -22,6 +22,25 @@ inline QByteArray ReadFileBytes(const QString& fileName)
     return file.readAll();
 }
 
+// The file's bytes; empty when it cannot be read (for files that may be missing).
+inline QByteArray ReadFileIfAny(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A file of tests/fixtures/feedfiles/.
+inline QString FeedFilesFixture(const QString& name)
+{
+    return FixturePath(QStringLiteral("feedfiles/") + name);
+}
+
+// A file of tests/fixtures/enums/.
+inline QString EnumFixture(const QString& name)
+{
+    return FixturePath(QStringLiteral("enums/") + name);
+}
+
 inline void WriteFileBytes(const QString& fileName, const QByteArray& bytes)
 {
     QFile file(fileName);

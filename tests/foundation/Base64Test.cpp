@@ -2,6 +2,7 @@
 #include "foundation/text/uBase64.h"
 #include "foundation/text/ComRut.h"
 #include "common/RecordingNotifier.h"
+#include "common/TestFiles.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -20,13 +21,6 @@ QByteArray SomeBytes(int size, quint32 seed)
     for (auto& c : b)
         c = char(gen.bounded(256));
     return b;
-}
-
-QByteArray ReadBytes(const QString& fileName)
-{
-    QFile f(fileName);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return f.readAll();
 }
 
 } // namespace
@@ -188,7 +182,7 @@ TEST_F(Base64Files, SaveBase64ToFileWritesTheDecodedBytes)
 {
     const QByteArray bytes = SomeBytes(500, 9);
     SaveBase64ToFile(Path("a.bin"), EncodeBase64Bytes(bytes));
-    EXPECT_EQ(ReadBytes(Path("a.bin")), bytes);
+    EXPECT_EQ(ReadFileBytes(Path("a.bin")), bytes);
     EXPECT_TRUE(FNotifier.Messages.isEmpty());
 }
 

@@ -42,13 +42,6 @@ QString WithSeparator(QString text, QChar separator)
 
 const QChar KSeparators[] = {u'.', u','};
 
-QByteArray ReadBytes(const QString& fileName)
-{
-    QFile f(fileName);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return f.readAll();
-}
-
 
 } // namespace
 
@@ -350,7 +343,7 @@ TEST_F(ComRutFiles, WriteUtf8TextFileWritesBomAndTextOnly)
 {
     const QString text = QString::fromUtf8("Hest: Blåbær\r\nlinje 2");
     WriteUtf8TextFile(Path("a.txt"), text);
-    EXPECT_EQ(ReadBytes(Path("a.txt")), QByteArray("\xEF\xBB\xBF") + text.toUtf8());
+    EXPECT_EQ(ReadFileBytes(Path("a.txt")), QByteArray("\xEF\xBB\xBF") + text.toUtf8());
     EXPECT_EQ(ReadUtf8TextFile(Path("a.txt")), text);
     EXPECT_EQ(ReadUtf8TextFile2(Path("a.txt")), text);
 
@@ -361,7 +354,7 @@ TEST_F(ComRutFiles, WriteUtf8TextFileWritesBomAndTextOnly)
 TEST_F(ComRutFiles, SaveTextAsUtf8FileEndsWithOneLineBreak)
 {
     SaveTextAsUtf8File(QString::fromUtf8("Æ"), Path("b.txt"));
-    EXPECT_EQ(ReadBytes(Path("b.txt")), QByteArray("\xEF\xBB\xBF\xC3\x86\r\n"));
+    EXPECT_EQ(ReadFileBytes(Path("b.txt")), QByteArray("\xEF\xBB\xBF\xC3\x86\r\n"));
 }
 
 TEST_F(ComRutFiles, ReadUtf8TextFileWithoutBomAndMissingFile)

@@ -1,6 +1,7 @@
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "foundation/text/TextFileCodec.h"
 #include "foundation/xml/LynvaleAgregateXMLObject.h"
+#include "common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,12 +102,6 @@ QDomElement ParseRoot(const QString& text, QDomDocument& doc)
 {
     EXPECT_TRUE(doc.setContent(text)) << text.toStdString();
     return doc.documentElement();
-}
-
-QByteArray ReadAll(const QString& fileName)
-{
-    QFile f(fileName);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -269,7 +264,7 @@ TEST(LynvaleAggregate, RoundTripThroughAFileWithAListInside)
     saved.Feeds.Add(std::make_unique<TTestFeed>("Salt", 0));
     saved.SaveToFile(fileName, true);
 
-    const QByteArray bytes = ReadAll(fileName);
+    const QByteArray bytes = ReadFileIfAny(fileName);
     EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF")) << "no byte-order mark";
     EXPECT_TRUE(bytes.startsWith("<Lynvale DataVersion=\"1\">\r\n  <Settings>\r\n    <Title>")) << "no declaration";
     EXPECT_TRUE(bytes.endsWith("</Lynvale>\r\n"));
@@ -380,7 +375,7 @@ TEST(LynvaleAggregate, AFailedSaveRaisesAndLeavesTheOldFile)
         probe.remove();
     if (!folderWritable) {
         EXPECT_THROW(settings.SaveToFile(fileName, true), ELynvaleException);
-        EXPECT_EQ(ReadAll(fileName), QByteArray("<Lynvale DataVersion=\"1\"/>\r\n"));
+        EXPECT_EQ(ReadFileIfAny(fileName), QByteArray("<Lynvale DataVersion=\"1\"/>\r\n"));
     }
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

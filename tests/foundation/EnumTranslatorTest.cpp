@@ -1,5 +1,6 @@
 #include "foundation/translation/HorseConst.h"
 #include "foundation/translation/uEnumTranslator.h"
+#include "common/TestFiles.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -8,8 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString Fixture(const QString& name) { return QStringLiteral(LYNVALE_FIXTURES_DIR "/enums/") + name; }
 
 // An animal-category organizer with the key names registered, as start-up builds it.
 std::unique_ptr<TEnumNameOrganizer<TAnimalCategory>> CategoryOrganizer()
@@ -83,7 +82,7 @@ TEST(EnumNameOrganizer, TranslationsAreUniquePerCountryAndReversible)
 TEST(EnumNameOrganizer, XmlNodeKeepsEmptyCountriesAndStoresUnknownNamesUnseen)
 {
     auto org = CategoryOrganizer();
-    org->LoadFromXMLFile(Fixture(QStringLiteral("AnimalCategory_mixed.xml")));
+    org->LoadFromXMLFile(EnumFixture(QStringLiteral("AnimalCategory_mixed.xml")));
     EXPECT_EQ(org->CountryList(), QStringLiteral("45\r\n47\r\n"));
     org->SetActiveCountry(47);
     EXPECT_EQ(org->DisplayName(acTraining), QStringLiteral("Trening"));
@@ -121,18 +120,18 @@ TEST(EnumNameOrganizer, BadEntriesEndTheLoadKeepingWhatWasRead)
 TEST(EnumNameOrganizer, FileMustHoldTheTypeElement)
 {
     auto org = SexOrganizer();
-    org->LoadFromXMLFile(Fixture(QStringLiteral("EnumTranslations.xml")));
+    org->LoadFromXMLFile(EnumFixture(QStringLiteral("EnumTranslations.xml")));
     EXPECT_EQ(org->DisplayNameForCountry(47, QStringLiteral("Castrate")), QStringLiteral("Vallak"));
 
     auto other = std::make_unique<TEnumNameOrganizer<TSex>>(QStringLiteral("BloodType"));
     try {
-        other->LoadFromXMLFile(Fixture(QStringLiteral("EnumTranslations_SexOnly.xml")));
+        other->LoadFromXMLFile(EnumFixture(QStringLiteral("EnumTranslations_SexOnly.xml")));
         ADD_FAILURE() << "no error";
     } catch (const ELynvaleException& e) {
         EXPECT_TRUE(e.Message().endsWith(QStringLiteral(": Not valid xml TypeNames-file"))) << e.what();
     }
-    EXPECT_THROW(other->LoadFromXMLFile(Fixture(QStringLiteral("EnumTranslations_Malformed.xml"))), ELynvaleException);
-    EXPECT_THROW(other->LoadFromXMLFile(Fixture(QStringLiteral("missing.xml"))), ELynvaleException);
+    EXPECT_THROW(other->LoadFromXMLFile(EnumFixture(QStringLiteral("EnumTranslations_Malformed.xml"))), ELynvaleException);
+    EXPECT_THROW(other->LoadFromXMLFile(EnumFixture(QStringLiteral("missing.xml"))), ELynvaleException);
 }
 
 TEST(EnumNameOrganizer, XmlLinesWriteGlobalNamesWhereNoDisplayName)

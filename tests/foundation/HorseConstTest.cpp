@@ -2,6 +2,7 @@
 #include "foundation/translation/HorseConst.h"
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,8 +13,6 @@
 #include <functional>
 
 namespace {
-
-QString Fixture(const QString& name) { return QStringLiteral(LYNVALE_FIXTURES_DIR "/enums/") + name; }
 
 class HorseConstTest : public ::testing::Test {
 protected:
@@ -96,7 +95,7 @@ TEST_F(HorseConstTest, DisplayNamesAreKeyNamesUntilTranslationsAreRead)
 
 TEST_F(HorseConstTest, EnumTranslationsBuildTheOrganizersPresentInTheFile)
 {
-    LoadEnumTranslationsFromFile(Fixture(QStringLiteral("EnumTranslations.xml")), 47);
+    LoadEnumTranslationsFromFile(EnumFixture(QStringLiteral("EnumTranslations.xml")), 47);
     ASSERT_TRUE(GSexNames());
     EXPECT_EQ(GSexNames()->TypeName(), QStringLiteral("Sex"));
     EXPECT_EQ(SexName(seMale), QStringLiteral("Hingst")) << "only the first Sex element is read";
@@ -121,7 +120,7 @@ TEST_F(HorseConstTest, EnumTranslationsBuildTheOrganizersPresentInTheFile)
 
 TEST_F(HorseConstTest, FileWithOnlySexCreatesOnlyTheSexOrganizer)
 {
-    LoadEnumTranslationsFromFile(Fixture(QStringLiteral("EnumTranslations_SexOnly.xml")), 47);
+    LoadEnumTranslationsFromFile(EnumFixture(QStringLiteral("EnumTranslations_SexOnly.xml")), 47);
     EXPECT_TRUE(GSexNames());
     EXPECT_FALSE(GAnimalCategoryNames());
     EXPECT_FALSE(GBodyConditionNames());
@@ -132,10 +131,10 @@ TEST_F(HorseConstTest, FileWithOnlySexCreatesOnlyTheSexOrganizer)
 
 TEST_F(HorseConstTest, UnusableFilesChangeNothing)
 {
-    LoadEnumTranslationsFromFile(Fixture(QStringLiteral("EnumTranslations_SexOnly.xml")), 47);
+    LoadEnumTranslationsFromFile(EnumFixture(QStringLiteral("EnumTranslations_SexOnly.xml")), 47);
     for (const QString& name : {QStringLiteral("missing.xml"), QStringLiteral("EnumTranslations_Malformed.xml"),
                                 QStringLiteral("AnimalCategory_mixed.xml")}) {
-        EXPECT_NO_THROW(LoadEnumTranslationsFromFile(Fixture(name), 44)) << name.toStdString();
+        EXPECT_NO_THROW(LoadEnumTranslationsFromFile(EnumFixture(name), 44)) << name.toStdString();
         ASSERT_TRUE(GSexNames()) << name.toStdString();
         EXPECT_EQ(SexName(seMale), QStringLiteral("Hingst")) << name.toStdString();
         EXPECT_FALSE(GAnimalCategoryNames()) << name.toStdString();
@@ -144,7 +143,7 @@ TEST_F(HorseConstTest, UnusableFilesChangeNothing)
 
 TEST_F(HorseConstTest, BadEntryStopsReadingButKeepsEarlierOrganizers)
 {
-    EXPECT_THROW(LoadEnumTranslationsFromFile(Fixture(QStringLiteral("EnumTranslations_BadEntry.xml")), 47),
+    EXPECT_THROW(LoadEnumTranslationsFromFile(EnumFixture(QStringLiteral("EnumTranslations_BadEntry.xml")), 47),
                  ELynvaleException);
     ASSERT_TRUE(GAnimalCategoryNames());
     EXPECT_EQ(AnimalCategoryName(acYoung), QStringLiteral("Unghest"));

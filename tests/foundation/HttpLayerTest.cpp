@@ -21,14 +21,6 @@ protected:
 };
 
 // A port on which nothing listens.
-quint16 ClosedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
-}
 
 QByteArray HeaderValue(const QByteArray& request, const QByteArray& name)
 {

@@ -5,6 +5,7 @@
 #include "common/TempDataRoot.h"
 #include "foundation/settings/UserAccount.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,12 +19,6 @@ bool WriteText(const QString& path, const QByteArray& text)
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
-}
-
-QByteArray ReadText(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 class Preferences : public ::testing::Test {
@@ -260,11 +255,11 @@ TEST_F(Preferences, MoveFolderContentsKeepsTheSourceAndAsksBeforeReplacing)
     ASSERT_TRUE(WriteText(dst + "Save/keep.txt", "target keep"));
     EXPECT_TRUE(MoveFolderContents(src, dst));
     ASSERT_EQ(notifier.Questions.size(), 2);
-    EXPECT_EQ(ReadText(dst + "a.xml"), "new a") << "replaced after Yes";
-    EXPECT_EQ(ReadText(dst + ".hidden"), "h");
-    EXPECT_EQ(ReadText(dst + "Save/UserData/UserData.xml"), "data");
-    EXPECT_EQ(ReadText(dst + "Save/keep.txt"), "source keep");
-    EXPECT_EQ(ReadText(dst + "Save/other.txt"), "other") << "folders are merged";
+    EXPECT_EQ(ReadFileIfAny(dst + "a.xml"), "new a") << "replaced after Yes";
+    EXPECT_EQ(ReadFileIfAny(dst + ".hidden"), "h");
+    EXPECT_EQ(ReadFileIfAny(dst + "Save/UserData/UserData.xml"), "data");
+    EXPECT_EQ(ReadFileIfAny(dst + "Save/keep.txt"), "source keep");
+    EXPECT_EQ(ReadFileIfAny(dst + "Save/other.txt"), "other") << "folders are merged";
     EXPECT_TRUE(QFileInfo(src).isDir()) << "the source folder itself stays";
     EXPECT_EQ(QDir(src).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList());
@@ -275,8 +270,8 @@ TEST_F(Preferences, MoveFolderContentsKeepsTheSourceAndAsksBeforeReplacing)
     ASSERT_TRUE(WriteText(dst + "c.xml", "c0"));
     notifier.Answers = {TDialogAnswer::No};
     EXPECT_TRUE(MoveFolderContents(src, dst));
-    EXPECT_EQ(ReadText(src + "c.xml"), "c1");
-    EXPECT_EQ(ReadText(dst + "c.xml"), "c0");
+    EXPECT_EQ(ReadFileIfAny(src + "c.xml"), "c1");
+    EXPECT_EQ(ReadFileIfAny(dst + "c.xml"), "c0");
     QFile::remove(src + "c.xml");
 
     // Cancel stops and reports failure; nothing is lost.
@@ -284,8 +279,8 @@ TEST_F(Preferences, MoveFolderContentsKeepsTheSourceAndAsksBeforeReplacing)
     ASSERT_TRUE(WriteText(dst + "b.xml", "b0"));
     notifier.Answers = {TDialogAnswer::Cancel};
     EXPECT_FALSE(MoveFolderContents(src, dst));
-    EXPECT_EQ(ReadText(src + "b.xml"), "b1");
-    EXPECT_EQ(ReadText(dst + "b.xml"), "b0");
+    EXPECT_EQ(ReadFileIfAny(src + "b.xml"), "b1");
+    EXPECT_EQ(ReadFileIfAny(dst + "b.xml"), "b0");
 
     EXPECT_FALSE(MoveFolderContents(src, src + "Save/")) << "not into itself";
     EXPECT_FALSE(MoveFolderContents(Root.Path() + "/Missing", dst));
@@ -300,8 +295,8 @@ TEST_F(Preferences, CopyFolderFilesTakesFoldersWholeAndPatternsFilesOnly)
     const QString target = Root.Path() + "/Root/";
 
     EXPECT_TRUE(CopyFolderFiles(src + "/", target));
-    EXPECT_EQ(ReadText(target + "Save/UserData/UserData.xml"), "data");
-    EXPECT_EQ(ReadText(src + "/UserData/UserData.xml"), "data") << "the source stays";
+    EXPECT_EQ(ReadFileIfAny(target + "Save/UserData/UserData.xml"), "data");
+    EXPECT_EQ(ReadFileIfAny(src + "/UserData/UserData.xml"), "data") << "the source stays";
 
     TRecordingNotifier notifier(TDialogAnswer::Yes);
     const QString flat = Root.Path() + "/Flat/";
@@ -315,10 +310,10 @@ TEST_F(Preferences, CopyFolderFilesTakesFoldersWholeAndPatternsFilesOnly)
     ASSERT_TRUE(WriteText(flat + "b.txt", "changed"));
     notifier.Answers = {TDialogAnswer::No};
     EXPECT_TRUE(CopyFolderFiles(src + "/b.txt", flat));
-    EXPECT_EQ(ReadText(flat + "b.txt"), "changed");
+    EXPECT_EQ(ReadFileIfAny(flat + "b.txt"), "changed");
     notifier.Answers = {TDialogAnswer::Yes};
     EXPECT_TRUE(CopyFolderFiles(src + "/b.txt", flat));
-    EXPECT_EQ(ReadText(flat + "b.txt"), "b");
+    EXPECT_EQ(ReadFileIfAny(flat + "b.txt"), "b");
 
     EXPECT_FALSE(CopyFolderFiles(Root.Path() + "/Missing", flat));
     EXPECT_FALSE(CopyFolderFiles(src, src + "/UserData")) << "not into itself";

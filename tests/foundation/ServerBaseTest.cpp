@@ -8,6 +8,7 @@
 
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,21 +56,6 @@ protected:
     QList<int> Waits;
     QList<TRetry> Retries;
 };
-
-quint16 ClosedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
-}
-
-QByteArray ReadAll(const QString& fileName)
-{
-    QFile f(fileName);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 } // namespace
 
@@ -387,8 +373,8 @@ TEST_F(ServerTransport, DownloadWritesTheFileOn200AndIgnoresTheOnlineState)
     const QString address = Server->BaseUrl() + "resources/general/css/lnv-reports.css";
     EXPECT_TRUE(UrlRespondsOk(address));
     EXPECT_TRUE(DownloadServerFile(address, target));
-    EXPECT_EQ(ReadAll(target),
-              ReadAll(TDevServerProcess::DataFolder() + "/resources/general/css/lnv-reports.css"));
+    EXPECT_EQ(ReadFileIfAny(target),
+              ReadFileIfAny(TDevServerProcess::DataFolder() + "/resources/general/css/lnv-reports.css"));
     EXPECT_TRUE(rec.Messages.isEmpty());
     EXPECT_FALSE(ServerOnline());
 }
@@ -409,7 +395,7 @@ TEST_F(ServerTransport, AFailedDownloadKeepsTheOldCopyAndSaysWhy)
     ASSERT_EQ(rec.Messages.size(), 1);
     EXPECT_EQ(rec.Messages[0], TranslateText("ErrorTxt") + " 404\r\n" + missing + " "
                                    + TranslateText("NotFoundOnServerTxt"));
-    EXPECT_EQ(ReadAll(target), "offline copy");
+    EXPECT_EQ(ReadFileIfAny(target), "offline copy");
 
     const QString refused = QStringLiteral("http://127.0.0.1:%1/general/splash.png").arg(ClosedPort());
     EXPECT_FALSE(UrlRespondsOk(refused));
@@ -417,7 +403,7 @@ TEST_F(ServerTransport, AFailedDownloadKeepsTheOldCopyAndSaysWhy)
     ASSERT_EQ(rec.Messages.size(), 2);
     EXPECT_EQ(rec.Messages[1], TranslateText("ErrorTxt") + " Lynvale " + TranslateTextLowerFirst("ServerTxt")
                                    + "\r\n" + TranslateText("FileNotFoundTxt") + ": " + target);
-    EXPECT_EQ(ReadAll(target), "offline copy");
+    EXPECT_EQ(ReadFileIfAny(target), "offline copy");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"splash.png"});
     EXPECT_TRUE(ServerOnline());
 }

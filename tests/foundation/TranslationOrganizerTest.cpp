@@ -11,7 +11,7 @@
 
 namespace {
 
-QString Fixture(const QString& name)
+QString TranslationFixture(const QString& name)
 {
     return QStringLiteral(LYNVALE_FIXTURES_DIR "/translations/") + name;
 }
@@ -226,7 +226,7 @@ TEST_F(TranslationTest, CountriesAreAddedOnceAndListedAsText)
 
 TEST_F(TranslationTest, DocumentWithLineBrokenBase64AndIncompleteLanguagesLoads)
 {
-    QFile file(Fixture(QStringLiteral("LanguageOrganizer_mixed.xml")));
+    QFile file(TranslationFixture(QStringLiteral("LanguageOrganizer_mixed.xml")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     auto org = TLanguageOrganizer::CreateFromStream(file);
 
@@ -242,16 +242,16 @@ TEST_F(TranslationTest, DocumentWithLineBrokenBase64AndIncompleteLanguagesLoads)
 TEST_F(TranslationTest, FileAndStreamReadersAgree)
 {
     TLanguageOrganizer fromFile;
-    fromFile.LoadfromXMLFile(Fixture(QStringLiteral("LanguageOrganizer_mixed.xml")));
+    fromFile.LoadfromXMLFile(TranslationFixture(QStringLiteral("LanguageOrganizer_mixed.xml")));
     TLanguageOrganizer fromBytes;
-    fromBytes.LoadFromBytes(ReadFileBytes(Fixture(QStringLiteral("LanguageOrganizer_mixed.xml"))));
+    fromBytes.LoadFromBytes(ReadFileBytes(TranslationFixture(QStringLiteral("LanguageOrganizer_mixed.xml"))));
     ExpectSameTexts(fromFile, fromBytes);
 }
 
 TEST_F(TranslationTest, RepeatedCountryStopsTheLoadKeepingEarlierLanguages)
 {
     TLanguageOrganizer org;
-    EXPECT_THROW(org.LoadfromXMLFile(Fixture(QStringLiteral("LanguageOrganizer_repeated.xml"))), ELynvaleException);
+    EXPECT_THROW(org.LoadfromXMLFile(TranslationFixture(QStringLiteral("LanguageOrganizer_repeated.xml"))), ELynvaleException);
     EXPECT_EQ(org.TranslationCountryList(), (QStringList{QStringLiteral("44"), QStringLiteral("47")}));
     EXPECT_EQ(org.GTCountry(QStringLiteral("ErrorTxt"), 44), QStringLiteral("Error"));
     EXPECT_FALSE(org.HasCountry(49));
@@ -264,7 +264,7 @@ TEST_F(TranslationTest, BrokenDocumentsGiveClearErrors)
         QByteArray xml;
     };
     const Case cases[] = {
-        {"malformed", ReadFileBytes(Fixture(QStringLiteral("LanguageOrganizer_malformed.xml")))},
+        {"malformed", ReadFileBytes(TranslationFixture(QStringLiteral("LanguageOrganizer_malformed.xml")))},
         {"empty", QByteArray()},
         {"not xml", QByteArray("{\"44\": {}}")},
         {"truncated", QByteArray("<LanguageOrganizer><Language><Country>44</Coun")},
@@ -285,8 +285,8 @@ TEST_F(TranslationTest, BrokenDocumentsGiveClearErrors)
         }
     }
     TLanguageOrganizer org;
-    EXPECT_THROW(org.LoadfromXMLFile(Fixture(QStringLiteral("LanguageOrganizer_malformed.xml"))), ELynvaleException);
-    EXPECT_THROW(org.LoadfromXMLFile(Fixture(QStringLiteral("no-such-file.xml"))), ELynvaleException);
+    EXPECT_THROW(org.LoadfromXMLFile(TranslationFixture(QStringLiteral("LanguageOrganizer_malformed.xml"))), ELynvaleException);
+    EXPECT_THROW(org.LoadfromXMLFile(TranslationFixture(QStringLiteral("no-such-file.xml"))), ELynvaleException);
 }
 
 TEST_F(TranslationTest, OtherDocumentElementIsIgnored)
@@ -504,7 +504,7 @@ TEST_F(TranslationTest, ResourceAndKeyValueFilesRoundTrip)
 
 TEST_F(TranslationTest, ResourceFolderBuildsOneLanguagePerCountryFolder)
 {
-    auto org = LanguageOrganizerFromResourceFolder(Fixture(QStringLiteral("table")));
+    auto org = LanguageOrganizerFromResourceFolder(TranslationFixture(QStringLiteral("table")));
     EXPECT_EQ(org->TranslationCountryList(), (QStringList{QStringLiteral("44"), QStringLiteral("47")}))
         << "the folder 'drafts' is no country";
     EXPECT_EQ(org->GTCountry(QStringLiteral("ErrorTxt"), 44), QStringLiteral("Error"));
@@ -518,5 +518,5 @@ TEST_F(TranslationTest, ResourceFolderBuildsOneLanguagePerCountryFolder)
     served.LoadFromBytes(org->GetLanguageOrganizerAsXMLBytes());
     ExpectSameTexts(*org, served);
 
-    EXPECT_THROW(LanguageOrganizerFromResourceFolder(Fixture(QStringLiteral("no-such-folder"))), ELynvaleException);
+    EXPECT_THROW(LanguageOrganizerFromResourceFolder(TranslationFixture(QStringLiteral("no-such-folder"))), ELynvaleException);
 }

@@ -7,6 +7,7 @@
 #include "foundation/settings/UserAccount.h"
 #include "foundation/settings/UserPreferences.h"
 #include "foundation/settings/ServerBaseAddresses.h"
+#include "common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,16 +15,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-bool WriteText(const QString& path, const QByteArray& text)
+bool WriteUserPrefsText(const QString& path, const QByteArray& text)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
-}
-
-QByteArray ReadText(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QByteArray PreferencesFile(const QByteArray& elements)
@@ -54,7 +49,7 @@ protected:
     {
         TUserPreferences p;
         p.InitializeDefault();
-        EXPECT_TRUE(WriteText(FileName, PreferencesFile(elements)));
+        EXPECT_TRUE(WriteUserPrefsText(FileName, PreferencesFile(elements)));
         p.LoadFromXMLFile(FileName);
         return p;
     }
@@ -124,7 +119,7 @@ TEST_F(UserPreferencesFile, DefaultsWriteAndReadBackEqual)
     read.LoadFromXMLFile(FileName);
     ExpectSame(read, written);
 
-    const QByteArray bytes = ReadText(FileName);
+    const QByteArray bytes = ReadFileIfAny(FileName);
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
                                  "  <UserPreferences>\r\n    <RequirementCompliance>Safety<"));
     EXPECT_TRUE(bytes.contains("\r\n    <LastBackup>27/02/2024</LastBackup>\r\n"));
@@ -170,7 +165,7 @@ TEST_F(UserPreferencesFile, EverySettingSurvivesARestart)
     read.LoadFromXMLFile(FileName);
     ExpectSame(read, written);
     EXPECT_EQ(GetSignificantDigitsSetting(), sdUserSelectedDigits) << "the file sets the program's digits";
-    EXPECT_TRUE(ReadText(FileName).contains("<NutrientErrorsInPrint>-1<"));
+    EXPECT_TRUE(ReadFileIfAny(FileName).contains("<NutrientErrorsInPrint>-1<"));
 }
 
 TEST_F(UserPreferencesFile, CountryFortyNineDefaultsToStrict)
@@ -239,7 +234,7 @@ TEST_F(UserPreferencesFile, DatesInEveryWrittenForm)
 TEST_F(UserPreferencesFile, DamagedOrForeignFiles)
 {
     TRecordingNotifier notifier;
-    ASSERT_TRUE(WriteText(FileName, "<UserPreferences><BackupInterval>3</Backup"));
+    ASSERT_TRUE(WriteUserPrefsText(FileName, "<UserPreferences><BackupInterval>3</Backup"));
     TUserPreferences p;
     p.InitializeDefault();
     p.LoadFromXMLFile(FileName);
@@ -249,7 +244,7 @@ TEST_F(UserPreferencesFile, DamagedOrForeignFiles)
     EXPECT_FALSE(QFileInfo::exists(FileName));
     EXPECT_TRUE(QFileInfo::exists(FileName + "_Error"));
 
-    ASSERT_TRUE(WriteText(FileName, "<Preferences><BackupInterval>3</BackupInterval></Preferences>"));
+    ASSERT_TRUE(WriteUserPrefsText(FileName, "<Preferences><BackupInterval>3</BackupInterval></Preferences>"));
     p.LoadFromXMLFile(FileName);
     EXPECT_EQ(p.UserBackupDayInterval(), 7) << "another document element is ignored";
     p.LoadFromXMLFile(FileName + ".missing");

@@ -1,6 +1,7 @@
 #include "foundation/xml/XMLRoutines.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/translation/TranslatedMessages.h"
+#include "common/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,12 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray ReadAll(const QString& fileName)
-{
-    QFile f(fileName);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 bool WriteAll(const QString& fileName, const QByteArray& bytes)
 {
@@ -258,9 +253,9 @@ TEST(XmlCorruptFile, RenamesToAFreeNameAndReportsIt)
         EXPECT_EQ(lines[7], newName);
 
         EXPECT_FALSE(QFile::exists(fileName)) << "the damaged file must not be read again at the next start";
-        EXPECT_EQ(ReadAll(newName), content) << "each damaged copy is kept";
+        EXPECT_EQ(ReadFileIfAny(newName), content) << "each damaged copy is kept";
     }
-    EXPECT_EQ(ReadAll(dir.filePath("UserData.xml_Error")), QByteArray("<StableCollection> broken 0"));
+    EXPECT_EQ(ReadFileIfAny(dir.filePath("UserData.xml_Error")), QByteArray("<StableCollection> broken 0"));
 }
 
 TEST(XmlCorruptFile, AFileThatCannotBeRenamedKeepsItsNameInTheMessage)

@@ -1,4 +1,5 @@
 #include "foundation/ui/XMLRoutinesWidgets.h"
+#include "common/TestFiles.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -8,12 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray ReadAll(const QString& fileName)
-{
-    QFile f(fileName);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 }  // namespace
 
@@ -61,7 +56,7 @@ TEST(XmlStreams, RichTextRoundTripKeepsFormatting)
 TEST(XmlStreams, LegacyRtfShowsItsTextAndOtherTextIsLiteral)
 {
     QTextEdit edit;
-    LoadRichEditFromStream(ReadAll(LYNVALE_FIXTURES_DIR "/legacy-note.rtf"), &edit);
+    LoadRichEditFromStream(ReadFileIfAny(LYNVALE_FIXTURES_DIR "/legacy-note.rtf"), &edit);
     EXPECT_EQ(edit.toPlainText(), QStringLiteral("Blakken: h\u00f8y 6 kg\nPris \u20ac12\tper s\u00e6kk {ok}"));
 
     // The mark is case-sensitive: a text beginning "{\RTF" is shown as it is.

@@ -14,11 +14,6 @@
 
 namespace {
 
-QString FeedFilesFixture(const QString& name)
-{
-    return QStringLiteral(LYNVALE_FIXTURES_DIR "/feedfiles/") + name;
-}
-
 
 std::shared_ptr<TFeedList> List(const QString& name)
 {

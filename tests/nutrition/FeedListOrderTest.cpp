@@ -9,7 +9,7 @@ namespace {
 
 using FeedListOrderTest = FeedListReportTest;
 
-QList<int> Ids(const QStringList& lines)
+QList<int> IdsOfLines(const QStringList& lines)
 {
     QList<int> ids;
     for (const QString& line : lines)
@@ -52,7 +52,7 @@ TEST_F(FeedListOrderTest, FeedsWithOneNameAllStayAndCaseOnlyNamesSitTogether)
 
     QStringList lines;
     GetFeedIDsTypeSortedAsStringList(list, lines);
-    const QList<int> ids = Ids(lines);
+    const QList<int> ids = IdsOfLines(lines);
     ASSERT_EQ(ids.size(), 5);
     EXPECT_EQ(ids.first(), 4);
     EXPECT_EQ(ids.last(), 5);

@@ -89,7 +89,7 @@ private:
     std::unique_ptr<T3UserRequirementSetup> FSavedSetup;
 };
 
-std::unique_ptr<TFeedInfo> Info(double kilo, double price = 0.0, QStringList meals = {})
+std::unique_ptr<TFeedInfo> TotalsInfo(double kilo, double price = 0.0, QStringList meals = {})
 {
     auto info = std::make_unique<TFeedInfo>(kilo, price);
     info->Meals = meals;
@@ -101,11 +101,11 @@ std::unique_ptr<TFeedInfo> Info(double kilo, double price = 0.0, QStringList mea
 // feed the collection does not know.
 void FillRation(TFeedList& ration)
 {
-    ration.Add(101, Info(8.0, 0.2, {"3", "2", "3"}));
-    ration.Add(102, Info(2.0, 0.5, {"1", "0", "1"}));
-    ration.Add(103, Info(0.1, 4.0, {"0,05", "0", "0,05"}));
-    ration.Add(104, Info(5.0));
-    ration.Add(999, Info(1.0, 1.0));
+    ration.Add(101, TotalsInfo(8.0, 0.2, {"3", "2", "3"}));
+    ration.Add(102, TotalsInfo(2.0, 0.5, {"1", "0", "1"}));
+    ration.Add(103, TotalsInfo(0.1, 4.0, {"0,05", "0", "0,05"}));
+    ration.Add(104, TotalsInfo(5.0));
+    ration.Add(999, TotalsInfo(1.0, 1.0));
 }
 
 } // namespace
@@ -196,14 +196,14 @@ TEST(FeedListTotalsTest, EnergyAndProteinInTheUsersSetup)
     for (const TCase& c : cases) {
         TSampleCollection sample(c.SetupCountry);
         TFeedList ration;
-        ration.Add(101, Info(8.0));
-        ration.Add(102, Info(2.0));
+        ration.Add(101, TotalsInfo(8.0));
+        ration.Add(102, TotalsInfo(2.0));
         EXPECT_NEAR(ration.TotalAmountOfNutrientGiven(c.Nutrient), c.Total, 1e-6)
             << c.SetupCountry << " " << c.Nutrient;
     }
     TSampleCollection sample(46);
     TFeedList hayOnly;
-    hayOnly.Add(101, Info(8.0));
+    hayOnly.Add(101, TotalsInfo(8.0));
     EXPECT_NEAR(hayOnly.TotalAmountOfNutrientGiven("Energy"), 57.07444, 1e-6);
 }
 
@@ -227,12 +227,12 @@ TEST(FeedListTotalsTest, DcabAndIronEdgeCases)
     TSampleCollection sample;
     // 46 g sodium alone: 2000 mEq.
     TFeedList minerals;
-    minerals.Add(103, Info(0.46));
+    minerals.Add(103, TotalsInfo(0.46));
     EXPECT_NEAR(minerals.DCABBalance(), 2000.0, 1e-9);
     // 10 mg iron from hay and 10 mg from oats: 5 + 10.
     TFeedList iron;
-    iron.Add(101, Info(0.1));
-    iron.Add(102, Info(10.0 / 60.0));
+    iron.Add(101, TotalsInfo(0.1));
+    iron.Add(102, TotalsInfo(10.0 / 60.0));
     EXPECT_NEAR(iron.GetTrueIron(), 15.0, 1e-9);
 }
 
@@ -252,7 +252,7 @@ TEST(FeedListTotalsTest, FeedClassesInTheList)
     EXPECT_EQ(ration.SelectedCount(pasture), 1);
 
     TFeedList concentrates;
-    concentrates.Add(102, Info(1.0));
+    concentrates.Add(102, TotalsInfo(1.0));
     EXPECT_EQ(concentrates.GetFirstRoughageFeedID(), TFeedList::NoRoughageFeedID);
     EXPECT_FALSE(concentrates.HasPastureFeed());
     EXPECT_EQ(concentrates.GetPastureFeed(), nullptr);
@@ -279,8 +279,8 @@ TEST(FeedListTotalsTest, CombinedFeedIsTheMixPerKgAsFed)
     InstallOrganizer({"Sodium", "Calcium", "Selenium"});
     SetFixedClock(QDateTime(QDate(2025, 2, 3), QTime(10, 30)));
     TFeedList mix;
-    mix.Add(101, Info(1.0));
-    mix.Add(102, Info(1.0));
+    mix.Add(101, TotalsInfo(1.0));
+    mix.Add(102, TotalsInfo(1.0));
     auto feed = mix.CombineFeedListFeedsToOneFeed();
     ResetClock();
     ASSERT_NE(feed, nullptr);
@@ -304,7 +304,7 @@ TEST(FeedListTotalsTest, CombinedFeedIsTheMixPerKgAsFed)
 
     // A list without amounts gives nothing and keeps its selection.
     TFeedList none;
-    none.Add(101, Info(0.0));
+    none.Add(101, TotalsInfo(0.0));
     EXPECT_EQ(none.CombineFeedListFeedsToOneFeed(), nullptr);
     EXPECT_EQ(none.SelectedCount(), 0);
 }
@@ -350,7 +350,7 @@ TEST(FeedListFeedsTest, SelectionsByClassTypeAndBrand)
     TBrands savedBrands;
     TFeedList list;
     FillRation(list);
-    list.Add(-5, Info(1.0));
+    list.Add(-5, TotalsInfo(1.0));
     list.SelectAllFeeds();
 
     const auto selected = [&list] {
@@ -389,7 +389,7 @@ TEST(FeedListFeedsTest, FeedTypeOrder)
     TSampleCollection sample;
     TFeedList list;
     FillRation(list);
-    list.Add(-5, Info(1.0));
+    list.Add(-5, TotalsInfo(1.0));
     QList<int> ids;
     list.GetFeedIDsTypeSortedAsIDList(ids);
     // pasture, haylage, hay, grain, vitminmix; the unknown feed is left out.
@@ -404,11 +404,11 @@ TEST(FeedListFeedsTest, MealAllocationCompleteness)
     const TFormatSettings saved = GFormatSettings();
     GFormatSettings().DecimalSeparator = u'.';
     TFeedList list;
-    list.Add(101, Info(8.0, 0.0, {"3", "2", "3"}));   // complete
-    list.Add(102, Info(2.0, 0.0, {"1", "0,9"}));      // 95 %: 0.10 kg left
-    list.Add(103, Info(0.1, 0.0, {"0,05"}));          // 50 g left
-    list.Add(104, Info(5.0));                         // not split
-    list.Add(999, Info(3.0));                         // unknown: not listed
+    list.Add(101, TotalsInfo(8.0, 0.0, {"3", "2", "3"}));   // complete
+    list.Add(102, TotalsInfo(2.0, 0.0, {"1", "0,9"}));      // 95 %: 0.10 kg left
+    list.Add(103, TotalsInfo(0.1, 0.0, {"0,05"}));          // 50 g left
+    list.Add(104, TotalsInfo(5.0));                         // not split
+    list.Add(999, TotalsInfo(3.0));                         // unknown: not listed
     QStringList lines{"kept"};
     EXPECT_FALSE(list.IsMealAllocationComplete(lines));
     GFormatSettings() = saved;
@@ -416,7 +416,7 @@ TEST(FeedListFeedsTest, MealAllocationCompleteness)
                                   "Mineral mix:  50 g"}));
 
     TFeedList zero;
-    zero.Add(101, Info(0.0));
+    zero.Add(101, TotalsInfo(0.0));
     QStringList none;
     EXPECT_TRUE(zero.IsMealAllocationComplete(none));
 }
@@ -426,10 +426,10 @@ TEST(FeedListFeedsTest, StableListElementAndCopy)
     TSampleCollection sample;
     TFeedList stable(QStringLiteral("Stable"));
     stable.IsStableFeedList = true;
-    stable.Add(101, Info(0.0, 0.0)); // guaranty feed without amount or price: not written
-    stable.Add(102, Info(0.0, 2.0)); // priced: written
-    stable.Add(-5, Info(0.0, 0.0));  // the user's own feed: written
-    stable.Add(999, Info(1.0, 1.0)); // unknown: not written
+    stable.Add(101, TotalsInfo(0.0, 0.0)); // guaranty feed without amount or price: not written
+    stable.Add(102, TotalsInfo(0.0, 2.0)); // priced: written
+    stable.Add(-5, TotalsInfo(0.0, 0.0));  // the user's own feed: written
+    stable.Add(999, TotalsInfo(1.0, 1.0)); // unknown: not written
     TFeedList copy;
     copy.CreateCopyFeedList(stable);
     EXPECT_EQ(copy.FeedIDs(), (QList<int>{-5, 102}));
@@ -462,8 +462,8 @@ TEST(FeedListCompletenessTest, ReportingAndRemovingUnknownFeeds)
     TSampleCollection sample;
     TFeedList list;
     FillRation(list);
-    list.Add(-5, Info(1.0));
-    list.Add(-77, Info(1.0));
+    list.Add(-5, TotalsInfo(1.0));
+    list.Add(-77, TotalsInfo(1.0));
     QStringList report{"x"};
     list.ReportFeedsNotInFeedCollection(report);
     EXPECT_EQ(report, (QStringList{"-77", "999", "x"}));
@@ -477,7 +477,7 @@ TEST(FeedListCompletenessTest, ReportingAndRemovingUnknownFeeds)
 
     TFeedList cleaned;
     FillRation(cleaned);
-    cleaned.Add(-5, Info(1.0));
+    cleaned.Add(-5, TotalsInfo(1.0));
     cleaned.RemoveFeedsNotInFeedCollection();
     EXPECT_EQ(cleaned.FeedIDs(), (QList<int>{-5, 101, 102, 103, 104}));
     cleaned.RemoveIllegalFeeds();
@@ -494,8 +494,8 @@ TEST(FeedListCompletenessTest, AllKnownListIsLeftAlone)
     TRecordingNotifier notifier;
     const QStringList logBefore = ProgramLogLines();
     TFeedList list;
-    list.Add(101, Info(1.0));
-    list.Add(-5, Info(1.0));
+    list.Add(101, TotalsInfo(1.0));
+    list.Add(-5, TotalsInfo(1.0));
     const QDateTime updated = list.LastUpdated();
     list.ManageFeedListCompleteness(true, QStringLiteral("Bella"));
     list.RemoveIllegalFeedInfos();
@@ -515,7 +515,7 @@ TEST(FeedListCompletenessTest, HorseListIsCleanedAndTheUserTold)
     SetFixedClock(QDateTime(QDate(2025, 4, 9), QTime(16, 45)));
     TFeedList list;
     for (int id : {-12, -3, 45, 101, 102})
-        list.Add(id, Info(1.0));
+        list.Add(id, TotalsInfo(1.0));
     list.ManageFeedListCompleteness(true, QStringLiteral("Bella"));
     ResetClock();
 
@@ -542,8 +542,8 @@ TEST(FeedListCompletenessTest, OtherListsAreCleanedWithoutAQuestion)
     TSampleCollection sample;
     TRecordingNotifier notifier;
     TFeedList list;
-    list.Add(-3, Info(1.0));
-    list.Add(101, Info(1.0));
+    list.Add(-3, TotalsInfo(1.0));
+    list.Add(101, TotalsInfo(1.0));
     list.ManageFeedListCompleteness(false, QStringLiteral("Stable list"));
     EXPECT_EQ(list.FeedIDs(), QList<int>{101});
     EXPECT_EQ(list.SelectedCount(), 0);
@@ -558,14 +558,14 @@ TEST(FeedListCompletenessTest, AnEmptyOrMissingCatalogueRemovesNothing)
     for (bool missing : {false, true}) {
         GFeedCollection() = missing ? nullptr : std::make_shared<TFeedCollection>();
         TFeedList list;
-        list.Add(-3, Info(1.0));
-        list.Add(101, Info(2.0));
+        list.Add(-3, TotalsInfo(1.0));
+        list.Add(101, TotalsInfo(2.0));
         list.ManageFeedListCompleteness(true, QStringLiteral("Bella"));
         list.RemoveFeedsNotInFeedCollection();
         list.RemoveIllegalFeedInfos();
         EXPECT_EQ(list.FeedIDs(), (QList<int>{-3, 101})) << missing;
         // User feeds still go; the unknown test is not trusted.
-        list.Add(999, Info(1.0));
+        list.Add(999, TotalsInfo(1.0));
         list.RemoveIllegalFeeds();
         EXPECT_EQ(list.FeedIDs(), (QList<int>{101, 999})) << missing;
         EXPECT_TRUE(notifier.Questions.isEmpty());
@@ -583,7 +583,7 @@ TEST(FeedListCompletenessTest, RepresentingCollections)
     TSampleCollection sample;
     const TFeedCollection* collection = GFeedCollection().get();
     TFeedList list;
-    list.Add(500, Info(1.0));
+    list.Add(500, TotalsInfo(1.0));
     list.RepresentFeedsInFeedCollection(collection);
     EXPECT_EQ(list.FeedIDs(), (QList<int>{-5, 101, 102, 103, 104}));
     EXPECT_TRUE(list.GetInfo(101)->IsEmpty());
@@ -601,7 +601,7 @@ TEST(FeedListCompletenessTest, RepresentingCollections)
     EXPECT_EQ(list.FeedIDs(), QList<int>{-5});
 
     TFeedList stable;
-    stable.Add(102, Info(3.0, 1.5));
+    stable.Add(102, TotalsInfo(3.0, 1.5));
     stable.ExpandWithGuarantyFeeds();
     EXPECT_EQ(stable.FeedIDs(), (QList<int>{101, 102, 103}));
     EXPECT_DOUBLE_EQ(stable.GetKilo(102), 3.0);
@@ -614,8 +614,8 @@ TEST(FeedListCompletenessTest, CalculatorWindows)
     TRecordingNotifier notifier;
     TRecordingFeedListWindows windows;
     auto list = std::make_unique<TFeedList>(QStringLiteral("Mix"));
-    list->Add(101, Info(1.0));
-    list->Add(999, Info(1.0));
+    list->Add(101, TotalsInfo(1.0));
+    list->Add(999, TotalsInfo(1.0));
     list->ShowfrmFeedCalculator();
     QObject* first = windows.FeedCalculatorOf(list.get());
     ASSERT_NE(first, nullptr);
@@ -643,8 +643,8 @@ TEST(FeedListCompletenessTest, CalculatorWithoutWindowsStillRemovesMissingFeeds)
     TSampleCollection sample;
     TRecordingNotifier notifier;
     TFeedList list(QStringLiteral("Mix"));
-    list.Add(101, Info(1.0));
-    list.Add(999, Info(1.0));
+    list.Add(101, TotalsInfo(1.0));
+    list.Add(999, TotalsInfo(1.0));
     list.ShowfrmFeedCalculator();
     EXPECT_EQ(list.FeedIDs(), QList<int>{101});
     EXPECT_EQ(notifier.Messages.size(), 1);
@@ -658,7 +658,7 @@ TEST(FeedListCompletenessTest, CalculatorWithAnEmptyCatalogueRemovesNothing)
     TRecordingFeedListWindows windows;
     GFeedCollection() = std::make_shared<TFeedCollection>();
     TFeedList list(QStringLiteral("Mix"));
-    list.Add(101, Info(1.0));
+    list.Add(101, TotalsInfo(1.0));
     list.ShowfrmFeedCalculator();
     EXPECT_EQ(list.FeedIDs(), QList<int>{101});
     ASSERT_EQ(notifier.Messages.size(), 1);
@@ -683,9 +683,9 @@ TEST(FeedListStandInTest, RationFeedsAreDownloadedOnFirstUse)
         GFeedCollection() = collection;
 
         TFeedList ration;
-        ration.Add(3001, Info(8.0)); // meadow hay, 86 % DM, 4 g calcium per kg DM
-        ration.Add(3011, Info(2.0)); // oats, 87 % DM, 1 g calcium per kg DM
-        ration.Add(424242, Info(1.0)); // not in the catalogue
+        ration.Add(3001, TotalsInfo(8.0)); // meadow hay, 86 % DM, 4 g calcium per kg DM
+        ration.Add(3011, TotalsInfo(2.0)); // oats, 87 % DM, 1 g calcium per kg DM
+        ration.Add(424242, TotalsInfo(1.0)); // not in the catalogue
         // Nothing is loaded by the in-memory total.
         EXPECT_DOUBLE_EQ(ration.TotalKiloDMFromFeedClass(AllFeedTypesClass), 0.0);
         EXPECT_EQ(collection->FeedCount(), 0);

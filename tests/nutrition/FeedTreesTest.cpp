@@ -22,7 +22,7 @@ QStringList Texts(const TFeedTreeNode* node)
     return texts;
 }
 
-QList<int> Ids(const TFeedTreeNode* node)
+QList<int> ChildIds(const TFeedTreeNode* node)
 {
     QList<int> ids;
     for (int i = 0; i < node->ChildCount(); ++i)
@@ -94,14 +94,14 @@ TEST(FeedTreeBuildTest, SampleListShowsGroupsBrandsAndFeeds)
     EXPECT_EQ(root->ImageIndex, 7);
     EXPECT_TRUE(root->Expanded);
     ASSERT_EQ(root->ChildCount(), 3);
-    EXPECT_EQ(Ids(root), (QList<int>{0, 1, 2}));
+    EXPECT_EQ(ChildIds(root), (QList<int>{0, 1, 2}));
     EXPECT_EQ(Texts(root), (QStringList{TranslateText("RoughageTxt"), TranslateText("ConcentrateTxt"),
                                         TranslateText("VitMinTxt")}));
 
     TFeedTreeNode* roughage = root->Child(0);
     EXPECT_EQ(roughage->ImageIndex, 60);
     EXPECT_TRUE(roughage->Expanded);
-    EXPECT_EQ(Ids(roughage), (QList<int>{8, 7})); // brands in tree order
+    EXPECT_EQ(ChildIds(roughage), (QList<int>{8, 7})); // brands in tree order
     EXPECT_EQ(Texts(roughage), (QStringList{"Brookside", "Northfield"}));
     TFeedTreeNode* northfield = roughage->Child(1);
     EXPECT_FALSE(northfield->Expanded);
@@ -397,11 +397,11 @@ TEST(FeedListTreeTest, AStableListShowsItsGroupsBrandsAndKnownFeeds)
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->Text, QStringLiteral("Home stable"));
     EXPECT_EQ(root->ImageIndex, world.List.FeedListIcon());
-    ASSERT_EQ(Ids(root), (QList<int>{0, 1})); // no vitamin-mineral feed: no group
+    ASSERT_EQ(ChildIds(root), (QList<int>{0, 1})); // no vitamin-mineral feed: no group
 
     const int generic = TSampleFeedListWorld::GenericBrand;
     TFeedTreeNode* roughage = root->Child(0);
-    EXPECT_EQ(Ids(roughage), (QList<int>{generic, 2001})); // the national generic brand first
+    EXPECT_EQ(ChildIds(roughage), (QList<int>{generic, 2001})); // the national generic brand first
     EXPECT_EQ(roughage->Child(0)->Text, GBrands().GetNationalGenericName(generic));
     EXPECT_EQ(Texts(roughage->Child(0)), QStringList{"Meadow hay"});
     EXPECT_EQ(Texts(roughage->Child(1)), (QStringList{"Grass haylage", "Timothy hay"}));
@@ -410,7 +410,7 @@ TEST(FeedListTreeTest, AStableListShowsItsGroupsBrandsAndKnownFeeds)
     EXPECT_EQ(timothy->ImageIndex, GFeedCollection()->GetFeedProperties(101)->FeedIcon());
 
     TFeedTreeNode* concentrate = root->Child(1);
-    EXPECT_EQ(Ids(concentrate), (QList<int>{generic, 2002}));
+    EXPECT_EQ(ChildIds(concentrate), (QList<int>{generic, 2002}));
     EXPECT_EQ(Texts(concentrate->Child(1)), QStringList{"Muesli"});
     EXPECT_EQ(FindFeedNode(tree, 999), nullptr);
 

@@ -53,7 +53,7 @@ std::shared_ptr<TFeedCollection> TwoFeeds()
     return collection;
 }
 
-std::shared_ptr<TFeedList> SampleList()
+std::shared_ptr<TFeedList> SampleSharedList()
 {
     auto list = std::make_shared<TFeedList>(QStringLiteral("Winter"));
     list->Add(2001, std::make_unique<TFeedInfo>(2.5, 3.0));
@@ -73,14 +73,14 @@ std::vector<TSaveCase> MainSaves()
          true},
         {"feed list file", "Winter.xml",
          [](const QString& file) {
-             auto list = SampleList();
+             auto list = SampleSharedList();
              return SaveFeedListToFile(*list, file);
          },
          true},
         {"list collection", "UserFeedListCollection.xml",
          [](const QString& file) {
              TFeedListCollection lists;
-             lists.AddFeedList(SampleList());
+             lists.AddFeedList(SampleSharedList());
              return Raises([&] { lists.Savetofile(file); });
          }},
         {"UserSettings", "UserSettings.xml",

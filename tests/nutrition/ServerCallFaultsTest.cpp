@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int TestUser = 1002;
+constexpr int FaultsUser = 1002;
 
 enum TFault { fa500, faTimeOut, faGarbled, fa403, faOffline };
 
@@ -83,7 +83,7 @@ protected:
         if (HasFatalFailure())
             return;
         SetServerOnline(true);
-        UserAccount().UserID = TestUser;
+        UserAccount().UserID = FaultsUser;
         UserAccount().Name = QStringLiteral("Marte Lien");
         UserAccount().SignedIn = true;
         SetHttpWaitHook([](int) {});  // retries do not wait
@@ -125,7 +125,7 @@ TEST_F(ServerCallFaults, EveryCallAnswersEachFaultWithItsMessageAndOnlineState)
          [](THeld&, QStringList&) { return TServerHttp::CallWithRetry("GET", PingURL(), QString(), QString()).Ok(); },
          [](TFault) -> const char* { return nullptr; }},
         {"feed catalogue", "feed/userlist_json/", false, false,
-         [](THeld& h, QStringList&) { return h.Collection.PopulateUserFeedPropertiesDictionary(TestUser); },
+         [](THeld& h, QStringList&) { return h.Collection.PopulateUserFeedPropertiesDictionary(FaultsUser); },
          [](TFault f) -> const char* {
              return f == faOffline ? nullptr : "Error downloading list of UserFeeds from server";
          }},
@@ -133,14 +133,14 @@ TEST_F(ServerCallFaults, EveryCallAnswersEachFaultWithItsMessageAndOnlineState)
          [](THeld& h, QStringList&) { return h.Collection.GetFeed(3012) != nullptr; },
          [](TFault f) -> const char* { return f == faOffline || f == fa403 ? nullptr : errorText.constData(); }},
         {"feed upload", "feed/userfeed_add/", false, false,
-         [](THeld& h, QStringList&) { return h.Collection.AddUserFeedToServer(TestUser, -1) != 0; },
+         [](THeld& h, QStringList&) { return h.Collection.AddUserFeedToServer(FaultsUser, -1) != 0; },
          [](TFault f) -> const char* {
              if (f == faOffline)
                  return nullptr;
              return f == fa500 || f == fa403 ? "Upload error feed 0" : "Error during POST of Own feed";
          }},
         {"feed orders", "feed/userlist/", false, false,
-         [](THeld& h, QStringList&) { return h.Collection.MakeFeedOrdersFromVarnhold(TestUser); },
+         [](THeld& h, QStringList&) { return h.Collection.MakeFeedOrdersFromVarnhold(FaultsUser); },
          [](TFault f) -> const char* {
              switch (f) {
              case faOffline: return nullptr;
@@ -150,7 +150,7 @@ TEST_F(ServerCallFaults, EveryCallAnswersEachFaultWithItsMessageAndOnlineState)
              }
          }},
         {"brand list", "brand/list/", false, false,
-         [](THeld&, QStringList&) { return GBrands().GetBrandListFromVarnhold(TestUser); },
+         [](THeld&, QStringList&) { return GBrands().GetBrandListFromVarnhold(FaultsUser); },
          [](TFault f) -> const char* { return f == faOffline ? nullptr : "Server did not deliver Brandlist"; }},
         {"brand edit rights", "feed/brand_edit_list/", false, false,
          [](THeld&, QStringList&) {
@@ -169,7 +169,7 @@ TEST_F(ServerCallFaults, EveryCallAnswersEachFaultWithItsMessageAndOnlineState)
          [](THeld&, QStringList& messages) {
              TFeedLogg log;
              QString text;
-             const bool ok = DownloadFeedEventLog(TestUser, 3011, log, text);
+             const bool ok = DownloadFeedEventLog(FaultsUser, 3011, log, text);
              if (!ok)
                  messages << text;  // the caller shows it
              return ok;

@@ -16,7 +16,7 @@ namespace {
 
 // An organizer whose active schema is Active and whose "Requirementlist" (when given)
 // is Charted.
-void InstallOrganizer(const QStringList& active, const QStringList* charted)
+void InstallUserOrganizer(const QStringList& active, const QStringList* charted)
 {
     QString xml = QStringLiteral("<NutrientOrganizer><NutrientInfo/><NutrientNames/><NutrientSchemas>"
                                  "<NutrientSchema Name=\"Active\"><NutrientGroup Name=\"G\">");
@@ -56,7 +56,7 @@ protected:
 TEST_F(UserNutrientsTest, DefaultsLeaveOutSulphurAndChartOnlyTheRequirementList)
 {
     const QStringList charted{"Energy", "Protein", "Calcium", "Sulphur"};
-    InstallOrganizer({"Energy", "Protein", "Sulphur", "Calcium", "Starch"}, &charted);
+    InstallUserOrganizer({"Energy", "Protein", "Sulphur", "Calcium", "Starch"}, &charted);
     TUserNutrients nutrients;
     nutrients.UserNutrientInfos().Add(QStringLiteral("Old"));
     nutrients.InitializeDefault();
@@ -77,7 +77,7 @@ TEST_F(UserNutrientsTest, DefaultsLeaveOutSulphurAndChartOnlyTheRequirementList)
 
 TEST_F(UserNutrientsTest, WithoutARequirementListNothingIsCharted)
 {
-    InstallOrganizer({"Energy", "Iron"}, nullptr);
+    InstallUserOrganizer({"Energy", "Iron"}, nullptr);
     TUserNutrients nutrients;
     nutrients.InitializeDefault();
     ASSERT_EQ(nutrients.Count(), 2);
@@ -142,7 +142,7 @@ TEST_F(UserNutrientsTest, ReportValuesPadsNamesAndVisibilities)
 TEST_F(UserNutrientsTest, SettingsFileRoundTripsInOrder)
 {
     const QStringList charted{"Zinc", "Energy"};
-    InstallOrganizer({"Zinc", "Energy", "Sulphur", "Biotin"}, &charted);
+    InstallUserOrganizer({"Zinc", "Energy", "Sulphur", "Biotin"}, &charted);
     TUserSettings settings;
     settings.UserNutrients().InitializeDefault();
     settings.UserNutrients().UserNutrientInfos().Items(2)->SetShowInRationReports(nvNonVisible);

@@ -12,6 +12,7 @@
 #include "output/ui/web/uWebViewHelper.h"
 #include "register/draw/uWeightGraph.h"
 #include "common/WebTestHelpers.h"
+#include "common/TestFiles.h"
 
 #include <QApplication>
 #include <QFile>
@@ -28,12 +29,6 @@
 #include <functional>
 
 namespace {
-
-QByteArray ReadAll(const QString& fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Runs Act on the preview once it is shown modally; Act closes it.
 class TWhenPreviewModal : public QObject {
@@ -151,7 +146,7 @@ TEST_F(ReportPreviewTest, GrowthCurveIsShownZoomedPrintedAndSavedAsRealPng)
 
         PrintTo = Dir.filePath(QStringLiteral("curve.pdf"));
         preview.btnPrint->click();
-        EXPECT_TRUE(ReadAll(PrintTo).startsWith("%PDF"));
+        EXPECT_TRUE(ReadFileIfAny(PrintTo).startsWith("%PDF"));
     });
     center.OpenReport(Report(center, "HorseGrowthCurve"));
     EXPECT_TRUE(act.Ran);
@@ -186,13 +181,13 @@ TEST_F(ReportPreviewTest, PagesAreShownSavedWithBomAndPrinted)
             SaveAs = Dir.filePath(QString::fromLatin1(c.ID) + QStringLiteral(".html"));
             preview.btnSave->click();
             EXPECT_EQ(Asked.Filter, QStringLiteral("HTML File (*.html)"));
-            EXPECT_EQ(ReadAll(SaveAs), QByteArray("\xEF\xBB\xBF") + preview.HtmlToShow().toUtf8());
+            EXPECT_EQ(ReadFileIfAny(SaveAs), QByteArray("\xEF\xBB\xBF") + preview.HtmlToShow().toUtf8());
 
             PrintTo.clear(); // cancelled
             preview.btnPrint->click();
             PrintTo = Dir.filePath(QString::fromLatin1(c.ID) + QStringLiteral(".pdf"));
             preview.btnPrint->click();
-            EXPECT_TRUE(ReadAll(PrintTo).startsWith("%PDF"));
+            EXPECT_TRUE(ReadFileIfAny(PrintTo).startsWith("%PDF"));
 
             preview.btnReload->click();
             EXPECT_TRUE(WaitForBrowserLoaded(preview.EdgeBrowser1));

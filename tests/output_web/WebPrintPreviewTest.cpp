@@ -5,6 +5,7 @@
 #include "output/ui/web/frmWebPrintPreview.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "output/ui/web/uWebViewHelper.h"
+#include "common/TestFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,11 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QByteArray ReadAll(const QString& fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 } // namespace
 
 TEST(WebPrintPreview, CaptionsAndButtonRow)
@@ -71,7 +67,7 @@ TEST(WebPrintPreview, SaveDialogsProposeTempAndErrorsAreMessages)
 
     answer = dir.filePath(QStringLiteral("Ration.htm"));
     preview.btnSaveHTML->click();
-    EXPECT_EQ(ReadAll(answer), QByteArray("\xEF\xBB\xBF<p>Bella</p>"));
+    EXPECT_EQ(ReadFileIfAny(answer), QByteArray("\xEF\xBB\xBF<p>Bella</p>"));
     answer = dir.filePath(QStringLiteral("Ration.png"));
     preview.btnSavePNG->click();
     answer = QString(); // cancelled

@@ -8,6 +8,7 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "output/ui/web/uWebViewHelper.h"
 #include "common/WebTestHelpers.h"
+#include "common/TestFiles.h"
 
 #include <QAction>
 #include <QDir>
@@ -29,12 +30,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray ReadAll(const QString& fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void WriteFile(const QString& fileName, const QByteArray& bytes)
 {
@@ -107,7 +102,7 @@ TEST(WebViewHelper, PdfHasAPageAndAnUnwritableTargetIsAnError)
     ASSERT_TRUE(dir.isValid());
     const QString pdf = dir.filePath(QStringLiteral("ration.pdf"));
     TWebViewHelper::SaveHtmlToPdf_External(KReport, pdf);
-    const QByteArray bytes = ReadAll(pdf);
+    const QByteArray bytes = ReadFileIfAny(pdf);
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_GE(QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 1);
 
@@ -116,7 +111,7 @@ TEST(WebViewHelper, PdfHasAPageAndAnUnwritableTargetIsAnError)
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     TWebViewHelper::SaveHtmlToPdf_External(KReport, QStringLiteral("relative.pdf"));
     QDir::setCurrent(current);
-    EXPECT_TRUE(ReadAll(dir.filePath(QStringLiteral("relative.pdf"))).startsWith("%PDF"));
+    EXPECT_TRUE(ReadFileIfAny(dir.filePath(QStringLiteral("relative.pdf"))).startsWith("%PDF"));
 
     const QString unwritable = dir.filePath(QStringLiteral("no such folder/ration.pdf"));
     EXPECT_EQ(ErrorOf([&] { TWebViewHelper::SaveHtmlToPdf_External(KReport, unwritable); }),
@@ -182,9 +177,9 @@ TEST(WebViewHelper, PngConverterFailuresLeaveTheTargetAlone)
         SetWkHtmlToImageProgram(WriteScript(dir.path(), QStringLiteral("fake.sh"), c.Body));
         EXPECT_EQ(ErrorOf([&] { TWebViewHelper::SaveHtmlToPng_External(KReport, target); }), c.Error);
         if (c.Error.isEmpty())
-            EXPECT_EQ(ReadAll(target), ReadAll(realPng));
+            EXPECT_EQ(ReadFileIfAny(target), ReadFileIfAny(realPng));
         else
-            EXPECT_EQ(ReadAll(target), older);
+            EXPECT_EQ(ReadFileIfAny(target), older);
     }
 
     // A missing converter.
@@ -206,7 +201,7 @@ TEST(WebViewHelper, HangingConverterIsStoppedAfterTheTimeOut)
     EXPECT_EQ(ErrorOf([&] { TWebViewHelper::SaveHtmlToPng_External(KReport, target); }),
               TranslateText(QStringLiteral("ConverterTimedOutTxt")));
     EXPECT_FALSE(QFileInfo::exists(target));
-    const QByteArray pid = ReadAll(pidFile).trimmed();
+    const QByteArray pid = ReadFileIfAny(pidFile).trimmed();
     ASSERT_FALSE(pid.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid)));
 }
@@ -241,7 +236,7 @@ TEST(WebViewHelper, PrintMenuSavesItsOwnReport)
 
     items[0]->trigger(); // no browser: nothing happens
     items[1]->trigger();
-    EXPECT_EQ(ReadAll(target), QByteArray("\xEF\xBB\xBF") + firstHtml.toUtf8());
+    EXPECT_EQ(ReadFileIfAny(target), QByteArray("\xEF\xBB\xBF") + firstHtml.toUtf8());
     EXPECT_EQ(asked, QStringList{QStringLiteral("HTML files (*.html)|") + dir.path() + QStringLiteral("|Bella")});
     ASSERT_EQ(notifier.Messages.size(), 1);
     EXPECT_TRUE(notifier.Messages[0].endsWith(QStringLiteral("\r\n") + target));
@@ -292,7 +287,7 @@ TEST(WebViewHelper, PrintItemPrintsTheMenusPageToTheChosenPrinter)
         QMenu* menu = TWebViewHelper::ShowPrintMenu(&owner, nullptr, view, KReport, dir.path(), QStringLiteral("x"));
         menu->actions()[0]->trigger();
         EXPECT_EQ(askedParent, view);
-        const QByteArray bytes = ReadAll(pdf);
+        const QByteArray bytes = ReadFileIfAny(pdf);
         EXPECT_EQ(bytes.startsWith("%PDF"), c.Accepted);
         if (c.Accepted)
             EXPECT_GE(QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 1);

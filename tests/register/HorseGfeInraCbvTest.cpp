@@ -20,7 +20,7 @@ std::unique_ptr<THorse> Adult(TAnimalCategory Category, TSex Sex, TSampleBreed B
     return h;
 }
 
-double ToMJME(T3RequirementType Type, double Value)
+double TypeValueToMJME(T3RequirementType Type, double Value)
 {
     T3EnergyObject source = GRequirementTypeEnergyObjects().at(Type);
     source.EValue = Value;
@@ -152,13 +152,13 @@ TEST_F(HorseGfeInraCbvTest, InraEnergyAndChosenProteinRules)
     const double pregnantEnergy = 1.3 * u;
     EXPECT_NEAR(pregnant->INRAEnergyProteinLysineRequirement("Energy"), pregnantEnergy, 1e-9);
     EXPECT_NEAR(pregnant->INRAEnergyProteinLysineRequirement("Protein"),
-                ToMJME(rtinra, pregnantEnergy) * 6 + 500 * 0.25, 1e-9);
-    EXPECT_NEAR(pregnant->MetabolisableEnergyRequirement, ToMJME(rtinra, pregnantEnergy), 1e-9);
+                TypeValueToMJME(rtinra, pregnantEnergy) * 6 + 500 * 0.25, 1e-9);
+    EXPECT_NEAR(pregnant->MetabolisableEnergyRequirement, TypeValueToMJME(rtinra, pregnantEnergy), 1e-9);
 
     auto training = Adult(acTraining, seFemale, sbWarmBlood, 500);
     training->Data.UserDefWorkFactor = 0.5;
-    EXPECT_NEAR(training->INRAEnergyProteinLysineRequirement("Protein"), ToMJME(rtinra, 1.5 * u) * 6, 1e-9);
-    EXPECT_NEAR(training->INRAEnergyProteinLysineRequirement("Lysine"), ToMJME(rtinra, 1.5 * u) * 6 * 0.054, 1e-9);
+    EXPECT_NEAR(training->INRAEnergyProteinLysineRequirement("Protein"), TypeValueToMJME(rtinra, 1.5 * u) * 6, 1e-9);
+    EXPECT_NEAR(training->INRAEnergyProteinLysineRequirement("Lysine"), TypeValueToMJME(rtinra, 1.5 * u) * 6 * 0.054, 1e-9);
 
     auto lactating = Adult(acLactating, seFemale, sbWarmBlood, 500);
     lactating->Data.PartusDate = Today().addDays(-40);
@@ -170,8 +170,8 @@ TEST_F(HorseGfeInraCbvTest, InraEnergyAndChosenProteinRules)
     ASSERT_EQ(foal->YoungHorseAgeInMonths(), 3);
     const double foalEnergy = foal->INRAEnergyProteinLysineRequirement("Energy");
     ASSERT_GT(foalEnergy, 0);
-    EXPECT_NEAR(foal->INRAEnergyProteinLysineRequirement("Protein"), ToMJME(rtinra, foalEnergy) * 13.3, 1e-9);
-    EXPECT_NEAR(foal->INRAEnergyProteinLysineRequirement("Lysine"), ToMJME(rtinra, foalEnergy) * 13.3 * 0.06, 1e-9);
+    EXPECT_NEAR(foal->INRAEnergyProteinLysineRequirement("Protein"), TypeValueToMJME(rtinra, foalEnergy) * 13.3, 1e-9);
+    EXPECT_NEAR(foal->INRAEnergyProteinLysineRequirement("Lysine"), TypeValueToMJME(rtinra, foalEnergy) * 13.3 * 0.06, 1e-9);
 }
 
 TEST_F(HorseGfeInraCbvTest, CbvFormulas)

@@ -24,6 +24,7 @@
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,12 +35,6 @@
 namespace {
 
 constexpr int KUser = 1001;
-
-QByteArray ReadBytes(const QString& FileName)
-{
-    QFile file(FileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QString UserDataFile() { return QDir(TPreferences::UserDataFolder()).filePath(QStringLiteral("UserData.xml")); }
 
@@ -65,7 +60,7 @@ protected:
     }
 
     static TStableCollection& Mirror() { return GServerStableCollection(); }
-    static QString Log() { return QString::fromUtf8(ReadBytes(ServerLogFileName())); }
+    static QString Log() { return QString::fromUtf8(ReadFileIfAny(ServerLogFileName())); }
     QStringList OverlayCalls() const
     {
         QStringList calls;
@@ -517,7 +512,7 @@ TEST_F(ServerMirrorTest, FailuresChangeNothing)
     horse.ServerUpdateOfRationDictionary();
     ASSERT_EQ(horse.RationDictionary().size(), 1u);
     Mirror().SaveUserData(QStringLiteral("test "));
-    const QByteArray userData = ReadBytes(UserDataFile());
+    const QByteArray userData = ReadFileIfAny(UserDataFile());
     const int stableID = stable.ServerID();
     const int horseID = horse.ServerID();
     const int rationID = horse.FeedList->ServerID();
@@ -583,7 +578,7 @@ TEST_F(ServerMirrorTest, FailuresChangeNothing)
             EXPECT_EQ(horse.FeedList->ServerID(), rationID);
             EXPECT_EQ(horse.RationDictionary().size(), 1u);
             EXPECT_EQ(horse.Name(), QStringLiteral("Firm"));
-            EXPECT_EQ(ReadBytes(UserDataFile()), userData);
+            EXPECT_EQ(ReadFileIfAny(UserDataFile()), userData);
         }
 }
 

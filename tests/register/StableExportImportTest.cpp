@@ -27,7 +27,7 @@
 
 namespace {
 
-std::shared_ptr<TFeed> UserFeed(int id, const QString& name)
+std::shared_ptr<TFeed> StableUserFeed(int id, const QString& name)
 {
     auto feed = std::make_shared<TFeed>();
     feed->SetVarnholdID(id);
@@ -59,8 +59,8 @@ protected:
         QByteArray bytes;
         {
             GFeedCollection() = std::make_shared<TFeedCollection>();
-            GFeedCollection()->AddFeed(-1, UserFeed(-1, QStringLiteral("Bob's oats")));
-            GFeedCollection()->AddFeed(-2, UserFeed(-2, QStringLiteral("Bob's haylage")));
+            GFeedCollection()->AddFeed(-1, StableUserFeed(-1, QStringLiteral("Bob's oats")));
+            GFeedCollection()->AddFeed(-2, StableUserFeed(-2, QStringLiteral("Bob's haylage")));
             TStable stable(QStringLiteral("Home"));
             stable.SetServerID(40);
             stable.StableFeedList().Add(-1, std::make_unique<TFeedInfo>(0.0, 0.9));

@@ -25,6 +25,7 @@
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,13 +34,7 @@
 
 namespace {
 
-constexpr int KUser = 1001;
-
-QByteArray ReadBytes(const QString& FileName)
-{
-    QFile file(FileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+constexpr int OpsUser = 1001;
 
 void WriteBytes(const QString& FileName, const QByteArray& Bytes)
 {
@@ -48,7 +43,7 @@ void WriteBytes(const QString& FileName, const QByteArray& Bytes)
     file.write(Bytes);
 }
 
-QString UserDataFile() { return TPreferences::UserDataFolder() + QStringLiteral("UserData.xml"); }
+QString OpsUserDataFile() { return TPreferences::UserDataFolder() + QStringLiteral("UserData.xml"); }
 
 class StableHorseOpsTest : public TStandInServerTest {
 protected:
@@ -59,7 +54,7 @@ protected:
             return;
         QDir().mkpath(TPreferences::UserDataFolder());
         QDir().mkpath(TPreferences::TempFolder());
-        UserAccount().UserID = KUser;
+        UserAccount().UserID = OpsUser;
         SetServerOnline(false);
         SetHttpWaitHook([](int) {});
     }
@@ -216,11 +211,11 @@ TEST_F(StableHorseOpsTest, NewHorseOnlineCreatesTheStableFirst)
     EXPECT_TRUE(Server->WaitForLogLine(QStringLiteral("POST /horse_api/horse/create/")));
     EXPECT_EQ(Requests(QStringLiteral("/create/")), creates + 2);
     EXPECT_DOUBLE_EQ(horse->FeedList->GetKilo(7), 5.0);
-    std::unique_ptr<THorse> onServer = GServerStableCollection().ServerGetHorse(KUser, horse->ServerID());
+    std::unique_ptr<THorse> onServer = GServerStableCollection().ServerGetHorse(OpsUser, horse->ServerID());
     ASSERT_TRUE(onServer);
     EXPECT_EQ(onServer->Name(), horse->Name());
     // Saved with both server IDs.
-    const QString saved = QString::fromUtf8(ReadBytes(UserDataFile()));
+    const QString saved = QString::fromUtf8(ReadFileIfAny(OpsUserDataFile()));
     EXPECT_TRUE(saved.contains(QString::number(horse->ServerID())));
 
     // The proposal kept on a stable with a server ID: the server's names are read once.
@@ -251,7 +246,7 @@ TEST_F(StableHorseOpsTest, NewHorseFailedCreateAddsNothing)
             AddHorse(stable, QStringLiteral("Old"));
             SetServerOnline(true);
             GStableCollection().SaveUserData(QStringLiteral("test "));
-            const QByteArray userData = ReadBytes(UserDataFile());
+            const QByteArray userData = ReadFileIfAny(OpsUserDataFile());
             const int errors = Services.Calls.filter(QStringLiteral("ShowErrorToUser:")).size();
             ASSERT_TRUE(Server->AddFault(prefix + u':' + fault));
             SetHttpTimeScale(fault.contains(QStringLiteral("delay")) ? 0.02 : 1);
@@ -261,7 +256,7 @@ TEST_F(StableHorseOpsTest, NewHorseFailedCreateAddsNothing)
             EXPECT_EQ(stable.HorseCollection().TotalCount(), 1);
             EXPECT_EQ(stable.ServerID() > 0, !stableCreate);
             EXPECT_EQ(NodeCalls(), 0);
-            EXPECT_EQ(ReadBytes(UserDataFile()), userData);
+            EXPECT_EQ(ReadFileIfAny(OpsUserDataFile()), userData);
             // The user hears why nothing happened.
             EXPECT_EQ(Services.Calls.filter(QStringLiteral("ShowErrorToUser:")).size(), errors + 1);
         }
@@ -438,7 +433,7 @@ TEST_F(StableHorseOpsTest, DeleteHorse)
     EXPECT_TRUE(Notifier.Questions.isEmpty());
     EXPECT_EQ(Requests(QStringLiteral("DELETE /horse_api/horse/delete/")), deletes + 1);
     EXPECT_EQ(Requests(QStringLiteral("status=204")), done + 1);
-    EXPECT_FALSE(GServerStableCollection().ServerHasHorse(KUser, starID));
+    EXPECT_FALSE(GServerStableCollection().ServerHasHorse(OpsUser, starID));
     EXPECT_FALSE(QFile::exists(starReport));
     EXPECT_TRUE(QFile::exists(starlightReport));
     EXPECT_TRUE(Notifier.Messages.isEmpty());

@@ -9,18 +9,13 @@
 #include "register/stable/uStable.h"
 #include "register/reports/uStableReports.h"
 #include "register/treatments/uTreatments.h"
+#include "common/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
-
-QByteArray ReadBytes(const QString& FileName)
-{
-    QFile file(FileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void Touch(const QString& Path, const QByteArray& Bytes = "x")
 {
@@ -215,10 +210,10 @@ TEST_F(StableReportsTest, StoreWritesTheReportAndKeepsTheOldFileOnFailure)
     const QString path = PathStableInfoFileName(*stable, 5);
     Touch(path, "old");
     ASSERT_TRUE(Store_StallInfoFileAsHTML(*stable, 5));
-    EXPECT_EQ(ReadBytes(path), QByteArray("\xEF\xBB\xBF") + StableExpectedFoalingsAsHTML(*stable).toUtf8());
+    EXPECT_EQ(ReadFileIfAny(path), QByteArray("\xEF\xBB\xBF") + StableExpectedFoalingsAsHTML(*stable).toUtf8());
 
     ASSERT_TRUE(Store_StallInfoFileAsHTML(*stable, 9));
-    EXPECT_EQ(ReadBytes(PathStableInfoFileName(*stable, 9)), QByteArray("\xEF\xBB\xBF"));
+    EXPECT_EQ(ReadFileIfAny(PathStableInfoFileName(*stable, 9)), QByteArray("\xEF\xBB\xBF"));
 
     TFullFileSystem fs;
     if (!fs.Mounted())
@@ -235,7 +230,7 @@ TEST_F(StableReportsTest, StoreWritesTheReportAndKeepsTheOldFileOnFailure)
     TRecordingNotifier notifier;
     EXPECT_FALSE(Store_StallInfoFileAsHTML(linked, 0));
     EXPECT_EQ(notifier.Messages, QStringList{folder + name + QStringLiteral("\r\nFile name Invalid")});
-    EXPECT_EQ(ReadBytes(fs.FilePath(name)), QByteArray("old report"));
+    EXPECT_EQ(ReadFileIfAny(fs.FilePath(name)), QByteArray("old report"));
 
     // The link is no folder of the user's reports: nothing behind it is removed.
     DeleteReportFiles(linked, true);

@@ -11,7 +11,7 @@
 namespace {
 double Day(int y, int m, int d) { return DateToDelphiSerial(QDate(y, m, d)); }
 
-QDomElement ParseElement(const QString& text)
+QDomElement ParseWeightElement(const QString& text)
 {
     static QDomDocument doc;
     doc.setContent(text);
@@ -28,20 +28,20 @@ TEST(WeightsTest, WeightIsWrittenInWholeKilogramsAndReadBack)
     ASSERT_EQ(sl.size(), 3);
     EXPECT_EQ(sl[1], QStringLiteral("      <Weight Date=\"05/03/2024\" Kg=\"513\" RegBW=\"1\" />"));
     TWeights back;
-    back.LoadFromXMLNode(ParseElement(sl.join(QString())));
+    back.LoadFromXMLNode(ParseWeightElement(sl.join(QString())));
     ASSERT_EQ(back.Count(), 1);
     EXPECT_EQ(back.GetLast()->Weight, 513.0);
     EXPECT_EQ(back.GetLast()->WeightRegistration, 1);
     EXPECT_EQ(back.GetLast()->Date, Day(2024, 3, 5));
 
-    back.LoadFromXMLNode(ParseElement(QStringLiteral("<BodyWeights></BodyWeights>")));
+    back.LoadFromXMLNode(ParseWeightElement(QStringLiteral("<BodyWeights></BodyWeights>")));
     EXPECT_EQ(back.Count(), 0);
 }
 
 TEST(WeightsTest, ReaderSortsWeightsStoredOutOfOrderSoTheLastIsTheLatest)
 {
     TWeights weights;
-    weights.LoadFromXMLNode(ParseElement(QStringLiteral(
+    weights.LoadFromXMLNode(ParseWeightElement(QStringLiteral(
         "<BodyWeights><Weight Date=\"10/03/2024\" Kg=\"500\" RegBW=\"1\"/>"
         "<Weight Date=\"01/01/2024\" Kg=\"450\" RegBW=\"1\"/><Other/>"
         "<Weight Date=\"05/02/2024\" Kg=\"470\"/></BodyWeights>")));
@@ -50,7 +50,7 @@ TEST(WeightsTest, ReaderSortsWeightsStoredOutOfOrderSoTheLastIsTheLatest)
     EXPECT_EQ(weights.GetWeight(0)->Weight, 450.0);
     EXPECT_EQ(weights.GetWeight(1)->WeightRegistration, 0); // no RegBW: theoretical
     EXPECT_EQ(weights.GetLastRegisteredWeight()->Weight, 500.0);
-    EXPECT_THROW(weights.LoadFromXMLNode(ParseElement(
+    EXPECT_THROW(weights.LoadFromXMLNode(ParseWeightElement(
                      QStringLiteral("<BodyWeights><Weight Date=\"10/03/2024\" Kg=\"5\" RegBW=\"x\"/></BodyWeights>"))),
                  EConvertError);
 }

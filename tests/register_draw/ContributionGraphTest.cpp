@@ -9,8 +9,6 @@
 
 namespace {
 
-int Round(double Value) { return RoundHalfEven(Value); }
-
 const auto KArial8 = [](QPainter& Painter) { Painter.setFont(CanvasFont(8)); };
 
 class ContributionGraphTest : public HorseReportTest {
@@ -71,12 +69,12 @@ TEST_F(ContributionGraphTest, SegmentsPerFeedAndAMissingNutrient)
     EXPECT_PIXEL(image, x0 + 150, top, Qt::black);
     EXPECT_PIXEL(image, x0 + 150, top + h, Qt::black);
 
-    const int missing = top + Round(1.3 * h);
+    const int missing = top + RoundHalfEven(1.3 * h);
     EXPECT_TRUE(IsBlank(image, QRect(x0 + 1, missing + 1, 299, h - 1)));
     const int xP = TextWidthIn(KArial8, QStringLiteral("0000%")) + x0 + 310;
     EXPECT_TRUE(ShowsTextAt(image, KArial8, xP - TextWidthIn(KArial8, QStringLiteral("0%")), missing,
                             QStringLiteral("0%")));
-    EXPECT_EQ(size.height(), 65 + 2 * Round(1.3 * h) + 25);
+    EXPECT_EQ(size.height(), 65 + 2 * RoundHalfEven(1.3 * h) + 25);
 }
 
 // Sixteen feeds, each a sixteenth of the calcium: the fifteenth and sixteenth share
@@ -92,7 +90,7 @@ TEST_F(ContributionGraphTest, ManyFeedsAndAWrappingLegend)
     QSize size;
     const QImage image = Draw(*horse, &size);
     const int h = TextHeightIn(KArial8);
-    const int step = Round(1.3 * h);
+    const int step = RoundHalfEven(1.3 * h);
 
     // The legend rows, found by their first box at x = 10.
     int legendRows = 0;
@@ -105,7 +103,7 @@ TEST_F(ContributionGraphTest, ManyFeedsAndAWrappingLegend)
     const int top = 20 + (legendRows - 1) * step + 45;
     const int lastRow = top + 2 * step;
     const int y = lastRow + h / 2;
-    const auto segmentMiddle = [&](int K) { return x0 + Round((K + 0.5) * 300 / 16.0); };
+    const auto segmentMiddle = [&](int K) { return x0 + RoundHalfEven((K + 0.5) * 300 / 16.0); };
     EXPECT_PIXEL(image, segmentMiddle(0), y, QColor(0, 128, 0));
     EXPECT_PIXEL(image, segmentMiddle(13), y, QColor(32, 178, 170));
     EXPECT_PIXEL(image, segmentMiddle(14), y, QColor(128, 128, 0));

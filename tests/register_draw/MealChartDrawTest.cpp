@@ -17,8 +17,6 @@ constexpr int KH = 600;
 constexpr int KPW = 1123;
 constexpr int KPH = 794;
 
-int Round(double Value) { return RoundHalfEven(Value); }
-
 class MealChartDrawTest : public HorseReportTest {
 protected:
     // A horse of FeedCount hay feeds in three meals at 0700, 1200 and 1800.
@@ -84,7 +82,7 @@ TEST_F(MealChartDrawTest, RowsAndGridLines)
         auto horse = HayHorse(c.Feeds);
         const QImage chart = DrawMealchart(*horse, QSize(KW, KH));
         ASSERT_EQ(chart.size(), QSize(KW, KH));
-        const auto Y = [](double b) { return Round(KH * (0.25 + b)); };
+        const auto Y = [](double b) { return RoundHalfEven(KH * (0.25 + b)); };
         const int rows = c.Feeds + 1;
         for (int i = 1; i <= rows; ++i) {
             const int y = Y(i * c.RowHeight);
@@ -95,7 +93,7 @@ TEST_F(MealChartDrawTest, RowsAndGridLines)
         }
         const double s = 0.65 / 8;
         for (int j = 0; j <= 3; ++j) {
-            const int x = Round(KW * s / 2) + Round(KW * j * s);
+            const int x = RoundHalfEven(KW * s / 2) + RoundHalfEven(KW * j * s);
             EXPECT_PIXEL(chart, x, Y(0) + 2, Qt::black);
             EXPECT_PIXEL(chart, x + 2, Y(0) + 2, Qt::white);
             EXPECT_PIXEL(chart, x, Y(rows * c.RowHeight) - 1, Qt::black);
@@ -114,9 +112,9 @@ TEST_F(MealChartDrawTest, CellTextsAndFooter)
     const QImage chart = DrawMealchart(*horse, QSize(KW, KH));
     const double r = 0.65 / 6;
     const double s = 0.65 / 8;
-    const auto X = [](double a) { return Round(KW * a); };
-    const auto Y = [](double b) { return Round(KH * (0.25 + b)); };
-    const auto table = FontOfHeight(Round(KH * 0.5 * r));
+    const auto X = [](double a) { return RoundHalfEven(KW * a); };
+    const auto Y = [](double b) { return RoundHalfEven(KH * (0.25 + b)); };
+    const auto table = FontOfHeight(RoundHalfEven(KH * 0.5 * r));
     const auto centred = [&](int J, const QString& Text) {
         return X(s / 2) + X((s - double(TextWidthIn(table, Text)) / KW) / 2 + s * J);
     };
@@ -138,9 +136,9 @@ TEST_F(MealChartDrawTest, CellTextsAndFooter)
     const double hayRow = 0.2 * r + r;
     EXPECT_TRUE(ShowsTextAt(chart, table, centred(2, QStringLiteral("3.0")), Y(hayRow), QStringLiteral("3.0")));
 
-    const int f = Round(KH * 0.08 * 0.6);
+    const int f = RoundHalfEven(KH * 0.08 * 0.6);
     const auto footer = FontOfHeight(f);
-    const int footerY = Round(KH - 0.08 * KH + f / 2.0);
+    const int footerY = RoundHalfEven(KH - 0.08 * KH + f / 2.0);
     EXPECT_TRUE(ShowsTextAt(chart, footer, 1, footerY, QStringLiteral("05/03/2026")));
     const QString consultant = QStringLiteral("Consultant: Anna Berg");
     EXPECT_TRUE(ShowsTextAt(chart, footer, KW - TextWidthIn(footer, consultant), footerY, consultant));
@@ -160,10 +158,10 @@ TEST_F(MealChartDrawTest, PictureTopRightInProportion)
     UseOwnPicture(*horse, QStringLiteral("Bella.png"));
 
     const QImage chart = DrawMealchart(*horse, QSize(KW, KH));
-    const int top = Round(KH * 0.011);
-    const int right = Round(KW - KW * 0.01);
-    const int bottom = Round(KH * 0.18 + top);
-    const int left = Round(right - 2.0 * (bottom - top));
+    const int top = RoundHalfEven(KH * 0.011);
+    const int right = RoundHalfEven(KW - KW * 0.01);
+    const int bottom = RoundHalfEven(KH * 0.18 + top);
+    const int left = RoundHalfEven(right - 2.0 * (bottom - top));
     const int middle = (top + bottom) / 2;
     EXPECT_PIXEL(chart, left, top, QColor(10, 200, 30));
     EXPECT_PIXEL(chart, right - 1, bottom - 1, QColor(10, 200, 30));
@@ -174,7 +172,7 @@ TEST_F(MealChartDrawTest, PictureTopRightInProportion)
 
     UseOwnPicture(*horse, QStringLiteral("Star.jpg"));
     const QImage jpegChart = DrawMealchart(*horse, QSize(KW, KH));
-    const int jpegLeft = Round(right - 1.5 * (bottom - top));
+    const int jpegLeft = RoundHalfEven(right - 1.5 * (bottom - top));
     EXPECT_EQ(Pixel(jpegChart, jpegLeft + 2, middle).green() > 150, true);
     EXPECT_PIXEL(jpegChart, jpegLeft - 1, middle, Qt::white);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
@@ -191,17 +189,17 @@ TEST_F(MealChartDrawTest, DefaultPictureOnScreenOnly)
     UseOwnPicture(*horse, QString());
 
     const QImage chart = DrawMealchart(*horse, QSize(KW, KH));
-    const int top = Round(KH * 0.011);
-    const int right = Round(KW - KW * 0.01);
-    const int bottom = Round(KH * 0.18 + top);
-    const int left = Round(right - 1.5 * (bottom - top));
+    const int top = RoundHalfEven(KH * 0.011);
+    const int right = RoundHalfEven(KW - KW * 0.01);
+    const int bottom = RoundHalfEven(KH * 0.18 + top);
+    const int left = RoundHalfEven(right - 1.5 * (bottom - top));
     EXPECT_GT(Pixel(chart, (left + right) / 2, (top + bottom) / 2).blue(), 200);
     EXPECT_PIXEL(chart, left - 1, (top + bottom) / 2, Qt::white);
     EXPECT_EQ(QDir(breedFolder).entryList(QDir::Files | QDir::Hidden), before);
 
     const QImage page = PrintedPage(*horse);
-    const int pageTop = Round(KPH * 0.01);
-    EXPECT_TRUE(IsBlank(page, QRect(QPoint(Round(KPW * 0.7), pageTop), QPoint(KPW - 1, Round(KPH * 0.18 + pageTop)))));
+    const int pageTop = RoundHalfEven(KPH * 0.01);
+    EXPECT_TRUE(IsBlank(page, QRect(QPoint(RoundHalfEven(KPW * 0.7), pageTop), QPoint(KPW - 1, RoundHalfEven(KPH * 0.18 + pageTop)))));
 
     const QString folder = TPreferences::UserDataImageFolder();
     QFile broken(folder + QStringLiteral("Broken.png"));
@@ -234,8 +232,8 @@ TEST_F(MealChartDrawTest, PrintedPage)
         const QImage page = PrintedPage(*horse);
         const double r = 0.65 / 6;
         const double column = double(KPW / 2) / (c.Meals + 1);
-        const auto Y = [](double b) { return Round(KPH * (0.25 + b)); };
-        const auto lineX = [&](int J) { return Round(column / 2) + Round(J * column); };
+        const auto Y = [](double b) { return RoundHalfEven(KPH * (0.25 + b)); };
+        const auto lineX = [&](int J) { return RoundHalfEven(column / 2) + RoundHalfEven(J * column); };
 
         EXPECT_PIXEL(page, 1, Y(0) + 6, Qt::black);
         EXPECT_PIXEL(page, KPW - 1, Y(0) + 6, Qt::black);
@@ -253,10 +251,10 @@ TEST_F(MealChartDrawTest, PrintedPage)
         EXPECT_TRUE(IsBlank(page, firstHeader));
         EXPECT_FALSE(IsBlank(page, firstHeader.translated(lineX(1) - lineX(0), 0)));
 
-        const auto table = FontOfHeight(Round(KPH * c.FontFactor * r));
-        const auto other = FontOfHeight(Round(KPH * c.OtherFactor * r));
+        const auto table = FontOfHeight(RoundHalfEven(KPH * c.FontFactor * r));
+        const auto other = FontOfHeight(RoundHalfEven(KPH * c.OtherFactor * r));
         const auto centred = [&](const std::function<void(QPainter&)>& Font, int J, const QString& Text) {
-            return Round((column - TextWidthIn(Font, Text)) / 2 + column * J) + Round(column / 2);
+            return RoundHalfEven((column - TextWidthIn(Font, Text)) / 2 + column * J) + RoundHalfEven(column / 2);
         };
         const QString time = QStringLiteral("0800");
         EXPECT_TRUE(ShowsTextAt(page, table, centred(table, 1, time), Y(0.2 * r), time));
@@ -264,19 +262,19 @@ TEST_F(MealChartDrawTest, PrintedPage)
         const double mineralRow = 0.2 * r + 3 * r;
         EXPECT_TRUE(ShowsTextAt(page, table, centred(table, 0, QStringLiteral("50")), Y(mineralRow),
                                 QStringLiteral("50")));
-        EXPECT_TRUE(ShowsTextAt(page, table, Round(column / 4) - TextWidthIn(table, QStringLiteral(" g")) / 2,
+        EXPECT_TRUE(ShowsTextAt(page, table, RoundHalfEven(column / 4) - TextWidthIn(table, QStringLiteral(" g")) / 2,
                                 Y(mineralRow), QStringLiteral(" g")));
 
-        const auto footer = FontOfHeight(Round(KPH * 0.07 * 0.4));
-        const int footerY = Round(KPH - 0.07 * KPH + KPH * 0.07 * 0.25);
+        const auto footer = FontOfHeight(RoundHalfEven(KPH * 0.07 * 0.4));
+        const int footerY = RoundHalfEven(KPH - 0.07 * KPH + KPH * 0.07 * 0.25);
         const QString user = QStringLiteral("Consultant: Ole Hansen");
         EXPECT_TRUE(ShowsTextAt(page, footer, KPW - 10 - TextWidthIn(footer, user), footerY, user));
         EXPECT_TRUE(ShowsTextAt(page, footer, 10, footerY, QStringLiteral("Ration 05/03/2026")));
 
-        const int top = Round(KPH * 0.01);
-        const int right = Round(KPW - KPW * 0.01);
-        const int bottom = Round(KPH * 0.18 + top);
-        const int left = Round(right - 2.0 * (bottom - top));
+        const int top = RoundHalfEven(KPH * 0.01);
+        const int right = RoundHalfEven(KPW - KPW * 0.01);
+        const int bottom = RoundHalfEven(KPH * 0.18 + top);
+        const int left = RoundHalfEven(right - 2.0 * (bottom - top));
         EXPECT_PIXEL(page, left, top, QColor(10, 200, 30));
         EXPECT_PIXEL(page, right - 1, bottom - 1, QColor(10, 200, 30));
         EXPECT_PIXEL(page, left - 1, (top + bottom) / 2, Qt::white);

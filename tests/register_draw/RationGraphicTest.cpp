@@ -19,8 +19,6 @@
 
 namespace {
 
-int Round(double Value) { return RoundHalfEven(Value); }
-
 // h and the widest of Names in Arial 8 on a 96-DPI canvas.
 struct TArial8 {
     int H = 0;
@@ -79,9 +77,9 @@ TEST_F(RationGraphicTest, MeasuredSizeOfTheMare)
     const TArial8 m = Arial8(names);
     const int n = 4;
     const QSize size = PredictRationGraphicsSize(*mare);
-    EXPECT_EQ(size.width(), Round((m.Widest + 427) * 1.05));
+    EXPECT_EQ(size.width(), RoundHalfEven((m.Widest + 427) * 1.05));
     EXPECT_EQ(size.height(),
-              Round((Round(4 * m.H + 3) + 18 + Round(0.7 * m.H) + n * Round(1.2 * m.H) + 40) * 1.05));
+              RoundHalfEven((RoundHalfEven(4 * m.H + 3) + 18 + RoundHalfEven(0.7 * m.H) + n * RoundHalfEven(1.2 * m.H) + 40) * 1.05));
 
     const QImage rendered = RenderRationGraphic(*mare, 300, 120);
     EXPECT_EQ(rendered.size(), QSize(300, 120));
@@ -107,14 +105,14 @@ TEST_F(RationGraphicTest, NoBarsWithoutTheRequirementList)
     const int h = Arial8({}).H;
     QSize size;
     const QImage image = Draw(*mare, &size);
-    EXPECT_EQ(size.height(), Round((Round(4 * h + 3) + 18 + Round(0.7 * h) + 40) * 1.05));
-    EXPECT_EQ(size.width(), Round(427 * 1.05));
+    EXPECT_EQ(size.height(), RoundHalfEven((RoundHalfEven(4 * h + 3) + 18 + RoundHalfEven(0.7 * h) + 40) * 1.05));
+    EXPECT_EQ(size.width(), RoundHalfEven(427 * 1.05));
     // The legend boxes are there; below them no pixel has a flag colour but the red
     // 100 % mark.
     const int x0 = 7;
-    const int mark = x0 + Round((Round(size.width() * 0.96) - x0 + 1) * 0.5);
+    const int mark = x0 + RoundHalfEven((RoundHalfEven(size.width() * 0.96) - x0 + 1) * 0.5);
     EXPECT_PIXEL(image, x0 + 2, 18 + 2, QColor(255, 0, 0));
-    const int below = 18 + Round(0.7 * h);
+    const int below = 18 + RoundHalfEven(0.7 * h);
     for (int y = below; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor colour = Pixel(image, x, y);
@@ -140,21 +138,21 @@ TEST_F(RationGraphicTest, BarEnds)
         const QImage image = Draw(*horse, &size);
         const TArial8 m = Arial8({GNutrientOrganizer()->GetName(QStringLiteral("Calcium"))});
         const int x0 = 2 + m.Widest + 5;
-        const int R = Round(size.width() * 0.96);
+        const int R = RoundHalfEven(size.width() * 0.96);
         const int B = R - x0 + 1;
-        const int e = c.Capped > 99 ? x0 + B / 2 + Round(std::log10(c.Capped / 100.0) * B * 0.5)
-                                    : x0 + Round(B * 0.5 / 100 * c.Capped);
+        const int e = c.Capped > 99 ? x0 + B / 2 + RoundHalfEven(std::log10(c.Capped / 100.0) * B * 0.5)
+                                    : x0 + RoundHalfEven(B * 0.5 / 100 * c.Capped);
         if (c.Percent == 100) {
             EXPECT_EQ(e, x0 + B / 2);
         }
         if (c.Percent == 99) {
-            EXPECT_EQ(e, x0 + Round(B * 0.495));
+            EXPECT_EQ(e, x0 + RoundHalfEven(B * 0.495));
         }
         // Vertical lines cross every row: the left edge, the 100 % mark and 200 %, 500 %, 1000 %.
-        QSet<int> lines{x0, x0 + Round(B * 0.5)};
+        QSet<int> lines{x0, x0 + RoundHalfEven(B * 0.5)};
         for (int i : {2, 5, 10})
-            lines << x0 + Round(std::log10(double(i)) * B * 0.5) + Round(B * 0.5);
-        const int top = Round(4 * m.H) + 18 - m.H - 2;
+            lines << x0 + RoundHalfEven(std::log10(double(i)) * B * 0.5) + RoundHalfEven(B * 0.5);
+        const int top = RoundHalfEven(4 * m.H) + 18 - m.H - 2;
         const int y = top + m.H / 2;
         const QColor flag = horse->GetFlag(QStringLiteral("Calcium")) == fcGreen    ? QColor(0, 128, 0)
                             : horse->GetFlag(QStringLiteral("Calcium")) == fcYellow ? QColor(255, 255, 0)
@@ -184,8 +182,8 @@ TEST_F(RationGraphicTest, NoRequirementGivesAnEmptyBar)
     const QImage image = Draw(*horse, &size);
     const TArial8 m = Arial8({GNutrientOrganizer()->GetName(QStringLiteral("Copper"))});
     const int x0 = 2 + m.Widest + 5;
-    const int R = Round(size.width() * 0.96);
-    const int y = Round(4 * m.H) + 18 - m.H - 2 + m.H / 2;
+    const int R = RoundHalfEven(size.width() * 0.96);
+    const int y = RoundHalfEven(4 * m.H) + 18 - m.H - 2 + m.H / 2;
     EXPECT_PIXEL(image, x0, y, Qt::blue);
     for (int x = x0 + 1; x < x0 + 20; ++x)
         EXPECT_PIXEL(image, x, y, Qt::white);
@@ -205,7 +203,7 @@ TEST_F(RationGraphicTest, CobaltTakesItsFlagFromVitaminB12)
         const QImage image = Draw(*horse, &size);
         const TArial8 m = Arial8({GNutrientOrganizer()->GetName(QStringLiteral("Cobalt"))});
         const int x0 = 2 + m.Widest + 5;
-        const int y = Round(4 * m.H) + 18 - m.H - 2 + m.H / 2;
+        const int y = RoundHalfEven(4 * m.H) + 18 - m.H - 2 + m.H / 2;
         EXPECT_PIXEL(image, x0 + 3, y, b12 > 0 ? QColor(0, 128, 0) : QColor(255, 0, 0));
     }
 }

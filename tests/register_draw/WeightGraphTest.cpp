@@ -23,11 +23,11 @@ const QRgb KGrey = qRgb(120, 120, 120);
 
 double Day(int DaysFromToday) { return DateToDelphiSerial(KToday.addDays(DaysFromToday)); }
 
-int Round(double Value) { return int(std::nearbyint(Value)); }
+int NearestInt(double Value) { return int(std::nearbyint(Value)); }
 
 // The plot's formulas with the axis written out by the test.
-int X(double Day, double Start, double End) { return 60 + Round(820 * (Day - Start) / (End - Start)); }
-int Y(double Kg, double Top) { return 340 - Round(320 * Kg / Top); }
+int X(double Day, double Start, double End) { return 60 + NearestInt(820 * (Day - Start) / (End - Start)); }
+int Y(double Kg, double Top) { return 340 - NearestInt(320 * Kg / Top); }
 
 int CountColour(const QImage& Image, QRgb Colour)
 {

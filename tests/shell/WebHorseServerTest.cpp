@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int SampleUser = 1001;
+constexpr int WebHorseUser = 1001;
 
 class WebHorseServerTest : public TStandInServerTest {
 protected:
@@ -25,7 +25,7 @@ protected:
     {
         TStandInServerTest::SetUp();
         ASSERT_TRUE(FRoot.IsValid());
-        UserAccount().UserID = SampleUser;
+        UserAccount().UserID = WebHorseUser;
         ClearProgramLog();
     }
     void TearDown() override
@@ -36,7 +36,7 @@ protected:
     static std::pair<int, int> Counts()
     {
         int total = -1, fresh = -1;
-        GetVarnholdJSONWebHorseCount(SampleUser, total, fresh);
+        GetVarnholdJSONWebHorseCount(WebHorseUser, total, fresh);
         return {total, fresh};
     }
 
@@ -65,7 +65,7 @@ TEST_F(WebHorseServerTest, CountsComeFromTheServerAndFailuresOnlyReachTheLog)
 TEST_F(WebHorseServerTest, TheOverviewLoadsAndItsFailuresLeaveAnEmptyList)
 {
     TWebHorseInfoCollection horses;
-    horses.GetAndPrepareHorseData(SampleUser);
+    horses.GetAndPrepareHorseData(WebHorseUser);
     ASSERT_EQ(horses.Count(), 8);
     EXPECT_EQ(ReadFileBytes(TPreferences::TempFolder() + QStringLiteral("JSONWebHorseOverview.txt")),
               horses.FJsonHorses.toUtf8());
@@ -83,7 +83,7 @@ TEST_F(WebHorseServerTest, TheOverviewLoadsAndItsFailuresLeaveAnEmptyList)
         ASSERT_TRUE(Server->AddFault(QStringLiteral("api/webhorse/list/:1:") + QLatin1String(fault)));
         TRecordingNotifier notifier;
         TWebHorseInfoCollection failed;
-        failed.GetAndPrepareHorseData(SampleUser);
+        failed.GetAndPrepareHorseData(WebHorseUser);
         EXPECT_EQ(failed.Count(), 0);
         ASSERT_EQ(notifier.Messages.size(), 1);
         EXPECT_TRUE(notifier.Messages.first().startsWith(
@@ -125,7 +125,7 @@ TEST_F(WebHorseServerTest, TakingOverAndGivingBackChangeTheServersCounts)
     ASSERT_TRUE(PostWebHorseConsultant(horse, false));
     EXPECT_EQ(Counts(), std::make_pair(8, 5));
     TWebHorseInfoCollection horses;
-    horses.GetAndPrepareHorseData(SampleUser);
+    horses.GetAndPrepareHorseData(WebHorseUser);
     for (const auto& [key, info] : horses.Records())
         if (info->ID == horse.WebHorseVarnholdID) {
             EXPECT_FALSE(info->Consultant.isEmpty());

@@ -16,13 +16,13 @@
 
 namespace {
 
-const QDate Today(2026, 3, 5);
+const QDate ReferenceDay(2026, 3, 5);
 
 THorse* AddHorse(TStable& stable, const QString& name, TAnimalCategory category, int ageDays, bool archived = false)
 {
     auto horse = std::make_unique<THorse>(name);
     horse->Data.AnimalCategory = category;
-    horse->Data.BirthDate = Today.addDays(-ageDays);
+    horse->Data.BirthDate = ReferenceDay.addDays(-ageDays);
     horse->SetArchived(archived);
     THorse* raw = horse.get();
     stable.AddHorse(std::move(horse));
@@ -31,7 +31,7 @@ THorse* AddHorse(TStable& stable, const QString& name, TAnimalCategory category,
 
 TEST(YoungHorsesTest, OnlyActiveYoungHorsesPastThreeYearsMove)
 {
-    SetFixedClock(QDateTime(Today, QTime(9, 0)));
+    SetFixedClock(QDateTime(ReferenceDay, QTime(9, 0)));
     TStable yard(QStringLiteral("Yard"));
     THorse* old = AddHorse(yard, QStringLiteral("Old"), acYoung, 1096);
     THorse* exact = AddHorse(yard, QStringLiteral("Exact"), acYoung, 1095);
@@ -72,9 +72,9 @@ namespace {
 
 TEST(YoungHorsesTest, TheSampleUserDataHasOneYoungHorsePastThreeYears)
 {
-    SetFixedClock(QDateTime(Today, QTime(9, 0)));
+    SetFixedClock(QDateTime(ReferenceDay, QTime(9, 0)));
     QDomDocument document;
-    ASSERT_TRUE(document.setContent(UserDataFixtureBytes(Today)));
+    ASSERT_TRUE(document.setContent(UserDataFixtureBytes(ReferenceDay)));
     std::vector<std::unique_ptr<TStable>> stables;
     QList<TStable*> raw;
     int horses = 0;
