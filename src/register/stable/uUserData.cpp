@@ -124,6 +124,8 @@ void TellLoadReport(const TUserDataLoadReport& Report)
                      QStringLiteral("\" -> \"") + to + u'"';
     for (const QString& name : Report.Skipped)
         lines << TranslateText(QStringLiteral("StableCouldNotBeReadTxt")) + QStringLiteral(": ") + name;
+    for (const QString& value : Report.UnreadValues)
+        lines << TranslateText(QStringLiteral("ValueCouldNotBeReadTxt")) + QStringLiteral(": ") + value;
     if (lines.isEmpty())
         return;
     if (!Report.ErrorCopy.isEmpty())
@@ -249,6 +251,16 @@ TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemLi
             ErrorLog(QStringLiteral("UserData.xml: stable \"") + name + QStringLiteral("\" (element %1) skipped: ").arg(position) +
                      QString::fromUtf8(ex.what()));
             continue;
+        }
+        if (!stable->UnreadValues().isEmpty()) {
+            // The next save would drop these values: the copy keeps them.
+            if (report.ErrorCopy.isEmpty())
+                report.ErrorCopy = KeepErrorCopy(fileName, original);
+            for (const QString& value : stable->UnreadValues()) {
+                report.UnreadValues << stable->Name() + QStringLiteral(": ") + value;
+                ErrorLog(QStringLiteral("UserData.xml: stable \"") + stable->Name() + QStringLiteral("\": ") + value +
+                         QStringLiteral(" could not be read; left out"));
+            }
         }
         stable->StableFeedList().ExpandWithGuarantyFeeds();
         const QString read = stable->Name();
