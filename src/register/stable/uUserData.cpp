@@ -1,4 +1,5 @@
 #include "uUserData.h"
+#include "foundation/core/ProgramState.h"
 
 #include "foundation/text/ComRut.h"
 #include "register/stable/HorseDict.h"
@@ -296,15 +297,24 @@ TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemLi
     return report;
 }
 
+TUserDataLoadReport& LastUserDataLoadReport()
+{
+    static TUserDataLoadReport report;
+    static const bool resetRegistered = RegisterProgramStateReset([] { report = TUserDataLoadReport(); });
+    (void)resetRegistered;
+    return report;
+}
+
 QString LoadUserDataAtStartUp()
 {
+    LastUserDataLoadReport() = TUserDataLoadReport();
     if (!QFileInfo::exists(UserDataFileName()))
         return QString();
     QStringList problems;
     {
         ServerLog(QStringLiteral("LoadXMLStablesAndHorsesFromStablesXML started"));
         TUserDataLoadingScope loading;
-        LoadXMLStablesAndHorsesFromStablesXML(problems);
+        LastUserDataLoadReport() = LoadXMLStablesAndHorsesFromStablesXML(problems);
         ServerLog(QStringLiteral("LoadXMLStablesAndHorsesFromStablesXML done"));
     }
     return problems.isEmpty() ? QString() : ReportLoadingProblems(problems);

@@ -53,6 +53,8 @@ TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemLi
 // UserDataLoading set, then the problem message and file when stables could not be
 // registered. Returns the problem file's name (empty when none was written).
 QString LoadUserDataAtStartUp();
+// What the last LoadUserDataAtStartUp read found (empty before one, or without a file).
+TUserDataLoadReport& LastUserDataLoadReport();
 
 // <user data>/"Error_Loading__" + ddMMyyyy + "_.txt"
 QString LoadingProblemFileName();
