@@ -63,7 +63,8 @@ QList<TAutomaticBackup> ReadableAutomaticBackups()
         bool ok = false;
         const QByteArray bytes = ReadAll(file.absoluteFilePath(), &ok);
         TAutomaticBackup backup;
-        if (!ok || !CountRegister(bytes, backup.Stables, backup.Horses))
+        // An empty register brings nothing back.
+        if (!ok || !CountRegister(bytes, backup.Stables, backup.Horses) || (backup.Stables == 0 && backup.Horses == 0))
             continue;
         backup.FileName = file.absoluteFilePath();
         backup.Saved = file.lastModified();

@@ -20,7 +20,7 @@ struct TAutomaticBackup {
 };
 
 // The "*.xml" files of the automatic-backup folder that parse as a register (document
-// element StableCollection), newest first (equal times by name).
+// element StableCollection) holding a stable or a horse, newest first (equal times by name).
 QList<TAutomaticBackup> ReadableAutomaticBackups();
 // The backup as one line of a list: date and time in the user's formats, stables and horses.
 QString AutomaticBackupCaption(const TAutomaticBackup& Backup);
