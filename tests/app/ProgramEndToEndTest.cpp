@@ -39,6 +39,8 @@ constexpr char KChildOutput[] = "LYNVALE_APP_CHILD_OUTPUT";
 constexpr char KChildHome[] = "LYNVALE_APP_CHILD_HOME";
 constexpr char KChildPort[] = "LYNVALE_APP_CHILD_PORT";
 constexpr char KChildStartFile[] = "LYNVALE_APP_CHILD_START_FILE";
+// A text: a message box whose text holds it is answered Yes (every other question No).
+constexpr char KChildYesTo[] = "LYNVALE_APP_CHILD_YES_TO";
 
 // Text on one line.
 QString OneLine(QString Text) { return Text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' '); }
@@ -112,7 +114,10 @@ private:
             return false;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             AppendLine(FOutput + QStringLiteral("/messages.txt"), OneLine(box->text()));
-            QAbstractButton* button = box->button(QMessageBox::No);
+            const QString yesTo = qEnvironmentVariable(KChildYesTo);
+            QAbstractButton* button = !yesTo.isEmpty() && box->text().contains(yesTo) ? box->button(QMessageBox::Yes) : nullptr;
+            if (!button)
+                button = box->button(QMessageBox::No);
             if (!button)
                 button = box->defaultButton();
             if (!button && !box->buttons().isEmpty())
@@ -180,7 +185,8 @@ protected:
     }
 
     // Starts a child with its output in Out/<Name>; Port is the stand-in's or a closed one.
-    std::unique_ptr<QProcess> StartChild(const QString& Name, quint16 Port, const QString& StartFile = QString())
+    std::unique_ptr<QProcess> StartChild(const QString& Name, quint16 Port, const QString& StartFile = QString(),
+                                         const QString& YesTo = QString())
     {
         QDir().mkpath(Out.filePath(Name));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -188,6 +194,7 @@ protected:
         env.insert(KChildHome, Root.Path());
         env.insert(KChildPort, QString::number(Port));
         env.insert(KChildStartFile, StartFile);
+        env.insert(KChildYesTo, YesTo);
         env.insert(QStringLiteral("HOME"), Root.Path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         // The child runs its one test whichever shard of the run started it.
@@ -327,4 +334,44 @@ TEST_F(ProgramEndToEndTest, ASecondProgramWhileTheFirstWaitsAtItsSplashShowsTheM
     WriteFileBytes(startFile, "go");
     EXPECT_EQ(Finish(*first), 0);
     ExpectTheRunsFiles(QStringLiteral("first"));
+}
+
+// A start that finds UserData.xml cut off keeps it under "_Error" and offers the newest
+// automatic backup that can be read; Yes puts its stables in the tree.
+TEST_F(ProgramEndToEndTest, AfterADamagedRegisterTheNewestAutomaticBackupIsOfferedAndRestored)
+{
+    const QByteArray whole = UserDataFixtureBytes(QDate::currentDate());
+    const QByteArray damaged = whole.left(whole.size() / 2);
+    WriteFileBytes(UserDataFileName(), damaged);
+    const QDateTime now = QDateTime::currentDateTime();
+    const struct {
+        QString Name;
+        QByteArray Bytes;
+        QDateTime Saved;
+    } backups[] = {
+        {QStringLiteral("UserData_OnClose0.xml"),
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<StableCollection>\r\n<Stable><StableName>T2xkIFlhcmQ=</StableName>"
+         "</Stable>\r\n</StableCollection>\r\n",
+         now.addDays(-2)},
+        {QStringLiteral("UserData_OnClose1.xml"), whole, now.addSecs(-3600)},
+    };
+    for (const auto& b : backups) {
+        const QString file = TPreferences::AutomaticBackupFolder() + b.Name;
+        WriteFileBytes(file, b.Bytes);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(b.Saved, QFileDevice::FileModificationTime));
+    }
+
+    auto child = StartChild(QStringLiteral("recover"), Server->Port(), QString(), QStringLiteral("UserData_OnClose1.xml"));
+    EXPECT_EQ(Finish(*child), 0);
+
+    const QString messages = ReadText(Out.filePath(QStringLiteral("recover/messages.txt")));
+    EXPECT_TRUE(messages.contains(QStringLiteral("UserData.xml_Error"))) << messages.toStdString();
+    EXPECT_TRUE(messages.contains(QStringLiteral("UserData_OnClose1.xml"))) << messages.toStdString();
+    const QString nodes = ReadText(Out.filePath(QStringLiteral("recover/nodes.txt")));
+    for (const char* stable : {"alpha meadow", "Birch Hill", "North Yard"})
+        EXPECT_TRUE(nodes.split(u'\n').contains(QString::fromLatin1(stable))) << nodes.toStdString();
+    EXPECT_FALSE(nodes.contains(QStringLiteral("Old Yard")));
+    EXPECT_EQ(ReadFileBytes(UserDataFileName() + QStringLiteral("_Error")), damaged);
 }

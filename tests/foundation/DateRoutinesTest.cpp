@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <cmath>
 #include <limits>
 
@@ -37,7 +38,47 @@ TEST(ComRutDateWriters, FixedForms)
     EXPECT_EQ(DateToUnderscoreDMY(K5March2024), "_05032024_");
     EXPECT_EQ(DateTimeToDMYHN(QDateTime(K5March2024, QTime(14, 7, 59))), "05/03/2024/14/07");
     EXPECT_EQ(DateTimeToDMYHN(QDateTime(QDate(2024, 12, 31), QTime(0, 0))), "31/12/2024/00/00");
-    EXPECT_EQ(DateToDMYSlash(QDate(987, 1, 2)), "02/01/987"); // years are not padded
+    EXPECT_EQ(DateToDMYSlash(QDate(987, 1, 2)), "02/01/0987"); // years have four digits
+}
+
+// Every writer's text reads back as the same day through its reader, whatever the year has
+// as digits.
+TEST(ComRutDateWriters, EveryWriterReadsBackForShortAndLongYears)
+{
+    struct TForm {
+        const char* Name;
+        std::function<QString(const QDate&)> Write;
+        std::function<QDate(const QString&)> Read;
+    };
+    const TForm forms[] = {
+        {"DMYSlash", [](const QDate& d) { return DateToDMYSlash(d); }, ParseDateText},
+        {"DMYSlash date-time", [](const QDate& d) { return DateToDMYSlash(QDateTime(d, QTime(9, 30))); },
+         [](const QString& t) { return ParseDateTimeText(t).date(); }},
+        {"DMYSep .", [](const QDate& d) { return DateToDMYSep(u'.', d); }, ParseDateText},
+        {"DMYSep -", [](const QDate& d) { return DateToDMYSep(u'-', d); }, ParseDateText},
+        {"YMD", [](const QDate& d) { return DateToYMD(d); }, ParseDateText},
+        {"YMD date-time", [](const QDate& d) { return DateToYMD(QDateTime(d, QTime(23, 59))); }, ParseDateText},
+        {"UnderscoreDMY", [](const QDate& d) { return DateToUnderscoreDMY(d); },
+         [](const QString& t) { return ParseDateByPattern(t, QStringLiteral("_DDMMYYYY_")); }},
+        {"DMYHN", [](const QDate& d) { return DateTimeToDMYHN(QDateTime(d, QTime(14, 7))); },
+         [](const QString& t) { return ParseDateTimeText(t).date(); }},
+        {"TodayFolderName",
+         [](const QDate& d) {
+             TFixedClockScope clock(QDateTime(d, QTime(12, 0)));
+             return TodayFolderName();
+         },
+         [](const QString& t) { return ParseDateByPattern(t, QStringLiteral("DD_MM_YYYY/")); }},
+    };
+    for (const int year : {1, 99, 225, 999, 1000, 9999}) {
+        const QDate date(year, 6, 1);
+        for (const TForm& form : forms) {
+            const QString text = form.Write(date);
+            SCOPED_TRACE(testing::Message() << form.Name << ", year " << year << ": " << Str(text));
+            QDate back;
+            EXPECT_NO_THROW(back = form.Read(text));
+            EXPECT_EQ(back, date);
+        }
+    }
 }
 
 TEST(ComRutDateWriters, NoDateIsWrittenAsDayZero)

@@ -1,12 +1,15 @@
 // Feeds one input to the three breed readers: the server's JSON array (as the program
-// wraps it into breeds.json), the user's UserBreeds.json and the legacy breeds XML.
-// Each reader must either load or refuse the input; none may crash.
+// wraps it into breeds.json), the user's UserBreeds.json (whole, and what can be read of a
+// damaged one) and the legacy breeds XML. Each reader must either load or refuse the input;
+// none may crash.
 
+#include "FuzzSupport.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "register/breeds/uBreeds.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -31,6 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // What is written back must read again.
     TBreeds again;
     again.LoadUserBreedsFromJson(user.UserBreedsAsJson());
+    // What is salvaged from a damaged file is well-formed.
+    const QString salvaged = SalvageUserBreedsJson(text);
+    FUZZ_CHECK(QJsonDocument::fromJson(salvaged.toUtf8()).isObject(), salvaged);
+    TBreeds fromDamaged;
+    fromDamaged.LoadUserBreedsFromJson(salvaged);
 
     QTemporaryDir dir;
     if (dir.isValid()) {

@@ -20,8 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 
     try {
         const QDate date = ParseDateText(text);
-        if (date.isValid() && date.year() >= 1000 && date.year() <= 9999)
+        if (date.isValid() && date.year() <= 9999) {
             FUZZ_CHECK(ParseDateText(DateToDMYSlash(date)) == date, text);
+            FUZZ_CHECK(ParseDateText(DateToYMD(date)) == date, text);
+        }
     } catch (const EConvertError&) {
     }
     try {

@@ -1,6 +1,8 @@
 // Fuzz target of the stable readers: a Stable element in its normal or export form (a
 // stable file, an export file) and a StableCollection document (UserData.xml). What is
-// read is written back and read again. Offline, so nothing is sent.
+// read is written back and read again, every value of it readable. Offline, so nothing is
+// sent.
+#include "FuzzSupport.h"
 #include "foundation/xml/XMLRoutines.h"
 #include "register/breeds/uBreeds.h"
 #include "foundation/server/uServerBase.h"
@@ -30,6 +32,7 @@ void ReadStable(const QDomElement& Element)
     if (LoadXmlDocumentFromText(lines.join(QStringLiteral("\r\n")), again)) {
         TStable copy;
         copy.LoadFromXMLNode(again.documentElement());
+        FUZZ_CHECK(copy.UnreadValues().isEmpty(), copy.UnreadValues().join(u'\n'));
     }
 }
 

@@ -257,3 +257,54 @@ TEST_F(BreedsServerTest, OfflineSendsNothing)
     EXPECT_EQ(Server->LogLines().filter(QStringLiteral("breeds")).size(), before);
     EXPECT_FALSE(QFileInfo::exists(TBreeds::BreedsFilename()));
 }
+
+// A damaged user file is told, kept byte for byte under the next free "_Error" name before
+// a save can replace it, and the breeds that can still be read are loaded and saved again.
+TEST_F(BreedsTest, DamagedUserFileIsToldKeptAndItsReadableBreedsLoaded)
+{
+    const QByteArray good = "{\"breeds\": [{\"id\": \"-1\", \"name\": \"Fjord cross\", \"maleweight\": \"480\"}, "
+                            "{\"id\": \"-2\", \"name\": \"Moor pony\", \"maleweight\": \"300\"}]}";
+    struct TCase {
+        const char* Name;
+        QByteArray Bytes;
+        QStringList Loaded;
+    };
+    const TCase cases[] = {
+        {"truncated", good.left(good.indexOf("Moor") + 6), {"Fjord cross"}},
+        {"a garbled breed between two good ones",
+         QByteArray(good).replace("{\"id\": \"-2\"", "{\"id\": \"-3\", \"name\" \"Broken\"}, {\"id\": \"-2\"").replace("]}", ""),
+         {"Fjord cross", "Moor pony"}},
+        {"no JSON at all", QByteArray("\x00\x01 not a breed file", 20), {}},
+        {"an object where the breeds array belongs", QByteArray("{\"breeds\": {\"id\": \"-1\"}}"), {}},
+    };
+    const QString fileName = TBreeds::UserBreedsFileName();
+    QDir().mkpath(QFileInfo(fileName).path());
+    WriteFile(fileName + QStringLiteral("_Error"), "an older damaged file");
+    int errorCopy = 1;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteFile(fileName, c.Bytes);
+        FNotifier.Messages.clear();
+        TBreeds user;
+        user.LoadUserBreedsFromJsonFile(fileName);
+
+        const QString kept = fileName + QStringLiteral("_Error") + QString::number(++errorCopy);
+        ASSERT_EQ(FNotifier.Messages.size(), 1);
+        EXPECT_TRUE(FNotifier.Messages.first().contains(QStringLiteral("UserBreeds.json"))) << FNotifier.Messages.first().toStdString();
+        EXPECT_TRUE(FNotifier.Messages.first().endsWith(kept)) << FNotifier.Messages.first().toStdString();
+        EXPECT_EQ(ReadFileBytes(kept), c.Bytes);
+        QStringList names;
+        for (const TBreedPtr& b : user.GetBreeds())
+            names << b->GlobalName;
+        EXPECT_EQ(names, c.Loaded);
+
+        // The next save writes what was read; the kept copy stays as it was.
+        ASSERT_TRUE(user.SaveUserBreedsToJSONFile(fileName));
+        TBreeds again;
+        again.LoadUserBreedsFromJsonFile(fileName);
+        EXPECT_EQ(again.Count(), c.Loaded.size());
+        EXPECT_EQ(FNotifier.Messages.size(), 1);
+        EXPECT_EQ(ReadFileBytes(kept), c.Bytes);
+    }
+    EXPECT_EQ(ReadFileBytes(fileName + QStringLiteral("_Error")), QByteArray("an older damaged file"));
+}

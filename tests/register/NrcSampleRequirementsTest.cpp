@@ -96,4 +96,72 @@ TEST_F(NrcSampleRequirementsTest, SampleFileMatchesThePublishedTable)
     }
 }
 
+double SampleRequirement(const THorse& horse, const char* nutrient)
+{
+    T3RequirementSystem system;
+    system.LoadFromXMLFile(QStringLiteral(LYNVALE_SERVER_DATA_DIR "/resources/general/LynvaleT3Requirements.xml"));
+    const QString name = QString::fromLatin1(nutrient);
+    const QString equation = system.GetNrcFallback(name, horse.Data.AnimalCategory);
+    EXPECT_FALSE(equation.isEmpty());
+    TUttrykk evaluator(equation, name);
+    bool ok = false;
+    const double value = evaluator.CalculateHorseRequirements(&horse, ok, true);
+    EXPECT_TRUE(ok) << evaluator.FirstErrorText().toStdString();
+    return value;
+}
+
+// Growth: 1.44 g CP/kg BW plus the protein of gain, ADG x 1000 x 0.20 / efficiency / 0.79,
+// where the efficiency follows completed months of age: 50 % up to 6, 45 % at 7-8, 40 % at
+// 9-10, 35 % at 11, 30 % from 12. Body weight and gain are the growth curve of a 500 kg
+// mature weight at that age; the figures are worked out by hand from those rules.
+TEST_F(NrcSampleRequirementsTest, GrowingHorseProteinFollowsCompletedMonthsOfAge)
+{
+    struct TGrowthCase {
+        double Months;
+        int Days;         // first whole day at or after that age
+        double Weight;    // kg, growth curve at Days
+        double Gain;      // kg/d, growth curve at Days
+        double Efficiency;
+        double Protein;   // g CP/d
+    };
+    const TGrowthCase cases[] = {
+        {4, 122, 168.79, 0.8411, 0.50, 668.9},   {6, 183, 216.32, 0.7204, 0.50, 676.3},
+        {6.5, 198, 226.92, 0.6935, 0.50, 677.9}, {8, 244, 257.03, 0.6170, 0.45, 717.2},
+        {11, 335, 307.16, 0.4897, 0.35, 796.5},  {12, 366, 321.76, 0.4526, 0.30, 845.3},
+        {18, 548, 387.73, 0.2851, 0.30, 798.9},  {24, 731, 429.46, 0.1791, 0.30, 769.6},
+    };
+    for (const TGrowthCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Months << " months");
+        // the hand figures hang together
+        ASSERT_NEAR(c.Weight * 1.44 + c.Gain * 1000 * 0.2 / c.Efficiency / 0.79, c.Protein, 0.1);
+        auto horse = MakeYoungHorse(c.Days);
+        horse->BodyWeights.Add(DateToDelphiSerial(Today()), c.Weight, 0);
+        EXPECT_NEAR(horse->HorseWordValue(THorseWord::Adg, QStringLiteral("Protein")), c.Gain, 0.0001);
+        EXPECT_NEAR(SampleRequirement(*horse, "Protein"), c.Protein, 0.2);
+    }
+}
+
+// Lactation phosphorus: endogenous loss 10 mg/kg BW and milk P of 0.75 g/kg in months 1 to 3,
+// 0.5 g/kg later, both absorbed at 45 %. Milk yield is 3.26 % of BW in the first month and
+// 2.71 % in the fourth.
+TEST_F(NrcSampleRequirementsTest, LactationPhosphorusFromEndogenousLossAndMilk)
+{
+    struct TLactationCase {
+        double Weight;
+        int DaysSinceFoaling;
+        double Phosphorus; // g/d
+    };
+    const TLactationCase cases[] = {
+        {500, 10, 38.28},  // 500 x 0.01 / 0.45 + 16.30 x 0.75 / 0.45
+        {500, 100, 26.17}, // 500 x 0.01 / 0.45 + 13.55 x 0.50 / 0.45
+        {400, 10, 30.62},  // 400 x 0.01 / 0.45 + 13.04 x 0.75 / 0.45
+    };
+    for (const TLactationCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Weight << " kg, day " << c.DaysSinceFoaling);
+        auto horse = MakeHorse(acLactating, seFemale, sbWarmBlood, c.Weight);
+        horse->Data.PartusDate = Today().addDays(-c.DaysSinceFoaling);
+        EXPECT_NEAR(SampleRequirement(*horse, "Phosphorus"), c.Phosphorus, 0.01);
+    }
+}
+
 } // namespace

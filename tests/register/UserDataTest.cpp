@@ -15,6 +15,7 @@
 #include "foundation/server/uServerBase.h"
 #include "register/stable/uStableCollection.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "register/stable/uHorseGroups.h"
 #include "register/stable/uUserData.h"
 
 #include <QDir>
@@ -266,6 +267,69 @@ TEST_F(UserDataTest, StableThatCannotBeReadIsSkippedAndTheFileCopied)
     ASSERT_EQ(notifier.Messages.size(), 1);
     EXPECT_TRUE(notifier.Messages.first().contains(QStringLiteral(": Broken")));
     EXPECT_TRUE(notifier.Messages.first().endsWith(copy));
+}
+
+// A horse-group activity that began in a year of fewer than four digits comes back from the
+// file; a start date that cannot be read leaves that date out, never the stable, and the
+// message names stable and field.
+TEST_F(UserDataTest, GroupStartDatesReadBackAndAnUnreadableOneLeavesOnlyThatValueOut)
+{
+    auto makeRegister = [] {
+        TStableCollection collection;
+        auto paddock = std::make_unique<TStable>(QStringLiteral("Paddock"));
+        auto group = std::make_unique<THorseGroup>(QStringLiteral("Foals"));
+        auto activity = group->NewActivity(QStringLiteral("Summer"));
+        activity->StartDate = QDate(225, 6, 1);
+        group->AddActivity(std::move(activity));
+        paddock->HorseGroups().AddGroup(std::move(group));
+        paddock->AddHorse(Horse(QStringLiteral("Bella")));
+        collection.AddStable(std::move(paddock));
+        EXPECT_TRUE(SaveStablesXML(collection.Stables(), UserDataFileName()));
+        return ReadFileBytes(UserDataFileName());
+    };
+    const QByteArray saved = makeRegister();
+    ASSERT_TRUE(saved.contains("<StartDate>01/06/0225</StartDate>"));
+
+    struct TCase {
+        const char* Name;
+        QByteArray Bytes;
+        QDate Start;
+        bool Told;
+    };
+    QByteArray garbled = saved;
+    garbled.replace("01/06/0225", "01/06/2x25");
+    const TCase cases[] = {
+        {"year 225 as written", saved, QDate(225, 6, 1), false},
+        {"garbled year", garbled, QDate(), true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ClearStables();
+        QFile::remove(UserDataFileName() + QStringLiteral("_Error"));
+        WriteUserData(c.Bytes);
+        TRecordingNotifier notifier;
+        QStringList problems;
+        const TUserDataLoadReport report = LoadXMLStablesAndHorsesFromStablesXML(problems);
+        EXPECT_EQ(report.Loaded, 1);
+        EXPECT_TRUE(report.Skipped.isEmpty());
+        TStable* paddock = GStableCollection().GetStable(QStringLiteral("Paddock"));
+        ASSERT_NE(paddock, nullptr);
+        EXPECT_EQ(paddock->HorseCollection().TotalHorseCount(), 1);
+        ASSERT_EQ(paddock->HorseGroups().Count(), 1);
+        ASSERT_EQ(paddock->HorseGroups().GetHorseGroup(0)->ActivityCount(), 1);
+        EXPECT_EQ(paddock->HorseGroups().GetHorseGroup(0)->GetActivity(0)->StartDate, c.Start);
+        if (!c.Told) {
+            EXPECT_TRUE(notifier.Messages.isEmpty());
+            EXPECT_TRUE(report.ErrorCopy.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(notifier.Messages.size(), 1);
+        const QString message = notifier.Messages.first();
+        EXPECT_TRUE(message.contains(QStringLiteral("Paddock"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("StartDate: 01/06/2x25"))) << message.toStdString();
+        EXPECT_EQ(report.ErrorCopy, UserDataFileName() + QStringLiteral("_Error"));
+        EXPECT_EQ(ReadFileBytes(report.ErrorCopy), c.Bytes);
+    }
 }
 
 TEST_F(UserDataTest, OfflineStableWithoutServerIdLoadsSilently)

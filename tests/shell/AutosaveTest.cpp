@@ -149,10 +149,14 @@ TEST_F(AutosaveTest, ATickDuringARequestWritesAfterItReturned)
 TEST_F(AutosaveTest, RecoveryTextNamesTheCountAndTheFolders)
 {
     const QString text = RecoverAutomaticBackupText(3, QStringLiteral("/r/UserDataBackup/Automatic/"),
-                                                     QStringLiteral("/r/Save/"));
+                                                     QStringLiteral("/r/Save/UserData/"));
     EXPECT_TRUE(text.contains(QStringLiteral("\r\n\r\n3 backup files can bring back")));
     EXPECT_TRUE(text.contains(QStringLiteral("2. Open folder /r/UserDataBackup/Automatic/\r\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("4. Paste it into the folder /r/Save/\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("4. Paste it into the folder /r/Save/UserData/\r\n")));
+    // the file names as this program spells them, no other system's tools
+    EXPECT_TRUE(text.contains(QStringLiteral("5. Delete UserData.xml and UserData.$$$\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(" to UserData.xml\r\n"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Windows")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("7. Restart Lynvale !")));
 }
 

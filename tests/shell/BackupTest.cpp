@@ -1,17 +1,26 @@
 // Manual backups: the dated local copy, the reminder at shut-down, and the whole-data
 // backup file written and restored.
 #include "shell/backup/uBackup.h"
+#include "register/common/RegisterTexts.h"
+#include "common/RecordingMainWindowServices.h"
+#include "register/stable/uUserData.h"
+#include "shell/backup/uAutomaticBackups.h"
 
 #include "EnglishTexts.h"
 #include "nutrition/feedlists/FeedListFiles.h"
 #include "foundation/text/FormatSettings.h"
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/settings/PreferencesObj.h"
+#include "common/FullFileSystem.h"
 #include "common/RecordingNotifier.h"
 #include "common/TempDataRoot.h"
 #include "common/TestFiles.h"
+#include "foundation/server/uServerBase.h"
+#include "foundation/settings/UserAccount.h"
+#include "common/StandInServerTest.h"
 #include "foundation/settings/UserPreferences.h"
 #include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/feeds/uFeedInfo.h"
 #include "register/horse/uHorse.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
@@ -58,19 +67,34 @@ protected:
     TTempDataRoot Root;
 };
 
-TEST_F(BackupTest, TwoBackupsOnOneDayShareTheFolderAndTheSecondOverwrites)
+TEST_F(BackupTest, BackupsOfOneDayGetFoldersOfTheirOwnAndNeverReplaceAnEarlierOne)
 {
-    Put(QStringLiteral("UserData/UserData.xml"), "first");
-    QString target;
-    ASSERT_TRUE(BackupLocal(true, {}, &target));
-    EXPECT_EQ(target, Target());
-    Put(QStringLiteral("UserData/UserData.xml"), "second");
-    ASSERT_TRUE(BackupLocal(true, {}));
-
-    EXPECT_EQ(QDir(TPreferences::DefaultBackupFolder()).entryList({QStringLiteral("Save_*")}, QDir::Dirs),
-              QStringList{QStringLiteral("Save_05_03_2026")});
-    EXPECT_EQ(ReadFileBytes(Target() + QStringLiteral("UserData/UserData.xml")), QByteArray("second"));
-    EXPECT_EQ(GUserPreferences()->UserLastBackupDate(), Today);
+    // A good register backed up, then the silent copy a restore makes of an empty one, then
+    // a third with a file in the way of the second free name.
+    const QString folder = TPreferences::DefaultBackupFolder();
+    const struct {
+        QByteArray Data;
+        QString Expected;
+    } backups[] = {
+        {"good register", Target()},
+        {"empty register", folder + QStringLiteral("Save_05_03_2026_2/")},
+        {"third", folder + QStringLiteral("Save_05_03_2026_4/")},
+    };
+    for (const auto& b : backups) {
+        SCOPED_TRACE(b.Data.constData());
+        Put(QStringLiteral("UserData/UserData.xml"), b.Data);
+        if (b.Data == "third")
+            WriteFileBytes(folder + QStringLiteral("Save_05_03_2026_3"), "not a folder");
+        GUserPreferences()->SetUserLastBackupDate(Today.addDays(-30));
+        QString target;
+        ASSERT_TRUE(BackupLocal(true, {}, &target));
+        EXPECT_EQ(target, b.Expected);
+        // the reminder counts it
+        EXPECT_EQ(GUserPreferences()->UserLastBackupDate(), Today);
+    }
+    for (const auto& b : backups)
+        EXPECT_EQ(ReadFileBytes(b.Expected + QStringLiteral("UserData/UserData.xml")), b.Data);
+    EXPECT_EQ(ReadFileBytes(folder + QStringLiteral("Save_05_03_2026_3")), QByteArray("not a folder"));
 }
 
 TEST_F(BackupTest, OnlyTheFeedsFoldersOfValidCountriesThatExistAreCopied)
@@ -87,12 +111,18 @@ TEST_F(BackupTest, OnlyTheFeedsFoldersOfValidCountriesThatExistAreCopied)
 
 TEST_F(BackupTest, AFailedCopyIsToldAndKeepsTheLastBackupDate)
 {
+    TFullFileSystem disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.SkipReason().toStdString();
     TRecordingNotifier notifier;
     Put(QStringLiteral("UserData/UserData.xml"), "data");
-    ASSERT_TRUE(QDir().mkpath(Target() + QStringLiteral("UserData/UserData.xml"))); // cannot be replaced
-    EXPECT_FALSE(BackupLocal(true, {}));
+    ASSERT_TRUE(disk.Fill()); // the copy cannot be written
+    TBackupLocalHooks hooks;
+    hooks.AskChoice = [] { return TBackupFolderChoice::UserSelected; };
+    hooks.BrowseForFolder = [&] { return disk.Path(); };
+    EXPECT_FALSE(BackupLocal(false, hooks));
     ASSERT_EQ(notifier.Messages.size(), 1);
-    EXPECT_TRUE(notifier.Messages.first().contains(QStringLiteral("UserData.xml")));
+    EXPECT_TRUE(notifier.Messages.first().contains(QStringLiteral("UserData.xml"))) << notifier.Messages.first().toStdString();
     EXPECT_EQ(GUserPreferences()->UserLastBackupDate(), Today.addDays(-30));
 }
 
@@ -251,20 +281,91 @@ TEST_F(RestoreTest, TheFileReplacesTheStablesShownAndTheOldDataIsKept)
     EXPECT_TRUE(notifier.Messages.first().contains(QDir::toNativeSeparators(Target())));
 }
 
-TEST_F(RestoreTest, FeedListsGetTheirBackupNameAndSafeFilesButTheOwnFeedsListStaysOut)
+TEST_F(RestoreTest, FeedListsReplaceTheUserListsOfTheirNameButTheOwnFeedsListStaysOut)
 {
     TRecordingNotifier notifier;
     TFakeRestoreTarget target;
+    TFeedList mine(QStringLiteral("My list"));
+    mine.Add(12, std::make_unique<TFeedInfo>(3.0, 0.0));
+    const QString file = FeedListFileName(mine);
+    ASSERT_TRUE(SaveFeedListToFile(mine, file));
+    const QByteArray before = ReadFileBytes(file);
+
     ASSERT_TRUE(LoadVarnholdBackupFile(BackupFile({"North"}, {"My list", "My feeds"}), Today, target));
 
-    ASSERT_EQ(target.Lists.size(), 1u);
-    const TFeedList& list = *target.Lists.front();
-    EXPECT_EQ(list.FeedListName, QStringLiteral("My list_Backup05/03/2026"));
-    EXPECT_FALSE(list.IsGuarantyFeedList);
-    const QFileInfo file(FeedListFileName(list));
-    EXPECT_TRUE(file.exists());
-    EXPECT_EQ(file.absolutePath() + u'/', QFileInfo(TPreferences::FeedsFolder()).absoluteFilePath());
+    // The tree builds its feed-list nodes from the files again: one "My list", the backup's.
+    EXPECT_TRUE(target.Lists.empty());
+    TFeedList restored;
+    LoadFeedListFromFile(restored, file);
+    EXPECT_EQ(restored.FeedListName, QStringLiteral("My list"));
+    EXPECT_EQ(restored.Count(), 0);
+    EXPECT_FALSE(restored.IsGuarantyFeedList);
+    EXPECT_EQ(QDir(TPreferences::FeedsFolder()).entryList(QDir::Files), QStringList{QFileInfo(file).fileName()});
+    // the user's list is in the local backup made first
+    const QString kept = Target() + QStringLiteral("Feeds/") + QFileInfo(file).dir().dirName() + u'/' + QFileInfo(file).fileName();
+    EXPECT_EQ(ReadFileBytes(kept), before);
     EXPECT_EQ(target.Names(), QStringList{QStringLiteral("North")});
+}
+
+// The stand-in holds "North" and its horse; "Gone" and its horse are unknown to it.
+class RestoreStandInTest : public TStandInServerTest {
+protected:
+    void SetUp() override
+    {
+        TStandInServerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        SetFixedClock(QDateTime(Today, QTime(16, 0)));
+        UseEnglishTexts();
+        UserAccount().UserID = 1001;
+        SetServerOnline(true);
+    }
+    void TearDown() override
+    {
+        SetServerOnline(false);
+        ResetClock();
+        TStandInServerTest::TearDown();
+    }
+    TTempDataRoot Root;
+};
+
+TEST_F(RestoreStandInTest, RestoredStablesAndHorsesKeepTheServerIdsTheServerStillHas)
+{
+    TRecordingNotifier notifier;
+    TFakeRestoreTarget target;
+    auto north = std::make_unique<TStable>(QStringLiteral("North"));
+    ASSERT_TRUE(GServerStableCollection().ServerCreateStable(1001, *north).Success);
+    auto bella = std::make_unique<THorse>(QStringLiteral("Bella"));
+    ASSERT_TRUE(GServerStableCollection().ServerCreateHorse(1001, *north, *bella).Success);
+    const int northId = north->ServerID();
+    const int bellaId = bella->ServerID();
+    ASSERT_GT(northId, 0);
+    ASSERT_GT(bellaId, 0);
+    north->AddHorse(std::move(bella));
+    auto gone = std::make_unique<TStable>(QStringLiteral("Gone"));
+    gone->SetServerID(987654);
+    auto ghost = std::make_unique<THorse>(QStringLiteral("Ghost"));
+    ghost->SetServerID(876543);
+    gone->AddHorse(std::move(ghost));
+
+    // The backup file: the same stables and horses, written without server IDs.
+    QList<TStable*> raw{north.get(), gone.get()};
+    const QString file = Root.Path() + QStringLiteral("/backup.xml");
+    ASSERT_TRUE(MakeExportBackupFile(file, raw, {}));
+    target.AddStableToRunningLynvale(north.release());
+    target.AddStableToRunningLynvale(gone.release());
+
+    ASSERT_TRUE(LoadVarnholdBackupFile(file, Today, target));
+
+    ASSERT_EQ(target.Names(), QStringList({"Gone", "North"}));
+    const TStable* restoredGone = target.Tree.at(0);
+    const TStable* restoredNorth = target.Tree.at(1);
+    EXPECT_EQ(restoredNorth->ServerID(), northId);
+    ASSERT_NE(restoredNorth->GetHorse(QStringLiteral("Bella")), nullptr);
+    EXPECT_EQ(restoredNorth->GetHorse(QStringLiteral("Bella"))->ServerID(), bellaId);
+    EXPECT_EQ(restoredGone->ServerID(), 0);
+    ASSERT_NE(restoredGone->GetHorse(QStringLiteral("Ghost")), nullptr);
+    EXPECT_EQ(restoredGone->GetHorse(QStringLiteral("Ghost"))->ServerID(), 0);
 }
 
 TEST_F(RestoreTest, AFileWithoutFeedListsRestoresOnlyStables)
@@ -295,3 +396,147 @@ TEST_F(RestoreTest, AFileThatIsNoBackupChangesNothingAndSaysSo)
 }
 
 } // namespace
+
+namespace {
+
+// A register of Stables stables of two horses each, as UserData.xml holds it.
+QByteArray Register(const QStringList& Stables)
+{
+    TStableCollection collection;
+    for (const QString& name : Stables) {
+        auto stable = std::make_unique<TStable>(name);
+        stable->AddHorse(std::make_unique<THorse>(name + QStringLiteral(" one")));
+        stable->AddHorse(std::make_unique<THorse>(name + QStringLiteral(" two")));
+        collection.AddStable(std::move(stable));
+    }
+    QStringList sl;
+    MakeStablesXML(collection.Stables(), sl);
+    return LinesAsUtf8BomBytes(sl);
+}
+
+void PutBackup(const QString& Name, const QByteArray& Bytes, const QDateTime& Saved)
+{
+    const QString file = TPreferences::AutomaticBackupFolder() + Name;
+    WriteFileBytes(file, Bytes);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(Saved, QFileDevice::FileModificationTime));
+}
+
+QStringList CollectionNames()
+{
+    QStringList names;
+    for (const TStable* s : GStableCollection().Stables())
+        names << s->Name();
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+class AutomaticBackupRecoveryTest : public RestoreTest {
+protected:
+    void SetUp() override
+    {
+        RestoreTest::SetUp();
+        SetServerOnline(false);
+        const QDateTime noon(Today, QTime(12, 0));
+        PutBackup(QStringLiteral("UserData_OnClose0.xml"), Register({"Older"}), noon.addDays(-2));
+        PutBackup(QStringLiteral("UserData_OnOpen3.xml"), Register({"Newest", "Second"}), noon);
+        PutBackup(QStringLiteral("UserData.xml"), "<StableCollection><Stable>", noon.addSecs(3600)); // cut off
+    }
+    TRecordingMainWindowServices Window;
+};
+
+TEST_F(AutomaticBackupRecoveryTest, TheReadableBackupsAreListedNewestFirstWithWhatTheyHold)
+{
+    const QList<TAutomaticBackup> backups = ReadableAutomaticBackups();
+    ASSERT_EQ(backups.size(), 2);
+    EXPECT_EQ(QFileInfo(backups[0].FileName).fileName(), QStringLiteral("UserData_OnOpen3.xml"));
+    EXPECT_EQ(backups[0].Stables, 2);
+    EXPECT_EQ(backups[0].Horses, 4);
+    EXPECT_EQ(QFileInfo(backups[1].FileName).fileName(), QStringLiteral("UserData_OnClose0.xml"));
+    EXPECT_EQ(AutomaticBackupCaption(backups[0]), QStringLiteral("05/03/2026 12:00   2 stables, 4 horses   UserData_OnOpen3.xml"));
+}
+
+TEST_F(AutomaticBackupRecoveryTest, TheChosenBackupIsRestoredAfterAYesAndTheDataBeforeIsKept)
+{
+    Put(QStringLiteral("UserData/UserData.xml"), "the register before");
+    struct TCase {
+        const char* Name;
+        int Pick;
+        TDialogAnswer Answer;
+        QStringList Stables;
+    };
+    const TCase cases[] = {
+        {"no pick", -1, TDialogAnswer::Yes, {}},
+        {"a No", 1, TDialogAnswer::No, {}},
+        {"the older after a Yes", 1, TDialogAnswer::Yes, {"Older"}},
+        {"the newest after a Yes", 0, TDialogAnswer::Yes, {"Newest", "Second"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (TStable* s : GStableCollection().Stables())
+            GStableCollection().RemoveStable(s);
+        TRecordingNotifier notifier(c.Answer);
+        TFakeRestoreTarget target;
+        QStringList offered;
+        const bool restored = RecoverAutomaticBackup(target, [&](const QStringList& Items) {
+            offered = Items;
+            return c.Pick;
+        });
+        ASSERT_EQ(offered.size(), 2);
+        EXPECT_TRUE(offered[0].endsWith(QStringLiteral("UserData_OnOpen3.xml")));
+        EXPECT_EQ(restored, !c.Stables.isEmpty());
+        EXPECT_EQ(CollectionNames(), c.Stables);
+        if (!restored)
+            continue;
+        EXPECT_EQ(ReadFileBytes(Save(QStringLiteral("UserData/UserData.xml"))),
+                  Register(c.Stables)); // the tree's file is the backup now
+        EXPECT_TRUE(target.Calls.contains(QStringLiteral("clear")));
+        EXPECT_TRUE(target.Calls.endsWith(QStringLiteral("icons")));
+        ASSERT_FALSE(notifier.Messages.isEmpty());
+        EXPECT_TRUE(notifier.Messages.last().contains(QStringLiteral("Save_05_03_2026"))) << notifier.Messages.last().toStdString();
+    }
+    // the first restore's silent backup kept the register as it was
+    EXPECT_EQ(ReadFileBytes(Target() + QStringLiteral("UserData/UserData.xml")), QByteArray("the register before"));
+}
+
+TEST_F(AutomaticBackupRecoveryTest, WithoutAReadableBackupTheTextNamesTheFoldersOfThisSystem)
+{
+    for (const QString& name : {QStringLiteral("UserData_OnClose0.xml"), QStringLiteral("UserData_OnOpen3.xml")})
+        QFile::remove(TPreferences::AutomaticBackupFolder() + name);
+    TRecordingNotifier notifier;
+    TFakeRestoreTarget target;
+    EXPECT_FALSE(RecoverAutomaticBackup(target, [](const QStringList&) { return 0; }));
+    ASSERT_EQ(notifier.Messages.size(), 1);
+    const QString text = notifier.Messages.first();
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(TPreferences::AutomaticBackupFolder()))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(TPreferences::UserDataFolder()))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Userdata.xml")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Windows")));
+}
+
+TEST_F(AutomaticBackupRecoveryTest, AfterADamagedStartTheNewestReadableBackupIsOffered)
+{
+    const QByteArray damaged = Register({"Lost"}).left(200);
+    Put(QStringLiteral("UserData/UserData.xml"), damaged);
+    for (const TDialogAnswer answer : {TDialogAnswer::No, TDialogAnswer::Yes}) {
+        SCOPED_TRACE(answer == TDialogAnswer::Yes ? "Yes" : "No");
+        if (answer == TDialogAnswer::Yes)
+            Put(QStringLiteral("UserData/UserData.xml"), damaged);
+        TRecordingNotifier notifier(answer);
+        LoadUserDataAtStartUp();
+        const QString kept = LastUserDataLoadReport().ErrorCopy;
+        ASSERT_FALSE(kept.isEmpty());
+        EXPECT_EQ(ReadFileBytes(kept), damaged);
+        TFakeRestoreTarget target;
+        EXPECT_EQ(OfferAutomaticBackupAfterDamagedStart(target), answer == TDialogAnswer::Yes);
+        ASSERT_EQ(notifier.Questions.size(), 1);
+        const QString question = notifier.Questions.first().Text;
+        EXPECT_TRUE(question.contains(QDir::toNativeSeparators(kept))) << question.toStdString();
+        EXPECT_TRUE(question.contains(QStringLiteral("UserData_OnOpen3.xml"))) << question.toStdString();
+        EXPECT_EQ(CollectionNames(), answer == TDialogAnswer::Yes ? QStringList({"Newest", "Second"}) : QStringList());
+        EXPECT_EQ(ReadFileBytes(kept), damaged);
+    }
+}

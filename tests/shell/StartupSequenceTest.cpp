@@ -231,6 +231,41 @@ TEST_F(StartupSequenceTest, EmptyRootOfflineNamesTheMissingCopiesThenEnds)
 }
 
 // Each failed or garbled answer keeps the stored copy byte for byte, and the copy is loaded.
+// A crash during a save leaves the routine's temporary file; the next start removes such
+// files from the data root's folders before anything is saved, and nothing else: not a
+// look-alike name, not a link, not what lies behind a linked folder.
+TEST_F(StartupSequenceTest, StartRemovesTheTemporaryFilesOfInterruptedSaves)
+{
+    CutConnection();
+    const QString root = TPreferences::Lynvale3RootFolder();
+    const QString outside = QDir::cleanPath(root + QStringLiteral("/../outside"));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    const QString stray[] = {
+        TPreferences::UserDataFolder() + QStringLiteral("UserData.xml.lnvsave~Ab12Cd"),
+        TPreferences::AutomaticBackupFolder() + QStringLiteral("UserData_OnClose1.xml.lnvsave~ZZ99aa"),
+    };
+    const QString kept[] = {
+        TPreferences::UserDataFolder() + QStringLiteral("UserData.xml.lnvsave~short"),
+        TPreferences::UserDataFolder() + QStringLiteral("notes.xml.backup"),
+        outside + QStringLiteral("/Other.xml.lnvsave~Qq11Qq"),
+    };
+    for (const QString& file : stray)
+        WriteFileBytes(file, "half a save");
+    for (const QString& file : kept)
+        WriteFileBytes(file, "the user's");
+    const QString link = TPreferences::UserDataFolder() + QStringLiteral("Link.xml.lnvsave~Rr22Rr");
+    ASSERT_TRUE(QFile::link(kept[2], link));
+    ASSERT_TRUE(QFile::link(outside, root + QStringLiteral("LinkedFolder")));
+
+    Sequence.FormCreate();
+
+    for (const QString& file : stray)
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    for (const QString& file : kept)
+        EXPECT_EQ(ReadFileBytes(file), QByteArray("the user's")) << file.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
 TEST_F(StartupSequenceTest, AFailedDownloadKeepsEveryStoredCopy)
 {
     StartOnlineOnce();

@@ -3,11 +3,16 @@
 #include "foundation/core/Lynvale.Common.Classes.h"
 
 #include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -15,6 +20,27 @@ namespace {
 QString FailureText(const QString& FileName, const QString& Reason)
 {
     return QStringLiteral("Could not save file:\r\n") + FileName + QStringLiteral("\r\n") + Reason;
+}
+
+QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+mode_t CurrentUmask()
+{
+    // Read without changing it for long: the umask is the process's, set back at once.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+bool HaveProcFds() { return ::access("/proc/self/fd", X_OK) == 0; }
+
+QByteArray RandomSuffix()
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray suffix(6, 'x');
+    for (char& c : suffix)
+        c = letters[QRandomGenerator::global()->bounded(62)];
+    return suffix;
 }
 
 }  // namespace
@@ -29,30 +55,101 @@ bool SaveFileAtomically(const QString& FileName, const std::function<bool(QIODev
     };
     if (FileName.isEmpty())
         return fail(QStringLiteral("No file name"));
-    if (QFileInfo(FileName).isDir())
+    const QFileInfo info(FileName);
+    if (info.isDir())
         return fail(QStringLiteral("A folder has the file's name"));
 
-    QSaveFile file(FileName);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+    // The new content goes to a file without a name (O_TMPFILE) where the file system has
+    // them, so a crash leaves nothing behind; elsewhere to a named temporary file that
+    // RemoveStraySaveTemporaries recognises.
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    struct stat existing {};
+    const bool exists = ::stat(target.constData(), &existing) == 0;
+    const mode_t umaskNow = CurrentUmask();
+    const mode_t mode = exists ? (existing.st_mode & 07777) : (0666 & ~umaskNow);
+    QByteArray named;
+    int fd = -1;
+    if (HaveProcFds()) {
+        fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return fail(ErrnoText());
+    }
+    if (fd < 0) {
+        named = target + QFile::encodeName(SaveTemporaryInfix()) + "XXXXXX";
+        fd = ::mkostemp(named.data(), O_CLOEXEC);
+        if (fd < 0)
+            return fail(ErrnoText());
+    }
     auto abandon = [&](const QString& reason) {
-        file.cancelWriting();
+        ::close(fd);
+        if (!named.isEmpty())
+            ::unlink(named.constData());
         return fail(reason);
     };
-    if (!Writer(file))
-        return abandon(file.error() != QFileDevice::NoError ? file.errorString()
-                                                            : QStringLiteral("Writing was abandoned"));
-    if (file.error() != QFileDevice::NoError)
-        return abandon(file.errorString());
-    // QSaveFile::commit() on Qt 6.4 ignores a failed final flush: flush and check first.
-    if (!file.flush())
-        return abandon(file.errorString());
-    if (::fsync(file.handle()) != 0)
-        return abandon(QString::fromLocal8Bit(std::strerror(errno)));
-    if (!file.commit())
-        return fail(file.errorString());
+    if (::fchmod(fd, mode) != 0)
+        return abandon(ErrnoText());
+    {
+        QFile file;
+        if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+            return abandon(file.errorString());
+        if (!Writer(file))
+            return abandon(file.error() != QFileDevice::NoError ? file.errorString()
+                                                                : QStringLiteral("Writing was abandoned"));
+        if (file.error() != QFileDevice::NoError || !file.flush())
+            return abandon(file.errorString());
+    }
+    if (::fsync(fd) != 0)
+        return abandon(ErrnoText());
+    if (named.isEmpty()) {
+        // A name only for the moment of the rename: rename(2) replaces the old file in one step.
+        const QByteArray source = "/proc/self/fd/" + QByteArray::number(fd);
+        for (int attempt = 0; attempt < 100 && named.isEmpty(); ++attempt) {
+            QByteArray candidate = target + QFile::encodeName(SaveTemporaryInfix()) + RandomSuffix();
+            if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, candidate.constData(), AT_SYMLINK_FOLLOW) == 0)
+                named = candidate;
+            else if (errno != EEXIST)
+                return abandon(ErrnoText());
+        }
+        if (named.isEmpty())
+            return abandon(QStringLiteral("No free temporary name"));
+    }
+    if (::rename(named.constData(), target.constData()) != 0)
+        return abandon(ErrnoText());
+    ::close(fd);
+    // The rename itself reaches the disk with the folder.
+    const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
     return true;
+}
+
+QString SaveTemporaryInfix() { return QStringLiteral(".lnvsave~"); }
+
+int RemoveStraySaveTemporaries(const QString& Folder, QStringList* Removed)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^.+") + QRegularExpression::escape(SaveTemporaryInfix()) + QStringLiteral("[A-Za-z0-9]{6}$"));
+    int count = 0;
+    // Links are neither followed into nor removed.
+    QDirIterator it(Folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo file = it.fileInfo();
+        if (file.isSymLink() || !pattern.match(file.fileName()).hasMatch())
+            continue;
+        struct stat st {};
+        if (::lstat(QFile::encodeName(file.absoluteFilePath()).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (::unlink(QFile::encodeName(file.absoluteFilePath()).constData()) == 0) {
+            ++count;
+            if (Removed)
+                *Removed << file.absoluteFilePath();
+        }
+    }
+    return count;
 }
 
 bool SaveFileAtomically(const QString& FileName, const QByteArray& Bytes, QString* Error)

@@ -4,15 +4,18 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 class QIODevice;
 
 // Writes Bytes as the whole content of FileName. The new content goes to a temporary file
-// beside it; every write and the final flush are checked and the data is synced to disk
-// before the temporary file replaces the old one. On any failure the old file stays byte
-// for byte, no temporary file is left, false is returned and *Error (when given) says why.
+// beside it (one without a name where the file system allows, else one named FileName +
+// SaveTemporaryInfix() + six letters or digits); every write and the final flush are
+// checked and the data is synced to disk before the temporary file replaces the old one,
+// which keeps its permissions. On any failure the old file stays byte for byte, no
+// temporary file is left, false is returned and *Error (when given) says why.
 bool SaveFileAtomically(const QString& FileName, const QByteArray& Bytes, QString* Error = nullptr);
 
 // The streaming form: Writer writes the content into the device and returns false to
@@ -23,6 +26,14 @@ bool SaveFileAtomically(const QString& FileName, const std::function<bool(QIODev
 // As SaveFileAtomically, raising ELynvaleException ("Could not save file:" CR LF name
 // CR LF reason) on failure.
 void SaveFileAtomicallyOrRaise(const QString& FileName, const QByteArray& Bytes);
+
+// ".lnvsave~": what the save routine's temporary file names hold before their six letters.
+QString SaveTemporaryInfix();
+
+// Removes the save routine's temporary files that a crash left in Folder and its
+// subfolders: regular files of that name pattern only, never a link nor anything found
+// through one. Returns how many; Removed (when given) gets their paths.
+int RemoveStraySaveTemporaries(const QString& Folder, QStringList* Removed = nullptr);
 
 // A name from outside (a horse, stable, feed or list name, a translated word) as one file
 // or folder name part: the characters < > " / \ | ? * : and control characters become

@@ -515,6 +515,9 @@ QDate OrEpoch(const QDate& date) { return date.isValid() ? date : Epoch(); }
 
 QString Two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0')); }
 
+// Four digits at least, so the readers' fixed positions find the whole year (0225).
+QString Year(int n) { return n < 0 ? QString::number(n) : QStringLiteral("%1").arg(n, 4, 10, QChar(u'0')); }
+
 [[noreturn]] void BadDate(const QString& text)
 {
     throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
@@ -595,7 +598,7 @@ QDate DelphiSerialToDate(double serial)
 QString DateToDMYSep(QChar separator, const QDate& date)
 {
     const QDate d = OrEpoch(date);
-    return Two(d.day()) + separator + Two(d.month()) + separator + QString::number(d.year());
+    return Two(d.day()) + separator + Two(d.month()) + separator + Year(d.year());
 }
 
 QString DateToDMYSlash(const QDate& date) { return DateToDMYSep(u'/', date); }
@@ -605,7 +608,7 @@ QString DateToDMYSlash(const QDateTime& dateTime) { return DateToDMYSlash(dateTi
 QString DateToYMD(const QDate& date)
 {
     const QDate d = OrEpoch(date);
-    return QString::number(d.year()) + u'-' + Two(d.month()) + u'-' + Two(d.day());
+    return Year(d.year()) + u'-' + Two(d.month()) + u'-' + Two(d.day());
 }
 
 QString DateToYMD(const QDateTime& dateTime) { return DateToYMD(dateTime.date()); }
@@ -613,7 +616,7 @@ QString DateToYMD(const QDateTime& dateTime) { return DateToYMD(dateTime.date())
 QString DateToUnderscoreDMY(const QDate& date)
 {
     const QDate d = OrEpoch(date);
-    return u'_' + Two(d.day()) + Two(d.month()) + QString::number(d.year()) + u'_';
+    return u'_' + Two(d.day()) + Two(d.month()) + Year(d.year()) + u'_';
 }
 
 QString DateTimeToDMYHN(const QDateTime& dateTime)

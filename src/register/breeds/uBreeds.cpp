@@ -224,8 +224,67 @@ void TBreeds::LoadFromJson(const QString& JsonS)
 
 void TBreeds::LoadUserBreedsFromJsonFile(const QString& FileName)
 {
-    if (QFileInfo::exists(FileName))
-        LoadUserBreedsFromJson(ReadWholeFile(FileName));
+    if (!QFileInfo::exists(FileName))
+        return;
+    QFile file(FileName);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    file.close();
+    QString text = ReadWholeFile(FileName);
+    if (text.isEmpty())
+        text = QString::fromUtf8(bytes);
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error == QJsonParseError::NoError && doc.isObject() && doc.object().value(QLatin1String("breeds")).isArray()) {
+        LoadUserBreedsFromJson(text);
+        return;
+    }
+    // Damaged: moved to a free "_Error" name before any save can replace it, told, and the
+    // breeds that can still be read are loaded (the next save writes them).
+    const QString reason = error.error != QJsonParseError::NoError
+                               ? error.errorString() + QStringLiteral(" (offset %1)").arg(error.offset)
+                               : QStringLiteral("no \"breeds\" array");
+    UserNotifier().ShowMessage(ReportCorruptXmlFile(FileName, reason));
+    LoadUserBreedsFromJson(SalvageUserBreedsJson(text));
+}
+
+QString SalvageUserBreedsJson(const QString& Text)
+{
+    QStringList objects;
+    const qsizetype key = Text.indexOf(QLatin1String("\"breeds\""));
+    const qsizetype open = key < 0 ? -1 : Text.indexOf(u'[', key);
+    if (open >= 0) {
+        int depth = 0;
+        bool inString = false;
+        bool escaped = false;
+        qsizetype start = -1;
+        for (qsizetype i = open + 1; i < Text.size(); ++i) {
+            const QChar c = Text[i];
+            if (inString) {
+                if (escaped)
+                    escaped = false;
+                else if (c == u'\\')
+                    escaped = true;
+                else if (c == u'"')
+                    inString = false;
+                continue;
+            }
+            if (c == u'"') {
+                inString = true;
+            } else if (c == u'{') {
+                if (depth++ == 0)
+                    start = i;
+            } else if (c == u'}' && depth > 0) {
+                if (--depth == 0) {
+                    const QJsonDocument one = QJsonDocument::fromJson(Text.mid(start, i - start + 1).toUtf8());
+                    if (one.isObject())
+                        objects << QString::fromUtf8(one.toJson(QJsonDocument::Compact));
+                }
+            } else if (c == u']' && depth == 0) {
+                break;
+            }
+        }
+    }
+    return QStringLiteral("{\"breeds\": [") + objects.join(QStringLiteral(", ")) + QStringLiteral("]}");
 }
 
 void TBreeds::LoadUserBreedsFromJson(const QString& JsonS)

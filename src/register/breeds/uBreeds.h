@@ -57,9 +57,12 @@ public:
     bool LoadFromServer(QString& Json);
     // Adds the breeds of the array "breeds"; invalid JSON throws ELynvaleException.
     void LoadFromJson(const QString& JsonS);
-    // The user file; a missing file or invalid JSON loads nothing. Standard IDs not in
-    // the standard collection are kept and written back by the next save.
+    // The user file; a missing file loads nothing. A damaged one (no JSON object with a
+    // "breeds" array) is told and moved to a free "_Error" name, and the breeds that can
+    // still be read from it are loaded. Standard IDs not in the standard collection are
+    // kept and written back by the next save.
     void LoadUserBreedsFromJsonFile(const QString& FileName);
+    // Invalid JSON loads nothing.
     void LoadUserBreedsFromJson(const QString& JsonS);
     // Writes the user file through the atomic save; false (old file kept) on failure.
     bool SaveUserBreedsToJSONFile(const QString& FileName) const;
@@ -91,6 +94,10 @@ std::unique_ptr<TBreeds>& GStandardBreeds();
 std::unique_ptr<TBreeds>& GUserBreeds();
 // Both collections new and empty (tests, and the register holder's start).
 void ResetBreedCollections();
+
+// A well-formed user-breeds text of every breed object of Text's "breeds" array that
+// parses on its own (a truncated or garbled file keeps what can be read).
+QString SalvageUserBreedsJson(const QString& Text);
 
 // Start-up: when the user-data folder holds no UserBreeds.json but the off-line folder
 // does, the off-line copy is copied there (and kept). True when it was adopted.

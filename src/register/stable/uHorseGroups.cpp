@@ -61,7 +61,13 @@ void THorseGroupActivity::LoadfromXMLNode(const TXmlNode& ActivityNode)
     HorseCount = ChildInteger(ActivityNode, QStringLiteral("Count"));
     Duration = ChildInteger(ActivityNode, QStringLiteral("Duration"));
     const QString start = ChildText(ActivityNode, QStringLiteral("StartDate")).trimmed();
-    StartDate = start.isEmpty() ? QDate() : ParseDateText(start);
+    UnreadValue.clear();
+    try {
+        StartDate = start.isEmpty() ? QDate() : ParseDateText(start);
+    } catch (const EConvertError&) {
+        StartDate = QDate();
+        UnreadValue = QStringLiteral("StartDate: ") + start;
+    }
     const TXmlNode horse = ActivityNode.firstChildElement(QStringLiteral("Horse"));
     if (!horse.isNull())
         ActivityHorse->LoadFromXMLNode(horse);

@@ -28,6 +28,9 @@ public:
     QString Notes;
     QDate StartDate;
     int Duration = 0;
+    // "StartDate: <text>" when the last read found a start date it could not read (the
+    // activity then has none); empty otherwise.
+    QString UnreadValue;
 
     // StartDate + Duration days.
     QDate EndDate() const { return StartDate.addDays(Duration); }
@@ -36,7 +39,8 @@ public:
 
     // The Activity element: tag at Indent, children at Indent + 2.
     void AsXML(QStringList& sl, int Indent) const;
-    // Raises EConvertError on a Count or Duration that is no integer.
+    // Raises EConvertError on a Count or Duration that is no integer; a start date that
+    // cannot be read is left out and named in UnreadValue.
     void LoadfromXMLNode(const TXmlNode& ActivityNode);
     QString TestReport() const;
 };

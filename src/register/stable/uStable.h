@@ -162,6 +162,9 @@ public:
     // Fills the stable from a Stable element of either form; raises EConvertError on a
     // ServerID, FeedID or Count that is no integer.
     void LoadFromXMLNode(const TXmlNode& StableNode);
+    // Values the last LoadFromXMLNode could not read and left out, one line each:
+    // "HorseGroups/<group>/<activity>/StartDate: <text>".
+    const QStringList& UnreadValues() const { return FUnreadValues; }
     // The export form at Indent + 2: feeds the stable uses carried along, no server IDs
     // written (the stable and its horses keep theirs).
     void AsExportXML(QStringList& sl, int Indent);
@@ -196,4 +199,5 @@ private:
     int FServerID = 0;
     QString FExternalServerID;
     std::unique_ptr<THorseGroups> FHorseGroups;
+    QStringList FUnreadValues;
 };

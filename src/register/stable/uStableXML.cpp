@@ -163,9 +163,17 @@ void TStable::LoadFromXMLNode(const TXmlNode& StableNode)
     const TXmlNode groups = Child(StableNode, QStringLiteral("HorseGroups"));
     if (!groups.isNull())
         FHorseGroups->LoadfromXMLNode(groups);
-    for (int g = 0; g < FHorseGroups->Count(); ++g)
-        for (int a = 0; a < FHorseGroups->GetHorseGroup(g)->ActivityCount(); ++a)
-            FHorseGroups->GetHorseGroup(g)->GetActivity(a)->ActivityHorse->OwnerStablePtr = this;
+    FUnreadValues.clear();
+    for (int g = 0; g < FHorseGroups->Count(); ++g) {
+        const THorseGroup* group = FHorseGroups->GetHorseGroup(g);
+        for (int a = 0; a < group->ActivityCount(); ++a) {
+            THorseGroupActivity* activity = group->GetActivity(a);
+            activity->ActivityHorse->OwnerStablePtr = this;
+            if (!activity->UnreadValue.isEmpty())
+                FUnreadValues << QStringLiteral("HorseGroups/") + group->GroupName + u'/' + activity->ActivityName + u'/' +
+                                     activity->UnreadValue;
+        }
+    }
 
     const TXmlNode horses = Child(StableNode, QStringLiteral("HorseCollection"));
     const TXmlNode exportList = Child(StableNode, QStringLiteral("FeedListExport"));

@@ -1,4 +1,5 @@
 #include "uUserData.h"
+#include "foundation/core/ProgramState.h"
 
 #include "foundation/text/ComRut.h"
 #include "register/stable/HorseDict.h"
@@ -124,6 +125,8 @@ void TellLoadReport(const TUserDataLoadReport& Report)
                      QStringLiteral("\" -> \"") + to + u'"';
     for (const QString& name : Report.Skipped)
         lines << TranslateText(QStringLiteral("StableCouldNotBeReadTxt")) + QStringLiteral(": ") + name;
+    for (const QString& value : Report.UnreadValues)
+        lines << TranslateText(QStringLiteral("ValueCouldNotBeReadTxt")) + QStringLiteral(": ") + value;
     if (lines.isEmpty())
         return;
     if (!Report.ErrorCopy.isEmpty())
@@ -250,6 +253,16 @@ TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemLi
                      QString::fromUtf8(ex.what()));
             continue;
         }
+        if (!stable->UnreadValues().isEmpty()) {
+            // The next save would drop these values: the copy keeps them.
+            if (report.ErrorCopy.isEmpty())
+                report.ErrorCopy = KeepErrorCopy(fileName, original);
+            for (const QString& value : stable->UnreadValues()) {
+                report.UnreadValues << stable->Name() + QStringLiteral(": ") + value;
+                ErrorLog(QStringLiteral("UserData.xml: stable \"") + stable->Name() + QStringLiteral("\": ") + value +
+                         QStringLiteral(" could not be read; left out"));
+            }
+        }
         stable->StableFeedList().ExpandWithGuarantyFeeds();
         const QString read = stable->Name();
         QString name = ReplaceIllegalNameChars(read).trimmed();
@@ -284,15 +297,24 @@ TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemLi
     return report;
 }
 
+TUserDataLoadReport& LastUserDataLoadReport()
+{
+    static TUserDataLoadReport report;
+    static const bool resetRegistered = RegisterProgramStateReset([] { report = TUserDataLoadReport(); });
+    (void)resetRegistered;
+    return report;
+}
+
 QString LoadUserDataAtStartUp()
 {
+    LastUserDataLoadReport() = TUserDataLoadReport();
     if (!QFileInfo::exists(UserDataFileName()))
         return QString();
     QStringList problems;
     {
         ServerLog(QStringLiteral("LoadXMLStablesAndHorsesFromStablesXML started"));
         TUserDataLoadingScope loading;
-        LoadXMLStablesAndHorsesFromStablesXML(problems);
+        LastUserDataLoadReport() = LoadXMLStablesAndHorsesFromStablesXML(problems);
         ServerLog(QStringLiteral("LoadXMLStablesAndHorsesFromStablesXML done"));
     }
     return problems.isEmpty() ? QString() : ReportLoadingProblems(problems);

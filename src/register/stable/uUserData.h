@@ -31,6 +31,9 @@ struct TUserDataLoadReport {
     QList<QPair<QString, QString>> Renamed;
     // Names (or positions) of stables that could not be read and were skipped.
     QStringList Skipped;
+    // "<stable>: <field>: <text>" of values that could not be read and were left out
+    // (their stable loaded).
+    QStringList UnreadValues;
     // The copy of the untouched file, when a stable was skipped or the file is damaged.
     QString ErrorCopy;
     bool Damaged = false;
@@ -42,13 +45,16 @@ struct TUserDataLoadReport {
 // (no parse, another document element) keeps its bytes under a free "_Error" name, loads
 // nothing and leaves UserData.$$$ as it was. A stable that cannot be read is skipped after
 // the untouched file has been copied to a free "_Error" name; a stable whose cleaned name
-// is taken loads under a free name. Renames, skips and damage are told in one message.
+// is taken loads under a free name; a value it cannot read is left out, with the same
+// copy. Renames, skips, values left out and damage are told in one message.
 TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemList);
 
 // The start-up read: nothing when UserData.xml is missing; otherwise the read above with
 // UserDataLoading set, then the problem message and file when stables could not be
 // registered. Returns the problem file's name (empty when none was written).
 QString LoadUserDataAtStartUp();
+// What the last LoadUserDataAtStartUp read found (empty before one, or without a file).
+TUserDataLoadReport& LastUserDataLoadReport();
 
 // <user data>/"Error_Loading__" + ddMMyyyy + "_.txt"
 QString LoadingProblemFileName();

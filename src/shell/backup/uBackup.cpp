@@ -15,7 +15,11 @@
 #include "shell/userdata/uAutosave.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "foundation/settings/uLogs.h"
+#include "register/horse/uHorse.h"
+#include "register/seams/IServerMirror.h"
+#include "register/stable/HorseDict.h"
 #include "register/stable/uStable.h"
+#include "foundation/settings/UserAccount.h"
 #include "register/stable/uStableCollection.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
@@ -38,6 +42,34 @@ QString WithSlash(const QString& Folder)
 
 QString ErrorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
+// The backup file carries no stable IDs: a restored stable and its horses take those of the
+// stable of that name shown before (a horse keeps one it was read with), unless the server
+// answers that it has no such object (404). Offline, or when the server cannot be asked,
+// the ID is kept.
+void KeepServerIds(TStable& Restored, const QList<TStable*>& Before)
+{
+    const TStable* old = nullptr;
+    for (const TStable* s : Before)
+        if (s && s->Name() == Restored.Name())
+            old = s;
+    const int user = UserAccount().UserID;
+    if (old && Restored.ServerID() <= 0 && old->ServerID() > 0) {
+        int status = 0;
+        ServerMirror().ServerHasStable(user, old->ServerID(), status);
+        if (status != 404)
+            Restored.SetServerID(old->ServerID());
+    }
+    Restored.HorseCollection().ForEach([&](THorse& horse) {
+        const THorse* before = old ? old->GetHorse(horse.Name()) : nullptr;
+        const int id = horse.ServerID() > 0 ? horse.ServerID() : before ? before->ServerID() : 0;
+        if (id <= 0)
+            return;
+        int status = 0;
+        ServerMirror().ServerHasHorse(user, id, status);
+        horse.SetServerID(status == 404 ? 0 : id);
+    });
+}
+
 } // namespace
 
 // ---- local backup
@@ -45,6 +77,19 @@ QString ErrorText(const std::exception& e) { return QString::fromUtf8(e.what());
 QString LocalBackupTargetIn(const QString& Folder)
 {
     return WithSlash(Folder) + QStringLiteral("Save_") + TodayFolderName();
+}
+
+QString FreeLocalBackupTarget(const QString& Target)
+{
+    const QString base = Target.endsWith(u'/') ? Target.chopped(1) : Target;
+    const auto taken = [](const QString& Path) {
+        const QFileInfo info(Path);
+        return info.exists() || info.isSymLink();
+    };
+    QString name = base;
+    for (int counter = 2; taken(name); ++counter)
+        name = base + u'_' + QString::number(counter);
+    return name + u'/';
 }
 
 QString DefaultLocalBackupTarget()
@@ -125,6 +170,8 @@ bool BackupLocal(bool Silent, const TBackupLocalHooks& Hooks, QString* Target)
             target = LocalBackupTargetIn(folder);
         }
     }
+    // An earlier backup of the same day is kept: this one gets the next free name.
+    target = FreeLocalBackupTarget(target);
     if (!QDir().mkpath(target) || !QFileInfo(target).isDir()) {
         // A backup the user counts on is never lost in silence.
         UserNotifier().ShowMessage(TranslateText(QStringLiteral("FailedToCreateTxt")) + u' '
@@ -255,7 +302,7 @@ QString BackupFeedListName(const QString& Name, const QDate& BackupDate)
     return Name + QStringLiteral("_Backup") + QLocale().toString(BackupDate, GFormatSettings().ShortDateFormat);
 }
 
-bool LoadVarnholdBackupFile(const QString& FileName, const QDate& BackupDate, IBackupRestoreTarget& Target)
+bool LoadVarnholdBackupFile(const QString& FileName, [[maybe_unused]] const QDate& BackupDate, IBackupRestoreTarget& Target)
 {
     if (!QFileInfo::exists(FileName)) {
         UserNotifier().ShowMessage(TranslateText(QStringLiteral("FileTxt")) + u' '
@@ -322,16 +369,18 @@ bool LoadVarnholdBackupFile(const QString& FileName, const QDate& BackupDate, IB
     // Windows go first (their data saved), then the nodes, then the objects they showed.
     Target.SaveAndCloseWindows();
     const QList<TStable*> before = Target.TreeStables();
+    for (auto& stable : stables)
+        KeepServerIds(*stable, before);
+    // A list of the backup replaces the user's list of its name (kept in the local backup
+    // above); the tree's feed-list nodes are built again from the files.
+    for (auto& list : lists) {
+        list->IsGuarantyFeedList = false;
+        SaveFeedListToFile(*list, FeedListFileName(*list));
+    }
     Target.ClearTreeForRestore();
     for (TStable* stable : before)
         GStableCollection().RemoveStable(stable);
 
-    for (auto& list : lists) {
-        list->FeedListName = BackupFeedListName(list->FeedListName, BackupDate);
-        list->IsGuarantyFeedList = false;
-        SaveFeedListToFile(*list, FeedListFileName(*list));
-        Target.AddGlobalFeedlist(std::move(list));
-    }
     for (auto& stable : stables) {
         if (Target.StableNameExists(stable->Name())) {
             stable->SetName(DuplicateStableName(stable->Name(),

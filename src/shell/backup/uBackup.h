@@ -29,6 +29,9 @@ struct TBackupLocalHooks {
 
 // Folder + "Save_" + today's folder name ("Save_05_03_2026/"); Folder ends with "/".
 QString LocalBackupTargetIn(const QString& Folder);
+// Target when no file or folder of that name exists, else Target with "_2", "_3" ...
+// appended to its last folder name: the first that is free ("Save_05_03_2026_2/").
+QString FreeLocalBackupTarget(const QString& Target);
 // The default target: under the default backup folder.
 QString DefaultLocalBackupTarget();
 // Copies every file directly in Source into Target (created when missing), replacing
@@ -37,9 +40,10 @@ bool CopyFilesIntoFolder(const QString& Source, const QString& Target, QString* 
 // The copy of step 5: the UserData folder of SaveFolder into Target/UserData/, the feeds
 // folder of each valid country that has one into Target/Feeds/<code>/.
 bool CopyUserDataIntoBackup(const QString& SaveFolder, const QString& Target, QString* Error = nullptr);
-// The local backup. A failure is told (also when silent) and leaves UserLastBackupDate
-// as it was; it becomes today only after every file was copied. True when done; Target
-// gets the folder.
+// The local backup, into a folder of its own: an earlier backup of the same day is never
+// replaced (FreeLocalBackupTarget). A failure is told (also when silent) and leaves
+// UserLastBackupDate as it was; it becomes today only after every file was copied. True
+// when done; Target gets the folder.
 bool BackupLocal(bool Silent, const TBackupLocalHooks& Hooks, QString* Target = nullptr);
 
 // ---- reminder
@@ -93,6 +97,9 @@ public:
 // The restore. First a silent local backup of the present data (named in the final
 // message); a file that does not parse is a message; the stables shown before leave the
 // tree and the user's stable collection after their windows were saved and closed.
-// Restored stables of a taken name get DuplicateStableName; the own-feeds list is skipped.
+// A restored stable or horse takes the server ID of the one of its name shown before
+// unless the server answers it has no such object. The feed lists of the file replace the
+// user's lists of their names (their files; the tree builds its feed-list nodes again);
+// the own-feeds list is skipped. Restored stables of a taken name get DuplicateStableName.
 // True when the file was read.
 bool LoadVarnholdBackupFile(const QString& FileName, const QDate& BackupDate, IBackupRestoreTarget& Target);

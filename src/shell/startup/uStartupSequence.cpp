@@ -110,6 +110,10 @@ TStartupOutcome TStartupSequence::FormCreate()
     ServerLog(online ? QStringLiteral("WorkingOnline") : QStringLiteral("WorkingOFFline"));
     // 6, 7
     PrepareVersion3Folders();
+    // Temporary files of saves that a crash interrupted go before anything is saved.
+    QStringList stray;
+    if (RemoveStraySaveTemporaries(TPreferences::Lynvale3RootFolder(), &stray) > 0)
+        ProgramLog(QStringLiteral("Removed unfinished save files: ") + stray.join(QStringLiteral(", ")));
     if (RootOverrideActive())
         CopyVersion3UserData();
     // 8

@@ -96,14 +96,14 @@ bool TAutosave::Save(const QString& FileName)
     return false;
 }
 
-QString RecoverAutomaticBackupText(int FileCount, const QString& AutomaticBackupFolder, const QString& ActiveSaveFolder)
+QString RecoverAutomaticBackupText(int FileCount, const QString& AutomaticBackupFolder, const QString& UserDataFolder)
 {
     const QString crlf2 = KCRLF + KCRLF;
     return TranslateText(QStringLiteral("RecoverAutomaticBackupTxt")) + crlf2 + QString::number(FileCount) + u' '
            + TranslateText(QStringLiteral("BackupfilesCanRegenerateHorsesAndStablesTxt")) + crlf2
            + TranslateText(QStringLiteral("ContactLynvaleForHelpTxt")) + crlf2 + KCRLF
-           + TranslateText(QStringLiteral("OrTxt")) + u':' + KCRLF + TranslateText(QStringLiteral("UseTxt"))
-           + QStringLiteral(" Windows file explorer:") + KCRLF
+           + TranslateText(QStringLiteral("OrTxt")) + u':' + KCRLF + TranslateText(QStringLiteral("UseTxt")) + u' '
+           + TranslateText(QStringLiteral("YourFileManagerTxt")) + u':' + KCRLF
            + QStringLiteral("1. ") + TranslateText(QStringLiteral("MakeAscreenShotOfThisScreenForReferenceTxt"))
            + QStringLiteral(". ") + TranslateText(QStringLiteral("CloseLynvaleTxt")) + crlf2
            + QStringLiteral("2. ") + TranslateText(QStringLiteral("OpenFolderTxt")) + u' '
@@ -111,12 +111,12 @@ QString RecoverAutomaticBackupText(int FileCount, const QString& AutomaticBackup
            + QStringLiteral("3. ") + TranslateText(QStringLiteral("CopyYourMostRecentBackupFileTxt")) + QStringLiteral(" (")
            + TranslateText(QStringLiteral("SizeTxt")) + QStringLiteral(" > 1 KByte)") + KCRLF
            + QStringLiteral("4. ") + TranslateText(QStringLiteral("PasteToFolderTxt")) + u' '
-           + QDir::toNativeSeparators(ActiveSaveFolder) + KCRLF
-           + QStringLiteral("5. ") + TranslateText(QStringLiteral("DeleteTxt")) + QStringLiteral(" Userdata.xml and Userdata.$$$ ")
-           + KCRLF
+           + QDir::toNativeSeparators(UserDataFolder) + KCRLF
+           + QStringLiteral("5. ") + TranslateText(QStringLiteral("DeleteTxt")) + QStringLiteral(" UserData.xml ")
+           + TranslateTextLowerFirst(QStringLiteral("AndTxt")) + QStringLiteral(" UserData.$$$") + KCRLF
            + QStringLiteral("6. ") + TranslateText(QStringLiteral("RenameTxt")) + u' '
            + TranslateTextLowerFirst(QStringLiteral("BackupFileTxt")) + u' ' + TranslateTextLowerFirst(QStringLiteral("ToTxt"))
-           + QStringLiteral(" Userdata.xml") + KCRLF
+           + QStringLiteral(" UserData.xml") + KCRLF
            + QStringLiteral("7. ") + TranslateText(QStringLiteral("RestartLynvaleTxt")) + QStringLiteral(" !");
 }
 
@@ -141,6 +141,6 @@ bool miRecoverAutomaticBackup(int StableCount, int HorseCount)
     if (count <= 0)
         return false;
     UserNotifier().ShowMessage(
-        RecoverAutomaticBackupText(count, TPreferences::AutomaticBackupFolder(), TPreferences::ActiveSaveFolder()));
+        RecoverAutomaticBackupText(count, TPreferences::AutomaticBackupFolder(), TPreferences::UserDataFolder()));
     return true;
 }

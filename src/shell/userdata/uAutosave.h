@@ -61,9 +61,10 @@ private:
     bool FPending = false;
 };
 
-// The text of the recovery command: how to put an automatic backup in place by hand.
+// The text of the recovery command: how to put an automatic backup in place by hand, from
+// AutomaticBackupFolder into UserDataFolder (where UserData.xml is read).
 QString RecoverAutomaticBackupText(int FileCount, const QString& AutomaticBackupFolder,
-                                   const QString& ActiveSaveFolder);
+                                   const QString& UserDataFolder);
 // The number of "*.xml" files in the automatic-backup folder.
 int AutomaticBackupFileCount();
 // Whether the recovery command is offered: an empty tree and at least one backup file.

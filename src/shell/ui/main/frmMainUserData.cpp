@@ -23,9 +23,15 @@
 
 #include "foundation/text/FormatSettings.h"
 
+#include "shell/backup/uAutomaticBackups.h"
+
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMenuBar>
+
+namespace {
+std::unique_ptr<IBackupRestoreTarget> MainRestoreTarget(Tmainform& Main, TMainTreeServices& Tree);
+}
 
 void Tmainform::BuildUserFile()
 {
@@ -39,6 +45,7 @@ void Tmainform::BuildUserFile()
     hooks.StableCount = [this] { return FTree->StableCount(); };
     hooks.HorseCount = [this] { return FTree->HorseCount(); };
     hooks.SaveAndCloseWindows = [this] { SaveAndCloseWindows(); };
+    hooks.RestoreTarget = [this] { return MainRestoreTarget(*this, *FTree); };
     FUserFile = new TMainUserFile(this, lblAutoSave, std::move(hooks));
 
     QMenu* file = menuBar()->addMenu(TranslateText(QStringLiteral("FileTxt")));
@@ -86,6 +93,7 @@ void Tmainform::BootTvAllFromStablesXMLFile()
     };
     ::BootTvAllFromStablesXMLFile(hooks);
     FTreeLoaded = true;
+    OfferAutomaticBackupAfterDamagedStart(*MainRestoreTarget(*this, *FTree));
     FUserFile->UpdateRecoverVisibility();
 }
 
@@ -153,6 +161,11 @@ private:
     Tmainform& FMain;
     TMainTreeServices& FTree;
 };
+
+std::unique_ptr<IBackupRestoreTarget> MainRestoreTarget(Tmainform& Main, TMainTreeServices& Tree)
+{
+    return std::make_unique<TMainRestoreTarget>(Main, Tree);
+}
 
 }
 

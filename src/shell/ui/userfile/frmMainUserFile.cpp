@@ -1,6 +1,7 @@
 #include "frmMainUserFile.h"
 
 #include "foundation/ui/VCLRoutinesWidgets.h"
+#include "shell/backup/uAutomaticBackups.h"
 #include "shell/ui/dialogs/frmBackupChoice.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
@@ -67,6 +69,7 @@ QByteArray TMainUserFile::StablesXmlBytes() const
 
 void TMainUserFile::UpdateRecoverVisibility()
 {
+    miRecoverAutomaticBackup->setText(TranslateText(QStringLiteral("RecoverAutomaticBackupMenuTxt")));
     const int stables = FHooks.StableCount ? FHooks.StableCount() : 0;
     const int horses = FHooks.HorseCount ? FHooks.HorseCount() : 0;
     miRecoverAutomaticBackup->setVisible(RecoverAutomaticBackupVisible(stables, horses, AutomaticBackupFileCount()));
@@ -74,7 +77,22 @@ void TMainUserFile::UpdateRecoverVisibility()
 
 void TMainUserFile::miRecoverAutomaticBackupClick()
 {
-    ::miRecoverAutomaticBackup(FHooks.StableCount ? FHooks.StableCount() : 0, FHooks.HorseCount ? FHooks.HorseCount() : 0);
+    const int stables = FHooks.StableCount ? FHooks.StableCount() : 0;
+    const int horses = FHooks.HorseCount ? FHooks.HorseCount() : 0;
+    if (!FHooks.RestoreTarget || stables > 0 || horses > 0) {
+        ::miRecoverAutomaticBackup(stables, horses);
+        return;
+    }
+    const std::unique_ptr<IBackupRestoreTarget> target = FHooks.RestoreTarget();
+    RecoverAutomaticBackup(*target, [this](const QStringList& Items) {
+        if (RecoverChoiceAnswer)
+            return RecoverChoiceAnswer(Items);
+        bool ok = false;
+        const QString item = QInputDialog::getItem(FWindow, miRecoverAutomaticBackup->text(),
+                                                   TranslateText(QStringLiteral("BackupFileTxt")), Items, 0, false, &ok);
+        return ok ? static_cast<int>(Items.indexOf(item)) : -1;
+    });
+    UpdateRecoverVisibility();
 }
 
 TBackupLocalHooks TMainUserFile::BackupLocalHooks()

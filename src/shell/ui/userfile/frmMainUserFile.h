@@ -12,6 +12,7 @@
 #include <QSize>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -28,6 +29,8 @@ struct TMainUserFileHooks {
     std::function<int()> HorseCount;
     // Saves the open windows' data and closes them, then UserData.xml from the collection.
     std::function<void()> SaveAndCloseWindows;
+    // What a restore does to the main window (the recover command restores through it).
+    std::function<std::unique_ptr<IBackupRestoreTarget>()> RestoreTarget;
 };
 
 class TMainUserFile : public QObject {
@@ -46,7 +49,8 @@ public:
 
     // ---- File menu: recover an automatic backup
     QAction* miRecoverAutomaticBackup = nullptr;
-    // Visible only with an empty tree and files in the automatic-backup folder.
+    // Visible only with an empty tree and files in the automatic-backup folder; its text
+    // is set here too, so it follows the loaded translations.
     void UpdateRecoverVisibility();
     void miRecoverAutomaticBackupClick();
 
@@ -63,6 +67,8 @@ public:
     // Tests answer the backup choice dialog and the folder picker.
     std::function<TBackupFolderChoice()> BackupChoiceAnswer;
     std::function<QString()> BackupFolderAnswer;
+    // Tests pick the automatic backup to recover (an index of the list, -1 for none).
+    std::function<int(const QStringList&)> RecoverChoiceAnswer;
 
 private:
     QPointer<QWidget> FWindow;

@@ -1,0 +1,41 @@
+#pragma once
+// Recovering an automatic backup: the readable backups newest first, the restore of one
+// into the tree (a silent local backup of the present data first), the File menu's
+// command and the offer after a start that found UserData.xml damaged.
+
+#include "shell/backup/uBackup.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct TAutomaticBackup {
+    QString FileName;
+    QDateTime Saved; // the file's modification time
+    int Stables = 0;
+    int Horses = 0;
+};
+
+// The "*.xml" files of the automatic-backup folder that parse as a register (document
+// element StableCollection) holding a stable or a horse, newest first (equal times by name).
+QList<TAutomaticBackup> ReadableAutomaticBackups();
+// The backup as one line of a list: date and time in the user's formats, stables and horses.
+QString AutomaticBackupCaption(const TAutomaticBackup& Backup);
+
+// The backup becomes UserData.xml and the tree is built again from it, after a silent
+// local backup of the present data (no restore without it) and with the windows saved and
+// closed. The backup file itself stays. True when restored.
+bool RestoreAutomaticBackup(const TAutomaticBackup& Backup, IBackupRestoreTarget& Target);
+
+// The File menu's command: Choose gets the captions of the readable backups and returns
+// the index picked (-1: none); the pick is restored after a Yes. Without a readable
+// backup a message names the folders to look in. True when a backup was restored.
+bool RecoverAutomaticBackup(IBackupRestoreTarget& Target, const std::function<int(const QStringList&)>& Choose);
+
+// After a start whose read of UserData.xml found it damaged (LastUserDataLoadReport):
+// says where the damaged file is kept and offers the newest readable backup; Yes restores
+// it, No keeps the empty register. True when restored.
+bool OfferAutomaticBackupAfterDamagedStart(IBackupRestoreTarget& Target);
