@@ -255,7 +255,7 @@ TEST_F(FeedListWindowTest, AGuarantyFeedIsShownLockedAndGreen)
     EXPECT_TRUE(w->imgEdFeedCancel->isHidden());
     EXPECT_EQ(w->imgEdFeedEditOK->toolTip(), T("DoneTxt"));
     EXPECT_EQ(w->lblEditFeedExplanation->text(),
-              T("CommercialFeedTxt") + QStringLiteral(" - ") + T("NoChangeTxt") + QStringLiteral("\r\n[102]"));
+              T("CommercialFeedTxt") + QStringLiteral(" - ") + T("NoChangeTxt") + QStringLiteral("\n[102]"));
     EXPECT_TRUE(w->meFeedRecommendations->isReadOnly());
 
     QAbstractItemModel* model = w->otMinerals->model();

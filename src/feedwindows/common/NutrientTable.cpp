@@ -192,6 +192,9 @@ TNutrientTableView::TNutrientTableView(QWidget* Parent) : QTableView(Parent)
                     QAbstractItemView::AnyKeyPressed);
     setTabKeyNavigation(false);
     verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    setMinimumWidth(240);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
@@ -202,7 +205,7 @@ void TNutrientTableView::SetNutrientModel(TNutrientTableModel* Model)
     horizontalHeader()->setSectionResizeMode(TNutrientTableModel::colName, QHeaderView::Stretch);
     horizontalHeader()->setSectionResizeMode(TNutrientTableModel::colValue, QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(TNutrientTableModel::colUnit, QHeaderView::ResizeToContents);
-    setColumnWidth(TNutrientTableModel::colValue, 90);
+    setColumnWidth(TNutrientTableModel::colValue, 80);
     FitHeight();
 }
 

@@ -238,13 +238,13 @@ void TfrmFeedListInfo::BuildFeedPage()
 
     // Left: identity, properties and inputs.
     auto* left = new QVBoxLayout;
-    auto* titleRow = new QHBoxLayout;
     lblFeedAnalysis_FeedName = NamedLabel(body, "lblFeedAnalysis_FeedName");
     QFont bold = lblFeedAnalysis_FeedName->font();
     bold.setBold(true);
     bold.setPointSize(bold.pointSize() + 2);
     lblFeedAnalysis_FeedName->setFont(bold);
-    titleRow->addWidget(lblFeedAnalysis_FeedName, 1);
+    left->addWidget(lblFeedAnalysis_FeedName);
+    auto* titleRow = new QHBoxLayout;
     imgEdFeedEditOK = ImageButton(body, "imgEdFeedEditOK", 26);
     imgEdFeedEditOK->setText(QStringLiteral("OK"));
     imgEdFeedCancel = ImageButton(body, "imgEdFeedCancel", 28);
@@ -257,6 +257,8 @@ void TfrmFeedListInfo::BuildFeedPage()
     btnFeedColorsHelp->setText(QStringLiteral("?"));
     for (QToolButton* b : {imgEdFeedEditOK, imgEdFeedCancel, btnEdFeedPrint, btnEdFeedEmail, btntsFeedHelp, btnFeedColorsHelp}) {
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        if (b == btntsFeedHelp)
+            titleRow->addStretch();
         titleRow->addWidget(b);
     }
     connect(btnEdFeedPrint, &QToolButton::clicked, this, [this] { PrintFeed(); });
@@ -271,7 +273,6 @@ void TfrmFeedListInfo::BuildFeedPage()
     left->addWidget(paFeedPropertiesHeader);
     auto* propRow = new QHBoxLayout;
     lblFeedEPUpdatedProperties = NamedLabel(body, "lblFeedEPUpdatedProperties");
-    lblFeedEPUpdatedProperties->setWordWrap(true);
     propRow->addWidget(lblFeedEPUpdatedProperties, 1);
     imgFeedListEPCalculation = NamedLabel(body, "imgFeedListEPCalculation");
     propRow->addWidget(imgFeedListEPCalculation);
@@ -284,6 +285,8 @@ void TfrmFeedListInfo::BuildFeedPage()
     left->addLayout(kindRow);
     lblEditFeedDM = NamedLabel(body, "lblEditFeedDM");
     left->addWidget(lblEditFeedDM);
+    for (QLabel* label : {lblFeedEPUpdatedProperties, lblEditFeedExplanation, lblEditFeedDM, lblFeedTypeName})
+        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     rgShowDM = new QWidget(body);
     rgShowDM->setObjectName(QStringLiteral("rgShowDM"));
@@ -359,6 +362,7 @@ void TfrmFeedListInfo::BuildFeedPage()
     meFeedRecommendations = new QPlainTextEdit(body);
     meFeedRecommendations->setObjectName(QStringLiteral("meFeedRecommendations"));
     meFeedRecommendations->setTabChangesFocus(true);
+    meFeedRecommendations->setMinimumHeight(70);
     left->addWidget(meFeedRecommendations, 1);
     paNutrientRatiosHeader = HeaderLabel(body, "paNutrientRatiosHeader", QStringLiteral("black"), QStringLiteral("white"));
     left->addWidget(paNutrientRatiosHeader);
@@ -366,6 +370,7 @@ void TfrmFeedListInfo::BuildFeedPage()
     meNutrientRatios->setObjectName(QStringLiteral("meNutrientRatios"));
     meNutrientRatios->setReadOnly(true);
     meNutrientRatios->setTabChangesFocus(true);
+    meNutrientRatios->setMinimumHeight(110);
     left->addWidget(meNutrientRatios, 1);
     paInternetLinksHeader = HeaderLabel(body, "paInternetLinksHeader", QStringLiteral("black"), QStringLiteral("white"));
     left->addWidget(paInternetLinksHeader);
@@ -670,7 +675,8 @@ void TfrmFeedListInfo::FillFeedPage()
     lblFeedTypeName->setText(T("FeedTypeTxt") + QStringLiteral(": ") +
                              (GFeedTypeNameOrganizer() ? GFeedTypeNameOrganizer()->GetDisplayName(feed->FeedType())
                                                        : FeedTypeGlobalName(feed->FeedType())));
-    lblEditFeedExplanation->setText(FeedExplanationText(feed->FeedIcon(), feed->VarnholdID()));
+    lblEditFeedExplanation->setText(
+        FeedExplanationText(feed->FeedIcon(), feed->VarnholdID()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     imgEditFeedIcon->setPixmap(dmImageLists().Image20(feed->FeedIcon()).pixmap(20, 20));
     const QString okHint = guarantyList || guarantyFeed ? T("DoneTxt") : T("AcceptAndSaveFeedTxt");
     imgEdFeedEditOK->setToolTip(okHint);
@@ -723,7 +729,7 @@ void TfrmFeedListInfo::RefreshTables()
 void TfrmFeedListInfo::RefreshPropertyLabels()
 {
     lblEditFeedDM->setText(FModel.DryMatterLabel());
-    lblFeedEPUpdatedProperties->setText(FModel.PropertiesLabel());
+    lblFeedEPUpdatedProperties->setText(FModel.PropertiesLabel().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     if (TFeed* feed = FModel.EdFeed())
         lblFeedTypeName->setText(T("FeedTypeTxt") + QStringLiteral(": ") +
                                  (GFeedTypeNameOrganizer() ? GFeedTypeNameOrganizer()->GetDisplayName(feed->FeedType())
