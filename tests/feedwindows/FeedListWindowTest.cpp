@@ -13,7 +13,6 @@
 #include "nutrition/ui/uFeedTreeWidgets.h"
 #include "output/mail/EMailUI.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -311,6 +310,8 @@ TEST_F(FeedListWindowTest, EnterStoresAValueAndMovesDownThenBackToTheFirstRow)
     ASSERT_NE(stored, nullptr);
     EXPECT_DOUBLE_EQ(stored->Value(), 1.5);
     EXPECT_EQ(model->data(model->index(last, 1), Qt::BackgroundRole).value<QColor>(), FeedCellSalmon);
+    // The colour is also given in words.
+    EXPECT_EQ(model->data(model->index(last, 1), Qt::AccessibleDescriptionRole).toString(), T("UserDefinedTxt"));
 
     // Enter without an edit moves down too; a click on a name goes to its value.
     QTest::keyClick(w->otMinerals, Qt::Key_Return);

@@ -691,9 +691,9 @@ void TfrmFeedListInfo::FillFeedPage()
     RegnOM = true;
 
     const QLocale locale = ProgramNumberLocale();
-    FModel.EdFeedTempFeedPrice = feed->VarnholdID() != 0 && List() && List()->HasFeedID(feed->VarnholdID())
-                                     ? List()->GetPrice(feed->VarnholdID())
-                                     : (feed->VarnholdID() != 0 ? FModel.EdFeedTempFeedPrice : 0.0);
+    // The list's price of the feed; 0 for a new feed or one the list lacks.
+    const int id = feed->VarnholdID();
+    FModel.EdFeedTempFeedPrice = id != 0 && List() && List()->HasFeedID(id) ? List()->GetPrice(id) : 0.0;
     nfEditFeedPrice->setText(locale.toString(FModel.EdFeedTempFeedPrice, 'f', 2));
     edNewEditFeedName->setText(feed->FeedName());
     nfNewEditFeedDMpct->setText(locale.toString(feed->DryMatter(), 'f', 1));
@@ -706,10 +706,14 @@ void TfrmFeedListInfo::FillFeedPage()
     paEditFeedChangeValues->setVisible(!guarantyList);
     edNewEditFeedName->setEnabled(!guarantyFeed);
     cbNewEditFeed_FeedType->setEnabled(!guarantyFeed);
-    lblFeedURL0->setText(guarantyFeed ? (GBrands().GetBrandName(feed->BrandID()).contains(QStringLiteral("GENERIC"))
-                                             ? T("GenericFeedTxt")
-                                             : T("ReadMoreTxt"))
-                                      : T("MyFeedsTxt"));
+    // The feed's web page link: generic feeds and the user's own feeds without a page of
+    // their own lead to the national pages about them.
+    if (GBrands().GetBrandName(feed->BrandID()).contains(QStringLiteral("GENERIC")))
+        lblFeedURL0->setText(T("GenericFeedTxt"));
+    else if (feed->FeedSource() == ownersource && feed->FeedUrl().trimmed().isEmpty())
+        lblFeedURL0->setText(T("MyFeedsTxt"));
+    else
+        lblFeedURL0->setText(T("ReadMoreTxt"));
     lblFeedURL0->setAccessibleName(lblFeedURL0->text());
     for (TNutrientTableModel* model : {FMinerals, FVitamins, FComposition})
         model->ReadOnly = guarantyList;
