@@ -17,6 +17,8 @@ void InstallList(TFeedList& list)
 {
     auto collection = std::make_shared<TFeedCollection>();
     for (int b = 0; b < 12; ++b) {
+        if (GBrands().HasBrand(100 + b))
+            continue;
         auto brand = std::make_unique<TBrand>(100 + b, b == 0 ? QStringLiteral("GENERIC44") : QStringLiteral("Brand %1").arg(b));
         GBrands().AddBrand(100 + b, std::move(brand));
     }
