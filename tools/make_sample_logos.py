@@ -69,6 +69,10 @@ def main():
         blocks((20, 60, 120), (200, 40, 40), (240, 200, 40)))
     png(os.path.join(ROOT, "organisations", "502", "greenmeadow-leaf.png"), 96, 48, leaf((40, 130, 60)))
     png(os.path.join(ROOT, "logos", "LNV-SCIENCE.png"), 180, 60, blocks((90, 60, 30), (150, 110, 60), (60, 110, 60)))
+    # A feed brand's logo (named by the brand's name in lower case) and the generic
+    # logo of brands without one.
+    png(os.path.join(ROOT, "logos", "tindervale mills.png"), 120, 48, waves((120, 80, 30), (240, 225, 190)))
+    png(os.path.join(ROOT, "logos", "url.png"), 120, 48, blocks((120, 120, 120), (170, 170, 170)))
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 #include "output/mail/EMailUI.h"
 #include "nutrition/feedlists/IFeedListLookup.h"
 #include "nutrition/feedlists/IFeedListWindows.h"
+#include "feedwindows/FeedWindows.h"
 #include "register/seams/IHorseStableWindows.h"
 #include "register/seams/IMainWindowServices.h"
 #include "register/seams/IOwnerContacts.h"
@@ -126,7 +127,7 @@ TEST_F(ProgramEntryTest, EverySeamAnswersWithTheProgramsOwnImplementation)
         {"ContactEditor", Targets(InstalledContactEditor(), &EditContactByName)},
         {"FeedListLookup", &FeedListLookup() == static_cast<IFeedListLookup*>(&main->TreeServices())},
         {"HorseStableWindows", dynamic_cast<TPlaceholderHorseStableWindows*>(HorseStableWindows()) != nullptr},
-        {"FeedListWindows", dynamic_cast<TPlaceholderFeedListWindows*>(FeedListWindows()) != nullptr},
+        {"FeedListWindows", dynamic_cast<TFeedWindows*>(FeedListWindows()) != nullptr},
         {"TreeImages", !TreeImageProvider()(24).isNull()},
         {"MobilePageBuilder", dynamic_cast<TMobilePageBuilder*>(MobilePageBuilder()) != nullptr},
         {"StableMail", dynamic_cast<TChannelStableMail*>(StableMail()) != nullptr},

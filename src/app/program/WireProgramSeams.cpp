@@ -1,6 +1,7 @@
 #include "WireProgramSeams.h"
 
 #include "output/mail/EMailUI.h"
+#include "feedwindows/FeedWindows.h"
 #include "nutrition/feedlists/IFeedListLookup.h"
 #include "register/seams/IMainWindowServices.h"
 #include "output/ui/reportcenter/LNVReportCenter.h"
@@ -40,7 +41,9 @@ void WireProgramSeams(Tmainform& MainWindow)
     InstallMailWindow();
     SetFeedListLookup(&MainWindow.TreeServices());
     SetTreeImageProvider([](int ImageIndex) { return dmImageLists().Image20(ImageIndex); });
-    // Stand-in stable, horse and feed-list windows until their window libraries register theirs.
+    InstallFeedWindows(*MainWindow.mdiArea);
+    // Stand-in stable and horse windows until their window library registers its own (feed
+    // lists have theirs).
     InstallPlaceholderObjectWindows(*MainWindow.mdiArea);
     InstallReportCenter();
 }

@@ -18,16 +18,16 @@ class TFeedList;
 
 class IFeedListWindows {
 public:
-    // The pages of the feed list window, in their order.
+    // The pages of the feed list window, in their order; the value is the page's index.
     enum TFeedListPage {
-        pgFeeds,
-        pgPrices,
-        pgNutrients,
-        pgNewFeed,
+        pgFeedList,
         pgCopyFeeds,
-        pgMeals,
-        pgReport,
-        pgSettings
+        pgFeed,
+        pgNewFeed,
+        pgFeedPrices,
+        pgCompareFeeds,
+        pgExportImport,
+        pgManageUserFeeds
     };
 
     virtual ~IFeedListWindows() = default;

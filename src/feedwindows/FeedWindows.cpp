@@ -1,0 +1,199 @@
+#include "FeedWindows.h"
+
+#include "feedwindows/feedlist/frmFeedListWidgets.h"
+#include "foundation/core/ProgramState.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "shell/ui/tree/PlaceholderWindows.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <memory>
+
+namespace {
+QMdiSubWindow* SubWindowOf(QObject* Window)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(Window))
+        return sub;
+    if (TfrmFeedListInfo* form = AsFeedListWindow(Window))
+        return form->SubWindow();
+    return nullptr;
+}
+
+std::unique_ptr<TFeedWindows>& Installed()
+{
+    static std::unique_ptr<TFeedWindows> installed;
+    static const bool resetRegistered = RegisterProgramStateReset([] {
+        if (installed && FeedListWindows() == installed.get())
+            SetFeedListWindows(nullptr);
+        installed.reset();
+    });
+    (void)resetRegistered;
+    return installed;
+}
+} // namespace
+
+TFeedWindows::TFeedWindows(QMdiArea& Area) : FArea(&Area) {}
+
+// Windows still open no longer tell this book when they close (FAlive goes).
+TFeedWindows::~TFeedWindows() = default;
+
+QObject* TFeedWindows::CreateFeedListInfo(TFeedList* List)
+{
+    if (!FArea || !List)
+        return nullptr;
+    TfrmFeedListInfo* form = CreateFeedListWindow(List, *FArea);
+    std::weak_ptr<int> alive = FAlive;
+    QObject::connect(form, &TfrmFeedListInfo::Closing, form, [this, form, alive] {
+        if (!alive.expired())
+            WindowClosed(form);
+    });
+    form->SubWindow()->show();
+    FArea->setActiveSubWindow(form->SubWindow());
+    form->FormShow();
+    return form;
+}
+
+QObject* TFeedWindows::CreateFeedCalculator(TFeedList* List)
+{
+    if (!FArea || !List)
+        return nullptr;
+    auto* window = new TPlaceholderWindow(*FArea, QStringLiteral("FeedMixTxt"), List->FeedListName);
+    window->List = List;
+    window->Calculator = true;
+    std::weak_ptr<int> alive = FAlive;
+    QObject::connect(window, &QObject::destroyed, [this, window, alive] {
+        if (!alive.expired())
+            WindowClosed(window);
+    });
+    window->show();
+    FArea->setActiveSubWindow(window);
+    return window;
+}
+
+void TFeedWindows::BringToFront(QObject* Window)
+{
+    QMdiSubWindow* sub = SubWindowOf(Window);
+    if (!sub)
+        return;
+    if (sub->isMinimized())
+        sub->showNormal();
+    sub->show();
+    sub->raise();
+    if (FArea)
+        FArea->setActiveSubWindow(sub);
+}
+
+void TFeedWindows::PlaceWindow(QObject* Window, int Left, int Top)
+{
+    if (QMdiSubWindow* sub = SubWindowOf(Window))
+        sub->move(Left, Top);
+}
+
+void TFeedWindows::SetWindowCaption(QObject* Window, const QString& Caption)
+{
+    if (QMdiSubWindow* sub = SubWindowOf(Window))
+        sub->setWindowTitle(Caption);
+}
+
+void TFeedWindows::LetGoOfList(QObject* Window, TFeedList*)
+{
+    if (TfrmFeedListInfo* form = AsFeedListWindow(Window)) {
+        form->LetGoOfList();
+        if (QMdiSubWindow* sub = form->SubWindow())
+            sub->close();
+        else
+            form->close();
+        return;
+    }
+    if (auto* placeholder = qobject_cast<TPlaceholderWindow*>(Window))
+        placeholder->Release();
+}
+
+void TFeedWindows::pcFormChange(QObject* Window, TFeedListPage Page)
+{
+    if (TfrmFeedListInfo* form = AsFeedListWindow(Window))
+        form->pcFormChange(Page);
+}
+
+void TFeedWindows::cbDonorFeedListChange(QObject* Window, const QStringList& DonorNames, int Index)
+{
+    if (TfrmFeedListInfo* form = AsFeedListWindow(Window))
+        form->cbDonorFeedListChange(DonorNames, Index);
+}
+
+TFeedList* TFeedWindows::WindowFeedList(QObject* Window) const
+{
+    if (TfrmFeedListInfo* form = AsFeedListWindow(Window))
+        return form->List();
+    if (auto* placeholder = qobject_cast<TPlaceholderWindow*>(Window); placeholder && placeholder->Calculator)
+        return placeholder->List;
+    return nullptr;
+}
+
+bool TFeedWindows::IsFeedCalculator(QObject* Window) const
+{
+    auto* placeholder = qobject_cast<TPlaceholderWindow*>(Window);
+    return placeholder && placeholder->Calculator;
+}
+
+void TFeedWindows::RetranslateWindow(QObject* Window)
+{
+    if (TfrmFeedListInfo* form = AsFeedListWindow(Window)) {
+        form->Oversett();
+        form->InternationalizeNameOfFeedNodes();
+    }
+}
+
+void TFeedWindows::ControlsToFeed(QObject* Window)
+{
+    if (TfrmFeedListInfo* form = AsFeedListWindow(Window))
+        form->ControlsToFeed();
+}
+
+void TFeedWindows::ListRenamed(QObject* Window)
+{
+    TfrmFeedListInfo* form = AsFeedListWindow(Window);
+    if (!form || !form->List())
+        return;
+    SetWindowCaption(form, form->List()->FeedListName);
+    form->ShowFeedListSummary();
+}
+
+QObject* TFeedWindows::ShowQuickFeedListWindow(TFeedList* List, const TQuickListWindowOptions& Options,
+                                               std::function<void()> Closed)
+{
+    QObject* window = ShowFeedListInfo(List);
+    TfrmFeedListInfo* form = AsFeedListWindow(window);
+    if (!form)
+        return nullptr;
+    form->ApplyQuickListOptions(Options);
+    form->pcFormChange(Options.ActivePage);
+    form->cbDonorFeedListChange(Options.DonorNames, Options.DonorIndex);
+    if (Closed) {
+        // Once, however the window goes.
+        auto once = std::make_shared<std::function<void()>>(std::move(Closed));
+        QObject::connect(form, &QObject::destroyed, [once] {
+            if (*once) {
+                auto run = std::move(*once);
+                *once = nullptr;
+                run();
+            }
+        });
+    }
+    return form;
+}
+
+void InstallFeedWindows(QMdiArea& Area)
+{
+    std::unique_ptr<TFeedWindows>& installed = Installed();
+    if (installed && FeedListWindows() == installed.get())
+        SetFeedListWindows(nullptr);
+    installed = std::make_unique<TFeedWindows>(Area);
+    SetFeedListWindows(installed.get());
+}
+
+TFeedWindows* InstalledFeedWindows()
+{
+    return Installed().get();
+}

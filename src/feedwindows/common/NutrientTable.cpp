@@ -1,0 +1,268 @@
+#include "NutrientTable.h"
+
+#include "foundation/text/FormatSettings.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "nutrition/nutrients/NutrientOrganizer.h"
+
+#include <QDoubleValidator>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <algorithm>
+
+QLocale ProgramNumberLocale()
+{
+    QLocale locale = GFormatSettings().DecimalSeparator == u',' ? QLocale(QLocale::German) : QLocale::c();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    return locale;
+}
+
+int NutrientValueDecimals(const QString& Key)
+{
+    const int decimals = GNutrientOrganizer() ? GNutrientOrganizer()->GetFeedDisplayDecimals(Key) : 2;
+    return std::max(decimals, 1);
+}
+
+// ---- the model ----------------------------------------------------------------------------
+
+TNutrientTableModel::TNutrientTableModel(INutrientTableRules& Rules, QObject* Parent)
+    : QAbstractTableModel(Parent), FRules(Rules)
+{
+}
+
+void TNutrientTableModel::SetKeys(const QStringList& Keys)
+{
+    beginResetModel();
+    FKeys = Keys;
+    endResetModel();
+}
+
+void TNutrientTableModel::Refresh()
+{
+    if (!FKeys.isEmpty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, colCount - 1));
+    emit headerDataChanged(Qt::Horizontal, 0, colCount - 1);
+}
+
+int TNutrientTableModel::rowCount(const QModelIndex& Parent) const
+{
+    return Parent.isValid() ? 0 : static_cast<int>(FKeys.size());
+}
+
+int TNutrientTableModel::columnCount(const QModelIndex& Parent) const
+{
+    return Parent.isValid() ? 0 : colCount;
+}
+
+QVariant TNutrientTableModel::data(const QModelIndex& Index, int Role) const
+{
+    if (!Index.isValid() || Index.row() >= FKeys.size())
+        return {};
+    const QString key = FKeys.at(Index.row());
+    switch (Role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        switch (Index.column()) {
+        case colName:
+            return GNutrientOrganizer() ? GNutrientOrganizer()->GetName(key) : key;
+        case colValue:
+            return ProgramNumberLocale().toString(FRules.NutrientValue(key), 'f', NutrientValueDecimals(key));
+        case colUnit:
+            return QStringLiteral("   ") + (GNutrientOrganizer() ? GNutrientOrganizer()->GetUnit(key) : QString());
+        }
+        break;
+    case Qt::EditRole:
+        if (Index.column() == colValue)
+            return FRules.NutrientValue(key);
+        break;
+    case Qt::BackgroundRole: {
+        const TNutrientCellColours colours = FRules.NutrientColours(key);
+        if (Index.column() == colValue)
+            return colours.Value;
+        return colours.Name;
+    }
+    case Qt::ForegroundRole:
+        return QColor(Qt::black);
+    case Qt::TextAlignmentRole:
+        if (Index.column() == colValue)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        break;
+    case Qt::AccessibleDescriptionRole:
+        if (Index.column() == colValue)
+            return FRules.NutrientStateText(key);
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+QVariant TNutrientTableModel::headerData(int Section, Qt::Orientation Orientation, int Role) const
+{
+    if (Orientation != Qt::Horizontal || Role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(Section, Orientation, Role);
+    switch (Section) {
+    case colName:
+        return TranslateText(QStringLiteral("NutrientTxt"));
+    case colValue:
+        return QString();
+    case colUnit:
+        return TranslateText(QStringLiteral("UnitTxt"));
+    }
+    return {};
+}
+
+Qt::ItemFlags TNutrientTableModel::flags(const QModelIndex& Index) const
+{
+    if (!Index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (Index.column() == colValue && !ReadOnly)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool TNutrientTableModel::BeginEdit(int Row)
+{
+    if (ReadOnly || Row < 0 || Row >= FKeys.size())
+        return false;
+    return FRules.BeginNutrientEdit(FKeys.at(Row));
+}
+
+bool TNutrientTableModel::setData(const QModelIndex& Index, const QVariant& Value, int Role)
+{
+    if (Role != Qt::EditRole || !Index.isValid() || Index.column() != colValue || Index.row() >= FKeys.size())
+        return false;
+    double number = 0.0;
+    bool ok = false;
+    if (Value.typeId() == QMetaType::QString)
+        number = ProgramNumberLocale().toDouble(Value.toString().trimmed(), &ok);
+    else
+        number = Value.toDouble(&ok);
+    if (!ok)
+        return false;
+    FRules.DoneNutrientEdit(FKeys.at(Index.row()), number);
+    // Another row may change with it (Protein fills the amino acids).
+    Refresh();
+    return true;
+}
+
+// ---- the editor ---------------------------------------------------------------------------
+
+QWidget* TNutrientValueDelegate::createEditor(QWidget* Parent, const QStyleOptionViewItem&,
+                                              const QModelIndex& Index) const
+{
+    auto* model = qobject_cast<TNutrientTableModel*>(const_cast<QAbstractItemModel*>(Index.model()));
+    if (!model || Index.column() != TNutrientTableModel::colValue || !model->BeginEdit(Index.row()))
+        return nullptr;
+    auto* editor = new QLineEdit(Parent);
+    auto* validator = new QDoubleValidator(0.0, 99999999.0, NutrientValueDecimals(model->KeyOfRow(Index.row())), editor);
+    validator->setNotation(QDoubleValidator::StandardNotation);
+    validator->setLocale(ProgramNumberLocale());
+    editor->setValidator(validator);
+    editor->setAlignment(Qt::AlignRight);
+    editor->setAccessibleName(model->data(model->index(Index.row(), TNutrientTableModel::colName), Qt::DisplayRole).toString());
+    return editor;
+}
+
+void TNutrientValueDelegate::setEditorData(QWidget* Editor, const QModelIndex& Index) const
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(Editor)) {
+        edit->setText(Index.data(Qt::DisplayRole).toString());
+        edit->selectAll();
+    }
+}
+
+void TNutrientValueDelegate::setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(Editor))
+        if (!edit->text().trimmed().isEmpty())
+            Model->setData(Index, edit->text(), Qt::EditRole);
+}
+
+// ---- the view -----------------------------------------------------------------------------
+
+TNutrientTableView::TNutrientTableView(QWidget* Parent) : QTableView(Parent)
+{
+    setItemDelegate(new TNutrientValueDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setTabKeyNavigation(false);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    setMinimumWidth(240);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void TNutrientTableView::SetNutrientModel(TNutrientTableModel* Model)
+{
+    setModel(Model);
+    horizontalHeader()->setSectionResizeMode(TNutrientTableModel::colName, QHeaderView::Stretch);
+    horizontalHeader()->setSectionResizeMode(TNutrientTableModel::colValue, QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(TNutrientTableModel::colUnit, QHeaderView::ResizeToContents);
+    setColumnWidth(TNutrientTableModel::colValue, 80);
+    FitHeight();
+}
+
+void TNutrientTableView::FitHeight()
+{
+    const int rows = model() ? model()->rowCount() : 0;
+    const int rowHeight = verticalHeader()->defaultSectionSize();
+    const int height = horizontalHeader()->sizeHint().height() + rowHeight * rows + 5;
+    setMinimumHeight(height);
+    setMaximumHeight(height);
+}
+
+void TNutrientTableView::EndEdit()
+{
+    if (state() == QAbstractItemView::EditingState) {
+        if (QWidget* editor = indexWidget(currentIndex())) {
+            commitData(editor);
+            QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+}
+
+void TNutrientTableView::MoveToNextRow()
+{
+    if (!model() || model()->rowCount() == 0)
+        return;
+    const int row = currentIndex().isValid() ? currentIndex().row() + 1 : 0;
+    setCurrentIndex(model()->index(row >= model()->rowCount() ? 0 : row, TNutrientTableModel::colValue));
+}
+
+void TNutrientTableView::keyPressEvent(QKeyEvent* Event)
+{
+    if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) && state() != EditingState) {
+        MoveToNextRow();
+        Event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(Event);
+}
+
+void TNutrientTableView::closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint)
+{
+    const bool submitted = Hint == QAbstractItemDelegate::SubmitModelCache ||
+                           Hint == QAbstractItemDelegate::EditNextItem;
+    QTableView::closeEditor(Editor, QAbstractItemDelegate::NoHint);
+    if (submitted)
+        MoveToNextRow();
+}
+
+void TNutrientTableView::currentChanged(const QModelIndex& Current, const QModelIndex& Previous)
+{
+    QTableView::currentChanged(Current, Previous);
+    if (Current.isValid() && Current.column() != TNutrientTableModel::colValue)
+        setCurrentIndex(Current.siblingAtColumn(TNutrientTableModel::colValue));
+}
+
+void TNutrientTableView::focusOutEvent(QFocusEvent* Event)
+{
+    QTableView::focusOutEvent(Event);
+}

@@ -1,0 +1,97 @@
+#pragma once
+// The nutrient tables of the feed windows: one table model over a list of nutrients
+// (name, value, unit), whose values, colours and edit rules come from the window's
+// rules; a value editor that takes only numbers with the nutrient's decimals; and a view
+// in which Enter ends an edit and moves to the next row (after the last, the first), and
+// a click on a name or unit cell moves to the row's value.
+
+#include "nutrition/feedwindows/frmFeedList.h"
+
+#include <QAbstractTableModel>
+#include <QLocale>
+#include <QStringList>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+// What a nutrient table asks of its window.
+class INutrientTableRules {
+public:
+    virtual ~INutrientTableRules() = default;
+    virtual double NutrientValue(const QString& Key) const = 0;
+    virtual TNutrientCellColours NutrientColours(const QString& Key) const = 0;
+    // Whether the value of Key may be edited now (may tell the user why not).
+    virtual bool BeginNutrientEdit(const QString& Key) = 0;
+    virtual void DoneNutrientEdit(const QString& Key, double Value) = 0;
+    // The colour's meaning in words, for the value cell's accessible description.
+    virtual QString NutrientStateText(const QString& /*Key*/) const { return {}; }
+};
+
+// The locale of numbers the user types and reads (the program's decimal separator).
+QLocale ProgramNumberLocale();
+// Decimals of Key's value cells: the feed display decimals, at least 1.
+int NutrientValueDecimals(const QString& Key);
+
+class TNutrientTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum TColumn { colName, colValue, colUnit, colCount };
+
+    TNutrientTableModel(INutrientTableRules& Rules, QObject* Parent = nullptr);
+
+    // The nutrients shown, one row each.
+    void SetKeys(const QStringList& Keys);
+    const QStringList& Keys() const { return FKeys; }
+    QString KeyOfRow(int Row) const { return FKeys.value(Row); }
+    // Everything read again (values, colours, names).
+    void Refresh();
+
+    int rowCount(const QModelIndex& Parent = {}) const override;
+    int columnCount(const QModelIndex& Parent = {}) const override;
+    QVariant data(const QModelIndex& Index, int Role) const override;
+    QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
+    Qt::ItemFlags flags(const QModelIndex& Index) const override;
+    // An edited value (text or number) goes to the rules.
+    bool setData(const QModelIndex& Index, const QVariant& Value, int Role) override;
+    // Whether the value cell of Row may be edited now (asks the rules).
+    bool BeginEdit(int Row);
+    // Read-only: nothing is edited.
+    bool ReadOnly = false;
+
+private:
+    INutrientTableRules& FRules;
+    QStringList FKeys;
+};
+
+// The value editor: a line edit taking at most eight digits before the separator and the
+// nutrient's decimals after it. It asks the rules before it opens.
+class TNutrientValueDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option,
+                          const QModelIndex& Index) const override;
+    void setEditorData(QWidget* Editor, const QModelIndex& Index) const override;
+    void setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const override;
+};
+
+class TNutrientTableView : public QTableView {
+    Q_OBJECT
+public:
+    explicit TNutrientTableView(QWidget* Parent = nullptr);
+    // Sets the model and sizes the view to show every row.
+    void SetNutrientModel(TNutrientTableModel* Model);
+    // Height for every row and the heading, plus 5 pixels.
+    void FitHeight();
+    // Ends an open edit, keeping what was typed.
+    void EndEdit();
+    bool IsEditing() const { return state() == EditingState; }
+
+protected:
+    void keyPressEvent(QKeyEvent* Event) override;
+    void closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) override;
+    void currentChanged(const QModelIndex& Current, const QModelIndex& Previous) override;
+    void focusOutEvent(QFocusEvent* Event) override;
+
+private:
+    void MoveToNextRow();
+};

@@ -1,0 +1,113 @@
+// The brand logo of the feed page, against the stand-in server: a local file first, the
+// server's logo on 200 only, the generic logo after a 404, nothing written after a 500,
+// and no request while offline.
+
+#include "common/DevServer.h"
+#include "common/FeedWindowTestSupport.h"
+#include "foundation/server/uServerBase.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "nutrition/feedwindows/frmFeedList.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class BrandLogoFileTest : public FeedWindowTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        Server = std::make_unique<TDevServerProcess>();
+        ASSERT_TRUE(Server->Start()) << Server->Error().toStdString();
+    }
+    static void TearDownTestSuite() { Server.reset(); }
+
+    void SetUp() override
+    {
+        FeedWindowTest::SetUp();
+        ASSERT_TRUE(Server && Server->Running());
+        Server->UseForClient();
+        ASSERT_TRUE(Server->ClearFaults());
+        SetServerOnline(true);
+    }
+    void TearDown() override
+    {
+        TDevServerProcess::RestoreClient();
+        FeedWindowTest::TearDown();
+    }
+
+    // Logo requests the server logged, after a ping has arrived (the log is read as the
+    // server writes it; the ping marks that every earlier request is in).
+    static int LogoRequests()
+    {
+        EXPECT_TRUE(UrlRespondsOk(Server->BaseUrl() + QStringLiteral("api/ping/")));
+        EXPECT_TRUE(Server->WaitForLogLine(QStringLiteral("/api/ping/")));
+        int n = 0;
+        for (const QString& line : Server->LogLines())
+            n += line.contains(QStringLiteral("/resources/logos/")) ? 1 : 0;
+        return n;
+    }
+
+    static QString Logo(const QString& name) { return TPreferences::LogosFolder() + name; }
+
+    static inline std::unique_ptr<TDevServerProcess> Server;
+};
+
+QByteArray Bytes(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(BrandLogoFileTest, ALocalLogoIsUsedWithoutARequest)
+{
+    const QString local = Logo(QStringLiteral("tindervale mills.png"));
+    QFile file(local);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("local picture");
+    file.close();
+    const int before = LogoRequests();
+    EXPECT_EQ(BrandLogoFile(Tindervale), local);
+    EXPECT_EQ(LogoRequests(), before);
+    EXPECT_EQ(Bytes(local), QByteArray("local picture"));
+}
+
+TEST_F(BrandLogoFileTest, TheServersLogoIsFetchedOnStatus200)
+{
+    const QString expected = Logo(QStringLiteral("tindervale mills.png"));
+    EXPECT_EQ(BrandLogoFile(Tindervale), expected);
+    EXPECT_EQ(Bytes(expected),
+              Bytes(TDevServerProcess::DataFolder() + QStringLiteral("/resources/logos/tindervale mills.png")));
+    EXPECT_FALSE(Bytes(expected).isEmpty());
+}
+
+TEST_F(BrandLogoFileTest, ABrandWithoutLogoGetsTheGenericOne)
+{
+    // Brambleford has no logo on the server: 404, then url.png.
+    const QString generic = Logo(QStringLiteral("url.png"));
+    EXPECT_EQ(BrandLogoFile(Brambleford), generic);
+    EXPECT_FALSE(QFile::exists(Logo(QStringLiteral("brambleford feeds.png"))));
+    EXPECT_EQ(Bytes(generic), Bytes(TDevServerProcess::DataFolder() + QStringLiteral("/resources/logos/url.png")));
+}
+
+TEST_F(BrandLogoFileTest, AServerFailureWritesNoFile)
+{
+    ASSERT_TRUE(Server->AddFault(QStringLiteral("resources/logos/:2:status=500")));
+    const QString result = BrandLogoFile(Tindervale);
+    EXPECT_EQ(result, Logo(QStringLiteral("url.png")));
+    EXPECT_FALSE(QFile::exists(result));
+    EXPECT_FALSE(QFile::exists(Logo(QStringLiteral("tindervale mills.png"))));
+}
+
+TEST_F(BrandLogoFileTest, OfflineNothingIsAsked)
+{
+    SetServerOnline(false);
+    const int before = LogoRequests();
+    const QString result = BrandLogoFile(Tindervale);
+    EXPECT_EQ(result, Logo(QStringLiteral("url.png")));
+    EXPECT_FALSE(QFile::exists(result));
+    EXPECT_EQ(LogoRequests(), before);
+}
