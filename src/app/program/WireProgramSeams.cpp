@@ -12,6 +12,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/ui/VCLRoutinesWidgets.h"
 #include "shell/ui/main/frmMain.h"
+#include "shell/ui/main/TextInputDialog.h"
 #include "output/ui/contacts/pers_child.h"
 #include "shell/ui/tree/tvAll.h"
 #include "output/mobile/uHTMLMobile.h"
@@ -43,4 +44,5 @@ void WireProgramSeams(Tmainform& MainWindow)
     // Stand-in stable, horse and feed-list windows until their window libraries register theirs.
     InstallPlaceholderObjectWindows(*MainWindow.mdiArea);
     InstallReportCenter();
+    InstallTextInputDialog();
 }
