@@ -11,6 +11,7 @@
 #include "common/TempDataRoot.h"
 #include "common/TestFiles.h"
 #include "common/UserDataFixture.h"
+#include "foundation/core/LynvaleClock.h"
 #include "foundation/core/ProgramEnd.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/settings/UserAccount.h"
@@ -39,6 +40,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -185,6 +187,8 @@ TEST_F(MainWindowCommandsTest, Language47RenamesTheNodesAndRetranslatesEachWindo
     auto* listWindow = qobject_cast<TPlaceholderWindow*>(FeedListWindows()->ShowFeedListInfo(guaranty));
     ASSERT_TRUE(listWindow);
 
+    GLanguageOrganizer()->SetTranslationForCountry(QStringLiteral("FeedListTxt"), QStringLiteral("Fôrliste"), 47);
+    GLanguageOrganizer()->SetTranslationForCountry(QStringLiteral("MyFeedsTxt"), QStringLiteral("Mine fôr"), 47);
     const int row = main.cbTranslate->findText(CountryNativeName(47));
     ASSERT_GE(row, 0);
     main.cbTranslate->setCurrentIndex(row);
@@ -207,6 +211,8 @@ TEST_F(MainWindowCommandsTest, TheTreeSelectionSetsTheCommandsAndTheCountsAreAsk
         Total = 5;
         New = 2;
     };
+    // The start asked a minute and more ago; then two clicks within a minute ask once.
+    SetFixedClock(QDateTime::currentDateTime().addSecs(120));
     TObjectTree& tree = main.TreeServices().Tree();
     tree.SetSelected(tree.FeedListOwnerNode(main.TreeServices().GetGuarantyFeedList()));
     main.SetHorseAndStableControlVisibility();
@@ -220,6 +226,7 @@ TEST_F(MainWindowCommandsTest, TheTreeSelectionSetsTheCommandsAndTheCountsAreAsk
     EXPECT_EQ(requests, 1);
     EXPECT_EQ(main.Action(QStringLiteral("btnWebHorse"))->property("ImageIndex").toInt(), 88);
     EXPECT_TRUE(main.Action(QStringLiteral("btnWebHorse"))->toolTip().endsWith(QStringLiteral(" 2")));
+    ResetClock();
 }
 
 TEST_F(MainWindowCommandsTest, SaveAllWritesTheTopLevelListClosesEveryWindowUnaskedAndWritesTheRegister)

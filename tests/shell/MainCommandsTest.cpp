@@ -216,6 +216,8 @@ protected:
 TEST_F(MainTreeCommandsTest, Language47RenamesTheUserFeedListAndEveryStableListNode)
 {
     AddStable(QStringLiteral("Nordgard"));
+    GLanguageOrganizer()->SetTranslationForCountry(QStringLiteral("FeedListTxt"), QStringLiteral("Fôrliste"), 47);
+    GLanguageOrganizer()->SetTranslationForCountry(QStringLiteral("MyFeedsTxt"), QStringLiteral("Mine fôr"), 47);
     ApplyLanguageCountry(47, Tree);
     EXPECT_EQ(GLanguageOrganizer()->ActiveCountry(), 47);
     TTreeNode* mine = Tree.FindMyFeedsFeedListNode();

@@ -150,6 +150,7 @@ void Tmainform::BuildControls()
     tsConfig = new QWidget(pcSystemInfo);
     tsConfig->setObjectName(QStringLiteral("tsConfig"));
     auto* configLayout = new QFormLayout(tsConfig);
+    configLayout->setRowWrapPolicy(QFormLayout::WrapLongRows);
     cbTranslate = new QComboBox(tsConfig);
     cbTranslate->setObjectName(QStringLiteral("cbTranslate"));
     imgLanguage = FlagLabel(tsConfig);
