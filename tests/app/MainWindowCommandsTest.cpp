@@ -48,6 +48,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTabWidget>
+#include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -155,7 +157,7 @@ TEST_F(MainWindowCommandsTest, EveryControlShowsTheTranslationOfItsKey)
         else if (auto* label = qobject_cast<QLabel*>(control))
             shown = label->text();
         else if (auto* menu = qobject_cast<QMenu*>(control))
-            shown = menu->title();
+            shown = menu->title().startsWith(u'&') ? menu->title().mid(1) : menu->title();
         else if (row.Part == TCaptionPart::Hint)
             shown = main.Action(row.Control)->toolTip();
         else
@@ -174,6 +176,17 @@ TEST_F(MainWindowCommandsTest, EveryControlShowsTheTranslationOfItsKey)
     for (const char* hidden : {"btnTesting", "btnRequirementTest", "btnReportCenter", "btnBehov", "btnOpenSource", "miUserHelp"})
         EXPECT_FALSE(main.Action(QString::fromLatin1(hidden))->isVisible()) << hidden;
     SaveShot(main, QStringLiteral("mainform-menus"));
+
+    // From the keyboard: Alt+F opens the File menu, whose entries are all named.
+    QApplication::setActiveWindow(&main);
+    QTest::keyClick(&main, Qt::Key_F, Qt::AltModifier);
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->objectName(), QStringLiteral("miFile"));
+    for (QAction* action : popup->actions())
+        EXPECT_TRUE(action->isSeparator() || !action->text().isEmpty()) << action->objectName().toStdString();
+    SaveShot(*popup, QStringLiteral("mainform-file-menu"));
+    popup->close();
 }
 
 TEST_F(MainWindowCommandsTest, Language47RenamesTheNodesAndRetranslatesEachWindowOnce)
@@ -195,11 +208,13 @@ TEST_F(MainWindowCommandsTest, Language47RenamesTheNodesAndRetranslatesEachWindo
     EXPECT_EQ(GLanguageOrganizer()->ActiveCountry(), 47);
     EXPECT_EQ(horseWindow->RetranslateCount, 1);
     EXPECT_EQ(listWindow->RetranslateCount, 1);
-    EXPECT_EQ(qobject_cast<QMenu*>(main.Control(QStringLiteral("miFile")))->title(), QStringLiteral("Fil"));
+    EXPECT_EQ(qobject_cast<QMenu*>(main.Control(QStringLiteral("miFile")))->title(), QStringLiteral("&Fil"));
     TTreeNode* stable = main.TreeServices().FindStableNode(main.TreeStables().first()->Name());
     ASSERT_TRUE(stable);
     EXPECT_EQ(stable->Child(0)->Text, QStringLiteral("Fôrliste_") + stable->Text);
     EXPECT_EQ(main.TreeServices().GetMyFeedsFeedlist()->FeedListName, QStringLiteral("Mine fôr"));
+    main.resize(1200, 760);
+    SaveShot(main, QStringLiteral("mainform-language-47"));
 }
 
 TEST_F(MainWindowCommandsTest, TheTreeSelectionSetsTheCommandsAndTheCountsAreAskedOnceAMinute)
@@ -297,6 +312,9 @@ TEST_F(MainWindowCommandsTest, TheAccessWordOpensTheMaintenanceMenu)
     EXPECT_FALSE(menu->isVisible());
     main.lblUserHelpClick();
     EXPECT_TRUE(menu->isVisible());
+    main.pcSystemInfo->setCurrentWidget(main.tsConfig);
+    main.resize(1200, 760);
+    SaveShot(main, QStringLiteral("mainform-maintenance"));
     ASSERT_EQ(input.Questions.size(), 3);
     EXPECT_EQ(input.Questions.first().Caption, QStringLiteral("UserHelp"));
     EXPECT_EQ(input.Questions.first().Prompt, QStringLiteral("Password"));

@@ -315,7 +315,9 @@ void Tmainform::Oversett()
         } else if (auto* label = qobject_cast<QLabel*>(control)) {
             label->setText(text);
         } else if (auto* menu = qobject_cast<QMenu*>(control)) {
-            menu->setTitle(text);
+            // The menu bar's menus open with Alt and their first letter.
+            const bool top = menuBar()->actions().contains(menu->menuAction());
+            menu->setTitle(top ? u'&' + QString(text).replace(u'&', QStringLiteral("&&")) : text);
         } else if (QAction* action = Action(row.Control)) {
             if (row.Part == TCaptionPart::Hint) {
                 action->setToolTip(text);
@@ -327,8 +329,8 @@ void Tmainform::Oversett()
         }
     }
 
-    Action(QStringLiteral("miFeeds"))->setText(Tr("FeedsTxt"));
-    miMail->setTitle(MailMenuCaption());
+    Action(QStringLiteral("miFeeds"))->setText(u'&' + Tr("FeedsTxt"));
+    miMail->setTitle(u'&' + MailMenuCaption());
     Action(QStringLiteral("miUpdate"))->setText(UpdateMenuCaption());
     Action(QStringLiteral("miCompanyDefinition"))->setText(CompanyDefinitionCaption());
     Action(QStringLiteral("miOpenSourceInfo"))->setText(OpenSourceInfoCaption());
