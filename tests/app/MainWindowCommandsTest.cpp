@@ -22,6 +22,8 @@
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feeds/FeedCollObj.h"
 #include "nutrition/feeds/uFeedInfo.h"
+#include "nutrition/requirements/uUserRequirementSetup.h"
+#include "foundation/settings/UserPreferences.h"
 #include "output/reportcenter/ReportCenterSlot.h"
 #include "register/horse/uHorse.h"
 #include "register/seams/IHorseStableWindows.h"
@@ -215,6 +217,20 @@ TEST_F(MainWindowCommandsTest, Language47RenamesTheNodesAndRetranslatesEachWindo
     EXPECT_EQ(main.TreeServices().GetMyFeedsFeedlist()->FeedListName, QStringLiteral("Mine fôr"));
     main.resize(1200, 760);
     SaveShot(main, QStringLiteral("mainform-language-47"));
+}
+
+TEST_F(MainWindowCommandsTest, TheEnergyProteinCountryChangesTheSetupSummaryFlagAndPreference)
+{
+    Tmainform& main = Started();
+    const QString before = main.lblRequirementInfo->text();
+    const int row = main.cbCountryEPCalculation->findText(CountryNativeName(47));
+    ASSERT_GE(row, 0);
+    main.cbCountryEPCalculation->setCurrentIndex(row);
+    EXPECT_EQ(GUserRequirementSetup()->SelectedRequirementsCountry(), 47);
+    EXPECT_EQ(GUserPreferences()->LastUsedEPCountryID(), 47);
+    EXPECT_EQ(main.lblRequirementInfo->text(), RequirementSetupSummaryText());
+    EXPECT_NE(main.lblRequirementInfo->text(), before);
+    EXPECT_FALSE(main.imgEPCalculation->pixmap().isNull());
 }
 
 TEST_F(MainWindowCommandsTest, TheTreeSelectionSetsTheCommandsAndTheCountsAreAskedOnceAMinute)

@@ -20,6 +20,7 @@ TPlaceholderWindow* AsWindow(QObject* Window) { return qobject_cast<TPlaceholder
 
 TPlaceholderWindow::TPlaceholderWindow(QMdiArea& Area, const QString& AKindKey, const QString& Name)
     : KindKey(AKindKey)
+    , ObjectName(Name)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     auto* label = new QLabel(this);
@@ -37,7 +38,7 @@ void TPlaceholderWindow::Retranslate()
 {
     ++RetranslateCount;
     if (auto* label = qobject_cast<QLabel*>(widget()))
-        label->setText(TranslateText(KindKey) + QStringLiteral(": ") + windowTitle());
+        label->setText(TranslateText(KindKey) + QStringLiteral(": ") + ObjectName);
 }
 
 void TPlaceholderWindow::Release()
@@ -285,6 +286,7 @@ void TPlaceholderFeedListWindows::ListRenamed(QObject* Window)
 {
     if (TFeedList* list = WindowFeedList(Window)) {
         AsWindow(Window)->setWindowTitle(list->FeedListName);
+        AsWindow(Window)->ObjectName = list->FeedListName;
         AsWindow(Window)->Retranslate();
     }
 }

@@ -22,6 +22,8 @@ public:
     TFeedList* List = nullptr;
     bool Calculator = false;
     QString KindKey;
+    // The object's name the label shows.
+    QString ObjectName;
     // The book of a horse or stable window, told when it closes; null once it is gone.
     THorseStableWindowBook* Book = nullptr;
     // Lets go of the object and closes (the object is being freed).
