@@ -31,6 +31,7 @@
 #include "nutrition/feeds/FeedCollObj.h"
 #include "nutrition/feeds/uFeedInfo.h"
 #include "nutrition/feeds/uFeedProperties.h"
+#include "nutrition/feeds/uFeedStartup.h"
 #include "nutrition/requirements/uEnergyProtein.h"
 #include "nutrition/requirements/uRequirementSystems.h"
 #include "nutrition/requirements/uUserRequirementSetup.h"
@@ -411,14 +412,32 @@ TEST(MainSlots, TheFeedEditorsFailureIsShownAndTheAskerIsScripted)
     EXPECT_EQ(input.Questions.first().Default, QStringLiteral("D"));
 }
 
-TEST(MainSlots, OfflinePreparationSaysItCannotBeDone)
+TEST(MainSlots, OfflinePreparationSaysItCannotBeDoneOfflineAndACancelFetchesNothing)
 {
-    TRecordingNotifier notifier;
+    UseEnglishTexts();
+    TTempDataRoot root;
+    TRecordingNotifier notifier(TDialogAnswer::Cancel);
     SetServerOnline(false);
     InitOffline();
     ASSERT_EQ(notifier.Messages.size(), 1);
+    EXPECT_TRUE(notifier.Messages.first().startsWith(TranslateText(QStringLiteral("WorkingOfflineTxt"))));
     EXPECT_TRUE(notifier.Questions.isEmpty());
     SetServerOnline(true);
+    // Online the user is asked; Cancel leaves the offline copy alone.
+    InitOffline();
+    ASSERT_EQ(notifier.Questions.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(OfflineFeedCollectionFileName()));
+    EXPECT_EQ(notifier.Messages.size(), 1);
+}
+
+TEST(MainSlots, TheFeedUpdateSwitchFlipsAndSaysWhatTheNextStartDoes)
+{
+    UseEnglishTexts();
+    SetGUserPreferences(std::make_unique<TUserPreferences>());
+    EXPECT_EQ(ToggleFeedUpdateFromVarnhold(), TranslateText(QStringLiteral("NoFeedUpdatesOnNextProgramStartTxt")));
+    EXPECT_TRUE(GUserPreferences()->DisableFeedUpdateFromVarnhold());
+    EXPECT_EQ(ToggleFeedUpdateFromVarnhold(), TranslateText(QStringLiteral("NormalFeedUpdatesOnNextProgramStartTxt")));
+    EXPECT_FALSE(GUserPreferences()->DisableFeedUpdateFromVarnhold());
 }
 
 // ---- against the stand-in server ------------------------------------------------------------
