@@ -24,6 +24,7 @@
 #include "nutrition/feeds/uFeedInfo.h"
 #include "nutrition/requirements/uUserRequirementSetup.h"
 #include "foundation/settings/UserPreferences.h"
+#include "output/mail/EMailUI.h"
 #include "output/reportcenter/ReportCenterSlot.h"
 #include "register/horse/uHorse.h"
 #include "register/seams/IHorseStableWindows.h"
@@ -68,6 +69,13 @@ protected:
         ++Asked;
         Event->ignore();
     }
+};
+
+// A window with mail commands of its own.
+class TMailWindow : public QWidget, public IEmailUI {
+public:
+    int Updates = 0;
+    void UpdateEmailUI() override { ++Updates; }
 };
 
 // Refuses the close of the window it watches, as a user's Cancel does.
@@ -217,6 +225,22 @@ TEST_F(MainWindowCommandsTest, Language47RenamesTheNodesAndRetranslatesEachWindo
     EXPECT_EQ(main.TreeServices().GetMyFeedsFeedlist()->FeedListName, QStringLiteral("Mine fôr"));
     main.resize(1200, 760);
     SaveShot(main, QStringLiteral("mainform-language-47"));
+}
+
+TEST_F(MainWindowCommandsTest, TheMailMenuFollowsTheChannelAndEveryMailWindowIsTold)
+{
+    Tmainform& main = Started();
+    TMailWindow other;
+    SetEmailChannel(3);
+    main.UpdateEmailUI();
+    EXPECT_EQ(other.Updates, 1);
+    EXPECT_TRUE(main.Action(QStringLiteral("miSendTestmail"))->isEnabled());
+    EXPECT_TRUE(main.Action(QStringLiteral("miSimpleEmail"))->isEnabled());
+    EXPECT_FALSE(main.Action(QStringLiteral("miEmailStableAndHorses"))->isEnabled());
+    SetEmailChannel(0);
+    main.UpdateEmailUI();
+    EXPECT_FALSE(main.Action(QStringLiteral("miSendTestmail"))->isEnabled());
+    EXPECT_FALSE(main.Action(QStringLiteral("miSimpleEmail"))->isEnabled());
 }
 
 TEST_F(MainWindowCommandsTest, TheEnergyProteinCountryChangesTheSetupSummaryFlagAndPreference)
