@@ -27,6 +27,9 @@ public:
         bool ToldListDestroyed = false;
         int ActivePage = -1;
         QString Donor;
+        int RetranslateCount = 0;
+        int ControlsStoredCount = 0;
+        int RenamedCount = 0;
     };
 
     TRecordingFeedListWindows() : FPrevious(SetFeedListWindows(this)) {}
@@ -75,6 +78,39 @@ public:
         Calls << QStringLiteral("cbDonorFeedListChange ") + donor;
         if (TWindow* w = Find(Window))
             w->Donor = donor;
+    }
+
+    TFeedList* WindowFeedList(QObject* Window) const override
+    {
+        for (const TWindow& w : Windows)
+            if (w.Window.get() == Window)
+                return w.List;
+        return nullptr;
+    }
+    bool IsFeedCalculator(QObject* Window) const override
+    {
+        for (const TWindow& w : Windows)
+            if (w.Window.get() == Window)
+                return w.Kind == CalculatorWindow;
+        return false;
+    }
+    void RetranslateWindow(QObject* Window) override
+    {
+        Calls << QStringLiteral("RetranslateWindow");
+        if (TWindow* w = Find(Window))
+            ++w->RetranslateCount;
+    }
+    void ControlsToFeed(QObject* Window) override
+    {
+        Calls << QStringLiteral("ControlsToFeed");
+        if (TWindow* w = Find(Window))
+            ++w->ControlsStoredCount;
+    }
+    void ListRenamed(QObject* Window) override
+    {
+        Calls << QStringLiteral("ListRenamed");
+        if (TWindow* w = Find(Window))
+            ++w->RenamedCount;
     }
 
     QObject* ShowQuickFeedListWindow(TFeedList* List, const TQuickListWindowOptions& Options,

@@ -30,6 +30,9 @@ public:
         bool Visible = false;
         bool Normal = true;
         bool ToldFreed = false;
+        int RetranslateCount = 0;
+        int ControlsStoredCount = 0;
+        int RenameCount = 0;
         QStringList Diary;
         QString Caption;
     };
@@ -157,6 +160,48 @@ public:
         LetGo(OpenOf(nullptr, Stable, false));
     }
 
+    // ---- any window
+    THorse* WindowHorse(QObject* Window) const override
+    {
+        const TWindow* w = FindConst(Window);
+        return w ? const_cast<THorse*>(w->Horse) : nullptr;
+    }
+    TStable* WindowStable(QObject* Window) const override
+    {
+        const TWindow* w = FindConst(Window);
+        return w && !w->Horse ? const_cast<TStable*>(w->Stable) : nullptr;
+    }
+    void RetranslateWindow(QObject* Window) override
+    {
+        Calls << QStringLiteral("RetranslateWindow");
+        if (TWindow* w = Find(Window))
+            ++w->RetranslateCount;
+    }
+    void ControlsToObject(QObject* Window) override
+    {
+        Calls << QStringLiteral("ControlsToObject");
+        if (TWindow* w = Find(Window))
+            ++w->ControlsStoredCount;
+    }
+    void StartRename(THorse* Horse) override
+    {
+        Calls << QStringLiteral("StartRename horse");
+        OpenHorseWindow(Horse);
+        if (TWindow* w = OpenOf(Horse, nullptr, false)) {
+            Raise(w);
+            ++w->RenameCount;
+        }
+    }
+    void StartRename(TStable* Stable) override
+    {
+        Calls << QStringLiteral("StartRename stable");
+        OpenStableWindow(Stable);
+        if (TWindow* w = OpenOf(nullptr, Stable, false)) {
+            Raise(w);
+            ++w->RenameCount;
+        }
+    }
+
     // ---- what tests do and look up
     // A new-horse window over Horse opens, as the new-horse dialog does.
     QObject* OpenNewHorseWindow(const THorse* Horse)
@@ -199,6 +244,13 @@ public:
     QStringList Calls;
 
 private:
+    const TWindow* FindConst(const QObject* Window) const
+    {
+        for (const TWindow& w : Windows)
+            if (w.Window && w.Window.data() == Window)
+                return &w;
+        return nullptr;
+    }
     // The open window over Horse or Stable of that kind; null when none.
     const TWindow* OpenOf(const THorse* Horse, const TStable* Stable, bool NewHorse) const
     {

@@ -150,6 +150,8 @@ public:
 
     // ---- web horses
     void SetHorseAndStableControlVisibility() override { Calls << QStringLiteral("SetHorseAndStableControlVisibility"); }
+    void SelectHorseNode(THorse*) override { Calls << QStringLiteral("SelectHorseNode"); }
+    void UpdateFeedsFromServer() override { Calls << QStringLiteral("UpdateFeedsFromServer"); }
 
     // ---- search lists and opening a node: over Tree, each stable's active horses in
     // the order of its collection; OpenTreeNode records "OpenTreeNode Stable/Horse".

@@ -102,7 +102,8 @@ TEST_F(SecondStartupPhaseTest, FirstOnlineStartRunsTheStepsInOrderAndReportsTheU
                            "ConvertToVersion340", "UploadOffLineUserFeeds", "InitTreatments",
                            "BootTvAllFromStablesXMLFile", "ManageAutomaticBackup",
                            "SetHorseAndStableControlVisibility", "ShowLynvaleOverview", "PostUsageReport"}));
-    EXPECT_EQ(Main.Calls, (QStringList{"BootTvAllFromStablesXMLFile", "ManageAutomaticBackup 0"}));
+    EXPECT_EQ(Main.Calls, (QStringList{"BootTvAllFromStablesXMLFile", "ManageAutomaticBackup 0",
+                                       "SetHorseAndStableControlVisibility"}));
     EXPECT_TRUE(QFileInfo(TPreferences::DefaultSaveDirectory()).isDir());
     // The server's text, stored in UTF-8.
     QByteArray sample = ReadFileBytes(TDevServerProcess::DataFolder() + "/resources/general/DefaultTreatments.xml");

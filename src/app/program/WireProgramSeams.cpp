@@ -13,6 +13,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/ui/VCLRoutinesWidgets.h"
 #include "shell/ui/main/frmMain.h"
+#include "shell/ui/main/TextInputDialog.h"
 #include "output/ui/contacts/pers_child.h"
 #include "shell/ui/tree/tvAll.h"
 #include "output/mobile/uHTMLMobile.h"
@@ -46,4 +47,5 @@ void WireProgramSeams(Tmainform& MainWindow)
     // lists have theirs).
     InstallPlaceholderObjectWindows(*MainWindow.mdiArea);
     InstallReportCenter();
+    InstallTextInputDialog();
 }

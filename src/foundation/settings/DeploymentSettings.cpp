@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QUrl>
+#include <QRegularExpression>
+
 #include <optional>
 
 namespace {
@@ -119,6 +121,11 @@ TDeploymentSettings LoadDeploymentSettingsFile(const QString& fileName)
     s.BootstrapCssURL = OptionalFileAddress(values, fileName, QStringLiteral("BootstrapCssURL"),
                                             DefaultBootstrapCssURL());
     s.PartnerLogoURL = OptionalFileAddress(values, fileName, QStringLiteral("PartnerLogoURL"), QString());
+    {
+        const QString word = values.value(QStringLiteral("MaintenanceAccessWord"));
+        static const QRegularExpression form(QStringLiteral("^[A-Z]{8}$"));
+        s.MaintenanceAccessWord = form.match(word).hasMatch() ? word : QString();
+    }
     for (int i = 0; i < 4; ++i)
         s.TokenKeys[i] = RequiredSecret(values, fileName, QStringLiteral("TokenKey%1").arg(i + 1));
     s.ScrambleTable = RequiredSecret(values, fileName, QStringLiteral("ScrambleTable"));

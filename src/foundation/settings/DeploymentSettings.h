@@ -28,6 +28,9 @@ struct TDeploymentSettings {
     // CDN's file when not set.
     QString BootstrapCssURL = DefaultBootstrapCssURL();
     QString PartnerLogoURL;                // the distributing partner's logo (optional: none)
+    // The word that unlocks the main window's maintenance menu (optional): 8 letters A-Z;
+    // empty when missing or of another form, which keeps the menu locked.
+    QString MaintenanceAccessWord;
     std::array<QString, 4> TokenKeys;      // TokenKey1 … TokenKey4, 40 characters each
     QString ScrambleTable;                 // 40 characters
 };

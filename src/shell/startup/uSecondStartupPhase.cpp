@@ -189,6 +189,8 @@ void TSecondStartupPhase::BootAsVersion3()
     ShowLynvaleOverview();
 }
 
+void TSecondStartupPhase::SetHorseAndStableControlVisibility() { FMain.SetHorseAndStableControlVisibility(); }
+
 void TSecondStartupPhase::ShowLynvaleOverview()
 {
     Step(QStringLiteral("ShowLynvaleOverview"));

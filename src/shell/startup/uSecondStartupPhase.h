@@ -50,7 +50,8 @@ public:
     // Steps of later work, named so the order is visible; they do nothing yet.
     void ConvertToVersion340() {}
     void UploadOffLineUserFeeds() {}
-    void SetHorseAndStableControlVisibility() {}
+    // The main window's commands follow the tree and the web-horse counts.
+    void SetHorseAndStableControlVisibility();
 
     bool Stopped() const { return FStopped; }
     // The names of the steps run, in order.

@@ -263,6 +263,15 @@ void TObjectTree::SetNodeImage(TTreeNode* Node, int ImageIndex)
     emit dataChanged(i, i, {ImageIndexRole, Qt::DecorationRole});
 }
 
+void TObjectTree::SetNodeText(TTreeNode* Node, const QString& Text)
+{
+    if (!Node || Node->Text == Text)
+        return;
+    Node->Text = Text;
+    const QModelIndex i = IndexOf(Node);
+    emit dataChanged(i, i, {Qt::DisplayRole});
+}
+
 void TObjectTree::UpdatetvAllIconsVer3()
 {
     for (TTreeNode* node : AllNodes())

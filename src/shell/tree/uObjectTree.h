@@ -97,6 +97,8 @@ public:
 
     // ---- pictures
     void SetNodeImage(TTreeNode* Node, int ImageIndex);
+    // A node's text (a name given again).
+    void SetNodeText(TTreeNode* Node, const QString& Text);
     // Sets every node's picture from its object's state.
     void UpdatetvAllIconsVer3();
     static int NodeImageIndex(const TTreeNode& Node);

@@ -1,6 +1,10 @@
 #include "frmMain.h"
 
 #include "foundation/translation/Countries.h"
+#include "shell/commands/uControlState.h"
+#include "shell/ui/find/frmFindHorse.h"
+#include "shell/ui/overview/uServerOverview.h"
+#include "shell/ui/webhorse/frmWebHorseCenter.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "shell/ui/mainbar/TRetryIndicator.h"
 #include "foundation/settings/UserAccount.h"
@@ -66,6 +70,7 @@ Tmainform::Tmainform(std::unique_ptr<TStartupSequence> Sequence, QWidget* parent
 {
     setObjectName(QStringLiteral("mainform"));
     BuildControls();
+    FTree->SetHorseAndStableControlVisibility = [this] { SetHorseAndStableControlVisibility(); };
     Oversett();
 }
 
@@ -111,23 +116,33 @@ void Tmainform::BuildControls()
     tsVersion = new QWidget(pcSystemInfo);
     tsVersion->setObjectName(QStringLiteral("tsVersion"));
     auto* versionLayout = new QVBoxLayout(tsVersion);
-    lblVersion = new QLabel(tsVersion);
-    QFont big = lblVersion->font();
+    lblLynvaleVersion = new QLabel(tsVersion);
+    lblLynvaleVersion->setObjectName(QStringLiteral("lblLynvaleVersion"));
+    QFont big = lblLynvaleVersion->font();
     big.setPointSizeF(big.pointSizeF() * 1.3);
     big.setBold(true);
-    lblVersion->setFont(big);
+    lblLynvaleVersion->setFont(big);
+    lblLynvaleVersionInfo = new QLabel(tsVersion);
+    lblLynvaleVersionInfo->setObjectName(QStringLiteral("lblLynvaleVersionInfo"));
+    lblLynvaleVersionInfo->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(lblLynvaleVersionInfo, &QLabel::linkActivated, this,
+            [this] { ShowHelpPageOf(QStringLiteral("lblLynvaleVersionInfo")); });
     lblUser = new QLabel(tsVersion);
     lblServer = new QLabel(tsVersion);
     lblDataRoot = new QLabel(tsVersion);
     lblDataRoot->setWordWrap(true);
     lblDataRoot->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblGetNewVersion = new QLabel(tsVersion);
+    lblGetNewVersion->setObjectName(QStringLiteral("lblGetNewVersion"));
     lblGetNewVersion->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    lblGetNewVersion->setCursor(Qt::PointingHandCursor);
+    lblGetNewVersion->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(lblGetNewVersion, &QLabel::linkActivated, this, [this] { ExitForLynvaleDownload(); });
     lblGetNewVersion->hide();
     lblOffline = new QLabel(tsVersion);
     lblOffline->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     lblOffline->hide();
-    for (QLabel* label : {lblVersion, lblUser, lblServer, lblDataRoot, lblGetNewVersion, lblOffline})
+    for (QLabel* label : {lblLynvaleVersion, lblLynvaleVersionInfo, lblUser, lblServer, lblDataRoot, lblGetNewVersion, lblOffline})
         versionLayout->addWidget(label);
     versionLayout->addStretch(1);
     pcSystemInfo->addTab(tsVersion, QString());
@@ -135,28 +150,47 @@ void Tmainform::BuildControls()
     tsConfig = new QWidget(pcSystemInfo);
     tsConfig->setObjectName(QStringLiteral("tsConfig"));
     auto* configLayout = new QFormLayout(tsConfig);
+    configLayout->setRowWrapPolicy(QFormLayout::WrapLongRows);
     cbTranslate = new QComboBox(tsConfig);
     cbTranslate->setObjectName(QStringLiteral("cbTranslate"));
-    imgTranslateFlag = FlagLabel(tsConfig);
+    imgLanguage = FlagLabel(tsConfig);
+    imgLanguage->setObjectName(QStringLiteral("imgLanguage"));
     auto* translateRow = new QHBoxLayout;
     translateRow->addWidget(cbTranslate, 1);
-    translateRow->addWidget(imgTranslateFlag);
-    lblTranslate = new QLabel(tsConfig);
-    configLayout->addRow(lblTranslate, translateRow);
+    translateRow->addWidget(imgLanguage);
+    lblLynvaleLanguage = new QLabel(tsConfig);
+    lblLynvaleLanguage->setObjectName(QStringLiteral("lblLynvaleLanguage"));
+    lblLynvaleLanguage->setBuddy(cbTranslate);
+    configLayout->addRow(lblLynvaleLanguage, translateRow);
     cbCountryEPCalculation = new QComboBox(tsConfig);
     cbCountryEPCalculation->setObjectName(QStringLiteral("cbCountryEPCalculation"));
-    imgEPFlag = FlagLabel(tsConfig);
+    imgEPCalculation = FlagLabel(tsConfig);
+    imgEPCalculation->setObjectName(QStringLiteral("imgEPCalculation"));
     auto* epRow = new QHBoxLayout;
     epRow->addWidget(cbCountryEPCalculation, 1);
-    epRow->addWidget(imgEPFlag);
+    epRow->addWidget(imgEPCalculation);
     lblCountryEPCalculation = new QLabel(tsConfig);
+    lblCountryEPCalculation->setObjectName(QStringLiteral("lblCountryEPCalculation"));
+    lblCountryEPCalculation->setBuddy(cbCountryEPCalculation);
     configLayout->addRow(lblCountryEPCalculation, epRow);
+    lblRequirementInfo = new QLabel(tsConfig);
+    lblRequirementInfo->setObjectName(QStringLiteral("lblRequirementInfo"));
+    lblRequirementInfo->setWordWrap(true);
+    configLayout->addRow(lblRequirementInfo);
     lblAutoSave = new QLabel(tsConfig);
     lblAutoSave->setObjectName(QStringLiteral("lblAutoSave"));
     configLayout->addRow(lblAutoSave);
+    lblUserHelp = new QLabel(QStringLiteral("<a href=\"#\">*</a>"), tsConfig);
+    lblUserHelp->setObjectName(QStringLiteral("lblUserHelp"));
+    lblUserHelp->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    lblUserHelp->setAccessibleName(QStringLiteral("UserHelp"));
+    connect(lblUserHelp, &QLabel::linkActivated, this, [this] { lblUserHelpClick(); });
+    configLayout->addRow(lblUserHelp);
     pcSystemInfo->addTab(tsConfig, QString());
-    connect(cbTranslate, &QComboBox::currentIndexChanged, this, [this] { UpdateFlags(); });
-    connect(cbCountryEPCalculation, &QComboBox::currentIndexChanged, this, [this] { UpdateFlags(); });
+    connect(cbTranslate, &QComboBox::currentIndexChanged, this, [this] { cbTranslateChange(); });
+    connect(cbCountryEPCalculation, &QComboBox::currentIndexChanged, this, [this] { cbCountryEPCalculationChange(); });
+    // The captions are set again on each change of page.
+    connect(pcSystemInfo, &QTabWidget::currentChanged, this, [this] { Oversett(); });
 
     dockSystemInfo->setWidget(pcSystemInfo);
     dockSystemInfo->setMaximumWidth(360);
@@ -164,6 +198,8 @@ void Tmainform::BuildControls()
     resizeDocks({dockObjectTree, dockSystemInfo}, {260, 300}, Qt::Horizontal);
 
     BuildUserFile();
+    BuildMenus();
+    BuildToolBar();
 
     RetryIndicator = new TRetryIndicator(this);
     statusBar()->addPermanentWidget(RetryIndicator);
@@ -172,10 +208,21 @@ void Tmainform::BuildControls()
 
 void Tmainform::ApplyOutcome()
 {
+    FLoadingTranslate = true;
     FillChoice(cbTranslate, FOutcome.TranslationLanguages);
     FillChoice(cbCountryEPCalculation, FOutcome.EnergyProteinCountries);
+    FLoadingTranslate = false;
+    Action(QStringLiteral("miFeedCompanies"))->setVisible(FOutcome.BrandEditVisible);
+    Action(QStringLiteral("btnFeedEditor"))->setVisible(FOutcome.BrandEditVisible);
+    Action(QStringLiteral("btnOfflineAlert"))->setVisible(FOutcome.OfflineAlertVisible);
+    Action(QStringLiteral("btnPrepareForOffline"))->setVisible(FOutcome.PrepareForOfflineVisible);
+    Action(QStringLiteral("miPrepareForOffline"))->setVisible(FOutcome.PrepareForOfflineVisible);
+    Action(QStringLiteral("miNewFeedMix"))->setEnabled(FOutcome.NewFeedMixEnabled);
+    Action(QStringLiteral("btnNewFeedMix"))->setEnabled(FOutcome.NewFeedMixEnabled);
+    Action(QStringLiteral("miUpdate"))->setEnabled(NewVersionAvailable());
     lblGetNewVersion->setVisible(FOutcome.NewVersionLabelVisible);
-    lblGetNewVersion->setText(FOutcome.NewVersionCaption);
+    lblGetNewVersion->setText(QStringLiteral("<a href=\"#\">") + FOutcome.NewVersionCaption.toHtmlEscaped()
+                              + QStringLiteral("</a>"));
     lblOffline->setVisible(FOutcome.OfflineAlertVisible);
     dockObjectTree->setVisible(true);
     pnlObjectTree->setVisible(FOutcome.ObjectTreeVisible);
@@ -189,31 +236,8 @@ void Tmainform::UpdateFlags()
         const QImage image = code ? CountryFlagImage(code, List) : QImage();
         Label->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
     };
-    flag(imgTranslateFlag, cbTranslate->currentText(), imgFlag20);
-    flag(imgEPFlag, cbCountryEPCalculation->currentText(), imgEPFlag20);
-}
-
-void Tmainform::Oversett()
-{
-    setWindowTitle(Tr("LynvaleTxt"));
-    dockObjectTree->setWindowTitle(Tr("LynvaleTxt"));
-    dockSystemInfo->setWindowTitle(Tr("SystemInfoTxt"));
-    pcSystemInfo->setTabText(0, Tr("VersionTxt"));
-    pcSystemInfo->setTabText(1, Tr("ConfigurationTxt"));
-    lblVersion->setText(Tr("LynvaleTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("VersionTxt"))
-                        + QStringLiteral(" 3.50 - build 07"));
-    const TUserAccount& account = UserAccount();
-    lblUser->setText((account.Name + QStringLiteral(" ID [") + QString::number(account.UserID) + u']').trimmed());
-    lblServer->setText(ServerBaseURL());
-    lblDataRoot->setText(TPreferences::Lynvale3RootFolder());
-    lblOffline->setText(Tr("OffLineTxt"));
-    lblTranslate->setText(Tr("UserInterfaceLanguageTxt"));
-    lblCountryEPCalculation->setText(Tr("EnergyProteinCountryTxt"));
-    lblAutoSave->setText(FAutosaveEnabled ? QString() : Tr("AutosaveOffTxt"));
-    if (auto* file = findChild<QMenu*>(QStringLiteral("miFile")))
-        file->setTitle(Tr("FileTxt"));
-    if (miBackupOnServer)
-        miBackupOnServer->setText(Tr("BackupOnServerTxt"));
+    flag(imgLanguage, cbTranslate->currentText(), imgFlag20);
+    flag(imgEPCalculation, cbCountryEPCalculation->currentText(), imgEPFlag20);
 }
 
 QWidget* Tmainform::MainForm() const { return const_cast<Tmainform*>(this); }
@@ -229,8 +253,6 @@ void Tmainform::InitialiserMain2()
     if (!phase.Stopped())
         pnlObjectTree->setVisible(true);
 }
-
-void Tmainform::btnStartHelpClick() { StandAloneMainWindowServices().btnStartHelpClick(); }
 
 void Tmainform::SetAutosaveEnabled(bool Enabled)
 {
@@ -289,7 +311,6 @@ THorse* Tmainform::GetHorseByServerID(int ID) { return FTree->GetHorseByServerID
 // ---- calls that the object windows will answer;
 // until then the stand-alone answers apply.
 int Tmainform::VisibleStableScreenCount() { return StandAloneMainWindowServices().VisibleStableScreenCount(); }
-THorse* Tmainform::ActiveHorse() { return StandAloneMainWindowServices().ActiveHorse(); }
 
 void Tmainform::ExpandStableNode(TStable* Stable)
 {

@@ -13,10 +13,20 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
+class QColor;
 class QComboBox;
 class QDockWidget;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class QMdiSubWindow;
+class TfrmFindHorse_Child;
+class TfrmWebHorse;
+class TfrmServerOverview;
+class TWebHorseCountThrottle;
 class QLabel;
 class QMdiArea;
 class QTabWidget;
@@ -92,6 +102,9 @@ public:
     THorse* FindHorseNode(TStable* Stable, const QString& HorseName) override;
     void OpenTreeNode(TStable* Stable, THorse* Horse) override;
     THorse* GetHorseByServerID(int ID) override;
+    void SelectHorseNode(THorse* Horse) override;
+    void UpdateFeedsFromServer() override;
+    void SetHorseAndStableControlVisibility() override;
 
     // The object tree and its operations and queries.
     TMainTreeServices& TreeServices() { return *FTree; }
@@ -102,8 +115,51 @@ public:
     QList<TStable*> TreeStables() const;
     // The server backup window (File menu).
     void ShowServerBackups();
-    // Closes the object windows (each saves its data), then writes the register.
-    void SaveAndCloseWindows();
+    // Takes over the data of every inner window and closes them, then writes the register.
+    // False when a window stayed open.
+    bool miSaveOpenWindowsDataClick();
+    // Closes every inner window, then runs the shut-down; nothing when one stays open.
+    void btnCloseClick();
+
+    // ---- captions and language
+    void cbTranslateChange();
+    // Puts every open window into the active language again.
+    void TranslateOpenWindows();
+    void cbCountryEPCalculationChange();
+
+    // ---- inner windows
+    // Closes every feed list window and feed-mix calculator; false when one stayed open.
+    bool CloseFeedListWindows();
+    // The horse of the active inner window when that is a horse window; null otherwise.
+    THorse* GetActiveHorseWindowHorse() const;
+    // Each inner window as the window seams know it (the sub-window, or its widget).
+    QList<QObject*> InnerWindows() const;
+
+    // ---- feeds and maintenance
+    void miUpdateFeedsFromVarnholdClick();
+    void miDisableFeedUpdateFromVarnholdClick();
+    void lblUserHelpClick();
+    void miDeleteAllStableFeedsClick(const QString& Entry);
+
+    // ---- other commands
+    void ShowHelpPageOf(const QString& Control);
+    void ShowLynvaleOverview();
+    void ShowContacts();
+    void ShowFindHorse();
+    void ShowWebHorses();
+    void ShowServerOverview();
+    void ShowRequirementTest();
+    void miFeedEditorClick();
+    void UpdateEmailUI();
+    void btnReloadTranslationOrganizerClick();
+
+    // The help page seam (ShowHelpScreen unless a test records).
+    std::function<void(const QString& Caption, const QString& URL)> HelpPage;
+    // The web-horse counts (GetVarnholdJSONWebHorseCount unless a test answers).
+    std::function<void(int& Total, int& New)> WebHorseCountFetch;
+    // The control of the main window (menu command, tool button or label) of that name.
+    QObject* Control(const QString& Name) const;
+    QAction* Action(const QString& Name) const;
     // Removes every node and builds the feed-list nodes again.
     void ClearTreeForRestore();
 
@@ -133,22 +189,28 @@ public:
     QDockWidget* dockSystemInfo = nullptr;
     QTabWidget* pcSystemInfo = nullptr;
     QWidget* tsVersion = nullptr;
-    QLabel* lblVersion = nullptr;
+    QLabel* lblLynvaleVersion = nullptr;
+    QLabel* lblLynvaleVersionInfo = nullptr;
     QLabel* lblUser = nullptr;
     QLabel* lblServer = nullptr;
     QLabel* lblDataRoot = nullptr;
     QLabel* lblGetNewVersion = nullptr;
     QLabel* lblOffline = nullptr;
     QWidget* tsConfig = nullptr;
-    QLabel* lblTranslate = nullptr;
+    QLabel* lblLynvaleLanguage = nullptr;
     QComboBox* cbTranslate = nullptr;
-    QLabel* imgTranslateFlag = nullptr;
+    QLabel* imgLanguage = nullptr;
     QLabel* lblCountryEPCalculation = nullptr;
     QComboBox* cbCountryEPCalculation = nullptr;
-    QLabel* imgEPFlag = nullptr;
+    QLabel* imgEPCalculation = nullptr;
+    QLabel* lblRequirementInfo = nullptr;
+    QLabel* lblUserHelp = nullptr;
     QLabel* lblAutoSave = nullptr;
     TRetryIndicator* RetryIndicator = nullptr;
     QAction* miBackupOnServer = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QMenu* miUserHelp = nullptr;
+    QMenu* miMail = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
@@ -156,6 +218,15 @@ protected:
 private:
     void BuildControls();
     void BuildUserFile();
+    void BuildMenus();
+    void BuildToolBar();
+    void ApplyControlState();
+    QAction* AddCommand(QMenu* Menu, const char* Name, std::function<void()> Run);
+    QAction* ToolCommand(const char* Name, int Image, std::function<void()> Run);
+    QAction* ToolCommand(const char* Name, const QString& Letter, const QColor& Colour, std::function<void()> Run);
+    QMdiSubWindow* SubWindowOf(QWidget* Window);
+    // Closes every inner window, last to first; false when one stayed open.
+    bool CloseAllInnerWindows();
     void ApplyOutcome();
     void UpdateFlags();
 
@@ -169,4 +240,9 @@ private:
     QPointer<TfrmVarnholdBackupData> FServerBackups;
     bool FAutosaveEnabled = false;
     int FSecondPhaseRuns = 0;
+    bool FLoadingTranslate = false;
+    std::unique_ptr<TWebHorseCountThrottle> FWebHorseCounts;
+    QPointer<TfrmFindHorse_Child> FFindHorse;
+    QPointer<TfrmWebHorse> FWebHorse;
+    QPointer<TfrmServerOverview> FServerOverview;
 };

@@ -44,19 +44,9 @@ void Tmainform::BuildUserFile()
     };
     hooks.StableCount = [this] { return FTree->StableCount(); };
     hooks.HorseCount = [this] { return FTree->HorseCount(); };
-    hooks.SaveAndCloseWindows = [this] { SaveAndCloseWindows(); };
+    hooks.SaveAndCloseWindows = [this] { miSaveOpenWindowsDataClick(); };
     hooks.RestoreTarget = [this] { return MainRestoreTarget(*this, *FTree); };
     FUserFile = new TMainUserFile(this, lblAutoSave, std::move(hooks));
-
-    QMenu* file = menuBar()->addMenu(TranslateText(QStringLiteral("FileTxt")));
-    file->setObjectName(QStringLiteral("miFile"));
-    file->addAction(FUserFile->miRecoverAutomaticBackup);
-    miBackupOnServer = file->addAction(TranslateText(QStringLiteral("BackupOnServerTxt")));
-    miBackupOnServer->setObjectName(QStringLiteral("miBackupOnServer"));
-    connect(miBackupOnServer, &QAction::triggered, this, &Tmainform::ShowServerBackups);
-    // The menu shows only while it holds a visible command.
-    connect(file, &QMenu::aboutToShow, FUserFile, [this] { FUserFile->UpdateRecoverVisibility(); });
-    FUserFile->UpdateRecoverVisibility();
 }
 
 void Tmainform::ShowServerBackups()
@@ -119,13 +109,6 @@ void Tmainform::MakeExportBackupFile(const QString& FileName)
     ::MakeExportBackupFile(FileName, TreeStables(), lists);
 }
 
-void Tmainform::SaveAndCloseWindows()
-{
-    // The windows save their data as they close.
-    mdiArea->closeAllSubWindows();
-    SaveStablesXML();
-}
-
 // ---- restore of a backup file
 
 void Tmainform::ClearTreeForRestore()
@@ -148,7 +131,7 @@ public:
         QString folder;
         return FMain.UserFile().BackupLocal(true, &folder) ? folder : QString();
     }
-    void SaveAndCloseWindows() override { FMain.SaveAndCloseWindows(); }
+    void SaveAndCloseWindows() override { FMain.miSaveOpenWindowsDataClick(); }
     QList<TStable*> TreeStables() override { return FMain.TreeStables(); }
     void ClearTreeForRestore() override { FMain.ClearTreeForRestore(); }
     QString GetMyFeedsFeedlistName() override { return TMainTreeServices::GetMyFeedsFeedlistName(); }
@@ -191,6 +174,11 @@ void Tmainform::LoadVarnholdBackupFile(const QString& FileName, const QString& B
 
 void Tmainform::closeEvent(QCloseEvent* Event)
 {
+    // The inner windows are asked first; one that stays open keeps the program running.
+    if (!FClosing && !CloseAllInnerWindows()) {
+        Event->ignore();
+        return;
+    }
     FormClose();
     Event->accept();
 }

@@ -20,15 +20,25 @@ TPlaceholderWindow* AsWindow(QObject* Window) { return qobject_cast<TPlaceholder
 
 TPlaceholderWindow::TPlaceholderWindow(QMdiArea& Area, const QString& AKindKey, const QString& Name)
     : KindKey(AKindKey)
+    , ObjectName(Name)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    auto* label = new QLabel(TranslateText(AKindKey) + QStringLiteral(": ") + Name, this);
+    auto* label = new QLabel(this);
     label->setObjectName(QStringLiteral("lblObject"));
     label->setAlignment(Qt::AlignCenter);
     label->setMinimumSize(320, 200);
     setWidget(label);
     setWindowTitle(Name);
+    Retranslate();
+    RetranslateCount = 0;
     Area.addSubWindow(this);
+}
+
+void TPlaceholderWindow::Retranslate()
+{
+    ++RetranslateCount;
+    if (auto* label = qobject_cast<QLabel*>(widget()))
+        label->setText(TranslateText(KindKey) + QStringLiteral(": ") + ObjectName);
 }
 
 void TPlaceholderWindow::Release()
@@ -145,6 +155,52 @@ void TPlaceholderHorseStableWindows::LetGoOf(QObject* Window)
         w->Release();
 }
 
+THorse* TPlaceholderHorseStableWindows::WindowHorse(QObject* Window) const
+{
+    TPlaceholderWindow* w = AsWindow(Window);
+    return w && w->Book == this ? w->Horse : nullptr;
+}
+
+TStable* TPlaceholderHorseStableWindows::WindowStable(QObject* Window) const
+{
+    TPlaceholderWindow* w = AsWindow(Window);
+    return w && w->Book == this ? w->Stable : nullptr;
+}
+
+void TPlaceholderHorseStableWindows::RetranslateWindow(QObject* Window)
+{
+    if (WindowHorse(Window) || WindowStable(Window))
+        AsWindow(Window)->Retranslate();
+}
+
+void TPlaceholderHorseStableWindows::ControlsToObject(QObject* Window)
+{
+    if (WindowHorse(Window) || WindowStable(Window))
+        ++AsWindow(Window)->ControlsStoredCount;
+}
+
+void TPlaceholderHorseStableWindows::StartRename(THorse* Horse)
+{
+    if (!Horse || !OpenHorseWindow(Horse))
+        return;
+    ShowHorseWindow(Horse);
+    if (FArea)
+        for (QMdiSubWindow* s : FArea->subWindowList())
+            if (TPlaceholderWindow* w = AsWindow(s); w && w->Horse == Horse)
+                ++w->RenameCount;
+}
+
+void TPlaceholderHorseStableWindows::StartRename(TStable* Stable)
+{
+    if (!Stable || !OpenStableWindow(Stable))
+        return;
+    ShowStableWindow(Stable);
+    if (FArea)
+        for (QMdiSubWindow* s : FArea->subWindowList())
+            if (TPlaceholderWindow* w = AsWindow(s); w && w->Stable == Stable)
+                ++w->RenameCount;
+}
+
 // ---- feed lists ----------------------------------------------------------------------------
 
 TPlaceholderWindow* TPlaceholderFeedListWindows::Newest(const TFeedList* List, bool Calculator) const
@@ -200,6 +256,38 @@ void TPlaceholderFeedListWindows::ListDestroyed(TFeedList* List)
         TPlaceholderWindow* w = AsWindow(s);
         if (w && w->List == List)
             w->Release();
+    }
+}
+
+TFeedList* TPlaceholderFeedListWindows::WindowFeedList(QObject* Window) const
+{
+    TPlaceholderWindow* w = AsWindow(Window);
+    return w && !w->Book ? w->List : nullptr;
+}
+
+bool TPlaceholderFeedListWindows::IsFeedCalculator(QObject* Window) const
+{
+    return WindowFeedList(Window) && AsWindow(Window)->Calculator;
+}
+
+void TPlaceholderFeedListWindows::RetranslateWindow(QObject* Window)
+{
+    if (WindowFeedList(Window))
+        AsWindow(Window)->Retranslate();
+}
+
+void TPlaceholderFeedListWindows::ControlsToFeed(QObject* Window)
+{
+    if (WindowFeedList(Window))
+        ++AsWindow(Window)->ControlsStoredCount;
+}
+
+void TPlaceholderFeedListWindows::ListRenamed(QObject* Window)
+{
+    if (TFeedList* list = WindowFeedList(Window)) {
+        AsWindow(Window)->setWindowTitle(list->FeedListName);
+        AsWindow(Window)->ObjectName = list->FeedListName;
+        AsWindow(Window)->Retranslate();
     }
 }
 

@@ -22,10 +22,18 @@ public:
     TFeedList* List = nullptr;
     bool Calculator = false;
     QString KindKey;
+    // The object's name the label shows.
+    QString ObjectName;
     // The book of a horse or stable window, told when it closes; null once it is gone.
     THorseStableWindowBook* Book = nullptr;
     // Lets go of the object and closes (the object is being freed).
     void Release();
+    // Puts the label into the active language.
+    void Retranslate();
+    // How often the window was put into the language again / stored its controls.
+    int RetranslateCount = 0;
+    int ControlsStoredCount = 0;
+    int RenameCount = 0;
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
@@ -36,6 +44,13 @@ public:
     explicit TPlaceholderHorseStableWindows(QMdiArea& Area) : FArea(&Area) {}
     // Its windows that are still open no longer tell it when they close.
     ~TPlaceholderHorseStableWindows() override;
+
+    THorse* WindowHorse(QObject* Window) const override;
+    TStable* WindowStable(QObject* Window) const override;
+    void RetranslateWindow(QObject* Window) override;
+    void ControlsToObject(QObject* Window) override;
+    void StartRename(THorse* Horse) override;
+    void StartRename(TStable* Stable) override;
 
 protected:
     QObject* CreateHorseWindow(THorse* Horse) override;
@@ -68,6 +83,11 @@ public:
     void ListDestroyed(TFeedList* List) override;
     void pcFormChange(QObject*, TFeedListPage) override {}
     void cbDonorFeedListChange(QObject*, const QStringList&, int) override {}
+    TFeedList* WindowFeedList(QObject* Window) const override;
+    bool IsFeedCalculator(QObject* Window) const override;
+    void RetranslateWindow(QObject* Window) override;
+    void ControlsToFeed(QObject* Window) override;
+    void ListRenamed(QObject* Window) override;
 
 private:
     TPlaceholderWindow* Newest(const TFeedList* List, bool Calculator) const;

@@ -1,0 +1,217 @@
+#include "uMainCommands.h"
+
+#include "foundation/core/ProgramState.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/server/uServerBase.h"
+#include "foundation/server/uServerCall.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/settings/ServerBaseAddresses.h"
+#include "foundation/settings/uLogs.h"
+#include "foundation/translation/TranslatedMessages.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "nutrition/feedlists/FeedListFiles.h"
+#include "nutrition/feedlists/IFeedListWindows.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/feeds/uFeedStartup.h"
+#include "output/mail/EMailUI.h"
+#include "register/horse/uHorse.h"
+#include "register/seams/IHorseStableWindows.h"
+#include "register/stable/uStable.h"
+#include "shell/startup/uMainStartServices.h"
+
+namespace {
+
+QString T(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
+const QString KCrLf = QStringLiteral("\r\n");
+
+}
+
+// ---- the mail menu -----------------------------------------------------------------------
+
+TMailMenuState MailMenuStateFor(quint8 Channel)
+{
+    TMailMenuState state;
+    state.SendTestmailEnabled = Channel != 0;
+    state.SimpleEmailEnabled = Channel != 0;
+    state.StableAndHorsesEnabled = Channel == 1 || Channel == 2 || Channel == 4;
+    TEmailCapabilityInfo info;
+    GetEmailCapabilityInfo(Channel, info);
+    state.SimpleEmailCaption = T("StraightEmailTxt") + QStringLiteral(" (") + info.DisplayName + u')';
+    return state;
+}
+
+// ---- help pages --------------------------------------------------------------------------
+
+QStringList MainHelpControls()
+{
+    return {QStringLiteral("miAbout"),      QStringLiteral("miProgramVersionFeatures"),
+            QStringLiteral("miNorms"),      QStringLiteral("miStart"),
+            QStringLiteral("miDigestion"),  QStringLiteral("miDemos"),
+            QStringLiteral("btnStartHelp"), QStringLiteral("lblLynvaleVersionInfo"),
+            QStringLiteral("miOpenSourceInfo")};
+}
+
+THelpPage MainHelpPage(const QString& Control)
+{
+    if (Control == u"miAbout")
+        return {T("AboutTxt"), TPreferences::AboutFilePath()};
+    if (Control == u"miProgramVersionFeatures")
+        return {T("ProgramVersionTxt"), TPreferences::ProgramVersionFeatures()};
+    if (Control == u"miNorms")
+        return {T("NormsTxt"), TPreferences::NormsFilePath()};
+    if (Control == u"miStart")
+        return {T("GeneralInfoTxt"), TPreferences::CorvelManualPath()};
+    if (Control == u"miDigestion")
+        return {T("DigestionTxt"), TPreferences::DigestionFilePath()};
+    if (Control == u"miDemos")
+        return {T("DemoFilmsTxt"), TPreferences::CorvelManualPath() + QStringLiteral("/3demos")};
+    if (Control == u"btnStartHelp")
+        return {T("HelpTxt"), TPreferences::FirstStartHelpURL()};
+    if (Control == u"lblLynvaleVersionInfo")
+        return {T("ShowTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("DirectoryForSavingTxt")),
+                TPreferences::LatestVersionInfoURL()};
+    if (Control == u"miOpenSourceInfo")
+        return {T("HelpTxt") + QStringLiteral(": ") + T("OpenSourceTxt"),
+                TPreferences::NationalWebPage() + QStringLiteral("3manual/feed-lists/opensource-feeds")};
+    return {};
+}
+
+// ---- the translations fetched again -------------------------------------------------------
+
+bool ReloadTranslationOrganizer()
+{
+    const QString url = ServerBaseURL() + QStringLiteral("api/translation/global/");
+    const TServerOutcome result = ServerCall(PlainServerCall(url));
+    if (!result.Answered()) {
+        UserNotifier().ShowMessage(QStringLiteral("ENetHTTPClientException ") + result.ErrorMessage + KCrLf
+                                   + QStringLiteral("Error downloading translations from server"));
+        return false;
+    }
+    if (result.Status == 200 && TextIsDocumentWithRoot(result.BodyText(), QStringLiteral("LanguageOrganizer"))) {
+        auto organizer = std::make_unique<TLanguageOrganizer>();
+        bool loaded = false;
+        try {
+            organizer->LoadFromBytes(result.Body);
+            loaded = organizer->Count() > 0;
+        } catch (const std::exception& e) {
+            ErrorLog(QStringLiteral("Translations of the server not read: ") + QString::fromUtf8(e.what()));
+        }
+        if (loaded) {
+            const int country = GLanguageOrganizer() ? GLanguageOrganizer()->ActiveCountry() : 44;
+            organizer->SetActiveCountry(country);
+            GLanguageOrganizer() = std::move(organizer);
+            return true;
+        }
+    }
+    UserNotifier().ShowMessage(T("ErrorTxt") + QStringLiteral(": LanguageOrganizer ") + T("MissingTxt") + KCrLf
+                               + CodeText(result.Status) + KCrLf + T("ContactLynvaleForHelpTxt"));
+    return false;
+}
+
+QString TranslationsReloadedText() { return QStringLiteral("Language translations succesfully loaded"); }
+
+QString TranslationsNotReloadedText()
+{
+    return QStringLiteral("Reloading not successful.") + KCrLf
+           + QStringLiteral("Lynvale will terminate. Please restart to update the translation");
+}
+
+// ---- offline work -------------------------------------------------------------------------
+
+void InitOffline()
+{
+    if (!ServerOnline()) {
+        UserNotifier().ShowMessage(T("WorkingOfflineTxt") + KCrLf + T("IllegalOperationTxt"));
+        return;
+    }
+    const QString text = T("LynvaleWillStoreYourFeedsForUseInTheNextOfflineSituationTxt") + KCrLf + KCrLf
+                         + T("RememberToCloseTheSessionBeforeGoingOfflineTxt") + KCrLf + KCrLf + T("PrepareTxt")
+                         + u' ' + TranslateTextLowerFirst(QStringLiteral("OffLineTxt")) + u'?';
+    if (UserNotifier().Ask(TDialogKind::YesCancel, T("PrepareForWorkingOffLineTxt"), text) == TDialogAnswer::Cancel)
+        return;
+    PrepareOfflineFeedCollection();
+}
+
+// ---- saving the open windows' data ---------------------------------------------------------
+
+bool SaveOpenWindowsData(const QList<QObject*>& Windows, const std::function<bool(QObject*)>& Close)
+{
+    IHorseStableWindows* objects = HorseStableWindows();
+    IFeedListWindows* lists = FeedListWindows();
+    bool allClosed = true;
+    for (QObject* window : Windows) {
+        if (!window)
+            continue;
+        THorse* horse = objects ? objects->WindowHorse(window) : nullptr;
+        TStable* stable = objects ? objects->WindowStable(window) : nullptr;
+        TFeedList* list = lists ? lists->WindowFeedList(window) : nullptr;
+        if (horse) {
+            objects->ControlsToObject(window);
+            horse->ChecksumStart = horse->CheckSumNow();
+        } else if (stable) {
+            objects->ControlsToObject(window);
+            stable->StartChecksum = stable->CheckSumNow();
+        } else if (list && !lists->IsFeedCalculator(window)) {
+            lists->ControlsToFeed(window);
+            if (list->CheckSumNow() != list->StartChecksum) {
+                // Only a list of its own goes to the feeds folder; a quick list is saved
+                // with the others at the close and a stable's with the register.
+                if (!list->OwnerStable && list->ShouldPromptForSave())
+                    SaveFeedListToFile(*list, FeedListFileName(*list));
+                else
+                    list->StartChecksum = list->CheckSumNow();
+            }
+        }
+        if (Close && !Close(window))
+            allClosed = false;
+    }
+    return allClosed;
+}
+
+// ---- slots --------------------------------------------------------------------------------
+
+namespace {
+
+TTextInputAsker& Asker()
+{
+    static TTextInputAsker asker;
+    static const bool reset = RegisterProgramStateReset([] { asker = nullptr; });
+    (void)reset;
+    return asker;
+}
+
+}
+
+void SetTextInputAsker(TTextInputAsker AskerFunction) { Asker() = std::move(AskerFunction); }
+
+std::optional<QString> AskTextInput(const QString& Caption, const QString& Prompt, const QString& Default)
+{
+    if (!Asker())
+        return std::nullopt;
+    return Asker()(Caption, Prompt, Default);
+}
+
+TFeedEditorOpener& FeedEditorSlot()
+{
+    static TFeedEditorOpener opener;
+    static const bool reset = RegisterProgramStateReset([] { opener = nullptr; });
+    (void)reset;
+    return opener;
+}
+
+bool OpenFeedEditor()
+{
+    QString error;
+    try {
+        if (FeedEditorSlot()) {
+            FeedEditorSlot()();
+            return true;
+        }
+        error = QStringLiteral("The feed editor is not installed");
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    UserNotifier().ShowMessage(QStringLiteral("Error when starting Feed Editor") + KCrLf + error + KCrLf
+                               + QStringLiteral("Restart Lynvale and try to start Feed Editor again"));
+    return false;
+}

@@ -1,0 +1,450 @@
+// The main window's menus, tool bar and commands in the running program: captions by key,
+// the language change over open windows, the command state, save-all and the close with an
+// inner window that stays open, the maintenance menu, help pages, the windows opened once,
+// the feed update and the translation reload.
+#include "app/program/LynvaleMain.h"
+
+#include "common/RecordingDesktop.h"
+#include "common/RecordingNotifier.h"
+#include "common/ScriptedTextInput.h"
+#include "common/StandInServerTest.h"
+#include "common/TempDataRoot.h"
+#include "common/TestFiles.h"
+#include "common/UserDataFixture.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/core/ProgramEnd.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/translation/Countries.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "nutrition/feedlists/FeedListFiles.h"
+#include "nutrition/feedlists/IFeedListWindows.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "nutrition/feeds/uFeedInfo.h"
+#include "nutrition/requirements/uUserRequirementSetup.h"
+#include "foundation/settings/UserPreferences.h"
+#include "output/mail/EMailUI.h"
+#include "output/reportcenter/ReportCenterSlot.h"
+#include "register/horse/uHorse.h"
+#include "register/seams/IHorseStableWindows.h"
+#include "register/stable/uStable.h"
+#include "register/stable/uUserData.h"
+#include "shell/commands/uMainCaptions.h"
+#include "shell/startup/uStartupSequence.h"
+#include "shell/tree/uMainTree.h"
+#include "shell/ui/find/frmFindHorse.h"
+#include "shell/ui/main/frmMain.h"
+#include "shell/ui/overview/uServerOverview.h"
+#include "shell/ui/splash/frmSplash.h"
+#include "shell/ui/tree/PlaceholderWindows.h"
+#include "shell/ui/webhorse/frmWebHorseCenter.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTabWidget>
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An inner window whose user answers Cancel to its close.
+class TCancellingWindow : public QMdiSubWindow {
+public:
+    int Asked = 0;
+
+protected:
+    void closeEvent(QCloseEvent* Event) override
+    {
+        ++Asked;
+        Event->ignore();
+    }
+};
+
+// A window with mail commands of its own.
+class TMailWindow : public QWidget, public IEmailUI {
+public:
+    int Updates = 0;
+    void UpdateEmailUI() override { ++Updates; }
+};
+
+// Refuses the close of the window it watches, as a user's Cancel does.
+class TRefuseClose : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() != QEvent::Close)
+            return false;
+        Event->ignore();
+        return true;
+    }
+};
+
+void SaveShot(QWidget& Window, const QString& Name)
+{
+    const QString folder = qEnvironmentVariable("LYNVALE_SHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    Window.grab().save(QDir(folder).filePath(Name + QStringLiteral(".png")));
+}
+
+class MainWindowCommandsTest : public TStandInServerTest {
+protected:
+    void SetUp() override
+    {
+        TStandInServerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        SetProgramEndHook([this](int code) { EndCodes << code; });
+        WriteFileBytes(UserAccountFileName(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<UserAccount>"
+                                              "<UserID>1002</UserID><Country>44</Country></UserAccount>\n");
+        Program.MakeSequence = [] {
+            auto sequence = std::make_unique<TStartupSequence>();
+            sequence->LocaleId = [] { return 2057; };
+            return sequence;
+        };
+        Program.ShowMessage = [this](const QString& Text) { Shown << Text; };
+    }
+    void TearDown() override
+    {
+        SetProgramEndHook({});
+        TStandInServerTest::TearDown();
+    }
+
+    // The program started and its second phase run over the sample register.
+    Tmainform& Started()
+    {
+        EXPECT_TRUE(Program.Start());
+        WriteFileBytes(UserDataFileName(), UserDataFixtureBytes(QDate::currentDate()));
+        TRecordingNotifier notifier;
+        Program.Splash->lblStartDblClick();
+        return *Program.MainForm;
+    }
+    QList<THorse*> Horses(Tmainform& Main)
+    {
+        QList<THorse*> horses;
+        for (TStable* stable : Main.TreeStables())
+            for (const QString& name : stable->ActiveHorseList())
+                if (THorse* horse = stable->GetHorse(name))
+                    horses << horse;
+        return horses;
+    }
+    QObject* OpenHorseWindow(Tmainform& Main, THorse* Horse)
+    {
+        HorseStableWindows()->OpenHorseWindow(Horse);
+        HorseStableWindows()->ShowHorseWindow(Horse);
+        return Main.mdiArea->activeSubWindow();
+    }
+
+    TTempDataRoot Root;
+    TRecordingDesktop Desktop;
+    TLynvaleProgram Program;
+    QStringList Shown;
+    QList<int> EndCodes;
+};
+
+TEST_F(MainWindowCommandsTest, EveryControlShowsTheTranslationOfItsKey)
+{
+    Tmainform& main = Started();
+    for (const TMainCaptionKey& row : MainCaptionKeys()) {
+        const QString expected = TranslateText(row.Key);
+        QObject* control = main.Control(row.Control);
+        ASSERT_TRUE(control) << row.Control.toStdString();
+        QString shown;
+        if (row.Part == TCaptionPart::TabText)
+            shown = main.pcSystemInfo->tabText(main.pcSystemInfo->indexOf(qobject_cast<QWidget*>(control)));
+        else if (auto* label = qobject_cast<QLabel*>(control))
+            shown = label->text();
+        else if (auto* menu = qobject_cast<QMenu*>(control))
+            shown = menu->title().startsWith(u'&') ? menu->title().mid(1) : menu->title();
+        else if (row.Part == TCaptionPart::Hint)
+            shown = main.Action(row.Control)->toolTip();
+        else
+            shown = main.Action(row.Control)->text();
+        // The simple-mail item names the mail channel after its key.
+        if (row.Control == u"miSimpleEmail")
+            EXPECT_TRUE(shown.startsWith(expected)) << row.Control.toStdString();
+        else
+            EXPECT_EQ(shown, expected) << row.Control.toStdString();
+    }
+    EXPECT_EQ(main.Action(QStringLiteral("miCompanyDefinition"))->text(), QStringLiteral("Company / Organisation"));
+    EXPECT_EQ(main.lblLynvaleVersion->text(), QStringLiteral("Program version:\r\n3.50 build 07"));
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("Lynvale 3.50"));
+    EXPECT_EQ(main.Action(QStringLiteral("miLynvaleServer"))->text(), QStringLiteral("Lynvale server "));
+    EXPECT_EQ(main.Action(QStringLiteral("btnReloadTranslationOrganizer"))->text(), QStringLiteral("RL"));
+    for (const char* hidden : {"btnTesting", "btnRequirementTest", "btnReportCenter", "btnBehov", "btnOpenSource", "miUserHelp"})
+        EXPECT_FALSE(main.Action(QString::fromLatin1(hidden))->isVisible()) << hidden;
+    SaveShot(main, QStringLiteral("mainform-menus"));
+
+    // From the keyboard: Alt+F opens the File menu, whose entries are all named.
+    QApplication::setActiveWindow(&main);
+    QTest::keyClick(&main, Qt::Key_F, Qt::AltModifier);
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->objectName(), QStringLiteral("miFile"));
+    for (QAction* action : popup->actions())
+        EXPECT_TRUE(action->isSeparator() || !action->text().isEmpty()) << action->objectName().toStdString();
+    SaveShot(*popup, QStringLiteral("mainform-file-menu"));
+    popup->close();
+}
+
+TEST_F(MainWindowCommandsTest, Language47RenamesTheNodesAndRetranslatesEachWindowOnce)
+{
+    Tmainform& main = Started();
+    const QList<THorse*> horses = Horses(main);
+    ASSERT_GE(horses.size(), 1);
+    auto* horseWindow = qobject_cast<TPlaceholderWindow*>(OpenHorseWindow(main, horses.first()));
+    ASSERT_TRUE(horseWindow);
+    TFeedList* guaranty = main.TreeServices().GetGuarantyFeedList();
+    auto* listWindow = qobject_cast<TPlaceholderWindow*>(FeedListWindows()->ShowFeedListInfo(guaranty));
+    ASSERT_TRUE(listWindow);
+
+    GLanguageOrganizer()->SetTranslationForCountry(QStringLiteral("FeedListTxt"), QStringLiteral("Fôrliste"), 47);
+    GLanguageOrganizer()->SetTranslationForCountry(QStringLiteral("MyFeedsTxt"), QStringLiteral("Mine fôr"), 47);
+    const int row = main.cbTranslate->findText(CountryNativeName(47));
+    ASSERT_GE(row, 0);
+    main.cbTranslate->setCurrentIndex(row);
+    EXPECT_EQ(GLanguageOrganizer()->ActiveCountry(), 47);
+    EXPECT_EQ(horseWindow->RetranslateCount, 1);
+    EXPECT_EQ(listWindow->RetranslateCount, 1);
+    EXPECT_EQ(qobject_cast<QMenu*>(main.Control(QStringLiteral("miFile")))->title(), QStringLiteral("&Fil"));
+    TTreeNode* stable = main.TreeServices().FindStableNode(main.TreeStables().first()->Name());
+    ASSERT_TRUE(stable);
+    EXPECT_EQ(stable->Child(0)->Text, QStringLiteral("Fôrliste_") + stable->Text);
+    EXPECT_EQ(main.TreeServices().GetMyFeedsFeedlist()->FeedListName, QStringLiteral("Mine fôr"));
+    main.resize(1200, 760);
+    SaveShot(main, QStringLiteral("mainform-language-47"));
+}
+
+TEST_F(MainWindowCommandsTest, TheMailMenuFollowsTheChannelAndEveryMailWindowIsTold)
+{
+    Tmainform& main = Started();
+    TMailWindow other;
+    SetEmailChannel(3);
+    main.UpdateEmailUI();
+    EXPECT_EQ(other.Updates, 1);
+    EXPECT_TRUE(main.Action(QStringLiteral("miSendTestmail"))->isEnabled());
+    EXPECT_TRUE(main.Action(QStringLiteral("miSimpleEmail"))->isEnabled());
+    EXPECT_FALSE(main.Action(QStringLiteral("miEmailStableAndHorses"))->isEnabled());
+    SetEmailChannel(0);
+    main.UpdateEmailUI();
+    EXPECT_FALSE(main.Action(QStringLiteral("miSendTestmail"))->isEnabled());
+    EXPECT_FALSE(main.Action(QStringLiteral("miSimpleEmail"))->isEnabled());
+}
+
+TEST_F(MainWindowCommandsTest, TheEnergyProteinCountryChangesTheSetupSummaryFlagAndPreference)
+{
+    Tmainform& main = Started();
+    const QString before = main.lblRequirementInfo->text();
+    const int row = main.cbCountryEPCalculation->findText(CountryNativeName(47));
+    ASSERT_GE(row, 0);
+    main.cbCountryEPCalculation->setCurrentIndex(row);
+    EXPECT_EQ(GUserRequirementSetup()->SelectedRequirementsCountry(), 47);
+    EXPECT_EQ(GUserPreferences()->LastUsedEPCountryID(), 47);
+    EXPECT_EQ(main.lblRequirementInfo->text(), RequirementSetupSummaryText());
+    EXPECT_NE(main.lblRequirementInfo->text(), before);
+    EXPECT_FALSE(main.imgEPCalculation->pixmap().isNull());
+}
+
+TEST_F(MainWindowCommandsTest, TheTreeSelectionSetsTheCommandsAndTheCountsAreAskedOnceAMinute)
+{
+    Tmainform& main = Started();
+    int requests = 0;
+    main.WebHorseCountFetch = [&requests](int& Total, int& New) {
+        ++requests;
+        Total = 5;
+        New = 2;
+    };
+    // The start asked a minute and more ago; then two clicks within a minute ask once.
+    SetFixedClock(QDateTime::currentDateTime().addSecs(120));
+    TObjectTree& tree = main.TreeServices().Tree();
+    tree.SetSelected(tree.FeedListOwnerNode(main.TreeServices().GetGuarantyFeedList()));
+    main.SetHorseAndStableControlVisibility();
+    EXPECT_FALSE(main.Action(QStringLiteral("btnNewFeed"))->isEnabled());
+    EXPECT_FALSE(main.Action(QStringLiteral("btnNewHorse"))->isEnabled());
+    tree.SetSelected(tree.StableOwnerNode(main.TreeStables().first()));
+    main.SetHorseAndStableControlVisibility();
+    EXPECT_TRUE(main.Action(QStringLiteral("btnNewFeed"))->isEnabled());
+    EXPECT_TRUE(main.Action(QStringLiteral("btnNewHorse"))->isEnabled());
+    EXPECT_TRUE(main.Action(QStringLiteral("miMainDeleteStable"))->isEnabled());
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(main.Action(QStringLiteral("btnWebHorse"))->property("ImageIndex").toInt(), 88);
+    EXPECT_TRUE(main.Action(QStringLiteral("btnWebHorse"))->toolTip().endsWith(QStringLiteral(" 2")));
+    ResetClock();
+}
+
+TEST_F(MainWindowCommandsTest, SaveAllWritesTheTopLevelListClosesEveryWindowUnaskedAndWritesTheRegister)
+{
+    Tmainform& main = Started();
+    const QList<THorse*> horses = Horses(main);
+    ASSERT_GE(horses.size(), 2);
+    OpenHorseWindow(main, horses[0]);
+    OpenHorseWindow(main, horses[1]);
+    auto list = std::make_unique<TFeedList>(QStringLiteral("Winter"));
+    list->StartChecksum = list->CheckSumNow();
+    TFeedList* winter = main.TreeServices().AddGlobalFeedlist(std::move(list));
+    FeedListWindows()->ShowFeedListInfo(winter);
+    winter->Add(1, std::make_unique<TFeedInfo>(1.0, 2.0));
+    TFeedList quick(QStringLiteral("Quick one"));
+    quick.IsQuickFeedList = true;
+    quick.StartChecksum = quick.CheckSumNow();
+    FeedListWindows()->ShowFeedListInfo(&quick);
+    quick.Add(1, std::make_unique<TFeedInfo>(1.0, 2.0));
+    ASSERT_EQ(main.mdiArea->subWindowList().size(), 4);
+    QFile::remove(UserDataFileName());
+
+    TRecordingNotifier notifier;
+    main.Action(QStringLiteral("btnCloseAndSaveWindows"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(main.mdiArea->subWindowList().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(FeedListFileName(*winter)));
+    EXPECT_FALSE(QFileInfo::exists(FeedListFileName(quick)));
+    EXPECT_TRUE(QFileInfo::exists(UserDataFileName()));
+    EXPECT_TRUE(notifier.Questions.isEmpty());
+    EXPECT_TRUE(EndCodes.isEmpty());
+}
+
+TEST_F(MainWindowCommandsTest, AnInnerWindowAnsweringCancelKeepsTheProgramRunning)
+{
+    Tmainform& main = Started();
+    auto* stubborn = new TCancellingWindow;
+    main.mdiArea->addSubWindow(stubborn);
+    stubborn->show();
+    main.close();
+    main.btnCloseClick();
+    EXPECT_EQ(stubborn->Asked, 2);
+    EXPECT_TRUE(EndCodes.isEmpty());
+    EXPECT_TRUE(main.isVisible());
+
+    // The reload that fails ends through the same close: still running with the window.
+    ASSERT_TRUE(Server->AddFault(QStringLiteral("api/translation/global/:2:status=404")));
+    TLanguageOrganizer* old = GLanguageOrganizer().get();
+    TRecordingNotifier notifier;
+    main.Action(QStringLiteral("btnReloadTranslationOrganizer"))->trigger();
+    EXPECT_EQ(GLanguageOrganizer().get(), old);
+    EXPECT_TRUE(notifier.Messages.last().startsWith(QStringLiteral("Reloading not successful.")));
+    EXPECT_TRUE(EndCodes.isEmpty());
+
+    // Without it the close runs every step and ends the program once.
+    delete stubborn;
+    main.Action(QStringLiteral("btnReloadTranslationOrganizer"))->trigger();
+    EXPECT_EQ(EndCodes, QList<int>{0});
+}
+
+TEST_F(MainWindowCommandsTest, TheAccessWordOpensTheMaintenanceMenu)
+{
+    Tmainform& main = Started();
+    QAction* menu = main.Action(QStringLiteral("miUserHelp"));
+    TScriptedTextInput input({QStringLiteral("wrongword"), std::nullopt, QStringLiteral("haybales")});
+    main.lblUserHelpClick();
+    main.lblUserHelpClick();
+    EXPECT_FALSE(menu->isVisible());
+    main.lblUserHelpClick();
+    EXPECT_TRUE(menu->isVisible());
+    main.pcSystemInfo->setCurrentWidget(main.tsConfig);
+    main.resize(1200, 760);
+    SaveShot(main, QStringLiteral("mainform-maintenance"));
+    ASSERT_EQ(input.Questions.size(), 3);
+    EXPECT_EQ(input.Questions.first().Caption, QStringLiteral("UserHelp"));
+    EXPECT_EQ(input.Questions.first().Prompt, QStringLiteral("Password"));
+    EXPECT_EQ(input.Questions.first().Default, QStringLiteral("Password"));
+
+    main.cbTranslate->setEnabled(false);
+    main.Action(QStringLiteral("miEnableLanguageSelection"))->trigger();
+    EXPECT_TRUE(main.cbTranslate->isEnabled());
+    TRecordingNotifier notifier;
+    main.Action(QStringLiteral("miDeleteAllStableFeeds"))->trigger();
+    EXPECT_EQ(notifier.Messages, QStringList{QStringLiteral("3 Stable feedlists cleared")});
+}
+
+TEST_F(MainWindowCommandsTest, HelpCommandsOpenTheirPagesAndWindowsOpenOnce)
+{
+    Tmainform& main = Started();
+    QStringList pages;
+    main.HelpPage = [&pages](const QString& Caption, const QString& URL) { pages << Caption + u'|' + URL; };
+    const struct {
+        const char* Control;
+        QString Caption;
+        QString URL;
+    } cases[] = {
+        {"miAbout", TranslateText(QStringLiteral("AboutTxt")), TPreferences::AboutFilePath()},
+        {"miProgramVersionFeatures", TranslateText(QStringLiteral("ProgramVersionTxt")), TPreferences::ProgramVersionFeatures()},
+        {"miNorms", TranslateText(QStringLiteral("NormsTxt")), TPreferences::NormsFilePath()},
+        {"miStart", TranslateText(QStringLiteral("GeneralInfoTxt")), TPreferences::CorvelManualPath()},
+        {"miDigestion", TranslateText(QStringLiteral("DigestionTxt")), TPreferences::DigestionFilePath()},
+        {"miDemos", main.Action(QStringLiteral("miDemos"))->text(), TPreferences::CorvelManualPath() + QStringLiteral("/3demos")},
+        {"btnStartHelp", TranslateText(QStringLiteral("HelpTxt")), TPreferences::FirstStartHelpURL()},
+        {"miOpenSourceInfo", TranslateText(QStringLiteral("HelpTxt")) + QStringLiteral(": ") + TranslateText(QStringLiteral("OpenSourceTxt")),
+         TPreferences::NationalWebPage() + QStringLiteral("3manual/feed-lists/opensource-feeds")},
+    };
+    for (const auto& c : cases) {
+        pages.clear();
+        main.Action(QString::fromLatin1(c.Control))->trigger();
+        EXPECT_EQ(pages, QStringList{c.Caption + u'|' + c.URL}) << c.Control;
+    }
+    pages.clear();
+    emit main.lblLynvaleVersionInfo->linkActivated(QStringLiteral("#"));
+    EXPECT_EQ(pages, QStringList{TranslateText(QStringLiteral("ShowTxt")) + u' '
+                                 + TranslateTextLowerFirst(QStringLiteral("DirectoryForSavingTxt")) + u'|'
+                                 + TPreferences::LatestVersionInfoURL()});
+
+    for (int i = 0; i < 2; ++i) {
+        main.Action(QStringLiteral("btnSearch"))->trigger();
+        main.Action(QStringLiteral("btnSearchStable"))->trigger();
+        main.Action(QStringLiteral("miWebHorses"))->trigger();
+        main.Action(QStringLiteral("btnTesting"))->trigger();
+    }
+    EXPECT_EQ(main.findChildren<TfrmFindHorse_Child*>().size(), 1);
+    EXPECT_EQ(main.findChildren<TfrmWebHorse*>().size(), 1);
+    EXPECT_EQ(main.findChildren<TfrmServerOverview*>().size(), 1);
+
+    // The report center gets the active horse window's horse.
+    THorse* shown = nullptr;
+    SetReportCenterFactory([&shown](THorse* Horse) { shown = Horse; });
+    THorse* horse = Horses(main).first();
+    OpenHorseWindow(main, horse);
+    EXPECT_EQ(main.GetActiveHorseWindowHorse(), horse);
+    main.Action(QStringLiteral("btnReportCenter"))->trigger();
+    EXPECT_EQ(shown, horse);
+    SetReportCenterFactory(nullptr);
+}
+
+TEST_F(MainWindowCommandsTest, TheFeedUpdateClosesTheFeedWindowsFirstAndACancelledOneKeepsTheFeeds)
+{
+    Tmainform& main = Started();
+    TFeedList* guaranty = main.TreeServices().GetGuarantyFeedList();
+    FeedListWindows()->ShowFeedListInfo(guaranty);
+    const std::shared_ptr<TFeedCollection> old = GFeedCollection();
+    TRecordingNotifier notifier;
+    main.Action(QStringLiteral("miUpdateFeedsFromVarnhold"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(main.mdiArea->subWindowList().isEmpty());
+    EXPECT_NE(GFeedCollection(), old);
+    ASSERT_EQ(notifier.Messages.size(), 1); // the overview
+    EXPECT_TRUE(notifier.Messages.first().contains(TranslateText(QStringLiteral("GuarantyFeedsTxt"))));
+
+    // A feed list window that stays open: nothing is replaced.
+    auto* placeholder = qobject_cast<TPlaceholderWindow*>(FeedListWindows()->ShowFeedListInfo(guaranty));
+    ASSERT_TRUE(placeholder);
+    TRefuseClose refuse;
+    placeholder->installEventFilter(&refuse);
+    const std::shared_ptr<TFeedCollection> kept = GFeedCollection();
+    notifier.Messages.clear();
+    main.UpdateFeedsFromServer();
+    EXPECT_EQ(GFeedCollection(), kept);
+    EXPECT_TRUE(notifier.Messages.isEmpty());
+    placeholder->removeEventFilter(&refuse);
+}
+
+} // namespace
