@@ -7,6 +7,7 @@
 #include "nutrition/ui/dialogs/LabDryMatterInput.h"
 #include "output/ui/mail/MailForm.h"
 #include "shell/ui/tree/PlaceholderWindows.h"
+#include "horsewindows/horse/uHorseStableWindows.h"
 #include "foundation/core/ProgressReporter.h"
 #include "foundation/core/ShellServices.h"
 #include "foundation/core/UserNotifier.h"
@@ -40,6 +41,7 @@ void WireProgramSeams(Tmainform& MainWindow)
     InstallMailWindow();
     SetFeedListLookup(&MainWindow.TreeServices());
     SetTreeImageProvider([](int ImageIndex) { return dmImageLists().Image20(ImageIndex); });
+    InstallHorseStableWindows(*MainWindow.mdiArea);
     // Stand-in stable, horse and feed-list windows until their window libraries register theirs.
     InstallPlaceholderObjectWindows(*MainWindow.mdiArea);
     InstallReportCenter();
