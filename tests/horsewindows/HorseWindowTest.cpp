@@ -31,6 +31,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -236,8 +237,16 @@ TEST_F(HorseWindowTest, UnchangedHorseClosesWithoutAQuestion)
     ASSERT_NE(window, nullptr);
     const QString start = window->Session().StartSnapshotFileName();
 
-    EXPECT_TRUE(window->close());
+    // Closed from the keyboard.
+    QPointer<TfrmHorse> guard(window);
+    Area.activateWindow();
+    QApplication::setActiveWindow(&Area);
+    window->widget()->setFocus();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window->widget(), Qt::Key_W,
+                    Qt::ControlModifier);
     QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
 
     EXPECT_TRUE(Asker.Asked.isEmpty());
     EXPECT_TRUE(Notifier.Questions.isEmpty());
@@ -350,7 +359,9 @@ TEST_F(HorseWindowTest, CaptionsShowNoRawKeyOrName)
     EXPECT_EQ(w->pcFeeding->tabText(w->pcFeeding->indexOf(w->findChild<QWidget*>(QStringLiteral("tsRation")))),
               QStringLiteral("Ration \"Winter\""));
 
-    // A model horse, a horse without date.
+    // A model horse, a horse without date (away from the overview, which dates it today).
+    w->pcForm->setTabVisible(w->pcForm->indexOf(w->findChild<QWidget*>(QStringLiteral("tsDiary"))), true);
+    w->pcForm->setCurrentWidget(w->findChild<QWidget*>(QStringLiteral("tsDiary")));
     yard.IsModelHorseStable = true;
     star.SetLastUpdated(QDate());
     w->oversett();

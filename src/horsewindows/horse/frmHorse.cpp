@@ -188,6 +188,8 @@ void TfrmHorse::BuildOverview(QWidget* Page)
     lvHorseInformation->setColumnCount(2);
     lvHorseInformation->setRootIsDecorated(false);
     lvHorseInformation->setHeaderHidden(true);
+    lvHorseInformation->header()->setStretchLastSection(true);
+    lvHorseInformation->installEventFilter(this);
     left->addWidget(lvHorseInformation, 3);
     auto* diaryHeader = Header(QStringLiteral("paDiaryHeader"), Page);
     left->addWidget(diaryHeader);
@@ -312,23 +314,37 @@ void TfrmHorse::BuildOtherPages()
     }
     feeding->addWidget(pcFeeding);
 
-    auto* diary = new QGridLayout(tsDiary);
+    auto* diary = new QHBoxLayout(tsDiary);
+    auto* left = new QVBoxLayout;
+    auto* bar = new QHBoxLayout;
     FontName = new QComboBox(tsDiary);
     FontName->setObjectName(QStringLiteral("FontName"));
+    FontName->setMinimumWidth(220);
+    bar->addWidget(FontName);
+    bar->addStretch(1);
+    left->addLayout(bar);
     reDiary = new QTextEdit(tsDiary);
     reDiary->setObjectName(QStringLiteral("reDiary"));
-    diary->addWidget(FontName, 0, 0);
-    diary->addWidget(reDiary, 1, 0, 3, 1);
-    int row = 0;
-    for (QPlainTextEdit** memo : {&meAvtegn, &meKondisjon, &meEierOpplysninger}) {
-        *memo = new QPlainTextEdit(tsDiary);
-        diary->addWidget(*memo, row++, 1);
+    left->addWidget(reDiary, 1);
+    diary->addLayout(left, 3);
+    auto* right = new QVBoxLayout;
+    struct TMemoPlace {
+        QPlainTextEdit** Memo;
+        const char* Name;
+        const char* Label;
+    };
+    for (const TMemoPlace& m : {TMemoPlace{&meAvtegn, "meAvtegn", "lblAvtegn"},
+                                TMemoPlace{&meKondisjon, "meKondisjon", "lblKondisjon"},
+                                TMemoPlace{&meEierOpplysninger, "meEierOpplysninger", "lblEierOpplysninger"}}) {
+        auto* label = new QLabel(tsDiary);
+        label->setObjectName(QString::fromLatin1(m.Label));
+        *m.Memo = new QPlainTextEdit(tsDiary);
+        (*m.Memo)->setObjectName(QString::fromLatin1(m.Name));
+        label->setBuddy(*m.Memo);
+        right->addWidget(label);
+        right->addWidget(*m.Memo, 1);
     }
-    meAvtegn->setObjectName(QStringLiteral("meAvtegn"));
-    meKondisjon->setObjectName(QStringLiteral("meKondisjon"));
-    meEierOpplysninger->setObjectName(QStringLiteral("meEierOpplysninger"));
-    diary->setColumnStretch(0, 3);
-    diary->setColumnStretch(1, 2);
+    diary->addLayout(right, 2);
     connect(FontName, &QComboBox::textActivated, this, [this](const QString& Family) {
         reDiary->setFontFamily(Family);
         reDiary->setFocus();
@@ -447,8 +463,11 @@ void TfrmHorse::pcFormChange()
     QWidget* page = pcForm->currentWidget();
     try {
         if (page == tsHorseOverview) {
-            if (!FHO->LastUpdated().isValid())
+            if (!FHO->LastUpdated().isValid()) {
                 FHO->SetLastUpdated(ClockToday());
+                lblHorseUpdate->setText(T("ChangedTxt") + u' ' +
+                                        FHO->LastUpdated().toString(GFormatSettings().ShortDateFormat));
+            }
             FillHorseInformationList();
             wbRequirementsShort->SetHtml(RequirementsShortAsHTML(*FHO));
             wbRationShort->SetHtml(RationShortAsHTML(*FHO));
@@ -487,6 +506,15 @@ void TfrmHorse::FillHorseInformationList()
         longest = std::max(longest, int(line.size()));
         longestName = std::max(longestName, int(eq < 0 ? line.size() : eq));
     }
+    FInfoLongest = longest;
+    FInfoLongestName = longestName;
+    SizeInformationColumns();
+}
+
+void TfrmHorse::SizeInformationColumns()
+{
+    const int longest = FInfoLongest;
+    const int longestName = FInfoLongestName;
     const int width = lvHorseInformation->viewport()->width();
     if (longest > 0) {
         const int first = width * longestName / longest;
@@ -565,6 +593,7 @@ void TfrmHorse::FillFontNames()
     families.sort();
     FontName->clear();
     FontName->addItems(families);
+    FontName->setCurrentText(reDiary->font().family());
 }
 
 void TfrmHorse::tsRequirementsShow()
@@ -642,6 +671,9 @@ std::vector<TfrmHorse::TCaptionRow> TfrmHorse::CaptionRows() const
         // properties and diary
         {QStringLiteral("paHorseIdentificationHeader"), R::Caption, key("HorseInformationTxt")},
         {QStringLiteral("lblEdHorseName"), R::Caption, key("NameTxt")},
+        {QStringLiteral("lblAvtegn"), R::Caption, key("DescriptionTxt")},
+        {QStringLiteral("lblKondisjon"), R::Caption, key("ConditionTxt")},
+        {QStringLiteral("lblEierOpplysninger"), R::Caption, key("HorseOwnerTxt")},
         // feeding tabs
         {QStringLiteral("tsRequirements"), R::Tab, key("RequirementsTxt")},
         {QStringLiteral("tsSelectFeeds"), R::Tab, key("SelectFeedsTxt")},
@@ -769,6 +801,13 @@ void TfrmHorse::LetGo()
         FBook->WindowClosed(this);
     FBook = nullptr;
     close();
+}
+
+bool TfrmHorse::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == lvHorseInformation && Event->type() == QEvent::Resize)
+        SizeInformationColumns();
+    return QMdiSubWindow::eventFilter(Watched, Event);
 }
 
 void TfrmHorse::closeEvent(QCloseEvent* Event)

@@ -81,11 +81,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     struct TCaptionRow;
 
     void BuildOverview(QWidget* Page);
+    // Name column: its share of the list's width as the longest name's share of the longest line.
+    void SizeInformationColumns();
     void BuildOtherPages();
     void BuildMenu();
     void FormShow();
@@ -103,6 +106,8 @@ private:
     bool FDiaryScrolled = false;
     bool ExitControlstoHorse = false;
     bool FClosed = false;
+    int FInfoLongest = 0;
+    int FInfoLongestName = 0;
 
     // ---- pages
     QWidget* tsHorseOverview = nullptr;
