@@ -9,6 +9,7 @@
 #include "nutrition/feedlists/uFeedListReports.h"
 #include "nutrition/requirements/uUserRequirementSetup.h"
 #include "register/stable/uStable.h"
+#include "register/treatments/uTreatments.h"
 
 #include <QDir>
 #include <QFile>
@@ -171,6 +172,46 @@ TEST_F(HorseWindowRoutinesTest, SaveTextToFileConfirmed)
     EXPECT_EQ(SaveTextToFileConfirmed(text, folder), stFailed);
     EXPECT_EQ(notifier.Messages.size(), 1);
     EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+TEST_F(HorseWindowRoutinesTest, TreatmentControlsAreCheckedBeforeTheyAreStored)
+{
+    TRecordingNotifier notifier;
+    struct TCase {
+        const char* Name;
+        TTreatmentControls Controls;
+        bool Stored;
+        const char* Warning;
+    } cases[] = {
+        {"no type", {-1, QStringLiteral("Tetanus"), QDate(2026, 3, 1), 10, QString()}, false, "TreatmentTypeTxt"},
+        {"type out of range", {6, QStringLiteral("Tetanus"), QDate(2026, 3, 1), 10, QString()}, false, "TreatmentTypeTxt"},
+        {"no name", {ttVacc, QStringLiteral("  "), QDate(2026, 3, 1), 10, QString()}, false, "TreatmentNameTxt"},
+        {"stored", {ttVacc, QStringLiteral("Tetanus"), QDate(2026, 3, 1), 12.5, QStringLiteral("Left neck")}, true, nullptr},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        notifier.Messages.clear();
+        TTreatment treatment;
+        treatment.SetTreatmentName(QStringLiteral("Old"));
+        EXPECT_EQ(TreatmentControlsToTreatment(c.Controls, treatment), c.Stored);
+        if (c.Stored) {
+            EXPECT_TRUE(notifier.Messages.isEmpty());
+            EXPECT_EQ(treatment.TreatmentType(), ttVacc);
+            EXPECT_EQ(treatment.TreatmentName(), QStringLiteral("Tetanus"));
+            EXPECT_EQ(treatment.PlannedDate(), QDate(2026, 3, 1));
+            EXPECT_DOUBLE_EQ(treatment.Cost(), 12.5);
+            EXPECT_EQ(treatment.NotesStream(), QByteArray("Left neck"));
+        } else {
+            ASSERT_EQ(notifier.Messages.size(), 1);
+            EXPECT_TRUE(notifier.Messages.first().startsWith(TranslateText(QString::fromLatin1(c.Warning))));
+            EXPECT_EQ(treatment.TreatmentName(), QStringLiteral("Old"));
+        }
+    }
+    // A planned date after the treatment was done becomes the done date.
+    TTreatment done;
+    done.SetDoneDate(QDate(2026, 2, 1));
+    ASSERT_TRUE(TreatmentControlsToTreatment({ttWorm, QStringLiteral("Wormer"), QDate(2026, 3, 1), 0, QString()}, done));
+    EXPECT_EQ(done.PlannedDate(), QDate(2026, 2, 1));
 }
 
 } // namespace

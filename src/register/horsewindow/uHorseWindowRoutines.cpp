@@ -13,6 +13,7 @@
 #include "nutrition/requirements/uUserRequirementSetup.h"
 #include "register/horse/uHorse.h"
 #include "register/stable/uStable.h"
+#include "register/treatments/uTreatments.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -147,4 +148,25 @@ TSaveTextResult SaveTextToFileConfirmed(const QString& Text, const QString& File
         return stWritten;
     UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + KCRLF + FileName + KCRLF + error);
     return stFailed;
+}
+
+bool TreatmentControlsToTreatment(const TTreatmentControls& Controls, TTreatment& Treatment)
+{
+    const QString notSelected = TranslateTextLowerFirst(QStringLiteral("NotSelectedTxt"));
+    if (Controls.TypeIndex < 0 || Controls.TypeIndex >= TreatmentTypeCount) {
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("TreatmentTypeTxt")) + u' ' + notSelected);
+        return false;
+    }
+    if (Controls.Name.trimmed().isEmpty()) {
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("TreatmentNameTxt")) + u' ' + notSelected);
+        return false;
+    }
+    Treatment.SetTreatmentType(static_cast<TTreatmentType>(Controls.TypeIndex));
+    Treatment.SetTreatmentName(Controls.Name);
+    Treatment.SetPlannedDate(Controls.PlannedDate);
+    Treatment.SetCost(Controls.Cost);
+    Treatment.SetNotesText(Controls.Notes);
+    if (Treatment.PlannedDate() > Treatment.DoneDate())
+        Treatment.SetPlannedDate(Treatment.DoneDate());
+    return true;
 }

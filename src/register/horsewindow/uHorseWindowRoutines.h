@@ -7,8 +7,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <QDate>
+
 class THorse;
 class TFeedList;
+class TTreatment;
 
 // The ration's name between double quotes; empty when it has none.
 QString RationNameDisplayText(const TFeedList& Ration);
@@ -46,3 +49,16 @@ enum TSaveTextResult {
 // Writes Text and one line break as the whole file (UTF-8); when the file exists the user
 // is asked first (Yes overwrites, No asks again, Cancel stops).
 TSaveTextResult SaveTextToFileConfirmed(const QString& Text, const QString& FileName);
+
+// What the treatment editor holds.
+struct TTreatmentControls {
+    int TypeIndex = -1; // -1: none chosen
+    QString Name;       // empty: none chosen
+    QDate PlannedDate;
+    double Cost = 0;
+    QString Notes;
+};
+// Checks the editor's values and stores them in Treatment: without a type or a name the
+// user is warned and nothing is stored (false). A planned date after the done date
+// becomes the done date.
+bool TreatmentControlsToTreatment(const TTreatmentControls& Controls, TTreatment& Treatment);
