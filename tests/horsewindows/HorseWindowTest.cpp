@@ -16,6 +16,7 @@
 #include "horsewindows/horse/uHorseStableWindows.h"
 #include "register/horsewindow/uHorseWindowClose.h"
 #include "register/mirror/uServerMirror.h"
+#include "register/stable/uHorseGroups.h"
 #include "register/stable/uHorseReportFiles.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
@@ -31,7 +32,11 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QTabWidget>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -376,6 +381,34 @@ TEST_F(HorseWindowTest, CaptionsShowNoRawKeyOrName)
     EXPECT_EQ(w->findChild<QAbstractButton*>(QStringLiteral("btnDiary"))->text(), QStringLiteral("Dagbok"));
 }
 
+TEST_F(HorseWindowTest, ActivityHorseTouchesNoTreeNodeAndCannotBeDeleted)
+{
+    TStable& yard = NewStable(QStringLiteral("Yard"));
+    THorse& star = AddMare(yard, QStringLiteral("Star"));
+    THorseGroupActivity activity;
+    THorse& model = *activity.ActivityHorse;
+    model.SetName(QStringLiteral("Star"));
+    model.OwnerStablePtr = &yard;
+    star.ShowfrmHorseInfo();
+    Services.Calls.clear();
+    model.ShowfrmHorseInfo();
+    TfrmHorse* window = WindowOf(model);
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(window, WindowOf(star));
+    EXPECT_EQ(Area.activeSubWindow(), window);
+    EXPECT_TRUE(Services.Calls.filter(QStringLiteral("SelectHorseNode")).isEmpty());
+    EXPECT_NE(window->Session().StartSnapshotFileName(), WindowOf(star)->Session().StartSnapshotFileName());
+
+    Change(model);
+    Asker.Answer = hcDelete;
+    EXPECT_TRUE(window->close());
+    QApplication::processEvents();
+    EXPECT_FALSE(Asker.LastAllowDelete);
+    EXPECT_EQ(Asker.LastChoices.size(), 3);
+    EXPECT_TRUE(Services.Calls.filter(QStringLiteral("DeleteHorseByNode")).isEmpty());
+    EXPECT_TRUE(yard.HasHorse(QStringLiteral("Star")));
+}
+
 TEST_F(HorseWindowTest, RenameOpensThePropertiesPageOnTheNameField)
 {
     TStable& yard = NewStable(QStringLiteral("Yard"));
@@ -406,6 +439,60 @@ TEST_F(HorseWindowTest, DiaryEditsCountAsAChange)
     EXPECT_TRUE(w->close());
     EXPECT_EQ(Asker.Asked, QStringList{QStringLiteral("Star")});
     EXPECT_TRUE(QString::fromUtf8(star.DiaryStream()).contains(QStringLiteral("Shod today")));
+}
+
+} // namespace
+
+namespace {
+
+// Answers the next modal dialog: picks the radio button ObjectName (none: leaves the
+// selection) and presses OK, or closes the dialog with Escape.
+void AnswerNextDialog(const QString& ObjectName, bool Ok, QStringList* Seen)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, ObjectName, Ok, Seen] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        for (QRadioButton* r : dialog->findChildren<QRadioButton*>())
+            *Seen << r->text() + (r->isChecked() ? QStringLiteral(" *") : QString());
+        if (!ObjectName.isEmpty())
+            dialog->findChild<QRadioButton*>(ObjectName)->click();
+        if (Ok)
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        else
+            QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    timer->start();
+}
+
+TEST(HorseCloseDialog, OffersTheChoicesWithTheFirstPreselected)
+{
+    THorseCloseDialogAsker asker;
+    const QStringList choices = {QStringLiteral("Yes"), QStringLiteral("No. Keep"), QStringLiteral("Cancel"),
+                                 QStringLiteral("Delete")};
+    struct TCase {
+        const char* Radio;
+        bool Ok;
+        THorseCloseChoice Expected;
+    } cases[] = {{"", true, hcSave},          {"rbChoice1", true, hcKeepLastSaved}, {"rbChoice2", true, hcCancel},
+                 {"rbChoice3", true, hcDelete}, {"rbChoice2", false, hcCancel},     {"", false, hcSave}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Radio);
+        QStringList seen;
+        AnswerNextDialog(QString::fromLatin1(c.Radio), c.Ok, &seen);
+        EXPECT_EQ(asker.AskSaveChangedHorse(QStringLiteral("Star"), choices, true), c.Expected);
+        EXPECT_EQ(seen, QStringList({QStringLiteral("Yes *"), QStringLiteral("No. Keep"), QStringLiteral("Cancel"),
+                                     QStringLiteral("Delete")}));
+    }
+    // Without the delete choice only three are offered.
+    QStringList seen;
+    AnswerNextDialog(QString(), true, &seen);
+    EXPECT_EQ(asker.AskSaveChangedHorse(QStringLiteral("Star"), choices.mid(0, 3), false), hcSave);
+    EXPECT_EQ(seen.size(), 3);
 }
 
 } // namespace
