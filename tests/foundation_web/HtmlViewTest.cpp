@@ -18,12 +18,13 @@ TEST(HtmlView, MakesItsBrowserOnFirstShowAndShowsTextsAndFiles)
     view->resize(600, 400);
     view->SetHtml(QStringLiteral("<p>Ration of Bella</p>"));
     EXPECT_EQ(view->findChild<QWebEngineView*>(), nullptr);
+    EXPECT_FALSE(view->WaitForLoaded()); // never shown: nothing loads
     EXPECT_EQ(view->CurrentHtml(), QStringLiteral("<p>Ration of Bella</p>"));
 
     view->show();
     auto* browser = view->findChild<QWebEngineView*>();
     ASSERT_NE(browser, nullptr);
-    ASSERT_TRUE(WaitForBrowserLoaded(browser));
+    ASSERT_TRUE(view->WaitForLoaded());
     EXPECT_EQ(PageText(*browser), QStringLiteral("Ration of Bella"));
 
     QTemporaryDir dir;
@@ -34,16 +35,18 @@ TEST(HtmlView, MakesItsBrowserOnFirstShowAndShowsTextsAndFiles)
         f.write("<html><body><p>Meal sheet</p></body></html>");
     }
     QSignalSpy changed(view.get(), &IHtmlView::UrlChanged);
-    QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
     view->LoadFile(file);
-    ASSERT_TRUE(loaded.wait(20000));
-    EXPECT_TRUE(loaded.first().first().toBool());
+    ASSERT_TRUE(view->WaitForLoaded());
     EXPECT_EQ(view->CurrentUrl(), QUrl::fromLocalFile(file));
     ASSERT_GE(changed.size(), 1);
     EXPECT_EQ(changed.first().first().toUrl(), QUrl::fromLocalFile(file));
     EXPECT_EQ(PageText(*browser), QStringLiteral("Meal sheet"));
     EXPECT_EQ(view->CurrentHtml(), QString());
     EXPECT_FALSE(view->PrintTo(nullptr));
+
+    // An address that does not load is told.
+    view->LoadFile(dir.path() + QStringLiteral("/missing.html"));
+    EXPECT_FALSE(view->WaitForLoaded());
 }
 
 TEST(HtmlView, FactoryIsReplacedAndRestored)

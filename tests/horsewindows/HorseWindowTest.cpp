@@ -409,6 +409,24 @@ TEST_F(HorseWindowTest, ActivityHorseTouchesNoTreeNodeAndCannotBeDeleted)
     EXPECT_TRUE(yard.HasHorse(QStringLiteral("Star")));
 }
 
+TEST_F(HorseWindowTest, NamesShowAsTheyAreWritten)
+{
+    TStable& yard = NewStable(QStringLiteral("<b>Yard</b>"));
+    THorse& star = AddMare(yard, QStringLiteral("Tom & <i>Jerry</i>"));
+    star.FeedList->FeedListName = QStringLiteral("A&B");
+    star.ShowfrmHorseInfo();
+    TfrmHorse* w = WindowOf(star);
+    ASSERT_NE(w, nullptr);
+    auto* name = w->findChild<QLabel*>(QStringLiteral("lblHorseName"));
+    EXPECT_EQ(name->text(), QStringLiteral("Tom & <i>Jerry</i>"));
+    EXPECT_EQ(name->textFormat(), Qt::PlainText);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Tom & <i>Jerry</i>  (<b>Yard</b>)"));
+    // "&&" shows a single "&" on menus, tabs and buttons.
+    EXPECT_EQ(w->findChild<QMenu*>(QStringLiteral("miHorse"))->title(), QStringLiteral("Tom && <i>Jerry</i>"));
+    EXPECT_EQ(w->findChild<QAbstractButton*>(QStringLiteral("btnLastMobileRation"))->text(),
+              QStringLiteral("Mobile \"A&&B\""));
+}
+
 TEST_F(HorseWindowTest, RenameOpensThePropertiesPageOnTheNameField)
 {
     TStable& yard = NewStable(QStringLiteral("Yard"));

@@ -3,9 +3,10 @@
 #include "foundation/core/ProgramState.h"
 #include "foundation/ui/WebBrowserRoutines.h"
 
-#include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
@@ -14,6 +15,7 @@ namespace {
 // The browser engine's view, made when the view is first shown: a window holds many
 // views and most of them are never looked at.
 class TWebEngineHtmlView final : public IHtmlView {
+    Q_OBJECT
 public:
     explicit TWebEngineHtmlView(QWidget* Parent) : IHtmlView(Parent)
     {
@@ -53,8 +55,23 @@ public:
     }
     QUrl CurrentUrl() const override { return FView && FView->url().isValid() ? FView->url() : FUrl; }
     QString CurrentHtml() const override { return FHtml; }
+    bool WaitForLoaded() override
+    {
+        if (!FView || FPendingHtml || FPendingUrl)
+            return false;
+        if (FLoading) {
+            QEventLoop loop;
+            QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+            connect(this, &TWebEngineHtmlView::LoadEnded, &loop, &QEventLoop::quit);
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+        return !FLoading && FLoadOk;
+    }
 
     QWebEngineView* View() const { return FView; }
+
+signals:
+    void LoadEnded();
 
 protected:
     void showEvent(QShowEvent* Event) override
@@ -72,6 +89,12 @@ private:
         FView = new QWebEngineView(this);
         FView->setAccessibleName(accessibleName());
         layout()->addWidget(FView);
+        connect(FView, &QWebEngineView::loadStarted, this, [this] { FLoading = true; });
+        connect(FView, &QWebEngineView::loadFinished, this, [this](bool Ok) {
+            FLoading = false;
+            FLoadOk = Ok;
+            emit LoadEnded();
+        });
         connect(FView, &QWebEngineView::urlChanged, this, [this](const QUrl& Url) {
             if (!FPendingUrl && !FPendingHtml)
                 emit UrlChanged(Url);
@@ -83,6 +106,7 @@ private:
             return;
         if (FPendingHtml) {
             FPendingHtml = false;
+            FLoading = true;
             if (FBase.isEmpty())
                 ShowHtmlInBrowser(FView, FHtml);
             else
@@ -90,6 +114,7 @@ private:
         }
         if (FPendingUrl) {
             FPendingUrl = false;
+            FLoading = true;
             FView->load(FUrl);
         }
     }
@@ -100,6 +125,8 @@ private:
     QUrl FUrl;
     bool FPendingHtml = false;
     bool FPendingUrl = false;
+    bool FLoading = false;
+    bool FLoadOk = false;
 };
 
 THtmlViewFactory& FactorySlot()
@@ -121,3 +148,5 @@ IHtmlView* CreateHtmlView(QWidget* Parent)
 }
 
 void SetHtmlViewFactory(THtmlViewFactory Factory) { FactorySlot() = std::move(Factory); }
+
+#include "uHtmlView.moc"

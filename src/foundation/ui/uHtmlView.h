@@ -25,6 +25,9 @@ public:
     virtual QUrl CurrentUrl() const = 0;
     // The HTML text last set; empty after a file or address was loaded.
     virtual QString CurrentHtml() const = 0;
+    // Waits until what was last set or loaded has finished loading (a view never shown
+    // loads nothing); true when it loaded.
+    virtual bool WaitForLoaded() = 0;
 
 signals:
     void UrlChanged(const QUrl& Url);

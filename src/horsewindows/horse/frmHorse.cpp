@@ -226,6 +226,7 @@ void TfrmHorse::BuildOverview(QWidget* Page)
     auto* missingLayout = new QHBoxLayout(paMissingFeeds);
     lblMissingFeedsInfo = new QLabel(paMissingFeeds);
     lblMissingFeedsInfo->setObjectName(QStringLiteral("lblMissingFeedsInfo"));
+    lblMissingFeedsInfo->setTextFormat(Qt::PlainText);
     lblMissingFeedsInfo->setWordWrap(true);
     missingLayout->addWidget(lblMissingFeedsInfo);
     middle->addWidget(paMissingFeeds);
@@ -558,7 +559,7 @@ void TfrmHorse::UpdateOverviewButtons()
     const bool reports = GetHorseReportFileCount(*FHO) > 0;
     btnShowReports->setVisible(reports);
     btnShowReports->setEnabled(reports);
-    btnLastMobileRation->setText(T("MobileTxt") + u' ' + RationNameDisplayText(ration));
+    btnLastMobileRation->setText(QString(T("MobileTxt") + u' ' + RationNameDisplayText(ration)).replace(u'&', QStringLiteral("&&")));
 }
 
 void TfrmHorse::SetFeedingTabVisibility()
@@ -706,7 +707,9 @@ std::vector<TfrmHorse::TCaptionRow> TfrmHorse::CaptionRows() const
 void TfrmHorse::oversett()
 {
     for (const TCaptionRow& row : CaptionRows()) {
-        const QString text = row.Text();
+        const QString plain = row.Text();
+        // Buttons, tabs and menus read "&" as a mnemonic: names keep theirs.
+        const QString text = row.Kind == TCaptionRow::Hint ? plain : QString(plain).replace(u'&', QStringLiteral("&&"));
         QObject* object = findChild<QObject*>(row.Name);
         if (!object)
             continue;
@@ -722,7 +725,7 @@ void TfrmHorse::oversett()
             if (auto* w = qobject_cast<QWidget*>(object))
                 w->setToolTip(text);
         } else if (auto* label = qobject_cast<QLabel*>(object)) {
-            label->setText(text);
+            label->setText(plain);
         } else if (auto* button = qobject_cast<QAbstractButton*>(object)) {
             button->setText(text);
         } else if (auto* action = qobject_cast<QAction*>(object)) {
@@ -772,7 +775,7 @@ void TfrmHorse::ControlsToHorse()
             m.Stream = m.Memo->toPlainText().toUtf8();
             m.Memo->document()->setModified(false);
         }
-    miHorse->setTitle(FHO->Name());
+    miHorse->setTitle(QString(FHO->Name()).replace(u'&', QStringLiteral("&&")));
 }
 
 void TfrmHorse::ControlsToHorseAndRebase()

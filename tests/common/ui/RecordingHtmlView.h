@@ -35,6 +35,7 @@ public:
     }
     QUrl CurrentUrl() const override { return FUrl; }
     QString CurrentHtml() const override { return FHtml; }
+    bool WaitForLoaded() override { return Loads > 0; }
 
     int Loads = 0;
     int Prints = 0;
