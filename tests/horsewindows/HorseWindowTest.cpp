@@ -444,11 +444,12 @@ TEST_F(HorseWindowTest, DiaryEditsCountAsAChange)
 {
     TStable& yard = NewStable(QStringLiteral("Yard"));
     THorse& star = AddMare(yard, QStringLiteral("Star"));
-    star.DiaryStream() = QByteArray("{\\rtf1 old entry}");
+    star.DiaryStream() = QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}old entry\\par}");
     star.ShowfrmHorseInfo();
     TfrmHorse* w = WindowOf(star);
     auto* diary = w->findChild<QTextEdit*>(QStringLiteral("reDiary"));
-    EXPECT_EQ(diary->toPlainText(), QStringLiteral("{\\rtf1 old entry}"));
+    // A diary written as rich text by older versions shows its text.
+    EXPECT_EQ(diary->toPlainText(), QStringLiteral("old entry"));
     w->ControlsToHorse();
     EXPECT_EQ(star.CheckSumNow(), star.ChecksumStart); // untouched: nothing stored
 

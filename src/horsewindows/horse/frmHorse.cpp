@@ -5,6 +5,7 @@
 #include "foundation/text/FormatSettings.h"
 #include "foundation/translation/HorseConst.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/XMLRoutinesWidgets.h"
 #include "foundation/ui/images/uImageLists.h"
 #include "foundation/ui/uHtmlView.h"
 #include "nutrition/feedlists/uFeedList.h"
@@ -54,9 +55,6 @@ QString T(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 QString Lower(const char* Key) { return TranslateTextLowerFirst(QString::fromLatin1(Key)); }
 QString Upper(const char* Key) { return TranslateTextUpperFirst(QString::fromLatin1(Key)); }
 QString Noun(const char* Key) { return TranslateNoun(QString::fromLatin1(Key)); }
-
-// Text of the diary stream: a legacy rich-text stream shows as plain text.
-bool IsLegacyRtf(const QByteArray& Bytes) { return Bytes.startsWith("{\\rtf"); }
 
 void Report(const std::exception& e) { UserNotifier().ShowMessage(QString::fromStdString(e.what())); }
 
@@ -189,6 +187,7 @@ void TfrmHorse::BuildOverview(QWidget* Page)
     lvHorseInformation->setRootIsDecorated(false);
     lvHorseInformation->setHeaderHidden(true);
     lvHorseInformation->header()->setStretchLastSection(true);
+    lvHorseInformation->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lvHorseInformation->installEventFilter(this);
     left->addWidget(lvHorseInformation, 3);
     auto* diaryHeader = Header(QStringLiteral("paDiaryHeader"), Page);
@@ -411,17 +410,10 @@ void TfrmHorse::LoadDiary()
     ExitControlstoHorse = true;
     QByteArray& rich = FHO->DiaryRTF();
     const QByteArray& plain = FHO->DiaryStream();
-    auto load = [this](const QByteArray& Bytes) {
-        const QString text = QString::fromUtf8(Bytes);
-        if (IsLegacyRtf(Bytes) || !Qt::mightBeRichText(text))
-            reDiary->setPlainText(text);
-        else
-            reDiary->setHtml(text);
-    };
     if (!rich.isEmpty())
-        load(rich);
+        LoadRichEditFromStream(rich, reDiary);
     else if (!plain.isEmpty())
-        load(plain);
+        LoadRichEditFromStream(plain, reDiary);
     else
         reDiary->clear();
     reDiary->document()->setModified(false);
@@ -433,7 +425,7 @@ void TfrmHorse::LoadDiary()
     for (const TMemo& m : {TMemo{meAvtegn, FHO->HorseDescriptionStream()},
                            TMemo{meEierOpplysninger, FHO->HorseOwnerInfoStream()},
                            TMemo{meKondisjon, FHO->HorseConditionStream()}}) {
-        m.Memo->setPlainText(QString::fromUtf8(m.Stream));
+        LoadMemoFromUtf8Stream(m.Stream, m.Memo);
         m.Memo->document()->setModified(false);
     }
     ExitControlstoHorse = false;
@@ -760,7 +752,7 @@ void TfrmHorse::ControlsToHorse()
     // Only what the user changed is stored: an untouched editor leaves the streams (and
     // so the checksum) as they were.
     if (reDiary->document()->isModified()) {
-        FHO->DiaryRTF() = reDiary->toHtml().toUtf8();
+        SaveRichEditToStream(FHO->DiaryRTF(), reDiary);
         FHO->DiaryStream() = reDiary->toPlainText().toUtf8();
         reDiary->document()->setModified(false);
     }
@@ -772,7 +764,7 @@ void TfrmHorse::ControlsToHorse()
                            TMemo{meEierOpplysninger, FHO->HorseOwnerInfoStream()},
                            TMemo{meKondisjon, FHO->HorseConditionStream()}})
         if (m.Memo->document()->isModified()) {
-            m.Stream = m.Memo->toPlainText().toUtf8();
+            SaveMemoToUtf8Stream(m.Memo, m.Stream);
             m.Memo->document()->setModified(false);
         }
     miHorse->setTitle(QString(FHO->Name()).replace(u'&', QStringLiteral("&&")));
