@@ -384,7 +384,7 @@ void TfrmHorse::FormShow()
     if (!FHO)
         return;
     try {
-        ContactNameList().clear();
+        Contacts().RefreshNameList();
         oversett();
         ShowMissingFeedsPanel();
         for (QWidget* page : {tsBodyWeight, tsDiary, tsHorseReports})
