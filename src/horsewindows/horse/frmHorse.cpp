@@ -597,9 +597,12 @@ void TfrmHorse::tsRequirementsShow()
 
 void TfrmHorse::UpdateEmailUI()
 {
+    // The report pages' e-mail buttons, as far as their pages are there.
     const bool enabled = EmailChannel() != 0;
-    for (QAction* a : findChildren<QAction*>(QStringLiteral("miEmailRation")))
-        a->setEnabled(enabled);
+    for (const char* name : {"btnEmail_RationGraphics", "btnEmail_FeedNutrientContribution", "btnEmail_Treatment",
+                             "btnEmail_Ration", "btnEmail_Requirement", "btnEmail_BodyWeight"})
+        for (QAbstractButton* b : findChildren<QAbstractButton*>(QString::fromLatin1(name)))
+            b->setEnabled(enabled);
 }
 
 std::vector<TfrmHorse::TCaptionRow> TfrmHorse::CaptionRows() const
