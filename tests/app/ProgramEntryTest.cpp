@@ -11,6 +11,8 @@
 #include "nutrition/ui/dialogs/LabDryMatterInput.h"
 #include "output/ui/mail/MailForm.h"
 #include "shell/ui/tree/PlaceholderWindows.h"
+#include "horsewindows/horse/frmHorse.h"
+#include "horsewindows/horse/uHorseStableWindows.h"
 #include "foundation/core/ProgramEnd.h"
 #include "foundation/core/ProgressReporter.h"
 #include "output/reportcenter/ReportCenterSlot.h"
@@ -126,7 +128,8 @@ TEST_F(ProgramEntryTest, EverySeamAnswersWithTheProgramsOwnImplementation)
         {"OwnerContacts", dynamic_cast<TRegisterOwnerContacts*>(OwnerContacts()) != nullptr},
         {"ContactEditor", Targets(InstalledContactEditor(), &EditContactByName)},
         {"FeedListLookup", &FeedListLookup() == static_cast<IFeedListLookup*>(&main->TreeServices())},
-        {"HorseStableWindows", dynamic_cast<TPlaceholderHorseStableWindows*>(HorseStableWindows()) != nullptr},
+        {"HorseStableWindows", dynamic_cast<THorseStableWindows*>(HorseStableWindows()) != nullptr},
+        {"HorseCloseAsker", dynamic_cast<THorseCloseDialogAsker*>(HorseCloseAsker()) != nullptr},
         {"FeedListWindows", dynamic_cast<TFeedWindows*>(FeedListWindows()) != nullptr},
         {"TreeImages", !TreeImageProvider()(24).isNull()},
         {"MobilePageBuilder", dynamic_cast<TMobilePageBuilder*>(MobilePageBuilder()) != nullptr},

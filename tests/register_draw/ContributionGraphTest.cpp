@@ -7,6 +7,8 @@
 #include "foundation/core/SafeFiles.h"
 #include "register/draw/uContributionGraph.h"
 
+#include <cmath>
+
 namespace {
 
 const auto KArial8 = [](QPainter& Painter) { Painter.setFont(CanvasFont(8)); };
@@ -135,3 +137,18 @@ TEST_F(ContributionGraphTest, PngFileUnderASafeName)
 }
 
 } // namespace
+
+TEST_F(ContributionGraphTest, GraphedNutrientNameWidthAndRowsHeight)
+{
+    QImage canvas = NewDrawCanvas(10, 10);
+    QPainter painter;
+    ASSERT_TRUE(BeginCanvasPainter(painter, &canvas));
+    painter.setFont(CanvasFont(8));
+    SetGraphed({});
+    EXPECT_EQ(MaxGraphNutrientNameWidth(painter), 0);
+    EXPECT_EQ(GraphNutrientRowsHeight(painter), 0);
+    SetGraphed({"Calcium", "Phosphorus", "Vitamin_A"});
+    EXPECT_EQ(MaxGraphNutrientNameWidth(painter) + 15, BarStart({"Calcium", "Phosphorus", "Vitamin_A"}));
+    EXPECT_EQ(GraphNutrientRowsHeight(painter), std::lround(3 * 1.2 * CanvasTextHeight(painter)));
+    painter.end();
+}

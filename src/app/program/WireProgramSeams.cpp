@@ -8,6 +8,7 @@
 #include "nutrition/ui/dialogs/LabDryMatterInput.h"
 #include "output/ui/mail/MailForm.h"
 #include "shell/ui/tree/PlaceholderWindows.h"
+#include "horsewindows/horse/uHorseStableWindows.h"
 #include "foundation/core/ProgressReporter.h"
 #include "foundation/core/ShellServices.h"
 #include "foundation/core/UserNotifier.h"
@@ -43,7 +44,8 @@ void WireProgramSeams(Tmainform& MainWindow)
     SetFeedListLookup(&MainWindow.TreeServices());
     SetTreeImageProvider([](int ImageIndex) { return dmImageLists().Image20(ImageIndex); });
     InstallFeedWindows(*MainWindow.mdiArea);
-    // Stand-in stable and horse windows until their window library registers its own (feed
+    InstallHorseStableWindows(*MainWindow.mdiArea);
+    // Stand-in stable windows until their window library registers its own (horses and feed
     // lists have theirs).
     InstallPlaceholderObjectWindows(*MainWindow.mdiArea);
     InstallReportCenter();

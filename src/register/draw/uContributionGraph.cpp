@@ -21,6 +21,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -139,6 +140,13 @@ QColor ContributionFeedColour(int K)
     };
     constexpr int count = sizeof(colours) / sizeof(colours[0]);
     return K >= 0 && K < count ? colours[K] : QColor(128, 128, 0);
+}
+
+int MaxGraphNutrientNameWidth(const QPainter& Canvas) { return WidestNutrientName(Canvas, GraphNutrients()); }
+
+int GraphNutrientRowsHeight(const QPainter& Canvas)
+{
+    return static_cast<int>(std::lround(GraphNutrients().size() * 1.2 * CanvasTextHeight(Canvas)));
 }
 
 int MeasureNutrientContributionGraphWidth(THorse& Horse, QPainter& Canvas)

@@ -21,6 +21,12 @@ QString GiKGForStreng(const THorse& Horse, int FeedID);
 // The colour of the K-th feed (from 0); the fifteenth and every later feed share one.
 QColor ContributionFeedColour(int K);
 
+// The widest display name, on Canvas in its font, of the nutrients the user graphs; 0
+// when none is graphed.
+int MaxGraphNutrientNameWidth(const QPainter& Canvas);
+// round(number of graphed nutrients x 1.2 x the height of "0" on Canvas in its font).
+int GraphNutrientRowsHeight(const QPainter& Canvas);
+
 // Set Canvas's font to Arial 8. Width: the room of the bars with their name, percentage
 // and intake columns, or of the widest legend entry when that is wider. Height: title,
 // legend and scales plus one row per nutrient, plus one row for every further legend row

@@ -68,6 +68,15 @@ void THorse::ShowfrmHorseInfo()
     }
     if (!windows->OpenHorseWindow(this))
         return;
+    // A new window steps down from its stable's visible window, 20 px per open horse window.
+    if (OwnerStablePtr && windows->IsStableWindowVisible(OwnerStablePtr) &&
+        windows->IsStableWindowNormalState(OwnerStablePtr)) {
+        int left = 0;
+        int top = 0;
+        windows->StableWindowPosition(OwnerStablePtr, left, top);
+        const int step = 20 * OwnerStablePtr->VisibleHorseScreenCount();
+        windows->PlaceHorseWindow(this, left + step, top + step);
+    }
     if (OwnerStablePtr && NumberOfMeals != OwnerStablePtr->NumberOfMeals)
         SyncToStableMealHours();
     windows->ShowHorseWindow(this);

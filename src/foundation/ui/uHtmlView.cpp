@@ -1,0 +1,152 @@
+#include "uHtmlView.h"
+
+#include "foundation/core/ProgramState.h"
+#include "foundation/ui/WebBrowserRoutines.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+namespace {
+
+// The browser engine's view, made when the view is first shown: a window holds many
+// views and most of them are never looked at.
+class TWebEngineHtmlView final : public IHtmlView {
+    Q_OBJECT
+public:
+    explicit TWebEngineHtmlView(QWidget* Parent) : IHtmlView(Parent)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+
+    void SetHtml(const QString& Html, const QUrl& BaseUrl) override
+    {
+        FHtml = Html;
+        FBase = BaseUrl;
+        FUrl = QUrl();
+        FPendingHtml = true;
+        ApplyPending();
+    }
+    void LoadFile(const QString& FileName) override
+    {
+        LoadUrl(FileName.isEmpty() ? QUrl(QStringLiteral("about:blank"))
+                                   : QUrl::fromLocalFile(QFileInfo(FileName).absoluteFilePath()));
+    }
+    void LoadUrl(const QUrl& Url) override
+    {
+        FHtml.clear();
+        FUrl = Url;
+        FPendingHtml = false;
+        FPendingUrl = true;
+        ApplyPending();
+        emit UrlChanged(Url);
+    }
+    bool PrintTo(QPrinter* Printer) override
+    {
+        if (!Printer)
+            return false;
+        MakeView();
+        ApplyPending();
+        return PrintWebBrowserTo(FView, Printer);
+    }
+    QUrl CurrentUrl() const override { return FView && FView->url().isValid() ? FView->url() : FUrl; }
+    QString CurrentHtml() const override { return FHtml; }
+    bool WaitForLoaded() override
+    {
+        if (!FView || FPendingHtml || FPendingUrl)
+            return false;
+        if (FLoading) {
+            QEventLoop loop;
+            QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+            connect(this, &TWebEngineHtmlView::LoadEnded, &loop, &QEventLoop::quit);
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+        return !FLoading && FLoadOk;
+    }
+
+    QWebEngineView* View() const { return FView; }
+
+signals:
+    void LoadEnded();
+
+protected:
+    void showEvent(QShowEvent* Event) override
+    {
+        MakeView();
+        ApplyPending();
+        IHtmlView::showEvent(Event);
+    }
+
+private:
+    void MakeView()
+    {
+        if (FView)
+            return;
+        FView = new QWebEngineView(this);
+        FView->setAccessibleName(accessibleName());
+        layout()->addWidget(FView);
+        connect(FView, &QWebEngineView::loadStarted, this, [this] { FLoading = true; });
+        connect(FView, &QWebEngineView::loadFinished, this, [this](bool Ok) {
+            FLoading = false;
+            FLoadOk = Ok;
+            emit LoadEnded();
+        });
+        connect(FView, &QWebEngineView::urlChanged, this, [this](const QUrl& Url) {
+            if (!FPendingUrl && !FPendingHtml)
+                emit UrlChanged(Url);
+        });
+    }
+    void ApplyPending()
+    {
+        if (!FView)
+            return;
+        if (FPendingHtml) {
+            FPendingHtml = false;
+            FLoading = true;
+            if (FBase.isEmpty())
+                ShowHtmlInBrowser(FView, FHtml);
+            else
+                FView->setHtml(FHtml, FBase);
+        }
+        if (FPendingUrl) {
+            FPendingUrl = false;
+            FLoading = true;
+            FView->load(FUrl);
+        }
+    }
+
+    QWebEngineView* FView = nullptr;
+    QString FHtml;
+    QUrl FBase;
+    QUrl FUrl;
+    bool FPendingHtml = false;
+    bool FPendingUrl = false;
+    bool FLoading = false;
+    bool FLoadOk = false;
+};
+
+THtmlViewFactory& FactorySlot()
+{
+    static THtmlViewFactory factory;
+    static const bool registered = RegisterProgramStateReset([] { factory = {}; });
+    (void)registered;
+    return factory;
+}
+
+} // namespace
+
+IHtmlView* CreateHtmlView(QWidget* Parent)
+{
+    if (const THtmlViewFactory& factory = FactorySlot())
+        if (IHtmlView* view = factory(Parent))
+            return view;
+    return new TWebEngineHtmlView(Parent);
+}
+
+void SetHtmlViewFactory(THtmlViewFactory Factory) { FactorySlot() = std::move(Factory); }
+
+#include "uHtmlView.moc"

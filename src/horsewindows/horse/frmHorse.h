@@ -1,0 +1,161 @@
+#pragma once
+// The window of one horse: an inner window of the main window with the pages overview,
+// properties, body weight, feeds and feeding, diary, treatments and reports. What it
+// computes and stores at closing lives headless in THorseWindowSession; this window
+// shows the horse and forwards the user's edits.
+
+#include "output/mail/EMailUI.h"
+#include "register/horsewindow/uHorseWindowClose.h"
+
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class IHtmlView;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMdiArea;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTextEdit;
+class QTreeWidget;
+class THorse;
+class THorseStableWindowBook;
+
+class TfrmHorse : public QMdiSubWindow, public IEmailUI {
+    Q_OBJECT
+public:
+    // A window over HP (not owned) inside Area, not yet shown; Book is told when it closes.
+    TfrmHorse(QMdiArea& Area, THorse* HP, THorseStableWindowBook* Book);
+    ~TfrmHorse() override;
+
+    // The horse shown; null once the window let go of it.
+    THorse* HO() const { return FHO; }
+    THorseWindowSession& Session() { return *FSession; }
+
+    // All captions and hints in the active language.
+    void oversett();
+    // Horse name + "  (" + stable name + ")"; the name alone without a stable.
+    void SetScreenCaption();
+    // Copies what the controls hold into the horse.
+    void ControlsToHorse();
+    // The controls into the horse and the horse's checksum re-based: the next close asks nothing.
+    void ControlsToHorseAndRebase();
+    // The properties page with the focus in the name field.
+    void StartRename();
+    // The horse is being freed: the window forgets it and closes without asking.
+    void LetGo();
+
+    // The diary's lines as the editor shows them.
+    QStringList DiaryLines() const;
+    // Book is going: the window no longer tells it when it closes.
+    void ForgetBook(const THorseStableWindowBook* Book)
+    {
+        if (FBook == Book)
+            FBook = nullptr;
+    }
+
+    // The page that became active.
+    void pcFormChange();
+    void FillHorseInformationList();
+    void ShowHorseFlagImage();
+    void ShowMissingFeedsPanel();
+    void UpdateOverviewButtons();
+    void SetFeedingTabVisibility();
+    void UpdateResetMenu();
+    void FillFontNames();
+    void tsRequirementsShow();
+
+    void UpdateEmailUI() override;
+
+    QTabWidget* pcForm = nullptr;
+    QTabWidget* pcFeeding = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    struct TCaptionRow;
+
+    void BuildOverview(QWidget* Page);
+    // Name column: its share of the list's width as the longest name's share of the longest line.
+    void SizeInformationColumns();
+    void BuildOtherPages();
+    void BuildMenu();
+    void FormShow();
+    void FormActivate();
+    void LoadDiary();
+    void ShowPage(QWidget* Page);
+    std::vector<TCaptionRow> CaptionRows() const;
+    QLabel* Header(const QString& ObjectName, QWidget* Parent);
+    QPushButton* Button(const QString& ObjectName, QWidget* Parent);
+
+    THorse* FHO;
+    QPointer<QMdiArea> FArea;
+    THorseStableWindowBook* FBook;
+    std::unique_ptr<THorseWindowSession> FSession;
+    bool FDiaryScrolled = false;
+    bool ExitControlstoHorse = false;
+    bool FClosed = false;
+    int FInfoLongest = 0;
+    int FInfoLongestName = 0;
+
+    // ---- pages
+    QWidget* tsHorseOverview = nullptr;
+    QWidget* tsHorseProperties = nullptr;
+    QWidget* tsBodyWeight = nullptr;
+    QWidget* tsFeedsAndfeeding = nullptr;
+    QWidget* tsDiary = nullptr;
+    QWidget* tsTreatments = nullptr;
+    QWidget* tsHorseReports = nullptr;
+
+    // ---- overview
+    QFrame* paInformationTop = nullptr;
+    QLabel* imgHorseFlag = nullptr;
+    QLabel* lblHorseName = nullptr;
+    QLabel* lblHorseUpdate = nullptr;
+    QLabel* imgQuarantine = nullptr;
+    QTreeWidget* lvHorseInformation = nullptr;
+    QPlainTextEdit* meShortDiary = nullptr;
+    IHtmlView* wbRequirementsShort = nullptr;
+    IHtmlView* wbRationShort = nullptr;
+    QPushButton* btnShowActualRation = nullptr;
+    QPushButton* btnShowReports = nullptr;
+    QPushButton* btnDailyRationsOnServer = nullptr;
+    QPushButton* btnLastMobileRation = nullptr;
+    QFrame* paMissingFeeds = nullptr;
+    QLabel* lblMissingFeedsInfo = nullptr;
+    QLabel* imgHorse = nullptr;
+    QPushButton* btnMealChart = nullptr;
+
+    // ---- properties and diary
+    QLineEdit* edHorseName = nullptr;
+    QTextEdit* reDiary = nullptr;
+    QComboBox* FontName = nullptr;
+    QPlainTextEdit* meAvtegn = nullptr;
+    QPlainTextEdit* meKondisjon = nullptr;
+    QPlainTextEdit* meEierOpplysninger = nullptr;
+
+    // ---- menu
+    QMenuBar* FMenuBar = nullptr;
+    QMenu* miHorse = nullptr;
+    QMenu* miResetHorse = nullptr;
+    QAction* miResetFeedAmounts = nullptr;
+    QAction* miResetFeedChoices = nullptr;
+};
+
+// The window's own save question: four radio buttons and OK, the first preselected.
+class THorseCloseDialogAsker final : public IHorseCloseAsker {
+public:
+    THorseCloseChoice AskSaveChangedHorse(const QString& HorseName, const QStringList& Choices,
+                                          bool AllowDelete) override;
+};

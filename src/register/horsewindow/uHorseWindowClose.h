@@ -1,0 +1,102 @@
+#pragma once
+// What a horse window does headless while it is open and when it closes: its two
+// snapshot files of the horse (at opening and at the last save command), the close
+// question with its four choices and the commit that follows a save or a keep.
+//
+// The window owns one THorseWindowSession per horse. The four-way choice comes from the
+// registered close asker (the window library installs its dialog; tests install a fake).
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class THorse;
+class TStable;
+
+// The choices of the save question, in the order they are offered.
+enum THorseCloseChoice { hcSave = 0, hcKeepLastSaved = 1, hcCancel = 2, hcDelete = 3 };
+
+class IHorseCloseAsker {
+public:
+    virtual ~IHorseCloseAsker() = default;
+    // Asks what to do with Horse's changes; Choices are the texts of the offered choices
+    // in THorseCloseChoice order (the delete choice left out when AllowDelete is false).
+    // Closing the question without a choice answers hcSave.
+    virtual THorseCloseChoice AskSaveChangedHorse(const QString& HorseName, const QStringList& Choices,
+                                                  bool AllowDelete) = 0;
+};
+
+// The registered asker; null until one is registered (the save choice applies then).
+IHorseCloseAsker* HorseCloseAsker();
+void SetHorseCloseAsker(IHorseCloseAsker* Asker);
+
+// The texts of the four choices, translated.
+QStringList HorseCloseChoiceTexts();
+
+// How a close request ends.
+enum THorseCloseOutcome {
+    hoClose,  // the window closes; the horse stays
+    hoStay,   // cancelled: the window stays open with its data
+    hoDelete, // the window closes, then the horse is removed (RemoveHorseAfterClose)
+};
+
+class THorseWindowSession {
+public:
+    // Horse (not owned) as the window opens: its key in its stable is found, and the
+    // start snapshot is written.
+    explicit THorseWindowSession(THorse* Horse);
+    THorseWindowSession(const THorseWindowSession&) = delete;
+    THorseWindowSession& operator=(const THorseWindowSession&) = delete;
+
+    THorse* Horse() const { return FHorse; }
+    // The horse's stable; null without one.
+    TStable* Stable() const;
+    // A horse that is no member of its stable's horses (a horse group's model horse):
+    // it cannot be deleted and has no tree node.
+    bool IsActivityHorse() const { return FActivity; }
+    // The horse's key among its stable's horses; -1 for an activity horse or no stable.
+    int HorseID() const { return FHorseID; }
+
+    QString StartSnapshotFileName() const;
+    QString TempSnapshotFileName() const;
+    // Writes the snapshot of the horse as it is now; its text is also kept in memory, so a
+    // failed write loses nothing. False (and a message) when the file could not be written.
+    bool SaveStartSnapshot();
+    bool SaveTempSnapshot();
+    // Deletes both snapshot files that exist.
+    void DeleteSnapshotFiles();
+
+    // The close request. ControlsToHorse copies the window's controls into the horse first.
+    // Each step is guarded: a failure is told and the close goes on.
+    THorseCloseOutcome FormCloseQuery(const std::function<void()>& ControlsToHorse = {});
+
+    // The window's controls were stored and the checksum re-based by a command that
+    // closes the window next: that close asks no question while nothing changed since.
+    void MarkSaved() { FSavedForClose = true; }
+
+    // The window lets go of its horse (it is freed or removed); later calls do nothing.
+    void LetGo() { FHorse = nullptr; }
+
+private:
+    THorseCloseOutcome AskSaveChangedHorse(const std::function<void()>& ControlsToHorse);
+    void SendChangedRation();
+    void KeepLastSavedVersion();
+    void CommitHorse();
+    QString SnapshotFileName(const QString& Kind) const;
+    bool SaveSnapshot(const QString& FileName, QStringList& Memory);
+    bool Changed() const;
+
+    THorse* FHorse;
+    int FHorseID = -1;
+    bool FActivity = false;
+    bool FSavedForClose = false;
+    int FActivityKey = 0;
+    QStringList FStartXML;
+    QStringList FTempXML;
+};
+
+// After the window of Horse has gone: removes Horse from Stable through the main window
+// (server copy, tree node, stable, report files) and lets an open stable window refill
+// its horse lists. Runs from the event loop, and only while Stable still holds Horse.
+void RemoveHorseAfterClose(THorse* Horse, TStable* Stable);

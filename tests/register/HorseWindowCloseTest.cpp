@@ -1,0 +1,386 @@
+// The horse window's snapshots, close question and commit, against the stand-in server.
+#include "common/RecordingHorseStableWindows.h"
+#include "common/RecordingMainWindowServices.h"
+#include "common/RecordingNotifier.h"
+#include "common/StandInServerTest.h"
+#include "common/TempDataRoot.h"
+#include "foundation/server/LynvaleHttp.h"
+#include "foundation/server/uServerCall.h"
+#include "foundation/server/uServerAddresses.h"
+#include "foundation/server/uServerBase.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/settings/UserAccount.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/feeds/uFeedInfo.h"
+#include "register/horse/uHorse.h"
+#include "register/horsewindow/uHorseWindowClose.h"
+#include "register/mirror/uServerMirror.h"
+#include "register/stable/uHorseGroups.h"
+#include "register/stable/uHorseReportFiles.h"
+#include "register/stable/uStable.h"
+#include "register/stable/uStableCollection.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int KUser = 1001;
+
+QString UserDataFile() { return TPreferences::UserDataFolder() + QStringLiteral("UserData.xml"); }
+
+class TFakeCloseAsker : public IHorseCloseAsker {
+public:
+    TFakeCloseAsker() { SetHorseCloseAsker(this); }
+    ~TFakeCloseAsker() override { SetHorseCloseAsker(nullptr); }
+    THorseCloseChoice AskSaveChangedHorse(const QString& HorseName, const QStringList& Choices,
+                                          bool AllowDelete) override
+    {
+        Asked << HorseName;
+        LastChoices = Choices;
+        LastAllowDelete = AllowDelete;
+        if (OnAsk)
+            OnAsk();
+        return Answer;
+    }
+    THorseCloseChoice Answer = hcSave;
+    QStringList Asked;
+    QStringList LastChoices;
+    bool LastAllowDelete = true;
+    std::function<void()> OnAsk;
+};
+
+class HorseWindowCloseTest : public TStandInServerTest {
+protected:
+    void SetUp() override
+    {
+        TStandInServerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        QDir().mkpath(TPreferences::UserDataFolder());
+        QDir().mkpath(TPreferences::TempFolder());
+        UserAccount().UserID = KUser;
+        SetServerOnline(false);
+        SetHttpWaitHook([](int) {});
+    }
+    void TearDown() override
+    {
+        SetHttpWaitHook({});
+        TStandInServerTest::TearDown();
+    }
+
+    // A stable of the user's collection; on the server with its horse Star and Star's
+    // ration when OnServer.
+    THorse& NewHorse(const QString& StableName, bool OnServer)
+    {
+        auto owned = std::make_unique<TStable>(StableName);
+        TStable& stable = *owned;
+        GStableCollection().AddStable(std::move(owned));
+        auto horse = std::make_unique<THorse>(QStringLiteral("Star"));
+        THorse& h = *horse;
+        stable.AddHorse(std::move(horse));
+        h.FeedList->Add(12, std::make_unique<TFeedInfo>(2.5, 0));
+        if (OnServer) {
+            SetServerOnline(true);
+            EXPECT_TRUE(stable.ServerCreate().Success);
+            EXPECT_TRUE(h.ServerCreate(stable.ServerID()).Success);
+            h.CreateRationOnServer();
+            EXPECT_GT(h.FeedList->ServerID(), 0);
+        }
+        h.FeedList->StartChecksum = h.FeedList->CheckSumNow();
+        h.ChecksumStart = h.CheckSumNow();
+        return h;
+    }
+    // The stand-in's request lines so far (every earlier request logged first).
+    QStringList RequestLines()
+    {
+        const bool online = ServerOnline();
+        SetServerOnline(true);
+        EXPECT_TRUE(TServerHttp::Call(QStringLiteral("GET"), PingURL()).Ok());
+        SetServerOnline(online);
+        EXPECT_TRUE(Server->WaitForLogLine(QStringLiteral("GET /api/ping/")));
+        QStringList lines = Server->LogLines().filter(QStringLiteral("horse_api/"));
+        return lines;
+    }
+    static void Change(THorse& Horse) { Horse.BodyWeights.Add(45000, 480, 1); }
+
+    TTempDataRoot Root;
+    TRecordingNotifier Notifier;
+    TRecordingMainWindowServices Services;
+    TRecordingHorseStableWindows Windows;
+    TFakeCloseAsker Asker;
+};
+
+TEST_F(HorseWindowCloseTest, UnchangedHorseOnTheServerChecksItsRationAndAsksNothing)
+{
+    THorse& star = NewHorse(QStringLiteral("Yard"), true);
+    THorseWindowSession session(&star);
+    ASSERT_TRUE(QFile::exists(session.StartSnapshotFileName()));
+    ASSERT_TRUE(session.SaveTempSnapshot());
+    const int before = RequestLines().size();
+
+    EXPECT_EQ(session.FormCloseQuery(), hoClose);
+
+    const QStringList sent = RequestLines().mid(before);
+    const QString ration = QString::number(star.FeedList->ServerID());
+    EXPECT_EQ(sent.filter(QStringLiteral("GET /horse_api/ration/")).filter(ration).size(), 1) << sent.join(u'\n').toStdString();
+    EXPECT_EQ(sent.filter(QStringLiteral("PUT /horse_api/ration/update/")).size(), 1);
+    EXPECT_FALSE(QFile::exists(session.StartSnapshotFileName()));
+    EXPECT_FALSE(QFile::exists(session.TempSnapshotFileName()));
+    EXPECT_TRUE(Asker.Asked.isEmpty());
+    EXPECT_TRUE(Notifier.Questions.isEmpty());
+}
+
+TEST_F(HorseWindowCloseTest, StableNotOnTheServerIsOfferedOnlyWhileOnline)
+{
+    for (const bool online : {true, false}) {
+        SCOPED_TRACE(online);
+        THorse& star = NewHorse(online ? QStringLiteral("Online yard") : QStringLiteral("Offline yard"), false);
+        THorseWindowSession session(&star);
+        Change(star);
+        SetServerOnline(online);
+        Notifier.Questions.clear();
+        Notifier.Answers = {TDialogAnswer::No};
+        Asker.Asked.clear();
+        QStringList order;
+        Asker.OnAsk = [&] { order << QStringLiteral("choice %1").arg(Notifier.Questions.size()); };
+        const int before = RequestLines().size();
+
+        EXPECT_EQ(session.FormCloseQuery(), hoClose);
+
+        EXPECT_EQ(Notifier.Questions.size(), online ? 1 : 0);
+        if (online) {
+            EXPECT_TRUE(Notifier.Questions.first().Text.endsWith(u'?'));
+        }
+        // The stable question comes before the choice.
+        EXPECT_EQ(order, QStringList{QStringLiteral("choice %1").arg(online ? 1 : 0)});
+        if (!online) {
+            EXPECT_EQ(RequestLines().size(), before);
+        }
+        EXPECT_FALSE(star.CreatedNowByUser);
+    }
+}
+
+TEST_F(HorseWindowCloseTest, KeepLastSavedVersionRestoresTheLastSaveElseTheOpening)
+{
+    for (const bool savedBetween : {true, false}) {
+        SCOPED_TRACE(savedBetween);
+        THorse& star = NewHorse(savedBetween ? QStringLiteral("Saved yard") : QStringLiteral("Plain yard"), false);
+        star.HorseOwner = QStringLiteral("At opening");
+        THorseWindowSession session(&star);
+        if (savedBetween) {
+            star.HorseOwner = QStringLiteral("At save");
+            ASSERT_TRUE(session.SaveTempSnapshot());
+            star.ChecksumStart = star.CheckSumNow();
+        }
+        star.HorseOwner = QStringLiteral("Changed later");
+        QFile::remove(UserDataFile());
+        Asker.Answer = hcKeepLastSaved;
+
+        EXPECT_EQ(session.FormCloseQuery(), hoClose);
+
+        EXPECT_EQ(star.HorseOwner, savedBetween ? QStringLiteral("At save") : QStringLiteral("At opening"));
+        EXPECT_TRUE(QFile::exists(UserDataFile()));
+        EXPECT_FALSE(QFile::exists(session.StartSnapshotFileName()));
+        EXPECT_FALSE(QFile::exists(session.TempSnapshotFileName()));
+    }
+}
+
+TEST_F(HorseWindowCloseTest, KeepAfterAFailedSnapshotWriteRestoresFromMemory)
+{
+    THorse& star = NewHorse(QStringLiteral("Yard"), false);
+    star.HorseOwner = QStringLiteral("At opening");
+    THorseWindowSession session(&star);
+    // A folder where the temp snapshot goes: the write fails.
+    ASSERT_TRUE(QDir().mkpath(session.TempSnapshotFileName()));
+    star.HorseOwner = QStringLiteral("At save");
+    EXPECT_FALSE(session.SaveTempSnapshot());
+    EXPECT_EQ(Notifier.Messages.size(), 1);
+    star.ChecksumStart = star.CheckSumNow();
+    QDir(session.TempSnapshotFileName()).removeRecursively();
+    star.HorseOwner = QStringLiteral("Changed later");
+    Asker.Answer = hcKeepLastSaved;
+
+    EXPECT_EQ(session.FormCloseQuery(), hoClose);
+
+    EXPECT_EQ(star.HorseOwner, QStringLiteral("At save"));
+}
+
+TEST_F(HorseWindowCloseTest, CancelKeepsTheWindowSnapshotsAndUserData)
+{
+    THorse& star = NewHorse(QStringLiteral("Yard"), false);
+    THorseWindowSession session(&star);
+    ASSERT_TRUE(session.SaveTempSnapshot());
+    Change(star);
+    QFile::remove(UserDataFile());
+    Asker.Answer = hcCancel;
+
+    EXPECT_EQ(session.FormCloseQuery(), hoStay);
+
+    EXPECT_TRUE(QFile::exists(session.StartSnapshotFileName()));
+    EXPECT_TRUE(QFile::exists(session.TempSnapshotFileName()));
+    EXPECT_FALSE(QFile::exists(UserDataFile()));
+}
+
+TEST_F(HorseWindowCloseTest, DeleteRemovesTheHorseAfterTheWindowHasGone)
+{
+    THorse& star = NewHorse(QStringLiteral("Delete yard"), true);
+    TStable* yard = star.OwnerStablePtr;
+    const int starID = star.ServerID();
+    const QString report = PathHorseInfoFileName(star, 1);
+    QDir().mkpath(QFileInfo(report).path());
+    {
+        QFile file(report);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    Services.OnDeleteHorseByNode = [](THorse* Horse, TStable* Stable) { Stable->DeleteHorse(Horse->Name()); };
+    auto session = std::make_unique<THorseWindowSession>(&star);
+    Change(star);
+    Asker.Answer = hcDelete;
+
+    EXPECT_EQ(session->FormCloseQuery(), hoDelete);
+    EXPECT_FALSE(QFile::exists(session->StartSnapshotFileName()));
+    // The window lets go and is gone before the horse is removed.
+    session->LetGo();
+    session.reset();
+    RemoveHorseAfterClose(&star, yard);
+    EXPECT_TRUE(yard->HasHorse(QStringLiteral("Star")));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(Services.Calls.filter(QStringLiteral("DeleteHorseByNode")), QStringList{QStringLiteral("DeleteHorseByNode Delete yard/Star")});
+    EXPECT_FALSE(yard->HasHorse(QStringLiteral("Star")));
+    EXPECT_FALSE(GServerStableCollection().ServerHasHorse(KUser, starID));
+    EXPECT_FALSE(QFile::exists(report));
+    EXPECT_EQ(Notifier.Questions.size(), 0);
+}
+
+TEST_F(HorseWindowCloseTest, FailedRationUpdateIsToldAndTheSaveGoesOn)
+{
+    for (const QString& fault : {QStringLiteral("status=500"), QStringLiteral("delay=4000")}) {
+        SCOPED_TRACE(fault.toStdString());
+        THorse& star = NewHorse(QStringLiteral("Yard ") + fault.left(5), true);
+        THorseWindowSession session(&star);
+        star.FeedList->GetInfo(12)->SetKilo(4);
+        QFile::remove(UserDataFile());
+        Notifier.Messages.clear();
+        ASSERT_TRUE(Server->AddFault(QStringLiteral("horse_api/ration/update/:9:") + fault));
+        SetHttpTimeScale(0.01);
+
+        EXPECT_EQ(session.FormCloseQuery(), hoClose);
+
+        SetHttpTimeScale(1);
+        ASSERT_TRUE(Server->ClearFaults());
+        EXPECT_FALSE(Notifier.Messages.isEmpty());
+        EXPECT_TRUE(QFile::exists(UserDataFile()));
+        EXPECT_EQ(Asker.Asked.size(), 1);
+        Asker.Asked.clear();
+        SetServerOnline(true);
+    }
+}
+
+TEST_F(HorseWindowCloseTest, HorseWithoutStableClosesSilently)
+{
+    THorse loose(QStringLiteral("Loose"));
+    loose.ChecksumStart = loose.CheckSumNow() + 1;
+    THorseWindowSession session(&loose);
+    Asker.Answer = hcCancel;
+    EXPECT_EQ(session.FormCloseQuery(), hoClose);
+    EXPECT_TRUE(Asker.Asked.isEmpty());
+    EXPECT_TRUE(Notifier.Questions.isEmpty());
+}
+
+TEST_F(HorseWindowCloseTest, ActivityHorseHasNoDeleteChoiceAndOwnSnapshots)
+{
+    THorse& star = NewHorse(QStringLiteral("Yard"), false);
+    THorseGroupActivity activity;
+    activity.ActivityHorse->SetName(QStringLiteral("Star"));
+    activity.ActivityHorse->OwnerStablePtr = star.OwnerStablePtr;
+    THorse& model = *activity.ActivityHorse;
+    model.ChecksumStart = model.CheckSumNow();
+
+    THorseWindowSession stableSession(&star);
+    THorseWindowSession activitySession(&model);
+    EXPECT_TRUE(activitySession.IsActivityHorse());
+    EXPECT_FALSE(stableSession.IsActivityHorse());
+    EXPECT_NE(activitySession.StartSnapshotFileName(), stableSession.StartSnapshotFileName());
+    EXPECT_NE(activitySession.TempSnapshotFileName(), stableSession.TempSnapshotFileName());
+
+    Change(model);
+    Asker.Answer = hcDelete; // not offered: taken as save
+    EXPECT_EQ(activitySession.FormCloseQuery(), hoClose);
+    EXPECT_FALSE(Asker.LastAllowDelete);
+    EXPECT_EQ(Asker.LastChoices.size(), 3);
+    EXPECT_TRUE(Services.Calls.filter(QStringLiteral("DeleteHorseByNode")).isEmpty());
+    EXPECT_TRUE(QFile::exists(stableSession.StartSnapshotFileName()));
+}
+
+TEST_F(HorseWindowCloseTest, SnapshotNamesStayInsideTheTempFolder)
+{
+    const QString temp = QDir(TPreferences::TempFolder()).canonicalPath();
+    struct TCase {
+        QString Stable;
+        bool WithStable;
+    };
+    for (const TCase& c : {TCase{QString(), true}, TCase{QStringLiteral("a/b"), true}, TCase{QStringLiteral("../x"), true},
+                           TCase{QString(), false}}) {
+        SCOPED_TRACE(c.Stable.toStdString());
+        std::unique_ptr<THorse> loose;
+        THorse* horse = nullptr;
+        int key = -1;
+        if (c.WithStable) {
+            auto owned = std::make_unique<TStable>(c.Stable);
+            TStable& stable = *owned;
+            GStableCollection().AddStable(std::move(owned));
+            auto h = std::make_unique<THorse>(QStringLiteral("Star"));
+            horse = h.get();
+            stable.AddHorse(std::move(h));
+            key = stable.GetHorseID(QStringLiteral("Star"));
+        } else {
+            loose = std::make_unique<THorse>(QStringLiteral("Star"));
+            horse = loose.get();
+        }
+        THorseWindowSession session(horse);
+        const QFileInfo start(session.StartSnapshotFileName());
+        EXPECT_TRUE(start.exists());
+        EXPECT_EQ(start.dir().canonicalPath(), temp);
+        EXPECT_TRUE(start.fileName().endsWith(QStringLiteral("_start.xml")));
+        EXPECT_TRUE(session.TempSnapshotFileName().endsWith(QStringLiteral("_temp.xml")));
+        if (c.WithStable && c.Stable.isEmpty()) {
+            EXPECT_EQ(start.fileName(), QStringLiteral("_%1_start.xml").arg(key));
+        }
+        session.DeleteSnapshotFiles();
+        EXPECT_FALSE(QFile::exists(start.filePath()));
+    }
+}
+
+TEST_F(HorseWindowCloseTest, NewWindowStepsDownFromTheVisibleStableWindow)
+{
+    for (const bool normal : {true, false}) {
+        SCOPED_TRACE(normal);
+        TRecordingHorseStableWindows windows;
+        THorse& star = NewHorse(normal ? QStringLiteral("Normal yard") : QStringLiteral("Small yard"), false);
+        TStable& yard = *star.OwnerStablePtr;
+        auto comet = std::make_unique<THorse>(QStringLiteral("Comet"));
+        THorse& c = *comet;
+        yard.AddHorse(std::move(comet));
+        ASSERT_TRUE(windows.OpenStableWindow(&yard));
+        auto& stableWindow = *windows.Find(windows.StableWindowOf(&yard));
+        stableWindow.Visible = true;
+        stableWindow.Normal = normal;
+        stableWindow.Left = 100;
+        stableWindow.Top = 50;
+
+        star.ShowfrmHorseInfo();
+        c.ShowfrmHorseInfo();
+
+        const auto* cometWindow = windows.Find(windows.HorseWindowOf(&c));
+        ASSERT_NE(cometWindow, nullptr);
+        EXPECT_EQ(cometWindow->Left, normal ? 140 : 0);
+        EXPECT_EQ(cometWindow->Top, normal ? 90 : 0);
+    }
+}
+
+} // namespace
