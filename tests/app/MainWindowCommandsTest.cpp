@@ -39,6 +39,7 @@
 #include "shell/ui/splash/frmSplash.h"
 #include "shell/ui/tree/PlaceholderWindows.h"
 #include "shell/ui/webhorse/frmWebHorseCenter.h"
+#include "common/ui/ShotSupport.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -89,15 +90,6 @@ protected:
         return true;
     }
 };
-
-void SaveShot(QWidget& Window, const QString& Name)
-{
-    const QString folder = qEnvironmentVariable("LYNVALE_SHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    Window.grab().save(QDir(folder).filePath(Name + QStringLiteral(".png")));
-}
 
 class MainWindowCommandsTest : public TStandInServerTest {
 protected:

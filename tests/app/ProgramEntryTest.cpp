@@ -52,6 +52,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include "foundation/settings/PreferencesObj.h"
+#include "common/ui/ShotSupport.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QTabWidget>
@@ -64,16 +65,6 @@ bool Targets(const TFunction& Function, TTarget Target)
 {
     const TTarget* held = Function.template target<TTarget>();
     return held && *held == Target;
-}
-
-// Saves a picture of Window into $LYNVALE_SHOT_DIR (when set) for looking at it.
-void SaveShot(QWidget& Window, const QString& Name)
-{
-    const QString folder = qEnvironmentVariable("LYNVALE_SHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    Window.grab().save(QDir(folder).filePath(Name + QStringLiteral(".png")));
 }
 
 }

@@ -1,7 +1,7 @@
 // The find-horse window over a recording main window's tree: typing, Enter, owners,
 // double-clicks and the empty tree.
 #include "common/RecordingMainWindowServices.h"
-#include "ShotSupport.h"
+#include "common/ui/ShotSupport.h"
 #include "shell/ui/find/frmFindHorse.h"
 #include "register/horse/uHorse.h"
 #include "register/stable/uStable.h"

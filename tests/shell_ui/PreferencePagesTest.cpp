@@ -10,7 +10,7 @@
 #include "common/RecordingFeedListLookup.h"
 #include "common/RecordingFeedListWindows.h"
 #include "common/RecordingNotifier.h"
-#include "ShotSupport.h"
+#include "common/ui/ShotSupport.h"
 #include "common/StandInServerTest.h"
 #include "common/TempDataRoot.h"
 #include "foundation/settings/UserAccount.h"

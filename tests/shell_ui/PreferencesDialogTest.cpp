@@ -5,7 +5,7 @@
 #include "foundation/settings/PreferencesObj.h"
 #include "common/RecordingNotifier.h"
 #include "common/RecordingDesktop.h"
-#include "ShotSupport.h"
+#include "common/ui/ShotSupport.h"
 #include "common/TempDataRoot.h"
 #include "foundation/settings/uProxyParams.h"
 

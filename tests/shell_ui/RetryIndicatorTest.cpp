@@ -4,7 +4,7 @@
 #include "common/RecordingMainWindowServices.h"
 #include "common/RecordingNotifier.h"
 #include "output/reportcenter/ReportCenterSlot.h"
-#include "ShotSupport.h"
+#include "common/ui/ShotSupport.h"
 #include "common/TempDataRoot.h"
 #include "register/horse/uHorse.h"
 #include "foundation/settings/uLogs.h"

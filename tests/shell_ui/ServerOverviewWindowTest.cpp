@@ -5,7 +5,7 @@
 #include "common/RecordingMobilePageBuilder.h"
 #include "common/RecordingNotifier.h"
 #include "common/ServerOverviewSeed.h"
-#include "ShotSupport.h"
+#include "common/ui/ShotSupport.h"
 #include "common/TempDataRoot.h"
 #include "shell/ui/overview/uServerOverview.h"
 

@@ -8,7 +8,7 @@
 #include "common/RecordingMainWindowServices.h"
 #include "common/RecordingNotifier.h"
 #include "foundation/core/ShellServices.h"
-#include "ShotSupport.h"
+#include "common/ui/ShotSupport.h"
 #include "common/StandInServerTest.h"
 #include "common/TempDataRoot.h"
 #include "foundation/settings/ServerBaseAddresses.h"

@@ -6,7 +6,7 @@
 #include "common/RecordingMainWindowServices.h"
 #include "common/RecordingNotifier.h"
 #include "foundation/core/ShellServices.h"
-#include "ShotSupport.h"
+#include "common/ui/ShotSupport.h"
 #include "shell/startup/SplashPicture.h"
 #include "common/TempDataRoot.h"
 #include "foundation/settings/UserPreferences.h"

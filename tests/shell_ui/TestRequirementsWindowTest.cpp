@@ -2,7 +2,7 @@
 #include "common/TestBenchSupport.h"
 
 #include "common/RecordingNotifier.h"
-#include "ShotSupport.h"
+#include "common/ui/ShotSupport.h"
 #include "register/stable/uStableCollection.h"
 #include "shell/ui/testbench/uTestRequirements.h"
 

@@ -5,7 +5,7 @@
 #include "common/BackupStandInSupport.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "common/RecordingNotifier.h"
-#include "ShotSupport.h"
+#include "common/ui/ShotSupport.h"
 #include "common/TempDataRoot.h"
 #include "common/TestFiles.h"
 #include "foundation/settings/UserAccount.h"

@@ -2,7 +2,7 @@
 // filters and the sorting of the list.
 #include "common/StandInServerTest.h"
 
-#include "ShotSupport.h"
+#include "common/ui/ShotSupport.h"
 #include "common/TempDataRoot.h"
 #include "foundation/settings/UserAccount.h"
 #include "shell/ui/webhorse/frmWebHorseCenter.h"

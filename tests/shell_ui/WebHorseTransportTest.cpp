@@ -6,7 +6,7 @@
 #include "nutrition/feeds/FeedCollObj.h"
 #include "common/RecordingMainWindowServices.h"
 #include "common/RecordingNotifier.h"
-#include "ShotSupport.h"
+#include "common/ui/ShotSupport.h"
 #include "common/TempDataRoot.h"
 #include "foundation/settings/UserAccount.h"
 #include "shell/ui/webhorse/frmWebHorseCenter.h"
