@@ -117,3 +117,23 @@ TEST(SafeFilesTest, AnAbandonedStreamingSaveKeepsTheOriginal)
     EXPECT_TRUE(SaveFileAtomically(fileName, kNew));
     EXPECT_EQ(ReadFileBytes(fileName), kNew);
 }
+
+// A save leaves no temporary file, keeps the old file's permissions, and writes through a
+// link to its target, the link staying a link.
+TEST(SafeFilesTest, ASaveKeepsPermissionsAndLinksAndLeavesNoTemporaryFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fileName = dir.filePath(QStringLiteral("UserData.xml"));
+    WriteOriginal(fileName);
+    ASSERT_TRUE(QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const QString link = dir.filePath(QStringLiteral("Linked.xml"));
+    ASSERT_TRUE(QFile::link(fileName, link));
+
+    ASSERT_TRUE(SaveFileAtomically(link, kNew));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadFileBytes(fileName), kNew);
+    EXPECT_EQ(QFile::permissions(fileName), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+              QStringList({QStringLiteral("Linked.xml"), QStringLiteral("UserData.xml")}));
+}

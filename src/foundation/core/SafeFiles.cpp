@@ -26,7 +26,17 @@ QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
 mode_t CurrentUmask()
 {
-    // Read without changing it for long: the umask is the process's, set back at once.
+    // Read from /proc where it is there: setting it to read it would touch every thread.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask & 0777);
+            }
+    }
     const mode_t mask = ::umask(022);
     ::umask(mask);
     return mask;
@@ -55,7 +65,12 @@ bool SaveFileAtomically(const QString& FileName, const std::function<bool(QIODev
     };
     if (FileName.isEmpty())
         return fail(QStringLiteral("No file name"));
-    const QFileInfo info(FileName);
+    QFileInfo info(FileName);
+    if (info.isDir())
+        return fail(QStringLiteral("A folder has the file's name"));
+    // A link is written through: its target gets the new content, the link stays.
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
     if (info.isDir())
         return fail(QStringLiteral("A folder has the file's name"));
 

@@ -14,7 +14,7 @@ class QIODevice;
 // beside it (one without a name where the file system allows, else one named FileName +
 // SaveTemporaryInfix() + six letters or digits); every write and the final flush are
 // checked and the data is synced to disk before the temporary file replaces the old one,
-// which keeps its permissions. On any failure the old file stays byte for byte, no
+// which keeps its permissions; a link is written through to its target. On any failure the old file stays byte for byte, no
 // temporary file is left, false is returned and *Error (when given) says why.
 bool SaveFileAtomically(const QString& FileName, const QByteArray& Bytes, QString* Error = nullptr);
 
