@@ -9,6 +9,9 @@
 
 #include <memory>
 
+// The stand-in's sample user 1001 (its backups and most of its web horses).
+constexpr int KSampleUser = 1001;
+
 class TStandInServerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()

@@ -27,9 +27,7 @@
 
 namespace {
 
-constexpr int KUser = 1001;
-
-QString UserDataFile() { return TPreferences::UserDataFolder() + QStringLiteral("UserData.xml"); }
+QString CloseUserDataFile() { return TPreferences::UserDataFolder() + QStringLiteral("UserData.xml"); }
 
 class TFakeCloseAsker : public IHorseCloseAsker {
 public:
@@ -61,7 +59,7 @@ protected:
             return;
         QDir().mkpath(TPreferences::UserDataFolder());
         QDir().mkpath(TPreferences::TempFolder());
-        UserAccount().UserID = KUser;
+        UserAccount().UserID = KSampleUser;
         SetServerOnline(false);
         SetHttpWaitHook([](int) {});
     }
@@ -176,13 +174,13 @@ TEST_F(HorseWindowCloseTest, KeepLastSavedVersionRestoresTheLastSaveElseTheOpeni
             star.ChecksumStart = star.CheckSumNow();
         }
         star.HorseOwner = QStringLiteral("Changed later");
-        QFile::remove(UserDataFile());
+        QFile::remove(CloseUserDataFile());
         Asker.Answer = hcKeepLastSaved;
 
         EXPECT_EQ(session.FormCloseQuery(), hoClose);
 
         EXPECT_EQ(star.HorseOwner, savedBetween ? QStringLiteral("At save") : QStringLiteral("At opening"));
-        EXPECT_TRUE(QFile::exists(UserDataFile()));
+        EXPECT_TRUE(QFile::exists(CloseUserDataFile()));
         EXPECT_FALSE(QFile::exists(session.StartSnapshotFileName()));
         EXPECT_FALSE(QFile::exists(session.TempSnapshotFileName()));
     }
@@ -214,14 +212,14 @@ TEST_F(HorseWindowCloseTest, CancelKeepsTheWindowSnapshotsAndUserData)
     THorseWindowSession session(&star);
     ASSERT_TRUE(session.SaveTempSnapshot());
     Change(star);
-    QFile::remove(UserDataFile());
+    QFile::remove(CloseUserDataFile());
     Asker.Answer = hcCancel;
 
     EXPECT_EQ(session.FormCloseQuery(), hoStay);
 
     EXPECT_TRUE(QFile::exists(session.StartSnapshotFileName()));
     EXPECT_TRUE(QFile::exists(session.TempSnapshotFileName()));
-    EXPECT_FALSE(QFile::exists(UserDataFile()));
+    EXPECT_FALSE(QFile::exists(CloseUserDataFile()));
 }
 
 TEST_F(HorseWindowCloseTest, DeleteRemovesTheHorseAfterTheWindowHasGone)
@@ -252,7 +250,7 @@ TEST_F(HorseWindowCloseTest, DeleteRemovesTheHorseAfterTheWindowHasGone)
 
     EXPECT_EQ(Services.Calls.filter(QStringLiteral("DeleteHorseByNode")), QStringList{QStringLiteral("DeleteHorseByNode Delete yard/Star")});
     EXPECT_FALSE(yard->HasHorse(QStringLiteral("Star")));
-    EXPECT_FALSE(GServerStableCollection().ServerHasHorse(KUser, starID));
+    EXPECT_FALSE(GServerStableCollection().ServerHasHorse(KSampleUser, starID));
     EXPECT_FALSE(QFile::exists(report));
     EXPECT_EQ(Notifier.Questions.size(), 0);
 }
@@ -264,7 +262,7 @@ TEST_F(HorseWindowCloseTest, FailedRationUpdateIsToldAndTheSaveGoesOn)
         THorse& star = NewHorse(QStringLiteral("Yard ") + fault.left(5), true);
         THorseWindowSession session(&star);
         star.FeedList->GetInfo(12)->SetKilo(4);
-        QFile::remove(UserDataFile());
+        QFile::remove(CloseUserDataFile());
         Notifier.Messages.clear();
         ASSERT_TRUE(Server->AddFault(QStringLiteral("horse_api/ration/update/:9:") + fault));
         SetHttpTimeScale(0.01);
@@ -274,7 +272,7 @@ TEST_F(HorseWindowCloseTest, FailedRationUpdateIsToldAndTheSaveGoesOn)
         SetHttpTimeScale(1);
         ASSERT_TRUE(Server->ClearFaults());
         EXPECT_FALSE(Notifier.Messages.isEmpty());
-        EXPECT_TRUE(QFile::exists(UserDataFile()));
+        EXPECT_TRUE(QFile::exists(CloseUserDataFile()));
         EXPECT_EQ(Asker.Asked.size(), 1);
         Asker.Asked.clear();
         SetServerOnline(true);

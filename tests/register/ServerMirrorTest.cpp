@@ -34,8 +34,6 @@
 
 namespace {
 
-constexpr int KUser = 1001;
-
 QString UserDataFile() { return QDir(TPreferences::UserDataFolder()).filePath(QStringLiteral("UserData.xml")); }
 
 class ServerMirrorTest : public TStandInServerTest {
@@ -47,7 +45,7 @@ protected:
             return;
         QDir().mkpath(TPreferences::UserDataFolder());
         QDir().mkpath(TPreferences::TempFolder());
-        UserAccount().UserID = KUser;
+        UserAccount().UserID = KSampleUser;
         SetServerOnline(true);
         SetHttpWaitHook([this](int ms) { Waits << ms; });
     }
@@ -84,7 +82,7 @@ protected:
     {
         Stables.push_back(std::make_unique<TStable>(Name));
         TStable& stable = *Stables.back();
-        EXPECT_TRUE(Mirror().ServerCreateStable(KUser, stable).Success);
+        EXPECT_TRUE(Mirror().ServerCreateStable(KSampleUser, stable).Success);
         return stable;
     }
     // A horse of Stable eating Kilo kg of feed 12, on the server with its ration when Register.
@@ -117,7 +115,7 @@ TEST_F(ServerMirrorTest, StableCreateUpdateReadAndDelete)
     TStable stable(QStringLiteral("North Yard"));
     stable.MealHours = {QStringLiteral("25200"), QStringLiteral("64800")};
     stable.NumberOfMeals = 2;
-    const TServerOperationResult created = Mirror().ServerCreateStable(KUser, stable);
+    const TServerOperationResult created = Mirror().ServerCreateStable(KSampleUser, stable);
     ASSERT_TRUE(created.Success);
     EXPECT_EQ(created.StatusCode, 201);
     EXPECT_GT(stable.ServerID(), 0);
@@ -128,7 +126,7 @@ TEST_F(ServerMirrorTest, StableCreateUpdateReadAndDelete)
     // The same name in other letter case: 409, one request, the body in the log.
     TStable twin(QStringLiteral("north yard"));
     const int before = Requests(QStringLiteral("POST /horse_api/stable/create/"));
-    const TServerOperationResult conflict = Mirror().ServerCreateStable(KUser, twin);
+    const TServerOperationResult conflict = Mirror().ServerCreateStable(KSampleUser, twin);
     EXPECT_FALSE(conflict.Success);
     EXPECT_EQ(conflict.StatusCode, 409);
     EXPECT_EQ(twin.ServerID(), 0);
@@ -137,32 +135,32 @@ TEST_F(ServerMirrorTest, StableCreateUpdateReadAndDelete)
 
     QFile::remove(UserDataFile());
     stable.SetName(QStringLiteral("North Yard 2"));
-    EXPECT_TRUE(Mirror().ServerUpdateStable(KUser, stable.ServerID(), stable));
+    EXPECT_TRUE(Mirror().ServerUpdateStable(KSampleUser, stable.ServerID(), stable));
     EXPECT_TRUE(QFile::exists(UserDataFile()));
     ASSERT_TRUE(Server->AddFault(QStringLiteral("horse_api/stable/update/:1:status=200")));
-    EXPECT_FALSE(Mirror().ServerUpdateStable(KUser, stable.ServerID(), stable));
+    EXPECT_FALSE(Mirror().ServerUpdateStable(KSampleUser, stable.ServerID(), stable));
 
-    std::unique_ptr<TStable> fetched = Mirror().ServerGetStable(KUser, stable.ServerID());
+    std::unique_ptr<TStable> fetched = Mirror().ServerGetStable(KSampleUser, stable.ServerID());
     ASSERT_TRUE(fetched);
     EXPECT_EQ(fetched->Name(), QStringLiteral("North Yard 2"));
     EXPECT_EQ(fetched->MealHours, stable.MealHours);
     EXPECT_EQ(fetched->ExternalServerID(), stable.ExternalServerID());
-    EXPECT_TRUE(Mirror().ServerHasStable(KUser, stable.ServerID()));
+    EXPECT_TRUE(Mirror().ServerHasStable(KSampleUser, stable.ServerID()));
 
     NewServerStable(QStringLiteral("South Yard"));
     TNameIdPairList list;
-    ASSERT_TRUE(Mirror().ServerGetListOfStables(KUser, list));
+    ASSERT_TRUE(Mirror().ServerGetListOfStables(KSampleUser, list));
     QStringList names;
-    Mirror().ServerGetListOfStableNames(KUser, names);
+    Mirror().ServerGetListOfStableNames(KSampleUser, names);
     EXPECT_TRUE(names.contains(QStringLiteral("North Yard 2")) && names.contains(QStringLiteral("South Yard")));
 
     // One delete refused: not everything went.
     ASSERT_TRUE(Server->AddFault(QStringLiteral("horse_api/stable/delete/:1:status=403")));
-    EXPECT_FALSE(Mirror().ServerDeleteAllStables(KUser));
-    EXPECT_TRUE(Mirror().ServerDeleteAllStables(KUser));
-    EXPECT_TRUE(Mirror().ServerGetListOfStables(KUser, list));
+    EXPECT_FALSE(Mirror().ServerDeleteAllStables(KSampleUser));
+    EXPECT_TRUE(Mirror().ServerDeleteAllStables(KSampleUser));
+    EXPECT_TRUE(Mirror().ServerGetListOfStables(KSampleUser, list));
     EXPECT_TRUE(list.isEmpty());
-    EXPECT_FALSE(Mirror().ServerHasStable(KUser, stable.ServerID()));
+    EXPECT_FALSE(Mirror().ServerHasStable(KSampleUser, stable.ServerID()));
 }
 
 TEST_F(ServerMirrorTest, StableAnswersTheStandInCannotMake)
@@ -175,7 +173,7 @@ TEST_F(ServerMirrorTest, StableAnswersTheStandInCannotMake)
     peer.Answer = TScriptedHttpPeer::HttpAnswer(
         200, R"({"id": 17, "ext_id": "\"ab12\"", "name": "Y", "meal_times": [{"index": 2, "seconds": 43200},)"
              R"( {"index": 1, "seconds": 25200}, {"index": 9, "seconds": 1}], "horses": [{"id": 4, "name": "A"}, {"id": 5}]})");
-    std::unique_ptr<TStable> stable = Mirror().ServerGetStable(KUser, 17);
+    std::unique_ptr<TStable> stable = Mirror().ServerGetStable(KSampleUser, 17);
     ASSERT_TRUE(stable);
     EXPECT_EQ(stable->ServerID(), 17);
     EXPECT_EQ(stable->ExternalServerID(), QStringLiteral("ab12"));
@@ -186,23 +184,23 @@ TEST_F(ServerMirrorTest, StableAnswersTheStandInCannotMake)
 
     peer.Answer = TScriptedHttpPeer::HttpAnswer(200, R"([{"id": 1, "name": "One"}, {"id": 2}, {"name": "Three"}, 7])");
     TNameIdPairList list;
-    ASSERT_TRUE(Mirror().ServerGetListOfStables(KUser, list));
+    ASSERT_TRUE(Mirror().ServerGetListOfStables(KSampleUser, list));
     ASSERT_EQ(list.size(), 1);
     EXPECT_EQ(list[0].Name, QStringLiteral("One"));
 
     // Members of the wrong kind are failures, never exceptions.
     peer.Answer = TScriptedHttpPeer::HttpAnswer(200, R"({"id": "17", "name": "Y"})");
-    EXPECT_FALSE(Mirror().ServerGetStable(KUser, 17));
-    EXPECT_FALSE(Mirror().ServerHasStable(KUser, 17));
+    EXPECT_FALSE(Mirror().ServerGetStable(KSampleUser, 17));
+    EXPECT_FALSE(Mirror().ServerHasStable(KSampleUser, 17));
     peer.Answer = TScriptedHttpPeer::HttpAnswer(200, R"([{"id": 1.5, "name": "One"}])");
-    EXPECT_FALSE(Mirror().ServerGetListOfStables(KUser, list));
+    EXPECT_FALSE(Mirror().ServerGetListOfStables(KSampleUser, list));
 
     // A created answer without an integer id is no success (it would be created again and again).
     for (const QByteArray& body : {QByteArray(R"({"ext_id": "ab"})"), QByteArray(R"({"id": "12"})"), QByteArray("[]")}) {
         SCOPED_TRACE(body.constData());
         peer.Answer = TScriptedHttpPeer::HttpAnswer(201, body);
         TStable s(QStringLiteral("S"));
-        const TServerOperationResult r = Mirror().ServerCreateStable(KUser, s);
+        const TServerOperationResult r = Mirror().ServerCreateStable(KSampleUser, s);
         EXPECT_FALSE(r.Success);
         EXPECT_EQ(r.StatusCode, 201);
         EXPECT_EQ(s.ServerID(), 0);
@@ -257,7 +255,7 @@ TEST_F(ServerMirrorTest, HorseNameConflicts)
 {
     TStable& stable = NewServerStable(QStringLiteral("Conflict Yard"));
     THorse onServer(QStringLiteral("Star"));
-    ASSERT_TRUE(Mirror().ServerCreateHorse(KUser, stable, onServer).Success);
+    ASSERT_TRUE(Mirror().ServerCreateHorse(KSampleUser, stable, onServer).Success);
 
     THorse& star = NewHorse(stable, QStringLiteral("Star"), false);
     const TServerOperationResult r = star.ServerCreate(0);
@@ -311,7 +309,7 @@ TEST_F(ServerMirrorTest, HorseReadRenameAndDelete)
 
     horse.SetName(QStringLiteral("Dawn \"Early\""));
     horse.ServerUpdateHorse();
-    EXPECT_EQ(Mirror().ServerGetHorse(KUser, horse.ServerID())->Name(), QStringLiteral("Dawn \"Early\""));
+    EXPECT_EQ(Mirror().ServerGetHorse(KSampleUser, horse.ServerID())->Name(), QStringLiteral("Dawn \"Early\""));
 
     // A horse the server lacks: no DELETE, no message.
     THorse ghost(QStringLiteral("Ghost"));
@@ -322,7 +320,7 @@ TEST_F(ServerMirrorTest, HorseReadRenameAndDelete)
     EXPECT_TRUE(Notifier.Messages.isEmpty());
 
     horse.ServerDelete();
-    EXPECT_FALSE(Mirror().ServerHasHorse(KUser, horse.ServerID()));
+    EXPECT_FALSE(Mirror().ServerHasHorse(KSampleUser, horse.ServerID()));
     EXPECT_TRUE(Notifier.Messages.isEmpty());
 
     // Offline the rename is refused with code 0.
@@ -336,14 +334,14 @@ TEST_F(ServerMirrorTest, RegisterHorseRecreatesALostStable)
 {
     TStable& stable = NewServerStable(QStringLiteral("Lost Yard"));
     const int oldID = stable.ServerID();
-    ASSERT_TRUE(Mirror().ServerDeleteStable(KUser, oldID));
+    ASSERT_TRUE(Mirror().ServerDeleteStable(KSampleUser, oldID));
     THorse& horse = NewHorse(stable, QStringLiteral("Wanderer"), false);
     QStringList errors;
     horse.RegisterHorseOnServer(errors);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
     EXPECT_GT(stable.ServerID(), 0);
     EXPECT_NE(stable.ServerID(), oldID);
-    EXPECT_TRUE(Mirror().ServerHasHorse(KUser, horse.ServerID()));
+    EXPECT_TRUE(Mirror().ServerHasHorse(KSampleUser, horse.ServerID()));
     ASSERT_GT(horse.FeedList->ServerID(), 0);
     ASSERT_EQ(horse.RationDictionary().count(horse.FeedList->ServerID()), 1u);
     EXPECT_EQ(horse.RationDictionary().at(horse.FeedList->ServerID())->FName, QStringLiteral("Wanderer ration"));
@@ -364,7 +362,7 @@ TEST_F(ServerMirrorTest, RationCreateReadAndDictionary)
     horse.FeedList->Add(-3, std::make_unique<TFeedInfo>(1.0, 0.0));
     horse.FeedList->FeedListName = QStringLiteral("Spring");
     horse.FeedList->SetLastUpdated(ClockNow().addDays(3));
-    const TServerOperationResult created = Mirror().ServerCreateHorseRation(KUser, horse);
+    const TServerOperationResult created = Mirror().ServerCreateHorseRation(KSampleUser, horse);
     ASSERT_TRUE(created.Success) << created.ErrorMessage.toStdString();
     EXPECT_EQ(created.StatusCode, 202);
     std::unique_ptr<TFeedList> ration = horse.ServerGetRation(created.ServerID);
@@ -395,16 +393,16 @@ TEST_F(ServerMirrorTest, RationCreateReadAndDictionary)
     EXPECT_FALSE(horse.ServerUpdateRation(0));
     EXPECT_TRUE(horse.EnsureRationOnServer());
     EXPECT_TRUE(horse.ServerDeleteRation(third));
-    EXPECT_FALSE(Mirror().ServerHasRation(KUser, third));
+    EXPECT_FALSE(Mirror().ServerHasRation(KSampleUser, third));
 
     // 500 and a 201 are failures.
     ASSERT_TRUE(Server->AddFault(QStringLiteral("horse_api/ration/create/:1:status=500")));
-    TServerOperationResult failed = Mirror().ServerCreateHorseRation(KUser, horse);
+    TServerOperationResult failed = Mirror().ServerCreateHorseRation(KSampleUser, horse);
     EXPECT_FALSE(failed.Success);
     EXPECT_EQ(failed.StatusCode, 500);
     EXPECT_TRUE(failed.ErrorMessage.endsWith(QStringLiteral(" = 500]"))) << failed.ErrorMessage.toStdString();
     ASSERT_TRUE(Server->AddFault(QStringLiteral("horse_api/ration/create/:1:status=201")));
-    EXPECT_FALSE(Mirror().ServerCreateHorseRation(KUser, horse).Success);
+    EXPECT_FALSE(Mirror().ServerCreateHorseRation(KSampleUser, horse).Success);
 
     // Offline: nothing added, the offline line logged.
     SetServerOnline(false);
@@ -438,12 +436,12 @@ TEST_F(ServerMirrorTest, RetryIndicatorAndOfflineSwitch)
 {
     TStable& stable = NewServerStable(QStringLiteral("Retry Yard"));
     ASSERT_TRUE(Server->AddFault(QStringLiteral("horse_api/stable/update/:3:status=503")));
-    EXPECT_FALSE(Mirror().ServerUpdateStable(KUser, stable.ServerID(), stable));
+    EXPECT_FALSE(Mirror().ServerUpdateStable(KSampleUser, stable.ServerID(), stable));
     EXPECT_EQ(OverlayCalls(), QStringList({QStringLiteral("ShowRetryOverlay(1/3)"), QStringLiteral("ShowRetryOverlay(2/3)"),
                                            QStringLiteral("ShowRetryOverlay(3/3)"), QStringLiteral("HideRetryOverlay")}));
 
     Services.Calls.clear();
-    EXPECT_FALSE(Mirror().ServerGetStable(KUser, 999999));
+    EXPECT_FALSE(Mirror().ServerGetStable(KSampleUser, 999999));
     EXPECT_EQ(OverlayCalls(), QStringList{QStringLiteral("HideRetryOverlay")});
 
     const int sentBefore =
@@ -451,22 +449,22 @@ TEST_F(ServerMirrorTest, RetryIndicatorAndOfflineSwitch)
     Services.Calls.clear();
     SetHttpTimeScale(0.02);
     ASSERT_TRUE(Server->AddFault(QStringLiteral("horse_api/stable/:1:delay=3000")));
-    EXPECT_FALSE(Mirror().ServerHasStable(KUser, stable.ServerID()));
+    EXPECT_FALSE(Mirror().ServerHasStable(KSampleUser, stable.ServerID()));
     EXPECT_EQ(OverlayCalls(), QStringList({QStringLiteral("ShowRetryOverlay(1/3)"), QStringLiteral("HideRetryOverlay")}));
     EXPECT_FALSE(ServerOnline());
     SetHttpTimeScale(1);
 
     // Offline: nothing is sent, each operation gives its offline result.
     TStable fresh(QStringLiteral("Fresh"));
-    EXPECT_EQ(Mirror().ServerCreateStable(KUser, fresh).StatusCode, -1);
-    EXPECT_EQ(Mirror().ServerCreateHorse(KUser, stable, *std::make_unique<THorse>(QStringLiteral("X"))).StatusCode, -1);
+    EXPECT_EQ(Mirror().ServerCreateStable(KSampleUser, fresh).StatusCode, -1);
+    EXPECT_EQ(Mirror().ServerCreateHorse(KSampleUser, stable, *std::make_unique<THorse>(QStringLiteral("X"))).StatusCode, -1);
     TNameIdPairList list = {TNameIdPair{QStringLiteral("x"), 1}};
-    EXPECT_FALSE(Mirror().ServerGetListOfStables(KUser, list));
+    EXPECT_FALSE(Mirror().ServerGetListOfStables(KSampleUser, list));
     EXPECT_TRUE(list.isEmpty());
     QStringList names = {QStringLiteral("kept")};
-    Mirror().ServerGetListOfHorseNames(KUser, stable, names);
+    Mirror().ServerGetListOfHorseNames(KSampleUser, stable, names);
     EXPECT_EQ(names, QStringList{QStringLiteral("kept")});
-    EXPECT_EQ(Mirror().ServerDeleteHorse(KUser, 5), 0);
+    EXPECT_EQ(Mirror().ServerDeleteHorse(KSampleUser, 5), 0);
     EXPECT_EQ(Mirror().ServerPostStableHTMLReport(stable, QStringLiteral("<p/>")), 0);
     SetServerOnline(true);
     EXPECT_EQ(Requests(QStringLiteral("horse_api/stable/list/")) + Requests(QStringLiteral("POST /horse_api/stable/create/")),
@@ -564,7 +562,7 @@ TEST_F(ServerMirrorTest, FailuresChangeNothing)
             SCOPED_TRACE(std::string(op.Name) + " / " + fault.toStdString());
             SetServerOnline(true);
             ASSERT_TRUE(Server->ClearFaults());
-            UserAccount().UserID = KUser;
+            UserAccount().UserID = KSampleUser;
             if (fault == QLatin1String("another user"))
                 // Objects by ID under another user's token; the user's own lists under an unknown user's.
                 UserAccount().UserID = QByteArray(op.Name) == "create stable" || QByteArray(op.Name) == "list" ? 4711 : 1002;
