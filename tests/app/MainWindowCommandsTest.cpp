@@ -11,6 +11,7 @@
 #include "common/TempDataRoot.h"
 #include "common/TestFiles.h"
 #include "common/UserDataFixture.h"
+#include "feedwindows/feedlist/frmFeedListWidgets.h"
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/core/ProgramEnd.h"
 #include "foundation/settings/PreferencesObj.h"
@@ -26,6 +27,7 @@
 #include "foundation/settings/UserPreferences.h"
 #include "output/mail/EMailUI.h"
 #include "output/reportcenter/ReportCenterSlot.h"
+#include "horsewindows/horse/frmHorse.h"
 #include "register/horse/uHorse.h"
 #include "register/seams/IHorseStableWindows.h"
 #include "register/stable/uStable.h"
@@ -39,6 +41,7 @@
 #include "shell/ui/splash/frmSplash.h"
 #include "shell/ui/tree/PlaceholderWindows.h"
 #include "shell/ui/webhorse/frmWebHorseCenter.h"
+#include "common/ui/RecordingHtmlView.h"
 #include "common/ui/ShotSupport.h"
 
 #include <QAction>
@@ -93,6 +96,9 @@ protected:
 
 class MainWindowCommandsTest : public TStandInServerTest {
 protected:
+    // Horse windows show their pages in recording views: the browser engine has its own tests.
+    TRecordingHtmlViews HtmlViews;
+
     void SetUp() override
     {
         TStandInServerTest::SetUp();
@@ -196,20 +202,23 @@ TEST_F(MainWindowCommandsTest, Language47RenamesTheNodesAndRetranslatesEachWindo
     Tmainform& main = Started();
     const QList<THorse*> horses = Horses(main);
     ASSERT_GE(horses.size(), 1);
-    auto* horseWindow = qobject_cast<TPlaceholderWindow*>(OpenHorseWindow(main, horses.first()));
+    auto* horseWindow = qobject_cast<TfrmHorse*>(OpenHorseWindow(main, horses.first()));
     ASSERT_TRUE(horseWindow);
     TFeedList* guaranty = main.TreeServices().GetGuarantyFeedList();
-    auto* listWindow = qobject_cast<TPlaceholderWindow*>(FeedListWindows()->ShowFeedListInfo(guaranty));
+    auto* listWindow = qobject_cast<TfrmFeedListInfo*>(FeedListWindows()->ShowFeedListInfo(guaranty));
     ASSERT_TRUE(listWindow);
 
     GLanguageOrganizer()->SetTranslationForCountry(QStringLiteral("FeedListTxt"), QStringLiteral("Fôrliste"), 47);
     GLanguageOrganizer()->SetTranslationForCountry(QStringLiteral("MyFeedsTxt"), QStringLiteral("Mine fôr"), 47);
+    GLanguageOrganizer()->SetTranslationForCountry(QStringLiteral("OverviewTxt"), QStringLiteral("Oversikt"), 47);
+    GLanguageOrganizer()->SetTranslationForCountry(QStringLiteral("SummaryTxt"), QStringLiteral("Sammendrag"), 47);
     const int row = main.cbTranslate->findText(CountryNativeName(47));
     ASSERT_GE(row, 0);
     main.cbTranslate->setCurrentIndex(row);
     EXPECT_EQ(GLanguageOrganizer()->ActiveCountry(), 47);
-    EXPECT_EQ(horseWindow->RetranslateCount, 1);
-    EXPECT_EQ(listWindow->RetranslateCount, 1);
+    // The open windows speak the new language.
+    EXPECT_EQ(horseWindow->pcForm->tabText(0), QStringLiteral("Oversikt"));
+    EXPECT_EQ(listWindow->pcForm->tabText(0), QStringLiteral("Sammendrag"));
     EXPECT_EQ(qobject_cast<QMenu*>(main.Control(QStringLiteral("miFile")))->title(), QStringLiteral("&Fil"));
     TTreeNode* stable = main.TreeServices().FindStableNode(main.TreeStables().first()->Name());
     ASSERT_TRUE(stable);
@@ -427,16 +436,22 @@ TEST_F(MainWindowCommandsTest, TheFeedUpdateClosesTheFeedWindowsFirstAndACancell
     EXPECT_TRUE(notifier.Messages.first().contains(TranslateText(QStringLiteral("GuarantyFeedsTxt"))));
 
     // A feed list window that stays open: nothing is replaced.
-    auto* placeholder = qobject_cast<TPlaceholderWindow*>(FeedListWindows()->ShowFeedListInfo(guaranty));
-    ASSERT_TRUE(placeholder);
+    QObject* listWindow = FeedListWindows()->ShowFeedListInfo(guaranty);
+    ASSERT_TRUE(listWindow);
+    auto* subWindow = qobject_cast<QWidget*>(listWindow);
+    while (subWindow && !qobject_cast<QMdiSubWindow*>(subWindow))
+        subWindow = subWindow->parentWidget();
+    ASSERT_TRUE(subWindow);
     TRefuseClose refuse;
-    placeholder->installEventFilter(&refuse);
+    subWindow->installEventFilter(&refuse);
+    listWindow->installEventFilter(&refuse);
     const std::shared_ptr<TFeedCollection> kept = GFeedCollection();
     notifier.Messages.clear();
     main.UpdateFeedsFromServer();
     EXPECT_EQ(GFeedCollection(), kept);
     EXPECT_TRUE(notifier.Messages.isEmpty());
-    placeholder->removeEventFilter(&refuse);
+    subWindow->removeEventFilter(&refuse);
+    listWindow->removeEventFilter(&refuse);
 }
 
 } // namespace

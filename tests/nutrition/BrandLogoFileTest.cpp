@@ -1,5 +1,5 @@
 // The brand logo of the feed page, against the stand-in server: a local file first, the
-// server's logo on 200 only, the generic logo after a 404, nothing written after a 500,
+// server's logo on 200 only, the generic logo after a 404, nothing written after a 500 or a time-out,
 // and no request while offline.
 
 #include "common/DevServer.h"
@@ -7,6 +7,7 @@
 #include "foundation/server/uServerBase.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "nutrition/feedwindows/frmFeedList.h"
+#include "foundation/server/LynvaleHttp.h"
 
 #include <QFile>
 
@@ -93,13 +94,18 @@ TEST_F(BrandLogoFileTest, ABrandWithoutLogoGetsTheGenericOne)
     EXPECT_EQ(Bytes(generic), Bytes(TDevServerProcess::DataFolder() + QStringLiteral("/resources/logos/url.png")));
 }
 
-TEST_F(BrandLogoFileTest, AServerFailureWritesNoFile)
+TEST_F(BrandLogoFileTest, AServerFailureOrTimeOutWritesNoFile)
 {
-    ASSERT_TRUE(Server->AddFault(QStringLiteral("resources/logos/:2:status=500")));
-    const QString result = BrandLogoFile(Tindervale);
-    EXPECT_EQ(result, Logo(QStringLiteral("url.png")));
-    EXPECT_FALSE(QFile::exists(result));
-    EXPECT_FALSE(QFile::exists(Logo(QStringLiteral("tindervale mills.png"))));
+    SetHttpTimeScale(0.05); // time-outs of a few seconds, well within the delay
+    for (const char* fault : {"resources/logos/:2:status=500", "resources/logos/:2:delay=20000"}) {
+        ASSERT_TRUE(Server->ClearFaults());
+        ASSERT_TRUE(Server->AddFault(QString::fromLatin1(fault)));
+        SetServerOnline(true);
+        const QString result = BrandLogoFile(Tindervale);
+        EXPECT_EQ(result, Logo(QStringLiteral("url.png"))) << fault;
+        EXPECT_FALSE(QFile::exists(result)) << fault;
+        EXPECT_FALSE(QFile::exists(Logo(QStringLiteral("tindervale mills.png")))) << fault;
+    }
 }
 
 TEST_F(BrandLogoFileTest, OfflineNothingIsAsked)

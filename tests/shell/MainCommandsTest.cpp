@@ -17,6 +17,7 @@
 #include "common/TempDataRoot.h"
 #include "common/TestFiles.h"
 #include "foundation/core/LynvaleClock.h"
+#include "foundation/server/LynvaleHttp.h"
 #include "foundation/server/uServerBase.h"
 #include "foundation/settings/DeploymentSettings.h"
 #include "foundation/settings/PreferencesObj.h"
@@ -471,14 +472,20 @@ protected:
 TEST_F(MainServerCommandsTest, TheFeedUpdateReplacesTheCollectionOnlyWithAReadCatalogue)
 {
     const std::shared_ptr<TFeedCollection> old = GFeedCollection();
-    for (const char* fault : {"feed/userlist_json/:1:status=500", "feed/userlist_json/:1:badbody"}) {
+    SetHttpTimeScale(0.05); // time-outs of a few seconds, well within the delay
+    for (const char* fault : {"feed/userlist_json/:1:status=500", "feed/userlist_json/:1:badbody",
+                              "feed/userlist_json/:1:delay=20000"}) {
+        ASSERT_TRUE(Server->ClearFaults());
         ASSERT_TRUE(Server->AddFault(QString::fromLatin1(fault)));
+        SetServerOnline(true);
         TRecordingNotifier notifier;
         EXPECT_FALSE(ReloadWorkingFeedCollection(&Guaranty)) << fault;
         EXPECT_EQ(GFeedCollection(), old) << fault;
         EXPECT_EQ(Guaranty.FeedIDs(), QList<int>{7}) << fault;
         EXPECT_EQ(notifier.Messages.size(), 1) << fault;
     }
+    SetHttpTimeScale(1.0);
+    ASSERT_TRUE(Server->ClearFaults());
     SetServerOnline(false);
     EXPECT_FALSE(ReloadWorkingFeedCollection(&Guaranty));
     EXPECT_EQ(GFeedCollection(), old);
@@ -496,14 +503,28 @@ TEST_F(MainServerCommandsTest, TheTranslationsAreReplacedOnlyByALoadedTable)
 {
     GLanguageOrganizer()->SetActiveCountry(47);
     TLanguageOrganizer* old = GLanguageOrganizer().get();
-    for (const char* fault : {"api/translation/global/:1:status=404", "api/translation/global/:1:badbody"}) {
-        ASSERT_TRUE(Server->AddFault(QString::fromLatin1(fault)));
+    SetHttpTimeScale(0.05); // time-outs of a few seconds, well within the delay
+    const struct {
+        const char* Fault;
+        const char* Told;
+    } cases[] = {
+        {"api/translation/global/:1:status=404", "LanguageOrganizer"},
+        {"api/translation/global/:1:badbody", "LanguageOrganizer"},
+        {"api/translation/global/:1:delay=20000", "Error downloading translations from server"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Server->ClearFaults());
+        ASSERT_TRUE(Server->AddFault(QString::fromLatin1(c.Fault)));
+        SetServerOnline(true);
         TRecordingNotifier notifier;
-        EXPECT_FALSE(ReloadTranslationOrganizer()) << fault;
-        EXPECT_EQ(GLanguageOrganizer().get(), old) << fault;
-        ASSERT_EQ(notifier.Messages.size(), 1) << fault;
-        EXPECT_TRUE(notifier.Messages.first().contains(QStringLiteral("LanguageOrganizer"))) << fault;
+        EXPECT_FALSE(ReloadTranslationOrganizer()) << c.Fault;
+        EXPECT_EQ(GLanguageOrganizer().get(), old) << c.Fault;
+        ASSERT_EQ(notifier.Messages.size(), 1) << c.Fault;
+        EXPECT_TRUE(notifier.Messages.first().contains(QString::fromLatin1(c.Told))) << c.Fault;
     }
+    SetHttpTimeScale(1.0);
+    ASSERT_TRUE(Server->ClearFaults());
+    SetServerOnline(true);
     TRecordingNotifier notifier;
     EXPECT_TRUE(ReloadTranslationOrganizer());
     EXPECT_NE(GLanguageOrganizer().get(), old);

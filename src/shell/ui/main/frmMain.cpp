@@ -81,7 +81,13 @@ void Tmainform::FormCreate()
     Oversett();
 }
 
-Tmainform::~Tmainform() = default;
+Tmainform::~Tmainform()
+{
+    // The inner windows go with the widget base, after this window's members: none may
+    // become active on the way and call back into what is gone.
+    if (mdiArea)
+        mdiArea->blockSignals(true);
+}
 
 void Tmainform::BuildControls()
 {
