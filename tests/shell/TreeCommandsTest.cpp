@@ -9,7 +9,9 @@
 #include "common/RecordingNotifier.h"
 #include "common/RecordingServerMirror.h"
 #include "common/ScriptedTextInput.h"
+#include "common/StandInServerTest.h"
 #include "common/TempDataRoot.h"
+#include "foundation/server/uServerAddresses.h"
 #include "foundation/server/uServerBase.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/settings/UserAccount.h"
@@ -27,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -355,6 +358,125 @@ TEST_F(TreeCommandsTest, DropsWithNowhereToGoOrRefusedByTheServerChangeNothing)
         EXPECT_EQ(Tree.Tree().HorseOwnerNode(star)->Parent(), home);
     }
     EXPECT_TRUE(Notifier.Messages[0].startsWith(QStringLiteral("Server error\r\nCould not move the horse")));
+}
+
+
+// Drops against the stand-in server: the tree follows only a 204.
+class TreeDropStandInTest : public TStandInServerTest {
+protected:
+    void SetUp() override
+    {
+        TStandInServerTest::SetUp();
+        UseEnglishTexts();
+        SetStartCountry(1);
+        UserAccount().UserID = 1001;
+        GFeedCollection() = std::make_shared<TFeedCollection>();
+        QDir().mkpath(TPreferences::FeedsFolder());
+        QDir().mkpath(TPreferences::UserDataFolder());
+        SetServerOnline(true);
+        Tree.InitializeFeedListNodes();
+        for (auto [name, horses, model] : {std::tuple{QStringLiteral("Drop home"), QStringList{QStringLiteral("Star")}, false},
+                                           std::tuple{QStringLiteral("Drop yard"), QStringList{QStringLiteral("Star")}, false},
+                                           std::tuple{QStringLiteral("Drop model"), QStringList{QStringLiteral("Comet")}, true}}) {
+            // The stand-in lives for the suite: each test's stables get names of their own.
+            TStable* stable = TreeCmdStable(name + Suffix(), horses, model);
+            Tree.AddStableToRunningLynvale(stable);
+            ASSERT_TRUE(GStableCollection().RegisterStableAndHorses(*stable).Success);
+        }
+    }
+    void TearDown() override
+    {
+        SetServerOnline(false);
+        ResetLnvClasses();
+        ResetFeedCollections();
+        TStandInServerTest::TearDown();
+    }
+    static QString Suffix()
+    {
+        return QStringLiteral(" ") + QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()).left(12);
+    }
+    TStable* Stable(const QString& Name) { return Tree.GetStable(Name + Suffix()); }
+    QList<int> ServerHorseIds(TStable* S)
+    {
+        QList<int> ids;
+        if (std::unique_ptr<TStable> copy = GStableCollection().ServerGetStable(1001, S->ServerID()))
+            copy->HorseCollection().ForEach([&](THorse& h) { ids << h.ServerID(); });
+        return ids;
+    }
+
+    TTempDataRoot Root;
+    TRecordingNotifier Notifier;
+    TMainTreeServices Tree;
+};
+
+TEST_F(TreeDropStandInTest, ANameClashIsRenamedThenTheHorseMovesWithItsNode)
+{
+    TStable* home = Stable(QStringLiteral("Drop home"));
+    TStable* yard = Stable(QStringLiteral("Drop yard"));
+    THorse* star = home->GetHorse(QStringLiteral("Star"));
+    ASSERT_GT(star->ServerID(), 0);
+    const int serverID = star->ServerID();
+    ASSERT_TRUE(DropDragHorse(Tree, star, Tree.Tree().StableOwnerNode(yard)));
+    EXPECT_EQ(star->Name(), QStringLiteral("Star (2)"));
+    EXPECT_TRUE(Notifier.Messages.contains(QStringLiteral("New name: Star (2)")));
+    EXPECT_EQ(star->OwnerStablePtr, yard);
+    EXPECT_EQ(star->ServerID(), serverID);
+    EXPECT_EQ(Tree.Tree().HorseOwnerNode(star)->Parent(), Tree.Tree().StableOwnerNode(yard));
+    EXPECT_EQ(Tree.Tree().HorseOwnerNode(star)->Text, QStringLiteral("Star (2)"));
+    EXPECT_EQ(home->HorseCollection().TotalCount(), 0);
+    EXPECT_EQ(yard->HorseCollection().TotalCount(), 2);
+    EXPECT_TRUE(ServerHorseIds(yard).contains(serverID));
+    EXPECT_FALSE(ServerHorseIds(home).contains(serverID));
+    EXPECT_TRUE(Server->WaitForLogLine(QStringLiteral("PUT /horse_api/horse/update/")));
+    EXPECT_TRUE(Server->WaitForLogLine(QStringLiteral("/transfer_horse/")));
+}
+
+TEST_F(TreeDropStandInTest, AHorseOutOfAModelStableLeavesASameNamedCopyWithNewIds)
+{
+    TStable* model = Stable(QStringLiteral("Drop model"));
+    TStable* yard = Stable(QStringLiteral("Drop yard"));
+    THorse* comet = model->GetHorse(QStringLiteral("Comet"));
+    const int serverID = comet->ServerID();
+    ASSERT_TRUE(DropDragHorse(Tree, comet, Tree.Tree().StableOwnerNode(yard)));
+    EXPECT_EQ(comet->OwnerStablePtr, yard);
+    EXPECT_EQ(comet->ServerID(), serverID);
+    ASSERT_EQ(model->HorseCollection().TotalCount(), 1);
+    THorse* copy = model->GetHorse(QStringLiteral("Comet"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, comet);
+    EXPECT_GT(copy->ServerID(), 0);
+    EXPECT_NE(copy->ServerID(), serverID);
+    EXPECT_EQ(Tree.Tree().HorseOwnerNode(copy)->Parent(), Tree.Tree().StableOwnerNode(model));
+    EXPECT_TRUE(Server->WaitForLogLine(QStringLiteral("/transfer_horse/")));
+    EXPECT_TRUE(Server->WaitForLogLine(QStringLiteral("POST /horse_api/horse/create/")));
+}
+
+TEST_F(TreeDropStandInTest, ARefusedOrFailedTransferChangesNothingAndTellsTheCode)
+{
+    TStable* model = Stable(QStringLiteral("Drop model"));
+    TStable* home = Stable(QStringLiteral("Drop home"));
+    THorse* comet = model->GetHorse(QStringLiteral("Comet"));
+    // The path's token changes with each request: the fault covers the stable calls (the
+    // target's names, then the transfer).
+    for (const char* fault : {"status=500", "status=403"}) {
+        ASSERT_TRUE(Server->AddFault(QStringLiteral("horse_api/stable/:10:") + QString::fromLatin1(fault)));
+        Notifier.Messages.clear();
+        EXPECT_FALSE(DropDragHorse(Tree, comet, Tree.Tree().StableOwnerNode(home)));
+        EXPECT_EQ(comet->OwnerStablePtr, model);
+        EXPECT_EQ(model->HorseCollection().TotalCount(), 1);
+        EXPECT_EQ(home->HorseCollection().TotalCount(), 1);
+        EXPECT_EQ(Tree.Tree().HorseOwnerNode(comet)->Parent(), Tree.Tree().StableOwnerNode(model));
+        ASSERT_FALSE(Notifier.Messages.isEmpty()) << fault;
+        EXPECT_TRUE(Notifier.Messages.last().startsWith(QStringLiteral("Server error\r\nCould not move the horse")));
+        EXPECT_TRUE(Notifier.Messages.last().contains(QString::fromLatin1(fault).mid(7))) << Notifier.Messages.last().toStdString();
+        ASSERT_TRUE(Server->ClearFaults());
+    }
+    // Offline nothing is sent.
+    SetServerOnline(false);
+    Notifier.Messages.clear();
+    EXPECT_FALSE(DropDragHorse(Tree, comet, Tree.Tree().StableOwnerNode(home)));
+    EXPECT_EQ(comet->OwnerStablePtr, model);
+    EXPECT_EQ(Notifier.Messages.size(), 1);
 }
 
 } // namespace
