@@ -4,6 +4,8 @@
 #include "shell/commands/uTreeCommands.h"
 
 #include "EnglishTexts.h"
+#include "common/MailDraftReader.h"
+#include "common/RecordingDesktop.h"
 #include "common/RecordingFeedListWindows.h"
 #include "common/RecordingNewHorseDialog.h"
 #include "common/RecordingNotifier.h"
@@ -19,6 +21,8 @@
 #include "nutrition/feedlists/FeedListFiles.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feeds/FeedCollObj.h"
+#include "output/contacts/AdrObj.h"
+#include "output/mail/EMailUI.h"
 #include "register/holder/uLNVClasses.h"
 #include "register/horse/uHorse.h"
 #include "register/stable/HorseDict.h"
@@ -360,6 +364,43 @@ TEST_F(TreeCommandsTest, DropsWithNowhereToGoOrRefusedByTheServerChangeNothing)
     EXPECT_TRUE(Notifier.Messages[0].startsWith(QStringLiteral("Server error\r\nCould not move the horse")));
 }
 
+
+TEST_F(TreeCommandsTest, MailCarriesTheFreshExportFileToTheOwnersContactOrThePlaceholder)
+{
+    Build();
+    QDir().mkpath(TPreferences::ExportImportFolder());
+    TRecordingDesktop desktop;
+    SetEmailChannel(2);
+    TStable* home = Tree.GetStable(QStringLiteral("Home"));
+    THorse* star = home->GetHorse(QStringLiteral("Star"));
+    star->HorseOwner = QStringLiteral("Ann Owner");
+    Contacts().Add(QStringLiteral("Ann Owner"))->Email = QStringLiteral("ann@example.org");
+
+    int saveAll = 0;
+    const struct {
+        TTreeNode* Node;
+        QString To;
+        QString Subject;
+    } cases[] = {
+        {HorseNode(QStringLiteral("Home"), QStringLiteral("Star")), QStringLiteral("ann@example.org"), QStringLiteral("Star")},
+        {StableNode(QStringLiteral("Yard")), MailPlaceholderAddress(), QStringLiteral("Yard")},
+        {ListNode(QStringLiteral("Hay")), MailPlaceholderAddress(), QStringLiteral("Hay")},
+    };
+    for (const auto& c : cases) {
+        desktop.Opened.clear();
+        ASSERT_TRUE(EmailTreeObject(Tree, c.Node, [&] { ++saveAll; }));
+        ASSERT_EQ(desktop.Opened.size(), 1);
+        const TMailDraft draft = ReadMailDraft(desktop.Opened[0].toLocalFile());
+        ASSERT_TRUE(draft.Read);
+        EXPECT_EQ(draft.Headers.value(QStringLiteral("To")), c.To);
+        EXPECT_EQ(draft.Headers.value(QStringLiteral("Subject")), c.Subject);
+        ASSERT_EQ(draft.AttachmentNames.size(), 1);
+        EXPECT_TRUE(draft.AttachmentNames[0].endsWith(QStringLiteral("ExportImport.xml")));
+    }
+    EXPECT_EQ(saveAll, 3);
+    EXPECT_EQ(Tree.Tree().Selected(), nullptr);
+    ResetContacts();
+}
 
 // Drops against the stand-in server: the tree follows only a 204.
 class TreeDropStandInTest : public TStandInServerTest {

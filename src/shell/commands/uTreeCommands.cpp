@@ -13,6 +13,8 @@
 #include "nutrition/feedlists/FeedListFiles.h"
 #include "nutrition/feedlists/IFeedListWindows.h"
 #include "nutrition/feedlists/uFeedList.h"
+#include "output/contacts/AdrObj.h"
+#include "output/mail/EMailUI.h"
 #include "register/horse/uHorse.h"
 #include "register/seams/IHorseStableWindows.h"
 #include "register/seams/IMainWindowServices.h"
@@ -104,6 +106,53 @@ std::optional<TTreePopupState> TreePopupState(const TTreeNode* Node)
         s.Rename.Visible = own;
     }
     return s;
+}
+
+// ---- e-mail ------------------------------------------------------------------------------------
+
+bool EmailTreeObject(TMainTreeServices& Tree, TTreeNode* Node, const std::function<void()>& SaveAll)
+{
+    if (!Node || !Node->HasData())
+        return false;
+    THorse* horse = Node->Horse;
+    TStable* stable = Node->Stable;
+    TFeedList* list = Node->FeedList;
+    if (SaveAll)
+        SaveAll();
+    QString file;
+    QString name;
+    QString owner;
+    try {
+        // Only the file written here goes along, never an older one of that name.
+        if (horse) {
+            file = horse->SaveAsExportFile(true);
+            name = horse->Name();
+            owner = horse->HorseOwner;
+        } else if (stable) {
+            file = stable->SaveAsExportFile(true);
+            name = stable->Name();
+            owner = stable->StableOwner();
+        } else if (list) {
+            file = SaveFeedListAsExportFile(*list);
+            name = list->FeedListName;
+        }
+    } catch (const std::exception& e) {
+        UserNotifier().ShowMessage(QString::fromUtf8(e.what()));
+        return false;
+    }
+    if (file.isEmpty() || !QFile::exists(file)) {
+        UserNotifier().ShowMessage(T("FileNotFoundTxt") + QStringLiteral(" ") + file);
+        return false;
+    }
+    QString to;
+    if (!owner.isEmpty())
+        if (const TContact* contact = Contacts().FindContactByNamePublic(owner))
+            to = contact->Email.trimmed();
+    if (to.isEmpty())
+        to = MailPlaceholderAddress();
+    SendEmailViaChannel(to, QString(), QString(), name, QString(), EmailChannel(), {file});
+    Tree.Tree().SetSelected(nullptr);
+    return true;
 }
 
 // ---- feed lists ------------------------------------------------------------------------------
@@ -417,6 +466,9 @@ bool DropDragHorse(TMainTreeServices& Tree, THorse* Horse, TTreeNode* Target)
         Horse->TransferValuesToClonedHorse(*copy);
     }
     EnsureUniqueNameInTargetStable(*Horse, *target);
+    // A rename shows at once, even when the server refuses the move below.
+    if (TTreeNode* node = Tree.Tree().HorseOwnerNode(Horse); node && node->Text != Horse->Name())
+        Tree.Tree().SetNodeText(node, Horse->Name());
     const int status = PostHorseTransfer(*Horse, *source, *target);
     if (status != 204) {
         UserNotifier().ShowMessage(T("ServerErrorTxt") + CRLF + T("CouldNotTransferHorseToTargetStableTxt") + CRLF +

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class TFeedList;
@@ -37,6 +38,13 @@ struct TTreePopupState {
 
 // The entries for Node; nothing without a node or without its object.
 std::optional<TTreePopupState> TreePopupState(const TTreeNode* Node);
+
+// ---- e-mail
+// The export file of Node's object, written now, as the only attachment of a mail to the
+// owner's contact (a feed list: to nobody), subject its name, empty body; without an
+// address the placeholder address. SaveAll runs first (the open windows' data). A failed
+// export sends nothing. True when handed to the mail channel.
+bool EmailTreeObject(TMainTreeServices& Tree, TTreeNode* Node, const std::function<void()>& SaveAll);
 
 // ---- feed lists
 // Lets a top-level list's windows go without asking, deletes its file and removes its
