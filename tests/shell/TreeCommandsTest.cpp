@@ -520,4 +520,33 @@ TEST_F(TreeDropStandInTest, ARefusedOrFailedTransferChangesNothingAndTellsTheCod
     EXPECT_EQ(Notifier.Messages.size(), 1);
 }
 
+TEST_F(TreeDropStandInTest, AHorseTheServerForgotIsRegisteredOnceAndFailedChecksKeepItsIds)
+{
+    TStable* home = Stable(QStringLiteral("Drop home"));
+    THorse* star = home->GetHorse(QStringLiteral("Star"));
+    const int known = star->ServerID();
+
+    // A failed check is no proof: the IDs stay.
+    for (const char* fault : {"status=500"}) {
+        ASSERT_TRUE(Server->AddFault(QStringLiteral("horse_api/horse/:10:") + QString::fromLatin1(fault)));
+        SetServerOnline(true);
+        Tree.EnsureSelectedHorseIsOnServer(star);
+        EXPECT_EQ(star->ServerID(), known) << fault;
+        ASSERT_TRUE(Server->ClearFaults());
+    }
+
+    // Only a 404 makes it new, once.
+    SetServerOnline(true);
+    Notifier.Messages.clear();
+    star->SetServerID(999999);
+    Tree.EnsureSelectedHorseIsOnServer(star);
+    EXPECT_EQ(Notifier.Messages.filter(QStringLiteral("999999")).size(), 1);
+    EXPECT_GT(star->ServerID(), 0);
+    EXPECT_NE(star->ServerID(), 999999);
+    const int registered = star->ServerID();
+    Tree.EnsureSelectedHorseIsOnServer(star);
+    EXPECT_EQ(star->ServerID(), registered);
+    EXPECT_EQ(Notifier.Messages.filter(QStringLiteral("999999")).size(), 1);
+}
+
 } // namespace
