@@ -294,6 +294,31 @@ TEST_F(TreeCommandsTest, CopiedListGetsTheFirstFreeNameAndItsFile)
     EXPECT_NE(Tree.Tree().FeedListOwnerNode(copy), nullptr);
 }
 
+TEST_F(TreeCommandsTest, NewFeedOpensTheSelectedListOnItsPageAndOwnFeedsOnTheirs)
+{
+    Build();
+    NewFeedCommand(Tree); // nothing selected
+    EXPECT_EQ(Notifier.Messages, QStringList({QStringLiteral("Select feed list")}));
+    EXPECT_TRUE(Windows.Windows.isEmpty());
+
+    // A stable: its own list's window on the new-feed page.
+    TStable* home = Tree.GetStable(QStringLiteral("Home"));
+    Tree.Tree().SetSelected(StableNode(QStringLiteral("Home")));
+    NewFeedCommand(Tree);
+    ASSERT_EQ(Windows.Windows.size(), 1);
+    EXPECT_EQ(Windows.Windows[0].List, &home->StableFeedList());
+    EXPECT_EQ(Windows.Windows[0].ActivePage, 3);
+
+    // A feed mix: its calculator, no page.
+    Tree.Tree().SetSelected(ListNode(QStringLiteral("Mix A")));
+    NewFeedCommand(Tree);
+    EXPECT_EQ(Windows.Calls.last(), QStringLiteral("ShowFeedCalculator"));
+
+    UserDefinedFeedsCommand(Tree);
+    EXPECT_EQ(Windows.Windows.last().List, Tree.GetMyFeedsFeedlist());
+    EXPECT_EQ(Windows.Windows.last().ActivePage, 7);
+}
+
 TEST_F(TreeCommandsTest, DeletingAHorseBesideAnArchivedNamesakeTakesThatVeryHorse)
 {
     Build();
