@@ -21,6 +21,7 @@
 #include "nutrition/feedlists/FeedListFiles.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feeds/FeedCollObj.h"
+#include "nutrition/feeds/uFeedInfo.h"
 #include "output/contacts/AdrObj.h"
 #include "output/mail/EMailUI.h"
 #include "register/holder/uLNVClasses.h"
@@ -482,7 +483,13 @@ TEST_F(TreeDropStandInTest, ANameClashIsRenamedThenTheHorseMovesWithItsNode)
     THorse* star = home->GetHorse(QStringLiteral("Star"));
     ASSERT_GT(star->ServerID(), 0);
     const int serverID = star->ServerID();
+    // Both stables feed at the same hours: the ration's meal split stays.
+    auto info = std::make_unique<TFeedInfo>(2.0, 0.0);
+    info->Meals = QStringList({QStringLiteral("1"), QStringLiteral("1")});
+    star->FeedList->Add(5, std::move(info));
+    ASSERT_TRUE(star->FeedList->HasMealInformation());
     ASSERT_TRUE(DropDragHorse(Tree, star, Tree.Tree().StableOwnerNode(yard)));
+    EXPECT_TRUE(star->FeedList->HasMealInformation());
     EXPECT_EQ(star->Name(), QStringLiteral("Star (2)"));
     EXPECT_TRUE(Notifier.Messages.contains(QStringLiteral("New name: Star (2)")));
     EXPECT_EQ(star->OwnerStablePtr, yard);
@@ -503,7 +510,15 @@ TEST_F(TreeDropStandInTest, AHorseOutOfAModelStableLeavesASameNamedCopyWithNewId
     TStable* yard = Stable(QStringLiteral("Drop yard"));
     THorse* comet = model->GetHorse(QStringLiteral("Comet"));
     const int serverID = comet->ServerID();
+    // Other meal hours in the target: the meal split goes.
+    yard->NumberOfMeals = 2;
+    yard->MealHours = QStringList({QStringLiteral("25200"), QStringLiteral("61200")});
+    auto info = std::make_unique<TFeedInfo>(2.0, 0.0);
+    info->Meals = QStringList({QStringLiteral("1"), QStringLiteral("1")});
+    comet->FeedList->Add(5, std::move(info));
+    ASSERT_TRUE(comet->FeedList->HasMealInformation());
     ASSERT_TRUE(DropDragHorse(Tree, comet, Tree.Tree().StableOwnerNode(yard)));
+    EXPECT_FALSE(comet->FeedList->HasMealInformation());
     EXPECT_EQ(comet->OwnerStablePtr, yard);
     EXPECT_EQ(comet->ServerID(), serverID);
     ASSERT_EQ(model->HorseCollection().TotalCount(), 1);
