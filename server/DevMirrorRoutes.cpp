@@ -273,6 +273,37 @@ public:
         return Saved(owner, NoContent());
     }
 
+    // Moves a horse with its rations from one of the user's stables to another: 204.
+    TDevResponse TransferHorse(const TDevRequest& request)
+    {
+        const int sourceID = IdParam(request, "source");
+        const int targetID = IdParam(request, "target");
+        int sourceOwner = 0;
+        int targetOwner = 0;
+        TDevStable* source = FStore.FindStable(sourceID, sourceOwner);
+        TDevStable* target = FStore.FindStable(targetID, targetOwner);
+        TDevResponse refusal;
+        if (!Owned(source, sourceOwner, request, "stable", refusal) || !Owned(target, targetOwner, request, "stable", refusal))
+            return refusal;
+        if (sourceID == targetID)
+            return TDevResponse::Error(400, QStringLiteral("The source and the target are one stable"));
+        int horseOwner = 0;
+        TDevStable* holder = nullptr;
+        const TDevMirrorHorse* horse = FStore.FindHorse(IdParam(request, "horse"), horseOwner, &holder);
+        if (!Owned(horse, horseOwner, request, "horse", refusal))
+            return refusal;
+        if (holder != source)
+            return TDevResponse::Error(404, QStringLiteral("The horse is not in the source stable"));
+        for (const TDevMirrorHorse& h : target->Horses)
+            if (SameName(h.Name, horse->Name))
+                return TDevResponse::Error(409, QStringLiteral("A horse of that name is in the target stable"));
+        const int id = horse->ID;
+        const TDevMirrorHorse moved = *horse;
+        source->Horses.removeIf([id](const TDevMirrorHorse& h) { return h.ID == id; });
+        target->Horses.append(moved);
+        return Saved(sourceOwner, NoContent());
+    }
+
     TDevResponse CreateHorse(const TDevRequest& request)
     {
         int owner = 0;
@@ -459,6 +490,8 @@ void RegisterMirrorRoutes(TDevServer& server)
     route("GET", "horse_api/stable/{token}/{stable:int}/", &TMirrorRoutes::GetStable);
     route("PUT", "horse_api/stable/update/{token}/{stable:int}/", &TMirrorRoutes::UpdateStable);
     route("POST", "horse_api/horse/create/{token}/{stable:int}/", &TMirrorRoutes::CreateHorse);
+    route("POST", "horse_api/stable/{token}/{source:int}/transfer_horse/{target:int}/{horse:int}/",
+          &TMirrorRoutes::TransferHorse);
     route("DELETE", "horse_api/horse/delete/{token}/{horse:int}/", &TMirrorRoutes::DeleteHorse);
     route("GET", "horse_api/horse/{token}/{horse:int}/", &TMirrorRoutes::GetHorse);
     route("PUT", "horse_api/horse/update/{token}/{horse:int}/", &TMirrorRoutes::UpdateHorse);

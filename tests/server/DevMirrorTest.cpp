@@ -199,3 +199,45 @@ TEST(StandInServerStart, TheStoreIsKeptAcrossRestarts)
     EXPECT_GT(Object(Send("POST", CreateStableURL(1001), "{\"name\": \"Next\"}")).value("id").toInt(), stable);
     TDevServerProcess::RestoreClient();
 }
+
+TEST_F(StandInMirror, HorsesMoveBetweenAUsersStablesWithTheirRations)
+{
+    const int home = NewStable(1001, QStringLiteral("Transfer home"));
+    const int yard = NewStable(1001, QStringLiteral("Transfer yard"));
+    const int foreign = NewStable(1002, QStringLiteral("Transfer foreign"));
+    const int star = NewHorse(1001, home, QStringLiteral("Star"));
+    const int moon = NewHorse(1001, home, QStringLiteral("Moon"));
+    NewHorse(1001, yard, QStringLiteral("MOON"));
+    const THttpResult ration = Send("POST", CreateHorseRationURL(1001, star), "{\"name\":\"Winter\",\"amounts\":[]}");
+    ASSERT_EQ(ration.Status, 202);
+    const int rationId = Object(ration).value("id").toInt();
+
+    const struct {
+        int User, Source, Target, Horse, Status;
+    } refusals[] = {
+        {1001, home, home, star, 400},         // one stable
+        {1001, home, yard, moon, 409},         // "MOON" is in the target
+        {1001, home, 999999, star, 404},       // unknown target
+        {1001, home, yard, 999999, 404},       // unknown horse
+        {1001, yard, home, star, 404},         // not in the source
+        {1002, home, yard, star, 403},         // another user's stables
+        {1001, home, foreign, star, 403},      // another user's target
+    };
+    for (const auto& r : refusals)
+        EXPECT_EQ(Send("POST", TransferHorseURL(r.User, r.Source, r.Target, r.Horse)).Status, r.Status)
+            << r.Source << " " << r.Target << " " << r.Horse;
+
+    const auto horseIds = [](const THttpResult& stable) {
+        QList<int> ids;
+        for (const QJsonValue& h : Object(stable).value("horses").toArray())
+            ids << h.toObject().value("id").toInt();
+        return ids;
+    };
+    const THttpResult moved = Send("POST", TransferHorseURL(1001, home, yard, star));
+    EXPECT_EQ(moved.Status, 204);
+    EXPECT_TRUE(moved.Body.isEmpty());
+    EXPECT_FALSE(horseIds(Send("GET", GetStableURL(1001, home))).contains(star));
+    EXPECT_TRUE(horseIds(Send("GET", GetStableURL(1001, yard))).contains(star));
+    EXPECT_EQ(Send("GET", GetHorseRationURL(1001, rationId)).Status, 200);
+    EXPECT_EQ(Send("GET", TransferHorseURL(1001, yard, home, star)).Status, 405);
+}

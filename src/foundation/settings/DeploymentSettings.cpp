@@ -118,6 +118,7 @@ TDeploymentSettings LoadDeploymentSettingsFile(const QString& fileName)
     s.DefaultOrganisationLogoID =
         RequiredValue(values, fileName, QStringLiteral("DefaultOrganisationLogoID"));
     s.LogoSubmissionAddress = values.value(QStringLiteral("LogoSubmissionAddress"));
+    s.TestMailRecipient = values.value(QStringLiteral("TestMailRecipient"));
     s.BootstrapCssURL = OptionalFileAddress(values, fileName, QStringLiteral("BootstrapCssURL"),
                                             DefaultBootstrapCssURL());
     s.PartnerLogoURL = OptionalFileAddress(values, fileName, QStringLiteral("PartnerLogoURL"), QString());

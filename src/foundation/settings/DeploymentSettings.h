@@ -24,6 +24,7 @@ struct TDeploymentSettings {
     QString HelpBaseURL;         // the help site's base, ends with "/" ("index.php/" follows)
     QString DefaultOrganisationLogoID;     // the server's default organisation logo (GUID form)
     QString LogoSubmissionAddress;         // where organisations mail new logos (optional)
+    QString TestMailRecipient;             // where the mail menu's test mails go (optional)
     // The CSS framework's minified style sheet (Bootstrap 5.3.3); optional, the public
     // CDN's file when not set.
     QString BootstrapCssURL = DefaultBootstrapCssURL();

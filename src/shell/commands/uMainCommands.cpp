@@ -4,6 +4,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/server/uServerBase.h"
 #include "foundation/server/uServerCall.h"
+#include "foundation/settings/DeploymentSettings.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/settings/ServerBaseAddresses.h"
 #include "foundation/settings/uLogs.h"
@@ -214,4 +215,36 @@ bool OpenFeedEditor()
     UserNotifier().ShowMessage(QStringLiteral("Error when starting Feed Editor") + KCrLf + error + KCrLf
                                + QStringLiteral("Restart Lynvale and try to start Feed Editor again"));
     return false;
+}
+
+// ---- the test mails ----------------------------------------------------------------------
+
+namespace {
+
+QString TestMailRecipientAddress()
+{
+    const QString to = DeploymentSettings().TestMailRecipient.trimmed();
+    return to.isEmpty() ? MailPlaceholderAddress() : to;
+}
+
+}
+
+TTestMail SimpleTestMail(const QString& UserName)
+{
+    return {TestMailRecipientAddress(),
+            TranslateText(QStringLiteral("MailFromLynvaleTxt")) + QStringLiteral(", ") + UserName + QStringLiteral(". "),
+            QStringLiteral("<p>Test</p>")};
+}
+
+TTestMail CapabilityTestMail(const QString& UserName, const QString& ChannelName)
+{
+    return {TestMailRecipientAddress(), QStringLiteral("Lynvale testmail (") + UserName + QStringLiteral(")"),
+            QStringLiteral("<p>This is a test email sent from Lynvale.</p><p><b>Email capability detected:</b> ") +
+                ChannelName.toHtmlEscaped() + QStringLiteral("</p>") +
+                QStringLiteral("<p>If you received this message, your email system is working correctly.</p>")};
+}
+
+void SendTestMail(const TTestMail& Mail)
+{
+    SendEmailViaChannel(Mail.To, QString(), QString(), Mail.Subject, Mail.HtmlBody, EmailChannel(), {});
 }

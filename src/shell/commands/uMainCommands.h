@@ -21,6 +21,19 @@ struct TMailMenuState {
 };
 TMailMenuState MailMenuStateFor(quint8 Channel);
 
+// ---- the test mails
+struct TTestMail {
+    QString To;
+    QString Subject;
+    QString HtmlBody;
+};
+// The plain test mail: subject "<MailFromLynvaleTxt>, <user>. ", body "<p>Test</p>".
+TTestMail SimpleTestMail(const QString& UserName);
+// The test with the channel's name. Names from outside are escaped in the body.
+TTestMail CapabilityTestMail(const QString& UserName, const QString& ChannelName);
+// Sends Mail without copies or attachments through the detected channel.
+void SendTestMail(const TTestMail& Mail);
+
 // ---- help pages
 struct THelpPage {
     QString Caption;

@@ -322,8 +322,12 @@ void TMainTreeServices::DeleteHorseByNode(THorse* Horse, TStable* Stable)
     FTree.RemoveNode(node);
     if (Horse->ServerID() > 0 && ServerOnline())
         ServerMirror().ServerDeleteHorse(UserAccount().UserID, *Horse);
-    const int key = Stable->HorseCollection().GetHorseID(Horse->Name());
-    if (Stable->HorseCollection().GetHorse(key) == Horse) {
+    // The key of this very horse: an archived namesake may come first by name.
+    int key = -1;
+    for (int k : Stable->HorseCollection().Keys())
+        if (Stable->HorseCollection().GetHorse(k) == Horse)
+            key = k;
+    if (key >= 0) {
         DeleteReports(*Horse);
         Stable->HorseCollection().RemoveHorse(key);
     }

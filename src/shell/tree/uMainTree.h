@@ -30,6 +30,9 @@ public:
     // Window steps the tree calls (no-ops until the main window sets them).
     std::function<void()> HideSplash;
     std::function<void()> SetHorseAndStableControlVisibility;
+    // Takes what the user typed into Horse's open window and closes it unasked.
+    std::function<void(THorse* Horse)> TakeAndCloseHorseWindow;
+    std::function<void()> CascadeChildWindows;
 
     // ---- building
     void InitializeFeedListNodes();

@@ -26,6 +26,12 @@ const std::map<int, TPicture>& Pictures()
 {
     static const std::map<int, TPicture> pictures = {
         {1, {TGlyph::Note, QColor(0x6d, 0x6d, 0x6d)}},
+        {5, {TGlyph::Letter, QColor(0xc0, 0x20, 0x20), 'X'}},     // delete
+        {8, {TGlyph::Letter, QColor(0x1f, 0x6f, 0xb4), 'S'}},     // save
+        {10, {TGlyph::Letter, QColor(0x3c, 0x7d, 0x2e), 'C'}},    // copy
+        {12, {TGlyph::Letter, QColor(0x55, 0x55, 0x66), 'N'}},    // back to normal
+        {16, {TGlyph::Letter, QColor(0x1f, 0x6f, 0xb4), '@'}},    // e-mail
+        {23, {TGlyph::Letter, QColor(0xb0, 0x8a, 0x1e), 'A'}},    // rename
         {24, {TGlyph::Stable, QColor(0x8b, 0x4a, 0x2b)}},         // stable
         {25, {TGlyph::Stable, QColor(0x2b, 0x6c, 0x8b)}},         // model-horse stable
         {26, {TGlyph::Horse, QColor(0x7a, 0x4b, 0x24)}},          // horse
@@ -41,6 +47,9 @@ const std::map<int, TPicture>& Pictures()
         {52, {TGlyph::Vaccine, QColor(0x1f, 0x6f, 0xb4)}},
         {53, {TGlyph::Reproduction, QColor(0xc2, 0x3b, 0x7a)}},
         {54, {TGlyph::Worming, QColor(0x6f, 0x8f, 0x1f)}},
+        {56, {TGlyph::Letter, QColor(0x1f, 0x6f, 0xb4), 'O'}},    // show, open
+        {57, {TGlyph::Letter, QColor(0x7a, 0x4b, 0x24), '>'}},    // move
+        {83, {TGlyph::Letter, QColor(0x6a, 0x3d, 0x9a), 'E'}},    // export file
         {85, {TGlyph::Letter, QColor(0x1f, 0x6f, 0xb4), 'i'}},    // information
         {91, {TGlyph::Letter, QColor(0x3c, 0x7d, 0x2e), '+'}},    // new
         {94, {TGlyph::Letter, QColor(0xc0, 0x20, 0x20), '!'}},    // warning

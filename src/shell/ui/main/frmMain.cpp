@@ -206,6 +206,7 @@ void Tmainform::BuildControls()
     BuildUserFile();
     BuildMenus();
     BuildToolBar();
+    ConnectTreeCommands();
 
     RetryIndicator = new TRetryIndicator(this);
     statusBar()->addPermanentWidget(RetryIndicator);
@@ -316,7 +317,6 @@ THorse* Tmainform::GetHorseByServerID(int ID) { return FTree->GetHorseByServerID
 
 // ---- calls that the object windows will answer;
 // until then the stand-alone answers apply.
-int Tmainform::VisibleStableScreenCount() { return StandAloneMainWindowServices().VisibleStableScreenCount(); }
 
 void Tmainform::ExpandStableNode(TStable* Stable)
 {

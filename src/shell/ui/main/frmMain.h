@@ -6,6 +6,7 @@
 
 #include "register/seams/IMainWindowServices.h"
 #include "foundation/core/ShellServices.h"
+#include "shell/prefs/PreferencesPages.h"
 #include "shell/shutdown/uShutDown.h"
 #include "shell/startup/uStartupSequence.h"
 
@@ -33,6 +34,9 @@ class QTabWidget;
 class QVBoxLayout;
 class QAction;
 class TfrmLynvaleDownload;
+class TfrmMoveHorse;
+class TfrmServers;
+class TTreeNode;
 class TfrmVarnholdBackupData;
 class TMainTreeServices;
 class TMainUserFile;
@@ -120,6 +124,28 @@ public:
     bool miSaveOpenWindowsDataClick();
     // Closes every inner window, then runs the shut-down; nothing when one stays open.
     void btnCloseClick();
+
+    // ---- new objects, the tree's pop-up steps and settings
+    void actStableNewExecute(bool NewModelStable);
+    void actHorseNewExecute();
+    void actFeedlistNewExecute(bool Mix);
+    void actFeedNewExecute();
+    void miUserdefinedFeedsClick();
+    void actSettingsExecute(TPrefsCommand Command);
+    // The pop-up's delete when a stable is selected.
+    void miMainDeleteStableClick();
+    void popEmailItemClick(TTreeNode* Node);
+    void popMoveObjectClick(THorse* Horse);
+
+    // ---- window, server, printer and e-mail commands
+    void miCascadeWindowsClick();
+    void miLynvaleServerClick();
+    void miPrinterSetupClick();
+    void miSimpleEmailClick();
+    void miSendTestmailClick();
+    void miEmailStableAndHorsesClick();
+    // The server address window (made on first use).
+    TfrmServers* ServersWindow() const;
 
     // ---- captions and language
     void cbTranslateChange();
@@ -220,6 +246,7 @@ private:
     void BuildUserFile();
     void BuildMenus();
     void BuildToolBar();
+    void ConnectTreeCommands();
     void ApplyControlState();
     QAction* AddCommand(QMenu* Menu, const char* Name, std::function<void()> Run);
     QAction* ToolCommand(const char* Name, int Image, std::function<void()> Run);
@@ -245,4 +272,6 @@ private:
     QPointer<TfrmFindHorse_Child> FFindHorse;
     QPointer<TfrmWebHorse> FWebHorse;
     QPointer<TfrmServerOverview> FServerOverview;
+    QPointer<TfrmServers> FServers;
+    QPointer<TfrmMoveHorse> FMoveHorse;
 };

@@ -1,0 +1,139 @@
+// The main window's tree and new-object commands in the running program: the arranging of
+// open stable windows, the mail command by selection, a new feed list from the menu and a
+// look at the tree's pop-up menu.
+#include "app/program/LynvaleMain.h"
+
+#include "common/RecordingDesktop.h"
+#include "common/RecordingNotifier.h"
+#include "common/ScriptedTextInput.h"
+#include "common/StandInServerTest.h"
+#include "common/TempDataRoot.h"
+#include "common/TestFiles.h"
+#include "common/UserDataFixture.h"
+#include "foundation/core/ProgramEnd.h"
+#include "foundation/settings/UserAccount.h"
+#include "nutrition/feedlists/FeedListFiles.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "register/seams/IHorseStableWindows.h"
+#include "register/stable/uStable.h"
+#include "register/stable/uUserData.h"
+#include "shell/startup/uStartupSequence.h"
+#include "shell/tree/uMainTree.h"
+#include "shell/ui/main/frmMain.h"
+#include "shell/ui/splash/frmSplash.h"
+#include "shell/ui/tree/tvAll.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainTreeCommandsTest : public TStandInServerTest {
+protected:
+    void SetUp() override
+    {
+        TStandInServerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        SetProgramEndHook([](int) {});
+        WriteFileBytes(UserAccountFileName(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<UserAccount>"
+                                              "<UserID>1002</UserID><Country>44</Country></UserAccount>\n");
+        Program.MakeSequence = [] {
+            auto sequence = std::make_unique<TStartupSequence>();
+            sequence->LocaleId = [] { return 2057; };
+            return sequence;
+        };
+        Program.ShowMessage = [](const QString&) {};
+    }
+    void TearDown() override
+    {
+        SetProgramEndHook({});
+        TStandInServerTest::TearDown();
+    }
+    Tmainform& StartedProgram()
+    {
+        EXPECT_TRUE(Program.Start());
+        WriteFileBytes(UserDataFileName(), UserDataFixtureBytes(QDate::currentDate()));
+        TRecordingNotifier notifier;
+        Program.Splash->lblStartDblClick();
+        return *Program.MainForm;
+    }
+
+    TTempDataRoot Root;
+    TRecordingDesktop Desktop;
+    TLynvaleProgram Program;
+};
+
+TEST_F(MainTreeCommandsTest, OpenStableWindowsAreArrangedInTreeOrder)
+{
+    Tmainform& main = StartedProgram();
+    TMainTreeServices& tree = main.TreeServices();
+    for (const char* name : {"Arrange 1", "Arrange 2", "Arrange 3", "Arrange 4", "Arrange 5"})
+        tree.AddStableToRunningLynvale(new TStable(QString::fromLatin1(name)));
+    QList<TStable*> stables;
+    tree.MakestableCollectionFromTVAll(stables);
+    ASSERT_GE(stables.size(), 5);
+    IHorseStableWindows* windows = HorseStableWindows();
+    ASSERT_NE(windows, nullptr);
+    const QList<TStable*> open = {stables[1], stables[3], stables[4]};
+    for (TStable* s : open)
+        ASSERT_TRUE(windows->OpenStableWindow(s));
+    EXPECT_EQ(main.VisibleStableScreenCount(), 3);
+    for (int k = 0; k < open.size(); ++k) {
+        int left = -1, top = -1;
+        windows->StableWindowPosition(open[k], left, top);
+        EXPECT_EQ(QPoint(left, top), QPoint(20 * k, 20 * k)) << k;
+    }
+}
+
+TEST_F(MainTreeCommandsTest, MailCommandFollowsTheSelection)
+{
+    Tmainform& main = StartedProgram();
+    TMainTreeServices& tree = main.TreeServices();
+    TRecordingNotifier notifier;
+    tree.Tree().SetSelected(tree.FindMyFeedsFeedListNode());
+    main.miEmailStableAndHorsesClick();
+    EXPECT_TRUE(notifier.Messages.isEmpty());
+    tree.Tree().SetSelected(nullptr);
+    main.miEmailStableAndHorsesClick();
+    ASSERT_EQ(notifier.Messages.size(), 1);
+    EXPECT_EQ(notifier.Messages[0].count(u' ') >= 2, true);
+}
+
+TEST_F(MainTreeCommandsTest, NewFeedListFromTheMenuIsSavedPlacedAndOpened)
+{
+    Tmainform& main = StartedProgram();
+    TMainTreeServices& tree = main.TreeServices();
+    TScriptedTextInput input({QStringLiteral("Menu list")});
+    main.Action(QStringLiteral("miMainNewFeedlist"))->trigger();
+    ASSERT_EQ(input.Questions.size(), 1);
+    TFeedList* list = tree.FindFeedListNode(QStringLiteral("Menu list"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(QFile::exists(FeedListFileName(*list)));
+    EXPECT_EQ(tree.Tree().Selected(), tree.Tree().FeedListOwnerNode(list));
+
+    // The tree's pop-up on a stable, as the user sees it.
+    TTreeNode* stable = tree.FindFirstStableNode();
+    ASSERT_NE(stable, nullptr);
+    tree.Tree().SetSelected(stable);
+    main.tvAll->setCurrentIndex(tree.Tree().IndexOf(stable));
+    main.tvAll->pop_tvAll->popup(main.tvAll->viewport()->mapToGlobal(QPoint(40, 40)));
+    QApplication::processEvents();
+    EXPECT_TRUE(main.tvAll->popDeleteItem->isVisible());
+    EXPECT_TRUE(main.tvAll->popResetObjectProperties->isVisible());
+    EXPECT_FALSE(main.tvAll->popMoveObject->isVisible());
+    const QString folder = qEnvironmentVariable("LYNVALE_SHOT_DIR");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        main.tvAll->pop_tvAll->grab().save(QDir(folder).filePath(QStringLiteral("main-tree-popup.png")));
+        main.grab().save(QDir(folder).filePath(QStringLiteral("main-tree-window.png")));
+    }
+    main.tvAll->pop_tvAll->close();
+}
+
+} // namespace
