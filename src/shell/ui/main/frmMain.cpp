@@ -297,6 +297,15 @@ void Tmainform::ExpandStableNode(TStable* Stable)
     if (node && tvAll)
         tvAll->expand(FTree->Tree().IndexOf(node));
 }
+void Tmainform::RenameHorseNode(THorse* Horse)
+{
+    TTreeNode* node = Horse ? FTree->Tree().HorseOwnerNode(Horse) : nullptr;
+    if (!node)
+        return;
+    node->Text = Horse->Name();
+    const QModelIndex index = FTree->Tree().IndexOf(node);
+    emit FTree->Tree().dataChanged(index, index);
+}
 int Tmainform::StableCount() { return FTree->StableCount(); }
 int Tmainform::HorseCount() { return FTree->HorseCount(); }
 int Tmainform::FeedListCount(int FeedListType) { return FTree->FeedListCount(FeedListType); }
