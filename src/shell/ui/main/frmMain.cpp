@@ -9,6 +9,7 @@
 #include "shell/ui/userfile/frmMainUserFile.h"
 #include "shell/ui/tree/tvAll.h"
 #include "shell/tree/uMainTree.h"
+#include "register/horse/uHorse.h"
 #include "foundation/settings/uLogs.h"
 #include "shell/startup/uMainStartServices.h"
 #include "shell/startup/uSecondStartupPhase.h"
