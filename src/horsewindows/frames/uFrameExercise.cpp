@@ -58,11 +58,11 @@ TFrameExercise::TFrameExercise(QWidget* Parent) : QFrame(Parent)
     lblIntense = label("lblIntense");
 
     btnUp = new QToolButton(this);
-    btnUp->setObjectName(QStringLiteral("btnUp"));
+    btnUp->setObjectName(QStringLiteral("ovcSpinnerUp"));
     btnUp->setArrowType(Qt::UpArrow);
     btnUp->setAutoRepeat(true);
     btnDown = new QToolButton(this);
-    btnDown->setObjectName(QStringLiteral("btnDown"));
+    btnDown->setObjectName(QStringLiteral("ovcSpinnerDown"));
     btnDown->setArrowType(Qt::DownArrow);
     btnDown->setAutoRepeat(true);
 
