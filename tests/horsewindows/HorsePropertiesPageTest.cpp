@@ -143,6 +143,8 @@ TEST_F(HorsePropertiesPageTest, PageLoadsAndWritesBackWhenLeft)
     auto* category = PropChild<QTabWidget>(w, "pcCategory");
     ASSERT_TRUE(slider && category);
     EXPECT_EQ(category->currentIndex(), int(acTraining));
+    for (int i = acYoung; i <= acBreedingMale; ++i)
+        EXPECT_EQ(category->tabText(i), AnimalCategoryName(static_cast<TAnimalCategory>(i)));
     EXPECT_EQ(slider->value(), 30);
     // A castrate is shown as neither sex.
     EXPECT_FALSE(PropChild<QPushButton>(w, "paMale")->isChecked());

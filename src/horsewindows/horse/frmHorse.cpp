@@ -765,7 +765,7 @@ void TfrmHorse::oversett()
             continue;
         if (row.Kind == TCaptionRow::Tab) {
             auto* page = qobject_cast<QWidget*>(object);
-            for (QTabWidget* tabs : {pcForm, pcFeeding})
+            for (QTabWidget* tabs : {pcForm, pcFeeding, pcCategory})
                 if (const int i = tabs->indexOf(page); i >= 0)
                     tabs->setTabText(i, text);
         } else if (row.Kind == TCaptionRow::MenuTitle) {
