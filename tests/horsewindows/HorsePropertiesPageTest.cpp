@@ -137,6 +137,7 @@ TEST_F(HorsePropertiesPageTest, PageLoadsAndWritesBackWhenLeft)
     star.Data.AnimalCategory = acTraining;
     star.Data.UserDefWorkFactor = 0.3;
     star.Data.Sex = seCastrate;
+    star.Data.BirthDate = QDate(1975, 5, 1);
     TfrmHorse* w = PropOpen(star);
     ASSERT_NE(w, nullptr);
     auto* slider = PropChild<QSlider>(w, "tbExerciseLevel");
@@ -157,6 +158,16 @@ TEST_F(HorsePropertiesPageTest, PageLoadsAndWritesBackWhenLeft)
     EXPECT_EQ(slider->value(), 75);
     EXPECT_TRUE(PropChild<QPlainTextEdit>(w, "meExerciseExamples")->toPlainText().contains(
         TranslateText(QStringLiteral("HardTrainingExampleTxt"))));
+
+    // A birth date beyond the picker's reach stays as long as the user does not change it.
+    auto* birth = PropChild<QDateEdit>(w, "dtpBirthDate");
+    PropFocus(birth, QEvent::FocusIn);
+    QTest::keyClick(birth, Qt::Key_Return);
+    PropFocus(birth, QEvent::FocusOut);
+    PropChild<QLineEdit>(w, "edMothersName")->setText(QStringLiteral("Breeze"));
+    w->ControlsToHorse();
+    EXPECT_EQ(star.Data.MothersName, QStringLiteral("Breeze"));
+    EXPECT_EQ(star.Data.BirthDate, QDate(1975, 5, 1));
 
     PropChild<QLineEdit>(w, "edFathersName")->setText(QStringLiteral("Thunder"));
     w->pcForm->setCurrentIndex(0); // leaving the page writes it back

@@ -180,6 +180,7 @@ private:
     QString FOriginalHorseName;
     bool FOwnerHandled = false;
     bool FLoadingProperties = false;
+    bool FBirthDateEdited = false; // the user changed the picker's date
     QWidget* FPropertiesLeftFrom = nullptr;
     QLineEdit* edHorseName = nullptr;
     QDateEdit* dtpBirthDate = nullptr;

@@ -323,6 +323,7 @@ void TfrmHorse::BuildPropertiesPage()
     connect(edHorseName, &QLineEdit::returnPressed, this, [this] { dtpBirthDate->setFocus(); });
     connect(edHorseOwner, &QLineEdit::textEdited, this, [this] { edHorseOwnerChange(); });
     connect(lbHorseOwner, &QListWidget::itemClicked, this, [this] { lbHorseOwnerClick(); });
+    connect(dtpBirthDate, &QDateEdit::dateChanged, this, [this] { FBirthDateEdited = true; });
     connect(dtpBirthDate, &QDateEdit::editingFinished, this, [this] { dtpBirthDateChange(); });
     if (QCalendarWidget* calendar = dtpBirthDate->calendarWidget())
         connect(calendar, &QCalendarWidget::clicked, this, [this] { dtpBirthDateChange(); }, Qt::QueuedConnection);
@@ -451,7 +452,11 @@ void TfrmHorse::InitPropertyLists()
     cbGestationLength->clear();
     cbGestationLength->addItems(GestationLengthItems());
     const QDate today = ClockToday();
-    dtpBirthDate->setDateRange(today.addDays(-14600), today);
+    {
+        const QSignalBlocker block(dtpBirthDate);
+        dtpBirthDate->setDateRange(today.addDays(-14600), today);
+    }
+    FBirthDateEdited = false;
     for (QCheckBox* box : {cbActiveYoung, cbActiveMaintenance, cbActiveLactating, cbActiveStallion}) {
         box->setVisible(FProperties->Copy.ActiveBoxesVisible);
         box->setText(PT("ActiveHorseTxt"));
@@ -485,6 +490,7 @@ void TfrmHorse::CopyToControls()
         // A date outside the picker's reach is shown at its edge and stays stored as it is.
         dtpBirthDate->setDate(c.BirthDate.isValid() ? c.BirthDate : dtpBirthDate->minimumDate());
     }
+    FBirthDateEdited = false;
     // A castrate is neither of the two.
     for (QPushButton* b : {paMale, paFemale}) {
         const bool chosen = (b == paMale && c.SelectedSex == seMale) || (b == paFemale && c.SelectedSex == seFemale);
@@ -741,9 +747,11 @@ void TfrmHorse::dtpBirthDateChange()
 {
     if (!FProperties || !FHO)
         return;
+    // Only a date the user changed counts: a stored date beyond the picker's reach stays.
     const QDate picked = dtpBirthDate->date();
-    if (picked == FProperties->Copy.BirthDate)
+    if (!FBirthDateEdited || picked == FProperties->Copy.BirthDate)
         return;
+    FBirthDateEdited = false;
     if (!FProperties->BirthDateChange(picked) || picked > ClockToday()) {
         const QSignalBlocker block(dtpBirthDate);
         const QDate keep = FProperties->Copy.BirthDate;

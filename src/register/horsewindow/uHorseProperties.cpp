@@ -166,10 +166,11 @@ void RenameHorseReportFiles(const TStable& Stable, const QString& OldName, const
     for (const QString& name : files) {
         if (!IsHorseReportFileName(name, OldName))
             continue;
-        QString renamed = name;
-        renamed.replace(renamed.indexOf(oldKey), oldKey.size(), newKey);
-        if (renamed == name)
+        const qsizetype at = name.indexOf(oldKey);
+        if (at < 0)
             continue;
+        QString renamed = name;
+        renamed.replace(at, oldKey.size(), newKey);
         if (!QFile::rename(dir.filePath(name), dir.filePath(renamed)))
             failed << name;
     }
