@@ -98,6 +98,7 @@ public:
         return false;
     }
     void UpdatetvAllIconsVer3() override { Calls << QStringLiteral("UpdatetvAllIconsVer3"); }
+    void RenameHorseNode(THorse* Horse) override { Calls << QStringLiteral("RenameHorseNode ") + Horse->Name(); }
     void ExpandStableNode(TStable* Stable) override { Calls << QStringLiteral("ExpandStableNode ") + Stable->Name(); }
     THorse* ActiveHorse() override
     {

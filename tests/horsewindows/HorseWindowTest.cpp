@@ -336,7 +336,14 @@ TEST_F(HorseWindowTest, CaptionsShowNoRawKeyOrName)
     };
     const QStringList mayBeEmpty = {QStringLiteral("paStatusHeader"), QStringLiteral("imgHorseFlag"),
                                     QStringLiteral("imgQuarantine"), QStringLiteral("imgHorse"),
-                                    QStringLiteral("lblMissingFeedsInfo")};
+                                    QStringLiteral("lblMissingFeedsInfo"),
+                                    // filled when their page shows, or pictures and values
+                                    QStringLiteral("imgHorseMain"), QStringLiteral("lblBreedBloodType"),
+                                    QStringLiteral("lblYoungHorseSelection"), QStringLiteral("lblMaintenanceSelectionInfo"),
+                                    QStringLiteral("lblPregnantSelectionInfo"), QStringLiteral("lblLactationSelectionInfo"),
+                                    QStringLiteral("lblStallionSelectionInfo"), QStringLiteral("lblTrainingEnergyRequirement"),
+                                    QStringLiteral("lblRationEnergy"), QStringLiteral("lblLastRegisteredBW"),
+                                    QStringLiteral("lblTodaysTheoreticalBW")};
     for (QLabel* label : w->findChildren<QLabel*>())
         if (!label->objectName().isEmpty() && !mayBeEmpty.contains(label->objectName()))
             EXPECT_FALSE(bad(label->text(), label->objectName())) << label->objectName().toStdString();

@@ -10,7 +10,10 @@
 #include "foundation/ui/uHtmlView.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "output/contacts/AdrObj.h"
+#include "register/breeds/uBreed.h"
 #include "register/horse/uHorse.h"
+#include "horsewindows/frames/uFrameExercise.h"
+#include "register/horsewindow/uHorseProperties.h"
 #include "register/horsewindow/uHorseWindowRoutines.h"
 #include "register/reports/uHorseReports.h"
 #include "register/seams/IMainWindowServices.h"
@@ -27,7 +30,13 @@
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFormLayout>
+#include <QFocusEvent>
 #include <QFrame>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QSlider>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -239,6 +248,7 @@ void TfrmHorse::BuildOverview(QWidget* Page)
     imgHorse->setMinimumSize(200, 150);
     imgHorse->setAlignment(Qt::AlignCenter);
     imgHorse->setFrameShape(QFrame::StyledPanel);
+    imgHorse->installEventFilter(this);
     right->addWidget(imgHorse);
     right->addWidget(Header(QStringLiteral("paRapidButtonsHeader"), Page));
     auto* rapid = new QWidget(Page);
@@ -288,15 +298,7 @@ void TfrmHorse::BuildOverview(QWidget* Page)
 
 void TfrmHorse::BuildOtherPages()
 {
-    // Properties: the name field (the page's other inputs come with their own pages).
-    auto* properties = new QFormLayout(tsHorseProperties);
-    auto* nameLabel = new QLabel(tsHorseProperties);
-    nameLabel->setObjectName(QStringLiteral("lblEdHorseName"));
-    edHorseName = new QLineEdit(tsHorseProperties);
-    edHorseName->setObjectName(QStringLiteral("edHorseName"));
-    nameLabel->setBuddy(edHorseName);
-    properties->addRow(Header(QStringLiteral("paHorseIdentificationHeader"), tsHorseProperties));
-    properties->addRow(nameLabel, edHorseName);
+    BuildPropertiesPage();
 
     for (QWidget* page : {tsBodyWeight, tsTreatments, tsHorseReports}) {
         auto* l = new QVBoxLayout(page);
@@ -385,6 +387,14 @@ void TfrmHorse::FormShow()
         return;
     try {
         Contacts().RefreshNameList();
+        lbHorseOwner->hide();
+        if (!FProperties)
+            FProperties = std::make_unique<THorsePropertiesPage>(*FHO);
+        FProperties->Copy.SelectedHorseImageFileName = FHO->Data.ImageFileName;
+        FProperties->Copy.SelectedImageFileType = FHO->Data.HorseImageSource;
+        FProperties->Copy.SelectedCategory = FHO->Data.AnimalCategory;
+        TBreed* breed = FHO->GetBreed();
+        FProperties->Copy.SelectedBreed = breed && !breed->GlobalName.isEmpty() ? breed : nullptr;
         oversett();
         ShowMissingFeedsPanel();
         for (QWidget* page : {tsBodyWeight, tsDiary, tsHorseReports})
@@ -468,7 +478,8 @@ void TfrmHorse::pcFormChange()
             meShortDiary->setPlainText(reDiary->toPlainText());
             UpdateOverviewButtons();
         } else if (page == tsHorseProperties) {
-            edHorseName->setText(FHO->Name());
+            InitPropertyLists();
+            HorseToPropertyControls();
         } else if (page == tsFeedsAndfeeding) {
             SetFeedingTabVisibility();
         }
@@ -667,6 +678,50 @@ std::vector<TfrmHorse::TCaptionRow> TfrmHorse::CaptionRows() const
         // properties and diary
         {QStringLiteral("paHorseIdentificationHeader"), R::Caption, key("HorseInformationTxt")},
         {QStringLiteral("lblEdHorseName"), R::Caption, key("NameTxt")},
+        {QStringLiteral("lblBirthDate"), R::Caption, key("BirthDateTxt")},
+        {QStringLiteral("lblHorseOwner"), R::Caption, key("HorseOwnerTxt")},
+        {QStringLiteral("lblGender"), R::Caption,
+         [h] { return T("SexTxt") + QStringLiteral(": ") + (h ? h->SexDescription() : QString()); }},
+        {QStringLiteral("paMale"), R::Caption, [] { return SexName(seMale); }},
+        {QStringLiteral("paFemale"), R::Caption, [] { return SexName(seFemale); }},
+        {QStringLiteral("grbBreedData"), R::Caption, key("BreedTxt")},
+        {QStringLiteral("lblUserDefinedBreed"), R::Caption, key("UserDefinedBreedsTxt")},
+        {QStringLiteral("paCurrentHorseDataHeader"), R::Caption, key("CategoryTxt")},
+        {QStringLiteral("lblFathersName"), R::Caption,
+         [] { return T("FatherTxt") + QStringLiteral(" (") + T("StallionTxt") + u')'; }},
+        {QStringLiteral("lblMothersName"), R::Caption,
+         [] { return T("MotherTxt") + QStringLiteral(" (") + T("MareTxt") + u')'; }},
+        {QStringLiteral("tsYoungHorse"), R::Tab, [] { return AnimalCategoryName(acYoung); }},
+        {QStringLiteral("tsMaintenance"), R::Tab, [] { return AnimalCategoryName(acMaintenance); }},
+        {QStringLiteral("tsExercise"), R::Tab, [] { return AnimalCategoryName(acTraining); }},
+        {QStringLiteral("tspregnant"), R::Tab, [] { return AnimalCategoryName(acPregnant); }},
+        {QStringLiteral("tsLactating"), R::Tab, [] { return AnimalCategoryName(acLactating); }},
+        {QStringLiteral("tsStallion"), R::Tab, [] { return AnimalCategoryName(acBreedingMale); }},
+        {QStringLiteral("tsHorseImage"), R::Tab, key("HorseImageTxt")},
+        {QStringLiteral("lblYoungHorseWorkIntensity"), R::Caption, key("ExerciseTxt")},
+        {QStringLiteral("lblYoungHorseWeightGainRate"), R::Caption, key("RaisingIntensityTxt")},
+        {QStringLiteral("lblExpectedAdultWeight"), R::Caption, [] { return T("AdultWeightExpectedTxt") + QStringLiteral(" kg"); }},
+        {QStringLiteral("lblLengthOfGestation"), R::Caption,
+         [] { return T("LengthOfGestationTxt") + QStringLiteral(" (") + T("DaysTxt") + u')'; }},
+        {QStringLiteral("lblMatingDate"), R::Caption, key("MatingDateTxt")},
+        {QStringLiteral("lblPartusDate"), R::Caption, key("ParturitionDateTxt")},
+        {QStringLiteral("gbMatingDates"), R::Caption, [] { return QString(); }},
+        {QStringLiteral("gbNewMatingDate"), R::Caption,
+         [] { return T("NewTxt") + u' ' + Noun("MatingDateTxt") + QStringLiteral(" ? "); }},
+        {QStringLiteral("cbLactatingHorseMatedAgain"), R::Caption, key("MatingDateTxt")},
+        {QStringLiteral("btnTerminateLactation"), R::Caption, key("TerminateLactationTxt")},
+        {QStringLiteral("cbStallionInActiveService"), R::Caption, key("StallionInActiveServiceTxt")},
+        {QStringLiteral("lblBreedingPeriodStart"), R::Caption, key("BreedingSeasonStartTxt")},
+        {QStringLiteral("lblBreedingPeriodEnd"), R::Caption, key("BreedingSeasonEndTxt")},
+        {QStringLiteral("lbl00"), R::Caption, key("MinimalTxt")},
+        {QStringLiteral("lblLightTraining"), R::Caption, [] { return WorkIntensityName(wiLigth); }},
+        {QStringLiteral("lblModerateTraining"), R::Caption, [] { return WorkIntensityName(wiModerate); }},
+        {QStringLiteral("lblHardTraining"), R::Caption, [] { return WorkIntensityName(wiHard); }},
+        {QStringLiteral("lblIntenseTraining"), R::Caption, [] { return WorkIntensityName(wiIntense); }},
+        {QStringLiteral("rgPregnancyExerciseLevel"), R::Caption, key("ExerciseTxt")},
+        {QStringLiteral("rbPregnancyLevel0"), R::Caption, key("NoTrainingTxt")},
+        {QStringLiteral("rbPregnancyLevel1"), R::Caption, key("ActiveHorseTxt")},
+        {QStringLiteral("rbPregnancyLevel2"), R::Caption, key("TrainingTxt")},
         {QStringLiteral("lblAvtegn"), R::Caption, key("DescriptionTxt")},
         {QStringLiteral("lblKondisjon"), R::Caption, key("ConditionTxt")},
         {QStringLiteral("lblEierOpplysninger"), R::Caption, key("HorseOwnerTxt")},
@@ -710,7 +765,7 @@ void TfrmHorse::oversett()
             continue;
         if (row.Kind == TCaptionRow::Tab) {
             auto* page = qobject_cast<QWidget*>(object);
-            for (QTabWidget* tabs : {pcForm, pcFeeding})
+            for (QTabWidget* tabs : {pcForm, pcFeeding, pcCategory})
                 if (const int i = tabs->indexOf(page); i >= 0)
                     tabs->setTabText(i, text);
         } else if (row.Kind == TCaptionRow::MenuTitle) {
@@ -725,11 +780,23 @@ void TfrmHorse::oversett()
             button->setText(text);
         } else if (auto* action = qobject_cast<QAction*>(object)) {
             action->setText(text);
+        } else if (auto* group = qobject_cast<QGroupBox*>(object)) {
+            group->setTitle(plain);
         }
     }
     // The picture buttons and lists read their names aloud.
     lvHorseInformation->setAccessibleName(T("HorseInformationTxt"));
     imgHorse->setAccessibleName(T("HorseImageTxt"));
+    tbExerciseLevel->setAccessibleName(T("ExerciseTxt"));
+    lbHorseOwner->setAccessibleName(T("ContactsTxt"));
+    FramePregnantExercise->Oversett();
+    SetYoungHorseComboHints();
+    ShowLastAndTheoreticalBodyWeight();
+    ShowSelectedBreed();
+    if (FProperties && btnHorseIsCovered)
+        btnHorseIsCovered->setText(FProperties->Copy.MatingRegistered ? T("TerminatePregnancyTxt") : T("MareIsCoveredTxt"));
+    else if (btnHorseIsCovered)
+        btnHorseIsCovered->setText(T("MareIsCoveredTxt"));
     FillHorseInformationList();
     if (FHO && pcForm->currentWidget() == tsHorseOverview) {
         wbRequirementsShort->SetHtml(RequirementsShortAsHTML(*FHO));
@@ -752,6 +819,8 @@ void TfrmHorse::ControlsToHorse()
 {
     if (!FHO || ExitControlstoHorse)
         return;
+    if (pcForm->currentWidget() == tsHorseProperties)
+        PropertyControlsToHorse();
     // Only what the user changed is stored: an untouched editor leaves the streams (and
     // so the checksum) as they were.
     if (reDiary->document()->isModified()) {
@@ -805,6 +874,84 @@ bool TfrmHorse::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Watched == lvHorseInformation && Event->type() == QEvent::Resize)
         SizeInformationColumns();
+    if (Watched == imgHorse && Event->type() == QEvent::MouseButtonDblClick)
+        imgHorseDblClick();
+    // A question's own box hands the focus back: those focus events are no entry or exit.
+    const auto userFocus = [Event] {
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(Event)->reason();
+        return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+    };
+    const QEvent::Type type = Event->type();
+    try {
+        if (Watched == edHorseName) {
+            if (type == QEvent::FocusIn && userFocus())
+                FOriginalHorseName = FHO ? FHO->Name() : QString();
+            else if (type == QEvent::FocusOut && userFocus())
+                edHorseNameExit();
+        } else if (Watched == edHorseOwner) {
+            if (type == QEvent::KeyPress) {
+                const int key = static_cast<QKeyEvent*>(Event)->key();
+                if (key == Qt::Key_Escape) {
+                    lbHorseOwner->hide();
+                    return true;
+                }
+                if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !edHorseOwner->text().trimmed().isEmpty()) {
+                    if (HandleOwnerEntry(true)) {
+                        FOwnerHandled = true;
+                        edHorseName->setFocus(Qt::OtherFocusReason);
+                    }
+                    return true;
+                }
+                if (key == Qt::Key_Down && lbHorseOwner->isVisible()) {
+                    lbHorseOwner->setFocus(Qt::OtherFocusReason);
+                    return true;
+                }
+            } else if (type == QEvent::MouseButtonPress) {
+                if (lbHorseOwner->count() > 0)
+                    lbHorseOwner->show();
+            } else if (type == QEvent::FocusOut && userFocus()) {
+                QWidget* next = QApplication::focusWidget();
+                if (next != lbHorseOwner) {
+                    lbHorseOwner->hide();
+                    if (FOwnerHandled)
+                        FOwnerHandled = false;
+                    else
+                        HandleOwnerEntry(false);
+                }
+            }
+        } else if (Watched == lbHorseOwner && type == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(Event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                lbHorseOwnerClick();
+                return true;
+            }
+            if (key == Qt::Key_Escape) {
+                lbHorseOwner->hide();
+                edHorseOwner->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
+        } else if (Watched == dtpBirthDate) {
+            if (type == QEvent::KeyPress) {
+                const int key = static_cast<QKeyEvent*>(Event)->key();
+                if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                    dtpBirthDateChange();
+                    return true;
+                }
+            } else if (type == QEvent::FocusIn && userFocus() && FHO && FHO->Data.AnimalCategory == acYoung) {
+                const TDialogAnswer answer = UserNotifier().Ask(
+                    TDialogKind::YesNo,
+                    FHO->Name() + QStringLiteral(": ") + T("EditTxt") + u' ' + Lower("BirthDateTxt") + u'?',
+                    T("ExistingBodyWeightsWillBeDeletedTxt"));
+                if (answer != TDialogAnswer::Yes)
+                    edHorseName->setFocus(Qt::OtherFocusReason);
+            }
+        } else if (Watched == edExpectedAdultWeight) {
+            if (type == QEvent::FocusOut && userFocus())
+                edExpectedAdultWeightExit();
+        }
+    } catch (const std::exception& e) {
+        Report(e);
+    }
     return QMdiSubWindow::eventFilter(Watched, Event);
 }
 

@@ -4,6 +4,7 @@
 // computes and stores at closing lives headless in THorseWindowSession; this window
 // shows the horse and forwards the user's edits.
 
+#include "foundation/translation/HorseConst.h"
 #include "output/mail/EMailUI.h"
 #include "register/horsewindow/uHorseWindowClose.h"
 
@@ -15,7 +16,17 @@
 #include <vector>
 
 class IHtmlView;
+class QCheckBox;
 class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QListWidget;
+class QRadioButton;
+class QSlider;
+class QToolButton;
+class TFrameExercise;
+class THorsePropertiesPage;
+class TLevelLabel;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -76,6 +87,24 @@ public:
 
     void UpdateEmailUI() override;
 
+    // ---- properties page
+    THorsePropertiesPage* PropertiesPage() const { return FProperties.get(); }
+    void InitPropertyLists();
+    void HorseToPropertyControls();
+    void PropertyControlsToHorse();
+    void ShowCategoryInformation(TAnimalCategory Category);
+    void ShowSelectedBreed();
+    void ShowLastAndTheoreticalBodyWeight();
+    void ShowExpectedAdultWeight();
+    void SetYoungHorseComboHints();
+    void tsHorsePropertiesExit();
+    void edHorseNameExit();
+    void edHorseOwnerChange();
+    void lbHorseOwnerClick();
+    void dtpBirthDateChange();
+    void edExpectedAdultWeightExit();
+    void imgHorseDblClick();
+
     QTabWidget* pcForm = nullptr;
     QTabWidget* pcFeeding = nullptr;
 
@@ -90,6 +119,15 @@ private:
     // Name column: its share of the list's width as the longest name's share of the longest line.
     void SizeInformationColumns();
     void BuildOtherPages();
+    void BuildPropertiesPage();
+    // The controls from and into the page model's working copy.
+    void CopyToControls();
+    void ControlsToCopy();
+    // Owner entry: True when the name was handled (taken, registered or declined).
+    bool HandleOwnerEntry(bool FromEnter);
+    void TakeOwnerFromEdit();
+    void RegisterHorseOwner();
+    bool AskShowCategoryChangeNotice(const QString& Caption, const QString& Text);
     void BuildMenu();
     void FormShow();
     void FormActivate();
@@ -137,8 +175,67 @@ private:
     QLabel* imgHorse = nullptr;
     QPushButton* btnMealChart = nullptr;
 
-    // ---- properties and diary
+    // ---- properties
+    std::unique_ptr<THorsePropertiesPage> FProperties;
+    QString FOriginalHorseName;
+    bool FOwnerHandled = false;
+    bool FLoadingProperties = false;
+    bool FBirthDateEdited = false; // the user changed the picker's date
+    QWidget* FPropertiesLeftFrom = nullptr;
     QLineEdit* edHorseName = nullptr;
+    QDateEdit* dtpBirthDate = nullptr;
+    QPushButton* paMale = nullptr;
+    QPushButton* paFemale = nullptr;
+    QGroupBox* grbBreedData = nullptr;
+    QComboBox* cbStandardBreed = nullptr;
+    QComboBox* cbUserDefinedBreed = nullptr;
+    QLabel* lblUserDefinedBreed = nullptr;
+    QLabel* lblSelectedBreed = nullptr;
+    QLabel* lblBreedBloodType = nullptr;
+    QLineEdit* edHorseOwner = nullptr;
+    QListWidget* lbHorseOwner = nullptr;
+    QLineEdit* edFathersName = nullptr;
+    QLineEdit* edMothersName = nullptr;
+    QTabWidget* pcCategory = nullptr;
+    QComboBox* cbYoungHorseWorkIntensity = nullptr;
+    QComboBox* cbYoungHorseWeightGainRate = nullptr;
+    QLineEdit* edExpectedAdultWeight = nullptr;
+    QLabel* lblLastRegisteredBW = nullptr;
+    QLabel* lblTodaysTheoreticalBW = nullptr;
+    QCheckBox* cbActiveYoung = nullptr;
+    QCheckBox* cbActiveMaintenance = nullptr;
+    QCheckBox* cbActiveLactating = nullptr;
+    QCheckBox* cbActiveStallion = nullptr;
+    QLabel* lblYoungHorseSelection = nullptr;
+    QLabel* lblMaintenanceSelectionInfo = nullptr;
+    QPlainTextEdit* meExerciseExamples = nullptr;
+    QLabel* lblPregnantSelectionInfo = nullptr;
+    QLabel* lblLactationSelectionInfo = nullptr;
+    QLabel* lblStallionSelectionInfo = nullptr;
+    QSlider* tbExerciseLevel = nullptr;
+    TLevelLabel* lbl00 = nullptr;
+    TLevelLabel* lblLightTraining = nullptr;
+    TLevelLabel* lblModerateTraining = nullptr;
+    TLevelLabel* lblHardTraining = nullptr;
+    TLevelLabel* lblIntenseTraining = nullptr;
+    QPushButton* btnHorseIsCovered = nullptr;
+    QGroupBox* gbMatingDates = nullptr;
+    QDateEdit* dtpMatingDate = nullptr;
+    QComboBox* cbGestationLength = nullptr;
+    QGroupBox* rgPregnancyExerciseLevel = nullptr;
+    QRadioButton* rbPregnancyLevel[3] = {nullptr, nullptr, nullptr};
+    TFrameExercise* FramePregnantExercise = nullptr;
+    QDateEdit* dtpPartusDate = nullptr;
+    QGroupBox* gbNewMatingDate = nullptr;
+    QCheckBox* cbLactatingHorseMatedAgain = nullptr;
+    QDateEdit* dtpNewMatingDate = nullptr;
+    QPushButton* btnTerminateLactation = nullptr;
+    QCheckBox* cbStallionInActiveService = nullptr;
+    QDateEdit* dtpBreedingPeriodStart = nullptr;
+    QDateEdit* dtpBreedingPeriodEnd = nullptr;
+    QLabel* imgHorseMain = nullptr;
+
+    // ---- diary
     QTextEdit* reDiary = nullptr;
     QComboBox* FontName = nullptr;
     QPlainTextEdit* meAvtegn = nullptr;

@@ -60,6 +60,8 @@ public:
     virtual void UpdatetvAllIconsVer3() = 0;
     // The horse of the active horse window; null when none.
     virtual THorse* ActiveHorse() = 0;
+    // Horse's node shows the horse's name (nothing without a node).
+    virtual void RenameHorseNode(THorse* Horse) { (void)Horse; }
     // Expands Stable's tree node one level (nothing without a node).
     virtual void ExpandStableNode(TStable* Stable) { (void)Stable; }
 

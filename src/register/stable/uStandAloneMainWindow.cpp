@@ -45,6 +45,7 @@ public:
     }
     bool StableNameExists(const QString& StableName) override { return GetStable(StableName) != nullptr; }
     void UpdatetvAllIconsVer3() override {}
+    void RenameHorseNode(THorse*) override {}
     THorse* ActiveHorse() override { return nullptr; }
     void MakeExportBackupFile(const QString&) override {}
     void LoadVarnholdBackupFile(const QString&, const QString&) override {}

@@ -13,6 +13,7 @@
 #include "shell/ui/userfile/frmMainUserFile.h"
 #include "shell/ui/tree/tvAll.h"
 #include "shell/tree/uMainTree.h"
+#include "register/horse/uHorse.h"
 #include "foundation/settings/uLogs.h"
 #include "shell/startup/uMainStartServices.h"
 #include "shell/startup/uSecondStartupPhase.h"
@@ -323,6 +324,15 @@ void Tmainform::ExpandStableNode(TStable* Stable)
     TTreeNode* node = Stable ? FTree->Tree().StableOwnerNode(Stable) : nullptr;
     if (node && tvAll)
         tvAll->expand(FTree->Tree().IndexOf(node));
+}
+void Tmainform::RenameHorseNode(THorse* Horse)
+{
+    TTreeNode* node = Horse ? FTree->Tree().HorseOwnerNode(Horse) : nullptr;
+    if (!node)
+        return;
+    node->Text = Horse->Name();
+    const QModelIndex index = FTree->Tree().IndexOf(node);
+    emit FTree->Tree().dataChanged(index, index);
 }
 int Tmainform::StableCount() { return FTree->StableCount(); }
 int Tmainform::HorseCount() { return FTree->HorseCount(); }

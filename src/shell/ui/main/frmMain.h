@@ -84,6 +84,7 @@ public:
     void UpdatetvAllIconsVer3() override;
     THorse* ActiveHorse() override;
     void ExpandStableNode(TStable* Stable) override;
+    void RenameHorseNode(THorse* Horse) override;
     void MakeExportBackupFile(const QString& FileName) override;
     void LoadVarnholdBackupFile(const QString& FileName, const QString& BackupDate) override;
     void ShowInfoToUser(const QString& Msg) override;

@@ -1,0 +1,388 @@
+// The horse window's properties page, offscreen against the stand-in server: loading and
+// writing back, the name, owner, birth date, adult weight and picture inputs, and the
+// exercise and reproduction controls.
+#include "common/DevServer.h"
+#include "common/HorseReportTestSupport.h"
+#include "common/RecordingDesktop.h"
+#include "common/RecordingMainWindowServices.h"
+#include "common/RecordingNotifier.h"
+#include "common/RecordingOwnerContacts.h"
+#include "common/TempDataRoot.h"
+#include "common/ui/RecordingHtmlView.h"
+#include "foundation/server/LynvaleHttp.h"
+#include "foundation/server/uServerBase.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "horsewindows/frames/uLevelLabel.h"
+#include "horsewindows/horse/frmHorse.h"
+#include "horsewindows/horse/uHorseStableWindows.h"
+#include "output/contacts/AdrObj.h"
+#include "output/mail/EMailUI.h"
+#include "register/horsewindow/uHorseProperties.h"
+#include "register/mirror/uServerMirror.h"
+#include "register/stable/uHorseReportFiles.h"
+#include "register/stable/uStable.h"
+#include "register/stable/uStableCollection.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+constexpr int KPropUser = 1001;
+
+class HorsePropertiesPageTest : public HorseReportTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        Server = std::make_unique<TDevServerProcess>();
+        ASSERT_TRUE(Server->Start()) << Server->Error().toStdString();
+    }
+    static void TearDownTestSuite() { Server.reset(); }
+
+    void SetUp() override
+    {
+        HorseReportTest::SetUp();
+        ASSERT_TRUE(Server && Server->Running());
+        Server->UseForClient();
+        ASSERT_TRUE(Server->ClearFaults());
+        QDir().mkpath(TPreferences::UserDataFolder());
+        QDir().mkpath(TPreferences::TempFolder());
+        UserAccount().UserID = KPropUser;
+        SetServerOnline(false);
+        SetHttpWaitHook([](int) {});
+        Area.resize(1600, 1000);
+        Area.show();
+        InstallHorseStableWindows(Area);
+    }
+    void TearDown() override
+    {
+        SetHttpWaitHook({});
+        TDevServerProcess::RestoreClient();
+        HorseReportTest::TearDown();
+    }
+
+    TStable& PropStable(const QString& Name)
+    {
+        auto owned = std::make_unique<TStable>(Name);
+        TStable& stable = *owned;
+        GStableCollection().AddStable(std::move(owned));
+        return stable;
+    }
+    THorse& PropMare(TStable& Stable, const QString& Name)
+    {
+        auto mare = MakeMare(Name);
+        THorse& h = *mare;
+        Stable.AddHorse(std::move(mare));
+        h.FeedList->StartChecksum = h.FeedList->CheckSumNow();
+        return h;
+    }
+    // The horse's window on its properties page.
+    TfrmHorse* PropOpen(THorse& Horse)
+    {
+        Horse.ShowfrmHorseInfo();
+        auto* book = RegisteredHorseStableWindowBook();
+        auto* w = book ? qobject_cast<TfrmHorse*>(book->HorseWindowOf(&Horse)) : nullptr;
+        if (w)
+            w->StartRename();
+        return w;
+    }
+    template <typename W>
+    static W* PropChild(TfrmHorse* Window, const char* Name)
+    {
+        return Window->findChild<W*>(QString::fromLatin1(Name));
+    }
+    static void PropFocus(QWidget* Widget, QEvent::Type Type)
+    {
+        QFocusEvent event(Type, Qt::TabFocusReason);
+        QApplication::sendEvent(Widget, &event);
+    }
+    // Types Text into the name field as the user would, then leaves it.
+    static void PropRename(TfrmHorse* Window, const QString& Text)
+    {
+        auto* name = PropChild<QLineEdit>(Window, "edHorseName");
+        PropFocus(name, QEvent::FocusIn);
+        name->setText(Text);
+        PropFocus(name, QEvent::FocusOut);
+    }
+    int PropPuts() { return static_cast<int>(Server->LogLines().filter(QStringLiteral("/horse_api/horse/update/")).size()); }
+
+    static inline std::unique_ptr<TDevServerProcess> Server;
+    TTempDataRoot Root;
+    TRecordingHtmlViews Views;
+    TRecordingMainWindowServices Services;
+    TRecordingNotifier Notifier;
+    QMdiArea Area;
+};
+
+TEST_F(HorsePropertiesPageTest, PageLoadsAndWritesBackWhenLeft)
+{
+    TStable& yard = PropStable(QStringLiteral("Yard"));
+    THorse& star = PropMare(yard, QStringLiteral("Star"));
+    star.Data.AnimalCategory = acTraining;
+    star.Data.UserDefWorkFactor = 0.3;
+    star.Data.Sex = seCastrate;
+    star.Data.BirthDate = QDate(1975, 5, 1);
+    TfrmHorse* w = PropOpen(star);
+    ASSERT_NE(w, nullptr);
+    auto* slider = PropChild<QSlider>(w, "tbExerciseLevel");
+    auto* category = PropChild<QTabWidget>(w, "pcCategory");
+    ASSERT_TRUE(slider && category);
+    EXPECT_EQ(category->currentIndex(), int(acTraining));
+    for (int i = acYoung; i <= acBreedingMale; ++i)
+        EXPECT_EQ(category->tabText(i), AnimalCategoryName(static_cast<TAnimalCategory>(i)));
+    EXPECT_EQ(slider->value(), 30);
+    // A castrate is shown as neither sex.
+    EXPECT_FALSE(PropChild<QPushButton>(w, "paMale")->isChecked());
+    EXPECT_FALSE(PropChild<QPushButton>(w, "paFemale")->isChecked());
+
+    QTest::mouseClick(PropChild<TLevelLabel>(w, "lbl00"), Qt::LeftButton);
+    EXPECT_EQ(slider->value(), 1);
+    EXPECT_DOUBLE_EQ(star.Data.UserDefWorkFactor, 0.01);
+    QTest::mouseClick(PropChild<TLevelLabel>(w, "lblHardTraining"), Qt::LeftButton);
+    EXPECT_EQ(slider->value(), 75);
+    EXPECT_TRUE(PropChild<QPlainTextEdit>(w, "meExerciseExamples")->toPlainText().contains(
+        TranslateText(QStringLiteral("HardTrainingExampleTxt"))));
+
+    // A birth date beyond the picker's reach stays as long as the user does not change it.
+    auto* birth = PropChild<QDateEdit>(w, "dtpBirthDate");
+    PropFocus(birth, QEvent::FocusIn);
+    QTest::keyClick(birth, Qt::Key_Return);
+    PropFocus(birth, QEvent::FocusOut);
+    PropChild<QLineEdit>(w, "edMothersName")->setText(QStringLiteral("Breeze"));
+    w->ControlsToHorse();
+    EXPECT_EQ(star.Data.MothersName, QStringLiteral("Breeze"));
+    EXPECT_EQ(star.Data.BirthDate, QDate(1975, 5, 1));
+
+    PropChild<QLineEdit>(w, "edFathersName")->setText(QStringLiteral("Thunder"));
+    w->pcForm->setCurrentIndex(0); // leaving the page writes it back
+    EXPECT_EQ(star.Data.FathersName, QStringLiteral("Thunder"));
+    EXPECT_DOUBLE_EQ(star.Data.UserDefWorkFactor, 0.75);
+    EXPECT_EQ(star.Data.AnimalCategory, acTraining);
+    EXPECT_EQ(star.Data.Sex, seCastrate);
+}
+
+TEST_F(HorsePropertiesPageTest, NameInput)
+{
+    SetServerOnline(true);
+    TStable& yard = PropStable(QStringLiteral("Yard"));
+    ASSERT_TRUE(yard.ServerCreate().Success);
+    THorse& star = PropMare(yard, QStringLiteral("Star"));
+    ASSERT_TRUE(star.ServerCreate(yard.ServerID()).Success);
+    THorse& light = PropMare(yard, QStringLiteral("Star_Light"));
+    PropMare(yard, QStringLiteral("Comet"));
+    const QString starReport = PathHorseInfoFileName(star, 1);
+    const QString lightReport = PathHorseInfoFileName(light, 1);
+    QDir().mkpath(QFileInfo(starReport).path());
+    for (const QString& f : {starReport, lightReport}) {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    TfrmHorse* w = PropOpen(star);
+    ASSERT_NE(w, nullptr);
+    auto* name = PropChild<QLineEdit>(w, "edHorseName");
+
+    // Unchanged: nothing sent.
+    const int before = PropPuts();
+    PropRename(w, QStringLiteral("Star"));
+    EXPECT_EQ(PropPuts(), before);
+
+    // Refused characters as typed and pasted; a name of 41 characters.
+    name->setText(QStringLiteral("Star"));
+    name->setCursorPosition(4);
+    QTest::keyClicks(name, QStringLiteral("/x"));
+    EXPECT_EQ(name->text(), QStringLiteral("Starx"));
+    name->insert(QStringLiteral("a/b"));
+    EXPECT_EQ(name->text(), QStringLiteral("Starx"));
+    PropRename(w, QString(41, u'n'));
+    EXPECT_EQ(star.Name(), QStringLiteral("Star"));
+    EXPECT_EQ(name->text(), QStringLiteral("Star"));
+    ASSERT_FALSE(Notifier.Messages.isEmpty());
+    EXPECT_EQ(PropPuts(), before);
+
+    // A rename: one PUT, Star's reports follow, Star_Light's stay, the node follows.
+    PropRename(w, QStringLiteral("Nova"));
+    EXPECT_EQ(star.Name(), QStringLiteral("Nova"));
+    EXPECT_EQ(PropPuts(), before + 1);
+    EXPECT_FALSE(QFile::exists(starReport));
+    EXPECT_TRUE(QFile::exists(PathHorseInfoFileName(star, 1)));
+    EXPECT_TRUE(QFile::exists(lightReport));
+    EXPECT_TRUE(Services.Calls.contains(QStringLiteral("RenameHorseNode Nova")));
+    EXPECT_EQ(GServerStableCollection().ServerGetHorse(KPropUser, star.ServerID())->Name(), QStringLiteral("Nova"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Nova  (Yard)"));
+
+    // Another horse's name gives the unique variant; 40 characters are taken.
+    Notifier.Messages.clear();
+    PropRename(w, QStringLiteral("Comet"));
+    EXPECT_NE(star.Name(), QStringLiteral("Comet"));
+    EXPECT_TRUE(star.Name().startsWith(QStringLiteral("Comet")));
+    ASSERT_EQ(Notifier.Messages.size(), 1);
+    EXPECT_TRUE(Notifier.Messages[0].contains(star.Name()));
+    PropRename(w, QString(40, u'm'));
+    EXPECT_EQ(star.Name(), QString(40, u'm'));
+
+    // A failed PUT keeps the local name and tells the user.
+    ASSERT_TRUE(Server->AddFault(QStringLiteral("horse_api/horse/update/:10:status=500")));
+    Notifier.Messages.clear();
+    PropRename(w, QStringLiteral("Vega"));
+    EXPECT_EQ(star.Name(), QStringLiteral("Vega"));
+    EXPECT_EQ(Notifier.Messages.size(), 1);
+}
+
+TEST_F(HorsePropertiesPageTest, OwnerInput)
+{
+    TRecordingOwnerContacts owners;
+    Contacts().Add(QStringLiteral("Kari"));
+    Contacts().Add(QStringLiteral("Ola"));
+    QStringList edited;
+    TContact made(QStringLiteral("Nils Hansen"));
+    made.Email = QStringLiteral("nils@example.org");
+    SetContactEditor([&edited, &made](const QString& Name) {
+        edited << Name;
+        return &made;
+    });
+    TStable& yard = PropStable(QStringLiteral("Yard"));
+    THorse& star = PropMare(yard, QStringLiteral("Star"));
+    TfrmHorse* w = PropOpen(star);
+    ASSERT_NE(w, nullptr);
+    auto* owner = PropChild<QLineEdit>(w, "edHorseOwner");
+    auto* list = PropChild<QListWidget>(w, "lbHorseOwner");
+    owner->clear();
+    QTest::keyClicks(owner, QStringLiteral("ar"));
+    EXPECT_TRUE(list->isVisibleTo(w));
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Kari"));
+    QTest::keyClick(owner, Qt::Key_Escape);
+    EXPECT_FALSE(list->isVisibleTo(w));
+
+    owner->setText(QStringLiteral("Nils"));
+    Notifier.Answers << TDialogAnswer::Yes;
+    QTest::keyClick(owner, Qt::Key_Return);
+    ASSERT_EQ(Notifier.Questions.size(), 1);
+    EXPECT_EQ(Notifier.Questions[0].Caption, QStringLiteral("Nils"));
+    EXPECT_EQ(edited, QStringList{QStringLiteral("Nils")});
+    EXPECT_EQ(star.HorseOwner, QStringLiteral("Nils Hansen"));
+    EXPECT_EQ(owner->text(), QStringLiteral("Nils Hansen"));
+    EXPECT_EQ(star.StoredOwnerEmail(), QStringLiteral("nils@example.org"));
+    SetContactEditor({});
+}
+
+TEST_F(HorsePropertiesPageTest, BirthDateAndAdultWeight)
+{
+    TStable& yard = PropStable(QStringLiteral("Yard"));
+    THorse& foal = PropMare(yard, QStringLiteral("Foal"));
+    foal.Data.AnimalCategory = acYoung;
+    foal.Data.BirthDate = ClockToday().addDays(-300);
+    foal.Data.ExpectedAdultWeight = 500;
+    foal.BodyWeights.Clear();
+    foal.InitializeYoungHorseBodyWeights();
+    TfrmHorse* w = PropOpen(foal);
+    ASSERT_NE(w, nullptr);
+    auto* birth = PropChild<QDateEdit>(w, "dtpBirthDate");
+    birth->setDate(ClockToday().addYears(-4));
+    QTest::keyClick(birth, Qt::Key_Return);
+    ASSERT_EQ(Notifier.Questions.size(), 1);
+    EXPECT_EQ(Notifier.Questions[0].Kind, TDialogKind::Continue);
+    EXPECT_TRUE(Notifier.Questions[0].Text.startsWith(TranslateText(QStringLiteral("HorseTooOldForCategoryTxt"))));
+    EXPECT_EQ(birth->date(), ClockToday().addDays(-300));
+    EXPECT_EQ(foal.Data.BirthDate, ClockToday().addDays(-300));
+
+    auto* weight = PropChild<QLineEdit>(w, "edExpectedAdultWeight");
+    struct TCase {
+        const char* Text;
+        double Stored;
+    } cases[] = {{"49", 500}, {"1601", 500}, {"abc", 500}, {"50", 50}, {"1600", 1600}};
+    for (const TCase& c : cases) {
+        Notifier.Messages.clear();
+        weight->setText(QString::fromLatin1(c.Text));
+        QTest::keyClick(weight, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(foal.Data.ExpectedAdultWeight, c.Stored) << c.Text;
+        EXPECT_EQ(Notifier.Messages.size(), 1) << c.Text;
+    }
+
+    THorse& mare = PropMare(yard, QStringLiteral("Mare"));
+    TfrmHorse* mw = PropOpen(mare);
+    ASSERT_NE(mw, nullptr);
+    auto* mareBirth = PropChild<QDateEdit>(mw, "dtpBirthDate");
+    const QDate stored = mare.Data.BirthDate;
+    Notifier.Questions.clear();
+    mareBirth->setDate(ClockToday().addYears(-1));
+    QTest::keyClick(mareBirth, Qt::Key_Return);
+    ASSERT_EQ(Notifier.Questions.size(), 1);
+    EXPECT_TRUE(Notifier.Questions[0].Text.endsWith(TranslateText(QStringLiteral("CreateNewHorseInsteadTxt"))));
+    EXPECT_EQ(mareBirth->date(), stored);
+}
+
+TEST_F(HorsePropertiesPageTest, PictureOpensOnlyInsideTheImageFolder)
+{
+    TRecordingDesktop desktop;
+    TStable& yard = PropStable(QStringLiteral("Yard"));
+    THorse& star = PropMare(yard, QStringLiteral("Star"));
+    const QString folder = TPreferences::UserDataImageFolder();
+    QDir().mkpath(folder);
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("star.png"))));
+    ASSERT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("../x.png"))));
+    {
+        QFile fake(QDir(folder).filePath(QStringLiteral("fake.png")));
+        ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+        fake.write("not a picture");
+    }
+    star.Data.HorseImageSource = hiUserHorse;
+    TfrmHorse* w = PropOpen(star);
+    ASSERT_NE(w, nullptr);
+    struct TCase {
+        const char* File;
+        bool Opens;
+    } cases[] = {{"../x.png", false}, {"fake.png", false}, {"missing.png", false}, {"star.png", true}};
+    for (const TCase& c : cases) {
+        desktop.Opened.clear();
+        w->PropertiesPage()->Copy.SelectedHorseImageFileName = QString::fromLatin1(c.File);
+        w->imgHorseDblClick();
+        EXPECT_EQ(desktop.Opened.size(), c.Opens ? 1 : 0) << c.File;
+    }
+}
+
+TEST_F(HorsePropertiesPageTest, ReproductionControls)
+{
+    TStable& yard = PropStable(QStringLiteral("Yard"));
+    THorse& mare = PropMare(yard, QStringLiteral("Bella"));
+    mare.Data.AnimalCategory = acPregnant;
+    mare.Data.MatingDate = ClockToday().addDays(-60);
+    mare.Data.GestationLength = 340;
+    TfrmHorse* w = PropOpen(mare);
+    ASSERT_NE(w, nullptr);
+    auto* covered = PropChild<QPushButton>(w, "btnHorseIsCovered");
+    EXPECT_EQ(covered->text(), TranslateText(QStringLiteral("TerminatePregnancyTxt")));
+    Notifier.Answers << TDialogAnswer::No;
+    covered->click();
+    EXPECT_EQ(Notifier.Questions.size(), 1);
+    EXPECT_EQ(mare.Data.AnimalCategory, acPregnant);
+    EXPECT_EQ(covered->text(), TranslateText(QStringLiteral("TerminatePregnancyTxt")));
+    EXPECT_TRUE(PropChild<QWidget>(w, "gbMatingDates")->isVisibleTo(w));
+    EXPECT_EQ(PropChild<QComboBox>(w, "cbGestationLength")->currentText(), QStringLiteral("  340"));
+
+    Notifier.Answers << TDialogAnswer::Yes;
+    covered->click();
+    EXPECT_EQ(mare.Data.AnimalCategory, acMaintenance);
+    EXPECT_EQ(covered->text(), TranslateText(QStringLiteral("MareIsCoveredTxt")));
+    EXPECT_EQ(PropChild<QTabWidget>(w, "pcCategory")->currentIndex(), int(acMaintenance));
+}
+
+} // namespace

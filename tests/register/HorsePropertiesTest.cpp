@@ -1,0 +1,451 @@
+// The properties page's working copy, write-back, handlers, texts and input checks.
+#include "HorseTestSupport.h"
+#include "common/RecordingNotifier.h"
+#include "foundation/text/FormatSettings.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "nutrition/requirements/uUserRequirementSetup.h"
+#include "register/horsewindow/uHorseProperties.h"
+
+namespace {
+
+class HorsePropertiesTest : public THorseFixture {
+protected:
+    void SetUp() override
+    {
+        THorseFixture::SetUp();
+        GUserRequirementSetup() = std::make_unique<T3UserRequirementSetup>();
+        GUserRequirementSetup()->SetRequirementType(rtnordic);
+    }
+    static QDate PropToday() { return Today(); }
+    static QString PropText(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
+    static QStringList PropLines(const QString& Text)
+    {
+        QStringList lines = Text.split(QStringLiteral("\r\n"));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+};
+
+// Loaded, then written back without any edit.
+void PropRoundTrip(THorse& Horse)
+{
+    THorsePropertiesPage page(Horse);
+    page.InitPropertyLists();
+    page.HorseToPropertyControls();
+    page.PropertyControlsToHorse();
+}
+
+TEST_F(HorsePropertiesTest, WriteBackDecidesTheCategoryFromTheDates)
+{
+    struct TCase {
+        const char* Name;
+        TAnimalCategory Category;
+        double WorkFactor;
+        int MatingDaysBack; // -1: no mating date
+        TAnimalCategory Expected;
+    } cases[] = {
+        {"training, mated a month ago", acTraining, 0.3, 30, acPregnant},
+        {"training, mated two years ago", acTraining, 0.3, 730, acTraining},
+        {"training, not mated", acTraining, 0.3, -1, acTraining},
+        {"pregnant and trained, date gone", acPregnant, 0.3, 400, acTraining},
+        {"pregnant, untrained, date gone", acPregnant, 0.0, 400, acMaintenance},
+        {"pregnant, mated last month", acPregnant, 0.3, 30, acPregnant},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TRecordingNotifier notifier;
+        auto horse = MakeHorse(c.Category, seFemale, sbWarmBlood, 480);
+        horse->Data.UserDefWorkFactor = c.WorkFactor;
+        if (c.MatingDaysBack >= 0)
+            horse->Data.MatingDate = Today().addDays(-c.MatingDaysBack);
+        PropRoundTrip(*horse);
+        EXPECT_EQ(horse->Data.AnimalCategory, c.Expected);
+        if (c.Expected == acPregnant)
+            EXPECT_EQ(horse->Data.MatingDate, Today().addDays(-c.MatingDaysBack));
+        if (c.Category == acPregnant && c.Expected != acPregnant)
+            EXPECT_FALSE(horse->Data.MatingDate.isValid());
+    }
+}
+
+TEST_F(HorsePropertiesTest, StallionOutOfItsPeriodBecomesMaintenance)
+{
+    TRecordingNotifier notifier;
+    auto ended = MakeHorse(acBreedingMale, seMale, sbWarmBlood, 600);
+    ended->Data.BreedingPeriodStartDate = Today().addDays(-100);
+    ended->Data.BreedingPeriodEndDate = Today().addDays(-10);
+    PropRoundTrip(*ended);
+    EXPECT_EQ(ended->Data.AnimalCategory, acMaintenance);
+
+    auto inService = MakeHorse(acBreedingMale, seMale, sbWarmBlood, 600);
+    inService->Data.BreedingPeriodStartDate = Today().addDays(-10);
+    inService->Data.BreedingPeriodEndDate = Today().addDays(10);
+    PropRoundTrip(*inService);
+    EXPECT_EQ(inService->Data.AnimalCategory, acBreedingMale);
+}
+
+TEST_F(HorsePropertiesTest, AdultWithoutWeightGetsTheBreedsWeightYoungNone)
+{
+    TRecordingNotifier notifier;
+    struct TCase {
+        TAnimalCategory Category;
+        TSex Sex;
+        TSampleBreed Breed;
+        int ExpectedCount;
+        double ExpectedKg;
+    } cases[] = {{acMaintenance, seMale, sbWarmBlood, 1, 550},
+                 {acMaintenance, seFemale, sbNone, 1, 500},
+                 {acYoung, seFemale, sbWarmBlood, 0, 0}};
+    for (const TCase& c : cases) {
+        auto horse = MakeHorse(c.Category, c.Sex, c.Breed, 0);
+        if (c.Category == acYoung) {
+            horse->Data.BirthDate = Today().addDays(-300);
+            horse->Data.ExpectedAdultWeight = 500;
+        }
+        PropRoundTrip(*horse);
+        ASSERT_EQ(horse->BodyWeights.Count(), c.ExpectedCount) << c.Category;
+        if (c.ExpectedCount)
+            EXPECT_DOUBLE_EQ(horse->BodyWeights.GetLast()->Weight, c.ExpectedKg);
+    }
+}
+
+TEST_F(HorsePropertiesTest, Nrc2007HidesTheActiveBoxesAndDropsTheMark)
+{
+    TRecordingNotifier notifier;
+    GUserRequirementSetup()->SetRequirementType(rtnrc2007);
+    for (TAnimalCategory c : {acMaintenance, acLactating, acBreedingMale}) {
+        auto horse = MakeHorse(c, c == acBreedingMale ? seMale : seFemale, sbWarmBlood, 500);
+        horse->Data.UserDefWorkFactor = 0.101;
+        THorsePropertiesPage page(*horse);
+        page.InitPropertyLists();
+        EXPECT_FALSE(page.Copy.ActiveBoxesVisible);
+        EXPECT_EQ(horse->Data.UserDefWorkFactor, 0.0) << c;
+        EXPECT_FALSE(horse->IsActiveHorse());
+    }
+    // A free-roaming pregnant mare keeps her mark.
+    auto mare = MakeHorse(acPregnant, seFemale, sbWarmBlood, 500);
+    mare->Data.MatingDate = Today().addDays(-60);
+    mare->Data.UserDefWorkFactor = 0.101;
+    mare->Data.FreeToRoam = true;
+    PropRoundTrip(*mare);
+    EXPECT_EQ(mare->Data.AnimalCategory, acPregnant);
+    EXPECT_DOUBLE_EQ(mare->Data.UserDefWorkFactor, 0.101);
+
+    GUserRequirementSetup()->SetRequirementType(rtnordic);
+    auto other = MakeHorse(acMaintenance, seFemale, sbWarmBlood, 500);
+    other->Data.UserDefWorkFactor = 0.101;
+    THorsePropertiesPage page(*other);
+    page.InitPropertyLists();
+    page.HorseToPropertyControls();
+    EXPECT_TRUE(page.Copy.ActiveBoxesVisible);
+    EXPECT_TRUE(page.Copy.ActiveMaintenance);
+}
+
+TEST_F(HorsePropertiesTest, LoadAndWriteBackKeepWhatTheUserDidNotChange)
+{
+    TRecordingNotifier notifier;
+    auto gelding = MakeHorse(acTraining, seCastrate, sbWarmBlood, 520);
+    gelding->Data.UserDefWorkFactor = 0.333;
+    gelding->Data.BirthDate = Today().addYears(-45); // older than the picker reaches
+    PropRoundTrip(*gelding);
+    EXPECT_EQ(gelding->Data.Sex, seCastrate);
+    EXPECT_DOUBLE_EQ(gelding->Data.UserDefWorkFactor, 0.333);
+    EXPECT_EQ(gelding->Data.BirthDate, Today().addYears(-45));
+
+    // A training horse without a factor starts at the lowest level; a young horse
+    // without a gain gets today's theoretical gain.
+    auto idle = MakeHorse(acTraining, seMale, sbWarmBlood, 520);
+    THorsePropertiesPage idlePage(*idle);
+    idlePage.HorseToPropertyControls();
+    EXPECT_DOUBLE_EQ(idle->Data.UserDefWorkFactor, 0.01);
+    EXPECT_EQ(idlePage.Copy.ExercisePosition, 1);
+
+    auto foal = MakeYoungHorse(200);
+    THorsePropertiesPage foalPage(*foal);
+    foalPage.HorseToPropertyControls();
+    const double expected = foal->TheoreticalGain(DateToDelphiSerial(Today()));
+    EXPECT_GT(expected, 0.0);
+    EXPECT_DOUBLE_EQ(foal->Data.UserDefWeightGain, expected);
+    EXPECT_DOUBLE_EQ(foalPage.Copy.SelectedUserDefinedWeightGain, expected);
+}
+
+TEST_F(HorsePropertiesTest, ActiveCheckBoxesToHorsePerCategory)
+{
+    struct TCase {
+        TAnimalCategory Category;
+        bool Checked;
+        double StartFactor;
+        double ExpectedFactor;
+        bool ExpectedRoaming;
+    } cases[] = {
+        {acYoung, true, 0, 0.101, true},          {acYoung, false, 0.101, 0, false},
+        {acMaintenance, true, 0, 0.101, true},    {acMaintenance, false, 0.101, 0, false},
+        {acLactating, true, 0, 0.101, true},      {acBreedingMale, false, 0.101, 0, false},
+        {acPregnant, false, 0.101, 0.101, true},  {acPregnant, false, 0.3, 0.2, false},
+        {acTraining, true, 0.4, 0.4, false},
+    };
+    for (const TCase& c : cases) {
+        auto horse = MakeHorse(c.Category, seFemale, sbWarmBlood, 500);
+        horse->Data.UserDefWorkFactor = c.StartFactor;
+        THorsePropertiesPage page(*horse);
+        page.Copy.SelectedCategory = c.Category;
+        page.Copy.ActiveYoung = page.Copy.ActiveMaintenance = page.Copy.ActiveLactating = page.Copy.ActiveStallion =
+            c.Checked;
+        page.Copy.SelectedUserdefinedWorkIntensity = 0.2;
+        page.ActiveCheckBoxesToHorse();
+        EXPECT_DOUBLE_EQ(horse->Data.UserDefWorkFactor, c.ExpectedFactor) << c.Category << " " << c.StartFactor;
+        EXPECT_EQ(horse->Data.FreeToRoam, c.ExpectedRoaming) << c.Category << " " << c.StartFactor;
+    }
+}
+
+TEST_F(HorsePropertiesTest, YoungHorseText)
+{
+    auto foal = MakeYoungHorse(300);
+    THorsePropertiesPage page(*foal);
+    page.HorseToPropertyControls();
+    page.Copy.ActiveYoung = false;
+    QStringList lines = PropLines(page.CategoryInformationText(acYoung));
+    ASSERT_EQ(lines.size(), 4) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines[0].startsWith(PropText("SelectedCategoryTxt") + QStringLiteral(": ") + AnimalCategoryName(acYoung)));
+    EXPECT_EQ(lines[1], YoungHorseWorkIntensityName(wiYoungZeroTraining) + u' ');
+    EXPECT_TRUE(lines[2].startsWith(YoungHorseWeightGainRateName(wgNormal) + u' '));
+    EXPECT_EQ(lines[3], page.GainText(false));
+    EXPECT_TRUE(lines[3].contains(QStringLiteral("(100% "))) << lines[3].toStdString();
+
+    page.Copy.ActiveYoung = true;
+    lines = PropLines(page.CategoryInformationText(acYoung));
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[2], PropText("ActiveHorseHintTxt"));
+}
+
+TEST_F(HorsePropertiesTest, ExerciseText)
+{
+    struct TCase {
+        int Position;
+        const char* FactorText; // empty: none expected
+        QString Intensity;
+        const char* Example;
+    } cases[] = {{25, "1.25 * ", WorkIntensityName(wiLigth), "LightTrainingExampleTxt"},
+                 {5, "1.05 * ", PropText("MinimalTxt"), "MinimalTrainingExampleTxt"},
+                 {80, "1.80 * ", WorkIntensityName(wiHard), "HardTrainingExampleTxt"}};
+    GFormatSettings().DecimalSeparator = u'.';
+    for (const TCase& c : cases) {
+        auto horse = MakeHorse(acTraining, seMale, sbWarmBlood, 500);
+        THorsePropertiesPage page(*horse);
+        page.HorseToPropertyControls();
+        page.tbExerciseLevelChange(c.Position);
+        const QStringList lines = PropLines(page.CategoryInformationText(acTraining));
+        ASSERT_EQ(lines.size(), 3) << c.Position;
+        EXPECT_TRUE(lines[0].endsWith(QString::fromLatin1(c.FactorText) + LowerFirst(AnimalCategoryName(acMaintenance))))
+            << lines[0].toStdString();
+        EXPECT_EQ(lines[1], u'"' + c.Intensity + u'"' + u' ' + TranslateTextLowerFirst(QStringLiteral("TrainingTxt")));
+        EXPECT_EQ(lines[2], PropText(c.Example));
+    }
+    EXPECT_EQ(WorkFactorText(0), QString());
+}
+
+TEST_F(HorsePropertiesTest, PregnancyTrainingWarningFromNineMonths)
+{
+    struct TCase {
+        int DaysBack;
+        double Factor;
+        bool Warned;
+    } cases[] = {{274, 0.25, true}, {244, 0.25, false}, {274, 0.24, false}};
+    for (const TCase& c : cases) {
+        TRecordingNotifier notifier;
+        auto mare = MakeHorse(acPregnant, seFemale, sbWarmBlood, 500);
+        mare->Data.MatingDate = Today().addDays(-c.DaysBack);
+        mare->Data.UserDefWorkFactor = c.Factor;
+        THorsePropertiesPage page(*mare);
+        page.HorseToPropertyControls();
+        EXPECT_EQ(page.PregnancyTrainingWarning().isEmpty(), !c.Warned) << c.DaysBack << " " << c.Factor;
+        EXPECT_EQ(page.CategoryInformationText(acPregnant).contains(PropText("WarningTrainingAndPregnancyTxt")), c.Warned);
+    }
+}
+
+TEST_F(HorsePropertiesTest, LactationMonthAndStallionLines)
+{
+    auto mare = MakeHorse(acLactating, seFemale, sbWarmBlood, 500);
+    mare->Data.PartusDate = Today().addDays(-40);
+    THorsePropertiesPage page(*mare);
+    page.HorseToPropertyControls();
+    const QStringList lines = PropLines(page.CategoryInformationText(acLactating));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[1].contains(QStringLiteral(", - 2. "))) << lines[1].toStdString();
+
+    auto stallion = MakeHorse(acBreedingMale, seMale, sbWarmBlood, 600);
+    stallion->Data.BreedingPeriodStartDate = Today().addDays(-10);
+    stallion->Data.BreedingPeriodEndDate = Today().addDays(30);
+    THorsePropertiesPage stallionPage(*stallion);
+    stallionPage.HorseToPropertyControls();
+    const QStringList stallionLines = PropLines(stallionPage.CategoryInformationText(acBreedingMale));
+    ASSERT_EQ(stallionLines.size(), 3);
+    EXPECT_EQ(stallionLines[2], PropText("IncreasedEnergyProteinRequirementTxt") + QStringLiteral(" 5%"));
+}
+
+TEST_F(HorsePropertiesTest, ExerciseControls)
+{
+    auto horse = MakeHorse(acTraining, seMale, sbWarmBlood, 500);
+    THorsePropertiesPage page(*horse);
+    page.HorseToPropertyControls();
+    page.tbExerciseLevelChange(ExerciseLabelPosition(elMinimal));
+    EXPECT_EQ(page.Copy.ExercisePosition, 1);
+    EXPECT_DOUBLE_EQ(horse->Data.UserDefWorkFactor, 0.01);
+    EXPECT_EQ(ExerciseLabelPosition(elIntense), 100);
+
+    // The training item for an active pregnant mare.
+    TRecordingNotifier notifier;
+    auto mare = MakeHorse(acPregnant, seFemale, sbWarmBlood, 500);
+    mare->Data.MatingDate = Today().addDays(-60);
+    mare->Data.UserDefWorkFactor = 0.101;
+    THorsePropertiesPage marePage(*mare);
+    marePage.HorseToPropertyControls();
+    EXPECT_EQ(marePage.Copy.PregnancyExerciseItem, 1);
+    marePage.rgPregnancyExerciseLevelClick(2);
+    EXPECT_DOUBLE_EQ(mare->Data.UserDefWorkFactor, 0.01);
+    EXPECT_FALSE(mare->Data.FreeToRoam);
+    EXPECT_TRUE(marePage.Copy.PregnantExerciseFrameVisible);
+
+    // A box set by the program goes back once.
+    auto pony = MakeHorse(acMaintenance, seFemale, sbWarmBlood, 300);
+    THorsePropertiesPage ponyPage(*pony);
+    ponyPage.HorseToPropertyControls();
+    ponyPage.Copy.DisableActSelectedActiveHorse = true;
+    EXPECT_FALSE(ponyPage.cbActiveMaintenanceClick(true));
+    EXPECT_FALSE(ponyPage.Copy.DisableActSelectedActiveHorse);
+    EXPECT_EQ(pony->Data.UserDefWorkFactor, 0.0);
+    EXPECT_TRUE(ponyPage.cbActiveMaintenanceClick(true));
+    EXPECT_TRUE(pony->IsActiveHorse());
+}
+
+TEST_F(HorsePropertiesTest, EndingALactation)
+{
+    struct TCase {
+        bool MatedAgain;
+        TAnimalCategory Expected;
+    } cases[] = {{true, acPregnant}, {false, acMaintenance}};
+    for (const TCase& c : cases) {
+        TRecordingNotifier notifier(TDialogAnswer::Yes);
+        auto mare = MakeHorse(acLactating, seFemale, sbWarmBlood, 500);
+        mare->Data.PartusDate = Today().addDays(-90);
+        THorsePropertiesPage page(*mare);
+        page.HorseToPropertyControls();
+        page.Copy.NewMatingDate = Today().addDays(-30);
+        page.Copy.LactatingHorseMatedAgain = c.MatedAgain;
+        page.TerminateLactation();
+        ASSERT_EQ(notifier.Questions.size(), 1);
+        EXPECT_EQ(mare->Data.AnimalCategory, c.Expected);
+        EXPECT_EQ(page.Copy.SelectedCategory, c.Expected);
+        if (c.Expected == acPregnant) {
+            EXPECT_EQ(mare->Data.MatingDate, Today().addDays(-30));
+            EXPECT_FALSE(mare->Data.PartusDate.isValid());
+            EXPECT_TRUE(page.Copy.MatingRegistered);
+        } else {
+            EXPECT_FALSE(mare->Data.MatingDate.isValid());
+        }
+    }
+}
+
+TEST_F(HorsePropertiesTest, EndingAPregnancy)
+{
+    // No: she stays pregnant and the button still offers to end it.
+    {
+        TRecordingNotifier notifier(TDialogAnswer::No);
+        auto mare = MakeHorse(acPregnant, seFemale, sbWarmBlood, 500);
+        mare->Data.MatingDate = Today().addDays(-60);
+        THorsePropertiesPage page(*mare);
+        page.HorseToPropertyControls();
+        ASSERT_TRUE(page.Copy.MatingRegistered);
+        page.btnHorseIsCoveredClick();
+        EXPECT_EQ(notifier.Questions.size(), 1);
+        EXPECT_EQ(mare->Data.AnimalCategory, acPregnant);
+        EXPECT_EQ(mare->Data.MatingDate, Today().addDays(-60));
+        EXPECT_TRUE(page.Copy.MatingRegistered);
+        EXPECT_TRUE(page.Copy.MatingDatesVisible);
+    }
+    // Yes: a trained mare goes back to training at her level.
+    {
+        TRecordingNotifier notifier(TDialogAnswer::Yes);
+        auto mare = MakeHorse(acPregnant, seFemale, sbWarmBlood, 500);
+        mare->Data.MatingDate = Today().addDays(-60);
+        mare->Data.UserDefWorkFactor = 0.4;
+        THorsePropertiesPage page(*mare);
+        page.HorseToPropertyControls();
+        page.btnHorseIsCoveredClick();
+        EXPECT_EQ(mare->Data.AnimalCategory, acTraining);
+        EXPECT_FALSE(mare->Data.MatingDate.isValid());
+        EXPECT_EQ(page.Copy.ExercisePosition, 40);
+        EXPECT_FALSE(page.Copy.MatingRegistered);
+    }
+}
+
+TEST_F(HorsePropertiesTest, ExpectedAdultWeightChecks)
+{
+    struct TCase {
+        const char* Text;
+        bool Accepted;
+        const char* MessagePart;
+    } cases[] = {{"49", false, "(min 50 kg)"}, {"1601", false, "(max 1600 kg)"}, {"50", true, ""},
+                 {"1600", true, ""},           {"abc", false, "abc"},           {"", false, "(min 50 kg)"}};
+    for (const TCase& c : cases) {
+        TRecordingNotifier notifier;
+        auto foal = MakeYoungHorse(300);
+        foal->InitializeYoungHorseBodyWeights();
+        THorsePropertiesPage page(*foal);
+        page.HorseToPropertyControls();
+        EXPECT_EQ(page.ExpectedAdultWeightExit(QString::fromLatin1(c.Text)), c.Accepted) << c.Text;
+        ASSERT_EQ(notifier.Messages.size(), 1);
+        if (c.Accepted) {
+            EXPECT_DOUBLE_EQ(foal->Data.ExpectedAdultWeight, QString::fromLatin1(c.Text).toDouble());
+            EXPECT_DOUBLE_EQ(foal->BodyWeights.GetWeight(0)->Weight, foal->BirthWeight());
+        } else {
+            EXPECT_DOUBLE_EQ(foal->Data.ExpectedAdultWeight, 500) << c.Text;
+            EXPECT_TRUE(notifier.Messages[0].contains(QString::fromLatin1(c.MessagePart))) << notifier.Messages[0].toStdString();
+        }
+    }
+}
+
+TEST_F(HorsePropertiesTest, BirthDateNotices)
+{
+    QStringList notices;
+    auto foal = MakeYoungHorse(300);
+    THorsePropertiesPage page(*foal);
+    page.OnCategoryChangeNotice = [&notices](const QString&, const QString& Text) { notices << Text; };
+    page.HorseToPropertyControls();
+    EXPECT_FALSE(page.BirthDateChange(Today().addYears(-4)));
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].startsWith(PropText("HorseTooOldForCategoryTxt")));
+    EXPECT_EQ(page.Copy.BirthDate, Today().addDays(-300));
+    EXPECT_EQ(foal->Data.BirthDate, Today().addDays(-300));
+
+    EXPECT_TRUE(page.BirthDateChange(Today().addDays(-400)));
+    EXPECT_EQ(foal->Data.BirthDate, Today().addDays(-400));
+    EXPECT_EQ(foal->BodyWeights.Count(), 2);
+
+    auto mare = MakeHorse(acMaintenance, seFemale, sbWarmBlood, 500);
+    THorsePropertiesPage marePage(*mare);
+    marePage.OnCategoryChangeNotice = page.OnCategoryChangeNotice;
+    marePage.HorseToPropertyControls();
+    EXPECT_FALSE(marePage.BirthDateChange(Today().addYears(-1)));
+    ASSERT_EQ(notices.size(), 2);
+    EXPECT_TRUE(notices[1].endsWith(PropText("CreateNewHorseInsteadTxt")));
+    EXPECT_EQ(marePage.Copy.BirthDate, Today().addYears(-8));
+    EXPECT_TRUE(marePage.BirthDateChange(Today().addYears(-6)));
+    marePage.PropertyControlsToHorse();
+    EXPECT_EQ(mare->Data.BirthDate, Today().addYears(-6));
+}
+
+TEST_F(HorsePropertiesTest, NameCharactersAndLists)
+{
+    for (QChar c : QStringLiteral("\"$%&*+,./:;<>?\\"))
+        EXPECT_TRUE(IsRefusedHorseNameCharacter(c)) << int(c.unicode());
+    for (QChar c : QStringLiteral("aZ9 -_'()éø\u0416"))
+        EXPECT_FALSE(IsRefusedHorseNameCharacter(c)) << int(c.unicode());
+    EXPECT_EQ(GestationLengthItems().size(), 46);
+    EXPECT_EQ(SelectGestationLength(340), 20);
+    EXPECT_EQ(SelectGestationLength(300), -1);
+    EXPECT_EQ(PregnancyMonthItems().first(), QStringLiteral("    1"));
+    EXPECT_EQ(LactationMonthItems().size(), 8);
+}
+
+} // namespace
