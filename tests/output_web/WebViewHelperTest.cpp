@@ -294,3 +294,23 @@ TEST(WebViewHelper, PrintItemPrintsTheMenusPageToTheChosenPrinter)
         menu->close();
     }
 }
+
+TEST(WebViewHelper, OpenDialogAsksOnceAndGivesOneFileUnlessSeveralAreAsked)
+{
+    QList<bool> multiples;
+    QStringList titles;
+    SetOpenFileNameFunc([&](QWidget*, const QString& title, const QString& filter, const QString& folder, bool multiple) {
+        multiples << multiple;
+        titles << title + QLatin1Char('|') + filter + QLatin1Char('|') + folder;
+        return QStringList{QStringLiteral("/a/one.xml"), QStringLiteral("/a/two.xml")};
+    });
+    EXPECT_EQ(AskOpenFileName(nullptr, QStringLiteral("Import"), QStringLiteral("XML (*.xml)"), QStringLiteral("/a")),
+              QStringLiteral("/a/one.xml"));
+    EXPECT_EQ(AskOpenFileNames(nullptr, QStringLiteral("Many"), QStringLiteral("*"), QStringLiteral("/b")).size(), 2);
+    EXPECT_EQ(multiples, (QList<bool>{false, true}));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Import|XML (*.xml)|/a"), QStringLiteral("Many|*|/b")}));
+
+    SetOpenFileNameFunc([](QWidget*, const QString&, const QString&, const QString&, bool) { return QStringList(); });
+    EXPECT_TRUE(AskOpenFileName(nullptr, {}, {}, {}).isEmpty());
+    SetOpenFileNameFunc({});
+}

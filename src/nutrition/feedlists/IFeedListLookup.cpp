@@ -1,5 +1,6 @@
 #include "IFeedListLookup.h"
 #include "foundation/core/ProgramState.h"
+#include "nutrition/feedlists/uFeedList.h"
 
 #include <utility>
 
@@ -24,6 +25,12 @@ IFeedListLookup*& Registered()
 }
 
 } // namespace
+
+TFeedList* IFeedListLookup::AddGlobalFeedlist(std::unique_ptr<TFeedList> FL)
+{
+    FL.reset();
+    return nullptr;
+}
 
 IFeedListLookup& FeedListLookup()
 {

@@ -3,8 +3,11 @@
 // up (the template choice lists them by name). The shell implements the interface and
 // registers it at start-up; without it there are no feed lists to find.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class TFeedList;
 
@@ -20,6 +23,18 @@ public:
     // The feed list of the first node, in tree order, whose text equals FeedListName
     // (letter case counts) and which carries a feed list; nullptr when there is none.
     virtual TFeedList* FindFeedListNode(const QString& FeedListName) const = 0;
+
+    // The user's own feeds list of the tree; null when there is none.
+    virtual TFeedList* GetMyFeedsFeedlist() const { return nullptr; }
+    // The guaranty list of the tree; null when there is none.
+    virtual TFeedList* GetGuarantyFeedList() const { return nullptr; }
+    // FeedlistName when no list of the tree has it, else the first free name made from it.
+    virtual QString GetFirstFreeFeedListName(const QString& FeedlistName) const { return FeedlistName; }
+    // Places a top-level list in the tree, which owns it from then on, and answers it;
+    // without a tree the list is freed and the answer is null.
+    virtual TFeedList* AddGlobalFeedlist(std::unique_ptr<TFeedList> FL);
+    // The top-level lists of the tree, in tree order.
+    virtual void GetGlobalFeedLists(QList<TFeedList*>& ListOfFeedLists) const { (void)ListOfFeedLists; }
 };
 
 // The registered lookup, else one that finds nothing. Never null.

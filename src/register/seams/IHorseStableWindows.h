@@ -49,6 +49,8 @@ public:
     // Horse is being freed: its horse and new-horse windows let go of it at once and
     // close without asking.
     virtual void HorseFreed(THorse* Horse) = 0;
+    // Shows Horse's window on its feeding page's allocation tab (nothing without a window).
+    virtual void ShowAllocateFeedPage(THorse* /*Horse*/) {}
 
     // ---- stable windows
     // Opens a stable window over Stable, not yet filled or shown; false when none could open.

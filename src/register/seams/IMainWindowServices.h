@@ -4,9 +4,11 @@
 // answers below apply (nothing happens, empty answers), so no caller ever checks for a
 // main window.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+class TFeedList;
 class THorse;
 class TStable;
 
@@ -124,6 +126,19 @@ public:
     virtual void SelectHorseNode(THorse* /*Horse*/) {}
     // Reloads the feed collection from the server and refills the feed lists that show it.
     virtual void UpdateFeedsFromServer() {}
+    // Appends the names of the horse nodes under the stable node named AStableName.
+    virtual void GetHorseNames(const QString& AStableName, QStringList& sl) { (void)AStableName; (void)sl; }
+    // Selects the tree node that carries List (nothing without one).
+    virtual void SelectFeedListNode(TFeedList* List) { (void)List; }
+    // Whether a stable holds the feed in its list or rations, or a top-level list of the
+    // tree holds it.
+    virtual bool IsfeedInUse(int FeedID) { (void)FeedID; return false; }
+    // Counts the feeds of IDList in use and not in use, as IsfeedInUse decides.
+    virtual void FeedCountBasedOnUse(const QList<int>& IDList, int& Used, int& NotUsed)
+    {
+        Used = 0;
+        NotUsed = static_cast<int>(IDList.size());
+    }
 
     // ---- web horses (a main window without them answers with nothing)
     // Updates the enabled state of the new/delete commands for the tree selection and the

@@ -44,7 +44,7 @@ public:
     // The guaranty list of the last InitializeFeedListNodes; null when it left the tree.
     TFeedList* GlobalGuarantyFeedList() const;
     // Places a top-level list (the tree owns it from now on) and answers it.
-    TFeedList* AddGlobalFeedlist(std::unique_ptr<TFeedList> FL);
+    TFeedList* AddGlobalFeedlist(std::unique_ptr<TFeedList> FL) override;
     void AddStableToTVAll(TStable* Stable);
     // GStableCollection() owns Stable from now on.
     void AddStableToRunningLynvale(TStable* Stable);
@@ -93,16 +93,16 @@ public:
     void GetBackupedUserFeedListNames(QStringList& sl) const;
     void GetMixFeedListNames(QStringList& sl) const;
     void GetStableFeedListNames(QStringList& sl) const;
-    void GetGlobalFeedLists(QList<TFeedList*>& ListOfFeedLists) const;
+    void GetGlobalFeedLists(QList<TFeedList*>& ListOfFeedLists) const override;
     TFeedList* GetFeedList(const QString& FeedListName) const;
     TFeedList* GetFeedList(const QString& FeedListName, bool IncludeQuickFeedLists) const;
-    TFeedList* GetGuarantyFeedList() const;
+    TFeedList* GetGuarantyFeedList() const override;
     int GuarantyFeedlistCount() const;
     static QString GuarantyFeedListFileName(int CountryID);
-    TFeedList* GetMyFeedsFeedlist() const;
+    TFeedList* GetMyFeedsFeedlist() const override;
     int FeedListCount(int FeedListType) const;
     bool FeedlistNameExists(const QString& FeedListName, bool OnlyGlobalFeedLists) const;
-    QString GetFirstFreeFeedListName(const QString& FeedlistName) const;
+    QString GetFirstFreeFeedListName(const QString& FeedlistName) const override;
 
     // ---- stable and horse queries
     TStable* GetStable(const QString& StableName) const;

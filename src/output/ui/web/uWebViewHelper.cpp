@@ -44,6 +44,7 @@ struct TConverterSettings {
     int TimeoutMs = KDefaultConverterTimeoutMs;
     QStringList LastArguments;
     TSaveFileNameFunc SaveFileName;
+    TOpenFileNameFunc OpenFileName;
     TPrintDialogFunc PrintDialog;
 };
 
@@ -78,6 +79,27 @@ QString DefaultSaveFileName(QWidget* parent, const QString& filter, const QStrin
     return dialog.selectedFiles().constFirst();
 }
 
+QStringList DefaultOpenFileNames(QWidget* parent, const QString& title, const QString& filter,
+                                 const QString& initialFolder, bool multiple)
+{
+    QFileDialog dialog(parent, title, initialFolder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+QStringList OpenFileNames(QWidget* parent, const QString& title, const QString& filter,
+                          const QString& initialFolder, bool multiple)
+{
+    QStringList files = Settings().OpenFileName ? Settings().OpenFileName(parent, title, filter, initialFolder, multiple)
+                                                : DefaultOpenFileNames(parent, title, filter, initialFolder, multiple);
+    if (!multiple && files.size() > 1)
+        files = files.mid(0, 1);
+    return files;
+}
+
 // True when Bytes hold a PNG picture that can be read.
 bool IsReadablePng(const QByteArray& bytes)
 {
@@ -101,6 +123,20 @@ void SetWkHtmlToImageProgram(const QString& program) { Settings().ImageProgram =
 void SetConverterTimeoutMs(int milliseconds) { Settings().TimeoutMs = milliseconds; }
 QStringList LastImageConverterArguments() { return Settings().LastArguments; }
 void SetSaveFileNameFunc(TSaveFileNameFunc func) { Settings().SaveFileName = std::move(func); }
+
+void SetOpenFileNameFunc(TOpenFileNameFunc func) { Settings().OpenFileName = std::move(func); }
+
+QString AskOpenFileName(QWidget* parent, const QString& title, const QString& filter, const QString& initialFolder)
+{
+    const QStringList files = OpenFileNames(parent, title, filter, initialFolder, false);
+    return files.isEmpty() ? QString() : files.constFirst();
+}
+
+QStringList AskOpenFileNames(QWidget* parent, const QString& title, const QString& filter,
+                             const QString& initialFolder)
+{
+    return OpenFileNames(parent, title, filter, initialFolder, true);
+}
 
 void SetPrintDialogFunc(TPrintDialogFunc func) { Settings().PrintDialog = std::move(func); }
 

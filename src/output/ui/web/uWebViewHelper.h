@@ -61,6 +61,17 @@ void SetSaveFileNameFunc(TSaveFileNameFunc func);
 QString AskSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix,
                         const QString& initialFolder, const QString& fileName);
 
+// The open dialog: returns the chosen files (one at most unless Multiple), none when
+// cancelled. Default: QFileDialog.
+using TOpenFileNameFunc = std::function<QStringList(QWidget* parent, const QString& title, const QString& filter,
+                                                    const QString& initialFolder, bool multiple)>;
+void SetOpenFileNameFunc(TOpenFileNameFunc func);
+// One existing file; empty when cancelled.
+QString AskOpenFileName(QWidget* parent, const QString& title, const QString& filter, const QString& initialFolder);
+// Several existing files; none when cancelled.
+QStringList AskOpenFileNames(QWidget* parent, const QString& title, const QString& filter,
+                             const QString& initialFolder);
+
 // The print dialog: sets up Printer and returns true to print, false when cancelled.
 // Default: QPrintDialog.
 using TPrintDialogFunc = std::function<bool(QPrinter* printer, QWidget* parent)>;

@@ -278,6 +278,12 @@ void Tmainform::DeleteStableByNode(TStable* Stable) { FTree->DeleteStableByNode(
 TStable* Tmainform::GetStable(const QString& StableName) { return FTree->GetStable(StableName); }
 void Tmainform::GetStableNames(QStringList& sl) { FTree->GetStableNames(sl); }
 bool Tmainform::StableNameExists(const QString& StableName) { return FTree->StableNameExists(StableName); }
+void Tmainform::GetHorseNames(const QString& AStableName, QStringList& sl) { FTree->GetHorseNames(AStableName, sl); }
+bool Tmainform::IsfeedInUse(int FeedID) { return FTree->IsfeedInUse(FeedID); }
+void Tmainform::FeedCountBasedOnUse(const QList<int>& IDList, int& Used, int& NotUsed)
+{
+    FTree->FeedCountBasedOnUse(IDList, Used, NotUsed);
+}
 void Tmainform::UpdatetvAllIconsVer3() { FTree->UpdatetvAllIconsVer3(); }
 
 // ---- search lists and opening a node

@@ -81,6 +81,9 @@ public:
     TStable* GetStable(const QString& StableName) override;
     void GetStableNames(QStringList& sl) override;
     bool StableNameExists(const QString& StableName) override;
+    void GetHorseNames(const QString& AStableName, QStringList& sl) override;
+    bool IsfeedInUse(int FeedID) override;
+    void FeedCountBasedOnUse(const QList<int>& IDList, int& Used, int& NotUsed) override;
     void UpdatetvAllIconsVer3() override;
     THorse* ActiveHorse() override;
     void ExpandStableNode(TStable* Stable) override;
