@@ -2,6 +2,7 @@
 
 #include "feedwindows/feedlist/frmFeedListWidgets.h"
 #include "foundation/core/ProgramState.h"
+#include "foundation/ui/uMdiSubWindows.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "shell/ui/tree/PlaceholderWindows.h"
 
@@ -44,10 +45,13 @@ QObject* TFeedWindows::CreateFeedListInfo(TFeedList* List)
         return nullptr;
     TfrmFeedListInfo* form = CreateFeedListWindow(List, *FArea);
     std::weak_ptr<int> alive = FAlive;
-    QObject::connect(form, &TfrmFeedListInfo::Closing, form, [this, form, alive] {
+    const auto leaveBook = [this, form, alive] {
         if (!alive.expired())
             WindowClosed(form);
-    });
+    };
+    QObject::connect(form, &TfrmFeedListInfo::Closing, form, leaveBook);
+    // A sub-window deleted without closing leaves the book before its form goes.
+    QObject::connect(form->SubWindow(), &QObject::destroyed, leaveBook);
     form->SubWindow()->show();
     FArea->setActiveSubWindow(form->SubWindow());
     form->FormShow();
@@ -71,24 +75,9 @@ QObject* TFeedWindows::CreateFeedCalculator(TFeedList* List)
     return window;
 }
 
-void TFeedWindows::BringToFront(QObject* Window)
-{
-    QMdiSubWindow* sub = SubWindowOf(Window);
-    if (!sub)
-        return;
-    if (sub->isMinimized())
-        sub->showNormal();
-    sub->show();
-    sub->raise();
-    if (FArea)
-        FArea->setActiveSubWindow(sub);
-}
+void TFeedWindows::BringToFront(QObject* Window) { BringSubWindowToFront(SubWindowOf(Window), true); }
 
-void TFeedWindows::PlaceWindow(QObject* Window, int Left, int Top)
-{
-    if (QMdiSubWindow* sub = SubWindowOf(Window))
-        sub->move(Left, Top);
-}
+void TFeedWindows::PlaceWindow(QObject* Window, int Left, int Top) { PlaceSubWindow(SubWindowOf(Window), Left, Top); }
 
 void TFeedWindows::SetWindowCaption(QObject* Window, const QString& Caption)
 {

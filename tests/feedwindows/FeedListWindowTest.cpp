@@ -133,6 +133,23 @@ TEST_F(FeedListWindowTest, AFreedListClosesItsWindowWithoutAQuestion)
     EXPECT_TRUE(Notifier.Questions.isEmpty());
 }
 
+TEST_F(FeedListWindowTest, ASubWindowDeletedWithoutClosingLeavesTheBook)
+{
+    auto list = MakeList(QStringLiteral("Winter list"), {TimothyHay});
+    TfrmFeedListInfo* first = Open(*list);
+    ASSERT_NE(first, nullptr);
+    delete first->SubWindow();
+    EXPECT_EQ(FeedListWindows()->FeedListInfoOf(list.get()), nullptr);
+
+    TfrmFeedListInfo* second = Open(*list);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Area->subWindowList().size(), 1);
+    list.reset();
+    Settle();
+    EXPECT_TRUE(Area->subWindowList().isEmpty());
+    EXPECT_TRUE(Notifier.Questions.isEmpty());
+}
+
 TEST_F(FeedListWindowTest, PagesStandInTheirOrderAndOfflineOnlySummaryNewFeedAndFeedShow)
 {
     auto list = MakeList(QStringLiteral("Winter list"), {TimothyHay, Oats});

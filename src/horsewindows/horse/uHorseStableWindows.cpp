@@ -92,44 +92,6 @@ QObject* THorseStableWindows::CreateHorseWindow(THorse* Horse)
     return new TfrmHorse(*FArea, Horse, this);
 }
 
-void THorseStableWindows::BringToFront(QObject* Window)
-{
-    if (TfrmHorse* w = AsHorseWindow(Window)) {
-        if (w->isMinimized() || w->isMaximized())
-            w->showNormal();
-        w->show();
-        if (FArea)
-            FArea->setActiveSubWindow(w);
-        w->raise();
-    }
-}
-
-bool THorseStableWindows::IsVisible(QObject* Window)
-{
-    TfrmHorse* w = AsHorseWindow(Window);
-    return w && w->isVisible();
-}
-
-bool THorseStableWindows::IsNormalState(QObject* Window)
-{
-    TfrmHorse* w = AsHorseWindow(Window);
-    return w && !w->isMinimized() && !w->isMaximized();
-}
-
-void THorseStableWindows::WindowPosition(QObject* Window, int& Left, int& Top)
-{
-    if (TfrmHorse* w = AsHorseWindow(Window)) {
-        Left = w->x();
-        Top = w->y();
-    }
-}
-
-void THorseStableWindows::PlaceWindow(QObject* Window, int Left, int Top)
-{
-    if (TfrmHorse* w = AsHorseWindow(Window))
-        w->move(Left, Top);
-}
-
 void THorseStableWindows::SetHorseWindowCaption(QObject* Window, const THorse*)
 {
     if (TfrmHorse* w = AsHorseWindow(Window))

@@ -1,6 +1,9 @@
 #include "uHorseStableWindowBook.h"
 
+#include "foundation/ui/uMdiSubWindows.h"
 #include "register/ui/horse/uNewHorse.h"
+
+#include <QMdiSubWindow>
 
 bool THorseStableWindowBook::OpenHorseWindow(THorse* Horse)
 {
@@ -209,4 +212,19 @@ void THorseStableWindowBook::DropEmpty()
 THorseStableWindowBook* RegisteredHorseStableWindowBook()
 {
     return dynamic_cast<THorseStableWindowBook*>(HorseStableWindows());
+}
+
+void THorseStableWindowBook::BringToFront(QObject* Window) { BringSubWindowToFront(qobject_cast<QMdiSubWindow*>(Window)); }
+bool THorseStableWindowBook::IsVisible(QObject* Window) { return IsSubWindowVisible(qobject_cast<QMdiSubWindow*>(Window)); }
+bool THorseStableWindowBook::IsNormalState(QObject* Window)
+{
+    return IsSubWindowNormalState(qobject_cast<QMdiSubWindow*>(Window));
+}
+void THorseStableWindowBook::WindowPosition(QObject* Window, int& Left, int& Top)
+{
+    SubWindowPosition(qobject_cast<QMdiSubWindow*>(Window), Left, Top);
+}
+void THorseStableWindowBook::PlaceWindow(QObject* Window, int Left, int Top)
+{
+    PlaceSubWindow(qobject_cast<QMdiSubWindow*>(Window), Left, Top);
 }

@@ -64,11 +64,12 @@ protected:
     // The window makers and handlers of the deriving window side.
     virtual QObject* CreateHorseWindow(THorse* Horse) = 0;
     virtual QObject* CreateStableWindow(TStable* Stable) = 0;
-    virtual void BringToFront(QObject* Window) = 0;
-    virtual bool IsVisible(QObject* Window) = 0;
-    virtual bool IsNormalState(QObject* Window) = 0;
-    virtual void WindowPosition(QObject* Window, int& Left, int& Top) = 0;
-    virtual void PlaceWindow(QObject* Window, int Left, int Top) = 0;
+    // By default a window is an inner window of the MDI area (QMdiSubWindow).
+    virtual void BringToFront(QObject* Window);
+    virtual bool IsVisible(QObject* Window);
+    virtual bool IsNormalState(QObject* Window);
+    virtual void WindowPosition(QObject* Window, int& Left, int& Top);
+    virtual void PlaceWindow(QObject* Window, int Left, int Top);
     // Sets the caption of Window, Horse's window.
     virtual void SetHorseWindowCaption(QObject* Window, const THorse* Horse) = 0;
     virtual void GenerateWindowWeightGraph(QObject* Window) = 0;

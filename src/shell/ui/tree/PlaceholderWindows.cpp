@@ -96,44 +96,6 @@ QObject* TPlaceholderHorseStableWindows::CreateStableWindow(TStable* Stable)
     return w;
 }
 
-void TPlaceholderHorseStableWindows::BringToFront(QObject* Window)
-{
-    if (TPlaceholderWindow* w = AsWindow(Window)) {
-        if (w->isMinimized() || w->isMaximized())
-            w->showNormal();
-        w->show();
-        if (FArea)
-            FArea->setActiveSubWindow(w);
-        w->raise();
-    }
-}
-
-bool TPlaceholderHorseStableWindows::IsVisible(QObject* Window)
-{
-    TPlaceholderWindow* w = AsWindow(Window);
-    return w && w->isVisible();
-}
-
-bool TPlaceholderHorseStableWindows::IsNormalState(QObject* Window)
-{
-    TPlaceholderWindow* w = AsWindow(Window);
-    return w && !w->isMinimized() && !w->isMaximized();
-}
-
-void TPlaceholderHorseStableWindows::WindowPosition(QObject* Window, int& Left, int& Top)
-{
-    if (TPlaceholderWindow* w = AsWindow(Window)) {
-        Left = w->x();
-        Top = w->y();
-    }
-}
-
-void TPlaceholderHorseStableWindows::PlaceWindow(QObject* Window, int Left, int Top)
-{
-    if (TPlaceholderWindow* w = AsWindow(Window))
-        w->move(Left, Top);
-}
-
 void TPlaceholderHorseStableWindows::SetHorseWindowCaption(QObject* Window, const THorse* Horse)
 {
     TPlaceholderWindow* w = AsWindow(Window);

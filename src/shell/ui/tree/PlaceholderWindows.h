@@ -55,11 +55,6 @@ public:
 protected:
     QObject* CreateHorseWindow(THorse* Horse) override;
     QObject* CreateStableWindow(TStable* Stable) override;
-    void BringToFront(QObject* Window) override;
-    bool IsVisible(QObject* Window) override;
-    bool IsNormalState(QObject* Window) override;
-    void WindowPosition(QObject* Window, int& Left, int& Top) override;
-    void PlaceWindow(QObject* Window, int Left, int Top) override;
     void SetHorseWindowCaption(QObject* Window, const THorse* Horse) override;
     void GenerateWindowWeightGraph(QObject*) override {}
     bool SaveWindowWeightGraphToPNG(QObject*, const QString&) override { return false; }
