@@ -283,6 +283,39 @@ TEST_F(ServerMirrorTest, HorseNameConflicts)
     EXPECT_TRUE(Log().trimmed().endsWith(QStringLiteral("[CreateHorse] ERROR  Too many name conflicts for \"Comet\"")));
 }
 
+TEST_F(ServerMirrorTest, AStableAndHorsesThatLostTheirIdsFindTheirServerCopiesAgain)
+{
+    TStable& stable = NewServerStable(QStringLiteral("Lost Yard"));
+    THorse& bella = NewHorse(stable, QStringLiteral("Bella"));
+    THorse& star = NewHorse(stable, QStringLiteral("Star"));
+    const int stableId = stable.ServerID();
+    const int bellaId = bella.ServerID();
+    const int starId = star.ServerID();
+    // A restored backup without IDs; Star kept its own.
+    stable.SetServerID(0);
+    bella.SetServerID(0);
+    const int creates = Requests(QStringLiteral("/create/"));
+
+    QStringList errors;
+    GServerStableCollection().RegisterStableAndHorses(stable, errors);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    EXPECT_EQ(stable.ServerID(), stableId);
+    EXPECT_EQ(bella.ServerID(), bellaId);
+    EXPECT_EQ(star.ServerID(), starId);
+    EXPECT_EQ(bella.Name(), QStringLiteral("Bella"));
+    // One refused stable create, no horse created.
+    EXPECT_EQ(Requests(QStringLiteral("/create/")), creates + 1);
+    EXPECT_TRUE(Log().contains(QStringLiteral("[CreateStable] FOUND  \"Lost Yard\"  ServerID=%1").arg(stableId)));
+
+    // Star renamed here, not yet on the server: a new horse named Star is another horse.
+    star.SetName(QStringLiteral("Starlight"));
+    THorse& newStar = NewHorse(stable, QStringLiteral("Star"), false);
+    EXPECT_FALSE(newStar.AdoptServerCopyByName());
+    EXPECT_EQ(newStar.ServerID(), 0);
+    THorse& comet = NewHorse(stable, QStringLiteral("Comet"), false);
+    EXPECT_FALSE(comet.AdoptServerCopyByName());
+}
+
 TEST_F(ServerMirrorTest, HorseReadRenameAndDelete)
 {
     TStable& stable = NewServerStable(QStringLiteral("Read Yard"));

@@ -199,6 +199,10 @@ public:
     // Puts the owner stable (again, when the server lost it), the horse and its ration on
     // the server; failures are added to ErrorList.
     void RegisterHorseOnServer(QStringList& ErrorList);
+    // A horse without a server ID that lost it here (a restored backup) takes its server
+    // copy's again: the horse of its stable's server copy named exactly as this one whose
+    // ID no horse of the stable here carries. True when found.
+    bool AdoptServerCopyByName();
     TServerOperationResult ServerHorseRationCreate();
     void CreateRationOnServer();
     bool ServerUpdateRation(int RationID);

@@ -38,6 +38,21 @@ TServerOperationResult TServerMirror::ServerCreateStable(int UserID, TStable& St
         ServerLog(QStringLiteral("[CreateStable] ERROR , Status =  ") + QString::number(reply.Status) +
                   QStringLiteral(" Body = ") + TServerHttp::ReplyText(reply));
     };
+    if (reply.Status == 409 && Stable.ServerID() <= 0) {
+        // The server has a stable of exactly this name: this one lost its ID here (a
+        // restored backup) and takes the server's again, never registered twice.
+        TNameIdPairList pairs;
+        if (ServerGetListOfStables(UserID, pairs))
+            for (const TNameIdPair& pair : pairs)
+                if (pair.Name == Stable.Name() && pair.ID > 0) {
+                    result.Success = true;
+                    result.ServerID = pair.ID;
+                    Stable.SetServerID(pair.ID);
+                    ServerLog(QStringLiteral("[CreateStable] FOUND  \"%1\"  ServerID=%2").arg(Stable.Name()).arg(pair.ID));
+                    GServerStableCollection().SaveUserData(QStringLiteral("ServerCreateStable "));
+                    return result;
+                }
+    }
     if (reply.Status < 200 || reply.Status > 299) {
         logError();
         return result;

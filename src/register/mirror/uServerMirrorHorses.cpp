@@ -248,6 +248,23 @@ std::unique_ptr<THorse> THorse::ServerGetHorse(int HorseID)
     return GServerStableCollection().ServerGetHorse(UserID(), HorseID);
 }
 
+bool THorse::AdoptServerCopyByName()
+{
+    if (FServerID > 0 || !OwnerStablePtr || OwnerStablePtr->ServerID() <= 0 || !ServerOnline())
+        return false;
+    const TStable& stable = *OwnerStablePtr;
+    const std::unique_ptr<TStable> server = DefaultServerMirror().ServerGetStable(UserID(), stable.ServerID());
+    const THorse* same = server ? server->GetHorse(Name()) : nullptr;
+    if (!same || same->ServerID() <= 0)
+        return false;
+    for (const QString& name : stable.TotalHorseNameList())
+        if (const THorse* local = stable.GetHorse(name); local && local != this && local->ServerID() == same->ServerID())
+            return false;
+    FServerID = same->ServerID();
+    ServerLog(QStringLiteral("[CreateHorse] FOUND  \"%1\"  ServerID=%2").arg(Name()).arg(FServerID));
+    return true;
+}
+
 void THorse::RegisterHorseOnServer(QStringList& ErrorList)
 {
     if (!ServerOnline() || !OwnerStablePtr)
@@ -274,7 +291,7 @@ void THorse::RegisterHorseOnServer(QStringList& ErrorList)
         }
         stable.SetServerID(created.ServerID);
     }
-    if (FServerID != 0)
+    if (FServerID != 0 || AdoptServerCopyByName())
         return;
     if (FeedList && !FeedList->LastUpdated().isValid())
         FeedList->SetLastUpdated(ClockNow());

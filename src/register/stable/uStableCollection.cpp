@@ -253,6 +253,8 @@ TServerOperationResult TStableCollection::Register(TStable& Stable, QStringList*
         if (horse->ServerID() != 0)
             continue;
         horse->OwnerStablePtr = &Stable;
+        if (horse->AdoptServerCopyByName())
+            continue;
         result = ServerMirror().ServerCreateHorse(UserAccount().UserID, Stable, *horse);
         if (!result.Success) {
             fail(TranslateText(QStringLiteral("HorseTxt")) + QStringLiteral(": ") + horse->Name(), result, true);
