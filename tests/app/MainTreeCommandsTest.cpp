@@ -6,6 +6,7 @@
 #include "common/RecordingDesktop.h"
 #include "common/RecordingNotifier.h"
 #include "common/ScriptedTextInput.h"
+#include "common/ProgramStartTest.h"
 #include "common/StandInServerTest.h"
 #include "common/TempDataRoot.h"
 #include "common/TestFiles.h"
@@ -33,45 +34,11 @@
 
 namespace {
 
-class MainTreeCommandsTest : public TStandInServerTest {
-protected:
-    void SetUp() override
-    {
-        TStandInServerTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        SetProgramEndHook([](int) {});
-        WriteFileBytes(UserAccountFileName(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<UserAccount>"
-                                              "<UserID>1002</UserID><Country>44</Country></UserAccount>\n");
-        Program.MakeSequence = [] {
-            auto sequence = std::make_unique<TStartupSequence>();
-            sequence->LocaleId = [] { return 2057; };
-            return sequence;
-        };
-        Program.ShowMessage = [](const QString&) {};
-    }
-    void TearDown() override
-    {
-        SetProgramEndHook({});
-        TStandInServerTest::TearDown();
-    }
-    Tmainform& StartedProgram()
-    {
-        EXPECT_TRUE(Program.Start());
-        WriteFileBytes(UserDataFileName(), UserDataFixtureBytes(QDate::currentDate()));
-        TRecordingNotifier notifier;
-        Program.Splash->lblStartDblClick();
-        return *Program.MainForm;
-    }
-
-    TTempDataRoot Root;
-    TRecordingDesktop Desktop;
-    TLynvaleProgram Program;
-};
+class MainTreeCommandsTest : public TProgramStartTest {};
 
 TEST_F(MainTreeCommandsTest, OpenStableWindowsAreArrangedInTreeOrder)
 {
-    Tmainform& main = StartedProgram();
+    Tmainform& main = Started();
     TMainTreeServices& tree = main.TreeServices();
     for (const char* name : {"Arrange 1", "Arrange 2", "Arrange 3", "Arrange 4", "Arrange 5"})
         tree.AddStableToRunningLynvale(new TStable(QString::fromLatin1(name)));
@@ -93,7 +60,7 @@ TEST_F(MainTreeCommandsTest, OpenStableWindowsAreArrangedInTreeOrder)
 
 TEST_F(MainTreeCommandsTest, MailCommandFollowsTheSelection)
 {
-    Tmainform& main = StartedProgram();
+    Tmainform& main = Started();
     TMainTreeServices& tree = main.TreeServices();
     TRecordingNotifier notifier;
     tree.Tree().SetSelected(tree.FindMyFeedsFeedListNode());
@@ -107,7 +74,7 @@ TEST_F(MainTreeCommandsTest, MailCommandFollowsTheSelection)
 
 TEST_F(MainTreeCommandsTest, NewFeedListFromTheMenuIsSavedPlacedAndOpened)
 {
-    Tmainform& main = StartedProgram();
+    Tmainform& main = Started();
     TMainTreeServices& tree = main.TreeServices();
     TScriptedTextInput input({QStringLiteral("Menu list")});
     main.Action(QStringLiteral("miMainNewFeedlist"))->trigger();

@@ -7,6 +7,7 @@
 #include "common/RecordingDesktop.h"
 #include "common/RecordingNotifier.h"
 #include "common/ScriptedTextInput.h"
+#include "common/ProgramStartTest.h"
 #include "common/StandInServerTest.h"
 #include "common/TempDataRoot.h"
 #include "common/TestFiles.h"
@@ -94,41 +95,11 @@ protected:
     }
 };
 
-class MainWindowCommandsTest : public TStandInServerTest {
+class MainWindowCommandsTest : public TProgramStartTest {
 protected:
     // Horse windows show their pages in recording views: the browser engine has its own tests.
     TRecordingHtmlViews HtmlViews;
 
-    void SetUp() override
-    {
-        TStandInServerTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        SetProgramEndHook([this](int code) { EndCodes << code; });
-        WriteFileBytes(UserAccountFileName(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<UserAccount>"
-                                              "<UserID>1002</UserID><Country>44</Country></UserAccount>\n");
-        Program.MakeSequence = [] {
-            auto sequence = std::make_unique<TStartupSequence>();
-            sequence->LocaleId = [] { return 2057; };
-            return sequence;
-        };
-        Program.ShowMessage = [this](const QString& Text) { Shown << Text; };
-    }
-    void TearDown() override
-    {
-        SetProgramEndHook({});
-        TStandInServerTest::TearDown();
-    }
-
-    // The program started and its second phase run over the sample register.
-    Tmainform& Started()
-    {
-        EXPECT_TRUE(Program.Start());
-        WriteFileBytes(UserDataFileName(), UserDataFixtureBytes(QDate::currentDate()));
-        TRecordingNotifier notifier;
-        Program.Splash->lblStartDblClick();
-        return *Program.MainForm;
-    }
     QList<THorse*> Horses(Tmainform& Main)
     {
         QList<THorse*> horses;
@@ -144,12 +115,6 @@ protected:
         HorseStableWindows()->ShowHorseWindow(Horse);
         return Main.mdiArea->activeSubWindow();
     }
-
-    TTempDataRoot Root;
-    TRecordingDesktop Desktop;
-    TLynvaleProgram Program;
-    QStringList Shown;
-    QList<int> EndCodes;
 };
 
 TEST_F(MainWindowCommandsTest, EveryControlShowsTheTranslationOfItsKey)

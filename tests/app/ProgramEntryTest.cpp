@@ -19,6 +19,7 @@
 #include "common/RecordingDesktop.h"
 #include "common/RecordingNotifier.h"
 #include "foundation/core/ShellServices.h"
+#include "common/ProgramStartTest.h"
 #include "common/StandInServerTest.h"
 #include "common/TempDataRoot.h"
 #include "common/TestFiles.h"
@@ -69,35 +70,7 @@ bool Targets(const TFunction& Function, TTarget Target)
 
 }
 
-class ProgramEntryTest : public TStandInServerTest {
-protected:
-    void SetUp() override
-    {
-        TStandInServerTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        SetProgramEndHook([this](int code) { EndCodes << code; });
-        WriteFileBytes(UserAccountFileName(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<UserAccount>"
-                                              "<UserID>1002</UserID><Country>44</Country></UserAccount>\n");
-        Program.MakeSequence = [] {
-            auto sequence = std::make_unique<TStartupSequence>();
-            sequence->LocaleId = [] { return 2057; };
-            return sequence;
-        };
-        Program.ShowMessage = [this](const QString& Text) { Shown << Text; };
-    }
-    void TearDown() override
-    {
-        SetProgramEndHook({});
-        TStandInServerTest::TearDown();
-    }
-
-    TTempDataRoot Root;
-    TRecordingDesktop Desktop;
-    TLynvaleProgram Program;
-    QStringList Shown;
-    QList<int> EndCodes;
-};
+class ProgramEntryTest : public TProgramStartTest {};
 
 TEST_F(ProgramEntryTest, EverySeamAnswersWithTheProgramsOwnImplementation)
 {

@@ -1,0 +1,62 @@
+#pragma once
+// A test of the running program against the stand-in server: a data root holding user
+// 1002's account (country 44), the start-up sequence in British English, the messages the
+// program shows and its end codes recorded.
+
+#include "app/program/LynvaleMain.h"
+#include "common/RecordingDesktop.h"
+#include "common/RecordingNotifier.h"
+#include "common/StandInServerTest.h"
+#include "common/TempDataRoot.h"
+#include "common/TestFiles.h"
+#include "common/UserDataFixture.h"
+#include "foundation/core/ProgramEnd.h"
+#include "foundation/settings/UserAccount.h"
+#include "register/stable/uUserData.h"
+#include "shell/startup/uStartupSequence.h"
+#include "shell/ui/main/frmMain.h"
+#include "shell/ui/splash/frmSplash.h"
+
+#include <QDate>
+
+#include <memory>
+
+class TProgramStartTest : public TStandInServerTest {
+protected:
+    void SetUp() override
+    {
+        TStandInServerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        SetProgramEndHook([this](int code) { EndCodes << code; });
+        WriteFileBytes(UserAccountFileName(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<UserAccount>"
+                                              "<UserID>1002</UserID><Country>44</Country></UserAccount>\n");
+        Program.MakeSequence = [] {
+            auto sequence = std::make_unique<TStartupSequence>();
+            sequence->LocaleId = [] { return 2057; };
+            return sequence;
+        };
+        Program.ShowMessage = [this](const QString& Text) { Shown << Text; };
+    }
+    void TearDown() override
+    {
+        SetProgramEndHook({});
+        TStandInServerTest::TearDown();
+    }
+
+    // The program started and its second phase run over the sample register.
+    Tmainform& Started()
+    {
+        EXPECT_TRUE(Program.Start());
+        WriteFileBytes(UserDataFileName(), UserDataFixtureBytes(QDate::currentDate()));
+        TRecordingNotifier notifier;
+        Program.Splash->lblStartDblClick();
+        return *Program.MainForm;
+    }
+
+    TTempDataRoot Root;
+    TRecordingDesktop Desktop;
+    TLynvaleProgram Program;
+    QStringList Shown;
+    QList<int> EndCodes;
+};
