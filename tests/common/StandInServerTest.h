@@ -4,6 +4,12 @@
 // need more set-up override SetUp, call this one first and stop on a fatal failure.
 
 #include "common/DevServer.h"
+#include "foundation/server/LynvaleHttp.h"
+#include "foundation/server/uServerBase.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/settings/PreferencesObj.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -30,4 +36,33 @@ protected:
     void TearDown() override { TDevServerProcess::RestoreClient(); }
 
     static inline std::unique_ptr<TDevServerProcess> Server;
+};
+
+// A test of one user's data against the stand-in: the data root's user-data and temp
+// folders made, the user set, the program offline until the test goes online, and no
+// waits between retries. The deriving fixture holds the data root (TTempDataRoot).
+class TUserStandInTest : public TStandInServerTest {
+protected:
+    explicit TUserStandInTest(int User = KSampleUser) : FUser(User) {}
+
+    void SetUp() override
+    {
+        TStandInServerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        QDir().mkpath(TPreferences::UserDataFolder());
+        QDir().mkpath(TPreferences::TempFolder());
+        UserAccount().UserID = FUser;
+        SetServerOnline(false);
+        SetHttpWaitHook([](int) {});
+    }
+    void TearDown() override
+    {
+        SetHttpWaitHook({});
+        SetHttpTimeScale(1);
+        TStandInServerTest::TearDown();
+    }
+
+private:
+    int FUser;
 };

@@ -50,25 +50,8 @@ public:
     std::function<void()> OnAsk;
 };
 
-class HorseWindowCloseTest : public TStandInServerTest {
+class HorseWindowCloseTest : public TUserStandInTest {
 protected:
-    void SetUp() override
-    {
-        TStandInServerTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        QDir().mkpath(TPreferences::UserDataFolder());
-        QDir().mkpath(TPreferences::TempFolder());
-        UserAccount().UserID = KSampleUser;
-        SetServerOnline(false);
-        SetHttpWaitHook([](int) {});
-    }
-    void TearDown() override
-    {
-        SetHttpWaitHook({});
-        TStandInServerTest::TearDown();
-    }
-
     // A stable of the user's collection; on the server with its horse Star and Star's
     // ration when OnServer.
     THorse& NewHorse(const QString& StableName, bool OnServer)

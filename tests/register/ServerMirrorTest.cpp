@@ -36,25 +36,20 @@ namespace {
 
 QString UserDataFile() { return QDir(TPreferences::UserDataFolder()).filePath(QStringLiteral("UserData.xml")); }
 
-class ServerMirrorTest : public TStandInServerTest {
+class ServerMirrorTest : public TUserStandInTest {
 protected:
     void SetUp() override
     {
-        TStandInServerTest::SetUp();
+        TUserStandInTest::SetUp();
         if (HasFatalFailure())
             return;
-        QDir().mkpath(TPreferences::UserDataFolder());
-        QDir().mkpath(TPreferences::TempFolder());
-        UserAccount().UserID = KSampleUser;
         SetServerOnline(true);
         SetHttpWaitHook([this](int ms) { Waits << ms; });
     }
     void TearDown() override
     {
-        SetHttpWaitHook({});
-        SetHttpTimeScale(1);
         ResetFormatSettings();
-        TStandInServerTest::TearDown();
+        TUserStandInTest::TearDown();
     }
 
     static TStableCollection& Mirror() { return GServerStableCollection(); }

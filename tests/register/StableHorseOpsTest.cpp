@@ -45,26 +45,8 @@ void WriteBytes(const QString& FileName, const QByteArray& Bytes)
 
 QString OpsUserDataFile() { return TPreferences::UserDataFolder() + QStringLiteral("UserData.xml"); }
 
-class StableHorseOpsTest : public TStandInServerTest {
+class StableHorseOpsTest : public TUserStandInTest {
 protected:
-    void SetUp() override
-    {
-        TStandInServerTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        QDir().mkpath(TPreferences::UserDataFolder());
-        QDir().mkpath(TPreferences::TempFolder());
-        UserAccount().UserID = OpsUser;
-        SetServerOnline(false);
-        SetHttpWaitHook([](int) {});
-    }
-    void TearDown() override
-    {
-        SetHttpWaitHook({});
-        SetHttpTimeScale(1);
-        TStandInServerTest::TearDown();
-    }
-
     // A stable of the user's collection (which owns it); on the server when OnServer.
     TStable& NewStable(const QString& Name, bool OnServer = false)
     {
