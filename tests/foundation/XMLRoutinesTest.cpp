@@ -217,6 +217,7 @@ TEST(XmlStreams, RtfToPlainTextCases)
         {R"({\rtf1 a\~b\_c\-d\emdash\bullet})", QStringLiteral("a\u00a0b-cd\u2014\u2022")},
         {R"({\rtf1 {\field{\*\fldinst HYPERLINK "x"}{\fldrslt Link}}})", "Link"},
         {R"({\rtf1 \'e6\'f8\'e5)", QStringLiteral("\u00e6\u00f8\u00e5")},       // unclosed group still read
+        {QByteArray("{\\rtf1 Note}\r\n\0\0", 16), "Note"},                           // nothing after the end
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Rtf.constData());

@@ -250,10 +250,14 @@ QString RtfToPlainText(const QByteArray& Rtf)
             pendingSkip = 0;
             ++i;
         } else if (c == '}') {
-            if (!stack.isEmpty())
+            const bool wasOpen = !stack.isEmpty();
+            if (wasOpen)
                 state = stack.takeLast();
             pendingSkip = 0;
             ++i;
+            // What follows the document's closing brace (a trailing NUL, say) is no text.
+            if (wasOpen && stack.isEmpty())
+                break;
         } else if (c == '\r' || c == '\n') {
             ++i;
         } else if (c != '\\') {
