@@ -360,6 +360,13 @@ TEST_F(TreeCommandsTest, NewHorseGoesIntoTheSelectedStableOrAsksForOne)
     EXPECT_EQ(node->Parent(), StableNode(QStringLiteral("Yard")));
     EXPECT_EQ(node->ImageIndex, 26);
 
+    // The stable window's new horse goes into its own stable, whatever the tree selects.
+    TStable* home = Tree.GetStable(QStringLiteral("Home"));
+    THorse* homeHorse = NewHorseCommand(Tree, home);
+    ASSERT_NE(homeHorse, nullptr);
+    EXPECT_EQ(homeHorse->OwnerStablePtr, home);
+    EXPECT_EQ(Tree.Tree().HorseOwnerNode(homeHorse)->Parent(), StableNode(QStringLiteral("Home")));
+
     dialog.Accept = false;
     const int count = yard->HorseCollection().TotalCount();
     EXPECT_EQ(NewHorseCommand(Tree), nullptr);

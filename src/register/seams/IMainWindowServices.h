@@ -46,6 +46,9 @@ public:
     virtual void AddStableToTVAll(TStable* Stable) = 0;
     // Gives Horse of Stable its tree node.
     virtual void AddHorseNode(TStable* Stable, THorse* Horse) = 0;
+    // A new horse in Stable as the main window's new-horse command makes it: the new-horse
+    // dialog, its node, its window, the stable window's horse lists; null when cancelled.
+    virtual THorse* NewHorse(TStable* Stable) { (void)Stable; return nullptr; }
     // Closes Horse's window unasked, removes its node, deletes it from Stable (server copy
     // included) and saves the user's data.
     virtual void DeleteHorseByNode(THorse* Horse, TStable* Stable) = 0;

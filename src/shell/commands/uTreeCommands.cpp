@@ -331,9 +331,10 @@ void UserDefinedFeedsCommand(TMainTreeServices& Tree)
 
 // ---- stables and horses ----------------------------------------------------------------------
 
-THorse* NewHorseCommand(TMainTreeServices& Tree)
+THorse* NewHorseCommand(TMainTreeServices& Tree) { return NewHorseCommand(Tree, Tree.GetSelectedStable()); }
+
+THorse* NewHorseCommand(TMainTreeServices& Tree, TStable* stable)
 {
-    TStable* stable = Tree.GetSelectedStable();
     if (!stable) {
         MainWindowServices().ShowErrorToUser(T("StableTxt") + QStringLiteral(" ") + T("NotSelectedTxt") + CRLF +
                                              T("SelectTxt") + QStringLiteral(" ") + T("NowTxt"));

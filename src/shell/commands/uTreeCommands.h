@@ -75,6 +75,8 @@ void UserDefinedFeedsCommand(TMainTreeServices& Tree);
 // new-horse dialog, its node, its window, the stable window's horse lists and a server
 // log line. Null when no stable is selected or the dialog was cancelled.
 THorse* NewHorseCommand(TMainTreeServices& Tree);
+// The same in Stable, selected or not (the stable window's new horse).
+THorse* NewHorseCommand(TMainTreeServices& Tree, TStable* Stable);
 // A model, web or archived stable becomes a normal stable (its model flag stays).
 void ResetStableType(TMainTreeServices& Tree, TStable& Stable);
 // The pop-up's delete of a stable and of a horse, after the question.

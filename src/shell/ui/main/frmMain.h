@@ -82,6 +82,7 @@ public:
     void GetStableNames(QStringList& sl) override;
     bool StableNameExists(const QString& StableName) override;
     void GetHorseNames(const QString& AStableName, QStringList& sl) override;
+    THorse* NewHorse(TStable* Stable) override;
     bool IsfeedInUse(int FeedID) override;
     void FeedCountBasedOnUse(const QList<int>& IDList, int& Used, int& NotUsed) override;
     void UpdatetvAllIconsVer3() override;

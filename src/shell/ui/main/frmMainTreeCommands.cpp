@@ -88,6 +88,7 @@ void Tmainform::ConnectTreeCommands()
 void Tmainform::actStableNewExecute(bool NewModelStable) { FTree->MakeNewStable(NewModelStable); }
 
 void Tmainform::actHorseNewExecute() { NewHorseCommand(*FTree); }
+THorse* Tmainform::NewHorse(TStable* Stable) { return NewHorseCommand(*FTree, Stable); }
 
 void Tmainform::actFeedlistNewExecute(bool Mix)
 {
