@@ -7,6 +7,8 @@
 // closes after an answer when the client asked for it (Connection: close, HTTP/1.0
 // without keep-alive), after a refused request, and after IdleMs without a request.
 
+#include "DevRequestReader.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -14,29 +16,25 @@
 #include <QTimer>
 
 class TDevServer;
-struct TDevRequest;
 struct TDevResponse;
 
 class TDevHttpConnection final : public QObject {
     Q_OBJECT
 public:
-    static constexpr qint64 MaxBodySize = 32LL * 1024 * 1024;
-    static constexpr qint64 MaxHeaderSize = 64 * 1024;
+    static constexpr qint64 MaxBodySize = TDevRequestReader::MaxBodySize;
+    static constexpr qint64 MaxHeaderSize = TDevRequestReader::MaxHeaderSize;
 
     TDevHttpConnection(TDevServer& server, QTcpSocket* socket, int idleMs);
 
     // Writes Response; closes the connection after it when Close is set.
     void Write(const TDevResponse& response, bool close);
+    // Cuts the connection without an answer.
+    void Drop();
 
 private:
-    enum class TState { Head, Body, ChunkSize, ChunkData, ChunkEnd, Trailer, Waiting, Draining };
-
     void ReadSocket();
-    // Works through the buffered bytes; false once the connection stops reading requests.
-    bool Step();
-    bool ReadHead();
-    bool ReadChunkSize();
-    void Finish();
+    // Reads what the reader holds: answers a whole request or a refusal.
+    void ReadRequests();
     // Answers Status for a request that cannot be read and closes the connection; the
     // rest of what the client sends is read and dropped.
     void Refuse(int status, const QString& message);
@@ -46,15 +44,10 @@ private:
     QPointer<QTcpSocket> FSocket;
     QTimer FIdle;
     int FIdleMs;
-    QByteArray FBuffer;
-    TState FState = TState::Head;
-    // The request being read.
-    QByteArray FMethod;
-    QByteArray FTarget;
-    QByteArray FContentType;
-    QByteArray FBody;
-    qint64 FRemaining = 0;
-    bool FKeepAlive = true;
+    TDevRequestReader FReader;
+    bool FWaiting = false;   // a request is with the server, its answer not written yet
+    bool FDraining = false;  // the answer closed the connection: what comes is dropped
+    QByteArray FMethod;      // of the request being answered
     qint64 FDrained = 0;
     bool FHalfClosed = false;
 };

@@ -3,7 +3,8 @@
 //
 // Rules: names of a user's stables and of a stable's horses are unique with letter case
 // ignored (409); an unknown ID gives 404, an object of another user 403, a body that is not
-// the expected JSON object 400. A stable delete takes its horses and rations with it.
+// the expected JSON object 400 (an update is checked as a create is; a name holding a line
+// break or another control character is refused). A stable delete takes its horses and rations with it.
 
 #include "DevServer.h"
 #include "DevStore.h"
@@ -40,6 +41,12 @@ bool ReadName(const QJsonObject& o, QString& name, QString& why)
         return false;
     }
     name = o.value("name").toString();
+    // A name is one line of text: no line break or other control character.
+    for (const QChar c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            why = QStringLiteral("The member name holds a control character");
+            return false;
+        }
     return true;
 }
 
@@ -332,14 +339,20 @@ public:
         TDevResponse refusal;
         if (!Owned(horse, owner, request, "horse", refusal))
             return refusal;
-        QJsonObject o;
+        // An update is checked as a create is (400 for any member a create refuses); the
+        // members it carries replace the stored ones, the others stay.
         QString name, why;
-        if (!ReadObject(request, o, why) || !ReadName(o, name, why))
+        QJsonObject payload;
+        if (!ReadHorseBody(request, name, payload, why))
             return TDevResponse::Error(400, why);
         for (const TDevMirrorHorse& h : stable->Horses)
             if (h.ID != horse->ID && SameName(h.Name, name))
                 return TDevResponse::Error(409, QStringLiteral("A horse of that name is in the stable"));
+        const QJsonObject sent = QJsonDocument::fromJson(request.Body).object();
         horse->Name = name;
+        for (auto it = payload.constBegin(); it != payload.constEnd(); ++it)
+            if (sent.contains(it.key()))
+                horse->Payload.insert(it.key(), it.value());
         return Saved(owner, NoContent());
     }
 

@@ -101,6 +101,8 @@ bool TDevFault::Parse(const QString& spec, TDevFault& fault, QString& error)
     const QString kind = parts[2];
     if (kind == QLatin1String("badbody")) {
         fault.BadBody = true;
+    } else if (kind == QLatin1String("drop")) {
+        fault.Drop = true;
     } else if (kind.startsWith(QLatin1String("status="))) {
         fault.Status = kind.mid(7).toInt(&ok);
         ok = ok && fault.Status >= 100 && fault.Status <= 599;
@@ -111,7 +113,7 @@ bool TDevFault::Parse(const QString& spec, TDevFault& fault, QString& error)
         ok = false;
     }
     if (!ok)
-        error = QStringLiteral("Unknown fault kind in %1 (status=N, delay=MS or badbody)").arg(spec);
+        error = QStringLiteral("Unknown fault kind in %1 (status=N, delay=MS, badbody or drop)").arg(spec);
     return ok;
 }
 
@@ -397,6 +399,12 @@ void TDevServer::Answer(TDevHttpConnection& connection, TDevRequest& request, bo
                 fault = &f;
                 break;
             }
+        }
+        if (fault && fault->Drop) {
+            FFaults.removeIf([](const TDevFault& f) { return f.Count <= 0; });
+            Log(request, 0, QStringLiteral("fault=drop"));
+            connection.Drop();
+            return;
         }
         if (fault && fault->Status > 0) {
             response = TDevResponse::Error(fault->Status, QStringLiteral("Injected fault"));

@@ -65,15 +65,18 @@ struct TDevResponse {
 using TDevHandler = std::function<TDevResponse(const TDevRequest&)>;
 
 // A fault that the test mode injects: the next Count requests under Prefix are answered
-// with Status, after DelayMs, or with a body that is cut in half (not valid JSON/XML).
+// with Status, after DelayMs, or with a body that is cut in half (not valid JSON/XML), or
+// get no answer at all: the connection is cut (a server that went away).
 struct TDevFault {
     QString Prefix;
     int Count = 1;
     int Status = 0;      // > 0: answer this status with a small JSON body
     int DelayMs = 0;     // > 0: hold the answer back this long
     bool BadBody = false;
+    bool Drop = false;
 
-    // "PREFIX:COUNT:status=N", "PREFIX:COUNT:delay=MS" or "PREFIX:COUNT:badbody".
+    // "PREFIX:COUNT:status=N", "PREFIX:COUNT:delay=MS", "PREFIX:COUNT:badbody" or
+    // "PREFIX:COUNT:drop".
     static bool Parse(const QString& spec, TDevFault& fault, QString& error);
 };
 

@@ -2,7 +2,9 @@
 //
 // They live in the state folder (webhorses/index.json with one overview record and the
 // owning user per horse, webhorses/<horse_id>.xml the document with the root Horse),
-// seeded on first use from the data folder's webhorses/ (written by make_webhorses.py).
+// seeded at start from the data folder's webhorses/ (written by make_webhorses.py), each
+// sample horse under a new random ID (the protocol's get and hand-over routes carry no
+// token: the ID is all that guards a horse).
 
 #include "DevMultipart.h"
 #include "DevServer.h"
@@ -15,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <memory>
@@ -77,20 +80,45 @@ public:
 private:
     QString IndexFile() const { return QDir(FFolder).filePath(QStringLiteral("index.json")); }
 
+    // "WH-" and 128 random bits in hex: the get and hand-over routes carry no token, so
+    // the ID alone guards a horse and must not be guessed.
+    static QString NewHorseID()
+    {
+        quint32 words[4];
+        QRandomGenerator::system()->fillRange(words);
+        QByteArray bytes(reinterpret_cast<const char*>(words), sizeof words);
+        return QStringLiteral("WH-") + QString::fromLatin1(bytes.toHex());
+    }
+
+    // The sample horses get IDs of their own, issued now: the record keeps the sample's
+    // name in "sample_id" (never sent) and the document names its new ID.
     void Seed()
     {
         if (QFile::exists(IndexFile()))
             return;
         const QDir source(QDir(FServer.Options().DataFolder).filePath(QStringLiteral("webhorses")));
-        for (const QString& name : source.entryList({QStringLiteral("*.xml")}, QDir::Files)) {
-            QFile file(source.filePath(name));
-            if (file.open(QIODevice::ReadOnly))
-                SaveFileAtomically(QDir(FFolder).filePath(name), file.readAll());
-        }
         QFile index(source.filePath(QStringLiteral("index.json")));
-        QJsonArray records;
+        QJsonArray samples;
         if (index.open(QIODevice::ReadOnly))
-            records = QJsonDocument::fromJson(index.readAll()).array();
+            samples = QJsonDocument::fromJson(index.readAll()).array();
+        QJsonArray records;
+        for (const QJsonValue& v : samples) {
+            QJsonObject record = v.toObject();
+            const QString sample = record.value("horse_id").toString();
+            if (!IsHorseID(sample))
+                continue;
+            QFile file(source.filePath(sample + QStringLiteral(".xml")));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QString id = NewHorseID();
+            QByteArray document = file.readAll();
+            document.replace(">" + sample.toUtf8() + "<", ">" + id.toUtf8() + "<");
+            if (!SaveFileAtomically(QDir(FFolder).filePath(id + QStringLiteral(".xml")), document))
+                continue;
+            record.insert("horse_id", id);
+            record.insert("sample_id", sample);
+            records.append(record);
+        }
         SaveRecords(records);
     }
 
@@ -102,6 +130,7 @@ QJsonObject OverviewRecord(TDevWebHorses& store, const QJsonObject& record)
 {
     QJsonObject o = record;
     o.remove(QStringLiteral("user"));
+    o.remove(QStringLiteral("sample_id"));
     int feedFiles = 0, images = 0;
     store.CountFiles(record.value("horse_id").toString(), feedFiles, images);
     o.insert("feedfiles", feedFiles);
@@ -190,6 +219,7 @@ void RegisterWebHorseRoutes(TDevServer& server)
             return handler(*store, server, request);
         });
     };
+    (void)store->Records(); // seeds now: the horses' IDs exist before the first request
     route("GET", "api/webhorse/count/{webtoken}/", Count);
     route("GET", "api/webhorse/list/{webtoken}/", List);
     route("GET", "api/webhorse/get/{key}/", Get);

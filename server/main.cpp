@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     const QCommandLineOption faultMode("fault-mode", "Accept fault scripts from tests on "
                                        "POST _devserver/fault/ (body PREFIX:COUNT:KIND).");
     const QCommandLineOption fault("fault", "A fault from the start: PREFIX:COUNT:KIND, KIND one "
-                                   "of status=N, delay=MS, badbody. Implies --fault-mode.",
+                                   "of status=N, delay=MS, badbody, drop. Implies --fault-mode.",
                                    "spec");
     const QCommandLineOption idle("idle-timeout", "Milliseconds after which an idle connection "
                                   "is closed (30000).", "ms", "30000");

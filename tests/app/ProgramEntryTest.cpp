@@ -185,7 +185,7 @@ TEST_F(ProgramEntryTest, SecondProgramShowsTheMessageAndMakesNothing)
     second.ShowMessage = [&shown](const QString& Text) { shown << Text; };
     EXPECT_FALSE(second.Start());
     EXPECT_EQ(shown, QStringList{QStringLiteral("You have tried to start a second instance of Lynvale\r\n"
-                                                "Please continue to work with you original instance,\r\n"
+                                                "Please continue to work with your original instance,\r\n"
                                                 "or close your first instance and restart Lynvale")});
     EXPECT_FALSE(second.MainForm);
     EXPECT_FALSE(second.Splash);

@@ -3,6 +3,10 @@
 #include "foundation/settings/DeploymentSettings.h"
 #include "foundation/server/LynvaleHttp.h"
 
+#include <QJsonObject>
+#include <QJsonDocument>
+#include <QJsonArray>
+#include <QFile>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QRegularExpression>
@@ -160,4 +164,15 @@ bool TDevServerProcess::AddFault(const QString& spec)
 bool TDevServerProcess::ClearFaults()
 {
     return ControlPost(BaseUrl() + "_devserver/faults/clear/", QByteArray());
+}
+
+QString TDevServerProcess::WebHorseID(const QString& SampleID) const
+{
+    QFile index(FState.path() + QStringLiteral("/webhorses/index.json"));
+    if (!index.open(QIODevice::ReadOnly))
+        return QString();
+    for (const QJsonValue& v : QJsonDocument::fromJson(index.readAll()).array())
+        if (v.toObject().value(QStringLiteral("sample_id")).toString() == SampleID)
+            return v.toObject().value(QStringLiteral("horse_id")).toString();
+    return QString();
 }

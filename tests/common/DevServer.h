@@ -36,6 +36,9 @@ public:
     qint64 ProcessId() const { return FProcess.processId(); }
     // "http://127.0.0.1:PORT/".
     QString BaseUrl() const;
+    // The ID the running server issued to the sample web horse SampleID ("WH-1001-02");
+    // empty when it has none.
+    QString WebHorseID(const QString& SampleID) const;
     QString StateFolder() const { return FState.path(); }
     static QString DataFolder();
     static QString SettingsFile();

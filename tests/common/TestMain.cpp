@@ -6,6 +6,7 @@
 #include "foundation/core/ProgramEnd.h"
 #include "foundation/core/ProgramState.h"
 #include "foundation/core/UserNotifier.h"
+#include "foundation/settings/DeploymentSettings.h"
 
 #if LYNVALE_TEST_APPLICATION == 2
 #include <QApplication>
@@ -17,6 +18,10 @@ using TTestApplication = QGuiApplication;
 #include <QCoreApplication>
 using TTestApplication = QCoreApplication;
 #endif
+#include <QFile>
+#include <QHostAddress>
+#include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -52,6 +57,37 @@ private:
     TUnexpectedMessageNotifier FNotifier;
 };
 
+// The shipped deployment settings with the server's loopback addresses moved to a port on
+// which nothing listens, chosen now, written into Folder and read from then on: a test reaches
+// no server that happens to run on the deployment's port (tools/run.sh's stand-in), and
+// tests that want a server point the program at one of their own.
+void UseClosedPortDeploymentSettings(const QString& folder)
+{
+    QFile shipped(DeploymentSettingsFileName());
+    if (!shipped.open(QIODevice::ReadOnly))
+        return;
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return;
+    const QString port = QString::number(probe.serverPort());
+    probe.close();
+    // The server's REST and help addresses move; the resource address stays as shipped:
+    // reports print it into their pages (the golden pages name it), and a test that
+    // fetches resources points the program at a stand-in of its own.
+    QStringList lines = QString::fromUtf8(shipped.readAll()).split(u'\n');
+    static const QRegularExpression loopback(QStringLiteral("://(127\\.0\\.0\\.1|localhost)(:\\d+)?/"));
+    for (QString& line : lines)
+        if (!line.trimmed().startsWith(QStringLiteral("ResourceBaseURL")))
+            line.replace(loopback, QStringLiteral("://\\1:") + port + u'/');
+    const QString text = lines.join(u'\n');
+    const QString name = folder + QStringLiteral("/") + DeploymentSettingsBaseName();
+    QFile copy(name);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(text.toUtf8()) < 0)
+        return;
+    copy.close();
+    SetDefaultDeploymentSettingsFile(name);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -71,6 +107,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
     TTestApplication app(argc, argv);
+    if (home.isValid())
+        UseClosedPortDeploymentSettings(home.path());
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TProgramStateListener);
     return RUN_ALL_TESTS();

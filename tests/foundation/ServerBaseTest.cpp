@@ -5,14 +5,19 @@
 #include "foundation/server/uServerAddresses.h"
 #include "foundation/server/uServerBase.h"
 #include "foundation/server/uServerCall.h"
+#include "foundation/settings/DeploymentSettings.h"
+#include "foundation/settings/ServerBaseAddresses.h"
 
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "common/TestFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrl>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -277,7 +282,7 @@ TEST_F(ServerTransport, PlainCallsReachTheServerAndReturnEveryAnswer)
 
 TEST_F(ServerTransport, PlainCallsGoWhateverTheOnlineStateAndLeaveIt)
 {
-    const TServerCall call = PlainServerCall(QStringLiteral("http://127.0.0.1:9/a"));
+    const TServerCall call = PlainServerCall(QStringLiteral("http://127.0.0.1:%1/a").arg(ClosedPort()));
     EXPECT_EQ(call.Method, QByteArray("GET"));
     EXPECT_EQ(call.Timeouts.ConnectMs, DefaultHttpTimeouts().ConnectMs);
     EXPECT_EQ(call.Timeouts.SendMs, DefaultHttpTimeouts().SendMs);
@@ -413,4 +418,88 @@ TEST_F(ServerTransport, ADownloadTargetThatCannotBeCreatedRaises)
     QTemporaryDir folder;
     const QString address = Server->BaseUrl() + "resources/general/css/lnv-reports.css";
     EXPECT_THROW(DownloadServerFile(address, folder.filePath("no/such/folder/a.css")), ELynvaleException);
+}
+
+// A server listening on the shipped settings' port (tools/run.sh's stand-in, here one that
+// refuses everything) is never reached by a test that points the program nowhere: the
+// test executable reads its addresses from a port it chose, on which nothing listens.
+TEST(TestOwnPorts, AProgramWithoutAServerOfItsOwnReachesNoneOnTheShippedPort)
+{
+    const TDeploymentSettings shipped = LoadDeploymentSettingsFile(
+        QCoreApplication::applicationDirPath() + u'/' + DeploymentSettingsBaseName());
+    const int shippedPort = QUrl(shipped.ProductionBaseURL).port();
+    ASSERT_GT(shippedPort, 0);
+    QTcpServer squatter;
+    int contacts = 0;
+    // Another process may hold the port already: that is the case this guards against too.
+    squatter.listen(QHostAddress::LocalHost, quint16(shippedPort));
+    QObject::connect(&squatter, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* socket = squatter.nextPendingConnection()) {
+            ++contacts;
+            socket->write("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            socket->disconnectFromHost();
+        }
+    });
+    SetServerOnline(true);
+    EXPECT_NE(QUrl(ServerBaseURL()).port(), shippedPort);
+    const TServerOutcome outcome = TServerHttp::Call(QStringLiteral("GET"), PingURL());
+    EXPECT_FALSE(outcome.Answered()) << outcome.Status;
+    EXPECT_EQ(outcome.Failure, TServerFailure::Refused);
+    EXPECT_EQ(contacts, 0);
+    SetServerOnline(true);
+}
+
+// A series holds back what its callers tell about a 5xx or a lost connection and tells the
+// first of each cause once at its end, with the count; other messages and questions pass at
+// once, and a series opened inside it joins it.
+TEST_F(ServerTransport, ASeriesTellsARepeatedFailureOnceAndLetsOtherMessagesPass)
+{
+    TRecordingNotifier notifier;
+    ASSERT_TRUE(Server->AddFault("api/ping/:3:status=500"));
+    TServerCall call = PlainServerCall(PingURL());
+    call.Accepted = {200};
+    {
+        TServerCallSeries series;
+        UserNotifier().ShowMessage(QStringLiteral("before any call"));
+        EXPECT_EQ(notifier.Messages, QStringList{QStringLiteral("before any call")});
+        for (int i = 1; i <= 3; ++i) {
+            TServerCallSeries inner;
+            const TServerOutcome outcome = ServerCall(call);
+            EXPECT_EQ(outcome.Status, 500);
+            UserNotifier().ShowMessage(QStringLiteral("ping failed %1").arg(i));
+        }
+        EXPECT_EQ(UserNotifier().Ask(TDialogKind::YesNo, QStringLiteral("Go on"), QStringLiteral("?")), TDialogAnswer::Yes);
+        EXPECT_EQ(notifier.Questions.size(), 1);
+        EXPECT_TRUE(ServerCall(call).Ok());
+        UserNotifier().ShowMessage(QStringLiteral("after a good call"));
+        EXPECT_EQ(notifier.Messages.size(), 2);
+        EXPECT_EQ(series.FailedCalls(), 3);
+        EXPECT_FALSE(series.Stopped());
+    }
+    ASSERT_EQ(notifier.Messages.size(), 3) << notifier.Messages.join(u'|').toStdString();
+    const QString summary = notifier.Messages[2];
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("ping failed 1\r\n\r\n"))) << summary.toStdString();
+    EXPECT_FALSE(summary.contains(QStringLiteral("ping failed 2")));
+    EXPECT_TRUE(summary.contains(QStringLiteral("The server failed while handling the request (500 Internal Server Error)")));
+    EXPECT_TRUE(summary.contains(QStringLiteral("3 calls to the server failed for this cause.")));
+    EXPECT_EQ(&UserNotifier(), &notifier);
+    EXPECT_TRUE(ServerOnline()); // a plain call's failure leaves the online state
+}
+
+// Every refusal the stand-in can answer has a plain reason with its number; a status no
+// table knows is an unknown error named by its number.
+TEST(ServerStatusReasons, EveryStatusOfTheStandInHasAPlainReason)
+{
+    for (int status : {400, 403, 404, 405, 409, 413, 431, 500, 501, 503}) {
+        const QString reason = ServerStatusReasonText(status);
+        EXPECT_FALSE(reason.startsWith(QStringLiteral("Unknown error"))) << status;
+        EXPECT_TRUE(reason.contains(QStringLiteral("(%1 %2)").arg(status).arg(HttpStatusText(status)))) << reason.toStdString();
+    }
+    EXPECT_EQ(ServerStatusReasonText(413), QStringLiteral("The request is larger than the server accepts (413 Payload Too Large)"));
+    EXPECT_EQ(ServerStatusReasonText(418), QStringLiteral("Unknown error (status 418)"));
+    TServerOutcome outcome;
+    outcome.Failure = TServerFailure::BadStatus;
+    outcome.Status = 503;
+    EXPECT_TRUE(ServerFailureText(outcome).endsWith(QStringLiteral("not available at the moment; try again later (503 Service Unavailable)")))
+        << ServerFailureText(outcome).toStdString();
 }

@@ -115,9 +115,10 @@ protected:
     void SetUp() override
     {
         TDeploymentSettings settings;
-        settings.ProductionBaseURL = QStringLiteral("http://127.0.0.1:9/");
-        settings.DevelopmentBaseURL = QStringLiteral("http://127.0.0.1:9/");
-        settings.ResourceBaseURL = QStringLiteral("http://127.0.0.1:9/resources/");
+        const QString closed = QStringLiteral("http://127.0.0.1:%1/").arg(ClosedPort());
+        settings.ProductionBaseURL = closed;
+        settings.DevelopmentBaseURL = closed;
+        settings.ResourceBaseURL = closed + QStringLiteral("resources/");
         settings.HelpBaseURL = Site.Url(QStringLiteral("/help/"));
         SetDeploymentSettings(settings);
         GLanguageOrganizer() = std::make_unique<TLanguageOrganizer>();

@@ -550,3 +550,50 @@ TEST(FeedCatalogueJson, AnIDOutsideTheIntegerRangeIsAMalformedRecord)
     EXPECT_EQ(records[1].ID, 17);
     EXPECT_EQ(records[1].BrandID, 0);  // an out-of-range brand is no brand
 }
+
+// A failure that repeats over every feed order is told once, with its count; a lost
+// server ends the series at the first call, the rest is not sent and nothing is stored.
+TEST_F(ServerFeedsTest, FeedOrdersFailingForOneCauseAreToldOnceWithTheCount)
+{
+    struct TRow {
+        const char* Fault;
+        int MinSent, MaxSent; // requests the server sees (the network layer may resend a dropped one)
+        const char* Count;   // the count the message names
+        const char* Reason;
+    };
+    const TRow rows[] = {
+        {"feed/userget/:4:status=500", 4, 4, "4 calls to the server failed", "The server failed"},
+        {"feed/userget/:4:status=503", 4, 4, "4 calls to the server failed", "not available"},
+        {"feed/userget/:9:drop", 1, 3, "4 calls to the server failed for this cause: 1 without an answer, and the 3 after it were not sent", "could not be reached"},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Fault);
+        notifier.Messages.clear();
+        ASSERT_TRUE(server.ClearFaults());
+        const int before = Requests("/feed/userget/");
+        ASSERT_TRUE(server.AddFault(QString::fromLatin1(row.Fault)));
+        TFeedCollection c;
+        c.FeedOrderList = QStringList{"3011=01-03-2024 10:00", "3001=01-03-2024 10:00", "5001=01-03-2024 10:00",
+                                      "3012=01-03-2024 10:00"};
+        c.GetAndStoreVarnholdFeedsForUser(TestUser);
+        EXPECT_TRUE(c.FeedDict().empty());
+        ASSERT_EQ(notifier.Messages.size(), 1) << notifier.Messages.join("|").toStdString();
+        EXPECT_TRUE(notifier.Messages[0].contains(QString::fromLatin1(row.Count))) << notifier.Messages[0].toStdString();
+        EXPECT_TRUE(notifier.Messages[0].contains(QString::fromLatin1(row.Reason))) << notifier.Messages[0].toStdString();
+        // The message of the first failing feed leads.
+        EXPECT_TRUE(notifier.Messages[0].contains("3011")) << notifier.Messages[0].toStdString();
+        EXPECT_EQ(HttpGet(server.BaseUrl() + "status/").Status, 200);
+        ASSERT_TRUE(server.WaitForLogLine("GET /status/"));
+        const int sent = Requests("/feed/userget/") - before;
+        EXPECT_GE(sent, row.MinSent);
+        EXPECT_LE(sent, row.MaxSent);
+    }
+    // Without faults the same orders are fetched without a message.
+    ASSERT_TRUE(server.ClearFaults());
+    notifier.Messages.clear();
+    TFeedCollection c;
+    c.FeedOrderList = QStringList{"3011=01-03-2024 10:00"};
+    c.GetAndStoreVarnholdFeedsForUser(TestUser);
+    EXPECT_TRUE(c.HasFeed(3011));
+    EXPECT_TRUE(notifier.Messages.isEmpty()) << notifier.Messages.join("|").toStdString();
+}

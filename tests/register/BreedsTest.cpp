@@ -308,3 +308,17 @@ TEST_F(BreedsTest, DamagedUserFileIsToldKeptAndItsReadableBreedsLoaded)
     }
     EXPECT_EQ(ReadFileBytes(fileName + QStringLiteral("_Error")), QByteArray("an older damaged file"));
 }
+
+// A user-breeds file that cannot be written is named in the message, with the reason.
+TEST_F(BreedsTest, AFailedUserBreedsSaveNamesTheFile)
+{
+    TBreeds user;
+    user.AddBreed(MakeBreed(-2, QStringLiteral("Fjord cross"), 450, 420, btWarmBlood));
+    // A folder in place of the file: the save cannot replace it.
+    const QString fileName = TPreferences::UserDataFolder() + QStringLiteral("BlockedUserBreeds.json");
+    ASSERT_TRUE(QDir().mkpath(fileName + QStringLiteral("/inside")));
+    EXPECT_FALSE(user.SaveUserBreedsToJSONFile(fileName));
+    ASSERT_EQ(FNotifier.Messages.size(), 1);
+    EXPECT_TRUE(FNotifier.Messages[0].contains(fileName)) << FNotifier.Messages[0].toStdString();
+    EXPECT_TRUE(QFileInfo(fileName).isDir());
+}

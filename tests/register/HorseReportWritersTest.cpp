@@ -234,7 +234,14 @@ TEST_F(HorseReportWritersTest, AFolderThatCannotBeWrittenKeepsTheOlderFiles)
     bool written = true;
     EXPECT_EQ(TreatmentListAsHTMLFile(*FMare, &written), path(6));
     EXPECT_FALSE(written);
-    EXPECT_EQ(notifier.Messages, (QStringList{error + path(1), error + path(9), error + path(8), error + path(6)}));
+    // Each message names the file and, on a line of its own, why it was not saved.
+    const QList<int> told = {1, 9, 8, 6};
+    ASSERT_EQ(notifier.Messages.size(), told.size()) << notifier.Messages.join(u'|').toStdString();
+    for (qsizetype i = 0; i < told.size(); ++i) {
+        const QString head = error + path(told[i]) + QStringLiteral("\r\n");
+        EXPECT_TRUE(notifier.Messages[i].startsWith(head)) << notifier.Messages[i].toStdString();
+        EXPECT_GT(notifier.Messages[i].size() - head.size(), 5) << notifier.Messages[i].toStdString();
+    }
     notifier.Messages.clear();
 
     EXPECT_FALSE(RequirementsAsHTMLFile(*FMare));
@@ -261,7 +268,8 @@ TEST_F(HorseReportWritersTest, AHorseWithoutStableWritesNothing)
     THorse loose(QStringLiteral("Loose"));
     TRecordingNotifier notifier;
     EXPECT_FALSE(LagForplanAsHTMLFil(loose, true));
-    EXPECT_EQ(notifier.Messages, QStringList{QStringLiteral("Error saving\r\n") + HorseInfoFileName(loose, 1)});
+    EXPECT_EQ(notifier.Messages, QStringList{QStringLiteral("Error saving\r\n") + HorseInfoFileName(loose, 1)
+                                             + QStringLiteral("\r\nThe horse belongs to no stable, so it has no report folder.")});
     EXPECT_FALSE(RequirementsAsHTMLFile(loose));
     EXPECT_FALSE(QFile::exists(HorseInfoFileName(loose, 1)));
     EXPECT_FALSE(QFile::exists(HorseInfoFileName(loose, 3)));

@@ -61,8 +61,10 @@ TEST_F(HorseRequirementsTest, DispatchTable)
         {"no equation anywhere", rtnrc2007, rcStrict, mare, "Biotin", -1},
         {"no equation anywhere, safety", rtnrc2007, rcSafety, mare, "Biotin", -1.1},
         {"failing equation", rtnrc2007, rcStrict, mare, "Copper", -1},
-        {"mineral in any case", rtnrc2007, rcStrict, mare, "calcium", 30},
-        {"mineral in any case, safety", rtnrc2007, rcSafety, mare, "CALCIUM", 33},
+        // The list takes a name in any case, the equation and the factor only its own spelling.
+        {"mineral in another case has no equation", rtnrc2007, rcStrict, mare, "calcium", -1},
+        {"mineral in another case, safety", rtnrc2007, rcSafety, mare, "CALCIUM", -1},
+        {"mineral as spelled, safety", rtnrc2007, rcSafety, mare, "Calcium", 33},
         {"nordic own equation", rtnordic, rcStrict, mare, "Calcium", 25},
         {"nordic falls back to nrc", rtnordic, rcStrict, mare, "Magnesium", 7.5},
         {"light work calcium", rtnrc2007, rcStrict, lightWork, "Calcium", 30},

@@ -76,6 +76,11 @@ TEST_F(StandInMirror, StablesHaveUniqueIdsCaseBlindNamesAndTheirOwners)
                                  QByteArray("{\"name\": \"A\", \"meal_times\": [{\"index\": \"x\"}]}"),
                                  QByteArray("{\"name\": \"A\", \"meal_times\": 3}"), QByteArray("{not json")})
         EXPECT_EQ(Send("PUT", UpdateStableURL(1001, second), bad).Status, 400) << bad.constData();
+    // A name is one line: a line break or another control character is refused.
+    for (const QByteArray& name : {QByteArray("Nord\\r\\ngård"), QByteArray("Tab\\there"), QByteArray("Nul\\u0000")}) {
+        EXPECT_EQ(Send("POST", CreateStableURL(1001), "{\"name\": \"" + name + "\"}").Status, 400) << name.constData();
+        EXPECT_EQ(Send("PUT", UpdateStableURL(1001, second), "{\"name\": \"" + name + "\"}").Status, 400) << name.constData();
+    }
 
     const THttpResult got = HttpGet(GetStableURL(1001, second));
     ASSERT_EQ(got.Status, 200);
@@ -110,6 +115,17 @@ TEST_F(StandInMirror, HorsesAndRationsLiveInTheirStableAndGoWithIt)
     const int moon = NewHorse(1001, stable, "Moon");
     EXPECT_EQ(Send("PUT", UpdateHorseURL(1001, moon), "{\"name\" : \"star\"}").Status, 409);
     EXPECT_EQ(Send("PUT", UpdateHorseURL(1001, moon), "{\"name\" : \"Moon light\"}").Status, 204);
+    // An update is checked as a create is; what a create refuses leaves the horse as it was.
+    for (const QByteArray& bad : {QByteArray("{\"name\": \"Moon\", \"breed_id\": \"x\"}"), QByteArray("{\"breed_id\": 3}"),
+                                 QByteArray("{\"name\": \"Moon\", \"gender\": 1}"),
+                                 QByteArray("{\"name\": \"Moon\", \"weight_list\": [{\"date\": 1}]}"),
+                                 QByteArray("{\"name\": \"Moon\\r\\nX-Forged: 1\"}"), QByteArray("[]")})
+        EXPECT_EQ(Send("PUT", UpdateHorseURL(1001, moon), bad).Status, 400) << bad.constData();
+    EXPECT_EQ(Send("PUT", UpdateHorseURL(1001, moon), "{\"name\": \"Moon light\", \"breed_id\": 7}").Status, 204);
+    const QJsonObject moonNow = Object(HttpGet(GetHorseURL(1001, moon)));
+    EXPECT_EQ(moonNow.value("name").toString(), QStringLiteral("Moon light"));
+    EXPECT_EQ(moonNow.value("breed_id").toInt(), 7);
+    EXPECT_EQ(moonNow.value("weight_list").toArray().size(), 1); // not sent: kept
 
     // Two rations; amounts come as text and go back as numbers.
     const QByteArray ration = "{\"name\":\"Winter\",\"date\":\"2026-11-30\",\"amounts\":[{\"feed_id\":812,\"amount\":\"2.5000\","

@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -73,7 +75,7 @@ TEST_F(StandInWebHorses, TheSampleHorsesOfEachUserAreCountedListedAndServed)
 
     // The attachments decode: a JPEG picture and a lab analysis file.
     QDomDocument storm;
-    ASSERT_TRUE(storm.setContent(HttpGet(WebHorseGetURL("WH-1001-02")).Body));
+    ASSERT_TRUE(storm.setContent(HttpGet(WebHorseGetURL(Server->WebHorseID("WH-1001-02"))).Body));
     QStringList kinds;
     for (QDomElement f = storm.documentElement().firstChildElement("UserFiles").firstChildElement("File"); !f.isNull();
          f = f.nextSiblingElement("File")) {
@@ -91,21 +93,54 @@ TEST_F(StandInWebHorses, TheSampleHorsesOfEachUserAreCountedListedAndServed)
 
 TEST_F(StandInWebHorses, AConsultantTakesAHorseOverAndGivesItBack)
 {
-    EXPECT_EQ(Hand("WH-1002-01", "1002").Status, 200);
-    QJsonObject r = Record(1002, "WH-1002-01");
+    const QByteArray horse = Server->WebHorseID("WH-1002-01").toUtf8();
+    ASSERT_FALSE(horse.isEmpty());
+    EXPECT_EQ(Hand(horse, "1002").Status, 200);
+    QJsonObject r = Record(1002, QString::fromUtf8(horse));
     EXPECT_EQ(r.value("consultant").toString(), QStringLiteral("Thomas Reed"));
     EXPECT_EQ(r.value("handled_date").toString(), QDate::currentDate().toString("yyyy-MM-dd"));
     EXPECT_EQ(Counts(1002).value("num_new_horses").toInt(), 1);
 
-    EXPECT_EQ(Hand("WH-1002-01", "0").Status, 200);
-    r = Record(1002, "WH-1002-01");
+    EXPECT_EQ(Hand(horse, "0").Status, 200);
+    r = Record(1002, QString::fromUtf8(horse));
     EXPECT_EQ(r.value("consultant").toString(), QString());
     EXPECT_EQ(r.value("handled_date").toString(), QString());
     EXPECT_EQ(Counts(1002).value("num_new_horses").toInt(), 2);
 
     EXPECT_EQ(Hand("WH-9999-99", "1002").Status, 404);
-    EXPECT_EQ(Hand("WH-1002-01", QByteArray()).Status, 400);
+    EXPECT_EQ(Hand(horse, QByteArray()).Status, 400);
     EXPECT_EQ(Hand(QByteArray(), "1002").Status, 400);
-    EXPECT_EQ(Hand("WH-1002-01", "abc").Status, 400);
+    EXPECT_EQ(Hand(horse, "abc").Status, 400);
     EXPECT_EQ(HttpPost(WebHorseUpdateConsultantURL(), "HorseID=1", "application/x-www-form-urlencoded").Status, 400);
+}
+
+// The get and hand-over routes carry no token: a web horse's ID is all that guards it, so
+// the server issues IDs of 128 random bits, new ones on every fresh start, and the
+// sample names mean nothing to it.
+TEST_F(StandInWebHorses, WebHorseIDsCannotBeGuessed)
+{
+    const QRegularExpression form(QStringLiteral("^WH-[0-9a-f]{32}$"));
+    QSet<QString> ids;
+    for (const QJsonValue& v : QJsonDocument::fromJson(HttpGet(WebHorseListURL(1001)).Body).object().value("horses").toArray()) {
+        const QString id = v.toObject().value("horse_id").toString();
+        EXPECT_TRUE(form.match(id).hasMatch()) << id.toStdString();
+        EXPECT_FALSE(v.toObject().contains("sample_id"));
+        ids << id;
+    }
+    EXPECT_EQ(ids.size(), 8);
+    EXPECT_EQ(HttpGet(WebHorseGetURL("WH-1001-02")).Status, 404);
+    EXPECT_EQ(Hand("WH-1002-01", "1001").Status, 404);
+    EXPECT_EQ(Counts(1002).value("num_new_horses").toInt(), 2);
+
+    // The served document names the horse by the ID it was issued.
+    const QString storm = Server->WebHorseID("WH-1001-02");
+    QDomDocument dom;
+    ASSERT_TRUE(dom.setContent(HttpGet(WebHorseGetURL(storm)).Body));
+    EXPECT_EQ(dom.documentElement().firstChildElement("VarnholdID").text(), storm);
+
+    // Another server of the same sample data issues other IDs.
+    TDevServerProcess other;
+    ASSERT_TRUE(other.Start()) << other.Error().toStdString();
+    EXPECT_FALSE(other.WebHorseID("WH-1001-02").isEmpty());
+    EXPECT_NE(other.WebHorseID("WH-1001-02"), storm);
 }

@@ -145,8 +145,9 @@ TEST_F(TransportStablesTest, ConfirmingFetchesTheHorsesWithDistinctNamesAndTheQu
         winter->Add(id, std::make_unique<TFeedInfo>(1.0, 2.0));
     GLnvClasses()->UserFeedListCollection->AddFeedList(winter);
 
-    const QStringList ids{QStringLiteral("WH-1001-01"), QStringLiteral("WH-1001-01"), QStringLiteral("WH-1001-02"),
-                          QStringLiteral("WH-0000-00"), QStringLiteral("WH-1001-01"), QStringLiteral("WH-1001-02")};
+    const QString bella = Server->WebHorseID(QStringLiteral("WH-1001-01"));
+    const QString storm = Server->WebHorseID(QStringLiteral("WH-1001-02"));
+    const QStringList ids{bella, bella, storm, QStringLiteral("WH-0000-00"), bella, storm};
     TWebHorseInfoCollection horses;
     Overview(horses, ids);
     TTransportStablePreparation prep;
@@ -182,9 +183,9 @@ TEST_F(TransportStablesTest, TransferMarksTheHorsesAndStoresTheStablesUnderFreeN
 {
     TRecordingOwnerContacts contacts;
     TTransportStablePreparation prep;
-    TStable* first = Confirm(prep, {QStringLiteral("WH-1001-01"), QStringLiteral("WH-1001-02")});
+    TStable* first = Confirm(prep, {Server->WebHorseID(QStringLiteral("WH-1001-01")), Server->WebHorseID(QStringLiteral("WH-1001-02"))});
     ASSERT_NE(first, nullptr);
-    TStable* second = Confirm(prep, {QStringLiteral("WH-1001-03")});
+    TStable* second = Confirm(prep, {Server->WebHorseID(QStringLiteral("WH-1001-03"))});
     ASSERT_NE(second, nullptr);
     const QString secondName = second->Name();
     // A stable of the first one's name is in the register already.
@@ -223,9 +224,9 @@ TEST_F(TransportStablesTest, DiscardingDeletesOnlyTheTransportHorsesOwnPictures)
 {
     const QString images = TPreferences::UserDataImageFolder();
     TTransportStablePreparation prep;
-    TStable* first = Confirm(prep, {QStringLiteral("WH-1001-01")});
+    TStable* first = Confirm(prep, {Server->WebHorseID(QStringLiteral("WH-1001-01"))});
     ASSERT_NE(first, nullptr);
-    TStable* second = Confirm(prep, {QStringLiteral("WH-1001-02")});
+    TStable* second = Confirm(prep, {Server->WebHorseID(QStringLiteral("WH-1001-02"))});
     ASSERT_NE(second, nullptr);
     QStringList pictures;
     for (TStable* stable : {first, second})
@@ -271,7 +272,7 @@ TEST_F(TransportStablesTest, DiscardingDeletesOnlyTheTransportHorsesOwnPictures)
 TEST_F(TransportStablesTest, AHandledHorseIsGivenBackOnYesOnly)
 {
     TWebHorseInfoCollection horses;
-    Overview(horses, {QStringLiteral("WH-1001-07")}, QStringLiteral("Ingrid Haugen"));
+    Overview(horses, {Server->WebHorseID(QStringLiteral("WH-1001-07"))}, QStringLiteral("Ingrid Haugen"));
     TWebHorseInfo& record = *horses.Records().begin()->second;
     const int picturesBefore = int(QDir(TPreferences::UserDataImageFolder()).entryList(QDir::Files).size());
 
@@ -283,7 +284,7 @@ TEST_F(TransportStablesTest, AHandledHorseIsGivenBackOnYesOnly)
     FNotifier.Answers << TDialogAnswer::Yes;
     EXPECT_TRUE(GiveBackWebHorse(record, true));
     ASSERT_EQ(FNotifier.Questions.size(), 2);
-    EXPECT_EQ(FNotifier.Questions[1].Caption, QStringLiteral("WH-1001-07"));
+    EXPECT_EQ(FNotifier.Questions[1].Caption, Server->WebHorseID(QStringLiteral("WH-1001-07")));
     EXPECT_EQ(FNotifier.Questions[1].Text, QStringLiteral("SetHorseToUnhandledTxt ?"));
     EXPECT_TRUE(record.Consultant.isEmpty());
     EXPECT_EQ(Counts(), std::make_pair(8, 7));
@@ -296,7 +297,7 @@ TEST_F(TransportStablesTest, AHandledHorseIsGivenBackOnYesOnly)
 
     // A refused update keeps the record as the server has it.
     TWebHorseInfoCollection others;
-    Overview(others, {QStringLiteral("WH-1001-08")}, QStringLiteral("Ingrid Haugen"));
+    Overview(others, {Server->WebHorseID(QStringLiteral("WH-1001-08"))}, QStringLiteral("Ingrid Haugen"));
     TWebHorseInfo* odin = others.Records().begin()->second.get();
     ASSERT_TRUE(Server->AddFault("api/webhorse/update_consultant/:1:status=500"));
     FNotifier.Answers << TDialogAnswer::Yes;

@@ -176,6 +176,27 @@ TEST_F(VarnholdBackupTest, ARefusedPostIsLoggedWithCodeStatusTextAndBody)
     EXPECT_EQ(FetchBackupList().Reading.Entries.size(), stored);
 }
 
+// A backup over the server's limit is refused (413) and told as such, with both sizes,
+// not as a lost connection.
+TEST_F(VarnholdBackupTest, ABackupOverTheServersLimitIsToldWithBothSizes)
+{
+    Main.Document = DocumentOfSize(33 * 1024 * 1024);
+    const TBackupPostResult post = PostVarnholdBackup();
+    EXPECT_FALSE(post.Saved);
+    EXPECT_TRUE(post.LogText.contains(QStringLiteral("The backup is larger than the server accepts: it is 33.0 MB")))
+        << post.LogText.toStdString();
+    EXPECT_TRUE(post.LogText.contains(QStringLiteral("the server takes at most 32.0 MB (33,554,432 bytes) (413)")))
+        << post.LogText.toStdString();
+    EXPECT_FALSE(post.LogText.contains(QStringLiteral("Unknown error"))) << post.LogText.toStdString();
+    EXPECT_TRUE(FetchBackupList().Reading.Entries.isEmpty());
+
+    // A status no table knows is named by its number.
+    ASSERT_TRUE(Server->AddFault(QStringLiteral("lynvale/create_backup_lynvale/:1:status=418")));
+    Main.Document = SampleBackupDocument();
+    const TBackupPostResult odd = PostVarnholdBackup();
+    EXPECT_TRUE(odd.LogText.contains(QStringLiteral("Code = 418, Unknown error (status 418)"))) << odd.LogText.toStdString();
+}
+
 TEST_F(VarnholdBackupTest, ListFailuresAreMessagesWithTheStatusOrTheError)
 {
     UserAccount().UserID = 4242; // not a user of the server: 403

@@ -76,7 +76,7 @@ TEST_F(WebHorseServerTest, TheOverviewLoadsAndItsFailuresLeaveAnEmptyList)
         handled += info->IsUnhandled() ? 0 : 1;
     }
     EXPECT_EQ(handled, 2);
-    EXPECT_EQ(horses.GetWebHorseName(QStringLiteral("wh-1001-01")), QStringLiteral("Bella"));
+    EXPECT_EQ(horses.GetWebHorseName(Server->WebHorseID(QStringLiteral("WH-1001-01")).toLower()), QStringLiteral("Bella"));
 
     for (const char* fault : {"status=500", "status=403", "badbody"}) {
         SCOPED_TRACE(fault);
@@ -94,10 +94,10 @@ TEST_F(WebHorseServerTest, TheOverviewLoadsAndItsFailuresLeaveAnEmptyList)
 TEST_F(WebHorseServerTest, AWebHorseIsFetchedAsAHorseOrLeftOut)
 {
     GFeedCollection() = std::make_shared<TFeedCollection>();
-    auto horse = GetWebHorseFromServer(QStringLiteral("WH-1001-02"), true, QStringLiteral("Storm"));
+    auto horse = GetWebHorseFromServer(Server->WebHorseID(QStringLiteral("WH-1001-02")), true, QStringLiteral("Storm"));
     ASSERT_NE(horse, nullptr);
     EXPECT_EQ(horse->Name(), QStringLiteral("Storm"));
-    EXPECT_EQ(horse->WebHorseVarnholdID, QStringLiteral("WH-1001-02"));
+    EXPECT_EQ(horse->WebHorseVarnholdID, Server->WebHorseID(QStringLiteral("WH-1001-02")));
     QStringList analyses;
     horse->GetWebHorseFiles(QStringLiteral(".xml"), analyses);
     EXPECT_FALSE(analyses.isEmpty());
@@ -105,15 +105,16 @@ TEST_F(WebHorseServerTest, AWebHorseIsFetchedAsAHorseOrLeftOut)
     // An unknown horse and another status are left out without a message.
     EXPECT_EQ(GetWebHorseFromServer(QStringLiteral("WH-0000-00"), true, QStringLiteral("None")), nullptr);
     ASSERT_TRUE(Server->AddFault("api/webhorse/get/:1:status=500"));
-    EXPECT_EQ(GetWebHorseFromServer(QStringLiteral("WH-1001-02"), true, QStringLiteral("Storm")), nullptr);
+    EXPECT_EQ(GetWebHorseFromServer(Server->WebHorseID(QStringLiteral("WH-1001-02")), true, QStringLiteral("Storm")), nullptr);
 
     // A cut document is reported with the fetch-error message.
     ASSERT_TRUE(Server->AddFault("api/webhorse/get/:1:badbody"));
     TRecordingNotifier notifier;
-    EXPECT_EQ(GetWebHorseFromServer(QStringLiteral("WH-1001-02"), true, QStringLiteral("Storm")), nullptr);
+    EXPECT_EQ(GetWebHorseFromServer(Server->WebHorseID(QStringLiteral("WH-1001-02")), true, QStringLiteral("Storm")), nullptr);
     ASSERT_EQ(notifier.Messages.size(), 1);
     EXPECT_TRUE(notifier.Messages.first().startsWith(
-        QStringLiteral("Storm: \r\nError loading WebHorse from Lynvale server\r\nWebHorseID = WH-1001-02\r\n")));
+        QStringLiteral("Storm: \r\nError loading WebHorse from Lynvale server\r\nWebHorseID = ")
+        + Server->WebHorseID(QStringLiteral("WH-1001-02")) + QStringLiteral("\r\n")));
     GFeedCollection().reset();
 }
 
@@ -121,7 +122,7 @@ TEST_F(WebHorseServerTest, TakingOverAndGivingBackChangeTheServersCounts)
 {
     THorse horse;
     horse.SetName(QStringLiteral("Bella"));
-    horse.WebHorseVarnholdID = QStringLiteral("WH-1001-01");
+    horse.WebHorseVarnholdID = Server->WebHorseID(QStringLiteral("WH-1001-01"));
     ASSERT_TRUE(PostWebHorseConsultant(horse, false));
     EXPECT_EQ(Counts(), std::make_pair(8, 5));
     TWebHorseInfoCollection horses;

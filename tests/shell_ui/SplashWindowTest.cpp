@@ -58,6 +58,21 @@ TEST_F(SplashWindowTest, ADoubleClickOnStartRunsTheSecondPhaseOnce)
     EXPECT_TRUE(EndCodes.isEmpty());
 }
 
+// From the keyboard: Start has the focus when the splash shows, Return starts (once).
+TEST_F(SplashWindowTest, ReturnOnStartRunsTheSecondPhase)
+{
+    TfrmSplash splash(&MainForm);
+    splash.show();
+    EXPECT_EQ(splash.focusWidget(), splash.lblStart);
+    EXPECT_EQ(splash.lblStart->nextInFocusChain(), splash.lblHjelp);
+    EXPECT_EQ(splash.lblHjelp->focusPolicy(), Qt::StrongFocus);
+    QTest::keyClick(splash.lblStart, Qt::Key_Return);
+    QTest::keyClick(splash.lblStart, Qt::Key_Return);
+    EXPECT_EQ(MainWindow.Count(QStringLiteral("InitialiserMain2")), 1);
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_TRUE(EndCodes.isEmpty());
+}
+
 TEST_F(SplashWindowTest, HelpDoesNothingWithoutOnlineHelp)
 {
     TfrmSplash splash(&MainForm);

@@ -17,6 +17,7 @@
 #include "foundation/server/uServerBase.h"
 #include "register/stable/uStable.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -156,6 +157,26 @@ TEST_F(TreeViewTest, DoubleClickOpensTheNodesWindowOnce)
     EXPECT_EQ(Mirror.Calls, QStringList({QStringLiteral("ServerHasHorse 42"),
                                          QStringLiteral("ServerUpdateOfRationDictionary Star")}));
     SaveShot(Main, QStringLiteral("tvAll_opened"));
+}
+
+// From the keyboard: the tree has a name a screen reader reads, Return opens the current
+// node as a double-click does.
+TEST_F(TreeViewTest, ReturnOnANodeOpensItAsADoubleClickDoes)
+{
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(View);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->text(QAccessible::Name), QStringLiteral("Stables, horses and feed lists"));
+
+    View->setFocus();
+    View->setCurrentIndex(Tree.Tree().IndexOf(Tree.FindStableNode(QStringLiteral("Yard"))));
+    QTest::keyClick(View, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(Windows().size(), 1);
+    EXPECT_EQ(Windows()[0]->windowTitle(), QStringLiteral("Yard"));
+    View->setCurrentIndex(Tree.Tree().IndexOf(Tree.FindStableNode(QStringLiteral("alpha"))));
+    QTest::keyClick(View, Qt::Key_Enter);
+    QApplication::processEvents();
+    EXPECT_EQ(Windows().size(), 2);
 }
 
 TEST_F(TreeViewTest, HorseTheServerForgotIsToldOnceRegisteredAndOpened)

@@ -208,10 +208,13 @@ THttpResult Await(QNetworkReply* reply, const THttpTimeouts& timeouts, QIODevice
         result.ErrorMessage = phaseName.isEmpty()
             ? QStringLiteral("The request timed out")
             : QStringLiteral("The request timed out waiting for the %1").arg(phaseName);
-    } else if (IsNetworkFailure(error)) {
+    } else if (IsNetworkFailure(error) && !(status.isValid() && status.toInt() >= 400)) {
         result.Status = HttpNetworkError;
         result.ErrorMessage = reply->errorString();
     } else if (status.isValid()) {
+        // A refusal whose connection closed while the request was still being sent (a
+        // body over the server's limit) is still the server's answer; a success cut short
+        // is not, above.
         result.Status = status.toInt();
         if (!destination)
             result.Body = reply->readAll();
@@ -381,6 +384,7 @@ QString HttpStatusText(int Status)
     switch (Status) {
     case 200: return QStringLiteral("OK");
     case 201: return QStringLiteral("Created");
+    case 202: return QStringLiteral("Accepted");
     case 204: return QStringLiteral("No Content");
     case 400: return QStringLiteral("Bad Request");
     case 401: return QStringLiteral("Unauthorized");
@@ -391,6 +395,7 @@ QString HttpStatusText(int Status)
     case 409: return QStringLiteral("Conflict");
     case 413: return QStringLiteral("Payload Too Large");
     case 429: return QStringLiteral("Too Many Requests");
+    case 431: return QStringLiteral("Request Header Fields Too Large");
     case 500: return QStringLiteral("Internal Server Error");
     case 501: return QStringLiteral("Not Implemented");
     case 502: return QStringLiteral("Bad Gateway");

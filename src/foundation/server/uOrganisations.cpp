@@ -80,13 +80,33 @@ bool TUserProfile::GetBrandEditRightsList()
         UserNotifier().ShowMessage(failure + FailureText(result));
         return false;
     }
-    QJsonArray brands;
-    if (!ReadArrayMember(result.Body, QStringLiteral("brand_list"), brands)) {
+    if (!ReadBrandEditList(result.Body, *FUserEditBrandIDList)) {
         UserNotifier().ShowMessage(failure + QStringLiteral("The server's answer could not be read."));
         return false;
     }
-    for (const QJsonValue& brand : brands)
-        FUserEditBrandIDList->append(ElementJsonText(brand));
+    return true;
+}
+
+bool ReadBrandEditList(const QByteArray& Body, QStringList& Brands)
+{
+    Brands.clear();
+    QJsonArray array;
+    if (!ReadArrayMember(Body, QStringLiteral("brand_list"), array))
+        return false;
+    for (const QJsonValue& brand : array)
+        Brands.append(ElementJsonText(brand));
+    return true;
+}
+
+bool ReadOrganisationLogoList(const QByteArray& Body, QStringList& Logos)
+{
+    Logos.clear();
+    QJsonArray array;
+    if (!ReadArrayMember(Body, QStringLiteral("logo_list"), array))
+        return false;
+    for (const QJsonValue& logo : array)
+        if (logo.isString())
+            Logos << logo.toString();
     return true;
 }
 
@@ -128,13 +148,8 @@ bool DownloadOrganisationLogoList(int OrganisationID)
     if (!result.Ok()) {
         UserNotifier().ShowMessage(failure + FailureText(result));
     } else {
-        QJsonArray array;
-        read = ReadArrayMember(result.Body, QStringLiteral("logo_list"), array);
-        if (read) {
-            for (const QJsonValue& logo : array)
-                if (logo.isString())
-                    logos << logo.toString();
-        } else {
+        read = ReadOrganisationLogoList(result.Body, logos);
+        if (!read) {
             UserNotifier().ShowMessage(failure + QStringLiteral("The server's answer could not be read."));
         }
     }

@@ -11,6 +11,14 @@
 #include <map>
 #include <memory>
 
+#include <QByteArray>
+
+// The answer readers: the JSON text of each element of "brand_list", and the string
+// values of "logo_list" (other elements skipped). False, with the list empty, when Body
+// is not a JSON object holding that array.
+bool ReadBrandEditList(const QByteArray& Body, QStringList& Brands);
+bool ReadOrganisationLogoList(const QByteArray& Body, QStringList& Logos);
+
 class TUserProfile {
 public:
     // Replaces UserEditBrandIDList with the brands of the signed-in account's edit

@@ -71,8 +71,18 @@ TServerOutcome Call(const TServerCall& call)
 
 TServerOutcome ServerCall(const TServerCall& call)
 {
+    TServerCallSeries* series = TServerCallSeries::Current();
+    if (series && !series->AllowsCall()) {
+        TServerOutcome skipped;
+        skipped.Failure = TServerFailure::Offline;
+        skipped.ErrorMessage = QStringLiteral("Not sent: the server could not be reached");
+        skipped.Online = ServerOnline();
+        return skipped;
+    }
     TServerOutcome outcome = Call(call);
     outcome.Online = ServerOnline();
+    if (series)
+        series->NoteOutcome(outcome);
     return outcome;
 }
 
@@ -137,7 +147,7 @@ QString ServerFailureText(const TServerOutcome& outcome)
         return outcome.ErrorMessage;
     case TServerFailure::BadStatus:
         return TranslateText(QStringLiteral("StatusTxt")) + QStringLiteral(" = ")
-               + QString::number(outcome.Status);
+               + QString::number(outcome.Status) + QStringLiteral("\r\n") + ServerStatusReasonText(outcome.Status);
     case TServerFailure::Garbled:
         return outcome.ErrorMessage;
     }
@@ -156,4 +166,171 @@ QString ServerFailureName(TServerFailure failure)
     case TServerFailure::Garbled: return QStringLiteral("garbled");
     }
     return QString();
+}
+
+QString ServerStatusReasonText(int status)
+{
+    const char* reason = nullptr;
+    switch (status) {
+    case 400: reason = "The server refused the request as malformed"; break;
+    case 401: reason = "The server asks for a sign-in"; break;
+    case 403: reason = "The server refused access: the account or its key is not accepted"; break;
+    case 404: reason = "The server does not have what was asked for"; break;
+    case 405: reason = "The server does not take this kind of request at this address"; break;
+    case 408: reason = "The server stopped waiting for the request"; break;
+    case 409: reason = "The server refused because of a conflict: the name is in use"; break;
+    case 413: reason = "The request is larger than the server accepts"; break;
+    case 429: reason = "The server is asked too often; try again later"; break;
+    case 431: reason = "The request's headers are larger than the server accepts"; break;
+    case 500: reason = "The server failed while handling the request"; break;
+    case 501: reason = "The server does not support this request"; break;
+    case 502:
+    case 503:
+    case 504: reason = "The server is not available at the moment; try again later"; break;
+    default: break;
+    }
+    if (!reason)
+        return QStringLiteral("Unknown error (status %1)").arg(status);
+    const QString phrase = HttpStatusText(status);
+    return QString::fromLatin1(reason) + QStringLiteral(" (") + QString::number(status)
+           + (phrase.isEmpty() ? QString() : u' ' + phrase) + u')';
+}
+
+// ---- series of calls
+
+namespace {
+
+TServerCallSeries*& OpenSeries()
+{
+    static TServerCallSeries* series = nullptr;
+    return series;
+}
+
+// The cause a failed call is counted under; empty for failures told one by one.
+QString CauseKey(const TServerOutcome& outcome)
+{
+    switch (outcome.Failure) {
+    case TServerFailure::TimedOut:
+    case TServerFailure::Refused:
+        return QStringLiteral("no answer");
+    case TServerFailure::BadStatus:
+        return outcome.Status >= 500 ? QStringLiteral("status %1").arg(outcome.Status) : QString();
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+TServerCallSeries::TServerCallSeries()
+{
+    if (OpenSeries())
+        return;
+    FOutermost = true;
+    OpenSeries() = this;
+    FPrevious = InstalledUserNotifier();
+    FForward = &UserNotifier();
+    SetUserNotifier(this);
+}
+
+TServerCallSeries::~TServerCallSeries()
+{
+    if (!FOutermost)
+        return;
+    OpenSeries() = nullptr;
+    if (InstalledUserNotifier() == this)
+        SetUserNotifier(FPrevious);
+    const QString summary = SummaryText();
+    if (!summary.isEmpty())
+        UserNotifier().ShowMessage(summary);
+}
+
+TServerCallSeries* TServerCallSeries::Current() { return OpenSeries(); }
+
+bool TServerCallSeries::Stopped() const { return FStopped; }
+
+int TServerCallSeries::FailedCalls() const
+{
+    int n = 0;
+    for (const TCause& cause : FCauses)
+        n += cause.Calls;
+    return n;
+}
+
+int TServerCallSeries::SkippedCalls() const { return FSkipped; }
+
+TServerCallSeries::TCause* TServerCallSeries::Cause(const QString& key)
+{
+    for (TCause& cause : FCauses)
+        if (cause.Key == key)
+            return &cause;
+    return nullptr;
+}
+
+bool TServerCallSeries::AllowsCall()
+{
+    if (!FStopped)
+        return true;
+    ++FSkipped;
+    FLastCause = FStopCause;
+    return false;
+}
+
+void TServerCallSeries::NoteOutcome(const TServerOutcome& outcome)
+{
+    FLastCause = CauseKey(outcome);
+    if (FLastCause.isEmpty())
+        return;
+    TCause* cause = Cause(FLastCause);
+    if (!cause) {
+        TCause added;
+        added.Key = FLastCause;
+        added.Reason = outcome.Answered() ? ServerStatusReasonText(outcome.Status)
+                                          : QStringLiteral("The server could not be reached: ") + outcome.ErrorMessage;
+        FCauses.append(added);
+        cause = &FCauses.last();
+    }
+    ++cause->Calls;
+    if (!outcome.Answered() && !FStopped) {
+        FStopped = true;
+        FStopCause = FLastCause;
+    }
+}
+
+void TServerCallSeries::ShowMessage(const QString& text)
+{
+    TCause* cause = FLastCause.isEmpty() ? nullptr : Cause(FLastCause);
+    if (!cause) {
+        FLastCause.clear();
+        FForward->ShowMessage(text);
+        return;
+    }
+    // One message per failed call: what the caller tells after it is its own.
+    FLastCause.clear();
+    if (cause->FirstMessage.isEmpty())
+        cause->FirstMessage = text;
+}
+
+TDialogAnswer TServerCallSeries::Ask(TDialogKind kind, const QString& caption, const QString& text)
+{
+    return FForward->Ask(kind, caption, text);
+}
+
+QString TServerCallSeries::SummaryText() const
+{
+    QStringList parts;
+    for (const TCause& cause : FCauses) {
+        QString part = cause.FirstMessage.isEmpty() ? QString() : cause.FirstMessage + QStringLiteral("\r\n\r\n");
+        part += cause.Reason + QStringLiteral("\r\n");
+        if (cause.Key == FStopCause && FSkipped > 0)
+            part += QStringLiteral("%1 calls to the server failed for this cause: %2 without an answer, and the "
+                                   "%3 after it were not sent.")
+                        .arg(cause.Calls + FSkipped)
+                        .arg(cause.Calls)
+                        .arg(FSkipped);
+        else
+            part += QStringLiteral("%1 calls to the server failed for this cause.").arg(cause.Calls);
+        parts << part;
+    }
+    return parts.join(QStringLiteral("\r\n\r\n"));
 }

@@ -35,6 +35,7 @@
 
 #include "foundation/server/LynvaleHttp.h"
 #include "foundation/server/uServerBase.h"
+#include "foundation/core/UserNotifier.h"
 
 #include <QByteArray>
 #include <QList>
@@ -116,3 +117,62 @@ QString ServerFailureText(const TServerOutcome& outcome);
 
 // The name of a failure kind ("time-out", "bad status" ...) for logs and test traces.
 QString ServerFailureName(TServerFailure failure);
+
+// What a status means for the user ("The server is out of order (500 Internal Server
+// Error)"); a status no table knows: "Unknown error (status N)".
+QString ServerStatusReasonText(int status);
+
+// A series of calls made for one user action (every feed of a backup, every feed order):
+// failures of one cause are told once, with their count, when the series ends, instead of
+// one message per call. While a series is open:
+//   - a call that gets no answer (time-out, refused or dropped connection) stops the
+//     series: the calls after it send nothing and answer Offline (the online state itself
+//     follows each call's rule);
+//   - a message the caller shows right after a call that failed for such a cause, or for
+//     a 5xx answer, is held back; the first of each cause is told at the end, with the
+//     number of calls that failed for it and of those not sent. Other messages and
+//     questions pass at once.
+// Series opened inside another one join it: the outermost tells.
+class TServerCallSeries final : public IUserNotifier {
+public:
+    TServerCallSeries();
+    ~TServerCallSeries() override;
+    TServerCallSeries(const TServerCallSeries&) = delete;
+    TServerCallSeries& operator=(const TServerCallSeries&) = delete;
+
+    // True after a call of the series got no answer.
+    bool Stopped() const;
+    // Calls that failed for a held-back cause, and calls not sent after the stop.
+    int FailedCalls() const;
+    int SkippedCalls() const;
+
+    // The one message of the series so far; empty when no call failed for a held-back cause.
+    QString SummaryText() const;
+
+    void ShowMessage(const QString& text) override;
+    TDialogAnswer Ask(TDialogKind kind, const QString& caption, const QString& text) override;
+
+    // Used by ServerCall: the series open now (the outermost), or null.
+    static TServerCallSeries* Current();
+    // Used by ServerCall: whether the next call is sent, and what the last one gave.
+    bool AllowsCall();
+    void NoteOutcome(const TServerOutcome& outcome);
+
+private:
+    struct TCause {
+        QString Key;
+        QString Reason;       // why, for the message
+        QString FirstMessage; // the first message a caller showed for it
+        int Calls = 0;
+    };
+    TCause* Cause(const QString& key);
+
+    bool FOutermost = false;
+    IUserNotifier* FPrevious = nullptr; // installed before the series, restored after it
+    IUserNotifier* FForward = nullptr;  // where messages that are not held back go
+    QList<TCause> FCauses;
+    QString FLastCause;   // the cause of the last call's failure; empty: it did not fail so
+    bool FStopped = false;
+    QString FStopCause;
+    int FSkipped = 0;
+};

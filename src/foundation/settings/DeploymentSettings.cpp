@@ -133,11 +133,29 @@ TDeploymentSettings LoadDeploymentSettingsFile(const QString& fileName)
     return s;
 }
 
+namespace {
+
+QString& DefaultFile()
+{
+    static QString file;
+    return file;
+}
+
+} // namespace
+
+void SetDefaultDeploymentSettingsFile(const QString& fileName)
+{
+    DefaultFile() = fileName;
+    State().Settings.reset();
+}
+
 QString DeploymentSettingsFileName()
 {
     const TDeploymentState& state = State();
     if (!state.FileOverride.isEmpty())
         return state.FileOverride;
+    if (!DefaultFile().isEmpty())
+        return DefaultFile();
     if (QCoreApplication::instance()) {
         const QString beside =
             QCoreApplication::applicationDirPath() + u'/' + DeploymentSettingsBaseName();

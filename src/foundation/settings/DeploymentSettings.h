@@ -62,3 +62,6 @@ const TDeploymentSettings& DeploymentSettings();
 void SetDeploymentSettingsFile(const QString& fileName);
 void SetDeploymentSettings(const TDeploymentSettings& settings);
 void ResetDeploymentSettings();
+// The file read when no override is set; empty (the start): the one beside the program.
+// ResetDeploymentSettings keeps it: a test executable names the copy it reads at start.
+void SetDefaultDeploymentSettingsFile(const QString& fileName);

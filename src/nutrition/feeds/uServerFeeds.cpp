@@ -648,6 +648,8 @@ void TFeedCollection::GetAndStoreVarnholdFeedsForUser(int userID)
     progress.SetMax(n);
     progress.ReportTask(TranslateText(QStringLiteral("RetrievingFeedsFromServerTxt")));
     const QStringList orders = FeedOrderList;
+    // One message for a failure that repeats over the orders; no calls after a lost server.
+    TServerCallSeries series;
     for (int i = 0; i < n; ++i) {
         const QString& order = orders[i];
         const qsizetype eq = order.indexOf(u'=');

@@ -26,6 +26,13 @@
 #include <algorithm>
 
 namespace {
+
+// "<CouldNotSaveTxt>: " CR LF file CR LF reason.
+QString BreedsSaveFailedText(const QString& FileName, const QString& Reason)
+{
+    return TranslateText(QStringLiteral("CouldNotSaveTxt")) + QStringLiteral(": \r\n") + FileName
+           + QStringLiteral("\r\n") + Reason;
+}
 void SortNames(QStringList& names)
 {
     names.sort(Qt::CaseSensitive);
@@ -202,7 +209,7 @@ bool TBreeds::LoadFromServer(QString& Json)
     const QString text = QStringLiteral("{\"breeds\": ") + QString::fromUtf8(result.Body) + QStringLiteral("}");
     QString saveError;
     if (!SaveFileAtomically(BreedsFilename(), Utf8WithBom(text), &saveError))
-        UserNotifier().ShowMessage(saveError);
+        UserNotifier().ShowMessage(BreedsSaveFailedText(BreedsFilename(), saveError));
     Json = text;
     return true;
 }
@@ -329,7 +336,7 @@ bool TBreeds::SaveUserBreedsToJSONFile(const QString& FileName) const
     QString error;
     if (SaveFileAtomically(FileName, Utf8WithBom(UserBreedsAsJson()), &error))
         return true;
-    UserNotifier().ShowMessage(error);
+    UserNotifier().ShowMessage(BreedsSaveFailedText(FileName, error));
     return false;
 }
 

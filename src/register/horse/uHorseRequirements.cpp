@@ -81,15 +81,6 @@ double ComplianceOptFactor(const QString& Nutrient)
     return SaneFactor(set->OptFactor(Nutrient));
 }
 
-// The mineral list's own spelling of Nutrient; empty when it is not in the list.
-QString MineralVitaminSpelling(const QString& Nutrient)
-{
-    for (const QString& name : GMineralVitaminNames())
-        if (name.compare(Nutrient, Qt::CaseInsensitive) == 0)
-            return name;
-    return QString();
-}
-
 const QString kNrcMaintenanceEquation = QStringLiteral(
     "if maintlevel = min then bw*0.0303 else if maintlevel=average then bw*0.0333 else bw*0.0363");
 
@@ -143,8 +134,10 @@ double THorse::GetT3Requirement(const QString& Nutrient)
         } else if (Nutrient == QLatin1String("Lysine") || Nutrient == QLatin1String("MetCys")
                    || Nutrient == QLatin1String("Threonine")) {
             value = GetT3AminoAcidRequirement(*active, Nutrient);
-        } else if (const QString name = MineralVitaminSpelling(Nutrient); !name.isEmpty()) {
-            factorName = name;
+        } else if (IsMineralVitaminName(Nutrient)) {
+            // The list is read without regard to case; the equations and factors are
+            // looked up by the name as given.
+            const QString& name = Nutrient;
             if (active->RequirementType() == rtgfe2014) {
                 value = Gfe2014VitMinRequirements(name);
                 return (std::isfinite(value) ? value : -1.0) * ComplianceOptFactor(factorName);

@@ -23,26 +23,30 @@ namespace {
 const QByteArray KBom("\xEF\xBB\xBF");
 
 // Builds the content and saves it; false when building throws or the save fails.
-bool WriteKind(const THorse& Horse, int Kind, const std::function<QByteArray()>& Content, QString* Path = nullptr)
+bool WriteKind(const THorse& Horse, int Kind, const std::function<QByteArray()>& Content, QString* Path = nullptr,
+               QString* Reason = nullptr)
 {
     QByteArray bytes;
     try {
         bytes = Content();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         if (Path)
             *Path = PathHorseInfoFileName(Horse, Kind);
+        if (Reason)
+            *Reason = QStringLiteral("The report could not be made: ") + QString::fromUtf8(e.what());
         return false;
     }
-    return SaveHorseReportFile(Horse, Kind, bytes, Path);
+    return SaveHorseReportFile(Horse, Kind, bytes, Path, Reason);
 }
 
-// As WriteKind; a failure is told to the user with the path.
+// As WriteKind; a failure is told to the user with the path and the reason.
 bool WriteKindTold(const THorse& Horse, int Kind, const std::function<QByteArray()>& Content, QString* Path = nullptr)
 {
     QString path;
-    const bool written = WriteKind(Horse, Kind, Content, &path);
+    QString reason;
+    const bool written = WriteKind(Horse, Kind, Content, &path, &reason);
     if (!written)
-        UserNotifier().ShowMessage(T("ErrorSavingTxt") + KCRLF + path);
+        UserNotifier().ShowMessage(T("ErrorSavingTxt") + KCRLF + path + KCRLF + reason);
     if (Path)
         *Path = path;
     return written;
@@ -114,15 +118,18 @@ QByteArray DiaryLinesAsRtf(const QStringList& Lines)
     return rtf;
 }
 
-bool SaveHorseReportFile(const THorse& Horse, int Kind, const QByteArray& Bytes, QString* Path)
+bool SaveHorseReportFile(const THorse& Horse, int Kind, const QByteArray& Bytes, QString* Path, QString* Reason)
 {
     const QString path = PathHorseInfoFileName(Horse, Kind);
     if (Path)
         *Path = path;
     // Without a stable the name has no folder: nothing goes to the working folder.
-    if (HorseReportsFolder(Horse).isEmpty())
+    if (HorseReportsFolder(Horse).isEmpty()) {
+        if (Reason)
+            *Reason = QStringLiteral("The horse belongs to no stable, so it has no report folder.");
         return false;
-    return SaveFileAtomically(path, Bytes);
+    }
+    return SaveFileAtomically(path, Bytes, Reason);
 }
 
 bool LagForplanAsHTMLFil(THorse& Horse, bool NutrientErrorTextIncluded)

@@ -14,7 +14,7 @@ class THorse;
 // written; on failure an older file stays byte for byte. A horse without an owning
 // stable has no report folder and writes nothing. Pages written as one text are UTF-8
 // with byte-order mark followed by CR LF; the requirement page is written line by line.
-// Kinds 1, 6, 8 and 9 tell the user "ErrorSavingTxt" CR LF path on failure; kinds 3,
+// Kinds 1, 6, 8 and 9 tell the user "ErrorSavingTxt" CR LF path CR LF reason on failure; kinds 3,
 // 4 and 5 fail silently.
 // Kind 1, the feeding plan; the flag is passed on to the page.
 bool LagForplanAsHTMLFil(THorse& Horse, bool NutrientErrorTextIncluded);
@@ -51,4 +51,5 @@ QByteArray ReportLinesBytes(const QStringList& Lines);
 QByteArray DiaryLinesAsRtf(const QStringList& Lines);
 // Saves Bytes to the horse's report file of Kind; false without a report folder or when
 // the save failed. Path receives the full path.
-bool SaveHorseReportFile(const THorse& Horse, int Kind, const QByteArray& Bytes, QString* Path = nullptr);
+bool SaveHorseReportFile(const THorse& Horse, int Kind, const QByteArray& Bytes, QString* Path = nullptr,
+                         QString* Reason = nullptr);

@@ -1,5 +1,7 @@
 #include "uBackup.h"
 
+#include "foundation/server/uServerCall.h"
+
 #include "foundation/text/ComRut.h"
 #include "foundation/translation/Countries.h"
 #include "nutrition/feedlists/FeedListFiles.h"
@@ -280,7 +282,11 @@ void MakeExportBackupRows(const QList<TStable*>& Stables, const QList<TFeedList*
 bool MakeExportBackupFile(const QString& FileName, const QList<TStable*>& Stables, const QList<TFeedList*>& FeedLists)
 {
     QStringList sl;
-    MakeExportBackupRows(Stables, FeedLists, sl);
+    {
+        // The rows fetch the feeds they name: a lost server is told once, not per feed.
+        TServerCallSeries series;
+        MakeExportBackupRows(Stables, FeedLists, sl);
+    }
     QString error;
     if (SaveFileAtomically(FileName, QByteArray("\xEF\xBB\xBF") + JoinCrLfTerminated(sl).toUtf8(), &error))
         return true;

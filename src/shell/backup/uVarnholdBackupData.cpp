@@ -21,6 +21,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QUuid>
 
@@ -81,6 +82,28 @@ QString RequestFailedText(const TServerOutcome& Result)
         return NotFoundOnServerText(Result.ErrorMessage);
     return NotFoundOnServerText(Tr("ErrorTxt") + QStringLiteral(" ") + QString::number(Result.Status));
 }
+
+// "12.3 MB (12,901,888 bytes)".
+QString SizeText(qint64 Bytes)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return QStringLiteral("%1 MB (%2 bytes)")
+        .arg(QString::number(double(Bytes) / (1024.0 * 1024.0), 'f', 1), english.toString(Bytes));
+}
+
+} // namespace
+
+QString BackupTooLargeText(qint64 SentBytes, const QByteArray& Answer)
+{
+    QString text = QStringLiteral("The backup is larger than the server accepts: it is ") + SizeText(SentBytes);
+    const QJsonDocument json = QJsonDocument::fromJson(Answer);
+    const QJsonValue limit = json.isObject() ? json.object().value(QLatin1String("max_bytes")) : QJsonValue();
+    if (limit.isDouble() && limit.toDouble() > 0 && limit.toDouble() < 9.0e15)
+        text += QStringLiteral(", the server takes at most ") + SizeText(qint64(limit.toDouble()));
+    return text + QStringLiteral(" (413).");
+}
+
+namespace {
 
 // A whole number of bytes: a JSON number or a string holding one.
 bool ReadSize(const QJsonValue& Value, qint64& Size)
@@ -159,11 +182,16 @@ TBackupPostResult PostVarnholdBackup()
         return result;
     }
     result.LogText = QStringLiteral("Server did not save file ") + QFileInfo(fileName).absoluteFilePath() + KCRLF + KCRLF;
-    if (reply.Answered())
+    if (reply.Status == 413) {
+        result.LogText += BackupTooLargeText(form.size(), reply.Body);
+    } else if (reply.Answered()) {
+        const QString phrase = HttpStatusText(reply.Status);
         result.LogText += QStringLiteral("Code = ") + QString::number(reply.Status) + QStringLiteral(", ")
-                          + HttpStatusText(reply.Status) + KCRLF + KCRLF + reply.BodyText();
-    else
+                          + (phrase.isEmpty() ? ServerStatusReasonText(reply.Status) : phrase) + KCRLF + KCRLF
+                          + reply.BodyText();
+    } else {
         result.LogText += reply.ErrorMessage;
+    }
     return result;
 }
 

@@ -34,6 +34,9 @@ struct TBackupPostResult {
 // not be written is not posted; a refused post and a post without any answer are reported
 // in LogText.
 TBackupPostResult PostVarnholdBackup();
+// The text of a post refused for its size (413): the size sent and, when the answer's
+// JSON names it as "max_bytes", the largest the server takes.
+QString BackupTooLargeText(qint64 SentBytes, const QByteArray& Answer);
 // The post of the closing reminder: a failure is told to the user.
 void ServerBackupOnClosing();
 

@@ -37,7 +37,7 @@ QString TSingleInstanceGuard::LockBaseName() { return QStringLiteral("Lynvale3.l
 QString TSingleInstanceGuard::SecondInstanceText()
 {
     return QStringLiteral("You have tried to start a second instance of Lynvale\r\n"
-                          "Please continue to work with you original instance,\r\n"
+                          "Please continue to work with your original instance,\r\n"
                           "or close your first instance and restart Lynvale");
 }
 

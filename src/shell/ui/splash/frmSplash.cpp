@@ -7,6 +7,7 @@
 #include "foundation/settings/UserPreferences.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -23,6 +24,16 @@ void TClickLabel::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QLabel::mouseDoubleClickEvent(event);
     emit Clicked();
+}
+
+void TClickLabel::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        event->accept();
+        emit Clicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
 }
 
 namespace {
@@ -86,6 +97,12 @@ TfrmSplash::TfrmSplash(QWidget* MainForm, QWidget* parent)
     lblLNVVersion->setGeometry(16, 12, 380, 56);
     lblLNVVersion->setText(VersionText());
 
+    // From the keyboard: Tab goes Start, Help, Close; Start has the focus at first.
+    for (QLabel* label : {lblStart, lblHjelp, lblClose})
+        label->setFocusPolicy(Qt::StrongFocus);
+    setTabOrder(lblStart, lblHjelp);
+    setTabOrder(lblHjelp, lblClose);
+    setFocusProxy(lblStart);
     connect(lblWelcome, &TClickLabel::Clicked, this, &TfrmSplash::lblStartDblClick);
     connect(lblStart, &TClickLabel::Clicked, this, &TfrmSplash::lblStartDblClick);
     connect(lblLNVVersion, &TClickLabel::Clicked, this, &TfrmSplash::lblStartDblClick);
@@ -115,6 +132,7 @@ void TfrmSplash::Oversett()
 void TfrmSplash::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    lblStart->setFocus(Qt::OtherFocusReason);
     Oversett();
     if (FMainForm && !FStarted)
         FMainForm->setGeometry(QRect(CentredPosition(size()), QSize(width() - 10, height() - 50)));

@@ -17,6 +17,8 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Return, Enter and Space act as a click (the labels are the splash's buttons).
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 class TfrmSplash : public QWidget {

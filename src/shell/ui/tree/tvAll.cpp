@@ -14,6 +14,7 @@
 #include "nutrition/feedlists/IFeedListWindows.h"
 #include "register/seams/IMainWindowServices.h"
 
+#include <QKeyEvent>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDockWidget>
@@ -81,6 +82,7 @@ TtvAll::TtvAll(TMainTreeServices& Services, QWidget* Parent) : QTreeView(Parent)
     setObjectName(QStringLiteral("tvAll"));
     setModel(&Services.Tree());
     setHeaderHidden(true);
+    setAccessibleName(QStringLiteral("Stables, horses and feed lists"));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setIndentation(23);
@@ -432,6 +434,18 @@ void TtvAll::tvAllDblClick()
         unsetCursor();
         Cascade();
     }
+}
+
+void TtvAll::keyPressEvent(QKeyEvent* Event)
+{
+    if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) && currentIndex().isValid()
+        && state() != QAbstractItemView::EditingState) {
+        tvAllClick();
+        tvAllDblClick();
+        Event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(Event);
 }
 
 QDockWidget* PlacetvAllInDock(QMainWindow& Main, TtvAll& View)

@@ -75,6 +75,8 @@ public:
     void tvAllDblClick();
 
 protected:
+    // Return or Enter on a node opens it as a double-click does.
+    void keyPressEvent(QKeyEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
     void contextMenuEvent(QContextMenuEvent* Event) override;
