@@ -15,22 +15,27 @@ void TfrmFeedListInfo::imgEdFeedEditOKClick()
         for (TNutrientTableView* view : {otComposition, otMinerals, otVitamins})
             view->EndEdit();
         FModel.SetEditPrice(ProgramNumberLocale().toDouble(nfEditFeedPrice->text().trimmed()));
-        RegnOM = false;
-        rbPerKgFeed->setChecked(true);
-        RegnOM = true;
     }
-    switch (AcceptEdFeed(FModel, ReadControls())) {
+    const TFeedListWindowModel::TFeedControls controls = ReadControls();
+    switch (AcceptEdFeed(FModel, controls)) {
     case TAcceptOutcome::NoFeed:
         break;
     case TAcceptOutcome::Cancelled:
         btnEdFeedCancelClick();
         break;
     case TAcceptOutcome::Refused:
-        RefreshTables();
-        edNewEditFeedName->setFocus();
+        // Nothing was copied into the feed: the page stays as it was.
+        if (!(controls.DryMatter > 0.0 && controls.DryMatter <= 100.0) && nfNewEditFeedDMpct->isEnabled())
+            nfNewEditFeedDMpct->setFocus();
+        else
+            edNewEditFeedName->setFocus();
         break;
     case TAcceptOutcome::Failed:
-        // The feed stays open as the user left it.
+        // The feed stays open as the user left it, now per kg feed.
+        RegnOM = false;
+        rbPerKgFeed->setChecked(true);
+        RegnOM = true;
+        nfNewEditFeedDMpct->setEnabled(FModel.DryMatterEditable());
         RefreshTables();
         RefreshPropertyLabels();
         break;
