@@ -32,8 +32,12 @@ public:
         return nullptr;
     }
 
+    TFeedList* GetMyFeedsFeedlist() const override { return MyFeedsFeedlist; }
+
     // The feed-list nodes of the object tree, in tree order: the node's text and its list.
     QList<QPair<QString, TFeedList*>> TreeFeedLists;
+    // The list of the user's own feeds (not owned).
+    TFeedList* MyFeedsFeedlist = nullptr;
 
     mutable int NameListRequests = 0;
     mutable QStringList FindRequests;

@@ -145,6 +145,10 @@ void TfrmFeedListInfo::FormCreate()
     Pages[IFeedListWindows::pgManageUserFeeds] = BuildReadyPage(IFeedListWindows::pgManageUserFeeds, 4);
     tvSelectTemplateFeed = FeedTree(Pages[IFeedListWindows::pgNewFeed], "tvSelectTemplateFeed");
     Pages[IFeedListWindows::pgNewFeed]->layout()->addWidget(tvSelectTemplateFeed);
+    BuildNewFeedPage();
+    BuildCopyPage();
+    connect(imgEdFeedEditOK, &QToolButton::clicked, this, [this] { imgEdFeedEditOKClick(); });
+    connect(imgEdFeedCancel, &QToolButton::clicked, this, [this] { btnEdFeedCancelClick(); });
     for (int i = 0; i < FeedListPageCount; ++i) {
         Pages[i]->setObjectName(QString::fromLatin1(names[i]));
         pcForm->addTab(Pages[i], QString());
@@ -637,8 +641,6 @@ void TfrmFeedListInfo::pcFormChange(TFeedListPage Page)
     }
     SetPageVisibility();
 }
-
-void TfrmFeedListInfo::cbDonorFeedListChange(const QStringList&, int) {}
 
 void TfrmFeedListInfo::FillSummaryPage()
 {

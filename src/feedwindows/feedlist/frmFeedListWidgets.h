@@ -16,13 +16,16 @@
 #include <functional>
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QMdiArea;
 class QMdiSubWindow;
 class QPlainTextEdit;
 class QRadioButton;
+class QStackedWidget;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
@@ -152,14 +155,72 @@ public:
     void PriceEntered();
     void BasisClicked(bool PerKgDM);
 
+    // ---- accepting the open feed (frmFeedListStoreWidgets.cpp) ----
+    void imgEdFeedEditOKClick();
+    void btnEdFeedCancelClick();
+
+    // ---- the new-feed page (frmFeedListNewFeedWidgets.cpp) ----
+    QWidget* paSelectNewFeedEntryMode = nullptr;
+    QToolButton* btnCreateFeedWithMissingAnalysis = nullptr;
+    QToolButton* btnOwnAnalysedFeed = nullptr;
+    QToolButton* btnFeedMix = nullptr;
+    QToolButton* btnPDFReports = nullptr;
+    QWidget* paPDFFeedAnalyses = nullptr;
+    QListWidget* lbFeedAnalysesPDFFiles = nullptr;
+    QStackedWidget* paNewFeedContainer = nullptr;
+    QWidget* paNoFeedAnalysis = nullptr;
+    QWidget* paNewFeedName = nullptr;
+    QLineEdit* edNewFeedFeedName = nullptr;
+    QWidget* paNewFeedFeedType = nullptr;
+    QComboBox* cbNewFeedSelectFeedType = nullptr;
+    QWidget* paNewFeedReady = nullptr;
+    QLabel* lblTemplateFeedSelected = nullptr;
+    QToolButton* btnNewFeedInfoReady = nullptr;
+    QWidget* paSelectTemplate = nullptr;
+    QComboBox* cbTemplateFeedLists = nullptr;
+    void btnCreateFeedWithMissingAnalysisClick();
+    void btnNewFeedFeedNameOKClick();
+    void btnFeedTemplateClick();
+    void cbTemplateFeedListsChange();
+    void tvSelectTemplateFeedDblClick(QTreeWidgetItem* Item);
+    void btnNoFeedTemplateClick();
+    void btnNewFeedInfoReadyClick();
+    void btnOwnAnalysedFeedClick();
+    void btnPDFReportsClick();
+    // Imports a laboratory analysis file (the acceptance dialog decides the template).
+    void ImportLaboratoryFeedFile(const QString& FileName);
+
+    // ---- the copy page (frmFeedListCopyWidgets.cpp) ----
+    QTreeWidget* tvFeedList = nullptr;
+    QTreeWidget* tvDonorFeedList = nullptr;
+    QComboBox* cbDonorFeedList = nullptr;
+    QComboBox* cbDonorFeedType = nullptr;
+    QCheckBox* cbIncludeFeedPricesWhenCopyingFeeds = nullptr;
+    QTreeWidget* lvSelectedForCopy = nullptr;
+    QWidget* paSelectedForCopy = nullptr;
+    QToolButton* btnCopyFullList = nullptr;
+    QToolButton* btnCopyFeedtype = nullptr;
+    QToolButton* btnCopyFullBrand = nullptr;
+    QToolButton* btnCopySelectedFeeds = nullptr;
+    QToolButton* btnDeleteAllFeeds = nullptr;
+    QToolButton* btnDeleteSelectedFeeds = nullptr;
+    QToolButton* btnDeleteBrandFeeds = nullptr;
+    QToolButton* btnResetSelections = nullptr;
+    void cbDonorFeedListChanged();
+    void btnCopyFullListClick(QObject* Sender);
+    void btnDeleteAllFeedsClick();
+    void btnDeleteBrandFeedsClick();
+    void btnDeleteSelectedFeedsClick();
+    void btnResetSelectionsClick();
+
 signals:
     // The window is closing for good.
     void Closing();
 
 protected:
     // The fill hooks of the other pages.
-    virtual void FillCopyFeeds() {}
-    virtual void PrepareNewFeed() {}
+    virtual void FillCopyFeeds();
+    virtual void PrepareNewFeed();
     virtual void FillFeedPrices() {}
     virtual void FillCompareFeeds() {}
     virtual void InitTsManageUserfeeds() {}
@@ -167,6 +228,13 @@ protected:
     void closeEvent(QCloseEvent* Event) override;
 
 private:
+    void BuildNewFeedPage();
+    void BuildCopyPage();
+    void SetNewFeedButtons(QObject* Sender);
+    void OpenNewFeedOnFeedPage(const QString& Message);
+    void RefreshCopyButtons();
+    void RefreshSelectedForCopy();
+    TFeedList* DonorList() const;
     void FormCreate();
     void BuildSummaryPage();
     void BuildFeedPage();

@@ -14,6 +14,7 @@
 #include "foundation/settings/uLogs.h"
 #include "foundation/server/uServerBase.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/translation/TranslatedMessages.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -249,10 +250,6 @@ bool IsXMLExportFile(const QString& FileName)
 
 // ---- import -------------------------------------------------------------------------
 
-namespace {
-
-// One below every local ID in use: the working collection's feeds and catalogue, the
-// user feeds and the feeds waiting for upload (at most -1).
 int FirstFreeLocalFeedID()
 {
     int lowest = 0;
@@ -269,6 +266,33 @@ int FirstFreeLocalFeedID()
     consider(GOfflineUserFeedCollection());
     return lowest - 1;
 }
+
+QString OfflineUserFeedFileName()
+{
+    return TPreferences::OffLineFolder() + QStringLiteral("OffLineUserFeedCollection.xml");
+}
+
+TFeedCollection& OfflineUserFeedCollection()
+{
+    std::shared_ptr<TFeedCollection>& collection = GOfflineUserFeedCollection();
+    if (collection)
+        return *collection;
+    collection = std::make_shared<TFeedCollection>();
+    const QString fileName = OfflineUserFeedFileName();
+    collection->SetCollFileName(fileName);
+    const QFileInfo info(fileName);
+    if (info.exists() && info.isFile()) {
+        // Feeds of an earlier offline run, not yet uploaded: kept, and saved again with
+        // the new ones. A damaged file is moved aside before any save can replace it.
+        if (IsFeedCollectionFile(fileName))
+            LoadFromFileClearText(*collection, fileName);
+        else
+            UserNotifier().ShowMessage(ReportCorruptXmlFile(fileName, QStringLiteral("No feed collection")));
+    }
+    return *collection;
+}
+
+namespace {
 
 // The imported feed (values per kg DM) as a feed of the working collection (per kg feed).
 std::shared_ptr<TFeed> AsWorkingFeed(const TFeed& Imported, int FeedID)
@@ -287,15 +311,16 @@ bool IsSameFeed(const TFeed& Local, const TFeed& Imported)
 }
 
 // Keeps an imported feed (values per kg DM) that has a new local ID: it waits in
-// GOfflineUserFeedCollection() for the next online start (saved when that collection has
+// OfflineUserFeedCollection() for the next online start (saved when that collection has
 // a file) and joins the working collection. True when it was put in the waiting list.
 bool KeepLocalFeed(const TFeed& Imported, int FeedID)
 {
     bool waiting = false;
-    if (GOfflineUserFeedCollection() && !GOfflineUserFeedCollection()->IsFeedIDInFeedDictionary(FeedID)) {
+    TFeedCollection& offline = OfflineUserFeedCollection();
+    if (!offline.IsFeedIDInFeedDictionary(FeedID)) {
         std::shared_ptr<TFeed> copy(Imported.GetFeedCopy());
         copy->SetVarnholdID(FeedID);
-        GOfflineUserFeedCollection()->AddFeed(FeedID, copy);
+        offline.AddFeed(FeedID, copy);
         waiting = true;
     }
     if (GFeedCollection())

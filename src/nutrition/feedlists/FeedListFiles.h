@@ -101,6 +101,17 @@ void LoadFromXMLExportNodeWithFeedCollection(TFeedList& FeedList, const QDomNode
 // it and never replaced. A file that is damaged or no export shows
 // "<CouldNotOpenTxt> xml-file" CR LF + the file name (and the reason).
 void ImportFromXMLExportFile(TFeedList& FeedList, const QString& FileName);
+// One below every local ID in use: the working collection's feeds and catalogue, the
+// user feeds and the feeds waiting for upload (at most -1).
+int FirstFreeLocalFeedID();
+// The offline folder + "OffLineUserFeedCollection.xml".
+QString OfflineUserFeedFileName();
+// The user's feeds made offline, waiting for the next online start
+// (GOfflineUserFeedCollection()), values per kg dry matter. Made on first use with
+// OfflineUserFeedFileName as its file, reading the feeds that file holds first; a
+// damaged file is renamed "_Error" (reported) and the collection starts empty. Saved
+// with SaveUserFeedsToFile.
+TFeedCollection& OfflineUserFeedCollection();
 // The same import from a FeedListExport element; raises what the reading raises.
 void ImportFromXMLExportNode(TFeedList& FeedList, const QDomNode& FeedListExportNode);
 // While one lives, the imports above give every imported feed ID the one new ID the first

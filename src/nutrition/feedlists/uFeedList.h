@@ -37,6 +37,8 @@ class IFeedListOwner {
 public:
     virtual ~IFeedListOwner() = default;
     virtual int OwnerID() const = 0;
+    // The owner's name as the user knows it (a stable's name); empty by default.
+    virtual QString OwnerName() const { return {}; }
 };
 
 enum TFeedListType { flGlobal, flUser, flStable, flHorse, flQuick, flFeedMix, flOpenSource };

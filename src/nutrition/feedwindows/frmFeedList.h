@@ -171,6 +171,8 @@ public:
     // Makes Feed the open feed (a new feed of the new-feed page); its price is 0.
     void SetEdFeed(std::unique_ptr<TFeed> Feed);
     void DropEdFeed();
+    // The open feed was a commercial feed without agreement made the user's own here.
+    bool MadeOwn() const { return FMadeOwn; }
 
     // ---- the feed page's rules ----
     bool IsGuarantyList() const;

@@ -52,6 +52,7 @@ public:
     bool UseExportXMLFileMode() const { return FUseExportXMLFileMode; }
     void SetUseExportXMLFileMode(bool Value) { FUseExportXMLFileMode = Value; }
     int OwnerID() const override { return FServerID; }
+    QString OwnerName() const override { return FStableName; }
 
     // The stored type, except that a stored normal stable reads as a model stable while
     // IsModelHorseStable is set.
