@@ -45,8 +45,8 @@ protected:
     void WindowPosition(QObject* Window, int& Left, int& Top) override;
     void PlaceWindow(QObject* Window, int Left, int Top) override;
     void SetHorseWindowCaption(QObject* Window, const THorse* Horse) override;
-    void GenerateWindowWeightGraph(QObject*) override {}
-    bool SaveWindowWeightGraphToPNG(QObject*, const QString&) override { return false; }
+    void GenerateWindowWeightGraph(QObject* Window) override;
+    bool SaveWindowWeightGraphToPNG(QObject* Window, const QString& FileName) override;
     QStringList WindowDiaryLines(QObject* Window) override;
     void FillStableWindow(QObject*, const QString&, const QString&) override {}
     void LetGoOf(QObject* Window) override;
