@@ -74,8 +74,9 @@ TEST_F(HorseBodyWeightPageTest, UnobservedLastWeightIsAskedAboutForAnAdultOnly)
         ASSERT_NE(page, nullptr);
         page->otWeightsExit();
         EXPECT_EQ(PagesNotifier.Questions.size(), c.Questions);
-        if (c.Questions > 0)
+        if (c.Questions > 0) {
             EXPECT_EQ(PagesNotifier.Questions.at(0).Caption, PagesText("UncheckedWeightsAreNotSavedTxt"));
+        }
         EXPECT_EQ(h.BodyWeights.GetLast()->WeightRegistration, c.Registration);
     }
 }

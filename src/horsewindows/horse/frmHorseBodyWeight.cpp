@@ -299,7 +299,9 @@ THorseBodyWeightPage::THorseBodyWeightPage(TfrmHorse& Window, QWidget* Page)
     paWeightGraph->setObjectName(QStringLiteral("paWeightGraph"));
     auto* graphLayout = new QVBoxLayout(paWeightGraph);
     graphLayout->setContentsMargins(0, 0, 0, 0);
-    VektGraf = new QChartView(paWeightGraph);
+    auto* chart = new QChart;
+    // The view owns the chart it is made with.
+    VektGraf = new QChartView(chart, paWeightGraph);
     VektGraf->setObjectName(QStringLiteral("VektGraf"));
     VektGraf->setRenderHint(QPainter::Antialiasing);
     VektGraf->setMinimumSize(400, 260);
@@ -324,7 +326,6 @@ THorseBodyWeightPage::THorseBodyWeightPage(TfrmHorse& Window, QWidget* Page)
     grid->setRowStretch(1, 1);
 
     // The chart: weights, the growth bands and today's theoretical weight.
-    auto* chart = new QChart;
     chart->legend()->hide();
     chart->setBackgroundBrush(Qt::white);
     auto* weights = new QLineSeries(chart);
@@ -351,7 +352,6 @@ THorseBodyWeightPage::THorseBodyWeightPage(TfrmHorse& Window, QWidget* Page)
         s->attachAxis(xAxis);
         s->attachAxis(yAxis);
     }
-    VektGraf->setChart(chart);
 
     connect(WeightsModel, &TBodyWeightsModel::WeightsChanged, this, [this] { GenerateWeightGraph(); });
     connect(WeightsModel, &TBodyWeightsModel::WeightMoved, this, [this](int Row) { SelectRow(Row); });
@@ -432,6 +432,11 @@ void THorseBodyWeightPage::Oversett()
     btnCorrectionUp->setAccessibleName(QStringLiteral("+1"));
     btnCorrectionDown->setAccessibleName(QStringLiteral("-1"));
     lblKorr0->setAccessibleName(BT("NormalConditionTxt"));
+    // Until the page is shown with its horse.
+    if (lblBWAdjustment->text().isEmpty())
+        lblBWAdjustment->setText(BT("NormalConditionTxt"));
+    if (lblWeightGraph->text().isEmpty())
+        lblWeightGraph->setText(BT("BodyWeightCurveTxt"));
     FillConditionBox(cbHull);
     FillConditionBox(cbGirthCalcHull);
     if (auto* x = qobject_cast<QDateTimeAxis*>(VektGraf->chart()->axes(Qt::Horizontal).value(0)))

@@ -274,6 +274,13 @@ void THorseTreatmentsPage::Oversett()
     btnUsertreatmentName->setToolTip(TT("ProvideUserTreatmentNameTxt"));
     btnUsertreatmentName->setAccessibleName(TT("ProvideUserTreatmentNameTxt"));
     tvTreatments->setAccessibleName(TT("TreatmentsTxt"));
+    // Until the page is shown with its horse.
+    if (!FSelectedTreatment) {
+        paTreatmentheader->setText(TT("TreatmentTxt"));
+        btnTreatmentDone->setText(TT("TreatmentTxt") + u' ' + TLower("NowTxt"));
+    }
+    if (lblOKToStartDate->text().isEmpty())
+        lblOKToStartDate->setText(TT("NoQuarantineTxt"));
     const int type = cbTreatmenttype->currentIndex();
     cbTreatmenttype->clear();
     for (int t = 0; t < TreatmentTypeCount; ++t)
