@@ -277,7 +277,8 @@ THorseBodyWeightPage::THorseBodyWeightPage(TfrmHorse& Window, QWidget* Page)
     estimate->addWidget(lblEstimatedGirth);
     estimate->addWidget(lblGirthCm);
     estimate->addStretch(1);
-    calc->addLayout(estimate, 2, 0, 1, 2);
+    calc->addLayout(estimate, 2, 0, 1, 3);
+    calc->setColumnStretch(2, 1);
     paGirthCalculator->hide();
     helpLayout->addWidget(paGirthCalculator, 3, 0, 1, 4);
     helpLayout->setColumnStretch(3, 1);
@@ -331,6 +332,7 @@ THorseBodyWeightPage::THorseBodyWeightPage(TfrmHorse& Window, QWidget* Page)
     auto* weights = new QLineSeries(chart);
     weights->setColor(Qt::red);
     weights->setPointsVisible(true);
+    weights->setMarkerSize(7);
     auto* lower = new QLineSeries(chart);
     lower->setColor(Qt::blue);
     auto* upper = new QLineSeries(chart);
@@ -474,7 +476,7 @@ void THorseBodyWeightPage::RefreshBodyWeightPage()
     paBWAdjustments->setVisible(h->IsAdult());
     WeightsModel->SetHorse(h);
     SelectRow(WeightsModel->rowCount() - 1);
-    nfChestGirth->setText(QString::number(h->CalculateChestGirth(h->GetLastBW())));
+    nfChestGirth->setText(QString::number(GirthOf(h->GetLastBW())));
     GenerateWeightGraph();
 }
 
@@ -515,8 +517,19 @@ void THorseBodyWeightPage::GenerateWeightGraph()
     }
     if (auto* x = qobject_cast<QDateTimeAxis*>(chart->axes(Qt::Horizontal).value(0)))
         x->setRange(DelphiSerialToDateTime(d.BottomMin), DelphiSerialToDateTime(d.BottomMax));
-    if (auto* y = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0)))
+    if (auto* y = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0))) {
         y->setRange(0, d.LeftMax);
+        // Round steps from 0: 10, 25, 50, 100 … kg, about five of them.
+        double step = 10;
+        for (double s : {10.0, 25.0, 50.0, 100.0, 200.0, 250.0, 500.0, 1000.0})
+            if (d.LeftMax / s <= 8) {
+                step = s;
+                break;
+            }
+        y->setTickType(QValueAxis::TicksDynamic);
+        y->setTickAnchor(0);
+        y->setTickInterval(step);
+    }
 }
 
 bool THorseBodyWeightPage::SaveWeightGraphToPNG(const QString& FileName)
@@ -602,6 +615,14 @@ bool THorseBodyWeightPage::eventFilter(QObject* Watched, QEvent* Event)
     return QObject::eventFilter(Watched, Event);
 }
 
+int THorseBodyWeightPage::GirthOf(double Weight) const
+{
+    // Under the condition the page shows: a horse whose condition factor was never set
+    // would otherwise get the largest girth for any weight.
+    THorse* h = Horse();
+    return h ? ExpectedChestGirth(*h, int(std::nearbyint(Weight)), h->HullIndex()) : 0;
+}
+
 void THorseBodyWeightPage::EnteringRow(int Row)
 {
     THorse* h = Horse();
@@ -609,7 +630,7 @@ void THorseBodyWeightPage::EnteringRow(int Row)
         return;
     const TWeight* w = h->BodyWeights.GetWeight(Row);
     if (w && w->Weight > h->BirthWeight())
-        nfChestGirth->setText(QString::number(h->CalculateChestGirth(w->Weight)));
+        nfChestGirth->setText(QString::number(GirthOf(w->Weight)));
 }
 
 void THorseBodyWeightPage::otWeightsExit()
@@ -742,8 +763,7 @@ void THorseBodyWeightPage::btnShowWeightHelpClick()
     cbHull->setCurrentIndex(h->HullIndex());
     cbGirthCalcHull->setCurrentIndex(h->HullIndex());
     // Without weights the girth box stays empty.
-    nfChestGirth->setText(h->BodyWeights.Count() > 0 ? QString::number(h->CalculateChestGirth(h->GetLastBW()))
-                                                     : QString());
+    nfChestGirth->setText(h->BodyWeights.Count() > 0 ? QString::number(GirthOf(h->GetLastBW())) : QString());
     const TGirthCalculatorEntries e = GirthCalculatorEntries(*h);
     cbGirthCalcWeights->clear();
     cbGirthCalcWeights->addItems(e.Entries);

@@ -94,6 +94,7 @@ private:
     int ActiveWeightRow() const;
     void SelectRow(int Row);
     void EnteringRow(int Row);
+    int GirthOf(double Weight) const;
     void ComputeFromChestGirth(bool FromButton);
     void FillConditionBox(QComboBox* Box);
 
