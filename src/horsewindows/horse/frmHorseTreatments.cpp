@@ -77,8 +77,10 @@ THorseTreatmentsPage::THorseTreatmentsPage(TfrmHorse& Window, QWidget* Page)
     btnEditTreatments = button("btnEditTreatments");
     btnGenerateTree = button("btnGenerateTree");
     btnEditQuarantine = button("btnEditQuarantine");
+    btnSymbolHelp = button("btnSymbolHelp");
+    btnSymbolHelp->setText(QStringLiteral("?"));
     for (QPushButton* b : {btnNewTreatment, btnDeleteTreatment, btnDeleteAllTreatments, btnReport, btnGenerateTree,
-                           btnEditQuarantine, btnEditTreatments})
+                           btnEditQuarantine, btnEditTreatments, btnSymbolHelp})
         bar->addWidget(b);
     bar->addStretch(1);
     grid->addLayout(bar, 0, 0, 1, 2);
@@ -225,6 +227,7 @@ THorseTreatmentsPage::THorseTreatmentsPage(TfrmHorse& Window, QWidget* Page)
     connect(btnEditTreatments, &QPushButton::clicked, this, [this] { btnEditTreatmentsClick(); });
     connect(btnGenerateTree, &QPushButton::clicked, this, [this] { btnGenerateTreeClick(); });
     connect(btnEditQuarantine, &QPushButton::clicked, this, [this] { btnEditQuarantineClick(); });
+    connect(btnSymbolHelp, &QPushButton::clicked, this, [this] { btnSymbolHelpClick(); });
     connect(dtpOKToStartDate, &QDateEdit::dateChanged, this, [this] {
         if (!FFilling)
             dtpOKToStartDateChange();
@@ -271,6 +274,8 @@ void THorseTreatmentsPage::Oversett()
         else if (auto* b = qobject_cast<QAbstractButton*>(o))
             b->setText(QString(text).replace(u'&', QStringLiteral("&&")));
     }
+    btnSymbolHelp->setToolTip(TT("SymbolHelpTxt"));
+    btnSymbolHelp->setAccessibleName(TT("SymbolHelpTxt"));
     btnUsertreatmentName->setToolTip(TT("ProvideUserTreatmentNameTxt"));
     btnUsertreatmentName->setAccessibleName(TT("ProvideUserTreatmentNameTxt"));
     tvTreatments->setAccessibleName(TT("TreatmentsTxt"));
@@ -722,6 +727,13 @@ void THorseTreatmentsPage::btnDeleteWbTreatmentClick()
     if (!paTreatment->isVisibleTo(FPage))
         paTreatmentControls->hide();
     UpdateTreatmentButtons();
+}
+
+void THorseTreatmentsPage::btnSymbolHelpClick()
+{
+    const QString address = TPreferences::JoomlaTreatmentInfo() + QStringLiteral("3symbols");
+    UserNotifier().ShowMessage(address);
+    ShowHelpScreen(TT("SymbolHelpTxt"), address);
 }
 
 void THorseTreatmentsPage::btnEditTreatmentsClick() { ShowPreferences(TPrefsCommand::TreatmentsMenu); }

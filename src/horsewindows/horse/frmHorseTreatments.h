@@ -45,6 +45,7 @@ public:
     // btnReport (List true) or btnShowHTML.
     void btnShowHTMLClick(bool List);
     void btnEditTreatmentsClick();
+    void btnSymbolHelpClick();
     void btnEditQuarantineClick();
     void dtpOKToStartDateChange();
     void cbTreatmenttypeChange();
@@ -83,6 +84,7 @@ public:
     QPushButton* btnEditTreatments = nullptr;
     QPushButton* btnGenerateTree = nullptr;
     QPushButton* btnEditQuarantine = nullptr;
+    QPushButton* btnSymbolHelp = nullptr;
     QFrame* paTreatmentControls = nullptr;
     QLabel* paTreatmentheader = nullptr;
     QFrame* paTreatment = nullptr;
