@@ -180,7 +180,13 @@ TEST_F(HorseDiaryPageTest, PrintingGivesAPdfTitledWithTheHorse)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF"));
-    EXPECT_TRUE(bytes.contains("/Title"));
+    // The title as the PDF's document title, in UTF-16 with byte-order mark.
+    QByteArray title("\xFE\xFF");
+    for (QChar ch : PagesText("DiaryTxt") + QStringLiteral(": Printed")) {
+        title.append(char(ch.unicode() >> 8));
+        title.append(char(ch.unicode() & 0xFF));
+    }
+    EXPECT_TRUE(bytes.contains("/Title (" + title + ")"));
 
     // A cancelled printer question prints nothing.
     SetPrintDialogFunc([](QPrinter*, QWidget*) { return false; });
