@@ -17,6 +17,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -241,6 +242,30 @@ TEST_F(HorseTreatmentsPageTest, ReportsAreUtf8WithBomAndShowNamesAsText)
         EXPECT_TRUE(bytes.contains(c.Escaped));
         EXPECT_FALSE(bytes.contains(c.Raw));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HorseTreatmentsPageTest, ReturnOnATypeNodeSelectedByItsTextStartsThatType)
+{
+    TxNames().AddUserTreatment(ttWorm, QStringLiteral("Spring wormer"));
+    THorse& h = PagesAdd(MakeMare(QStringLiteral("Keys")));
+    TfrmHorse* w = PagesOpen(h);
+    ASSERT_NE(w, nullptr);
+    w->btnTreatmentsClick();
+    THorseTreatmentsPage* page = w->TreatmentsPage();
+    w->SelectTreatmentTypeNode(TreatmentTypeName(ttWorm));
+    QTreeWidgetItem* current = page->tvTreatments->currentItem();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->text(0), TreatmentTypeName(ttWorm));
+    EXPECT_TRUE(current->isExpanded());
+    page->tvTreatments->setFocus();
+    QTest::keyClick(page->tvTreatments, Qt::Key_Return);
+    ASSERT_NE(page->SelectedTreatment(), nullptr);
+    EXPECT_EQ(page->SelectedTreatment()->TreatmentType(), ttWorm);
+    EXPECT_EQ(page->cbTreatmentName->currentText(), QStringLiteral("Spring wormer"));
 }
 
 } // namespace
