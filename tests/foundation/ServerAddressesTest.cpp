@@ -474,3 +474,19 @@ TEST(DeploymentSettingsFile, ReadsValuesAndRejectsBadFiles)
     ResetDeploymentSettings();
     EXPECT_NO_THROW(DeploymentSettings());
 }
+
+TEST(DeploymentSettingsFile, WebSearchAddressIsOptionalAndKeptAsWritten)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString base = SettingsText(TestSettings());
+    EXPECT_TRUE(LoadDeploymentSettingsFile(WriteFile(dir, "none.ini", base)).WebSearchURL.isEmpty());
+    // No "/" is added: the search words follow the query parameter directly.
+    EXPECT_EQ(LoadDeploymentSettingsFile(WriteFile(dir, "set.ini", base + "WebSearchURL=https://search.example.test/?q=\n"))
+                  .WebSearchURL,
+              "https://search.example.test/?q=");
+    EXPECT_THROW(LoadDeploymentSettingsFile(WriteFile(dir, "bad.ini", base + "WebSearchURL=javascript:alert(1)\n")),
+                 ELynvaleException);
+    ResetDeploymentSettings();
+    EXPECT_TRUE(DeploymentSettings().WebSearchURL.startsWith("https://"));
+}

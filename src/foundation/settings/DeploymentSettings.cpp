@@ -122,6 +122,7 @@ TDeploymentSettings LoadDeploymentSettingsFile(const QString& fileName)
     s.BootstrapCssURL = OptionalFileAddress(values, fileName, QStringLiteral("BootstrapCssURL"),
                                             DefaultBootstrapCssURL());
     s.PartnerLogoURL = OptionalFileAddress(values, fileName, QStringLiteral("PartnerLogoURL"), QString());
+    s.WebSearchURL = OptionalFileAddress(values, fileName, QStringLiteral("WebSearchURL"), QString());
     {
         const QString word = values.value(QStringLiteral("MaintenanceAccessWord"));
         static const QRegularExpression form(QStringLiteral("^[A-Z]{8}$"));

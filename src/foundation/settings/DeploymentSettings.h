@@ -29,6 +29,9 @@ struct TDeploymentSettings {
     // CDN's file when not set.
     QString BootstrapCssURL = DefaultBootstrapCssURL();
     QString PartnerLogoURL;                // the distributing partner's logo (optional: none)
+    // A web search engine's address that ends with its query parameter ("…?q="); the
+    // encoded search words follow it (optional: empty offers no web search).
+    QString WebSearchURL;
     // The word that unlocks the main window's maintenance menu (optional): 8 letters A-Z;
     // empty when missing or of another form, which keeps the menu locked.
     QString MaintenanceAccessWord;

@@ -12,7 +12,11 @@
 #include "output/contacts/AdrObj.h"
 #include "register/breeds/uBreed.h"
 #include "register/horse/uHorse.h"
+#include "horsewindows/frames/uDiaryToolBar.h"
 #include "horsewindows/frames/uFrameExercise.h"
+#include "horsewindows/horse/frmHorseBodyWeight.h"
+#include "horsewindows/horse/frmHorseDiary.h"
+#include "horsewindows/horse/frmHorseTreatments.h"
 #include "register/horsewindow/uHorseProperties.h"
 #include "register/horsewindow/uHorseWindowRoutines.h"
 #include "register/reports/uHorseReports.h"
@@ -28,7 +32,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFontDatabase>
+#include <QFontComboBox>
 #include <QFormLayout>
 #include <QFocusEvent>
 #include <QFrame>
@@ -300,10 +304,12 @@ void TfrmHorse::BuildOtherPages()
 {
     BuildPropertiesPage();
 
-    for (QWidget* page : {tsBodyWeight, tsTreatments, tsHorseReports}) {
+    for (QWidget* page : {tsHorseReports}) {
         auto* l = new QVBoxLayout(page);
         l->addStretch(1);
     }
+    FBodyWeightPage = new THorseBodyWeightPage(*this, tsBodyWeight);
+    FTreatmentsPage = new THorseTreatmentsPage(*this, tsTreatments);
 
     auto* feeding = new QVBoxLayout(tsFeedsAndfeeding);
     pcFeeding = new QTabWidget(tsFeedsAndfeeding);
@@ -316,41 +322,12 @@ void TfrmHorse::BuildOtherPages()
     }
     feeding->addWidget(pcFeeding);
 
-    auto* diary = new QHBoxLayout(tsDiary);
-    auto* left = new QVBoxLayout;
-    auto* bar = new QHBoxLayout;
-    FontName = new QComboBox(tsDiary);
-    FontName->setObjectName(QStringLiteral("FontName"));
-    FontName->setMinimumWidth(220);
-    bar->addWidget(FontName);
-    bar->addStretch(1);
-    left->addLayout(bar);
-    reDiary = new QTextEdit(tsDiary);
-    reDiary->setObjectName(QStringLiteral("reDiary"));
-    left->addWidget(reDiary, 1);
-    diary->addLayout(left, 3);
-    auto* right = new QVBoxLayout;
-    struct TMemoPlace {
-        QPlainTextEdit** Memo;
-        const char* Name;
-        const char* Label;
-    };
-    for (const TMemoPlace& m : {TMemoPlace{&meAvtegn, "meAvtegn", "lblAvtegn"},
-                                TMemoPlace{&meKondisjon, "meKondisjon", "lblKondisjon"},
-                                TMemoPlace{&meEierOpplysninger, "meEierOpplysninger", "lblEierOpplysninger"}}) {
-        auto* label = new QLabel(tsDiary);
-        label->setObjectName(QString::fromLatin1(m.Label));
-        *m.Memo = new QPlainTextEdit(tsDiary);
-        (*m.Memo)->setObjectName(QString::fromLatin1(m.Name));
-        label->setBuddy(*m.Memo);
-        right->addWidget(label);
-        right->addWidget(*m.Memo, 1);
-    }
-    diary->addLayout(right, 2);
-    connect(FontName, &QComboBox::textActivated, this, [this](const QString& Family) {
-        reDiary->setFontFamily(Family);
-        reDiary->setFocus();
-    });
+    FDiaryPage = new THorseDiaryPage(*this, tsDiary);
+    reDiary = FDiaryPage->reDiary;
+    FontName = FDiaryPage->StandardToolBar->FontName;
+    meAvtegn = FDiaryPage->meAvtegn;
+    meKondisjon = FDiaryPage->meKondisjon;
+    meEierOpplysninger = FDiaryPage->meEierOpplysninger;
 }
 
 void TfrmHorse::BuildMenu()
@@ -374,10 +351,11 @@ void TfrmHorse::BuildMenu()
     });
     miResetHorse = miHorse->addMenu(QString());
     miResetHorse->setObjectName(QStringLiteral("miResetHorse"));
-    action(miResetHorse, "miResetHorseToDefault")->setEnabled(false);
-    action(miResetHorse, "miResetHorseAndFeedsToDefault")->setEnabled(false);
+    action(miResetHorse, "miResetHorseToDefault");
+    action(miResetHorse, "miResetHorseAndFeedsToDefault");
     miResetFeedAmounts = action(miResetHorse, "miResetFeedAmounts");
     miResetFeedChoices = action(miResetHorse, "miResetFeedChoices");
+    connect(miResetHorse, &QMenu::triggered, this, [this](QAction* Item) { FDiaryPage->miResetHorseClick(Item); });
     connect(miResetHorse, &QMenu::aboutToShow, this, [this] { UpdateResetMenu(); });
 }
 
@@ -482,7 +460,15 @@ void TfrmHorse::pcFormChange()
             HorseToPropertyControls();
         } else if (page == tsFeedsAndfeeding) {
             SetFeedingTabVisibility();
+        } else if (page == tsBodyWeight) {
+            FBodyWeightPage->PageShown();
+        } else if (page == tsTreatments) {
+            FTreatmentsPage->RefreshTreatmentsPage();
         }
+        // The diary's tab goes again when the diary is left.
+        if (FPreviousPage == tsDiary && page != tsDiary)
+            pcForm->setTabVisible(pcForm->indexOf(tsDiary), false);
+        FPreviousPage = page;
         if (page)
             pcForm->setTabVisible(pcForm->indexOf(page), true);
     } catch (const std::exception& e) {
@@ -593,11 +579,8 @@ void TfrmHorse::UpdateResetMenu()
 
 void TfrmHorse::FillFontNames()
 {
-    QStringList families = QFontDatabase::families();
-    families.sort();
-    FontName->clear();
-    FontName->addItems(families);
-    FontName->setCurrentText(reDiary->font().family());
+    // The font box lists the system's fonts itself; it shows the editor's.
+    FDiaryPage->StandardToolBar->SelectionChange();
 }
 
 void TfrmHorse::tsRequirementsShow()
@@ -790,6 +773,9 @@ void TfrmHorse::oversett()
     tbExerciseLevel->setAccessibleName(T("ExerciseTxt"));
     lbHorseOwner->setAccessibleName(T("ContactsTxt"));
     FramePregnantExercise->Oversett();
+    FBodyWeightPage->Oversett();
+    FDiaryPage->Oversett();
+    FTreatmentsPage->Oversett();
     SetYoungHorseComboHints();
     ShowLastAndTheoreticalBodyWeight();
     ShowSelectedBreed();
@@ -821,6 +807,8 @@ void TfrmHorse::ControlsToHorse()
         return;
     if (pcForm->currentWidget() == tsHorseProperties)
         PropertyControlsToHorse();
+    if (pcForm->currentWidget() == tsTreatments)
+        FTreatmentsPage->StoreOpenTreatment();
     // Only what the user changed is stored: an untouched editor leaves the streams (and
     // so the checksum) as they were.
     if (reDiary->document()->isModified()) {

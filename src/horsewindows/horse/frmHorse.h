@@ -40,6 +40,9 @@ class QTextEdit;
 class QTreeWidget;
 class THorse;
 class THorseStableWindowBook;
+class THorseBodyWeightPage;
+class THorseDiaryPage;
+class THorseTreatmentsPage;
 
 class TfrmHorse : public QMdiSubWindow, public IEmailUI {
     Q_OBJECT
@@ -86,6 +89,24 @@ public:
     void tsRequirementsShow();
 
     void UpdateEmailUI() override;
+
+    // ---- page switching
+    // The main page of that object name, its tab shown.
+    void ShowMainPage(const QString& PageName);
+    // The feeding page with its sub-page of that object name shown.
+    void ShowFeedingPage(const QString& SubPageName);
+
+    // ---- body weight, diary and treatments pages
+    THorseBodyWeightPage* BodyWeightPage() const { return FBodyWeightPage; }
+    THorseDiaryPage* DiaryPage() const { return FDiaryPage; }
+    THorseTreatmentsPage* TreatmentsPage() const { return FTreatmentsPage; }
+    // The weight chart built again from the horse; saved as a PNG of its size.
+    void GenerateWeightGraph();
+    bool SaveWeightGraphToPNG(const QString& FileName);
+    // The treatments page opened (the overview's and the stable window's command).
+    void btnTreatmentsClick();
+    // On the treatments page, the type node of that text selected and expanded.
+    void SelectTreatmentTypeNode(const QString& Text);
 
     // ---- properties page
     THorsePropertiesPage* PropertiesPage() const { return FProperties.get(); }
@@ -234,6 +255,12 @@ private:
     QDateEdit* dtpBreedingPeriodStart = nullptr;
     QDateEdit* dtpBreedingPeriodEnd = nullptr;
     QLabel* imgHorseMain = nullptr;
+
+    // ---- body weight, diary and treatments pages
+    THorseBodyWeightPage* FBodyWeightPage = nullptr;
+    THorseDiaryPage* FDiaryPage = nullptr;
+    THorseTreatmentsPage* FTreatmentsPage = nullptr;
+    QWidget* FPreviousPage = nullptr;
 
     // ---- diary
     QTextEdit* reDiary = nullptr;

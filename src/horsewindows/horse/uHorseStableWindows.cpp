@@ -98,6 +98,18 @@ void THorseStableWindows::SetHorseWindowCaption(QObject* Window, const THorse*)
         w->SetScreenCaption();
 }
 
+void THorseStableWindows::GenerateWindowWeightGraph(QObject* Window)
+{
+    if (TfrmHorse* w = AsHorseWindow(Window))
+        w->GenerateWeightGraph();
+}
+
+bool THorseStableWindows::SaveWindowWeightGraphToPNG(QObject* Window, const QString& FileName)
+{
+    TfrmHorse* w = AsHorseWindow(Window);
+    return w && w->SaveWeightGraphToPNG(FileName);
+}
+
 QStringList THorseStableWindows::WindowDiaryLines(QObject* Window)
 {
     TfrmHorse* w = AsHorseWindow(Window);

@@ -40,8 +40,8 @@ protected:
     QObject* CreateHorseWindow(THorse* Horse) override;
     QObject* CreateStableWindow(TStable*) override { return nullptr; }
     void SetHorseWindowCaption(QObject* Window, const THorse* Horse) override;
-    void GenerateWindowWeightGraph(QObject*) override {}
-    bool SaveWindowWeightGraphToPNG(QObject*, const QString&) override { return false; }
+    void GenerateWindowWeightGraph(QObject* Window) override;
+    bool SaveWindowWeightGraphToPNG(QObject* Window, const QString& FileName) override;
     QStringList WindowDiaryLines(QObject* Window) override;
     void FillStableWindow(QObject*, const QString&, const QString&) override {}
     void LetGoOf(QObject* Window) override;

@@ -1,0 +1,34 @@
+#pragma once
+// The horse window's treatments page without its widgets: the web search address of a
+// treatment name, the quarantine and done-state texts, and the page file the report
+// panel shows.
+
+#include <QDate>
+#include <QString>
+
+class TTreatment;
+
+// The search engine's address followed by the name as typed (the link's hint); empty
+// when no search engine is set.
+QString TreatmentSearchHint(const QString& Name);
+// The address the search opens: the engine's address, the name percent-encoded, then
+// "+" the translated "HorseTxt" (encoded) "+Horse". Empty when no engine is set.
+QString TreatmentSearchAddress(const QString& Name);
+
+struct TQuarantineState {
+    QDate PickerDate;        // the end of the quarantine, today when it is over
+    bool Quarantine = false; // the picture is shown
+    QString Text;            // lblOKToStartDate
+};
+TQuarantineState QuarantineState(const QDate& OkToStartDate);
+
+struct TTreatmentDoneState {
+    bool Done = false;   // the done button is disabled
+    QString Text;        // btnTreatmentDone
+    int ImageIndex = 0;
+};
+TTreatmentDoneState TreatmentDoneState(const TTreatment& Treatment);
+
+// Writes Html as the page of the report panel (TPreferences::TempTreatmentHTMLFile), UTF-8
+// with byte-order mark, through the save routine; false (the user told) on failure.
+bool WriteTreatmentPage(const QString& Html);

@@ -1,0 +1,178 @@
+// The horse window's body weight page, offscreen: the weights table, the question about
+// an unobserved weight, the chart's picture and its use by the horse's reports.
+#include "HorsePagesTestSupport.h"
+#include "common/FullFileSystem.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/text/ComRut.h"
+#include "horsewindows/horse/frmHorseBodyWeight.h"
+#include "register/draw/uWeightGraph.h"
+#include "register/horse/uHorse.h"
+#include "register/horsewindow/uHorseBodyWeight.h"
+
+#include <QChartView>
+#include <QFile>
+#include <QImage>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QLineEdit>
+#include <QXYSeries>
+#include <QChart>
+
+#include <unistd.h>
+
+namespace {
+
+class HorseBodyWeightPageTest : public THorsePagesTest {
+protected:
+    // The window of Horse on its body weight page.
+    THorseBodyWeightPage* BwOpen(THorse& Horse)
+    {
+        TfrmHorse* w = PagesOpen(Horse);
+        if (!w)
+            return nullptr;
+        PagesChild<QPushButton>(w, "btnBodyWeight")->click();
+        return w->pcForm->currentWidget()->objectName() == QLatin1String("tsBodyWeight") ? w->BodyWeightPage()
+                                                                                          : nullptr;
+    }
+    static double BwSerial(const QDate& Date) { return DateToDelphiSerial(Date); }
+};
+
+TEST_F(HorseBodyWeightPageTest, HorseWithoutWeightsGetsOneOf500KgToday)
+{
+    THorse& h = PagesAdd(MakeHorse(QStringLiteral("Light"), acMaintenance, 0));
+    THorseBodyWeightPage* page = BwOpen(h);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(h.BodyWeights.Count(), 1);
+    const TWeight* w = h.BodyWeights.GetWeight(0);
+    EXPECT_DOUBLE_EQ(w->Weight, 500);
+    EXPECT_EQ(DelphiSerialToDate(w->Date), ClockToday());
+    EXPECT_EQ(w->WeightRegistration, 0);
+    EXPECT_EQ(page->otWeights->model()->rowCount(), 1);
+    EXPECT_EQ(page->otWeights->currentIndex().row(), 0);
+    EXPECT_TRUE(page->paWeightGraph->isVisible());
+    EXPECT_TRUE(page->paBWAdjustments->isVisible());
+}
+
+TEST_F(HorseBodyWeightPageTest, UnobservedLastWeightIsAskedAboutForAnAdultOnly)
+{
+    struct TCase {
+        bool Young;
+        TDialogAnswer Answer;
+        int Questions;
+        int Registration;
+    } cases[] = {{false, TDialogAnswer::Yes, 1, 1}, {false, TDialogAnswer::No, 1, 0}, {true, TDialogAnswer::Yes, 0, 0}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Young ? "young" : "adult");
+        PagesNotifier.Questions.clear();
+        PagesNotifier.Answers = {c.Answer};
+        auto horse = c.Young ? MakeYoungHorse() : MakeHorse(QStringLiteral("Adult"), acMaintenance, 0);
+        horse->BodyWeights.Add(BwSerial(ClockToday()), c.Young ? 320 : 510, 0);
+        THorse& h = PagesAdd(std::move(horse), c.Young ? QStringLiteral("Young yard") : QStringLiteral("Adult yard"));
+        THorseBodyWeightPage* page = BwOpen(h);
+        ASSERT_NE(page, nullptr);
+        page->otWeightsExit();
+        EXPECT_EQ(PagesNotifier.Questions.size(), c.Questions);
+        if (c.Questions > 0) {
+            EXPECT_EQ(PagesNotifier.Questions.at(0).Caption, PagesText("UncheckedWeightsAreNotSavedTxt"));
+        }
+        EXPECT_EQ(h.BodyWeights.GetLast()->WeightRegistration, c.Registration);
+    }
+}
+
+TEST_F(HorseBodyWeightPageTest, DateMovedBeforeAnotherSortsTheRowsAndTheRowFollows)
+{
+    auto horse = MakeHorse(QStringLiteral("Sorted"), acMaintenance, 0);
+    horse->BodyWeights.Add(BwSerial(ClockToday().addDays(-20)), 480, 1);
+    horse->BodyWeights.Add(BwSerial(ClockToday()), 500, 1);
+    THorse& h = PagesAdd(std::move(horse));
+    THorseBodyWeightPage* page = BwOpen(h);
+    ASSERT_NE(page, nullptr);
+    QAbstractItemModel* model = page->otWeights->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    ASSERT_TRUE(model->setData(model->index(1, TBodyWeightsModel::colDate), ClockToday().addDays(-30)));
+    EXPECT_EQ(model->index(0, TBodyWeightsModel::colWeight).data().toInt(), 500);
+    EXPECT_EQ(page->otWeights->currentIndex().row(), 0);
+    EXPECT_DOUBLE_EQ(h.GetLastBW(), 480);
+    // The chart follows the sorted list.
+    const auto* series = static_cast<QXYSeries*>(page->VektGraf->chart()->series().at(0));
+    ASSERT_EQ(series->count(), 2);
+    EXPECT_LT(series->at(0).x(), series->at(1).x());
+    EXPECT_DOUBLE_EQ(series->at(1).y(), 480);
+}
+
+TEST_F(HorseBodyWeightPageTest, ChartIsSavedAsAPngOfItsSize)
+{
+    THorse& h = PagesAdd(MakeHorse(QStringLiteral("Pictured"), acMaintenance, 505));
+    THorseBodyWeightPage* page = BwOpen(h);
+    ASSERT_NE(page, nullptr);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("chart.png"));
+    ASSERT_TRUE(page->SaveWeightGraphToPNG(file));
+    QImage image(file);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), page->VektGraf->size());
+
+    // The horse's reports take the open window's chart.
+    const QString report = dir.filePath(QStringLiteral("report.png"));
+    ASSERT_TRUE(GenerateWeightGraphToPNG(h, report));
+    EXPECT_EQ(QImage(report).size(), page->VektGraf->size());
+    EXPECT_NE(page->VektGraf->size(), QSize(KWeightGraphWidth, KWeightGraphHeight));
+}
+
+TEST_F(HorseBodyWeightPageTest, UnwritableFolderKeepsTheOldPictureAndTellsTheUser)
+{
+    TFullFileSystem disk;
+    QTemporaryDir dir;
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot && !disk.Mounted())
+        GTEST_SKIP() << disk.SkipReason().toStdString();
+    const QString folder = asRoot ? disk.Path() : dir.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/chart.png");
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old picture");
+    }
+    if (asRoot)
+        ASSERT_TRUE(disk.MakeReadOnly());
+    else
+        ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+    THorse& h = PagesAdd(MakeHorse(QStringLiteral("Locked"), acMaintenance, 505));
+    THorseBodyWeightPage* page = BwOpen(h);
+    ASSERT_NE(page, nullptr);
+    PagesNotifier.Messages.clear();
+    bool saved = true;
+    EXPECT_NO_THROW(saved = page->SaveWeightGraphToPNG(file));
+    EXPECT_FALSE(saved);
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old picture"));
+    ASSERT_EQ(PagesNotifier.Messages.size(), 1);
+    EXPECT_EQ(PagesNotifier.Messages.at(0), PagesText("ErrorSavingTxt") + QStringLiteral("\r\n") + file);
+    if (!asRoot)
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(HorseBodyWeightPageTest, GirthOutOfRangeIsRefusedOnThePage)
+{
+    THorse& h = PagesAdd(MakeHorse(QStringLiteral("Girth"), acMaintenance, 500));
+    THorseBodyWeightPage* page = BwOpen(h);
+    ASSERT_NE(page, nullptr);
+    h.Data.ChestGirth = 180;
+    PagesNotifier.Messages.clear();
+    page->nfChestGirth->setText(QStringLiteral("361"));
+    page->btnNfChestGirthOK->click();
+    EXPECT_DOUBLE_EQ(h.Data.ChestGirth, 180);
+    ASSERT_EQ(PagesNotifier.Messages.size(), 1);
+    EXPECT_TRUE(PagesNotifier.Messages.at(0).endsWith(QStringLiteral(" 64 - 360 cm")));
+    // The box takes digits only.
+    page->nfChestGirth->clear();
+    QTest::keyClicks(page->nfChestGirth, QStringLiteral("1a9-0"));
+    EXPECT_EQ(page->nfChestGirth->text(), QStringLiteral("190"));
+}
+
+} // namespace
