@@ -13,6 +13,7 @@
 #include "register/breeds/uBreed.h"
 #include "register/horse/uHorse.h"
 #include "horsewindows/frames/uFrameExercise.h"
+#include "horsewindows/horse/frmHorseFeeding.h"
 #include "register/horsewindow/uHorseProperties.h"
 #include "register/horsewindow/uHorseWindowRoutines.h"
 #include "register/reports/uHorseReports.h"
@@ -113,6 +114,7 @@ TfrmHorse::TfrmHorse(QMdiArea& Area, THorse* HP, THorseStableWindowBook* Book)
     BuildOverview(tsHorseOverview);
     BuildOtherPages();
     BuildMenu();
+    FFeeding = std::make_unique<THorseFeedingPages>(*this);
     setWidget(client);
     Area.addSubWindow(this);
 
@@ -482,6 +484,7 @@ void TfrmHorse::pcFormChange()
             HorseToPropertyControls();
         } else if (page == tsFeedsAndfeeding) {
             SetFeedingTabVisibility();
+            FFeeding->FeedingTabEntered();
         }
         if (page)
             pcForm->setTabVisible(pcForm->indexOf(page), true);
@@ -605,6 +608,10 @@ void TfrmHorse::tsRequirementsShow()
     if (QWidget* w = pcFeeding->findChild<QWidget*>(QStringLiteral("tsNutrientGraphics")))
         pcFeeding->setTabVisible(pcFeeding->indexOf(w), false);
 }
+
+void TfrmHorse::pcFeedingChange() { FFeeding->pcFeedingChange(); }
+
+void TfrmHorse::ShowAllocateFeedPage() { FFeeding->ShowAllocateFeedPage(); }
 
 void TfrmHorse::UpdateEmailUI()
 {
@@ -790,6 +797,7 @@ void TfrmHorse::oversett()
     tbExerciseLevel->setAccessibleName(T("ExerciseTxt"));
     lbHorseOwner->setAccessibleName(T("ContactsTxt"));
     FramePregnantExercise->Oversett();
+    FFeeding->oversett();
     SetYoungHorseComboHints();
     ShowLastAndTheoreticalBodyWeight();
     ShowSelectedBreed();
