@@ -9,6 +9,7 @@
 #include "common/RecordingNotifier.h"
 #include "common/TempDataRoot.h"
 #include "common/ui/RecordingHtmlView.h"
+#include "common/ui/ShotSupport.h"
 #include "foundation/server/LynvaleHttp.h"
 #include "foundation/server/uServerBase.h"
 #include "foundation/settings/PreferencesObj.h"
@@ -208,6 +209,7 @@ TEST_F(HorseFeedingPagesTest, TickingFeedsInTheStableListsTrees)
     EXPECT_EQ(GroupOf(hayItem)->text(0), groupText + QStringLiteral(" (1)"));
     EXPECT_EQ(SelectedIDs(pages->lbSelectedFeeds), QList<int>({Hay, Oats}));
     EXPECT_EQ(pages->lbSelectedFeeds->item(0)->text(), QStringLiteral("Hay"));
+    SaveShot(*w, QStringLiteral("horse-feed-selection"));
 
     // Return on a tree item unticks as a double-click does; the count leaves the group.
     pages->tvRoughages->setCurrentItem(hayItem);
@@ -360,6 +362,7 @@ TEST_F(HorseFeedingPagesTest, AllocationGridSpinnerAndSummary)
     EXPECT_TRUE(pages->lblRationProfile->text().startsWith(QStringLiteral("9.75 kg "))) << pages->lblRationProfile->text().toStdString();
     EXPECT_FALSE(pages->FramePiePlotCarb->Picture().isNull());
     EXPECT_EQ(pages->FramePiePlotComponents->PlotDataset->Count(), 3);
+    SaveShot(*w, QStringLiteral("horse-allocation"));
 
     // The spinner steps the active row.
     grid->setCurrentIndex(model->index(0, 1));

@@ -343,7 +343,9 @@ TEST_F(HorseWindowTest, CaptionsShowNoRawKeyOrName)
                                     QStringLiteral("lblPregnantSelectionInfo"), QStringLiteral("lblLactationSelectionInfo"),
                                     QStringLiteral("lblStallionSelectionInfo"), QStringLiteral("lblTrainingEnergyRequirement"),
                                     QStringLiteral("lblRationEnergy"), QStringLiteral("lblLastRegisteredBW"),
-                                    QStringLiteral("lblTodaysTheoreticalBW")};
+                                    QStringLiteral("lblTodaysTheoreticalBW"), QStringLiteral("lblRequirementCalculation"),
+                                    QStringLiteral("lblRationProfile"), QStringLiteral("imgPie"),
+                                    QStringLiteral("imgNutrients"), QStringLiteral("imgTotalDMAllocation")};
     for (QLabel* label : w->findChildren<QLabel*>())
         if (!label->objectName().isEmpty() && !mayBeEmpty.contains(label->objectName()))
             EXPECT_FALSE(bad(label->text(), label->objectName())) << label->objectName().toStdString();

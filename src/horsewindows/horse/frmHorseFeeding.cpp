@@ -136,6 +136,9 @@ THorseFeedingPages::THorseFeedingPages(TfrmHorse& Window) : QObject(nullptr), FW
     BuildRequirementPage();
     BuildSelectionPage();
     BuildAllocationPage();
+    // The optimizing page has no content: its tab is never shown.
+    if (QWidget* optimize = FeedingPage("tsOptimize"))
+        FWindow.pcFeeding->setTabVisible(FWindow.pcFeeding->indexOf(optimize), false);
     // A page the user switches to is refreshed; switches while the tab is not shown wait
     // for the tab's entry.
     connect(FWindow.pcFeeding, &QTabWidget::currentChanged, this, [this] {
@@ -339,7 +342,8 @@ void THorseFeedingPages::BuildAllocationPage()
     left->addLayout(warning);
     lblRationProfile = Named(new QLabel(page), "lblRationProfile");
     lblRationProfile->setTextFormat(Qt::PlainText);
-    lblRationProfile->setWordWrap(true);
+    lblRationProfile->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    lblRationProfile->setMinimumHeight(3 * lblRationProfile->fontMetrics().lineSpacing() + 4);
     left->addWidget(lblRationProfile);
     lblNutrientRatios = Named(new QLabel(page), "lblNutrientRatios");
     left->addWidget(lblNutrientRatios);
@@ -420,7 +424,7 @@ void THorseFeedingPages::oversett()
     btnClearHorseFeedList->setText(FT("DeleteTxt"));
     btnClearHorseFeedList->setToolTip(FT("DeleteAllTxt") + u' ' + FLower("FeedsTxt"));
     btnQuickFeedsExchange->setToolTip(FT("UseTxt") + u' ' + FLower("QuickFeedListTxt"));
-    btnQuickFeedsExchange->setAccessibleName(btnQuickFeedsExchange->toolTip());
+    btnQuickFeedsExchange->setText(btnQuickFeedsExchange->toolTip());
     btnMakeNewHorseFeed->setText(FT("NewFeedTxt"));
     otAllocations->setAccessibleName(FT("RationTxt"));
     SpinnerUp->setAccessibleName(FT("UpTxt"));
