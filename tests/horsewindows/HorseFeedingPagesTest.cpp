@@ -29,6 +29,7 @@
 #include "register/stable/uStableCollection.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -368,10 +369,18 @@ TEST_F(HorseFeedingPagesTest, AllocationGridSpinnerAndSummary)
     grid->setCurrentIndex(model->index(0, 1));
     QTest::mouseClick(pages->SpinnerDown, Qt::LeftButton);
     EXPECT_DOUBLE_EQ(nova.FeedList->GetKilo(Hay), 8.75);
+    // A step drops what was being typed.
     grid->setCurrentIndex(model->index(2, 1));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    grid->edit(grid->currentIndex());
+    QTest::keyClicks(grid->findChild<QLineEdit*>(QStringLiteral("OvcTCNumericField1")), QStringLiteral("12"));
     QTest::mouseClick(pages->SpinnerUp, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(grid->findChild<QLineEdit*>(QStringLiteral("OvcTCNumericField1")), nullptr);
     EXPECT_DOUBLE_EQ(nova.FeedList->GetKilo(Mineral), 0.08);
     EXPECT_EQ(model->index(2, 1).data().toString(), QStringLiteral("80"));
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(nova.FeedList->GetKilo(Mineral), 0.08);
 
     // A ration whose feeds all have 0 kg hides what it cannot show.
     for (int id : nova.FeedList->FeedIDs())

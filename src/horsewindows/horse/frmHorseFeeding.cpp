@@ -763,9 +763,10 @@ void THorseFeedingPages::SpinnerClick(bool Up)
     if (!h || FAllocation->rowCount() == 0)
         return;
     // Editing stops without taking what was typed.
-    if (QWidget* editor = otAllocations->indexWidget(otAllocations->currentIndex()))
-        editor->clearFocus();
-    otAllocations->closePersistentEditor(otAllocations->currentIndex());
+    // (Editors closed before may still wait for deletion: the view ignores those.)
+    for (QLineEdit* editor : otAllocations->findChildren<QLineEdit*>(QStringLiteral("OvcTCNumericField1")))
+        emit otAllocations->itemDelegateForColumn(THorseAllocationModel::colAmount)
+            ->closeEditor(editor, QAbstractItemDelegate::NoHint);
     otAllocations->setFocus();
     int row = otAllocations->currentIndex().row();
     if (row < 0 || row >= FAllocation->rowCount()) {
