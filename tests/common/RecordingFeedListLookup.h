@@ -33,11 +33,14 @@ public:
     }
 
     TFeedList* GetMyFeedsFeedlist() const override { return MyFeedsFeedlist; }
+    void GetGlobalFeedLists(QList<TFeedList*>& ListOfFeedLists) const override { ListOfFeedLists << GlobalFeedLists; }
 
     // The feed-list nodes of the object tree, in tree order: the node's text and its list.
     QList<QPair<QString, TFeedList*>> TreeFeedLists;
     // The list of the user's own feeds (not owned).
     TFeedList* MyFeedsFeedlist = nullptr;
+    // The top-level lists of the tree, in tree order.
+    QList<TFeedList*> GlobalFeedLists;
 
     mutable int NameListRequests = 0;
     mutable QStringList FindRequests;

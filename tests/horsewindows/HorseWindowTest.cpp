@@ -345,7 +345,9 @@ TEST_F(HorseWindowTest, CaptionsShowNoRawKeyOrName)
                                     QStringLiteral("lblRationEnergy"), QStringLiteral("lblLastRegisteredBW"),
                                     QStringLiteral("lblTodaysTheoreticalBW"), QStringLiteral("imgQuarantineStatus"),
                                     QStringLiteral("lblEstimatedGirth"), QStringLiteral("lblGirthCm"),
-                                    QStringLiteral("lblTreatmentURL")};
+                                    QStringLiteral("lblTreatmentURL"), QStringLiteral("lblRequirementCalculation"),
+                                    QStringLiteral("lblRationProfile"), QStringLiteral("imgPie"),
+                                    QStringLiteral("imgNutrients"), QStringLiteral("imgTotalDMAllocation")};
     for (QLabel* label : w->findChildren<QLabel*>())
         if (!label->objectName().isEmpty() && !mayBeEmpty.contains(label->objectName()))
             EXPECT_FALSE(bad(label->text(), label->objectName())) << label->objectName().toStdString();

@@ -17,6 +17,7 @@
 #include "horsewindows/horse/frmHorseBodyWeight.h"
 #include "horsewindows/horse/frmHorseDiary.h"
 #include "horsewindows/horse/frmHorseTreatments.h"
+#include "horsewindows/horse/frmHorseFeeding.h"
 #include "register/horsewindow/uHorseProperties.h"
 #include "register/horsewindow/uHorseWindowRoutines.h"
 #include "register/reports/uHorseReports.h"
@@ -117,6 +118,7 @@ TfrmHorse::TfrmHorse(QMdiArea& Area, THorse* HP, THorseStableWindowBook* Book)
     BuildOverview(tsHorseOverview);
     BuildOtherPages();
     BuildMenu();
+    FFeeding = std::make_unique<THorseFeedingPages>(*this);
     setWidget(client);
     Area.addSubWindow(this);
 
@@ -460,6 +462,7 @@ void TfrmHorse::pcFormChange()
             HorseToPropertyControls();
         } else if (page == tsFeedsAndfeeding) {
             SetFeedingTabVisibility();
+            FFeeding->FeedingTabEntered();
         } else if (page == tsBodyWeight) {
             FBodyWeightPage->PageShown();
         } else if (page == tsTreatments) {
@@ -588,6 +591,10 @@ void TfrmHorse::tsRequirementsShow()
     if (QWidget* w = pcFeeding->findChild<QWidget*>(QStringLiteral("tsNutrientGraphics")))
         pcFeeding->setTabVisible(pcFeeding->indexOf(w), false);
 }
+
+void TfrmHorse::pcFeedingChange() { FFeeding->pcFeedingChange(); }
+
+void TfrmHorse::ShowAllocateFeedPage() { FFeeding->ShowAllocateFeedPage(); }
 
 void TfrmHorse::UpdateEmailUI()
 {
@@ -776,6 +783,7 @@ void TfrmHorse::oversett()
     FBodyWeightPage->Oversett();
     FDiaryPage->Oversett();
     FTreatmentsPage->Oversett();
+    FFeeding->oversett();
     SetYoungHorseComboHints();
     ShowLastAndTheoreticalBodyWeight();
     ShowSelectedBreed();

@@ -26,6 +26,7 @@ class QSlider;
 class QToolButton;
 class TFrameExercise;
 class THorsePropertiesPage;
+class THorseFeedingPages;
 class TLevelLabel;
 class QFrame;
 class QLabel;
@@ -87,6 +88,10 @@ public:
     void UpdateResetMenu();
     void FillFontNames();
     void tsRequirementsShow();
+    // The feeding pages: the refresh of the shown page, and the allocation page shown.
+    THorseFeedingPages* FeedingPages() const { return FFeeding.get(); }
+    void pcFeedingChange();
+    void ShowAllocateFeedPage();
 
     void UpdateEmailUI() override;
 
@@ -195,6 +200,9 @@ private:
     QLabel* lblMissingFeedsInfo = nullptr;
     QLabel* imgHorse = nullptr;
     QPushButton* btnMealChart = nullptr;
+
+    // ---- feeding pages
+    std::unique_ptr<THorseFeedingPages> FFeeding;
 
     // ---- properties
     std::unique_ptr<THorsePropertiesPage> FProperties;

@@ -6,6 +6,7 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "horsewindows/frames/uDiaryToolBar.h"
 #include "horsewindows/horse/frmHorse.h"
+#include "horsewindows/horse/frmHorseFeeding.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/horse/uHorse.h"
 
@@ -169,5 +170,9 @@ void TfrmHorse::ShowFeedingPage(const QString& SubPageName)
         return;
     ShowPage(tsFeedsAndfeeding);
     pcFeeding->setTabVisible(pcFeeding->indexOf(sub), true);
-    pcFeeding->setCurrentWidget(sub);
+    // A switch refreshes the page through the page control's change.
+    if (pcFeeding->currentWidget() != sub)
+        pcFeeding->setCurrentWidget(sub);
+    else
+        FFeeding->pcFeedingChange();
 }

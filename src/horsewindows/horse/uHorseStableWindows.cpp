@@ -85,6 +85,12 @@ void THorseStableWindows::StartRename(THorse* Horse)
         w->StartRename();
 }
 
+void THorseStableWindows::ShowAllocateFeedPage(THorse* Horse)
+{
+    if (TfrmHorse* w = Horse ? AsHorseWindow(HorseWindowOf(Horse)) : nullptr)
+        w->ShowAllocateFeedPage();
+}
+
 QObject* THorseStableWindows::CreateHorseWindow(THorse* Horse)
 {
     if (!FArea || !Horse)

@@ -35,6 +35,7 @@ public:
     void RetranslateWindow(QObject* Window) override;
     void ControlsToObject(QObject* Window) override;
     void StartRename(THorse* Horse) override;
+    void ShowAllocateFeedPage(THorse* Horse) override;
 
 protected:
     QObject* CreateHorseWindow(THorse* Horse) override;

@@ -1,0 +1,417 @@
+// The horse window's feeding pages offscreen: feed selection from the stable, quick and
+// global lists, the feed list chooser (also after a list was deleted), the allocation
+// grid with its spinner and summary, and the requirement page.
+#include "common/DevServer.h"
+#include "common/HorseReportTestSupport.h"
+#include "common/RecordingFeedListLookup.h"
+#include "common/RecordingFeedListWindows.h"
+#include "common/RecordingMainWindowServices.h"
+#include "common/RecordingNotifier.h"
+#include "common/TempDataRoot.h"
+#include "common/ui/RecordingHtmlView.h"
+#include "common/ui/ShotSupport.h"
+#include "foundation/server/LynvaleHttp.h"
+#include "foundation/server/uServerBase.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "horsewindows/frames/UFramePieWidgets.h"
+#include "horsewindows/horse/frmHorse.h"
+#include "horsewindows/horse/frmHorseFeeding.h"
+#include "horsewindows/horse/uHorseStableWindows.h"
+#include "nutrition/feedlists/uFeedListCollection.h"
+#include "nutrition/ui/uFeedTreeWidgets.h"
+#include "register/holder/uLNVClasses.h"
+#include "register/horsewindow/uHorseAllocation.h"
+#include "register/reports/uHorseReports.h"
+#include "register/stable/uHorseReportFiles.h"
+#include "register/stable/uStable.h"
+#include "register/stable/uStableCollection.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int KFeedingUser = 1001;
+constexpr int KFeedingBrand = 1044;
+
+class HorseFeedingPagesTest : public HorseReportTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        Server = std::make_unique<TDevServerProcess>();
+        ASSERT_TRUE(Server->Start()) << Server->Error().toStdString();
+    }
+    static void TearDownTestSuite() { Server.reset(); }
+
+    void SetUp() override
+    {
+        HorseReportTest::SetUp();
+        ASSERT_TRUE(Server && Server->Running());
+        Server->UseForClient();
+        QDir().mkpath(TPreferences::UserDataFolder());
+        QDir().mkpath(TPreferences::TempFolder());
+        UserAccount().UserID = KFeedingUser;
+        SetServerOnline(false);
+        SetHttpWaitHook([](int) {});
+        GLnvClasses() = std::make_unique<TLnvClasses>();
+        Area.resize(1600, 1000);
+        Area.show();
+        InstallHorseStableWindows(Area);
+
+        // The sample feeds, registered through a donor horse.
+        Donor = MakeHorse(QStringLiteral("Donor"), acMaintenance, 500);
+        Hay = GiveFeed(*Donor, QStringLiteral("Hay"), hay, 1, {{"Sugar", 80}, {"Fibre", 300}});
+        Haylage = GiveFeed(*Donor, QStringLiteral("Haylage"), haylage, 1, {{"Fibre", 250}});
+        Oats = GiveFeed(*Donor, QStringLiteral("Oats"), grain, 1, {{"Starch", 400}});
+        Mineral = GiveFeed(*Donor, QStringLiteral("Mineral mix"), vitminmix, 1, {{"Calcium", 200}});
+        Lucerne = GiveFeed(*Donor, QStringLiteral("Lucerne"), hay, 1, {{"Fibre", 280}});
+        // The trees show feeds under their brand.
+        AddBrand(KFeedingBrand, QStringLiteral("GENERIC44"), publicsource);
+        for (int id : {Hay, Haylage, Oats, Mineral, Lucerne}) {
+            auto feed = GFeedCollection()->GetFeed(id);
+            feed->SetBrandID(KFeedingBrand);
+            feed->SetBrandName();
+            GFeedCollection()->AddOrSetFeed(id, feed);
+        }
+
+        Yard = &NewYard();
+        TFeedList& list = Yard->StableFeedList();
+        list.Add(Hay, std::make_unique<TFeedInfo>(7.0, 2.0));
+        list.Add(Haylage, std::make_unique<TFeedInfo>(5.0, 1.5));
+        list.Add(Oats, std::make_unique<TFeedInfo>(1.0, 0.5));
+        list.Add(Mineral, std::make_unique<TFeedInfo>(0.05, 9.0));
+        Lookup.TreeFeedLists = {{list.FeedListName, &list}};
+    }
+    void TearDown() override
+    {
+        SetHttpWaitHook({});
+        TDevServerProcess::RestoreClient();
+        HorseReportTest::TearDown();
+    }
+
+    TStable& NewYard()
+    {
+        auto owned = std::make_unique<TStable>(QStringLiteral("Yard"));
+        TStable& stable = *owned;
+        GStableCollection().AddStable(std::move(owned));
+        return stable;
+    }
+    // A horse of the yard whose ration holds Feeds (feed ID, kg, price).
+    THorse& YardHorse(const QString& Name, std::initializer_list<std::tuple<int, double, double>> Feeds)
+    {
+        auto owned = MakeHorse(Name, acMaintenance, 500);
+        for (const auto& [id, kilo, price] : Feeds)
+            owned->FeedList->Add(id, std::make_unique<TFeedInfo>(kilo, price));
+        THorse& h = *owned;
+        Yard->AddHorse(std::move(owned));
+        h.FeedList->StartChecksum = h.FeedList->CheckSumNow();
+        return h;
+    }
+    TfrmHorse* OpenFeeding(THorse& Horse)
+    {
+        Horse.ShowfrmHorseInfo();
+        auto* book = RegisteredHorseStableWindowBook();
+        auto* w = book ? qobject_cast<TfrmHorse*>(book->HorseWindowOf(&Horse)) : nullptr;
+        if (!w)
+            return nullptr;
+        QWidget* feeding = w->findChild<QWidget*>(QStringLiteral("tsFeedsAndfeeding"));
+        w->pcForm->setTabVisible(w->pcForm->indexOf(feeding), true);
+        w->pcForm->setCurrentWidget(feeding);
+        return w;
+    }
+    static QStringList FeedNames(QTreeWidget* Tree)
+    {
+        QStringList names;
+        for (QTreeWidgetItemIterator it(Tree); *it; ++it)
+            if (IsFeedNode(*it))
+                names << (*it)->text(0);
+        return names;
+    }
+    static QTreeWidgetItem* GroupOf(QTreeWidgetItem* Item)
+    {
+        for (QTreeWidgetItem* p = Item ? Item->parent() : nullptr; p; p = p->parent())
+            if (NodeKind(p) == ftnFeedGroup)
+                return p;
+        return nullptr;
+    }
+    static QList<int> SelectedIDs(QListWidget* List)
+    {
+        QList<int> ids;
+        for (int i = 0; i < List->count(); ++i)
+            ids << List->item(i)->data(Qt::UserRole).toInt();
+        return ids;
+    }
+    static void DoubleClick(QTreeWidget* Tree, QTreeWidgetItem* Item)
+    {
+        Tree->scrollToItem(Item);
+        const QPoint at = Tree->visualItemRect(Item).center();
+        QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(Tree->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    static inline std::unique_ptr<TDevServerProcess> Server;
+    TTempDataRoot Root;
+    TRecordingHtmlViews Views;
+    TRecordingMainWindowServices Services;
+    TRecordingNotifier Notifier;
+    TRecordingFeedListLookup Lookup;
+    TRecordingFeedListWindows FeedWindows;
+    QMdiArea Area;
+    std::unique_ptr<THorse> Donor;
+    TStable* Yard = nullptr;
+    int Hay = 0;
+    int Haylage = 0;
+    int Oats = 0;
+    int Mineral = 0;
+    int Lucerne = 0;
+};
+
+} // namespace
+
+TEST_F(HorseFeedingPagesTest, TickingFeedsInTheStableListsTrees)
+{
+    THorse& nova = YardHorse(QStringLiteral("Nova"), {{Oats, 3.0, 0.9}});
+    TfrmHorse* w = OpenFeeding(nova);
+    ASSERT_NE(w, nullptr);
+    THorseFeedingPages* pages = w->FeedingPages();
+    EXPECT_EQ(w->pcFeeding->currentWidget()->objectName(), QStringLiteral("tsSelectFeeds"));
+    EXPECT_EQ(pages->cbSelectFeedList->currentText(), Yard->StableFeedList().FeedListName);
+    EXPECT_EQ(FeedNames(pages->tvRoughages), QStringList({QStringLiteral("Hay"), QStringLiteral("Haylage")}));
+    EXPECT_EQ(FeedNames(pages->tvConcentrates), QStringList({QStringLiteral("Oats")}));
+    EXPECT_EQ(FeedNames(pages->tvVitMin), QStringList({QStringLiteral("Mineral mix")}));
+    EXPECT_EQ(NodeStateIndex(FindFeedNode(pages->tvConcentrates, Oats)), 1);
+
+    // Ticked: hay comes with the list's amount and price, and its group counts it.
+    QTreeWidgetItem* hayItem = FindFeedNode(pages->tvRoughages, Hay);
+    ASSERT_NE(hayItem, nullptr);
+    const QString groupText = GroupOf(hayItem)->text(0);
+    DoubleClick(pages->tvRoughages, hayItem);
+    ASSERT_TRUE(nova.FeedList->HasFeedID(Hay));
+    EXPECT_DOUBLE_EQ(nova.FeedList->GetKilo(Hay), 7.0);
+    EXPECT_DOUBLE_EQ(nova.FeedList->GetPrice(Hay), 2.0);
+    hayItem = FindFeedNode(pages->tvRoughages, Hay);
+    EXPECT_EQ(NodeStateIndex(hayItem), 1);
+    EXPECT_EQ(GroupOf(hayItem)->text(0), groupText + QStringLiteral(" (1)"));
+    EXPECT_EQ(SelectedIDs(pages->lbSelectedFeeds), QList<int>({Hay, Oats}));
+    EXPECT_EQ(pages->lbSelectedFeeds->item(0)->text(), QStringLiteral("Hay"));
+    SaveShot(*w, QStringLiteral("horse-feed-selection"));
+
+    // Return on a tree item unticks as a double-click does; the count leaves the group.
+    pages->tvRoughages->setCurrentItem(hayItem);
+    QTest::keyClick(pages->tvRoughages, Qt::Key_Return);
+    EXPECT_FALSE(nova.FeedList->HasFeedID(Hay));
+    EXPECT_EQ(GroupOf(FindFeedNode(pages->tvRoughages, Hay))->text(0), groupText);
+    // Oats came from elsewhere with their own amount: unticking removes them too.
+    DoubleClick(pages->tvConcentrates, FindFeedNode(pages->tvConcentrates, Oats));
+    EXPECT_EQ(nova.FeedList->Count(), 0);
+    ASSERT_EQ(pages->lbSelectedFeeds->count(), 1);
+    EXPECT_EQ(pages->lbSelectedFeeds->item(0)->text(), TranslateText(QStringLiteral("NoFeedsSelectedTxt")));
+    EXPECT_FALSE(pages->lbSelectedFeeds->item(0)->data(Qt::UserRole).isValid());
+    // A group item is no feed: nothing happens.
+    DoubleClick(pages->tvRoughages, GroupOf(FindFeedNode(pages->tvRoughages, Hay)));
+    EXPECT_EQ(nova.FeedList->Count(), 0);
+}
+
+TEST_F(HorseFeedingPagesTest, QuickListsPopupNewFeedAndClear)
+{
+    auto quick = std::make_shared<TFeedList>(QStringLiteral("Winter quick"));
+    quick->IsQuickFeedList = true;
+    quick->Add(Lucerne, std::make_unique<TFeedInfo>(6.0, 1.1));
+    quick->Add(Hay, std::make_unique<TFeedInfo>(2.0, 4.0));
+    GLnvClasses()->UserFeedListCollection->AddFeedList(quick);
+
+    THorse& nova = YardHorse(QStringLiteral("Nova"), {{Hay, 8.0, 1.0}, {Oats, 1.0, 0.5}});
+    TfrmHorse* w = OpenFeeding(nova);
+    ASSERT_NE(w, nullptr);
+    THorseFeedingPages* pages = w->FeedingPages();
+    const int quickIndex = pages->cbSelectFeedList->findText(QStringLiteral("Winter quick"));
+    ASSERT_GE(quickIndex, 0);
+    EXPECT_FALSE(pages->cbSelectFeedList->itemIcon(quickIndex).isNull());
+
+    // The pop-up's items show only for a quick list.
+    pages->pop_SelectFeedListPopup();
+    EXPECT_FALSE(pages->popReplaceCurrentFeeds->isVisible());
+    EXPECT_FALSE(pages->popAddToCurrentFeeds->isVisible());
+    EXPECT_TRUE(pages->btnQuickFeedsExchange->isHidden());
+    pages->cbSelectFeedList->setCurrentIndex(quickIndex);
+    EXPECT_FALSE(pages->btnQuickFeedsExchange->isHidden());
+    EXPECT_EQ(FeedNames(pages->tvRoughages), QStringList({QStringLiteral("Hay"), QStringLiteral("Lucerne")}));
+    pages->pop_SelectFeedListPopup();
+    EXPECT_TRUE(pages->popReplaceCurrentFeeds->isVisible());
+    EXPECT_TRUE(pages->popAddToCurrentFeeds->isVisible());
+
+    // Add: a held feed takes only the price.
+    pages->popAddToCurrentFeeds->trigger();
+    EXPECT_EQ(nova.FeedList->Count(), 3);
+    EXPECT_DOUBLE_EQ(nova.FeedList->GetKilo(Hay), 8.0);
+    EXPECT_DOUBLE_EQ(nova.FeedList->GetPrice(Hay), 4.0);
+    // Replace empties first.
+    pages->popReplaceCurrentFeeds->trigger();
+    EXPECT_EQ(nova.FeedList->Count(), 2);
+    EXPECT_DOUBLE_EQ(nova.FeedList->GetKilo(Hay), 2.0);
+    EXPECT_EQ(SelectedIDs(pages->lbSelectedFeeds), QList<int>({Hay, Lucerne}));
+    // Exchange.
+    nova.FeedList->Add(Oats, std::make_unique<TFeedInfo>(1.0, 0.5));
+    QTest::mouseClick(pages->btnQuickFeedsExchange, Qt::LeftButton);
+    EXPECT_FALSE(nova.FeedList->HasFeedID(Oats));
+    EXPECT_DOUBLE_EQ(nova.FeedList->GetKilo(Lucerne), 6.0);
+
+    // A new feed goes to the stable list's window on its new-feed page.
+    QTest::mouseClick(pages->btnMakeNewHorseFeed, Qt::LeftButton);
+    ASSERT_EQ(FeedWindows.Windows.size(), 1);
+    EXPECT_EQ(FeedWindows.Windows.first().List, &Yard->StableFeedList());
+    EXPECT_EQ(FeedWindows.Windows.first().ActivePage, int(IFeedListWindows::pgNewFeed));
+
+    // Clearing asks; No keeps the ration, Yes empties it.
+    Notifier.Answers = {TDialogAnswer::No, TDialogAnswer::Yes};
+    QTest::mouseClick(pages->btnClearHorseFeedList, Qt::LeftButton);
+    EXPECT_EQ(nova.FeedList->Count(), 2);
+    QTest::mouseClick(pages->btnClearHorseFeedList, Qt::LeftButton);
+    EXPECT_EQ(nova.FeedList->Count(), 0);
+    ASSERT_EQ(Notifier.Questions.size(), 2);
+    EXPECT_EQ(Notifier.Questions.first().Kind, TDialogKind::YesNo);
+    EXPECT_EQ(Notifier.Questions.first().Caption, TranslateText(QStringLiteral("WarningTxt")));
+    EXPECT_EQ(Notifier.Questions.first().Text, TranslateText(QStringLiteral("DeleteAllFeedsTxt")) + u'?');
+}
+
+TEST_F(HorseFeedingPagesTest, ChooserFillsTheTreesAndSurvivesADeletedList)
+{
+    auto global = std::make_unique<TFeedList>(QStringLiteral("Lucerne list"));
+    global->Add(Lucerne, std::make_unique<TFeedInfo>(3.0, 1.0));
+    Lookup.TreeFeedLists.append({global->FeedListName, global.get()});
+    Lookup.GlobalFeedLists = {global.get()};
+
+    THorse& nova = YardHorse(QStringLiteral("Nova"), {{Lucerne, 4.0, 0.7}});
+    TfrmHorse* w = OpenFeeding(nova);
+    ASSERT_NE(w, nullptr);
+    THorseFeedingPages* pages = w->FeedingPages();
+    const int index = pages->cbSelectFeedList->findText(QStringLiteral("Lucerne list"));
+    ASSERT_GE(index, 0);
+    pages->cbSelectFeedList->setCurrentIndex(index);
+    EXPECT_EQ(pages->TreeFeedList(), global.get());
+    EXPECT_EQ(FeedNames(pages->tvRoughages), QStringList({QStringLiteral("Lucerne")}));
+    EXPECT_TRUE(FeedNames(pages->tvConcentrates).isEmpty());
+    EXPECT_EQ(NodeStateIndex(FindFeedNode(pages->tvRoughages, Lucerne)), 1);
+
+    // The list is deleted from the tree while the window is open.
+    Lookup.TreeFeedLists.removeLast();
+    Lookup.GlobalFeedLists.clear();
+    global.reset();
+    EXPECT_EQ(pages->TreeFeedList(), nullptr);
+    pages->actSelectFeedlistExecute();
+    EXPECT_EQ(pages->tvRoughages->topLevelItemCount(), 0);
+    EXPECT_EQ(pages->tvVitMin->topLevelItemCount(), 0);
+    pages->FillSelectedFeedsList();
+    QTest::mouseClick(pages->tvRoughages->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseDClick(pages->tvRoughages->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_DOUBLE_EQ(nova.FeedList->GetKilo(Lucerne), 4.0);
+
+    // Back to the stable list.
+    pages->cbSelectFeedList->setCurrentIndex(pages->cbSelectFeedList->findText(Yard->StableFeedList().FeedListName));
+    EXPECT_EQ(FeedNames(pages->tvConcentrates), QStringList({QStringLiteral("Oats")}));
+}
+
+TEST_F(HorseFeedingPagesTest, AllocationGridSpinnerAndSummary)
+{
+    THorse& nova = YardHorse(QStringLiteral("Nova"), {{Hay, 9.0, 0.0}, {Oats, 2.0, 0.0}, {Mineral, 0.05, 0.0}});
+    TfrmHorse* w = OpenFeeding(nova);
+    ASSERT_NE(w, nullptr);
+    HorseStableWindows()->ShowAllocateFeedPage(&nova);
+    THorseFeedingPages* pages = w->FeedingPages();
+    EXPECT_EQ(w->pcFeeding->currentWidget()->objectName(), QStringLiteral("tsAllocateFeed"));
+    QTableView* grid = pages->otAllocations;
+    THorseAllocationModel* model = pages->AllocationModel();
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(model->index(2, 1).data().toString(), QStringLiteral("50"));
+    EXPECT_EQ(model->index(2, 2).data().toString(), QStringLiteral("  g"));
+
+    // Typing 75 grams and Enter stores 0.075 kg and moves to the next row, from the last
+    // row back to the first.
+    grid->setCurrentIndex(model->index(2, 1));
+    grid->edit(grid->currentIndex());
+    auto* editor = grid->findChild<QLineEdit*>(QStringLiteral("OvcTCNumericField1"));
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    QTest::keyClicks(editor, QStringLiteral("-abc75"));
+    EXPECT_EQ(editor->text(), QStringLiteral("75"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(nova.FeedList->GetKilo(Mineral), 0.075);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(grid->currentIndex().column(), 1);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+
+    // The summary starts with the dry matter (no prices), both pies are drawn.
+    EXPECT_FALSE(pages->lblRationProfile->isHidden());
+    EXPECT_TRUE(pages->lblRationProfile->text().startsWith(QStringLiteral("9.75 kg "))) << pages->lblRationProfile->text().toStdString();
+    EXPECT_FALSE(pages->FramePiePlotCarb->Picture().isNull());
+    EXPECT_EQ(pages->FramePiePlotComponents->PlotDataset->Count(), 3);
+    SaveShot(*w, QStringLiteral("horse-allocation"));
+
+    // The spinner steps the active row.
+    grid->setCurrentIndex(model->index(0, 1));
+    QTest::mouseClick(pages->SpinnerDown, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(nova.FeedList->GetKilo(Hay), 8.75);
+    // A step drops what was being typed.
+    grid->setCurrentIndex(model->index(2, 1));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    grid->edit(grid->currentIndex());
+    QTest::keyClicks(grid->findChild<QLineEdit*>(QStringLiteral("OvcTCNumericField1")), QStringLiteral("12"));
+    QTest::mouseClick(pages->SpinnerUp, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(grid->findChild<QLineEdit*>(QStringLiteral("OvcTCNumericField1")), nullptr);
+    EXPECT_DOUBLE_EQ(nova.FeedList->GetKilo(Mineral), 0.08);
+    EXPECT_EQ(model->index(2, 1).data().toString(), QStringLiteral("80"));
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(nova.FeedList->GetKilo(Mineral), 0.08);
+
+    // A ration whose feeds all have 0 kg hides what it cannot show.
+    for (int id : nova.FeedList->FeedIDs())
+        nova.FeedList->GetInfo(id)->SetKilo(0);
+    HorseStableWindows()->ShowAllocateFeedPage(&nova);
+    for (QWidget* hidden : {static_cast<QWidget*>(pages->pnlNutrients), static_cast<QWidget*>(pages->lblRationProfile),
+                            static_cast<QWidget*>(pages->imgTotalDMAllocation),
+                            static_cast<QWidget*>(pages->paNutrientCoverage),
+                            static_cast<QWidget*>(pages->lbNutrientRatios),
+                            static_cast<QWidget*>(pages->lblNutrientRatios)})
+        EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
+}
+
+TEST_F(HorseFeedingPagesTest, RequirementPageShowsAndWritesTheReport)
+{
+    THorse& nova = YardHorse(QStringLiteral("Nova"), {{Hay, 9.0, 0.0}});
+    TfrmHorse* w = OpenFeeding(nova);
+    ASSERT_NE(w, nullptr);
+    QFile::remove(PathHorseInfoFileName(nova, 3));
+    QWidget* page = w->pcFeeding->findChild<QWidget*>(QStringLiteral("tsRequirements"));
+    w->pcFeeding->setTabVisible(w->pcFeeding->indexOf(page), true);
+    w->pcFeeding->setCurrentWidget(page);
+    EXPECT_TRUE(w->FeedingPages()->HasPrintableOutPut());
+    TRecordingHtmlView* view = Views.Named(QStringLiteral("wbRequirements"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->CurrentHtml(), RequirementsAsHTML(nova));
+    EXPECT_TRUE(QFile::exists(PathHorseInfoFileName(nova, 3)));
+    // Before the requirement system is loaded the label shows the ration's line.
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblRequirementCalculation"))->text(), nova.FeedList->InfoStreng());
+
+    // Any other page ends the printable output.
+    w->pcFeeding->setCurrentWidget(w->pcFeeding->findChild<QWidget*>(QStringLiteral("tsSelectFeeds")));
+    EXPECT_FALSE(w->FeedingPages()->HasPrintableOutPut());
+}
