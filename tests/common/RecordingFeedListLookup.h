@@ -32,6 +32,10 @@ public:
         return nullptr;
     }
 
+    TFeedList* GetGuarantyFeedList() const override { return GuarantyList; }
+
+    // The guaranty list of the tree (not owned); null for none.
+    TFeedList* GuarantyList = nullptr;
     // The feed-list nodes of the object tree, in tree order: the node's text and its list.
     QList<QPair<QString, TFeedList*>> TreeFeedLists;
 

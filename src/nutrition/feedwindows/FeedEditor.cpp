@@ -363,11 +363,11 @@ void TFeedEditorModel::SetEditFeed(std::unique_ptr<TFeed> Feed)
     FShownGroupIndex = FEditFeed ? FeedEditorGroupIndex(FEditFeed->FeedType()) : -1;
 }
 
-bool TFeedEditorModel::StartNewFeed()
+bool TFeedEditorModel::StartNewFeed(int BrandIndex)
 {
     FHandling = fhNewFeed;
     if (!FSelectedBrandID && !FBrands.isEmpty())
-        FSelectedBrandID = FBrands.first().BrandID;
+        FSelectedBrandID = FBrands.at(BrandIndex >= 0 && BrandIndex < FBrands.size() ? BrandIndex : 0).BrandID;
     return PrepareNewFeed();
 }
 

@@ -179,8 +179,10 @@ public:
     // ---- tasks ----
     TFeedhandlingType HandlingType() const { return FHandling; }
     void SetHandlingType(TFeedhandlingType Type) { FHandling = Type; }
-    // New feed: prepares it (the template picker decides); false when none was prepared.
-    bool StartNewFeed();
+    // New feed: prepares it (the template picker decides); without a chosen brand the
+    // brand of the combo's BrandIndex (the first for -1) is taken. False when no feed was
+    // prepared.
+    bool StartNewFeed(int BrandIndex = -1);
     bool PrepareNewFeed();
     // Opens FeedID of the working collection for the current task (none becomes edit).
     // A delete task asks and deletes. The answer tells what happened.
