@@ -10,9 +10,12 @@
 #include "common/ScriptedTextInput.h"
 #include "feedwindows/editor/FeedEditorWidgets.h"
 #include "feedwindows/editor/frmPickFeedFromTree.h"
+#include "foundation/settings/PreferencesObj.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -421,6 +424,38 @@ TEST_F(FeedEditorWindowTest, TheCloseBoxAsksAndOffersTheFeedUpdate)
     EXPECT_FALSE(Editor->isVisible());
     EXPECT_EQ(mainWindow.Calls.count("UpdateFeedsFromServer"), 1);
     EXPECT_EQ(Notifier.Questions.size(), 5);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FeedEditorWindowTest, HelpOpensTheDocumentOfTheTempFolder)
+{
+    Show({QString::number(Tindervale)});
+    QDir().mkpath(TPreferences::TempFolder());
+    const QString file = QDir(TPreferences::TempFolder()).filePath("44FeedEditorHelp.pdf");
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write("%PDF-1.4\n");
+    pdf.close();
+    QTest::mouseClick(Editor->btnFeedEditorHelp, Qt::LeftButton);
+    EXPECT_EQ(Desktop.Opened, QList<QUrl>{QUrl::fromLocalFile(file)});
+}
+
+TEST_F(FeedEditorWindowTest, TheCloseButtonAsksThenClosesKeepingACollectionItCannotReplace)
+{
+    Show({QString::number(Tindervale)});
+    const auto old = GFeedCollection();
+    Notifier.Answers = {TDialogAnswer::Cancel};
+    QTest::mouseClick(Editor->btnCloseFeedEditor, Qt::LeftButton);
+    EXPECT_TRUE(Editor->isVisible());
+    // Offline the catalogue cannot be had: the old collection stays, the window closes.
+    Notifier.Answers = {TDialogAnswer::Yes};
+    QTest::mouseClick(Editor->btnCloseFeedEditor, Qt::LeftButton);
+    EXPECT_FALSE(Editor->isVisible());
+    EXPECT_EQ(GFeedCollection(), old);
+    EXPECT_EQ(Notifier.Questions.size(), 2);
 }
 
 } // namespace
