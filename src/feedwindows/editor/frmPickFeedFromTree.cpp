@@ -86,6 +86,17 @@ void TfrmPickFeedFromTree::Oversett()
 void TfrmPickFeedFromTree::FillFromList(const TFeedList* List)
 {
     FillFeedTree(List, tvFeedPicker, AllButDigestiveMedicalFeedClass);
+    // A pick is a double-click, not a check: no check boxes.
+    QList<QTreeWidgetItem*> pending;
+    for (int i = 0; i < tvFeedPicker->topLevelItemCount(); ++i)
+        pending << tvFeedPicker->topLevelItem(i);
+    while (!pending.isEmpty()) {
+        QTreeWidgetItem* item = pending.takeFirst();
+        item->setData(0, Qt::CheckStateRole, QVariant());
+        for (int i = 0; i < item->childCount(); ++i)
+            pending << item->child(i);
+    }
+    tvFeedPicker->expandAll();
     Oversett();
 }
 
