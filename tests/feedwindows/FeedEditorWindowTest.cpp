@@ -459,3 +459,38 @@ TEST_F(FeedEditorWindowTest, TheCloseButtonAsksThenClosesKeepingACollectionItCan
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FeedEditorWindowTest, ClearSelectionAndTheSelectionPageCloseTheOpenFeed)
+{
+    Show({QString::number(Brambleford), QString::number(Tindervale)});
+    Editor->cbBrand->setCurrentIndex(1);
+    Editor->cbBrandChange();
+    ASSERT_EQ(Editor->Model().SelectedBrandID(), Tindervale);
+
+    // Back to the selection tab: the feed is closed and the brand let go.
+    Select(Editor->lbFeedNames, "Sport muesli");
+    QTest::mouseClick(Editor->btnEditFeed, Qt::LeftButton);
+    ASSERT_TRUE(Editor->Model().HasFeed());
+    Editor->pcForm->setCurrentWidget(Editor->tsSelectFeed);
+    EXPECT_FALSE(Editor->Model().HasFeed());
+    EXPECT_EQ(Editor->Model().HandlingType(), fhNone);
+    EXPECT_FALSE(TabVisible(Editor->tsFeedValues));
+    EXPECT_EQ(Editor->Model().SelectedBrandID(), 0);
+
+    // Clear selection: no feed, no task, nothing selected.
+    Editor->cbBrand->setCurrentIndex(1);
+    Editor->cbBrandChange();
+    Select(Editor->lbFeedNames, "Meadow haylage");
+    Editor->btnNewFeedClick(TfrmFeedEditor::tkEditFeed);
+    ASSERT_TRUE(Editor->Model().HasFeed());
+    Editor->btnNewFeedClick(TfrmFeedEditor::tkClearSelection);
+    EXPECT_FALSE(Editor->Model().HasFeed());
+    EXPECT_EQ(Editor->Model().HandlingType(), fhNone);
+    EXPECT_TRUE(Editor->lbFeedNames->selectedItems().isEmpty());
+    EXPECT_EQ(Editor->cbBrand->currentIndex(), -1);
+    EXPECT_EQ(Editor->lblSelectedFeed->text(), EdT("FeedNotSelectedTxt"));
+}
+
+} // namespace
