@@ -431,7 +431,7 @@ void TfrmFeedEditor::Oversett()
     // The values page.
     pcForm->setTabText(pcForm->indexOf(tsFeedValues), T("EditFeedTxt"));
     pcForm->setTabText(pcForm->indexOf(tsFeedInternationalization), T("InternationalizationTxt"));
-    pcForm->setTabText(pcForm->indexOf(tsHandleExcelFeeds), T("SaveBrandAsExcelFileTxt"));
+    pcForm->setTabText(pcForm->indexOf(tsHandleExcelFeeds), T("FileTxt"));
     btnCancelFeedEdit->setText(T("CancelTxt"));
     btnSaveAndPublishEditFeed->setText(T("PublishAndSaveFeedTxt"));
     paCompositionHeader->setText(T("CompositionTxt"));
