@@ -5,6 +5,8 @@
 #include "nutrition/feedlists/IFeedListLookup.h"
 #include "nutrition/feedlists/IFeedListWindows.h"
 #include "feedwindows/FeedWindows.h"
+#include "feedwindows/editor/FeedEditorWidgets.h"
+#include "shell/commands/uMainCommands.h"
 #include "register/seams/IHorseStableWindows.h"
 #include "register/seams/IMainWindowServices.h"
 #include "register/seams/IOwnerContacts.h"
@@ -101,6 +103,7 @@ TEST_F(ProgramEntryTest, EverySeamAnswersWithTheProgramsOwnImplementation)
         {"MailWindow", MailWindow() == static_cast<IMailWindow*>(&frmMail())},
         {"NewHorseDialog", NewHorseDialog() != nullptr},
         {"ReportCenter", static_cast<bool>(ReportCenterFactory())},
+        {"FeedEditor", static_cast<bool>(FeedEditorSlot())},
         {"InstanceGuard", ProgramInstanceGuard() == &Program.Guard && Program.Guard.Held()},
     };
     for (const auto& seam : seams)
@@ -113,6 +116,25 @@ TEST_F(ProgramEntryTest, EverySeamAnswersWithTheProgramsOwnImplementation)
     EXPECT_TRUE(main->cbCountryEPCalculation->isEnabled());
     EXPECT_FALSE(main->lblAutoSave->text().isEmpty());
     EXPECT_EQ(main->pcSystemInfo->count(), 2);
+}
+
+TEST_F(ProgramEntryTest, TheFeedEditorCommandShowsTheEditorOverTheMainWindow)
+{
+    ASSERT_TRUE(Program.Start());
+    bool shown = false;
+    // Runs inside the editor's modal loop.
+    QMetaObject::invokeMethod(
+        Program.MainForm.get(),
+        [&] {
+            TfrmFeedEditor* editor = FeedEditorWindow();
+            ASSERT_TRUE(editor);
+            shown = editor->isVisible() && editor->isModal();
+            EXPECT_EQ(editor->parentWidget(), Program.MainForm.get());
+            editor->done(QDialog::Rejected);
+        },
+        Qt::QueuedConnection);
+    EXPECT_TRUE(OpenFeedEditor());
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(ProgramEntryTest, SplashStartRunsTheSecondPhaseOnce)

@@ -34,7 +34,10 @@ public:
 
     TFeedList* GetMyFeedsFeedlist() const override { return MyFeedsFeedlist; }
     void GetGlobalFeedLists(QList<TFeedList*>& ListOfFeedLists) const override { ListOfFeedLists << GlobalFeedLists; }
+    TFeedList* GetGuarantyFeedList() const override { return GuarantyList; }
 
+    // The guaranty list of the tree (not owned); null for none.
+    TFeedList* GuarantyList = nullptr;
     // The feed-list nodes of the object tree, in tree order: the node's text and its list.
     QList<QPair<QString, TFeedList*>> TreeFeedLists;
     // The list of the user's own feeds (not owned).

@@ -2,6 +2,7 @@
 
 #include "output/mail/EMailUI.h"
 #include "feedwindows/FeedWindows.h"
+#include "feedwindows/editor/FeedEditorWidgets.h"
 #include "nutrition/feedlists/IFeedListLookup.h"
 #include "register/seams/IMainWindowServices.h"
 #include "output/ui/reportcenter/LNVReportCenter.h"
@@ -44,6 +45,7 @@ void WireProgramSeams(Tmainform& MainWindow)
     SetFeedListLookup(&MainWindow.TreeServices());
     SetTreeImageProvider([](int ImageIndex) { return dmImageLists().Image20(ImageIndex); });
     InstallFeedWindows(*MainWindow.mdiArea);
+    InstallFeedEditor(&MainWindow);
     InstallHorseStableWindows(*MainWindow.mdiArea);
     // Stand-in stable windows until their window library registers its own (horses and feed
     // lists have theirs).

@@ -69,7 +69,8 @@ QVariant TNutrientTableModel::data(const QModelIndex& Index, int Role) const
         case colValue:
             return ProgramNumberLocale().toString(FRules.NutrientValue(key), 'f', NutrientValueDecimals(key));
         case colUnit:
-            return QStringLiteral("   ") + (GNutrientOrganizer() ? GNutrientOrganizer()->GetUnit(key) : QString());
+            return QStringLiteral("   ") + (GNutrientOrganizer() ? GNutrientOrganizer()->GetUnit(key) : QString()) +
+                   FRules.NutrientUnitSuffix(key);
         }
         break;
     case Qt::EditRole:

@@ -24,6 +24,8 @@ public:
     virtual void DoneNutrientEdit(const QString& Key, double Value) = 0;
     // The colour's meaning in words, for the value cell's accessible description.
     virtual QString NutrientStateText(const QString& /*Key*/) const { return {}; }
+    // Text after the unit of Key's unit cell.
+    virtual QString NutrientUnitSuffix(const QString& /*Key*/) const { return {}; }
 };
 
 // The locale of numbers the user types and reads (the program's decimal separator).

@@ -1,0 +1,178 @@
+#pragma once
+// The feed editor: a modal dialog with which brand owners pick one of their brands and
+// create, edit, publish or delete its feeds on the server. What it decides lives in
+// TFeedEditorModel (nutrition/feedwindows/FeedEditor); this is the view that shows it and
+// forwards what the user does. Made on first use and reused (ShowFeedEditor).
+
+#include "feedwindows/common/NutrientTable.h"
+#include "nutrition/feedwindows/FeedEditor.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+class TfrmPickFeedFromTree;
+
+class TfrmFeedEditor : public QDialog, public INutrientTableRules {
+    Q_OBJECT
+public:
+    explicit TfrmFeedEditor(QWidget* Parent = nullptr);
+    ~TfrmFeedEditor() override;
+
+    TFeedEditorModel& Model() { return FModel; }
+
+    // The showing: selection page, no task, no feed, the brands of EditBrandIDs.
+    void FormShow(const QStringList& EditBrandIDs);
+    void Oversett();
+    void cbBrandChange();
+    void btnShowUpdateClick();
+    enum TTask { tkNewFeed, tkEditFeed, tkDeleteFeed, tkClearSelection };
+    void btnNewFeedClick(TTask Task);
+    // Opens the selected feed of the feed list, else of the last-updates list.
+    void lbFeedNamesDblClick(QListWidget* Source);
+    void btnSaveAndPublishEditFeedClick();
+    void btnCancelFeedEditClick();
+    void btnFeedEditorHelpClick();
+    void btnTestURLClick();
+    void btnCloseFeedEditorClick();
+    void rgFeedEditorDryMatterClick(bool PerKgDM);
+    // The dry-matter field left (or Enter in it): false when the value was refused.
+    bool nfFeedEditorDMValueExit();
+    void pcFormChange();
+
+    // The template question and picker: the working collection's feed, or null.
+    TFeedPtr PickTemplateFeed();
+    // Runs the picker (modal by default); tests drive it without a modal loop.
+    std::function<int(TfrmPickFeedFromTree&)> RunPicker;
+    TfrmPickFeedFromTree* Picker() const { return FPicker; }
+
+    // The values page's controls, as the model reads them.
+    TFeedEditorControls ControlsValues() const;
+
+    // INutrientTableRules
+    double NutrientValue(const QString& Key) const override;
+    TNutrientCellColours NutrientColours(const QString& Key) const override;
+    bool BeginNutrientEdit(const QString& Key) override;
+    void DoneNutrientEdit(const QString& Key, double Value) override;
+    QString NutrientUnitSuffix(const QString& Key) const override;
+
+    QTabWidget* pcForm = nullptr;
+    QWidget* tsSelectFeed = nullptr;
+    QWidget* tsFeedValues = nullptr;
+    QWidget* tsFeedInternationalization = nullptr;
+    QWidget* tsHandleExcelFeeds = nullptr;
+    // Selection page.
+    QLabel* lblUserRights = nullptr;
+    QLabel* lblBrandsForEdit = nullptr;
+    QLabel* lblBrand = nullptr;
+    QComboBox* cbBrand = nullptr;
+    QLabel* lblBrandCountryDistribution = nullptr;
+    QWidget* paFeedEditorControlsAndFeed = nullptr;
+    QLabel* paFeedEditorTaskHandler = nullptr;
+    QWidget* paTasks = nullptr;
+    QLabel* paTasksHeader = nullptr;
+    QPushButton* btnNewFeed = nullptr;
+    QPushButton* btnEditFeed = nullptr;
+    QPushButton* btnDeleteFeed = nullptr;
+    QPushButton* btnClearFeedSelection = nullptr;
+    QWidget* paFeedEditorFeeds = nullptr;
+    QLabel* paSelectFeedHeader = nullptr;
+    QListWidget* lbFeedNames = nullptr;
+    QLabel* paUpdatedHeader = nullptr;
+    QPushButton* btnShowUpdate = nullptr;
+    QListWidget* lbLastUpdates = nullptr;
+    QLabel* lblSelectedFeed = nullptr;
+    QLabel* lblFeedHandlingInfoDelete = nullptr;
+    QToolButton* btnFeedEditorHelp = nullptr;
+    QPushButton* btnCloseFeedEditor = nullptr;
+    // Values page.
+    QLabel* paFeedEditorHeader = nullptr;
+    QLabel* lblName = nullptr;
+    QLineEdit* edFeedname = nullptr;
+    QLabel* lblType = nullptr;
+    QComboBox* cbFeedType = nullptr;
+    QLabel* lblOrigin = nullptr;
+    QComboBox* cbFeedOrigin = nullptr;
+    QLabel* lblSource = nullptr;
+    QComboBox* cbFeedSource = nullptr;
+    QLabel* lblFeedEditorDMValue = nullptr;
+    QLineEdit* nfFeedEditorDMValue = nullptr;
+    QGroupBox* rgFeedEditorDryMatter = nullptr;
+    QRadioButton* rbPerKgFeed = nullptr;
+    QRadioButton* rbPerKgDM = nullptr;
+    QLabel* lblEditFeedDM = nullptr;
+    QLabel* lblFeedEPUpdatedProperties = nullptr;
+    QLabel* lblFeedHandlingInfo = nullptr;
+    QLabel* paCompositionHeader = nullptr;
+    QLabel* paMineralsHeader = nullptr;
+    QLabel* paVitaminsHeader = nullptr;
+    TNutrientTableView* otFeedEditorComposition = nullptr;
+    TNutrientTableView* otFeedEditorMinerals = nullptr;
+    TNutrientTableView* otFeedEditorVitamins = nullptr;
+    QLabel* paFeedCompanyInfoHeader = nullptr;
+    QLabel* lblFeedRecommendation = nullptr;
+    QPlainTextEdit* edFeedRecommendation = nullptr;
+    QLabel* lblFeedURL = nullptr;
+    QLineEdit* edFeedURL = nullptr;
+    QPushButton* btnTestURL = nullptr;
+    QToolButton* btnFeedEditorHelp2 = nullptr;
+    QPushButton* btnSaveAndPublishEditFeed = nullptr;
+    QPushButton* btnCancelFeedEdit = nullptr;
+    QWidget* paEventLog = nullptr;
+    QLabel* lblEventLog = nullptr;
+    QPlainTextEdit* meEventLog = nullptr;
+
+protected:
+    // The close box and Escape: the close questions.
+    void reject() override;
+
+private:
+    void BuildSelectionPage();
+    void BuildValuesPage();
+    void ShowFeedPages(bool Visible);
+    void OpenFeedValuesPage();
+    void ShowFeedInControls();
+    void ShowFeedHeader();
+    void ShowDryMatter();
+    void ShowSelectedFeed();
+    void ShowHandlingInfo();
+    void ShowBrandDistribution();
+    void FillFeedNames();
+    void FillLastUpdates();
+    void ClearFeedHandling();
+    void ClearSelection();
+    void DownloadFeedEventLog();
+    void RefreshTables();
+    void SetRadio(bool PerKgDM);
+    void GoToSelectionPage();
+    // The close rule: true when the window may close.
+    bool FormCloseQuery();
+
+    TFeedEditorModel FModel;
+    QStringList FEditBrandIDs;
+    TNutrientTableModel* FComposition = nullptr;
+    TNutrientTableModel* FMinerals = nullptr;
+    TNutrientTableModel* FVitamins = nullptr;
+    TfrmPickFeedFromTree* FPicker = nullptr;
+    bool FCloseConfirmed = false;
+    bool FSettingRadio = false;
+};
+
+// The program's feed editor (made on first use, a child of Parent; the program state's
+// reset lets go of it); null before the first use.
+TfrmFeedEditor* FeedEditorWindow();
+// Shows the feed editor modally for the signed-in user's editable brands.
+void ShowFeedEditor(QWidget* Parent);
+// Lets the main window's feed-editor command show the editor over Parent.
+void InstallFeedEditor(QWidget* Parent);

@@ -1,0 +1,132 @@
+#include "frmPickFeedFromTree.h"
+
+#include "foundation/core/ProgramState.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/images/uImageLists.h"
+#include "nutrition/common/FeedConst.h"
+#include "nutrition/ui/uFeedTreeWidgets.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString T(const char* key)
+{
+    return TranslateText(QString::fromLatin1(key));
+}
+
+} // namespace
+
+int& FeedIDPicked()
+{
+    static int picked = 0;
+    static const bool reset = RegisterProgramStateReset([] { picked = 0; });
+    (void)reset;
+    return picked;
+}
+
+TfrmPickFeedFromTree::TfrmPickFeedFromTree(QWidget* Parent) : QDialog(Parent)
+{
+    setObjectName(QStringLiteral("frmPickFeedFromTree"));
+    resize(460, 560);
+    auto* layout = new QVBoxLayout(this);
+
+    paFeedPickerInfo = new QWidget(this);
+    paFeedPickerInfo->setObjectName(QStringLiteral("paFeedPickerInfo"));
+    auto* top = new QHBoxLayout(paFeedPickerInfo);
+    top->setContentsMargins(0, 0, 0, 0);
+    lblInstruction = new QLabel(paFeedPickerInfo);
+    lblInstruction->setObjectName(QStringLiteral("lblInstruction"));
+    lblInstruction->setWordWrap(true);
+    imgReady = new QToolButton(paFeedPickerInfo);
+    imgReady->setObjectName(QStringLiteral("imgReady"));
+    imgReady->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btnCancel = new QPushButton(paFeedPickerInfo);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setAutoDefault(false);
+    top->addWidget(lblInstruction, 1);
+    top->addWidget(imgReady);
+    top->addWidget(btnCancel);
+    layout->addWidget(paFeedPickerInfo);
+
+    tvFeedPicker = new QTreeWidget(this);
+    tvFeedPicker->setObjectName(QStringLiteral("tvFeedPicker"));
+    tvFeedPicker->setHeaderHidden(true);
+    tvFeedPicker->setIconSize(QSize(20, 20));
+    layout->addWidget(tvFeedPicker, 1);
+
+    // Return on an item does what a double-click does.
+    connect(tvFeedPicker, &QTreeWidget::itemActivated, this, [this] { tvFeedPickerDblClick(); });
+    connect(imgReady, &QToolButton::clicked, this, [this] { imgReadyClick(); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+    setTabOrder(tvFeedPicker, imgReady);
+    setTabOrder(imgReady, btnCancel);
+    Oversett();
+}
+
+void TfrmPickFeedFromTree::Oversett()
+{
+    setWindowTitle(T("SelectTxt") + QStringLiteral(" ") + TranslateNoun(QStringLiteral("TemplateFeedTxt")));
+    btnCancel->setText(T("CancelTxt"));
+    btnCancel->setToolTip(T("CancelTxt"));
+    imgReady->setText(T("ReadyTxt"));
+    imgReady->setToolTip(T("ReadyTxt"));
+    imgReady->setAccessibleName(T("ReadyTxt"));
+    tvFeedPicker->setAccessibleName(TranslateNoun(QStringLiteral("TemplateFeedTxt")));
+    lblInstruction->setText(T("SelectFeedTxt") + QStringLiteral(" ") + QStringLiteral("(") + T("DblClickTxt") +
+                            QStringLiteral(")"));
+}
+
+void TfrmPickFeedFromTree::FillFromList(const TFeedList* List)
+{
+    FillFeedTree(List, tvFeedPicker, AllButDigestiveMedicalFeedClass);
+    // A pick is a double-click, not a check: no check boxes.
+    QList<QTreeWidgetItem*> pending;
+    for (int i = 0; i < tvFeedPicker->topLevelItemCount(); ++i)
+        pending << tvFeedPicker->topLevelItem(i);
+    while (!pending.isEmpty()) {
+        QTreeWidgetItem* item = pending.takeFirst();
+        item->setData(0, Qt::CheckStateRole, QVariant());
+        for (int i = 0; i < item->childCount(); ++i)
+            pending << item->child(i);
+    }
+    tvFeedPicker->expandAll();
+    Oversett();
+}
+
+void TfrmPickFeedFromTree::tvFeedPickerDblClick()
+{
+    QTreeWidgetItem* item = tvFeedPicker->currentItem();
+    if (!item)
+        return;
+    if (IsFeedNode(item)) {
+        FeedIDPicked() = NodeID(item);
+        UserNotifier().ShowMessage(T("SelectedFeedTxt") + QStringLiteral(": ") + item->text(0));
+        return;
+    }
+    UserNotifier().ShowMessage(T("FeedNotSelectedTxt") + QStringLiteral(": ") + item->text(0) +
+                               QStringLiteral("\r\n") + T("ContinueTxt"));
+}
+
+void TfrmPickFeedFromTree::imgReadyClick()
+{
+    if (FeedIDPicked() <= 0) {
+        UserNotifier().ShowMessage(T("FeedNotSelectedTxt"));
+        done(QDialog::Rejected);
+        return;
+    }
+    done(QDialog::Accepted);
+}
+
+void TfrmPickFeedFromTree::btnCancelClick()
+{
+    FeedIDPicked() = 0;
+    UserNotifier().ShowMessage(T("FeedNotSelectedTxt"));
+    done(QDialog::Rejected);
+}

@@ -1,0 +1,151 @@
+// The feed editor's help document and its close against the stand-in server: the
+// document fetched into the temp folder (the account's country, else the English one),
+// nothing asked offline, the contact message when there is none; the working collection
+// rebuilt from the user's catalogue, and kept when the catalogue cannot be had.
+
+#include "common/DevServer.h"
+#include "common/FeedWindowTestSupport.h"
+#include "common/RecordingFeedListLookup.h"
+#include "common/RecordingNotifier.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/settings/UserAccount.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/feedwindows/FeedEditor.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FeedEditorStandInTest : public FeedWindowTest {
+protected:
+    // The stand-in's sample user.
+    static constexpr int KSampleUserOfEditor = 1001;
+
+    static void SetUpTestSuite()
+    {
+        Server = std::make_unique<TDevServerProcess>();
+        ASSERT_TRUE(Server->Start()) << Server->Error().toStdString();
+    }
+    static void TearDownTestSuite() { Server.reset(); }
+
+    void SetUp() override
+    {
+        FeedWindowTest::SetUp();
+        ASSERT_TRUE(Server && Server->Running());
+        Server->UseForClient();
+        ASSERT_TRUE(Server->ClearFaults());
+        SetServerOnline(true);
+        QDir(TPreferences::TempFolder()).removeRecursively();
+    }
+    void TearDown() override
+    {
+        TDevServerProcess::RestoreClient();
+        FeedWindowTest::TearDown();
+    }
+
+    // Help requests the server logged (after a ping, so every earlier request is in).
+    static int HelpRequests()
+    {
+        EXPECT_TRUE(UrlRespondsOk(Server->BaseUrl() + QStringLiteral("api/ping/")));
+        EXPECT_TRUE(Server->WaitForLogLine(QStringLiteral("/api/ping/")));
+        int n = 0;
+        for (const QString& line : Server->LogLines())
+            n += line.contains(QStringLiteral("FeedEditorHelp.pdf")) ? 1 : 0;
+        return n;
+    }
+
+    static QByteArray HelpBytes(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    static QString TempHelp(int country)
+    {
+        return QDir(TPreferences::TempFolder()).filePath(QString::number(country) + "FeedEditorHelp.pdf");
+    }
+
+    static inline std::unique_ptr<TDevServerProcess> Server;
+    TRecordingNotifier Notifier;
+};
+
+TEST_F(FeedEditorStandInTest, TheHelpDocumentIsFetchedForTheAccountCountryElseEnglish)
+{
+    const QByteArray sample =
+        HelpBytes(TDevServerProcess::DataFolder() + QStringLiteral("/resources/44/44FeedEditorHelp.pdf"));
+    ASSERT_TRUE(sample.startsWith("%PDF"));
+    for (int country : {44, 47}) {
+        SCOPED_TRACE(country);
+        QDir(TPreferences::TempFolder()).removeRecursively();
+        EXPECT_EQ(FeedEditorHelpFile(country), TempHelp(44));
+        EXPECT_EQ(HelpBytes(TempHelp(44)), sample);
+        EXPECT_FALSE(QFile::exists(TempHelp(47)));
+    }
+    // A file already there is opened without a request.
+    const int before = HelpRequests();
+    EXPECT_EQ(FeedEditorHelpFile(44), TempHelp(44));
+    EXPECT_EQ(HelpRequests(), before);
+    EXPECT_TRUE(Notifier.Messages.isEmpty()) << Notifier.Messages.join("|").toStdString();
+}
+
+TEST_F(FeedEditorStandInTest, WithoutADocumentTheUserIsToldWhomToContact)
+{
+    const QString contact =
+        "FeedEditorHelp.pdf " + TranslateTextLowerFirst("NotFoundTxt") + "\r\n" + TranslateText("ContactLynvaleForHelpTxt");
+    // Offline: nothing is asked.
+    SetServerOnline(false);
+    int before = HelpRequests();
+    EXPECT_TRUE(FeedEditorHelpFile(47).isEmpty());
+    EXPECT_EQ(HelpRequests(), before);
+    EXPECT_EQ(Notifier.Messages, QStringList{contact});
+
+    // The server has neither document.
+    SetServerOnline(true);
+    ASSERT_TRUE(Server->AddFault(QStringLiteral("resources/44/:5:status=404")));
+    EXPECT_TRUE(FeedEditorHelpFile(44).isEmpty());
+    EXPECT_FALSE(QFile::exists(TempHelp(44)));
+    EXPECT_EQ(Notifier.Messages.last(), contact);
+}
+
+TEST_F(FeedEditorStandInTest, TheCloseRebuildsTheWorkingCollectionAndTheGuarantyList)
+{
+    TRecordingFeedListLookup tree;
+    auto guaranty = MakeList("Guaranty", {TimothyHay, Oats}, lkGuaranty);
+    tree.GuarantyList = guaranty.get();
+    const auto old = GFeedCollection();
+    const TFeedPtr handedOut = old->GetFeed(Oats);
+
+    ASSERT_TRUE(RebuildWorkingFeedCollection(KSampleUserOfEditor));
+    ASSERT_NE(GFeedCollection(), old);
+    EXPECT_TRUE(GFeedCollection()->FeedsExpressedPerKgDM());
+    EXPECT_GE(GFeedCollection()->FeedPropertyCount(), 40);
+    EXPECT_GT(guaranty->Count(), 2);
+    EXPECT_FALSE(guaranty->HasFeedID(TimothyHay)); // a feed of the old collection only
+    // A feed handed out before stays usable.
+    EXPECT_EQ(handedOut->FeedName(), "Oats");
+}
+
+TEST_F(FeedEditorStandInTest, AFailedCatalogueKeepsTheOldCollectionAndList)
+{
+    for (const char* fault : {"feed/userlist_json/:1:status=500", "feed/userlist_json/:1:badbody"}) {
+        SCOPED_TRACE(fault);
+        TRecordingNotifier notifier;
+        TRecordingFeedListLookup tree;
+        auto guaranty = MakeList("Guaranty", {TimothyHay, Oats}, lkGuaranty);
+        tree.GuarantyList = guaranty.get();
+        const auto old = GFeedCollection();
+        ASSERT_TRUE(Server->ClearFaults());
+        ASSERT_TRUE(Server->AddFault(QString::fromLatin1(fault)));
+        SetServerOnline(true);
+        EXPECT_FALSE(RebuildWorkingFeedCollection(KSampleUserOfEditor));
+        EXPECT_EQ(GFeedCollection(), old);
+        EXPECT_EQ(guaranty->Count(), 2);
+        EXPECT_TRUE(guaranty->HasFeedID(TimothyHay));
+        EXPECT_FALSE(notifier.Messages.isEmpty());
+    }
+}
+
+} // namespace
