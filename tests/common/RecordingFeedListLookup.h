@@ -4,10 +4,14 @@
 // its lifetime and puts back the lookup that was registered before.
 
 #include "nutrition/feedlists/IFeedListLookup.h"
+#include "nutrition/feedlists/uFeedList.h"
 
 #include <QList>
 #include <QPair>
 #include <QStringList>
+
+#include <memory>
+#include <vector>
 
 class TRecordingFeedListLookup : public IFeedListLookup {
 public:
@@ -32,8 +36,30 @@ public:
         return nullptr;
     }
 
+    TFeedList* GetGuarantyFeedList() const override { return GuarantyFeedList; }
+    // FirstFreeName when set, else FeedlistName; the asked names are recorded.
+    QString GetFirstFreeFeedListName(const QString& FeedlistName) const override
+    {
+        FirstFreeRequests << FeedlistName;
+        return FirstFreeName.isEmpty() ? FeedlistName : FirstFreeName;
+    }
+    // The list joins AddedFeedLists (owned) and the tree's end.
+    TFeedList* AddGlobalFeedlist(std::unique_ptr<TFeedList> FL) override
+    {
+        TFeedList* list = FL.get();
+        AddedFeedLists.push_back(std::move(FL));
+        TreeFeedLists << qMakePair(list->FeedListName, list);
+        return list;
+    }
+    void GetGlobalFeedLists(QList<TFeedList*>& ListOfFeedLists) const override { ListOfFeedLists << GlobalFeedLists; }
+
     // The feed-list nodes of the object tree, in tree order: the node's text and its list.
     QList<QPair<QString, TFeedList*>> TreeFeedLists;
+    TFeedList* GuarantyFeedList = nullptr;
+    QString FirstFreeName;
+    QList<TFeedList*> GlobalFeedLists;
+    std::vector<std::unique_ptr<TFeedList>> AddedFeedLists;
+    mutable QStringList FirstFreeRequests;
 
     mutable int NameListRequests = 0;
     mutable QStringList FindRequests;
