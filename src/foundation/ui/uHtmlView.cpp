@@ -5,12 +5,37 @@
 
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QPointer>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 namespace {
+
+// A page that hands navigations to its view's intercepted scheme back to the view.
+class TInterceptingPage final : public QWebEnginePage {
+public:
+    TInterceptingPage(IHtmlView* Owner, QObject* Parent) : QWebEnginePage(Parent), FOwner(Owner) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& Url, NavigationType Type, bool IsMainFrame) override
+    {
+        const QString scheme = FOwner->InterceptedScheme();
+        if (!scheme.isEmpty() && Url.scheme().compare(scheme, Qt::CaseInsensitive) == 0) {
+            QMetaObject::invokeMethod(FOwner, [owner = QPointer<IHtmlView>(FOwner), Url] {
+                if (owner)
+                    emit owner->SchemeLinkClicked(Url);
+            }, Qt::QueuedConnection);
+            return false;
+        }
+        return QWebEnginePage::acceptNavigationRequest(Url, Type, IsMainFrame);
+    }
+
+private:
+    IHtmlView* FOwner;
+};
 
 // The browser engine's view, made when the view is first shown: a window holds many
 // views and most of them are never looked at.
@@ -68,6 +93,13 @@ public:
         return !FLoading && FLoadOk;
     }
 
+    void RunJavaScript(const QString& Script) override
+    {
+        MakeView();
+        ApplyPending();
+        FView->page()->runJavaScript(Script);
+    }
+
     QWebEngineView* View() const { return FView; }
 
 signals:
@@ -87,7 +119,9 @@ private:
         if (FView)
             return;
         FView = new QWebEngineView(this);
+        FView->setPage(new TInterceptingPage(this, FView));
         FView->setAccessibleName(accessibleName());
+        connect(FView->page(), &QWebEnginePage::printRequested, this, &IHtmlView::PrintRequested);
         layout()->addWidget(FView);
         connect(FView, &QWebEngineView::loadStarted, this, [this] { FLoading = true; });
         connect(FView, &QWebEngineView::loadFinished, this, [this](bool Ok) {
