@@ -22,6 +22,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -40,7 +42,25 @@ int ActiveCountryCode() { return GLanguageOrganizer() ? GLanguageOrganizer()->Ac
 // Prices are numbers from 0 with the currency's decimals.
 class TPriceDelegate final : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit TPriceDelegate(TFeedPriceTableView* View) : QStyledItemDelegate(View), FView(View) {}
+    // Enter ends the edit and goes on to the next row.
+    bool eventFilter(QObject* Object, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(Event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                auto* editor = qobject_cast<QWidget*>(Object);
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                QMetaObject::invokeMethod(FView, [view = QPointer<TFeedPriceTableView>(FView)] {
+                    if (view)
+                        view->MoveToNextRow();
+                }, Qt::QueuedConnection);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(Object, Event);
+    }
     QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem&, const QModelIndex&) const override
     {
         auto* editor = new QDoubleSpinBox(Parent);
@@ -60,6 +80,9 @@ public:
         spin->interpretText();
         Model->setData(Index, spin->value(), Qt::EditRole);
     }
+
+private:
+    TFeedPriceTableView* FView;
 };
 
 QLabel* PriceHeader(QWidget* Parent, const char* Name)
@@ -162,16 +185,16 @@ bool TFeedPriceTableModel::setData(const QModelIndex& Index, const QVariant& Val
     return true;
 }
 
-void TFeedPriceTableView::closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint)
+void TFeedPriceTableView::MoveToNextRow()
 {
-    QTableView::closeEditor(Editor, QAbstractItemDelegate::NoHint);
-    if (Hint != QAbstractItemDelegate::SubmitModelCache || !model() || model()->rowCount() == 0)
+    if (!model() || model()->rowCount() == 0)
         return;
     const QModelIndex current = currentIndex();
     const int next = current.row() + 1 < model()->rowCount() ? current.row() + 1 : 0;
-    const QModelIndex target = model()->index(next, current.column());
+    const QModelIndex target = model()->index(next, current.isValid() ? current.column() : 1);
     setCurrentIndex(target);
-    edit(target);
+    if (state() != EditingState)
+        edit(target);
 }
 
 // ---- the page -------------------------------------------------------------------------------

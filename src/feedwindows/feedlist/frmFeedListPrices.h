@@ -47,9 +47,7 @@ class TFeedPriceTableView final : public QTableView {
     Q_OBJECT
 public:
     using QTableView::QTableView;
-
-protected:
-    void closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) override;
+    void MoveToNextRow();
 };
 
 class TFeedPricesPage final : public QWidget {
