@@ -123,7 +123,6 @@ TFeedComparePage::TFeedComparePage(TfrmFeedListInfo* Form, QWidget* Parent) : QW
     connect(tvSelectCompareFeeds, &QTreeWidget::itemDoubleClicked, this,
             [this] { ToggleSelectedBrand(tvSelectCompareFeeds); });
     connect(EdgeCompare, &IHtmlView::SchemeLinkClicked, this, [this](const QUrl& Url) { SortLinkClicked(Url); });
-    connect(EdgeCompare, &IHtmlView::PrintRequested, this, [this] { PrintRequested(); });
     Oversett();
 }
 
@@ -335,7 +334,9 @@ void TFeedComparePage::btnToggleDisplayClick()
     ShowComparison();
 }
 
-void TFeedComparePage::btnPrintFeedComparisonClick() { EdgeCompare->RunJavaScript(QStringLiteral("window.print();")); }
+// The page is printed from here rather than through its script's print call: while the
+// script's call waits, the browser cannot lay the page out for the printer.
+void TFeedComparePage::btnPrintFeedComparisonClick() { PrintRequested(); }
 
 void TFeedComparePage::PrintRequested()
 {

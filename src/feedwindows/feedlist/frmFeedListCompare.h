@@ -36,7 +36,7 @@ public:
     void paSelectNutrientsHeaderDblClick();
     // A "sort:" link of the table was followed.
     void SortLinkClicked(const QUrl& Url);
-    // The page asked to be printed.
+    // Asks for a printer and prints the table shown.
     void PrintRequested();
     void ShowComparison();
     // A nutrient node's state: 1 ticked, -1 not; a group node's 0 or -1.

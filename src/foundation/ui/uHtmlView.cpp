@@ -10,6 +10,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
 namespace {
@@ -35,6 +39,14 @@ protected:
 
 private:
     IHtmlView* FOwner;
+};
+
+// Answers nothing: the browser knows the intercepted scheme as one it can navigate to, so
+// that following such a link asks the page first.
+class TRefusingSchemeHandler final : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob* Job) override { Job->fail(QWebEngineUrlRequestJob::RequestDenied); }
 };
 
 // The browser engine's view, made when the view is first shown: a window holds many
@@ -120,8 +132,13 @@ private:
             return;
         FView = new QWebEngineView(this);
         FView->setPage(new TInterceptingPage(this, FView));
+        const QByteArray scheme = InterceptedScheme().toLatin1();
+        QWebEngineProfile* profile = FView->page()->profile();
+        if (!scheme.isEmpty() && !QWebEngineUrlScheme::schemeByName(scheme).name().isEmpty() &&
+            !profile->urlSchemeHandler(scheme))
+            profile->installUrlSchemeHandler(scheme, new TRefusingSchemeHandler(profile));
         FView->setAccessibleName(accessibleName());
-        connect(FView->page(), &QWebEnginePage::printRequested, this, &IHtmlView::PrintRequested);
+        connect(FView, &QWebEngineView::printRequested, this, &IHtmlView::PrintRequested);
         layout()->addWidget(FView);
         connect(FView, &QWebEngineView::loadStarted, this, [this] { FLoading = true; });
         connect(FView, &QWebEngineView::loadFinished, this, [this](bool Ok) {

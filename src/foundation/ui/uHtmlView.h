@@ -38,7 +38,8 @@ public:
 signals:
     void UrlChanged(const QUrl& Url);
     void SchemeLinkClicked(const QUrl& Url);
-    // The page asked to be printed (window.print()).
+    // The page asked to be printed (window.print()); the page waits until the handler
+    // returns, so a handler must not print the page itself.
     void PrintRequested();
 
 private:
