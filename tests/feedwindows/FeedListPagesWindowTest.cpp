@@ -7,6 +7,7 @@
 #include "common/RecordingMainWindowServices.h"
 #include "common/RecordingNotifier.h"
 #include "common/ui/RecordingHtmlView.h"
+#include "common/ui/ShotSupport.h"
 #include "feedwindows/FeedWindows.h"
 #include "feedwindows/feedlist/frmFeedListCompare.h"
 #include "feedwindows/feedlist/frmFeedListExport.h"
@@ -127,6 +128,7 @@ TEST_F(FeedListPagesWindowTest, PriceTableEditsSortsAndGuardsMissingPrices)
     page.lbFeedListBrandsDblClick();
     ASSERT_EQ(page.PriceModel->rowCount(), 3);
     EXPECT_TRUE(page.otFeedprices->isVisible());
+    SaveShot(*form, QStringLiteral("feedlist-prices"));
 
     // Typing prices through the table, then by price and back.
     const double prices[] = {0.3, 2.0, 1.1};
@@ -150,6 +152,14 @@ TEST_F(FeedListPagesWindowTest, PriceTableEditsSortsAndGuardsMissingPrices)
     page.btnSortPriceAlphabeticClick();
     EXPECT_EQ(page.PriceModel->FeedID(0), MeadowHaylage);
     EXPECT_EQ(rows(), before);
+
+    // The sharing area shows only the priced feeds.
+    page.btnExportFeedPricesClick();
+    EXPECT_TRUE(page.paShareFeedPrices->isVisible());
+    EXPECT_FALSE(page.paFeedPriceBrandSelection->isVisible());
+    EXPECT_TRUE(FindFeedNode(page.tvSelectSharePriceFeeds, SportMuesli));
+    EXPECT_FALSE(FindFeedNode(page.tvSelectSharePriceFeeds, Oats));
+    SaveShot(*form, QStringLiteral("feedlist-price-sharing"));
 
     page.btnClearBrandPricesClick();
     EXPECT_DOUBLE_EQ(list->GetPrice(MineralPellets), 0.0);
@@ -204,6 +214,9 @@ TEST_F(FeedListPagesWindowTest, CompareShowsMessagesSortsAndArrangesButtons)
     EXPECT_EQ(view->Loads, 1);
     EXPECT_TRUE(page.grbResults->isVisible());
     EXPECT_FALSE(page.grbPickFeeds->isVisible());
+    page.btnCloseCompareClick();
+    SaveShot(*form, QStringLiteral("feedlist-compare-pick"));
+    page.btnCompareClick();
     EXPECT_TRUE(page.btnToggleDisplay->isVisible());
     EXPECT_FALSE(page.btnToggleSortDirection->isVisible());
 
@@ -255,6 +268,7 @@ TEST_F(FeedListPagesWindowTest, ExportWritesOverwritesReportsAFailureAndOpensThe
         EXPECT_TRUE(QFile::exists(file));
         EXPECT_TRUE(page.lblExportFeedListFilename->text().endsWith(QFileInfo(file).fileName()));
     }
+    SaveShot(*form, QStringLiteral("feedlist-export"));
     page.btnFindExportFileClick();
     ASSERT_EQ(desktop.Opened.size(), 1);
     EXPECT_EQ(desktop.Opened.first().toLocalFile(), QFileInfo(file).absolutePath() + "/");
@@ -293,6 +307,7 @@ TEST_F(FeedListPagesWindowTest, UserFeedsSelectByYearAndShowTheActions)
     page.clbSelectedFeeds->item(0)->setCheckState(Qt::Checked);
     EXPECT_TRUE(page.paUserfeedActions->isVisible());
     EXPECT_TRUE(page.lblSelectedfeedsSummary->text().startsWith("1 "));
+    SaveShot(*form, QStringLiteral("feedlist-userfeeds"));
     page.SelectAllFeeds(false);
     EXPECT_FALSE(page.paUserfeedActions->isVisible());
 }
