@@ -126,6 +126,7 @@ TUserFeedsPage::TUserFeedsPage(TfrmFeedListInfo* Form, QWidget* Parent) : QWidge
     lblSelectedfeedsSummary = new QLabel(paUserfeedActions);
     lblSelectedfeedsSummary->setObjectName(QStringLiteral("lblSelectedfeedsSummary"));
     lblSelectedfeedsSummary->setWordWrap(true);
+    lblSelectedfeedsSummary->setMinimumHeight(lblSelectedfeedsSummary->fontMetrics().lineSpacing() * 3);
     rgNutrientDryMatter = RadioGroup(paUserfeedActions, "rgNutrientDryMatter");
     rbPerKgFeed = Radio(rgNutrientDryMatter, "rbUserFeedsPerKgFeed");
     rbPerKgDM = Radio(rgNutrientDryMatter, "rbUserFeedsPerKgDM");
