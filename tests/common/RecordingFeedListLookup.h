@@ -4,10 +4,14 @@
 // its lifetime and puts back the lookup that was registered before.
 
 #include "nutrition/feedlists/IFeedListLookup.h"
+#include "nutrition/feedlists/uFeedList.h"
 
 #include <QList>
 #include <QPair>
 #include <QStringList>
+
+#include <memory>
+#include <vector>
 
 class TRecordingFeedListLookup : public IFeedListLookup {
 public:
@@ -33,17 +37,33 @@ public:
     }
 
     TFeedList* GetMyFeedsFeedlist() const override { return MyFeedsFeedlist; }
+    TFeedList* GetGuarantyFeedList() const override { return GuarantyFeedList; }
+    // FirstFreeName when set, else FeedlistName; the asked names are recorded.
+    QString GetFirstFreeFeedListName(const QString& FeedlistName) const override
+    {
+        FirstFreeRequests << FeedlistName;
+        return FirstFreeName.isEmpty() ? FeedlistName : FirstFreeName;
+    }
+    // The list joins AddedFeedLists (owned) and the tree's end.
+    TFeedList* AddGlobalFeedlist(std::unique_ptr<TFeedList> FL) override
+    {
+        TFeedList* list = FL.get();
+        AddedFeedLists.push_back(std::move(FL));
+        TreeFeedLists << qMakePair(list->FeedListName, list);
+        return list;
+    }
     void GetGlobalFeedLists(QList<TFeedList*>& ListOfFeedLists) const override { ListOfFeedLists << GlobalFeedLists; }
-    TFeedList* GetGuarantyFeedList() const override { return GuarantyList; }
 
-    // The guaranty list of the tree (not owned); null for none.
-    TFeedList* GuarantyList = nullptr;
     // The feed-list nodes of the object tree, in tree order: the node's text and its list.
     QList<QPair<QString, TFeedList*>> TreeFeedLists;
-    // The list of the user's own feeds (not owned).
+    // The user's own feeds list and the guaranty list (not owned); null for none.
     TFeedList* MyFeedsFeedlist = nullptr;
+    TFeedList* GuarantyFeedList = nullptr;
+    QString FirstFreeName;
     // The top-level lists of the tree, in tree order.
     QList<TFeedList*> GlobalFeedLists;
+    std::vector<std::unique_ptr<TFeedList>> AddedFeedLists;
+    mutable QStringList FirstFreeRequests;
 
     mutable int NameListRequests = 0;
     mutable QStringList FindRequests;

@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 
 #include <QStringList>
 
@@ -233,6 +234,18 @@ public:
                 if (THorse* h = s->GetHorse(name))
                     F(*s, *h);
     }
+
+    // ---- feed use: a feed is in use when FeedsInUse holds it
+    bool IsfeedInUse(int FeedID) override { return FeedsInUse.contains(FeedID); }
+    void FeedCountBasedOnUse(const QList<int>& IDList, int& Used, int& NotUsed) override
+    {
+        Calls << QStringLiteral("FeedCountBasedOnUse");
+        Used = 0;
+        NotUsed = 0;
+        for (int id : IDList)
+            ++(FeedsInUse.contains(id) ? Used : NotUsed);
+    }
+    QSet<int> FeedsInUse;
 
     // How many times Name was called.
     int Count(const QString& Name) const { return Calls.count(Name); }

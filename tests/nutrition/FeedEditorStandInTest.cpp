@@ -114,7 +114,7 @@ TEST_F(FeedEditorStandInTest, TheCloseRebuildsTheWorkingCollectionAndTheGuaranty
 {
     TRecordingFeedListLookup tree;
     auto guaranty = MakeList("Guaranty", {TimothyHay, Oats}, lkGuaranty);
-    tree.GuarantyList = guaranty.get();
+    tree.GuarantyFeedList = guaranty.get();
     const auto old = GFeedCollection();
     const TFeedPtr handedOut = old->GetFeed(Oats);
 
@@ -135,7 +135,7 @@ TEST_F(FeedEditorStandInTest, AFailedCatalogueKeepsTheOldCollectionAndList)
         TRecordingNotifier notifier;
         TRecordingFeedListLookup tree;
         auto guaranty = MakeList("Guaranty", {TimothyHay, Oats}, lkGuaranty);
-        tree.GuarantyList = guaranty.get();
+        tree.GuarantyFeedList = guaranty.get();
         const auto old = GFeedCollection();
         ASSERT_TRUE(Server->ClearFaults());
         ASSERT_TRUE(Server->AddFault(QString::fromLatin1(fault)));

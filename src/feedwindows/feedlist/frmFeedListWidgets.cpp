@@ -160,6 +160,10 @@ void TfrmFeedListInfo::FormCreate()
         for (int i = 0; i < FeedListPageCount; ++i)
             pcForm->setTabIcon(i, dmImageLists().Image20(FeedListPageImage(TFeedListPage(i), *list)));
     }
+    BuildPricesPage();
+    BuildComparePage();
+    BuildExportPage();
+    BuildUserFeedsPage();
     FModel.FormCreate();
     Oversett();
     connect(pcForm, &QTabWidget::currentChanged, this, [this](int index) {

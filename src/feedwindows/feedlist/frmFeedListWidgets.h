@@ -30,6 +30,10 @@ class QTabWidget;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TFeedComparePage;
+class TFeedListExportPage;
+class TFeedPricesPage;
+class TUserFeedsPage;
 
 class TfrmFeedListInfo : public QWidget, public INutrientTableRules {
     Q_OBJECT
@@ -137,6 +141,12 @@ public:
     // The "ready" buttons of the copy, new-feed, comparison, export and user-feed pages.
     std::array<QToolButton*, 5> ReadyImages{};
 
+    // The price, comparison, export and user-feed pages (their own units).
+    TFeedPricesPage* PricesPage = nullptr;
+    TFeedComparePage* ComparePage = nullptr;
+    TFeedListExportPage* ExportPage = nullptr;
+    TUserFeedsPage* UserFeedsPage = nullptr;
+
     // The address test of the brand logo's link (the shell's web test by default).
     std::function<bool(const QString&)> URLExists;
 
@@ -221,9 +231,9 @@ protected:
     // The fill hooks of the other pages.
     virtual void FillCopyFeeds();
     virtual void PrepareNewFeed();
-    virtual void FillFeedPrices() {}
-    virtual void FillCompareFeeds() {}
-    virtual void InitTsManageUserfeeds() {}
+    virtual void FillFeedPrices();
+    virtual void FillCompareFeeds();
+    virtual void InitTsManageUserfeeds();
 
     void closeEvent(QCloseEvent* Event) override;
 
@@ -236,6 +246,11 @@ private:
     void RefreshSelectedForCopy();
     TFeedList* DonorList() const;
     void FormCreate();
+    // Each in the unit of its page.
+    void BuildPricesPage();
+    void BuildComparePage();
+    void BuildExportPage();
+    void BuildUserFeedsPage();
     void BuildSummaryPage();
     void BuildFeedPage();
     QWidget* BuildReadyPage(TFeedListPage Page, int ReadyIndex);

@@ -135,6 +135,11 @@ void RegisterHtmlPageScheme()
     QWebEngineUrlScheme scheme(KSchemeName);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
     QWebEngineUrlScheme::registerScheme(scheme);
+    // The links of the feed comparison table ("sort:<nutrient>"), which its view
+    // intercepts.
+    QWebEngineUrlScheme sort("sort");
+    sort.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    QWebEngineUrlScheme::registerScheme(sort);
 }
 
 void SetHtmlPageSchemeInUse(bool inUse) { SchemeInUse() = inUse; }

@@ -16,8 +16,9 @@ class QWidget;
 
 // The address scheme of HTML texts shown in the program's browser views.
 QString HtmlPageScheme();
-// Registers the scheme with the browser engine. Call once, before the application
-// object exists; later calls change nothing.
+// Registers the scheme, and the "sort" scheme of the feed comparison's links, with the
+// browser engine. Call once, before the application object exists; later calls change
+// nothing.
 void RegisterHtmlPageScheme();
 
 // Test seam: false hands pages over directly even when the scheme is registered.

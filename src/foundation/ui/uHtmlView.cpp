@@ -5,12 +5,49 @@
 
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QPointer>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
 namespace {
+
+// A page that hands navigations to its view's intercepted scheme back to the view.
+class TInterceptingPage final : public QWebEnginePage {
+public:
+    TInterceptingPage(IHtmlView* Owner, QObject* Parent) : QWebEnginePage(Parent), FOwner(Owner) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& Url, NavigationType Type, bool IsMainFrame) override
+    {
+        const QString scheme = FOwner->InterceptedScheme();
+        if (!scheme.isEmpty() && Url.scheme().compare(scheme, Qt::CaseInsensitive) == 0) {
+            QMetaObject::invokeMethod(FOwner, [owner = QPointer<IHtmlView>(FOwner), Url] {
+                if (owner)
+                    emit owner->SchemeLinkClicked(Url);
+            }, Qt::QueuedConnection);
+            return false;
+        }
+        return QWebEnginePage::acceptNavigationRequest(Url, Type, IsMainFrame);
+    }
+
+private:
+    IHtmlView* FOwner;
+};
+
+// Answers nothing: the browser knows the intercepted scheme as one it can navigate to, so
+// that following such a link asks the page first.
+class TRefusingSchemeHandler final : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob* Job) override { Job->fail(QWebEngineUrlRequestJob::RequestDenied); }
+};
 
 // The browser engine's view, made when the view is first shown: a window holds many
 // views and most of them are never looked at.
@@ -68,6 +105,13 @@ public:
         return !FLoading && FLoadOk;
     }
 
+    void RunJavaScript(const QString& Script) override
+    {
+        MakeView();
+        ApplyPending();
+        FView->page()->runJavaScript(Script);
+    }
+
     QWebEngineView* View() const { return FView; }
 
 signals:
@@ -87,7 +131,14 @@ private:
         if (FView)
             return;
         FView = new QWebEngineView(this);
+        FView->setPage(new TInterceptingPage(this, FView));
+        const QByteArray scheme = InterceptedScheme().toLatin1();
+        QWebEngineProfile* profile = FView->page()->profile();
+        if (!scheme.isEmpty() && !QWebEngineUrlScheme::schemeByName(scheme).name().isEmpty() &&
+            !profile->urlSchemeHandler(scheme))
+            profile->installUrlSchemeHandler(scheme, new TRefusingSchemeHandler(profile));
         FView->setAccessibleName(accessibleName());
+        connect(FView, &QWebEngineView::printRequested, this, &IHtmlView::PrintRequested);
         layout()->addWidget(FView);
         connect(FView, &QWebEngineView::loadStarted, this, [this] { FLoading = true; });
         connect(FView, &QWebEngineView::loadFinished, this, [this](bool Ok) {

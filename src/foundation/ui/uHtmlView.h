@@ -28,9 +28,22 @@ public:
     // Waits until what was last set or loaded has finished loading (a view never shown
     // loads nothing); true when it loaded.
     virtual bool WaitForLoaded() = 0;
+    // Navigations to addresses of Scheme (e.g. "sort") are cancelled and reported by
+    // SchemeLinkClicked instead; an empty scheme lets every navigation proceed.
+    void SetInterceptedScheme(const QString& Scheme) { FInterceptedScheme = Scheme; }
+    QString InterceptedScheme() const { return FInterceptedScheme; }
+    // Runs Script in the page shown (nothing in a view without a browser engine).
+    virtual void RunJavaScript(const QString& Script) { (void)Script; }
 
 signals:
     void UrlChanged(const QUrl& Url);
+    void SchemeLinkClicked(const QUrl& Url);
+    // The page asked to be printed (window.print()); the page waits until the handler
+    // returns, so a handler must not print the page itself.
+    void PrintRequested();
+
+private:
+    QString FInterceptedScheme;
 };
 
 using THtmlViewFactory = std::function<IHtmlView*(QWidget* Parent)>;

@@ -235,6 +235,7 @@ public:
     // Clears sl and fills it with the units line and the names line.
     static void CSV_ExcelFeedHeaders(QStringList& sl, bool UseDMValues);
     // The feed's line. An empty UserText is written as "-" (the feed keeps its text).
+    // Per kg dry matter, a feed without dry matter leaves its nutrient cells empty.
     // A text field holding ";", a double quote or a line break is written between
     // double quotes with inner quotes doubled.
     QString FeedAsCSV(bool UseDMValues, bool AnalysedNutrientsOnly) const;

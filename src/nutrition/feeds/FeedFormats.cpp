@@ -427,7 +427,9 @@ QString TFeed::FeedAsCSV(bool UseDMValues, bool AnalysedNutrientsOnly) const
            << BoolToText(intCarotenRich) << FloatToFixedRightAligned(15, 1, intDryMatter * 10.0).trimmed();
     for (const QString& name : NutrientNames(false)) {
         const TNutrient* nutrient = GetNutrient(name);
-        if (!nutrient || (AnalysedNutrientsOnly && nutrient->NutrientSource() != nsAnalysed)) {
+        // Per kg dry matter has no value without dry matter.
+        if (!nutrient || (AnalysedNutrientsOnly && nutrient->NutrientSource() != nsAnalysed) ||
+            (UseDMValues && intDryMatter <= 0.0)) {
             fields << QString();
             continue;
         }

@@ -1,0 +1,613 @@
+#include "frmFeedListPrices.h"
+
+#include "feedwindows/feedlist/frmFeedListWidgets.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/translation/Countries.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/frmInfo_Child.h"
+#include "foundation/ui/images/uImageLists.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/feedlists/uFeedListOrder.h"
+#include "nutrition/feedlists/uFeedListReports.h"
+#include "nutrition/feedlists/uFeedListTexts.h"
+#include "nutrition/feeds/uBrands.h"
+#include "nutrition/feeds/uFeedProperties.h"
+#include "nutrition/ui/uFeedTreeWidgets.h"
+#include "register/feedwindows/uFeedPriceSharing.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString PricesT(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
+QString PricesLower(const char* Key) { return TranslateTextLowerFirst(QString::fromLatin1(Key)); }
+
+int ActiveCountryCode() { return GLanguageOrganizer() ? GLanguageOrganizer()->ActiveCountry() : 44; }
+
+// Prices are numbers from 0 with the currency's decimals.
+class TPriceDelegate final : public QStyledItemDelegate {
+public:
+    explicit TPriceDelegate(TFeedPriceTableView* View) : QStyledItemDelegate(View), FView(View) {}
+    // Enter ends the edit and goes on to the next row.
+    bool eventFilter(QObject* Object, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(Event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                auto* editor = qobject_cast<QWidget*>(Object);
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                QMetaObject::invokeMethod(FView, [view = QPointer<TFeedPriceTableView>(FView)] {
+                    if (view)
+                        view->MoveToNextRow();
+                }, Qt::QueuedConnection);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(Object, Event);
+    }
+    QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* editor = new QDoubleSpinBox(Parent);
+        editor->setMinimum(0.0);
+        editor->setMaximum(1e6);
+        editor->setDecimals(CurrencyDecimals(ActiveCountryCode()));
+        editor->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        return editor;
+    }
+    void setEditorData(QWidget* Editor, const QModelIndex& Index) const override
+    {
+        static_cast<QDoubleSpinBox*>(Editor)->setValue(Index.data(Qt::EditRole).toDouble());
+    }
+    void setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const override
+    {
+        auto* spin = static_cast<QDoubleSpinBox*>(Editor);
+        spin->interpretText();
+        Model->setData(Index, spin->value(), Qt::EditRole);
+    }
+
+private:
+    TFeedPriceTableView* FView;
+};
+
+QLabel* PriceHeader(QWidget* Parent, const char* Name)
+{
+    auto* label = new QLabel(Parent);
+    label->setObjectName(QString::fromLatin1(Name));
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("QLabel { background-color: #2E5E3E; color: white; font-weight: bold; "
+                                        "padding: 3px; }"));
+    return label;
+}
+
+template <class TButton>
+TButton* PriceButton(QWidget* Parent, const char* Name)
+{
+    auto* button = new TButton(Parent);
+    button->setObjectName(QString::fromLatin1(Name));
+    return button;
+}
+
+} // namespace
+
+// ---- the price table ------------------------------------------------------------------------
+
+void TFeedPriceTableModel::SetRows(TFeedList* List, const QList<int>& FeedIDs)
+{
+    beginResetModel();
+    FList = List;
+    FRows = FeedIDs;
+    endResetModel();
+}
+
+void TFeedPriceTableModel::Refresh()
+{
+    if (!FRows.isEmpty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 1));
+    emit headerDataChanged(Qt::Horizontal, 0, 1);
+}
+
+int TFeedPriceTableModel::rowCount(const QModelIndex& Parent) const
+{
+    return Parent.isValid() ? 0 : static_cast<int>(FRows.size());
+}
+
+int TFeedPriceTableModel::columnCount(const QModelIndex& Parent) const { return Parent.isValid() ? 0 : 2; }
+
+QVariant TFeedPriceTableModel::data(const QModelIndex& Index, int Role) const
+{
+    if (!FList || !Index.isValid() || Index.row() >= FRows.size())
+        return {};
+    const int id = FRows[Index.row()];
+    if (Index.column() == 0) {
+        if (Role == Qt::DisplayRole) {
+            const TFeedProperties* props = FList->FeedCollectionProperty(id);
+            return props ? props->FeedName : QString::number(id);
+        }
+        return {};
+    }
+    const double price = FList->GetPrice(id);
+    if (Role == Qt::EditRole)
+        return price;
+    if (Role == Qt::DisplayRole)
+        return QString::number(price, 'f', CurrencyDecimals(ActiveCountryCode()));
+    if (Role == Qt::TextAlignmentRole)
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant TFeedPriceTableModel::headerData(int Section, Qt::Orientation Orientation, int Role) const
+{
+    if (Orientation != Qt::Horizontal || Role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(Section, Orientation, Role);
+    if (Section == 0)
+        return PricesT("FeedTxt");
+    return QStringLiteral("   ") + CurrencySymbol(ActiveCountryCode(), UserAccount().Country) + QStringLiteral("/kg");
+}
+
+Qt::ItemFlags TFeedPriceTableModel::flags(const QModelIndex& Index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(Index);
+    if (Index.column() == 1)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool TFeedPriceTableModel::setData(const QModelIndex& Index, const QVariant& Value, int Role)
+{
+    if (!FList || Role != Qt::EditRole || Index.column() != 1 || Index.row() >= FRows.size())
+        return false;
+    bool ok = false;
+    const double price = Value.toDouble(&ok);
+    if (!ok || price < 0.0)
+        return false;
+    const int id = FRows[Index.row()];
+    if (OnPriceEdited)
+        OnPriceEdited(id, price);
+    else
+        FList->SetPrice(id, price);
+    emit dataChanged(Index, Index);
+    return true;
+}
+
+void TFeedPriceTableView::MoveToNextRow()
+{
+    if (!model() || model()->rowCount() == 0)
+        return;
+    const QModelIndex current = currentIndex();
+    const int next = current.row() + 1 < model()->rowCount() ? current.row() + 1 : 0;
+    const QModelIndex target = model()->index(next, current.isValid() ? current.column() : 1);
+    setCurrentIndex(target);
+    if (state() != EditingState)
+        edit(target);
+}
+
+// ---- the page -------------------------------------------------------------------------------
+
+TFeedPricesPage::TFeedPricesPage(TfrmFeedListInfo* Form, QWidget* Parent) : QWidget(Parent), FForm(Form)
+{
+    setObjectName(QStringLiteral("FeedPricesPage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+
+    auto* top = new QHBoxLayout;
+    btnEditPricesCurrentFeedList = PriceButton<QPushButton>(this, "btnEditPricesCurrentFeedList");
+    btnExportFeedPrices = PriceButton<QPushButton>(this, "btnExportFeedPrices");
+    btnShowPrintFeedPrices = PriceButton<QPushButton>(this, "btnShowPrintFeedPrices");
+    btnFinishedFeedPrices = PriceButton<QToolButton>(this, "btnFinishedFeedPrices");
+    btnFinishedFeedPrices->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnEditPricesCurrentFeedList, btnExportFeedPrices,
+                                                      btnShowPrintFeedPrices})
+        top->addWidget(w);
+    top->addStretch();
+    top->addWidget(btnFinishedFeedPrices);
+    layout->addLayout(top);
+
+    // Brand prices.
+    paFeedPriceBrandSelection = new QWidget(this);
+    paFeedPriceBrandSelection->setObjectName(QStringLiteral("paFeedPriceBrandSelection"));
+    auto* brandGrid = new QGridLayout(paFeedPriceBrandSelection);
+    brandGrid->setContentsMargins(0, 0, 0, 0);
+    paBrandHeader = PriceHeader(paFeedPriceBrandSelection, "paBrandHeader");
+    lbFeedListBrands = new QListWidget(paFeedPriceBrandSelection);
+    lbFeedListBrands->setObjectName(QStringLiteral("lbFeedListBrands"));
+    paFeedPricesHeader = PriceHeader(paFeedPriceBrandSelection, "paFeedPricesHeader");
+    otFeedprices = new TFeedPriceTableView(paFeedPriceBrandSelection);
+    otFeedprices->setObjectName(QStringLiteral("otFeedprices"));
+    PriceModel = new TFeedPriceTableModel(otFeedprices);
+    otFeedprices->setModel(PriceModel);
+    otFeedprices->setItemDelegate(new TPriceDelegate(otFeedprices));
+    otFeedprices->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    otFeedprices->verticalHeader()->hide();
+    otFeedprices->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    otFeedprices->setSelectionMode(QAbstractItemView::SingleSelection);
+    btnSaveFeedsPriceEdit = PriceButton<QPushButton>(paFeedPriceBrandSelection, "btnSaveFeedsPriceEdit");
+    btnSortPriceAlphabetic = PriceButton<QPushButton>(paFeedPriceBrandSelection, "btnSortPriceAlphabetic");
+    btnClearBrandPrices = PriceButton<QPushButton>(paFeedPriceBrandSelection, "btnClearBrandPrices");
+    brandGrid->addWidget(paBrandHeader, 0, 0);
+    brandGrid->addWidget(lbFeedListBrands, 1, 0, 2, 1);
+    brandGrid->addWidget(paFeedPricesHeader, 0, 1);
+    brandGrid->addWidget(otFeedprices, 1, 1);
+    auto* brandButtons = new QHBoxLayout;
+    brandButtons->addWidget(btnSaveFeedsPriceEdit);
+    brandButtons->addWidget(btnSortPriceAlphabetic);
+    brandButtons->addWidget(btnClearBrandPrices);
+    brandButtons->addStretch();
+    brandGrid->addLayout(brandButtons, 2, 1);
+    brandGrid->setColumnStretch(0, 1);
+    brandGrid->setColumnStretch(1, 2);
+    layout->addWidget(paFeedPriceBrandSelection, 1);
+
+    // Price sharing.
+    paShareFeedPrices = new QWidget(this);
+    paShareFeedPrices->setObjectName(QStringLiteral("paShareFeedPrices"));
+    auto* shareGrid = new QGridLayout(paShareFeedPrices);
+    shareGrid->setContentsMargins(0, 0, 0, 0);
+    paShareFeedsHeader = PriceHeader(paShareFeedPrices, "paShareFeedsHeader");
+    paRecipientsHeader = PriceHeader(paShareFeedPrices, "paRecipientsHeader");
+    tvSelectSharePriceFeeds = new QTreeWidget(paShareFeedPrices);
+    tvSelectSharePriceFeeds->setObjectName(QStringLiteral("tvSelectSharePriceFeeds"));
+    tvSelectSharePriceFeeds->setHeaderHidden(true);
+    ConnectFeedTreeClicks(tvSelectSharePriceFeeds);
+    lblSelectedCount = new QLabel(paShareFeedPrices);
+    lblSelectedCount->setObjectName(QStringLiteral("lblSelectedCount"));
+    btnTogglePriceSelection = PriceButton<QPushButton>(paShareFeedPrices, "btnTogglePriceSelection");
+    OvcSelectRecipientFeedlistsForPrice = new QListWidget(paShareFeedPrices);
+    OvcSelectRecipientFeedlistsForPrice->setObjectName(QStringLiteral("OvcSelectRecipientFeedlistsForPrice"));
+    cbPriceRecievingFeedLists = new QComboBox(paShareFeedPrices);
+    cbPriceRecievingFeedLists->setObjectName(QStringLiteral("cbPriceRecievingFeedLists"));
+    btnSelectAll = PriceButton<QPushButton>(paShareFeedPrices, "btnSelectAll");
+    cbCopyFeedIfNotPresentInRecipientList = PriceButton<QCheckBox>(paShareFeedPrices, "cbCopyFeedIfNotPresentInRecipientList");
+    cbChangeFeedPricesInHorses = PriceButton<QCheckBox>(paShareFeedPrices, "cbChangeFeedPricesInHorses");
+    btnExecuteShare = PriceButton<QPushButton>(paShareFeedPrices, "btnExecuteShare");
+    shareGrid->addWidget(paShareFeedsHeader, 0, 0);
+    shareGrid->addWidget(tvSelectSharePriceFeeds, 1, 0);
+    auto* countRow = new QHBoxLayout;
+    countRow->addWidget(lblSelectedCount);
+    countRow->addStretch();
+    countRow->addWidget(btnTogglePriceSelection);
+    shareGrid->addLayout(countRow, 2, 0);
+    shareGrid->addWidget(paRecipientsHeader, 0, 1);
+    auto* recipients = new QVBoxLayout;
+    recipients->addWidget(cbPriceRecievingFeedLists);
+    recipients->addWidget(OvcSelectRecipientFeedlistsForPrice, 1);
+    recipients->addWidget(btnSelectAll);
+    recipients->addWidget(cbCopyFeedIfNotPresentInRecipientList);
+    recipients->addWidget(cbChangeFeedPricesInHorses);
+    recipients->addWidget(btnExecuteShare);
+    shareGrid->addLayout(recipients, 1, 1, 2, 1);
+    layout->addWidget(paShareFeedPrices, 1);
+    layout->addStretch();
+
+    PriceModel->OnPriceEdited = [this](int FeedID, double Price) {
+        if (TFeedList* list = List())
+            EditFeedPrice(*list, FeedID, Price, cbChangeFeedPricesInHorses->isChecked(), TickedRecipients());
+    };
+    connect(lbFeedListBrands, &QListWidget::itemDoubleClicked, this, [this] { lbFeedListBrandsDblClick(); });
+    connect(lbFeedListBrands, &QListWidget::itemActivated, this, [this] { lbFeedListBrandsDblClick(); });
+    connect(btnSortPriceAlphabetic, &QPushButton::clicked, this, [this] { btnSortPriceAlphabeticClick(); });
+    connect(btnClearBrandPrices, &QPushButton::clicked, this, [this] { btnClearBrandPricesClick(); });
+    connect(btnSaveFeedsPriceEdit, &QPushButton::clicked, this, [this] { btnSaveFeedsPriceEditClick(); });
+    connect(btnShowPrintFeedPrices, &QPushButton::clicked, this, [this] { btnShowPrintFeedPricesClick(); });
+    connect(btnEditPricesCurrentFeedList, &QPushButton::clicked, this, [this] { btnEditPricesCurrentFeedListClick(); });
+    connect(btnExportFeedPrices, &QPushButton::clicked, this, [this] { btnExportFeedPricesClick(); });
+    connect(btnFinishedFeedPrices, &QToolButton::clicked, this, [this] { btnFinishedFeedPricesClick(); });
+    connect(cbPriceRecievingFeedLists, &QComboBox::activated, this, [this] { cbPriceRecievingFeedListsChange(); });
+    connect(btnSelectAll, &QPushButton::clicked, this, [this] { btnSelectAllClick(); });
+    connect(btnTogglePriceSelection, &QPushButton::clicked, this, [this] { btnTogglePriceSelectionClick(); });
+    connect(btnExecuteShare, &QPushButton::clicked, this, [this] { btnExecuteShareClick(); });
+    connect(tvSelectSharePriceFeeds, &QTreeWidget::itemClicked, this, [this] { RefreshSelectedCount(); });
+    connect(tvSelectSharePriceFeeds, &QTreeWidget::itemDoubleClicked, this, [this] {
+        ToggleSelectedBrand(tvSelectSharePriceFeeds);
+        RefreshSelectedCount();
+    });
+    Oversett();
+    paFeedPriceBrandSelection->hide();
+    paShareFeedPrices->hide();
+}
+
+TFeedPricesPage::~TFeedPricesPage() = default;
+
+TFeedList* TFeedPricesPage::List() const { return FForm->List(); }
+
+int TFeedPricesPage::SelectedBrand() const
+{
+    const QListWidgetItem* item = lbFeedListBrands->currentItem();
+    return item && item->isSelected() ? item->data(Qt::UserRole).toInt() : -1;
+}
+
+void TFeedPricesPage::Oversett()
+{
+    btnFinishedFeedPrices->setText(PricesT("CloseTxt"));
+    btnShowPrintFeedPrices->setText(PricesT("ShowFeedPricesTxt"));
+    btnEditPricesCurrentFeedList->setText(PricesT("ChangeFeedPricesTxt"));
+    btnExportFeedPrices->setText(PricesT("ExportFeedPricesTxt"));
+    paBrandHeader->setText(PricesT("SelectBrandForFeedPricesTxt"));
+    lbFeedListBrands->setToolTip(PricesT("DblClickToSelectTxt"));
+    lbFeedListBrands->setAccessibleName(PricesT("SelectBrandForFeedPricesTxt"));
+    otFeedprices->setAccessibleName(PricesT("FeedPricesTxt"));
+    btnSaveFeedsPriceEdit->setText(PricesT("SaveTxt"));
+    btnSaveFeedsPriceEdit->setToolTip(PricesT("SaveAndCloseTxt"));
+    btnSortPriceAlphabetic->setText(PricesSortAlphabetic ? PricesT("SortOnPriceTxt") : PricesT("SortAlphabeticTxt"));
+    btnClearBrandPrices->setText(PricesT("ResetFeedPricesTxt"));
+    paShareFeedsHeader->setText(PricesT("SelectFeedsForPriceExportTxt"));
+    paRecipientsHeader->setText(PricesT("SelectRecipientFeedListsTxt"));
+    tvSelectSharePriceFeeds->setAccessibleName(PricesT("SelectFeedsForPriceExportTxt"));
+    OvcSelectRecipientFeedlistsForPrice->setAccessibleName(PricesT("SelectRecipientFeedListsTxt"));
+    btnTogglePriceSelection->setText(FAllPricesSelected ? PricesT("ClearSelectionTxt") : PricesT("SelectAllTxt"));
+    btnSelectAll->setText(AllFeedListsSelected ? PricesT("ResetTxt") : PricesT("SelectAllTxt"));
+    cbCopyFeedIfNotPresentInRecipientList->setText(PricesT("CopyFeedWithPriceTxt"));
+    cbChangeFeedPricesInHorses->setText(PricesT("ChangeFeedPricesInHorsesTxt"));
+    btnExecuteShare->setText(PricesT("CopySelectionsTxt"));
+    const int kind = cbPriceRecievingFeedLists->currentIndex();
+    cbPriceRecievingFeedLists->clear();
+    cbPriceRecievingFeedLists->addItems({PricesT("AllFeedListsTxt"), PricesT("StableFeedListsTxt"),
+                                         PricesT("QuickFeedListsTxt"), PricesT("GlobalFeedListsTxt")});
+    cbPriceRecievingFeedLists->setCurrentIndex(kind < 0 ? 0 : kind);
+    cbPriceRecievingFeedLists->setAccessibleName(PricesT("SelectRecipientFeedListsTxt"));
+}
+
+void TFeedPricesPage::Fill()
+{
+    TFeedList* list = List();
+    PricesSortAlphabetic = true;
+    PriceModel->SetRows(list, {});
+    lbFeedListBrands->clear();
+    if (list) {
+        QStringList names;
+        QList<int> ids;
+        GetBrandListForUserSelection(*list, names, ids);
+        for (int i = 0; i < names.size(); ++i) {
+            auto* item = new QListWidgetItem(names[i], lbFeedListBrands);
+            item->setData(Qt::UserRole, ids.value(i));
+        }
+    }
+    lbFeedListBrands->clearSelection();
+    lbFeedListBrands->setCurrentItem(nullptr);
+    otFeedprices->hide();
+    paFeedPricesHeader->hide();
+    Oversett();
+    ShowSharingTree(list);
+    FillRecipients();
+    paFeedPriceBrandSelection->hide();
+    paShareFeedPrices->hide();
+}
+
+void TFeedPricesPage::ShowSharingTree(const TFeedList* Source)
+{
+    FillFeedTree(Source, tvSelectSharePriceFeeds, AllFeedTypesClass);
+    tvSelectSharePriceFeeds->expandAll();
+    FAllPricesSelected = false;
+    btnTogglePriceSelection->setText(PricesT("SelectAllTxt"));
+    RefreshSelectedCount();
+}
+
+void TFeedPricesPage::FillRecipients()
+{
+    OvcSelectRecipientFeedlistsForPrice->clear();
+    const TFeedList* list = List();
+    if (!list)
+        return;
+    for (const QString& name : PriceRecipientNames(cbPriceRecievingFeedLists->currentIndex(), *list)) {
+        auto* item = new QListWidgetItem(name, OvcSelectRecipientFeedlistsForPrice);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        const int glyph = PriceRecipientGlyph(name);
+        item->setData(Qt::UserRole, glyph);
+        if (glyph >= 0)
+            item->setIcon(dmImageLists().Image20(glyph));
+    }
+    AllFeedListsSelected = false;
+    btnSelectAll->setText(PricesT("SelectAllTxt"));
+}
+
+QStringList TFeedPricesPage::TickedRecipients() const
+{
+    QStringList names;
+    for (int i = 0; i < OvcSelectRecipientFeedlistsForPrice->count(); ++i)
+        if (OvcSelectRecipientFeedlistsForPrice->item(i)->checkState() == Qt::Checked)
+            names << OvcSelectRecipientFeedlistsForPrice->item(i)->text();
+    return names;
+}
+
+void TFeedPricesPage::RefreshSelectedCount()
+{
+    lblSelectedCount->setText(PricesT("SelectedTxt") + QStringLiteral(": ") +
+                              QString::number(CountCheckedFeedNodes(tvSelectSharePriceFeeds)));
+}
+
+void TFeedPricesPage::lbFeedListBrandsDblClick()
+{
+    TFeedList* list = List();
+    const QListWidgetItem* item = lbFeedListBrands->currentItem();
+    if (!list || !item)
+        return;
+    const int brand = item->data(Qt::UserRole).toInt();
+    const QList<int> rows = BrandPriceRows(*list, brand, PricesSortAlphabetic);
+    if (rows.isEmpty())
+        return;
+    PriceModel->SetRows(list, rows);
+    paFeedPricesHeader->setText(PricesT("FeedPricesTxt") + QStringLiteral(": ") +
+                                GBrands().TranslateToNationalBrandName(brand));
+    paFeedPricesHeader->show();
+    otFeedprices->show();
+    paFeedPriceBrandSelection->show();
+    otFeedprices->setFocus();
+    otFeedprices->setCurrentIndex(PriceModel->index(0, 1));
+}
+
+void TFeedPricesPage::btnSortPriceAlphabeticClick()
+{
+    PricesSortAlphabetic = !PricesSortAlphabetic;
+    btnSortPriceAlphabetic->setText(PricesSortAlphabetic ? PricesT("SortOnPriceTxt") : PricesT("SortAlphabeticTxt"));
+    lbFeedListBrandsDblClick();
+}
+
+void TFeedPricesPage::btnClearBrandPricesClick()
+{
+    TFeedList* list = List();
+    const int brand = SelectedBrand();
+    if (!list || brand < 0)
+        return;
+    ClearBrandPrices(*list, brand);
+    PriceModel->Refresh();
+}
+
+void TFeedPricesPage::btnSaveFeedsPriceEditClick()
+{
+    otFeedprices->hide();
+    paFeedPricesHeader->hide();
+    lbFeedListBrands->clearSelection();
+    lbFeedListBrands->setCurrentItem(nullptr);
+    UserNotifier().ShowMessage(PricesT("FeedPricesTxt") + u' ' + PricesLower("SavedTxt"));
+}
+
+void TFeedPricesPage::btnShowPrintFeedPricesClick()
+{
+    TFeedList* list = List();
+    if (!list)
+        return;
+    if (PricedFeedCount(*list) == 0) {
+        UserNotifier().ShowMessage(MissingPricesMessage(*list));
+        return;
+    }
+    const int brand = SelectedBrand();
+    if (paFeedPriceBrandSelection->isVisible() && brand >= 0) {
+        if (PricedFeedCount(*list, brand) == 0) {
+            UserNotifier().ShowMessage(list->FeedListName + QStringLiteral(", ") +
+                                       lbFeedListBrands->currentItem()->text() + QStringLiteral(":\r\n\r\n") +
+                                       PricesT("FeedPricesTxt") + u' ' + PricesLower("MissingTxt"));
+            return;
+        }
+        ShowHtmlWindow(GetSelectedBrandFeedPricesAsHTML(*list, brand), PricesT("FeedPricesTxt"), wtMedium, false);
+        return;
+    }
+    if (paFeedPriceBrandSelection->isVisible())
+        UserNotifier().ShowMessage(PricesT("BrandNotSelectedTxt") + QStringLiteral("\r\n") + PricesT("FeedListNameTxt") +
+                                   QStringLiteral(": \"") + list->FeedListName + u'"');
+    ShowHtmlWindow(GetAllFeedPricesAsHTML(*list), PricesT("FeedPricesTxt"), wtMedium, false);
+}
+
+void TFeedPricesPage::btnEditPricesCurrentFeedListClick()
+{
+    paFeedPriceBrandSelection->show();
+    paShareFeedPrices->hide();
+    lbFeedListBrands->setFocus();
+}
+
+void TFeedPricesPage::btnExportFeedPricesClick()
+{
+    TFeedList* list = List();
+    paFeedPriceBrandSelection->hide();
+    if (!list)
+        return;
+    if (PricedFeedCount(*list) == 0) {
+        UserNotifier().ShowMessage(MissingPricesMessage(*list));
+        return;
+    }
+    PtrPriceFeedList = PricedFeedList(*list);
+    ShowSharingTree(PtrPriceFeedList.get());
+    paShareFeedPrices->show();
+    tvSelectSharePriceFeeds->setFocus();
+}
+
+void TFeedPricesPage::btnFinishedFeedPricesClick()
+{
+    if (TFeedList* list = List())
+        list->ClearFeedSelections();
+    for (int i = 0; i < OvcSelectRecipientFeedlistsForPrice->count(); ++i)
+        OvcSelectRecipientFeedlistsForPrice->item(i)->setCheckState(Qt::Unchecked);
+    PriceModel->SetRows(List(), {});
+    otFeedprices->hide();
+    PtrPriceFeedList.reset();
+    FForm->pcFormChange(IFeedListWindows::pgFeedList);
+}
+
+void TFeedPricesPage::cbPriceRecievingFeedListsChange() { FillRecipients(); }
+
+void TFeedPricesPage::btnSelectAllClick()
+{
+    AllFeedListsSelected = !AllFeedListsSelected;
+    for (int i = 0; i < OvcSelectRecipientFeedlistsForPrice->count(); ++i)
+        OvcSelectRecipientFeedlistsForPrice->item(i)->setCheckState(AllFeedListsSelected ? Qt::Checked : Qt::Unchecked);
+    btnSelectAll->setText(AllFeedListsSelected ? PricesT("ResetTxt") : PricesT("SelectAllTxt"));
+}
+
+void TFeedPricesPage::btnTogglePriceSelectionClick()
+{
+    FAllPricesSelected = !FAllPricesSelected;
+    for (int i = 0; i < tvSelectSharePriceFeeds->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* top = tvSelectSharePriceFeeds->topLevelItem(i);
+        QList<QTreeWidgetItem*> pending{top};
+        while (!pending.isEmpty()) {
+            QTreeWidgetItem* node = pending.takeFirst();
+            for (int c = 0; c < node->childCount(); ++c)
+                pending << node->child(c);
+            if (IsBrandNode(node)) {
+                if (FAllPricesSelected)
+                    CheckAllChildNodes(node);
+                else
+                    UncheckAllChildNodes(node);
+            }
+        }
+    }
+    btnTogglePriceSelection->setText(FAllPricesSelected ? PricesT("ClearSelectionTxt") : PricesT("SelectAllTxt"));
+    RefreshSelectedCount();
+}
+
+void TFeedPricesPage::btnExecuteShareClick()
+{
+    TFeedList* list = List();
+    if (!list)
+        return;
+    list->ClearFeedSelections();
+    QList<int> feeds;
+    for (int id : CheckedFeedIDs(tvSelectSharePriceFeeds))
+        if (list->HasFeedID(id)) {
+            list->SelectFeed(id);
+            feeds << id;
+        }
+    const QStringList recipients = TickedRecipients();
+    const QString missing = ShareMissingMessage(static_cast<int>(feeds.size()), static_cast<int>(recipients.size()));
+    if (!missing.isEmpty()) {
+        UserNotifier().ShowMessage(missing);
+        return;
+    }
+    if (UserNotifier().Ask(TDialogKind::YesNo, PricesT("SummaryTxt"), ShareSummary(*list, feeds, recipients)) ==
+        TDialogAnswer::No)
+        return;
+    const QStringList failed = SharePrices(*list, feeds, recipients, cbCopyFeedIfNotPresentInRecipientList->isChecked(),
+                                           cbChangeFeedPricesInHorses->isChecked());
+    QString message = PricesT("FeedPricesTxt") + u' ' + PricesLower("TransferredTxt");
+    if (!failed.isEmpty())
+        message += QStringLiteral("\r\n") + PricesT("CouldNotSaveTxt") + QStringLiteral(": ") + failed.join(QStringLiteral(", "));
+    UserNotifier().ShowMessage(message);
+}
+
+// ---- the window's hooks ---------------------------------------------------------------------
+
+void TfrmFeedListInfo::BuildPricesPage()
+{
+    QWidget* page = Pages[IFeedListWindows::pgFeedPrices];
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    PricesPage = new TFeedPricesPage(this, page);
+    layout->addWidget(PricesPage);
+}
+
+void TfrmFeedListInfo::FillFeedPrices() { PricesPage->Fill(); }

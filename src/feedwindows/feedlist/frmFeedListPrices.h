@@ -1,0 +1,116 @@
+#pragma once
+// The price page of the feed list window: a brand's prices in a table, the price list,
+// and passing prices on to other lists. What it decides lives in
+// register/feedwindows/uFeedPriceSharing.
+
+#include <QAbstractTableModel>
+#include <QTableView>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QToolButton;
+class QTreeWidget;
+class TFeedList;
+class TfrmFeedListInfo;
+
+// The brand's rows: feed name and price; each row carries its feed ID.
+class TFeedPriceTableModel final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void SetRows(TFeedList* List, const QList<int>& FeedIDs);
+    int FeedID(int Row) const { return FRows.value(Row); }
+    void Refresh();
+    int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& Parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& Index, int Role) const override;
+    QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
+    Qt::ItemFlags flags(const QModelIndex& Index) const override;
+    bool setData(const QModelIndex& Index, const QVariant& Value, int Role) override;
+    // Runs after a price was typed.
+    std::function<void(int FeedID, double Price)> OnPriceEdited;
+
+private:
+    TFeedList* FList = nullptr;
+    QList<int> FRows;
+};
+
+// Enter ends the edit and goes on to the next row's price, after the last to the first.
+class TFeedPriceTableView final : public QTableView {
+    Q_OBJECT
+public:
+    using QTableView::QTableView;
+    void MoveToNextRow();
+};
+
+class TFeedPricesPage final : public QWidget {
+    Q_OBJECT
+public:
+    TFeedPricesPage(TfrmFeedListInfo* Form, QWidget* Parent);
+    ~TFeedPricesPage() override;
+
+    // The page as it is entered.
+    void Fill();
+    void Oversett();
+
+    void lbFeedListBrandsDblClick();
+    void btnSortPriceAlphabeticClick();
+    void btnClearBrandPricesClick();
+    void btnSaveFeedsPriceEditClick();
+    void btnShowPrintFeedPricesClick();
+    void btnEditPricesCurrentFeedListClick();
+    void btnExportFeedPricesClick();
+    void btnFinishedFeedPricesClick();
+    void cbPriceRecievingFeedListsChange();
+    void btnSelectAllClick();
+    void btnTogglePriceSelectionClick();
+    void btnExecuteShareClick();
+    void RefreshSelectedCount();
+    QStringList TickedRecipients() const;
+
+    bool PricesSortAlphabetic = true;
+
+    QToolButton* btnFinishedFeedPrices = nullptr;
+    QPushButton* btnShowPrintFeedPrices = nullptr;
+    QPushButton* btnEditPricesCurrentFeedList = nullptr;
+    QPushButton* btnExportFeedPrices = nullptr;
+    QWidget* paFeedPriceBrandSelection = nullptr;
+    QLabel* paBrandHeader = nullptr;
+    QListWidget* lbFeedListBrands = nullptr;
+    QLabel* paFeedPricesHeader = nullptr;
+    TFeedPriceTableView* otFeedprices = nullptr;
+    TFeedPriceTableModel* PriceModel = nullptr;
+    QPushButton* btnSaveFeedsPriceEdit = nullptr;
+    QPushButton* btnSortPriceAlphabetic = nullptr;
+    QPushButton* btnClearBrandPrices = nullptr;
+    QWidget* paShareFeedPrices = nullptr;
+    QLabel* paShareFeedsHeader = nullptr;
+    QLabel* paRecipientsHeader = nullptr;
+    QTreeWidget* tvSelectSharePriceFeeds = nullptr;
+    QLabel* lblSelectedCount = nullptr;
+    QPushButton* btnTogglePriceSelection = nullptr;
+    QListWidget* OvcSelectRecipientFeedlistsForPrice = nullptr;
+    QComboBox* cbPriceRecievingFeedLists = nullptr;
+    QPushButton* btnSelectAll = nullptr;
+    QCheckBox* cbCopyFeedIfNotPresentInRecipientList = nullptr;
+    QCheckBox* cbChangeFeedPricesInHorses = nullptr;
+    QPushButton* btnExecuteShare = nullptr;
+
+private:
+    TFeedList* List() const;
+    int SelectedBrand() const;
+    void FillRecipients();
+    void ShowSharingTree(const TFeedList* Source);
+
+    TfrmFeedListInfo* FForm;
+    std::unique_ptr<TFeedList> PtrPriceFeedList;
+    bool AllFeedListsSelected = false;
+    bool FAllPricesSelected = false;
+};

@@ -1,0 +1,349 @@
+#include "frmFeedListUserFeeds.h"
+
+#include "feedwindows/feedlist/frmFeedListWidgets.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/WaitCursor.h"
+#include "foundation/ui/frmEditDlg.h"
+#include "foundation/ui/frmInfo_Child.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/feeds/Feed.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "nutrition/feeds/uFeedReports.h"
+#include "output/ui/web/uWebViewHelper.h"
+
+#include <QButtonGroup>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString UserFeedsT(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
+
+QListWidget* CheckList(QWidget* Parent, const char* Name)
+{
+    auto* list = new QListWidget(Parent);
+    list->setObjectName(QString::fromLatin1(Name));
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    return list;
+}
+
+void AddCheckItem(QListWidget* List, const QString& Text, int Data)
+{
+    auto* item = new QListWidgetItem(Text, List);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+    item->setData(Qt::UserRole, Data);
+}
+
+QList<int> CheckedData(const QListWidget* List)
+{
+    QList<int> data;
+    for (int i = 0; i < List->count(); ++i)
+        if (List->item(i)->checkState() == Qt::Checked)
+            data << List->item(i)->data(Qt::UserRole).toInt();
+    return data;
+}
+
+QRadioButton* Radio(QGroupBox* Box, const char* Name)
+{
+    auto* radio = new QRadioButton(Box);
+    radio->setObjectName(QString::fromLatin1(Name));
+    Box->layout()->addWidget(radio);
+    return radio;
+}
+
+QGroupBox* RadioGroup(QWidget* Parent, const char* Name)
+{
+    auto* box = new QGroupBox(Parent);
+    box->setObjectName(QString::fromLatin1(Name));
+    new QVBoxLayout(box);
+    return box;
+}
+
+} // namespace
+
+TUserFeedsPage::TUserFeedsPage(TfrmFeedListInfo* Form, QWidget* Parent) : QWidget(Parent), FForm(Form)
+{
+    setObjectName(QStringLiteral("UserFeedsPage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    lblUserdataStatistics = new QLabel(this);
+    lblUserdataStatistics->setObjectName(QStringLiteral("lblUserdataStatistics"));
+    lblUserdataStatistics->setWordWrap(true);
+    layout->addWidget(lblUserdataStatistics);
+
+    auto* body = new QHBoxLayout;
+    auto* select = new QVBoxLayout;
+    paSortAndSelect = new QLabel(this);
+    paSortAndSelect->setObjectName(QStringLiteral("paSortAndSelect"));
+    paSortAndSelect->setStyleSheet(QStringLiteral("QLabel { background-color: #2E5E3E; color: white; font-weight: bold; padding: 3px; }"));
+    clbYears = CheckList(this, "clbYears");
+    rgSelectionBase = RadioGroup(this, "rgSelectionBase");
+    rbAllFeeds = Radio(rgSelectionBase, "rbAllFeeds");
+    rbFeedsInUse = Radio(rgSelectionBase, "rbFeedsInUse");
+    rbFeedsNotInUse = Radio(rgSelectionBase, "rbFeedsNotInUse");
+    btnStartSelection = new QPushButton(this);
+    btnStartSelection->setObjectName(QStringLiteral("btnStartSelection"));
+    btnResetSelection = new QPushButton(this);
+    btnResetSelection->setObjectName(QStringLiteral("btnResetSelection"));
+    select->addWidget(paSortAndSelect);
+    select->addWidget(clbYears, 1);
+    select->addWidget(rgSelectionBase);
+    auto* selectButtons = new QHBoxLayout;
+    selectButtons->addWidget(btnStartSelection);
+    selectButtons->addWidget(btnResetSelection);
+    select->addLayout(selectButtons);
+    body->addLayout(select, 1);
+
+    auto* result = new QVBoxLayout;
+    clbSelectedFeeds = CheckList(this, "clbSelectedFeeds");
+    btnSelectAllFeeds = new QPushButton(this);
+    btnSelectAllFeeds->setObjectName(QStringLiteral("btnSelectAllFeeds"));
+    btnDeselectAll = new QPushButton(this);
+    btnDeselectAll->setObjectName(QStringLiteral("btnDeselectAll"));
+    result->addWidget(clbSelectedFeeds, 1);
+    auto* resultButtons = new QHBoxLayout;
+    resultButtons->addWidget(btnSelectAllFeeds);
+    resultButtons->addWidget(btnDeselectAll);
+    result->addLayout(resultButtons);
+    body->addLayout(result, 2);
+
+    paUserfeedActions = new QWidget(this);
+    paUserfeedActions->setObjectName(QStringLiteral("paUserfeedActions"));
+    auto* actions = new QVBoxLayout(paUserfeedActions);
+    paUserfeedActionsHeader = new QLabel(paUserfeedActions);
+    paUserfeedActionsHeader->setStyleSheet(paSortAndSelect->styleSheet());
+    lblSelectedfeedsSummary = new QLabel(paUserfeedActions);
+    lblSelectedfeedsSummary->setObjectName(QStringLiteral("lblSelectedfeedsSummary"));
+    lblSelectedfeedsSummary->setWordWrap(true);
+    lblSelectedfeedsSummary->setMinimumHeight(lblSelectedfeedsSummary->fontMetrics().lineSpacing() * 3);
+    rgNutrientDryMatter = RadioGroup(paUserfeedActions, "rgNutrientDryMatter");
+    rbPerKgFeed = Radio(rgNutrientDryMatter, "rbUserFeedsPerKgFeed");
+    rbPerKgDM = Radio(rgNutrientDryMatter, "rbUserFeedsPerKgDM");
+    rgNutrientAnalysis = RadioGroup(paUserfeedActions, "rgNutrientAnalysis");
+    rbAnalysedNutrients = Radio(rgNutrientAnalysis, "rbAnalysedNutrients");
+    rbAllNutrients = Radio(rgNutrientAnalysis, "rbAllNutrients");
+    btnExportAsCSVFile = new QPushButton(paUserfeedActions);
+    btnExportAsCSVFile->setObjectName(QStringLiteral("btnExportAsCSVFile"));
+    btnRemoveFeedsFromServer = new QPushButton(paUserfeedActions);
+    btnRemoveFeedsFromServer->setObjectName(QStringLiteral("btnRemoveFeedsFromServer"));
+    btnCreateNewFeedList = new QPushButton(paUserfeedActions);
+    btnCreateNewFeedList->setObjectName(QStringLiteral("btnCreateNewFeedList"));
+    meReportUserfeedAction = new QPlainTextEdit(paUserfeedActions);
+    meReportUserfeedAction->setObjectName(QStringLiteral("meReportUserfeedAction"));
+    meReportUserfeedAction->setReadOnly(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{paUserfeedActionsHeader, lblSelectedfeedsSummary, rgNutrientDryMatter,
+                                                      rgNutrientAnalysis, btnExportAsCSVFile, btnRemoveFeedsFromServer,
+                                                      btnCreateNewFeedList})
+        actions->addWidget(w);
+    actions->addWidget(meReportUserfeedAction, 1);
+    body->addWidget(paUserfeedActions, 2);
+    layout->addLayout(body, 1);
+    rbPerKgDM->setChecked(true);
+    rbAnalysedNutrients->setChecked(true);
+    rbAllFeeds->setChecked(true);
+
+    connect(btnStartSelection, &QPushButton::clicked, this, [this] { btnStartSelectionClick(); });
+    connect(btnResetSelection, &QPushButton::clicked, this, [this] { btnResetSelectionClick(); });
+    connect(btnSelectAllFeeds, &QPushButton::clicked, this, [this] { SelectAllFeeds(true); });
+    connect(btnDeselectAll, &QPushButton::clicked, this, [this] { SelectAllFeeds(false); });
+    connect(clbSelectedFeeds, &QListWidget::itemChanged, this, [this] { clbSelectedFeedsClickCheck(); });
+    connect(clbSelectedFeeds, &QListWidget::itemDoubleClicked, this, [this] { clbSelectedFeedsDblClick(); });
+    connect(btnExportAsCSVFile, &QPushButton::clicked, this, [this] { btnExportAsCSVFileClick(); });
+    connect(btnRemoveFeedsFromServer, &QPushButton::clicked, this, [this] { btnRemoveFeedsFromServerClick(); });
+    connect(btnCreateNewFeedList, &QPushButton::clicked, this, [this] { btnCreateNewFeedListClick(); });
+    Oversett();
+}
+
+void TUserFeedsPage::Oversett()
+{
+    paSortAndSelect->setText(UserFeedsT("SelectTxt") + u' ' + TranslateNoun(QStringLiteral("FeedsTxt")));
+    clbYears->setAccessibleName(UserFeedsT("YearsTxt"));
+    rgSelectionBase->setTitle(UserFeedsT("SelectionBaseTxt"));
+    rbAllFeeds->setText(UserFeedsT("AllFeedsTxt"));
+    rbFeedsInUse->setText(UserFeedsT("FeedsInUseTxt"));
+    rbFeedsNotInUse->setText(UserFeedsT("FeedsNotInUseTxt"));
+    btnStartSelection->setText(UserFeedsT("SelectTxt"));
+    btnResetSelection->setText(UserFeedsT("ResetTxt"));
+    clbSelectedFeeds->setAccessibleName(UserFeedsT("SelectedFeedsTxt"));
+    btnSelectAllFeeds->setText(UserFeedsT("SelectAllFeedsTxt"));
+    btnDeselectAll->setText(UserFeedsT("DeSelectTxt"));
+    paUserfeedActionsHeader->setText(UserFeedsT("SelectTaskTxt"));
+    meReportUserfeedAction->setAccessibleName(UserFeedsT("SelectTaskTxt"));
+    rgNutrientDryMatter->setTitle(UserFeedsT("NutrientTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("ValueTxt")));
+    rbPerKgFeed->setText(UserFeedsT("PerKgFeedTxt"));
+    rbPerKgDM->setText(UserFeedsT("PerKgDMTxt"));
+    rgNutrientAnalysis->setTitle(UserFeedsT("NutrientTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("StatusTxt")));
+    rbAnalysedNutrients->setText(UserFeedsT("AnalysedNutrientsTxt"));
+    rbAllNutrients->setText(UserFeedsT("AllTxt") + u' ' + TranslateNoun(QStringLiteral("NutrientsTxt")));
+    btnExportAsCSVFile->setText(UserFeedsT("SaveAsTxt") + QStringLiteral(" Excel"));
+    btnRemoveFeedsFromServer->setText(UserFeedsT("DeleteFeedsTxt"));
+    btnCreateNewFeedList->setText(UserFeedsT("AddToNewFeedListTxt"));
+}
+
+TUserFeedBase TUserFeedsPage::Base() const
+{
+    return rbFeedsInUse->isChecked() ? ubFeedsInUse : rbFeedsNotInUse->isChecked() ? ubFeedsNotInUse : ubAllFeeds;
+}
+
+QList<int> TUserFeedsPage::TickedFeeds() const { return CheckedData(clbSelectedFeeds); }
+QList<int> TUserFeedsPage::TickedYears() const { return CheckedData(clbYears); }
+
+void TUserFeedsPage::InitTsManageUserfeeds()
+{
+    Oversett();
+    rbAllFeeds->setChecked(true);
+    clbYears->clear();
+    FYearItems.clear();
+    if (const TFeedList* list = FForm->List())
+        FYearItems = UserFeedYearItems(*list);
+    for (int i = 0; i < FYearItems.size(); ++i)
+        AddCheckItem(clbYears, FYearItems[i].Text, i);
+    meReportUserfeedAction->clear();
+    const QSignalBlocker block(clbSelectedFeeds);
+    clbSelectedFeeds->clear();
+    paUserfeedActions->hide();
+}
+
+void TUserFeedsPage::tsManageUserFeedsEnter()
+{
+    if (const TFeedList* list = FForm->List())
+        lblUserdataStatistics->setText(UserFeedStatistics(*list));
+}
+
+void TUserFeedsPage::btnStartSelectionClick()
+{
+    const QList<int> years = TickedYears();
+    if (years.isEmpty()) {
+        UserNotifier().ShowMessage(NoYearSelectedMessage());
+        return;
+    }
+    paUserfeedActions->hide();
+    TWaitCursor wait;
+    const QSignalBlocker block(clbSelectedFeeds);
+    clbSelectedFeeds->clear();
+    for (const TUserFeedItem& item : UserFeedResultItems(SelectUserFeeds(FYearItems, years, Base())))
+        AddCheckItem(clbSelectedFeeds, item.Text, item.FeedID);
+}
+
+void TUserFeedsPage::btnResetSelectionClick() { InitTsManageUserfeeds(); }
+
+void TUserFeedsPage::clbSelectedFeedsClickCheck()
+{
+    const QList<int> ticked = TickedFeeds();
+    if (ticked.isEmpty()) {
+        paUserfeedActions->hide();
+        return;
+    }
+    paUserfeedActions->show();
+    lblSelectedfeedsSummary->setText(
+        UserFeedSelectionSummary(static_cast<int>(ticked.size()), Base(), FYearItems, TickedYears()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void TUserFeedsPage::SelectAllFeeds(bool Ticked)
+{
+    {
+        const QSignalBlocker block(clbSelectedFeeds);
+        for (int i = 0; i < clbSelectedFeeds->count(); ++i)
+            clbSelectedFeeds->item(i)->setCheckState(Ticked ? Qt::Checked : Qt::Unchecked);
+    }
+    clbSelectedFeedsClickCheck();
+}
+
+void TUserFeedsPage::clbSelectedFeedsDblClick()
+{
+    const QListWidgetItem* item = clbSelectedFeeds->currentItem();
+    if (!item || !GFeedCollection())
+        return;
+    if (const auto feed = GFeedCollection()->GetFeed(item->data(Qt::UserRole).toInt()))
+        ShowHtmlWindow(ReportComplete_NutrientValuesAsHTML(*feed, false), feed->FeedName(), wtMedium, false);
+}
+
+void TUserFeedsPage::btnExportAsCSVFileClick()
+{
+    const QList<int> ticked = TickedFeeds();
+    if (ticked.isEmpty())
+        return;
+    const bool dm = rbPerKgDM->isChecked();
+    const QString proposed = UserFeedsCSVFileName(dm);
+    const QString file = AskSaveFileName(this, QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"),
+                                         TPreferences::UserCSVFilesFolder(), QFileInfo(proposed).fileName());
+    if (file.isEmpty())
+        return;
+    QStringList report;
+    const bool saved = SaveUserFeedsCSV(file, ticked, dm, rbAnalysedNutrients->isChecked(), report);
+    if (saved)
+        meReportUserfeedAction->appendPlainText(report.join(u'\n'));
+    else
+        UserNotifier().ShowMessage(report.join(QStringLiteral("\r\n")));
+}
+
+void TUserFeedsPage::btnRemoveFeedsFromServerClick()
+{
+    const QList<int> ticked = TickedFeeds();
+    if (ticked.isEmpty())
+        return;
+    const TUserFeedQuestion q = RemovalQuestion(static_cast<int>(ticked.size()));
+    if (UserNotifier().Ask(TDialogKind::YesCancel, q.Caption, q.Title + QStringLiteral("\r\n") + q.Text) !=
+        TDialogAnswer::Yes) {
+        UserNotifier().ShowMessage(UserFeedsT("OperationTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("AbortedTxt")));
+        return;
+    }
+    TFeedList* list = FForm->List();
+    if (!list)
+        return;
+    TUserFeedRemoval removal;
+    {
+        TWaitCursor wait;
+        meReportUserfeedAction->clear();
+        removal = RemoveUserFeedsFromServer(*list, ticked);
+    }
+    UserNotifier().ShowMessage(removal.Message);
+    lblSelectedfeedsSummary->clear();
+    InitTsManageUserfeeds();
+    for (const QString& line : removal.Kept)
+        meReportUserfeedAction->appendPlainText(line);
+    tsManageUserFeedsEnter();
+    FForm->ShowFeedListSummary();
+}
+
+void TUserFeedsPage::btnCreateNewFeedListClick()
+{
+    const QList<int> ticked = TickedFeeds();
+    TfrmStringEdit* dialog = frmStringEdit();
+    dialog->setWindowTitle(UserFeedsT("NewTxt") + u' ' + UserFeedsT("FeedListTxt"));
+    dialog->SetExplanation(UserFeedsT("NameTxt") + u':');
+    dialog->SetDefaultName(ProposedNewFeedListName());
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    const TNewUserFeedList made = CreateUserFeedList(dialog->DefaultName(), ticked);
+    if (!made.Created) {
+        UserNotifier().ShowMessage(made.Message);
+        return;
+    }
+    tsManageUserFeedsEnter();
+    meReportUserfeedAction->appendPlainText(made.Message);
+}
+
+void TfrmFeedListInfo::BuildUserFeedsPage()
+{
+    QWidget* page = Pages[IFeedListWindows::pgManageUserFeeds];
+    UserFeedsPage = new TUserFeedsPage(this, page);
+    page->layout()->addWidget(UserFeedsPage);
+}
+
+void TfrmFeedListInfo::InitTsManageUserfeeds()
+{
+    UserFeedsPage->InitTsManageUserfeeds();
+    UserFeedsPage->tsManageUserFeedsEnter();
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The price page of the feed list window without a window: the lists that may receive
+// prices, a price edit passed on to them, sharing selected prices, and the share's
+// summary. Feeds are named by their IDs (two feeds of one name keep their own prices).
+// Recipient lists are found by name through the main window's tree (IFeedListLookup)
+// and, for quick lists, in the user's quick feed lists.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class TFeedList;
+
+// The recipient kinds of the kind box, in item order.
+enum TPriceRecipientKind { rkAllFeedLists, rkStableFeedLists, rkQuickFeedLists, rkGlobalFeedLists };
+
+// The names offered for Kind; never the guaranty list nor Own.
+QStringList PriceRecipientNames(int Kind, const TFeedList& Own);
+// The list under Name: the tree's first, else the quick list of that name; null for none.
+TFeedList* FindPriceRecipient(const QString& Name);
+// The glyph of a recipient: quick list 85, feed mix 34, stable list 33, other 30, not
+// found -1.
+int PriceRecipientGlyph(const QString& Name);
+
+// The rows of a brand's price table: the feed IDs of List's feeds of BrandID, by name
+// (without regard to case) or by price (highest first; equal prices by name).
+QList<int> BrandPriceRows(const TFeedList& List, int BrandID, bool Alphabetic);
+
+// A price typed for FeedID in List: List takes it (with ChangeInHorses a stable list's
+// stable passes it to its horses and saves its file); then every recipient of the tree
+// among Recipients that holds the feed takes it and is written at once (a stable list
+// through its stable's file, any other list to its own file). List itself is written by
+// the window's close rule.
+void EditFeedPrice(TFeedList& List, int FeedID, double Price, bool ChangeInHorses, const QStringList& Recipients);
+// Every feed of BrandID in List gets price 0.
+void ClearBrandPrices(TFeedList& List, int BrandID);
+
+// The names as the share's summary lists them: up to 9 one a line; 10 to 39 joined by
+// ", " four a line; 40 or more the first ten one a line, then ".... + " + the rest's
+// number + " " + Word.
+QString FormatShareNames(const QStringList& Names, const QString& Word);
+// The missing choices; empty when both are there.
+QString ShareMissingMessage(int SelectedFeeds, int TickedRecipients);
+// The question shown before a share.
+QString ShareSummary(const TFeedList& List, const QList<int>& FeedIDs, const QStringList& Recipients);
+// Passes List's prices of FeedIDs to the recipients named: a recipient holding a feed
+// takes its price, one lacking it gets it with 0 kg when CopyMissing; with
+// ChangeInHorses a stable list's active horses holding the feed take it too. Every
+// touched recipient that is neither a stable list (kept with the user's data) nor a
+// quick list (kept with the quick lists) is written to its file. Answers the names of
+// recipients whose file could not be written.
+QStringList SharePrices(const TFeedList& List, const QList<int>& FeedIDs, const QStringList& Recipients,
+                        bool CopyMissing, bool ChangeInHorses);
+// A list of List's feeds with a price above 0 (0 kg, that price), named List's name +
+// " - " + "PricedFeedsTxt".
+std::unique_ptr<TFeedList> PricedFeedList(const TFeedList& List);
+// List name + ":" + line break + "FeedPricesTxt missingTxt".
+QString MissingPricesMessage(const TFeedList& List);
