@@ -219,8 +219,10 @@ TEST_F(ExternalImportsTest, AFeedListNamedLikeAListIsRenamedUntilTheNameIsFree)
     ASSERT_TRUE(SaveFeedListToFile(existing, FeedListFileName(existing)));
     Tree.InitializeFeedListNodes();
     TScriptedTextInput asker({QStringLiteral("Hay"), QStringLiteral("hay"), QString(), QStringLiteral("Hay new")});
+    const QString file = ImpFeedListFile(QStringLiteral("Hay"), Files);
+    Notifier.Messages.clear();
 
-    EXPECT_EQ(ImportExternalFeedLists(Tree, {ImpFeedListFile(QStringLiteral("Hay"), Files)}), 1);
+    EXPECT_EQ(ImportExternalFeedLists(Tree, {file}), 1);
 
     ASSERT_EQ(asker.Questions.size(), 4);
     EXPECT_EQ(asker.Questions[0].Default, QStringLiteral("Hay"));
@@ -263,9 +265,9 @@ TEST_F(ExternalImportsTest, ADamagedFeedListFileGetsOneMessageAndTheNextFileFoll
 {
     const QString good = ImpFeedListFile(QStringLiteral("Oats"), Files);
     const QString bad = Files + QStringLiteral("/Bad_FeedsExportImport.xml");
-    WriteFileBytes(bad, "<FeedListExport><FeedList><FeedInfos><Item><FeedID>x</FeedID></Item></FeedInfos></FeedList>"
-                        "<FeedCollection><Feed><VarnholdID>oops</VarnholdID></Feed></FeedCollection></FeedListExport>");
+    WriteFileBytes(bad, "<FeedListExport><FeedList><Name>");
     const QString wrong = ImpHorseFile(Files);
+    Notifier.Messages.clear();
 
     const int imported = ImportExternalFeedLists(Tree, {bad, wrong, good});
 

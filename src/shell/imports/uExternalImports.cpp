@@ -210,21 +210,27 @@ int ImportExternalFeedLists(TMainTreeServices& Tree, const QStringList& FileName
 {
     int imported = 0;
     for (const QString& file : FileNames) {
-        if (!IsXMLExportFile(file)) {
+        const auto failed = [&file](const QString& Error) {
+            UserNotifier().ShowMessage(QStringLiteral("Error importing file") + KCrLf + file + KCrLf + KCrLf + Error);
+        };
+        // A file that does not parse is damaged; one that parses as another document is
+        // of the wrong kind.
+        QDomDocument document;
+        QString error;
+        if (!LoadXmlDocumentFromFile(file, document, &error)) {
+            failed(error);
+            continue;
+        }
+        if (document.documentElement().tagName() != QStringLiteral("FeedListExport")) {
             UserNotifier().ShowMessage(WrongKindMessage(Tr("FeedListTxt"), file));
             continue;
         }
         auto list = std::make_unique<TFeedList>();
         try {
-            QDomDocument document;
-            QString error;
-            if (!LoadXmlDocumentFromFile(file, document, &error))
-                throw std::runtime_error(error.toStdString());
             TFeedImportScope importScope;
             ImportFromXMLExportNode(*list, document.documentElement());
         } catch (const std::exception& e) {
-            UserNotifier().ShowMessage(QStringLiteral("Error importing file") + KCrLf + file + KCrLf + KCrLf +
-                                       QString::fromUtf8(e.what()));
+            failed(QString::fromUtf8(e.what()));
             continue;
         }
         QString name = list->FeedListName.trimmed();
