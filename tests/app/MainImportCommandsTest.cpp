@@ -116,6 +116,8 @@ TEST_F(MainImportCommandsTest, SeveralStablesOpensOneWindowInTheModeOfTheItem)
     const QString folder = qEnvironmentVariable("LYNVALE_SHOT_DIR");
     if (!folder.isEmpty()) {
         QDir().mkpath(folder);
+        main.resize(1280, 800);
+        QApplication::processEvents();
         main.grab().save(QDir(folder).filePath(QStringLiteral("main-several-stables.png")));
     }
     EXPECT_TRUE(Asked.isEmpty());

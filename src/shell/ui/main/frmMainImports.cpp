@@ -120,6 +120,8 @@ void Tmainform::actHandleMultipleStablesExecute(QObject* Sender)
         FExportStables = new TfrmExportStables(this);
         QMdiSubWindow* sub = mdiArea->addSubWindow(FExportStables);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        // At the area's top left corner, wholly in view however narrow the area is.
+        sub->move(0, 0);
     }
     FExportStables->SetFormMode(name == QStringLiteral("miDeleteMultipleStables") ? esModeDelete : esModeExport);
     if (QMdiSubWindow* sub = SubWindowOf(FExportStables)) {
