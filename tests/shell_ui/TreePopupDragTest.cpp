@@ -3,7 +3,7 @@
 #include "common/RecordingFeedListWindows.h"
 #include "common/RecordingNotifier.h"
 #include "common/TempDataRoot.h"
-#include "ShotSupport.h"
+#include "common/ui/ShotSupport.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/settings/UserAccount.h"
 #include "nutrition/feedlists/FeedListFiles.h"
