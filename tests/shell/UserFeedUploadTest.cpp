@@ -407,3 +407,28 @@ TEST_F(UserFeedUploadTest, DamagedFilesAreReportedAndNothingIsDeleted)
     EXPECT_TRUE(QFileInfo::exists(LocalUserFeedFileName() + QStringLiteral("_Error")));
     EXPECT_TRUE(QFileInfo::exists(OffLineUserFeedFileName() + QStringLiteral("_Error")));
 }
+
+TEST_F(UserFeedUploadTest, AStableTheConversionCannotReadKeepsUserDataWholeAndReKeyedByLine)
+{
+    WriteUserData();
+    QByteArray userData = ReadFileBytes(UserDataFileName());
+    const qsizetype stable = userData.indexOf("<Stable>");
+    ASSERT_GT(stable, 0);
+    userData.insert(stable + 8, "<ServerID>x</ServerID>");
+    WriteFileBytes(UserDataFileName(), userData);
+    WriteFeedFile(LocalUserFeedFileName(), Feeds());
+
+    EXPECT_TRUE(ConvertToVersion340(Hooks()));
+
+    QMap<int, int> map;
+    const QString report = QString::fromUtf8(ReadFileBytes(ConversionReportFileName()));
+    for (const QString& line : report.split(QStringLiteral("\r\n")))
+        if (line.contains(QStringLiteral(" - > ")))
+            map.insert(line.section(QStringLiteral(" - > "), 0, 0).toInt(), line.section(QStringLiteral(" - > "), 1).toInt());
+    ASSERT_EQ(map.size(), 3);
+    QByteArray expected = userData;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        expected.replace(UplTag(it.key()).toUtf8(), UplTag(it.value()).toUtf8());
+    EXPECT_EQ(ReadFileBytes(UserDataFileName()), expected);
+    EXPECT_EQ(ReadFileBytes(ConvertedUserDataFileName()), expected);
+}

@@ -439,9 +439,12 @@ void RekeyStables(const TFeedIDMap& IDMap, QStringList& Report)
     if (!read) {
         // The file is re-keyed line by line: every stable in it stays.
         if (QFileInfo::exists(UserDataFileName()) && RekeyFileByLine(UserDataFileName(), IDMap)) {
-            QFile::remove(ConvertedUserDataFileName());
+            QFile rekeyed(UserDataFileName());
+            QString error;
             QDir().mkpath(TPreferences::AutomaticBackupFolder());
-            QFile::copy(UserDataFileName(), ConvertedUserDataFileName());
+            if (!rekeyed.open(QIODevice::ReadOnly) ||
+                !SaveFileAtomically(ConvertedUserDataFileName(), rekeyed.readAll(), &error))
+                ErrorLog(QStringLiteral("Could not save ") + ConvertedUserDataFileName() + QStringLiteral(": ") + error);
             Report << QStringLiteral("UserData.xml: ") + Tr("UpdateTxt") + u' ' + Tr("FeedTxt") + QStringLiteral("-IDs");
         }
         progress.JobDone();
