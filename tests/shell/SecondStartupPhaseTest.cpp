@@ -264,3 +264,45 @@ TEST_F(SecondStartupPhaseTest, DeclinedUpdateGoesOn)
     EXPECT_TRUE(Main.Calls.contains("BootTvAllFromStablesXMLFile"));
     EXPECT_TRUE(phase.StepsRun().contains("PostUsageReport"));
 }
+
+TEST_F(SecondStartupPhaseTest, FeedMovesRunOnlineOnlyAndAConversionThatEndsStopsThePhase)
+{
+    QStringList moves;
+    TSecondStartupPhase::TFeedUploadSteps steps;
+    bool ends = false;
+    steps.ConvertToVersion340 = [&] {
+        moves << QStringLiteral("convert");
+        return ends;
+    };
+    steps.UploadOffLineUserFeeds = [&] { moves << QStringLiteral("upload"); };
+
+    SetServerOnline(false);
+    {
+        TSecondStartupPhase phase(Main);
+        phase.SetFeedUploadSteps(steps);
+        phase.BootAsVersion3();
+    }
+    EXPECT_TRUE(moves.isEmpty());
+
+    SetServerOnline(true);
+    {
+        TSecondStartupPhase phase(Main);
+        phase.SetFeedUploadSteps(steps);
+        phase.BootAsVersion3();
+        EXPECT_FALSE(phase.Stopped());
+    }
+    EXPECT_EQ(moves, (QStringList{"convert", "upload"}));
+
+    // A conversion that asked for the end: no tree, no backup, no usage report.
+    moves.clear();
+    ends = true;
+    Main.Calls.clear();
+    TSecondStartupPhase phase(Main);
+    phase.SetFeedUploadSteps(steps);
+    phase.InitialiserMain2();
+    EXPECT_TRUE(phase.Stopped());
+    EXPECT_EQ(moves, QStringList{"convert"});
+    EXPECT_TRUE(Main.Calls.isEmpty()) << Main.Calls.join(u'|').toStdString();
+    EXPECT_FALSE(phase.StepsRun().contains(QStringLiteral("PostUsageReport")));
+    EXPECT_EQ(phase.StepsRun().constLast(), QStringLiteral("ConvertToVersion340"));
+}

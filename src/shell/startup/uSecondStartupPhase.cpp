@@ -107,6 +107,8 @@ void TSecondStartupPhase::InitialiserMain2()
     Step(QStringLiteral("DefaultSaveDirectory"));
     QDir().mkpath(TPreferences::DefaultSaveDirectory());
     BootAsVersion3();
+    if (FStopped)
+        return;
     if (ServerOnline())
         PostUsageReport();
     ProgramLog(QStringLiteral("End InitialiserMain2"));
@@ -161,7 +163,10 @@ void TSecondStartupPhase::BootAsVersion3()
         Step(QStringLiteral("RefreshDefaultTreatments"));
         RefreshDefaultTreatments();
         Step(QStringLiteral("ConvertToVersion340"));
-        ConvertToVersion340();
+        if (ConvertToVersion340()) {
+            FStopped = true;
+            return;
+        }
         if (!GFeedCollection()) {
             Step(QStringLiteral("PopulateUserFeedPropertiesDictionary"));
             auto collection = std::make_shared<TFeedCollection>();

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class IMainWindowServices;
 
 // The program version the usage report names.
@@ -47,9 +49,23 @@ public:
     // left alone.
     void PostUsageReport();
 
-    // Steps of later work, named so the order is visible; they do nothing yet.
-    void ConvertToVersion340() {}
-    void UploadOffLineUserFeeds() {}
+    // The moves of the user's own feeds to the server, run online; the main window sets
+    // them (nothing without).
+    struct TFeedUploadSteps {
+        // True when it asked for the program's end (nothing more runs then).
+        std::function<bool()> ConvertToVersion340;
+        std::function<void()> UploadOffLineUserFeeds;
+    };
+    void SetFeedUploadSteps(TFeedUploadSteps Steps) { FFeedUploadSteps = std::move(Steps); }
+    bool ConvertToVersion340()
+    {
+        return FFeedUploadSteps.ConvertToVersion340 && FFeedUploadSteps.ConvertToVersion340();
+    }
+    void UploadOffLineUserFeeds()
+    {
+        if (FFeedUploadSteps.UploadOffLineUserFeeds)
+            FFeedUploadSteps.UploadOffLineUserFeeds();
+    }
     // The main window's commands follow the tree and the web-horse counts.
     void SetHorseAndStableControlVisibility();
 
@@ -61,6 +77,7 @@ private:
     void Step(const QString& Name) { FSteps << Name; }
 
     IMainWindowServices& FMain;
+    TFeedUploadSteps FFeedUploadSteps;
     bool FStopped = false;
     QStringList FSteps;
 };

@@ -257,6 +257,7 @@ void Tmainform::InitialiserMain2()
     ++FSecondPhaseRuns;
     show();
     TSecondStartupPhase phase(*this);
+    phase.SetFeedUploadSteps(FeedUploadSteps());
     phase.InitialiserMain2();
     if (!phase.Stopped())
         pnlObjectTree->setVisible(true);

@@ -8,6 +8,7 @@
 #include "foundation/core/ShellServices.h"
 #include "shell/prefs/PreferencesPages.h"
 #include "shell/shutdown/uShutDown.h"
+#include "shell/startup/uSecondStartupPhase.h"
 #include "shell/startup/uStartupSequence.h"
 
 #include <QDate>
@@ -35,6 +36,7 @@ class QVBoxLayout;
 class QAction;
 class TfrmLynvaleDownload;
 class TfrmMoveHorse;
+class TfrmExportStables;
 class TfrmServers;
 class TTreeNode;
 class TfrmVarnholdBackupData;
@@ -172,6 +174,18 @@ public:
     void lblUserHelpClick();
     void miDeleteAllStableFeedsClick(const QString& Entry);
 
+    // ---- imports and several stables (frmMainImports.cpp)
+    void miImportExternalStableClick();
+    void miImportExternalHorseClick();
+    void miImportExternalFeedListClick();
+    // Horse files chosen by the user into Stable.
+    void ImportExternalHorse(TStable* Stable);
+    // By the sender's name: the several-stables window in export or delete mode, or the
+    // import of a stable-collection file.
+    void actHandleMultipleStablesExecute(QObject* Sender);
+    // The several-stables window while it is open; null otherwise.
+    TfrmExportStables* ExportStablesWindow() const;
+
     // ---- other commands
     void ShowHelpPageOf(const QString& Control);
     void ShowLynvaleOverview();
@@ -252,6 +266,9 @@ private:
     void BuildMenus();
     void BuildToolBar();
     void ConnectTreeCommands();
+    void ConnectImportCommands();
+    // The online start's feed moves: the conversion and the upload of feeds made offline.
+    TSecondStartupPhase::TFeedUploadSteps FeedUploadSteps();
     void ApplyControlState();
     QAction* AddCommand(QMenu* Menu, const char* Name, std::function<void()> Run);
     QAction* ToolCommand(const char* Name, int Image, std::function<void()> Run);
@@ -279,4 +296,5 @@ private:
     QPointer<TfrmServerOverview> FServerOverview;
     QPointer<TfrmServers> FServers;
     QPointer<TfrmMoveHorse> FMoveHorse;
+    QPointer<TfrmExportStables> FExportStables;
 };

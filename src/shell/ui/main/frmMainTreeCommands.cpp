@@ -64,6 +64,7 @@ void Tmainform::ConnectTreeCommands()
     on("miSendTestmail", [this] { miSendTestmailClick(); });
     on("miEmailStableAndHorses", [this] { miEmailStableAndHorsesClick(); });
 
+    ConnectImportCommands();
     tvAll->EmailObject = [this](TTreeNode* Node) { popEmailItemClick(Node); };
     tvAll->MoveHorseObject = [this](THorse* Horse) { popMoveObjectClick(Horse); };
     FTree->CascadeChildWindows = [this] { miCascadeWindowsClick(); };

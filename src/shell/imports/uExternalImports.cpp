@@ -1,0 +1,297 @@
+#include "uExternalImports.h"
+
+#include "foundation/core/UserNotifier.h"
+#include "foundation/server/uServerBase.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/settings/uLogs.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "nutrition/feedlists/FeedListFiles.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "register/horse/uHorse.h"
+#include "register/seams/IMainWindowServices.h"
+#include "register/stable/uStable.h"
+#include "register/stable/uStableCollection.h"
+#include "shell/commands/uFeedUpdate.h"
+#include "shell/commands/uMainCommands.h"
+#include "shell/tree/uMainTree.h"
+
+#include <QDomDocument>
+#include <QSet>
+
+#include <exception>
+#include <memory>
+
+namespace {
+
+const QString KCrLf = QStringLiteral("\r\n");
+
+QString Tr(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
+QString TrLower(const char* Key) { return TranslateTextLowerFirst(QString::fromLatin1(Key)); }
+
+// The user's feed catalogue from the server; the one held stays when the answer fails.
+void RefreshUserFeedCatalogue()
+{
+    if (ServerOnline() && GFeedCollection())
+        GFeedCollection()->PopulateUserFeedPropertiesDictionary(UserAccount().UserID);
+}
+
+void ShowErrorLines(const QStringList& Errors)
+{
+    if (!Errors.isEmpty())
+        UserNotifier().ShowMessage(Errors.join(KCrLf));
+}
+
+// Registers Stable on the server and shows what went wrong.
+void RegisterStable(TStable& Stable)
+{
+    QStringList errors;
+    GServerStableCollection().RegisterStableAndHorses(Stable, errors);
+    ShowErrorLines(errors);
+}
+
+// Disables autosave for its lifetime; on again when it goes, however the import ended.
+class TAutosaveOffScope {
+public:
+    TAutosaveOffScope() { MainWindowServices().SetAutosaveEnabled(false); }
+    ~TAutosaveOffScope() { MainWindowServices().SetAutosaveEnabled(true); }
+    TAutosaveOffScope(const TAutosaveOffScope&) = delete;
+    TAutosaveOffScope& operator=(const TAutosaveOffScope&) = delete;
+};
+
+}
+
+QString ImportDialogFilter(TImportFileKind Kind)
+{
+    const QString allXml = QStringLiteral(";;All XML files (*.XML *.xml)");
+    switch (Kind) {
+    case TImportFileKind::StableCollection:
+        return QStringLiteral("StableCollection (StableCollection*.xml)") + allXml;
+    case TImportFileKind::Stable:
+        return Tr("StableTxt") + QStringLiteral(" Ver3 (*StableExportImport.xml)") + allXml;
+    case TImportFileKind::Horse:
+        return Tr("HorseTxt") + QStringLiteral(" Ver3 (*HorseExportImport.xml)") + allXml;
+    case TImportFileKind::FeedList:
+        return Tr("FeedListTxt") + QStringLiteral(" Ver3 (*FeedsExportImport.xml)") + allXml;
+    }
+    return allXml.mid(2);
+}
+
+QString ImportDialogTitle(TImportFileKind Kind)
+{
+    switch (Kind) {
+    case TImportFileKind::StableCollection:
+        return Tr("ImportExternalTxt") + u' ' + TrLower("StablesTxt");
+    case TImportFileKind::Stable:
+        return Tr("ImportExternalTxt") + u' ' + TrLower("StableTxt");
+    case TImportFileKind::Horse:
+        return Tr("ImportTxt") + u' ' + TrLower("ExternalTxt") + u' ' + TrLower("HorseTxt");
+    case TImportFileKind::FeedList:
+        return Tr("ImportTxt") + u' ' + TrLower("ExternalTxt") + u' ' + TrLower("FeedListTxt");
+    }
+    return QString();
+}
+
+bool ImportDialogTakesSeveral(TImportFileKind Kind) { return Kind != TImportFileKind::StableCollection; }
+
+QString WrongKindMessage(const QString& KindWord, const QString& FileName)
+{
+    return KindWord + QStringLiteral(": ") + Tr("IllegalTxt") + u' ' + TrLower("ImportFileTxt") + KCrLf + Tr("ImportTxt") +
+           u' ' + TrLower("CancelledTxt") + KCrLf + FileName;
+}
+
+QString NoStableSelectedText()
+{
+    return TranslateTextUpperFirst(QStringLiteral("StableTxt")) + u' ' + TrLower("NotSelectedTxt") + KCrLf +
+           Tr("SelectStableTxt");
+}
+
+// ---- stable files ------------------------------------------------------------------------
+
+bool ImportExternalStable(TMainTreeServices& Tree, const QString& FileName)
+{
+    QDomDocument document;
+    QString error;
+    if (!LoadXmlDocumentFromFile(FileName, document, &error)) {
+        UserNotifier().ShowMessage(WrongKindMessage(Tr("StableTxt"), FileName) + KCrLf + KCrLf + error);
+        return false;
+    }
+    const QDomElement root = document.documentElement();
+    if (root.tagName() != QStringLiteral("Stable"))
+        return false;
+    auto stable = std::make_unique<TStable>();
+    try {
+        TFeedImportScope importScope;
+        stable->SetUseExportXMLFileMode(true);
+        stable->LoadFromXMLNode(root);
+        stable->SetUseExportXMLFileMode(false);
+    } catch (const std::exception& e) {
+        UserNotifier().ShowMessage(WrongKindMessage(Tr("StableTxt"), FileName) + KCrLf + KCrLf + QString::fromUtf8(e.what()));
+        return false;
+    }
+    stable->SetName(GStableCollection().GetUniqueStableName(stable->Name()));
+    stable->SetFeedListName();
+    RegisterStable(*stable);
+    // Into the collection at once: the collection's saves write it, and a second import
+    // of the same file finds the name taken.
+    Tree.AddStableToRunningLynvale(stable.release());
+    return true;
+}
+
+int ImportExternalStables(TMainTreeServices& Tree, const QStringList& FileNames)
+{
+    int imported = 0;
+    for (const QString& file : FileNames) {
+        if (!TStable::IsXMLExportFile(file)) {
+            UserNotifier().ShowMessage(WrongKindMessage(Tr("StableTxt"), file));
+            continue;
+        }
+        if (ImportExternalStable(Tree, file))
+            ++imported;
+        Tree.UpdatetvAllIconsVer3();
+    }
+    UpdateMyFeeds_FeedListFromFeedCollection(Tree);
+    return imported;
+}
+
+// ---- horse files -------------------------------------------------------------------------
+
+int ImportExternalHorse(TMainTreeServices& Tree, TStable& Stable, const QStringList& FileNames)
+{
+    int imported = 0;
+    for (const QString& file : FileNames) {
+        if (!THorse::IsXMLExportFile(file)) {
+            UserNotifier().ShowMessage(WrongKindMessage(Tr("HorseTxt"), file));
+            continue;
+        }
+        THorse* horse = Stable.ImportHorseFromXMLExportFile(file);
+        if (!horse)
+            continue;
+        ++imported;
+        Tree.AddHorseNode(&Stable, horse);
+        RefreshUserFeedCatalogue();
+        UpdateMyFeeds_FeedListFromFeedCollection(Tree);
+        Tree.UpdatetvAllIconsVer3();
+        MainWindowServices().ExpandStableNode(&Stable);
+    }
+    return imported;
+}
+
+// ---- feed-list files ---------------------------------------------------------------------
+
+namespace {
+
+enum class TRenameOutcome { Accepted, EndImport };
+
+// Asks until Proposal names no list (letter case ignored) and is not blank.
+TRenameOutcome FreeFeedListName(TMainTreeServices& Tree, const QString& OwnName, QString& Proposal)
+{
+    while (Proposal.trimmed().isEmpty() || Tree.FeedlistNameExists(Proposal, false)) {
+        const std::optional<QString> answer =
+            AskTextInput(Tr("DuplicatesTxt") + QStringLiteral(": ") + Tr("FeedListNameTxt"),
+                         Proposal + QStringLiteral(": ") + KCrLf + Tr("NameExistsTxt") + QStringLiteral(". ") + Tr("RenameTxt"),
+                         Proposal);
+        if (answer) {
+            Proposal = answer->trimmed();
+            continue;
+        }
+        if (UserNotifier().Ask(TDialogKind::YesNo, Tr("ImportExternalFeedListTxt"), Tr("TerminateTaskTxt") + u'?') ==
+            TDialogAnswer::Yes)
+            return TRenameOutcome::EndImport;
+        Proposal = OwnName;
+    }
+    return TRenameOutcome::Accepted;
+}
+
+}
+
+int ImportExternalFeedLists(TMainTreeServices& Tree, const QStringList& FileNames)
+{
+    int imported = 0;
+    for (const QString& file : FileNames) {
+        const auto failed = [&file](const QString& Error) {
+            UserNotifier().ShowMessage(QStringLiteral("Error importing file") + KCrLf + file + KCrLf + KCrLf + Error);
+        };
+        // A file that does not parse is damaged; one that parses as another document is
+        // of the wrong kind.
+        QDomDocument document;
+        QString error;
+        if (!LoadXmlDocumentFromFile(file, document, &error)) {
+            failed(error);
+            continue;
+        }
+        if (document.documentElement().tagName() != QStringLiteral("FeedListExport")) {
+            UserNotifier().ShowMessage(WrongKindMessage(Tr("FeedListTxt"), file));
+            continue;
+        }
+        auto list = std::make_unique<TFeedList>();
+        try {
+            TFeedImportScope importScope;
+            ImportFromXMLExportNode(*list, document.documentElement());
+        } catch (const std::exception& e) {
+            failed(QString::fromUtf8(e.what()));
+            continue;
+        }
+        QString name = list->FeedListName.trimmed();
+        if (FreeFeedListName(Tree, list->FeedListName, name) == TRenameOutcome::EndImport)
+            break;
+        list->FeedListName = name;
+        list->IsGuarantyFeedList = false;
+        TFeedList* placed = Tree.AddGlobalFeedlist(std::move(list));
+        Tree.UpdatetvAllIconsVer3();
+        if (placed)
+            SaveFeedListToFile(*placed, FeedListFileName(*placed));
+        ++imported;
+        RefreshUserFeedCatalogue();
+        UpdateMyFeeds_FeedListFromFeedCollection(Tree);
+    }
+    return imported;
+}
+
+// ---- the stable-collection file ----------------------------------------------------------
+
+bool ImportStableCollectionFile(TMainTreeServices& Tree, const QString& FileName)
+{
+    if (!TStableCollection::IsXMLExportFile(FileName))
+        return false;
+    TAutosaveOffScope autosaveOff;
+    TStableCollection& stables = GStableCollection();
+    stables.SaveUserData(QStringLiteral("BacupBeforeImport "));
+
+    QSet<const TStable*> before;
+    for (const TStable* s : stables.Stables())
+        before.insert(s);
+    try {
+        QDomDocument document;
+        QString error;
+        if (!LoadXmlDocumentFromFile(FileName, document, &error))
+            throw std::runtime_error(error.toStdString());
+        stables.LoadFromExportXMLNode(document.documentElement());
+    } catch (const std::exception& e) {
+        // All or nothing: the stables this file added go again.
+        for (TStable* s : stables.Stables())
+            if (!before.contains(s))
+                stables.RemoveStable(s);
+        UserNotifier().ShowMessage(Tr("StablesTxt") + QStringLiteral(": ") + Tr("IllegalTxt") + u' ' +
+                                   TrLower("ImportFileTxt") + KCrLf + Tr("ImportTxt") + u' ' + TrLower("CancelledTxt") +
+                                   KCrLf + FileName + KCrLf + KCrLf + QString::fromUtf8(e.what()));
+        return false;
+    }
+    for (TStable* stable : stables.Stables()) {
+        RegisterStable(*stable);
+        try {
+            if (!Tree.Tree().StableOwnerNode(stable)) {
+                Tree.AddStableToTVAll(stable);
+                Tree.AdjustStableNodeTreePosition(Tree.Tree().StableOwnerNode(stable), stable);
+                Tree.UpdatetvAllIconsVer3();
+            }
+        } catch (const std::exception& e) {
+            UserNotifier().ShowMessage(Tr("ErrorTxt") + u' ' + Tr("UpdateTxt") + u' ' + TrLower("ScreenTxt") + KCrLf +
+                                       QString::fromUtf8(e.what()));
+        }
+    }
+    stables.SaveUserData(QStringLiteral("BackupAfterReport "));
+    UpdateMyFeeds_FeedListFromFeedCollection(Tree);
+    return true;
+}
