@@ -7,6 +7,7 @@
 #include "foundation/text/FormatSettings.h"
 #include "foundation/translation/HorseConst.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/uChildTexts.h"
 #include "foundation/ui/uHtmlView.h"
 #include "horsewindows/horse/frmHorse.h"
 #include "register/draw/uWeightGraph.h"
@@ -421,13 +422,7 @@ void THorseBodyWeightPage::Oversett()
         {"btnCopyToClipBoardBWGraph", BT("CopyTxt")},
         {"btnPrintBodyWeights", BT("PrintTxt")},
     };
-    for (const auto& [name, text] : texts) {
-        QObject* o = FPage->findChild<QObject*>(QString::fromLatin1(name));
-        if (auto* l = qobject_cast<QLabel*>(o))
-            l->setText(text);
-        else if (auto* b = qobject_cast<QAbstractButton*>(o))
-            b->setText(QString(text).replace(u'&', QStringLiteral("&&")));
-    }
+    SetChildTexts(FPage, texts);
     otWeights->setAccessibleName(BT("BodyWeightTxt"));
     TurboMeter->setAccessibleName(BT("BodyWeightCorrectionTxt"));
     VektGraf->setAccessibleName(BT("BodyWeightCurveTxt"));

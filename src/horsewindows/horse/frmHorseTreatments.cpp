@@ -7,6 +7,7 @@
 #include "foundation/ui/frmEditDlg.h"
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/ui/images/uImageLists.h"
+#include "foundation/ui/uChildTexts.h"
 #include "foundation/ui/uHtmlView.h"
 #include "foundation/ui/uInputDate.h"
 #include "horsewindows/horse/frmHorse.h"
@@ -267,13 +268,7 @@ void THorseTreatmentsPage::Oversett()
         {"btnShowHTML", TT("ReportTxt")},
         {"btnDeleteWbTreatment", TT("CloseTxt")},
     };
-    for (const auto& [name, text] : texts) {
-        QObject* o = FPage->findChild<QObject*>(QString::fromLatin1(name));
-        if (auto* l = qobject_cast<QLabel*>(o))
-            l->setText(text);
-        else if (auto* b = qobject_cast<QAbstractButton*>(o))
-            b->setText(QString(text).replace(u'&', QStringLiteral("&&")));
-    }
+    SetChildTexts(FPage, texts);
     btnSymbolHelp->setToolTip(TT("SymbolHelpTxt"));
     btnSymbolHelp->setAccessibleName(TT("SymbolHelpTxt"));
     btnUsertreatmentName->setToolTip(TT("ProvideUserTreatmentNameTxt"));
