@@ -79,7 +79,10 @@ TFeedComparePage::TFeedComparePage(TfrmFeedListInfo* Form, QWidget* Parent) : QW
     pick->addWidget(tvSelectCompareFeeds, 1, 0);
     pick->addWidget(paSelectNutrientsHeader, 0, 1);
     pick->addWidget(tvSelectNutrients, 1, 1);
+    btnSelectionHelp = CompareButton(grbPickFeeds, "btnSelectionHelp");
+    btnSelectionHelp->setText(QStringLiteral("?"));
     auto* pickButtons = new QHBoxLayout;
+    pickButtons->addWidget(btnSelectionHelp);
     pickButtons->addStretch();
     pickButtons->addWidget(btnReset);
     pickButtons->addWidget(btnCompare);
@@ -111,6 +114,7 @@ TFeedComparePage::TFeedComparePage(TfrmFeedListInfo* Form, QWidget* Parent) : QW
     grbResults->hide();
 
     connect(btnCompare, &QPushButton::clicked, this, [this] { btnCompareClick(); });
+    connect(btnSelectionHelp, &QPushButton::clicked, this, [this] { FForm->ShowHelp(TFeedListHelp::Selection); });
     connect(btnSortOnNutrient, &QPushButton::clicked, this, [this] { btnSortOnNutrientClick(); });
     connect(btnReset, &QPushButton::clicked, this, [this] { btnResetClick(); });
     connect(btnCloseCompare, &QPushButton::clicked, this, [this] { btnCloseCompareClick(); });
@@ -136,6 +140,8 @@ void TFeedComparePage::Oversett()
     tvSelectNutrients->setAccessibleName(CompareT("SelectNutrientsTxt"));
     btnReset->setText(CompareT("ResetTxt"));
     btnCompare->setText(CompareT("ReportTxt"));
+    btnSelectionHelp->setToolTip(CompareT("HelpTxt"));
+    btnSelectionHelp->setAccessibleName(CompareT("HelpTxt"));
     btnSortOnNutrient->setText(CompareT("OrderFeedsTxt"));
     btnPrintFeedComparison->setText(CompareT("PrintTxt"));
     btnCloseCompare->setText(CompareT("BackTxt"));

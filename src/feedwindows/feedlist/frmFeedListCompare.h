@@ -49,6 +49,7 @@ public:
     QTreeWidget* tvSelectCompareFeeds = nullptr;
     QLabel* paSelectNutrientsHeader = nullptr;
     QTreeWidget* tvSelectNutrients = nullptr;
+    QPushButton* btnSelectionHelp = nullptr;
     QPushButton* btnReset = nullptr;
     QPushButton* btnCompare = nullptr;
     QPushButton* btnSortOnNutrient = nullptr;

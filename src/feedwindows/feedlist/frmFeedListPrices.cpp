@@ -211,8 +211,10 @@ TFeedPricesPage::TFeedPricesPage(TfrmFeedListInfo* Form, QWidget* Parent) : QWid
     btnShowPrintFeedPrices = PriceButton<QPushButton>(this, "btnShowPrintFeedPrices");
     btnFinishedFeedPrices = PriceButton<QToolButton>(this, "btnFinishedFeedPrices");
     btnFinishedFeedPrices->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    btn_Forliste_tsFeedPrices_help = PriceButton<QToolButton>(this, "btn_Forliste_tsFeedPrices_help");
+    btn_Forliste_tsFeedPrices_help->setText(QStringLiteral("?"));
     for (QWidget* w : std::initializer_list<QWidget*>{btnEditPricesCurrentFeedList, btnExportFeedPrices,
-                                                      btnShowPrintFeedPrices})
+                                                      btnShowPrintFeedPrices, btn_Forliste_tsFeedPrices_help})
         top->addWidget(w);
     top->addStretch();
     top->addWidget(btnFinishedFeedPrices);
@@ -304,6 +306,8 @@ TFeedPricesPage::TFeedPricesPage(TfrmFeedListInfo* Form, QWidget* Parent) : QWid
     connect(btnClearBrandPrices, &QPushButton::clicked, this, [this] { btnClearBrandPricesClick(); });
     connect(btnSaveFeedsPriceEdit, &QPushButton::clicked, this, [this] { btnSaveFeedsPriceEditClick(); });
     connect(btnShowPrintFeedPrices, &QPushButton::clicked, this, [this] { btnShowPrintFeedPricesClick(); });
+    connect(btn_Forliste_tsFeedPrices_help, &QToolButton::clicked, this,
+            [this] { FForm->ShowHelp(TFeedListHelp::FeedPrices); });
     connect(btnEditPricesCurrentFeedList, &QPushButton::clicked, this, [this] { btnEditPricesCurrentFeedListClick(); });
     connect(btnExportFeedPrices, &QPushButton::clicked, this, [this] { btnExportFeedPricesClick(); });
     connect(btnFinishedFeedPrices, &QToolButton::clicked, this, [this] { btnFinishedFeedPricesClick(); });
@@ -335,6 +339,8 @@ void TFeedPricesPage::Oversett()
 {
     btnFinishedFeedPrices->setText(PricesT("CloseTxt"));
     btnShowPrintFeedPrices->setText(PricesT("ShowFeedPricesTxt"));
+    btn_Forliste_tsFeedPrices_help->setToolTip(PricesT("HelpTxt"));
+    btn_Forliste_tsFeedPrices_help->setAccessibleName(PricesT("HelpTxt"));
     btnEditPricesCurrentFeedList->setText(PricesT("ChangeFeedPricesTxt"));
     btnExportFeedPrices->setText(PricesT("ExportFeedPricesTxt"));
     paBrandHeader->setText(PricesT("SelectBrandForFeedPricesTxt"));

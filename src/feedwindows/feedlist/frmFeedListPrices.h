@@ -79,6 +79,7 @@ public:
 
     QToolButton* btnFinishedFeedPrices = nullptr;
     QPushButton* btnShowPrintFeedPrices = nullptr;
+    QToolButton* btn_Forliste_tsFeedPrices_help = nullptr;
     QPushButton* btnEditPricesCurrentFeedList = nullptr;
     QPushButton* btnExportFeedPrices = nullptr;
     QWidget* paFeedPriceBrandSelection = nullptr;
