@@ -9,7 +9,6 @@
 #include "nutrition/common/FeedConst.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/nutrients/NutrientOrganizer.h"
-#include "nutrition/requirements/uUserRequirementSetup.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"
 #include "output/ui/web/uWebViewHelper.h"
 
@@ -158,7 +157,8 @@ void TFeedComparePage::Fill()
     GenerateNutrientListTreeview();
     FillFeedTree(FForm->List(), tvSelectCompareFeeds, AllButDigestiveMedicalFeedClass);
     tvSelectCompareFeeds->expandAll();
-    lblEPInfo->setText(RequirementSetupSummaryText());
+    // The user's requirement setup, as the summary page shows it.
+    lblEPInfo->setText(FForm->List() ? FForm->List()->InfoStreng() : QString());
 }
 
 int TFeedComparePage::NutrientState(const QTreeWidgetItem* Node) { return Node->data(0, NutrientStateRole).toInt(); }
