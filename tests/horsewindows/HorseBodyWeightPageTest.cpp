@@ -55,6 +55,24 @@ TEST_F(HorseBodyWeightPageTest, HorseWithoutWeightsGetsOneOf500KgToday)
     EXPECT_TRUE(page->paBWAdjustments->isVisible());
 }
 
+TEST_F(HorseBodyWeightPageTest, TheColumnsFillTheTableWithAndWithoutAScrollBar)
+{
+    for (const int weights : {3, 30}) {
+        SCOPED_TRACE(weights);
+        auto horse = MakeHorse(QStringLiteral("Columns %1").arg(weights), acMaintenance, 0);
+        for (int i = 0; i < weights; ++i)
+            horse->BodyWeights.Add(BwSerial(ClockToday().addDays(i - weights)), 480 + i, 1);
+        THorseBodyWeightPage* page = BwOpen(PagesAdd(std::move(horse)));
+        ASSERT_NE(page, nullptr);
+        QTableView* table = page->otWeights;
+        table->window()->resize(1200, 800);
+        QCoreApplication::processEvents();
+        const int sum = table->columnWidth(0) + table->columnWidth(1) + table->columnWidth(2);
+        EXPECT_EQ(sum, table->viewport()->width());
+        EXPECT_GT(table->columnWidth(1), 0);
+    }
+}
+
 TEST_F(HorseBodyWeightPageTest, UnobservedLastWeightIsAskedAboutForAnAdultOnly)
 {
     struct TCase {

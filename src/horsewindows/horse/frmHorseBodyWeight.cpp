@@ -156,8 +156,9 @@ THorseBodyWeightPage::THorseBodyWeightPage(TfrmHorse& Window, QWidget* Page)
     otWeights->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
     otWeights->setColumnWidth(0, 100);
-    otWeights->setColumnWidth(1, 70);
     otWeights->setColumnWidth(2, 35);
+    // The weight column takes what the date and the check leave, with or without a scroll bar.
+    otWeights->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     otWeights->setMinimumWidth(230);
     otWeights->installEventFilter(this);
     left->addWidget(otWeights, 1);
