@@ -20,6 +20,7 @@
 #include "register/stable/uHorseReportFiles.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
+#include "register/ui/horse/uNewHorse.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -164,6 +165,8 @@ TEST_F(HorseWindowTest, OpeningTwiceBringsTheSameWindowForward)
     EXPECT_EQ(Services.Selected, &star);
     EXPECT_EQ(HorseStableWindows()->WindowHorse(Area.activeSubWindow()), &star);
     EXPECT_EQ(HorseStableWindows()->WindowHorse(&Area), nullptr);
+    TfrmNewHorse newHorse(nullptr, &comet);
+    EXPECT_EQ(HorseStableWindows()->WindowHorse(&newHorse), &comet);
 
     // The window is not made smaller than its frame allows.
     EXPECT_GE(window->width(), 1000);

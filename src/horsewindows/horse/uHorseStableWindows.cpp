@@ -3,6 +3,7 @@
 #include "foundation/core/ProgramState.h"
 #include "horsewindows/horse/frmHorse.h"
 #include "register/horse/uHorse.h"
+#include "register/ui/horse/uNewHorse.h"
 #include "shell/ui/tree/PlaceholderWindows.h"
 
 #include <QMdiArea>
@@ -57,6 +58,8 @@ THorse* THorseStableWindows::WindowHorse(QObject* Window) const
 {
     if (TfrmHorse* w = AsHorseWindow(Window))
         return w->HO();
+    if (auto* n = qobject_cast<TfrmNewHorse*>(Window))
+        return n->HO;
     return FStables->WindowHorse(Window);
 }
 
