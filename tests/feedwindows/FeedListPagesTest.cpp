@@ -2,6 +2,7 @@
 // user works them.
 
 #include "common/FeedWindowTestSupport.h"
+#include "common/ui/FeedWindowAreaTest.h"
 #include "common/RecordingDesktop.h"
 #include "common/RecordingFeedListLookup.h"
 #include "common/RecordingNotifier.h"
@@ -30,36 +31,13 @@
 
 namespace {
 
-class FeedListPagesTest : public FeedWindowTest {
+class FeedListPagesTest : public TFeedWindowAreaTest {
 protected:
     void SetUp() override
     {
-        FeedWindowTest::SetUp();
-        Area = std::make_unique<QMdiArea>();
-        Area->resize(1400, 900);
-        Area->show();
-        InstallFeedWindows(*Area);
+        TFeedWindowAreaTest::SetUp();
         Lookup.TreeFeedLists = {{QStringLiteral("Yard"), Yard.get()}};
         Lookup.MyFeedsFeedlist = MyFeeds.get();
-    }
-    void TearDown() override
-    {
-        for (QMdiSubWindow* sub : Area->subWindowList())
-            if (TfrmFeedListInfo* form = AsFeedListWindow(sub))
-                form->LetGoOfList();
-        Area->closeAllSubWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Area.reset();
-        FeedWindowTest::TearDown();
-    }
-
-    TfrmFeedListInfo* OpenOn(TFeedList& list, TFeedListPage page)
-    {
-        list.ShowfrmFeedListInfo();
-        TfrmFeedListInfo* w = AsFeedListWindow(FeedListWindows()->FeedListInfoOf(&list));
-        if (w)
-            w->pcFormChange(page);
-        return w;
     }
 
     static QToolButton* Button(TfrmFeedListInfo* w, const char* name)
@@ -87,7 +65,6 @@ protected:
     TRecordingDesktop Desktop;
     std::unique_ptr<TFeedList> Yard = MakeList(QStringLiteral("Yard"), {TimothyHay, Oats}, lkStable);
     std::unique_ptr<TFeedList> MyFeeds = MakeList(QStringLiteral("My feeds"), {}, lkUser);
-    std::unique_ptr<QMdiArea> Area;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // them.
 
 #include "common/FeedWindowTestSupport.h"
+#include "common/ui/FeedWindowAreaTest.h"
 #include "common/RecordingDesktop.h"
 #include "common/RecordingFeedListLookup.h"
 #include "common/RecordingMainWindowServices.h"
@@ -44,36 +45,18 @@ QString PagesText(const char* key)
     return TranslateText(QString::fromLatin1(key));
 }
 
-class FeedListPagesWindowTest : public FeedWindowTest {
+class FeedListPagesWindowTest : public TFeedWindowAreaTest {
 protected:
     void SetUp() override
     {
-        FeedWindowTest::SetUp();
+        TFeedWindowAreaTest::SetUp();
         SetServerOnline(true);
         QDir().mkpath(FeedListFilePath());
-        Area = std::make_unique<QMdiArea>();
-        Area->resize(1400, 900);
-        Area->show();
-        InstallFeedWindows(*Area);
     }
     void TearDown() override
     {
-        for (QMdiSubWindow* sub : Area->subWindowList())
-            if (TfrmFeedListInfo* form = AsFeedListWindow(sub))
-                form->LetGoOfList();
-        Area->closeAllSubWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Area.reset();
+        TFeedWindowAreaTest::TearDown();
         SetServerOnline(false);
-        FeedWindowTest::TearDown();
-    }
-    TfrmFeedListInfo* OpenOn(TFeedList& list, TFeedListPage page)
-    {
-        list.ShowfrmFeedListInfo();
-        TfrmFeedListInfo* form = AsFeedListWindow(FeedListWindows()->FeedListInfoOf(&list));
-        if (form)
-            form->pcFormChange(page);
-        return form;
     }
     // Ticks the feed nodes of IDs in a feed tree.
     static void TickFeeds(QTreeWidget* tree, std::initializer_list<int> ids)
@@ -94,7 +77,6 @@ protected:
 
     TRecordingNotifier Notifier{TDialogAnswer::Yes};
     TRecordingHtmlViews Views;
-    std::unique_ptr<QMdiArea> Area;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // close rule through the window, the quick list's window, and the analysis mail.
 
 #include "common/FeedWindowTestSupport.h"
+#include "common/ui/FeedWindowAreaTest.h"
 #include "common/MailDraftReader.h"
 #include "common/RecordingDesktop.h"
 #include "common/RecordingNotifier.h"
@@ -38,28 +39,8 @@ QString T(const char* key)
     return TranslateText(QString::fromLatin1(key));
 }
 
-class FeedListWindowTest : public FeedWindowTest {
+class FeedListWindowTest : public TFeedWindowAreaTest {
 protected:
-    void SetUp() override
-    {
-        FeedWindowTest::SetUp();
-        Area = std::make_unique<QMdiArea>();
-        Area->resize(1400, 900);
-        Area->show();
-        InstallFeedWindows(*Area);
-    }
-    void TearDown() override
-    {
-        // Windows close without asking before the lists go.
-        for (QMdiSubWindow* sub : Area->subWindowList())
-            if (TfrmFeedListInfo* form = AsFeedListWindow(sub))
-                form->LetGoOfList();
-        Area->closeAllSubWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Area.reset();
-        FeedWindowTest::TearDown();
-    }
-
     TfrmFeedListInfo* Open(TFeedList& list)
     {
         list.ShowfrmFeedListInfo();
@@ -93,7 +74,6 @@ protected:
     static void Settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     TRecordingNotifier Notifier{TDialogAnswer::Yes};
-    std::unique_ptr<QMdiArea> Area;
 };
 
 } // namespace

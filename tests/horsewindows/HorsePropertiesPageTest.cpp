@@ -1,6 +1,8 @@
 // The horse window's properties page, offscreen against the stand-in server: loading and
 // writing back, the name, owner, birth date, adult weight and picture inputs, and the
 // exercise and reproduction controls.
+#include "HorsePagesTestSupport.h"
+
 #include "common/DevServer.h"
 #include "common/HorseReportTestSupport.h"
 #include "common/RecordingDesktop.h"
@@ -44,39 +46,8 @@
 
 namespace {
 
-constexpr int KPropUser = 1001;
-
-class HorsePropertiesPageTest : public HorseReportTest {
+class HorsePropertiesPageTest : public THorsePagesTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        Server = std::make_unique<TDevServerProcess>();
-        ASSERT_TRUE(Server->Start()) << Server->Error().toStdString();
-    }
-    static void TearDownTestSuite() { Server.reset(); }
-
-    void SetUp() override
-    {
-        HorseReportTest::SetUp();
-        ASSERT_TRUE(Server && Server->Running());
-        Server->UseForClient();
-        ASSERT_TRUE(Server->ClearFaults());
-        QDir().mkpath(TPreferences::UserDataFolder());
-        QDir().mkpath(TPreferences::TempFolder());
-        UserAccount().UserID = KPropUser;
-        SetServerOnline(false);
-        SetHttpWaitHook([](int) {});
-        Area.resize(1600, 1000);
-        Area.show();
-        InstallHorseStableWindows(Area);
-    }
-    void TearDown() override
-    {
-        SetHttpWaitHook({});
-        TDevServerProcess::RestoreClient();
-        HorseReportTest::TearDown();
-    }
-
     TStable& PropStable(const QString& Name)
     {
         auto owned = std::make_unique<TStable>(Name);
@@ -95,9 +66,7 @@ protected:
     // The horse's window on its properties page.
     TfrmHorse* PropOpen(THorse& Horse)
     {
-        Horse.ShowfrmHorseInfo();
-        auto* book = RegisteredHorseStableWindowBook();
-        auto* w = book ? qobject_cast<TfrmHorse*>(book->HorseWindowOf(&Horse)) : nullptr;
+        TfrmHorse* w = PagesOpen(Horse);
         if (w)
             w->StartRename();
         return w;
@@ -120,14 +89,8 @@ protected:
         name->setText(Text);
         PropFocus(name, QEvent::FocusOut);
     }
-    int PropPuts() { return static_cast<int>(Server->LogLines().filter(QStringLiteral("/horse_api/horse/update/")).size()); }
+    int PropPuts() { return static_cast<int>(PagesServer->LogLines().filter(QStringLiteral("/horse_api/horse/update/")).size()); }
 
-    static inline std::unique_ptr<TDevServerProcess> Server;
-    TTempDataRoot Root;
-    TRecordingHtmlViews Views;
-    TRecordingMainWindowServices Services;
-    TRecordingNotifier Notifier;
-    QMdiArea Area;
 };
 
 TEST_F(HorsePropertiesPageTest, PageLoadsAndWritesBackWhenLeft)
@@ -212,7 +175,7 @@ TEST_F(HorsePropertiesPageTest, NameInput)
     PropRename(w, QString(41, u'n'));
     EXPECT_EQ(star.Name(), QStringLiteral("Star"));
     EXPECT_EQ(name->text(), QStringLiteral("Star"));
-    ASSERT_FALSE(Notifier.Messages.isEmpty());
+    ASSERT_FALSE(PagesNotifier.Messages.isEmpty());
     EXPECT_EQ(PropPuts(), before);
 
     // A rename: one PUT, Star's reports follow, Star_Light's stay, the node follows.
@@ -222,26 +185,26 @@ TEST_F(HorsePropertiesPageTest, NameInput)
     EXPECT_FALSE(QFile::exists(starReport));
     EXPECT_TRUE(QFile::exists(PathHorseInfoFileName(star, 1)));
     EXPECT_TRUE(QFile::exists(lightReport));
-    EXPECT_TRUE(Services.Calls.contains(QStringLiteral("RenameHorseNode Nova")));
-    EXPECT_EQ(GServerStableCollection().ServerGetHorse(KPropUser, star.ServerID())->Name(), QStringLiteral("Nova"));
+    EXPECT_TRUE(PagesServices.Calls.contains(QStringLiteral("RenameHorseNode Nova")));
+    EXPECT_EQ(GServerStableCollection().ServerGetHorse(UserAccount().UserID, star.ServerID())->Name(), QStringLiteral("Nova"));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Nova  (Yard)"));
 
     // Another horse's name gives the unique variant; 40 characters are taken.
-    Notifier.Messages.clear();
+    PagesNotifier.Messages.clear();
     PropRename(w, QStringLiteral("Comet"));
     EXPECT_NE(star.Name(), QStringLiteral("Comet"));
     EXPECT_TRUE(star.Name().startsWith(QStringLiteral("Comet")));
-    ASSERT_EQ(Notifier.Messages.size(), 1);
-    EXPECT_TRUE(Notifier.Messages[0].contains(star.Name()));
+    ASSERT_EQ(PagesNotifier.Messages.size(), 1);
+    EXPECT_TRUE(PagesNotifier.Messages[0].contains(star.Name()));
     PropRename(w, QString(40, u'm'));
     EXPECT_EQ(star.Name(), QString(40, u'm'));
 
     // A failed PUT keeps the local name and tells the user.
-    ASSERT_TRUE(Server->AddFault(QStringLiteral("horse_api/horse/update/:10:status=500")));
-    Notifier.Messages.clear();
+    ASSERT_TRUE(PagesServer->AddFault(QStringLiteral("horse_api/horse/update/:10:status=500")));
+    PagesNotifier.Messages.clear();
     PropRename(w, QStringLiteral("Vega"));
     EXPECT_EQ(star.Name(), QStringLiteral("Vega"));
-    EXPECT_EQ(Notifier.Messages.size(), 1);
+    EXPECT_EQ(PagesNotifier.Messages.size(), 1);
 }
 
 TEST_F(HorsePropertiesPageTest, OwnerInput)
@@ -271,10 +234,10 @@ TEST_F(HorsePropertiesPageTest, OwnerInput)
     EXPECT_FALSE(list->isVisibleTo(w));
 
     owner->setText(QStringLiteral("Nils"));
-    Notifier.Answers << TDialogAnswer::Yes;
+    PagesNotifier.Answers << TDialogAnswer::Yes;
     QTest::keyClick(owner, Qt::Key_Return);
-    ASSERT_EQ(Notifier.Questions.size(), 1);
-    EXPECT_EQ(Notifier.Questions[0].Caption, QStringLiteral("Nils"));
+    ASSERT_EQ(PagesNotifier.Questions.size(), 1);
+    EXPECT_EQ(PagesNotifier.Questions[0].Caption, QStringLiteral("Nils"));
     EXPECT_EQ(edited, QStringList{QStringLiteral("Nils")});
     EXPECT_EQ(star.HorseOwner, QStringLiteral("Nils Hansen"));
     EXPECT_EQ(owner->text(), QStringLiteral("Nils Hansen"));
@@ -296,9 +259,9 @@ TEST_F(HorsePropertiesPageTest, BirthDateAndAdultWeight)
     auto* birth = PropChild<QDateEdit>(w, "dtpBirthDate");
     birth->setDate(ClockToday().addYears(-4));
     QTest::keyClick(birth, Qt::Key_Return);
-    ASSERT_EQ(Notifier.Questions.size(), 1);
-    EXPECT_EQ(Notifier.Questions[0].Kind, TDialogKind::Continue);
-    EXPECT_TRUE(Notifier.Questions[0].Text.startsWith(TranslateText(QStringLiteral("HorseTooOldForCategoryTxt"))));
+    ASSERT_EQ(PagesNotifier.Questions.size(), 1);
+    EXPECT_EQ(PagesNotifier.Questions[0].Kind, TDialogKind::Continue);
+    EXPECT_TRUE(PagesNotifier.Questions[0].Text.startsWith(TranslateText(QStringLiteral("HorseTooOldForCategoryTxt"))));
     EXPECT_EQ(birth->date(), ClockToday().addDays(-300));
     EXPECT_EQ(foal.Data.BirthDate, ClockToday().addDays(-300));
 
@@ -308,11 +271,11 @@ TEST_F(HorsePropertiesPageTest, BirthDateAndAdultWeight)
         double Stored;
     } cases[] = {{"49", 500}, {"1601", 500}, {"abc", 500}, {"50", 50}, {"1600", 1600}};
     for (const TCase& c : cases) {
-        Notifier.Messages.clear();
+        PagesNotifier.Messages.clear();
         weight->setText(QString::fromLatin1(c.Text));
         QTest::keyClick(weight, Qt::Key_Return);
         EXPECT_DOUBLE_EQ(foal.Data.ExpectedAdultWeight, c.Stored) << c.Text;
-        EXPECT_EQ(Notifier.Messages.size(), 1) << c.Text;
+        EXPECT_EQ(PagesNotifier.Messages.size(), 1) << c.Text;
     }
 
     THorse& mare = PropMare(yard, QStringLiteral("Mare"));
@@ -320,11 +283,11 @@ TEST_F(HorsePropertiesPageTest, BirthDateAndAdultWeight)
     ASSERT_NE(mw, nullptr);
     auto* mareBirth = PropChild<QDateEdit>(mw, "dtpBirthDate");
     const QDate stored = mare.Data.BirthDate;
-    Notifier.Questions.clear();
+    PagesNotifier.Questions.clear();
     mareBirth->setDate(ClockToday().addYears(-1));
     QTest::keyClick(mareBirth, Qt::Key_Return);
-    ASSERT_EQ(Notifier.Questions.size(), 1);
-    EXPECT_TRUE(Notifier.Questions[0].Text.endsWith(TranslateText(QStringLiteral("CreateNewHorseInsteadTxt"))));
+    ASSERT_EQ(PagesNotifier.Questions.size(), 1);
+    EXPECT_TRUE(PagesNotifier.Questions[0].Text.endsWith(TranslateText(QStringLiteral("CreateNewHorseInsteadTxt"))));
     EXPECT_EQ(mareBirth->date(), stored);
 }
 
@@ -370,15 +333,15 @@ TEST_F(HorsePropertiesPageTest, ReproductionControls)
     ASSERT_NE(w, nullptr);
     auto* covered = PropChild<QPushButton>(w, "btnHorseIsCovered");
     EXPECT_EQ(covered->text(), TranslateText(QStringLiteral("TerminatePregnancyTxt")));
-    Notifier.Answers << TDialogAnswer::No;
+    PagesNotifier.Answers << TDialogAnswer::No;
     covered->click();
-    EXPECT_EQ(Notifier.Questions.size(), 1);
+    EXPECT_EQ(PagesNotifier.Questions.size(), 1);
     EXPECT_EQ(mare.Data.AnimalCategory, acPregnant);
     EXPECT_EQ(covered->text(), TranslateText(QStringLiteral("TerminatePregnancyTxt")));
     EXPECT_TRUE(PropChild<QWidget>(w, "gbMatingDates")->isVisibleTo(w));
     EXPECT_EQ(PropChild<QComboBox>(w, "cbGestationLength")->currentText(), QStringLiteral("  340"));
 
-    Notifier.Answers << TDialogAnswer::Yes;
+    PagesNotifier.Answers << TDialogAnswer::Yes;
     covered->click();
     EXPECT_EQ(mare.Data.AnimalCategory, acMaintenance);
     EXPECT_EQ(covered->text(), TranslateText(QStringLiteral("MareIsCoveredTxt")));
