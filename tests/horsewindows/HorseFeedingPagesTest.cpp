@@ -1,6 +1,8 @@
 // The horse window's feeding pages offscreen: feed selection from the stable, quick and
 // global lists, the feed list chooser (also after a list was deleted), the allocation
 // grid with its spinner and summary, and the requirement page.
+#include "HorsePagesTestSupport.h"
+
 #include "common/DevServer.h"
 #include "common/HorseReportTestSupport.h"
 #include "common/RecordingFeedListLookup.h"
@@ -47,32 +49,16 @@
 
 namespace {
 
-constexpr int KFeedingUser = 1001;
 constexpr int KFeedingBrand = 1044;
 
-class HorseFeedingPagesTest : public HorseReportTest {
+class HorseFeedingPagesTest : public THorsePagesTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        Server = std::make_unique<TDevServerProcess>();
-        ASSERT_TRUE(Server->Start()) << Server->Error().toStdString();
-    }
-    static void TearDownTestSuite() { Server.reset(); }
-
     void SetUp() override
     {
-        HorseReportTest::SetUp();
-        ASSERT_TRUE(Server && Server->Running());
-        Server->UseForClient();
-        QDir().mkpath(TPreferences::UserDataFolder());
-        QDir().mkpath(TPreferences::TempFolder());
-        UserAccount().UserID = KFeedingUser;
-        SetServerOnline(false);
-        SetHttpWaitHook([](int) {});
+        THorsePagesTest::SetUp();
+        if (HasFatalFailure())
+            return;
         GLnvClasses() = std::make_unique<TLnvClasses>();
-        Area.resize(1600, 1000);
-        Area.show();
-        InstallHorseStableWindows(Area);
 
         // The sample feeds, registered through a donor horse.
         Donor = MakeHorse(QStringLiteral("Donor"), acMaintenance, 500);
@@ -97,12 +83,6 @@ protected:
         list.Add(Oats, std::make_unique<TFeedInfo>(1.0, 0.5));
         list.Add(Mineral, std::make_unique<TFeedInfo>(0.05, 9.0));
         Lookup.TreeFeedLists = {{list.FeedListName, &list}};
-    }
-    void TearDown() override
-    {
-        SetHttpWaitHook({});
-        TDevServerProcess::RestoreClient();
-        HorseReportTest::TearDown();
     }
 
     TStable& NewYard()
@@ -165,14 +145,8 @@ protected:
         QTest::mouseDClick(Tree->viewport(), Qt::LeftButton, {}, at);
     }
 
-    static inline std::unique_ptr<TDevServerProcess> Server;
-    TTempDataRoot Root;
-    TRecordingHtmlViews Views;
-    TRecordingMainWindowServices Services;
-    TRecordingNotifier Notifier;
     TRecordingFeedListLookup Lookup;
     TRecordingFeedListWindows FeedWindows;
-    QMdiArea Area;
     std::unique_ptr<THorse> Donor;
     TStable* Yard = nullptr;
     int Hay = 0;
@@ -279,15 +253,15 @@ TEST_F(HorseFeedingPagesTest, QuickListsPopupNewFeedAndClear)
     EXPECT_EQ(FeedWindows.Windows.first().ActivePage, int(IFeedListWindows::pgNewFeed));
 
     // Clearing asks; No keeps the ration, Yes empties it.
-    Notifier.Answers = {TDialogAnswer::No, TDialogAnswer::Yes};
+    PagesNotifier.Answers = {TDialogAnswer::No, TDialogAnswer::Yes};
     QTest::mouseClick(pages->btnClearHorseFeedList, Qt::LeftButton);
     EXPECT_EQ(nova.FeedList->Count(), 2);
     QTest::mouseClick(pages->btnClearHorseFeedList, Qt::LeftButton);
     EXPECT_EQ(nova.FeedList->Count(), 0);
-    ASSERT_EQ(Notifier.Questions.size(), 2);
-    EXPECT_EQ(Notifier.Questions.first().Kind, TDialogKind::YesNo);
-    EXPECT_EQ(Notifier.Questions.first().Caption, TranslateText(QStringLiteral("WarningTxt")));
-    EXPECT_EQ(Notifier.Questions.first().Text, TranslateText(QStringLiteral("DeleteAllFeedsTxt")) + u'?');
+    ASSERT_EQ(PagesNotifier.Questions.size(), 2);
+    EXPECT_EQ(PagesNotifier.Questions.first().Kind, TDialogKind::YesNo);
+    EXPECT_EQ(PagesNotifier.Questions.first().Caption, TranslateText(QStringLiteral("WarningTxt")));
+    EXPECT_EQ(PagesNotifier.Questions.first().Text, TranslateText(QStringLiteral("DeleteAllFeedsTxt")) + u'?');
 }
 
 TEST_F(HorseFeedingPagesTest, ChooserFillsTheTreesAndSurvivesADeletedList)
@@ -404,7 +378,7 @@ TEST_F(HorseFeedingPagesTest, RequirementPageShowsAndWritesTheReport)
     w->pcFeeding->setTabVisible(w->pcFeeding->indexOf(page), true);
     w->pcFeeding->setCurrentWidget(page);
     EXPECT_TRUE(w->FeedingPages()->HasPrintableOutPut());
-    TRecordingHtmlView* view = Views.Named(QStringLiteral("wbRequirements"));
+    TRecordingHtmlView* view = PagesViews.Named(QStringLiteral("wbRequirements"));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->CurrentHtml(), RequirementsAsHTML(nova));
     EXPECT_TRUE(QFile::exists(PathHorseInfoFileName(nova, 3)));
