@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QRegularExpression>
+#include <QTcpSocket>
 
 TDevServerProcess::TDevServerProcess(const QStringList& extraArguments, bool faultMode)
     : FExtra(extraArguments), FFaultMode(faultMode)
@@ -175,4 +176,18 @@ QString TDevServerProcess::WebHorseID(const QString& SampleID) const
         if (v.toObject().value(QStringLiteral("sample_id")).toString() == SampleID)
             return v.toObject().value(QStringLiteral("horse_id")).toString();
     return QString();
+}
+
+QStringList TDevServerProcess::SettledLogLines()
+{
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), FPort);
+    if (socket.waitForConnected(5000)) {
+        socket.write("GET /api/ping/ HTTP/1.0\r\n\r\n");
+        socket.waitForBytesWritten(5000);
+        while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000))
+            socket.readAll();
+    }
+    WaitForLogLine(QStringLiteral("GET /api/ping/"));
+    return LogLines();
 }

@@ -57,6 +57,9 @@ public:
     // Waits until a log line containing Text arrives after the line that the previous
     // successful wait matched (so a series of waits follows the requests in order).
     bool WaitForLogLine(const QString& text, int timeoutMs = 10000);
+    // The log lines once every request sent before the call is in: a ping of its own
+    // (straight to the port, whatever the program's online state) marks the end.
+    QStringList SettledLogLines();
 
     // Fault mode: the next COUNT requests under PREFIX get KIND ("PREFIX:COUNT:status=N",
     // "PREFIX:COUNT:delay=MS", "PREFIX:COUNT:badbody").

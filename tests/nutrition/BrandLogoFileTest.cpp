@@ -42,12 +42,7 @@ protected:
     // server writes it; the ping marks that every earlier request is in).
     static int LogoRequests()
     {
-        EXPECT_TRUE(UrlRespondsOk(Server->BaseUrl() + QStringLiteral("api/ping/")));
-        EXPECT_TRUE(Server->WaitForLogLine(QStringLiteral("/api/ping/")));
-        int n = 0;
-        for (const QString& line : Server->LogLines())
-            n += line.contains(QStringLiteral("/resources/logos/")) ? 1 : 0;
-        return n;
+        return static_cast<int>(Server->SettledLogLines().filter(QStringLiteral("/resources/logos/")).size());
     }
 
     static QString Logo(const QString& name) { return TPreferences::LogosFolder() + name; }

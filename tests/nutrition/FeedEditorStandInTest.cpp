@@ -49,12 +49,7 @@ protected:
     // Help requests the server logged (after a ping, so every earlier request is in).
     static int HelpRequests()
     {
-        EXPECT_TRUE(UrlRespondsOk(Server->BaseUrl() + QStringLiteral("api/ping/")));
-        EXPECT_TRUE(Server->WaitForLogLine(QStringLiteral("/api/ping/")));
-        int n = 0;
-        for (const QString& line : Server->LogLines())
-            n += line.contains(QStringLiteral("FeedEditorHelp.pdf")) ? 1 : 0;
-        return n;
+        return static_cast<int>(Server->SettledLogLines().filter(QStringLiteral("FeedEditorHelp.pdf")).size());
     }
 
     static QByteArray HelpBytes(const QString& file)

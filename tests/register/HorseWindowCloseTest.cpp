@@ -75,16 +75,7 @@ protected:
         return h;
     }
     // The stand-in's request lines so far (every earlier request logged first).
-    QStringList RequestLines()
-    {
-        const bool online = ServerOnline();
-        SetServerOnline(true);
-        EXPECT_TRUE(TServerHttp::Call(QStringLiteral("GET"), PingURL()).Ok());
-        SetServerOnline(online);
-        EXPECT_TRUE(Server->WaitForLogLine(QStringLiteral("GET /api/ping/")));
-        QStringList lines = Server->LogLines().filter(QStringLiteral("horse_api/"));
-        return lines;
-    }
+    QStringList RequestLines() { return Server->SettledLogLines().filter(QStringLiteral("horse_api/")); }
     static void Change(THorse& Horse) { Horse.BodyWeights.Add(45000, 480, 1); }
 
     TTempDataRoot Root;

@@ -63,15 +63,7 @@ protected:
         return calls;
     }
     // The stand-in's request lines containing Text, once every earlier request is logged.
-    int Requests(const QString& Text)
-    {
-        EXPECT_TRUE(TServerHttp::Call(QStringLiteral("GET"), PingURL()).Ok());
-        EXPECT_TRUE(Server->WaitForLogLine(QStringLiteral("GET /api/ping/")));
-        int n = 0;
-        for (const QString& line : Server->LogLines())
-            n += line.contains(Text) ? 1 : 0;
-        return n;
-    }
+    int Requests(const QString& Text) { return static_cast<int>(Server->SettledLogLines().filter(Text).size()); }
     // A stable on the server holding it, kept by the test.
     TStable& NewServerStable(const QString& Name)
     {

@@ -67,18 +67,7 @@ protected:
         return h;
     }
     // The stand-in's request lines containing Text, once every earlier request is logged.
-    int Requests(const QString& Text)
-    {
-        const bool online = ServerOnline();
-        SetServerOnline(true); // the ping goes also while the program works offline
-        EXPECT_TRUE(TServerHttp::Call(QStringLiteral("GET"), PingURL()).Ok());
-        SetServerOnline(online);
-        EXPECT_TRUE(Server->WaitForLogLine(QStringLiteral("GET /api/ping/")));
-        int n = 0;
-        for (const QString& line : Server->LogLines())
-            n += line.contains(Text) ? 1 : 0;
-        return n;
-    }
+    int Requests(const QString& Text) { return static_cast<int>(Server->SettledLogLines().filter(Text).size()); }
     int NodeCalls() const { return Services.Calls.filter(QStringLiteral("AddHorseNode")).size(); }
 
     TTempDataRoot Root;

@@ -36,12 +36,7 @@ protected:
     // The stand-in's request lines holding Text, once every earlier request is logged.
     int Requests(const QString& Text, const QString& AlsoText = QString())
     {
-        EXPECT_TRUE(TServerHttp::Call(QStringLiteral("GET"), PingURL()).Ok());
-        EXPECT_TRUE(Server.WaitForLogLine(QStringLiteral("GET /api/ping/")));
-        int n = 0;
-        for (const QString& line : Server.LogLines())
-            n += line.contains(Text) && line.contains(AlsoText) ? 1 : 0;
-        return n;
+        return static_cast<int>(Server.SettledLogLines().filter(Text).filter(AlsoText).size());
     }
     static TServerNodePath PathOf(const TServerNode& Node) { return Node.Path; }
 
