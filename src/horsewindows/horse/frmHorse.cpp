@@ -596,6 +596,12 @@ void TfrmHorse::pcFeedingChange() { FFeeding->pcFeedingChange(); }
 
 void TfrmHorse::ShowAllocateFeedPage() { FFeeding->ShowAllocateFeedPage(); }
 
+void TfrmHorse::actPageReadyExecute(const QString& ReadyImageName)
+{
+    if (ReadyImageName == QLatin1String("imgFeedSelectionReady"))
+        ShowAllocateFeedPage();
+}
+
 void TfrmHorse::UpdateEmailUI()
 {
     // The report pages' e-mail buttons, as far as their pages are there.

@@ -92,6 +92,9 @@ public:
     THorseFeedingPages* FeedingPages() const { return FFeeding.get(); }
     void pcFeedingChange();
     void ShowAllocateFeedPage();
+    // The page-ready image of that object name was clicked: its page closes and the next
+    // one opens. For now only the feed selection's image leads on, to the allocation page.
+    void actPageReadyExecute(const QString& ReadyImageName);
 
     void UpdateEmailUI() override;
 
