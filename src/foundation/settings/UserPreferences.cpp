@@ -98,6 +98,7 @@ void TUserPreferences::InitializeDefault()
     FUserLastBackupDate = ClockToday().addDays(-7);
     FMainScreenHeightPct = 95;
     FMainScreenWidthPct = 95;
+    FObjectTreeWidth = 0;
     FServerRootURL = ServerBaseURL();
     FSignificantDigits = sdDefaultDigits;
     FForwardReportingDays = 14;
@@ -121,6 +122,7 @@ QString TUserPreferences::AsXML(int indent)
     add("LastBackup", DateText(FUserLastBackupDate));
     add("ScreenHeight", QString::number(FMainScreenHeightPct));
     add("ScreenWidth", QString::number(FMainScreenWidthPct));
+    add("ObjectTreeWidth", QString::number(FObjectTreeWidth));
     add("ServerRootURL", FServerRootURL);
     add("Digits", QString::number(FSignificantDigits == sdUserSelectedDigits ? 1 : 0));
     add("ForwardReportingDays", QString::number(FForwardReportingDays));
@@ -185,6 +187,7 @@ void TUserPreferences::LoadFromXMLFile(const QString& fileName)
     ReadInt(text("ForwardReportingDays"), FForwardReportingDays);
     ReadInt(text("ScreenHeight"), FMainScreenHeightPct);
     ReadInt(text("ScreenWidth"), FMainScreenWidthPct);
+    ReadInt(text("ObjectTreeWidth"), FObjectTreeWidth);
     ReadInt(text("LastUsedActiveLanguageID"), FLastUsedActiveLanguageID);
     ReadInt(text("LastUsedEPCountryID"), FLastUsedEPCountryID);
     ReadDate(text("LastBackup"), FUserLastBackupDate);

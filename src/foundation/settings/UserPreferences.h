@@ -56,6 +56,9 @@ public:
     void SetMainScreenHeightPct(int v) { FMainScreenHeightPct = v; }
     int MainScreenWidthPct() const { return FMainScreenWidthPct; }
     void SetMainScreenWidthPct(int v) { FMainScreenWidthPct = v; }
+    // The object tree's width the user left, in pixels; 0 until the user had the window.
+    int ObjectTreeWidth() const { return FObjectTreeWidth; }
+    void SetObjectTreeWidth(int v) { FObjectTreeWidth = v; }
     QString ServerRootURL() const { return FServerRootURL; }
     void SetServerRootURL(const QString& v) { FServerRootURL = v; }
     TSignificantDigits SignificantDigits() const { return FSignificantDigits; }
@@ -102,6 +105,7 @@ private:
     QDate FUserLastBackupDate;
     int FMainScreenHeightPct = 0;
     int FMainScreenWidthPct = 0;
+    int FObjectTreeWidth = 0;
     QString FServerRootURL;
     TSignificantDigits FSignificantDigits = sdDefaultDigits;
     int FForwardReportingDays = 0;

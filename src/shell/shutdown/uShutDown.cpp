@@ -78,7 +78,7 @@ TShutDownSequence FormCloseSteps(IShutDownWindow& Window)
     s.Add(QStringLiteral("SaveUserPreferences"), [w] {
         if (!GUserPreferences())
             return;
-        StoreMainWindowPreferences(*GUserPreferences(), w->WindowSize(), w->ScreenSize());
+        StoreMainWindowPreferences(*GUserPreferences(), w->WindowSize(), w->ScreenSize(), w->ObjectTreeWidth());
         SaveUserPreferences();
     }, true);
     s.Add(QStringLiteral("SaveUserSettings"), [w] { w->SaveUserSettings(); }, true);
@@ -135,8 +135,10 @@ bool TranslationsLoadedThisRun()
            && organizer->GetCountryTranslation(organizer->ActiveCountry()) != nullptr;
 }
 
-void StoreMainWindowPreferences(TUserPreferences& Preferences, QSize Window, QSize Screen)
+void StoreMainWindowPreferences(TUserPreferences& Preferences, QSize Window, QSize Screen, int TreeWidth)
 {
+    if (TreeWidth > 0)
+        Preferences.SetObjectTreeWidth(TreeWidth);
     Preferences.SetMainScreenWidthPct(MainScreenPercent(Window.width(), Screen.width()));
     Preferences.SetMainScreenHeightPct(MainScreenPercent(Window.height(), Screen.height()));
     Preferences.SetServerRootURL(ServerURLSelector() == 2 ? CustomServerURL() : QString());

@@ -57,6 +57,8 @@ public:
     virtual QSize WindowSize() = 0;
     // The size of the screen the window is on.
     virtual QSize ScreenSize() = 0;
+    // The object tree's width; 0 when the window has no tree.
+    virtual int ObjectTreeWidth() { return 0; }
     // UserSettings.xml, formatted.
     virtual void SaveUserSettings() = 0;
     virtual void SetAutosaveEnabled(bool Enabled) = 0;
@@ -77,10 +79,10 @@ TShutDownSequence RunFormClose(IShutDownWindow& Window);
 // ---- the headless steps
 // Size * 100 div ScreenSize (truncating); 0 without a screen size.
 int MainScreenPercent(int Size, int ScreenSize);
-// The window size as percentages of the screen, the alternative server address (empty
-// when none is chosen) and, only when translations were loaded this run, the active
-// language into Preferences.
-void StoreMainWindowPreferences(TUserPreferences& Preferences, QSize Window, QSize Screen);
+// The window size as percentages of the screen, the object tree's width (when above 0),
+// the alternative server address (empty when none is chosen) and, only when translations
+// were loaded this run, the active language into Preferences.
+void StoreMainWindowPreferences(TUserPreferences& Preferences, QSize Window, QSize Screen, int TreeWidth = 0);
 // Whether the language organizer holds the active language's texts.
 bool TranslationsLoadedThisRun();
 // GUserPreferences() to its boot file in the user-data folder; raises on failure.

@@ -8,6 +8,7 @@
 #include "foundation/settings/PreferencesObj.h"
 #include "shell/ui/mainbar/TRetryIndicator.h"
 #include "foundation/settings/UserAccount.h"
+#include "foundation/settings/UserPreferences.h"
 #include "foundation/core/UserNotifier.h"
 #include "shell/ui/dialogs/frmLynvaleDownload.h"
 #include "shell/ui/userfile/frmMainUserFile.h"
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QMdiArea>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -102,7 +104,11 @@ void Tmainform::BuildControls()
     dockObjectTree = new QDockWidget(this);
     dockObjectTree->setObjectName(QStringLiteral("dockObjectTree"));
     dockObjectTree->setFeatures(QDockWidget::NoDockWidgetFeatures);
-    dockObjectTree->setTitleBarWidget(new QWidget(dockObjectTree));
+    // No title bar: an empty one whose layout gives it a size hint of 0 by 0 (a bare widget
+    // has none, and the dock then computes negative sizes).
+    auto* noTitle = new QWidget(dockObjectTree);
+    (new QHBoxLayout(noTitle))->setContentsMargins(0, 0, 0, 0);
+    dockObjectTree->setTitleBarWidget(noTitle);
     pnlObjectTree = new QWidget(dockObjectTree);
     pnlObjectTree->setObjectName(QStringLiteral("pnlObjectTree"));
     pnlObjectTree->setMinimumWidth(220);
@@ -259,8 +265,25 @@ void Tmainform::InitialiserMain2()
     TSecondStartupPhase phase(*this);
     phase.SetFeedUploadSteps(FeedUploadSteps());
     phase.InitialiserMain2();
-    if (!phase.Stopped())
+    if (!phase.Stopped()) {
         pnlObjectTree->setVisible(true);
+        FitObjectTreeDock();
+    }
+}
+
+void Tmainform::FitObjectTreeDock()
+{
+    const int least = pnlObjectTree->minimumWidth();
+    int wanted = GUserPreferences() ? GUserPreferences()->ObjectTreeWidth() : 0;
+    if (wanted > 0) {
+        wanted = qMin(wanted, width() / 2);
+    } else {
+        const QMargins margins = ObjectTreeLayout->contentsMargins();
+        wanted = tvAll->NamesWidth() + 2 * tvAll->frameWidth() + margins.left() + margins.right()
+                 + tvAll->verticalScrollBar()->sizeHint().width();
+        wanted = qMin(wanted, width() / 3);
+    }
+    resizeDocks({dockObjectTree}, {qMax(wanted, least)}, Qt::Horizontal);
 }
 
 void Tmainform::SetAutosaveEnabled(bool Enabled)

@@ -216,6 +216,10 @@ public:
     void SaveStablesXML() override;
     QSize WindowSize() override;
     QSize ScreenSize() override;
+    int ObjectTreeWidth() override;
+    // The tree's dock at the width the user left (at most half the window), else wide
+    // enough for the shown names, at most a third of the window.
+    void FitObjectTreeDock();
     void SaveUserSettings() override;
     void ReleaseTransportStables() override;
     bool NewVersionPending() override;

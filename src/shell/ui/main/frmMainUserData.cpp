@@ -25,6 +25,7 @@
 
 #include "shell/backup/uAutomaticBackups.h"
 
+#include <QDockWidget>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -209,6 +210,8 @@ void Tmainform::SaveStablesXML() { ::SaveStablesXML(TreeStables(), UserDataFileN
 QSize Tmainform::WindowSize() { return FUserFile->WindowSize(); }
 
 QSize Tmainform::ScreenSize() { return FUserFile->ScreenSize(); }
+
+int Tmainform::ObjectTreeWidth() { return pnlObjectTree->isVisible() ? dockObjectTree->width() : 0; }
 
 void Tmainform::SaveUserSettings()
 {

@@ -35,6 +35,8 @@ public:
     std::function<void()> CascadeChildWindows;
 
     TMainTreeServices& Services() { return FServices; }
+    // The width the shown names need, indentation included.
+    int NamesWidth() const { return sizeHintForColumn(0); }
 
     // ---- the pop-up menu
     QMenu* pop_tvAll = nullptr;
