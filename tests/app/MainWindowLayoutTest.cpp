@@ -1,14 +1,22 @@
-// The main window's docks at start: no layout warnings, the tree's dock wide enough for
-// the names it shows (at most a third of the window), the width the user left kept.
+// The main window's frame: its docks at start (no layout warnings, the tree's dock wide
+// enough for the names it shows, at most a third of the window, the width the user left
+// kept) and the keys over its inner windows.
 
 #include "common/ProgramStartTest.h"
 #include "common/TestFiles.h"
 #include "common/ui/ShotSupport.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/settings/UserPreferences.h"
+#include "register/seams/IHorseStableWindows.h"
+#include "register/stable/uStable.h"
+#include "shell/tree/uMainTree.h"
 #include "shell/ui/tree/tvAll.h"
 
+#include <QApplication>
 #include <QDockWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -98,4 +106,48 @@ TEST_F(MainWindowLayoutTest, TheWidthTheUserLeftIsStoredAtTheCloseAndUsedAtTheNe
     main.close();
     const QString written = QString::fromUtf8(ReadFileBytes(TPreferences::UserDataFolder() + QStringLiteral("UserPreferences.xml")));
     EXPECT_TRUE(written.contains(QStringLiteral("<ObjectTreeWidth>247</ObjectTreeWidth>"))) << written.toStdString();
+}
+
+TEST_F(MainWindowLayoutTest, ControlTabSwitchesAndControlWOrF4ClosesTheActiveInnerWindow)
+{
+    Tmainform& main = Started();
+    QList<TStable*> stables;
+    main.TreeServices().MakestableCollectionFromTVAll(stables);
+    ASSERT_GE(stables.size(), 2);
+    for (TStable* s : {stables[0], stables[1]}) {
+        s->ShowfrmStableInfo();
+        HorseStableWindows()->ShowStableWindow(s);
+    }
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QMdiArea& area = *main.mdiArea;
+    ASSERT_EQ(area.subWindowList().size(), 2);
+    const auto focusOf = [&area]() -> QWidget* {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? focus : area.activeSubWindow();
+    };
+
+    QMdiSubWindow* first = area.subWindowList()[0];
+    QMdiSubWindow* second = area.subWindowList()[1];
+    area.setActiveSubWindow(second);
+    ASSERT_EQ(area.activeSubWindow(), second);
+    // Ctrl held, Tab, Ctrl let go: the next window.
+    const auto controlTab = [&] {
+        QWidget* focus = focusOf();
+        QTest::keyPress(focus, Qt::Key_Control);
+        QTest::keyClick(focus, Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyRelease(focusOf(), Qt::Key_Control);
+    };
+    controlTab();
+    EXPECT_EQ(area.activeSubWindow(), first);
+    controlTab();
+    EXPECT_EQ(area.activeSubWindow(), second);
+
+    QTest::keyClick(focusOf(), Qt::Key_W, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    EXPECT_EQ(area.subWindowList()[0], first);
+    QTest::keyClick(focusOf(), Qt::Key_F4, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(area.subWindowList().isEmpty());
 }
