@@ -94,6 +94,17 @@ TEST(PiePlotLayoutTest, RadiusAndCentreWithAndWithoutLegend)
     EXPECT_TRUE(plain.Rows.isEmpty());
 }
 
+TEST(PiePlotLayoutTest, LongLabelsStayInsideThePicture)
+{
+    const TPlotDataSet set = PieSet({{"Vitamins and minerals of a long name", 1000}, {"Concentrate with a long name", 1000}});
+    const TPieLayout l = PiePlotLayout(PieConfig(false), set, KPieWidth, KPieHeight, 1);
+    ASSERT_EQ(l.Slices.size(), 2);
+    for (const TPieSliceLayout& s : l.Slices) {
+        EXPECT_GE(s.LabelAt.x(), 0) << s.Label.toStdString();
+        EXPECT_LE(s.LabelAt.x() + LabelWidth(s.Label), l.Width) << s.Label.toStdString();
+    }
+}
+
 TEST(PiePlotLayoutTest, SlicesLabelsAndPixels)
 {
     const TPlotDataSet set = PieSet({{"Sugar", 1000}, {"Starch", 1000}, {"Fibre", 2000}});

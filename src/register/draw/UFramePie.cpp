@@ -133,6 +133,9 @@ TPieLayout PiePlotLayout(const TPiePlotConfiguration& Configuration, const TPlot
             }
             slice.LabelAt.ry() -= th / 2;
         }
+        // A long label is moved in rather than run past the picture's edge.
+        const int labelWidth = normal.horizontalAdvance(slice.Label);
+        slice.LabelAt.setX(std::max(2, std::min(slice.LabelAt.x(), l.Width - labelWidth - 2)));
         l.Slices << slice;
         s += a;
     }
