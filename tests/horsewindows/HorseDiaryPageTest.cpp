@@ -11,6 +11,7 @@
 #include "shell/ui/prefs/ProgramPrinter.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFontComboBox>
 #include <QMenu>
@@ -45,6 +46,30 @@ protected:
         return c.charFormat();
     }
 };
+
+TEST_F(HorseDiaryPageTest, TheDiaryStartsInBlueInTheProgramsFontAtTenPointsOrMore)
+{
+    THorse& h = PagesAdd(MakeMare(QStringLiteral("Blue")));
+    THorseDiaryPage* page = DyOpen(h);
+    ASSERT_NE(page, nullptr);
+    QTextEdit* editor = page->reDiary;
+    const int size = page->StandardToolBar->FontSize->value();
+    EXPECT_GE(size, 10);
+    EXPECT_EQ(editor->document()->defaultFont().pointSize(), size);
+    EXPECT_EQ(page->StandardToolBar->FontName->currentFont().family(), QApplication::font().family());
+    EXPECT_EQ(editor->palette().color(QPalette::Text), QColor(Qt::blue));
+    // Typed text shows in blue.
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("n"));
+    const QImage shot = editor->viewport()->grab().toImage();
+    bool blue = false;
+    for (int y = 0; y < shot.height() && !blue; ++y)
+        for (int x = 0; x < shot.width() && !blue; ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            blue = c.blue() > 150 && c.red() < 100 && c.green() < 100;
+        }
+    EXPECT_TRUE(blue);
+}
 
 TEST_F(HorseDiaryPageTest, BoldWithoutSelectionAppliesToTheNextTypedText)
 {

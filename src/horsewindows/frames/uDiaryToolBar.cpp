@@ -4,6 +4,7 @@
 #include "output/ui/web/uWebViewHelper.h"
 #include "shell/ui/prefs/ProgramPrinter.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFontComboBox>
 #include <QHBoxLayout>
@@ -173,6 +174,27 @@ void TDiaryToolBar::SelectionChange()
     FontSize->setValue(std::max(KMinFontSize, int(size + 0.5)));
     const QStringList families = f.fontFamilies().toStringList();
     FontName->setCurrentFont(QFont(families.isEmpty() ? FEditor->font().family() : families.first()));
+}
+
+void TDiaryToolBar::SetDefaultAttributes(const QColor& Colour)
+{
+    if (!FEditor)
+        return;
+    QFont font = QApplication::font();
+    double size = font.pointSizeF();
+    if (size <= 0)
+        size = font.pixelSize() * 72.0 / std::max(1, FEditor->logicalDpiY());
+    font.setPointSize(std::max(KMinFontSize, int(size + 0.5)));
+    FEditor->document()->setDefaultFont(font);
+    FEditor->setFont(font);
+    QPalette palette = FEditor->palette();
+    palette.setColor(QPalette::Text, Colour);
+    FEditor->setPalette(palette);
+    QTextCharFormat f;
+    f.setFontFamilies({font.family()});
+    f.setFontPointSize(font.pointSize());
+    FEditor->mergeCurrentCharFormat(f);
+    SelectionChange();
 }
 
 void TDiaryToolBar::btnColorClick()

@@ -37,6 +37,9 @@ public:
     // Prints the editor's text on the program's printer (asking for it first) with the
     // document title Title; false when cancelled.
     bool Print(const QString& Title);
+    // Text without attributes of its own is shown in the program's font at its point size
+    // (at least the bar's smallest size) and in Colour; the bar shows it.
+    void SetDefaultAttributes(const QColor& Colour);
     // Puts a caller's button after the bar's own.
     void AddButton(QWidget* Button);
 

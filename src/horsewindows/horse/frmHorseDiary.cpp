@@ -51,6 +51,7 @@ THorseDiaryPage::THorseDiaryPage(TfrmHorse& Window, QWidget* Page) : QObject(&Wi
     reDiary->setObjectName(QStringLiteral("reDiary"));
     reDiary->setAcceptRichText(true);
     StandardToolBar->SetEditor(reDiary);
+    StandardToolBar->SetDefaultAttributes(Qt::blue);
     left->addWidget(reDiary, 1);
     diary->addLayout(left, 3);
 
