@@ -935,6 +935,8 @@ void ShowFeedEditor(QWidget* Parent)
 
 void InstallFeedEditor(QWidget* Parent)
 {
+    // The editor talks to the server itself.
+    SetFeedEditorServer(&ServerFeedEditorExchanges());
     QPointer<QWidget> parent(Parent);
     FeedEditorSlot() = [parent] { ShowFeedEditor(parent.data()); };
 }

@@ -245,5 +245,6 @@ private:
 TfrmFeedEditor* FeedEditorWindow();
 // Shows the feed editor modally for the signed-in user's editable brands.
 void ShowFeedEditor(QWidget* Parent);
-// Lets the main window's feed-editor command show the editor over Parent.
+// Lets the main window's feed-editor command show the editor over Parent, and installs
+// the editor's server exchanges.
 void InstallFeedEditor(QWidget* Parent);
