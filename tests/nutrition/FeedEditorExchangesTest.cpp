@@ -66,12 +66,19 @@ protected:
     // A feed of brand 40 as the editor sends it (per kg dry matter).
     static std::unique_ptr<TFeed> BrandFeed(int id, const QString& name)
     {
-        auto feed = Fixture(SportMuesli)->GetFeedCopy();
-        feed->SetVarnholdID(id);
-        feed->SetBrandID(40);
-        feed->SetFeedName(name);
+        auto feed = MakeFeed(id, name, concentrate, 40, guaranty, 90.0)->GetFeedCopy();
+        feed->SetOrigin(44);
+        SetValue(*feed, QStringLiteral("Energy"), 12.0);
+        SetValue(*feed, QStringLiteral("Protein"), 110.0);
         feed->ExpressPerKGDM();
         return feed;
+    }
+
+    // The message's address line up to its token (each token is made anew).
+    static QString UploadAddressLine()
+    {
+        const QString address = FeedUploadURL(KEditorUser);
+        return "URL = " + address.left(address.indexOf("feed/lynvale_upload/") + 20);
     }
 
     static int LoggedRequests(const QString& part)
@@ -138,7 +145,7 @@ TEST_F(FeedEditorExchangesTest, TheStandInRefusesWhatItMayNotTake)
         const TFeedPublishOutcome outcome = FeedEditorServer().PostEditFeedXML(*feed, QString());
         EXPECT_FALSE(outcome.Published);
         EXPECT_EQ(outcome.Status, c.Status);
-        EXPECT_TRUE(Notifier.Messages.last().contains("URL = " + FeedUploadURL(KEditorUser)));
+        EXPECT_TRUE(Notifier.Messages.last().contains(UploadAddressLine()));
         EXPECT_TRUE(Notifier.Messages.last().endsWith(ExT("StatusTxt") + " = " + QString::number(c.Status) + " " +
                                                       HttpStatusText(c.Status)));
     }
@@ -184,7 +191,7 @@ TEST_F(FeedEditorExchangesTest, ThePartsGoInOrderAndEveryAnswerIsToldFromAScript
         EXPECT_EQ(outcome.FeedID, c.FeedID);
         EXPECT_TRUE(Notifier.Messages.last().endsWith(c.MessageEnd)) << Notifier.Messages.last().toStdString();
         if (!c.Published) {
-            EXPECT_TRUE(Notifier.Messages.last().contains("URL = " + FeedUploadURL(KEditorUser)));
+            EXPECT_TRUE(Notifier.Messages.last().contains(UploadAddressLine()));
         }
         EXPECT_TRUE(ServerOnline());
     }
