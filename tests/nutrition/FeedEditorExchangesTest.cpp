@@ -213,6 +213,7 @@ TEST_F(FeedEditorExchangesTest, ThePartsGoInOrderAndEveryAnswerIsToldFromAScript
     const TFeedPublishOutcome timedOut = FeedEditorServer().PostEditFeedXML(*feed, QString());
     EXPECT_FALSE(timedOut.Published);
     EXPECT_TRUE(Notifier.Messages.last().startsWith(ExT("ErrorFromServerTxt") + "\r\n" + ExT("StatusTxt")));
+    EXPECT_TRUE(Notifier.Messages.last().contains(UploadAddressLine()));
     EXPECT_TRUE(ServerOnline());
 
     // Offline: nothing is sent.

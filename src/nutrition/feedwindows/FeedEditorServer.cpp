@@ -94,7 +94,7 @@ TFeedPublishOutcome TServerFeedEditorServer::PostEditFeedXML(const TFeed& Feed, 
     }
     if (!outcome.Answered()) {
         UserNotifier().ShowMessage(Tr("ErrorFromServerTxt") + KCRLF + Tr("StatusTxt") + QStringLiteral(" ") + KCRLF +
-                                   KCRLF + outcome.ErrorMessage);
+                                   KCRLF + outcome.ErrorMessage + KCRLF + QStringLiteral("URL = ") + address);
         return result;
     }
     const QString body = outcome.BodyText().trimmed();
