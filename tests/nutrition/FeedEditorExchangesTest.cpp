@@ -299,6 +299,13 @@ TEST_F(FeedEditorExchangesTest, TextsAreFetchedDecodedAndTheOriginKeepsTheFeedsO
     EXPECT_EQ(texts.LocalizedText(itFeedName, 47), "Tindervale Conditioning Mix");
     EXPECT_FALSE(texts.HasLocalizedText(itFeedURL, 47));
 
+    // Offline: told once, nothing fetched.
+    SetServerOnline(false);
+    TFeedEditorTexts offline;
+    offline.LoadLocalizedTexts(*feed);
+    EXPECT_EQ(Notifier.Messages.size(), 1);
+    EXPECT_FALSE(offline.HasLocalizedText(itFeedDescription, 49));
+
     texts.FillTranslateCountries(47);
     ASSERT_EQ(texts.TranslateCountries().size(), 13);
     EXPECT_EQ(texts.TranslateCountries().first(), 1);

@@ -2,6 +2,7 @@
 
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "foundation/core/UserNotifier.h"
+#include "foundation/server/uServerBase.h"
 #include "foundation/text/LineEnds.h"
 #include "foundation/translation/Countries.h"
 #include "foundation/translation/uTranslationOrganizor.h"
@@ -45,8 +46,12 @@ void TFeedEditorTexts::LoadLocalizedTexts(const TFeed& Feed)
     Clear();
     if (Feed.VarnholdID() <= 0)
         return;
-    for (TInternationalizationTextType kind : KAllTextKinds)
+    for (TInternationalizationTextType kind : KAllTextKinds) {
         LoadLocalizedTextsOfSource(Feed, kind);
+        // Offline the first fetch says so; the others would only repeat it.
+        if (!ServerOnline())
+            return;
+    }
 }
 
 void TFeedEditorTexts::LoadLocalizedTextsOfSource(const TFeed& Feed, TInternationalizationTextType Kind)
