@@ -176,11 +176,11 @@ TEST_F(FeedEditorServerPagesTest, TheTextsPageListsTheCountriesAndSavesATextTheS
     // The name kind starts from the feed's own name; the description kind keeps the text.
     Editor->otMetaInfoDblClick();
     Editor->edInternationalization->setPlainText("typed");
-    QTest::mouseClick(Editor->rbTextSource[itFeedName], Qt::LeftButton);
+    Editor->rbTextSource[itFeedName]->click();
     EXPECT_EQ(Editor->edInternationalization->toPlainText(), "Tindervale Mills Conditioning Mix");
     EXPECT_EQ(table->headerData(1, Qt::Horizontal).toString(), PgT("FeedNameTxt"));
     Editor->edInternationalization->setPlainText("typed");
-    QTest::mouseClick(Editor->rbTextSource[itFeedDescription], Qt::LeftButton);
+    Editor->rbTextSource[itFeedDescription]->click();
     EXPECT_EQ(Editor->edInternationalization->toPlainText(), "typed");
 
     // Ready goes back to the values page.
