@@ -98,6 +98,7 @@ TEST_F(FeedEditorServerPagesTest, TheEventLogIsShownNewestFirstKeptOnAFailureAnd
     const QString shown = Editor->meLogg->toPlainText();
     EXPECT_TRUE(shown.startsWith("14/02/2024")) << shown.toStdString();
     EXPECT_TRUE(shown.contains("Created"));
+    SaveShot(*Editor, "feed-editor-event-log");
 
     // Update without an answer: the memo keeps what it showed, the user is told.
     QTest::mouseClick(Editor->btnUpdateLog, Qt::LeftButton);
