@@ -55,7 +55,6 @@ protected:
         UserAccount().UserID = KEditorUser;
         SetServerOnline(true);
         SetFeedEditorServer(&ServerFeedEditorExchanges());
-        FeedEditorHttpTimeouts().ResponseMs = 400;
     }
     void TearDown() override
     {
@@ -209,6 +208,7 @@ TEST_F(FeedEditorExchangesTest, ThePartsGoInOrderAndEveryAnswerIsToldFromAScript
     EXPECT_TRUE(request.mid(log).contains("log text"));
 
     // A peer that never answers: the time-out is told; nothing is taken.
+    FeedEditorHttpTimeouts().ResponseMs = 400;
     peer.Script({TScriptedHttpPeer::TAction::Hang});
     const TFeedPublishOutcome timedOut = FeedEditorServer().PostEditFeedXML(*feed, QString());
     EXPECT_FALSE(timedOut.Published);
@@ -328,8 +328,10 @@ TEST_F(FeedEditorExchangesTest, ATextIsStoredOnlyWhenTheServerTookIt)
     EXPECT_EQ(posts(), 0);
 
     // 500 and a time-out: told, not stored.
-    for (const char* fault : {"feed/localized_text/:1:status=500", "feed/localized_text/:1:delay=1500"}) {
+    for (const char* fault : {"feed/localized_text/:1:status=500", "feed/localized_text/:1:delay=6000"}) {
         SCOPED_TRACE(fault);
+        // Only the held-back answer meets a short time-out.
+        FeedEditorHttpTimeouts().ResponseMs = QByteArray(fault).contains("delay") ? 1500 : THttpTimeouts().ResponseMs;
         ASSERT_TRUE(Server->AddFault(QString::fromLatin1(fault)));
         Notifier.Answers = {TDialogAnswer::Yes};
         const qsizetype messages = Notifier.Messages.size();
@@ -341,6 +343,7 @@ TEST_F(FeedEditorExchangesTest, ATextIsStoredOnlyWhenTheServerTookIt)
     }
 
     // 200: stored, the continue dialog, and the server gives it back.
+    FeedEditorHttpTimeouts() = THttpTimeouts();
     Notifier.Answers = {TDialogAnswer::Yes};
     EXPECT_EQ(texts.SaveText(*feed, row45, "Giv to gange / dagen"), TFeedEditorTexts::srStored);
     EXPECT_EQ(texts.LocalizedText(itFeedDescription, 45), "Giv to gange / dagen");
