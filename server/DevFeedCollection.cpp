@@ -6,6 +6,14 @@
 // user's own feeds are kept in the state folder as userfeeds/<user>/<id>.xml, one
 // uploaded feed document each, so they survive a restart. Own feeds get negative IDs
 // from -1000001 downwards, unique over all users.
+//
+// The feed editor's services: feeds that brand owners publish (state folder
+// editorfeeds/<id>.xml, new ones from 9001) overlay the maker's feeds in the catalogue and
+// the single feed records; a deleted maker's feed is marked in editorfeeds/deleted/<id>.
+// A feed's event log is its sample history (data folder feeds/events/<id>.json) and the
+// events stored since (state folder feedevents/<id>.json); its texts per country are the
+// samples (feeds/texts/<id>.json: kind -> country -> text) with what was sent since
+// (state folder feedtexts/<id>/<kind>.json).
 
 #include "DevMultipart.h"
 #include "DevServer.h"
@@ -19,6 +27,10 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
 #include <QMap>
 #include <QTextStream>
 
@@ -160,17 +172,6 @@ public:
         return feeds;
     }
 
-    bool FindMakerFeed(int id, TDevFeed& feed) const
-    {
-        for (const TDevFeed& f : MakerFeeds()) {
-            if (f.ID == id) {
-                feed = f;
-                return true;
-            }
-        }
-        return false;
-    }
-
     int NextUserFeedID() const
     {
         int lowest = -1000000;
@@ -188,6 +189,91 @@ public:
     {
         return QDir(FServer.StateFolder(QStringLiteral("userfeeds/%1").arg(userID)))
             .filePath(QStringLiteral("%1.xml").arg(id));
+    }
+
+    // ---- the feed editor's overlay ----
+
+    QString EditorFolder() const { return FServer.StateFolder(QStringLiteral("editorfeeds")); }
+
+    QMap<int, TDevFeed> PublishedFeeds() const
+    {
+        QMap<int, TDevFeed> feeds;
+        const QDir folder(EditorFolder());
+        for (const QFileInfo& info : folder.entryInfoList({QStringLiteral("*.xml")}, QDir::Files)) {
+            QFile file(info.filePath());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray bytes = file.readAll();
+            QDomDocument doc;
+            if (!doc.setContent(bytes))
+                continue;
+            TDevFeed feed;
+            FeedFromElement(doc.documentElement(), feed);
+            feed.ID = info.completeBaseName().toInt();
+            feed.Document = bytes;
+            feeds.insert(feed.ID, feed);
+        }
+        return feeds;
+    }
+
+    QSet<int> DeletedFeeds() const
+    {
+        QSet<int> ids;
+        const QDir folder(FServer.StateFolder(QStringLiteral("editorfeeds/deleted")));
+        for (const QString& name : folder.entryList(QDir::Files))
+            ids.insert(name.toInt());
+        return ids;
+    }
+
+    // The maker's feeds with the published ones over them, less the deleted ones; new
+    // published feeds after them by ID.
+    QList<TDevFeed> CatalogueFeeds() const
+    {
+        QMap<int, TDevFeed> published = PublishedFeeds();
+        const QSet<int> deleted = DeletedFeeds();
+        QList<TDevFeed> feeds;
+        for (const TDevFeed& feed : MakerFeeds()) {
+            if (deleted.contains(feed.ID))
+                continue;
+            feeds.append(published.contains(feed.ID) ? published.take(feed.ID) : feed);
+        }
+        for (const TDevFeed& feed : published)
+            if (!deleted.contains(feed.ID))
+                feeds.append(feed);
+        return feeds;
+    }
+
+    bool FindCatalogueFeed(int id, TDevFeed& feed) const
+    {
+        for (const TDevFeed& f : CatalogueFeeds()) {
+            if (f.ID == id) {
+                feed = f;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    int NextPublishedID() const
+    {
+        int highest = 9000;
+        for (int id : PublishedFeeds().keys())
+            highest = std::max(highest, id);
+        return highest + 1;
+    }
+
+    bool StorePublished(int id, const QByteArray& document) const
+    {
+        QFile::remove(QDir(FServer.StateFolder(QStringLiteral("editorfeeds/deleted"))).filePath(QString::number(id)));
+        return SaveFileAtomically(QDir(EditorFolder()).filePath(QStringLiteral("%1.xml").arg(id)), document);
+    }
+
+    bool MarkDeleted(int id) const
+    {
+        QFile::remove(QDir(EditorFolder()).filePath(QStringLiteral("%1.xml").arg(id)));
+        return SaveFileAtomically(
+            QDir(FServer.StateFolder(QStringLiteral("editorfeeds/deleted"))).filePath(QString::number(id)),
+            QByteArray("deleted\n"));
     }
 
 private:
@@ -277,6 +363,224 @@ void FeedRoute(TDevServer& server, const QByteArray& method, const QString& patt
     });
 }
 
+
+// ---- the feed editor's services ----
+
+const QStringList& TextKinds()
+{
+    static const QStringList kinds{QStringLiteral("name"), QStringLiteral("description"), QStringLiteral("url")};
+    return kinds;
+}
+
+const QList<int>& TextCountries()
+{
+    static const QList<int> codes{1, 31, 33, 34, 36, 44, 45, 46, 47, 48, 49, 353, 358, 420};
+    return codes;
+}
+
+// A JSON string with "/" as "\/", CR and LF as "\r" and "\n" and every other character
+// outside printable ASCII as \uXXXX (the form the maker's server writes).
+QString ServerJsonString(const QString& text)
+{
+    QString quoted = JsonQuote(text, TJsonEscaping::Ascii);
+    quoted.replace(QStringLiteral("\\u000D"), QStringLiteral("\\r"));
+    quoted.replace(QStringLiteral("\\u000A"), QStringLiteral("\\n"));
+    quoted.replace(QStringLiteral("/"), QStringLiteral("\\/"));
+    return quoted;
+}
+
+QJsonObject ReadJsonObject(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QString EventsFile(const TDevServer& server, int id)
+{
+    return QDir(server.StateFolder(QStringLiteral("feedevents"))).filePath(QStringLiteral("%1.json").arg(id));
+}
+
+// Appends an event of Type by the request's user, today, to the feed's stored events.
+bool AddFeedEvent(const TDevServer& server, const TDevRequest& request, int id, const QString& type,
+                  const QString& description)
+{
+    QFile file(EventsFile(server, id));
+    QJsonArray events;
+    if (file.open(QIODevice::ReadOnly))
+        events = QJsonDocument::fromJson(file.readAll()).array();
+    file.close();
+    const TDevUser* user = server.Users().Find(request.UserID);
+    events.append(QJsonObject{{QStringLiteral("event_type"), type},
+                              {QStringLiteral("name"), user ? user->Name : QString::number(request.UserID)},
+                              {QStringLiteral("date"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))},
+                              {QStringLiteral("description"), description}});
+    return SaveFileAtomically(EventsFile(server, id), QJsonDocument(events).toJson());
+}
+
+// The pair token's feed ID; -1 when it is no number.
+int PairFeedID(const TDevRequest& request)
+{
+    bool ok = false;
+    const int id = request.Params.value(QStringLiteral("second")).toInt(&ok);
+    return ok ? id : -1;
+}
+
+// The catalogue feed of the pair token that the user may edit: 404 unknown, 403 another
+// brand's; false with that answer.
+bool EditableFeed(const TDevServer& server, const TDevFeedStore& store, const TDevRequest& request, TDevFeed& feed,
+                  TDevResponse& refusal)
+{
+    if (!store.FindCatalogueFeed(PairFeedID(request), feed)) {
+        refusal = TDevResponse::Error(404, QStringLiteral("No such feed"));
+        return false;
+    }
+    if (!DevUserEditBrands(server, request.UserID).contains(feed.BrandID)) {
+        refusal = TDevResponse::Error(403, QStringLiteral("The feed belongs to a brand the user may not edit"));
+        return false;
+    }
+    return true;
+}
+
+// POST feed/lynvale_upload/<token>/: the form "feed_id", "xml_file", "update_log". ID 0:
+// a new feed, 202 with its ID as text; a known ID: replaced, 204.
+TDevResponse UploadEditorFeed(const TDevServer& server, const TDevFeedStore& store, const TDevRequest& request)
+{
+    QMap<QString, TDevFormPart> parts;
+    QString reason;
+    if (!ReadMultipartForm(request, parts, reason))
+        return TDevResponse::Error(400, reason);
+    for (const char* name : {"feed_id", "xml_file", "update_log"})
+        if (!parts.contains(QString::fromLatin1(name)))
+            return TDevResponse::Error(400, QStringLiteral("The form needs the part ") + QString::fromLatin1(name));
+    bool ok = false;
+    const int id = QString::fromUtf8(parts.value(QStringLiteral("feed_id")).Data).trimmed().toInt(&ok);
+    if (!ok || id < 0)
+        return TDevResponse::Error(400, QStringLiteral("feed_id is no feed ID"));
+    QDomDocument doc;
+    if (!doc.setContent(parts.value(QStringLiteral("xml_file")).Data) ||
+        doc.documentElement().tagName() != QLatin1String("Feed"))
+        return TDevResponse::Error(400, QStringLiteral("xml_file is not a feed document"));
+    TDevFeed sent;
+    FeedFromElement(doc.documentElement(), sent);
+    const QList<int> brands = DevUserEditBrands(server, request.UserID);
+    if (!brands.contains(sent.BrandID))
+        return TDevResponse::Error(403, QStringLiteral("The user may not edit brand %1").arg(sent.BrandID));
+    int stored = id;
+    if (id != 0) {
+        TDevFeed existing;
+        if (!store.FindCatalogueFeed(id, existing))
+            return TDevResponse::Error(404, QStringLiteral("No feed %1").arg(id));
+        if (!brands.contains(existing.BrandID))
+            return TDevResponse::Error(403, QStringLiteral("The user may not edit brand %1").arg(existing.BrandID));
+    } else {
+        stored = store.NextPublishedID();
+    }
+    // The stored document carries the server's ID.
+    QDomElement idElement = doc.documentElement().firstChildElement(QStringLiteral("VarnholdID"));
+    if (idElement.isNull())
+        idElement = doc.documentElement().appendChild(doc.createElement(QStringLiteral("VarnholdID"))).toElement();
+    while (idElement.hasChildNodes())
+        idElement.removeChild(idElement.firstChild());
+    idElement.appendChild(doc.createTextNode(QString::number(stored)));
+    QString text;
+    QTextStream stream(&text);
+    doc.documentElement().save(stream, 2);
+    if (!store.StorePublished(stored, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + text.toUtf8()))
+        return TDevResponse::Error(500, QStringLiteral("Cannot store the feed"));
+    AddFeedEvent(server, request, stored, id == 0 ? QStringLiteral("New feed") : QStringLiteral("Update content"),
+                 QString::fromUtf8(parts.value(QStringLiteral("update_log")).Data));
+    if (id == 0) {
+        TDevResponse created = TDevResponse::Text(QString::number(stored), 202);
+        created.ContentType = "text/plain";
+        return created;
+    }
+    return TDevResponse::Json(QByteArray(), 204);
+}
+
+// GET feed/event_log/<pair token>/: the sample history and the stored events.
+TDevResponse EditorFeedEventLog(const TDevServer& server, const TDevFeedStore& store, const TDevRequest& request)
+{
+    const int id = PairFeedID(request);
+    TDevFeed feed;
+    const QDir samples(QDir(server.Options().DataFolder).filePath(QStringLiteral("feeds")));
+    if (id <= 0 || (!store.FindCatalogueFeed(id, feed) && !samples.exists(QStringLiteral("%1.xml").arg(id))))
+        return TDevResponse::Error(404, QStringLiteral("No feed %1").arg(request.Params.value(QStringLiteral("second"))));
+    QByteArray history;
+    QFile sample(samples.filePath(QStringLiteral("events/%1.json").arg(id)));
+    if (sample.open(QIODevice::ReadOnly))
+        history = sample.readAll();
+    QFile storedFile(EventsFile(server, id));
+    if (!storedFile.open(QIODevice::ReadOnly))
+        return TDevResponse::Json(history.isEmpty() ? QByteArrayLiteral("{\"events\": []}") : history);
+    // The sample's events (as sent: escapes and all) followed by the stored ones.
+    QJsonArray events = QJsonDocument::fromJson(history).object().value(QStringLiteral("events")).toArray();
+    for (const QJsonValue& event : QJsonDocument::fromJson(storedFile.readAll()).array())
+        events.append(event);
+    return TDevResponse::Json(QJsonDocument(QJsonObject{{QStringLiteral("events"), events}}).toJson());
+}
+
+QString TextsFile(const TDevServer& server, int id, const QString& kind)
+{
+    return QDir(server.StateFolder(QStringLiteral("feedtexts/%1").arg(id))).filePath(kind + QStringLiteral(".json"));
+}
+
+// GET feed/localized_text/<pair token>/<kind>/: country code -> text of the sample and
+// what was sent since.
+TDevResponse EditorFeedTexts(const TDevServer& server, const TDevFeedStore& store, const TDevRequest& request)
+{
+    const QString kind = request.Params.value(QStringLiteral("textkind"));
+    if (!TextKinds().contains(kind))
+        return TDevResponse::Error(404, QStringLiteral("No text kind ") + kind);
+    TDevFeed feed;
+    TDevResponse refusal;
+    if (!EditableFeed(server, store, request, feed, refusal))
+        return refusal;
+    const QJsonObject sample =
+        ReadJsonObject(QDir(server.Options().DataFolder).filePath(QStringLiteral("feeds/texts/%1.json").arg(feed.ID)))
+            .value(kind)
+            .toObject();
+    QMap<int, QString> texts;
+    for (auto it = sample.begin(); it != sample.end(); ++it)
+        texts.insert(it.key().toInt(), it.value().toString());
+    const QJsonObject sent = ReadJsonObject(TextsFile(server, feed.ID, kind));
+    for (auto it = sent.begin(); it != sent.end(); ++it)
+        texts.insert(it.key().toInt(), it.value().toString());
+    QStringList members;
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        members << JsonQuote(QString::number(it.key())) + QStringLiteral(": ") + ServerJsonString(it.value());
+    return TDevResponse::Json((u'{' + members.join(QStringLiteral(", ")) + u'}').toUtf8());
+}
+
+// POST feed/localized_text/<pair token>/<kind>/<country>/: the form field "text".
+TDevResponse StoreEditorFeedText(const TDevServer& server, const TDevFeedStore& store, const TDevRequest& request)
+{
+    const QString kind = request.Params.value(QStringLiteral("textkind"));
+    if (!TextKinds().contains(kind))
+        return TDevResponse::Error(404, QStringLiteral("No text kind ") + kind);
+    TDevFeed feed;
+    TDevResponse refusal;
+    if (!EditableFeed(server, store, request, feed, refusal))
+        return refusal;
+    const int country = request.Params.value(QStringLiteral("country")).toInt();
+    if (!TextCountries().contains(country))
+        return TDevResponse::Error(400, QStringLiteral("No country %1").arg(country));
+    QMap<QString, TDevFormPart> parts;
+    QString reason;
+    if (!ReadMultipartForm(request, parts, reason))
+        return TDevResponse::Error(400, reason);
+    if (!parts.contains(QStringLiteral("text")))
+        return TDevResponse::Error(400, QStringLiteral("The form needs the field text"));
+    QJsonObject sent = ReadJsonObject(TextsFile(server, feed.ID, kind));
+    sent.insert(QString::number(country), QString::fromUtf8(parts.value(QStringLiteral("text")).Data));
+    if (!SaveFileAtomically(TextsFile(server, feed.ID, kind), QJsonDocument(sent).toJson()))
+        return TDevResponse::Error(500, QStringLiteral("Cannot store the text"));
+    AddFeedEvent(server, request, feed.ID, QStringLiteral("Update translations"),
+                 kind + QStringLiteral(" ") + QString::number(country));
+    return TDevResponse::Json("{\"result\": \"ok\"}");
+}
+
 } // namespace
 
 void RegisterFeedCollectionRoutes(TDevServer& server)
@@ -286,7 +590,7 @@ void RegisterFeedCollectionRoutes(TDevServer& server)
     // The catalogue: the maker's feeds in file order, then the user's own feeds.
     FeedRoute(server, "GET", "feed/userlist_json/{token}/", [store](const TDevRequest& request) {
         QStringList records;
-        for (const TDevFeed& feed : store->MakerFeeds())
+        for (const TDevFeed& feed : store->CatalogueFeeds())
             records.append(CatalogueRecord(feed));
         for (const TDevFeed& feed : store->UserFeeds(request.UserID))
             records.append(CatalogueRecord(feed));
@@ -300,7 +604,7 @@ void RegisterFeedCollectionRoutes(TDevServer& server)
         if (!ok)
             return TDevResponse::Error(404, QStringLiteral("No such feed"));
         TDevFeed feed;
-        if (store->FindMakerFeed(id, feed))
+        if (store->FindCatalogueFeed(id, feed))
             return FeedRecord(feed);
         const QMap<int, TDevFeed> all = store->UserFeeds(0);
         if (!all.contains(id))
@@ -342,15 +646,35 @@ void RegisterFeedCollectionRoutes(TDevServer& server)
         return TDevResponse::Json(QByteArray(), 204);
     });
 
-    FeedRoute(server, "DELETE", "feed/delete_feed/{pairtoken}/", [store](const TDevRequest& request) {
+    // A user's own feed, or a catalogue feed of a brand the user may edit.
+    FeedRoute(server, "DELETE", "feed/delete_feed/{pairtoken}/", [store, &server](const TDevRequest& request) {
         bool ok = false;
         const int id = request.Params.value(QStringLiteral("second")).toInt(&ok);
-        if (!ok || !store->UserFeeds(request.UserID).contains(id))
-            return TDevResponse::Error(404, QStringLiteral("No such user feed"));
-        if (!QFile::remove(store->UserFeedFile(request.UserID, id)))
+        if (ok && store->UserFeeds(request.UserID).contains(id)) {
+            if (!QFile::remove(store->UserFeedFile(request.UserID, id)))
+                return TDevResponse::Error(500, QStringLiteral("Cannot delete the feed"));
+            return TDevResponse::Json(QByteArray(), 204);
+        }
+        TDevFeed feed;
+        TDevResponse refusal;
+        if (!ok || !EditableFeed(server, *store, request, feed, refusal))
+            return ok ? refusal : TDevResponse::Error(404, QStringLiteral("No such feed"));
+        if (!store->MarkDeleted(id))
             return TDevResponse::Error(500, QStringLiteral("Cannot delete the feed"));
         return TDevResponse::Json(QByteArray(), 204);
     });
+
+    FeedRoute(server, "POST", "feed/lynvale_upload/{token}/", [store, &server](const TDevRequest& request) {
+        return UploadEditorFeed(server, *store, request);
+    });
+    FeedRoute(server, "GET", "feed/event_log/{pairtoken}/", [store, &server](const TDevRequest& request) {
+        return EditorFeedEventLog(server, *store, request);
+    });
+    FeedRoute(server, "GET", "feed/localized_text/{pairtoken}/{textkind}/", [store, &server](const TDevRequest& request) {
+        return EditorFeedTexts(server, *store, request);
+    });
+    FeedRoute(server, "POST", "feed/localized_text/{pairtoken}/{textkind}/{country:int}/",
+              [store, &server](const TDevRequest& request) { return StoreEditorFeedText(server, *store, request); });
 
     // The feed-order list: every maker's feed with the time of its last change, then the
     // removed feeds with status 404.

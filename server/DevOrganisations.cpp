@@ -81,3 +81,22 @@ void RegisterOrganisationRoutes(TDevServer& server)
     server.Route("", "api/organisation/{organisation}/logo_list/",
                  [&server](const TDevRequest& request) { return LogoList(server, request); });
 }
+
+QList<int> DevUserEditBrands(const TDevServer& server, int userID)
+{
+    QJsonObject sample;
+    TDevResponse failure;
+    QList<int> brands;
+    if (!ReadSample(server, sample, failure))
+        return brands;
+    for (const QJsonValue& entry : sample.value("BrandEditRights").toArray()) {
+        const QJsonObject rights = entry.toObject();
+        if (rights.value("UserID").toInt(-1) != userID)
+            continue;
+        // Entries that are no whole number name no brand.
+        for (const QJsonValue& brand : rights.value("Brands").toArray())
+            if (brand.isDouble())
+                brands << brand.toInt();
+    }
+    return brands;
+}

@@ -119,7 +119,6 @@ void RegisterBasicRoutes(TDevServer& server)
     RegisterTranslationRoutes(server);
     RegisterBrandRoutes(server);
     RegisterOrganisationRoutes(server);
-    RegisterFeedRoutes(server);
     RegisterFeedCollectionRoutes(server);
     RegisterBreedRoutes(server); // DevBreeds.cpp
     RegisterMirrorRoutes(server);

@@ -160,13 +160,13 @@ void RegisterBrandRoutes(TDevServer& server);
 // Registers "feed/brand_edit_list/{token}/" and "api/organisation/{organisation}/logo_list/":
 // the users' brand edit rights and the organisations' logo lists (organisations.json).
 void RegisterOrganisationRoutes(TDevServer& server);
-// Registers the single feed records ("feed/userget/") and feed histories
-// ("feed/event_log/") of the sample feeds (data folder: feeds/).
-void RegisterFeedRoutes(TDevServer& server);
+// The brands User may edit (organisations.json; entries that are no whole number left out).
+QList<int> DevUserEditBrands(const TDevServer& server, int userID);
 // Registers the feed collection's services: the catalogue of a user's feeds, single feed
 // records of the catalogue and of the user's own feeds (replacing the "feed/userget/"
-// route above), the user feeds and the feed-order list (data folder: feeds/; state
-// folder: userfeeds/<user>/<id>.xml).
+// route above), the user feeds, the feed-order list, and the feed editor's publishing,
+// deleting, event logs and texts per country (data folder: feeds/; state folder:
+// userfeeds/<user>/<id>.xml, editorfeeds/, feedevents/, feedtexts/).
 void RegisterFeedCollectionRoutes(TDevServer& server);
 // Registers the server's copy of stables, horses and rations and the published pages
 // (horse_api/..., horse/horse/.../static/...; state folder: mirror/).

@@ -21,11 +21,14 @@
 #include "shell/startup/uStartupSequence.h"
 #include "shell/tree/uMainTree.h"
 #include "shell/ui/main/frmMain.h"
+#include "shell/ui/prefs/frmPreferences.h"
 #include "shell/ui/splash/frmSplash.h"
 #include "shell/ui/tree/tvAll.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -101,6 +104,30 @@ TEST_F(MainTreeCommandsTest, NewFeedListFromTheMenuIsSavedPlacedAndOpened)
         main.grab().save(QDir(folder).filePath(QStringLiteral("main-tree-window.png")));
     }
     main.tvAll->pop_tvAll->close();
+}
+
+TEST_F(MainTreeCommandsTest, PrinterSetupBeforeThePreferencesEverOpenedShowsTheDialog)
+{
+    Tmainform& main = Started();
+    ASSERT_FALSE(PreferencesDialogExists());
+    // The setup dialog is modal: a timer finds it and closes it.
+    QString shown;
+    QTimer closer;
+    int tries = 0;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog) {
+            shown = QString::fromLatin1(dialog->metaObject()->className());
+            dialog->reject();
+        }
+        if (dialog || ++tries > 200)
+            closer.stop();
+    });
+    closer.start(10);
+    main.Action(QStringLiteral("miPrinterSetup"))->trigger();
+    EXPECT_EQ(shown, QStringLiteral("QPageSetupDialog"));
+    EXPECT_TRUE(PreferencesDialogExists());
+    EXPECT_FALSE(frmPreferences().isVisible());
 }
 
 } // namespace

@@ -143,12 +143,16 @@ public:
         Record(QStringLiteral("ServerDeleteStable "), UserID, Stable.Name());
         return true;
     }
-    bool ServerDeleteHorse(int UserID, THorse& Horse) override
+    using IServerMirror::ServerDeleteHorse;
+    // Answers the next queued status (204 when the queue is empty).
+    bool ServerDeleteHorse(int UserID, THorse& Horse, int& Status) override
     {
         Record(QStringLiteral("ServerDeleteHorse "), UserID, Horse.Name());
-        return true;
+        Status = DeleteHorseStatuses.isEmpty() ? 204 : DeleteHorseStatuses.takeFirst();
+        return Status == 204;
     }
     QList<int> HasStatuses;
+    QList<int> DeleteHorseStatuses;
 
 private:
     static constexpr int UserAccountNotUsed = -1;

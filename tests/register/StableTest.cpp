@@ -9,6 +9,7 @@
 #include "common/RecordingServerMirror.h"
 #include "foundation/settings/UserAccount.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "register/stable/uStableCollection.h"
 #include "register/treatments/uTreatments.h"
 
 #include <climits>
@@ -198,6 +199,53 @@ TEST_F(StableTest, StandAloneMirrorAnswersAsOffline)
     EXPECT_EQ(created.StatusCode, -1);
     EXPECT_EQ(stable.ServerID(), 0);
     EXPECT_FALSE(stable.ServerUpdate());
+}
+
+TEST_F(StableTest, AHorsesServerCheckAndDeleteGoThroughTheMirrorAndTellTheStatus)
+{
+    TRecordingNotifier notifier;
+    TRecordingServerMirror mirror;
+    UserAccount().UserID = 1001;
+    THorse horse(QStringLiteral("Bella"));
+    horse.ServerDelete();
+    EXPECT_TRUE(mirror.Calls.isEmpty()); // no server copy: nothing asked
+
+    horse.SetServerID(9);
+    const QString has = QStringLiteral("ServerHasHorse 9");
+    const QString del = QStringLiteral("ServerDeleteHorse Bella");
+    const struct {
+        int HasStatus;
+        int DeleteStatus;
+        QStringList Calls;
+        bool Told;
+    } cases[] = {
+        {404, 204, {has}, false},
+        {200, 204, {has, del}, false},
+        {200, 500, {has, del}, true},
+        {200, -1, {has, del}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.DeleteStatus);
+        mirror.Calls.clear();
+        notifier.Messages.clear();
+        mirror.HasStatuses = {c.HasStatus};
+        mirror.DeleteHorseStatuses = {c.DeleteStatus};
+        horse.ServerDelete();
+        EXPECT_EQ(mirror.Calls, c.Calls);
+        EXPECT_EQ(mirror.UserIDs.last(), 1001);
+        ASSERT_EQ(notifier.Messages.size(), c.Told ? 1 : 0);
+        if (c.Told) {
+            EXPECT_TRUE(notifier.Messages[0].contains(QStringLiteral("= %1]").arg(c.DeleteStatus)));
+        }
+    }
+
+    // The collection's check asks the registered mirror as well.
+    mirror.Calls.clear();
+    mirror.HasStatuses = {404};
+    EXPECT_FALSE(GServerStableCollection().ServerHasHorse(1001, 9));
+    mirror.HasStatuses = {200};
+    EXPECT_TRUE(GServerStableCollection().ServerHasHorse(1001, 9));
+    EXPECT_EQ(mirror.Calls, QStringList({has, has}));
 }
 
 TEST_F(StableTest, ClearServerIDsClearsTheHorsesToo)

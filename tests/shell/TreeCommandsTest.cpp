@@ -244,6 +244,26 @@ TEST_F(TreeCommandsTest, RenameAsksUntilTheNameIsFreeThenMovesTheFile)
     EXPECT_EQ(Notifier.Messages.size(), 2);
 }
 
+TEST_F(TreeCommandsTest, ARenameWhoseSaveFailsKeepsTheListItsNameAndItsFile)
+{
+    Build();
+    WriteList(QStringLiteral("Oats"));
+    Tree.AddGlobalFeedlist(std::make_unique<TFeedList>(QStringLiteral("Oats")));
+    TFeedList* oats = Tree.FindFeedListNode(QStringLiteral("Oats"));
+    oats->ShowfrmFeedListInfo();
+
+    // A name longer than a file name may be: the new file cannot be written.
+    TScriptedTextInput input({QString(300, u'x')});
+    EXPECT_FALSE(RenameFeedListCommand(Tree, oats));
+    EXPECT_EQ(oats->FeedListName, QStringLiteral("Oats"));
+    EXPECT_EQ(Tree.Tree().FeedListOwnerNode(oats)->Text, QStringLiteral("Oats"));
+    EXPECT_TRUE(QFile::exists(TreeCmdListFile(QStringLiteral("Oats"))));
+    ASSERT_FALSE(Windows.Windows.isEmpty());
+    EXPECT_EQ(Windows.Windows.last().RenamedCount, 0);
+    ASSERT_FALSE(Notifier.Messages.isEmpty());
+    EXPECT_TRUE(Notifier.Messages.last().contains(TranslateText(QStringLiteral("CouldNotSaveTxt"))));
+}
+
 TEST_F(TreeCommandsTest, NewFeedListsAreNumberedSavedPlacedAfterTheListsAndOpened)
 {
     Build();

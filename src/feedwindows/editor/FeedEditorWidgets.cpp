@@ -9,6 +9,7 @@
 #include "nutrition/feedwindows/frmFeedList.h"
 #include "nutrition/feeds/Feed.h"
 #include "nutrition/feeds/uFeedProperties.h"
+#include "nutrition/feedwindows/FeedEditorServer.h"
 #include "nutrition/requirements/uUserRequirementSetup.h"
 #include "nutrition/ui/combos/FeedGroupCombo.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"
@@ -128,6 +129,8 @@ TfrmFeedEditor::TfrmFeedEditor(QWidget* Parent) : QDialog(Parent)
         pcForm->addTab(page, page->objectName());
     BuildSelectionPage();
     BuildValuesPage();
+    BuildTextsPage();
+    BuildFilesPage();
     connect(pcForm, &QTabWidget::currentChanged, this, [this] { pcFormChange(); });
 
     FModel.PickTemplate = [this] { return PickTemplateFeed(); };
@@ -228,6 +231,9 @@ void TfrmFeedEditor::BuildSelectionPage()
     page->addWidget(paFeedEditorControlsAndFeed, 1);
 
     auto* bottom = new QHBoxLayout;
+    btnSaveBrandAsExcelFile = EditorButton(tsSelectFeed, "btnSaveBrandAsExcelFile");
+    bottom->addWidget(btnSaveBrandAsExcelFile);
+    connect(btnSaveBrandAsExcelFile, &QPushButton::clicked, this, [this] { btnSaveBrandAsExcelFileClick(); });
     bottom->addStretch();
     btnCloseFeedEditor = EditorButton(tsSelectFeed, "btnCloseFeedEditor");
     bottom->addWidget(btnCloseFeedEditor);
@@ -328,17 +334,7 @@ void TfrmFeedEditor::BuildValuesPage()
     left->addLayout(urlRow);
     connect(btnTestURL, &QPushButton::clicked, this, [this] { btnTestURLClick(); });
 
-    paEventLog = new QWidget(tsFeedValues);
-    paEventLog->setObjectName(QStringLiteral("paEventLog"));
-    auto* log = new QVBoxLayout(paEventLog);
-    log->setContentsMargins(0, 0, 0, 0);
-    lblEventLog = EditorHeader(paEventLog, "lblEventLog");
-    meEventLog = new QPlainTextEdit(paEventLog);
-    meEventLog->setObjectName(QStringLiteral("meEventLog"));
-    meEventLog->setReadOnly(true);
-    meEventLog->setMaximumHeight(120);
-    log->addWidget(lblEventLog);
-    log->addWidget(meEventLog);
+    BuildEventLogPanel(tsFeedValues);
     left->addWidget(paEventLog);
     columns->addLayout(left, 2);
 
@@ -456,7 +452,7 @@ void TfrmFeedEditor::Oversett()
     rgFeedEditorDryMatter->setTitle(T("NutrientConcentrationTxt"));
     rbPerKgFeed->setText(T("PerKgFeedTxt"));
     rbPerKgDM->setText(T("PerKgDMTxt"));
-    lblEventLog->setText(T("EventLogTxt"));
+    TranslateTextsAndFilesPages();
     // The recommendation box is left alone: it holds the open feed's text.
     ShowHandlingInfo();
     ShowSelectedFeed();
@@ -681,7 +677,9 @@ void TfrmFeedEditor::ShowFeedInControls()
     FillFeedGroupCombo(cbFeedSource, feed);
     edFeedURL->setText(feed->FeedUrl());
     edFeedRecommendation->setPlainText(feed->UserText());
-    meEventLog->clear();
+    meLogg->clear();
+    // The texts per country are fetched when their page opens.
+    FTexts.Clear();
     RefreshTables();
 }
 
@@ -703,18 +701,15 @@ void TfrmFeedEditor::ShowDryMatter()
 
 void TfrmFeedEditor::DownloadFeedEventLog()
 {
-    meEventLog->clear();
     const TFeed* feed = FModel.EditFeed();
     if (!feed || FModel.HandlingType() != fhEditFeed)
         return;
-    TFeedLogg log;
-    QString error;
-    QStringList lines;
-    if (FeedEditorServer().DownloadFeedEventLog(feed->VarnholdID(), log, error))
-        log.Report(lines);
-    if (!error.isEmpty())
-        lines << error;
-    meEventLog->setPlainText(lines.join(QStringLiteral("\n")));
+    const TFeedEventLogFetch fetch = FetchFeedEventLog(feed->VarnholdID());
+    // Another answer than 200 leaves the memo and the panel as they were.
+    if (!fetch.Replace)
+        return;
+    meLogg->setPlainText(fetch.Lines.join(QStringLiteral("\n")));
+    paEventLog->show();
 }
 
 void TfrmFeedEditor::RefreshTables()
@@ -842,6 +837,10 @@ void TfrmFeedEditor::GoToSelectionPage()
 
 void TfrmFeedEditor::pcFormChange()
 {
+    if (pcForm->currentWidget() == tsFeedInternationalization && FModel.HasFeed()) {
+        PrepareInternationalization();
+        return;
+    }
     if (pcForm->currentWidget() != tsSelectFeed || !FModel.HasFeed())
         return;
     // Back on the selection page: the open feed is closed.
@@ -936,6 +935,8 @@ void ShowFeedEditor(QWidget* Parent)
 
 void InstallFeedEditor(QWidget* Parent)
 {
+    // The editor talks to the server itself.
+    SetFeedEditorServer(&ServerFeedEditorExchanges());
     QPointer<QWidget> parent(Parent);
     FeedEditorSlot() = [parent] { ShowFeedEditor(parent.data()); };
 }

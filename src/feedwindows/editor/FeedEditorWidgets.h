@@ -6,6 +6,8 @@
 
 #include "feedwindows/common/NutrientTable.h"
 #include "nutrition/feedwindows/FeedEditor.h"
+#include "nutrition/feedwindows/FeedEditorFiles.h"
+#include "nutrition/feedwindows/FeedEditorTexts.h"
 
 #include <QDialog>
 
@@ -21,6 +23,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTableView;
 class QToolButton;
 class TfrmPickFeedFromTree;
 
@@ -50,6 +53,32 @@ public:
     // The dry-matter field left (or Enter in it): false when the value was refused.
     bool nfFeedEditorDMValueExit();
     void pcFormChange();
+
+    // The event log on the values page (FeedEditorTextsWidgets.cpp).
+    void btnUpdateLogClick();
+    // Prints the log through the print dialog (the temp folder's FeedLog.txt, deleted after).
+    void btnPrintEventLogClick();
+
+    // The texts per country (FeedEditorTextsWidgets.cpp).
+    TFeedEditorTexts& Texts() { return FTexts; }
+    void PrepareInternationalization();
+    void rgTextSourceClick(int Index);
+    // A double-click, Return or an edit attempt on a row: its text in the panel.
+    void otMetaInfoDblClick();
+    enum TTextButton { tbOK, tbCancel, tbCopy, tbStartFromOrigin, tbPaste, tbClear };
+    void btnEditMetaInfoOKClick(TTextButton Button);
+    void btnInternationalizationReadyClick();
+
+    // The brand tables and collection files (FeedEditorTextsWidgets.cpp).
+    void btnSaveBrandAsExcelFileClick();
+    void btnLoadFromCSVFileClick();
+    void btnPostFeedsFromCSVFileClick();
+    void btnClearClick();
+    void btnLoadFromXMLFileClick();
+    void btnFeedsToServerClick();
+    // A double-click on a read feed or a collection's feed: its XML in a message.
+    void lbReadFeedsDblClick(QListWidget* Source);
+    TFeedEditorImport& Import() { return FImport; }
 
     // The template question and picker: the working collection's feed, or null.
     TFeedPtr PickTemplateFeed();
@@ -130,8 +159,41 @@ public:
     QPushButton* btnSaveAndPublishEditFeed = nullptr;
     QPushButton* btnCancelFeedEdit = nullptr;
     QWidget* paEventLog = nullptr;
-    QLabel* lblEventLog = nullptr;
-    QPlainTextEdit* meEventLog = nullptr;
+    QLabel* paEventLogHeader = nullptr;
+    QPlainTextEdit* meLogg = nullptr;
+    QPushButton* btnUpdateLog = nullptr;
+    QPushButton* btnPrintEventLog = nullptr;
+    QPushButton* btnSaveBrandAsExcelFile = nullptr;
+    // Texts page.
+    QLabel* paFeedInternationalizationHeader = nullptr;
+    QWidget* paInfoSelection = nullptr;
+    QGroupBox* rgTextSource = nullptr;
+    QRadioButton* rbTextSource[3] = {nullptr, nullptr, nullptr};
+    QPushButton* btnInternationalizationReady = nullptr;
+    QWidget* paInfoTable = nullptr;
+    QLabel* lblUserinstructions = nullptr;
+    QTableView* otMetaInfo = nullptr;
+    QWidget* paTextEdit = nullptr;
+    QLabel* paEditTextHeader = nullptr;
+    QPlainTextEdit* edInternationalization = nullptr;
+    QPushButton* btnEditMetaInfoOK = nullptr;
+    QPushButton* btnCancelMetaInfo = nullptr;
+    QPushButton* btnCopyMetaInfo = nullptr;
+    QPushButton* btnStartFromOrigin = nullptr;
+    QPushButton* btnPasteMetaInfo = nullptr;
+    QPushButton* btnClearMetaInfo = nullptr;
+    // Files page.
+    QPushButton* btnLoadFromCSVFile = nullptr;
+    QListWidget* lbReadFeeds = nullptr;
+    QPushButton* btnPostFeedsFromCSVFile = nullptr;
+    QPushButton* btnClear = nullptr;
+    QPushButton* btnSaveAsFeedCollection = nullptr;
+    QWidget* paLoadfromFeedCollection = nullptr;
+    QLabel* lblFeedCollectionHandler = nullptr;
+    QPushButton* btnLoadFromXMLFile = nullptr;
+    QListWidget* lbFeedCollectionFeeds = nullptr;
+    QLabel* lblTestFeeds = nullptr;
+    QPushButton* btnFeedsToServer = nullptr;
 
 protected:
     // The close box and Escape: the close questions.
@@ -140,6 +202,11 @@ protected:
 private:
     void BuildSelectionPage();
     void BuildValuesPage();
+    void BuildEventLogPanel(QWidget* Parent);
+    void BuildTextsPage();
+    void BuildFilesPage();
+    void TranslateTextsAndFilesPages();
+    void RefreshTextsTable();
     void ShowFeedPages(bool Visible);
     void OpenFeedValuesPage();
     void ShowFeedInControls();
@@ -167,6 +234,10 @@ private:
     TfrmPickFeedFromTree* FPicker = nullptr;
     bool FCloseConfirmed = false;
     bool FSettingRadio = false;
+    TFeedEditorTexts FTexts;
+    TFeedTextsTableModel* FTextsTable = nullptr;
+    TFeedEditorImport FImport;
+    std::vector<std::unique_ptr<TFeed>> FEditorFeedCollection;
 };
 
 // The program's feed editor (made on first use, a child of Parent; the program state's
@@ -174,5 +245,6 @@ private:
 TfrmFeedEditor* FeedEditorWindow();
 // Shows the feed editor modally for the signed-in user's editable brands.
 void ShowFeedEditor(QWidget* Parent);
-// Lets the main window's feed-editor command show the editor over Parent.
+// Lets the main window's feed-editor command show the editor over Parent, and installs
+// the editor's server exchanges.
 void InstallFeedEditor(QWidget* Parent);

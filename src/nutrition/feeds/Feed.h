@@ -52,6 +52,12 @@ int FeedIconIndex(TFeedType FeedType, TFeedSource FeedSource, const QString& Bra
 // A number of a CSV field: trimmed, the first "," made ".", a leading "-" kept, every
 // other character that is not a digit or "." dropped; 0 when the rest is no number.
 double CsvNumberToFloat(const QString& Text);
+// A CSV text field; between double quotes (inner quotes doubled) when it holds the
+// separator, a double quote or a line break.
+QString CsvText(const QString& text);
+// The fields of Text, each ended by ";" (what follows the last ";" is dropped). A field
+// that begins with a double quote runs to the closing quote ("" stands for one quote).
+QStringList SplitCsvFields(const QString& text);
 
 // The entry of the feed list's sort dictionary.
 class TFeedSortItem {

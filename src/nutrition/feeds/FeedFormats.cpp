@@ -73,8 +73,8 @@ QDateTime TodayAtMidnight()
     return QDateTime(ClockToday(), QTime(0, 0));
 }
 
-// A CSV text field; between double quotes (inner quotes doubled) when it holds the
-// separator, a double quote or a line break.
+} // namespace
+
 QString CsvText(const QString& text)
 {
     static const QString specials = QStringLiteral(";\"\r\n");
@@ -87,8 +87,6 @@ QString CsvText(const QString& text)
     return text;
 }
 
-// The fields of Text, each ended by ";" (what follows the last ";" is dropped). A field
-// that begins with a double quote runs to the closing quote ("" stands for one quote).
 QStringList SplitCsvFields(const QString& text)
 {
     QStringList fields;
@@ -127,8 +125,6 @@ QStringList SplitCsvFields(const QString& text)
     }
     return fields;
 }
-
-} // namespace
 
 double CsvNumberToFloat(const QString& Text)
 {

@@ -66,7 +66,8 @@ public:
     void RegisterHorseOnServer(THorse& Horse, QStringList& ErrorList) override;
     void ServerUpdateOfRationDictionary(THorse& Horse) override;
     bool ServerDeleteStable(int UserID, TStable& Stable) override;
-    bool ServerDeleteHorse(int UserID, THorse& Horse) override;
+    using IServerMirror::ServerDeleteHorse;
+    bool ServerDeleteHorse(int UserID, THorse& Horse, int& Status) override;
 };
 
 // The mirror that talks to the server (the default of ServerMirror()).

@@ -170,9 +170,10 @@ void TServerMirror::RegisterHorseOnServer(THorse& Horse, QStringList& ErrorList)
 
 void TServerMirror::ServerUpdateOfRationDictionary(THorse& Horse) { Horse.ServerUpdateOfRationDictionary(); }
 
-bool TServerMirror::ServerDeleteHorse(int UserID, THorse& Horse)
+bool TServerMirror::ServerDeleteHorse(int UserID, THorse& Horse, int& Status)
 {
-    return Horse.ServerID() > 0 && ServerDeleteHorse(UserID, Horse.ServerID()) == 204;
+    Status = Horse.ServerID() > 0 ? ServerDeleteHorse(UserID, Horse.ServerID()) : 0;
+    return Status == 204;
 }
 
 int TServerMirror::ServerDeleteHorse(int UserID, int HorseID)
@@ -236,10 +237,10 @@ void THorse::ServerUpdateHorse()
 
 void THorse::ServerDelete()
 {
-    if (FServerID <= 0 || !GServerStableCollection().ServerHasHorse(UserID(), FServerID))
+    int status = 0;
+    if (FServerID <= 0 || !ServerMirror().ServerHasHorse(UserID(), FServerID, status))
         return;
-    const int status = GServerStableCollection().ServerDeleteHorse(UserID(), FServerID);
-    if (status != 204)
+    if (!ServerMirror().ServerDeleteHorse(UserID(), *this, status))
         UserNotifier().ShowMessage(HorseFailureMessage(*this, QStringLiteral("DeleteTxt"), status));
 }
 

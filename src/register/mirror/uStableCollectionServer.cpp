@@ -43,7 +43,11 @@ std::unique_ptr<THorse> TStableCollection::ServerGetHorse(int UserID, int HorseI
     return DefaultServerMirror().ServerGetHorse(UserID, HorseID);
 }
 
-bool TStableCollection::ServerHasHorse(int UserID, int HorseID) { return DefaultServerMirror().ServerHasHorse(UserID, HorseID); }
+bool TStableCollection::ServerHasHorse(int UserID, int HorseID)
+{
+    int status = 0;
+    return ServerMirror().ServerHasHorse(UserID, HorseID, status);
+}
 
 int TStableCollection::ServerDeleteHorse(int UserID, int HorseID)
 {

@@ -58,7 +58,20 @@ public:
     virtual void ServerUpdateOfRationDictionary(THorse& Horse) { (void)Horse; }
     // Deletes the server copies of Stable (its horses and rations go with it) and Horse.
     virtual bool ServerDeleteStable(int UserID, TStable& Stable) { return (void)UserID, (void)Stable, false; }
-    virtual bool ServerDeleteHorse(int UserID, THorse& Horse) { return (void)UserID, (void)Horse, false; }
+    // Status: the DELETE's status (204 deleted), -1 for a failed exchange, 0 when nothing
+    // was sent.
+    virtual bool ServerDeleteHorse(int UserID, THorse& Horse, int& Status)
+    {
+        (void)UserID;
+        (void)Horse;
+        Status = 0;
+        return false;
+    }
+    bool ServerDeleteHorse(int UserID, THorse& Horse)
+    {
+        int status = 0;
+        return ServerDeleteHorse(UserID, Horse, status);
+    }
 };
 
 // The registered mirror, else the server mirror. Never null. (uServerMirror.cpp, beside
