@@ -8,6 +8,7 @@
 #include "foundation/ui/uHtmlView.h"
 #include "horsewindows/frames/UFramePieWidgets.h"
 #include "horsewindows/horse/frmHorse.h"
+#include "horsewindows/horse/frmHorseMealSheet.h"
 #include "nutrition/feedlists/IFeedListWindows.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feeds/Feed.h"
@@ -136,6 +137,7 @@ THorseFeedingPages::THorseFeedingPages(TfrmHorse& Window) : QObject(nullptr), FW
     BuildRequirementPage();
     BuildSelectionPage();
     BuildAllocationPage();
+    FMealSheet = new THorseMealSheetPage(FWindow, FeedingPage("tsMealSheet"));
     // The optimizing page has no content: its tab is never shown.
     if (QWidget* optimize = FeedingPage("tsOptimize"))
         FWindow.pcFeeding->setTabVisible(FWindow.pcFeeding->indexOf(optimize), false);
@@ -441,6 +443,7 @@ void THorseFeedingPages::oversett()
     if (miShowRation)
         miShowRation->setText(h ? RationCaptionText(*h->FeedList) : FT("RationTxt"));
     FAllocation->headerDataChanged(Qt::Horizontal, 0, THorseAllocationModel::colCount - 1);
+    FMealSheet->oversett();
 }
 
 // ---- the refresh -----------------------------------------------------------------------------
@@ -481,8 +484,10 @@ void THorseFeedingPages::pcFeedingChange()
         } else if (page == QLatin1String("tsMakeMobileRation")) {
             if (auto* qr = FWindow.findChild<QWidget*>(QStringLiteral("imgQRCodeMobileURL")))
                 qr->hide();
+        } else if (page == QLatin1String("tsMealSheet")) {
+            FMealSheet->Refresh();
         }
-        // The meal sheet and the ration history refresh with their pages.
+        // The ration history refreshes with its page.
     } catch (const std::exception& e) {
         Report(e);
     }

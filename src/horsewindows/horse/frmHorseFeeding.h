@@ -27,6 +27,7 @@ class TFeedList;
 class TFramePiePlot;
 class THorse;
 class THorseAllocationModel;
+class THorseMealSheetPage;
 class TfrmHorse;
 
 class THorseFeedingPages : public QObject {
@@ -78,6 +79,9 @@ public:
     void FillNutrientRatioList();
     void otAllocationsDblClick();
     THorseAllocationModel* AllocationModel() const { return FAllocation; }
+
+    // ---- the meal sheet page
+    THorseMealSheetPage* MealSheetPage() const { return FMealSheet; }
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -146,4 +150,5 @@ public:
 
 private:
     THorseAllocationModel* FAllocation = nullptr;
+    THorseMealSheetPage* FMealSheet = nullptr;
 };
