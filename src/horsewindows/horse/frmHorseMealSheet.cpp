@@ -9,6 +9,7 @@
 #include "register/horsewindow/uHorseWindowRoutines.h"
 #include "register/reports/uHorseReports.h"
 #include "register/stable/uStable.h"
+#include "register/seams/IHorseStableWindows.h"
 #include "register/ui/horse/uHorseStableWindowBook.h"
 
 #include <QGroupBox>
@@ -16,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -339,10 +341,13 @@ void THorseMealSheetPage::btnStableFeedingHoursClick()
                     window->close(); // a cancelled question keeps it open
         }
     stable->ShowfrmStableInfo();
-    if (book)
-        if (QObject* window = book->StableWindowOf(stable))
-            if (auto* meals = window->findChild<QWidget*>(QStringLiteral("nfNoMeals")))
-                meals->setFocus();
+    // The stable window's number of meals takes the focus.
+    if (QMdiArea* area = FWindow.mdiArea())
+        if (IHorseStableWindows* windows = HorseStableWindows())
+            for (QMdiSubWindow* sub : area->subWindowList())
+                if (sub != &FWindow && windows->WindowStable(sub) == stable)
+                    if (auto* meals = sub->findChild<QWidget*>(QStringLiteral("nfNoMeals")))
+                        meals->setFocus();
     // This window closes once its click has returned: nothing of it runs after.
     QMetaObject::invokeMethod(
         &FWindow, [window = QPointer<TfrmHorse>(&FWindow)] {
