@@ -171,6 +171,7 @@ TEST_F(HorseMealSheetGrazingPagesTest, GrazingOnAndOffFromTheSelectionPage)
     ClickRadio(g->rbQuality[2]);
     EXPECT_DOUBLE_EQ(h.Data.UserDefPastureQualityFactor, 0.5);
     EXPECT_NEAR(h.FeedList->GetKilo(pastureID), h.PastureDMIntake() * 100 / 20, 1e-9);
+    SaveShot(*w, QStringLiteral("horse-grazing"));
 
     // Quit with Yes: the feeds stay at 0 kg.
     PagesServices.Calls.clear();

@@ -47,6 +47,7 @@ THorseGrazingControls::THorseGrazingControls(TfrmHorse& Window, THorseFeedingPag
     rbNotGrazing->setChecked(true);
     grazing->addWidget(rbNotGrazing);
     grazing->addWidget(rbOnPasture);
+    rgGrazing->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     FGrazingGroup = new QButtonGroup(this);
     FGrazingGroup->addButton(rbNotGrazing, 0);
     FGrazingGroup->addButton(rbOnPasture, 1);
@@ -82,6 +83,7 @@ THorseGrazingControls::THorseGrazingControls(TfrmHorse& Window, THorseFeedingPag
     adjust->addWidget(lblIntakeFreshweigt, 1, 0, 1, 6);
     gbAdjustGrazing->hide();
     row->addWidget(gbAdjustGrazing, 1);
+    row->addStretch(0);
     if (auto* layout = qobject_cast<QVBoxLayout*>(Page->layout()))
         layout->insertLayout(2, row);
 
