@@ -134,9 +134,10 @@ public:
         Horse.SetServerID(NextServerID++);
         ErrorList << QStringLiteral("not shown");
     }
-    void ServerUpdateOfRationDictionary(THorse& Horse) override
+    bool ServerUpdateOfRationDictionary(THorse& Horse) override
     {
         Calls << QStringLiteral("ServerUpdateOfRationDictionary ") + Horse.Name();
+        return true;
     }
     bool ServerDeleteStable(int UserID, TStable& Stable) override
     {

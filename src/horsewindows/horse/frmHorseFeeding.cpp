@@ -8,6 +8,10 @@
 #include "foundation/ui/uHtmlView.h"
 #include "horsewindows/frames/UFramePieWidgets.h"
 #include "horsewindows/horse/frmHorse.h"
+#include "horsewindows/horse/frmHorseFormulate.h"
+#include "horsewindows/horse/frmHorseGrazing.h"
+#include "horsewindows/horse/frmHorseMealSheet.h"
+#include "horsewindows/horse/frmHorseRequirementComparison.h"
 #include "nutrition/feedlists/IFeedListWindows.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feeds/Feed.h"
@@ -134,8 +138,12 @@ int CountSelectedFeedsInNode(QTreeWidgetItem* Node, const TFeedList* Tree)
 THorseFeedingPages::THorseFeedingPages(TfrmHorse& Window) : QObject(nullptr), FWindow(Window)
 {
     BuildRequirementPage();
+    FComparison = new THorseRequirementComparisonPages(FWindow, FeedingPage("tsRequirements"));
     BuildSelectionPage();
+    FGrazing = new THorseGrazingControls(FWindow, *this, FeedingPage("tsSelectFeeds"));
     BuildAllocationPage();
+    FMealSheet = new THorseMealSheetPage(FWindow, FeedingPage("tsMealSheet"));
+    FFormulate = new THorseFormulateRation(FWindow);
     // The optimizing page has no content: its tab is never shown.
     if (QWidget* optimize = FeedingPage("tsOptimize"))
         FWindow.pcFeeding->setTabVisible(FWindow.pcFeeding->indexOf(optimize), false);
@@ -441,6 +449,8 @@ void THorseFeedingPages::oversett()
     if (miShowRation)
         miShowRation->setText(h ? RationCaptionText(*h->FeedList) : FT("RationTxt"));
     FAllocation->headerDataChanged(Qt::Horizontal, 0, THorseAllocationModel::colCount - 1);
+    FMealSheet->oversett();
+    FGrazing->oversett();
 }
 
 // ---- the refresh -----------------------------------------------------------------------------
@@ -466,6 +476,7 @@ void THorseFeedingPages::pcFeedingChange()
                                                             : QString();
     try {
         if (page == QLatin1String("tsRequirements")) {
+            FComparison->FillNutrientNames();
             RefreshRequirementPage();
         } else if (page == QLatin1String("tsSelectFeeds")) {
             RefreshSelectionPage();
@@ -481,8 +492,10 @@ void THorseFeedingPages::pcFeedingChange()
         } else if (page == QLatin1String("tsMakeMobileRation")) {
             if (auto* qr = FWindow.findChild<QWidget*>(QStringLiteral("imgQRCodeMobileURL")))
                 qr->hide();
+        } else if (page == QLatin1String("tsMealSheet")) {
+            FMealSheet->Refresh();
         }
-        // The meal sheet and the ration history refresh with their pages.
+        // The ration history refreshes with its page.
     } catch (const std::exception& e) {
         Report(e);
     }
@@ -512,9 +525,11 @@ void THorseFeedingPages::RefreshSelectionPage()
     QWidget* page = FeedingPage("tsSelectFeeds");
     page->setUpdatesEnabled(false);
     FillFeedListChoice();
+    FGrazing->SetGrazingItemIndex(HO()->IsGrazing ? 1 : 0);
     paSelectFeedsHeader->setText(SelectedFeedsHeader());
     FillSelectedFeedsList();
     actSelectFeedlistExecute();
+    FGrazing->ShowGrazingControls();
     FWindow.pcFeeding->setCurrentWidget(page);
     page->setUpdatesEnabled(true);
 }
@@ -554,6 +569,7 @@ void THorseFeedingPages::FillSelectedFeedsList()
     lbSelectedFeeds->clear();
     if (h->FeedList->Count() == 0) {
         lbSelectedFeeds->addItem(FT("NoFeedsSelectedTxt"));
+        FGrazing->SelectedFeedsFilled();
         return;
     }
     for (const auto& [name, id] : SelectedFeedLines(*h->FeedList)) {
@@ -565,6 +581,7 @@ void THorseFeedingPages::FillSelectedFeedsList()
         for (QTreeWidget* t : {tvRoughages, tvConcentrates, tvVitMin})
             MarkSelectedFeedsInTree(t);
     }
+    FGrazing->SelectedFeedsFilled();
 }
 
 void THorseFeedingPages::actSelectFeedlistExecute()
@@ -708,6 +725,8 @@ void THorseFeedingPages::RefreshAllocationPage()
 {
     THorse* h = HO();
     FWindow.ControlsToHorse();
+    if (h->IsGrazing && h->FeedList->TotalKiloFeed() > 0)
+        FGrazing->JusterBeiteInntak();
     FAllocation->SetHorse(h);
     const int rowHeight = otAllocations->verticalHeader()->defaultSectionSize();
     const int rows = FAllocation->rowCount() + 1; // with the heading
@@ -737,6 +756,10 @@ void THorseFeedingPages::AfterAllocationEdit()
     THorse* h = HO();
     if (!h)
         return;
+    if (h->IsGrazing) {
+        FGrazing->JusterBeiteInntak();
+        FAllocation->AmountsChanged();
+    }
     h->FeedList->SetLastUpdated(ClockNow());
     DrawRationComposition();
     FillNutrientRatioList();
@@ -763,6 +786,8 @@ void THorseFeedingPages::SpinnerClick(bool Up)
     const int id = FAllocation->FeedIDOfRow(row);
     if (id == 0 || !StepFeedAmount(*h->FeedList, id, Up))
         return;
+    if (h->IsGrazing)
+        FGrazing->JusterBeiteInntak();
     FAllocation->AmountsChanged();
     h->FeedList->SetLastUpdated(ClockNow());
     DrawRationComposition();

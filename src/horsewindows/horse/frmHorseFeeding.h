@@ -27,6 +27,10 @@ class TFeedList;
 class TFramePiePlot;
 class THorse;
 class THorseAllocationModel;
+class THorseFormulateRation;
+class THorseRequirementComparisonPages;
+class THorseGrazingControls;
+class THorseMealSheetPage;
 class TfrmHorse;
 
 class THorseFeedingPages : public QObject {
@@ -78,6 +82,15 @@ public:
     void FillNutrientRatioList();
     void otAllocationsDblClick();
     THorseAllocationModel* AllocationModel() const { return FAllocation; }
+
+    // ---- the meal sheet page
+    THorseMealSheetPage* MealSheetPage() const { return FMealSheet; }
+    // ---- the grazing controls of the selection page
+    THorseGrazingControls* Grazing() const { return FGrazing; }
+    // ---- formulating a ration from the overview
+    THorseFormulateRation* Formulate() const { return FFormulate; }
+    // ---- the requirement page's hidden comparison pages
+    THorseRequirementComparisonPages* Comparison() const { return FComparison; }
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -146,4 +159,8 @@ public:
 
 private:
     THorseAllocationModel* FAllocation = nullptr;
+    THorseMealSheetPage* FMealSheet = nullptr;
+    THorseGrazingControls* FGrazing = nullptr;
+    THorseFormulateRation* FFormulate = nullptr;
+    THorseRequirementComparisonPages* FComparison = nullptr;
 };

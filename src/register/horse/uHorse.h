@@ -212,7 +212,8 @@ public:
     // ration is on the server afterwards.
     bool EnsureRationOnServer();
     // The ration dictionary becomes the server's view; unchanged when the horse cannot be read.
-    void ServerUpdateOfRationDictionary();
+    // True when the server's horse came back (the dictionary is the server's).
+    bool ServerUpdateOfRationDictionary();
     // Refreshes the dictionary and adds every server ration name to ServerNames.
     void UpdateServerRationNames(QStringList& ServerNames);
     int GetRationID(const QString& RationName) const;

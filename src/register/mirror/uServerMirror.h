@@ -64,7 +64,7 @@ public:
     bool ServerHasStable(int UserID, int StableID, int& Status) override;
     bool ServerHasHorse(int UserID, int HorseID, int& Status) override;
     void RegisterHorseOnServer(THorse& Horse, QStringList& ErrorList) override;
-    void ServerUpdateOfRationDictionary(THorse& Horse) override;
+    bool ServerUpdateOfRationDictionary(THorse& Horse) override;
     bool ServerDeleteStable(int UserID, TStable& Stable) override;
     using IServerMirror::ServerDeleteHorse;
     bool ServerDeleteHorse(int UserID, THorse& Horse, int& Status) override;

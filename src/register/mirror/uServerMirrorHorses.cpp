@@ -168,7 +168,7 @@ bool TServerMirror::ServerHasHorse(int UserID, int HorseID, int& Status)
 
 void TServerMirror::RegisterHorseOnServer(THorse& Horse, QStringList& ErrorList) { Horse.RegisterHorseOnServer(ErrorList); }
 
-void TServerMirror::ServerUpdateOfRationDictionary(THorse& Horse) { Horse.ServerUpdateOfRationDictionary(); }
+bool TServerMirror::ServerUpdateOfRationDictionary(THorse& Horse) { return Horse.ServerUpdateOfRationDictionary(); }
 
 bool TServerMirror::ServerDeleteHorse(int UserID, THorse& Horse, int& Status)
 {

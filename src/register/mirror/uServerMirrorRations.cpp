@@ -244,16 +244,17 @@ bool THorse::EnsureRationOnServer()
     return FeedList->ServerID() > 0;
 }
 
-void THorse::ServerUpdateOfRationDictionary()
+bool THorse::ServerUpdateOfRationDictionary()
 {
     if (FServerID <= 0)
-        return; // never on the server: nothing to ask
+        return false; // never on the server: nothing to ask
     const std::unique_ptr<THorse> fetched = GServerStableCollection().ServerGetHorse(UserID(), FServerID);
     if (!fetched)
-        return;
+        return false;
     FRationDictionary.clear();
     for (const auto& entry : fetched->RationDictionary())
         FRationDictionary[entry.first] = TRationInfo::CreateCopy(*entry.second);
+    return true;
 }
 
 void THorse::UpdateServerRationNames(QStringList& ServerNames) { ServerMirror().UpdateServerRationNames(*this, ServerNames); }

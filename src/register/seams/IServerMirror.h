@@ -54,8 +54,9 @@ public:
     // Creates Horse on the server (its stable first when that has no server ID) with its
     // ration; the error texts go to ErrorList.
     virtual void RegisterHorseOnServer(THorse& Horse, QStringList& ErrorList) { (void)Horse, (void)ErrorList; }
-    // Replaces Horse's ration records by those of its server copy.
-    virtual void ServerUpdateOfRationDictionary(THorse& Horse) { (void)Horse; }
+    // Replaces Horse's ration records by those of its server copy; true when the server's
+    // horse came back (false leaves the records as they were).
+    virtual bool ServerUpdateOfRationDictionary(THorse& Horse) { return (void)Horse, false; }
     // Deletes the server copies of Stable (its horses and rations go with it) and Horse.
     virtual bool ServerDeleteStable(int UserID, TStable& Stable) { return (void)UserID, (void)Stable, false; }
     // Status: the DELETE's status (204 deleted), -1 for a failed exchange, 0 when nothing
