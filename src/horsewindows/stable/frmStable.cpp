@@ -502,6 +502,7 @@ void TfrmStableInfo::FormShow()
         SetStableCaption();
         edStableName->setText(FOS->Name());
         FOriginalStableName = FOS->Name();
+        Contacts().RefreshNameList();
         edStableOwner->setText(FOS->StableOwner());
         lbStableOwner->clear();
         lbStableOwner->hide();
@@ -694,7 +695,7 @@ void TfrmStableInfo::Oversett()
     if (auto* l = findChild<QLabel*>(QStringLiteral("lblStableOwner")))
         l->setText(ST("OwnerTxt"));
     if (auto* l = findChild<QLabel*>(QStringLiteral("lblNoMeals")))
-        l->setText(ST("FeedingHoursTxt"));
+        l->setText(ST("NumberOfMealsTxt"));
     btnRegistrer->setText(ST("ContactsTxt"));
     btnReset->setText(ST("ClearTxt"));
     btnHelpContacts_Stable->setText(ST("HelpTxt"));
