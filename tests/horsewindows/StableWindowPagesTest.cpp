@@ -30,6 +30,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {

@@ -13,7 +13,9 @@
 #include "foundation/translation/HorseConst.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "register/horse/uHorse.h"
+#include "register/horsewindow/uStableReportFiles.h"
 #include "register/horsewindow/uStableWindow.h"
+#include "register/stable/uHorseReportFiles.h"
 #include "register/reports/uStableReports.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
@@ -497,6 +499,55 @@ TEST_F(StableWindowTest, FailedExportIsToldAndNeverCalledSaved)
     EXPECT_TRUE(ExportStableHorse(s, h).isEmpty());
     ASSERT_EQ(SwNotifier.Messages.size(), 1);
     EXPECT_FALSE(SwNotifier.Messages.at(0).contains(QStringLiteral("Saved")));
+}
+
+// ---- report files ------------------------------------------------------------------------------
+
+TEST_F(StableWindowTest, ReportFileTreeListsEachHorsesOwnFilesOnly)
+{
+    TStable& s = SwStable(QStringLiteral("Files Yard"));
+    THorse& bo = SwHorse(s, QStringLiteral("Bo"));
+    THorse& bo2 = SwHorse(s, QStringLiteral("Bo_2"));
+    THorse& old = SwHorse(s, QStringLiteral("Old"), true);
+    const QString folder = ReportFolder(s);
+    const QString stableFile = StableInfoFileName(s, 1);
+    const QStringList names = {HorseInfoFileName(bo, 1), HorseInfoFileName(bo2, 1), HorseInfoFileName(old, 1),
+                               stableFile, QStringLiteral("TestHTML.html"), QStringLiteral("notes.txt")};
+    for (const QString& n : names) {
+        QFile f(folder + n);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << n.toStdString();
+    }
+
+    const TReportFileNode tree = StableReportFileTree(s);
+    EXPECT_EQ(tree.Text, QStringLiteral("Files Yard"));
+    ASSERT_EQ(tree.Children.size(), 3u);
+    const auto files = [](const TReportFileNode& Node) {
+        QStringList texts;
+        for (const TReportFileNode& c : Node.Children)
+            texts << c.Text;
+        return texts;
+    };
+    EXPECT_EQ(tree.Children.at(0).Text, TranslateText(QStringLiteral("StableReportsTxt")));
+    EXPECT_EQ(files(tree.Children.at(0)), QStringList{stableFile});
+    EXPECT_EQ(tree.Children.at(1).Text, QStringLiteral("Bo"));
+    EXPECT_EQ(files(tree.Children.at(1)), QStringList{HorseInfoFileName(bo, 1)});
+    EXPECT_EQ(tree.Children.at(2).Text, QStringLiteral("Bo_2"));
+    EXPECT_EQ(files(tree.Children.at(2)), QStringList{HorseInfoFileName(bo2, 1)});
+    EXPECT_EQ(ReportFilePaths(tree.Children.at(1)), QStringList{folder + HorseInfoFileName(bo, 1)});
+
+    // Deleting takes only report files directly in the stable's folder.
+    const QString outside = TPreferences::UserReportsFolder() + QStringLiteral("outside.html");
+    QFile o(outside);
+    ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+    o.close();
+    EXPECT_EQ(DeleteStableReportFiles(s, {folder + HorseInfoFileName(bo, 1), folder + QStringLiteral("notes.txt"),
+                                          outside, folder + QStringLiteral("../Files Yard/") + stableFile}),
+              2);
+    EXPECT_FALSE(QFile::exists(folder + HorseInfoFileName(bo, 1)));
+    EXPECT_FALSE(QFile::exists(folder + stableFile));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("notes.txt")));
+    EXPECT_TRUE(QFile::exists(outside));
+    EXPECT_TRUE(QFile::exists(folder + HorseInfoFileName(bo2, 1)));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/ui/images/uImageLists.h"
 #include "horsewindows/frames/uDiaryToolBar.h"
+#include "horsewindows/stable/frmStableReports.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "output/contacts/AdrObj.h"
 #include "output/horsemail/IMailWindow.h"
@@ -190,6 +191,9 @@ TfrmStableInfo::TfrmStableInfo(QMdiArea& Area, TStable* SP, THorseStableWindowBo
     BuildInformationPage();
     BuildArchivePage();
     BuildDiaryPage();
+    FReports = new TStableReportPages(tsHorses, tsFeeding, this);
+    FReports->BuildReportFilesPage(tsStableAndHorseReports);
+    FReports->SetStable(FOS);
     BuildMenu();
     setWidget(client);
     Area.addSubWindow(this);
@@ -547,6 +551,12 @@ void TfrmStableInfo::pcFormChange()
         if (page == tsInformation) {
             UpdateHorseLists();
             UpdateInformationPage();
+        } else if (page == tsHorses) {
+            FReports->ShowHorseOverviewReport();
+        } else if (page == tsFeeding) {
+            FReports->tsFeedingShow();
+        } else if (page == tsStableAndHorseReports) {
+            FReports->Generate_tvReports();
         } else if (page == tsArchive) {
             lbArchivedHorses->clear();
             lbArchivedHorses->addItems(FOS->ArchivedHorseList());
@@ -711,6 +721,7 @@ void TfrmStableInfo::Oversett()
     btnAddNotes->setText(ST("DateTxt"));
     btnAddNotes->setToolTip(ST("NotesTxt"));
     StandardToolBar->Oversett();
+    FReports->Oversett();
     const QDate until = ClockToday().addDays(GUserPreferences() ? GUserPreferences()->ForwardReportingDays() : 0);
     lblTreatmentsUntil->setText(ST("TreatmentsPlannedUptoDateTxt") + u' ' +
                                 QLocale().toString(until, GFormatSettings().ShortDateFormat));
@@ -1215,6 +1226,7 @@ void TfrmStableInfo::LetGo()
 {
     FOS = nullptr;
     FMealTimes->SetStable(nullptr);
+    FReports->SetStable(nullptr);
     if (FBook)
         FBook->WindowClosed(this);
     FBook = nullptr;
@@ -1242,6 +1254,7 @@ void TfrmStableInfo::closeEvent(QCloseEvent* Event)
     FClosed = true;
     FOS = nullptr;
     FMealTimes->SetStable(nullptr);
+    FReports->SetStable(nullptr);
     if (FBook)
         FBook->WindowClosed(this);
     FBook = nullptr;

@@ -31,6 +31,7 @@ class THorse;
 class THorseStableWindowBook;
 class TStable;
 class TStableMealTimesModel;
+class TStableReportPages;
 
 // The meal-time grid: Enter stores the edited time and moves to the next meal, after the
 // last back to the first.
@@ -154,6 +155,7 @@ public:
     QAction* miStableExportHorse = nullptr;
     QAction* miStableEmail = nullptr;
     TStableMealTimesModel* MealTimes() const { return FMealTimes; }
+    TStableReportPages* ReportPages() const { return FReports; }
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
@@ -195,6 +197,7 @@ private:
     QString FOriginalStableName;
     QPointer<QWidget> ActivePageWhenReturning;
     TStableMealTimesModel* FMealTimes = nullptr;
+    TStableReportPages* FReports = nullptr;
 
     QMenuBar* MenuStable = nullptr;
     QMenu* miStable = nullptr;

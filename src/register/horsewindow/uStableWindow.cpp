@@ -10,6 +10,8 @@
 #include "foundation/settings/uLogs.h"
 #include "foundation/text/ComRut.h"
 #include "foundation/text/FormatSettings.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/translation/Countries.h"
 #include "foundation/translation/HorseConst.h"
 #include "foundation/translation/TranslatedMessages.h"
 #include "foundation/translation/uTranslationOrganizor.h"
@@ -191,6 +193,13 @@ QString ArchiveInfoText(const TStable& Stable)
 {
     const int count = Stable.ArchivedHorseCount();
     return count > 0 ? QString::number(count) + u' ' + T("ArchivedHorsesTxt") : QString();
+}
+
+QString StableFeedingCaption(TStable& Stable)
+{
+    return QString::number(Stable.ActiveHorseCount()) + u' ' + T("HorsesInStableTxt") + QStringLiteral(". ") +
+           T("RationCostTxt") + u' ' + QString::number(Stable.StableFeedCostPerDay(), 'f', 1) + u' ' +
+           CurrencySymbol(TPreferences::ActiveCountry(), UserAccount().Country) + u' ' + T("PerDayTxt");
 }
 
 THorse* PendingTreatmentHorse(const TStable& Stable, const QString& Line)

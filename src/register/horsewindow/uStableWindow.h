@@ -70,6 +70,9 @@ QString StableInformationMessage(TStable& Stable);
 // "n ArchivedHorsesTxt"; empty without archived horses.
 QString ArchiveInfoText(const TStable& Stable);
 
+// The feeding page's caption: the active horses, the ration cost a day and its currency.
+QString StableFeedingCaption(TStable& Stable);
+
 // The horse of a pending-treatment line: the stable's horse whose name followed by ":"
 // begins the line (the longest such name); null when none.
 THorse* PendingTreatmentHorse(const TStable& Stable, const QString& Line);
