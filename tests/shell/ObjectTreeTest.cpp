@@ -360,7 +360,8 @@ TEST_F(ObjectTreeTest, DeletedStableTakesItsReportFolderAndNothingElse)
     const QString reports = TPreferences::UserReportsFolder();
     const QStringList kept = {reports + QStringLiteral("Zedd/keep.html"), reports + QStringLiteral("top.html"),
                               TPreferences::UserDataFolder() + QStringLiteral("Zed.html")};
-    for (const QString& file : QStringList(kept) << folder + QStringLiteral("31Horses_Zed.html")) {
+    const QStringList made = QStringList(kept) << folder + QStringLiteral("31Horses_Zed.html");
+    for (const QString& file : made) {
         QDir().mkpath(QFileInfo(file).path());
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << file.toStdString();
