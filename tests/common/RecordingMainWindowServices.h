@@ -154,6 +154,29 @@ public:
     void SetHorseAndStableControlVisibility() override { Calls << QStringLiteral("SetHorseAndStableControlVisibility"); }
     void SelectHorseNode(THorse*) override { Calls << QStringLiteral("SelectHorseNode"); }
     void UpdateFeedsFromServer() override { Calls << QStringLiteral("UpdateFeedsFromServer"); }
+    void SelectStableNode(TStable* Stable) override
+    {
+        Calls << QStringLiteral("SelectStableNode ") + (Stable ? Stable->Name() : QString());
+    }
+    void RenameStableNode(TStable* Stable) override
+    {
+        Calls << QStringLiteral("RenameStableNode ") + (Stable ? Stable->Name() : QString());
+    }
+    void RemoveHorseNode(THorse* Horse) override
+    {
+        Calls << QStringLiteral("RemoveHorseNode ") + (Horse ? Horse->Name() : QString());
+    }
+    void EnsureSelectedHorseIsOnServer(THorse* Horse) override
+    {
+        Calls << QStringLiteral("EnsureSelectedHorseIsOnServer ") + (Horse ? Horse->Name() : QString());
+    }
+    THorse* NewHorse(TStable* Stable) override
+    {
+        Calls << QStringLiteral("NewHorse ") + (Stable ? Stable->Name() : QString());
+        return OnNewHorse ? OnNewHorse(Stable) : nullptr;
+    }
+    // Runs inside NewHorse and gives its answer.
+    std::function<THorse*(TStable*)> OnNewHorse;
 
     // ---- search lists and opening a node: over Tree, each stable's active horses in
     // the order of its collection; OpenTreeNode records "OpenTreeNode Stable/Horse".

@@ -45,6 +45,17 @@ public:
         Record(QStringLiteral("ServerGetListOfStableNames"), UserID, QString());
         ServerNames << ServerStableNames;
     }
+    // The names of ServerStableNames with ID 0, then ServerStables.
+    bool ServerGetListOfStables(int UserID, TNameIdPairList& IDList) override
+    {
+        Record(QStringLiteral("ServerGetListOfStables"), UserID, QString());
+        IDList.clear();
+        for (const QString& name : ServerStableNames)
+            IDList.append(TNameIdPair{name, 0});
+        IDList << ServerStables;
+        return true;
+    }
+    TNameIdPairList ServerStables;
     void ServerGetListOfHorseNames(int UserID, TStable& Stable, QStringList& ServerNames) override
     {
         Record(QStringLiteral("ServerGetListOfHorseNames "), UserID, Stable.Name());

@@ -18,11 +18,13 @@
 #include "register/holder/uLNVClasses.h"
 #include "shell/tree/uMainTree.h"
 #include "foundation/server/uServerBase.h"
+#include "register/reports/uStableReports.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 #include "foundation/settings/UserAccount.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -348,6 +350,26 @@ TEST_F(ObjectTreeTest, ServerCopyOfADeletedStableAndHorseGoesToo)
     Tree.DeleteStableByNode(zed);
     EXPECT_EQ(Mirror.Calls.filter(QStringLiteral("ServerDelete")),
               QStringList({QStringLiteral("ServerDeleteHorse Plain"), QStringLiteral("ServerDeleteStable Zed")}));
+}
+
+TEST_F(ObjectTreeTest, DeletedStableTakesItsReportFolderAndNothingElse)
+{
+    BuildRegister();
+    TStable* zed = Tree.GetStable(QStringLiteral("Zed"));
+    const QString folder = ReportFolder(*zed);
+    const QString reports = TPreferences::UserReportsFolder();
+    const QStringList kept = {reports + QStringLiteral("Zedd/keep.html"), reports + QStringLiteral("top.html"),
+                              TPreferences::UserDataFolder() + QStringLiteral("Zed.html")};
+    const QStringList made = QStringList(kept) << folder + QStringLiteral("31Horses_Zed.html");
+    for (const QString& file : made) {
+        QDir().mkpath(QFileInfo(file).path());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << file.toStdString();
+    }
+    Tree.DeleteStableByNode(zed);
+    EXPECT_FALSE(QDir(folder).exists());
+    for (const QString& file : kept)
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
 }
 
 TEST_F(ObjectTreeTest, FeedListQueries)

@@ -3,19 +3,21 @@
 #include "foundation/core/ProgramState.h"
 #include "horsewindows/horse/frmHorse.h"
 #include "register/horse/uHorse.h"
+#include "register/stable/uStable.h"
 #include "register/ui/horse/uNewHorse.h"
-#include "shell/ui/tree/PlaceholderWindows.h"
+#include "horsewindows/stable/frmStable.h"
 
 #include <QMdiArea>
 
 namespace {
 
 TfrmHorse* AsHorseWindow(QObject* Window) { return qobject_cast<TfrmHorse*>(Window); }
+TfrmStableInfo* AsStableWindow(QObject* Window) { return qobject_cast<TfrmStableInfo*>(Window); }
 
 } // namespace
 
 THorseStableWindows::THorseStableWindows(QMdiArea& Area)
-    : FArea(&Area), FStables(std::make_unique<TPlaceholderHorseStableWindows>(Area))
+    : FArea(&Area)
 {
 }
 
@@ -27,32 +29,52 @@ THorseStableWindows::~THorseStableWindows()
     for (QMdiSubWindow* s : FArea->subWindowList())
         if (TfrmHorse* w = AsHorseWindow(s))
             w->ForgetBook(this);
+        else if (TfrmStableInfo* st = AsStableWindow(s))
+            st->ForgetBook(this);
 }
 
-bool THorseStableWindows::OpenStableWindow(TStable* Stable) { return FStables->OpenStableWindow(Stable); }
-bool THorseStableWindows::HasStableWindow(const TStable* Stable) const { return FStables->HasStableWindow(Stable); }
-void THorseStableWindows::ShowStableWindow(const TStable* Stable) { FStables->ShowStableWindow(Stable); }
-bool THorseStableWindows::IsStableWindowVisible(const TStable* Stable) { return FStables->IsStableWindowVisible(Stable); }
-bool THorseStableWindows::IsStableWindowNormalState(const TStable* Stable)
+void THorseStableWindows::UpdateHorseLists(TStable* Stable)
 {
-    return FStables->IsStableWindowNormalState(Stable);
+    if (TfrmStableInfo* w = AsStableWindow(StableWindowOf(Stable)))
+        w->UpdateHorseLists();
 }
-void THorseStableWindows::StableWindowPosition(const TStable* Stable, int& Left, int& Top)
+
+TStable* THorseStableWindows::WindowStable(QObject* Window) const
 {
-    FStables->StableWindowPosition(Stable, Left, Top);
+    TfrmStableInfo* w = AsStableWindow(Window);
+    return w ? w->OS() : nullptr;
 }
-void THorseStableWindows::PlaceStableWindow(const TStable* Stable, int Left, int Top)
+
+void THorseStableWindows::StartRename(TStable* Stable)
 {
-    FStables->PlaceStableWindow(Stable, Left, Top);
+    if (!Stable)
+        return;
+    Stable->ShowfrmStableInfo();
+    if (TfrmStableInfo* w = AsStableWindow(StableWindowOf(Stable)))
+        w->StartRename();
 }
-void THorseStableWindows::StableToControls(const TStable* Stable, const QString& Name, const QString& DiaryText)
+
+void THorseStableWindows::FocusNumberOfMeals(TStable* Stable)
 {
-    FStables->StableToControls(Stable, Name, DiaryText);
+    if (!Stable)
+        return;
+    Stable->ShowfrmStableInfo();
+    if (TfrmStableInfo* w = AsStableWindow(StableWindowOf(Stable)))
+        w->FocusNumberOfMeals();
 }
-void THorseStableWindows::StableFreed(TStable* Stable) { FStables->StableFreed(Stable); }
-void THorseStableWindows::UpdateHorseLists(TStable* Stable) { FStables->UpdateHorseLists(Stable); }
-TStable* THorseStableWindows::WindowStable(QObject* Window) const { return FStables->WindowStable(Window); }
-void THorseStableWindows::StartRename(TStable* Stable) { FStables->StartRename(Stable); }
+
+QObject* THorseStableWindows::CreateStableWindow(TStable* Stable)
+{
+    if (!FArea || !Stable)
+        return nullptr;
+    return new TfrmStableInfo(*FArea, Stable, this);
+}
+
+void THorseStableWindows::FillStableWindow(QObject* Window, const QString& Name, const QString& DiaryText)
+{
+    if (TfrmStableInfo* w = AsStableWindow(Window))
+        w->StableToControls(Name, DiaryText);
+}
 
 THorse* THorseStableWindows::WindowHorse(QObject* Window) const
 {
@@ -60,23 +82,23 @@ THorse* THorseStableWindows::WindowHorse(QObject* Window) const
         return w->HO();
     if (auto* n = qobject_cast<TfrmNewHorse*>(Window))
         return n->HO;
-    return FStables->WindowHorse(Window);
+    return nullptr;
 }
 
 void THorseStableWindows::RetranslateWindow(QObject* Window)
 {
     if (TfrmHorse* w = AsHorseWindow(Window))
         w->oversett();
-    else
-        FStables->RetranslateWindow(Window);
+    else if (TfrmStableInfo* st = AsStableWindow(Window))
+        st->Oversett();
 }
 
 void THorseStableWindows::ControlsToObject(QObject* Window)
 {
     if (TfrmHorse* w = AsHorseWindow(Window))
         w->ControlsToHorseAndRebase();
-    else
-        FStables->ControlsToObject(Window);
+    else if (TfrmStableInfo* st = AsStableWindow(Window))
+        st->ControlsToStable();
 }
 
 void THorseStableWindows::StartRename(THorse* Horse)
@@ -92,6 +114,15 @@ void THorseStableWindows::ShowAllocateFeedPage(THorse* Horse)
 {
     if (TfrmHorse* w = Horse ? AsHorseWindow(HorseWindowOf(Horse)) : nullptr)
         w->ShowAllocateFeedPage();
+}
+
+void THorseStableWindows::ShowTreatmentsPage(THorse* Horse)
+{
+    if (!Horse)
+        return;
+    Horse->ShowfrmHorseInfo();
+    if (TfrmHorse* w = AsHorseWindow(HorseWindowOf(Horse)))
+        w->btnTreatmentsClick();
 }
 
 QObject* THorseStableWindows::CreateHorseWindow(THorse* Horse)
@@ -129,6 +160,8 @@ void THorseStableWindows::LetGoOf(QObject* Window)
 {
     if (TfrmHorse* w = AsHorseWindow(Window))
         w->LetGo();
+    else if (TfrmStableInfo* st = AsStableWindow(Window))
+        st->LetGo();
 }
 
 // ---- installing ----------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #pragma once
-// The program's horse and stable windows: horse windows are TfrmHorse; stable calls go to
-// the stand-in stable windows until the stable window exists.
+// The program's horse and stable windows: horse windows are TfrmHorse, stable windows
+// TfrmStableInfo.
 
 #include "register/ui/horse/uHorseStableWindowBook.h"
 
@@ -9,26 +9,17 @@
 #include <memory>
 
 class QMdiArea;
-class TPlaceholderHorseStableWindows;
 
 class THorseStableWindows final : public THorseStableWindowBook {
 public:
     explicit THorseStableWindows(QMdiArea& Area);
     ~THorseStableWindows() override;
 
-    // ---- stable calls: the stand-in stable windows
-    bool OpenStableWindow(TStable* Stable) override;
-    bool HasStableWindow(const TStable* Stable) const override;
-    void ShowStableWindow(const TStable* Stable) override;
-    bool IsStableWindowVisible(const TStable* Stable) override;
-    bool IsStableWindowNormalState(const TStable* Stable) override;
-    void StableWindowPosition(const TStable* Stable, int& Left, int& Top) override;
-    void PlaceStableWindow(const TStable* Stable, int Left, int Top) override;
-    void StableToControls(const TStable* Stable, const QString& Name, const QString& DiaryText) override;
-    void StableFreed(TStable* Stable) override;
+    // ---- stable calls
     void UpdateHorseLists(TStable* Stable) override;
     TStable* WindowStable(QObject* Window) const override;
     void StartRename(TStable* Stable) override;
+    void FocusNumberOfMeals(TStable* Stable) override;
 
     // ---- any window
     THorse* WindowHorse(QObject* Window) const override;
@@ -36,20 +27,20 @@ public:
     void ControlsToObject(QObject* Window) override;
     void StartRename(THorse* Horse) override;
     void ShowAllocateFeedPage(THorse* Horse) override;
+    void ShowTreatmentsPage(THorse* Horse) override;
 
 protected:
     QObject* CreateHorseWindow(THorse* Horse) override;
-    QObject* CreateStableWindow(TStable*) override { return nullptr; }
+    QObject* CreateStableWindow(TStable* Stable) override;
     void SetHorseWindowCaption(QObject* Window, const THorse* Horse) override;
     void GenerateWindowWeightGraph(QObject* Window) override;
     bool SaveWindowWeightGraphToPNG(QObject* Window, const QString& FileName) override;
     QStringList WindowDiaryLines(QObject* Window) override;
-    void FillStableWindow(QObject*, const QString&, const QString&) override {}
+    void FillStableWindow(QObject* Window, const QString& Name, const QString& DiaryText) override;
     void LetGoOf(QObject* Window) override;
 
 private:
     QPointer<QMdiArea> FArea;
-    std::unique_ptr<TPlaceholderHorseStableWindows> FStables;
 };
 
 // Registers the program's horse and stable windows over Area and the window's save

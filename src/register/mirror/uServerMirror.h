@@ -33,7 +33,7 @@ public:
     // The status of the stable's GET (0 offline, -1 no answer).
     int ServerStableStatus(int UserID, int StableServerID);
     // IDList is cleared first; false when the list could not be read (offline included).
-    bool ServerGetListOfStables(int UserID, TNameIdPairList& IDList);
+    bool ServerGetListOfStables(int UserID, TNameIdPairList& IDList) override;
     void ServerGetListOfStableNames(int UserID, QStringList& ServerNames) override;
     void ServerGetListOfHorseNames(int UserID, TStable& Stable, QStringList& ServerNames) override;
     bool ServerDeleteStable(int UserID, int StableServerID);

@@ -51,6 +51,8 @@ public:
     virtual void HorseFreed(THorse* Horse) = 0;
     // Shows Horse's window on its feeding page's allocation tab (nothing without a window).
     virtual void ShowAllocateFeedPage(THorse* /*Horse*/) {}
+    // Opens Horse's window (or brings it forward) on its treatments page.
+    virtual void ShowTreatmentsPage(THorse* /*Horse*/) {}
 
     // ---- stable windows
     // Opens a stable window over Stable, not yet filled or shown; false when none could open.
@@ -74,6 +76,9 @@ public:
     virtual void StableFreed(TStable* Stable) = 0;
     // Stable's open window refills its lists of horses.
     virtual void UpdateHorseLists(TStable* /*Stable*/) {}
+    // Opens Stable's window (or brings it forward) on its information page with the
+    // focus in the number of meals.
+    virtual void FocusNumberOfMeals(TStable* /*Stable*/) {}
 
     // ---- any window
     // Calls on a window found among the main window's inner windows; they do nothing and

@@ -127,6 +127,16 @@ public:
     // Selects Horse's node in the tree (its horse window became active); nothing when the
     // tree has no such node.
     virtual void SelectHorseNode(THorse* /*Horse*/) {}
+    // Selects Stable's node in the tree (its stable window became active); nothing when
+    // the tree has no such node.
+    virtual void SelectStableNode(TStable* /*Stable*/) {}
+    // Stable's node and its stable feed list's node show their names again (after a rename).
+    virtual void RenameStableNode(TStable* /*Stable*/) {}
+    // Removes Horse's node only; the horse stays in its stable (archived).
+    virtual void RemoveHorseNode(THorse* /*Horse*/) {}
+    // Makes sure Horse exists on the server before its window opens (registering it when
+    // needed), as a double-click on its node does.
+    virtual void EnsureSelectedHorseIsOnServer(THorse* /*Horse*/) {}
     // Reloads the feed collection from the server and refills the feed lists that show it.
     virtual void UpdateFeedsFromServer() {}
     // Appends the names of the horse nodes under the stable node named AStableName.

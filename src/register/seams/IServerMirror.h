@@ -4,6 +4,7 @@
 // tests register a fake (SetServerMirror).
 
 #include "foundation/server/uServerBase.h"
+#include "foundation/text/ComRut.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,9 @@ public:
     virtual int ServerPostStableHTMLReport(TStable& Stable, const QString& HTMLReport) = 0;
     // Adds the names of the user's stables on the server to ServerNames.
     virtual void ServerGetListOfStableNames(int UserID, QStringList& ServerNames) = 0;
+    // The user's stables on the server by name and ID; IDList is cleared first; false
+    // when the list could not be read (offline included).
+    virtual bool ServerGetListOfStables(int UserID, TNameIdPairList& IDList) = 0;
     // Replaces ServerNames by the active horses of Stable's server copy; unchanged when
     // the copy cannot be read.
     virtual void ServerGetListOfHorseNames(int UserID, TStable& Stable, QStringList& ServerNames) = 0;

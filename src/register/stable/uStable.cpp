@@ -245,6 +245,9 @@ TServerOperationResult TStable::ServerCreate()
 
 bool TStable::ServerUpdate()
 {
+    // A stable the server does not know yet has nothing to update (registration sends it).
+    if (!ServerOnline() || FServerID <= 0)
+        return false;
     return ServerMirror().ServerUpdateStable(UserAccount().UserID, FServerID, *this);
 }
 
@@ -331,6 +334,21 @@ void TStable::RemoveIllegalFeeds(TIllegalFeedsMode Mode)
         RemoveFeedsWhere(*h.FeedList, unknown);
         h.FeedList->InitMissingFeedCount();
     });
+}
+
+int TStable::RemoveIllegalFeeds(THorse& Horse)
+{
+    if (!Horse.FeedList || !CatalogueLoaded())
+        return 0;
+    int removed = 0;
+    RemoveFeedsWhere(*Horse.FeedList, [&removed](int id) {
+        const bool unknown = !KnownToUserCollections(id);
+        removed += unknown ? 1 : 0;
+        return unknown;
+    });
+    if (removed > 0)
+        Horse.FeedList->InitMissingFeedCount();
+    return removed;
 }
 
 bool TStable::IsFeedInUseByHorses(int FeedID) const

@@ -127,6 +127,7 @@ public:
     int CheckSumNow() const;
     void UpdateServerIfRequired();
     TServerOperationResult ServerCreate();
+    // Sends the stable to its server copy: only online and with a server ID; true on success.
     bool ServerUpdate();
     void ClearServerIDs();
     void PostStableMobileHtmlReport(const QString& HTMLReport);
@@ -141,6 +142,8 @@ public:
     void SetFeedListName();
     void InitializeFeedListWithGuarantyFeeds();
     void RemoveIllegalFeeds(TIllegalFeedsMode Mode);
+    // The own-stable rule for one horse's ration; answers how many feeds went.
+    int RemoveIllegalFeeds(THorse& Horse);
     bool IsFeedInUseByHorses(int FeedID) const;
     // Sets the price in the rations of the active horses holding the feed, then saves the
     // stable's local file (a failed save is told; the old file stays).

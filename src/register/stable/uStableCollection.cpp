@@ -131,13 +131,22 @@ QList<TStable*> TStableCollection::Stables() const
 
 // ---- names ---------------------------------------------------------------------------
 
-QString TStableCollection::GetUniqueStableName(const QString& ProposedName)
+QString TStableCollection::GetUniqueStableName(const QString& ProposedName, const TStable* LeaveOut)
 {
     QStringList local;
     for (const TStable* s : GStableCollection().Stables())
-        local << s->Name();
+        if (s != LeaveOut)
+            local << s->Name();
     QStringList server;
-    ServerGetListOfStableNames(UserAccount().UserID, server);
+    if (!LeaveOut) {
+        ServerGetListOfStableNames(UserAccount().UserID, server);
+    } else {
+        TNameIdPairList pairs;
+        ServerMirror().ServerGetListOfStables(UserAccount().UserID, pairs);
+        for (const TNameIdPair& pair : pairs)
+            if (LeaveOut->ServerID() <= 0 || pair.ID != LeaveOut->ServerID())
+                server << pair.Name;
+    }
     return GetUniqueName(ProposedName, &local, &server);
 }
 

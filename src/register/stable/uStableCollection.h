@@ -54,7 +54,8 @@ public:
     QList<TStable*> Stables() const;
 
     // ---- names free locally and on the server
-    QString GetUniqueStableName(const QString& ProposedName);
+    // LeaveOut (a stable being renamed) does not count, locally nor by its server ID.
+    QString GetUniqueStableName(const QString& ProposedName, const TStable* LeaveOut = nullptr);
     QString GetUniqueHorseName(TStable& Stable, const QString& ProposedName);
     QString GetUniqueFeedListName(THorse& Horse, const QString& ProposedName);
     // The user confirms or edits the suggestion through Asker (the installed asker when

@@ -15,6 +15,7 @@
 #include "nutrition/feedlists/uFeedListCollection.h"
 #include "register/horse/uHorse.h"
 #include "register/stable/uHorseReportFiles.h"
+#include "register/reports/uStableReports.h"
 #include "register/holder/uLNVClasses.h"
 #include "shell/startup/uMainStartServices.h"
 #include "foundation/text/uNameRoutines.h"
@@ -347,6 +348,7 @@ void TMainTreeServices::DeleteStableByNode(TStable* Stable)
     FTree.RemoveNode(node);
     if (Stable->ServerID() > 0 && ServerOnline())
         ServerMirror().ServerDeleteStable(UserAccount().UserID, *Stable);
+    DeleteReportFiles(*Stable, true);
     GStableCollection().RemoveStable(Stable);
     FTree.UpdatetvAllIconsVer3();
     GStableCollection().SaveUserData(QStringLiteral("DeleteStableByNode "));

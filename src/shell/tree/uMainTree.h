@@ -62,7 +62,7 @@ public:
     // Closes Horse's window unasked, removes its node, deletes the horse from Stable
     // (and its server copy) and saves the user's data; nothing when Horse has no node.
     void DeleteHorseByNode(THorse* Horse, TStable* Stable);
-    // Closes Stable's windows unasked, removes its nodes, deletes its server copy, frees
+    // Closes Stable's windows unasked, removes its nodes and report folder, deletes its server copy, frees
     // it and saves the user's data; nothing when Stable has no node.
     void DeleteStableByNode(TStable* Stable);
     // Removes a top-level feed list's node; the tree frees the list.

@@ -14,6 +14,7 @@
 #include "shell/ui/userfile/frmMainUserFile.h"
 #include "shell/ui/tree/tvAll.h"
 #include "shell/tree/uMainTree.h"
+#include "register/stable/uStable.h"
 #include "register/horse/uHorse.h"
 #include "foundation/settings/uLogs.h"
 #include "shell/startup/uMainStartServices.h"
@@ -364,6 +365,26 @@ void Tmainform::RenameHorseNode(THorse* Horse)
     const QModelIndex index = FTree->Tree().IndexOf(node);
     emit FTree->Tree().dataChanged(index, index);
 }
+void Tmainform::RenameStableNode(TStable* Stable)
+{
+    TObjectTree& tree = FTree->Tree();
+    TTreeNode* node = Stable ? tree.StableOwnerNode(Stable) : nullptr;
+    if (!node)
+        return;
+    node->Text = Stable->Name();
+    emit tree.dataChanged(tree.IndexOf(node), tree.IndexOf(node));
+    if (TTreeNode* list = tree.FeedListOwnerNode(&Stable->StableFeedList())) {
+        list->Text = Stable->StableFeedList().FeedListName;
+        emit tree.dataChanged(tree.IndexOf(list), tree.IndexOf(list));
+    }
+}
+void Tmainform::RemoveHorseNode(THorse* Horse)
+{
+    TObjectTree& tree = FTree->Tree();
+    if (TTreeNode* node = Horse ? tree.HorseOwnerNode(Horse) : nullptr)
+        tree.RemoveNode(node);
+}
+void Tmainform::EnsureSelectedHorseIsOnServer(THorse* Horse) { FTree->EnsureSelectedHorseIsOnServer(Horse); }
 int Tmainform::StableCount() { return FTree->StableCount(); }
 int Tmainform::HorseCount() { return FTree->HorseCount(); }
 int Tmainform::FeedListCount(int FeedListType) { return FTree->FeedListCount(FeedListType); }

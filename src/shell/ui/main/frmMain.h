@@ -114,6 +114,10 @@ public:
     void OpenTreeNode(TStable* Stable, THorse* Horse) override;
     THorse* GetHorseByServerID(int ID) override;
     void SelectHorseNode(THorse* Horse) override;
+    void SelectStableNode(TStable* Stable) override;
+    void RenameStableNode(TStable* Stable) override;
+    void RemoveHorseNode(THorse* Horse) override;
+    void EnsureSelectedHorseIsOnServer(THorse* Horse) override;
     void UpdateFeedsFromServer() override;
     void SetHorseAndStableControlVisibility() override;
 

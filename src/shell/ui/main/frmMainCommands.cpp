@@ -544,6 +544,16 @@ void Tmainform::SelectHorseNode(THorse* Horse)
     emit tree.SelectionRequested(tree.IndexOf(node));
 }
 
+void Tmainform::SelectStableNode(TStable* Stable)
+{
+    TObjectTree& tree = FTree->Tree();
+    TTreeNode* node = Stable ? tree.StableOwnerNode(Stable) : nullptr;
+    if (!node)
+        return;
+    tree.SetSelected(node);
+    emit tree.SelectionRequested(tree.IndexOf(node));
+}
+
 bool Tmainform::miSaveOpenWindowsDataClick()
 {
     const bool allClosed = SaveOpenWindowsData(InnerWindows(), &CloseInnerWindow);

@@ -1,0 +1,32 @@
+#pragma once
+// The report files of a stable and its active horses as a tree of plain data, and the
+// deletion of report files: only plain names directly in the stable's report folder.
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class TStable;
+
+// A node of the report-file tree: its text, its icon in the 20-pixel list and, for a
+// file node, the file's full path.
+struct TReportFileNode {
+    QString Text;
+    int Icon = -1;
+    QString FilePath;
+    std::vector<TReportFileNode> Children;
+};
+
+// True when FileName (without folder) is one of the stable's own reports (kinds 0 to 5
+// as the stable names them, of any date).
+bool IsStableReportFileName(const QString& FileName, const TStable& Stable);
+// The stable's name, then "StableReportsTxt" with its own reports and one node per active
+// horse with its reports; ".htm" and ".html" files sorted by name; nodes without files
+// are left out.
+TReportFileNode StableReportFileTree(const TStable& Stable);
+// Every file path below Node (Node itself when it is a file).
+QStringList ReportFilePaths(const TReportFileNode& Node);
+// Deletes those of Paths that lie directly in the stable's report folder, name a
+// ".htm"/".html" file and exist; answers how many went.
+int DeleteStableReportFiles(const TStable& Stable, const QStringList& Paths);

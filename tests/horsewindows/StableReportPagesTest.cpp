@@ -1,0 +1,178 @@
+// The stable window's report pages, offscreen with recording browsers: which report each
+// page shows, the feeding page's buttons, print and save.
+#include "HorsePagesTestSupport.h"
+#include "horsewindows/stable/frmStable.h"
+#include "horsewindows/stable/frmStableReports.h"
+#include "nutrition/feeds/uFeedInfo.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "output/ui/web/uWebViewHelper.h"
+#include "register/horse/uHorse.h"
+#include "register/reports/uStableReports.h"
+#include "register/stable/uHorseReportFiles.h"
+#include "shell/ui/prefs/ProgramPrinter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+namespace {
+
+class StableReportPagesTest : public THorsePagesTest {
+protected:
+    // A stable with one horse eating 3 kg of feed 12, in two meals when Meals.
+    static TStable& RpStable(const QString& Name, bool Meals)
+    {
+        auto owned = std::make_unique<TStable>(Name);
+        TStable& s = *owned;
+        GStableCollection().AddStable(std::move(owned));
+        auto horse = std::make_unique<THorse>(QStringLiteral("Bo"));
+        auto info = std::make_unique<TFeedInfo>(3.0, 2.0);
+        if (Meals)
+            info->Meals = {QStringLiteral("2"), QStringLiteral("1")};
+        horse->FeedList->Add(12, std::move(info));
+        s.AddHorse(std::move(horse));
+        return s;
+    }
+    static TfrmStableInfo* RpOpen(TStable& Stable)
+    {
+        Stable.ShowfrmStableInfo();
+        auto* book = RegisteredHorseStableWindowBook();
+        return book ? qobject_cast<TfrmStableInfo*>(book->StableWindowOf(&Stable)) : nullptr;
+    }
+    static QUrl RpFile(const TStable& Stable, int No) { return QUrl::fromLocalFile(PathStableInfoFileName(Stable, No)); }
+};
+
+TEST_F(StableReportPagesTest, HorsesPageShowsTheOverviewOrTheFoalings)
+{
+    TStable& yard = RpStable(QStringLiteral("Report Yard"), false);
+    TfrmStableInfo* w = RpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    TRecordingHtmlView* view = PagesViews.Named(QStringLiteral("wbStallenshester"));
+    ASSERT_NE(view, nullptr);
+    w->pcForm->setCurrentWidget(w->tsHorses);
+    EXPECT_EQ(view->CurrentUrl(), RpFile(yard, 0));
+    EXPECT_TRUE(QFile::exists(PathStableInfoFileName(yard, 0)));
+    w->ReportPages()->btnExpectedFoalingDates->click();
+    EXPECT_EQ(view->CurrentUrl(), RpFile(yard, 5));
+    EXPECT_EQ(w->ReportPages()->ReportInwbStallensHester, 5);
+
+    // Printing asks for the printer first; a cancelled question prints nothing.
+    SetPrintDialogFunc([](QPrinter*, QWidget*) { return false; });
+    w->ReportPages()->btnPrint_tsHorses->click();
+    EXPECT_EQ(view->Prints, 0);
+    SetPrintDialogFunc([](QPrinter*, QWidget*) { return true; });
+    w->ReportPages()->btnPrint_tsHorses->click();
+    SetPrintDialogFunc({});
+    EXPECT_EQ(view->Prints, 1);
+}
+
+TEST_F(StableReportPagesTest, FeedingPageDisablesTheButtonOfTheReportShown)
+{
+    TStable& yard = RpStable(QStringLiteral("Feed Yard"), true);
+    TfrmStableInfo* w = RpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    TStableReportPages* pages = w->ReportPages();
+    TRecordingHtmlView* view = PagesViews.Named(QStringLiteral("wbStableFeedUse"));
+    ASSERT_NE(view, nullptr);
+    w->pcForm->setCurrentWidget(w->tsFeeding);
+    EXPECT_EQ(view->CurrentUrl(), RpFile(yard, 1));
+    EXPECT_TRUE(pages->grbStallForing->title().startsWith(QStringLiteral("1 ") + PagesText("HorsesInStableTxt")));
+    ASSERT_TRUE(pages->btnStableMealChart->isVisibleTo(w));
+
+    struct TStep {
+        QPushButton* Button;
+        int Shown;
+    };
+    for (const TStep& step : {TStep{pages->btnStableMealChart, 2}, TStep{pages->btnHorseRations_Summary, 3},
+                              TStep{pages->btnStableFeedReq, 1}}) {
+        step.Button->click();
+        EXPECT_EQ(view->CurrentUrl(), RpFile(yard, step.Shown));
+        EXPECT_EQ(pages->btnStableFeedReq->isEnabled(), step.Shown != 1);
+        EXPECT_EQ(pages->btnStableMealChart->isEnabled(), step.Shown != 2);
+        EXPECT_EQ(pages->btnHorseRations_Summary->isEnabled(), step.Shown != 3);
+    }
+}
+
+TEST_F(StableReportPagesTest, NoMealsNoMealListButton)
+{
+    TStable& yard = RpStable(QStringLiteral("Plain Yard"), false);
+    TfrmStableInfo* w = RpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    w->pcForm->setCurrentWidget(w->tsFeeding);
+    EXPECT_FALSE(w->ReportPages()->btnStableMealChart->isVisibleTo(w));
+    EXPECT_TRUE(w->ReportPages()->btnHorseRations_Summary->isVisibleTo(w));
+}
+
+TEST_F(StableReportPagesTest, SaveTellsSavedOnlyWhenTheFileWasWritten)
+{
+    TStable& yard = RpStable(QStringLiteral("Save Yard"), false);
+    TfrmStableInfo* w = RpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    w->pcForm->setCurrentWidget(w->tsFeeding);
+    const QString path = PathStableInfoFileName(yard, 1);
+    PagesNotifier.Messages.clear();
+    w->ReportPages()->btnSave_tsFeeding->click();
+    EXPECT_EQ(PagesNotifier.Messages, QStringList{PagesText("FileTxt") + u' ' + PagesText("SavedTxt") +
+                                                  QStringLiteral("\r\n") + path});
+
+    // A folder where the file should be: the save fails and says so, never "saved".
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));
+    PagesNotifier.Messages.clear();
+    w->ReportPages()->btnSave_tsFeeding->click();
+    ASSERT_FALSE(PagesNotifier.Messages.isEmpty());
+    for (const QString& m : PagesNotifier.Messages)
+        EXPECT_FALSE(m.startsWith(PagesText("FileTxt") + u' ' + PagesText("SavedTxt"))) << m.toStdString();
+}
+
+TEST_F(StableReportPagesTest, DeletingAHorseNodeTakesOnlyThatHorsesFiles)
+{
+    TStable& yard = RpStable(QStringLiteral("Tree Yard"), false);
+    auto second = std::make_unique<THorse>(QStringLiteral("Cy"));
+    THorse& cy = *second;
+    yard.AddHorse(std::move(second));
+    THorse& bo = *yard.GetHorse(QStringLiteral("Bo"));
+    const QString folder = ReportFolder(yard);
+    for (const QString& n : {HorseInfoFileName(bo, 1), HorseInfoFileName(bo, 3), HorseInfoFileName(cy, 1)}) {
+        QFile f(folder + n);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    TfrmStableInfo* w = RpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->pcForm->isTabVisible(w->pcForm->indexOf(w->tsStableAndHorseReports)));
+    w->pcForm->setCurrentWidget(w->tsStableAndHorseReports);
+    QTreeWidget* tree = w->ReportPages()->tvReports;
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    ASSERT_EQ(root->childCount(), 2);
+    EXPECT_FALSE(w->ReportPages()->btnDeleteReports->isEnabled());
+
+    tree->setCurrentItem(root->child(0)); // Bo
+    ASSERT_EQ(root->child(0)->text(0), QStringLiteral("Bo"));
+    EXPECT_TRUE(w->ReportPages()->btnDeleteReports->isEnabled());
+    w->ReportPages()->btnDeleteReports->click();
+    EXPECT_TRUE(PagesNotifier.Questions.isEmpty());
+    EXPECT_FALSE(QFile::exists(folder + HorseInfoFileName(bo, 1)));
+    EXPECT_FALSE(QFile::exists(folder + HorseInfoFileName(bo, 3)));
+    EXPECT_TRUE(QFile::exists(folder + HorseInfoFileName(cy, 1)));
+    root = tree->topLevelItem(0);
+    ASSERT_EQ(root->childCount(), 1);
+
+    // The root asks once; No keeps everything.
+    tree->setCurrentItem(root);
+    PagesNotifier.Answers = {TDialogAnswer::No};
+    w->ReportPages()->btnDeleteReports->click();
+    EXPECT_EQ(PagesNotifier.Questions.size(), 1);
+    EXPECT_TRUE(QFile::exists(folder + HorseInfoFileName(cy, 1)));
+    tree->setCurrentItem(tree->topLevelItem(0));
+    PagesNotifier.Answers = {TDialogAnswer::Yes};
+    w->ReportPages()->btnDeleteReports->click();
+    EXPECT_EQ(PagesNotifier.Questions.size(), 2);
+    EXPECT_FALSE(QFile::exists(folder + HorseInfoFileName(cy, 1)));
+}
+
+} // namespace

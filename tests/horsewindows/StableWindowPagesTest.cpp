@@ -1,0 +1,485 @@
+// The stable window, offscreen against the stand-in server: opening and closing, the
+// owner input, the horses tree and archive, pending treatments, meal times and the diary.
+#include "HorsePagesTestSupport.h"
+#include "common/TestFiles.h"
+#include "common/ui/ShotSupport.h"
+#include "foundation/ui/XMLRoutinesWidgets.h"
+#include "horsewindows/frames/uDiaryToolBar.h"
+#include "horsewindows/stable/frmStable.h"
+#include "output/contacts/AdrObj.h"
+#include "output/mail/EMailUI.h"
+#include "output/ui/web/uWebViewHelper.h"
+#include "register/horse/uHorse.h"
+#include "register/horsewindow/uStableWindow.h"
+#include "register/reports/uStableReports.h"
+#include "shell/ui/prefs/ProgramPrinter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+class StableWindowPagesTest : public THorsePagesTest {
+protected:
+    void SetUp() override
+    {
+        THorsePagesTest::SetUp();
+        PagesArea.activateWindow();
+        QApplication::setActiveWindow(&PagesArea);
+    }
+
+    static TStable& SpStable(const QString& Name)
+    {
+        auto owned = std::make_unique<TStable>(Name);
+        TStable& s = *owned;
+        GStableCollection().AddStable(std::move(owned));
+        return s;
+    }
+    static THorse& SpHorse(TStable& Stable, const QString& Name, TAnimalCategory Category = acMaintenance,
+                           bool Archived = false)
+    {
+        auto horse = std::make_unique<THorse>(Name);
+        horse->Data.AnimalCategory = Category;
+        horse->SetArchived(Archived);
+        THorse& h = *horse;
+        Stable.AddHorse(std::move(horse));
+        return h;
+    }
+    // Stable's window, opened as the main window opens it.
+    static TfrmStableInfo* SpOpen(TStable& Stable)
+    {
+        Stable.ShowfrmStableInfo();
+        auto* book = RegisteredHorseStableWindowBook();
+        return book ? qobject_cast<TfrmStableInfo*>(book->StableWindowOf(&Stable)) : nullptr;
+    }
+    // Closes Window as the close box does; true when it went.
+    static bool SpClose(TfrmStableInfo* Window)
+    {
+        QPointer<TfrmStableInfo> guard(Window);
+        Window->close();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return guard.isNull() || !guard->isVisible();
+    }
+    int SpRequests(const QString& Text)
+    {
+        return static_cast<int>(PagesServer->SettledLogLines().filter(Text).size());
+    }
+    static QStringList SpTreeHorses(QTreeWidget* Tree)
+    {
+        QStringList names;
+        for (QTreeWidgetItemIterator it(Tree); *it; ++it)
+            if (!(*it)->data(0, Qt::UserRole + 1).toString().isEmpty())
+                names << (*it)->text(0);
+        return names;
+    }
+    static void SpSelectHorse(TfrmStableInfo* Window, const QString& Name)
+    {
+        for (QTreeWidgetItemIterator it(Window->tvActiveHorses); *it; ++it)
+            if ((*it)->text(0) == Name)
+                Window->tvActiveHorses->setCurrentItem(*it);
+    }
+    static bool SpTabShown(TfrmStableInfo* Window, QWidget* Page)
+    {
+        return Window->pcForm->isTabVisible(Window->pcForm->indexOf(Page));
+    }
+};
+
+// ---- frame ----------------------------------------------------------------------------------
+
+TEST_F(StableWindowPagesTest, OpensOnceAndReturnsToThePageItLeftFrom)
+{
+    TStable& yard = SpStable(QStringLiteral("Yard"));
+    SpHorse(yard, QStringLiteral("Ada"));
+    TfrmStableInfo* w = SpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Yard"));
+    EXPECT_EQ(w->pcForm->currentWidget(), w->tsInformation);
+    EXPECT_EQ(QApplication::focusWidget(), w->edStableName);
+    EXPECT_TRUE(PagesServices.Calls.contains(QStringLiteral("SelectStableNode Yard")));
+    SaveShot(*w, QStringLiteral("stable-information"));
+
+    EXPECT_EQ(SpOpen(yard), w) << "a second open brings the same window";
+    int stableWindows = 0;
+    for (QMdiSubWindow* s : PagesArea.subWindowList())
+        stableWindows += qobject_cast<TfrmStableInfo*>(s) ? 1 : 0;
+    EXPECT_EQ(stableWindows, 1);
+
+    // A command that opened another window from the diary page: activation comes back to it.
+    w->pcForm->setCurrentWidget(w->tsStableDiary);
+    w->SetActivePageWhenReturning(w->tsStableDiary);
+    w->pcForm->setCurrentWidget(w->tsInformation);
+    THorse& ada = *yard.GetHorse(QStringLiteral("Ada"));
+    ada.ShowfrmHorseInfo();
+    ASSERT_NE(PagesArea.activeSubWindow(), w);
+    PagesArea.setActiveSubWindow(w);
+    EXPECT_EQ(w->pcForm->currentWidget(), w->tsStableDiary);
+}
+
+TEST_F(StableWindowPagesTest, CloseAsksOnlyAfterAChange)
+{
+    TStable& yard = SpStable(QStringLiteral("Close Barn"));
+    SetServerOnline(true);
+    ASSERT_TRUE(yard.ServerCreate().Success);
+    const QString userData = QDir(TPreferences::UserDataFolder()).filePath(QStringLiteral("UserData.xml"));
+
+    // Unchanged: no question, no request.
+    TfrmStableInfo* w = SpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    const int putsBefore = SpRequests(QStringLiteral("PUT /horse_api/stable/update/"));
+    EXPECT_TRUE(SpClose(w));
+    EXPECT_TRUE(PagesNotifier.Questions.isEmpty());
+    EXPECT_EQ(SpRequests(QStringLiteral("PUT /horse_api/stable/update/")), putsBefore);
+
+    // Changed: Cancel keeps the window and the change.
+    w = SpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    w->edStableOwner->setText(QStringLiteral("Per"));
+    PagesNotifier.Answers = {TDialogAnswer::Cancel};
+    EXPECT_FALSE(SpClose(w));
+    ASSERT_EQ(PagesNotifier.Questions.size(), 1);
+    EXPECT_EQ(PagesNotifier.Questions.at(0).Caption, QStringLiteral("Close Barn"));
+    EXPECT_EQ(yard.StableOwner(), QStringLiteral("Per"));
+
+    // A refused name stops the close with its message, asking nothing.
+    w->edStableName->setText(QStringLiteral("a<b"));
+    PagesNotifier.Questions.clear();
+    EXPECT_FALSE(SpClose(w));
+    EXPECT_TRUE(PagesNotifier.Questions.isEmpty());
+    EXPECT_EQ(PagesNotifier.Messages.value(0), PagesText("IllegalNameTxt") + QStringLiteral(" : <"));
+    EXPECT_EQ(yard.Name(), QStringLiteral("Close Barn"));
+
+    // Yes: the PUT is sent and UserData.xml written.
+    w->edStableName->setText(QStringLiteral("Close Barn"));
+    QFile::remove(userData);
+    PagesNotifier.Answers = {TDialogAnswer::Yes};
+    EXPECT_TRUE(SpClose(w));
+    EXPECT_EQ(SpRequests(QStringLiteral("PUT /horse_api/stable/update/")), putsBefore + 1);
+    EXPECT_TRUE(QFile::exists(userData));
+    EXPECT_EQ(RegisteredHorseStableWindowBook()->StableWindowOf(&yard), nullptr);
+}
+
+// ---- owner ----------------------------------------------------------------------------------
+
+TEST_F(StableWindowPagesTest, OwnerSuggestionsAndUnknownNames)
+{
+    Contacts().Add(QStringLiteral("Anna Berg"));
+    Contacts().Add(QStringLiteral("Hanne Li"));
+    Contacts().Add(QStringLiteral("Ola"));
+    QStringList edited;
+    TContact made(QStringLiteral("Zed Zeta"));
+    made.Email = QStringLiteral("zed@example.org");
+    SetContactEditor([&edited, &made](const QString& Name) {
+        edited << Name;
+        return &made;
+    });
+    TStable& yard = SpStable(QStringLiteral("Owner Yard"));
+    TfrmStableInfo* w = SpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    QLineEdit* owner = w->edStableOwner;
+    owner->setFocus();
+    QTest::keyClicks(owner, QStringLiteral("a"));
+    EXPECT_FALSE(w->lbStableOwner->isVisibleTo(w)) << "one letter lists nothing";
+    QTest::keyClicks(owner, QStringLiteral("n"));
+    ASSERT_TRUE(w->lbStableOwner->isVisibleTo(w));
+    ASSERT_EQ(w->lbStableOwner->count(), 2);
+    EXPECT_EQ(w->lbStableOwner->item(0)->text(), QStringLiteral("Anna Berg"));
+    EXPECT_EQ(w->lbStableOwner->item(1)->text(), QStringLiteral("Hanne Li"));
+
+    // Yes: the contact editor on the name; its contact becomes the owner.
+    owner->setText(QStringLiteral("Zed"));
+    PagesNotifier.Answers = {TDialogAnswer::Yes};
+    QTest::keyClick(owner, Qt::Key_Return);
+    ASSERT_EQ(PagesNotifier.Questions.size(), 1);
+    EXPECT_EQ(PagesNotifier.Questions.at(0).Caption, QStringLiteral("Zed"));
+    EXPECT_EQ(edited, QStringList{QStringLiteral("Zed")});
+    EXPECT_EQ(yard.StableOwner(), QStringLiteral("Zed Zeta"));
+    EXPECT_EQ(yard.OwnerEmail, QStringLiteral("zed@example.org"));
+
+    // No: the typed name is written; the exit that follows asks nothing.
+    owner->setFocus();
+    owner->setText(QStringLiteral("Quinn"));
+    PagesNotifier.Questions.clear();
+    PagesNotifier.Answers = {TDialogAnswer::No};
+    QTest::keyClick(owner, Qt::Key_Return);
+    EXPECT_EQ(PagesNotifier.Questions.size(), 1);
+    EXPECT_EQ(yard.StableOwner(), QStringLiteral("Quinn"));
+    w->edStableName->setFocus();
+    EXPECT_EQ(PagesNotifier.Questions.size(), 1);
+    EXPECT_EQ(edited.size(), 1);
+    SetContactEditor({});
+}
+
+// ---- horses and archive ------------------------------------------------------------------------
+
+TEST_F(StableWindowPagesTest, SortingIsSharedAndButtonsFollowTheStable)
+{
+    TStable& north = SpStable(QStringLiteral("North"));
+    SpHorse(north, QStringLiteral("Bo"), acTraining);
+    SpHorse(north, QStringLiteral("Al"), acMaintenance);
+    TStable& south = SpStable(QStringLiteral("South"));
+    SpHorse(south, QStringLiteral("Cy"), acTraining);
+    SpHorse(south, QStringLiteral("Di"), acMaintenance);
+    TfrmStableInfo* a = SpOpen(north);
+    TfrmStableInfo* b = SpOpen(south);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(b->tvActiveHorses->topLevelItem(0)->child(0)->text(0), QStringLiteral("Cy"));
+    a->btnSortAlpha_Category->click();
+    EXPECT_TRUE(SortActiveHorsesByCategory());
+    b->UpdateHorseLists();
+    QTreeWidgetItem* first = b->tvActiveHorses->topLevelItem(0)->child(0);
+    EXPECT_EQ(first->text(0), AnimalCategoryName(acMaintenance));
+    ASSERT_EQ(first->childCount(), 1);
+    EXPECT_EQ(first->child(0)->text(0), QStringLiteral("Di"));
+
+    // One horse: no sorting. A model stable: no archiving.
+    TStable& single = SpStable(QStringLiteral("Single"));
+    SpHorse(single, QStringLiteral("Eli"));
+    TfrmStableInfo* c = SpOpen(single);
+    ASSERT_NE(c, nullptr);
+    SpSelectHorse(c, QStringLiteral("Eli"));
+    EXPECT_FALSE(c->btnSortAlpha_Category->isEnabled());
+    EXPECT_TRUE(c->btnHorseToArchive->isEnabled());
+    EXPECT_TRUE(c->btnDeleteHorse->isEnabled());
+    PagesNotifier.Answers = {TDialogAnswer::Yes};
+    c->cbIsModelHorseStable->click();
+    EXPECT_EQ(single.StableType(), stModelStable);
+    SpSelectHorse(c, QStringLiteral("Eli"));
+    EXPECT_FALSE(c->btnHorseToArchive->isEnabled());
+}
+
+TEST_F(StableWindowPagesTest, DeleteArchiveReactivateAndNewHorse)
+{
+    TStable& yard = SpStable(QStringLiteral("Work Yard"));
+    SpHorse(yard, QStringLiteral("Fox"));
+    SpHorse(yard, QStringLiteral("Gem"));
+    SpHorse(yard, QStringLiteral("Hop"));
+    SetServerOnline(true);
+    ASSERT_TRUE(yard.ServerCreate().Success);
+    ASSERT_TRUE(yard.GetHorse(QStringLiteral("Fox"))->ServerCreate(0).Success);
+    PagesServices.OnDeleteHorseByNode = [](THorse* Horse, TStable* Stable) { Stable->DeleteHorse(Horse->Name()); };
+    TfrmStableInfo* w = SpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(SpTabShown(w, w->tsArchive));
+
+    // Delete: the horse, its node, its server copy.
+    const int deletesBefore = SpRequests(QStringLiteral("DELETE /horse_api/horse/delete/"));
+    SpSelectHorse(w, QStringLiteral("Fox"));
+    PagesNotifier.Answers = {TDialogAnswer::Yes};
+    w->btnDeleteHorse->click();
+    EXPECT_FALSE(yard.HasHorse(QStringLiteral("Fox")));
+    EXPECT_TRUE(PagesServices.Calls.contains(QStringLiteral("DeleteHorseByNode Work Yard/Fox")));
+    EXPECT_EQ(SpRequests(QStringLiteral("DELETE /horse_api/horse/delete/")), deletesBefore + 1);
+    EXPECT_EQ(SpTreeHorses(w->tvActiveHorses), (QStringList{QStringLiteral("Gem"), QStringLiteral("Hop")}));
+
+    // Archive: the node leaves the main tree, the archive tab appears.
+    SpSelectHorse(w, QStringLiteral("Gem"));
+    w->btnHorseToArchive->click();
+    EXPECT_TRUE(yard.GetHorse(QStringLiteral("Gem"))->IsArchived());
+    EXPECT_TRUE(PagesServices.Calls.contains(QStringLiteral("RemoveHorseNode Gem")));
+    EXPECT_EQ(SpTreeHorses(w->tvActiveHorses), QStringList{QStringLiteral("Hop")});
+    EXPECT_TRUE(SpTabShown(w, w->tsArchive));
+    SaveShot(*w, QStringLiteral("stable-after-archive"));
+
+    // Reactivating the last archived horse: archive tab hidden, back on the information page.
+    w->pcForm->setCurrentWidget(w->tsArchive);
+    ASSERT_EQ(w->lbArchivedHorses->count(), 1);
+    w->lbArchivedHorses->setCurrentRow(0);
+    EXPECT_TRUE(w->btnActivateHorse->isEnabled());
+    SaveShot(*w, QStringLiteral("stable-archive"));
+    w->btnActivateHorse->click();
+    EXPECT_FALSE(yard.GetHorse(QStringLiteral("Gem"))->IsArchived());
+    EXPECT_FALSE(SpTabShown(w, w->tsArchive));
+    EXPECT_EQ(w->pcForm->currentWidget(), w->tsInformation);
+    EXPECT_TRUE(PagesServices.Calls.contains(QStringLiteral("AddHorseNode Work Yard/Gem")));
+    EXPECT_EQ(SpTreeHorses(w->tvActiveHorses), (QStringList{QStringLiteral("Gem"), QStringLiteral("Hop")}));
+
+    // New horse: the main window's command, once.
+    w->btnNewHorse->click();
+    EXPECT_EQ(PagesServices.Count(QStringLiteral("NewHorse Work Yard")), 1);
+}
+
+TEST_F(StableWindowPagesTest, ExportedHorseImportsUnderAUniqueName)
+{
+    TStable& yard = SpStable(QStringLiteral("Trade Yard"));
+    SpHorse(yard, QStringLiteral("Ivy"));
+    TfrmStableInfo* w = SpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    SpSelectHorse(w, QStringLiteral("Ivy"));
+    w->miStableExportHorse->trigger();
+    const QString file = HorseExportFileName(yard, *yard.GetHorse(QStringLiteral("Ivy")));
+    ASSERT_TRUE(QFile::exists(file));
+    QString filter;
+    SetOpenFileNameFunc([&file, &filter](QWidget*, const QString&, const QString& Filter, const QString&, bool) {
+        filter = Filter;
+        return QStringList{file};
+    });
+    w->miStableImportHorse->trigger();
+    SetOpenFileNameFunc({});
+    EXPECT_TRUE(filter.contains(QStringLiteral("*.xml *.XML")));
+    EXPECT_EQ(yard.ActiveHorseCount(), 2);
+    const QStringList names = SpTreeHorses(w->tvActiveHorses);
+    EXPECT_EQ(names.size(), 2);
+    EXPECT_TRUE(names.contains(QStringLiteral("Ivy")));
+}
+
+TEST_F(StableWindowPagesTest, PendingTreatmentOpensTheHorseOnItsTreatmentsPage)
+{
+    TStable& yard = SpStable(QStringLiteral("Vet Yard"));
+    SpHorse(yard, QStringLiteral("Ann"));
+    THorse& ann2 = SpHorse(yard, QStringLiteral("Ann: 2"));
+    TfrmStableInfo* w = SpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    w->lbWaitingTreatments->addItem(QStringLiteral("Ann: 2: Farrier 01/07/2025"));
+    w->lbWaitingTreatments->setCurrentRow(w->lbWaitingTreatments->count() - 1);
+    w->lbWaitingTreatmentsDblClick();
+    auto* horseWindow = qobject_cast<TfrmHorse*>(RegisteredHorseStableWindowBook()->HorseWindowOf(&ann2));
+    ASSERT_NE(horseWindow, nullptr);
+    EXPECT_EQ(horseWindow->pcForm->currentWidget()->objectName(), QStringLiteral("tsTreatments"));
+    EXPECT_EQ(RegisteredHorseStableWindowBook()->HorseWindowOf(yard.GetHorse(QStringLiteral("Ann"))), nullptr);
+}
+
+// ---- meal times ------------------------------------------------------------------------------
+
+TEST_F(StableWindowPagesTest, NumberOfMealsRebuildsTheTable)
+{
+    TStable& yard = SpStable(QStringLiteral("Meal Yard"));
+    yard.NumberOfMeals = 0;
+    yard.MealHours.clear();
+    TfrmStableInfo* w = SpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->otMealTimes->isVisible()) << "no meals, no table";
+    EXPECT_EQ(w->nfNoMeals->maximum(), 9);
+
+    w->nfNoMeals->setValue(3);
+    EXPECT_TRUE(w->otMealTimes->isVisible());
+    ASSERT_TRUE(SetMealSeconds(yard, 0, 25200));
+    w->nfNoMeals->setValue(4);
+    EXPECT_EQ(yard.NumberOfMeals, 4);
+    ASSERT_EQ(w->MealTimes()->rowCount(), 4);
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(w->MealTimes()->index(r, 1).data().toString(), QStringLiteral("00:00"));
+    w->nfNoMeals->setValue(0);
+    EXPECT_EQ(yard.NumberOfMeals, 4) << "0 is refused";
+    EXPECT_EQ(w->nfNoMeals->value(), 4);
+
+    // Seven meals: six rows shown, the seventh scrolled to.
+    w->nfNoMeals->setValue(7);
+    QApplication::processEvents();
+    const int rowHeight = w->otMealTimes->verticalHeader()->defaultSectionSize();
+    EXPECT_EQ(w->otMealTimes->height(), w->otMealTimes->horizontalHeader()->sizeHint().height() + 6 * rowHeight + 5);
+    EXPECT_EQ(w->otMealTimes->rowAt(w->otMealTimes->viewport()->height() - 4), 5);
+}
+
+TEST_F(StableWindowPagesTest, EditedMealTimeGoesToTheServerWhenTheTableIsLeft)
+{
+    TStable& yard = SpStable(QStringLiteral("Hour Yard"));
+    yard.NumberOfMeals = 2;
+    yard.MealHours = {QStringLiteral("25200"), QStringLiteral("61200")};
+    SetServerOnline(true);
+    ASSERT_TRUE(yard.ServerCreate().Success);
+    TfrmStableInfo* w = SpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    const QString puts = QStringLiteral("PUT /horse_api/stable/update/");
+    const int before = SpRequests(puts);
+
+    // Enter stores the time and moves on, after the last meal back to the first.
+    w->otMealTimes->setFocus();
+    w->otMealTimes->setCurrentIndex(w->MealTimes()->index(1, 1));
+    w->otMealTimes->edit(w->otMealTimes->currentIndex());
+    auto* editor = w->otMealTimes->findChild<QTimeEdit*>(QStringLiteral("edMealTime"));
+    ASSERT_NE(editor, nullptr);
+    editor->setTime(QTime(18, 30));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the delegate commits on a queued call
+    EXPECT_EQ(yard.MealHours.at(1), QStringLiteral("66600"));
+    EXPECT_EQ(w->otMealTimes->currentIndex().row(), 0);
+    QTest::keyClick(w->otMealTimes, Qt::Key_Return);
+    EXPECT_EQ(w->otMealTimes->currentIndex().row(), 1);
+    EXPECT_EQ(SpRequests(puts), before) << "nothing sent while in the table";
+
+    w->edStableName->setFocus();
+    EXPECT_EQ(SpRequests(puts), before + 1);
+    EXPECT_TRUE(SpClose(w));
+    EXPECT_TRUE(PagesNotifier.Questions.isEmpty());
+
+    // Offline: nothing is sent and the close asks.
+    SetServerOnline(false);
+    w = SpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    w->otMealTimes->setFocus();
+    w->MealTimes()->setData(w->MealTimes()->index(0, 1), QTime(6, 0), Qt::EditRole);
+    w->edStableName->setFocus();
+    EXPECT_EQ(SpRequests(puts), before + 1);
+    PagesNotifier.Answers = {TDialogAnswer::No};
+    EXPECT_TRUE(SpClose(w));
+    EXPECT_EQ(PagesNotifier.Questions.size(), 1);
+}
+
+// ---- diary --------------------------------------------------------------------------------------
+
+TEST_F(StableWindowPagesTest, DiaryLoadsLegacyTextKeepsHtmlAndPrints)
+{
+    TStable& old = SpStable(QStringLiteral("Old Yard"));
+    old.StableDiaryRTF() = ReadFileIfAny(LYNVALE_FIXTURES_DIR "/legacy-note.rtf");
+    TfrmStableInfo* w = SpOpen(old);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->reStableDiary->toPlainText(), QStringLiteral("Blakken: h\u00f8y 6 kg\nPris \u20ac12\tper s\u00e6kk {ok}"));
+    EXPECT_TRUE(SpClose(w));
+    EXPECT_TRUE(old.StableDiaryRTF().startsWith("{\\rtf")) << "an untouched legacy diary stays as stored";
+
+    TStable& yard = SpStable(QStringLiteral("Diary Yard"));
+    w = SpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->reStableDiary->document()->defaultFont().pointSize(), 10);
+    w->reStableDiary->setHtml(QStringLiteral("<p>plain <b>bold</b></p>"));
+    w->reStableDiary->document()->setModified(true);
+    w->btnAddNotes->click();
+    EXPECT_TRUE(w->reStableDiary->toPlainText().startsWith(PagesText("NotesTxt") + u' '));
+    w->pcForm->setCurrentWidget(w->tsStableDiary);
+    SaveShot(*w, QStringLiteral("stable-diary"));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("stable.pdf"));
+    QPrinter& printer = ProgramPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    SetPrintDialogFunc([](QPrinter*, QWidget*) { return true; });
+    w->StandardToolBar->btnPrintDiary->click();
+    SetPrintDialogFunc({});
+    EXPECT_EQ(printer.docName(), QStringLiteral("Diary Yard"));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("%PDF"));
+
+    ASSERT_TRUE(SpClose(w));
+    w = SpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    const QString text = w->reStableDiary->toPlainText();
+    const int at = static_cast<int>(text.indexOf(QStringLiteral("bold")));
+    ASSERT_GE(at, 0);
+    QTextCursor c(w->reStableDiary->document());
+    c.setPosition(at + 1);
+    EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
+    c.setPosition(static_cast<int>(text.indexOf(QStringLiteral("plain"))) + 1);
+    EXPECT_NE(c.charFormat().fontWeight(), QFont::Bold);
+}
+
+} // namespace
