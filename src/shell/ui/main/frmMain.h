@@ -114,6 +114,8 @@ public:
     void OpenTreeNode(TStable* Stable, THorse* Horse) override;
     THorse* GetHorseByServerID(int ID) override;
     void SelectHorseNode(THorse* Horse) override;
+    void SelectFeedListNode(TFeedList* List) override;
+    void NewFeedMix() override;
     void UpdateFeedsFromServer() override;
     void SetHorseAndStableControlVisibility() override;
 

@@ -544,6 +544,18 @@ void Tmainform::SelectHorseNode(THorse* Horse)
     emit tree.SelectionRequested(tree.IndexOf(node));
 }
 
+void Tmainform::SelectFeedListNode(TFeedList* List)
+{
+    TObjectTree& tree = FTree->Tree();
+    TTreeNode* node = List ? tree.FeedListOwnerNode(List) : nullptr;
+    if (!node)
+        return;
+    tree.SetSelected(node);
+    emit tree.SelectionRequested(tree.IndexOf(node));
+}
+
+void Tmainform::NewFeedMix() { actFeedlistNewExecute(true); }
+
 bool Tmainform::miSaveOpenWindowsDataClick()
 {
     const bool allClosed = SaveOpenWindowsData(InnerWindows(), &CloseInnerWindow);
