@@ -137,6 +137,8 @@ TEST_F(FeedCalculatorWindowTest, PagesFollowTheMixAndFeedsAreChosenByDoubleClick
     EXPECT_TRUE(w->btnFeedMixlistOK->isVisibleTo(w));
     ASSERT_EQ(w->lbMixFeeds->count(), 2);
     EXPECT_EQ(w->lbMixFeeds->item(0)->text(), QStringLiteral("Timothy hay"));
+    QCoreApplication::processEvents();
+    SaveShot(*w->SubWindow(), QStringLiteral("feed-calculator-selection"));
 
     // Again on a feed of the mix: asked, and Yes takes it out.
     Notifier.Answers = {TDialogAnswer::Yes};
@@ -226,6 +228,9 @@ TEST_F(FeedCalculatorWindowTest, AmountsTotalsAndTheSpinnerOnTheMixingPage)
     EXPECT_EQ(view->Loads, loads + 1); // one edit reloads the analysis once
     EXPECT_EQ(w->otFeedMix->currentIndex().row(), 1);
 
+    QCoreApplication::processEvents();
+    SaveShot(*w->SubWindow(), QStringLiteral("feed-calculator-mixing"));
+
     // The spinner with step 0.1 from 0.05 kg stops at 0.
     MixList->GetInfo(TimothyHay)->SetKilo(0.05);
     w->rgrDeltaClick(1);
@@ -248,8 +253,6 @@ TEST_F(FeedCalculatorWindowTest, AmountsTotalsAndTheSpinnerOnTheMixingPage)
     w->nfTotalMengde->setValue(50.0);
     w->nfTotalMengdeAfterExit();
     EXPECT_EQ(MixList->TotalKiloFeed(), 0.0);
-
-    SaveShot(*w->SubWindow(), QStringLiteral("feed-calculator-mixing"));
 }
 
 TEST_F(FeedCalculatorWindowTest, TheTypeIsSuggestedOnlyWhenTheMixingPageOpensEmptyOnTheFirstType)
@@ -326,6 +329,7 @@ TEST_F(FeedCalculatorWindowTest, TheSavePageShowsItsPanelsByTheSavedStateAndPric
     EXPECT_FALSE(w->nfOutPriceMixFeed->isEnabled());
     w->cbIncludeFeedPriceForFeedMix->setChecked(true);
     EXPECT_TRUE(w->nfOutPriceMixFeed->isEnabled());
+    QCoreApplication::processEvents();
     SaveShot(*w->SubWindow(), QStringLiteral("feed-calculator-save"));
 
     // A stable without horses: the message, no horse list.

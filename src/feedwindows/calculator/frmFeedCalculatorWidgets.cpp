@@ -216,6 +216,7 @@ void TfrmFeedCalculator::BuildHeader()
     btnCopyList = Named<QToolButton>(this, "btnCopyList");
     for (QToolButton* b : {btnPrint, btnSaveList, btnCopyList}) {
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         b->setMinimumHeight(32);
         header->addWidget(b);
     }
@@ -296,7 +297,7 @@ void TfrmFeedCalculator::BuildMixingPage()
                                QAbstractItemView::AnyKeyPressed);
     otFeedMix->horizontalHeader()->setSectionResizeMode(TFeedMixTableModel::colName, QHeaderView::Stretch);
     otFeedMix->verticalHeader()->setVisible(false);
-    gridRow->addWidget(otFeedMix, 1);
+    gridRow->addWidget(otFeedMix, 1, Qt::AlignTop);
     auto* spinner = new QVBoxLayout;
     btnSpinUp = Named<QToolButton>(tsFeedMixing, "btnSpinUp");
     btnSpinDown = Named<QToolButton>(tsFeedMixing, "btnSpinDown");
