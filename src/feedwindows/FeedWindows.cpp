@@ -1,10 +1,10 @@
 #include "FeedWindows.h"
 
+#include "feedwindows/calculator/frmFeedCalculatorWidgets.h"
 #include "feedwindows/feedlist/frmFeedListWidgets.h"
 #include "foundation/core/ProgramState.h"
 #include "foundation/ui/uMdiSubWindows.h"
 #include "nutrition/feedlists/uFeedList.h"
-#include "shell/ui/tree/PlaceholderWindows.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -18,6 +18,8 @@ QMdiSubWindow* SubWindowOf(QObject* Window)
         return sub;
     if (TfrmFeedListInfo* form = AsFeedListWindow(Window))
         return form->SubWindow();
+    if (TfrmFeedCalculator* calculator = AsFeedCalculator(Window))
+        return calculator->SubWindow();
     return nullptr;
 }
 
@@ -62,17 +64,18 @@ QObject* TFeedWindows::CreateFeedCalculator(TFeedList* List)
 {
     if (!FArea || !List)
         return nullptr;
-    auto* window = new TPlaceholderWindow(*FArea, QStringLiteral("FeedMixTxt"), List->FeedListName);
-    window->List = List;
-    window->Calculator = true;
+    TfrmFeedCalculator* form = CreateFeedCalculatorWindow(List, *FArea);
     std::weak_ptr<int> alive = FAlive;
-    QObject::connect(window, &QObject::destroyed, [this, window, alive] {
+    const auto leaveBook = [this, form, alive] {
         if (!alive.expired())
-            WindowClosed(window);
-    });
-    window->show();
-    FArea->setActiveSubWindow(window);
-    return window;
+            WindowClosed(form);
+    };
+    QObject::connect(form, &TfrmFeedCalculator::Closing, form, leaveBook);
+    QObject::connect(form->SubWindow(), &QObject::destroyed, leaveBook);
+    form->SubWindow()->show();
+    FArea->setActiveSubWindow(form->SubWindow());
+    form->FormShow();
+    return form;
 }
 
 void TFeedWindows::BringToFront(QObject* Window) { BringSubWindowToFront(SubWindowOf(Window), true); }
@@ -95,8 +98,10 @@ void TFeedWindows::LetGoOfList(QObject* Window, TFeedList*)
             form->close();
         return;
     }
-    if (auto* placeholder = qobject_cast<TPlaceholderWindow*>(Window))
-        placeholder->Release();
+    if (TfrmFeedCalculator* calculator = AsFeedCalculator(Window)) {
+        calculator->LetGoOfList();
+        return;
+    }
 }
 
 void TFeedWindows::pcFormChange(QObject* Window, TFeedListPage Page)
@@ -115,15 +120,14 @@ TFeedList* TFeedWindows::WindowFeedList(QObject* Window) const
 {
     if (TfrmFeedListInfo* form = AsFeedListWindow(Window))
         return form->List();
-    if (auto* placeholder = qobject_cast<TPlaceholderWindow*>(Window); placeholder && placeholder->Calculator)
-        return placeholder->List;
+    if (TfrmFeedCalculator* calculator = AsFeedCalculator(Window))
+        return calculator->FeedMixList();
     return nullptr;
 }
 
 bool TFeedWindows::IsFeedCalculator(QObject* Window) const
 {
-    auto* placeholder = qobject_cast<TPlaceholderWindow*>(Window);
-    return placeholder && placeholder->Calculator;
+    return AsFeedCalculator(Window) != nullptr;
 }
 
 void TFeedWindows::RetranslateWindow(QObject* Window)
@@ -132,6 +136,8 @@ void TFeedWindows::RetranslateWindow(QObject* Window)
         form->Oversett();
         form->InternationalizeNameOfFeedNodes();
     }
+    if (TfrmFeedCalculator* calculator = AsFeedCalculator(Window))
+        calculator->Oversett();
 }
 
 void TFeedWindows::ControlsToFeed(QObject* Window)
@@ -142,6 +148,13 @@ void TFeedWindows::ControlsToFeed(QObject* Window)
 
 void TFeedWindows::ListRenamed(QObject* Window)
 {
+    if (TfrmFeedCalculator* calculator = AsFeedCalculator(Window)) {
+        if (TFeedList* list = calculator->FeedMixList()) {
+            SetWindowCaption(calculator, list->FeedListName);
+            calculator->Oversett();
+        }
+        return;
+    }
     TfrmFeedListInfo* form = AsFeedListWindow(Window);
     if (!form || !form->List())
         return;

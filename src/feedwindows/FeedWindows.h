@@ -1,8 +1,7 @@
 #pragma once
-// The feed windows' side of IFeedListWindows: makes the feed list windows (and, until the
-// feed-mix calculator has its own window, the stand-in calculator) as inner windows of
-// the main window's area, keeps the book of which are open over which list, and answers
-// the main window's calls on them. Start-up registers it (InstallFeedWindows).
+// The feed windows' side of IFeedListWindows: makes the feed list windows and the
+// feed-mix calculators as inner windows of the main window's area, keeps the book of
+// which are open over which list, and answers the main window's calls on them. Start-up registers it (InstallFeedWindows).
 
 #include "nutrition/ui/feedlists/uFeedListWindowBook.h"
 

@@ -54,6 +54,12 @@ public:
         Calls << QStringLiteral("ShowFeedCalculator");
         return OpenNothing ? nullptr : Make(CalculatorWindow, List);
     }
+    void BringFeedCalculatorForward(TFeedList* List) override
+    {
+        Calls << QStringLiteral("BringFeedCalculatorForward");
+        if (TWindow* w = Find(Newest(CalculatorWindow, List)))
+            ++w->ShowCount;
+    }
     QObject* FeedListInfoOf(const TFeedList* List) const override { return Newest(FeedListInfoWindow, List); }
     QObject* FeedCalculatorOf(const TFeedList* List) const override { return Newest(CalculatorWindow, List); }
     void ListDestroyed(TFeedList* List) override

@@ -108,6 +108,11 @@ public:
         LetGo(OpenOf(Horse, nullptr, false));
         LetGo(OpenOf(Horse, nullptr, true));
     }
+    void ShowAllocateFeedPage(THorse* Horse) override
+    {
+        Calls << QStringLiteral("ShowAllocateFeedPage");
+        AllocatePageHorses << Horse;
+    }
 
     // ---- stables
     bool OpenStableWindow(TStable* Stable) override
@@ -242,6 +247,8 @@ public:
 
     QList<TWindow> Windows;
     QStringList Calls;
+    // The horses whose window was shown on the allocation page, in order.
+    QList<THorse*> AllocatePageHorses;
 
 private:
     const TWindow* FindConst(const QObject* Window) const

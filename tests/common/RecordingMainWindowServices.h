@@ -153,6 +153,21 @@ public:
     // ---- web horses
     void SetHorseAndStableControlVisibility() override { Calls << QStringLiteral("SetHorseAndStableControlVisibility"); }
     void SelectHorseNode(THorse*) override { Calls << QStringLiteral("SelectHorseNode"); }
+    void SelectFeedListNode(TFeedList* List) override
+    {
+        Calls << QStringLiteral("SelectFeedListNode");
+        SelectedFeedLists << List;
+    }
+    void NewFeedMix() override { Calls << QStringLiteral("NewFeedMix"); }
+    // The active horses of the tree's stable of that name.
+    void GetHorseNames(const QString& AStableName, QStringList& sl) override
+    {
+        Calls << QStringLiteral("GetHorseNames ") + AStableName;
+        for (TStable* s : Tree)
+            if (s->Name() == AStableName)
+                sl << s->ActiveHorseList();
+    }
+    QList<TFeedList*> SelectedFeedLists;
     void UpdateFeedsFromServer() override { Calls << QStringLiteral("UpdateFeedsFromServer"); }
     void SelectStableNode(TStable* Stable) override
     {

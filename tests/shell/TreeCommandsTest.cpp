@@ -617,3 +617,20 @@ TEST_F(TreeDropStandInTest, AHorseTheServerForgotIsRegisteredOnceAndFailedChecks
 }
 
 } // namespace
+
+TEST_F(TreeCommandsTest, ASecondOpenOfAMixBringsItsOneCalculatorForward)
+{
+    Build();
+    Tree.Tree().SetSelected(ListNode(QStringLiteral("Mix A")));
+    NewFeedCommand(Tree);
+    TFeedList* mix = Tree.FindFeedListNode(QStringLiteral("Mix A"));
+    ASSERT_NE(mix, nullptr);
+    // Unsaved changes of the open calculator stay unsaved.
+    mix->StartChecksum = 7;
+    const int entries = mix->Count();
+    NewFeedCommand(Tree);
+    EXPECT_EQ(Windows.Created(TRecordingFeedListWindows::CalculatorWindow), 1);
+    EXPECT_EQ(Windows.Calls.last(), QStringLiteral("BringFeedCalculatorForward"));
+    EXPECT_EQ(mix->StartChecksum, 7);
+    EXPECT_EQ(mix->Count(), entries);
+}

@@ -146,6 +146,11 @@ TEST_F(TreeViewTest, DoubleClickOpensTheNodesWindowOnce)
     ASSERT_EQ(Windows().size(), 3);
     EXPECT_TRUE(Windows().last()->Calculator);
     EXPECT_EQ(Windows().last()->KindKey, QStringLiteral("FeedMixTxt"));
+    // Again: the same calculator comes forward.
+    DoubleClick(yard);
+    DoubleClick(Tree.FindFeedListTreeNode(QStringLiteral("Mix A")));
+    ASSERT_EQ(Windows().size(), 3);
+    EXPECT_EQ(Area->activeSubWindow(), Windows().last());
 
     // A horse: zero IDs dropped, every feed selected, the window open.
     Mirror.Calls.clear();

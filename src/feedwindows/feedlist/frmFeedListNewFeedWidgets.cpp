@@ -16,6 +16,7 @@
 #include "nutrition/ui/uFeedTreeWidgets.h"
 #include "output/mail/uDesktopServices.h"
 #include "output/ui/web/uWebViewHelper.h"
+#include "register/seams/IMainWindowServices.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -108,12 +109,6 @@ void TfrmFeedListInfo::BuildNewFeedPage()
         line->addWidget(help);
         line->addStretch();
         entry->addLayout(line);
-        // A feed mix is made by the main window's feed-mix command, which this window
-        // cannot reach yet.
-        if (row.Button == btnFeedMix) {
-            btnFeedMix->setVisible(false);
-            help->setVisible(false);
-        }
     }
 
     // The PDF analyses.
@@ -227,6 +222,7 @@ void TfrmFeedListInfo::BuildNewFeedPage()
             [this] { btnCreateFeedWithMissingAnalysisClick(); });
     connect(btnOwnAnalysedFeed, &QToolButton::clicked, this, [this] { btnOwnAnalysedFeedClick(); });
     connect(btnPDFReports, &QToolButton::clicked, this, [this] { btnPDFReportsClick(); });
+    connect(btnFeedMix, &QToolButton::clicked, this, [this] { btnFeedMixClick(); });
     connect(nameOK, &QToolButton::clicked, this, [this] { btnNewFeedFeedNameOKClick(); });
     connect(edNewFeedFeedName, &QLineEdit::returnPressed, this, [this] { btnNewFeedFeedNameOKClick(); });
     connect(clearName, &QToolButton::clicked, this, [this] {
@@ -270,6 +266,12 @@ void TfrmFeedListInfo::PrepareNewFeed()
         help->setVisible(pdfs);
     paPDFFeedAnalyses->setVisible(false);
     btnCreateFeedWithMissingAnalysis->setFocus();
+}
+
+// A feed mix is made by the main window's command, which opens its calculator.
+void TfrmFeedListInfo::btnFeedMixClick()
+{
+    MainWindowServices().NewFeedMix();
 }
 
 void TfrmFeedListInfo::SetNewFeedButtons(QObject* Sender)

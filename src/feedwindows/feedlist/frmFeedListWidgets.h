@@ -197,6 +197,7 @@ public:
     void btnNewFeedInfoReadyClick();
     void btnOwnAnalysedFeedClick();
     void btnPDFReportsClick();
+    void btnFeedMixClick();
     // Imports a laboratory analysis file (the acceptance dialog decides the template).
     void ImportLaboratoryFeedFile(const QString& FileName);
 

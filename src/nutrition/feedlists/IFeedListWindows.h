@@ -44,6 +44,8 @@ public:
     virtual QObject* FeedListInfoOf(const TFeedList* List) const = 0;
     // The newest calculator opened over List while it is open; null otherwise.
     virtual QObject* FeedCalculatorOf(const TFeedList* List) const = 0;
+    // Shows List's open calculator and brings it to the front (nothing without one).
+    virtual void BringFeedCalculatorForward(TFeedList* List) { (void)List; }
     // List is being freed: its windows must let go of it at once and close without
     // asking (there is nothing left to save).
     virtual void ListDestroyed(TFeedList* List) = 0;

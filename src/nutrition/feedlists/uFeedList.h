@@ -190,6 +190,9 @@ public:
     // Opens a new feed-mix calculator (every call) and removes, with a message, the
     // entries whose feeds the working collection does not know.
     void ShowfrmFeedCalculator();
+    // Brings the list's open calculator forward (entries and StartChecksum untouched);
+    // without one, ShowfrmFeedCalculator.
+    void OpenFeedCalculator();
 
     // Feed order: the known feeds of FeedType in locale order of their names (case
     // ignored), appended to IDList.

@@ -306,6 +306,16 @@ bool TFeedList::StableListWritesEntry(int FeedID, const TFeedInfo& Info) const
 
 // ---- the calculator window ---------------------------------------------------------------
 
+void TFeedList::OpenFeedCalculator()
+{
+    IFeedListWindows* windows = FeedListWindows();
+    if (windows && windows->FeedCalculatorOf(this)) {
+        windows->BringFeedCalculatorForward(this);
+        return;
+    }
+    ShowfrmFeedCalculator();
+}
+
 void TFeedList::ShowfrmFeedCalculator()
 {
     if (IFeedListWindows* windows = FeedListWindows())

@@ -143,6 +143,9 @@ public:
     virtual void GetHorseNames(const QString& AStableName, QStringList& sl) { (void)AStableName; (void)sl; }
     // Selects the tree node that carries List (nothing without one).
     virtual void SelectFeedListNode(TFeedList* List) { (void)List; }
+    // Runs the main window's new-feed-mix command (asks a name, makes the mix list and opens
+    // its calculator); nothing without a main window.
+    virtual void NewFeedMix() {}
     // Whether a stable holds the feed in its list or rations, or a top-level list of the
     // tree holds it.
     virtual bool IsfeedInUse(int FeedID) { (void)FeedID; return false; }

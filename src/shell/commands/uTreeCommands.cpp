@@ -291,7 +291,7 @@ TFeedList* NewFeedListCommand(TMainTreeServices& Tree, bool Mix)
     TFeedList* placed = Tree.AddGlobalFeedlist(std::move(list));
     SelectNode(Tree, Tree.Tree().FeedListOwnerNode(placed));
     if (placed->IsMixFeedList)
-        placed->ShowfrmFeedCalculator();
+        placed->OpenFeedCalculator();
     else
         placed->ShowfrmFeedListInfo();
     return placed;
@@ -305,11 +305,7 @@ void NewFeedCommand(TMainTreeServices& Tree)
         return;
     }
     if (list->IsMixFeedList) {
-        IFeedListWindows* windows = FeedListWindows();
-        if (windows && windows->FeedCalculatorOf(list))
-            windows->ShowFeedCalculator(list);
-        else
-            list->ShowfrmFeedCalculator();
+        list->OpenFeedCalculator();
         return;
     }
     list->ShowfrmFeedListInfo();

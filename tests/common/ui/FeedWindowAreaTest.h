@@ -4,6 +4,7 @@
 
 #include "common/FeedWindowTestSupport.h"
 #include "feedwindows/FeedWindows.h"
+#include "feedwindows/calculator/frmFeedCalculatorWidgets.h"
 #include "feedwindows/feedlist/frmFeedListWidgets.h"
 #include "nutrition/feedlists/IFeedListWindows.h"
 #include "nutrition/feedlists/uFeedList.h"
@@ -27,9 +28,12 @@ protected:
     }
     void TearDown() override
     {
-        for (QMdiSubWindow* sub : Area->subWindowList())
+        for (QMdiSubWindow* sub : Area->subWindowList()) {
             if (TfrmFeedListInfo* form = AsFeedListWindow(sub))
                 form->LetGoOfList();
+            else if (TfrmFeedCalculator* calculator = AsFeedCalculator(sub))
+                calculator->LetGoOfList();
+        }
         Area->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Area.reset();

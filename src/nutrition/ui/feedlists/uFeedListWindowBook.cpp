@@ -36,6 +36,12 @@ QObject* TFeedListWindowBook::ShowFeedCalculator(TFeedList* List)
     return window;
 }
 
+void TFeedListWindowBook::BringFeedCalculatorForward(TFeedList* List)
+{
+    if (QObject* window = FeedCalculatorOf(List))
+        BringToFront(window);
+}
+
 QObject* TFeedListWindowBook::FeedListInfoOf(const TFeedList* List) const
 {
     const auto it = FLists.find(List);

@@ -22,6 +22,7 @@ public:
     TFeedListWindowBook& operator=(const TFeedListWindowBook&) = delete;
 
     QObject* ShowFeedListInfo(TFeedList* List) override;
+    void BringFeedCalculatorForward(TFeedList* List) override;
     QObject* ShowFeedCalculator(TFeedList* List) override;
     QObject* FeedListInfoOf(const TFeedList* List) const override;
     QObject* FeedCalculatorOf(const TFeedList* List) const override;

@@ -118,6 +118,8 @@ public:
     void RenameStableNode(TStable* Stable) override;
     void RemoveHorseNode(THorse* Horse) override;
     void EnsureSelectedHorseIsOnServer(THorse* Horse) override;
+    void SelectFeedListNode(TFeedList* List) override;
+    void NewFeedMix() override;
     void UpdateFeedsFromServer() override;
     void SetHorseAndStableControlVisibility() override;
 
@@ -269,6 +271,8 @@ protected:
     void closeEvent(QCloseEvent* Event) override;
 
 private:
+    // Node selected in the tree and shown; nothing for none.
+    void SelectTreeNode(TTreeNode* Node);
     void BuildControls();
     void BuildUserFile();
     void BuildMenus();

@@ -534,25 +534,31 @@ THorse* Tmainform::GetActiveHorseWindowHorse() const
 
 THorse* Tmainform::ActiveHorse() { return GetActiveHorseWindowHorse(); }
 
+void Tmainform::SelectTreeNode(TTreeNode* Node)
+{
+    if (!Node)
+        return;
+    TObjectTree& tree = FTree->Tree();
+    tree.SetSelected(Node);
+    emit tree.SelectionRequested(tree.IndexOf(Node));
+}
+
 void Tmainform::SelectHorseNode(THorse* Horse)
 {
-    TObjectTree& tree = FTree->Tree();
-    TTreeNode* node = Horse ? tree.HorseOwnerNode(Horse) : nullptr;
-    if (!node)
-        return;
-    tree.SetSelected(node);
-    emit tree.SelectionRequested(tree.IndexOf(node));
+    SelectTreeNode(Horse ? FTree->Tree().HorseOwnerNode(Horse) : nullptr);
 }
 
 void Tmainform::SelectStableNode(TStable* Stable)
 {
-    TObjectTree& tree = FTree->Tree();
-    TTreeNode* node = Stable ? tree.StableOwnerNode(Stable) : nullptr;
-    if (!node)
-        return;
-    tree.SetSelected(node);
-    emit tree.SelectionRequested(tree.IndexOf(node));
+    SelectTreeNode(Stable ? FTree->Tree().StableOwnerNode(Stable) : nullptr);
 }
+
+void Tmainform::SelectFeedListNode(TFeedList* List)
+{
+    SelectTreeNode(List ? FTree->Tree().FeedListOwnerNode(List) : nullptr);
+}
+
+void Tmainform::NewFeedMix() { actFeedlistNewExecute(true); }
 
 bool Tmainform::miSaveOpenWindowsDataClick()
 {

@@ -210,6 +210,14 @@ QObject* TPlaceholderFeedListWindows::FeedListInfoOf(const TFeedList* List) cons
 
 QObject* TPlaceholderFeedListWindows::FeedCalculatorOf(const TFeedList* List) const { return Newest(List, true); }
 
+void TPlaceholderFeedListWindows::BringFeedCalculatorForward(TFeedList* List)
+{
+    if (TPlaceholderWindow* w = Newest(List, true)) {
+        w->show();
+        FArea->setActiveSubWindow(w);
+    }
+}
+
 void TPlaceholderFeedListWindows::ListDestroyed(TFeedList* List)
 {
     if (!FArea || !List)

@@ -75,6 +75,7 @@ public:
     QObject* ShowFeedCalculator(TFeedList* List) override;
     QObject* FeedListInfoOf(const TFeedList* List) const override;
     QObject* FeedCalculatorOf(const TFeedList* List) const override;
+    void BringFeedCalculatorForward(TFeedList* List) override;
     void ListDestroyed(TFeedList* List) override;
     void pcFormChange(QObject*, TFeedListPage) override {}
     void cbDonorFeedListChange(QObject*, const QStringList&, int) override {}

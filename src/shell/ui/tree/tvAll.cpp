@@ -420,7 +420,7 @@ void TtvAll::tvAllDblClick()
             windows->ShowStableWindow(stable);
     } else if (TFeedList* list = node->FeedList) {
         if (list->IsMixFeedList)
-            list->ShowfrmFeedCalculator();
+            list->OpenFeedCalculator();
         else
             list->ShowfrmFeedListInfo();
         Cascade();
