@@ -1,4 +1,5 @@
 #include "frmHorse.h"
+#include "horsewindows/horse/frmHorseActions.h"
 
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/core/UserNotifier.h"
@@ -120,6 +121,8 @@ TfrmHorse::TfrmHorse(QMdiArea& Area, THorse* HP, THorseStableWindowBook* Book)
     BuildMenu();
     FFeeding = std::make_unique<THorseFeedingPages>(*this);
     setWidget(client);
+    BuildActionControls();
+    BuildPageFlow();
     Area.addSubWindow(this);
 
     // FormCreate: the feeding pages start on the feed choice; side pages hidden.
@@ -596,12 +599,6 @@ void TfrmHorse::pcFeedingChange() { FFeeding->pcFeedingChange(); }
 
 void TfrmHorse::ShowAllocateFeedPage() { FFeeding->ShowAllocateFeedPage(); }
 
-void TfrmHorse::actPageReadyExecute(const QString& ReadyImageName)
-{
-    if (ReadyImageName == QLatin1String("imgFeedSelectionReady"))
-        ShowAllocateFeedPage();
-}
-
 void TfrmHorse::UpdateEmailUI()
 {
     // The report pages' e-mail buttons, as far as their pages are there.
@@ -878,6 +875,8 @@ bool TfrmHorse::eventFilter(QObject* Watched, QEvent* Event)
         SizeInformationColumns();
     if (Watched == imgHorse && Event->type() == QEvent::MouseButtonDblClick)
         imgHorseDblClick();
+    if (Watched == imgHorseMain && Event->type() == QEvent::MouseButtonDblClick)
+        actLoadUserImageExecute();
     // A question's own box hands the focus back: those focus events are no entry or exit.
     const auto userFocus = [Event] {
         const Qt::FocusReason r = static_cast<QFocusEvent*>(Event)->reason();
