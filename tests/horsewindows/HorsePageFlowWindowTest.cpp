@@ -3,6 +3,7 @@
 #include "HorsePagesTestSupport.h"
 
 #include "common/StandInServerTest.h"
+#include "common/ui/ShotSupport.h"
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/server/LynvaleHttp.h"
 #include "foundation/translation/uTranslationOrganizor.h"
@@ -12,12 +13,18 @@
 #include "register/breeds/uBreeds.h"
 #include "register/horsewindow/uHorseProperties.h"
 #include "register/mirror/uServerMirror.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/feeds/uFeedInfo.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QLabel>
+#include <QListWidget>
+#include <QSlider>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -356,6 +363,83 @@ TEST_F(HorsePageFlowWindowTest, RationReadyCreatesTheRationOnTheServer)
             EXPECT_EQ(PagesNotifier.Messages.size(), 1);
         }
     }
+}
+
+TEST_F(HorsePageFlowWindowTest, ExerciseAndGainPanels)
+{
+    // A trained mare with a ration: the energy figures, the ration's energy and its bar.
+    auto runner = MakeMare(QStringLiteral("Runner"));
+    runner->Data.AnimalCategory = acTraining;
+    runner->Data.UserDefWorkFactor = 0.5;
+    THorse& h = PagesAdd(std::move(runner));
+    TfrmHorse* w = FlowProperties(h);
+    ASSERT_NE(w, nullptr);
+    // The exercise page's own label (the pregnant mare's exercise frame has one of that name too).
+    QWidget* exercise = FlowChild<QWidget>(w, "tsExercise");
+    ASSERT_NE(exercise, nullptr);
+    auto* energy = exercise->findChild<QLabel*>(QStringLiteral("lblTrainingEnergyRequirement"));
+    ASSERT_NE(energy, nullptr);
+    const QString requirement = energy->text();
+    EXPECT_TRUE(requirement.endsWith(QStringLiteral("(1.50 * ") + AnimalCategoryName(acMaintenance) + u')'))
+        << requirement.toStdString();
+    EXPECT_FALSE(FlowChild<QLabel>(w, "lblRationEnergyContent")->text().isEmpty());
+    EXPECT_FALSE(FlowChild<QLabel>(w, "imgTraining")->pixmap().isNull());
+    // The spinner moves the level one step and the figures follow.
+    auto* slider = FlowChild<QSlider>(w, "tbExerciseLevel");
+    const int level = slider->value();
+    FlowChild<QToolButton>(w, "spExerciseLevelUp")->click();
+    EXPECT_EQ(slider->value(), level + 1);
+    EXPECT_TRUE(energy->text().endsWith(
+        QStringLiteral("(1.51 * ") + AnimalCategoryName(acMaintenance) + u')'));
+    SaveShot(*w, QStringLiteral("horse-exercise-page"));
+
+    // A filly raised at the user's own pace: the gain picture moves the chosen gain.
+    auto young = MakeYoungHorse();
+    young->Data.YoungHorseWeightGainRate = wgAdvanced;
+    THorse& filly = PagesAdd(std::move(young), QStringLiteral("Paddock"));
+    w = FlowProperties(filly);
+    auto* gainBox = FlowChild<QWidget>(w, "gbGainControls");
+    ASSERT_NE(gainBox, nullptr);
+    EXPECT_TRUE(gainBox->isVisibleTo(w));
+    const double before = w->PropertiesPage()->Copy.SelectedUserDefinedWeightGain;
+    FlowChild<QToolButton>(w, "spGainChangeUp")->click();
+    EXPECT_GT(w->PropertiesPage()->Copy.SelectedUserDefinedWeightGain, before);
+    EXPECT_FALSE(FlowChild<QLabel>(w, "imgGainControl")->pixmap().isNull());
+    EXPECT_FALSE(FlowChild<QLabel>(w, "lblBWGainNow")->text().isEmpty());
+    SaveShot(*w, QStringLiteral("horse-young-page"));
+}
+
+TEST_F(HorsePageFlowWindowTest, SelectedFeedsRemovalAndPreviousDiet)
+{
+    // Of two feeds named "Hay" the clicked one goes.
+    auto horse = MakeHorse(QStringLiteral("Twin hay"), acMaintenance, 500);
+    const int first = GiveFeed(*horse, QStringLiteral("Hay"), hay, 5, {{"Energy", 1.9}});
+    const int second = GiveFeed(*horse, QStringLiteral("Hay"), hay, 3, {{"Energy", 1.8}});
+    THorse& h = PagesAdd(std::move(horse));
+    TfrmHorse* w = PagesOpen(h);
+    ASSERT_NE(w, nullptr);
+    w->ShowFeedingPage(QStringLiteral("tsSelectFeeds"));
+    auto* list = FlowChild<QListWidget>(w, "lbSelectedFeeds");
+    ASSERT_NE(list, nullptr);
+    QListWidgetItem* clicked = nullptr;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->data(Qt::UserRole).toInt() == second)
+            clicked = list->item(i);
+    ASSERT_NE(clicked, nullptr);
+    PagesNotifier.Answers = {TDialogAnswer::Yes};
+    w->lbSelectedFeedsContextPopup(list->visualItemRect(clicked).center());
+    EXPECT_EQ(h.FeedList->FeedIDs(), QList<int>{first});
+    EXPECT_EQ(list->count(), 1);
+
+    // The previous diet: only the feeds the collection holds, with amount and price.
+    TFeedList& diet = h.OwnerStablePtr->LastSelectedDiet();
+    diet.Clear();
+    diet.Add(first, std::make_unique<TFeedInfo>(4.5, 0.3));
+    diet.Add(987654, std::make_unique<TFeedInfo>(1.0, 2.0));
+    FlowChild<QPushButton>(w, "btnUseLastSelectedDiet")->click();
+    ASSERT_EQ(h.FeedList->FeedIDs(), QList<int>{first});
+    EXPECT_DOUBLE_EQ(h.FeedList->GetInfo(first)->Kilo(), 4.5);
+    EXPECT_DOUBLE_EQ(h.FeedList->GetInfo(first)->Price(), 0.3);
 }
 
 } // namespace

@@ -121,8 +121,6 @@ TfrmHorse::TfrmHorse(QMdiArea& Area, THorse* HP, THorseStableWindowBook* Book)
     BuildMenu();
     FFeeding = std::make_unique<THorseFeedingPages>(*this);
     setWidget(client);
-    BuildActionControls();
-    BuildPageFlow();
     Area.addSubWindow(this);
 
     // FormCreate: the feeding pages start on the feed choice; side pages hidden.
@@ -143,6 +141,9 @@ TfrmHorse::TfrmHorse(QMdiArea& Area, THorse* HP, THorseStableWindowBook* Book)
         if (Window == this)
             FormActivate();
     });
+    // Added after the page control's own change handler, so they follow the page's load.
+    BuildActionControls();
+    BuildPageFlow();
     FormShow();
 }
 

@@ -100,6 +100,10 @@ public:
     void actTabcontrolsExecute(THorseTabPage Page);
     // The help page of that help button.
     void actHelpCorvelExecute(const QString& ButtonName);
+    // The selected feeds' context menu: removes the feed of the item there (by its ID).
+    void lbSelectedFeedsContextPopup(const QPoint& Pos);
+    // The stable's last selected diet becomes the ration, as far as the feeds are known.
+    void btnUseLastSelectedDietClick();
     // The body weight page was opened from the properties page: its ready image returns there.
     bool tsBodyWeigtReturnToHorseProperties = false;
 

@@ -711,6 +711,7 @@ void TfrmHorse::ActionCaptions()
     set(a.btnBreedCancel, CT("CancelTxt"));
     set(a.btnMyBreeds, CT("MyBreedsTxt"));
     set(a.btnEditBWData, CT("BodyWeightTxt"));
+    set(findChild<QPushButton*>(QStringLiteral("btnUseLastSelectedDiet")), CT("PreviousTxt"));
     set(a.btnImportUserImage, CT("ImportTxt") + u' ' + CLower("UserImageTxt"));
     set(a.btnRemoveImage, CT("RemoveTxt") + u' ' + CLower("ImageTxt"));
     set(a.btnUseDefaultBreedImage, CT("BreedTxt") + QStringLiteral(": ") + CLower("ImageTxt"));

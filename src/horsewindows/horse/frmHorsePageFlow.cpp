@@ -14,6 +14,9 @@
 #include "horsewindows/horse/frmHorseTreatments.h"
 #include "nutrition/common/FeedConst.h"
 #include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "nutrition/feeds/uFeedInfo.h"
+#include "register/stable/uStable.h"
 #include "foundation/ui/uHtmlView.h"
 #include "register/horse/uHorse.h"
 #include "register/horsewindow/uHorseProperties.h"
@@ -22,6 +25,8 @@
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLayout>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace {
@@ -72,6 +77,23 @@ void TfrmHorse::BuildPageFlow()
         if (TReadyImage* image = AddReadyImage(r.Page, r.Name))
             connect(image, &TReadyImage::clicked, this, [this, name = image->objectName()] { actPageReadyExecute(name); });
 
+    // The selection page: the previous diet and removing a selected feed.
+    if (QWidget* selection = feeding("tsSelectFeeds")) {
+        auto* previous = new QPushButton(selection);
+        previous->setObjectName(QStringLiteral("btnUseLastSelectedDiet"));
+        if (auto* box = qobject_cast<QBoxLayout*>(selection->layout())) {
+            auto* row = new QHBoxLayout;
+            row->addWidget(previous);
+            row->addStretch(1);
+            box->addLayout(row);
+        }
+        connect(previous, &QPushButton::clicked, this, [this] { btnUseLastSelectedDietClick(); });
+    }
+    if (auto* list = findChild<QListWidget*>(QStringLiteral("lbSelectedFeeds"))) {
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(list, &QListWidget::customContextMenuRequested, this,
+                [this](const QPoint& Pos) { lbSelectedFeedsContextPopup(Pos); });
+    }
     ActionCaptions();
     // The properties page's added panels follow the page's load.
     connect(pcForm, &QTabWidget::currentChanged, this, [this] {
@@ -255,6 +277,49 @@ void TfrmHorse::actPageReadyExecute(const QString& ReadyImageName)
                 control->setTabVisible(control->indexOf(w), false);
         return;
     }
+}
+
+void TfrmHorse::lbSelectedFeedsContextPopup(const QPoint& Pos)
+{
+    auto* list = findChild<QListWidget*>(QStringLiteral("lbSelectedFeeds"));
+    if (!FHO || !list)
+        return;
+    QListWidgetItem* item = list->itemAt(Pos);
+    if (!item)
+        item = list->currentItem();
+    if (!item) {
+        UserNotifier().ShowMessage(FT("SelectFeedTxt"));
+        return;
+    }
+    if (item->text() == FT("NoFeedsSelectedTxt"))
+        return;
+    if (UserNotifier().Ask(TDialogKind::YesNo, FT("ConfirmTxt"), FT("DeleteTxt") + u' ' + item->text()) !=
+        TDialogAnswer::Yes)
+        return;
+    // By the item's feed ID: of two feeds of one name, the one clicked goes.
+    bool ok = false;
+    const int id = item->data(Qt::UserRole).toInt(&ok);
+    if (!ok || !FHO->FeedList->GetInfo(id))
+        return;
+    FHO->FeedList->RemoveInfo(id);
+    FFeeding->FillSelectedFeedsList();
+    actTabcontrolsExecute(tpFeedSelection);
+}
+
+void TfrmHorse::btnUseLastSelectedDietClick()
+{
+    if (!FHO || !FHO->OwnerStablePtr)
+        return;
+    const TFeedList& diet = FHO->OwnerStablePtr->LastSelectedDiet();
+    if (diet.Count() == 0)
+        return;
+    FHO->FeedList->Clear();
+    const std::shared_ptr<TFeedCollection> collection = GFeedCollection();
+    for (int id : diet.FeedIDs())
+        if (collection && collection->HasFeed(id))
+            if (std::unique_ptr<TFeedInfo> info = diet.GetInfoCopy(id))
+                FHO->FeedList->Add(id, std::move(info));
+    FFeeding->FillSelectedFeedsList();
 }
 
 void TfrmHorse::actHelpCorvelExecute(const QString& ButtonName)
