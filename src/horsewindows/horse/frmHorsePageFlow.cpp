@@ -41,15 +41,17 @@ TReadyImage* AddReadyImage(QWidget* Page, const char* Name)
     if (!Page)
         return nullptr;
     auto* image = new TReadyImage(QString::fromLatin1(Name), Page);
+    QBoxLayout* box = qobject_cast<QBoxLayout*>(Page->layout());
+    if (!box && Page->layout()) {
+        Page->layout()->addWidget(image);
+        return image;
+    }
+    if (!box)
+        box = new QVBoxLayout(Page);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     row->addWidget(image);
-    if (auto* box = qobject_cast<QBoxLayout*>(Page->layout()))
-        box->addLayout(row);
-    else if (Page->layout())
-        Page->layout()->addWidget(image);
-    else
-        (new QVBoxLayout(Page))->addLayout(row);
+    box->addLayout(row);
     return image;
 }
 
