@@ -353,9 +353,17 @@ TEST_F(HorseWindowTest, CaptionsShowNoRawKeyOrName)
                                     QStringLiteral("imgNutrients"), QStringLiteral("imgTotalDMAllocation"),
                                     QStringLiteral("lblMealTimes"), QStringLiteral("imgMealSheet"),
                                     QStringLiteral("imgGrazing"), QStringLiteral("lblIntakeFreshweigt"),
-                                    QStringLiteral("lblReportedNutrient")};
+                                    QStringLiteral("lblReportedNutrient"),
+                                    QStringLiteral("imgTraining"), QStringLiteral("imgGainControl"),
+                                    QStringLiteral("lblRationEnergyContent"), QStringLiteral("lblBWGainNow"),
+                                    QStringLiteral("lblLastBWGain")};
+    // The ready images are pictures: their hint carries the words.
     for (QLabel* label : w->findChildren<QLabel*>())
-        if (!label->objectName().isEmpty() && !mayBeEmpty.contains(label->objectName()))
+        if (label->inherits("TReadyImage"))
+            EXPECT_FALSE(bad(label->toolTip(), label->objectName())) << label->objectName().toStdString();
+    for (QLabel* label : w->findChildren<QLabel*>())
+        if (!label->objectName().isEmpty() && !mayBeEmpty.contains(label->objectName()) &&
+            !(label->inherits("TReadyImage")))
             EXPECT_FALSE(bad(label->text(), label->objectName())) << label->objectName().toStdString();
     // The window's own controls (Qt's inner scroll and menu buttons have no caption).
     for (QAbstractButton* button : w->findChildren<QAbstractButton*>())

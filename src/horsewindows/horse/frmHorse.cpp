@@ -1,4 +1,5 @@
 #include "frmHorse.h"
+#include "horsewindows/horse/frmHorseActions.h"
 
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/core/UserNotifier.h"
@@ -140,6 +141,9 @@ TfrmHorse::TfrmHorse(QMdiArea& Area, THorse* HP, THorseStableWindowBook* Book)
         if (Window == this)
             FormActivate();
     });
+    // Added after the page control's own change handler, so they follow the page's load.
+    BuildActionControls();
+    BuildPageFlow();
     FormShow();
 }
 
@@ -596,12 +600,6 @@ void TfrmHorse::pcFeedingChange() { FFeeding->pcFeedingChange(); }
 
 void TfrmHorse::ShowAllocateFeedPage() { FFeeding->ShowAllocateFeedPage(); }
 
-void TfrmHorse::actPageReadyExecute(const QString& ReadyImageName)
-{
-    if (ReadyImageName == QLatin1String("imgFeedSelectionReady"))
-        ShowAllocateFeedPage();
-}
-
 void TfrmHorse::UpdateEmailUI()
 {
     // The report pages' e-mail buttons, as far as their pages are there.
@@ -878,6 +876,8 @@ bool TfrmHorse::eventFilter(QObject* Watched, QEvent* Event)
         SizeInformationColumns();
     if (Watched == imgHorse && Event->type() == QEvent::MouseButtonDblClick)
         imgHorseDblClick();
+    if (Watched == imgHorseMain && Event->type() == QEvent::MouseButtonDblClick)
+        actLoadUserImageExecute();
     // A question's own box hands the focus back: those focus events are no entry or exit.
     const auto userFocus = [Event] {
         const Qt::FocusReason r = static_cast<QFocusEvent*>(Event)->reason();

@@ -6,6 +6,7 @@
 
 #include "foundation/translation/HorseConst.h"
 #include "output/mail/EMailUI.h"
+#include "register/horsewindow/uHorsePageFlow.h"
 #include "register/horsewindow/uHorseWindowClose.h"
 
 #include <QMdiSubWindow>
@@ -93,8 +94,18 @@ public:
     void pcFeedingChange();
     void ShowAllocateFeedPage();
     // The page-ready image of that object name was clicked: its page closes and the next
-    // one opens. For now only the feed selection's image leads on, to the allocation page.
+    // one opens (frmHorsePageFlow.cpp).
     void actPageReadyExecute(const QString& ReadyImageName);
+    // The tabs of Page's rule shown and hidden.
+    void actTabcontrolsExecute(THorseTabPage Page);
+    // The help page of that help button.
+    void actHelpCorvelExecute(const QString& ButtonName);
+    // The selected feeds' context menu: removes the feed of the item there (by its ID).
+    void lbSelectedFeedsContextPopup(const QPoint& Pos);
+    // The stable's last selected diet becomes the ration, as far as the feeds are known.
+    void btnUseLastSelectedDietClick();
+    // The body weight page was opened from the properties page: its ready image returns there.
+    bool tsBodyWeigtReturnToHorseProperties = false;
 
     void UpdateEmailUI() override;
 
@@ -134,6 +145,34 @@ public:
     void edExpectedAdultWeightExit();
     void imgHorseDblClick();
 
+    // ---- category, breed, reproduction and picture actions (frmHorseCategory.cpp)
+    void actGenderExecute(TSex Sex);
+    // The category page of that index chosen.
+    void actCategoryExecute(int Index);
+    void btnEditBreedDataClick();
+    // A breed chosen in the standard or the user's list.
+    void BreedListChoice(bool UserDefined);
+    void btnBreedOkClick();
+    void btnBreedCancelClick();
+    void actReproductionDateExecute(QObject* Sender);
+    void actReproductionMonthExecute(QObject* Sender);
+    void cbLactatingHorseMatedAgainClick();
+    void lblTheoreticalClick();
+    void actLoadUserImageExecute();
+    void actShowImageExecute();
+    void actRemoveCurrentImageExecute();
+    void btnUseDefaultBreedImageClick();
+    // The overview's and the picture page's pictures read again.
+    void ReloadHorseImages();
+
+    // ---- exercise and young-horse panels (frmHorseExercise.cpp)
+    void ShowTrainingEnergy();
+    void GetExerciseStatusForWorkLoad(double WorkLoad, TExerciseStatus& StatusRec);
+    void DrawTrainingEnergyGraphic();
+    // Moves the chosen gain by Delta pixels (0: redraw) and draws the gain picture.
+    void DrawWeightGainControl(int Delta);
+    void ShowTrainedHorseAllocation();
+
     QTabWidget* pcForm = nullptr;
     QTabWidget* pcFeeding = nullptr;
 
@@ -143,6 +182,17 @@ protected:
 
 private:
     struct TCaptionRow;
+    struct TActionWidgets;
+
+    // The ready images, the exercise panels and the category actions' controls added to
+    // the pages built above.
+    void BuildPageFlow();
+    void BuildActionControls();
+    // The added controls' captions, and their state when the properties page shows.
+    void ActionCaptions();
+    void RefreshActionPanels();
+    void ApplySelectedBreed();
+    void ShowNewMatingControls();
 
     void BuildOverview(QWidget* Page);
     // Name column: its share of the list's width as the longest name's share of the longest line.
@@ -266,6 +316,10 @@ private:
     QDateEdit* dtpBreedingPeriodStart = nullptr;
     QDateEdit* dtpBreedingPeriodEnd = nullptr;
     QLabel* imgHorseMain = nullptr;
+
+    // ---- page flow and the properties page's actions
+    std::unique_ptr<TActionWidgets> FActions;
+    int FShownCategoryIndex = -1;
 
     // ---- body weight, diary and treatments pages
     THorseBodyWeightPage* FBodyWeightPage = nullptr;

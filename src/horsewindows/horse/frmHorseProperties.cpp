@@ -328,20 +328,9 @@ void TfrmHorse::BuildPropertiesPage()
     if (QCalendarWidget* calendar = dtpBirthDate->calendarWidget())
         connect(calendar, &QCalendarWidget::clicked, this, [this] { dtpBirthDateChange(); }, Qt::QueuedConnection);
     connect(edExpectedAdultWeight, &QLineEdit::returnPressed, this, [this] { edExpectedAdultWeightExit(); });
-    auto sexClick = [this](TSex Sex) {
-        if (!FProperties)
-            return;
-        FProperties->Copy.SelectedSex = Sex;
-        CopyToControls();
-    };
-    connect(paMale, &QPushButton::clicked, this, [sexClick] { sexClick(seMale); });
-    connect(paFemale, &QPushButton::clicked, this, [sexClick] { sexClick(seFemale); });
-    connect(pcCategory, &QTabWidget::currentChanged, this, [this](int Index) {
-        if (FLoadingProperties || !FProperties || Index < 0 || Index > acBreedingMale)
-            return;
-        FProperties->Copy.SelectedCategory = static_cast<TAnimalCategory>(Index);
-        ShowCategoryInformation(FProperties->Copy.SelectedCategory);
-    });
+    connect(paMale, &QPushButton::clicked, this, [this] { actGenderExecute(seMale); });
+    connect(paFemale, &QPushButton::clicked, this, [this] { actGenderExecute(seFemale); });
+    connect(pcCategory, &QTabWidget::currentChanged, this, [this](int Index) { actCategoryExecute(Index); });
     connect(tbExerciseLevel, &QSlider::valueChanged, this, [this](int Position) {
         if (FLoadingProperties || !FProperties)
             return;

@@ -1,0 +1,50 @@
+#pragma once
+// The controls the page flow, the exercise panels and the properties page's actions add
+// to the horse window's pages.
+
+#include "horsewindows/horse/frmHorse.h"
+
+#include <QString>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class TLevelLabel;
+class TReadyImage;
+
+struct TfrmHorse::TActionWidgets {
+    // exercise page
+    QLabel* lblTrainingEnergyRequirement = nullptr;
+    QLabel* lblRationEnergyNowText = nullptr;
+    QLabel* lblRationEnergyContent = nullptr;
+    QLabel* imgTraining = nullptr;
+    QToolButton* spExerciseLevelUp = nullptr;
+    QToolButton* spExerciseLevelDown = nullptr;
+    QPushButton* btnTrainingHelp = nullptr;
+    // young-horse page
+    QGroupBox* gbGainControls = nullptr;
+    QLabel* imgGainControl = nullptr;
+    QToolButton* spGainChangeUp = nullptr;
+    QToolButton* spGainChangeDown = nullptr;
+    QLabel* lblBWGainNow = nullptr;
+    QLabel* lblLastBWGain = nullptr;
+    TLevelLabel* lblTheoretical = nullptr;
+    QPushButton* btnWeightGainHelp = nullptr;
+    // breed panel
+    QPushButton* btnEditBreedData = nullptr;
+    QPushButton* btnBreedOk = nullptr;
+    QPushButton* btnBreedCancel = nullptr;
+    QPushButton* btnMyBreeds = nullptr;
+    QString FallbackBreedName;
+    // properties page
+    QPushButton* btnEditBWData = nullptr;
+    QLabel* paCurrentHorseData = nullptr;
+    QComboBox* cbPregnancyMonth = nullptr;
+    QComboBox* cbLactationMonth = nullptr;
+    // picture page
+    QPushButton* btnImportUserImage = nullptr;
+    QPushButton* btnRemoveImage = nullptr;
+    QPushButton* btnUseDefaultBreedImage = nullptr;
+    QImage WeightGainBitmap; // kept from the first draw on
+};

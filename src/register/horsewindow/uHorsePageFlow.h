@@ -1,0 +1,93 @@
+#pragma once
+// The horse window's page flow and the rules behind its category and reproduction
+// actions, without widgets: which tabs a page shows, whether a category change is taken,
+// refused or asked about, and the reproduction dates.
+
+#include "foundation/translation/HorseConst.h"
+
+#include <QDate>
+#include <QMap>
+#include <QString>
+
+class THorse;
+
+// ---- reproduction dates
+
+// Whole months between two dates: the difference in days over 30.4375, truncated.
+int WholeMonthsBetween(const QDate& A, const QDate& B);
+// Month Month (from 1) of a pregnancy or lactation counted back from Today: the date moved
+// back Month - 1 times, each time by the days of the month it is in plus 2.
+QDate MonthStepDate(const QDate& Today, int Month);
+// A mating date not after tomorrow and not more than 375 days back.
+bool IsPlausibleMatingDate(const QDate& Date);
+// A parturition date not after tomorrow and not more than 500 days back.
+bool IsPlausibleParturitionDate(const QDate& Date);
+// A new mating of a lactating mare counts from the eighth day after the parturition.
+bool IsNewMatingDateAccepted(const QDate& NewMatingDate, const QDate& ParturitionDate);
+
+// ---- category changes
+
+enum TCategoryChangeStep {
+    ccApply,             // take the chosen category
+    ccAskEndPregnancy,   // training chosen for a pregnant mare: ask to end the pregnancy first
+    ccRefuseYoung,       // an adult cannot become young
+    ccAskAdultAge,       // a young horse becomes adult: offer five years and the adult weight
+};
+// Previous and Chosen categories, the birth date the page shows, the horse's mating date.
+TCategoryChangeStep DecideCategoryChange(TAnimalCategory Previous, TAnimalCategory Chosen, const QDate& PageBirthDate,
+                                         const QDate& MatingDate);
+// The one-button notice that refuses an adult becoming young: title and text.
+QString YoungRefusedTitle();
+QString YoungRefusedText();
+// The question offered to a young horse that becomes adult: title and text.
+QString AdultAgeQuestionTitle();
+QString AdultAgeQuestionText(const THorse& Horse);
+// Yes to that question: the birth date becomes today - 60 months, the weights one
+// unobserved weight of the breed's adult weight today. Returns the new birth date.
+QDate ApplyAdultAge(THorse& Horse);
+
+// ---- tabs
+
+enum THorseTabPage { tpOverview, tpProperties, tpFeedSelection, tpAllocation, tpRation, tpMealSheet };
+
+struct THorseRationState {
+    bool HasFeeds = false;
+    double TotalKg = 0.0;
+    bool HasFeedsBesidesPasture = false;
+    TSex Sex = seMale;
+};
+THorseRationState HorseRationState(const THorse& Horse);
+// Feeds and more than 0 kg.
+bool IsRationUsable(const THorseRationState& State);
+// The tabs of Page's rule by object name, shown or hidden; tabs not named stay as they are.
+// Main tabs: tsHorseOverview, tsFeedsAndfeeding, tsHorseProperties, tsBodyWeight, tsDiary,
+// tsTreatments, tsHorseReports; feeding tabs: tsRequirements, tsSelectFeeds,
+// tsAllocateFeed, tsRation, tsMealSheet; category tabs: tspregnant, tsLactating, tsStallion.
+QMap<QString, bool> HorseTabRule(THorseTabPage Page, bool JustCreated, const THorseRationState& State);
+
+// The page each ready image leads to, by the image's object name.
+enum TReadyTarget {
+    rtNone,
+    rtOverview,
+    rtOverviewWithTabRule,  // overview, then the rule of the page now active
+    rtFeedSelectionSteps,
+    rtBackToFeedSelection,
+    rtRationPageOnServer,   // ration page, its rule, the ration made sure on the server
+    rtRationDone,           // set-up finished, overview, the ration made sure on the server
+    rtBodyWeightReturn,
+    rtDiaryDone,
+    rtReportsDone,
+    rtNutrientPagesDone,
+    rtMealSheetDone,
+    rtMobileDone,
+    rtTreatmentsDone,
+    rtRationHistoryDone,
+};
+TReadyTarget ReadyImageTarget(const QString& ReadyImageName);
+
+// The help page path and caption of a help button; an empty path for another name.
+struct THelpTopic {
+    QString PagePath;
+    QString Caption;
+};
+THelpTopic HelpTopicOf(const QString& ButtonName);

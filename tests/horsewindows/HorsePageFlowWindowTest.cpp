@@ -1,0 +1,445 @@
+// The horse window's page flow and the properties page's actions, offscreen against the
+// stand-in server: ready images and tabs, category changes, breed choice and pictures.
+#include "HorsePagesTestSupport.h"
+
+#include "common/StandInServerTest.h"
+#include "common/ui/ShotSupport.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/server/LynvaleHttp.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "horsewindows/frames/uReadyImage.h"
+#include "output/ui/web/uWebViewHelper.h"
+#include "register/breeds/uBreed.h"
+#include "register/breeds/uBreeds.h"
+#include "register/horsewindow/uHorseProperties.h"
+#include "register/mirror/uServerMirror.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/feeds/uFeedInfo.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QListWidget>
+#include <QSlider>
+#include <QToolButton>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class HorsePageFlowWindowTest : public THorsePagesTest {
+protected:
+    template <typename W>
+    static W* FlowChild(TfrmHorse* Window, const char* Name)
+    {
+        return Window->findChild<W*>(QString::fromLatin1(Name));
+    }
+    static bool FlowTabShown(QTabWidget* Tabs, const char* Name)
+    {
+        QWidget* page = Tabs->findChild<QWidget*>(QString::fromLatin1(Name));
+        return page && Tabs->isTabVisible(Tabs->indexOf(page));
+    }
+    static QStringList FlowShownTabs(QTabWidget* Tabs)
+    {
+        QStringList names;
+        for (int i = 0; i < Tabs->count(); ++i)
+            if (Tabs->isTabVisible(i))
+                names << Tabs->widget(i)->objectName();
+        return names;
+    }
+    static void FlowClickReady(TfrmHorse* Window, const char* Name)
+    {
+        auto* image = FlowChild<TReadyImage>(Window, Name);
+        ASSERT_NE(image, nullptr) << Name;
+        QTest::mouseClick(image, Qt::LeftButton);
+    }
+    // The window on its properties page.
+    TfrmHorse* FlowProperties(THorse& Horse)
+    {
+        TfrmHorse* w = PagesOpen(Horse);
+        if (w)
+            w->ShowMainPage(QStringLiteral("tsHorseProperties"));
+        return w;
+    }
+    // A question recorded whose text holds Part.
+    bool FlowAsked(const QString& Part) const
+    {
+        for (const TRecordingNotifier::TQuestion& q : PagesNotifier.Questions)
+            if (q.Text.contains(Part) || q.Caption.contains(Part))
+                return true;
+        return false;
+    }
+};
+
+TEST_F(HorsePageFlowWindowTest, CategoryChanges)
+{
+    // An adult cannot become young: one-button notice, the previous page back.
+    THorse& mare = PagesAdd(MakeMare(QStringLiteral("Bella")));
+    TfrmHorse* w = FlowProperties(mare);
+    ASSERT_NE(w, nullptr);
+    auto* category = FlowChild<QTabWidget>(w, "pcCategory");
+    ASSERT_EQ(category->currentIndex(), int(acMaintenance));
+    category->setCurrentIndex(acYoung);
+    ASSERT_EQ(PagesNotifier.Questions.size(), 1);
+    EXPECT_EQ(PagesNotifier.Questions[0].Kind, TDialogKind::Continue);
+    EXPECT_TRUE(PagesNotifier.Questions[0].Text.contains(PagesText("CreateNewHorseInsteadTxt")));
+    EXPECT_EQ(category->currentIndex(), int(acMaintenance));
+    EXPECT_EQ(w->PropertiesPage()->Copy.SelectedCategory, acMaintenance);
+
+    // A two-year-old made adult is offered five years: Cancel keeps everything.
+    auto young = MakeYoungHorse();
+    young->Data.BirthDate = ClockToday().addYears(-2);
+    young->BodyWeights.Add(DateToDelphiSerial(ClockToday().addDays(-20)), 320, 1);
+    THorse& filly = PagesAdd(std::move(young), QStringLiteral("Paddock"));
+    w = FlowProperties(filly);
+    category = FlowChild<QTabWidget>(w, "pcCategory");
+    PagesNotifier.Questions.clear();
+    PagesNotifier.Answers = {TDialogAnswer::Cancel};
+    category->setCurrentIndex(acMaintenance);
+    ASSERT_EQ(PagesNotifier.Questions.size(), 1);
+    EXPECT_EQ(PagesNotifier.Questions[0].Kind, TDialogKind::YesCancel);
+    EXPECT_EQ(category->currentIndex(), int(acYoung));
+    EXPECT_EQ(filly.Data.BirthDate, ClockToday().addYears(-2));
+    EXPECT_EQ(filly.BodyWeights.Count(), 2);
+
+    // Yes: five years old, one unobserved weight of the breed's adult weight.
+    PagesNotifier.Answers = {TDialogAnswer::Yes};
+    category->setCurrentIndex(acMaintenance);
+    EXPECT_EQ(category->currentIndex(), int(acMaintenance));
+    EXPECT_EQ(filly.Data.BirthDate, ClockToday().addMonths(-60));
+    ASSERT_EQ(filly.BodyWeights.Count(), 1);
+    EXPECT_DOUBLE_EQ(filly.BodyWeights.GetWeight(0)->Weight, filly.HorseBreedAdultBodyWeight());
+    EXPECT_EQ(filly.BodyWeights.GetWeight(0)->WeightRegistration, 0);
+    w->tsHorsePropertiesExit();
+    EXPECT_EQ(filly.Data.AnimalCategory, acMaintenance);
+    EXPECT_EQ(filly.Data.BirthDate, ClockToday().addMonths(-60));
+
+    // Training chosen for a pregnant mare asks to end the pregnancy; No keeps her pregnant.
+    THorse& hope = PagesAdd(MakePregnantMare(), QStringLiteral("Meadow"));
+    w = FlowProperties(hope);
+    category = FlowChild<QTabWidget>(w, "pcCategory");
+    ASSERT_EQ(category->currentIndex(), int(acPregnant));
+    PagesNotifier.Questions.clear();
+    PagesNotifier.Answers = {TDialogAnswer::No};
+    category->setCurrentIndex(acTraining);
+    EXPECT_EQ(PagesNotifier.Questions.size(), 1);
+    EXPECT_EQ(category->currentIndex(), int(acPregnant));
+    EXPECT_EQ(FlowChild<QPushButton>(w, "btnHorseIsCovered")->text(), PagesText("TerminatePregnancyTxt"));
+    EXPECT_TRUE(hope.IsPregnant());
+}
+
+TEST_F(HorsePageFlowWindowTest, BreedTakesOverWeightsOnlyByOk)
+{
+    auto heavy = std::make_shared<TBreed>();
+    heavy->BreedID = 2;
+    heavy->GlobalName = QStringLiteral("Sample heavy");
+    heavy->MaleWeight = 800;
+    heavy->FemaleWeight = 750;
+    heavy->BloodType = btColdBlood;
+    GStandardBreeds()->AddBreed(heavy);
+    const QString heavyName = heavy->DisplayName(TPreferences::ActiveCountry());
+
+    struct TCase {
+        const char* Name;
+        bool JustCreated;
+        TDialogAnswer Answer;
+        int Questions;
+        int Weights;
+        double LastWeight;
+    } cases[] = {
+        {"just created", true, TDialogAnswer::Yes, 0, 1, 750},
+        {"another adult, yes", false, TDialogAnswer::Yes, 1, 1, 750},
+        {"another adult, no", false, TDialogAnswer::No, 1, 2, 500},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto mare = MakeMare(QStringLiteral("Breed %1").arg(++n));
+        mare->BodyWeights.Add(DateToDelphiSerial(ClockToday().addDays(-10)), 490, 1);
+        mare->CreatedNowByUser = c.JustCreated;
+        THorse& h = PagesAdd(std::move(mare), QStringLiteral("Breed yard %1").arg(n));
+        TfrmHorse* w = FlowProperties(h);
+        ASSERT_NE(w, nullptr);
+        auto* list = FlowChild<QComboBox>(w, "cbStandardBreed");
+        const int index = list->findText(heavyName);
+        ASSERT_GE(index, 0);
+        FlowChild<QPushButton>(w, "btnEditBreedData")->click();
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+        // The choice alone changes no weight.
+        EXPECT_EQ(w->PropertiesPage()->Copy.SelectedBreed, heavy.get());
+        EXPECT_EQ(h.BodyWeights.Count(), 2);
+        PagesNotifier.Questions.clear();
+        PagesNotifier.Answers = {c.Answer};
+        FlowChild<QPushButton>(w, "btnBreedOk")->click();
+        EXPECT_EQ(PagesNotifier.Questions.size(), c.Questions);
+        EXPECT_EQ(h.BodyWeights.Count(), c.Weights);
+        EXPECT_DOUBLE_EQ(h.BodyWeights.GetLast()->Weight, c.LastWeight);
+    }
+
+    // Cancel puts the previous breed back.
+    THorse& h = PagesAdd(MakeMare(QStringLiteral("Cancel")), QStringLiteral("Cancel yard"));
+    TfrmHorse* w = FlowProperties(h);
+    const TBreed* before = w->PropertiesPage()->Copy.SelectedBreed;
+    ASSERT_NE(before, nullptr);
+    auto* list = FlowChild<QComboBox>(w, "cbStandardBreed");
+    FlowChild<QPushButton>(w, "btnEditBreedData")->click();
+    list->setCurrentIndex(list->findText(heavyName));
+    emit list->activated(list->currentIndex());
+    EXPECT_EQ(w->PropertiesPage()->Copy.SelectedBreed, heavy.get());
+    FlowChild<QPushButton>(w, "btnBreedCancel")->click();
+    EXPECT_EQ(w->PropertiesPage()->Copy.SelectedBreed, before);
+    EXPECT_EQ(h.BodyWeights.Count(), 1);
+}
+
+TEST_F(HorsePageFlowWindowTest, PicturesAreStoredSafely)
+{
+    QTemporaryDir sources;
+    const QString png = sources.filePath(QStringLiteral("photo.png"));
+    const QString jpeg = sources.filePath(QStringLiteral("big.JPG"));
+    const QString broken = sources.filePath(QStringLiteral("broken.jpg"));
+    QImage small(120, 80, QImage::Format_RGB32);
+    small.fill(Qt::darkGreen);
+    ASSERT_TRUE(small.save(png, "PNG"));
+    QImage large(1000, 600, QImage::Format_RGB32);
+    large.fill(Qt::darkRed);
+    ASSERT_TRUE(large.save(jpeg, "JPEG"));
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+    }
+    QString chosen;
+    SetOpenFileNameFunc([&](QWidget*, const QString&, const QString& Filter, const QString&, bool) {
+        EXPECT_TRUE(Filter.contains(QStringLiteral("*.jpeg")) && Filter.contains(QStringLiteral("*.PNG")));
+        return QStringList{chosen};
+    });
+
+    THorse& star = PagesAdd(MakeMare(QStringLiteral("Star")), QStringLiteral("North"));
+    TfrmHorse* w = FlowProperties(star);
+    ASSERT_NE(w, nullptr);
+    auto load = [&](const QString& File) {
+        chosen = File;
+        FlowChild<QPushButton>(w, "btnImportUserImage")->click();
+    };
+
+    load(png);
+    const THorsePropertyCopy& copy = w->PropertiesPage()->Copy;
+    EXPECT_EQ(copy.SelectedImageFileType, hiUserHorse);
+    EXPECT_EQ(copy.SelectedHorseImageFileName, QStringLiteral("Star.png"));
+    const QString folder = TPreferences::UserDataImageFolder();
+    EXPECT_EQ(QImageReader(QDir(folder).filePath(QStringLiteral("Star.png"))).format(), QByteArray("png"));
+
+    load(jpeg);
+    ASSERT_EQ(copy.SelectedHorseImageFileName, QStringLiteral("Star.JPG"));
+    const QString stored = QDir(folder).filePath(QStringLiteral("Star.JPG"));
+    QImageReader storedReader(stored);
+    EXPECT_EQ(storedReader.format(), QByteArray("jpeg"));
+    EXPECT_LE(storedReader.size().width(), 277);
+    EXPECT_GT(storedReader.size().width(), 0);
+    w->tsHorsePropertiesExit();
+    EXPECT_EQ(star.Data.ImageFileName, QStringLiteral("Star.JPG"));
+
+    // An unreadable file: the message, the picture stays.
+    load(broken);
+    ASSERT_EQ(PagesNotifier.Messages.size(), 1);
+    EXPECT_EQ(copy.SelectedHorseImageFileName, QStringLiteral("Star.JPG"));
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Star.jpg"))));
+
+    // Another stable's Star takes a free name; the first Star's file stays byte for byte.
+    QFile first(stored);
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    const QByteArray firstBytes = first.readAll();
+    first.close();
+    THorse& other = PagesAdd(MakeMare(QStringLiteral("Star")), QStringLiteral("South"));
+    TfrmHorse* w2 = FlowProperties(other);
+    ASSERT_NE(w2, nullptr);
+    chosen = jpeg;
+    FlowChild<QPushButton>(w2, "btnImportUserImage")->click();
+    EXPECT_EQ(w2->PropertiesPage()->Copy.SelectedHorseImageFileName, QStringLiteral("Star (2).JPG"));
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), firstBytes);
+}
+
+TEST_F(HorsePageFlowWindowTest, ReadyImagesLeadThroughThePages)
+{
+    // A horse just created: the properties page's image leads to the overview only.
+    auto fresh = MakeMare(QStringLiteral("Fresh"));
+    fresh->CreatedNowByUser = true;
+    THorse& h = PagesAdd(std::move(fresh));
+    TfrmHorse* w = PagesOpen(h);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->pcForm->currentWidget()->objectName(), QStringLiteral("tsHorseProperties"));
+    FlowClickReady(w, "imgHorsePropertiesReady");
+    EXPECT_EQ(w->pcForm->currentWidget()->objectName(), QStringLiteral("tsHorseOverview"));
+    EXPECT_EQ(FlowShownTabs(w->pcForm), QStringList{QStringLiteral("tsHorseOverview")});
+
+    // The body weight page opened from the properties page returns there; its tab goes.
+    THorse& mare = PagesAdd(MakeMare(QStringLiteral("Weighed")), QStringLiteral("Scale yard"));
+    w = FlowProperties(mare);
+    FlowChild<QPushButton>(w, "btnEditBWData")->click();
+    EXPECT_EQ(w->pcForm->currentWidget()->objectName(), QStringLiteral("tsBodyWeight"));
+    EXPECT_TRUE(w->tsBodyWeigtReturnToHorseProperties);
+    FlowClickReady(w, "imgBodyWeightsReady");
+    EXPECT_EQ(w->pcForm->currentWidget()->objectName(), QStringLiteral("tsHorseProperties"));
+    EXPECT_FALSE(FlowTabShown(w->pcForm, "tsBodyWeight"));
+    // Opened otherwise, the image leads to the overview; leaving by a tab also hides it.
+    w->ShowMainPage(QStringLiteral("tsBodyWeight"));
+    FlowClickReady(w, "imgBodyWeightsReady");
+    EXPECT_EQ(w->pcForm->currentWidget()->objectName(), QStringLiteral("tsHorseOverview"));
+    w->ShowMainPage(QStringLiteral("tsBodyWeight"));
+    ASSERT_TRUE(FlowTabShown(w->pcForm, "tsBodyWeight"));
+    w->ShowMainPage(QStringLiteral("tsHorseOverview"));
+    EXPECT_FALSE(FlowTabShown(w->pcForm, "tsBodyWeight"));
+}
+
+TEST_F(HorsePageFlowWindowTest, FeedSelectionSteps)
+{
+    auto empty = MakeHorse(QStringLiteral("Hungry"), acMaintenance, 500);
+    THorse& h = PagesAdd(std::move(empty));
+    TfrmHorse* w = PagesOpen(h);
+    ASSERT_NE(w, nullptr);
+    w->ShowFeedingPage(QStringLiteral("tsSelectFeeds"));
+    FlowClickReady(w, "imgFeedSelectionReady");
+    EXPECT_EQ(PagesNotifier.Messages, QStringList{PagesText("NoFeedsSelectedTxt")});
+    EXPECT_EQ(w->pcFeeding->currentWidget()->objectName(), QStringLiteral("tsSelectFeeds"));
+
+    // Oats alone: the roughage question; Yes stays, No goes on to the allocation page.
+    GiveFeed(h, QStringLiteral("Oats"), grain, 2, {{"Energy", 3.0}});
+    PagesNotifier.Answers = {TDialogAnswer::Yes};
+    FlowClickReady(w, "imgFeedSelectionReady");
+    EXPECT_TRUE(FlowAsked(PagesText("RoughageMissingTxt")));
+    EXPECT_EQ(w->pcFeeding->currentWidget()->objectName(), QStringLiteral("tsSelectFeeds"));
+    PagesNotifier.Answers = {TDialogAnswer::No};
+    FlowClickReady(w, "imgFeedSelectionReady");
+    EXPECT_EQ(w->pcFeeding->currentWidget()->objectName(), QStringLiteral("tsAllocateFeed"));
+    EXPECT_TRUE(FlowTabShown(w->pcFeeding, "tsAllocateFeed"));
+}
+
+TEST_F(HorsePageFlowWindowTest, RationReadyCreatesTheRationOnTheServer)
+{
+    SetServerOnline(true);
+    UserAccount().UserID = KSampleUser;
+    auto owned = std::make_unique<TStable>(QStringLiteral("Online yard"));
+    TStable& stable = *owned;
+    GStableCollection().AddStable(std::move(owned));
+    ASSERT_TRUE(GServerStableCollection().ServerCreateStable(KSampleUser, stable).Success);
+
+    const QStringList faults = {QString(), QStringLiteral("1:status=500"), QStringLiteral("1:status=403"),
+                                QStringLiteral("1:delay=3000"), QStringLiteral("1:badbody")};
+    int n = 0;
+    for (const QString& fault : faults) {
+        SCOPED_TRACE(fault.toStdString());
+        auto mare = MakeMare(QStringLiteral("Online %1").arg(++n));
+        mare->CreatedNowByUser = true;
+        THorse& h = *mare;
+        stable.AddHorse(std::move(mare));
+        SetServerOnline(true);
+        ASSERT_TRUE(h.ServerCreate(stable.ServerID()).Success);
+        ASSERT_EQ(h.FeedList->ServerID(), 0);
+        TfrmHorse* w = PagesOpen(h);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(PagesServer->ClearFaults());
+        if (!fault.isEmpty())
+            ASSERT_TRUE(PagesServer->AddFault(QStringLiteral("horse_api/ration/create/:") + fault));
+        SetHttpTimeScale(fault.contains(QStringLiteral("delay")) ? 0.02 : 1);
+        PagesNotifier.Messages.clear();
+        w->actPageReadyExecute(QStringLiteral("imgRationReady"));
+        SetHttpTimeScale(1);
+        EXPECT_FALSE(h.CreatedNowByUser);
+        EXPECT_EQ(w->pcForm->currentWidget()->objectName(), QStringLiteral("tsHorseOverview"));
+        if (fault.isEmpty()) {
+            EXPECT_GT(h.FeedList->ServerID(), 0);
+            EXPECT_TRUE(PagesNotifier.Messages.isEmpty());
+            EXPECT_TRUE(PagesServer->SettledLogLines().filter(QStringLiteral("horse_api/ration/create/")).join(u'\n').contains(
+                QStringLiteral("status=202")));
+        } else {
+            EXPECT_EQ(h.FeedList->ServerID(), 0);
+            EXPECT_EQ(PagesNotifier.Messages.size(), 1);
+        }
+    }
+}
+
+TEST_F(HorsePageFlowWindowTest, ExerciseAndGainPanels)
+{
+    // A trained mare with a ration: the energy figures, the ration's energy and its bar.
+    auto runner = MakeMare(QStringLiteral("Runner"));
+    runner->Data.AnimalCategory = acTraining;
+    runner->Data.UserDefWorkFactor = 0.5;
+    THorse& h = PagesAdd(std::move(runner));
+    TfrmHorse* w = FlowProperties(h);
+    ASSERT_NE(w, nullptr);
+    // The exercise page's own label (the pregnant mare's exercise frame has one of that name too).
+    QWidget* exercise = FlowChild<QWidget>(w, "tsExercise");
+    ASSERT_NE(exercise, nullptr);
+    auto* energy = exercise->findChild<QLabel*>(QStringLiteral("lblTrainingEnergyRequirement"));
+    ASSERT_NE(energy, nullptr);
+    const QString requirement = energy->text();
+    EXPECT_TRUE(requirement.endsWith(QStringLiteral("(1.50 * ") + AnimalCategoryName(acMaintenance) + u')'))
+        << requirement.toStdString();
+    EXPECT_FALSE(FlowChild<QLabel>(w, "lblRationEnergyContent")->text().isEmpty());
+    EXPECT_FALSE(FlowChild<QLabel>(w, "imgTraining")->pixmap().isNull());
+    // The spinner moves the level one step and the figures follow.
+    auto* slider = FlowChild<QSlider>(w, "tbExerciseLevel");
+    const int level = slider->value();
+    FlowChild<QToolButton>(w, "spExerciseLevelUp")->click();
+    EXPECT_EQ(slider->value(), level + 1);
+    EXPECT_TRUE(energy->text().endsWith(
+        QStringLiteral("(1.51 * ") + AnimalCategoryName(acMaintenance) + u')'));
+    SaveShot(*w, QStringLiteral("horse-exercise-page"));
+
+    // A filly raised at the user's own pace: the gain picture moves the chosen gain.
+    auto young = MakeYoungHorse();
+    young->Data.YoungHorseWeightGainRate = wgAdvanced;
+    THorse& filly = PagesAdd(std::move(young), QStringLiteral("Paddock"));
+    w = FlowProperties(filly);
+    auto* gainBox = FlowChild<QWidget>(w, "gbGainControls");
+    ASSERT_NE(gainBox, nullptr);
+    EXPECT_TRUE(gainBox->isVisibleTo(w));
+    const double before = w->PropertiesPage()->Copy.SelectedUserDefinedWeightGain;
+    FlowChild<QToolButton>(w, "spGainChangeUp")->click();
+    EXPECT_GT(w->PropertiesPage()->Copy.SelectedUserDefinedWeightGain, before);
+    EXPECT_FALSE(FlowChild<QLabel>(w, "imgGainControl")->pixmap().isNull());
+    EXPECT_FALSE(FlowChild<QLabel>(w, "lblBWGainNow")->text().isEmpty());
+    SaveShot(*w, QStringLiteral("horse-young-page"));
+}
+
+TEST_F(HorsePageFlowWindowTest, SelectedFeedsRemovalAndPreviousDiet)
+{
+    // Of two feeds named "Hay" the clicked one goes.
+    auto horse = MakeHorse(QStringLiteral("Twin hay"), acMaintenance, 500);
+    const int first = GiveFeed(*horse, QStringLiteral("Hay"), hay, 5, {{"Energy", 1.9}});
+    const int second = GiveFeed(*horse, QStringLiteral("Hay"), hay, 3, {{"Energy", 1.8}});
+    THorse& h = PagesAdd(std::move(horse));
+    TfrmHorse* w = PagesOpen(h);
+    ASSERT_NE(w, nullptr);
+    w->ShowFeedingPage(QStringLiteral("tsSelectFeeds"));
+    auto* list = FlowChild<QListWidget>(w, "lbSelectedFeeds");
+    ASSERT_NE(list, nullptr);
+    QListWidgetItem* clicked = nullptr;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->data(Qt::UserRole).toInt() == second)
+            clicked = list->item(i);
+    ASSERT_NE(clicked, nullptr);
+    PagesNotifier.Answers = {TDialogAnswer::Yes};
+    w->lbSelectedFeedsContextPopup(list->visualItemRect(clicked).center());
+    EXPECT_EQ(h.FeedList->FeedIDs(), QList<int>{first});
+    EXPECT_EQ(list->count(), 1);
+
+    // The previous diet: only the feeds the collection holds, with amount and price.
+    TFeedList& diet = h.OwnerStablePtr->LastSelectedDiet();
+    diet.Clear();
+    diet.Add(first, std::make_unique<TFeedInfo>(4.5, 0.3));
+    diet.Add(987654, std::make_unique<TFeedInfo>(1.0, 2.0));
+    FlowChild<QPushButton>(w, "btnUseLastSelectedDiet")->click();
+    ASSERT_EQ(h.FeedList->FeedIDs(), QList<int>{first});
+    EXPECT_DOUBLE_EQ(h.FeedList->GetInfo(first)->Kilo(), 4.5);
+    EXPECT_DOUBLE_EQ(h.FeedList->GetInfo(first)->Price(), 0.3);
+}
+
+} // namespace
