@@ -18,6 +18,7 @@
 #include "horsewindows/horse/frmHorseDiary.h"
 #include "horsewindows/horse/frmHorseTreatments.h"
 #include "horsewindows/horse/frmHorseFeeding.h"
+#include "horsewindows/horse/frmHorseHistory.h"
 #include "register/horsewindow/uHorseProperties.h"
 #include "register/horsewindow/uHorseWindowRoutines.h"
 #include "register/reports/uHorseReports.h"
@@ -306,10 +307,6 @@ void TfrmHorse::BuildOtherPages()
 {
     BuildPropertiesPage();
 
-    for (QWidget* page : {tsHorseReports}) {
-        auto* l = new QVBoxLayout(page);
-        l->addStretch(1);
-    }
     FBodyWeightPage = new THorseBodyWeightPage(*this, tsBodyWeight);
     FTreatmentsPage = new THorseTreatmentsPage(*this, tsTreatments);
 
@@ -323,6 +320,8 @@ void TfrmHorse::BuildOtherPages()
         pcFeeding->addTab(w, QString());
     }
     feeding->addWidget(pcFeeding);
+    FHistoryPages =
+        new THorseHistoryPages(*this, pcFeeding->findChild<QWidget*>(QStringLiteral("tsRationHistory")), tsHorseReports);
 
     FDiaryPage = new THorseDiaryPage(*this, tsDiary);
     reDiary = FDiaryPage->reDiary;
@@ -752,6 +751,8 @@ std::vector<TfrmHorse::TCaptionRow> TfrmHorse::CaptionRows() const
 
 void TfrmHorse::oversett()
 {
+    if (FHistoryPages)
+        FHistoryPages->Oversett();
     for (const TCaptionRow& row : CaptionRows()) {
         const QString plain = row.Text();
         // Buttons, tabs and menus read "&" as a mnemonic: names keep theirs.

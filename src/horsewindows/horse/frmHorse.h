@@ -27,6 +27,7 @@ class QToolButton;
 class TFrameExercise;
 class THorsePropertiesPage;
 class THorseFeedingPages;
+class THorseHistoryPages;
 class TLevelLabel;
 class QFrame;
 class QLabel;
@@ -115,6 +116,9 @@ public:
     void btnTreatmentsClick();
     // On the treatments page, the type node of that text selected and expanded.
     void SelectTreatmentTypeNode(const QString& Text);
+
+    // ---- ration history and report pages
+    THorseHistoryPages* HistoryPages() const { return FHistoryPages; }
 
     // ---- properties page
     THorsePropertiesPage* PropertiesPage() const { return FProperties.get(); }
@@ -271,6 +275,7 @@ private:
     THorseBodyWeightPage* FBodyWeightPage = nullptr;
     THorseDiaryPage* FDiaryPage = nullptr;
     THorseTreatmentsPage* FTreatmentsPage = nullptr;
+    THorseHistoryPages* FHistoryPages = nullptr;
     QWidget* FPreviousPage = nullptr;
 
     // ---- diary
