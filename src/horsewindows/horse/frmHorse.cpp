@@ -19,6 +19,7 @@
 #include "horsewindows/horse/frmHorseTreatments.h"
 #include "horsewindows/horse/frmHorseFeeding.h"
 #include "horsewindows/horse/frmHorseHistory.h"
+#include "horsewindows/horse/frmHorseWebHorse.h"
 #include "register/horsewindow/uHorseProperties.h"
 #include "register/horsewindow/uHorseWindowRoutines.h"
 #include "register/reports/uHorseReports.h"
@@ -322,6 +323,7 @@ void TfrmHorse::BuildOtherPages()
     feeding->addWidget(pcFeeding);
     FHistoryPages =
         new THorseHistoryPages(*this, pcFeeding->findChild<QWidget*>(QStringLiteral("tsRationHistory")), tsHorseReports);
+    FAttachments = new THorseAttachments(*this, tsHorseOverview->findChild<QWidget*>(QStringLiteral("paRapidButtons")));
 
     FDiaryPage = new THorseDiaryPage(*this, tsDiary);
     reDiary = FDiaryPage->reDiary;
@@ -387,6 +389,7 @@ void TfrmHorse::FormShow()
         }
         pcFormChange();
         LoadDiary();
+        FAttachments->FindWebHorseFiles();
         SetFeedingTabVisibility();
         meShortDiary->moveCursor(QTextCursor::Start);
     } catch (const std::exception& e) {
@@ -753,6 +756,8 @@ void TfrmHorse::oversett()
 {
     if (FHistoryPages)
         FHistoryPages->Oversett();
+    if (FAttachments)
+        FAttachments->Oversett();
     for (const TCaptionRow& row : CaptionRows()) {
         const QString plain = row.Text();
         // Buttons, tabs and menus read "&" as a mnemonic: names keep theirs.

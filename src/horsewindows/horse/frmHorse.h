@@ -28,6 +28,7 @@ class TFrameExercise;
 class THorsePropertiesPage;
 class THorseFeedingPages;
 class THorseHistoryPages;
+class THorseAttachments;
 class TLevelLabel;
 class QFrame;
 class QLabel;
@@ -119,6 +120,8 @@ public:
 
     // ---- ration history and report pages
     THorseHistoryPages* HistoryPages() const { return FHistoryPages; }
+    // The overview's web-horse attachment controls.
+    THorseAttachments* Attachments() const { return FAttachments; }
 
     // ---- properties page
     THorsePropertiesPage* PropertiesPage() const { return FProperties.get(); }
@@ -276,6 +279,7 @@ private:
     THorseDiaryPage* FDiaryPage = nullptr;
     THorseTreatmentsPage* FTreatmentsPage = nullptr;
     THorseHistoryPages* FHistoryPages = nullptr;
+    THorseAttachments* FAttachments = nullptr;
     QWidget* FPreviousPage = nullptr;
 
     // ---- diary
