@@ -44,7 +44,7 @@ TEST(PicturePrintPage, PictureSpansTheMiddleSixtyPercentWithItsShareOfHeight)
         // The frame of the title is drawn in black above the picture.
         EXPECT_EQ(page.pixel(50, 30), QColor(Qt::black).rgb());
         EXPECT_EQ(page.pixel(300, 21), QColor(Qt::black).rgb());
-        EXPECT_EQ(page.pixel(300, 60), QColor(Qt::white).rgb());
+        EXPECT_EQ(page.pixel(300, 51), QColor(Qt::white).rgb());
     }
 }
 
