@@ -19,6 +19,7 @@
 #include "horsewindows/horse/frmHorseTreatments.h"
 #include "horsewindows/horse/frmHorseFeeding.h"
 #include "horsewindows/horse/frmHorseHistory.h"
+#include "horsewindows/horse/frmHorseOutputs.h"
 #include "horsewindows/horse/frmHorseWebHorse.h"
 #include "register/horsewindow/uHorseProperties.h"
 #include "register/horsewindow/uHorseWindowRoutines.h"
@@ -323,6 +324,7 @@ void TfrmHorse::BuildOtherPages()
     feeding->addWidget(pcFeeding);
     FHistoryPages =
         new THorseHistoryPages(*this, pcFeeding->findChild<QWidget*>(QStringLiteral("tsRationHistory")), tsHorseReports);
+    FOutputs = new THorseOutputs(*this);
     FAttachments = new THorseAttachments(*this, tsHorseOverview->findChild<QWidget*>(QStringLiteral("paRapidButtons")));
 
     FDiaryPage = new THorseDiaryPage(*this, tsDiary);
@@ -343,15 +345,10 @@ void TfrmHorse::BuildMenu()
         return a;
     };
     connect(action(miHorse, "miRation"), &QAction::triggered, this, [this] { ShowPage(tsFeedsAndfeeding); });
-    action(miHorse, "miEmailRation")->setEnabled(false);
-    connect(action(miHorse, "miSaveHorse"), &QAction::triggered, this, [this] {
-        if (!FHO)
-            return;
-        // The save command: controls stored, checksum re-based, the temp snapshot written.
-        ControlsToHorse();
-        FHO->ChecksumStart = FHO->CheckSumNow();
-        FSession->SaveTempSnapshot();
-    });
+    connect(action(miHorse, "miEmailRation"), &QAction::triggered, this, [this] { FOutputs->btnEmailDietClick(); });
+    // The save command: controls stored, checksum re-based, the temp snapshot written.
+    connect(action(miHorse, "miSaveHorse"), &QAction::triggered, this,
+            [this] { FOutputs->actSaveHorseExecute(QStringLiteral("miSaveHorse")); });
     miResetHorse = miHorse->addMenu(QString());
     miResetHorse->setObjectName(QStringLiteral("miResetHorse"));
     action(miResetHorse, "miResetHorseToDefault");

@@ -29,6 +29,7 @@ class THorsePropertiesPage;
 class THorseFeedingPages;
 class THorseHistoryPages;
 class THorseAttachments;
+class THorseOutputs;
 class TLevelLabel;
 class QFrame;
 class QLabel;
@@ -122,6 +123,8 @@ public:
     THorseHistoryPages* HistoryPages() const { return FHistoryPages; }
     // The overview's web-horse attachment controls.
     THorseAttachments* Attachments() const { return FAttachments; }
+    // The print, copy, save and e-mail handlers, by the pressed button's name.
+    THorseOutputs* Outputs() const { return FOutputs; }
 
     // ---- properties page
     THorsePropertiesPage* PropertiesPage() const { return FProperties.get(); }
@@ -280,6 +283,7 @@ private:
     THorseTreatmentsPage* FTreatmentsPage = nullptr;
     THorseHistoryPages* FHistoryPages = nullptr;
     THorseAttachments* FAttachments = nullptr;
+    THorseOutputs* FOutputs = nullptr;
     QWidget* FPreviousPage = nullptr;
 
     // ---- diary
