@@ -19,6 +19,7 @@
 #include "horsewindows/horse/frmHorseTreatments.h"
 #include "horsewindows/horse/frmHorseFeeding.h"
 #include "horsewindows/horse/frmHorseHistory.h"
+#include "horsewindows/horse/frmHorseMobile.h"
 #include "horsewindows/horse/frmHorseOutputs.h"
 #include "horsewindows/horse/frmHorseWebHorse.h"
 #include "register/horsewindow/uHorseProperties.h"
@@ -325,6 +326,7 @@ void TfrmHorse::BuildOtherPages()
     FHistoryPages =
         new THorseHistoryPages(*this, pcFeeding->findChild<QWidget*>(QStringLiteral("tsRationHistory")), tsHorseReports);
     FOutputs = new THorseOutputs(*this);
+    FMobilePage = new THorseMobilePage(*this, pcFeeding->findChild<QWidget*>(QStringLiteral("tsMakeMobileRation")));
     FAttachments = new THorseAttachments(*this, tsHorseOverview->findChild<QWidget*>(QStringLiteral("paRapidButtons")));
 
     FDiaryPage = new THorseDiaryPage(*this, tsDiary);
@@ -755,6 +757,8 @@ void TfrmHorse::oversett()
         FHistoryPages->Oversett();
     if (FAttachments)
         FAttachments->Oversett();
+    if (FMobilePage)
+        FMobilePage->Oversett();
     for (const TCaptionRow& row : CaptionRows()) {
         const QString plain = row.Text();
         // Buttons, tabs and menus read "&" as a mnemonic: names keep theirs.

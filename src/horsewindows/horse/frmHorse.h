@@ -30,6 +30,7 @@ class THorseFeedingPages;
 class THorseHistoryPages;
 class THorseAttachments;
 class THorseOutputs;
+class THorseMobilePage;
 class TLevelLabel;
 class QFrame;
 class QLabel;
@@ -125,6 +126,8 @@ public:
     THorseAttachments* Attachments() const { return FAttachments; }
     // The print, copy, save and e-mail handlers, by the pressed button's name.
     THorseOutputs* Outputs() const { return FOutputs; }
+    // The mobile ration page.
+    THorseMobilePage* MobilePage() const { return FMobilePage; }
 
     // ---- properties page
     THorsePropertiesPage* PropertiesPage() const { return FProperties.get(); }
@@ -284,6 +287,7 @@ private:
     THorseHistoryPages* FHistoryPages = nullptr;
     THorseAttachments* FAttachments = nullptr;
     THorseOutputs* FOutputs = nullptr;
+    THorseMobilePage* FMobilePage = nullptr;
     QWidget* FPreviousPage = nullptr;
 
     // ---- diary
