@@ -2,6 +2,8 @@
 // deleted by the node's own ID, failures leaving the records) and its report tree.
 #include "HorsePagesTestSupport.h"
 
+#include "common/ui/ShotSupport.h"
+
 #include "foundation/core/SafeFiles.h"
 #include "horsewindows/horse/frmHorseHistory.h"
 #include "nutrition/feedlists/uFeedList.h"
@@ -103,6 +105,7 @@ TEST_F(HorseHistoryPagesTest, SameNamedRationsAreShownAndDeletedByTheirOwnId)
     EXPECT_TRUE(QFile::exists(TPreferences::TempFolder() + QStringLiteral("TestHTML.html")));
     EXPECT_FALSE(QFile::exists(HorseReportsFolder(h) + QStringLiteral("TestHTML.html")));
     EXPECT_EQ(PagesNotifier.Questions.size(), 0);
+    SaveShot(*window, QStringLiteral("horse-ration-history"));
 
     pages.btnDeleteSelectedHistoryRation->click();
     ASSERT_EQ(PagesNotifier.Questions.size(), 1);
@@ -195,6 +198,7 @@ TEST_F(HorseHistoryPagesTest, ReportTreeKeepsHorsesApartAndTheReportsButtonShows
     QTest::keyClick(pages.tvHorseReports, Qt::Key_Return);
     EXPECT_EQ(pages.tvHorseReports->currentItem(), file);
     EXPECT_TRUE(pages.paHorseReportWebBrowser->isVisible());
+    SaveShot(*window, QStringLiteral("horse-report-tree"));
     EXPECT_EQ(pages.wbHorseReport->CurrentUrl().toLocalFile(), PathHorseInfoFileName(bo, 9));
     EXPECT_EQ(pages.paHorseReportWebBrowserHeader->text().toStdString(),
               (QStringLiteral("Bo - ") + HorseReportTypeName(9) + QStringLiteral(": ") + file->text(0)).toStdString());

@@ -3,6 +3,8 @@
 // its address copied, and the failures that show nothing.
 #include "HorsePagesTestSupport.h"
 
+#include "common/ui/ShotSupport.h"
+
 #include "foundation/server/uServerAddresses.h"
 #include "foundation/server/uServerCall.h"
 #include "horsewindows/horse/frmHorseMobile.h"
@@ -82,6 +84,7 @@ TEST_F(HorseMobilePageTest, SingleHorsePageIsPostedServedAndItsQrCodeReadsItsAdd
     EXPECT_TRUE(page.paMobileReportResults->isVisibleTo(window));
     EXPECT_EQ(page.lblQR_URLMobile->text(), QStringLiteral("URL: ") + address);
     EXPECT_EQ(page.lblMobileContext->text(), QStringLiteral("Mobby"));
+    SaveShot(*window, QStringLiteral("horse-mobile-page"));
     auto* browser = static_cast<TRecordingHtmlView*>(page.wbEdgeBrowserHorse);
     EXPECT_EQ(browser->CurrentUrl(), QUrl(address));
 

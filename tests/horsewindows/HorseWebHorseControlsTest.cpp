@@ -3,6 +3,8 @@
 // is closed without a contact.
 #include "HorsePagesTestSupport.h"
 
+#include "common/ui/ShotSupport.h"
+
 #include "common/RecordingDesktop.h"
 #include "common/TestFiles.h"
 #include "foundation/ui/frmPickString.h"
@@ -64,6 +66,7 @@ TEST_F(HorseWebHorseControlsTest, DiaryNamedFilesOpenOnlyFromTheirFolders)
     EXPECT_TRUE(web.btnShowPDFFiles->isVisibleTo(window));
     EXPECT_TRUE(web.btnEnterFeedXML->isVisibleTo(window));
     EXPECT_TRUE(web.btnShowWebHorseFiles->isEnabled());
+    SaveShot(*window, QStringLiteral("horse-overview-attachments"));
 
     // Two reports: the count, then both opened.
     web.btnShowPDFFiles->click();

@@ -142,8 +142,12 @@ void THorseHistoryPages::Oversett()
     btnUpdateHistoryRationOverview->setText(HT("UpdateTxt"));
     btnCopyHistoryRationToClipBoard->setText(HT("CopyTxt"));
     btnPrintOrSave->setText(HT("PrintTxt") + QStringLiteral(" / ") + HT("SaveTxt"));
-    if (!FShownRationID)
+    if (!FShownRationID) {
         btnDeleteSelectedHistoryRation->setText(HT("DeleteTxt"));
+        lblSelectedDailyRationInfo->setText(HT("DailyRationTxt"));
+    }
+    if (paHorseReportWebBrowser->isHidden())
+        paHorseReportWebBrowserHeader->setText(FWindow.HO() ? FWindow.HO()->GetName() : HT("ReportsTxt"));
     tvHorseRations->setAccessibleName(HT("DailyRationsTxt"));
     tvHorseReports->setAccessibleName(HT("ReportsTxt"));
 }

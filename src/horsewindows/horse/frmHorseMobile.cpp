@@ -115,8 +115,10 @@ THorseMobilePage::THorseMobilePage(TfrmHorse& Window, QWidget* Page) : QObject(&
     });
     connect(FWindow.pcFeeding, &QTabWidget::currentChanged, this, [this] {
         HideMobileQRCode();
-        if (FWindow.pcFeeding->currentWidget() == FPage)
+        if (FWindow.pcFeeding->currentWidget() == FPage) {
             ShowHeader();
+            paMobileReportResults->hide();
+        }
     });
 }
 
@@ -129,6 +131,14 @@ void THorseMobilePage::Oversett()
     btnCopyQRCode->setText(MT("QRCodeTxt"));
     btnEmail_RationUrlAndQRCode->setText(QStringLiteral("RationUrlAndQRCode"));
     imgQRCodeMobileURL->setAccessibleName(MT("QRCodeTxt"));
+    // Until a page is made: the picture's name in its place, the horse as the context.
+    if (imgQRCodeMobileURL->pixmap().isNull())
+        imgQRCodeMobileURL->setText(MT("QRCodeTxt"));
+    if (FAddress.isEmpty()) {
+        lblMobileContext->setText(FWindow.HO() ? FWindow.HO()->GetName() : MT("RationTxt"));
+        lblQR_URLMobile->setText(QStringLiteral("URL: -"));
+    }
+    ShowHeader();
 }
 
 void THorseMobilePage::ShowHeader()
@@ -141,7 +151,6 @@ void THorseMobilePage::ShowHeader()
                                   ration.LastUpdated().date().toString(QStringLiteral("dd/MM/yyyy")) + u' ' +
                                   IdText(ration.ServerID()));
     paSelectMobileReportHeader->setText(MT("SelectTxt") + u' ' + TranslateNoun(QStringLiteral("ReportTxt")));
-    paMobileReportResults->hide();
 }
 
 void THorseMobilePage::HideMobileQRCode() { imgQRCodeMobileURL->hide(); }
