@@ -19,6 +19,10 @@
 #include "horsewindows/horse/frmHorseDiary.h"
 #include "horsewindows/horse/frmHorseTreatments.h"
 #include "horsewindows/horse/frmHorseFeeding.h"
+#include "horsewindows/horse/frmHorseHistory.h"
+#include "horsewindows/horse/frmHorseMobile.h"
+#include "horsewindows/horse/frmHorseOutputs.h"
+#include "horsewindows/horse/frmHorseWebHorse.h"
 #include "register/horsewindow/uHorseProperties.h"
 #include "register/horsewindow/uHorseWindowRoutines.h"
 #include "register/reports/uHorseReports.h"
@@ -310,10 +314,6 @@ void TfrmHorse::BuildOtherPages()
 {
     BuildPropertiesPage();
 
-    for (QWidget* page : {tsHorseReports}) {
-        auto* l = new QVBoxLayout(page);
-        l->addStretch(1);
-    }
     FBodyWeightPage = new THorseBodyWeightPage(*this, tsBodyWeight);
     FTreatmentsPage = new THorseTreatmentsPage(*this, tsTreatments);
 
@@ -327,6 +327,11 @@ void TfrmHorse::BuildOtherPages()
         pcFeeding->addTab(w, QString());
     }
     feeding->addWidget(pcFeeding);
+    FHistoryPages =
+        new THorseHistoryPages(*this, pcFeeding->findChild<QWidget*>(QStringLiteral("tsRationHistory")), tsHorseReports);
+    FOutputs = new THorseOutputs(*this);
+    FMobilePage = new THorseMobilePage(*this, pcFeeding->findChild<QWidget*>(QStringLiteral("tsMakeMobileRation")));
+    FAttachments = new THorseAttachments(*this, tsHorseOverview->findChild<QWidget*>(QStringLiteral("paRapidButtons")));
 
     FDiaryPage = new THorseDiaryPage(*this, tsDiary);
     reDiary = FDiaryPage->reDiary;
@@ -346,15 +351,10 @@ void TfrmHorse::BuildMenu()
         return a;
     };
     connect(action(miHorse, "miRation"), &QAction::triggered, this, [this] { ShowPage(tsFeedsAndfeeding); });
-    action(miHorse, "miEmailRation")->setEnabled(false);
-    connect(action(miHorse, "miSaveHorse"), &QAction::triggered, this, [this] {
-        if (!FHO)
-            return;
-        // The save command: controls stored, checksum re-based, the temp snapshot written.
-        ControlsToHorse();
-        FHO->ChecksumStart = FHO->CheckSumNow();
-        FSession->SaveTempSnapshot();
-    });
+    connect(action(miHorse, "miEmailRation"), &QAction::triggered, this, [this] { FOutputs->btnEmailDietClick(); });
+    // The save command: controls stored, checksum re-based, the temp snapshot written.
+    connect(action(miHorse, "miSaveHorse"), &QAction::triggered, this,
+            [this] { FOutputs->actSaveHorseExecute(QStringLiteral("miSaveHorse")); });
     miResetHorse = miHorse->addMenu(QString());
     miResetHorse->setObjectName(QStringLiteral("miResetHorse"));
     action(miResetHorse, "miResetHorseToDefault");
@@ -392,6 +392,7 @@ void TfrmHorse::FormShow()
         }
         pcFormChange();
         LoadDiary();
+        FAttachments->FindWebHorseFiles();
         SetFeedingTabVisibility();
         meShortDiary->moveCursor(QTextCursor::Start);
     } catch (const std::exception& e) {
@@ -750,6 +751,12 @@ std::vector<TfrmHorse::TCaptionRow> TfrmHorse::CaptionRows() const
 
 void TfrmHorse::oversett()
 {
+    if (FHistoryPages)
+        FHistoryPages->Oversett();
+    if (FAttachments)
+        FAttachments->Oversett();
+    if (FMobilePage)
+        FMobilePage->Oversett();
     for (const TCaptionRow& row : CaptionRows()) {
         const QString plain = row.Text();
         // Buttons, tabs and menus read "&" as a mnemonic: names keep theirs.

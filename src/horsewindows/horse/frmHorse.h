@@ -28,6 +28,10 @@ class QToolButton;
 class TFrameExercise;
 class THorsePropertiesPage;
 class THorseFeedingPages;
+class THorseHistoryPages;
+class THorseAttachments;
+class THorseOutputs;
+class THorseMobilePage;
 class TLevelLabel;
 class QFrame;
 class QLabel;
@@ -126,6 +130,15 @@ public:
     void btnTreatmentsClick();
     // On the treatments page, the type node of that text selected and expanded.
     void SelectTreatmentTypeNode(const QString& Text);
+
+    // ---- ration history and report pages
+    THorseHistoryPages* HistoryPages() const { return FHistoryPages; }
+    // The overview's web-horse attachment controls.
+    THorseAttachments* Attachments() const { return FAttachments; }
+    // The print, copy, save and e-mail handlers, by the pressed button's name.
+    THorseOutputs* Outputs() const { return FOutputs; }
+    // The mobile ration page.
+    THorseMobilePage* MobilePage() const { return FMobilePage; }
 
     // ---- properties page
     THorsePropertiesPage* PropertiesPage() const { return FProperties.get(); }
@@ -325,6 +338,10 @@ private:
     THorseBodyWeightPage* FBodyWeightPage = nullptr;
     THorseDiaryPage* FDiaryPage = nullptr;
     THorseTreatmentsPage* FTreatmentsPage = nullptr;
+    THorseHistoryPages* FHistoryPages = nullptr;
+    THorseAttachments* FAttachments = nullptr;
+    THorseOutputs* FOutputs = nullptr;
+    THorseMobilePage* FMobilePage = nullptr;
     QWidget* FPreviousPage = nullptr;
 
     // ---- diary

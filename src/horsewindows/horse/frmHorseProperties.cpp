@@ -700,8 +700,8 @@ void TfrmHorse::RegisterHorseOwner()
         if (FProperties)
             FProperties->Copy.HorseOwner = contact->Name;
     } else {
-        edHorseOwner->clear();
-        TakeOwnerFromEdit();
+        // Closed without a contact: the horse keeps its owner.
+        edHorseOwner->setText(FHO->HorseOwner);
     }
 }
 

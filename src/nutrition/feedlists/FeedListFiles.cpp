@@ -336,6 +336,12 @@ void SaveWaitingFeeds()
 
 }  // namespace
 
+void KeepUserFeedMadeOffline(const TFeed& Feed, int FeedID)
+{
+    KeepLocalFeed(Feed, FeedID);
+    SaveWaitingFeeds();
+}
+
 void LoadFromXMLExportNodeWithFeedCollection(TFeedList& FeedList, const QDomNode& FeedListExportNode,
                                              TFeedCollection& ImportFeedCollection)
 {

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+class TFeed;
 class TFeedCollection;
 class TFeedList;
 
@@ -104,6 +105,10 @@ void ImportFromXMLExportFile(TFeedList& FeedList, const QString& FileName);
 // One below every local ID in use: the working collection's feeds and catalogue, the
 // user feeds and the feeds waiting for upload (at most -1).
 int FirstFreeLocalFeedID();
+// Keeps a new user feed (values per kg dry matter) that could not be uploaded under the
+// free local ID FeedID: it waits in OfflineUserFeedCollection() for the next online start
+// (the waiting list saved) and joins the working collection.
+void KeepUserFeedMadeOffline(const TFeed& Feed, int FeedID);
 // The offline folder + "OffLineUserFeedCollection.xml".
 QString OfflineUserFeedFileName();
 // The user's feeds made offline, waiting for the next online start

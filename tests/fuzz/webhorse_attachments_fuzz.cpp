@@ -1,0 +1,26 @@
+// Diary lines of a web horse read as attachment names, and report file names read for the
+// report tree: any text finds only files inside the two folders, never a crash.
+
+#include "FuzzSupport.h"
+#include "register/horsewindow/uHorseReportTree.h"
+#include "register/horsewindow/uWebHorseAttachments.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    FuzzSetUpOnce();
+    const QString text = QString::fromUtf8(FuzzBytes(Data, Size));
+    const QString images = QFileInfo(FuzzScratchFile(QStringLiteral("images"))).absoluteFilePath();
+    const QString analyses = QFileInfo(FuzzScratchFile(QStringLiteral("analyses"))).absoluteFilePath();
+    QDir().mkpath(images);
+    QDir().mkpath(analyses);
+    const QStringList lines = text.split(QStringLiteral("\n"));
+    for (const QString& found : FindWebHorseFiles(lines, images, analyses))
+        FUZZ_CHECK(IsFileInsideFolders(found, {images, analyses}), found);
+    WebHorsePickerLines(lines, images);
+    for (const QString& line : lines)
+        ReportFileDisplayName(line);
+    return 0;
+}
