@@ -8,6 +8,8 @@
 #include "foundation/ui/uHtmlView.h"
 #include "horsewindows/frames/UFramePieWidgets.h"
 #include "horsewindows/horse/frmHorse.h"
+#include "horsewindows/horse/frmHorseNutrientGraphs.h"
+#include "horsewindows/horse/frmHorseRation.h"
 #include "nutrition/feedlists/IFeedListWindows.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feeds/Feed.h"
@@ -136,6 +138,8 @@ THorseFeedingPages::THorseFeedingPages(TfrmHorse& Window) : QObject(nullptr), FW
     BuildRequirementPage();
     BuildSelectionPage();
     BuildAllocationPage();
+    FRationPage = new THorseRationPage(FWindow, FeedingPage("tsRation"));
+    FNutrientGraphs = new THorseNutrientGraphPages(FWindow, FeedingPage("tsNutrientGraphics"));
     // The optimizing page has no content: its tab is never shown.
     if (QWidget* optimize = FeedingPage("tsOptimize"))
         FWindow.pcFeeding->setTabVisible(FWindow.pcFeeding->indexOf(optimize), false);
@@ -440,6 +444,8 @@ void THorseFeedingPages::oversett()
         miHorseFeedAmounts->setText(FT("AllocateFeedTxt"));
     if (miShowRation)
         miShowRation->setText(h ? RationCaptionText(*h->FeedList) : FT("RationTxt"));
+    FRationPage->oversett();
+    FNutrientGraphs->oversett();
     FAllocation->headerDataChanged(Qt::Horizontal, 0, THorseAllocationModel::colCount - 1);
 }
 
@@ -472,12 +478,11 @@ void THorseFeedingPages::pcFeedingChange()
         } else if (page == QLatin1String("tsAllocateFeed")) {
             RefreshAllocationPage();
         } else if (page == QLatin1String("tsRation")) {
-            // The ration page refreshes itself; its meal sheet tab follows.
-            if (QWidget* meal = FeedingPage("tsMealSheet"))
-                FWindow.pcFeeding->setTabVisible(FWindow.pcFeeding->indexOf(meal), true);
+            FRationPage->Refresh();
         } else if (page == QLatin1String("tsNutrientGraphics")) {
             if (auto* info = FWindow.findChild<QWidget*>(QStringLiteral("paNutrientInfo")))
                 info->hide();
+            FNutrientGraphs->pcNutrientGraphChange();
         } else if (page == QLatin1String("tsMakeMobileRation")) {
             if (auto* qr = FWindow.findChild<QWidget*>(QStringLiteral("imgQRCodeMobileURL")))
                 qr->hide();
@@ -722,6 +727,8 @@ void THorseFeedingPages::RefreshAllocationPage()
     }
     lblRationProfile->setVisible(fed);
     imgTotalDMAllocation->setVisible(fed);
+    if (fed)
+        DrawDryMatterGauge();
     FillNutrientRatioList();
     paRationComposeHeader->setText(FT("RationCompositionTxt") + u' ' + RationNameDisplayText(*h->FeedList));
     imgGrazingHorseWarning->setVisible(h->IsGrazing);
@@ -741,6 +748,7 @@ void THorseFeedingPages::AfterAllocationEdit()
     DrawRationComposition();
     FillNutrientRatioList();
     UpdateNutrientCoverageVisibility();
+    DrawDryMatterGauge();
     FWindow.SetFeedingTabVisibility();
 }
 
@@ -768,6 +776,7 @@ void THorseFeedingPages::SpinnerClick(bool Up)
     DrawRationComposition();
     FillNutrientRatioList();
     UpdateNutrientCoverageVisibility();
+    DrawDryMatterGauge();
     FWindow.SetFeedingTabVisibility();
     if (QWidget* ration = FeedingPage("tsRation"))
         FWindow.pcFeeding->setTabVisible(FWindow.pcFeeding->indexOf(ration), h->FeedList->TotalKiloFeed() > 0);
@@ -800,6 +809,12 @@ void THorseFeedingPages::DrawRationNutrientImage()
 {
     if (THorse* h = HO())
         imgNutrients->setPixmap(QPixmap::fromImage(RenderRationGraphic(*h, imgNutrients->width(), imgNutrients->height())));
+}
+
+void THorseFeedingPages::DrawDryMatterGauge()
+{
+    if (THorse* h = HO())
+        ::DrawDryMatterGauge(*h, imgTotalDMAllocation);
 }
 
 void THorseFeedingPages::UpdateNutrientCoverageVisibility()

@@ -27,6 +27,8 @@ class TFeedList;
 class TFramePiePlot;
 class THorse;
 class THorseAllocationModel;
+class THorseNutrientGraphPages;
+class THorseRationPage;
 class TfrmHorse;
 
 class THorseFeedingPages : public QObject {
@@ -78,6 +80,12 @@ public:
     void FillNutrientRatioList();
     void otAllocationsDblClick();
     THorseAllocationModel* AllocationModel() const { return FAllocation; }
+    // The allocation page's dry-matter gauge drawn again.
+    void DrawDryMatterGauge();
+
+    // ---- ration page and nutrient graphics
+    THorseRationPage* RationPage() const { return FRationPage; }
+    THorseNutrientGraphPages* NutrientGraphs() const { return FNutrientGraphs; }
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -146,4 +154,6 @@ public:
 
 private:
     THorseAllocationModel* FAllocation = nullptr;
+    THorseRationPage* FRationPage = nullptr;
+    THorseNutrientGraphPages* FNutrientGraphs = nullptr;
 };
