@@ -141,6 +141,9 @@ TEST_F(FeedListTotalsCacheTest, CachedTotalsFollowEveryChange)
     ExpectCacheAgrees(ration, "feed removed");
     GFeedCollection()->AddFeed(999, CacheTestFeed(999, concentrate, 44, 7.0));
     ExpectCacheAgrees(ration, "unknown feed added");
+    GFeedCollection()->GetFeed(201)->SetNutrient(
+        QStringLiteral("Calcium"), std::make_unique<TNutrient>(QStringLiteral("Calcium"), 99.0, nsAnalysed));
+    ExpectCacheAgrees(ration, "value set in place");
 
     GUserRequirementSetup() = CreateUserRequirementSetup(47);
     ExpectCacheAgrees(ration, "setup 47");

@@ -3,6 +3,7 @@
 #include "foundation/server/uServerBase.h"
 #include "nutrition/feeds/Feed.h"
 #include "nutrition/feeds/FeedCollObj.h"
+#include "nutrition/feeds/FeedValueStamp.h"
 #include "nutrition/feeds/uFeedInfo.h"
 #include "nutrition/requirements/uUserRequirementSetup.h"
 
@@ -28,6 +29,7 @@ TRationTotalsCache::TKey TRationTotalsCache::CurrentKey()
         key.Generation = collection->Generation();
     }
     key.Online = ServerOnline();
+    key.FeedValues = FeedValueStamp();
     if (const TFeedCollection* offline = GOfflineFeedCollection().get()) {
         key.Offline = offline;
         key.OfflineGeneration = offline->Generation();

@@ -2,7 +2,7 @@
 // The values per kg feed that a feed list's nutrient totals multiply with the amounts:
 // per entry and per global nutrient, in the user's energy and protein expressions. Read
 // from the working collection once and kept while the entries' feed IDs, the working
-// collection (its identity and generation), the offline collection that answers for
+// collection (its identity and generation), the feeds' values (FeedValueStamp), the offline collection that answers for
 // feeds the working one lacks while offline, the online state and the user's
 // requirement setup stay as they were; amounts and meal slots are read live by the list.
 
@@ -52,6 +52,7 @@ private:
         int EnergyUnit = -1;
         double EnergyFactor = 0.0;
         int ProteinBasis = -1;
+        quint64 FeedValues = 0;
         bool operator==(const TKey&) const = default;
     };
     static TKey CurrentKey();
