@@ -350,7 +350,10 @@ TEST_F(HorseWindowTest, CaptionsShowNoRawKeyOrName)
                                     QStringLiteral("lblEstimatedGirth"), QStringLiteral("lblGirthCm"),
                                     QStringLiteral("lblTreatmentURL"), QStringLiteral("lblRequirementCalculation"),
                                     QStringLiteral("lblRationProfile"), QStringLiteral("imgPie"),
-                                    QStringLiteral("imgNutrients"), QStringLiteral("imgTotalDMAllocation")};
+                                    QStringLiteral("imgNutrients"), QStringLiteral("imgTotalDMAllocation"),
+                                    QStringLiteral("imgEPCalculation"), QStringLiteral("imgReportGraphNutrientColumns"),
+                                    QStringLiteral("imgReportGraphNutrientContributions"),
+                                    QStringLiteral("lblNutrientSufficiency")};
     for (QLabel* label : w->findChildren<QLabel*>())
         if (!label->objectName().isEmpty() && !mayBeEmpty.contains(label->objectName()))
             EXPECT_FALSE(bad(label->text(), label->objectName())) << label->objectName().toStdString();

@@ -106,7 +106,7 @@ THorseRationPage::THorseRationPage(TfrmHorse& Window, QWidget* Page) : QObject(P
     // The window's menu bar (the page is built before the window holds its contents).
     if (auto* bar = Page->window()->findChild<QMenuBar*>()) {
         QMenu* miRation = bar->addMenu(QString());
-        miRation->setObjectName(QStringLiteral("miRation"));
+        miRation->setObjectName(QStringLiteral("miRationSheet"));
         miSaveRationToFile = RationNamed(miRation->addAction(QString()), "miSaveRationToFile");
         connect(miSaveRationToFile, &QAction::triggered, this, [this] { miSaveRationToFileClick(); });
     }
