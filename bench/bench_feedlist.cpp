@@ -53,4 +53,42 @@ void BM_RationAllNutrientTotals(benchmark::State& state)
 }
 BENCHMARK(BM_RationAllNutrientTotals);
 
+// The same after a grid edit: one amount changes in each iteration, then all 35 totals.
+void BM_RationTotalsAfterAmountEdit(benchmark::State& state)
+{
+    TFeedList ration(QStringLiteral("Bench"));
+    InstallRation(ration);
+    const QStringList& names = GlobalNutrientNameTable();
+    TFeedInfo* edited = ration.GetInfo(1007);
+    int step = 0;
+    for (auto _ : state) {
+        edited->SetKilo(1.0 + (++step % 8) * 0.25);
+        double sum = 0.0;
+        for (const QString& name : names)
+            sum += ration.TotalAmountOfNutrientGiven(name);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetLabel("amount edit + 35 nutrients x 20 feeds");
+    GFeedCollection().reset();
+    GUserRequirementSetup().reset();
+}
+BENCHMARK(BM_RationTotalsAfterAmountEdit);
+
+// The cache's rebuild: the collection changes in each iteration (a feed set again), so
+// the next total reads every entry's 35 values afresh.
+void BM_RationTotalsCacheRebuild(benchmark::State& state)
+{
+    TFeedList ration(QStringLiteral("Bench"));
+    InstallRation(ration);
+    const auto feed = GFeedCollection()->GetFeed(1003);
+    for (auto _ : state) {
+        GFeedCollection()->AddOrSetFeed(1003, feed);
+        benchmark::DoNotOptimize(ration.TotalAmountOfNutrientGiven(QStringLiteral("Energy")));
+    }
+    state.SetLabel("20 feeds x 35 values read");
+    GFeedCollection().reset();
+    GUserRequirementSetup().reset();
+}
+BENCHMARK(BM_RationTotalsCacheRebuild);
+
 } // namespace

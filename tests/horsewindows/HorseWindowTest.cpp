@@ -356,7 +356,10 @@ TEST_F(HorseWindowTest, CaptionsShowNoRawKeyOrName)
                                     QStringLiteral("lblReportedNutrient"),
                                     QStringLiteral("imgTraining"), QStringLiteral("imgGainControl"),
                                     QStringLiteral("lblRationEnergyContent"), QStringLiteral("lblBWGainNow"),
-                                    QStringLiteral("lblLastBWGain")};
+                                    QStringLiteral("lblLastBWGain"),
+                                    QStringLiteral("imgEPCalculation"), QStringLiteral("imgReportGraphNutrientColumns"),
+                                    QStringLiteral("imgReportGraphNutrientContributions"),
+                                    QStringLiteral("lblNutrientSufficiency")};
     // The ready images are pictures: their hint carries the words.
     for (QLabel* label : w->findChildren<QLabel*>())
         if (label->inherits("TReadyImage"))

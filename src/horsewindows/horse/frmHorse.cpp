@@ -457,11 +457,10 @@ void TfrmHorse::pcFormChange()
                                         FHO->LastUpdated().toString(GFormatSettings().ShortDateFormat));
             }
             FillHorseInformationList();
-            wbRequirementsShort->SetHtml(RequirementsShortAsHTML(*FHO));
-            wbRationShort->SetHtml(RationShortAsHTML(*FHO));
+            ShowShortRequirements();
             ShowHorseFlagImage();
             meShortDiary->setPlainText(reDiary->toPlainText());
-            UpdateOverviewButtons();
+            ShowShortRation();
         } else if (page == tsHorseProperties) {
             InitPropertyLists();
             HorseToPropertyControls();
@@ -557,6 +556,29 @@ void TfrmHorse::UpdateOverviewButtons()
     btnShowReports->setVisible(reports);
     btnShowReports->setEnabled(reports);
     btnLastMobileRation->setText(QString(T("MobileTxt") + u' ' + RationNameDisplayText(ration)).replace(u'&', QStringLiteral("&&")));
+}
+
+void TfrmHorse::ShowShortRequirements()
+{
+    if (FHO)
+        wbRequirementsShort->SetHtml(RequirementsShortAsHTML(*FHO));
+}
+
+void TfrmHorse::ShowShortRation()
+{
+    if (!FHO)
+        return;
+    UpdateOverviewButtons();
+    auto* header = findChild<QLabel*>(QStringLiteral("paDailyRationHeader"));
+    if (wbRationShort->isHidden()) {
+        if (header)
+            header->setText(T("DailyRationTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("MissingTxt")));
+        return;
+    }
+    if (header)
+        header->setText(T("LatestTxt") + u' ' + TranslateNoun(QStringLiteral("DailyRationTxt")) + u' ' +
+                        FHO->LastUpdated().toString(GFormatSettings().ShortDateFormat));
+    wbRationShort->SetHtml(RationShortAsHTML(*FHO));
 }
 
 void TfrmHorse::SetFeedingTabVisibility()
@@ -804,8 +826,8 @@ void TfrmHorse::oversett()
         btnHorseIsCovered->setText(T("MareIsCoveredTxt"));
     FillHorseInformationList();
     if (FHO && pcForm->currentWidget() == tsHorseOverview) {
-        wbRequirementsShort->SetHtml(RequirementsShortAsHTML(*FHO));
-        wbRationShort->SetHtml(RationShortAsHTML(*FHO));
+        ShowShortRequirements();
+        ShowShortRation();
     }
     // The visible page is built again in the new language.
     if (FArea && FArea->activeSubWindow() == this)

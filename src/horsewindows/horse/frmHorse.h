@@ -89,6 +89,9 @@ public:
     void ShowHorseFlagImage();
     void ShowMissingFeedsPanel();
     void UpdateOverviewButtons();
+    // The overview's short requirement table, and its short daily ration with its header.
+    void ShowShortRequirements();
+    void ShowShortRation();
     void SetFeedingTabVisibility();
     void UpdateResetMenu();
     void FillFontNames();

@@ -12,6 +12,8 @@
 #include "horsewindows/horse/frmHorseGrazing.h"
 #include "horsewindows/horse/frmHorseMealSheet.h"
 #include "horsewindows/horse/frmHorseRequirementComparison.h"
+#include "horsewindows/horse/frmHorseNutrientGraphs.h"
+#include "horsewindows/horse/frmHorseRation.h"
 #include "nutrition/feedlists/IFeedListWindows.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feeds/Feed.h"
@@ -144,6 +146,8 @@ THorseFeedingPages::THorseFeedingPages(TfrmHorse& Window) : QObject(nullptr), FW
     BuildAllocationPage();
     FMealSheet = new THorseMealSheetPage(FWindow, FeedingPage("tsMealSheet"));
     FFormulate = new THorseFormulateRation(FWindow);
+    FRationPage = new THorseRationPage(FWindow, FeedingPage("tsRation"));
+    FNutrientGraphs = new THorseNutrientGraphPages(FWindow, FeedingPage("tsNutrientGraphics"));
     // The optimizing page has no content: its tab is never shown.
     if (QWidget* optimize = FeedingPage("tsOptimize"))
         FWindow.pcFeeding->setTabVisible(FWindow.pcFeeding->indexOf(optimize), false);
@@ -448,6 +452,8 @@ void THorseFeedingPages::oversett()
         miHorseFeedAmounts->setText(FT("AllocateFeedTxt"));
     if (miShowRation)
         miShowRation->setText(h ? RationCaptionText(*h->FeedList) : FT("RationTxt"));
+    FRationPage->oversett();
+    FNutrientGraphs->oversett();
     FAllocation->headerDataChanged(Qt::Horizontal, 0, THorseAllocationModel::colCount - 1);
     FMealSheet->oversett();
     FGrazing->oversett();
@@ -483,12 +489,11 @@ void THorseFeedingPages::pcFeedingChange()
         } else if (page == QLatin1String("tsAllocateFeed")) {
             RefreshAllocationPage();
         } else if (page == QLatin1String("tsRation")) {
-            // The ration page refreshes itself; its meal sheet tab follows.
-            if (QWidget* meal = FeedingPage("tsMealSheet"))
-                FWindow.pcFeeding->setTabVisible(FWindow.pcFeeding->indexOf(meal), true);
+            FRationPage->Refresh();
         } else if (page == QLatin1String("tsNutrientGraphics")) {
             if (auto* info = FWindow.findChild<QWidget*>(QStringLiteral("paNutrientInfo")))
                 info->hide();
+            FNutrientGraphs->pcNutrientGraphChange();
         } else if (page == QLatin1String("tsMakeMobileRation")) {
             if (auto* qr = FWindow.findChild<QWidget*>(QStringLiteral("imgQRCodeMobileURL")))
                 qr->hide();
@@ -741,6 +746,8 @@ void THorseFeedingPages::RefreshAllocationPage()
     }
     lblRationProfile->setVisible(fed);
     imgTotalDMAllocation->setVisible(fed);
+    if (fed)
+        DrawDryMatterGauge();
     FillNutrientRatioList();
     paRationComposeHeader->setText(FT("RationCompositionTxt") + u' ' + RationNameDisplayText(*h->FeedList));
     imgGrazingHorseWarning->setVisible(h->IsGrazing);
@@ -764,6 +771,7 @@ void THorseFeedingPages::AfterAllocationEdit()
     DrawRationComposition();
     FillNutrientRatioList();
     UpdateNutrientCoverageVisibility();
+    DrawDryMatterGauge();
     FWindow.SetFeedingTabVisibility();
 }
 
@@ -793,6 +801,7 @@ void THorseFeedingPages::SpinnerClick(bool Up)
     DrawRationComposition();
     FillNutrientRatioList();
     UpdateNutrientCoverageVisibility();
+    DrawDryMatterGauge();
     FWindow.SetFeedingTabVisibility();
     if (QWidget* ration = FeedingPage("tsRation"))
         FWindow.pcFeeding->setTabVisible(FWindow.pcFeeding->indexOf(ration), h->FeedList->TotalKiloFeed() > 0);
@@ -825,6 +834,12 @@ void THorseFeedingPages::DrawRationNutrientImage()
 {
     if (THorse* h = HO())
         imgNutrients->setPixmap(QPixmap::fromImage(RenderRationGraphic(*h, imgNutrients->width(), imgNutrients->height())));
+}
+
+void THorseFeedingPages::DrawDryMatterGauge()
+{
+    if (THorse* h = HO())
+        ::DrawDryMatterGauge(*h, imgTotalDMAllocation);
 }
 
 void THorseFeedingPages::UpdateNutrientCoverageVisibility()

@@ -31,6 +31,8 @@ class THorseFormulateRation;
 class THorseRequirementComparisonPages;
 class THorseGrazingControls;
 class THorseMealSheetPage;
+class THorseNutrientGraphPages;
+class THorseRationPage;
 class TfrmHorse;
 
 class THorseFeedingPages : public QObject {
@@ -82,6 +84,12 @@ public:
     void FillNutrientRatioList();
     void otAllocationsDblClick();
     THorseAllocationModel* AllocationModel() const { return FAllocation; }
+    // The allocation page's dry-matter gauge drawn again.
+    void DrawDryMatterGauge();
+
+    // ---- ration page and nutrient graphics
+    THorseRationPage* RationPage() const { return FRationPage; }
+    THorseNutrientGraphPages* NutrientGraphs() const { return FNutrientGraphs; }
 
     // ---- the meal sheet page
     THorseMealSheetPage* MealSheetPage() const { return FMealSheet; }
@@ -163,4 +171,6 @@ private:
     THorseGrazingControls* FGrazing = nullptr;
     THorseFormulateRation* FFormulate = nullptr;
     THorseRequirementComparisonPages* FComparison = nullptr;
+    THorseRationPage* FRationPage = nullptr;
+    THorseNutrientGraphPages* FNutrientGraphs = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "uFeedList.h"
+#include "nutrition/feedlists/uRationTotalsCache.h"
 #include "foundation/text/LineEnds.h"
 
 #include "nutrition/feedlists/FeedListFiles.h"

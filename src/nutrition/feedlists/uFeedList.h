@@ -30,6 +30,7 @@
 class TFeed;
 class TFeedCollection;
 class TFeedProperties;
+class TRationTotalsCache;
 
 // The register object that owns a stable feed list (a stable). The register implements
 // it; the nutrition model only keeps the pointer and asks for the owner's ID.
@@ -201,7 +202,9 @@ public:
     // appended to IDList.
     void GetFeedIDsTypeSortedAsIDList(QList<int>& IDList) const;
 
-    // Nutrient totals per day (values per kg feed from the working collection).
+    // Nutrient totals per day (values per kg feed from the working collection). For the
+    // global nutrient names the values per kg come from a cache kept with the list (see
+    // uRationTotalsCache.h); amounts and meal slots are read as they stand.
     double TotalAmountOfNutrientGiven(const QString& NutrientName) const;
     double TotalAmountOfNutrientGivenFromFeedClass(const QString& NutrientName,
                                                    TFeedClass FeedClass) const;
@@ -209,6 +212,11 @@ public:
     // Per meal (0 to 9), from the slots as last refreshed.
     double MealAmountOfNutrientGiven(const QString& NutrientName, int MealNo) const;
     double MealAmountOfBucketFeedNutrientGiven(const QString& NutrientName, int MealNo) const;
+    // What FeedID's entry gives of NutrientName per day (its GetFeedNutrientAmount); 0
+    // without the entry.
+    double FeedNutrientAmount(int FeedID, const QString& NutrientName) const;
+    // How often the cached values per kg were read from the collection.
+    int TotalsCacheRebuildCount() const;
     // Kilograms.
     double TotalKiloFeed() const;
     double TotalKiloDM() const;
@@ -270,4 +278,7 @@ private:
     QString FServerExtID;
     int FMissingFeedCount = 0;
     std::map<int, std::unique_ptr<TFeedInfo>> FFeedListFeedDict;
+    mutable std::unique_ptr<TRationTotalsCache> FTotalsCache;
+    // The cached entries, in the order of FFeedListFeedDict.
+    TRationTotalsCache& TotalsCache() const;
 };

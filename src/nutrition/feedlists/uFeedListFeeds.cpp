@@ -4,6 +4,7 @@
 // with the collection.
 
 #include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/feedlists/uRationTotalsCache.h"
 #include "foundation/text/LineEnds.h"
 #include "foundation/text/uNameRoutines.h"
 
@@ -348,11 +349,27 @@ void TFeedList::ShowfrmFeedCalculator()
 
 // ---- nutrient totals --------------------------------------------------------------------------
 
+TRationTotalsCache& TFeedList::TotalsCache() const
+{
+    if (!FTotalsCache)
+        FTotalsCache = std::make_unique<TRationTotalsCache>();
+    return *FTotalsCache;
+}
+
+int TFeedList::TotalsCacheRebuildCount() const { return FTotalsCache ? FTotalsCache->RebuildCount() : 0; }
+
 double TFeedList::TotalAmountOfNutrientGiven(const QString& NutrientName) const
 {
     double total = 0.0;
+    const int n = CachedNutrientIndex(NutrientName);
+    if (n < 0) {
+        for (const auto& [id, info] : FFeedListFeedDict)
+            total += info->GetFeedNutrientAmount(id, NutrientName);
+        return total;
+    }
+    auto entry = TotalsCache().Entries(FFeedListFeedDict).begin();
     for (const auto& [id, info] : FFeedListFeedDict)
-        total += info->GetFeedNutrientAmount(id, NutrientName);
+        total += (entry++)->PerKg[n] * info->Kilo();
     return total;
 }
 
@@ -360,10 +377,20 @@ double TFeedList::TotalAmountOfNutrientGivenFromFeedClass(const QString& Nutrien
                                                           TFeedClass FeedClass) const
 {
     double total = 0.0;
+    const int n = CachedNutrientIndex(NutrientName);
+    if (n < 0) {
+        for (const auto& [id, info] : FFeedListFeedDict) {
+            const auto feed = GetFeed(id);
+            if (feed && FeedClass.Contains(feed->FeedType()))
+                total += info->GetFeedNutrientAmount(id, NutrientName);
+        }
+        return total;
+    }
+    auto entry = TotalsCache().Entries(FFeedListFeedDict).begin();
     for (const auto& [id, info] : FFeedListFeedDict) {
-        const auto feed = GetFeed(id);
-        if (feed && FeedClass.Contains(feed->FeedType()))
-            total += info->GetFeedNutrientAmount(id, NutrientName);
+        const TRationTotalsCache::TEntry& e = *entry++;
+        if (e.InCatalogue && e.HasFeed && FeedClass.Contains(e.FeedType))
+            total += e.PerKg[n] * info->Kilo();
     }
     return total;
 }
@@ -371,19 +398,39 @@ double TFeedList::TotalAmountOfNutrientGivenFromFeedClass(const QString& Nutrien
 double TFeedList::NutrientGivenInSelectedFeeds(const QString& NutrientName) const
 {
     double total = 0.0;
-    for (const auto& [id, info] : FFeedListFeedDict)
+    const int n = CachedNutrientIndex(NutrientName);
+    if (n < 0) {
+        for (const auto& [id, info] : FFeedListFeedDict)
+            if (info->Selected())
+                total += info->GetFeedNutrientAmount(id, NutrientName);
+        return total;
+    }
+    auto entry = TotalsCache().Entries(FFeedListFeedDict).begin();
+    for (const auto& [id, info] : FFeedListFeedDict) {
+        const TRationTotalsCache::TEntry& e = *entry++;
         if (info->Selected())
-            total += info->GetFeedNutrientAmount(id, NutrientName);
+            total += e.PerKg[n] * info->Kilo();
+    }
     return total;
 }
 
 double TFeedList::MealAmountOfNutrientGiven(const QString& NutrientName, int MealNo) const
 {
     double total = 0.0;
+    const int n = CachedNutrientIndex(NutrientName);
+    if (n < 0) {
+        for (const auto& [id, info] : FFeedListFeedDict) {
+            const auto feed = GetFeed(id);
+            if (feed && feed->HasNutrient(NutrientName))
+                total += info->MealAllocation(MealNo) * feed->GetNutrientValue(NutrientName);
+        }
+        return total;
+    }
+    auto entry = TotalsCache().Entries(FFeedListFeedDict).begin();
     for (const auto& [id, info] : FFeedListFeedDict) {
-        const auto feed = GetFeed(id);
-        if (feed && feed->HasNutrient(NutrientName))
-            total += info->MealAllocation(MealNo) * feed->GetNutrientValue(NutrientName);
+        const TRationTotalsCache::TEntry& e = *entry++;
+        if (e.InCatalogue && e.HasFeed)
+            total += info->MealAllocation(MealNo) * e.PerKg[n];
     }
     return total;
 }
@@ -392,12 +439,35 @@ double TFeedList::MealAmountOfBucketFeedNutrientGiven(const QString& NutrientNam
                                                       int MealNo) const
 {
     double total = 0.0;
+    const int n = CachedNutrientIndex(NutrientName);
+    if (n < 0) {
+        for (const auto& [id, info] : FFeedListFeedDict) {
+            const auto feed = GetFeed(id);
+            if (feed && BucketFeedClass.Contains(feed->FeedType()) && feed->HasNutrient(NutrientName))
+                total += info->MealAllocation(MealNo) * feed->GetNutrientValue(NutrientName);
+        }
+        return total;
+    }
+    auto entry = TotalsCache().Entries(FFeedListFeedDict).begin();
     for (const auto& [id, info] : FFeedListFeedDict) {
-        const auto feed = GetFeed(id);
-        if (feed && BucketFeedClass.Contains(feed->FeedType()) && feed->HasNutrient(NutrientName))
-            total += info->MealAllocation(MealNo) * feed->GetNutrientValue(NutrientName);
+        const TRationTotalsCache::TEntry& e = *entry++;
+        if (e.InCatalogue && e.HasFeed && BucketFeedClass.Contains(e.FeedType))
+            total += info->MealAllocation(MealNo) * e.PerKg[n];
     }
     return total;
+}
+
+double TFeedList::FeedNutrientAmount(int FeedID, const QString& NutrientName) const
+{
+    const auto held = FFeedListFeedDict.find(FeedID);
+    if (held == FFeedListFeedDict.end())
+        return 0.0;
+    const int n = CachedNutrientIndex(NutrientName);
+    if (n < 0)
+        return held->second->GetFeedNutrientAmount(FeedID, NutrientName);
+    const auto& entries = TotalsCache().Entries(FFeedListFeedDict);
+    const auto position = std::distance(FFeedListFeedDict.begin(), held);
+    return entries[std::size_t(position)].PerKg[n] * held->second->Kilo();
 }
 
 double TFeedList::TotalKiloFeed() const

@@ -1,4 +1,5 @@
 #include "Feed.h"
+#include "nutrition/feeds/FeedValueStamp.h"
 
 #include "foundation/text/ComRut.h"
 #include "foundation/core/LynvaleClock.h"
@@ -8,6 +9,7 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "nutrition/requirements/uUserRequirementSetup.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -169,16 +171,30 @@ TNutrient* TFeed::GetNutrient(const QString& Key) const
     return it == FNutrientDict.end() ? nullptr : it->second.get();
 }
 
+namespace {
+std::atomic<quint64>& FeedValueStampCounter()
+{
+    static std::atomic<quint64> stamp{0};
+    return stamp;
+}
+} // namespace
+
+quint64 FeedValueStamp() { return FeedValueStampCounter().load(); }
+
+void MarkFeedValuesChanged() { ++FeedValueStampCounter(); }
+
 bool TFeed::AddNutrient(const QString& Key, std::unique_ptr<TNutrient>&& Nutrient)
 {
     if (!Nutrient || HasNutrient(Key))
         return false;
     FNutrientDict[Key] = std::move(Nutrient);
+    MarkFeedValuesChanged();
     return true;
 }
 
 void TFeed::SetNutrient(const QString& Key, std::unique_ptr<TNutrient> Nutrient)
 {
+    MarkFeedValuesChanged();
     if (!Nutrient) {
         FNutrientDict.erase(Key);
         return;
@@ -295,6 +311,7 @@ void TFeed::ResetEPValuesToInitialOrigin(int CurrentOrigin, int InitialOrigin)
 
 void TFeed::ExpressPerKGFeed()
 {
+    MarkFeedValuesChanged();
     if (intDryMatter <= 0.0)
         return;
     for (auto& [key, nutrient] : FNutrientDict)
@@ -303,6 +320,7 @@ void TFeed::ExpressPerKGFeed()
 
 void TFeed::ExpressPerKGDM()
 {
+    MarkFeedValuesChanged();
     if (intDryMatter <= 0.0)
         return;
     for (auto& [key, nutrient] : FNutrientDict)

@@ -1,4 +1,5 @@
 #include "FeedCollObj.h"
+
 #include "foundation/core/ProgramState.h"
 #include "foundation/text/uNameRoutines.h"
 
@@ -13,6 +14,7 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 
 
+#include <atomic>
 #include <algorithm>
 #include <cmath>
 
@@ -90,7 +92,20 @@ TFeedPropertiesPtr PropertiesFromFeed(int feedID, const TFeed& feed)
 
 } // namespace
 
-TFeedCollection::TFeedCollection() = default;
+TFeedCollection::TFeedCollection() { MarkFeedsChanged(); }
+
+void TFeedCollection::MarkFeedsChanged()
+{
+    static std::atomic<quint64> next{0};
+    FGeneration = ++next;
+}
+
+void TFeedCollection::SetFeedsExpressedPerKgDM(bool perKgDM)
+{
+    if (FFeedsExpressedPerKgDM != perKgDM)
+        MarkFeedsChanged();
+    FFeedsExpressedPerKgDM = perKgDM;
+}
 
 // ---- membership ----
 
@@ -101,6 +116,7 @@ void TFeedCollection::AddFeed(int feedID, TFeedPtr value)
     FFeedDict[feedID] = value;
     if (!FFeedPropertiesDictionary.count(feedID))
         FFeedPropertiesDictionary[feedID] = PropertiesFromFeed(feedID, *value);
+    MarkFeedsChanged();
 }
 
 void TFeedCollection::AddOrSetFeed(int feedID, TFeedPtr value)
@@ -109,12 +125,14 @@ void TFeedCollection::AddOrSetFeed(int feedID, TFeedPtr value)
         return;
     FFeedDict[feedID] = value;
     FFeedPropertiesDictionary[feedID] = PropertiesFromFeed(feedID, *value);
+    MarkFeedsChanged();
 }
 
 void TFeedCollection::RemoveFeed(int feedID)
 {
     FFeedPropertiesDictionary.erase(feedID);
     FFeedDict.erase(feedID);
+    MarkFeedsChanged();
 }
 
 void TFeedCollection::Clear()
@@ -123,6 +141,7 @@ void TFeedCollection::Clear()
     FFeedPropertiesDictionary.clear();
     ReportList.clear();
     FeedOrderList.clear();
+    MarkFeedsChanged();
 }
 
 bool TFeedCollection::HasFeed(int feedID) const
@@ -153,6 +172,7 @@ void TFeedCollection::SetFeedProperties(int feedID, TFeedPropertiesPtr propertie
 {
     if (properties)
         FFeedPropertiesDictionary[feedID] = std::move(properties);
+    MarkFeedsChanged();
 }
 
 // ---- lookup ----
@@ -509,6 +529,7 @@ void TFeedCollection::ExpressAllFeedValuesPerKGFeed()
     for (auto& [id, feed] : FFeedDict)
         feed->ExpressPerKGFeed();
     FFeedsExpressedPerKgDM = false;
+    MarkFeedsChanged();
 }
 
 void TFeedCollection::CopyUniqueFeedsFromDonorFeedCollection(TFeedCollection& donorCollection)

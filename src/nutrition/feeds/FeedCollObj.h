@@ -43,7 +43,13 @@ public:
     void SetLastUpdated(const QDateTime& when) { FLastUpdated = when; }
     // True when the held feeds carry values per kg dry matter; true after construction.
     bool FeedsExpressedPerKgDM() const { return FFeedsExpressedPerKgDM; }
-    void SetFeedsExpressedPerKgDM(bool perKgDM) { FFeedsExpressedPerKgDM = perKgDM; }
+    void SetFeedsExpressedPerKgDM(bool perKgDM);
+    // A number that changes with every change of the held feeds (add, set, remove, clear,
+    // lazy download, unit basis) and that no other collection of the run ever carries:
+    // a cache of values read from the feeds is current while it keeps the number it saw.
+    quint64 Generation() const { return FGeneration; }
+    // For a change made to a held feed in place.
+    void MarkFeedsChanged();
 
     // The feeds present and the catalogue, keyed by feed ID.
     const std::map<int, TFeedPtr>& FeedDict() const { return FFeedDict; }
@@ -76,7 +82,11 @@ public:
     // Adds or replaces the catalogue entry of an ID (the catalogue reader and tests).
     void SetFeedProperties(int feedID, TFeedPropertiesPtr properties);
     // Empties the catalogue only; the feeds stay.
-    void ClearFeedProperties() { FFeedPropertiesDictionary.clear(); }
+    void ClearFeedProperties()
+    {
+        FFeedPropertiesDictionary.clear();
+        MarkFeedsChanged();
+    }
 
     // --- Lookup ---
     // Online: the held feed, else a download when the catalogue knows the ID (once per
@@ -190,12 +200,17 @@ public:
     // The last answer of the single-feed and feed-order downloads.
     const TServerOutcome& LastResponse() const { return FResponse; }
     // Forgets which lazy downloads failed, so GetFeed tries them again.
-    void ForgetFailedDownloads() { FFailedDownloads.clear(); }
+    void ForgetFailedDownloads()
+    {
+        FFailedDownloads.clear();
+        MarkFeedsChanged();
+    }
 
 private:
     QString FCollFilename;
     QDateTime FLastUpdated;
     bool FFeedsExpressedPerKgDM = true;
+    quint64 FGeneration = 0;
     TServerOutcome FResponse;
     std::map<int, TFeedPtr> FFeedDict;
     std::map<int, TFeedPropertiesPtr> FFeedPropertiesDictionary;

@@ -322,6 +322,7 @@ bool TFeedCollection::PopulateUserFeedPropertiesDictionary(int userID)
             r.ID, r.BrandID, r.FeedName, r.FeedType, r.FeedSource,
             r.Updated.isValid() ? QDateTime(r.Updated, QTime(0, 0)) : QDateTime());
     FFailedDownloads.clear();
+    MarkFeedsChanged();
     return true;
 }
 
@@ -431,6 +432,7 @@ TFeedPtr TFeedCollection::DownloadOneVarnholdFeed(int userID, int varnholdID)
         FFeedDict[varnholdID] = feed;
         if (!FFeedPropertiesDictionary.count(varnholdID))
             FFeedPropertiesDictionary[varnholdID] = std::make_shared<TFeedProperties>(varnholdID, *feed);
+        MarkFeedsChanged();
     }
     return feed;
 }

@@ -181,7 +181,7 @@ QSize PredictNutrientContributionGraphSize(THorse& Horse)
     return QSize(width, height);
 }
 
-void DrawContributionGraph(THorse& Horse, QPainter& Canvas, int Width, int Height)
+void DrawContributionGraph(THorse& Horse, QPainter& Canvas, int Width, int Height, const QString& Title)
 {
     // 1, 2. Background and title.
     Canvas.setPen(QPen(Qt::white, 1, Qt::SolidLine));
@@ -190,7 +190,8 @@ void DrawContributionGraph(THorse& Horse, QPainter& Canvas, int Width, int Heigh
     Canvas.setPen(QPen(Qt::black, 1, Qt::SolidLine));
     SetGraphFont(Canvas, true);
     CanvasTextOut(Canvas, 10, 2,
-                  TranslateText(QStringLiteral("FeedContributionTxt")) + QStringLiteral(": ") + Horse.GetName() +
+                  (Title.isEmpty() ? TranslateText(QStringLiteral("FeedContributionTxt")) : Title) +
+                      QStringLiteral(": ") + Horse.GetName() +
                       QStringLiteral(" ") + ClockToday().toString(GFormatSettings().ShortDateFormat));
     const int h = SetGraphFont(Canvas);
     const int rowStep = RoundHalfEven(1.3 * h);
@@ -234,7 +235,7 @@ void DrawContributionGraph(THorse& Horse, QPainter& Canvas, int Width, int Heigh
         for (int k = static_cast<int>(feeds.size()) - 1; k >= 0; --k) {
             const double rest = std::max(0.0, intake - sum);
             const TFeedInfo* info = Horse.FeedList->GetInfo(feeds.at(k));
-            sum += info ? info->GetFeedNutrientAmount(feeds.at(k), nutrient) : 0.0;
+            sum += info ? Horse.FeedList->FeedNutrientAmount(feeds.at(k), nutrient) : 0.0;
             const int end = intake > 0 ? x0 + RoundHalfEven(std::min(rest / intake, 1.0) * KBarLength) : x0;
             Canvas.setPen(QPen(ContributionFeedColour(k), 1, Qt::SolidLine));
             Canvas.setBrush(ContributionFeedColour(k));

@@ -36,8 +36,9 @@ int MeasureNutrientContributionGraphHeight(THorse& Horse, QPainter& Canvas, int 
 // Both measures on a 96-DPI canvas (the height at the measured width).
 QSize PredictNutrientContributionGraphSize(THorse& Horse);
 
-// Draws the graph over (0, 0) .. (Width, Height) of Canvas.
-void DrawContributionGraph(THorse& Horse, QPainter& Canvas, int Width, int Height);
+// Draws the graph over (0, 0) .. (Width, Height) of Canvas. Its title is Title (the
+// translated "FeedContributionTxt" when empty), ": ", the horse's name and today's date.
+void DrawContributionGraph(THorse& Horse, QPainter& Canvas, int Width, int Height, const QString& Title = {});
 
 // The graph at its predicted size saved as PNG in the temp folder under
 // "NutrientContribution_" + the horse's name made path-safe + ".png". The full path;

@@ -5,6 +5,7 @@
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/core/SafeFiles.h"
 #include "register/draw/uDrawCanvas.h"
+#include "register/draw/uNutrientCharts.h"
 #include "register/horse/uHorse.h"
 #include "register/stable/uHorseReportFiles.h"
 #include "foundation/translation/uTranslationOrganizor.h"
@@ -35,18 +36,7 @@ int WidestName(const QPainter& Canvas, const QStringList& Nutrients)
     return widest;
 }
 
-QColor FlagColour(TFlag Flag)
-{
-    switch (Flag) {
-    case fcRed:
-        return QColor(255, 0, 0);
-    case fcGreen:
-        return QColor(0, 128, 0);
-    case fcYellow:
-        return QColor(255, 255, 0);
-    }
-    return QColor(255, 255, 255);
-}
+QColor FlagColour(TFlag Flag) { return ComplianceFlagColour(Flag); }
 
 TFlag GraphicFlag(THorse& Horse, const QString& Nutrient)
 {
@@ -166,8 +156,7 @@ void DrawGraphicRationImage(THorse& Horse, QPainter& Canvas, int AWidth, int AHe
         const QString name = NutrientName(nutrient);
         CanvasTextOut(Canvas, 2 + m - CanvasTextWidth(Canvas, name), y, name);
         Canvas.setBrush(FlagColour(GraphicFlag(Horse, nutrient)));
-        const int e = p > 99 ? x0 + B / 2 + RoundHalfEven(std::log10(p / 100.0) * B * 0.5)
-                             : x0 + RoundHalfEven(B * 0.5 / 100 * p);
+        const int e = CoverageBarEnd(x0, B, p);
         CanvasRectangle(Canvas, x0, y, e, y + h);
         Canvas.setPen(white);
         Canvas.setBrush(Qt::white);

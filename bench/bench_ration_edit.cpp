@@ -1,0 +1,141 @@
+// One amount edit in the horse window's allocation grid and the model recomputation the
+// window does after it, without painting: requirement, intake and flag of every graphed
+// nutrient with each feed's part (the ration figures), the dry-matter gauge's values, the
+// pie data, the ratio list and the layouts of the coverage chart and the gauge. A
+// warm-blooded mare in training of 500 kg on a 10-feed ration, under the served sample
+// requirement and compliance files.
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/settings/UserPreferences.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/feeds/Feed.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "nutrition/feeds/uFeedInfo.h"
+#include "nutrition/nutrients/Nutrient.h"
+#include "nutrition/nutrients/NutrientConst.h"
+#include "nutrition/nutrients/NutrientOrganizer.h"
+#include "nutrition/nutrients/uUserNutrients.h"
+#include "nutrition/requirements/uRequirementCompliance.h"
+#include "nutrition/requirements/uRequirementSystems.h"
+#include "nutrition/requirements/uUserRequirementSetup.h"
+#include "foundation/text/ComRut.h"
+#include "register/breeds/uBreed.h"
+#include "register/breeds/uBreeds.h"
+#include "register/draw/uNutrientCharts.h"
+#include "register/draw/uRationFigures.h"
+#include "register/horse/uHorse.h"
+#include "register/horsewindow/uHorseFeeding.h"
+#include "register/horsewindow/uHorseWindowRoutines.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The charts measure text: a display-less application for the run.
+void EnsureGuiApplication()
+{
+    static QGuiApplication* app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "bench_ration_edit";
+        static char* argv[] = {name, nullptr};
+        return new QGuiApplication(argc, argv);
+    }();
+    (void)app;
+}
+
+QString SampleGeneral()
+{
+    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../server/data/resources/general/");
+}
+
+void InstallTenFeeds(THorse& Horse)
+{
+    const TFeedType types[] = {hay, haylage, pasture, concentrate, grain, vitminmix};
+    auto collection = std::make_shared<TFeedCollection>();
+    collection->SetFeedsExpressedPerKgDM(false);
+    const QStringList& names = GlobalNutrientNameTable();
+    for (int i = 0; i < 10; ++i) {
+        const int id = 2000 + i;
+        auto feed = std::make_shared<TFeed>();
+        feed->SetVarnholdID(id);
+        feed->SetFeedName(QStringLiteral("Feed %1").arg(i));
+        feed->SetFeedType(types[i % 6]);
+        feed->SetDryMatter(60.0 + i);
+        feed->SetOrigin(44);
+        for (int n = 0; n < names.size(); ++n)
+            feed->AddNutrient(names[n], std::make_unique<TNutrient>(names[n], 1.0 + n + i, nsAnalysed));
+        collection->AddFeed(id, feed);
+        Horse.FeedList->Add(id, std::make_unique<TFeedInfo>(0.5 + i * 0.3, 1.0));
+    }
+    GFeedCollection() = collection;
+}
+
+void BM_RationEditRecomputation(benchmark::State& state)
+{
+    EnsureGuiApplication();
+    SetFixedClock(QDateTime(QDate(2025, 6, 15), QTime(12, 0)));
+    auto breed = std::make_shared<TBreed>();
+    breed->BreedID = 1;
+    breed->FemaleWeight = 500;
+    breed->MaleWeight = 550;
+    breed->BloodType = btWarmBlood;
+    GStandardBreeds()->AddBreed(breed);
+    GRequirementSystem() = std::make_unique<T3RequirementSystem>();
+    GRequirementSystem()->LoadFromXMLFile(SampleGeneral() + QStringLiteral("LynvaleT3Requirements.xml"));
+    GUserRequirementSetup() = CreateUserRequirementSetup(44);
+    GRequirementComplianceSystem() = std::make_unique<T3RequirementComplianceSystem>();
+    GRequirementComplianceSystem()->LoadFromXMLFile(SampleGeneral() + QStringLiteral("RequirementCompliances.xml"));
+    GRequirementComplianceSystem()->SetActiveComplianceSet(rcSafety);
+    SetGUserPreferences(std::make_unique<TUserPreferences>());
+    GUserPreferences()->SetRequirementCompliance(rcSafety);
+    GNutrientOrganizer() = std::make_unique<TNutrientOrganizer>();
+    GNutrientOrganizer()->LoadfromXMLFile(SampleGeneral() + QStringLiteral("NutrientOrganizer.xml"));
+    GNutrientOrganizer()->SetActiveParameters(44, QStringLiteral("AllNutrients"));
+    QStringList nutrients;
+    GNutrientOrganizer()->GetAllNutrientsSequence(nutrients);
+    GUserSettings() = std::make_unique<TUserSettings>();
+    for (const QString& n : nutrients)
+        GUserSettings()->UserNutrients().UserNutrientInfos().Add(n)->SetShowInRationGraphs(nvVisible);
+
+    THorse horse(QStringLiteral("Bench"));
+    horse.BreedID = 1;
+    horse.Data.AnimalCategory = acTraining;
+    horse.Data.Sex = seFemale;
+    horse.Data.WorkIntensity = wiModerate;
+    horse.Data.UserDefWorkFactor = 0.5;
+    horse.Data.BirthDate = QDate(2017, 5, 1);
+    horse.BodyWeights.Add(DateToDelphiSerial(QDate(2025, 6, 1)), 500, 1);
+    InstallTenFeeds(horse);
+    TFeedInfo* edited = horse.FeedList->GetInfo(2004);
+    int step = 0;
+    int graphed = 0;
+    for (auto _ : state) {
+        edited->SetKilo(1.0 + (++step % 8) * 0.25);
+        const TRationFigures figures = ComputeRationFigures(horse);
+        const TRationComposition pies = RationComposition(horse);
+        const QStringList ratios = NutrientRatioLines(*horse.FeedList);
+        const TCoverageChartLayout coverage = LayoutCoverageChart(figures, QStringLiteral("Coverage"), horse.GetName());
+        const TDryMatterGaugeLayout gauge = LayoutDryMatterGauge(figures.DryMatter, 400, 110);
+        graphed = static_cast<int>(figures.Nutrients.size());
+        benchmark::DoNotOptimize(pies);
+        benchmark::DoNotOptimize(ratios);
+        benchmark::DoNotOptimize(coverage.Items.size() + gauge.Items.size());
+    }
+    state.SetLabel(std::to_string(graphed) + " graphed nutrients, 10 feeds");
+    horse.FeedList->Clear();
+    GFeedCollection() = nullptr;
+    GUserSettings().reset();
+    GNutrientOrganizer().reset();
+    GRequirementSystem().reset();
+    GUserRequirementSetup().reset();
+    GRequirementComplianceSystem().reset();
+    ResetBreedCollections();
+    ResetClock();
+}
+BENCHMARK(BM_RationEditRecomputation)->Unit(benchmark::kMicrosecond);
+
+} // namespace
