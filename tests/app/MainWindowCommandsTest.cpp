@@ -30,6 +30,8 @@
 #include "output/reportcenter/ReportCenterSlot.h"
 #include "horsewindows/horse/frmHorse.h"
 #include "register/horse/uHorse.h"
+#include "register/horsewindow/uHorseWindowClose.h"
+#include "horsewindows/horse/frmHorseDiary.h"
 #include "register/seams/IHorseStableWindows.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uUserData.h"
@@ -55,6 +57,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
+#include <QTextEdit>
 #include <QTabWidget>
 #include <QApplication>
 #include <QTest>
@@ -417,6 +421,50 @@ TEST_F(MainWindowCommandsTest, TheFeedUpdateClosesTheFeedWindowsFirstAndACancell
     EXPECT_TRUE(notifier.Messages.isEmpty());
     subWindow->removeEventFilter(&refuse);
     listWindow->removeEventFilter(&refuse);
+}
+
+} // namespace
+
+namespace {
+
+// Counts the close questions and answers Cancel, which would keep a window open.
+class TCountingCloseAsker : public IHorseCloseAsker {
+public:
+    int Asked = 0;
+    THorseCloseChoice AskSaveChangedHorse(const QString&, const QStringList&, bool) override
+    {
+        ++Asked;
+        return hcCancel;
+    }
+};
+
+TEST_F(MainWindowCommandsTest, DeletingAStableClosesItsChangedHorseWindowWithoutAQuestion)
+{
+    Tmainform& main = Started();
+    TCountingCloseAsker asker;
+    SetHorseCloseAsker(&asker);
+    const QList<THorse*> horses = Horses(main);
+    ASSERT_FALSE(horses.isEmpty());
+    THorse* horse = horses.first();
+    TStable* stable = horse->OwnerStablePtr;
+    ASSERT_TRUE(stable);
+    const QString stableName = stable->Name();
+    auto* window = qobject_cast<TfrmHorse*>(OpenHorseWindow(main, horse));
+    ASSERT_TRUE(window);
+    QPointer<TfrmHorse> watched(window);
+    window->DiaryPage()->reDiary->setPlainText(QStringLiteral("A change not yet saved"));
+    window->ControlsToHorse();
+    ASSERT_NE(horse->CheckSumNow(), horse->ChecksumStart);
+
+    main.TreeServices().DeleteStableByNode(stable);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    SetHorseCloseAsker(nullptr);
+    EXPECT_EQ(asker.Asked, 0);
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_EQ(main.TreeServices().GetStable(stableName), nullptr);
+    EXPECT_FALSE(QString::fromUtf8(ReadFileBytes(UserDataFileName())).contains(
+        QStringLiteral("<StableName0>") + stableName + QStringLiteral("</StableName0>")));
 }
 
 } // namespace

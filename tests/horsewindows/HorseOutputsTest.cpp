@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -156,3 +157,27 @@ TEST_F(HorseOutputsWindowTest, TreatmentReportIsCopiedAsProduced)
 }
 
 } // namespace
+
+TEST_F(HorseOutputsWindowTest, ThePagesButtonsReachTheHandlers)
+{
+    THorse& h = PagesAdd(MakeMare(QStringLiteral("Wired")));
+    GiveFeed(h, QStringLiteral("Hay"), hay, 6, {{"Energy", 8}, {"Protein", 90}});
+    TfrmHorse* window = PagesOpen(h);
+    ASSERT_TRUE(window);
+
+    // The nutrient graphics page's print button: the two-page picture printout.
+    const QString pictures = PrintToPdf("wired.pdf");
+    auto* print = window->findChild<QPushButton*>(QStringLiteral("btnPrintFeedNutrientContribution"));
+    ASSERT_TRUE(print);
+    print->click();
+    EXPECT_EQ(FPrintDialogs, 1);
+    EXPECT_EQ(PdfPageCount(pictures), 2);
+
+    // The meal sheet's chart button draws into the page's own picture.
+    auto* chart = window->findChild<QPushButton*>(QStringLiteral("btnShowMealChart"));
+    auto* image = window->findChild<QLabel*>(QStringLiteral("imgMealSheet"));
+    ASSERT_TRUE(chart);
+    ASSERT_TRUE(image);
+    chart->click();
+    EXPECT_FALSE(image->pixmap().isNull());
+}

@@ -148,6 +148,7 @@ TfrmHorse::TfrmHorse(QMdiArea& Area, THorse* HP, THorseStableWindowBook* Book)
     // Added after the page control's own change handler, so they follow the page's load.
     BuildActionControls();
     BuildPageFlow();
+    FOutputs->ConnectPageButtons();
     FormShow();
 }
 

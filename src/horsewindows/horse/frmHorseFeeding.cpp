@@ -794,15 +794,8 @@ void THorseFeedingPages::SpinnerClick(bool Up)
     const int id = FAllocation->FeedIDOfRow(row);
     if (id == 0 || !StepFeedAmount(*h->FeedList, id, Up))
         return;
-    if (h->IsGrazing)
-        FGrazing->JusterBeiteInntak();
     FAllocation->AmountsChanged();
-    h->FeedList->SetLastUpdated(ClockNow());
-    DrawRationComposition();
-    FillNutrientRatioList();
-    UpdateNutrientCoverageVisibility();
-    DrawDryMatterGauge();
-    FWindow.SetFeedingTabVisibility();
+    AfterAllocationEdit();
     if (QWidget* ration = FeedingPage("tsRation"))
         FWindow.pcFeeding->setTabVisible(FWindow.pcFeeding->indexOf(ration), h->FeedList->TotalKiloFeed() > 0);
     FWindow.UpdateResetMenu();

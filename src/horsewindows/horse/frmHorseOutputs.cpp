@@ -35,6 +35,8 @@
 #include <QPrinter>
 #include <QPushButton>
 
+#include <functional>
+
 namespace {
 
 QString PT2(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
@@ -54,6 +56,30 @@ THorseOutputs::THorseOutputs(TfrmHorse& Window) : QObject(&Window), FWindow(Wind
     if (THorseBodyWeightPage* weights = Window.BodyWeightPage(); weights && weights->btnPrintBodyWeights)
         connect(weights->btnPrintBodyWeights, &QPushButton::clicked, this,
                 [this] { actPrintReportExecute(QStringLiteral("btnPrintBodyWeights")); });
+}
+
+void THorseOutputs::ConnectPageButtons()
+{
+    using THandler = std::function<void(const QString&)>;
+    const auto route = [this](std::initializer_list<const char*> Names, const THandler& Run) {
+        for (const char* name : Names)
+            for (QPushButton* b : FWindow.findChildren<QPushButton*>(QString::fromLatin1(name)))
+                connect(b, &QPushButton::clicked, this, [Run, n = QString::fromLatin1(name)] { Run(n); });
+    };
+    route({"btnPrint_Ration", "btnPrint_Requirement", "btnPrintRationgraphics", "btnPrintFeedNutrientContribution"},
+          [this](const QString& B) { actPrintReportExecute(B); });
+    route({"btnEmail_Ration", "btnEmail_Requirement", "btnEmail_RationGraphics", "btnEmail_FeedNutrientContribution"},
+          [this](const QString& B) { actEmailHorseExecute(B); });
+    route({"btnClipCopyRationgraphics", "btnClipCopyFeedNutrientContribution"},
+          [this](const QString& B) { actCopyToClipboardExecute(B); });
+    route({"btnCopyToClipboard_Ration", "btnCopyToClipboard_Requirement"},
+          [this](const QString& B) { btnCopyToClipboard_RequirementClick(B); });
+    route({"btnSaveRationgraphics", "btnSaveFeedNutrientContribution"},
+          [this](const QString& B) { actSaveHorseExecute(B); });
+    route({"btnSave_Ration", "btnSave_Requirement", "btnSaveAsAdditionalRation"},
+          [this](const QString& B) { actSaveToFileNameWithUserInputExecute(B); });
+    route({"btnShowMealChart", "btnPrintMealchart", "btnCopyMealChartToClipBoard", "btnCopyStarchPerMealToClipBoard"},
+          [this](const QString& B) { btnShowMealChartClick(B, FWindow.findChild<QLabel*>(QStringLiteral("imgMealSheet"))); });
 }
 
 // ---- pictures --------------------------------------------------------------------------

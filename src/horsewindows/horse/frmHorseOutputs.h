@@ -40,6 +40,10 @@ public:
     // btnCopyStarchPerMealToClipBoard; Image is the meal sheet's picture (imgMealSheet).
     void btnShowMealChartClick(const QString& Button, QLabel* Image);
 
+    // The report pages' print, copy, save and e-mail buttons and the meal sheet's chart
+    // buttons connected to the handlers above (once every page is built).
+    void ConnectPageButtons();
+
     // The pictures as the report pages show them.
     QImage NutrientColumnsPicture() const;
     QImage ContributionPicture() const;
