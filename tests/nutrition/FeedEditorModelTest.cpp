@@ -300,8 +300,9 @@ TEST_F(FeedEditorModelTest, DeletingFollowsTheAnswerAndTheStatus)
             // Only a deletion says that the feed is deleted.
             EXPECT_EQ(notifier.Messages[0].contains(EditorT("IsDeletedTxt")), !c.Kept);
         }
-        if (c.Result != TFeedEditorModel::orDeleteFailed)
+        if (c.Result != TFeedEditorModel::orDeleteFailed) {
             EXPECT_EQ(model.HandlingType(), fhNone);
+        }
         EXPECT_FALSE(model.HasFeed());
     }
 }
