@@ -7,6 +7,7 @@
 #include "foundation/ui/images/uImageLists.h"
 #include "foundation/ui/uHtmlView.h"
 #include "horsewindows/frames/UFramePieWidgets.h"
+#include "horsewindows/frames/uMaskedCellDelegate.h"
 #include "horsewindows/horse/frmHorse.h"
 #include "horsewindows/horse/frmHorseFormulate.h"
 #include "horsewindows/horse/frmHorseGrazing.h"
@@ -79,46 +80,6 @@ QLabel* TreeHeader(QWidget* Parent, const char* Name, const char* Background, co
     return l;
 }
 
-// The amount editor of the allocation grid: only the digits the cell's mask allows.
-class TAmountDelegate final : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem&, const QModelIndex& Index) const override
-    {
-        auto* edit = new QLineEdit(Parent);
-        edit->setObjectName(QStringLiteral("OvcTCNumericField1"));
-        const bool grams = Index.data(THorseAllocationModel::MaskRole).toString() == QLatin1String("####");
-        const QString pattern = grams ? QStringLiteral("\\d{0,4}") : QStringLiteral("\\d{0,4}([.,]\\d{0,2})?");
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
-        edit->setAlignment(Qt::AlignRight);
-        return edit;
-    }
-    void setEditorData(QWidget* Editor, const QModelIndex& Index) const override
-    {
-        auto* edit = static_cast<QLineEdit*>(Editor);
-        edit->setText(Index.data(Qt::EditRole).toString());
-        edit->selectAll();
-    }
-    void setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const override
-    {
-        Model->setData(Index, static_cast<QLineEdit*>(Editor)->text(), Qt::EditRole);
-    }
-    // Runs after Enter committed an edit.
-    std::function<void()> EnterPressed;
-
-protected:
-    bool eventFilter(QObject* Editor, QEvent* Event) override
-    {
-        const bool enter = Event->type() == QEvent::KeyPress &&
-                           (static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Return ||
-                            static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Enter);
-        const bool handled = QStyledItemDelegate::eventFilter(Editor, Event);
-        if (enter && EnterPressed)
-            EnterPressed();
-        return handled || enter;
-    }
-};
-
 // Feed items checked, in tree order, for the group captions.
 int CountSelectedFeedsInNode(QTreeWidgetItem* Node, const TFeedList* Tree)
 {
@@ -188,7 +149,7 @@ THorseFeedingPages::~THorseFeedingPages()
 {
     if (FAllocation)
         FAllocation->AmountEdited = nullptr;
-    if (auto* d = dynamic_cast<TAmountDelegate*>(otAllocations->itemDelegateForColumn(THorseAllocationModel::colAmount)))
+    if (auto* d = dynamic_cast<TMaskedCellDelegate*>(otAllocations->itemDelegateForColumn(THorseAllocationModel::colAmount)))
         d->EnterPressed = nullptr;
 }
 
@@ -318,7 +279,7 @@ void THorseFeedingPages::BuildAllocationPage()
     otAllocations = Named(new QTableView(Panel18), "otAllocations");
     FAllocation = new THorseAllocationModel(otAllocations);
     otAllocations->setModel(FAllocation);
-    auto* amounts = new TAmountDelegate(otAllocations);
+    auto* amounts = new TMaskedCellDelegate(QStringLiteral("OvcTCNumericField1"), THorseAllocationModel::MaskRole, otAllocations);
     amounts->EnterPressed = [this] { MoveToNextAllocationRow(); };
     otAllocations->setItemDelegateForColumn(THorseAllocationModel::colAmount, amounts);
     otAllocations->setSelectionMode(QAbstractItemView::SingleSelection);

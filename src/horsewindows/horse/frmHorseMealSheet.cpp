@@ -3,6 +3,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/uHtmlView.h"
+#include "horsewindows/frames/uMaskedCellDelegate.h"
 #include "horsewindows/horse/frmHorse.h"
 #include "nutrition/common/FeedConst.h"
 #include "register/horse/uHorse.h"
@@ -41,36 +42,6 @@ W* MealNamed(W* Widget, const char* Name)
 
 constexpr int KMealColumnWidth = 80;
 
-// The meal cell's editor: only what the cell's mask takes ("###.##", "###", "####.#").
-class TMealCellDelegate final : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem&, const QModelIndex& Index) const override
-    {
-        auto* edit = new QLineEdit(Parent);
-        edit->setObjectName(QStringLiteral("nf_MealSheet"));
-        const QString mask = Index.data(THorseMealSheetModel::MaskRole).toString();
-        const int point = mask.indexOf(u'.');
-        const int whole = point < 0 ? int(mask.size()) : point;
-        QString pattern = QStringLiteral("\\d{0,%1}").arg(whole);
-        if (point >= 0)
-            pattern += QStringLiteral("([.,]\\d{0,%1})?").arg(mask.size() - point - 1);
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
-        edit->setAlignment(Qt::AlignRight);
-        return edit;
-    }
-    void setEditorData(QWidget* Editor, const QModelIndex& Index) const override
-    {
-        auto* edit = static_cast<QLineEdit*>(Editor);
-        edit->setText(Index.data(Qt::EditRole).toString());
-        edit->selectAll();
-    }
-    void setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const override
-    {
-        Model->setData(Index, static_cast<QLineEdit*>(Editor)->text(), Qt::EditRole);
-    }
-};
-
 } // namespace
 
 THorseMealSheetPage::THorseMealSheetPage(TfrmHorse& Window, QWidget* Page)
@@ -87,7 +58,7 @@ THorseMealSheetPage::THorseMealSheetPage(TfrmHorse& Window, QWidget* Page)
     FMealsModel = new THorseMealSheetModel(FSheet, THorseMealSheetModel::grMeals, otMealSheet);
     otFeeds->setModel(FFeedsModel);
     otMealSheet->setModel(FMealsModel);
-    otMealSheet->setItemDelegate(new TMealCellDelegate(otMealSheet));
+    otMealSheet->setItemDelegate(new TMaskedCellDelegate(QStringLiteral("nf_MealSheet"), THorseMealSheetModel::MaskRole, otMealSheet));
     for (QTableView* t : {otFeeds, otMealSheet}) {
         t->verticalHeader()->hide();
         t->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -1,0 +1,55 @@
+#include "uMaskedCellDelegate.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+QString MaskedNumberPattern(const QString& Mask)
+{
+    const int point = int(Mask.indexOf(u'.'));
+    const int whole = point < 0 ? int(Mask.size()) : point;
+    QString pattern = QStringLiteral("\\d{0,%1}").arg(whole);
+    if (point >= 0)
+        pattern += QStringLiteral("([.,]\\d{0,%1})?").arg(Mask.size() - point - 1);
+    return pattern;
+}
+
+TMaskedCellDelegate::TMaskedCellDelegate(const QString& EditorName, int MaskRole, QObject* Parent)
+    : QStyledItemDelegate(Parent), FEditorName(EditorName), FMaskRole(MaskRole)
+{
+}
+
+QWidget* TMaskedCellDelegate::createEditor(QWidget* Parent, const QStyleOptionViewItem&, const QModelIndex& Index) const
+{
+    auto* edit = new QLineEdit(Parent);
+    edit->setObjectName(FEditorName);
+    const QString pattern = MaskedNumberPattern(Index.data(FMaskRole).toString());
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+    edit->setAlignment(Qt::AlignRight);
+    return edit;
+}
+
+void TMaskedCellDelegate::setEditorData(QWidget* Editor, const QModelIndex& Index) const
+{
+    auto* edit = static_cast<QLineEdit*>(Editor);
+    edit->setText(Index.data(Qt::EditRole).toString());
+    edit->selectAll();
+}
+
+void TMaskedCellDelegate::setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const
+{
+    Model->setData(Index, static_cast<QLineEdit*>(Editor)->text(), Qt::EditRole);
+}
+
+bool TMaskedCellDelegate::eventFilter(QObject* Editor, QEvent* Event)
+{
+    if (!EnterPressed)
+        return QStyledItemDelegate::eventFilter(Editor, Event);
+    const bool enter = Event->type() == QEvent::KeyPress &&
+                       (static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Return ||
+                        static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Enter);
+    const bool handled = QStyledItemDelegate::eventFilter(Editor, Event);
+    if (enter && EnterPressed)
+        EnterPressed();
+    return handled || enter;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// A grid cell's number editor that takes only what the cell's mask allows: each "#" a
+// digit, "." the decimal point (typed as "." or ","), e.g. "####.##". The model gives the
+// mask under its mask role and takes the typed text as it stands.
+
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+// The pattern of the texts a mask allows: "###.##" → up to three digits, then optionally a
+// point or comma and up to two digits.
+QString MaskedNumberPattern(const QString& Mask);
+
+class TMaskedCellDelegate final : public QStyledItemDelegate {
+public:
+    // Editors are named EditorName; the mask is read from the index under MaskRole.
+    TMaskedCellDelegate(const QString& EditorName, int MaskRole, QObject* Parent);
+
+    QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+    void setEditorData(QWidget* Editor, const QModelIndex& Index) const override;
+    void setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const override;
+
+    // When set: runs after Enter committed an edit, and the Enter goes no further.
+    std::function<void()> EnterPressed;
+
+protected:
+    bool eventFilter(QObject* Editor, QEvent* Event) override;
+
+private:
+    QString FEditorName;
+    int FMaskRole;
+};
