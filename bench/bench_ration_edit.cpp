@@ -26,6 +26,8 @@
 #include "register/horsewindow/uHorseFeeding.h"
 #include "register/horsewindow/uHorseWindowRoutines.h"
 
+#include "BenchRation.h"
+
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -47,33 +49,6 @@ void EnsureGuiApplication()
     (void)app;
 }
 
-QString SampleGeneral()
-{
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../server/data/resources/general/");
-}
-
-void InstallTenFeeds(THorse& Horse)
-{
-    const TFeedType types[] = {hay, haylage, pasture, concentrate, grain, vitminmix};
-    auto collection = std::make_shared<TFeedCollection>();
-    collection->SetFeedsExpressedPerKgDM(false);
-    const QStringList& names = GlobalNutrientNameTable();
-    for (int i = 0; i < 10; ++i) {
-        const int id = 2000 + i;
-        auto feed = std::make_shared<TFeed>();
-        feed->SetVarnholdID(id);
-        feed->SetFeedName(QStringLiteral("Feed %1").arg(i));
-        feed->SetFeedType(types[i % 6]);
-        feed->SetDryMatter(60.0 + i);
-        feed->SetOrigin(44);
-        for (int n = 0; n < names.size(); ++n)
-            feed->AddNutrient(names[n], std::make_unique<TNutrient>(names[n], 1.0 + n + i, nsAnalysed));
-        collection->AddFeed(id, feed);
-        Horse.FeedList->Add(id, std::make_unique<TFeedInfo>(0.5 + i * 0.3, 1.0));
-    }
-    GFeedCollection() = collection;
-}
-
 void BM_RationEditRecomputation(benchmark::State& state)
 {
     EnsureGuiApplication();
@@ -85,15 +60,15 @@ void BM_RationEditRecomputation(benchmark::State& state)
     breed->BloodType = btWarmBlood;
     GStandardBreeds()->AddBreed(breed);
     GRequirementSystem() = std::make_unique<T3RequirementSystem>();
-    GRequirementSystem()->LoadFromXMLFile(SampleGeneral() + QStringLiteral("LynvaleT3Requirements.xml"));
+    GRequirementSystem()->LoadFromXMLFile(bench::SampleGeneralFolder() + QStringLiteral("LynvaleT3Requirements.xml"));
     GUserRequirementSetup() = CreateUserRequirementSetup(44);
     GRequirementComplianceSystem() = std::make_unique<T3RequirementComplianceSystem>();
-    GRequirementComplianceSystem()->LoadFromXMLFile(SampleGeneral() + QStringLiteral("RequirementCompliances.xml"));
+    GRequirementComplianceSystem()->LoadFromXMLFile(bench::SampleGeneralFolder() + QStringLiteral("RequirementCompliances.xml"));
     GRequirementComplianceSystem()->SetActiveComplianceSet(rcSafety);
     SetGUserPreferences(std::make_unique<TUserPreferences>());
     GUserPreferences()->SetRequirementCompliance(rcSafety);
     GNutrientOrganizer() = std::make_unique<TNutrientOrganizer>();
-    GNutrientOrganizer()->LoadfromXMLFile(SampleGeneral() + QStringLiteral("NutrientOrganizer.xml"));
+    GNutrientOrganizer()->LoadfromXMLFile(bench::SampleGeneralFolder() + QStringLiteral("NutrientOrganizer.xml"));
     GNutrientOrganizer()->SetActiveParameters(44, QStringLiteral("AllNutrients"));
     QStringList nutrients;
     GNutrientOrganizer()->GetAllNutrientsSequence(nutrients);
@@ -109,7 +84,7 @@ void BM_RationEditRecomputation(benchmark::State& state)
     horse.Data.UserDefWorkFactor = 0.5;
     horse.Data.BirthDate = QDate(2017, 5, 1);
     horse.BodyWeights.Add(DateToDelphiSerial(QDate(2025, 6, 1)), 500, 1);
-    InstallTenFeeds(horse);
+    bench::InstallTenFeedRation(horse);
     TFeedInfo* edited = horse.FeedList->GetInfo(2004);
     int step = 0;
     int graphed = 0;

@@ -19,39 +19,13 @@
 #include "nutrition/requirements/uRequirementSystems.h"
 #include "nutrition/requirements/uUserRequirementSetup.h"
 
+#include "BenchRation.h"
+
 #include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// The stand-in server's sample files beside the sources.
-QString General()
-{
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../server/data/resources/general/");
-}
-
-void InstallRation(THorse& Horse)
-{
-    const TFeedType types[] = {hay, haylage, pasture, concentrate, grain, vitminmix};
-    auto collection = std::make_shared<TFeedCollection>();
-    collection->SetFeedsExpressedPerKgDM(false);
-    const QStringList& names = GlobalNutrientNameTable();
-    for (int i = 0; i < 10; ++i) {
-        const int id = 2000 + i;
-        auto feed = std::make_shared<TFeed>();
-        feed->SetVarnholdID(id);
-        feed->SetFeedName(QStringLiteral("Feed %1").arg(i));
-        feed->SetFeedType(types[i % 6]);
-        feed->SetDryMatter(60.0 + i);
-        feed->SetOrigin(44);
-        for (int n = 0; n < names.size(); ++n)
-            feed->AddNutrient(names[n], std::make_unique<TNutrient>(names[n], 1.0 + n + i, nsAnalysed));
-        collection->AddFeed(id, feed);
-        Horse.FeedList->Add(id, std::make_unique<TFeedInfo>(0.5 + i * 0.3, 1.0));
-    }
-    GFeedCollection() = collection;
-}
 
 void BM_RequirementsAndFlags(benchmark::State& state)
 {
@@ -65,17 +39,17 @@ void BM_RequirementsAndFlags(benchmark::State& state)
     GStandardBreeds()->AddBreed(breed);
 
     GRequirementSystem() = std::make_unique<T3RequirementSystem>();
-    GRequirementSystem()->LoadFromXMLFile(General() + QStringLiteral("LynvaleT3Requirements.xml"));
+    GRequirementSystem()->LoadFromXMLFile(bench::SampleGeneralFolder() + QStringLiteral("LynvaleT3Requirements.xml"));
     GUserRequirementSetup() = CreateUserRequirementSetup(44);
     GUserRequirementSetup()->SetRequirementType(type);
     GRequirementComplianceSystem() = std::make_unique<T3RequirementComplianceSystem>();
-    GRequirementComplianceSystem()->LoadFromXMLFile(General() + QStringLiteral("RequirementCompliances.xml"));
+    GRequirementComplianceSystem()->LoadFromXMLFile(bench::SampleGeneralFolder() + QStringLiteral("RequirementCompliances.xml"));
     GRequirementComplianceSystem()->SetActiveComplianceSet(rcSafety);
     SetGUserPreferences(std::make_unique<TUserPreferences>());
     GUserPreferences()->SetRequirementCompliance(rcSafety);
 
     TNutrientOrganizer organizer;
-    organizer.LoadfromXMLFile(General() + QStringLiteral("NutrientOrganizer.xml"));
+    organizer.LoadfromXMLFile(bench::SampleGeneralFolder() + QStringLiteral("NutrientOrganizer.xml"));
     QStringList nutrients;
     organizer.GetAllNutrientsSequence(nutrients);
 
@@ -87,7 +61,7 @@ void BM_RequirementsAndFlags(benchmark::State& state)
     horse.Data.UserDefWorkFactor = 0.5;
     horse.Data.BirthDate = QDate(2017, 5, 1);
     horse.BodyWeights.Add(DateToDelphiSerial(QDate(2025, 6, 1)), 500, 1);
-    InstallRation(horse);
+    bench::InstallTenFeedRation(horse);
 
     for (auto _ : state) {
         double sum = 0.0;
