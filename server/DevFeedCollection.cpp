@@ -88,6 +88,30 @@ bool FeedFromElement(const QDomElement& e, TDevFeed& feed)
     return ok || feed.UserID != 0;
 }
 
+// The feeds stored as "<ID>.xml" in Folder, each with its own document and the ID of its
+// file name; unreadable files, and with Whole also feeds the reader refuses, are passed over.
+QList<TDevFeed> StoredFeeds(const QDir& Folder, bool Whole, int UserID = 0)
+{
+    QList<TDevFeed> feeds;
+    for (const QFileInfo& info : Folder.entryInfoList({QStringLiteral("*.xml")}, QDir::Files)) {
+        QFile file(info.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        QDomDocument doc;
+        if (!doc.setContent(bytes))
+            continue;
+        TDevFeed feed;
+        feed.UserID = UserID;
+        if (!FeedFromElement(doc.documentElement(), feed) && Whole)
+            continue;
+        feed.ID = info.completeBaseName().toInt();
+        feed.Document = bytes;
+        feeds.append(feed);
+    }
+    return feeds;
+}
+
 class TDevFeedStore {
 public:
     explicit TDevFeedStore(TDevServer& server) : FServer(server) {}
@@ -149,26 +173,11 @@ public:
         const QDir root(FServer.StateFolder(QStringLiteral("userfeeds")));
         const QStringList users = userID > 0 ? QStringList{QString::number(userID)}
                                              : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        for (const QString& user : users) {
-            const QDir folder(root.filePath(user));
-            for (const QFileInfo& info : folder.entryInfoList({QStringLiteral("*.xml")}, QDir::Files)) {
-                QFile file(info.filePath());
-                if (!file.open(QIODevice::ReadOnly))
-                    continue;
-                const QByteArray bytes = file.readAll();
-                QDomDocument doc;
-                if (!doc.setContent(bytes))
-                    continue;
-                TDevFeed feed;
-                feed.UserID = user.toInt();
-                if (!FeedFromElement(doc.documentElement(), feed))
-                    continue;
-                feed.ID = info.completeBaseName().toInt();
+        for (const QString& user : users)
+            for (TDevFeed& feed : StoredFeeds(QDir(root.filePath(user)), true, user.toInt())) {
                 feed.Source.clear();
-                feed.Document = bytes;
                 feeds.insert(feed.ID, feed);
             }
-        }
         return feeds;
     }
 
@@ -198,21 +207,8 @@ public:
     QMap<int, TDevFeed> PublishedFeeds() const
     {
         QMap<int, TDevFeed> feeds;
-        const QDir folder(EditorFolder());
-        for (const QFileInfo& info : folder.entryInfoList({QStringLiteral("*.xml")}, QDir::Files)) {
-            QFile file(info.filePath());
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            const QByteArray bytes = file.readAll();
-            QDomDocument doc;
-            if (!doc.setContent(bytes))
-                continue;
-            TDevFeed feed;
-            FeedFromElement(doc.documentElement(), feed);
-            feed.ID = info.completeBaseName().toInt();
-            feed.Document = bytes;
+        for (const TDevFeed& feed : StoredFeeds(QDir(EditorFolder()), false))
             feeds.insert(feed.ID, feed);
-        }
         return feeds;
     }
 
