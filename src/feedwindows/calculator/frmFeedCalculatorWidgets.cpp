@@ -1,4 +1,5 @@
 #include "frmFeedCalculatorWidgets.h"
+#include "feedwindows/common/uNumberCellDelegate.h"
 
 #include "foundation/core/UserNotifier.h"
 #include "foundation/settings/UserAccount.h"
@@ -77,54 +78,6 @@ QLabel* Header(QWidget* Parent, const char* Name)
     return label;
 }
 
-// Amounts and prices are numbers from 0: kilos with two decimals, prices with the
-// currency's. Enter ends the edit and goes on to the next row.
-class TFeedMixDelegate final : public QStyledItemDelegate {
-public:
-    explicit TFeedMixDelegate(TFeedMixTableView* View) : QStyledItemDelegate(View), FView(View) {}
-    bool eventFilter(QObject* Object, QEvent* Event) override
-    {
-        if (Event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(Event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                auto* editor = qobject_cast<QWidget*>(Object);
-                emit commitData(editor);
-                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-                QMetaObject::invokeMethod(
-                    FView,
-                    [view = QPointer<TFeedMixTableView>(FView)] {
-                        if (view)
-                            view->MoveToNextRow();
-                    },
-                    Qt::QueuedConnection);
-                return true;
-            }
-        }
-        return QStyledItemDelegate::eventFilter(Object, Event);
-    }
-    QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem&, const QModelIndex& Index) const override
-    {
-        auto* editor = new QDoubleSpinBox(Parent);
-        editor->setMinimum(0.0);
-        editor->setMaximum(1e6);
-        editor->setDecimals(Index.column() == TFeedMixTableModel::colPrice ? CurrencyDecimals(CalcCountry()) : 2);
-        editor->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        return editor;
-    }
-    void setEditorData(QWidget* Editor, const QModelIndex& Index) const override
-    {
-        static_cast<QDoubleSpinBox*>(Editor)->setValue(Index.data(Qt::EditRole).toDouble());
-    }
-    void setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const override
-    {
-        auto* spin = static_cast<QDoubleSpinBox*>(Editor);
-        spin->interpretText();
-        Model->setData(Index, spin->value(), Qt::EditRole);
-    }
-
-private:
-    TFeedMixTableView* FView;
-};
 } // namespace
 
 // ---- the grid -------------------------------------------------------------------------------
@@ -290,7 +243,13 @@ void TfrmFeedCalculator::BuildMixingPage()
     otFeedMix = Named<TFeedMixTableView>(tsFeedMixing, "otFeedMix");
     FeedMixModel = new TFeedMixTableModel(otFeedMix);
     otFeedMix->setModel(FeedMixModel);
-    otFeedMix->setItemDelegate(new TFeedMixDelegate(otFeedMix));
+    // Amounts with two decimals, prices with the currency's.
+    otFeedMix->setItemDelegate(new TNumberCellDelegate(
+        otFeedMix,
+        [](const QModelIndex& Index) {
+            return Index.column() == TFeedMixTableModel::colPrice ? CurrencyDecimals(CalcCountry()) : 2;
+        },
+        [view = otFeedMix] { view->MoveToNextRow(); }));
     otFeedMix->setSelectionMode(QAbstractItemView::SingleSelection);
     otFeedMix->setSelectionBehavior(QAbstractItemView::SelectItems);
     otFeedMix->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |

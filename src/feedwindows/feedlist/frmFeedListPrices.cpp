@@ -1,4 +1,5 @@
 #include "frmFeedListPrices.h"
+#include "feedwindows/common/uNumberCellDelegate.h"
 
 #include "feedwindows/feedlist/frmFeedListWidgets.h"
 #include "foundation/core/UserNotifier.h"
@@ -39,51 +40,6 @@ QString PricesLower(const char* Key) { return TranslateTextLowerFirst(QString::f
 
 int ActiveCountryCode() { return GLanguageOrganizer() ? GLanguageOrganizer()->ActiveCountry() : 44; }
 
-// Prices are numbers from 0 with the currency's decimals.
-class TPriceDelegate final : public QStyledItemDelegate {
-public:
-    explicit TPriceDelegate(TFeedPriceTableView* View) : QStyledItemDelegate(View), FView(View) {}
-    // Enter ends the edit and goes on to the next row.
-    bool eventFilter(QObject* Object, QEvent* Event) override
-    {
-        if (Event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(Event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                auto* editor = qobject_cast<QWidget*>(Object);
-                emit commitData(editor);
-                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-                QMetaObject::invokeMethod(FView, [view = QPointer<TFeedPriceTableView>(FView)] {
-                    if (view)
-                        view->MoveToNextRow();
-                }, Qt::QueuedConnection);
-                return true;
-            }
-        }
-        return QStyledItemDelegate::eventFilter(Object, Event);
-    }
-    QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem&, const QModelIndex&) const override
-    {
-        auto* editor = new QDoubleSpinBox(Parent);
-        editor->setMinimum(0.0);
-        editor->setMaximum(1e6);
-        editor->setDecimals(CurrencyDecimals(ActiveCountryCode()));
-        editor->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        return editor;
-    }
-    void setEditorData(QWidget* Editor, const QModelIndex& Index) const override
-    {
-        static_cast<QDoubleSpinBox*>(Editor)->setValue(Index.data(Qt::EditRole).toDouble());
-    }
-    void setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const override
-    {
-        auto* spin = static_cast<QDoubleSpinBox*>(Editor);
-        spin->interpretText();
-        Model->setData(Index, spin->value(), Qt::EditRole);
-    }
-
-private:
-    TFeedPriceTableView* FView;
-};
 
 QLabel* PriceHeader(QWidget* Parent, const char* Name)
 {
@@ -233,7 +189,10 @@ TFeedPricesPage::TFeedPricesPage(TfrmFeedListInfo* Form, QWidget* Parent) : QWid
     otFeedprices->setObjectName(QStringLiteral("otFeedprices"));
     PriceModel = new TFeedPriceTableModel(otFeedprices);
     otFeedprices->setModel(PriceModel);
-    otFeedprices->setItemDelegate(new TPriceDelegate(otFeedprices));
+    // Prices with the currency's decimals.
+    otFeedprices->setItemDelegate(new TNumberCellDelegate(
+        otFeedprices, [](const QModelIndex&) { return CurrencyDecimals(ActiveCountryCode()); },
+        [view = otFeedprices] { view->MoveToNextRow(); }));
     otFeedprices->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     otFeedprices->verticalHeader()->hide();
     otFeedprices->setEditTriggers(QAbstractItemView::AllEditTriggers);
