@@ -144,6 +144,15 @@ TEST_F(FeedListTotalsCacheTest, CachedTotalsFollowEveryChange)
     GFeedCollection()->GetFeed(201)->SetNutrient(
         QStringLiteral("Calcium"), std::make_unique<TNutrient>(QStringLiteral("Calcium"), 99.0, nsAnalysed));
     ExpectCacheAgrees(ration, "value set in place");
+    GFeedCollection()->GetFeed(201)->GetNutrient(QStringLiteral("Calcium"))->SetValue(12.5);
+    GFeedCollection()->GetFeed(203)->GetNutrient(QStringLiteral("Energy"))->SetValue(3.5);
+    ExpectCacheAgrees(ration, "stored nutrient changed directly");
+    GFeedCollection()->GetFeed(201)->SetFeedType(concentrate);
+    ExpectCacheAgrees(ration, "feed type changed");
+    GFeedCollection()->GetFeed(203)->SetOrigin(46);
+    ExpectCacheAgrees(ration, "origin changed");
+    GFeedCollection()->GetFeed(203)->SetDryMatter(45.0);
+    ExpectCacheAgrees(ration, "dry matter changed");
 
     GUserRequirementSetup() = CreateUserRequirementSetup(47);
     ExpectCacheAgrees(ration, "setup 47");

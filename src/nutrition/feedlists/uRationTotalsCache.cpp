@@ -3,7 +3,7 @@
 #include "foundation/server/uServerBase.h"
 #include "nutrition/feeds/Feed.h"
 #include "nutrition/feeds/FeedCollObj.h"
-#include "nutrition/feeds/FeedValueStamp.h"
+#include "nutrition/nutrients/FeedValueStamp.h"
 #include "nutrition/feeds/uFeedInfo.h"
 #include "nutrition/requirements/uUserRequirementSetup.h"
 

@@ -1,5 +1,5 @@
 #include "Feed.h"
-#include "nutrition/feeds/FeedValueStamp.h"
+#include "nutrition/nutrients/FeedValueStamp.h"
 
 #include "foundation/text/ComRut.h"
 #include "foundation/core/LynvaleClock.h"
@@ -9,7 +9,6 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "nutrition/requirements/uUserRequirementSetup.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -171,17 +170,26 @@ TNutrient* TFeed::GetNutrient(const QString& Key) const
     return it == FNutrientDict.end() ? nullptr : it->second.get();
 }
 
-namespace {
-std::atomic<quint64>& FeedValueStampCounter()
+void TFeed::SetOrigin(int Value)
 {
-    static std::atomic<quint64> stamp{0};
-    return stamp;
+    if (intOrigin != Value)
+        MarkFeedValuesChanged();
+    intOrigin = Value;
 }
-} // namespace
 
-quint64 FeedValueStamp() { return FeedValueStampCounter().load(); }
+void TFeed::SetFeedType(TFeedType Value)
+{
+    if (intFeedType != Value)
+        MarkFeedValuesChanged();
+    intFeedType = Value;
+}
 
-void MarkFeedValuesChanged() { ++FeedValueStampCounter(); }
+void TFeed::SetDryMatter(double Value)
+{
+    if (intDryMatter != Value)
+        MarkFeedValuesChanged();
+    intDryMatter = Value;
+}
 
 bool TFeed::AddNutrient(const QString& Key, std::unique_ptr<TNutrient>&& Nutrient)
 {

@@ -97,15 +97,15 @@ public:
     QString BrandName() const { return intBrandName; }
     void SetBrandName(const QString& Value) { intBrandName = Value; }
     int Origin() const { return intOrigin; }
-    void SetOrigin(int Value) { intOrigin = Value; }
+    void SetOrigin(int Value);
     TFeedSource FeedSource() const { return intFeedSource; }
     void SetFeedSource(TFeedSource Value) { intFeedSource = Value; }
     TFeedType FeedType() const { return intFeedType; }
-    void SetFeedType(TFeedType Value) { intFeedType = Value; }
+    void SetFeedType(TFeedType Value);
     TFeedTemplate FeedTemplate() const { return intFeedTemplate; }
     void SetFeedTemplate(TFeedTemplate Value) { intFeedTemplate = Value; }
     double DryMatter() const { return intDryMatter; }
-    void SetDryMatter(double Value) { intDryMatter = Value; }
+    void SetDryMatter(double Value);
     bool CarotenRich() const { return intCarotenRich; }
     void SetCarotenRich(bool Value) { intCarotenRich = Value; }
     QString UserText() const { return intUserText; }

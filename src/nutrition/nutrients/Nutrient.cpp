@@ -3,7 +3,22 @@
 #include "foundation/text/ComRut.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "nutrition/common/NutritionXmlHelpers.h"
+#include "nutrition/nutrients/FeedValueStamp.h"
 #include "foundation/xml/XMLRoutines.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<quint64>& FeedValueStampCounter()
+{
+    static std::atomic<quint64> stamp{0};
+    return stamp;
+}
+} // namespace
+
+quint64 FeedValueStamp() { return FeedValueStampCounter().load(); }
+
+void MarkFeedValuesChanged() { ++FeedValueStampCounter(); }
 
 TNutrient::TNutrient(const QString& name, double value, TNutrientSource nutrientSource)
     : FName(name), FValue(value), FNutrientSource(nutrientSource)
@@ -27,6 +42,20 @@ void TNutrient::SetValuesFromXMLNode(const QDomElement& nutrientNode)
     if (nutrientNode.hasAttribute(QStringLiteral("Value")))
         FValue = TextToFloat(nutrientNode.attribute(QStringLiteral("Value")));
     FNutrientSource = NutrientSourceFromName(source);
+    MarkFeedValuesChanged();
+}
+
+void TNutrient::SetName(const QString& name)
+{
+    FName = name;
+    MarkFeedValuesChanged();
+}
+
+void TNutrient::SetValue(double value)
+{
+    if (FValue != value)
+        MarkFeedValuesChanged();
+    FValue = value;
 }
 
 QString TNutrient::ValueText() const

@@ -29,9 +29,9 @@ public:
     void NutrientAsTLynvaleXMLObjectXML(QStringList& sl, int indent) const;
 
     QString Name() const { return FName; }
-    void SetName(const QString& name) { FName = name; }
+    void SetName(const QString& name);
     double Value() const { return FValue; }
-    void SetValue(double value) { FValue = value; }
+    void SetValue(double value);
     TNutrientSource NutrientSource() const { return FNutrientSource; }
     void SetNutrientSource(TNutrientSource source) { FNutrientSource = source; }
 
