@@ -104,7 +104,7 @@ TEST_F(HorseOutputsWindowTest, PictureSavedAsJpegUnderAnIsoDatedName)
     QString proposed;
     QString folder;
     const QString target = FPdfDir.filePath(QStringLiteral("columns.jpg"));
-    SetSaveFileNameFunc([&](QWidget*, const QString&, const QString&, const QString& Initial, const QString& Name) {
+    SetSaveFileNameFunc([&](QWidget*, const QString&, const QString&, const QString&, const QString& Initial, const QString& Name) {
         folder = Initial;
         proposed = Name;
         return target;
@@ -117,7 +117,7 @@ TEST_F(HorseOutputsWindowTest, PictureSavedAsJpegUnderAnIsoDatedName)
 
     // Cancelled: nothing written.
     QFile::remove(target);
-    SetSaveFileNameFunc([](QWidget*, const QString&, const QString&, const QString&, const QString&) { return QString(); });
+    SetSaveFileNameFunc([](QWidget*, const QString&, const QString&, const QString&, const QString&, const QString&) { return QString(); });
     window->Outputs()->actSaveHorseExecute(QStringLiteral("btnSaveFeedNutrientContribution"));
     EXPECT_FALSE(QFile::exists(target));
 }

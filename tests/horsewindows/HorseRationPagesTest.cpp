@@ -158,9 +158,11 @@ TEST_F(HorseRationPagesTest, SheetButtonCommentsAndSaving)
     EXPECT_TRUE(Bella->AgentMessage.isEmpty());
 
     // Saving the sheet: the save dialog proposes the report folder and file name.
-    QString folder, proposed;
+    QString title, folder, proposed;
     const QString target = PagesRoot.Documents() + QStringLiteral("/Bella ration.htm");
-    SetSaveFileNameFunc([&](QWidget*, const QString&, const QString&, const QString& Folder, const QString& Name) {
+    SetSaveFileNameFunc([&](QWidget*, const QString& Title, const QString&, const QString&, const QString& Folder,
+                            const QString& Name) {
+        title = Title;
         folder = Folder;
         proposed = Name;
         return target;
@@ -168,6 +170,7 @@ TEST_F(HorseRationPagesTest, SheetButtonCommentsAndSaving)
     ASSERT_NE(page->miSaveRationToFile, nullptr);
     page->miSaveRationToFile->trigger();
     SetSaveFileNameFunc({});
+    EXPECT_EQ(title, PagesText("SaveRationfiletoTxt"));
     EXPECT_EQ(folder, HorseReportsFolder(*Bella));
     EXPECT_EQ(proposed, HorseInfoFileName(*Bella, 1));
     QFile saved(target);

@@ -70,7 +70,7 @@ protected:
         mare->BodyWeights.Add(DateToDelphiSerial(Today().addDays(-60)), 470, 1);
         Mare = mare.get();
         Stable.AddHorse(std::move(mare));
-        SetSaveFileNameFunc([this](QWidget*, const QString& filter, const QString&, const QString& folder,
+        SetSaveFileNameFunc([this](QWidget*, const QString&, const QString& filter, const QString&, const QString& folder,
                                    const QString& fileName) {
             Asked = {filter, folder, fileName};
             return SaveAs;

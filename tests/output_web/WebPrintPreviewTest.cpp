@@ -56,7 +56,7 @@ TEST(WebPrintPreview, SaveDialogsProposeTempAndErrorsAreMessages)
     TRecordingNotifier notifier;
     QStringList proposals;
     QString answer;
-    SetSaveFileNameFunc([&](QWidget*, const QString&, const QString&, const QString&, const QString& fileName) {
+    SetSaveFileNameFunc([&](QWidget*, const QString&, const QString&, const QString&, const QString&, const QString& fileName) {
         proposals << fileName;
         return answer;
     });

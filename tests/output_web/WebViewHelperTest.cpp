@@ -217,7 +217,7 @@ TEST(WebViewHelper, PrintMenuSavesItsOwnReport)
     owner.show();
     QStringList asked;
     const QString target = dir.filePath(QStringLiteral("first.html"));
-    SetSaveFileNameFunc([&](QWidget*, const QString& filter, const QString&, const QString& folder,
+    SetSaveFileNameFunc([&](QWidget*, const QString&, const QString& filter, const QString&, const QString& folder,
                             const QString& fileName) {
         asked << filter + QLatin1Char('|') + folder + QLatin1Char('|') + fileName;
         return target;
@@ -253,7 +253,7 @@ TEST(WebViewHelper, PrintMenuShowsConverterErrors)
     TRecordingNotifier notifier;
     QWidget owner;
     SetWkHtmlToImageProgram(dir.filePath(QStringLiteral("absent")));
-    SetSaveFileNameFunc([&](QWidget*, const QString&, const QString&, const QString&, const QString&) {
+    SetSaveFileNameFunc([&](QWidget*, const QString&, const QString&, const QString&, const QString&, const QString&) {
         return dir.filePath(QStringLiteral("x.png"));
     });
     QMenu* menu = TWebViewHelper::ShowPrintMenu(&owner, nullptr, nullptr, KReport, dir.path(), QStringLiteral("x"));

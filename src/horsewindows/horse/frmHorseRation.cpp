@@ -266,8 +266,8 @@ void THorseRationPage::miSaveRationToFileClick()
     THorse* h = HO();
     if (!h)
         return;
-    const QString fileName = AskSaveFileName(&FWindow, QStringLiteral("*.htm"), QStringLiteral("htm"),
-                                             RationSheetSaveFolder(*h), RationSheetSaveName(*h));
+    const QString fileName = AskSaveFileName(&FWindow, RT("SaveRationfiletoTxt"), QStringLiteral("*.htm"),
+                                             QStringLiteral("htm"), RationSheetSaveFolder(*h), RationSheetSaveName(*h));
     if (fileName.isEmpty())
         return;
     QString error;

@@ -65,10 +65,12 @@ QString PdfStyle()
 
 QString PngStyle() { return QStringLiteral("<style>body, * { font-family: Arial, sans-serif !important; }</style>"); }
 
-QString DefaultSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix,
-                            const QString& initialFolder, const QString& fileName)
+QString DefaultSaveFileName(QWidget* parent, const QString& title, const QString& filter,
+                            const QString& defaultSuffix, const QString& initialFolder, const QString& fileName)
 {
     QFileDialog dialog(parent);
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(filter);
     dialog.setDefaultSuffix(defaultSuffix);
@@ -156,12 +158,18 @@ bool PrintBrowserPage(QWebEngineView* browser)
     return AskPrinter(&printer, browser) && PrintWebBrowserTo(browser, &printer);
 }
 
-QString AskSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix,
+QString AskSaveFileName(QWidget* parent, const QString& title, const QString& filter, const QString& defaultSuffix,
                         const QString& initialFolder, const QString& fileName)
 {
     if (Settings().SaveFileName)
-        return Settings().SaveFileName(parent, filter, defaultSuffix, initialFolder, fileName);
-    return DefaultSaveFileName(parent, filter, defaultSuffix, initialFolder, fileName);
+        return Settings().SaveFileName(parent, title, filter, defaultSuffix, initialFolder, fileName);
+    return DefaultSaveFileName(parent, title, filter, defaultSuffix, initialFolder, fileName);
+}
+
+QString AskSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix,
+                        const QString& initialFolder, const QString& fileName)
+{
+    return AskSaveFileName(parent, QString(), filter, defaultSuffix, initialFolder, fileName);
 }
 
 void TWebViewHelper::ShowHtmlInBrowser(QWebEngineView* browser, const QString& html)

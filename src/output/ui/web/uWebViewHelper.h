@@ -54,10 +54,14 @@ void SetConverterTimeoutMs(int milliseconds);
 // The arguments of the last image converter run.
 QStringList LastImageConverterArguments();
 
-// The save dialog: returns the chosen file name, empty when cancelled. Default: QFileDialog.
-using TSaveFileNameFunc = std::function<QString(QWidget* parent, const QString& filter, const QString& defaultSuffix,
-                                                const QString& initialFolder, const QString& fileName)>;
+// The save dialog: returns the chosen file name, empty when cancelled. Default: QFileDialog
+// (an empty title leaves the dialog's own).
+using TSaveFileNameFunc = std::function<QString(QWidget* parent, const QString& title, const QString& filter,
+                                                const QString& defaultSuffix, const QString& initialFolder,
+                                                const QString& fileName)>;
 void SetSaveFileNameFunc(TSaveFileNameFunc func);
+QString AskSaveFileName(QWidget* parent, const QString& title, const QString& filter, const QString& defaultSuffix,
+                        const QString& initialFolder, const QString& fileName);
 QString AskSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix,
                         const QString& initialFolder, const QString& fileName);
 
