@@ -528,6 +528,7 @@ TEST_F(HorsePageFlowWindowTest, CurrentDataPanelFollowsNameAndBreed)
     ASSERT_NE(w, nullptr);
     panel = FlowChild<QWidget>(w, "paCurrentHorseData");
     EXPECT_FALSE(panel->isVisibleTo(w));
+    SaveShot(*w, QStringLiteral("horse-properties-without-breed"));
     auto* list = FlowChild<QComboBox>(w, "cbStandardBreed");
     ASSERT_GT(list->count(), 0);
     FlowChild<QPushButton>(w, "btnEditBreedData")->click();
@@ -634,6 +635,12 @@ TEST_F(HorsePageFlowWindowTest, HelpButtonsOpenTheirManualPages)
         EXPECT_EQ(opened, QStringList{c.Caption + u'|' + manual + QLatin1String(c.Path)});
     }
     EXPECT_TRUE(PagesNotifier.Messages.isEmpty());
+    for (const char* page : {"tsHorseOverview", "tsBodyWeight"}) {
+        w->ShowMainPage(QString::fromLatin1(page));
+        SaveShot(*w, QStringLiteral("horse-help-") + QLatin1String(page));
+    }
+    w->ShowFeedingPage(QStringLiteral("tsSelectFeeds"));
+    SaveShot(*w, QStringLiteral("horse-help-tsSelectFeeds"));
 }
 
 } // namespace

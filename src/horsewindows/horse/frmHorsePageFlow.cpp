@@ -486,15 +486,14 @@ void TfrmHorse::BuildNavigationButtons()
     if (!ration || !ration->btnEmail_Ration)
         return;
     QWidget* page = ration->btnEmail_Ration->parentWidget();
-    QWidget* anchor = ration->btnEmail_Ration;
-    for (const char* name : {"btnShowtsMealChart", "btnShowGraphics", "btnShowNutrientInfo"}) {
-        QPushButton* b = FlowButton(name, page);
-        if (!PlaceAfter(anchor, b)) {
-            delete b;
-            return;
-        }
-        anchor = b;
-    }
+    QBoxLayout* column = BoxHolding(page->layout(), ration->btnEmail_Ration);
+    if (!column)
+        return;
+    // One row below the output buttons.
+    auto* row = new QHBoxLayout;
+    for (const char* name : {"btnShowtsMealChart", "btnShowGraphics", "btnShowNutrientInfo"})
+        row->addWidget(FlowButton(name, page));
+    column->insertLayout(column->indexOf(ration->btnEmail_Ration) + 1, row);
     connect(page->findChild<QPushButton*>(QStringLiteral("btnShowtsMealChart")), &QPushButton::clicked, this,
             [this] { ShowFeedingPage(QStringLiteral("tsMealSheet")); });
     const auto showGraphs = [this](bool DietHelp) {
@@ -524,7 +523,7 @@ void TfrmHorse::BuildHelpButtons()
         paMissingFeeds->layout()->addWidget(FlowButton("btnMissingFeedHelp", paMissingFeeds));
     if (auto* weightHelp = tsBodyWeight->findChild<QFrame*>(QStringLiteral("paWeightHelp")))
         if (auto* grid = qobject_cast<QGridLayout*>(weightHelp->layout()))
-            grid->addWidget(FlowButton("btnWeightHelpCorvel", weightHelp), 1, 3);
+            grid->addWidget(FlowButton("btnWeightHelpCorvel", weightHelp), 1, 3, Qt::AlignLeft);
     if (THorseRationPage* ration = FFeeding->RationPage(); ration && ration->btnEmail_Ration) {
         QWidget* page = ration->btnEmail_Ration->parentWidget();
         QWidget* last = page->findChild<QPushButton*>(QStringLiteral("btnShowNutrientInfo"));
@@ -532,11 +531,16 @@ void TfrmHorse::BuildHelpButtons()
         if (!PlaceAfter(last ? last : ration->btnEmail_Ration, b))
             delete b;
     }
-    if (auto* owner = tsHorseOverview->findChild<QPushButton*>(QStringLiteral("btnShowHorseOwner"))) {
-        QPushButton* b = FlowButton("btnHelpContacts_Horse", owner->parentWidget());
-        if (!PlaceAfter(owner, b))
-            delete b;
-    }
+    // The contacts' help beside the owner's button.
+    if (auto* owner = tsHorseOverview->findChild<QPushButton*>(QStringLiteral("btnShowHorseOwner")))
+        if (QBoxLayout* box = BoxHolding(owner->parentWidget()->layout(), owner)) {
+            const int at = box->indexOf(owner);
+            box->removeWidget(owner);
+            auto* row = new QHBoxLayout;
+            row->addWidget(owner, 1);
+            row->addWidget(FlowButton("btnHelpContacts_Horse", owner->parentWidget()));
+            box->insertLayout(at, row);
+        }
     for (const char* name : KHelpButtons)
         if (auto* b = findChild<QPushButton*>(QString::fromLatin1(name)))
             connect(b, &QPushButton::clicked, this, [this, n = b->objectName()] { actHelpCorvelExecute(n); });
