@@ -1,5 +1,5 @@
-// The horse window's page flow: the ready images of its pages, the tab rules and the help
-// buttons.
+// The horse window's page flow: the ready images of its pages, the tab rules, the
+// navigation and help buttons and the properties page's current-data panel.
 #include "horsewindows/horse/frmHorse.h"
 #include "horsewindows/horse/frmHorseActions.h"
 
@@ -98,7 +98,7 @@ QPushButton* FlowButton(const char* Name, QWidget* Parent)
     return b;
 }
 
-// The help buttons the page flow places, with the caption key of each.
+// The help buttons the page flow places and connects.
 const char* const KHelpButtons[] = {"btnMissingFeedHelp", "btnWeightHelpCorvel", "btnRationHelp",
                                     "btnHelpFeedSelection", "btnHelpContacts_Horse"};
 
