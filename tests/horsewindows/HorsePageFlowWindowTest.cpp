@@ -14,7 +14,14 @@
 #include "register/horsewindow/uHorseProperties.h"
 #include "register/mirror/uServerMirror.h"
 #include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/feeds/Feed.h"
+#include "nutrition/feeds/FeedCollObj.h"
 #include "nutrition/feeds/uFeedInfo.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "horsewindows/horse/frmHorseFeeding.h"
+#include "horsewindows/horse/frmHorseNutrientGraphs.h"
+#include "register/horsewindow/uHorseGrazing.h"
+#include "register/horsewindow/uHorsePageFlow.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -22,10 +29,13 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QSlider>
 #include <QToolButton>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -440,6 +450,197 @@ TEST_F(HorsePageFlowWindowTest, SelectedFeedsRemovalAndPreviousDiet)
     ASSERT_EQ(h.FeedList->FeedIDs(), QList<int>{first});
     EXPECT_DOUBLE_EQ(h.FeedList->GetInfo(first)->Kilo(), 4.5);
     EXPECT_DOUBLE_EQ(h.FeedList->GetInfo(first)->Price(), 0.3);
+}
+
+TEST_F(HorsePageFlowWindowTest, LeavingTheSelectionKeepsOwnFeedsAndAsksForPasture)
+{
+    // Hay, a feed the catalogue lost and a feed the user made offline (negative ID).
+    auto horse = MakeHorse(QStringLiteral("Lost feeds"), acMaintenance, 500);
+    const int hayID = GiveFeed(*horse, QStringLiteral("Meadow hay"), hay, 8, {{"Energy", 1.9}});
+    auto own = std::make_shared<TFeed>();
+    own->SetVarnholdID(-7);
+    own->SetFeedName(QStringLiteral("Own haylage"));
+    own->SetFeedType(haylage);
+    own->SetDryMatter(60);
+    GOfflineUserFeedCollection() = std::make_shared<TFeedCollection>();
+    GOfflineUserFeedCollection()->AddFeed(-7, own);
+    GFeedCollection()->AddFeed(-7, own);
+    horse->FeedList->Add(-7, std::make_unique<TFeedInfo>(2.0, 0.0));
+    horse->FeedList->Add(987654, std::make_unique<TFeedInfo>(1.0, 0.0));
+    THorse& h = PagesAdd(std::move(horse), QStringLiteral("Lost yard"));
+    TfrmHorse* w = PagesOpen(h);
+    ASSERT_NE(w, nullptr);
+    w->ShowFeedingPage(QStringLiteral("tsSelectFeeds"));
+    FlowClickReady(w, "imgFeedSelectionReady");
+    EXPECT_EQ(h.FeedList->FeedIDs(), QList<int>({-7, hayID}));
+    EXPECT_EQ(FlowChild<QListWidget>(w, "lbSelectedFeeds")->count(), 2);
+    EXPECT_EQ(w->pcFeeding->currentWidget()->objectName(), QStringLiteral("tsAllocateFeed"));
+    EXPECT_TRUE(PagesNotifier.Messages.isEmpty());
+
+    // Grazing without a pasture feed: told, and the page stays.
+    auto grazer = MakeMare(QStringLiteral("Grazer"));
+    grazer->IsGrazing = true;
+    grazer->Data.HoursOnPasture = 0;
+    THorse& g = PagesAdd(std::move(grazer), QStringLiteral("Field yard"));
+    w = PagesOpen(g);
+    ASSERT_NE(w, nullptr);
+    w->ShowFeedingPage(QStringLiteral("tsSelectFeeds"));
+    FlowClickReady(w, "imgFeedSelectionReady");
+    EXPECT_EQ(PagesNotifier.Messages, QStringList{PastureMissingText()});
+    EXPECT_EQ(w->pcFeeding->currentWidget()->objectName(), QStringLiteral("tsSelectFeeds"));
+    // With pasture the hours the box shows are taken and the flow goes on.
+    GiveFeed(g, QStringLiteral("Spring pasture"), pasture, 0, {{"Energy", 1.0}});
+    w->pcFeedingChange();
+    auto* hours = FlowChild<QComboBox>(w, "cbHoursGrazing");
+    ASSERT_NE(hours, nullptr);
+    {
+        const QSignalBlocker quiet(hours);
+        hours->setCurrentIndex(hours->findText(QStringLiteral("12")));
+    }
+    ASSERT_NE(g.Data.HoursOnPasture, 12);
+    PagesNotifier.Messages.clear();
+    FlowClickReady(w, "imgFeedSelectionReady");
+    EXPECT_TRUE(PagesNotifier.Messages.isEmpty());
+    EXPECT_EQ(g.Data.HoursOnPasture, 12);
+    EXPECT_EQ(w->pcFeeding->currentWidget()->objectName(), QStringLiteral("tsAllocateFeed"));
+}
+
+TEST_F(HorsePageFlowWindowTest, CurrentDataPanelFollowsNameAndBreed)
+{
+    THorse& h = PagesAdd(MakeMare(QStringLiteral("Named")), QStringLiteral("Panel yard"));
+    TfrmHorse* w = FlowProperties(h);
+    ASSERT_NE(w, nullptr);
+    auto* panel = FlowChild<QWidget>(w, "paCurrentHorseData");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isAncestorOf(FlowChild<QTabWidget>(w, "pcCategory")));
+    EXPECT_TRUE(panel->isVisibleTo(w));
+    auto* name = FlowChild<QLineEdit>(w, "edHorseName");
+    name->clear();
+    EXPECT_FALSE(panel->isVisibleTo(w));
+    QTest::keyClicks(name, QStringLiteral("Named"));
+    EXPECT_TRUE(panel->isVisibleTo(w));
+
+    // A horse without a breed: hidden until one is chosen.
+    auto unbred = MakeMare(QStringLiteral("Unbred"));
+    unbred->BreedID = 0;
+    THorse& u = PagesAdd(std::move(unbred), QStringLiteral("Unbred yard"));
+    w = FlowProperties(u);
+    ASSERT_NE(w, nullptr);
+    panel = FlowChild<QWidget>(w, "paCurrentHorseData");
+    EXPECT_FALSE(panel->isVisibleTo(w));
+    SaveShot(*w, QStringLiteral("horse-properties-without-breed"));
+    auto* list = FlowChild<QComboBox>(w, "cbStandardBreed");
+    ASSERT_GT(list->count(), 0);
+    FlowChild<QPushButton>(w, "btnEditBreedData")->click();
+    list->setCurrentIndex(0);
+    emit list->activated(0);
+    ASSERT_NE(w->PropertiesPage()->Copy.SelectedBreed, nullptr);
+    EXPECT_TRUE(panel->isVisibleTo(w));
+}
+
+TEST_F(HorsePageFlowWindowTest, NavigationButtonsOpenTheirPages)
+{
+    THorse& h = PagesAdd(MakeMare(QStringLiteral("Navigator")), QStringLiteral("Map yard"));
+    TfrmHorse* w = PagesOpen(h);
+    ASSERT_NE(w, nullptr);
+    struct TCase {
+        const char* Button;
+        bool OnRationPage;       // else on the overview
+        const char* MainPage;
+        const char* FeedingPage; // nullptr: not on the feeding page
+        const char* GraphPage;   // the nutrient graphics' sub-page, when it matters
+    } cases[] = {
+        {"btnEditHorseProperties", false, "tsHorseProperties", nullptr, nullptr},
+        {"btnShowRequirements", false, "tsFeedsAndfeeding", "tsRequirements", nullptr},
+        {"btnMealChart", false, "tsFeedsAndfeeding", "tsMealSheet", nullptr},
+        {"btnDailyRationsOnServer", false, "tsFeedsAndfeeding", "tsRationHistory", nullptr},
+        {"btnLastMobileRation", false, "tsFeedsAndfeeding", "tsMakeMobileRation", nullptr},
+        {"btnShowtsMealChart", true, "tsFeedsAndfeeding", "tsMealSheet", nullptr},
+        {"btnShowGraphics", true, "tsFeedsAndfeeding", "tsNutrientGraphics", "tsForplanSoyler"},
+        {"btnShowNutrientInfo", true, "tsFeedsAndfeeding", "tsNutrientGraphics", "tsDiethelp"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Button);
+        if (c.OnRationPage)
+            w->ShowFeedingPage(QStringLiteral("tsRation"));
+        else
+            w->ShowMainPage(QStringLiteral("tsHorseOverview"));
+        auto* button = FlowChild<QPushButton>(w, c.Button);
+        ASSERT_NE(button, nullptr);
+        const char* home = c.OnRationPage ? "tsRation" : "tsHorseOverview";
+        EXPECT_TRUE(FlowChild<QWidget>(w, home)->isAncestorOf(button));
+        ASSERT_TRUE(button->isEnabled());
+        button->click();
+        EXPECT_EQ(w->pcForm->currentWidget()->objectName(), QLatin1String(c.MainPage));
+        EXPECT_TRUE(FlowTabShown(w->pcForm, c.MainPage));
+        if (c.FeedingPage) {
+            EXPECT_EQ(w->pcFeeding->currentWidget()->objectName(), QLatin1String(c.FeedingPage));
+            EXPECT_TRUE(FlowTabShown(w->pcFeeding, c.FeedingPage));
+        }
+        if (c.GraphPage) {
+            QTabWidget* graphs = w->FeedingPages()->NutrientGraphs()->pcNutrientGraph;
+            EXPECT_EQ(graphs->currentWidget()->objectName(), QLatin1String(c.GraphPage));
+            EXPECT_TRUE(FlowTabShown(graphs, c.GraphPage));
+        }
+    }
+    w->ShowFeedingPage(QStringLiteral("tsRation"));
+    SaveShot(*w, QStringLiteral("horse-ration-navigation"));
+    // The horse menu's properties item, from the overview.
+    w->ShowMainPage(QStringLiteral("tsHorseOverview"));
+    auto* item = FlowChild<QAction>(w, "miHorseProperties");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_EQ(w->pcForm->currentWidget()->objectName(), QStringLiteral("tsHorseProperties"));
+
+    // The meal sheet button waits for a ration of more than 0 kg.
+    THorse& empty = PagesAdd(MakeHorse(QStringLiteral("No ration"), acMaintenance, 500), QStringLiteral("Bare yard"));
+    w = PagesOpen(empty);
+    ASSERT_NE(w, nullptr);
+    w->ShowMainPage(QStringLiteral("tsHorseOverview"));
+    EXPECT_FALSE(FlowChild<QPushButton>(w, "btnMealChart")->isEnabled());
+}
+
+TEST_F(HorsePageFlowWindowTest, HelpButtonsOpenTheirManualPages)
+{
+    auto young = MakeYoungHorse();
+    young->Data.YoungHorseWeightGainRate = wgAdvanced;
+    THorse& h = PagesAdd(std::move(young), QStringLiteral("Help yard"));
+    TfrmHorse* w = PagesOpen(h);
+    ASSERT_NE(w, nullptr);
+    QStringList opened;
+    w->HelpPage = [&opened](const QString& Caption, const QString& URL) { opened << Caption + u'|' + URL; };
+    const QString manual = TPreferences::CorvelManualPath();
+    struct TCase {
+        const char* Button;
+        const char* Path;
+        QString Caption;
+    } cases[] = {
+        {"btnMissingFeedHelp", "/3rations/3feedmissing", PagesText("HelpTxt") + QStringLiteral(": ") + PagesText("MissingFeedsTxt")},
+        {"btnWeightHelpCorvel", "/3horses/3weight-calculator", PagesText("Help_BodyWeightTxt")},
+        {"btnTrainingHelp", "/3horses/3training", PagesText("TrainingTxt")},
+        {"btnRationHelp", "/3rations/3rationsheet", PagesText("RationTxt")},
+        {"btnWeightGainHelp", "/3horses/3breedingintensity", PagesText("RaisingIntensityTxt")},
+        {"btnHelpGrazing", "/3rations/3grazing", PagesText("GrazingTxt")},
+        {"btnHelpFeedSelection", "/3rations",
+         PagesText("FeedTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("SelectionTxt"))},
+        {"btnHelpContacts_Horse", "/3other/3contactbook", PagesText("ContactsTxt")},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Button);
+        auto* button = FlowChild<QPushButton>(w, c.Button);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), PagesText("HelpTxt"));
+        opened.clear();
+        button->click();
+        EXPECT_EQ(opened, QStringList{c.Caption + u'|' + manual + QLatin1String(c.Path)});
+    }
+    EXPECT_TRUE(PagesNotifier.Messages.isEmpty());
+    for (const char* page : {"tsHorseOverview", "tsBodyWeight"}) {
+        w->ShowMainPage(QString::fromLatin1(page));
+        SaveShot(*w, QStringLiteral("horse-help-") + QLatin1String(page));
+    }
+    w->ShowFeedingPage(QStringLiteral("tsSelectFeeds"));
+    SaveShot(*w, QStringLiteral("horse-help-tsSelectFeeds"));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "nutrition/feeds/uFeedInfo.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/horsewindow/uHorsePageFlow.h"
+#include "nutrition/feeds/uFeedProperties.h"
+#include "register/stable/uStable.h"
 
 namespace {
 
@@ -192,6 +194,70 @@ TEST_F(HorsePageFlowTest, ReadyImagesAndHelpPages)
         EXPECT_EQ(topic.PagePath, QString::fromLatin1(c.Path)) << c.Button;
         EXPECT_EQ(topic.Caption.isEmpty(), topic.PagePath.isEmpty()) << c.Button;
     }
+}
+
+TEST_F(HorsePageFlowTest, CurrentDataPanelNeedsNameBreedAndPastBirthDate)
+{
+    const QDate today = Today();
+    struct TCase {
+        const char* Name;
+        QString HorseName;
+        QString Breed;
+        QDate Birth;
+        bool Shown;
+    } cases[] = {
+        {"all given", QStringLiteral("Star"), QStringLiteral("Sample breed 1"), today.addYears(-3), true},
+        {"born today", QStringLiteral("Star"), QStringLiteral("Sample breed 1"), today, true},
+        {"born tomorrow", QStringLiteral("Star"), QStringLiteral("Sample breed 1"), today.addDays(1), false},
+        {"no name", QString(), QStringLiteral("Sample breed 1"), today.addYears(-3), false},
+        {"no breed", QStringLiteral("Star"), QString(), today.addYears(-3), false},
+        {"no birth date", QStringLiteral("Star"), QStringLiteral("Sample breed 1"), QDate(), false},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(IsCurrentHorseDataShown(c.HorseName, c.Breed, c.Birth, today), c.Shown) << c.Name;
+}
+
+TEST_F(HorsePageFlowTest, LeavingTheSelectionDropsOnlyFeedsNoCollectionKnows)
+{
+    const auto lostFeedsRation = [](TStable& Stable) -> THorse& {
+        auto horse = MakeHorse(acMaintenance, seFemale, sbWarmBlood, 500);
+        horse->FeedList->Add(101, std::make_unique<TFeedInfo>(8.0, 1.0));    // in the catalogue
+        horse->FeedList->Add(-7, std::make_unique<TFeedInfo>(1.0, 1.0));     // made offline by the user
+        horse->FeedList->Add(987654, std::make_unique<TFeedInfo>(2.0, 1.0)); // the catalogue lost it
+        THorse& h = *horse;
+        Stable.AddHorse(std::move(horse));
+        return h;
+    };
+
+    // No catalogue, or an empty one: nothing goes.
+    for (bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "empty catalogue" : "no catalogue");
+        GFeedCollection() = empty ? std::make_shared<TFeedCollection>() : nullptr;
+        TStable stable(QStringLiteral("Flow yard"));
+        THorse& h = lostFeedsRation(stable);
+        EXPECT_EQ(RemoveUnavailableRationFeeds(h), 0);
+        EXPECT_EQ(h.FeedList->Count(), 3);
+    }
+
+    GFeedCollection() = std::make_shared<TFeedCollection>();
+    GFeedCollection()->SetFeedProperties(
+        101, std::make_shared<TFeedProperties>(101, 1, QStringLiteral("Hay"), hay, publicsource, QDateTime()));
+    GOfflineUserFeedCollection() = std::make_shared<TFeedCollection>();
+    GOfflineUserFeedCollection()->SetFeedProperties(
+        -7, std::make_shared<TFeedProperties>(-7, 1, QStringLiteral("Own hay"), hay, publicsource, QDateTime()));
+    TStable stable(QStringLiteral("Flow yard"));
+    THorse& h = lostFeedsRation(stable);
+    EXPECT_EQ(RemoveUnavailableRationFeeds(h), 1);
+    EXPECT_EQ(h.FeedList->FeedIDs(), QList<int>({-7, 101}));
+    // The count is taken again: the own feed is not in the working catalogue.
+    EXPECT_EQ(h.FeedList->MissingFeedCount(), 1);
+
+    // A horse without a stable keeps its ration.
+    auto loose = MakeHorse(acMaintenance, seFemale, sbWarmBlood, 500);
+    loose->FeedList->Add(987654, std::make_unique<TFeedInfo>(2.0, 1.0));
+    EXPECT_EQ(RemoveUnavailableRationFeeds(*loose), 0);
+    EXPECT_EQ(loose->FeedList->FeedIDs(), QList<int>({987654}));
+    EXPECT_EQ(loose->FeedList->MissingFeedCount(), 1);
 }
 
 } // namespace

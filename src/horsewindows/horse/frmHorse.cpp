@@ -276,7 +276,7 @@ void TfrmHorse::BuildOverview(QWidget* Page)
     };
     const TShortcut shortcuts[] = {{"btnShowStable", nullptr},
                                    {"btnEditHorseProperties", tsHorseProperties},
-                                   {"btnShowRequirements", tsFeedsAndfeeding},
+                                   {"btnShowRequirements", nullptr},
                                    {"btnFormulateRation", tsFeedsAndfeeding},
                                    {"btnDiary", tsDiary},
                                    {"btnTreatments", tsTreatments},
@@ -550,7 +550,7 @@ void TfrmHorse::UpdateOverviewButtons()
     if (!FHO || pcForm->currentWidget() != tsHorseOverview)
         return;
     const TFeedList& ration = *FHO->FeedList;
-    btnMealChart->setEnabled(false); // the meal sheet comes with its page
+    btnMealChart->setEnabled(ration.TotalKiloFeed() > 0);
     wbRationShort->setVisible(ration.Count() > 0);
     btnShowActualRation->setVisible(ration.Count() > 0);
     const bool reports = GetHorseReportFileCount(*FHO) > 0;
@@ -813,6 +813,7 @@ void TfrmHorse::oversett()
     imgHorse->setAccessibleName(T("HorseImageTxt"));
     tbExerciseLevel->setAccessibleName(T("ExerciseTxt"));
     lbHorseOwner->setAccessibleName(T("ContactsTxt"));
+    PageFlowCaptions();
     FramePregnantExercise->Oversett();
     FBodyWeightPage->Oversett();
     FDiaryPage->Oversett();

@@ -113,6 +113,10 @@ public:
     void btnUseLastSelectedDietClick();
     // The body weight page was opened from the properties page: its ready image returns there.
     bool tsBodyWeigtReturnToHorseProperties = false;
+    // The properties page's current-data panel shown while name, breed and birth date are given.
+    void ActionList1Update();
+    // Where the help buttons open their page (ShowHelpScreen unless a test records).
+    std::function<void(const QString& Caption, const QString& URL)> HelpPage;
 
     void UpdateEmailUI() override;
 
@@ -203,6 +207,11 @@ private:
     // The ready images, the exercise panels and the category actions' controls added to
     // the pages built above.
     void BuildPageFlow();
+    // The page flow's buttons: navigation, help and the current-data panel (frmHorsePageFlow.cpp).
+    void BuildNavigationButtons();
+    void BuildHelpButtons();
+    void BuildCurrentDataPanel();
+    void PageFlowCaptions();
     void BuildActionControls();
     // The added controls' captions, and their state when the properties page shows.
     void ActionCaptions();

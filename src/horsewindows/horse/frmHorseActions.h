@@ -12,6 +12,7 @@ class QPushButton;
 class QToolButton;
 class TLevelLabel;
 class TReadyImage;
+class QWidget;
 
 struct TfrmHorse::TActionWidgets {
     // exercise page
@@ -39,7 +40,7 @@ struct TfrmHorse::TActionWidgets {
     QString FallbackBreedName;
     // properties page
     QPushButton* btnEditBWData = nullptr;
-    QLabel* paCurrentHorseData = nullptr;
+    QWidget* paCurrentHorseData = nullptr;
     QComboBox* cbPregnancyMonth = nullptr;
     QComboBox* cbLactationMonth = nullptr;
     // picture page

@@ -101,8 +101,7 @@ THorseGrazingControls::THorseGrazingControls(TfrmHorse& Window, THorseFeedingPag
     });
     connect(btnQuitGrazing, &QPushButton::clicked, this, [this] { btnQuitGrazingClick(); });
     connect(btnHelpGrazing, &QPushButton::clicked, this,
-            [] { UserNotifier().ShowMessage(GT("AddAPasturegrassToTheRationTxt") + u'\n' +
-                                            GT("ThenSetGrazingHoursAndPastureQuality")); });
+            [this] { FWindow.actHelpCorvelExecute(QStringLiteral("btnHelpGrazing")); });
 }
 
 THorse* THorseGrazingControls::HO() const { return FWindow.HO(); }

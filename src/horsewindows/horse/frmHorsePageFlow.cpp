@@ -1,8 +1,9 @@
-// The horse window's page flow: the ready images of its pages, the tab rules and the help
-// buttons.
+// The horse window's page flow: the ready images of its pages, the tab rules, the
+// navigation and help buttons and the properties page's current-data panel.
 #include "horsewindows/horse/frmHorse.h"
 #include "horsewindows/horse/frmHorseActions.h"
 
+#include "foundation/core/LynvaleClock.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/server/uServerBase.h"
 #include "foundation/settings/PreferencesObj.h"
@@ -11,6 +12,9 @@
 #include "horsewindows/frames/uReadyImage.h"
 #include "horsewindows/horse/frmHorseBodyWeight.h"
 #include "horsewindows/horse/frmHorseFeeding.h"
+#include "horsewindows/horse/frmHorseGrazing.h"
+#include "horsewindows/horse/frmHorseNutrientGraphs.h"
+#include "horsewindows/horse/frmHorseRation.h"
 #include "horsewindows/horse/frmHorseTreatments.h"
 #include "nutrition/common/FeedConst.h"
 #include "nutrition/feedlists/uFeedList.h"
@@ -18,15 +22,23 @@
 #include "nutrition/feeds/uFeedInfo.h"
 #include "register/stable/uStable.h"
 #include "foundation/ui/uHtmlView.h"
+#include "register/breeds/uBreed.h"
 #include "register/horse/uHorse.h"
+#include "register/horsewindow/uHorseGrazing.h"
 #include "register/horsewindow/uHorseProperties.h"
 #include "register/seams/IMainWindowServices.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLayout>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 namespace {
@@ -54,6 +66,41 @@ TReadyImage* AddReadyImage(QWidget* Page, const char* Name)
     box->addLayout(row);
     return image;
 }
+
+// The box layout below Root that holds Widget; null when none does.
+QBoxLayout* BoxHolding(QLayout* Root, QWidget* Widget)
+{
+    if (!Root)
+        return nullptr;
+    if (auto* box = qobject_cast<QBoxLayout*>(Root); box && box->indexOf(Widget) >= 0)
+        return box;
+    for (int i = 0; i < Root->count(); ++i)
+        if (QBoxLayout* found = BoxHolding(Root->itemAt(i)->layout(), Widget))
+            return found;
+    return nullptr;
+}
+
+// Button goes right after Anchor in the box layout that holds Anchor.
+bool PlaceAfter(QWidget* Anchor, QWidget* Button)
+{
+    QWidget* parent = Anchor ? Anchor->parentWidget() : nullptr;
+    QBoxLayout* box = parent ? BoxHolding(parent->layout(), Anchor) : nullptr;
+    if (!box)
+        return false;
+    box->insertWidget(box->indexOf(Anchor) + 1, Button);
+    return true;
+}
+
+QPushButton* FlowButton(const char* Name, QWidget* Parent)
+{
+    auto* b = new QPushButton(Parent);
+    b->setObjectName(QString::fromLatin1(Name));
+    return b;
+}
+
+// The help buttons the page flow places and connects.
+const char* const KHelpButtons[] = {"btnMissingFeedHelp", "btnWeightHelpCorvel", "btnRationHelp",
+                                    "btnHelpFeedSelection", "btnHelpContacts_Horse"};
 
 } // namespace
 
@@ -87,6 +134,7 @@ void TfrmHorse::BuildPageFlow()
             auto* row = new QHBoxLayout;
             row->addWidget(previous);
             row->addStretch(1);
+            row->addWidget(FlowButton("btnHelpFeedSelection", selection));
             box->addLayout(row);
         }
         connect(previous, &QPushButton::clicked, this, [this] { btnUseLastSelectedDietClick(); });
@@ -96,11 +144,17 @@ void TfrmHorse::BuildPageFlow()
         connect(list, &QListWidget::customContextMenuRequested, this,
                 [this](const QPoint& Pos) { lbSelectedFeedsContextPopup(Pos); });
     }
+    BuildCurrentDataPanel();
+    BuildNavigationButtons();
+    BuildHelpButtons();
     ActionCaptions();
+    PageFlowCaptions();
     // The properties page's added panels follow the page's load.
     connect(pcForm, &QTabWidget::currentChanged, this, [this] {
-        if (pcForm->currentWidget() == tsHorseProperties)
+        if (pcForm->currentWidget() == tsHorseProperties) {
             RefreshActionPanels();
+            ActionList1Update();
+        }
     });
     // Leaving the body weight page by any means hides its tab.
     connect(pcForm, &QTabWidget::currentChanged, this, [this] {
@@ -176,11 +230,24 @@ void TfrmHorse::actPageReadyExecute(const QString& ReadyImageName)
         overview();
         return;
     case rtFeedSelectionSteps: {
+        // The trees have no list yet: the page's refresh chooses one first.
+        if (!FFeeding->TreeFeedList())
+            FFeeding->pcFeedingChange();
         const TFeedList& ration = *FHO->FeedList;
         if (ration.Count() == 0) {
             UserNotifier().ShowMessage(FT("NoFeedsSelectedTxt"));
             return;
         }
+        // Feeds no collection of the user knows any more go; the user's own feeds stay.
+        if (RemoveUnavailableRationFeeds(*FHO) > 0) {
+            FFeeding->FillSelectedFeedsList();
+            if (ration.Count() == 0) {
+                ShowMissingFeedsPanel();
+                UserNotifier().ShowMessage(FT("NoFeedsSelectedTxt"));
+                return;
+            }
+        }
+        ShowMissingFeedsPanel();
         if (!ration.ContainsFeedType(RoughageFeedClass)) {
             const QString text = FT("RoughageMissingTxt") + QStringLiteral("\r\n") + FT("RequirementsTxt") + u' ' +
                                  FLower("AtLeastTxt") + u' ' + QString::number(FHO->MinRoughageDMIntake(), 'f', 2) +
@@ -189,6 +256,13 @@ void TfrmHorse::actPageReadyExecute(const QString& ReadyImageName)
                                  QStringLiteral(" ?");
             if (UserNotifier().Ask(TDialogKind::YesNo, FT("RoughageMissingTxt"), text) == TDialogAnswer::Yes)
                 return;
+        }
+        if (THorseGrazingControls* grazing = FFeeding->Grazing(); grazing && grazing->GrazingItemIndex() == 1) {
+            if (!ration.HasPastureFeed()) {
+                UserNotifier().ShowMessage(PastureMissingText());
+                return;
+            }
+            grazing->cbHoursGrazingChange();
         }
         FHO->SetStartRoughageDMIntake();
         MainWindowServices().UpdatetvAllIconsVer3();
@@ -329,5 +403,168 @@ void TfrmHorse::actHelpCorvelExecute(const QString& ButtonName)
     const THelpTopic topic = HelpTopicOf(ButtonName);
     if (topic.PagePath.isEmpty())
         return;
-    ShowHelpScreen(topic.Caption, TPreferences::CorvelManualPath() + topic.PagePath);
+    const QString address = TPreferences::CorvelManualPath() + topic.PagePath;
+    if (HelpPage)
+        HelpPage(topic.Caption, address);
+    else
+        ShowHelpScreen(topic.Caption, address);
+}
+
+// ---- the current-data panel ----------------------------------------------------------------
+
+void TfrmHorse::BuildCurrentDataPanel()
+{
+    // The category header and pages become one panel the idle rule shows and hides.
+    auto* outer = qobject_cast<QBoxLayout*>(tsHorseProperties->layout());
+    QWidget* header = tsHorseProperties->findChild<QWidget*>(QStringLiteral("paCurrentHorseDataHeader"));
+    if (!outer || !header || outer->indexOf(header) < 0 || outer->indexOf(pcCategory) < 0)
+        return;
+    const int at = outer->indexOf(header);
+    auto* panel = new QWidget(tsHorseProperties);
+    panel->setObjectName(QStringLiteral("paCurrentHorseData"));
+    auto* v = new QVBoxLayout(panel);
+    v->setContentsMargins(0, 0, 0, 0);
+    outer->removeWidget(header);
+    outer->removeWidget(pcCategory);
+    v->addWidget(header);
+    v->addWidget(pcCategory, 1);
+    outer->insertWidget(at, panel, 1);
+    FActions->paCurrentHorseData = panel;
+
+    // Qt has no idle actions: the rule runs on every edit it reads.
+    const auto update = [this] { ActionList1Update(); };
+    connect(edHorseName, &QLineEdit::textChanged, this, update);
+    connect(dtpBirthDate, &QDateEdit::dateChanged, this, update);
+    for (QComboBox* list : {cbStandardBreed, cbUserDefinedBreed})
+        connect(list, &QComboBox::activated, this, update);
+    for (QPushButton* b : {FActions->btnBreedOk, FActions->btnBreedCancel})
+        if (b)
+            connect(b, &QPushButton::clicked, this, update);
+}
+
+void TfrmHorse::ActionList1Update()
+{
+    if (!FActions || !FActions->paCurrentHorseData || !FProperties)
+        return;
+    const TBreed* breed = FProperties->Copy.SelectedBreed;
+    FActions->paCurrentHorseData->setVisible(IsCurrentHorseDataShown(
+        edHorseName->text(), breed ? breed->GlobalName : QString(), dtpBirthDate->date(), ClockToday()));
+}
+
+// ---- navigation ----------------------------------------------------------------------------
+
+void TfrmHorse::BuildNavigationButtons()
+{
+    auto overviewButton = [this](const char* Name) {
+        return tsHorseOverview->findChild<QPushButton*>(QString::fromLatin1(Name));
+    };
+    if (QPushButton* b = overviewButton("btnShowRequirements"))
+        connect(b, &QPushButton::clicked, this, [this] { ShowFeedingPage(QStringLiteral("tsRequirements")); });
+    if (btnMealChart)
+        connect(btnMealChart, &QPushButton::clicked, this, [this] { ShowFeedingPage(QStringLiteral("tsMealSheet")); });
+    // These two only set the pages.
+    const auto setFeedingPage = [this](const QString& Name) {
+        QWidget* sub = pcFeeding->findChild<QWidget*>(Name);
+        if (!sub)
+            return;
+        ShowPage(tsFeedsAndfeeding);
+        pcFeeding->setTabVisible(pcFeeding->indexOf(sub), true);
+        pcFeeding->setCurrentWidget(sub);
+    };
+    connect(btnDailyRationsOnServer, &QPushButton::clicked, this,
+            [setFeedingPage] { setFeedingPage(QStringLiteral("tsRationHistory")); });
+    connect(btnLastMobileRation, &QPushButton::clicked, this,
+            [setFeedingPage] { setFeedingPage(QStringLiteral("tsMakeMobileRation")); });
+    if (miHorse) {
+        QAction* properties = miHorse->addAction(QString());
+        properties->setObjectName(QStringLiteral("miHorseProperties"));
+        connect(properties, &QAction::triggered, this, [this] { ShowPage(tsHorseProperties); });
+    }
+
+    // The ration page's way to the meal sheet and the nutrient graphics.
+    THorseRationPage* ration = FFeeding->RationPage();
+    if (!ration || !ration->btnEmail_Ration)
+        return;
+    QWidget* page = ration->btnEmail_Ration->parentWidget();
+    QBoxLayout* column = BoxHolding(page->layout(), ration->btnEmail_Ration);
+    if (!column)
+        return;
+    // One row below the output buttons.
+    auto* row = new QHBoxLayout;
+    for (const char* name : {"btnShowtsMealChart", "btnShowGraphics", "btnShowNutrientInfo"})
+        row->addWidget(FlowButton(name, page));
+    column->insertLayout(column->indexOf(ration->btnEmail_Ration) + 1, row);
+    connect(page->findChild<QPushButton*>(QStringLiteral("btnShowtsMealChart")), &QPushButton::clicked, this,
+            [this] { ShowFeedingPage(QStringLiteral("tsMealSheet")); });
+    const auto showGraphs = [this](bool DietHelp) {
+        THorseNutrientGraphPages* graphs = FFeeding->NutrientGraphs();
+        if (!graphs)
+            return;
+        QWidget* sub = DietHelp ? graphs->tsDiethelp : graphs->tsForplanSoyler;
+        {
+            // The feeding page's refresh below runs the graphics' own change once.
+            const QSignalBlocker block(graphs->pcNutrientGraph);
+            graphs->pcNutrientGraph->setTabVisible(graphs->pcNutrientGraph->indexOf(sub), true);
+            graphs->pcNutrientGraph->setCurrentWidget(sub);
+        }
+        ShowFeedingPage(QStringLiteral("tsNutrientGraphics"));
+    };
+    connect(page->findChild<QPushButton*>(QStringLiteral("btnShowGraphics")), &QPushButton::clicked, this,
+            [showGraphs] { showGraphs(false); });
+    connect(page->findChild<QPushButton*>(QStringLiteral("btnShowNutrientInfo")), &QPushButton::clicked, this,
+            [showGraphs] { showGraphs(true); });
+}
+
+// ---- help ----------------------------------------------------------------------------------
+
+void TfrmHorse::BuildHelpButtons()
+{
+    if (paMissingFeeds && paMissingFeeds->layout())
+        paMissingFeeds->layout()->addWidget(FlowButton("btnMissingFeedHelp", paMissingFeeds));
+    if (auto* weightHelp = tsBodyWeight->findChild<QFrame*>(QStringLiteral("paWeightHelp")))
+        if (auto* grid = qobject_cast<QGridLayout*>(weightHelp->layout()))
+            grid->addWidget(FlowButton("btnWeightHelpCorvel", weightHelp), 1, 3, Qt::AlignLeft);
+    if (THorseRationPage* ration = FFeeding->RationPage(); ration && ration->btnEmail_Ration) {
+        QWidget* page = ration->btnEmail_Ration->parentWidget();
+        QWidget* last = page->findChild<QPushButton*>(QStringLiteral("btnShowNutrientInfo"));
+        QPushButton* b = FlowButton("btnRationHelp", page);
+        if (!PlaceAfter(last ? last : ration->btnEmail_Ration, b))
+            delete b;
+    }
+    // The contacts' help beside the owner's button.
+    if (auto* owner = tsHorseOverview->findChild<QPushButton*>(QStringLiteral("btnShowHorseOwner")))
+        if (QBoxLayout* box = BoxHolding(owner->parentWidget()->layout(), owner)) {
+            const int at = box->indexOf(owner);
+            box->removeWidget(owner);
+            auto* row = new QHBoxLayout;
+            row->addWidget(owner, 1);
+            row->addWidget(FlowButton("btnHelpContacts_Horse", owner->parentWidget()));
+            box->insertLayout(at, row);
+        }
+    for (const char* name : KHelpButtons)
+        if (auto* b = findChild<QPushButton*>(QString::fromLatin1(name)))
+            connect(b, &QPushButton::clicked, this, [this, n = b->objectName()] { actHelpCorvelExecute(n); });
+}
+
+void TfrmHorse::PageFlowCaptions()
+{
+    // Every help button reads "Help"; its name aloud says which.
+    for (const char* name : KHelpButtons)
+        if (auto* b = findChild<QPushButton*>(QString::fromLatin1(name))) {
+            b->setText(FT("HelpTxt"));
+            const QString topic = HelpTopicOf(b->objectName()).Caption;
+            b->setAccessibleName(FT("HelpTxt") + QStringLiteral(": ") + topic);
+            b->setToolTip(b->accessibleName());
+        }
+    if (auto* b = findChild<QPushButton*>(QStringLiteral("btnWeightHelpCorvel")))
+        b->setToolTip(FT("CalculateFromGirthTxt"));
+    auto set = [this](const char* Name, const QString& Text) {
+        if (auto* b = findChild<QPushButton*>(QString::fromLatin1(Name)))
+            b->setText(QString(Text).replace(u'&', QStringLiteral("&&")));
+    };
+    set("btnShowtsMealChart", FT("MealChartTxt"));
+    set("btnShowGraphics", FT("GraphicsTxt"));
+    set("btnShowNutrientInfo", FT("NutrientTxt") + u' ' + TranslateNoun(QStringLiteral("InformationTxt")));
+    if (auto* a = findChild<QAction*>(QStringLiteral("miHorseProperties")))
+        a->setText(FT("PropertiesTxt"));
 }

@@ -7,6 +7,7 @@
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feeds/Feed.h"
 #include "register/horse/uHorse.h"
+#include "register/stable/uStable.h"
 
 #include <cmath>
 
@@ -189,6 +190,25 @@ QMap<QString, bool> HorseTabRule(THorseTabPage Page, bool JustCreated, const THo
         break;
     }
     return tabs;
+}
+
+bool IsCurrentHorseDataShown(const QString& HorseName, const QString& BreedGlobalName, const QDate& BirthDate,
+                             const QDate& Today)
+{
+    return !HorseName.isEmpty() && !BreedGlobalName.isEmpty() && BirthDate.isValid() && BirthDate <= Today;
+}
+
+int RemoveUnavailableRationFeeds(THorse& Horse)
+{
+    if (!Horse.FeedList)
+        return 0;
+    TFeedList& ration = *Horse.FeedList;
+    ration.InitMissingFeedCount();
+    int removed = 0;
+    if (ration.MissingFeedCount() > 0 && Horse.OwnerStablePtr)
+        removed = Horse.OwnerStablePtr->RemoveIllegalFeeds(Horse);
+    ration.InitMissingFeedCount();
+    return removed;
 }
 
 TReadyTarget ReadyImageTarget(const QString& ReadyImageName)

@@ -46,6 +46,21 @@ QString AdultAgeQuestionText(const THorse& Horse);
 // unobserved weight of the breed's adult weight today. Returns the new birth date.
 QDate ApplyAdultAge(THorse& Horse);
 
+// ---- the properties page's current-data panel
+
+// Shown while the name is not empty, a breed of a global name is chosen and the birth date
+// is not after Today.
+bool IsCurrentHorseDataShown(const QString& HorseName, const QString& BreedGlobalName, const QDate& BirthDate,
+                             const QDate& Today);
+
+// ---- leaving the feed selection
+
+// Drops the ration's feeds that no feed collection of the user knows (the user's own
+// feeds, of negative IDs, stay), in the one-horse form of the stable's rule; nothing while
+// the catalogue is empty or failed, or when the horse has no stable. The missing-feed count
+// is taken again either way. Answers how many feeds went.
+int RemoveUnavailableRationFeeds(THorse& Horse);
+
 // ---- tabs
 
 enum THorseTabPage { tpOverview, tpProperties, tpFeedSelection, tpAllocation, tpRation, tpMealSheet };
