@@ -9,8 +9,8 @@
 TEST(ImageLists, DrawnPicturesForTheUsedNumbersEmptyIconsElsewhere)
 {
     TdmImageLists& lists = dmImageLists();
-    for (int index : {1, 5, 8, 10, 12, 16, 23, 24, 25, 26, 27, 28, 30, 32, 33, 34, 48, 50, 51, 52, 53, 54, 56, 57, 83, 85,
-                      91, 94, 95}) {
+    for (int index : {1, 3, 5, 8, 10, 12, 16, 23, 24, 25, 26, 27, 28, 30, 32, 33, 34, 48, 50, 51, 52, 53, 54, 56, 57, 58,
+                      59, 60, 62, 83, 85, 91, 94, 95}) {
         EXPECT_FALSE(lists.Image20(index).isNull()) << index;
         EXPECT_EQ(lists.Image40(index).availableSizes().value(0), QSize(40, 40)) << index;
         // Not a blank square: some pixel is drawn.

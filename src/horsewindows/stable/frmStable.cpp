@@ -10,7 +10,9 @@
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/ui/images/uImageLists.h"
 #include "horsewindows/frames/uDiaryToolBar.h"
+#include "horsewindows/stable/frmStableFeeding.h"
 #include "horsewindows/stable/frmStableReports.h"
+#include "horsewindows/stable/frmStableTreatments.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "output/contacts/AdrObj.h"
 #include "output/horsemail/IMailWindow.h"
@@ -196,6 +198,8 @@ TfrmStableInfo::TfrmStableInfo(QMdiArea& Area, TStable* SP, THorseStableWindowBo
     FReports->SetStable(FOS);
     BuildMenu();
     setWidget(client);
+    FFeeding = new TStableFeedingPages(*this, tsStableSettings);
+    FTreatments = new TStableTreatmentsPage(*this, tsStableTreatments);
     Area.addSubWindow(this);
 
     connect(pcForm, &QTabWidget::currentChanged, this, [this] {
@@ -514,7 +518,9 @@ void TfrmStableInfo::FormShow()
         nfNoMeals->setValue(std::clamp(FOS->NumberOfMeals, 0, KMaxMealCount));
         FMealTimes->SetStable(FOS);
         SetControlVisibility();
+        FTreatments->FormShow();
         UpdateHorseLists();
+        FFeeding->FormShow();
         Oversett();
         pcForm->setCurrentWidget(tsInformation);
     } catch (const std::exception& e) {
@@ -557,6 +563,8 @@ void TfrmStableInfo::pcFormChange()
             FReports->tsFeedingShow();
         } else if (page == tsStableAndHorseReports) {
             FReports->Generate_tvReports();
+        } else if (page == tsStableTreatments) {
+            FTreatments->PageShown();
         } else if (page == tsArchive) {
             lbArchivedHorses->clear();
             lbArchivedHorses->addItems(FOS->ArchivedHorseList());
@@ -722,6 +730,8 @@ void TfrmStableInfo::Oversett()
     btnAddNotes->setToolTip(ST("NotesTxt"));
     StandardToolBar->Oversett();
     FReports->Oversett();
+    FFeeding->Oversett();
+    FTreatments->Oversett();
     const QDate until = ClockToday().addDays(GUserPreferences() ? GUserPreferences()->ForwardReportingDays() : 0);
     lblTreatmentsUntil->setText(ST("TreatmentsPlannedUptoDateTxt") + u' ' +
                                 QLocale().toString(until, GFormatSettings().ShortDateFormat));
@@ -1227,6 +1237,8 @@ void TfrmStableInfo::LetGo()
     FOS = nullptr;
     FMealTimes->SetStable(nullptr);
     FReports->SetStable(nullptr);
+    FFeeding->SetStable(nullptr);
+    FTreatments->SetStable(nullptr);
     if (FBook)
         FBook->WindowClosed(this);
     FBook = nullptr;
@@ -1255,6 +1267,8 @@ void TfrmStableInfo::closeEvent(QCloseEvent* Event)
     FOS = nullptr;
     FMealTimes->SetStable(nullptr);
     FReports->SetStable(nullptr);
+    FFeeding->SetStable(nullptr);
+    FTreatments->SetStable(nullptr);
     if (FBook)
         FBook->WindowClosed(this);
     FBook = nullptr;

@@ -31,7 +31,9 @@ class THorse;
 class THorseStableWindowBook;
 class TStable;
 class TStableMealTimesModel;
+class TStableFeedingPages;
 class TStableReportPages;
+class TStableTreatmentsPage;
 
 // The meal-time grid: Enter stores the edited time and moves to the next meal, after the
 // last back to the first.
@@ -156,6 +158,8 @@ public:
     QAction* miStableEmail = nullptr;
     TStableMealTimesModel* MealTimes() const { return FMealTimes; }
     TStableReportPages* ReportPages() const { return FReports; }
+    TStableFeedingPages* FeedingPages() const { return FFeeding; }
+    TStableTreatmentsPage* TreatmentsPage() const { return FTreatments; }
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
@@ -198,6 +202,8 @@ private:
     QPointer<QWidget> ActivePageWhenReturning;
     TStableMealTimesModel* FMealTimes = nullptr;
     TStableReportPages* FReports = nullptr;
+    TStableFeedingPages* FFeeding = nullptr;
+    TStableTreatmentsPage* FTreatments = nullptr;
 
     QMenuBar* MenuStable = nullptr;
     QMenu* miStable = nullptr;

@@ -26,6 +26,7 @@ const std::map<int, TPicture>& Pictures()
 {
     static const std::map<int, TPicture> pictures = {
         {1, {TGlyph::Note, QColor(0x6d, 0x6d, 0x6d)}},
+        {3, {TGlyph::Letter, QColor(0x3c, 0x7d, 0x2e), 'V'}},     // treatment done
         {5, {TGlyph::Letter, QColor(0xc0, 0x20, 0x20), 'X'}},     // delete
         {8, {TGlyph::Letter, QColor(0x1f, 0x6f, 0xb4), 'S'}},     // save
         {10, {TGlyph::Letter, QColor(0x3c, 0x7d, 0x2e), 'C'}},    // copy
@@ -49,6 +50,10 @@ const std::map<int, TPicture>& Pictures()
         {54, {TGlyph::Worming, QColor(0x6f, 0x8f, 0x1f)}},
         {56, {TGlyph::Letter, QColor(0x1f, 0x6f, 0xb4), 'O'}},    // show, open
         {57, {TGlyph::Letter, QColor(0x7a, 0x4b, 0x24), '>'}},    // move
+        {58, {TGlyph::Letter, QColor(0xd0, 0x70, 0x10), 'Q'}},    // quarantine
+        {59, {TGlyph::Letter, QColor(0xc0, 0x20, 0x20), '!'}},    // treatment overdue
+        {60, {TGlyph::Letter, QColor(0x1f, 0x6f, 0xb4), 'L'}},    // treatment planned later
+        {62, {TGlyph::Letter, QColor(0xe0, 0x9a, 0x10), 'S'}},    // treatment planned soon
         {83, {TGlyph::Letter, QColor(0x6a, 0x3d, 0x9a), 'E'}},    // export file
         {85, {TGlyph::Letter, QColor(0x1f, 0x6f, 0xb4), 'i'}},    // information
         {91, {TGlyph::Letter, QColor(0x3c, 0x7d, 0x2e), '+'}},    // new
