@@ -12,6 +12,7 @@
 #include "common/ScriptedTextInput.h"
 #include "common/TempDataRoot.h"
 #include "common/ui/RecordingHtmlView.h"
+#include "common/ui/ShotSupport.h"
 #include "foundation/server/LynvaleHttp.h"
 #include "foundation/server/uServerBase.h"
 #include "foundation/settings/PreferencesObj.h"
@@ -253,6 +254,7 @@ TEST_F(HorsePropertiesPageTest, OwnerResetClearsOwnerAndEmailWithoutAskingAboutT
     THorse& star = PropMare(yard, QStringLiteral("Star"));
     star.HorseOwner = QStringLiteral("Ann");
     star.SetOwnerEmail(QStringLiteral("ann@example.org"));
+    Contacts().Add(QStringLiteral("Zelda"));
     TfrmHorse* w = PropOpen(star);
     ASSERT_NE(w, nullptr);
     auto* owner = PropChild<QLineEdit>(w, "edHorseOwner");
@@ -264,10 +266,14 @@ TEST_F(HorsePropertiesPageTest, OwnerResetClearsOwnerAndEmailWithoutAskingAboutT
     QApplication::setActiveWindow(&PagesArea);
     owner->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), owner);
-    owner->setText(QStringLiteral("Zed"));
+    owner->clear();
+    QTest::keyClicks(owner, QStringLiteral("Zel"));
+    ASSERT_TRUE(list->isVisibleTo(w));
+    SaveShot(*w, QStringLiteral("horse-owner-row"));
     reset->setFocus();
-    reset->click();
     EXPECT_TRUE(PagesNotifier.Questions.isEmpty());
+    EXPECT_TRUE(list->isVisibleTo(w));
+    reset->click();
     EXPECT_TRUE(star.HorseOwner.isEmpty());
     EXPECT_TRUE(star.StoredOwnerEmail().isEmpty());
     EXPECT_TRUE(owner->text().isEmpty());

@@ -254,6 +254,7 @@ TEST_F(StableWindowPagesTest, OwnerClearedByAnEmptyContactEditorAndByReset)
     yard.OwnerEmail = QStringLiteral("ann@example.org");
     w->edStableOwner->setFocus();
     w->edStableOwner->setText(QStringLiteral("Quinn"));
+    SaveShot(*w, QStringLiteral("stable-owner-row"));
     reset->setFocus();
     EXPECT_TRUE(PagesNotifier.Questions.isEmpty());
     reset->click();
