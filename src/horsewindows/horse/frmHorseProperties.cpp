@@ -10,8 +10,6 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "horsewindows/frames/uFrameExercise.h"
 #include "horsewindows/frames/uLevelLabel.h"
-#include "output/contacts/AdrObj.h"
-#include "output/mail/EMailUI.h"
 #include "output/mail/uDesktopServices.h"
 #include "register/breeds/uBreed.h"
 #include "register/breeds/uBreeds.h"
