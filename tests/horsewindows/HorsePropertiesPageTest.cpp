@@ -9,8 +9,10 @@
 #include "common/RecordingMainWindowServices.h"
 #include "common/RecordingNotifier.h"
 #include "common/RecordingOwnerContacts.h"
+#include "common/ScriptedTextInput.h"
 #include "common/TempDataRoot.h"
 #include "common/ui/RecordingHtmlView.h"
+#include "common/ui/ShotSupport.h"
 #include "foundation/server/LynvaleHttp.h"
 #include "foundation/server/uServerBase.h"
 #include "foundation/settings/PreferencesObj.h"
@@ -243,6 +245,95 @@ TEST_F(HorsePropertiesPageTest, OwnerInput)
     EXPECT_EQ(owner->text(), QStringLiteral("Nils Hansen"));
     EXPECT_EQ(star.StoredOwnerEmail(), QStringLiteral("nils@example.org"));
     SetContactEditor({});
+}
+
+TEST_F(HorsePropertiesPageTest, OwnerResetClearsOwnerAndEmailWithoutAskingAboutTheTypedName)
+{
+    TRecordingOwnerContacts owners;
+    TStable& yard = PropStable(QStringLiteral("Yard"));
+    THorse& star = PropMare(yard, QStringLiteral("Star"));
+    star.HorseOwner = QStringLiteral("Ann");
+    star.SetOwnerEmail(QStringLiteral("ann@example.org"));
+    Contacts().Add(QStringLiteral("Zelda"));
+    TfrmHorse* w = PropOpen(star);
+    ASSERT_NE(w, nullptr);
+    auto* owner = PropChild<QLineEdit>(w, "edHorseOwner");
+    auto* list = PropChild<QListWidget>(w, "lbHorseOwner");
+    auto* reset = PropChild<QPushButton>(w, "btnResetOwner");
+    ASSERT_TRUE(owner && list && reset);
+    EXPECT_EQ(owner->text(), QStringLiteral("Ann"));
+    PagesArea.activateWindow();
+    QApplication::setActiveWindow(&PagesArea);
+    owner->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), owner);
+    owner->clear();
+    QTest::keyClicks(owner, QStringLiteral("Zel"));
+    ASSERT_TRUE(list->isVisibleTo(w));
+    SaveShot(*w, QStringLiteral("horse-owner-row"));
+    reset->setFocus();
+    EXPECT_TRUE(PagesNotifier.Questions.isEmpty());
+    EXPECT_TRUE(list->isVisibleTo(w));
+    reset->click();
+    EXPECT_TRUE(star.HorseOwner.isEmpty());
+    EXPECT_TRUE(star.StoredOwnerEmail().isEmpty());
+    EXPECT_TRUE(owner->text().isEmpty());
+    EXPECT_FALSE(list->isVisibleTo(w));
+    EXPECT_EQ(QApplication::focusWidget(), owner);
+    // Written back with the page, the owner stays empty.
+    w->PropertyControlsToHorse();
+    EXPECT_TRUE(star.HorseOwner.isEmpty());
+}
+
+TEST_F(HorsePropertiesPageTest, OwnerContactButton)
+{
+    struct TCase {
+        const char* Name;
+        bool Editor;
+        QString Owner;
+        std::optional<QString> Typed; // the answer to the owner question
+        int Questions;
+        QStringList Edited;
+        QString OwnerAfter;
+    };
+    const TCase cases[] = {
+        {"Known", true, QStringLiteral("Kari"), std::nullopt, 0, {QStringLiteral("Kari")}, QStringLiteral("Kari")},
+        {"Typed", true, QString(), QStringLiteral(" Nils "), 1, {QStringLiteral("Nils")}, QStringLiteral("Nils")},
+        {"Blank", true, QString(), QStringLiteral("  "), 1, {}, QString()},
+        {"Cancelled", true, QString(), std::nullopt, 1, {}, QString()},
+        {"NoContacts", false, QString(), QStringLiteral("Nils"), 0, {}, QString()},
+    };
+    TStable& yard = PropStable(QStringLiteral("Yard"));
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QStringList edited;
+        if (c.Editor)
+            SetContactEditor([&edited](const QString& Name) -> TContact* {
+                edited << Name;
+                return nullptr;
+            });
+        TScriptedTextInput typed({c.Typed});
+        THorse& h = PropMare(yard, QString::fromLatin1(c.Name));
+        h.HorseOwner = c.Owner;
+        TfrmHorse* w = PropOpen(h);
+        ASSERT_NE(w, nullptr);
+        auto* show = PropChild<QPushButton>(w, "btnShowHorseOwner");
+        ASSERT_TRUE(show);
+        EXPECT_TRUE(show->isEnabled());
+        show->click();
+        ASSERT_EQ(typed.Questions.size(), c.Questions);
+        if (c.Questions) {
+            EXPECT_EQ(typed.Questions.at(0).Caption, TranslateText(QStringLiteral("HorseOwnerTxt")));
+            EXPECT_EQ(typed.Questions.at(0).Prompt, TranslateText(QStringLiteral("NewNameTxt")));
+            EXPECT_TRUE(typed.Questions.at(0).Default.isEmpty());
+        }
+        EXPECT_EQ(edited, c.Edited);
+        EXPECT_EQ(h.HorseOwner, c.OwnerAfter);
+        EXPECT_EQ(PropChild<QLineEdit>(w, "edHorseOwner")->text(), c.OwnerAfter);
+        // The page written back keeps the owner given here.
+        w->PropertyControlsToHorse();
+        EXPECT_EQ(h.HorseOwner, c.OwnerAfter);
+        SetContactEditor({});
+    }
 }
 
 TEST_F(HorsePropertiesPageTest, BirthDateAndAdultWeight)

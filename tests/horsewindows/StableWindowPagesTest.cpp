@@ -227,6 +227,43 @@ TEST_F(StableWindowPagesTest, OwnerSuggestionsAndUnknownNames)
     SetContactEditor({});
 }
 
+TEST_F(StableWindowPagesTest, OwnerClearedByAnEmptyContactEditorAndByReset)
+{
+    QStringList edited;
+    SetContactEditor([&edited](const QString& Name) -> TContact* {
+        edited << Name;
+        return nullptr;
+    });
+    TStable& yard = SpStable(QStringLiteral("Clear Yard"));
+    yard.SetStableOwner(QStringLiteral("Ann"));
+    TfrmStableInfo* w = SpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    auto* registrer = w->findChild<QPushButton*>(QStringLiteral("btnRegistrer"));
+    auto* reset = w->findChild<QPushButton*>(QStringLiteral("btnReset"));
+    ASSERT_TRUE(registrer && reset);
+
+    // The contact editor closed without a contact clears the owner.
+    w->edStableOwner->setText(QStringLiteral(" Zed "));
+    registrer->click();
+    EXPECT_EQ(edited, QStringList{QStringLiteral("Zed")});
+    EXPECT_TRUE(yard.StableOwner().isEmpty());
+    EXPECT_TRUE(w->edStableOwner->text().isEmpty());
+
+    // Moving to the clear button asks nothing about the typed name; the button clears.
+    yard.SetStableOwner(QStringLiteral("Ann"));
+    yard.OwnerEmail = QStringLiteral("ann@example.org");
+    w->edStableOwner->setFocus();
+    w->edStableOwner->setText(QStringLiteral("Quinn"));
+    SaveShot(*w, QStringLiteral("stable-owner-row"));
+    reset->setFocus();
+    EXPECT_TRUE(PagesNotifier.Questions.isEmpty());
+    reset->click();
+    EXPECT_TRUE(yard.StableOwner().isEmpty());
+    EXPECT_TRUE(yard.OwnerEmail.isEmpty());
+    EXPECT_TRUE(w->edStableOwner->text().isEmpty());
+    SetContactEditor({});
+}
+
 // ---- horses and archive ------------------------------------------------------------------------
 
 TEST_F(StableWindowPagesTest, SortingIsSharedAndButtonsFollowTheStable)

@@ -297,8 +297,8 @@ void TfrmHorse::BuildOverview(QWidget* Page)
         if (FHO && FHO->OwnerStablePtr)
             MainWindowServices().OpenTreeNode(FHO->OwnerStablePtr, nullptr);
     });
-    // Their pages come with the meal sheet, the feed windows and the contacts.
-    for (const char* name : {"btnEnterNewFeed", "btnMealChart", "btnShowHorseOwner"})
+    // Their pages come with the meal sheet and the feed windows.
+    for (const char* name : {"btnEnterNewFeed", "btnMealChart"})
         rapid->findChild<QPushButton*>(QString::fromLatin1(name))->setEnabled(false);
     right->addWidget(rapid);
     right->addStretch(1);
@@ -698,6 +698,8 @@ std::vector<TfrmHorse::TCaptionRow> TfrmHorse::CaptionRows() const
         {QStringLiteral("lblEdHorseName"), R::Caption, key("NameTxt")},
         {QStringLiteral("lblBirthDate"), R::Caption, key("BirthDateTxt")},
         {QStringLiteral("lblHorseOwner"), R::Caption, key("HorseOwnerTxt")},
+        {QStringLiteral("btnRegisterOwner"), R::Caption, key("ContactsTxt")},
+        {QStringLiteral("btnResetOwner"), R::Caption, key("ClearTxt")},
         {QStringLiteral("lblGender"), R::Caption,
          [h] { return T("SexTxt") + QStringLiteral(": ") + (h ? h->SexDescription() : QString()); }},
         {QStringLiteral("paMale"), R::Caption, [] { return SexName(seMale); }},
@@ -921,48 +923,6 @@ bool TfrmHorse::eventFilter(QObject* Watched, QEvent* Event)
                 FOriginalHorseName = FHO ? FHO->Name() : QString();
             else if (type == QEvent::FocusOut && userFocus())
                 edHorseNameExit();
-        } else if (Watched == edHorseOwner) {
-            if (type == QEvent::KeyPress) {
-                const int key = static_cast<QKeyEvent*>(Event)->key();
-                if (key == Qt::Key_Escape) {
-                    lbHorseOwner->hide();
-                    return true;
-                }
-                if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !edHorseOwner->text().trimmed().isEmpty()) {
-                    if (HandleOwnerEntry(true)) {
-                        FOwnerHandled = true;
-                        edHorseName->setFocus(Qt::OtherFocusReason);
-                    }
-                    return true;
-                }
-                if (key == Qt::Key_Down && lbHorseOwner->isVisible()) {
-                    lbHorseOwner->setFocus(Qt::OtherFocusReason);
-                    return true;
-                }
-            } else if (type == QEvent::MouseButtonPress) {
-                if (lbHorseOwner->count() > 0)
-                    lbHorseOwner->show();
-            } else if (type == QEvent::FocusOut && userFocus()) {
-                QWidget* next = QApplication::focusWidget();
-                if (next != lbHorseOwner) {
-                    lbHorseOwner->hide();
-                    if (FOwnerHandled)
-                        FOwnerHandled = false;
-                    else
-                        HandleOwnerEntry(false);
-                }
-            }
-        } else if (Watched == lbHorseOwner && type == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(Event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                lbHorseOwnerClick();
-                return true;
-            }
-            if (key == Qt::Key_Escape) {
-                lbHorseOwner->hide();
-                edHorseOwner->setFocus(Qt::OtherFocusReason);
-                return true;
-            }
         } else if (Watched == dtpBirthDate) {
             if (type == QEvent::KeyPress) {
                 const int key = static_cast<QKeyEvent*>(Event)->key();

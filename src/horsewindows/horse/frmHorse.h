@@ -33,6 +33,7 @@ class THorseAttachments;
 class THorseOutputs;
 class THorseMobilePage;
 class TLevelLabel;
+class TOwnerField;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -159,8 +160,14 @@ public:
     void SetYoungHorseComboHints();
     void tsHorsePropertiesExit();
     void edHorseNameExit();
-    void edHorseOwnerChange();
-    void lbHorseOwnerClick();
+    // ---- owner (frmHorseOwner.cpp)
+    // The owner's contact in the contacts window; a horse without owner is asked for one.
+    void btnShowHorseOwnerClick();
+    // The contact editor on the owner's name; its contact becomes the owner.
+    void RegisterHorseOwner();
+    void TakeOwnerFromEdit();
+    // Owner and owner's e-mail emptied, the field emptied and focused.
+    void ClearHorseOwner();
     void dtpBirthDateChange();
     void edExpectedAdultWeightExit();
     void imgHorseDblClick();
@@ -227,10 +234,8 @@ private:
     // The controls from and into the page model's working copy.
     void CopyToControls();
     void ControlsToCopy();
-    // Owner entry: True when the name was handled (taken, registered or declined).
-    bool HandleOwnerEntry(bool FromEnter);
-    void TakeOwnerFromEdit();
-    void RegisterHorseOwner();
+    // The owner field with its register and clear buttons in one row, for the properties page.
+    QWidget* BuildOwnerField(QWidget* Page);
     bool AskShowCategoryChangeNotice(const QString& Caption, const QString& Text);
     void BuildMenu();
     void FormShow();
@@ -285,7 +290,9 @@ private:
     // ---- properties
     std::unique_ptr<THorsePropertiesPage> FProperties;
     QString FOriginalHorseName;
-    bool FOwnerHandled = false;
+    TOwnerField* FOwnerField = nullptr;
+    QPushButton* btnRegisterOwner = nullptr;
+    QPushButton* btnResetOwner = nullptr;
     bool FLoadingProperties = false;
     bool FBirthDateEdited = false; // the user changed the picker's date
     QWidget* FPropertiesLeftFrom = nullptr;

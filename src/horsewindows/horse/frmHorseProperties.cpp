@@ -10,8 +10,6 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "horsewindows/frames/uFrameExercise.h"
 #include "horsewindows/frames/uLevelLabel.h"
-#include "output/contacts/AdrObj.h"
-#include "output/mail/EMailUI.h"
 #include "output/mail/uDesktopServices.h"
 #include "register/breeds/uBreed.h"
 #include "register/breeds/uBreeds.h"
@@ -125,11 +123,8 @@ void TfrmHorse::BuildPropertiesPage()
         sexRow->addWidget(b);
     }
     ident->addRow(Named(new QLabel(page), "lblGender"), sexRow);
-    edHorseOwner = Named(new QLineEdit(page), "edHorseOwner");
-    ident->addRow(label("lblHorseOwner", edHorseOwner), edHorseOwner);
-    lbHorseOwner = Named(new QListWidget(page), "lbHorseOwner");
-    lbHorseOwner->setMaximumHeight(90);
-    lbHorseOwner->hide();
+    QWidget* ownerRow = BuildOwnerField(page);
+    ident->addRow(label("lblHorseOwner", edHorseOwner), ownerRow);
     ident->addRow(QString(), lbHorseOwner);
     edFathersName = Named(new QLineEdit(page), "edFathersName");
     ident->addRow(label("lblFathersName", edFathersName), edFathersName);
@@ -316,13 +311,9 @@ void TfrmHorse::BuildPropertiesPage()
 
     // ---- handlers
     edHorseName->installEventFilter(this);
-    edHorseOwner->installEventFilter(this);
     dtpBirthDate->installEventFilter(this);
     edExpectedAdultWeight->installEventFilter(this);
-    lbHorseOwner->installEventFilter(this);
     connect(edHorseName, &QLineEdit::returnPressed, this, [this] { dtpBirthDate->setFocus(); });
-    connect(edHorseOwner, &QLineEdit::textEdited, this, [this] { edHorseOwnerChange(); });
-    connect(lbHorseOwner, &QListWidget::itemClicked, this, [this] { lbHorseOwnerClick(); });
     connect(dtpBirthDate, &QDateEdit::dateChanged, this, [this] { FBirthDateEdited = true; });
     connect(dtpBirthDate, &QDateEdit::editingFinished, this, [this] { dtpBirthDateChange(); });
     if (QCalendarWidget* calendar = dtpBirthDate->calendarWidget())
@@ -650,86 +641,6 @@ void TfrmHorse::edHorseNameExit()
     SetScreenCaption();
     miHorse->setTitle(PT("HorseTxt") + QStringLiteral(": \"") + QString(FHO->Name()).replace(u'&', QStringLiteral("&&")) +
                       u'"');
-}
-
-void TfrmHorse::edHorseOwnerChange()
-{
-    const QString text = edHorseOwner->text().trimmed();
-    lbHorseOwner->clear();
-    if (!text.isEmpty())
-        for (const QString& name : ContactNameList())
-            if (name.toLower().contains(text.toLower()))
-                lbHorseOwner->addItem(name);
-    lbHorseOwner->setVisible(text.size() >= 2 && lbHorseOwner->count() > 0);
-    if (lbHorseOwner->count() > 0)
-        lbHorseOwner->setCurrentRow(0);
-}
-
-void TfrmHorse::lbHorseOwnerClick()
-{
-    if (!lbHorseOwner->currentItem())
-        return;
-    edHorseOwner->setText(lbHorseOwner->currentItem()->text());
-    TakeOwnerFromEdit();
-    lbHorseOwner->hide();
-    FOwnerHandled = true;
-    edHorseName->setFocus();
-}
-
-void TfrmHorse::TakeOwnerFromEdit()
-{
-    if (!FHO)
-        return;
-    FHO->HorseOwner = edHorseOwner->text().trimmed();
-    if (FProperties)
-        FProperties->Copy.HorseOwner = FHO->HorseOwner;
-}
-
-void TfrmHorse::RegisterHorseOwner()
-{
-    if (!FHO)
-        return;
-    const QString name = edHorseOwner->text().trimmed();
-    TContact* contact = InstalledContactEditor() ? InstalledContactEditor()(name) : nullptr;
-    lbHorseOwner->clear();
-    lbHorseOwner->hide();
-    if (contact) {
-        edHorseOwner->setText(contact->Name);
-        FHO->HorseOwner = contact->Name;
-        FHO->SetOwnerEmail(contact->Email);
-        if (FProperties)
-            FProperties->Copy.HorseOwner = contact->Name;
-    } else {
-        // Closed without a contact: the horse keeps its owner.
-        edHorseOwner->setText(FHO->HorseOwner);
-    }
-}
-
-bool TfrmHorse::HandleOwnerEntry(bool FromEnter)
-{
-    const QString name = edHorseOwner->text().trimmed();
-    if (name.isEmpty())
-        return !FromEnter;
-    if (ContactNameList().contains(name)) {
-        FOwnerHandled = FromEnter;
-        TakeOwnerFromEdit();
-        lbHorseOwner->hide();
-        return true;
-    }
-    const TDialogAnswer answer =
-        UserNotifier().Ask(TDialogKind::YesNoCancel, name,
-                           PT("NameNotInContactRegisterTxt") + QStringLiteral("\r\n") + PT("CreateNewContactTxt") +
-                               QStringLiteral(" ?"));
-    if (answer == TDialogAnswer::Cancel) {
-        edHorseOwner->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    FOwnerHandled = FromEnter;
-    if (answer == TDialogAnswer::Yes)
-        RegisterHorseOwner();
-    else
-        TakeOwnerFromEdit();
-    return true;
 }
 
 void TfrmHorse::dtpBirthDateChange()

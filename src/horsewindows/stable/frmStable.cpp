@@ -10,6 +10,7 @@
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/ui/images/uImageLists.h"
 #include "horsewindows/frames/uDiaryToolBar.h"
+#include "horsewindows/frames/uOwnerField.h"
 #include "horsewindows/stable/frmStableFeeding.h"
 #include "horsewindows/stable/frmStableReports.h"
 #include "horsewindows/stable/frmStableTreatments.h"
@@ -290,15 +291,11 @@ void TfrmStableInfo::BuildInformationPage()
     lblName->setBuddy(edStableName);
     auto* lblOwner = new QLabel(p);
     lblOwner->setObjectName(QStringLiteral("lblStableOwner"));
-    edStableOwner = new QLineEdit(p);
-    edStableOwner->setObjectName(QStringLiteral("edStableOwner"));
-    edStableOwner->installEventFilter(this);
+    FOwnerField = new TOwnerField(p, QStringLiteral("edStableOwner"), QStringLiteral("lbStableOwner"),
+                                  {.HandledBeforeTaking = false, .ClearWithoutContact = true});
+    edStableOwner = FOwnerField->Edit();
+    lbStableOwner = FOwnerField->List();
     lblOwner->setBuddy(edStableOwner);
-    lbStableOwner = new QListWidget(p);
-    lbStableOwner->setObjectName(QStringLiteral("lbStableOwner"));
-    lbStableOwner->setMaximumHeight(90);
-    lbStableOwner->installEventFilter(this);
-    lbStableOwner->hide();
     btnRegistrer = Button("btnRegistrer", p);
     btnReset = Button("btnReset", p);
     btnHelpContacts_Stable = Button("btnHelpContacts_Stable", p);
@@ -379,10 +376,17 @@ void TfrmStableInfo::BuildInformationPage()
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
 
-    connect(edStableOwner, &QLineEdit::textEdited, this, [this] { edStableOwnerChange(); });
-    connect(lbStableOwner, &QListWidget::itemClicked, this, [this] { lbStableOwnerClick(); });
     connect(btnRegistrer, &QPushButton::clicked, this, [this] { btnRegistrerClick(); });
     connect(btnReset, &QPushButton::clicked, this, [this] { btnResetClick(); });
+    FOwnerField->HasOwnerObject = [this] { return FOS != nullptr; };
+    FOwnerField->CurrentOwner = [this] { return FOS ? FOS->StableOwner() : QString(); };
+    FOwnerField->TakeOwner = [this](const QString& Name) { FOS->SetStableOwner(Name); };
+    FOwnerField->TakeContact = [this](const QString& Name, const QString& Email) {
+        FOS->SetStableOwner(Name);
+        FOS->OwnerEmail = Email;
+    };
+    FOwnerField->FocusAfterEnter = cbIsModelHorseStable;
+    FOwnerField->NoExitFor = {btnReset};
     connect(btnHelpContacts_Stable, &QPushButton::clicked, this,
             [this] { ShowHelp(ST("ContactsTxt"), QStringLiteral("/3other/3contactbook")); });
     connect(btnModelStableHelp, &QPushButton::clicked, this,
@@ -511,9 +515,7 @@ void TfrmStableInfo::FormShow()
         edStableName->setText(FOS->Name());
         FOriginalStableName = FOS->Name();
         Contacts().RefreshNameList();
-        edStableOwner->setText(FOS->StableOwner());
-        lbStableOwner->clear();
-        lbStableOwner->hide();
+        FOwnerField->ShowOwner(FOS->StableOwner());
         LoadDiary(FOS->StableDiaryRTF());
         nfNoMeals->setValue(std::clamp(FOS->NumberOfMeals, 0, KMaxMealCount));
         FMealTimes->SetStable(FOS);
@@ -794,85 +796,19 @@ void TfrmStableInfo::edStableNameExit()
 
 // ---- owner ----------------------------------------------------------------------------------
 
-void TfrmStableInfo::edStableOwnerChange()
-{
-    const QString text = edStableOwner->text().trimmed();
-    lbStableOwner->clear();
-    if (!text.isEmpty())
-        for (const QString& name : ContactNameList())
-            if (name.contains(text, Qt::CaseInsensitive))
-                lbStableOwner->addItem(name);
-    lbStableOwner->setVisible(text.size() >= 2 && lbStableOwner->count() > 0);
-    if (lbStableOwner->count() > 0)
-        lbStableOwner->setCurrentRow(0);
-}
-
-void TfrmStableInfo::lbStableOwnerClick()
-{
-    if (!lbStableOwner->currentItem())
-        return;
-    edStableOwner->setText(lbStableOwner->currentItem()->text());
-    TakeOwnerFromEdit();
-    lbStableOwner->hide();
-    FOwnerHandled = true;
-    edStableOwner->setFocus(Qt::OtherFocusReason);
-}
-
-void TfrmStableInfo::TakeOwnerFromEdit()
-{
-    if (FOS)
-        FOS->SetStableOwner(edStableOwner->text().trimmed());
-}
-
 void TfrmStableInfo::btnRegistrerClick()
 {
-    if (!FOS)
-        return;
-    const QString name = edStableOwner->text().trimmed();
-    TContact* contact = InstalledContactEditor() ? InstalledContactEditor()(name) : nullptr;
-    lbStableOwner->clear();
-    lbStableOwner->hide();
-    if (contact) {
-        edStableOwner->setText(contact->Name);
-        FOS->SetStableOwner(contact->Name);
-        FOS->OwnerEmail = contact->Email;
-    } else {
-        edStableOwner->clear();
-        FOS->SetStableOwner(QString());
-    }
+    FOwnerField->RegisterOwner();
 }
 
 void TfrmStableInfo::btnResetClick()
 {
     if (!FOS)
         return;
-    FOwnerHandled = true;
+    FOwnerField->SetHandled(true);
     FOS->SetStableOwner(QString());
     FOS->OwnerEmail.clear();
     edStableOwner->clear();
-}
-
-bool TfrmStableInfo::HandleOwnerEntry(bool FromEnter)
-{
-    const QString name = edStableOwner->text().trimmed();
-    if (name.isEmpty())
-        return !FromEnter;
-    if (ContactNameList().contains(name)) {
-        TakeOwnerFromEdit();
-        lbStableOwner->hide();
-        return true;
-    }
-    const TDialogAnswer answer = UserNotifier().Ask(
-        TDialogKind::YesNoCancel, name, ST("NameNotInContactRegisterTxt") + KStableCRLF + ST("CreateNewContactTxt") + QStringLiteral(" ?"));
-    if (answer == TDialogAnswer::Cancel) {
-        edStableOwner->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    if (answer == TDialogAnswer::Yes)
-        btnRegistrerClick();
-    else
-        TakeOwnerFromEdit();
-    return true;
 }
 
 // ---- model switch, information, mail, pending treatments ----------------------------------
@@ -1183,48 +1119,6 @@ bool TfrmStableInfo::eventFilter(QObject* Watched, QEvent* Event)
                 FOriginalStableName = FOS ? FOS->Name() : QString();
             else if (type == QEvent::FocusOut && userFocus())
                 edStableNameExit();
-        } else if (Watched == edStableOwner) {
-            if (type == QEvent::KeyPress) {
-                const int key = static_cast<QKeyEvent*>(Event)->key();
-                if (key == Qt::Key_Escape) {
-                    lbStableOwner->hide();
-                    return true;
-                }
-                if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !edStableOwner->text().trimmed().isEmpty()) {
-                    if (HandleOwnerEntry(true)) {
-                        FOwnerHandled = true;
-                        cbIsModelHorseStable->setFocus(Qt::OtherFocusReason);
-                    }
-                    return true;
-                }
-                if (key == Qt::Key_Down && lbStableOwner->isVisible()) {
-                    lbStableOwner->setFocus(Qt::OtherFocusReason);
-                    return true;
-                }
-            } else if (type == QEvent::MouseButtonPress) {
-                if (lbStableOwner->count() > 0)
-                    lbStableOwner->show();
-            } else if (type == QEvent::FocusOut && userFocus()) {
-                QWidget* next = QApplication::focusWidget();
-                if (next != lbStableOwner && next != btnReset) {
-                    lbStableOwner->hide();
-                    if (FOwnerHandled)
-                        FOwnerHandled = false;
-                    else
-                        HandleOwnerEntry(false);
-                }
-            }
-        } else if (Watched == lbStableOwner && type == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(Event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                lbStableOwnerClick();
-                return true;
-            }
-            if (key == Qt::Key_Escape) {
-                lbStableOwner->hide();
-                edStableOwner->setFocus(Qt::OtherFocusReason);
-                return true;
-            }
         }
     } catch (const std::exception& e) {
         StableReport(e);

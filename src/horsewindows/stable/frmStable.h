@@ -27,6 +27,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TDiaryToolBar;
+class TOwnerField;
 class THorse;
 class THorseStableWindowBook;
 class TStable;
@@ -99,8 +100,6 @@ public:
 
     // ---- handlers
     void edStableNameExit();
-    void edStableOwnerChange();
-    void lbStableOwnerClick();
     void btnRegistrerClick();
     void btnResetClick();
     void cbIsModelHorseStableClick();
@@ -180,9 +179,6 @@ private:
     void Generate_tvActiveHorses();
     void UpdateMealTable();
     void LoadDiary(const QByteArray& Diary);
-    // Owner entry: true when the name was handled (taken, registered or declined).
-    bool HandleOwnerEntry(bool FromEnter);
-    void TakeOwnerFromEdit();
     // The horse the selected tree node carries (looked up by name); null for none.
     THorse* SelectedTreeHorse() const;
     THorse* SelectedArchivedHorse() const;
@@ -196,7 +192,7 @@ private:
     QPointer<QMdiArea> FArea;
     THorseStableWindowBook* FBook;
     bool FClosed = false;
-    bool FOwnerHandled = false;
+    TOwnerField* FOwnerField = nullptr;
     bool FFilling = false;
     QString FOriginalStableName;
     QPointer<QWidget> ActivePageWhenReturning;
