@@ -6,6 +6,7 @@
 #include "foundation/ui/XMLRoutinesWidgets.h"
 #include "horsewindows/frames/uDiaryToolBar.h"
 #include "horsewindows/stable/frmStable.h"
+#include "horsewindows/stable/frmStableFeeding.h"
 #include "output/contacts/AdrObj.h"
 #include "output/mail/EMailUI.h"
 #include "output/ui/web/uWebViewHelper.h"
@@ -221,6 +222,7 @@ TEST_F(StableWindowPagesTest, OwnerSuggestionsAndUnknownNames)
     QTest::keyClick(owner, Qt::Key_Return);
     EXPECT_EQ(PagesNotifier.Questions.size(), 1);
     EXPECT_EQ(yard.StableOwner(), QStringLiteral("Quinn"));
+    EXPECT_EQ(QApplication::focusWidget(), w->FeedingPages()->btnShowStableFeedList);
     w->edStableName->setFocus();
     EXPECT_EQ(PagesNotifier.Questions.size(), 1);
     EXPECT_EQ(edited.size(), 1);

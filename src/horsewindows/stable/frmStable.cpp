@@ -200,6 +200,8 @@ TfrmStableInfo::TfrmStableInfo(QMdiArea& Area, TStable* SP, THorseStableWindowBo
     BuildMenu();
     setWidget(client);
     FFeeding = new TStableFeedingPages(*this, tsStableSettings);
+    // Enter on a known owner moves on to the stable's feed list.
+    FOwnerField->FocusAfterEnter = FFeeding->btnShowStableFeedList;
     FTreatments = new TStableTreatmentsPage(*this, tsStableTreatments);
     Area.addSubWindow(this);
 
