@@ -307,7 +307,6 @@ void TfrmHorse::BuildOverview(QWidget* Page)
     grid->setColumnStretch(1, 4);
     grid->setColumnStretch(2, 2);
 
-    connect(btnShowActualRation, &QPushButton::clicked, this, [this] { ShowPage(tsFeedsAndfeeding); });
     connect(btnShowReports, &QPushButton::clicked, this, [this] { ShowPage(tsHorseReports); });
 }
 
