@@ -207,4 +207,61 @@ TEST_F(HorseHistoryPagesTest, ReportTreeKeepsHorsesApartAndTheReportsButtonShows
     EXPECT_FALSE(pages.paHorseReportWebBrowser->isVisible());
 }
 
+TEST_F(HorseHistoryPagesTest, OverviewListsEveryReportAndItsButtonsOpenTheirPages)
+{
+    THorse& bo = PagesAdd(MakeMare(QStringLiteral("Bo")));
+    for (int kind : {1, 3, 9})
+        SaveFileAtomically(PathHorseInfoFileName(bo, kind), "<html></html>");
+    // The day's second extended plan.
+    const QString second = PathHorseInfoFileName(bo, 9).replace(QStringLiteral("_00.html"), QStringLiteral("_01.html"));
+    SaveFileAtomically(second, "<html></html>");
+    TfrmHorse* window = PagesOpen(bo);
+    ASSERT_TRUE(window);
+    THorseHistoryPages& pages = *window->HistoryPages();
+    QTreeWidget* overview = PagesChild<QTreeWidget>(window, "tvHorseReportsOverview");
+    ASSERT_TRUE(overview);
+    ASSERT_EQ(overview, pages.tvHorseReportsOverview);
+    const auto shown = [overview] {
+        QStringList lines;
+        const QTreeWidgetItem* root = overview->topLevelItem(0);
+        for (int g = 0; root && g < root->childCount(); ++g) {
+            QStringList files;
+            for (int f = 0; f < root->child(g)->childCount(); ++f)
+                files << root->child(g)->child(f)->text(0);
+            lines << root->child(g)->text(0) + QStringLiteral(": ") + files.join(u',');
+        }
+        return lines;
+    };
+    // Every kind but the feeding plan, the second file of a day with its number.
+    EXPECT_EQ(shown(), (QStringList{HorseReportTypeName(3) + QStringLiteral(": 05032026"),
+                                    HorseReportTypeName(9) + QStringLiteral(": 05032026,05032026_01")}));
+    EXPECT_TRUE(overview->isVisible());
+    SaveShot(*window, QStringLiteral("horse-overview-reports"));
+
+    // A report written meanwhile is listed when the overview is shown again.
+    SaveFileAtomically(PathHorseInfoFileName(bo, 8), "<html></html>");
+    window->ShowMainPage(QStringLiteral("tsDiary"));
+    window->ShowMainPage(QStringLiteral("tsHorseOverview"));
+    EXPECT_EQ(shown().size(), 3);
+
+    // Return on a file of the overview's tree: the report page shows that file.
+    QTreeWidgetItem* file = overview->topLevelItem(0)->child(2)->child(1);
+    overview->setCurrentItem(file);
+    QTest::keyClick(overview, Qt::Key_Return);
+    EXPECT_EQ(window->pcForm->currentWidget()->objectName(), QStringLiteral("tsHorseReports"));
+    EXPECT_TRUE(pages.paHorseReportWebBrowser->isVisible());
+    EXPECT_EQ(pages.wbHorseReport->CurrentUrl().toLocalFile(), second);
+
+    // The daily rations button: the feeding page's history tab, filled.
+    window->ShowMainPage(QStringLiteral("tsHorseOverview"));
+    PagesChild<QPushButton>(window, "btnDailyRationsOnServer")->click();
+    EXPECT_EQ(window->pcForm->currentWidget()->objectName(), QStringLiteral("tsFeedsAndfeeding"));
+    QWidget* history = PagesChild<QWidget>(window, "tsRationHistory");
+    ASSERT_TRUE(history);
+    EXPECT_EQ(window->pcFeeding->currentWidget(), history);
+    EXPECT_TRUE(window->pcFeeding->isTabVisible(window->pcFeeding->indexOf(history)));
+    ASSERT_EQ(pages.tvHorseRations->topLevelItemCount(), 1);
+    EXPECT_EQ(pages.tvHorseRations->topLevelItem(0)->text(0), QStringLiteral("Bo"));
+}
+
 } // namespace

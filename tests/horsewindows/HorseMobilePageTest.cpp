@@ -5,16 +5,20 @@
 
 #include "common/ui/ShotSupport.h"
 
+#include "foundation/core/ShellServices.h"
 #include "foundation/server/uServerAddresses.h"
 #include "foundation/server/uServerCall.h"
 #include "horsewindows/horse/frmHorseMobile.h"
 #include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/feeds/uFeedInfo.h"
 #include "output/mobile/uHTMLMobile.h"
 #include "register/mirror/uServerMirror.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
 
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
@@ -155,6 +159,94 @@ TEST_F(HorseMobilePageTest, HorseWithoutFeedsGetsTheMessageAndNoRequest)
     EXPECT_FALSE(page.paMobileReportResults->isVisibleTo(window));
     page.btnCopyQRCodeClick();
     EXPECT_EQ(PagesNotifier.Messages.last(), QStringLiteral("No image to copy"));
+}
+
+TEST_F(HorseMobilePageTest, MakeMobileRationUpdatesTheServersCopyAndAsksForMissingMeals)
+{
+    THorse& h = ServerFedHorse(QStringLiteral("Meals"));
+    h.CreateRationOnServer();
+    const int rationID = h.FeedList->ServerID();
+    ASSERT_GT(rationID, 0);
+    TfrmHorse* window = PagesOpen(h);
+    ASSERT_TRUE(window);
+    // The window took the stable's meal times (none); the server, which keeps no prices,
+    // is told the ration as it is.
+    for (int id : h.FeedList->FeedIDs())
+        h.FeedList->SetPrice(id, 0);
+    ASSERT_TRUE(h.ServerUpdateRation(rationID));
+    window->ShowFeedingPage(QStringLiteral("tsRation"));
+    auto* button = PagesChild<QPushButton>(window, "btnMakeMobileRation");
+    ASSERT_TRUE(button);
+    EXPECT_FALSE(button->text().isEmpty());
+    const QString ration = QStringLiteral("/%1/ ").arg(rationID);
+    const auto requests = [&ration](const char* Method) {
+        return PagesServer->SettledLogLines()
+            .filter(QString::fromLatin1(Method) + QStringLiteral(" /horse_api/ration/"))
+            .filter(ration)
+            .size();
+    };
+    const auto shown = [window] { return window->pcFeeding->currentWidget()->objectName(); };
+
+    // The ration as the server holds it: fetched, not sent again.
+    auto gets = requests("GET");
+    auto puts = requests("PUT");
+    PagesNotifier.Answers = {TDialogAnswer::No};
+    button->click();
+    EXPECT_EQ(requests("GET"), gets + 1);
+    EXPECT_EQ(requests("PUT"), puts);
+    EXPECT_EQ(shown(), QStringLiteral("tsMakeMobileRation"));
+    EXPECT_TRUE(window->pcFeeding->isTabVisible(window->pcFeeding->currentIndex()));
+
+    // Changed here: the server's copy is updated.
+    const int hayID = h.FeedList->FeedIDs().first();
+    h.FeedList->GetInfo(hayID)->SetKilo(h.FeedList->GetKilo(hayID) + 1);
+    window->ShowFeedingPage(QStringLiteral("tsRation"));
+    puts = requests("PUT");
+    PagesNotifier.Answers = {TDialogAnswer::No};
+    window->MobilePage()->btnMakeMobileRationClick();
+    EXPECT_EQ(requests("PUT"), puts + 1);
+
+    // No meal split: Cancel stays, Yes opens the meal sheet, No the mobile page.
+    struct TCase {
+        TDialogAnswer Answer;
+        const char* Page;
+    } cases[] = {{TDialogAnswer::Cancel, "tsRation"},
+                 {TDialogAnswer::Yes, "tsMealSheet"},
+                 {TDialogAnswer::No, "tsMakeMobileRation"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Page);
+        window->ShowFeedingPage(QStringLiteral("tsRation"));
+        PagesNotifier.Questions.clear();
+        PagesNotifier.Answers = {c.Answer};
+        window->MobilePage()->btnMakeMobileRationClick();
+        ASSERT_EQ(PagesNotifier.Questions.size(), 1);
+        EXPECT_EQ(PagesNotifier.Questions.first().Kind, TDialogKind::YesNoCancel);
+        EXPECT_EQ(shown(), QString::fromLatin1(c.Page));
+    }
+
+    // The hay split into meals: the mobile page without a question.
+    h.FeedList->GetInfo(hayID)->Meals = QStringList{QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("4")};
+    window->ShowFeedingPage(QStringLiteral("tsRation"));
+    PagesNotifier.Questions.clear();
+    window->MobilePage()->btnMakeMobileRationClick();
+    EXPECT_TRUE(PagesNotifier.Questions.isEmpty());
+    EXPECT_EQ(shown(), QStringLiteral("tsMakeMobileRation"));
+}
+
+TEST_F(HorseMobilePageTest, HelpButtonAsksForTheMobilePagesManual)
+{
+    THorse& h = ServerFedHorse(QStringLiteral("Helped"));
+    TfrmHorse* window = PagesOpen(h);
+    ASSERT_TRUE(window);
+    SetStartedOnline(true);
+    SetOnlineHelpAvailable(true);
+    window->ShowFeedingPage(QStringLiteral("tsMakeMobileRation"));
+    window->MobilePage()->btnMobileReportsHelp->click();
+    // The stand-in has no manual: the page asked for is named in the message.
+    EXPECT_FALSE(PagesServer->SettledLogLines().filter(QStringLiteral("/3manual/3rations/3mobile-rations")).isEmpty());
+    ASSERT_EQ(PagesNotifier.Messages.size(), 1);
+    EXPECT_TRUE(PagesNotifier.Messages.first().endsWith(QStringLiteral("/3manual/3rations/3mobile-rations")))
+        << PagesNotifier.Messages.first().toStdString();
 }
 
 } // namespace

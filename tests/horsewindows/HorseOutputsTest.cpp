@@ -3,13 +3,30 @@
 // treatment report copied as it is produced.
 #include "HorsePagesTestSupport.h"
 
+#include "common/MailDraftReader.h"
+#include "common/RecordingDesktop.h"
+#include "common/ui/ShotSupport.h"
+#include "foundation/settings/UserPreferences.h"
+#include "foundation/text/FormatSettings.h"
+#include "foundation/text/TextFileCodec.h"
+#include "foundation/ui/frmEditDlg.h"
+#include "horsewindows/horse/frmHorseFeeding.h"
 #include "horsewindows/horse/frmHorseOutputs.h"
+#include "horsewindows/horse/frmHorseRation.h"
+#include "horsewindows/horse/frmHorseTreatments.h"
+#include "output/horsemail/IMailWindow.h"
+#include "output/mail/EMailUI.h"
+#include "nutrition/feedlists/uFeedList.h"
 #include "output/ui/web/uWebViewHelper.h"
+#include "register/holder/uLNVClasses.h"
+#include "register/horsewindow/uHorseOutputs.h"
 #include "register/reports/uHorseReportWriters.h"
+#include "register/reports/uHorseReports.h"
 #include "register/stable/uHorseReportFiles.h"
 #include "register/treatments/uTreatments.h"
 #include "shell/ui/prefs/ProgramPrinter.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -20,6 +37,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -60,6 +80,26 @@ protected:
     QTemporaryDir FPdfDir;
     int FPrintDialogs = 0;
 };
+
+// The mail window: records the horse and the attachment it was opened with.
+class TOutputsMailWindow final : public IMailWindow {
+public:
+    void Horsemail(THorse* AHorse, const QString& AttachFileName) override
+    {
+        Horses << AHorse;
+        Attachments << AttachFileName;
+    }
+    void Stablemail(TStable*, const QString&) override {}
+    QList<THorse*> Horses;
+    QStringList Attachments;
+};
+
+// The shown ration page of Window.
+THorseRationPage* OutputsRationPage(TfrmHorse& Window)
+{
+    Window.ShowFeedingPage(QStringLiteral("tsRation"));
+    return Window.FeedingPages() ? Window.FeedingPages()->RationPage() : nullptr;
+}
 
 TEST_F(HorseOutputsWindowTest, PicturePrintoutHasTwoPagesAndMealChartOne)
 {
@@ -154,6 +194,208 @@ TEST_F(HorseOutputsWindowTest, TreatmentReportIsCopiedAsProduced)
     EXPECT_TRUE(data->html().contains(QStringLiteral("A &amp; &lt;B&gt;")));
     EXPECT_FALSE(data->html().contains(QStringLiteral("&amp;lt;")));
     EXPECT_FALSE(data->html().contains(QStringLiteral("&amp;amp;")));
+}
+
+TEST_F(HorseOutputsWindowTest, EachEmailButtonSendsItsReportAndTheMenuAttachesTheFeedingPlan)
+{
+    TRecordingDesktop desktop;
+    desktop.SetMailHandler(QStringLiteral("thunderbird.desktop"), QStringLiteral("Thunderbird"), true);
+    SetEmailChannel(2);
+    // The treatment's name among the user's names, so that its editor can store it.
+    GLnvClasses() = std::make_unique<TLnvClasses>();
+    GLnvClasses()->UserTreatments = std::make_unique<TTreatmentDescriptorsOrganizer>();
+    GLnvClasses()->UserTreatments->AddCountry(TPreferences::ActiveCountry());
+    GLnvClasses()->UserTreatments->SetActiveCountry(TPreferences::ActiveCountry());
+    GLnvClasses()->UserTreatments->AddUserTreatment(ttVet, QStringLiteral("Rasp"));
+    auto mare = MakeMare(QStringLiteral("Mailed"));
+    mare->SetOwnerEmail(QStringLiteral("owner@example.org"));
+    auto treatment = std::make_unique<TTreatment>();
+    treatment->Initialize();
+    treatment->SetTreatmentType(ttVet);
+    treatment->SetTreatmentName(QStringLiteral("Rasp"));
+    mare->TreatmentList.AddTreatment(std::move(treatment));
+    THorse& h = PagesAdd(std::move(mare));
+    TfrmHorse* window = PagesOpen(h);
+    ASSERT_TRUE(window);
+    THorseRationPage* ration = OutputsRationPage(*window);
+    ASSERT_TRUE(ration);
+    ASSERT_FALSE(ration->CurrentRationFileShown().isEmpty());
+    THorseOutputs& out = *window->Outputs();
+
+    const auto lastDraft = [&desktop] {
+        return desktop.Opened.isEmpty() ? TMailDraft() : ReadMailDraft(desktop.Opened.last().toLocalFile());
+    };
+    struct TCase {
+        const char* Button;
+        const char* Subject;
+    } cases[] = {{"btnEmail_Requirement", "RequirementsTxt"},
+                 {"btnEmail_Ration", "RationTxt"},
+                 {"btnEmail_BodyWeight", "BodyWeightTxt"},
+                 {"btnEmail_RationGraphics", "RationGraphicsTxt"},
+                 {"btnEmail_FeedNutrientContribution", "NutrientContributionTxt"},
+                 {"btnEmail_Treatment", "TreatmentsTxt"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Button);
+        const auto before = desktop.Opened.size();
+        out.actEmailHorseExecute(QString::fromLatin1(c.Button));
+        ASSERT_EQ(desktop.Opened.size(), before + 1);
+        const TMailDraft draft = lastDraft();
+        ASSERT_TRUE(draft.Read);
+        EXPECT_EQ(draft.Headers.value("Subject"), QStringLiteral("Mailed: ") + PagesText(c.Subject));
+        EXPECT_EQ(draft.Headers.value("To"), QStringLiteral("owner@example.org"));
+    }
+    // The ration mail carries the sheet the ration page shows.
+    out.actEmailHorseExecute(QStringLiteral("btnEmail_Ration"));
+    EXPECT_TRUE(lastDraft().Html.contains(ReadTextFileAutoDetect(ration->CurrentRationFileShown())));
+
+    // The treatments page's own buttons: the list, then the one treatment opened.
+    window->UpdateEmailUI();
+    THorseTreatmentsPage* treatments = window->TreatmentsPage();
+    ASSERT_TRUE(treatments && treatments->btnEmail_Treatment);
+    ASSERT_TRUE(treatments->btnEmail_Treatment->isEnabled());
+    window->btnTreatmentsClick();
+    treatments->btnShowHTMLClick(true);
+    treatments->btnEmail_Treatment->click();
+    EXPECT_EQ(lastDraft().Headers.value("Subject"), QStringLiteral("Mailed: ") + PagesText("TreatmentsTxt"));
+    treatments->btnDeleteWbTreatment->click();
+    QTreeWidgetItem* node = nullptr;
+    for (QTreeWidgetItemIterator it(treatments->tvTreatments); *it && !node; ++it)
+        if ((*it)->text(0).contains(QStringLiteral("Rasp")))
+            node = *it;
+    ASSERT_TRUE(node);
+    treatments->tvTreatments->setCurrentItem(node);
+    treatments->tvTreatmentsDblClick();
+    ASSERT_TRUE(treatments->SelectedTreatment());
+    treatments->btnShowHTMLClick(false);
+    ASSERT_EQ(treatments->wbTreatmentShown, 1);
+    treatments->btnEmail_Treatment->click();
+    EXPECT_EQ(lastDraft().Headers.value("Subject"), QStringLiteral("Mailed: ") + PagesText("TreatmentTxt"));
+    EXPECT_TRUE(lastDraft().Html.contains(QStringLiteral("Rasp")));
+
+    // The horse menu's ration mail: the feeding plan written and attached in the mail window.
+    TOutputsMailWindow mailWindow;
+    SetMailWindow(&mailWindow);
+    QFile::remove(PathHorseInfoFileName(h, 1));
+    out.btnEmailDietClick();
+    SetMailWindow(nullptr);
+    ASSERT_EQ(mailWindow.Horses.size(), 1);
+    EXPECT_EQ(mailWindow.Horses.first(), &h);
+    EXPECT_EQ(mailWindow.Attachments.first(), PathHorseInfoFileName(h, 1));
+    EXPECT_TRUE(QFile::exists(PathHorseInfoFileName(h, 1)));
+}
+
+TEST_F(HorseOutputsWindowTest, RationPageChoicesRewriteTheExtendedPlanAndTheOverviewShowsIt)
+{
+    THorse& h = PagesAdd(MakeMare(QStringLiteral("Planned")));
+    TfrmHorse* window = PagesOpen(h);
+    ASSERT_TRUE(window);
+    THorseRationPage* page = OutputsRationPage(*window);
+    ASSERT_TRUE(page);
+    THorseOutputs& out = *window->Outputs();
+    auto* browser = static_cast<TRecordingHtmlView*>(page->wbForplan);
+    const QString extended = PathHorseInfoFileName(h, 9);
+
+    // The error box: a change writes the extended plan and shows it; the same state again
+    // writes nothing.
+    const bool before = page->NutrientErrorTextIncluded();
+    QFile::remove(extended);
+    browser->LoadUrl(QUrl(QStringLiteral("about:blank")));
+    page->cbNutrientErrorsInPrint->click();
+    EXPECT_EQ(page->NutrientErrorTextIncluded(), !before);
+    EXPECT_TRUE(QFile::exists(extended));
+    EXPECT_EQ(browser->CurrentUrl().toLocalFile(), extended);
+    QFile::remove(extended);
+    out.cbNutrientErrorsInPrintClick(!before);
+    EXPECT_FALSE(QFile::exists(extended));
+
+    // "% or text": the preference and the window's flag turn over, the plan is shown anew.
+    ASSERT_TRUE(GUserPreferences());
+    const bool percent = out.LocalPercentageDeviationInRation;
+    EXPECT_EQ(GUserPreferences()->ShowPercentageDeviationInRation(), percent);
+    auto* toggle = PagesChild<QPushButton>(window, "btnToggleText_Percentage");
+    ASSERT_TRUE(toggle);
+    EXPECT_FALSE(toggle->text().isEmpty());
+    SaveShot(*window, QStringLiteral("horse-ration-page-buttons"));
+    browser->LoadUrl(QUrl(QStringLiteral("about:blank")));
+    toggle->click();
+    EXPECT_EQ(out.LocalPercentageDeviationInRation, !percent);
+    EXPECT_EQ(GUserPreferences()->ShowPercentageDeviationInRation(), !percent);
+    EXPECT_EQ(browser->CurrentUrl().toLocalFile(), extended);
+    const QString afterOnce = ReadTextFileAutoDetect(extended);
+    toggle->click();
+    EXPECT_EQ(GUserPreferences()->ShowPercentageDeviationInRation(), percent);
+    EXPECT_NE(ReadTextFileAutoDetect(extended), afterOnce); // percent and text read differently
+
+    // The overview's button: the extended plan in an information window captioned by today.
+    QStringList captions;
+    QStringList pages;
+    out.ShowHtmlWindowFunc = [&](const QString& Html, const QString& Caption) {
+        pages << Html;
+        captions << Caption;
+    };
+    window->ShowMainPage(QStringLiteral("tsHorseOverview"));
+    auto* show = PagesChild<QPushButton>(window, "btnShowActualRation");
+    ASSERT_TRUE(show);
+    show->click();
+    ASSERT_EQ(captions.size(), 1);
+    EXPECT_EQ(captions.first(), PagesText("RationTxt") + u' ' + ClockToday().toString(GFormatSettings().ShortDateFormat));
+    EXPECT_EQ(pages.first(), ForplanExtendedAsHTML(h, true));
+    EXPECT_EQ(window->pcForm->currentWidget()->objectName(), QStringLiteral("tsHorseOverview"));
+    // A ration without feeds shows nothing.
+    h.FeedList->Clear();
+    out.btnShowActualRationClick();
+    EXPECT_EQ(captions.size(), 1);
+}
+
+TEST_F(HorseOutputsWindowTest, TreatmentReportButtonsPrintCopyAndSaveTheReportShown)
+{
+    auto mare = MakeMare(QStringLiteral("Kept"));
+    auto treatment = std::make_unique<TTreatment>();
+    treatment->Initialize();
+    treatment->SetTreatmentType(ttVet);
+    treatment->SetTreatmentName(QStringLiteral("A & <B>"));
+    mare->TreatmentList.AddTreatment(std::move(treatment));
+    THorse& h = PagesAdd(std::move(mare));
+    TfrmHorse* window = PagesOpen(h);
+    ASSERT_TRUE(window);
+    THorseTreatmentsPage* page = window->TreatmentsPage();
+    ASSERT_TRUE(page);
+    auto* view = PagesViews.Named(QStringLiteral("wbTreatment"));
+    ASSERT_TRUE(view);
+    for (QPushButton* b : {page->btnPrint_Treatment, page->btnClipCopy_Treatment, page->btnStore_Treatment,
+                           page->btnEmail_Treatment}) {
+        ASSERT_TRUE(b);
+        EXPECT_FALSE(b->text().isEmpty()) << b->objectName().toStdString();
+    }
+
+    // Print: only while the report panel shows the browser.
+    window->btnTreatmentsClick();
+    PrintToPdf("treatment.pdf");
+    page->btnPrint_Treatment->click();
+    EXPECT_EQ(view->Prints, 0);
+    page->btnShowHTMLClick(true);
+    ASSERT_TRUE(page->paWBTreatments->isVisible());
+    page->btnPrint_Treatment->click();
+    EXPECT_EQ(view->Prints, 1);
+    SaveShot(*window, QStringLiteral("horse-treatment-report-buttons"));
+
+    // Copy: the list report as produced.
+    page->btnClipCopy_Treatment->click();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data && data->hasHtml());
+    EXPECT_EQ(data->html(), h.TreatmentList.TreatmentReport(h.GetName()));
+
+    // Save: the name asked, the list report written as kind 6 under it.
+    QTimer::singleShot(0, [] {
+        TfrmStringEdit* dialog = frmStringEdit();
+        dialog->SetDefaultName(QStringLiteral("Spring"));
+        dialog->accept();
+    });
+    page->btnStore_Treatment->click();
+    const QString saved = HorseReportsFolder(h) + UserReportFileName(h, 6, QStringLiteral("Spring"));
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << saved.toStdString();
+    EXPECT_EQ(file.readAll(), QByteArray("\xEF\xBB\xBF") + h.TreatmentList.TreatmentReport(h.GetName()).toUtf8());
 }
 
 } // namespace

@@ -9,10 +9,15 @@
 #include "common/TestFiles.h"
 #include "foundation/ui/frmPickString.h"
 #include "horsewindows/horse/frmHorseWebHorse.h"
+#include "register/horsewindow/uHorseProperties.h"
 #include "output/mail/EMailUI.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -141,6 +146,76 @@ TEST_F(HorseWebHorseControlsTest, ContactEditorClosedWithoutAContactKeepsTheOwne
     EXPECT_EQ(h.HorseOwner, QStringLiteral("Ann"));
     EXPECT_EQ(owner->text(), QStringLiteral("Ann"));
     SetContactEditor({});
+}
+
+TEST_F(HorseWebHorseControlsTest, StallionBoxShowsItsPeriodAndPictureButtonsKeepToTheImageFolder)
+{
+    const QString images = TPreferences::UserDataImageFolder();
+    const QString star = Place("Star.png", images);
+    const QString outside = Place("Star.png", TPreferences::UserDataFolder());
+    auto owned = MakeHorse(QStringLiteral("Stud"), acBreedingMale, 600);
+    owned->Data.Sex = seMale;
+    owned->Data.ImageFileName = QStringLiteral("Star.png");
+    owned->Data.HorseImageSource = hiUserHorse;
+    THorse& h = PagesAdd(std::move(owned));
+    TRecordingDesktop desktop;
+    TfrmHorse* window = PagesOpen(h);
+    ASSERT_TRUE(window);
+    window->ShowMainPage(QStringLiteral("tsHorseProperties"));
+    THorsePropertyCopy& copy = window->PropertiesPage()->Copy;
+    auto* box = PagesChild<QCheckBox>(window, "cbStallionInActiveService");
+    auto* period = PagesChild<QGroupBox>(window, "gbStallionInActiveBreeding");
+    auto* start = PagesChild<QDateEdit>(window, "dtpBreedingPeriodStart");
+    auto* end = PagesChild<QDateEdit>(window, "dtpBreedingPeriodEnd");
+    ASSERT_TRUE(box && period && start && end);
+
+    // Ticked without stored dates: today and tomorrow, stored; unticked: both emptied.
+    copy.SelectedBreedingPeriodStart = QDate();
+    copy.SelectedBreedingPeriodEnd = QDate();
+    if (box->isChecked())
+        box->click();
+    EXPECT_TRUE(period->isHidden());
+    box->click();
+    EXPECT_FALSE(period->isHidden());
+    EXPECT_EQ(copy.SelectedBreedingPeriodStart, ClockToday());
+    EXPECT_EQ(copy.SelectedBreedingPeriodEnd, ClockToday().addDays(1));
+    EXPECT_EQ(start->date(), ClockToday());
+    EXPECT_EQ(end->date(), ClockToday().addDays(1));
+    SaveShot(*window, QStringLiteral("horse-stallion-period"));
+    box->click();
+    EXPECT_TRUE(period->isHidden());
+    EXPECT_FALSE(copy.SelectedBreedingPeriodStart.isValid());
+    EXPECT_FALSE(copy.SelectedBreedingPeriodEnd.isValid());
+    // Stored dates are shown as they are.
+    copy.SelectedBreedingPeriodStart = QDate(2026, 2, 1);
+    copy.SelectedBreedingPeriodEnd = QDate(2026, 6, 30);
+    box->click();
+    EXPECT_EQ(start->date(), QDate(2026, 2, 1));
+    EXPECT_EQ(end->date(), QDate(2026, 6, 30));
+
+    // The picture page: the user's picture opened by the desktop and read again; a name
+    // that leads out of the image folder, or the default drawing, does nothing.
+    auto* edit = PagesChild<QPushButton>(window, "btnEditUserHorseImage");
+    auto* reload = PagesChild<QPushButton>(window, "btnReloadUserHorseImage");
+    auto* picture = PagesChild<QLabel>(window, "imgHorseMain");
+    ASSERT_TRUE(edit && reload && picture);
+    EXPECT_FALSE(edit->text().isEmpty());
+    EXPECT_FALSE(reload->text().isEmpty());
+    edit->click();
+    EXPECT_EQ(desktop.Opened, QList<QUrl>{QUrl::fromLocalFile(star)});
+    picture->clear();
+    reload->click();
+    EXPECT_FALSE(picture->pixmap().isNull());
+    copy.SelectedHorseImageFileName = QStringLiteral("../") + QFileInfo(outside).fileName();
+    ASSERT_TRUE(QFile::exists(QDir(images).filePath(copy.SelectedHorseImageFileName)));
+    edit->click();
+    copy.SelectedImageFileType = hiCaveHorse;
+    copy.SelectedHorseImageFileName = QStringLiteral("Star.png");
+    edit->click();
+    EXPECT_EQ(desktop.Opened.size(), 1);
+    picture->clear();
+    reload->click();
+    EXPECT_TRUE(picture->pixmap().isNull());
 }
 
 } // namespace

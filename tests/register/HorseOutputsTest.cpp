@@ -54,10 +54,10 @@ TEST_F(HorseOutputsTest, ReportSavedUnderTheUsersNameOnlyWhenConfirmed)
     ASSERT_EQ(names->Asked.size(), 1);
     EXPECT_TRUE(names->Asked.first().contains(u'"' + HorseInfoFileName(bo, 9) + u'"'));
 
-    // A name: the exact page, and the message names the file.
+    // A name: the byte-order mark and the exact page; the message names the file.
     names->Names = {QStringLiteral("Winter")};
     EXPECT_TRUE(SaveReportWithUserName(bo, page, 9, ask));
-    EXPECT_EQ(ReportBytes(winter), (page + u'\n').toUtf8());
+    EXPECT_EQ(ReportBytes(winter), QByteArray("\xEF\xBB\xBF") + page.toUtf8());
     EXPECT_EQ(notifier.Messages, QStringList{TranslateText(QStringLiteral("FileTxt")) + u' ' +
                                              TranslateTextLowerFirst(QStringLiteral("SavedToTxt")) +
                                              QStringLiteral("\r\n") + QFileInfo(winter).fileName()});
@@ -67,7 +67,7 @@ TEST_F(HorseOutputsTest, ReportSavedUnderTheUsersNameOnlyWhenConfirmed)
     names->Names = {QStringLiteral("Winter")};
     notifier.Answers = {TDialogAnswer::Cancel};
     EXPECT_FALSE(SaveReportWithUserName(bo, QStringLiteral("other"), 9, ask));
-    EXPECT_EQ(ReportBytes(winter), (page + u'\n').toUtf8());
+    EXPECT_EQ(ReportBytes(winter), QByteArray("\xEF\xBB\xBF") + page.toUtf8());
     EXPECT_TRUE(notifier.Messages.isEmpty());
 
     // No asks for a name again; a name with a path stays in the folder.
@@ -76,7 +76,7 @@ TEST_F(HorseOutputsTest, ReportSavedUnderTheUsersNameOnlyWhenConfirmed)
     const int asked = names->Asked.size();
     EXPECT_TRUE(SaveReportWithUserName(bo, QStringLiteral("spring"), 9, ask));
     EXPECT_EQ(names->Asked.size(), asked + 2);
-    EXPECT_EQ(ReportBytes(winter), (page + u'\n').toUtf8());
+    EXPECT_EQ(ReportBytes(winter), QByteArray("\xEF\xBB\xBF") + page.toUtf8());
     const QStringList files = QDir(folder).entryList(QDir::Files);
     EXPECT_EQ(files.size(), 2);
     EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("../Spring.htm"))));

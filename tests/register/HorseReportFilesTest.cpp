@@ -113,6 +113,12 @@ TEST_F(HorseReportFilesTest, MatcherTable)
         {"09Ration_Ext_Star_2026-03-05_00.html", true},
         {"15Daily ration_Star_05032026_00.png", true},
         {"01Ration_Star_05032026_00_any name.htm", true},
+        {"09Ration_Ext_Star_05032026_01.html", true}, // the day's second file
+        {"13Body weightGraph_Star_05032026_17.png", true},
+        {"09Ration_Ext_Star_05032026_1.html", false},
+        {"09Ration_Ext_Star_05032026_011.html", false},
+        {"09Ration_Ext_Star_05032026_0a.html", false},
+        {"09Ration_Ext_Star_05032026_01.htm", false}, // a saved name has "_00_" and its own text
         {"09Ration_Star_05032026_00.html", false},  // kind number and text disagree
         {"01Ration_Star_05032026_00.png", false},   // another kind's extension
         {"01Ration_Star__00.html", false},          // no date

@@ -61,6 +61,7 @@ TEST_F(HorseReportTreeTest, TreeListsTheHorsesOwnReportsByKind)
     for (int kind : {1, 3, 8, 9, 13})
         TouchReport(PathHorseInfoFileName(bo, kind));
     TouchReport(HorseReportsFolder(bo) + QStringLiteral("09Ration_Ext_Bo_05032026_00_Winter.htm"));
+    TouchReport(PathHorseInfoFileName(bo, 9).replace(QStringLiteral("_00.html"), QStringLiteral("_01.html")));
     for (int kind : {3, 8})
         TouchReport(PathHorseInfoFileName(bo2, kind));
     TouchReport(HorseReportsFolder(bo) + QStringLiteral("notes_Bo_.html"));
@@ -68,7 +69,7 @@ TEST_F(HorseReportTreeTest, TreeListsTheHorsesOwnReportsByKind)
     const auto all = HorseReportGroups(bo, false);
     EXPECT_EQ(Shown(all), (QStringList{HorseReportTypeName(3) + QStringLiteral(": 05032026"),
                                        HorseReportTypeName(8) + QStringLiteral(": 05032026"),
-                                       HorseReportTypeName(9) + QStringLiteral(": 05032026,00_Winter"),
+                                       HorseReportTypeName(9) + QStringLiteral(": 05032026,00_Winter,05032026_01"),
                                        HorseReportTypeName(13) + QStringLiteral(": 05032026*")}));
     ASSERT_FALSE(all.empty());
     EXPECT_EQ(all.front().Files.front().FilePath, PathHorseInfoFileName(bo, 3));
@@ -78,7 +79,7 @@ TEST_F(HorseReportTreeTest, TreeListsTheHorsesOwnReportsByKind)
 
     EXPECT_EQ(Shown(HorseReportGroups(bo, true)),
               (QStringList{HorseReportTypeName(8) + QStringLiteral(": 05032026"),
-                           HorseReportTypeName(9) + QStringLiteral(": 05032026,00_Winter")}));
+                           HorseReportTypeName(9) + QStringLiteral(": 05032026,00_Winter,05032026_01")}));
     EXPECT_EQ(Shown(HorseReportGroups(bo2, false)), (QStringList{HorseReportTypeName(3) + QStringLiteral(": 05032026"),
                                                                  HorseReportTypeName(8) + QStringLiteral(": 05032026")}));
     THorse loose(QStringLiteral("Bo"));

@@ -143,9 +143,10 @@ TEST_F(HorseWindowRoutinesTest, SaveTextToFileConfirmed)
     TRecordingNotifier notifier;
     const QString file = root.path() + QStringLiteral("/report.html");
     const QString text = QStringLiteral("Blåbær <b>ration</b>");
+    const QByteArray bom("\xEF\xBB\xBF");
 
     EXPECT_EQ(SaveTextToFileConfirmed(text, file), stWritten);
-    EXPECT_EQ(ReadBytes(file), (text + u'\n').toUtf8());
+    EXPECT_EQ(ReadBytes(file), bom + text.toUtf8());
     EXPECT_TRUE(notifier.Questions.isEmpty());
 
     struct TCase {
@@ -162,7 +163,7 @@ TEST_F(HorseWindowRoutinesTest, SaveTextToFileConfirmed)
         EXPECT_EQ(SaveTextToFileConfirmed(QStringLiteral("new"), file), c.Expected);
         ASSERT_EQ(notifier.Questions.size(), 1);
         EXPECT_TRUE(notifier.Questions.first().Text.contains(file));
-        EXPECT_EQ(ReadBytes(file), c.Overwritten ? QByteArray("new\n") : (text + u'\n').toUtf8());
+        EXPECT_EQ(ReadBytes(file), c.Overwritten ? bom + QByteArray("new") : bom + text.toUtf8());
     }
 
     // A folder in the file's place: told, never written.

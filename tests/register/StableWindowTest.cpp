@@ -511,7 +511,9 @@ TEST_F(StableWindowTest, ReportFileTreeListsEachHorsesOwnFilesOnly)
     THorse& old = SwHorse(s, QStringLiteral("Old"), true);
     const QString folder = ReportFolder(s);
     const QString stableFile = StableInfoFileName(s, 1);
-    const QStringList names = {HorseInfoFileName(bo, 1), HorseInfoFileName(bo2, 1), HorseInfoFileName(old, 1),
+    // The day's second feeding plan of Bo_2.
+    const QString bo2Second = HorseInfoFileName(bo2, 1).replace(QStringLiteral("_00."), QStringLiteral("_01."));
+    const QStringList names = {HorseInfoFileName(bo, 1), HorseInfoFileName(bo2, 1), bo2Second, HorseInfoFileName(old, 1),
                                stableFile, QStringLiteral("TestHTML.html"), QStringLiteral("notes.txt")};
     for (const QString& n : names) {
         QFile f(folder + n);
@@ -532,7 +534,7 @@ TEST_F(StableWindowTest, ReportFileTreeListsEachHorsesOwnFilesOnly)
     EXPECT_EQ(tree.Children.at(1).Text, QStringLiteral("Bo"));
     EXPECT_EQ(files(tree.Children.at(1)), QStringList{HorseInfoFileName(bo, 1)});
     EXPECT_EQ(tree.Children.at(2).Text, QStringLiteral("Bo_2"));
-    EXPECT_EQ(files(tree.Children.at(2)), QStringList{HorseInfoFileName(bo2, 1)});
+    EXPECT_EQ(files(tree.Children.at(2)), (QStringList{HorseInfoFileName(bo2, 1), bo2Second}));
     EXPECT_EQ(ReportFilePaths(tree.Children.at(1)), QStringList{folder + HorseInfoFileName(bo, 1)});
 
     // Deleting takes only report files directly in the stable's folder.

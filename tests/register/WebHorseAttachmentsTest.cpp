@@ -34,7 +34,7 @@ void CopyAttachment(const char* Name, const QString& Folder)
     ASSERT_TRUE(QFile::copy(AttachmentFixture(Name), target)) << Name;
 }
 
-TEST(WebHorseAttachments, OnlyPlainNamesInsideTheFoldersAreFound)
+TEST(WebHorseAttachments, OnlyPlainNamesInsideTheFoldersAreFoundOrOpened)
 {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
@@ -61,6 +61,16 @@ TEST(WebHorseAttachments, OnlyPlainNamesInsideTheFoldersAreFound)
     EXPECT_FALSE(IsFileInsideFolders(QDir(images).filePath(QStringLiteral("Link.pdf")), {images, analyses}));
     EXPECT_FALSE(IsFileInsideFolders(root.filePath(QStringLiteral("secret.pdf")), {images, analyses}));
     EXPECT_FALSE(IsFileInsideFolders(QDir(images).filePath(QStringLiteral("Gone.pdf")), {images}));
+
+    // A picture opened for editing: only a plain name of a file inside the image folder.
+    ASSERT_TRUE(QDir().mkpath(QDir(images).filePath(QStringLiteral("sub"))));
+    CopyAttachment("Star.png", images);
+    CopyAttachment("Star.png", QDir(images).filePath(QStringLiteral("sub")));
+    ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("Teeth.pdf")), QDir(images).filePath(QStringLiteral("Out.png"))));
+    EXPECT_EQ(UserImageFileToEdit(QStringLiteral("Star.png"), images), QDir(images).filePath(QStringLiteral("Star.png")));
+    for (const char* name : {"", "Gone.png", "../secret.pdf", "sub/Star.png", "sub\\Star.png", "Out.png"})
+        EXPECT_TRUE(UserImageFileToEdit(QString::fromLatin1(name), images).isEmpty()) << name;
+    EXPECT_TRUE(UserImageFileToEdit(root.filePath(QStringLiteral("secret.pdf")), images).isEmpty());
 }
 
 TEST(WebHorseAttachments, PickerGroupsAnalysesBeforeImages)

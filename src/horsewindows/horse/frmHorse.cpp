@@ -240,6 +240,10 @@ void TfrmHorse::BuildOverview(QWidget* Page)
     for (QPushButton* b : {btnShowActualRation, btnShowReports, btnDailyRationsOnServer, btnLastMobileRation})
         rationButtons->addWidget(b);
     middle->addLayout(rationButtons);
+    // The horse's report files; the history pages fill it.
+    auto* reportsBox = new QWidget(Page);
+    reportsBox->setObjectName(QStringLiteral("paRationsAndReports"));
+    middle->addWidget(reportsBox, 1);
     paMissingFeeds = new QFrame(Page);
     paMissingFeeds->setObjectName(QStringLiteral("paMissingFeeds"));
     paMissingFeeds->setAutoFillBackground(true);
@@ -307,7 +311,6 @@ void TfrmHorse::BuildOverview(QWidget* Page)
     grid->setColumnStretch(1, 4);
     grid->setColumnStretch(2, 2);
 
-    connect(btnShowActualRation, &QPushButton::clicked, this, [this] { ShowPage(tsFeedsAndfeeding); });
     connect(btnShowReports, &QPushButton::clicked, this, [this] { ShowPage(tsHorseReports); });
 }
 

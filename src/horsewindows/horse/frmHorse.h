@@ -184,11 +184,18 @@ public:
     void actReproductionDateExecute(QObject* Sender);
     void actReproductionMonthExecute(QObject* Sender);
     void cbLactatingHorseMatedAgainClick();
+    // The stallion in service (Checked) or not: the breeding period shown, its missing
+    // dates stored as today and tomorrow; out of service both dates emptied.
+    void cbStallionInActiveServiceClick(bool Checked);
     void lblTheoreticalClick();
     void actLoadUserImageExecute();
     void actShowImageExecute();
     void actRemoveCurrentImageExecute();
     void btnUseDefaultBreedImageClick();
+    // The picture page's buttons: the selected picture read again, and the user's own
+    // picture opened by the desktop (only a plain name inside the image folder).
+    void btnReloadUserHorseImageClick();
+    void btnEditUserHorseImageClick();
     // The overview's and the picture page's pictures read again.
     void ReloadHorseImages();
 
@@ -347,6 +354,7 @@ private:
     QCheckBox* cbStallionInActiveService = nullptr;
     QDateEdit* dtpBreedingPeriodStart = nullptr;
     QDateEdit* dtpBreedingPeriodEnd = nullptr;
+    QGroupBox* gbStallionInActiveBreeding = nullptr;
     QLabel* imgHorseMain = nullptr;
 
     // ---- page flow and the properties page's actions

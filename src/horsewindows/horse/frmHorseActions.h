@@ -47,5 +47,7 @@ struct TfrmHorse::TActionWidgets {
     QPushButton* btnImportUserImage = nullptr;
     QPushButton* btnRemoveImage = nullptr;
     QPushButton* btnUseDefaultBreedImage = nullptr;
+    QPushButton* btnReloadUserHorseImage = nullptr;
+    QPushButton* btnEditUserHorseImage = nullptr;
     QImage WeightGainBitmap; // kept from the first draw on
 };

@@ -11,12 +11,14 @@
 #include "horsewindows/frames/uFrameExercise.h"
 #include "horsewindows/frames/uLevelLabel.h"
 #include "horsewindows/frames/uReadyImage.h"
+#include "output/mail/uDesktopServices.h"
 #include "output/ui/web/uWebViewHelper.h"
 #include "register/breeds/uBreed.h"
 #include "register/breeds/uBreeds.h"
 #include "register/horse/uHorse.h"
 #include "register/horsewindow/uHorseImageFiles.h"
 #include "register/horsewindow/uHorseProperties.h"
+#include "register/horsewindow/uWebHorseAttachments.h"
 #include "shell/ui/prefs/frmPreferences.h"
 
 #include <QCheckBox>
@@ -33,6 +35,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -157,10 +160,14 @@ void TfrmHorse::BuildActionControls()
         a.btnImportUserImage = CNamed(new QPushButton(page), "btnImportUserImage");
         a.btnRemoveImage = CNamed(new QPushButton(page), "btnRemoveImage");
         a.btnUseDefaultBreedImage = CNamed(new QPushButton(page), "btnUseDefaultBreedImage");
+        a.btnReloadUserHorseImage = CNamed(new QPushButton(page), "btnReloadUserHorseImage");
+        a.btnEditUserHorseImage = CNamed(new QPushButton(page), "btnEditUserHorseImage");
         auto* row = new QHBoxLayout;
         row->addWidget(a.btnImportUserImage);
         row->addWidget(a.btnRemoveImage);
         row->addWidget(a.btnUseDefaultBreedImage);
+        row->addWidget(a.btnReloadUserHorseImage);
+        row->addWidget(a.btnEditUserHorseImage);
         row->addStretch(1);
         static_cast<QVBoxLayout*>(page->layout())->addLayout(row);
     }
@@ -239,6 +246,8 @@ void TfrmHorse::BuildActionControls()
         connect(a.btnImportUserImage, &QPushButton::clicked, this, [this] { actLoadUserImageExecute(); });
         connect(a.btnRemoveImage, &QPushButton::clicked, this, [this] { actRemoveCurrentImageExecute(); });
         connect(a.btnUseDefaultBreedImage, &QPushButton::clicked, this, [this] { btnUseDefaultBreedImageClick(); });
+        connect(a.btnReloadUserHorseImage, &QPushButton::clicked, this, [this] { btnReloadUserHorseImageClick(); });
+        connect(a.btnEditUserHorseImage, &QPushButton::clicked, this, [this] { btnEditUserHorseImageClick(); });
     }
     connect(FramePregnantExercise, &TFrameExercise::FrameExerciseChanged, this, [this](QObject*, double Value) {
         if (FLoadingProperties || !FProperties || !FHO)
@@ -360,6 +369,7 @@ void TfrmHorse::actCategoryExecute(int Index)
     case acBreedingMale:
         dtpBreedingPeriodStart->setEnabled(c.StallionInActiveService);
         dtpBreedingPeriodEnd->setEnabled(c.StallionInActiveService);
+        gbStallionInActiveBreeding->setVisible(c.StallionInActiveService);
         break;
     case acMaintenance:
         break;
@@ -602,6 +612,31 @@ void TfrmHorse::cbLactatingHorseMatedAgainClick()
     ShowCategoryInformation(acLactating);
 }
 
+void TfrmHorse::cbStallionInActiveServiceClick(bool Checked)
+{
+    if (!FProperties)
+        return;
+    THorsePropertyCopy& c = FProperties->Copy;
+    c.StallionInActiveService = Checked;
+    gbStallionInActiveBreeding->setVisible(Checked);
+    if (Checked) {
+        const QDate today = ClockToday();
+        if (!c.SelectedBreedingPeriodStart.isValid())
+            c.SelectedBreedingPeriodStart = today;
+        if (!c.SelectedBreedingPeriodEnd.isValid())
+            c.SelectedBreedingPeriodEnd = today.addDays(1);
+        const bool loading = FLoadingProperties;
+        FLoadingProperties = true; // the pickers show the stored dates; nothing to store back
+        dtpBreedingPeriodStart->setDate(c.SelectedBreedingPeriodStart);
+        dtpBreedingPeriodEnd->setDate(c.SelectedBreedingPeriodEnd);
+        FLoadingProperties = loading;
+    } else {
+        c.SelectedBreedingPeriodStart = QDate();
+        c.SelectedBreedingPeriodEnd = QDate();
+    }
+    ShowCategoryInformation(acBreedingMale);
+}
+
 void TfrmHorse::lblTheoreticalClick()
 {
     if (!FProperties)
@@ -684,6 +719,22 @@ void TfrmHorse::btnUseDefaultBreedImageClick()
     actShowImageExecute();
 }
 
+void TfrmHorse::btnReloadUserHorseImageClick()
+{
+    if (FProperties && FProperties->Copy.SelectedImageFileType != hiCaveHorse)
+        actShowImageExecute();
+}
+
+void TfrmHorse::btnEditUserHorseImageClick()
+{
+    if (!FProperties || FProperties->Copy.SelectedImageFileType == hiCaveHorse)
+        return;
+    const QString path =
+        UserImageFileToEdit(FProperties->Copy.SelectedHorseImageFileName, TPreferences::UserDataImageFolder());
+    if (!path.isEmpty())
+        DesktopServices().OpenUrl(QUrl::fromLocalFile(path));
+}
+
 void TfrmHorse::ReloadHorseImages()
 {
     if (!FProperties || !FHO)
@@ -715,6 +766,8 @@ void TfrmHorse::ActionCaptions()
     set(a.btnImportUserImage, CT("ImportTxt") + u' ' + CLower("UserImageTxt"));
     set(a.btnRemoveImage, CT("RemoveTxt") + u' ' + CLower("ImageTxt"));
     set(a.btnUseDefaultBreedImage, CT("BreedTxt") + QStringLiteral(": ") + CLower("ImageTxt"));
+    set(a.btnReloadUserHorseImage, CT("UpdateTxt") + u' ' + TranslateNoun(QStringLiteral("HorseImageTxt")));
+    set(a.btnEditUserHorseImage, CT("EditTxt") + u' ' + TranslateNoun(QStringLiteral("HorseImageTxt")));
     if (a.lblRationEnergyNowText)
         a.lblRationEnergyNowText->setText(CT("RationEnergyTxt") + u':');
     if (a.lblTheoretical)

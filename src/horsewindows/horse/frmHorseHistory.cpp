@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace {
@@ -135,13 +136,38 @@ THorseHistoryPages::THorseHistoryPages(TfrmHorse& Window, QWidget* HistoryPage, 
         root = root->parentWidget();
     if (auto* showReports = root->findChild<QPushButton*>(QStringLiteral("btnShowReports")))
         connect(showReports, &QPushButton::clicked, this, [this] { FillHorseReportsTree(true); });
+    if (auto* dailyRations = root->findChild<QPushButton*>(QStringLiteral("btnDailyRationsOnServer")))
+        connect(dailyRations, &QPushButton::clicked, this,
+                [this] { FWindow.ShowFeedingPage(QStringLiteral("tsRationHistory")); });
+
+    // ---- the overview's copy of the report tree
+    if (auto* box = root->findChild<QWidget*>(QStringLiteral("paRationsAndReports"))) {
+        auto* boxLayout = new QVBoxLayout(box);
+        boxLayout->setContentsMargins(0, 0, 0, 0);
+        paRationsAndReportsHeader = new QLabel(box);
+        paRationsAndReportsHeader->setObjectName(QStringLiteral("paRationsAndReportsHeader"));
+        paRationsAndReportsHeader->setTextFormat(Qt::PlainText);
+        paRationsAndReportsHeader->setStyleSheet(KHistoryHeaderStyle);
+        boxLayout->addWidget(paRationsAndReportsHeader);
+        tvHorseReportsOverview = new QTreeWidget(box);
+        tvHorseReportsOverview->setObjectName(QStringLiteral("tvHorseReportsOverview"));
+        tvHorseReportsOverview->setHeaderHidden(true);
+        boxLayout->addWidget(tvHorseReportsOverview);
+        connect(tvHorseReportsOverview, &QTreeWidget::itemActivated, this, [this] { tvHorseReportsOverviewDblClick(); });
+        QWidget* overview = box->parentWidget();
+        connect(FWindow.pcForm, &QTabWidget::currentChanged, this, [this, overview] {
+            if (FWindow.pcForm->currentWidget() == overview)
+                FillOverviewReportsTree();
+        });
+        FillOverviewReportsTree();
+    }
 }
 
 void THorseHistoryPages::Oversett()
 {
     btnUpdateHistoryRationOverview->setText(HT("UpdateTxt"));
     btnCopyHistoryRationToClipBoard->setText(HT("CopyTxt"));
-    btnPrintOrSave->setText(HT("PrintTxt") + QStringLiteral(" / ") + HT("SaveTxt"));
+    btnPrintOrSave->setText(HT("PrintTxt") + QStringLiteral(" / ") + HT("SaveTxt") + QStringLiteral(" \u25BC"));
     if (!FShownRationID) {
         btnDeleteSelectedHistoryRation->setText(HT("DeleteTxt"));
         lblSelectedDailyRationInfo->setText(HT("DailyRationTxt"));
@@ -150,6 +176,10 @@ void THorseHistoryPages::Oversett()
         paHorseReportWebBrowserHeader->setText(FWindow.HO() ? FWindow.HO()->GetName() : HT("ReportsTxt"));
     tvHorseRations->setAccessibleName(HT("DailyRationsTxt"));
     tvHorseReports->setAccessibleName(HT("ReportsTxt"));
+    if (tvHorseReportsOverview) {
+        tvHorseReportsOverview->setAccessibleName(HT("ReportsTxt"));
+        paRationsAndReportsHeader->setText(HT("ReportsTxt"));
+    }
 }
 
 // ---- ration history ---------------------------------------------------------------------
@@ -269,12 +299,39 @@ void THorseHistoryPages::btnDeleteSelectedHistoryRationClick()
 
 void THorseHistoryPages::FillHorseReportsTree(bool RationSheetsOnly)
 {
-    tvHorseReports->clear();
     paHorseReportWebBrowser->hide();
+    FillReportTree(tvHorseReports, RationSheetsOnly);
+}
+
+void THorseHistoryPages::FillOverviewReportsTree()
+{
+    if (tvHorseReportsOverview)
+        FillReportTree(tvHorseReportsOverview, false);
+}
+
+void THorseHistoryPages::tvHorseReportsOverviewDblClick()
+{
+    const QTreeWidgetItem* item = tvHorseReportsOverview ? tvHorseReportsOverview->currentItem() : nullptr;
+    const QString path = item ? item->data(0, KReportPathRole).toString() : QString();
+    if (path.isEmpty())
+        return;
+    FWindow.ShowMainPage(QStringLiteral("tsHorseReports"));
+    FillHorseReportsTree(false);
+    for (QTreeWidgetItemIterator it(tvHorseReports); *it; ++it)
+        if ((*it)->data(0, KReportPathRole).toString() == path) {
+            tvHorseReports->setCurrentItem(*it);
+            tvHorseReportsDblClick();
+            return;
+        }
+}
+
+void THorseHistoryPages::FillReportTree(QTreeWidget* Tree, bool RationSheetsOnly)
+{
+    Tree->clear();
     THorse* horse = FWindow.HO();
     if (!horse || !horse->OwnerStablePtr)
         return;
-    auto* root = new QTreeWidgetItem(tvHorseReports, QStringList{horse->GetName()});
+    auto* root = new QTreeWidgetItem(Tree, QStringList{horse->GetName()});
     root->setIcon(0, dmImageLists().Image20(26));
     for (const THorseReportGroup& group : HorseReportGroups(*horse, RationSheetsOnly)) {
         auto* groupNode = new QTreeWidgetItem(root, QStringList{group.Name});
@@ -286,7 +343,7 @@ void THorseHistoryPages::FillHorseReportsTree(bool RationSheetsOnly)
             node->setIcon(0, dmImageLists().Image20(file.Picture ? 101 : 21));
         }
     }
-    tvHorseReports->expandAll();
+    Tree->expandAll();
 }
 
 void THorseHistoryPages::tvHorseReportsDblClick()

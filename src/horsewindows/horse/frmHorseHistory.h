@@ -41,6 +41,10 @@ public:
     // ---- report tree
     void FillHorseReportsTree(bool RationSheetsOnly);
     void tvHorseReportsDblClick();
+    // The overview's copy of the tree: every report kind, no file selected.
+    void FillOverviewReportsTree();
+    // A file chosen on the overview: the report page shows it.
+    void tvHorseReportsOverviewDblClick();
 
     QTreeWidget* tvHorseRations = nullptr;
     QPushButton* btnUpdateHistoryRationOverview = nullptr;
@@ -55,8 +59,13 @@ public:
     QFrame* paHorseReportWebBrowser = nullptr;
     QLabel* paHorseReportWebBrowserHeader = nullptr;
     IHtmlView* wbHorseReport = nullptr;
+    QLabel* paRationsAndReportsHeader = nullptr;
+    QTreeWidget* tvHorseReportsOverview = nullptr;
 
 private:
+    // Tree filled with the horse's report files (none without a stable).
+    void FillReportTree(QTreeWidget* Tree, bool RationSheetsOnly);
+
     TfrmHorse& FWindow;
     QString FHtmlShown;
     int FShownRationID = 0;

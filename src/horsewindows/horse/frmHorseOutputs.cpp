@@ -4,14 +4,20 @@
 #include "foundation/core/SafeFiles.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/settings/UserPreferences.h"
+#include "foundation/text/FormatSettings.h"
 #include "foundation/text/LineEnds.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/VCLRoutinesWidgets.h"
 #include "foundation/ui/frmEditDlg.h"
+#include "foundation/ui/frmInfo_Child.h"
 #include "foundation/ui/uHtmlView.h"
 #include "horsewindows/horse/frmHorse.h"
 #include "horsewindows/horse/frmHorseBodyWeight.h"
+#include "horsewindows/horse/frmHorseFeeding.h"
+#include "horsewindows/horse/frmHorseMobile.h"
+#include "horsewindows/horse/frmHorseRation.h"
 #include "horsewindows/horse/frmHorseTreatments.h"
+#include "nutrition/feedlists/uFeedList.h"
 #include "output/horsemail/IMailWindow.h"
 #include "output/horsemail/uHorsemailService.h"
 #include "output/ui/web/uWebViewHelper.h"
@@ -28,6 +34,7 @@
 #include "shell/ui/prefs/ProgramPrinter.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QImage>
 #include <QLabel>
@@ -52,6 +59,8 @@ QStringList StarchAndSugar() { return {QStringLiteral("Starch"), QStringLiteral(
 THorseOutputs::THorseOutputs(TfrmHorse& Window) : QObject(&Window), FWindow(Window)
 {
     setObjectName(QStringLiteral("Outputs"));
+    LocalPercentageDeviationInRation = GUserPreferences() && GUserPreferences()->ShowPercentageDeviationInRation();
+    ShowHtmlWindowFunc = [](const QString& Html, const QString& Caption) { ShowHtmlWindow(Html, Caption, wtWide, false); };
     // The body weight page rewrites and reloads its report first; then it is printed.
     if (THorseBodyWeightPage* weights = Window.BodyWeightPage(); weights && weights->btnPrintBodyWeights)
         connect(weights->btnPrintBodyWeights, &QPushButton::clicked, this,
@@ -66,9 +75,11 @@ void THorseOutputs::ConnectPageButtons()
             for (QPushButton* b : FWindow.findChildren<QPushButton*>(QString::fromLatin1(name)))
                 connect(b, &QPushButton::clicked, this, [Run, n = QString::fromLatin1(name)] { Run(n); });
     };
-    route({"btnPrint_Ration", "btnPrint_Requirement", "btnPrintRationgraphics", "btnPrintFeedNutrientContribution"},
+    route({"btnPrint_Ration", "btnPrint_Requirement", "btnPrintRationgraphics", "btnPrintFeedNutrientContribution",
+           "btnPrint_Treatment"},
           [this](const QString& B) { actPrintReportExecute(B); });
-    route({"btnEmail_Ration", "btnEmail_Requirement", "btnEmail_RationGraphics", "btnEmail_FeedNutrientContribution"},
+    route({"btnEmail_Ration", "btnEmail_Requirement", "btnEmail_RationGraphics", "btnEmail_FeedNutrientContribution",
+           "btnEmail_Treatment"},
           [this](const QString& B) { actEmailHorseExecute(B); });
     route({"btnClipCopyRationgraphics", "btnClipCopyFeedNutrientContribution"},
           [this](const QString& B) { actCopyToClipboardExecute(B); });
@@ -76,8 +87,18 @@ void THorseOutputs::ConnectPageButtons()
           [this](const QString& B) { btnCopyToClipboard_RequirementClick(B); });
     route({"btnSaveRationgraphics", "btnSaveFeedNutrientContribution"},
           [this](const QString& B) { actSaveHorseExecute(B); });
-    route({"btnSave_Ration", "btnSave_Requirement", "btnSaveAsAdditionalRation"},
+    route({"btnSave_Ration", "btnSave_Requirement", "btnSaveAsAdditionalRation", "btnStore_Treatment"},
           [this](const QString& B) { actSaveToFileNameWithUserInputExecute(B); });
+    route({"btnClipCopy_Treatment"}, [this](const QString&) { btnClipCopy_RequirementClick(); });
+    route({"btnShowActualRation"}, [this](const QString&) { btnShowActualRationClick(); });
+    route({"btnToggleText_Percentage"}, [this](const QString&) { btnToggleText_PercentageClick(); });
+    route({"btnMakeMobileRation"}, [this](const QString&) {
+        if (FWindow.MobilePage())
+            FWindow.MobilePage()->btnMakeMobileRationClick();
+    });
+    // The user's click only: a refresh that sets the box from the preferences runs nothing.
+    for (QCheckBox* box : FWindow.findChildren<QCheckBox*>(QStringLiteral("cbNutrientErrorsInPrint")))
+        connect(box, &QCheckBox::clicked, this, [this](bool Checked) { cbNutrientErrorsInPrintClick(Checked); });
     route({"btnShowMealChart", "btnPrintMealchart", "btnCopyMealChartToClipBoard", "btnCopyStarchPerMealToClipBoard"},
           [this](const QString& B) { btnShowMealChartClick(B, FWindow.findChild<QLabel*>(QStringLiteral("imgMealSheet"))); });
 }
@@ -173,7 +194,7 @@ void THorseOutputs::actEmailHorseExecute(const QString& Button)
         if (Button == QLatin1String("btnEmail_Requirement"))
             THorseEmailer::SendRequirements(*horse);
         else if (Button == QLatin1String("btnEmail_Ration"))
-            THorseEmailer::SendRation(*horse, PathHorseInfoFileName(*horse, ExtendedPlanShown() ? 9 : 8));
+            THorseEmailer::SendRation(*horse, CurrentRationFileShown());
         else if (Button == QLatin1String("btnEmail_BodyWeight"))
             THorseEmailer::SendBodyWeight(*horse);
         else if (Button == QLatin1String("btnEmail_RationGraphics"))
@@ -256,7 +277,7 @@ void THorseOutputs::btnCopyToClipboard_RequirementClick(const QString& Button)
         else if (sheet->text() != PT2("SimpleRationTxt"))
             HtmlFileToClipboard(RationSimpleAsHTML(*horse));
         else
-            HtmlFileToClipboard(ForplanExtendedAsHTML(*horse, NutrientErrorTextIncluded));
+            HtmlFileToClipboard(ForplanExtendedAsHTML(*horse, NutrientErrorTextIncluded()));
     } else {
         // The allocation page's pictures, as far as they are shown.
         const auto* allocation = FWindow.findChild<QWidget*>(QStringLiteral("imgTotalDMAllocation"));
@@ -351,14 +372,14 @@ void THorseOutputs::actSaveToFileNameWithUserInputExecute(const QString& Button)
         kind = 3;
     } else if (Button == QLatin1String("btnSave_Ration")) {
         if (ExtendedPlanShown()) {
-            html = ForplanExtendedAsHTML(*horse, NutrientErrorTextIncluded);
+            html = ForplanExtendedAsHTML(*horse, NutrientErrorTextIncluded());
             kind = 9;
         } else {
             html = RationSimpleAsHTML(*horse);
             kind = 8;
         }
     } else if (Button == QLatin1String("btnSaveAsAdditionalRation")) {
-        html = ForplanExtendedAsHTML(*horse, NutrientErrorTextIncluded);
+        html = ForplanExtendedAsHTML(*horse, NutrientErrorTextIncluded());
         kind = 9;
     } else if (Button == QLatin1String("btnStore_Treatment")) {
         THorseTreatmentsPage* page = FWindow.TreatmentsPage();
@@ -416,4 +437,63 @@ void THorseOutputs::btnShowMealChartClick(const QString& Button, QLabel* Image)
     } else if (Button == QLatin1String("btnCopyStarchPerMealToClipBoard")) {
         HtmlFileToClipboard(NutrientIntakePerMealAsHtml(*horse, StarchAndSugar(), AllFeedTypesClass, true, true));
     }
+}
+
+// ---- ration page and overview -----------------------------------------------------------
+
+QString THorseOutputs::CurrentRationFileShown() const
+{
+    THorse* horse = FWindow.HO();
+    const THorseFeedingPages* feeding = FWindow.FeedingPages();
+    const THorseRationPage* page = feeding ? feeding->RationPage() : nullptr;
+    if (page && !page->CurrentRationFileShown().isEmpty())
+        return page->CurrentRationFileShown();
+    return horse ? PathHorseInfoFileName(*horse, ExtendedPlanShown() ? 9 : 8) : QString();
+}
+
+bool THorseOutputs::NutrientErrorTextIncluded() const
+{
+    const THorseFeedingPages* feeding = FWindow.FeedingPages();
+    const THorseRationPage* page = feeding ? feeding->RationPage() : nullptr;
+    return page && page->NutrientErrorTextIncluded();
+}
+
+void THorseOutputs::WriteAndShowExtendedPlan(bool Errors)
+{
+    THorse* horse = FWindow.HO();
+    const THorseFeedingPages* feeding = FWindow.FeedingPages();
+    THorseRationPage* page = feeding ? feeding->RationPage() : nullptr;
+    if (!horse || !page)
+        return;
+    if (LagForplanExtendedAsHTMLFil(*horse, Errors))
+        page->ShowRationFile(PathHorseInfoFileName(*horse, 9));
+    else if (page->wbForplan)
+        page->wbForplan->SetHtml(ForplanExtendedAsHTML(*horse, Errors)); // not written: shown from memory
+}
+
+void THorseOutputs::btnShowActualRationClick()
+{
+    THorse* horse = FWindow.HO();
+    if (!horse || !horse->FeedList || horse->FeedList->Count() == 0 || !ShowHtmlWindowFunc)
+        return;
+    ShowHtmlWindowFunc(ForplanExtendedAsHTML(*horse, true),
+                       PT2("RationTxt") + u' ' + ClockToday().toString(GFormatSettings().ShortDateFormat));
+}
+
+void THorseOutputs::cbNutrientErrorsInPrintClick(bool Checked)
+{
+    const THorseFeedingPages* feeding = FWindow.FeedingPages();
+    THorseRationPage* page = feeding ? feeding->RationPage() : nullptr;
+    if (!page || Checked == page->NutrientErrorTextIncluded())
+        return;
+    WriteAndShowExtendedPlan(Checked);
+    page->SetNutrientErrorTextIncluded(Checked);
+}
+
+void THorseOutputs::btnToggleText_PercentageClick()
+{
+    if (TUserPreferences* preferences = GUserPreferences())
+        preferences->SetShowPercentageDeviationInRation(!LocalPercentageDeviationInRation);
+    LocalPercentageDeviationInRation = !LocalPercentageDeviationInRation;
+    WriteAndShowExtendedPlan(false);
 }

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QImage;
 class QLabel;
 class QPrinter;
@@ -39,6 +41,19 @@ public:
     // btnShowMealChart, btnPrintMealchart, btnCopyMealChartToClipBoard,
     // btnCopyStarchPerMealToClipBoard; Image is the meal sheet's picture (imgMealSheet).
     void btnShowMealChartClick(const QString& Button, QLabel* Image);
+    // The overview's button: the extended feeding plan with error texts in an HTML window
+    // captioned "RationTxt" and today; nothing for a ration without feeds.
+    void btnShowActualRationClick();
+    // The ration page's box: when its state differs from the page's, the extended plan is
+    // written with that choice and shown; the page takes the state.
+    void cbNutrientErrorsInPrintClick(bool Checked);
+    // The ration page's "% or text": the preference and the window's flag inverted, the
+    // extended plan written without error texts and shown.
+    void btnToggleText_PercentageClick();
+    // Deviations in percent rather than text on the ration page (from the preferences).
+    bool LocalPercentageDeviationInRation = false;
+    // Shows Html in an information window under Caption (tests record it instead).
+    std::function<void(const QString& Html, const QString& Caption)> ShowHtmlWindowFunc;
 
     // The report pages' print, copy, save and e-mail buttons and the meal sheet's chart
     // buttons connected to the handlers above (once every page is built).
@@ -52,7 +67,12 @@ private:
     bool PrintView(const QString& ViewName);
     // The extended plan while the ration page shows it (its sheet button says so).
     bool ExtendedPlanShown() const;
+    // The ration sheet file the ration page shows (the sheet its button names when none).
+    QString CurrentRationFileShown() const;
+    // Whether the ration sheets include the nutrient error texts (the ration page's choice).
+    bool NutrientErrorTextIncluded() const;
+    // The extended plan written with Errors and shown in the ration page's browser.
+    void WriteAndShowExtendedPlan(bool Errors);
 
     TfrmHorse& FWindow;
-    bool NutrientErrorTextIncluded = false;
 };

@@ -287,14 +287,19 @@ void TfrmHorse::BuildPropertiesPage()
     {
         auto* g = new QGridLayout(tsStallion);
         cbStallionInActiveService = Named(new QCheckBox(tsStallion), "cbStallionInActiveService");
-        dtpBreedingPeriodStart = DatePicker(tsStallion, "dtpBreedingPeriodStart");
-        dtpBreedingPeriodEnd = DatePicker(tsStallion, "dtpBreedingPeriodEnd");
+        // The breeding period, shown while the stallion is in service.
+        gbStallionInActiveBreeding = Named(new QGroupBox(tsStallion), "gbStallionInActiveBreeding");
+        auto* period = new QFormLayout(gbStallionInActiveBreeding);
+        dtpBreedingPeriodStart = DatePicker(gbStallionInActiveBreeding, "dtpBreedingPeriodStart");
+        dtpBreedingPeriodEnd = DatePicker(gbStallionInActiveBreeding, "dtpBreedingPeriodEnd");
+        period->addRow(label("lblBreedingPeriodStart", dtpBreedingPeriodStart), dtpBreedingPeriodStart);
+        period->addRow(label("lblBreedingPeriodEnd", dtpBreedingPeriodEnd), dtpBreedingPeriodEnd);
+        gbStallionInActiveBreeding->hide();
         cbActiveStallion = Named(new QCheckBox(tsStallion), "cbActiveStallion");
         lblStallionSelectionInfo = InfoLabel(tsStallion, "lblStallionSelectionInfo");
         auto* form = new QFormLayout;
         form->addRow(cbStallionInActiveService);
-        form->addRow(label("lblBreedingPeriodStart", dtpBreedingPeriodStart), dtpBreedingPeriodStart);
-        form->addRow(label("lblBreedingPeriodEnd", dtpBreedingPeriodEnd), dtpBreedingPeriodEnd);
+        form->addRow(gbStallionInActiveBreeding);
         form->addRow(cbActiveStallion);
         g->addLayout(form, 0, 0);
         g->addWidget(lblStallionSelectionInfo, 0, 1);
@@ -389,10 +394,9 @@ void TfrmHorse::BuildPropertiesPage()
     connect(cbStallionInActiveService, &QCheckBox::toggled, this, [this](bool Checked) {
         dtpBreedingPeriodStart->setEnabled(Checked);
         dtpBreedingPeriodEnd->setEnabled(Checked);
-        if (FProperties && !FLoadingProperties) {
-            FProperties->Copy.StallionInActiveService = Checked;
-            ShowCategoryInformation(acBreedingMale);
-        }
+        gbStallionInActiveBreeding->setVisible(Checked);
+        if (FProperties && !FLoadingProperties)
+            cbStallionInActiveServiceClick(Checked);
     });
     connect(pcForm, &QTabWidget::currentChanged, this, [this] {
         // Leaving the properties page writes it back.

@@ -99,6 +99,8 @@ THorseRationPage::THorseRationPage(TfrmHorse& Window, QWidget* Page) : QObject(P
     btnCopyToClipboard_Ration = button("btnCopyToClipboard_Ration");
     btnSave_Ration = button("btnSave_Ration");
     btnEmail_Ration = button("btnEmail_Ration");
+    btnToggleText_Percentage = button("btnToggleText_Percentage");
+    btnMakeMobileRation = button("btnMakeMobileRation");
     grid->addLayout(right, 1, 1);
     grid->setColumnStretch(0, 1);
     grid->setRowStretch(1, 1);
@@ -148,6 +150,9 @@ void THorseRationPage::oversett()
     btnCopyToClipboard_Ration->setText(RT("CopyTxt"));
     btnSave_Ration->setText(RT("SaveTxt"));
     btnEmail_Ration->setText(RT("EmailTxt"));
+    btnToggleText_Percentage->setText(QStringLiteral("% ") + TranslateTextLowerFirst(QStringLiteral("OrTxt")) + u' ' +
+                                      TranslateNoun(QStringLiteral("TextTxt")));
+    btnMakeMobileRation->setText(RT("MobileTxt") + u' ' + TranslateNoun(QStringLiteral("RationTxt")));
     if (miSaveRationToFile) {
         if (auto* menu = qobject_cast<QMenu*>(miSaveRationToFile->parent()))
             menu->setTitle(RT("RationTxt"));

@@ -41,6 +41,7 @@ public:
     THorseRationModel* RationModel() const { return FModel; }
     QString CurrentRationFileShown() const { return FCurrentRationFileShown; }
     bool NutrientErrorTextIncluded() const { return FNutrientErrorTextIncluded; }
+    void SetNutrientErrorTextIncluded(bool Included) { FNutrientErrorTextIncluded = Included; }
 
     QLabel* paHorseRationHeader = nullptr;
     IHtmlView* wbForplan = nullptr;
@@ -57,6 +58,10 @@ public:
     QPushButton* btnCopyToClipboard_Ration = nullptr;
     QPushButton* btnSave_Ration = nullptr;
     QPushButton* btnEmail_Ration = nullptr;
+    // The percentage toggle and the mobile page's button; handled by the window's outputs
+    // and its mobile page.
+    QPushButton* btnToggleText_Percentage = nullptr;
+    QPushButton* btnMakeMobileRation = nullptr;
     QAction* miSaveRationToFile = nullptr;
 
 private:

@@ -202,6 +202,15 @@ THorseTreatmentsPage::THorseTreatmentsPage(TfrmHorse& Window, QWidget* Page)
     btnDeleteWbTreatment = new QPushButton(paWBTreatments);
     btnDeleteWbTreatment->setObjectName(QStringLiteral("btnDeleteWbTreatment"));
     wbBar->addWidget(btnDeleteWbTreatment);
+    // The report's output buttons; the window's output handlers serve them by name.
+    for (QPushButton** b : {&btnPrint_Treatment, &btnClipCopy_Treatment, &btnStore_Treatment, &btnEmail_Treatment}) {
+        *b = new QPushButton(paWBTreatments);
+        wbBar->addWidget(*b);
+    }
+    btnPrint_Treatment->setObjectName(QStringLiteral("btnPrint_Treatment"));
+    btnClipCopy_Treatment->setObjectName(QStringLiteral("btnClipCopy_Treatment"));
+    btnStore_Treatment->setObjectName(QStringLiteral("btnStore_Treatment"));
+    btnEmail_Treatment->setObjectName(QStringLiteral("btnEmail_Treatment"));
     wbBar->addStretch(1);
     wb->addLayout(wbBar);
     wbTreatment = CreateHtmlView(paWBTreatments);
@@ -267,6 +276,10 @@ void THorseTreatmentsPage::Oversett()
         {"btnCancelTreatment", TT("CancelTxt")},
         {"btnShowHTML", TT("ReportTxt")},
         {"btnDeleteWbTreatment", TT("CloseTxt")},
+        {"btnPrint_Treatment", TT("PrintTxt")},
+        {"btnClipCopy_Treatment", TT("CopyTxt")},
+        {"btnStore_Treatment", TT("SaveTxt")},
+        {"btnEmail_Treatment", TT("EmailTxt")},
     };
     SetChildTexts(FPage, texts);
     btnSymbolHelp->setToolTip(TT("SymbolHelpTxt"));

@@ -103,6 +103,10 @@ public:
     QFrame* paWBTreatments = nullptr;
     IHtmlView* wbTreatment = nullptr;
     QPushButton* btnDeleteWbTreatment = nullptr;
+    QPushButton* btnPrint_Treatment = nullptr;
+    QPushButton* btnClipCopy_Treatment = nullptr;
+    QPushButton* btnStore_Treatment = nullptr;
+    QPushButton* btnEmail_Treatment = nullptr;
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;

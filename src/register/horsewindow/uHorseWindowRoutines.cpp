@@ -144,7 +144,8 @@ TSaveTextResult SaveTextToFileConfirmed(const QString& Text, const QString& File
             return stAskAgain;
     }
     QString error;
-    if (SaveFileAtomically(FileName, (Text + u'\n').toUtf8(), &error))
+    // UTF-8 with its byte-order mark, then the text exactly as given.
+    if (SaveFileAtomically(FileName, QByteArray("\xEF\xBB\xBF") + Text.toUtf8(), &error))
         return stWritten;
     UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + KCRLF + FileName + KCRLF + error);
     return stFailed;

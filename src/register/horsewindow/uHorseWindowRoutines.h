@@ -46,8 +46,8 @@ enum TSaveTextResult {
     stCancelled, // the user cancelled: nothing written
     stFailed,    // the write failed; the user was told
 };
-// Writes Text and one line break as the whole file (UTF-8); when the file exists the user
-// is asked first (Yes overwrites, No asks again, Cancel stops).
+// Writes Text as the whole file (UTF-8 after its byte-order mark); when the file exists the
+// user is asked first (Yes overwrites, No asks again, Cancel stops).
 TSaveTextResult SaveTextToFileConfirmed(const QString& Text, const QString& FileName);
 
 // What the treatment editor holds.

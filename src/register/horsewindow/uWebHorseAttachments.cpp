@@ -66,6 +66,11 @@ bool IsFileInsideFolders(const QString& Path, const QStringList& Folders)
     return false;
 }
 
+QString UserImageFileToEdit(const QString& Name, const QString& ImageFolder)
+{
+    return IsPlainFileName(Name) ? FileInFolder(ImageFolder, Name) : QString();
+}
+
 QStringList FindWebHorseFiles(const QStringList& DiaryLines, const QString& ImageFolder,
                               const QString& AnalysisFolder)
 {

@@ -17,6 +17,9 @@ QStringList FindWebHorseFiles(const QStringList& DiaryLines, const QString& Imag
                               const QString& AnalysisFolder);
 // True when Path is an existing file whose real path lies inside one of Folders.
 bool IsFileInsideFolders(const QString& Path, const QStringList& Folders);
+// The user's picture Name to open for editing: ImageFolder + Name when Name is a plain
+// file name whose file exists with its real path inside ImageFolder; empty otherwise.
+QString UserImageFileToEdit(const QString& Name, const QString& ImageFolder);
 // The attachment picker's lines: of the existing Files, those outside ImageFolder (an
 // empty line, "FilesWithFeedAnalysesTxt", the sorted paths), then those inside it (an
 // empty line, "HorseImageTxt", the sorted paths); a group without files left out.

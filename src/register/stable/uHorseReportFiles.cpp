@@ -63,6 +63,8 @@ QString DateText()
     return text;
 }
 
+bool IsAsciiDigit(QChar C) { return C >= u'0' && C <= u'9'; }
+
 bool IsUserSavedReport(const QString& FileName) { return FileName.endsWith(QStringLiteral(".htm")); }
 
 // The names of the files directly in Folder.
@@ -123,8 +125,12 @@ bool IsHorseReportFileName(const QString& FileName, const QString& HorseName)
         const qsizetype underscore = rest.indexOf(u'_');
         if (underscore <= 0)
             continue;
+        // "_" and the day's number in two digits ("_00" for the first file of a day).
         const QString tail = rest.mid(underscore);
-        if (tail == QStringLiteral("_00") + KindExtension(kind))
+        if (tail.size() < 3 || !IsAsciiDigit(tail.at(1)) || !IsAsciiDigit(tail.at(2)))
+            continue;
+        const QString afterNumber = tail.mid(3);
+        if (afterNumber == KindExtension(kind))
             return true;
         if (tail.startsWith(QStringLiteral("_00_")) && IsUserSavedReport(tail))
             return true;

@@ -3,9 +3,10 @@
 //
 // A report file is named: the kind number in two digits, the kind text, "_", the horse's
 // name made path-safe (SafeFileNamePart), "_", today's date in the user's short date
-// format without "." and "/", "_00" and the kind's extension. A ration report the user
-// saves under a name of their own has the same name up to "_00", then "_", that name and
-// ".htm". IsHorseReportFileName recognizes exactly these names, so the reports of a
+// format without "." and "/", "_00" (a later file of the same day "_01", "_02" ...) and
+// the kind's extension. A ration report the user saves under a name of their own has the
+// same name up to "_00", then "_", that name and ".htm". IsHorseReportFileName
+// recognizes exactly these names, so the reports of a
 // horse whose name merely contains another horse's name (Star, Starlight, Star_Light)
 // stay apart.
 
