@@ -25,6 +25,7 @@ class QListWidget;
 class QRadioButton;
 class QSlider;
 class QToolButton;
+class QVBoxLayout;
 class TFrameExercise;
 class THorsePropertiesPage;
 class THorseFeedingPages;
@@ -188,6 +189,10 @@ public:
     // Moves the chosen gain by Delta pixels (0: redraw) and draws the gain picture.
     void DrawWeightGainControl(int Delta);
     void ShowTrainedHorseAllocation();
+    // The exercise page's grid: after an amount typed there, and one spinner step on its
+    // active row.
+    void otAllocations2DoneEdit();
+    void Spinner2Click(bool Up);
 
     QTabWidget* pcForm = nullptr;
     QTabWidget* pcFeeding = nullptr;
@@ -204,6 +209,8 @@ private:
     // the pages built above.
     void BuildPageFlow();
     void BuildActionControls();
+    // The exercise page's amount grid with its spinner, put into Column (frmHorseExercise.cpp).
+    void BuildExerciseAllocationGrid(QWidget* Page, QVBoxLayout* Column);
     // The added controls' captions, and their state when the properties page shows.
     void ActionCaptions();
     void RefreshActionPanels();
