@@ -11,6 +11,7 @@
 #include "horsewindows/frames/uReadyImage.h"
 #include "horsewindows/horse/frmHorseBodyWeight.h"
 #include "horsewindows/horse/frmHorseFeeding.h"
+#include "horsewindows/horse/frmHorseNutrientGraphs.h"
 #include "horsewindows/horse/frmHorseTreatments.h"
 #include "nutrition/common/FeedConst.h"
 #include "nutrition/feedlists/uFeedList.h"
@@ -238,13 +239,9 @@ void TfrmHorse::actPageReadyExecute(const QString& ReadyImageName)
         overview();
         return;
     case rtNutrientPagesDone:
-        for (const char* panel : {"paNutrientInfo", "paDietHelp"})
-            if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(panel)))
-                w->hide();
-        for (const char* tab : {"tsPieFeedComponents", "tsPieCarbohydrates", "tsNutrientColumns", "tsNutrientGraphics"})
-            if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(tab)))
-                if (auto* control = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
-                    control->setTabVisible(control->indexOf(w), false);
+        // The nutrient pages' own tabs go; the allocation page's pies stay.
+        if (FFeeding && FFeeding->NutrientGraphs())
+            FFeeding->NutrientGraphs()->HideNutrientPages();
         ShowFeedingPage(QStringLiteral("tsRation"));
         return;
     case rtMealSheetDone: {

@@ -19,6 +19,7 @@ class QPushButton;
 class QTableView;
 class QWidget;
 class THorse;
+class TReadyImage;
 class TfrmHorse;
 
 class THorseRationPage : public QObject {
@@ -57,6 +58,7 @@ public:
     QPushButton* btnCopyToClipboard_Ration = nullptr;
     QPushButton* btnSave_Ration = nullptr;
     QPushButton* btnEmail_Ration = nullptr;
+    TReadyImage* imgRationReady = nullptr;
     QAction* miSaveRationToFile = nullptr;
 
 private:
