@@ -92,6 +92,7 @@ TEST_F(HorsePagePlacementsTest, ExerciseGridAndAllocationGridEditOneRation)
     EXPECT_TRUE(panel->isVisibleTo(w));
     ASSERT_EQ(grid2->model()->rowCount(), 4);
     EXPECT_EQ(grid2->model()->headerData(0, Qt::Horizontal).toString(), PagesText("FeedNameTxt"));
+    EXPECT_EQ(grid2->accessibleName(), PagesText("RationTxt"));
     // No row is cut off.
     QCoreApplication::processEvents();
     EXPECT_TRUE(grid2->viewport()->rect().contains(grid2->visualRect(grid2->model()->index(3, 0))));

@@ -219,6 +219,9 @@ void TfrmHorse::ShowTrainedHorseAllocation()
         model->Refresh();
     // Every feed's row in view up to nine rows; more scroll.
     QTableView* grid = a.otAllocations2;
+    grid->setAccessibleName(ET("RationTxt"));
+    a.Spinner2Up->setAccessibleName(ET("UpTxt"));
+    a.Spinner2Down->setAccessibleName(ET("DownTxt"));
     const int rows = std::min(model->rowCount(), 9);
     grid->setFixedHeight(grid->horizontalHeader()->sizeHint().height() +
                          rows * grid->verticalHeader()->defaultSectionSize() + 2 * grid->frameWidth());
