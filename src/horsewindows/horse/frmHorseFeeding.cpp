@@ -339,12 +339,11 @@ void THorseFeedingPages::BuildAllocationPage()
     pieTab(FramePiePlotComponents, "tsPieFeedComponents");
     pieTab(FramePiePlotCarb, "tsPieCarbohydrates");
     // The pictures' copy buttons (the window's outputs connect them by name): the pies' in
-    // the corner of their tabs, the others at the top right of their picture.
+    // the corner of their tabs, the others beside their picture.
     auto copyButton = [](QWidget* Parent, const char* Name) {
         auto* b = Named(new QPushButton(Parent), Name);
         b->setIcon(dmImageLists().Image20(10));
-        b->setIconSize(QSize(20, 20));
-        b->setFixedSize(28, 28); // the page has no room to spare beside its pictures
+        b->setIconSize(QSize(16, 16));
         return b;
     };
     btnCopyToClipboard_FeedPiesChart = copyButton(pcPies, "btnCopyToClipboard_FeedPiesChart");
@@ -431,6 +430,7 @@ void THorseFeedingPages::oversett()
     for (const TCopyCaption& c : {TCopyCaption{btnCopyToClipboard_FeedPiesChart, "ImageTxt"},
                                   TCopyCaption{btnCopyToClipBoard_imgNutrients, "NutrientsTxt"},
                                   TCopyCaption{btnCopyToClipboard_FeedDMAllocation, "DryMatterTxt"}}) {
+        c.Button->setText(FT("CopyTxt"));
         c.Button->setAccessibleName(FT("CopyTxt") + u' ' + FLower(c.What));
         c.Button->setToolTip(c.Button->accessibleName());
     }
