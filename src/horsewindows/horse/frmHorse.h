@@ -25,6 +25,7 @@ class QListWidget;
 class QRadioButton;
 class QSlider;
 class QToolButton;
+class QVBoxLayout;
 class TFrameExercise;
 class THorsePropertiesPage;
 class THorseFeedingPages;
@@ -206,6 +207,10 @@ public:
     // Moves the chosen gain by Delta pixels (0: redraw) and draws the gain picture.
     void DrawWeightGainControl(int Delta);
     void ShowTrainedHorseAllocation();
+    // The exercise page's grid: after an amount typed there, and one spinner step on its
+    // active row.
+    void otAllocations2DoneEdit();
+    void Spinner2Click(bool Up);
 
     QTabWidget* pcForm = nullptr;
     QTabWidget* pcFeeding = nullptr;
@@ -227,6 +232,8 @@ private:
     void BuildCurrentDataPanel();
     void PageFlowCaptions();
     void BuildActionControls();
+    // The exercise page's amount grid with its spinner, put into Column (frmHorseExercise.cpp).
+    void BuildExerciseAllocationGrid(QWidget* Page, QVBoxLayout* Column);
     // The added controls' captions, and their state when the properties page shows.
     void ActionCaptions();
     void RefreshActionPanels();

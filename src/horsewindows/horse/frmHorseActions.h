@@ -6,8 +6,11 @@
 
 #include <QString>
 
+class QFrame;
 class QGroupBox;
 class QLabel;
+class QTableView;
+class THorseAllocationViewModel;
 class QPushButton;
 class QToolButton;
 class TLevelLabel;
@@ -23,6 +26,12 @@ struct TfrmHorse::TActionWidgets {
     QToolButton* spExerciseLevelUp = nullptr;
     QToolButton* spExerciseLevelDown = nullptr;
     QPushButton* btnTrainingHelp = nullptr;
+    // exercise page: the ration's amounts in a second grid over the allocation page's model
+    QFrame* paFedTrainedHorse = nullptr;
+    QTableView* otAllocations2 = nullptr;
+    THorseAllocationViewModel* FAllocation2 = nullptr;
+    QToolButton* Spinner2Up = nullptr;
+    QToolButton* Spinner2Down = nullptr;
     // young-horse page
     QGroupBox* gbGainControls = nullptr;
     QLabel* imgGainControl = nullptr;

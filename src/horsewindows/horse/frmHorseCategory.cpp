@@ -95,13 +95,14 @@ void TfrmHorse::BuildActionControls()
         column->addWidget(a.lblRationEnergyContent);
         column->addWidget(a.imgTraining);
         column->addLayout(spin);
+        BuildExerciseAllocationGrid(page, column);
         column->addStretch(1);
         static_cast<QHBoxLayout*>(page->layout())->addLayout(column);
     }
     // young-horse page: the gain picture and its spinner, the body weight shortcut
     if (QWidget* page = categoryPage("tsYoungHorse"); page && qobject_cast<QGridLayout*>(page->layout())) {
         a.gbGainControls = CNamed(new QGroupBox(page), "gbGainControls");
-        auto* g = new QGridLayout(a.gbGainControls);
+        auto* g = new QVBoxLayout(a.gbGainControls);
         a.imgGainControl = CNamed(new QLabel(a.gbGainControls), "imgGainControl");
         a.imgGainControl->setFixedSize(240, 40);
         a.spGainChangeUp = Spinner(a.gbGainControls, "spGainChangeUp", Qt::RightArrow);
@@ -111,17 +112,28 @@ void TfrmHorse::BuildActionControls()
         a.lblTheoretical = CNamed(new TLevelLabel(a.gbGainControls), "lblTheoretical");
         a.lblTheoretical->setStyleSheet(QStringLiteral("color: #0000C0;"));
         a.btnWeightGainHelp = CNamed(new QPushButton(a.gbGainControls), "btnWeightGainHelp");
-        g->addWidget(a.spGainChangeDown, 0, 0);
-        g->addWidget(a.imgGainControl, 0, 1);
-        g->addWidget(a.spGainChangeUp, 0, 2);
-        g->addWidget(a.lblBWGainNow, 1, 0, 1, 3);
-        g->addWidget(a.lblTheoretical, 2, 0, 1, 3);
-        g->addWidget(a.lblLastBWGain, 3, 0, 1, 3);
-        g->addWidget(a.btnWeightGainHelp, 4, 2);
+        // The picture between its two arrows, the texts below it at their full height.
+        auto* picture = new QHBoxLayout;
+        picture->addWidget(a.spGainChangeDown);
+        picture->addWidget(a.imgGainControl);
+        picture->addWidget(a.spGainChangeUp);
+        picture->addStretch(1);
+        g->addLayout(picture);
+        a.lblBWGainNow->setWordWrap(false); // two lines of its own
+        for (QWidget* text : {static_cast<QWidget*>(a.lblBWGainNow), static_cast<QWidget*>(a.lblTheoretical),
+                              static_cast<QWidget*>(a.lblLastBWGain)}) {
+            text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+            g->addWidget(text);
+        }
+        g->addWidget(a.btnWeightGainHelp, 0, Qt::AlignRight);
+        g->addStretch(1);
         a.btnEditBWData = CNamed(new QPushButton(page), "btnEditBWData");
+        // The gain group beside the young-horse choices, under the category text: the page
+        // has the width, not the height, for it.
         auto* grid = static_cast<QGridLayout*>(page->layout());
-        grid->addWidget(a.btnEditBWData, 1, 0);
-        grid->addWidget(a.gbGainControls, 2, 0, 1, 2);
+        grid->addWidget(a.btnEditBWData, 1, 0, Qt::AlignTop);
+        grid->addWidget(a.gbGainControls, 1, 1, 2, 1);
+        grid->setRowStretch(2, 1);
     }
     // breed panel: edit, OK, cancel and the user's own breeds
     if (auto* form = qobject_cast<QFormLayout*>(grbBreedData->layout())) {
@@ -801,8 +813,10 @@ void TfrmHorse::RefreshActionPanels()
         FActions->gbGainControls->setVisible(c.SelectedYoungHorseWeightGainRate == wgAdvanced);
     if (c.SelectedCategory == acYoung)
         DrawWeightGainControl(0);
-    if (c.SelectedCategory == acTraining)
+    if (c.SelectedCategory == acTraining) {
         ShowTrainingEnergy();
+        ShowTrainedHorseAllocation();
+    }
     actShowImageExecute();
     actTabcontrolsExecute(tpProperties);
 }

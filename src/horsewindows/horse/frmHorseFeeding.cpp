@@ -338,19 +338,33 @@ void THorseFeedingPages::BuildAllocationPage()
     };
     pieTab(FramePiePlotComponents, "tsPieFeedComponents");
     pieTab(FramePiePlotCarb, "tsPieCarbohydrates");
+    // The pictures' copy buttons (the window's outputs connect them by name): the pies' in
+    // the corner of their tabs, the others beside their picture.
+    auto copyButton = [](QWidget* Parent, const char* Name) {
+        auto* b = Named(new QPushButton(Parent), Name);
+        b->setIcon(dmImageLists().Image20(10));
+        b->setIconSize(QSize(16, 16));
+        return b;
+    };
+    btnCopyToClipboard_FeedPiesChart = copyButton(pcPies, "btnCopyToClipboard_FeedPiesChart");
+    pcPies->setCornerWidget(btnCopyToClipboard_FeedPiesChart, Qt::TopRightCorner);
     right->addWidget(pcPies);
     pnlNutrients = Named(new QWidget(page), "pnlNutrients");
-    auto* nutrients = new QVBoxLayout(pnlNutrients);
+    auto* nutrients = new QHBoxLayout(pnlNutrients);
     nutrients->setContentsMargins(0, 0, 0, 0);
     imgNutrients = Named(new QLabel(pnlNutrients), "imgNutrients");
     imgNutrients->setFixedSize(367, 200);
     nutrients->addWidget(imgNutrients);
+    btnCopyToClipBoard_imgNutrients = copyButton(pnlNutrients, "btnCopyToClipBoard_imgNutrients");
+    nutrients->addWidget(btnCopyToClipBoard_imgNutrients, 0, Qt::AlignTop);
     right->addWidget(pnlNutrients);
     paNutrientCoverage = Named(new QFrame(page), "paNutrientCoverage");
-    auto* coverage = new QVBoxLayout(paNutrientCoverage);
+    auto* coverage = new QHBoxLayout(paNutrientCoverage);
     coverage->setContentsMargins(0, 0, 0, 0);
     imgTotalDMAllocation = Named(new QLabel(paNutrientCoverage), "imgTotalDMAllocation");
     coverage->addWidget(imgTotalDMAllocation);
+    btnCopyToClipboard_FeedDMAllocation = copyButton(paNutrientCoverage, "btnCopyToClipboard_FeedDMAllocation");
+    coverage->addWidget(btnCopyToClipboard_FeedDMAllocation, 0, Qt::AlignTop);
     right->addWidget(paNutrientCoverage);
     right->addStretch(1);
     grid->addLayout(right, 1, 1);
@@ -409,6 +423,17 @@ void THorseFeedingPages::oversett()
     lblGrazingHorsewarning->setText(FT("PastureTxt"));
     pcPies->setTabText(0, FT("RationCompositionTxt"));
     pcPies->setTabText(1, FT("CarbohydrateIntakeTxt"));
+    struct TCopyCaption {
+        QPushButton* Button;
+        const char* What;
+    };
+    for (const TCopyCaption& c : {TCopyCaption{btnCopyToClipboard_FeedPiesChart, "ImageTxt"},
+                                  TCopyCaption{btnCopyToClipBoard_imgNutrients, "NutrientsTxt"},
+                                  TCopyCaption{btnCopyToClipboard_FeedDMAllocation, "DryMatterTxt"}}) {
+        c.Button->setText(FT("CopyTxt"));
+        c.Button->setAccessibleName(FT("CopyTxt") + u' ' + FLower(c.What));
+        c.Button->setToolTip(c.Button->accessibleName());
+    }
     if (miHorseFeedAmounts)
         miHorseFeedAmounts->setText(FT("AllocateFeedTxt"));
     if (miShowRation)

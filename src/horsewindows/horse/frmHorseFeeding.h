@@ -162,6 +162,10 @@ public:
     QLabel* lblNutrientRatios = nullptr;
     QToolButton* imgGrazingHorseWarning = nullptr;
     QLabel* lblGrazingHorsewarning = nullptr;
+    // copy the pies, the nutrient graphic and the dry-matter gauge as pictures
+    QPushButton* btnCopyToClipboard_FeedPiesChart = nullptr;
+    QPushButton* btnCopyToClipBoard_imgNutrients = nullptr;
+    QPushButton* btnCopyToClipboard_FeedDMAllocation = nullptr;
     QAction* miHorseFeedAmounts = nullptr;
     QAction* miShowRation = nullptr;
 

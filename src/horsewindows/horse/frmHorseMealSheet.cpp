@@ -4,6 +4,7 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/uHtmlView.h"
 #include "horsewindows/frames/uMaskedCellDelegate.h"
+#include "horsewindows/frames/uReadyImage.h"
 #include "horsewindows/horse/frmHorse.h"
 #include "nutrition/common/FeedConst.h"
 #include "register/horse/uHorse.h"
@@ -131,7 +132,12 @@ THorseMealSheetPage::THorseMealSheetPage(TfrmHorse& Window, QWidget* Page)
     btnShowMealChart = MealNamed(new QPushButton(Page), "btnShowMealChart");
     right->addWidget(btnShowMealChart);
     right->addStretch(1);
+    // The ready image: back to the ration page (asking first while rests are not in a meal).
+    imgMealSheetReady = new TReadyImage(QStringLiteral("imgMealSheetReady"), Page);
+    right->addWidget(imgMealSheetReady, 0, Qt::AlignRight);
     layout->addLayout(right, 1);
+    connect(imgMealSheetReady, &TReadyImage::clicked, this,
+            [this] { FWindow.actPageReadyExecute(imgMealSheetReady->objectName()); });
 
     connect(OvcSpinner1Up, &QToolButton::clicked, this, [this] { OvcSpinner1Click(true); });
     connect(OvcSpinner1Down, &QToolButton::clicked, this, [this] { OvcSpinner1Click(false); });
@@ -177,6 +183,8 @@ void THorseMealSheetPage::oversett()
 void THorseMealSheetPage::Refresh()
 {
     THorse* h = HO();
+    if (h)
+        FWindow.actTabcontrolsExecute(tpMealSheet);
     FSheet.SetHorse(h);
     if (!h || !FSheet.Refresh())
         return;

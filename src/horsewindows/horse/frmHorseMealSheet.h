@@ -17,6 +17,7 @@ class QTableView;
 class QToolButton;
 class QWidget;
 class THorse;
+class TReadyImage;
 class TfrmHorse;
 
 class THorseMealSheetPage : public QObject {
@@ -54,6 +55,7 @@ public:
     QFrame* paMealSheet = nullptr;
     QLabel* imgMealSheet = nullptr;
     QPushButton* btnShowMealChart = nullptr;
+    TReadyImage* imgMealSheetReady = nullptr;
     IHtmlView* wbStarch = nullptr;
 
 private:

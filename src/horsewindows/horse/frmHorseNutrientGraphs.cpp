@@ -2,6 +2,7 @@
 
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/uHtmlView.h"
+#include "horsewindows/frames/uReadyImage.h"
 #include "horsewindows/horse/frmHorse.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/nutrients/NutrientOrganizer.h"
@@ -109,12 +110,14 @@ THorseNutrientGraphPages::THorseNutrientGraphPages(TfrmHorse& Window, QWidget* P
     wbCorvelNutrientInfo->setObjectName(QStringLiteral("wbCorvelNutrientInfo"));
     guideLayout->addWidget(wbCorvelNutrientInfo);
     panels->addWidget(paWBGuides, 2);
+    imgDietHelpReady = new TReadyImage(QStringLiteral("imgDietHelpReady"), tsDiethelp);
+    panels->addWidget(imgDietHelpReady, 0, Qt::AlignRight);
     help->addLayout(panels, 1);
 
     // The two charts, each in a scroll area with its output buttons.
     auto chartPage = [this](QWidget* Tab, const char* Image, const char* Print, const char* Save, const char* Copy,
-                            QLabel*& ImageLabel, QPushButton*& PrintButton, QPushButton*& SaveButton,
-                            QPushButton*& CopyButton) {
+                            const char* Ready, QLabel*& ImageLabel, QPushButton*& PrintButton,
+                            QPushButton*& SaveButton, QPushButton*& CopyButton, TReadyImage*& ReadyImage) {
         auto* l = new QVBoxLayout(Tab);
         auto* buttons = new QHBoxLayout;
         PrintButton = GraphNamed(new QPushButton(Tab), Print);
@@ -123,6 +126,8 @@ THorseNutrientGraphPages::THorseNutrientGraphPages(TfrmHorse& Window, QWidget* P
         for (QPushButton* b : {PrintButton, SaveButton, CopyButton})
             buttons->addWidget(b);
         buttons->addStretch(1);
+        ReadyImage = new TReadyImage(QString::fromLatin1(Ready), Tab);
+        buttons->addWidget(ReadyImage);
         l->addLayout(buttons);
         auto* scroll = new QScrollArea(Tab);
         ImageLabel = GraphNamed(new QLabel, Image);
@@ -132,12 +137,15 @@ THorseNutrientGraphPages::THorseNutrientGraphPages(TfrmHorse& Window, QWidget* P
         l->addWidget(scroll, 1);
     };
     chartPage(tsForplanSoyler, "imgReportGraphNutrientColumns", "btnPrintRationgraphics", "btnSaveRationgraphics",
-              "btnClipCopyRationgraphics", imgReportGraphNutrientColumns, btnPrintRationgraphics,
-              btnSaveRationgraphics, btnClipCopyRationgraphics);
+              "btnClipCopyRationgraphics", "imgForplanSoylerReady", imgReportGraphNutrientColumns,
+              btnPrintRationgraphics, btnSaveRationgraphics, btnClipCopyRationgraphics, imgForplanSoylerReady);
     chartPage(tsNutrientContribution, "imgReportGraphNutrientContributions", "btnPrintFeedNutrientContribution",
-              "btnSaveFeedNutrientContribution", "btnClipCopyFeedNutrientContribution",
+              "btnSaveFeedNutrientContribution", "btnClipCopyFeedNutrientContribution", "imgNutrientContributionReady",
               imgReportGraphNutrientContributions, btnPrintFeedNutrientContribution, btnSaveFeedNutrientContribution,
-              btnClipCopyFeedNutrientContribution);
+              btnClipCopyFeedNutrientContribution, imgNutrientContributionReady);
+    for (TReadyImage* ready : {imgDietHelpReady, imgForplanSoylerReady, imgNutrientContributionReady})
+        connect(ready, &TReadyImage::clicked, this,
+                [this, name = ready->objectName()] { FWindow.actPageReadyExecute(name); });
 
     connect(pcNutrientGraph, &QTabWidget::currentChanged, this, [this] {
         if (!FChanging)
@@ -199,6 +207,17 @@ void THorseNutrientGraphPages::pcNutrientGraphChange()
         pcNutrientGraph->setCurrentWidget(shown);
     }
     FChanging = false;
+}
+
+void THorseNutrientGraphPages::HideNutrientPages()
+{
+    paNutrientInfo->hide();
+    paWBGuides->hide();
+    FChanging = true;
+    for (QWidget* page : {tsDiethelp, tsForplanSoyler, tsNutrientContribution})
+        SetSubTabVisible(page, false);
+    FChanging = false;
+    FWindow.pcFeeding->setTabVisible(FWindow.pcFeeding->indexOf(FPage), false);
 }
 
 void THorseNutrientGraphPages::FillDietHelpLists()

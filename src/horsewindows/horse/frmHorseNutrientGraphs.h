@@ -19,6 +19,7 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 class THorse;
+class TReadyImage;
 class TfrmHorse;
 
 // Draws the gauge of Horse into Label at its size (400 x 110 when it has none) and shows
@@ -39,6 +40,9 @@ public:
     void vlbNutrientsDblClick();
     void lbConstituentsDblClick();
     void ShowNutrientGuide(const QString& NutrientName, const QString& FileName);
+    // The pages are done (a ready image): the information and guide panels, the three
+    // sub-pages' tabs and the graphics page's own tab hidden.
+    void HideNutrientPages();
 
     const TRationFigures& Figures() const { return FFigures; }
 
@@ -62,6 +66,10 @@ public:
     QPushButton* btnPrintFeedNutrientContribution = nullptr;
     QPushButton* btnSaveFeedNutrientContribution = nullptr;
     QPushButton* btnClipCopyFeedNutrientContribution = nullptr;
+    // Ready images of the three sub-pages.
+    TReadyImage* imgDietHelpReady = nullptr;
+    TReadyImage* imgForplanSoylerReady = nullptr;
+    TReadyImage* imgNutrientContributionReady = nullptr;
 
 private:
     THorse* HO() const;

@@ -83,7 +83,8 @@ void THorseOutputs::ConnectPageButtons()
           [this](const QString& B) { actEmailHorseExecute(B); });
     route({"btnClipCopyRationgraphics", "btnClipCopyFeedNutrientContribution"},
           [this](const QString& B) { actCopyToClipboardExecute(B); });
-    route({"btnCopyToClipboard_Ration", "btnCopyToClipboard_Requirement"},
+    route({"btnCopyToClipboard_Ration", "btnCopyToClipboard_Requirement", "btnCopyToClipboard_FeedDMAllocation",
+           "btnCopyToClipBoard_imgNutrients", "btnCopyToClipboard_FeedPiesChart"},
           [this](const QString& B) { btnCopyToClipboard_RequirementClick(B); });
     route({"btnSaveRationgraphics", "btnSaveFeedNutrientContribution"},
           [this](const QString& B) { actSaveHorseExecute(B); });
@@ -288,7 +289,7 @@ void THorseOutputs::btnCopyToClipboard_RequirementClick(const QString& Button)
         else if (Button == QLatin1String("btnCopyToClipBoard_imgNutrients") && allocationShown)
             picture = FWindow.findChild<QWidget*>(QStringLiteral("imgNutrients"));
         else if (Button == QLatin1String("btnCopyToClipboard_FeedPiesChart")) {
-            for (const char* frame : {"FramePieplotComponents", "FramePieplotCarb"})
+            for (const char* frame : {"FramePiePlotComponents", "FramePiePlotCarb"})
                 if (auto* w = FWindow.findChild<QWidget*>(QString::fromLatin1(frame)); w && w->isVisible())
                     picture = w;
         }

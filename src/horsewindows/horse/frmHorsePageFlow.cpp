@@ -312,13 +312,9 @@ void TfrmHorse::actPageReadyExecute(const QString& ReadyImageName)
         overview();
         return;
     case rtNutrientPagesDone:
-        for (const char* panel : {"paNutrientInfo", "paDietHelp"})
-            if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(panel)))
-                w->hide();
-        for (const char* tab : {"tsPieFeedComponents", "tsPieCarbohydrates", "tsNutrientColumns", "tsNutrientGraphics"})
-            if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(tab)))
-                if (auto* control = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
-                    control->setTabVisible(control->indexOf(w), false);
+        // The nutrient pages' own tabs go; the allocation page's pies stay.
+        if (FFeeding && FFeeding->NutrientGraphs())
+            FFeeding->NutrientGraphs()->HideNutrientPages();
         ShowFeedingPage(QStringLiteral("tsRation"));
         return;
     case rtMealSheetDone: {

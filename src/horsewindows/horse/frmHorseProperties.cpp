@@ -174,6 +174,11 @@ void TfrmHorse::BuildPropertiesPage()
         lblLastRegisteredBW = InfoLabel(tsYoungHorse, "lblLastRegisteredBW");
         lblTodaysTheoreticalBW = InfoLabel(tsYoungHorse, "lblTodaysTheoreticalBW");
         lblYoungHorseSelection = InfoLabel(tsYoungHorse, "lblYoungHorseSelection");
+        // The weights stay on one line each; the choices as wide as their longest item.
+        lblLastRegisteredBW->setWordWrap(false);
+        lblTodaysTheoreticalBW->setWordWrap(false);
+        cbYoungHorseWorkIntensity->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        cbYoungHorseWeightGainRate->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         auto* form = new QFormLayout;
         form->addRow(label("lblYoungHorseWorkIntensity", cbYoungHorseWorkIntensity), cbYoungHorseWorkIntensity);
         form->addRow(label("lblYoungHorseWeightGainRate", cbYoungHorseWeightGainRate), cbYoungHorseWeightGainRate);

@@ -7,6 +7,7 @@
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/ui/frmMemoDlg.h"
 #include "foundation/ui/uHtmlView.h"
+#include "horsewindows/frames/uReadyImage.h"
 #include "horsewindows/horse/frmHorse.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feeds/Feed.h"
@@ -101,6 +102,10 @@ THorseRationPage::THorseRationPage(TfrmHorse& Window, QWidget* Page) : QObject(P
     btnEmail_Ration = button("btnEmail_Ration");
     btnToggleText_Percentage = button("btnToggleText_Percentage");
     btnMakeMobileRation = button("btnMakeMobileRation");
+    // The ready image: the ration is done, the set-up ends on the overview.
+    imgRationReady = new TReadyImage(QStringLiteral("imgRationReady"), Page);
+    right->addWidget(imgRationReady, 0, Qt::AlignRight);
+    connect(imgRationReady, &TReadyImage::clicked, this, [this] { FWindow.actPageReadyExecute(imgRationReady->objectName()); });
     grid->addLayout(right, 1, 1);
     grid->setColumnStretch(0, 1);
     grid->setRowStretch(1, 1);
@@ -202,9 +207,8 @@ void THorseRationPage::Refresh()
     if (QWidget* page = FPage; FWindow.pcFeeding->currentWidget() != page)
         FWindow.pcFeeding->setCurrentWidget(page);
     FPage->setUpdatesEnabled(true);
-    // The meal sheet's tab follows the feeding tabs' rule (none for a pasture-only ration).
-    if (QWidget* meal = FWindow.pcFeeding->findChild<QWidget*>(QStringLiteral("tsMealSheet")))
-        FWindow.pcFeeding->setTabVisible(FWindow.pcFeeding->indexOf(meal), FeedingTabVisibility(*h).MealSheet);
+    // The ration page's tab rule: the meal sheet's tab only for a usable ration beyond pasture.
+    FWindow.actTabcontrolsExecute(tpRation);
     WriteAndShow(rskExtended);
     FRefreshing = false;
 }

@@ -19,6 +19,7 @@ class QPushButton;
 class QTableView;
 class QWidget;
 class THorse;
+class TReadyImage;
 class TfrmHorse;
 
 class THorseRationPage : public QObject {
@@ -62,6 +63,7 @@ public:
     // and its mobile page.
     QPushButton* btnToggleText_Percentage = nullptr;
     QPushButton* btnMakeMobileRation = nullptr;
+    TReadyImage* imgRationReady = nullptr;
     QAction* miSaveRationToFile = nullptr;
 
 private:

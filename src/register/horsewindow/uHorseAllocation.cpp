@@ -122,3 +122,27 @@ bool THorseAllocationModel::setData(const QModelIndex& Index, const QVariant& Va
         AmountEdited(id);
     return true;
 }
+
+THorseAllocationViewModel::THorseAllocationViewModel(THorseAllocationModel* Source, const QString& NameHeadingKey,
+                                                     QObject* Parent)
+    : QIdentityProxyModel(Parent), FSource(Source), FNameHeadingKey(NameHeadingKey)
+{
+    setSourceModel(Source);
+}
+
+QVariant THorseAllocationViewModel::headerData(int Section, Qt::Orientation Orientation, int Role) const
+{
+    if (Orientation == Qt::Horizontal && Section == THorseAllocationModel::colName && Role == Qt::DisplayRole)
+        return TranslateText(FNameHeadingKey);
+    return QIdentityProxyModel::headerData(Section, Orientation, Role);
+}
+
+bool THorseAllocationViewModel::setData(const QModelIndex& Index, const QVariant& Value, int Role)
+{
+    const int id = Index.isValid() ? FeedIDOfRow(Index.row()) : 0;
+    if (!QIdentityProxyModel::setData(Index, Value, Role))
+        return false;
+    if (AmountEdited)
+        AmountEdited(id);
+    return true;
+}

@@ -6,7 +6,9 @@
 // outside the mask's range is refused and changes nothing.
 
 #include <QAbstractTableModel>
+#include <QIdentityProxyModel>
 #include <QList>
+#include <QPointer>
 
 #include <functional>
 
@@ -49,4 +51,28 @@ private:
     THorse* FHorse = nullptr;
     QList<int> FFeedIDs;
     int FRows = 0;
+};
+
+// A second grid over the same allocation model (the exercise page's): the same rows and
+// cells, so an edit in either grid shows in both, with its own name heading and a step of
+// its own after each accepted amount edit (after the model's own AmountEdited).
+class THorseAllocationViewModel : public QIdentityProxyModel {
+    Q_OBJECT
+public:
+    // NameHeadingKey: the translation key of the feed name column's heading.
+    THorseAllocationViewModel(THorseAllocationModel* Source, const QString& NameHeadingKey, QObject* Parent = nullptr);
+
+    THorseAllocationModel* Allocation() const { return FSource; }
+    // The known feed of Row; 0 for none.
+    int FeedIDOfRow(int Row) const { return FSource ? FSource->FeedIDOfRow(Row) : 0; }
+
+    // Runs after an amount typed into this grid was taken, with the edited feed's ID.
+    std::function<void(int FeedID)> AmountEdited;
+
+    QVariant headerData(int Section, Qt::Orientation Orientation, int Role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& Index, const QVariant& Value, int Role = Qt::EditRole) override;
+
+private:
+    QPointer<THorseAllocationModel> FSource; // null once the source went first
+    QString FNameHeadingKey;
 };
