@@ -10,6 +10,7 @@
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/ui/images/uImageLists.h"
 #include "horsewindows/frames/uDiaryToolBar.h"
+#include "horsewindows/stable/frmStableGroups.h"
 #include "horsewindows/stable/frmStableReports.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "output/contacts/AdrObj.h"
@@ -194,6 +195,7 @@ TfrmStableInfo::TfrmStableInfo(QMdiArea& Area, TStable* SP, THorseStableWindowBo
     FReports = new TStableReportPages(tsHorses, tsFeeding, this);
     FReports->BuildReportFilesPage(tsStableAndHorseReports);
     FReports->SetStable(FOS);
+    FGroups = new TStableGroupPages(this, tsDevelopment);
     BuildMenu();
     setWidget(client);
     Area.addSubWindow(this);

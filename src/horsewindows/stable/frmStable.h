@@ -31,6 +31,7 @@ class THorse;
 class THorseStableWindowBook;
 class TStable;
 class TStableMealTimesModel;
+class TStableGroupPages;
 class TStableReportPages;
 
 // The meal-time grid: Enter stores the edited time and moves to the next meal, after the
@@ -156,6 +157,7 @@ public:
     QAction* miStableEmail = nullptr;
     TStableMealTimesModel* MealTimes() const { return FMealTimes; }
     TStableReportPages* ReportPages() const { return FReports; }
+    TStableGroupPages* GroupPages() const { return FGroups; }
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
@@ -198,6 +200,7 @@ private:
     QPointer<QWidget> ActivePageWhenReturning;
     TStableMealTimesModel* FMealTimes = nullptr;
     TStableReportPages* FReports = nullptr;
+    TStableGroupPages* FGroups = nullptr;
 
     QMenuBar* MenuStable = nullptr;
     QMenu* miStable = nullptr;
