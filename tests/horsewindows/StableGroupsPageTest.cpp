@@ -14,6 +14,8 @@
 #include "shell/ui/prefs/ProgramPrinter.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QDateEdit>
 #include <QFile>
 #include <QLabel>
@@ -294,6 +296,8 @@ TEST_F(StableGroupsPageTest, LongReportPrintsOnSeveralPagesAndAFailingPrinterSay
     PagesNotifier.Messages.clear();
     page->btnHorseGroupReportPrint->click();
     EXPECT_GT(GpPdfPages(dir.filePath(QStringLiteral("group.pdf"))), 2);
+    if (const QString shots = qEnvironmentVariable("LYNVALE_SHOT_DIR"); !shots.isEmpty())
+        QFile::copy(dir.filePath(QStringLiteral("group.pdf")), QDir(shots).filePath(QStringLiteral("stable-group-report.pdf")));
     EXPECT_EQ(printer.docName(), QStringLiteral("Big, 01/03/2026 - 08/03/2026"));
     ASSERT_EQ(PagesNotifier.Messages.size(), 1);
     EXPECT_TRUE(PagesNotifier.Messages[0].startsWith(PagesText("PrintingTxt") + QStringLiteral("\r\n")));
@@ -311,6 +315,38 @@ TEST_F(StableGroupsPageTest, LongReportPrintsOnSeveralPagesAndAFailingPrinterSay
     page->btnHorseGroupReportDone->click();
     EXPECT_EQ(page->pcGroupReports->currentWidget(), page->tsHorseGroup);
     EXPECT_FALSE(page->pcGroupReports->isTabVisible(page->pcGroupReports->indexOf(page->tsHorseGroupReport)));
+}
+
+TEST_F(StableGroupsPageTest, ActivityReportCopiesAsEscapedHtmlAndTellsSo)
+{
+    TStable& yard = GpStable(QStringLiteral("Copy Yard"));
+    auto group = std::make_unique<THorseGroup>(QStringLiteral("A&B"));
+    auto activity = std::make_unique<THorseGroupActivity>();
+    activity->ActivityName = QStringLiteral("<i>Run</i>");
+    activity->HorseCount = 2;
+    activity->Duration = 10;
+    activity->StartDate = QDate(2026, 3, 1);
+    GiveFeed(*activity->ActivityHorse, QStringLiteral("Hay & straw"), hay, 6, {}, {}, 1.5);
+    group->AddActivity(std::move(activity));
+    yard.HorseGroups().AddGroup(std::move(group));
+    TfrmStableInfo* w = GpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    TStableGroupPages* page = w->GroupPages();
+    GpSelect(page, QStringLiteral("A&B"), QStringLiteral("<i>Run</i>"));
+    page->btnReportGroupHorses->click();
+    ASSERT_EQ(page->pcGroupReports->currentWidget(), page->tsHorseGroupActivityReport);
+    EXPECT_FALSE(page->pcGroupReports->isTabVisible(page->pcGroupReports->indexOf(page->tsHorseGroupReport)));
+    EXPECT_EQ(page->paHorseGroupActivityReportHeader->text(), QStringLiteral("A&B,  <i>Run</i> 01/03/2026 - 11/03/2026"));
+    ASSERT_EQ(page->lvFeedUseReport->topLevelItemCount(), 4);
+    EXPECT_EQ(page->lvFeedUseReport->topLevelItem(1)->text(4), QStringLiteral("180.00"));
+
+    PagesNotifier.Messages.clear();
+    page->btnHorseGroupReportActivityToClipboard->click();
+    EXPECT_EQ(PagesNotifier.Messages, QStringList{PagesText("ReportTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("CopiedTxt"))});
+    const QString html = QApplication::clipboard()->mimeData()->html();
+    EXPECT_TRUE(html.contains(QStringLiteral("Hay &amp; straw"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("&lt;i&gt;Run&lt;/i&gt;. 01/03/2026 - 11/03/2026")));
+    EXPECT_FALSE(html.contains(QStringLiteral("<i>")));
 }
 
 } // namespace
