@@ -14,8 +14,6 @@
 #include "shell/ui/prefs/ProgramPrinter.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QMimeData>
 #include <QDateEdit>
 #include <QFile>
 #include <QLabel>
@@ -317,7 +315,7 @@ TEST_F(StableGroupsPageTest, LongReportPrintsOnSeveralPagesAndAFailingPrinterSay
     EXPECT_FALSE(page->pcGroupReports->isTabVisible(page->pcGroupReports->indexOf(page->tsHorseGroupReport)));
 }
 
-TEST_F(StableGroupsPageTest, ActivityReportCopiesAsEscapedHtmlAndTellsSo)
+TEST_F(StableGroupsPageTest, ActivityReportShowsItsTabAndFigures)
 {
     TStable& yard = GpStable(QStringLiteral("Copy Yard"));
     auto group = std::make_unique<THorseGroup>(QStringLiteral("A&B"));
@@ -339,14 +337,7 @@ TEST_F(StableGroupsPageTest, ActivityReportCopiesAsEscapedHtmlAndTellsSo)
     EXPECT_EQ(page->paHorseGroupActivityReportHeader->text(), QStringLiteral("A&B,  <i>Run</i> 01/03/2026 - 11/03/2026"));
     ASSERT_EQ(page->lvFeedUseReport->topLevelItemCount(), 4);
     EXPECT_EQ(page->lvFeedUseReport->topLevelItem(1)->text(4), QStringLiteral("180.00"));
-
-    PagesNotifier.Messages.clear();
-    page->btnHorseGroupReportActivityToClipboard->click();
-    EXPECT_EQ(PagesNotifier.Messages, QStringList{PagesText("ReportTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("CopiedTxt"))});
-    const QString html = QApplication::clipboard()->mimeData()->html();
-    EXPECT_TRUE(html.contains(QStringLiteral("Hay &amp; straw"))) << html.toStdString();
-    EXPECT_TRUE(html.contains(QStringLiteral("&lt;i&gt;Run&lt;/i&gt;. 01/03/2026 - 11/03/2026")));
-    EXPECT_FALSE(html.contains(QStringLiteral("<i>")));
+    // The copy itself opens a browser window: its HTML is tested without one (register_tests).
 }
 
 } // namespace
