@@ -12,6 +12,7 @@
 #include "horsewindows/frames/uDiaryToolBar.h"
 #include "horsewindows/frames/uOwnerField.h"
 #include "horsewindows/stable/frmStableFeeding.h"
+#include "horsewindows/stable/frmStableGroups.h"
 #include "horsewindows/stable/frmStableReports.h"
 #include "horsewindows/stable/frmStableTreatments.h"
 #include "nutrition/feedlists/uFeedList.h"
@@ -197,6 +198,7 @@ TfrmStableInfo::TfrmStableInfo(QMdiArea& Area, TStable* SP, THorseStableWindowBo
     FReports = new TStableReportPages(tsHorses, tsFeeding, this);
     FReports->BuildReportFilesPage(tsStableAndHorseReports);
     FReports->SetStable(FOS);
+    FGroups = new TStableGroupPages(this, tsDevelopment);
     BuildMenu();
     setWidget(client);
     FFeeding = new TStableFeedingPages(*this, tsStableSettings);
@@ -736,6 +738,7 @@ void TfrmStableInfo::Oversett()
     FReports->Oversett();
     FFeeding->Oversett();
     FTreatments->Oversett();
+    FGroups->Oversett();
     const QDate until = ClockToday().addDays(GUserPreferences() ? GUserPreferences()->ForwardReportingDays() : 0);
     lblTreatmentsUntil->setText(ST("TreatmentsPlannedUptoDateTxt") + u' ' +
                                 QLocale().toString(until, GFormatSettings().ShortDateFormat));

@@ -33,6 +33,7 @@ class THorseStableWindowBook;
 class TStable;
 class TStableMealTimesModel;
 class TStableFeedingPages;
+class TStableGroupPages;
 class TStableReportPages;
 class TStableTreatmentsPage;
 
@@ -159,6 +160,7 @@ public:
     TStableReportPages* ReportPages() const { return FReports; }
     TStableFeedingPages* FeedingPages() const { return FFeeding; }
     TStableTreatmentsPage* TreatmentsPage() const { return FTreatments; }
+    TStableGroupPages* GroupPages() const { return FGroups; }
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
@@ -200,6 +202,7 @@ private:
     TStableReportPages* FReports = nullptr;
     TStableFeedingPages* FFeeding = nullptr;
     TStableTreatmentsPage* FTreatments = nullptr;
+    TStableGroupPages* FGroups = nullptr;
 
     QMenuBar* MenuStable = nullptr;
     QMenu* miStable = nullptr;

@@ -1,0 +1,343 @@
+// The stable window's horse groups page, offscreen: making groups and activities through
+// the name box, the activity editor, the model horse's window (also when the group goes)
+// and the printed reports.
+#include "HorsePagesTestSupport.h"
+#include "common/RecordingNewHorseDialog.h"
+#include "common/ScriptedTextInput.h"
+#include "common/ui/ShotSupport.h"
+#include "horsewindows/stable/frmStable.h"
+#include "horsewindows/stable/frmStableGroups.h"
+#include "output/ui/web/uWebViewHelper.h"
+#include "register/horse/uHorse.h"
+#include "register/horsewindow/uHorseWindowClose.h"
+#include "register/stable/uHorseGroups.h"
+#include "shell/ui/prefs/ProgramPrinter.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPrinter>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+class TGpCloseAsker : public IHorseCloseAsker {
+public:
+    THorseCloseChoice AskSaveChangedHorse(const QString& HorseName, const QStringList&, bool AllowDelete) override
+    {
+        Asked << HorseName;
+        AllowedDelete << AllowDelete;
+        return hcSave;
+    }
+    QStringList Asked;
+    QList<bool> AllowedDelete;
+};
+
+class StableGroupsPageTest : public THorsePagesTest {
+protected:
+    void SetUp() override
+    {
+        THorsePagesTest::SetUp();
+        PagesArea.activateWindow();
+        QApplication::setActiveWindow(&PagesArea);
+    }
+
+    static TStable& GpStable(const QString& Name)
+    {
+        auto owned = std::make_unique<TStable>(Name);
+        TStable& s = *owned;
+        GStableCollection().AddStable(std::move(owned));
+        return s;
+    }
+    // Stable's window on its horse groups page.
+    static TfrmStableInfo* GpOpen(TStable& Stable)
+    {
+        Stable.ShowfrmStableInfo();
+        auto* book = RegisteredHorseStableWindowBook();
+        auto* w = book ? qobject_cast<TfrmStableInfo*>(book->StableWindowOf(&Stable)) : nullptr;
+        if (w)
+            w->pcForm->setCurrentWidget(w->tsDevelopment);
+        return w;
+    }
+    static void GpSelect(TStableGroupPages* Page, const QString& Group, const QString& Activity = QString())
+    {
+        QTreeWidgetItem* node = Page->FindHorseGroupNode(Group, Activity);
+        ASSERT_NE(node, nullptr) << Group.toStdString() << " " << Activity.toStdString();
+        Page->tvHorsegroups->setCurrentItem(node);
+    }
+    static void GpSettle()
+    {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static int GpPdfPages(const QString& File)
+    {
+        QFile f(File);
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        const QByteArray pdf = f.readAll();
+        return static_cast<int>(pdf.count("/Type /Page\n") + pdf.count("/Type /Page ") + pdf.count("/Type /Page/") +
+                                pdf.count("/Type /Page>"));
+    }
+};
+
+TEST_F(StableGroupsPageTest, GroupsAndActivitiesAreNamedEditedAndOpenTheirHorse)
+{
+    TRecordingNewHorseDialog dialog;
+    TStable& yard = GpStable(QStringLiteral("Group Yard"));
+    TfrmStableInfo* w = GpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    TStableGroupPages* page = w->GroupPages();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->btnDeleteHorseGroup->isEnabled());
+    EXPECT_FALSE(page->pcGroupReports->isTabVisible(page->pcGroupReports->indexOf(page->tsHorseGroupReport)));
+
+    // First group: Cancel takes "Horse group1"; its node is selected and the memo shows it.
+    {
+        TScriptedTextInput input({std::nullopt});
+        page->btnNewHorseGroup->click();
+        ASSERT_EQ(input.Questions.size(), 1);
+        EXPECT_EQ(input.Questions[0].Default, QStringLiteral("Horse group1"));
+    }
+    ASSERT_EQ(yard.HorseGroups().Count(), 1);
+    THorseGroup* group = yard.HorseGroups().GetHorseGroup(0);
+    EXPECT_EQ(group->GroupName, QStringLiteral("Horse group1"));
+    EXPECT_EQ(page->HorseGroupPtr, group);
+    EXPECT_TRUE(page->paInfoMemo->isVisibleTo(w));
+    EXPECT_EQ(page->paInfoMemoHeader->text(), QStringLiteral("Horse group1"));
+    EXPECT_TRUE(PagesNotifier.Messages.value(0).startsWith(QStringLiteral("The horses in your group")));
+    EXPECT_TRUE(page->btnDeleteHorseGroup->isEnabled());
+
+    // A taken name, in other letters, is asked again.
+    {
+        TScriptedTextInput input({QStringLiteral("horse group1"), QStringLiteral("Mares")});
+        page->btnNewHorseGroup->click();
+        EXPECT_EQ(input.Questions.size(), 2);
+    }
+    EXPECT_EQ(yard.HorseGroups().Count(), 2);
+
+    // First activity: the new-horse dialog on its horse, then the horse's window.
+    GpSelect(page, QStringLiteral("Horse group1"));
+    {
+        TScriptedTextInput input;
+        page->btnAddActivity->click();
+    }
+    ASSERT_EQ(group->ActivityCount(), 1);
+    THorseGroupActivity* first = group->GetActivity(0);
+    EXPECT_EQ(first->ActivityName, QStringLiteral("Activity1"));
+    EXPECT_EQ(dialog.ProposedNames, QStringList{QStringLiteral("Activity1 ") + PagesText("HorseTxt")});
+    auto* book = RegisteredHorseStableWindowBook();
+    EXPECT_NE(book->HorseWindowOf(first->ActivityHorse.get()), nullptr);
+    EXPECT_EQ(page->ActivityPtr, first);
+    EXPECT_TRUE(page->paGroupHorseActivityData->isVisibleTo(w));
+
+    // A second activity follows the first.
+    PagesArea.setActiveSubWindow(w);
+    GpSelect(page, QStringLiteral("Horse group1"));
+    {
+        TScriptedTextInput input;
+        page->btnAddActivity->click();
+    }
+    ASSERT_EQ(group->ActivityCount(), 2);
+    THorseGroupActivity* second = group->GetActivity(1);
+    EXPECT_EQ(second->StartDate, first->EndDate().addDays(1));
+    const QDate secondStart = second->StartDate;
+
+    // The editor: notes only move nothing; a longer duration moves the second activity.
+    GpSelect(page, QStringLiteral("Horse group1"), QStringLiteral("Activity1"));
+    ASSERT_EQ(page->ActivityPtr, first);
+    EXPECT_EQ(page->edName->text(), QStringLiteral("Activity1"));
+    page->edNotes->setPlainText(QStringLiteral("Grazing first"));
+    page->btnEditHorseGroupDone->click();
+    EXPECT_EQ(first->Notes, QStringLiteral("Grazing first"));
+    EXPECT_EQ(second->StartDate, secondStart);
+    EXPECT_FALSE(page->paGroupHorseActivityData->isVisibleTo(w));
+
+    GpSelect(page, QStringLiteral("Horse group1"), QStringLiteral("Activity1"));
+    page->edDuration->setValue(first->Duration + 5);
+    page->btnEditHorseGroupDone->click();
+    EXPECT_EQ(second->StartDate, secondStart.addDays(5));
+    EXPECT_NE(page->FindHorseGroupNode(QStringLiteral("Horse group1"), QStringLiteral("Activity2")), nullptr);
+
+    // The information page shows the groups' picture.
+    auto* picture = w->findChild<QLabel*>(QStringLiteral("imgHorseGroupsPresent"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->pixmap().isNull());
+    GpSelect(page, QStringLiteral("Horse group1"), QStringLiteral("Activity2"));
+    SaveShot(*w, QStringLiteral("stable-groups"));
+    w->pcForm->setCurrentWidget(w->tsInformation);
+    EXPECT_TRUE(picture->isVisibleTo(w));
+}
+
+TEST_F(StableGroupsPageTest, ModelHorseStaysApartFromAStableHorseOfItsNameAndItsWindowClosesWithTheGroup)
+{
+    TRecordingNewHorseDialog dialog;
+    TGpCloseAsker asker;
+    SetHorseCloseAsker(&asker);
+    TStable& yard = GpStable(QStringLiteral("Model Yard"));
+    auto namesake = std::make_unique<THorse>(QStringLiteral("Activity1 ") + PagesText("HorseTxt"));
+    THorse* stableHorse = namesake.get();
+    yard.AddHorse(std::move(namesake));
+    TfrmStableInfo* w = GpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    TStableGroupPages* page = w->GroupPages();
+    {
+        TScriptedTextInput input({QStringLiteral("Team")});
+        page->btnNewHorseGroup->click();
+    }
+    GpSelect(page, QStringLiteral("Team"));
+    {
+        TScriptedTextInput input;
+        page->btnAddActivity->click();
+    }
+    THorseGroup* team = yard.HorseGroups().GetHorseGroupByName(QStringLiteral("Team"));
+    ASSERT_NE(team, nullptr);
+    THorse* model = team->GetActivity(0)->ActivityHorse.get();
+    ASSERT_EQ(model->Name(), stableHorse->Name());
+    auto* book = RegisteredHorseStableWindowBook();
+    QPointer<QObject> window = book->HorseWindowOf(model);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(book->HorseWindowOf(stableHorse), nullptr);
+
+    // A changed model horse asks without the delete choice; the stable horse stays.
+    model->Data.AnimalCategory = acTraining;
+    qobject_cast<QMdiSubWindow*>(window.data())->close();
+    GpSettle();
+    EXPECT_EQ(asker.AllowedDelete, QList<bool>{false});
+    EXPECT_EQ(yard.GetHorse(stableHorse->Name()), stableHorse);
+    EXPECT_EQ(yard.ActiveHorseCount(), 1);
+
+    // Open again from the editor, then delete the group: the window goes first, unasked.
+    PagesArea.setActiveSubWindow(w);
+    GpSelect(page, QStringLiteral("Team"), QStringLiteral("Activity1"));
+    page->btnEditHorseProperties->click();
+    window = book->HorseWindowOf(model);
+    ASSERT_FALSE(window.isNull());
+    model->Data.AnimalCategory = acMaintenance;
+    PagesArea.setActiveSubWindow(w);
+    GpSelect(page, QStringLiteral("Team"));
+    page->btnDeleteHorseGroup->click();
+    GpSettle();
+    EXPECT_TRUE(window.isNull() || !window->property("visible").toBool());
+    EXPECT_EQ(yard.HorseGroups().Count(), 0);
+    EXPECT_EQ(asker.Asked.size(), 1) << "the deleted group's horse asks nothing";
+    EXPECT_EQ(yard.GetHorse(stableHorse->Name()), stableHorse);
+    SetHorseCloseAsker(nullptr);
+}
+
+TEST(StableGroupsPrintLayout, RowsStayInsideTheirPage)
+{
+    struct TCase {
+        int Rows, FirstTop, Margin, Line, Height, Pages;
+    };
+    const TCase cases[] = {
+        {5, 520, 20, 20, 1000, 1},     // fits on page one
+        {150, 520, 20, 20, 1000, 4},   // 24 rows on page one, then 49 a page
+        {3, 990, 20, 20, 1000, 2},     // page one holds its first row however low
+    };
+    for (const TCase& c : cases) {
+        const QList<TPrintedRow> rows = PrintRowLayout(c.Rows, c.FirstTop, c.Margin, c.Line, c.Height);
+        ASSERT_EQ(rows.size(), c.Rows);
+        EXPECT_EQ(rows.first().Top, c.FirstTop);
+        EXPECT_EQ(rows.last().Page + 1, c.Pages);
+        for (int i = 0; i < rows.size(); ++i) {
+            const bool opensPage = i == 0 || rows[i].Page != rows[i - 1].Page;
+            if (opensPage && i > 0) {
+                EXPECT_EQ(rows[i].Page, rows[i - 1].Page + 1);
+                EXPECT_EQ(rows[i].Top, c.Margin);
+            }
+            if (!opensPage) {
+                EXPECT_EQ(rows[i].Top, rows[i - 1].Top + c.Line);
+            }
+            // A row after the first of its page ends above the bottom.
+            if (!opensPage) {
+                EXPECT_LE(rows[i].Top + c.Line, c.Height) << i;
+            }
+        }
+    }
+}
+
+TEST_F(StableGroupsPageTest, LongReportPrintsOnSeveralPagesAndAFailingPrinterSaysSo)
+{
+    TStable& yard = GpStable(QStringLiteral("Print Yard"));
+    auto group = std::make_unique<THorseGroup>(QStringLiteral("Big"));
+    auto activity = std::make_unique<THorseGroupActivity>();
+    activity->ActivityName = QStringLiteral("Long");
+    activity->HorseCount = 2;
+    activity->Duration = 7;
+    activity->StartDate = QDate(2026, 3, 1);
+    for (int i = 0; i < 150; ++i)
+        GiveFeed(*activity->ActivityHorse, QStringLiteral("Feed %1").arg(i, 3, 10, QLatin1Char('0')), hay, 1, {}, {}, 1);
+    group->AddActivity(std::move(activity));
+    yard.HorseGroups().AddGroup(std::move(group));
+    TfrmStableInfo* w = GpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    TStableGroupPages* page = w->GroupPages();
+    GpSelect(page, QStringLiteral("Big"));
+    page->btnReportGroupHorses->click();
+    ASSERT_EQ(page->pcGroupReports->currentWidget(), page->tsHorseGroupReport);
+    EXPECT_GT(page->lvHorseGroupReport->topLevelItemCount(), 150);
+    SaveShot(*w, QStringLiteral("stable-group-report"));
+
+    QTemporaryDir dir;
+    QPrinter& printer = ProgramPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("group.pdf")));
+    SetPrintDialogFunc([](QPrinter*, QWidget*) { return true; });
+    PagesNotifier.Messages.clear();
+    page->btnHorseGroupReportPrint->click();
+    EXPECT_GT(GpPdfPages(dir.filePath(QStringLiteral("group.pdf"))), 2);
+    if (const QString shots = qEnvironmentVariable("LYNVALE_SHOT_DIR"); !shots.isEmpty())
+        QFile::copy(dir.filePath(QStringLiteral("group.pdf")), QDir(shots).filePath(QStringLiteral("stable-group-report.pdf")));
+    EXPECT_EQ(printer.docName(), QStringLiteral("Big, 01/03/2026 - 08/03/2026"));
+    ASSERT_EQ(PagesNotifier.Messages.size(), 1);
+    EXPECT_TRUE(PagesNotifier.Messages[0].startsWith(PagesText("PrintingTxt") + QStringLiteral("\r\n")));
+
+    // A printer that cannot start: the failure, and no "printing".
+    printer.setOutputFileName(dir.filePath(QStringLiteral("missing/folder/group.pdf")));
+    PagesNotifier.Messages.clear();
+    page->btnHorseGroupReportPrint->click();
+    SetPrintDialogFunc({});
+    ASSERT_EQ(PagesNotifier.Messages.size(), 1);
+    EXPECT_TRUE(PagesNotifier.Messages[0].startsWith(QStringLiteral("Printer failed\r\n")));
+    EXPECT_EQ(page->pcGroupReports->currentWidget(), page->tsHorseGroupReport) << "the report stays";
+
+    // Done: back to the groups tab, both report tabs hidden.
+    page->btnHorseGroupReportDone->click();
+    EXPECT_EQ(page->pcGroupReports->currentWidget(), page->tsHorseGroup);
+    EXPECT_FALSE(page->pcGroupReports->isTabVisible(page->pcGroupReports->indexOf(page->tsHorseGroupReport)));
+}
+
+TEST_F(StableGroupsPageTest, ActivityReportShowsItsTabAndFigures)
+{
+    TStable& yard = GpStable(QStringLiteral("Copy Yard"));
+    auto group = std::make_unique<THorseGroup>(QStringLiteral("A&B"));
+    auto activity = std::make_unique<THorseGroupActivity>();
+    activity->ActivityName = QStringLiteral("<i>Run</i>");
+    activity->HorseCount = 2;
+    activity->Duration = 10;
+    activity->StartDate = QDate(2026, 3, 1);
+    GiveFeed(*activity->ActivityHorse, QStringLiteral("Hay & straw"), hay, 6, {}, {}, 1.5);
+    group->AddActivity(std::move(activity));
+    yard.HorseGroups().AddGroup(std::move(group));
+    TfrmStableInfo* w = GpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    TStableGroupPages* page = w->GroupPages();
+    GpSelect(page, QStringLiteral("A&B"), QStringLiteral("<i>Run</i>"));
+    page->btnReportGroupHorses->click();
+    ASSERT_EQ(page->pcGroupReports->currentWidget(), page->tsHorseGroupActivityReport);
+    EXPECT_FALSE(page->pcGroupReports->isTabVisible(page->pcGroupReports->indexOf(page->tsHorseGroupReport)));
+    EXPECT_EQ(page->paHorseGroupActivityReportHeader->text(), QStringLiteral("A&B,  <i>Run</i> 01/03/2026 - 11/03/2026"));
+    ASSERT_EQ(page->lvFeedUseReport->topLevelItemCount(), 4);
+    EXPECT_EQ(page->lvFeedUseReport->topLevelItem(1)->text(4), QStringLiteral("180.00"));
+    // The copy itself opens a browser window: its HTML is tested without one (register_tests).
+}
+
+} // namespace
