@@ -77,6 +77,17 @@ protected:
         ProgramPrinter().setOutputFileName(pdf);
         return pdf;
     }
+    // A mare with one vet treatment whose name needs escaping.
+    static std::unique_ptr<THorse> TreatedMare(const QString& Name)
+    {
+        auto mare = MakeMare(Name);
+        auto treatment = std::make_unique<TTreatment>();
+        treatment->Initialize();
+        treatment->SetTreatmentType(ttVet);
+        treatment->SetTreatmentName(QStringLiteral("A & <B>"));
+        mare->TreatmentList.AddTreatment(std::move(treatment));
+        return mare;
+    }
     QTemporaryDir FPdfDir;
     int FPrintDialogs = 0;
 };
@@ -178,13 +189,7 @@ TEST_F(HorseOutputsWindowTest, SaveCommandSaysWhereAndRebasesTheChecksum)
 
 TEST_F(HorseOutputsWindowTest, TreatmentReportIsCopiedAsProduced)
 {
-    auto mare = MakeMare(QStringLiteral("Treated"));
-    auto treatment = std::make_unique<TTreatment>();
-    treatment->Initialize();
-    treatment->SetTreatmentType(ttVet);
-    treatment->SetTreatmentName(QStringLiteral("A & <B>"));
-    mare->TreatmentList.AddTreatment(std::move(treatment));
-    THorse& h = PagesAdd(std::move(mare));
+    THorse& h = PagesAdd(TreatedMare(QStringLiteral("Treated")));
     TfrmHorse* window = PagesOpen(h);
     ASSERT_TRUE(window);
     window->Outputs()->btnClipCopy_RequirementClick();
@@ -349,13 +354,7 @@ TEST_F(HorseOutputsWindowTest, RationPageChoicesRewriteTheExtendedPlanAndTheOver
 
 TEST_F(HorseOutputsWindowTest, TreatmentReportButtonsPrintCopyAndSaveTheReportShown)
 {
-    auto mare = MakeMare(QStringLiteral("Kept"));
-    auto treatment = std::make_unique<TTreatment>();
-    treatment->Initialize();
-    treatment->SetTreatmentType(ttVet);
-    treatment->SetTreatmentName(QStringLiteral("A & <B>"));
-    mare->TreatmentList.AddTreatment(std::move(treatment));
-    THorse& h = PagesAdd(std::move(mare));
+    THorse& h = PagesAdd(TreatedMare(QStringLiteral("Kept")));
     TfrmHorse* window = PagesOpen(h);
     ASSERT_TRUE(window);
     THorseTreatmentsPage* page = window->TreatmentsPage();

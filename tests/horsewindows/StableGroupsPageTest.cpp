@@ -50,6 +50,16 @@ protected:
         QApplication::setActiveWindow(&PagesArea);
     }
 
+    // An activity of two horses from 1 March 2026, Days long.
+    static std::unique_ptr<THorseGroupActivity> GpActivity(const QString& Name, int Days)
+    {
+        auto activity = std::make_unique<THorseGroupActivity>();
+        activity->ActivityName = Name;
+        activity->HorseCount = 2;
+        activity->Duration = Days;
+        activity->StartDate = QDate(2026, 3, 1);
+        return activity;
+    }
     static TStable& GpStable(const QString& Name)
     {
         auto owned = std::make_unique<TStable>(Name);
@@ -269,11 +279,7 @@ TEST_F(StableGroupsPageTest, LongReportPrintsOnSeveralPagesAndAFailingPrinterSay
 {
     TStable& yard = GpStable(QStringLiteral("Print Yard"));
     auto group = std::make_unique<THorseGroup>(QStringLiteral("Big"));
-    auto activity = std::make_unique<THorseGroupActivity>();
-    activity->ActivityName = QStringLiteral("Long");
-    activity->HorseCount = 2;
-    activity->Duration = 7;
-    activity->StartDate = QDate(2026, 3, 1);
+    auto activity = GpActivity(QStringLiteral("Long"), 7);
     for (int i = 0; i < 150; ++i)
         GiveFeed(*activity->ActivityHorse, QStringLiteral("Feed %1").arg(i, 3, 10, QLatin1Char('0')), hay, 1, {}, {}, 1);
     group->AddActivity(std::move(activity));
@@ -320,11 +326,7 @@ TEST_F(StableGroupsPageTest, ActivityReportShowsItsTabAndFigures)
 {
     TStable& yard = GpStable(QStringLiteral("Copy Yard"));
     auto group = std::make_unique<THorseGroup>(QStringLiteral("A&B"));
-    auto activity = std::make_unique<THorseGroupActivity>();
-    activity->ActivityName = QStringLiteral("<i>Run</i>");
-    activity->HorseCount = 2;
-    activity->Duration = 10;
-    activity->StartDate = QDate(2026, 3, 1);
+    auto activity = GpActivity(QStringLiteral("<i>Run</i>"), 10);
     GiveFeed(*activity->ActivityHorse, QStringLiteral("Hay & straw"), hay, 6, {}, {}, 1.5);
     group->AddActivity(std::move(activity));
     yard.HorseGroups().AddGroup(std::move(group));
