@@ -2,6 +2,7 @@
 // an unobserved weight, the chart's picture and its use by the horse's reports.
 #include "HorsePagesTestSupport.h"
 #include "common/FullFileSystem.h"
+#include "common/ui/ShotSupport.h"
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/text/ComRut.h"
 #include "horsewindows/horse/frmHorseBodyWeight.h"
@@ -70,6 +71,7 @@ TEST_F(HorseBodyWeightPageTest, TheColumnsFillTheTableWithAndWithoutAScrollBar)
         const int sum = table->columnWidth(0) + table->columnWidth(1) + table->columnWidth(2);
         EXPECT_EQ(sum, table->viewport()->width());
         EXPECT_GT(table->columnWidth(1), 0);
+        SaveShot(*table->window(), QStringLiteral("horse-body-weight-%1").arg(weights));
     }
 }
 

@@ -185,6 +185,13 @@ TEST_F(HorseOutputsWindowTest, SaveCommandSaysWhereAndRebasesTheChecksum)
     ASSERT_EQ(PagesNotifier.Messages.size(), 1);
     EXPECT_EQ(PagesNotifier.Messages.first(), QStringLiteral("Saved ") + TranslateTextLowerFirst(QStringLiteral("SavedTxt")) +
                                                   QStringLiteral(":\r\n") + window->Session().TempSnapshotFileName());
+    // The body weight page's save button does the same.
+    h.ChecksumStart = 1;
+    ASSERT_TRUE(window->BodyWeightPage() && window->BodyWeightPage()->btnSaveBodyWeight);
+    window->BodyWeightPage()->btnSaveBodyWeight->click();
+    EXPECT_EQ(h.ChecksumStart, h.CheckSumNow());
+    ASSERT_EQ(PagesNotifier.Messages.size(), 2);
+    EXPECT_EQ(PagesNotifier.Messages.last(), PagesNotifier.Messages.first());
 }
 
 TEST_F(HorseOutputsWindowTest, TreatmentReportIsCopiedAsProduced)
@@ -249,6 +256,14 @@ TEST_F(HorseOutputsWindowTest, EachEmailButtonSendsItsReportAndTheMenuAttachesTh
         EXPECT_EQ(draft.Headers.value("Subject"), QStringLiteral("Mailed: ") + PagesText(c.Subject));
         EXPECT_EQ(draft.Headers.value("To"), QStringLiteral("owner@example.org"));
     }
+    // The body weight page's own button.
+    window->UpdateEmailUI();
+    ASSERT_TRUE(window->BodyWeightPage() && window->BodyWeightPage()->btnEmail_BodyWeight);
+    ASSERT_TRUE(window->BodyWeightPage()->btnEmail_BodyWeight->isEnabled());
+    const auto mailsBefore = desktop.Opened.size();
+    window->BodyWeightPage()->btnEmail_BodyWeight->click();
+    ASSERT_EQ(desktop.Opened.size(), mailsBefore + 1);
+    EXPECT_EQ(lastDraft().Headers.value("Subject"), QStringLiteral("Mailed: ") + PagesText("BodyWeightTxt"));
     // The ration mail carries the sheet the ration page shows.
     out.actEmailHorseExecute(QStringLiteral("btnEmail_Ration"));
     EXPECT_TRUE(lastDraft().Html.contains(ReadTextFileAutoDetect(ration->CurrentRationFileShown())));

@@ -294,7 +294,10 @@ THorseBodyWeightPage::THorseBodyWeightPage(TfrmHorse& Window, QWidget* Page)
     btnCopyToClipBoardBWGraph = button("btnCopyToClipBoardBWGraph");
     btnPrintBodyWeights = button("btnPrintBodyWeights");
     btnPrintBodyWeights->setEnabled(false);
-    for (QPushButton* b : {btnShowGraph, btnShowReport, btnCopyToClipBoardBWGraph, btnPrintBodyWeights})
+    btnSaveBodyWeight = button("btnSaveBodyWeight");
+    btnEmail_BodyWeight = button("btnEmail_BodyWeight");
+    for (QPushButton* b : {btnShowGraph, btnShowReport, btnCopyToClipBoardBWGraph, btnSaveBodyWeight,
+                           btnPrintBodyWeights, btnEmail_BodyWeight})
         viewButtons->addWidget(b);
     viewButtons->addStretch(1);
     view->addLayout(viewButtons);
@@ -422,6 +425,8 @@ void THorseBodyWeightPage::Oversett()
         {"btnNfChestGirthOK", QStringLiteral("OK")},
         {"btnCopyToClipBoardBWGraph", BT("CopyTxt")},
         {"btnPrintBodyWeights", BT("PrintTxt")},
+        {"btnSaveBodyWeight", BT("SaveTxt")},
+        {"btnEmail_BodyWeight", BT("EmailTxt")},
     };
     SetChildTexts(FPage, texts);
     otWeights->setAccessibleName(BT("BodyWeightTxt"));

@@ -85,6 +85,9 @@ public:
     QPushButton* btnShowReport = nullptr;
     QPushButton* btnCopyToClipBoardBWGraph = nullptr;
     QPushButton* btnPrintBodyWeights = nullptr;
+    // Saving the horse and mailing the report; handled by the window's outputs.
+    QPushButton* btnSaveBodyWeight = nullptr;
+    QPushButton* btnEmail_BodyWeight = nullptr;
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;

@@ -79,14 +79,14 @@ void THorseOutputs::ConnectPageButtons()
            "btnPrint_Treatment"},
           [this](const QString& B) { actPrintReportExecute(B); });
     route({"btnEmail_Ration", "btnEmail_Requirement", "btnEmail_RationGraphics", "btnEmail_FeedNutrientContribution",
-           "btnEmail_Treatment"},
+           "btnEmail_Treatment", "btnEmail_BodyWeight"},
           [this](const QString& B) { actEmailHorseExecute(B); });
     route({"btnClipCopyRationgraphics", "btnClipCopyFeedNutrientContribution"},
           [this](const QString& B) { actCopyToClipboardExecute(B); });
     route({"btnCopyToClipboard_Ration", "btnCopyToClipboard_Requirement", "btnCopyToClipboard_FeedDMAllocation",
            "btnCopyToClipBoard_imgNutrients", "btnCopyToClipboard_FeedPiesChart"},
           [this](const QString& B) { btnCopyToClipboard_RequirementClick(B); });
-    route({"btnSaveRationgraphics", "btnSaveFeedNutrientContribution"},
+    route({"btnSaveRationgraphics", "btnSaveFeedNutrientContribution", "btnSaveBodyWeight"},
           [this](const QString& B) { actSaveHorseExecute(B); });
     route({"btnSave_Ration", "btnSave_Requirement", "btnSaveAsAdditionalRation", "btnStore_Treatment"},
           [this](const QString& B) { actSaveToFileNameWithUserInputExecute(B); });
