@@ -365,7 +365,9 @@ void THorseFeedingPages::BuildAllocationPage()
     coverage->addWidget(imgTotalDMAllocation);
     btnCopyToClipboard_FeedDMAllocation = copyButton(paNutrientCoverage, "btnCopyToClipboard_FeedDMAllocation");
     coverage->addWidget(btnCopyToClipboard_FeedDMAllocation, 0, Qt::AlignTop);
-    right->addWidget(paNutrientCoverage);
+    coverage->addStretch(1);
+    // The gauge sits under the ration's summary, where the left column has room.
+    left->insertWidget(left->indexOf(lblNutrientRatios), paNutrientCoverage);
     right->addStretch(1);
     grid->addLayout(right, 1, 1);
     grid->setColumnStretch(0, 1);

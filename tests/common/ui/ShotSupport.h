@@ -1,7 +1,9 @@
 #pragma once
 // Saves a picture of a window into $LYNVALE_SHOT_DIR (when set) for looking at it.
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QWidget>
 
 inline void SaveShot(QWidget& window, const QString& name)
@@ -10,5 +12,7 @@ inline void SaveShot(QWidget& window, const QString& name)
     if (folder.isEmpty())
         return;
     QDir().mkpath(folder);
+    // Layouts as the user would see them: the pending layout requests applied first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
