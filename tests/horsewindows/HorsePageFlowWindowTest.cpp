@@ -635,6 +635,20 @@ TEST_F(HorsePageFlowWindowTest, HelpButtonsOpenTheirManualPages)
         EXPECT_EQ(opened, QStringList{c.Caption + u'|' + manual + QLatin1String(c.Path)});
     }
     EXPECT_TRUE(PagesNotifier.Messages.isEmpty());
+    // Tab reaches the placed buttons beside their neighbours, not after the whole window.
+    const struct {
+        const char* From;
+        const char* To;
+    } chain[] = {{"btnEmail_Ration", "btnShowtsMealChart"},
+                 {"btnShowtsMealChart", "btnShowGraphics"},
+                 {"btnShowGraphics", "btnShowNutrientInfo"},
+                 {"btnShowNutrientInfo", "btnRationHelp"},
+                 {"btnShowHorseOwner", "btnHelpContacts_Horse"}};
+    for (const auto& link : chain) {
+        auto* from = FlowChild<QPushButton>(w, link.From);
+        ASSERT_NE(from, nullptr) << link.From;
+        EXPECT_EQ(from->nextInFocusChain(), FlowChild<QPushButton>(w, link.To)) << link.From;
+    }
     for (const char* page : {"tsHorseOverview", "tsBodyWeight"}) {
         w->ShowMainPage(QString::fromLatin1(page));
         SaveShot(*w, QStringLiteral("horse-help-") + QLatin1String(page));

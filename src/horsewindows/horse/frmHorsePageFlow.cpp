@@ -88,6 +88,7 @@ bool PlaceAfter(QWidget* Anchor, QWidget* Button)
     if (!box)
         return false;
     box->insertWidget(box->indexOf(Anchor) + 1, Button);
+    QWidget::setTabOrder(Anchor, Button);
     return true;
 }
 
@@ -487,8 +488,13 @@ void TfrmHorse::BuildNavigationButtons()
         return;
     // One row below the output buttons.
     auto* row = new QHBoxLayout;
-    for (const char* name : {"btnShowtsMealChart", "btnShowGraphics", "btnShowNutrientInfo"})
-        row->addWidget(FlowButton(name, page));
+    QWidget* previous = ration->btnEmail_Ration;
+    for (const char* name : {"btnShowtsMealChart", "btnShowGraphics", "btnShowNutrientInfo"}) {
+        QPushButton* b = FlowButton(name, page);
+        row->addWidget(b);
+        QWidget::setTabOrder(previous, b); // Tab goes on from the output buttons
+        previous = b;
+    }
     column->insertLayout(column->indexOf(ration->btnEmail_Ration) + 1, row);
     connect(page->findChild<QPushButton*>(QStringLiteral("btnShowtsMealChart")), &QPushButton::clicked, this,
             [this] { ShowFeedingPage(QStringLiteral("tsMealSheet")); });
@@ -534,8 +540,10 @@ void TfrmHorse::BuildHelpButtons()
             box->removeWidget(owner);
             auto* row = new QHBoxLayout;
             row->addWidget(owner, 1);
-            row->addWidget(FlowButton("btnHelpContacts_Horse", owner->parentWidget()));
+            QPushButton* help = FlowButton("btnHelpContacts_Horse", owner->parentWidget());
+            row->addWidget(help);
             box->insertLayout(at, row);
+            QWidget::setTabOrder(owner, help);
         }
     for (const char* name : KHelpButtons)
         if (auto* b = findChild<QPushButton*>(QString::fromLatin1(name)))
