@@ -158,6 +158,9 @@ TEST(QuestionDialogs, WidgetNotifierAnswersThroughTheDialogs)
         {TDialogKind::YesNoCancel, TranslateText("NoTxt"), TDialogAnswer::No},
         {TDialogKind::YesNoCancel, "", TDialogAnswer::Cancel},
         {TDialogKind::Continue, TranslateText("ContinueTxt"), TDialogAnswer::Ok},
+        {TDialogKind::ContinueCancel, TranslateText("ContinueTxt"), TDialogAnswer::Ok},
+        {TDialogKind::ContinueCancel, TranslateText("CancelTxt"), TDialogAnswer::Cancel},
+        {TDialogKind::ContinueCancel, "", TDialogAnswer::Cancel},
     };
     for (const TCase& c : cases) {
         TModalAnswerer answer(c.Press);

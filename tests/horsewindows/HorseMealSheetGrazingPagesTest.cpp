@@ -198,7 +198,7 @@ TEST_F(HorseMealSheetGrazingPagesTest, GrazingWithoutPastureAsksAndCancelKeepsTh
     ClickRadio(g->rbOnPasture);
     ASSERT_EQ(PagesNotifier.Questions.size(), 2);
     EXPECT_EQ(PagesNotifier.Questions.at(0).Kind, TDialogKind::Continue);
-    EXPECT_EQ(PagesNotifier.Questions.at(1).Kind, TDialogKind::YesCancel);
+    EXPECT_EQ(PagesNotifier.Questions.at(1).Kind, TDialogKind::ContinueCancel);
     // Pinned: the horse stays marked as grazing, with nothing set up.
     EXPECT_TRUE(h.IsGrazing);
     EXPECT_FALSE(g->gbAdjustGrazing->isVisible());

@@ -149,9 +149,10 @@ TEST_F(StableSettingsPagesTest, QuickListPageChoosesAndReturnsToTheInformationPa
     EXPECT_EQ(w->pcForm->currentWidget(), w->tsStableSettings);
 
     PagesNotifier.Questions.clear();
-    PagesNotifier.Answers << TDialogAnswer::Yes;
+    PagesNotifier.Answers << TDialogAnswer::Ok;
     pages->btnSelectQuickFeedList->click();
     ASSERT_EQ(PagesNotifier.Questions.size(), 1);
+    EXPECT_EQ(PagesNotifier.Questions[0].Kind, TDialogKind::ContinueCancel);
     EXPECT_EQ(PagesNotifier.Questions[0].Caption, PagesText("QuickFeedListTxt"));
     EXPECT_EQ(PagesNotifier.Questions[0].Text,
               QStringLiteral("\"Summer\" ") + TranslateTextLowerFirst(QStringLiteral("SelectedTxt")));

@@ -16,6 +16,7 @@ public:
         switch (kind) {
         case TDialogKind::Continue: return TDialogAnswer::Ok;
         case TDialogKind::YesNo: return TDialogAnswer::No;
+        case TDialogKind::ContinueCancel:
         case TDialogKind::YesCancel:
         case TDialogKind::YesNoCancel: return TDialogAnswer::Cancel;
         }

@@ -7,7 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-enum class TDialogKind { Continue, YesNo, YesCancel, YesNoCancel };
+// ContinueCancel answers Ok for Continue.
+enum class TDialogKind { Continue, ContinueCancel, YesNo, YesCancel, YesNoCancel };
 enum class TDialogAnswer { Ok, Yes, No, Cancel };
 
 class IUserNotifier {

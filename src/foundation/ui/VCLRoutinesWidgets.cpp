@@ -211,6 +211,14 @@ TDialogAnswer TWidgetUserNotifier::Ask(TDialogKind kind, const QString& caption,
     case TDialogKind::Continue:
         ContinueDialog(caption, QString(), text);
         return TDialogAnswer::Ok;
+    case TDialogKind::ContinueCancel:
+        if (!HasWidgetApplication())
+            return TDialogAnswer::Cancel;
+        return RunQuestion(caption, QString(), text,
+                           {{TranslateText("ContinueTxt"), mrOk, false}, {TranslateText("CancelTxt"), mrCancel, true}},
+                           mrCancel) == mrOk
+                   ? TDialogAnswer::Ok
+                   : TDialogAnswer::Cancel;
     case TDialogKind::YesNo:
         return YesNoDialog(caption, QString(), text) == mrYes ? TDialogAnswer::Yes
                                                                : TDialogAnswer::No;

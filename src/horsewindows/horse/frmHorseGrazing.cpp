@@ -182,7 +182,7 @@ void THorseGrazingControls::StartGrazing()
         return;
     }
     ShowPastureFeedsOnly();
-    const TDialogAnswer answer = UserNotifier().Ask(TDialogKind::YesCancel, GT("GrazingTxt"),
+    const TDialogAnswer answer = UserNotifier().Ask(TDialogKind::ContinueCancel, GT("GrazingTxt"),
                                                     GT("PastureGrasMissingTxt") + u'\n' +
                                                         GT("AddAPasturegrassToTheRationTxt"));
     if (answer != TDialogAnswer::Cancel) {

@@ -344,8 +344,8 @@ void TStableFeedingPages::btnSelectQuickFeedListClick()
         return;
     const QString name = item->text();
     const TDialogAnswer answer = UserNotifier().Ask(
-        TDialogKind::YesCancel, FeT("QuickFeedListTxt"), u'"' + name + QStringLiteral("\" ") + FeLower("SelectedTxt"));
-    if (answer == TDialogAnswer::Yes) {
+        TDialogKind::ContinueCancel, FeT("QuickFeedListTxt"), u'"' + name + QStringLiteral("\" ") + FeLower("SelectedTxt"));
+    if (answer == TDialogAnswer::Ok) {
         FStable->SetActiveQuickFeedList(name);
         ShowQuickFeedListFeeds(name);
         FWindow.Oversett();
