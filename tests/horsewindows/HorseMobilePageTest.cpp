@@ -77,6 +77,8 @@ TEST_F(HorseMobilePageTest, SingleHorsePageIsPostedServedAndItsQrCodeReadsItsAdd
     ASSERT_TRUE(window);
     THorseMobilePage& page = *window->MobilePage();
     window->ShowFeedingPage(QStringLiteral("tsMakeMobileRation"));
+    EXPECT_EQ(page.btnSingleHorseHTML->text(), PagesText("DailyRationTxt") + QStringLiteral(" Mobby"));
+    EXPECT_EQ(page.btnCopyMobileHTMLLink->text(), PagesText("CopyTxt") + u' ' + PagesText("URLTxt"));
     page.btnSingleHorseHTML->click();
     ASSERT_FALSE(h.ExternalServerID().isEmpty());
     const QString address = HorseStaticWebURL(h.ExternalServerID());

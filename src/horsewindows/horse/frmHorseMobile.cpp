@@ -124,12 +124,17 @@ THorseMobilePage::THorseMobilePage(TfrmHorse& Window, QWidget* Page) : QObject(&
 
 void THorseMobilePage::Oversett()
 {
-    btnSingleHorseHTML->setText(QStringLiteral("Single horse mobile report"));
-    btnStableWithHorsesHTML->setText(QStringLiteral("Stable and horses mobile report"));
+    const QString horseName = FWindow.HO() ? FWindow.HO()->GetName() : QString();
+    btnSingleHorseHTML->setText(MT("DailyRationTxt") + u' ' + horseName);
+    btnStableWithHorsesHTML->setText(MT("DailyRationTxt") + u' ' + TranslateNoun(QStringLiteral("StableTxt")) + u' ' +
+                                     MLower("AndTxt") + u' ' + TranslateNoun(QStringLiteral("HorsesTxt")));
     btnMobileReportsHelp->setText(MT("HelpTxt"));
-    btnCopyMobileHTMLLink->setText(QStringLiteral("Link"));
-    btnCopyQRCode->setText(MT("QRCodeTxt"));
-    btnEmail_RationUrlAndQRCode->setText(QStringLiteral("RationUrlAndQRCode"));
+    btnCopyMobileHTMLLink->setText(MT("CopyTxt") + u' ' + MT("URLTxt"));
+    btnCopyQRCode->setText(MT("CopyTxt") + u' ' + MT("QRCodeTxt"));
+    btnEmail_RationUrlAndQRCode->setText(MT("EmailTxt") + u' ' + MT("QRCodeTxt"));
+    btnEmail_RationUrlAndQRCode->setToolTip(MT("EmailTxt") + u' ' + MT("QRCodeTxt") + MT("ToTxt") + u' ' +
+                                            TranslateNoun(QStringLiteral("CustomerTxt")) + u' ' + MLower("OrTxt") +
+                                            u' ' + TranslateNoun(QStringLiteral("HorseOwnerTxt")));
     imgQRCodeMobileURL->setAccessibleName(MT("QRCodeTxt"));
     // Until a page is made: the picture's name in its place, the horse as the context.
     if (imgQRCodeMobileURL->pixmap().isNull())
