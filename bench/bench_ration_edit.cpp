@@ -52,21 +52,7 @@ void EnsureGuiApplication()
 void BM_RationEditRecomputation(benchmark::State& state)
 {
     EnsureGuiApplication();
-    SetFixedClock(QDateTime(QDate(2025, 6, 15), QTime(12, 0)));
-    auto breed = std::make_shared<TBreed>();
-    breed->BreedID = 1;
-    breed->FemaleWeight = 500;
-    breed->MaleWeight = 550;
-    breed->BloodType = btWarmBlood;
-    GStandardBreeds()->AddBreed(breed);
-    GRequirementSystem() = std::make_unique<T3RequirementSystem>();
-    GRequirementSystem()->LoadFromXMLFile(bench::SampleGeneralFolder() + QStringLiteral("LynvaleT3Requirements.xml"));
-    GUserRequirementSetup() = CreateUserRequirementSetup(44);
-    GRequirementComplianceSystem() = std::make_unique<T3RequirementComplianceSystem>();
-    GRequirementComplianceSystem()->LoadFromXMLFile(bench::SampleGeneralFolder() + QStringLiteral("RequirementCompliances.xml"));
-    GRequirementComplianceSystem()->SetActiveComplianceSet(rcSafety);
-    SetGUserPreferences(std::make_unique<TUserPreferences>());
-    GUserPreferences()->SetRequirementCompliance(rcSafety);
+    bench::InstallSampleRequirements();
     GNutrientOrganizer() = std::make_unique<TNutrientOrganizer>();
     GNutrientOrganizer()->LoadfromXMLFile(bench::SampleGeneralFolder() + QStringLiteral("NutrientOrganizer.xml"));
     GNutrientOrganizer()->SetActiveParameters(44, QStringLiteral("AllNutrients"));
@@ -77,14 +63,7 @@ void BM_RationEditRecomputation(benchmark::State& state)
         GUserSettings()->UserNutrients().UserNutrientInfos().Add(n)->SetShowInRationGraphs(nvVisible);
 
     THorse horse(QStringLiteral("Bench"));
-    horse.BreedID = 1;
-    horse.Data.AnimalCategory = acTraining;
-    horse.Data.Sex = seFemale;
-    horse.Data.WorkIntensity = wiModerate;
-    horse.Data.UserDefWorkFactor = 0.5;
-    horse.Data.BirthDate = QDate(2017, 5, 1);
-    horse.BodyWeights.Add(DateToDelphiSerial(QDate(2025, 6, 1)), 500, 1);
-    bench::InstallTenFeedRation(horse);
+    bench::MakeTrainedMare(horse);
     TFeedInfo* edited = horse.FeedList->GetInfo(2004);
     int step = 0;
     int graphed = 0;

@@ -30,23 +30,8 @@ namespace {
 void BM_RequirementsAndFlags(benchmark::State& state)
 {
     const auto type = static_cast<T3RequirementType>(state.range(0));
-    SetFixedClock(QDateTime(QDate(2025, 6, 15), QTime(12, 0)));
-    auto breed = std::make_shared<TBreed>();
-    breed->BreedID = 1;
-    breed->FemaleWeight = 500;
-    breed->MaleWeight = 550;
-    breed->BloodType = btWarmBlood;
-    GStandardBreeds()->AddBreed(breed);
-
-    GRequirementSystem() = std::make_unique<T3RequirementSystem>();
-    GRequirementSystem()->LoadFromXMLFile(bench::SampleGeneralFolder() + QStringLiteral("LynvaleT3Requirements.xml"));
-    GUserRequirementSetup() = CreateUserRequirementSetup(44);
+    bench::InstallSampleRequirements();
     GUserRequirementSetup()->SetRequirementType(type);
-    GRequirementComplianceSystem() = std::make_unique<T3RequirementComplianceSystem>();
-    GRequirementComplianceSystem()->LoadFromXMLFile(bench::SampleGeneralFolder() + QStringLiteral("RequirementCompliances.xml"));
-    GRequirementComplianceSystem()->SetActiveComplianceSet(rcSafety);
-    SetGUserPreferences(std::make_unique<TUserPreferences>());
-    GUserPreferences()->SetRequirementCompliance(rcSafety);
 
     TNutrientOrganizer organizer;
     organizer.LoadfromXMLFile(bench::SampleGeneralFolder() + QStringLiteral("NutrientOrganizer.xml"));
@@ -54,14 +39,7 @@ void BM_RequirementsAndFlags(benchmark::State& state)
     organizer.GetAllNutrientsSequence(nutrients);
 
     THorse horse(QStringLiteral("Bench"));
-    horse.BreedID = 1;
-    horse.Data.AnimalCategory = acTraining;
-    horse.Data.Sex = seFemale;
-    horse.Data.WorkIntensity = wiModerate;
-    horse.Data.UserDefWorkFactor = 0.5;
-    horse.Data.BirthDate = QDate(2017, 5, 1);
-    horse.BodyWeights.Add(DateToDelphiSerial(QDate(2025, 6, 1)), 500, 1);
-    bench::InstallTenFeedRation(horse);
+    bench::MakeTrainedMare(horse);
 
     for (auto _ : state) {
         double sum = 0.0;

@@ -2,6 +2,9 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 void BringSubWindowToFront(QMdiSubWindow* Window, bool KeepMaximized)
 {
@@ -34,4 +37,26 @@ void PlaceSubWindow(QMdiSubWindow* Window, int Left, int Top)
 {
     if (Window)
         Window->move(Left, Top);
+}
+
+QWidget* NewWindowBookClient(QMenuBar*& Bar, QTabWidget*& Tabs)
+{
+    auto* client = new QWidget;
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    Bar = new QMenuBar(client);
+    layout->setMenuBar(Bar);
+    Tabs = new QTabWidget(client);
+    Tabs->setObjectName(QStringLiteral("pcForm"));
+    layout->addWidget(Tabs);
+    return client;
+}
+
+QWidget* AddWindowBookPage(QTabWidget* Tabs, const char* Name)
+{
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromLatin1(Name));
+    Tabs->addTab(page, QString());
+    return page;
 }

@@ -6,6 +6,7 @@
 #include "foundation/text/FormatSettings.h"
 #include "foundation/translation/HorseConst.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/uMdiSubWindows.h"
 #include "foundation/ui/XMLRoutinesWidgets.h"
 #include "foundation/ui/images/uImageLists.h"
 #include "foundation/ui/uHtmlView.h"
@@ -98,21 +99,8 @@ TfrmHorse::TfrmHorse(QMdiArea& Area, THorse* HP, THorseStableWindowBook* Book)
     resize(1086, 730);
     setWindowIcon(dmImageLists().Image20(26));
 
-    auto* client = new QWidget;
-    auto* layout = new QVBoxLayout(client);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    FMenuBar = new QMenuBar(client);
-    layout->setMenuBar(FMenuBar);
-    pcForm = new QTabWidget(client);
-    pcForm->setObjectName(QStringLiteral("pcForm"));
-    layout->addWidget(pcForm);
-    auto page = [this](const char* Name) {
-        auto* w = new QWidget;
-        w->setObjectName(QString::fromLatin1(Name));
-        pcForm->addTab(w, QString());
-        return w;
-    };
+    QWidget* client = NewWindowBookClient(FMenuBar, pcForm);
+    auto page = [this](const char* Name) { return AddWindowBookPage(pcForm, Name); };
     tsHorseOverview = page("tsHorseOverview");
     tsHorseProperties = page("tsHorseProperties");
     tsBodyWeight = page("tsBodyWeight");

@@ -6,6 +6,7 @@
 #include "foundation/settings/UserPreferences.h"
 #include "foundation/text/FormatSettings.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/uMdiSubWindows.h"
 #include "foundation/ui/XMLRoutinesWidgets.h"
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/ui/images/uImageLists.h"
@@ -167,22 +168,9 @@ TfrmStableInfo::TfrmStableInfo(QMdiArea& Area, TStable* SP, THorseStableWindowBo
     setMinimumSize(860, 600);
     resize(940, 660);
 
-    auto* client = new QWidget;
-    auto* layout = new QVBoxLayout(client);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    MenuStable = new QMenuBar(client);
+    QWidget* client = NewWindowBookClient(MenuStable, pcForm);
     MenuStable->setObjectName(QStringLiteral("MenuStable"));
-    layout->setMenuBar(MenuStable);
-    pcForm = new QTabWidget(client);
-    pcForm->setObjectName(QStringLiteral("pcForm"));
-    layout->addWidget(pcForm);
-    auto page = [this](const char* Name) {
-        auto* w = new QWidget;
-        w->setObjectName(QString::fromLatin1(Name));
-        pcForm->addTab(w, QString());
-        return w;
-    };
+    auto page = [this](const char* Name) { return AddWindowBookPage(pcForm, Name); };
     tsInformation = page("tsInformation");
     tsStableSettings = page("tsStableSettings");
     tsHorses = page("tsHorses");
@@ -1131,7 +1119,7 @@ bool TfrmStableInfo::eventFilter(QObject* Watched, QEvent* Event)
     return QMdiSubWindow::eventFilter(Watched, Event);
 }
 
-void TfrmStableInfo::LetGo()
+void TfrmStableInfo::ReleaseStable()
 {
     FOS = nullptr;
     FMealTimes->SetStable(nullptr);
@@ -1141,6 +1129,11 @@ void TfrmStableInfo::LetGo()
     if (FBook)
         FBook->WindowClosed(this);
     FBook = nullptr;
+}
+
+void TfrmStableInfo::LetGo()
+{
+    ReleaseStable();
     FClosed = true;
     close();
 }
@@ -1163,14 +1156,7 @@ void TfrmStableInfo::closeEvent(QCloseEvent* Event)
     }
     // FormClose: the window lets go of the stable and leaves the book.
     FClosed = true;
-    FOS = nullptr;
-    FMealTimes->SetStable(nullptr);
-    FReports->SetStable(nullptr);
-    FFeeding->SetStable(nullptr);
-    FTreatments->SetStable(nullptr);
-    if (FBook)
-        FBook->WindowClosed(this);
-    FBook = nullptr;
+    ReleaseStable();
     QMdiSubWindow::closeEvent(Event);
     Event->accept();
 }

@@ -164,6 +164,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
+    // The window lets go of its stable (also its pages) and leaves the book.
+    void ReleaseStable();
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
