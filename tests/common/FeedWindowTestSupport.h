@@ -6,6 +6,7 @@
 // Norwegian feed (origin 47), the user's own feeds with analysed, templated and
 // user-defined values, and a digestive feed that no summary tree shows.
 
+#include "common/DevServer.h"
 #include "common/FeedReportTestSupport.h"
 #include "foundation/server/uServerBase.h"
 #include "nutrition/feedlists/uFeedList.h"
@@ -117,4 +118,28 @@ protected:
         list->SetLastUpdated(QDateTime(QDate(2026, 2, 1), QTime(8, 0)));
         return list;
     }
+};
+
+// A feed window test (Base) against one stand-in server per suite: online, the server's
+// faults cleared before each test.
+template <class Base = FeedWindowTest>
+class TFeedWindowStandInTest : public Base {
+protected:
+    static void SetUpTestSuite()
+    {
+        Server = std::make_unique<TDevServerProcess>();
+        ASSERT_TRUE(Server->Start()) << Server->Error().toStdString();
+    }
+    static void TearDownTestSuite() { Server.reset(); }
+
+    void SetUp() override
+    {
+        Base::SetUp();
+        ASSERT_TRUE(Server && Server->Running());
+        Server->UseForClient();
+        ASSERT_TRUE(Server->ClearFaults());
+        SetServerOnline(true);
+    }
+
+    static inline std::unique_ptr<TDevServerProcess> Server;
 };

@@ -15,23 +15,8 @@
 
 namespace {
 
-class BrandLogoFileTest : public FeedWindowTest {
+class BrandLogoFileTest : public TFeedWindowStandInTest<> {
 protected:
-    static void SetUpTestSuite()
-    {
-        Server = std::make_unique<TDevServerProcess>();
-        ASSERT_TRUE(Server->Start()) << Server->Error().toStdString();
-    }
-    static void TearDownTestSuite() { Server.reset(); }
-
-    void SetUp() override
-    {
-        FeedWindowTest::SetUp();
-        ASSERT_TRUE(Server && Server->Running());
-        Server->UseForClient();
-        ASSERT_TRUE(Server->ClearFaults());
-        SetServerOnline(true);
-    }
     void TearDown() override
     {
         TDevServerProcess::RestoreClient();
@@ -47,7 +32,6 @@ protected:
 
     static QString Logo(const QString& name) { return TPreferences::LogosFolder() + name; }
 
-    static inline std::unique_ptr<TDevServerProcess> Server;
 };
 
 QByteArray Bytes(const QString& file)

@@ -24,22 +24,13 @@ QString MixSaveT(const char* key)
     return TranslateText(QString::fromLatin1(key));
 }
 
-class FeedMixSaveTest : public FeedWindowTest {
+class FeedMixSaveTest : public TFeedWindowStandInTest<> {
 protected:
-    static void SetUpTestSuite()
-    {
-        MixServer = std::make_unique<TDevServerProcess>();
-        ASSERT_TRUE(MixServer->Start()) << MixServer->Error().toStdString();
-    }
-    static void TearDownTestSuite() { MixServer.reset(); }
-
     void SetUp() override
     {
-        FeedWindowTest::SetUp();
-        ASSERT_TRUE(MixServer && MixServer->Running());
-        MixServer->UseForClient();
-        ASSERT_TRUE(MixServer->ClearFaults());
-        SetServerOnline(true);
+        TFeedWindowStandInTest::SetUp();
+        if (HasFatalFailure())
+            return;
         UserAccount().UserID = KMixUser;
         Lookup.MyFeedsFeedlist = MyFeeds.get();
         Mix->IsMixFeedList = true;
@@ -57,7 +48,7 @@ protected:
     static QStringList Uploads()
     {
         QStringList r;
-        for (const QString& line : MixServer->SettledLogLines()) {
+        for (const QString& line : Server->SettledLogLines()) {
             const QString status = line.section(QStringLiteral("status="), 1).section(u' ', 0, 0);
             if (line.contains(QStringLiteral("feed/userfeed_add/")))
                 r << QStringLiteral("add ") + status;
@@ -86,7 +77,6 @@ protected:
     std::unique_ptr<TFeedList> MyFeeds = MakeList(QStringLiteral("My feeds"), {}, lkUser);
     std::unique_ptr<TFeedList> Mix = std::make_unique<TFeedList>(QStringLiteral("Mix"));
     QString Shown;
-    static inline std::unique_ptr<TDevServerProcess> MixServer;
 };
 
 } // namespace
@@ -164,13 +154,13 @@ TEST_F(FeedMixSaveTest, AFailedUploadLeavesTheMixUnsavedAndASecondPressSucceeds)
         Mix->GetInfo(Oats)->SetKilo(Mix->GetKilo(Oats) + 1.0);
         TFeedMixSaveModel save(*Mix);
         Notifier.Messages.clear();
-        ASSERT_TRUE(MixServer->AddFault(QString::fromLatin1(fault)));
+        ASSERT_TRUE(Server->AddFault(QString::fromLatin1(fault)));
         EXPECT_FALSE(Save(save, name));
         EXPECT_FALSE(Notifier.Messages.isEmpty());
         EXPECT_FALSE(save.MixSavedAndUnchanged());
         EXPECT_EQ(save.HorseFeedID(), 0);
         EXPECT_EQ(GFeedCollection()->GetFeedID(name), 0);
-        ASSERT_TRUE(MixServer->ClearFaults());
+        ASSERT_TRUE(Server->ClearFaults());
 
         const QStringList before = Uploads();
         ASSERT_TRUE(Save(save, name));

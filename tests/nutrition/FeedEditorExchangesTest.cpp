@@ -37,23 +37,14 @@ constexpr int KConditioningMix = 3104;
 constexpr int KSeniorMash = 3105;
 constexpr int KOtherBrandsFeed = 3101;
 
-class FeedEditorExchangesTest : public FeedWindowTest {
+class FeedEditorExchangesTest : public TFeedWindowStandInTest<> {
 protected:
-    static void SetUpTestSuite()
-    {
-        Server = std::make_unique<TDevServerProcess>();
-        ASSERT_TRUE(Server->Start()) << Server->Error().toStdString();
-    }
-    static void TearDownTestSuite() { Server.reset(); }
-
     void SetUp() override
     {
-        FeedWindowTest::SetUp();
-        ASSERT_TRUE(Server && Server->Running());
-        Server->UseForClient();
-        ASSERT_TRUE(Server->ClearFaults());
+        TFeedWindowStandInTest::SetUp();
+        if (HasFatalFailure())
+            return;
         UserAccount().UserID = KEditorUser;
-        SetServerOnline(true);
         SetFeedEditorServer(&ServerFeedEditorExchanges());
     }
     void TearDown() override
@@ -85,7 +76,6 @@ protected:
         return static_cast<int>(Server->SettledLogLines().filter(part).size());
     }
 
-    static inline std::unique_ptr<TDevServerProcess> Server;
     TRecordingNotifier Notifier;
 };
 

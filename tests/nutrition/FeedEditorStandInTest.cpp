@@ -19,25 +19,16 @@
 
 namespace {
 
-class FeedEditorStandInTest : public FeedWindowTest {
+class FeedEditorStandInTest : public TFeedWindowStandInTest<> {
 protected:
     // The stand-in's sample user.
     static constexpr int KSampleUserOfEditor = 1001;
 
-    static void SetUpTestSuite()
-    {
-        Server = std::make_unique<TDevServerProcess>();
-        ASSERT_TRUE(Server->Start()) << Server->Error().toStdString();
-    }
-    static void TearDownTestSuite() { Server.reset(); }
-
     void SetUp() override
     {
-        FeedWindowTest::SetUp();
-        ASSERT_TRUE(Server && Server->Running());
-        Server->UseForClient();
-        ASSERT_TRUE(Server->ClearFaults());
-        SetServerOnline(true);
+        TFeedWindowStandInTest::SetUp();
+        if (HasFatalFailure())
+            return;
         QDir(TPreferences::TempFolder()).removeRecursively();
     }
     void TearDown() override
@@ -63,7 +54,6 @@ protected:
         return QDir(TPreferences::TempFolder()).filePath(QString::number(country) + "FeedEditorHelp.pdf");
     }
 
-    static inline std::unique_ptr<TDevServerProcess> Server;
     TRecordingNotifier Notifier;
 };
 

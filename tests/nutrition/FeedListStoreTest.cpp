@@ -78,23 +78,8 @@ protected:
 
 // ---- online, against the stand-in ----
 
-class FeedStoreOnlineTest : public FeedStoreTestBase {
+class FeedStoreOnlineTest : public TFeedWindowStandInTest<FeedStoreTestBase> {
 protected:
-    static void SetUpTestSuite()
-    {
-        StoreServer = std::make_unique<TDevServerProcess>();
-        ASSERT_TRUE(StoreServer->Start()) << StoreServer->Error().toStdString();
-    }
-    static void TearDownTestSuite() { StoreServer.reset(); }
-
-    void SetUp() override
-    {
-        FeedStoreTestBase::SetUp();
-        ASSERT_TRUE(StoreServer && StoreServer->Running());
-        StoreServer->UseForClient();
-        ASSERT_TRUE(StoreServer->ClearFaults());
-        SetServerOnline(true);
-    }
     void TearDown() override
     {
         SetHttpTimeScale(1);
@@ -105,12 +90,10 @@ protected:
     static int UploadRequests()
     {
         int n = 0;
-        for (const QString& line : StoreServer->LogLines())
+        for (const QString& line : Server->LogLines())
             n += line.contains(QStringLiteral("feed/userfeed_")) ? 1 : 0;
         return n;
     }
-
-    static inline std::unique_ptr<TDevServerProcess> StoreServer;
 };
 
 } // namespace
@@ -167,7 +150,7 @@ TEST_F(FeedStoreOnlineTest, AChangedOwnFeedIsUpdatedAndAnUnchangedOneSendsNothin
     EXPECT_EQ(AcceptEdFeed(model, ControlsOf(*model.EdFeed())), TAcceptOutcome::Done);
     EXPECT_EQ(UploadRequests(), before + 1);
     bool updated = false;
-    for (const QString& line : StoreServer->LogLines())
+    for (const QString& line : Server->LogLines())
         updated = updated || (line.contains(QStringLiteral("feed/userfeed_update/")) &&
                               line.contains(QStringLiteral("/%1/ ").arg(id)) && line.contains(QStringLiteral("status=204")));
     EXPECT_TRUE(updated);
@@ -252,7 +235,7 @@ TEST_F(FeedStoreOnlineTest, AFailedUploadOrFetchBackAddsNothingAndKeepsTheFeedOp
         const auto feedsBefore = GFeedCollection()->FeedDict().size();
         const int stableBefore = Stable->Count();
         Notifier.Messages.clear();
-        ASSERT_TRUE(StoreServer->AddFault(QString::fromLatin1(fault)));
+        ASSERT_TRUE(Server->AddFault(QString::fromLatin1(fault)));
         EXPECT_EQ(AcceptEdFeed(model, ControlsOf(*model.EdFeed())), TAcceptOutcome::Failed);
         EXPECT_FALSE(Notifier.Messages.isEmpty());
         ASSERT_NE(model.EdFeed(), nullptr);
@@ -263,7 +246,7 @@ TEST_F(FeedStoreOnlineTest, AFailedUploadOrFetchBackAddsNothingAndKeepsTheFeedOp
         EXPECT_EQ(GFeedCollection()->GetFeedID(name), 0);
         EXPECT_EQ(Stable->Count(), stableBefore);
         EXPECT_EQ(MyFeeds->Count(), 0);
-        ASSERT_TRUE(StoreServer->ClearFaults());
+        ASSERT_TRUE(Server->ClearFaults());
     }
 }
 
@@ -279,7 +262,7 @@ TEST_F(FeedStoreOnlineTest, ACommercialFeedMadeOwnIsStoredAsANewFeed)
     EXPECT_EQ(AcceptEdFeed(model, controls), TAcceptOutcome::Refused);
     controls.Name = QStringLiteral("My sport muesli");
     EXPECT_EQ(AcceptEdFeed(model, controls), TAcceptOutcome::Done);
-    EXPECT_TRUE(StoreServer->LogLines().join(u'\n').contains(QStringLiteral("feed/userfeed_add/")));
+    EXPECT_TRUE(Server->LogLines().join(u'\n').contains(QStringLiteral("feed/userfeed_add/")));
     const int id = GFeedCollection()->GetFeedID(QStringLiteral("My sport muesli"));
     ASSERT_NE(id, 0);
     EXPECT_NE(id, SportMuesli);
