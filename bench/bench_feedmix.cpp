@@ -5,7 +5,7 @@
 #include "nutrition/feedlists/uFeedListReports.h"
 #include "nutrition/feeds/Feed.h"
 #include "nutrition/feeds/FeedCollObj.h"
-#include "nutrition/feedwindows/frmFeedCalculator.h"
+#include "nutrition/feedpages/uFeedCalculator.h"
 #include "nutrition/nutrients/Nutrient.h"
 #include "nutrition/nutrients/NutrientConst.h"
 #include "nutrition/nutrients/NutrientOrganizer.h"

@@ -23,8 +23,8 @@
 #include "register/draw/uNutrientCharts.h"
 #include "register/draw/uRationFigures.h"
 #include "register/horse/uHorse.h"
-#include "register/horsewindow/uHorseFeeding.h"
-#include "register/horsewindow/uHorseWindowRoutines.h"
+#include "register/horsepages/uHorseFeeding.h"
+#include "register/horsepages/uHorseWindowRoutines.h"
 
 #include "BenchRation.h"
 

@@ -3,6 +3,50 @@
 
 set(LYNVALE_WARNINGS -Wall -Wextra)
 
+# Sources compile in batches (CMake's unity build): each batch parses Qt and the project's
+# headers once. File-local names of the units of one folder must differ. OFF compiles unit
+# by unit (a touched file then rebuilds alone).
+option(LYNVALE_UNITY "Compile sources in batches" ON)
+set(LYNVALE_UNITY_BATCH 8 CACHE STRING "Units in one batch")
+# The Qt, standard and GoogleTest headers most units include are parsed once per kind of
+# target (model, widgets, model test, window test) and shared by all targets of that kind.
+option(LYNVALE_PCH "Precompiled headers" ON)
+
+# lynvale_pch_donor(<kind> <header> <links...>): the target that precompiles <header> for
+# every target of <kind>. Its links give it the compile definitions of the targets of that
+# kind, which must match theirs for the header to be used.
+function(lynvale_pch_donor kind header)
+  if(NOT LYNVALE_PCH)
+    return()
+  endif()
+  add_library(lynvale_pch_${kind} STATIC ${CMAKE_SOURCE_DIR}/cmake/pch/PchDonor.cpp)
+  target_compile_options(lynvale_pch_${kind} PRIVATE ${LYNVALE_WARNINGS})
+  target_link_libraries(lynvale_pch_${kind} PRIVATE ${ARGN})
+  target_precompile_headers(lynvale_pch_${kind} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/${header})
+  set_target_properties(lynvale_pch_${kind} PROPERTIES AUTOMOC OFF)
+endfunction()
+
+# lynvale_use_pch(<target> <kind>): the target compiles with the precompiled header of <kind>.
+function(lynvale_use_pch target kind)
+  if(LYNVALE_PCH AND TARGET lynvale_pch_${kind})
+    target_precompile_headers(${target} REUSE_FROM lynvale_pch_${kind})
+  endif()
+endfunction()
+
+# lynvale_batch(<target>): the target's sources compile in batches.
+function(lynvale_batch target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${LYNVALE_UNITY}
+                        UNITY_BUILD_BATCH_SIZE ${LYNVALE_UNITY_BATCH})
+  if(LYNVALE_UNITY)
+    # File-local types used in a batch's member would otherwise warn outside its main file.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+lynvale_pch_donor(model ModelPch.h Qt6::Core Qt6::Gui Qt6::Network Qt6::Xml)
+lynvale_pch_donor(widgets WidgetsPch.h Qt6::Core Qt6::Gui Qt6::Network Qt6::Xml Qt6::Widgets
+                  Qt6::PrintSupport Qt6::WebEngineWidgets)
+
 
 # The deployment settings file that the program and the stand-in server read from the
 # folder of their executable.
@@ -38,10 +82,15 @@ function(lynvale_library name folder)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${LYNVALE_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  lynvale_batch(${name})
+  if(name MATCHES "_ui$|^lynvale_(horsewindows|feedwindows|app)$")
+    lynvale_use_pch(${name} widgets)
+  else()
+    lynvale_use_pch(${name} model)
+  endif()
 endfunction()
 
 set(LYNVALE_TESTS_PER_SHARD 12 CACHE STRING "Tests per test process")
-option(LYNVALE_UNITY_TESTS "Compile test files in batches" ON)
 
 # lynvale_test(<name> <folder> [DRAWS] DEPS <targets...>): one GoogleTest executable per
 # folder, each test registered with ctest. Window tests (a name ending in _ui_tests or
@@ -58,18 +107,16 @@ function(lynvale_test name folder)
   endif()
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${LYNVALE_WARNINGS})
-  # Test files compile in batches: each batch parses Qt, GoogleTest and the test support once.
-  # Their fixtures' file-local types would otherwise warn outside the batch's main file.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${LYNVALE_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
-  if(LYNVALE_UNITY_TESTS)
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-  endif()
+  lynvale_batch(${name})
   if(name MATCHES "_(ui|web)_tests$")
     set(support lynvale_testsupport_ui)
+    lynvale_use_pch(${name} testui)
   elseif(ARG_DRAWS)
     set(support lynvale_testsupport lynvale_testmain_gui)
+    lynvale_use_pch(${name} test)
   else()
     set(support lynvale_testsupport lynvale_testmain)
+    lynvale_use_pch(${name} test)
   endif()
   target_link_libraries(${name} PRIVATE ${support} ${ARG_DEPS})
   lynvale_deploy_settings(${name})

@@ -1,7 +1,7 @@
 #include "FeedWindows.h"
 
-#include "feedwindows/calculator/frmFeedCalculatorWidgets.h"
-#include "feedwindows/feedlist/frmFeedListWidgets.h"
+#include "feedwindows/calculator/frmFeedCalculator.h"
+#include "feedwindows/feedlist/frmFeedList.h"
 #include "foundation/core/ProgramState.h"
 #include "foundation/ui/uMdiSubWindows.h"
 #include "nutrition/feedlists/uFeedList.h"

@@ -13,7 +13,7 @@
 #include "nutrition/ui/uFeedTreeWidgets.h"
 #include "register/draw/uNutrientCharts.h"
 #include "register/horse/uHorse.h"
-#include "register/horsewindow/uHorseAllocation.h"
+#include "register/horsepages/uHorseAllocation.h"
 #include "register/stable/uStable.h"
 #include "shell/tree/uMainTree.h"
 #include "shell/tree/uObjectTree.h"

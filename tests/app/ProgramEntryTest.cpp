@@ -5,7 +5,7 @@
 #include "nutrition/feedlists/IFeedListLookup.h"
 #include "nutrition/feedlists/IFeedListWindows.h"
 #include "feedwindows/FeedWindows.h"
-#include "feedwindows/editor/FeedEditorWidgets.h"
+#include "feedwindows/editor/frmFeedEditor.h"
 #include "shell/commands/uMainCommands.h"
 #include "register/seams/IHorseStableWindows.h"
 #include "register/seams/IMainWindowServices.h"

@@ -6,7 +6,7 @@
 
 #include "nutrition/feeds/Feed.h"
 #include "nutrition/feeds/uFeedProperties.h"
-#include "nutrition/feedwindows/FeedEditor.h"
+#include "nutrition/feedpages/FeedEditor.h"
 
 #include <QList>
 #include <QString>

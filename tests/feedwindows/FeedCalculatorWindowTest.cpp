@@ -3,6 +3,7 @@
 // grid and the total, the spinner, the type question, the analysis view, the save page's
 // panels, the close rule through the window, and the new-feed page's feed-mix button.
 
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "common/FeedWindowTestSupport.h"
 #include "common/RecordingFeedListLookup.h"
 #include "common/RecordingMainWindowServices.h"
@@ -10,8 +11,8 @@
 #include "common/ui/FeedWindowAreaTest.h"
 #include "common/ui/RecordingHtmlView.h"
 #include "common/ui/ShotSupport.h"
-#include "feedwindows/calculator/frmFeedCalculatorWidgets.h"
-#include "feedwindows/feedlist/frmFeedListWidgets.h"
+#include "feedwindows/calculator/frmFeedCalculator.h"
+#include "feedwindows/feedlist/frmFeedList.h"
 #include "nutrition/feedlists/FeedListFiles.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"
 
@@ -36,10 +37,6 @@
 
 namespace {
 
-QString CalcWinT(const char* key)
-{
-    return TranslateText(QString::fromLatin1(key));
-}
 
 class FeedCalculatorWindowTest : public TFeedWindowAreaTest {
 protected:
@@ -163,7 +160,7 @@ TEST_F(FeedCalculatorWindowTest, PagesFollowTheMixAndFeedsAreChosenByDoubleClick
     EXPECT_TRUE(MixList->HasFeedID(Oats));
     w->lbMixFeedsDblClick(w->lbMixFeeds->item(1));
     EXPECT_FALSE(MixList->HasFeedID(Oats));
-    EXPECT_EQ(Notifier.Questions.last().Caption, CalcWinT("ConfirmDeletionTxt"));
+    EXPECT_EQ(Notifier.Questions.last().Caption, T("ConfirmDeletionTxt"));
     EXPECT_EQ(w->lbMixFeeds->count(), 1);
     EXPECT_EQ(NodeStateIndex(FindFeedNode(w->tvFeeds, Oats)), -1);
     EXPECT_EQ(VisibleTabs(*w), QStringList({QStringLiteral("tsFeedselection")}));
@@ -273,7 +270,7 @@ TEST_F(FeedCalculatorWindowTest, TheTypeIsSuggestedOnlyWhenTheMixingPageOpensEmp
     Notifier.Answers = {TDialogAnswer::Yes};
     w->btnFeedMixlistOKClick();
     ASSERT_EQ(Notifier.Questions.size(), 1);
-    EXPECT_EQ(Notifier.Questions[0].Caption, CalcWinT("FeedTypeTxt"));
+    EXPECT_EQ(Notifier.Questions[0].Caption, T("FeedTypeTxt"));
     EXPECT_EQ(w->cbFeedType->currentIndex(), static_cast<int>(hay));
     EXPECT_TRUE(Notifier.Questions[0].Text.contains(QStringLiteral("\"") + w->cbFeedType->currentText() +
                                                     QStringLiteral("\"")));
@@ -286,7 +283,7 @@ TEST_F(FeedCalculatorWindowTest, TheTypeIsSuggestedOnlyWhenTheMixingPageOpensEmp
     EXPECT_EQ(w->ActivePage(), TfrmFeedCalculator::tsFeedMixingPage);
     EXPECT_EQ(w->cbFeedType->currentIndex(), static_cast<int>(concentrate));
     ASSERT_FALSE(Notifier.Messages.isEmpty());
-    EXPECT_TRUE(Notifier.Messages.last().startsWith(CalcWinT("SelectMatcingFeedTypeTxt")));
+    EXPECT_TRUE(Notifier.Messages.last().startsWith(T("SelectMatcingFeedTypeTxt")));
 }
 
 TEST_F(FeedCalculatorWindowTest, TheSavePageShowsItsPanelsByTheSavedStateAndPrices)
@@ -300,7 +297,7 @@ TEST_F(FeedCalculatorWindowTest, TheSavePageShowsItsPanelsByTheSavedStateAndPric
     ASSERT_NE(w, nullptr);
     w->ShowPage(TfrmFeedCalculator::tsSaveMixPage);
     ASSERT_EQ(w->ActivePage(), TfrmFeedCalculator::tsSaveMixPage);
-    EXPECT_EQ(w->edFeedName->text(), CalcWinT("HorseFeedTxt"));
+    EXPECT_EQ(w->edFeedName->text(), T("HorseFeedTxt"));
     EXPECT_TRUE(w->btnSaveFeedToServer->isEnabled());
     EXPECT_FALSE(w->btnShowFeed->isEnabled());
     EXPECT_FALSE(w->paAddFeedInFeedLists->isVisibleTo(w));
@@ -334,7 +331,7 @@ TEST_F(FeedCalculatorWindowTest, TheSavePageShowsItsPanelsByTheSavedStateAndPric
 
     // A stable without horses: the message, no horse list.
     w->lbFindStableDblClick(w->lbFindStable->item(0));
-    EXPECT_EQ(Notifier.Messages.last(), QStringLiteral("Yard: ") + CalcWinT("NoHorsesAvailableTxt"));
+    EXPECT_EQ(Notifier.Messages.last(), QStringLiteral("Yard: ") + T("NoHorsesAvailableTxt"));
     EXPECT_FALSE(w->lbFindHorse->isVisibleTo(w));
     EXPECT_FALSE(w->btnOK->isEnabled());
 

@@ -1,12 +1,13 @@
 // The feed editor's event-log panel (fetch, update, print), its page of texts per country
 // against the stand-in server, and its files page, as the user meets them.
 
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "common/DevServer.h"
 #include "common/FeedWindowTestSupport.h"
 #include "common/RecordingFeedEditorServer.h"
 #include "common/RecordingNotifier.h"
 #include "common/ui/ShotSupport.h"
-#include "feedwindows/editor/FeedEditorWidgets.h"
+#include "feedwindows/editor/frmFeedEditor.h"
 #include "foundation/core/SafeFiles.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/settings/UserAccount.h"
@@ -31,10 +32,6 @@
 
 namespace {
 
-QString PgT(const char* key)
-{
-    return TranslateText(QString::fromLatin1(key));
-}
 
 // 3104 is a feed of brand 40 that the stand-in's user 1001 may edit, with sample texts.
 constexpr int KPagesTextsFeed = 3104;
@@ -120,7 +117,7 @@ TEST_F(FeedEditorServerPagesTest, TheEventLogIsShownNewestFirstKeptOnAFailureAnd
     });
     QTest::mouseClick(Editor->btnPrintEventLog, Qt::LeftButton);
     ASSERT_GE(printed.size(), 3);
-    EXPECT_EQ(printed[0], QString(15, u' ') + PgT("FeedLogTxt") + " Sport muesli");
+    EXPECT_EQ(printed[0], QString(15, u' ') + T("FeedLogTxt") + " Sport muesli");
     EXPECT_EQ(printed[1], "");
     EXPECT_EQ(printed[2], QString(15, u' ') + shown.split('\n').first());
     EXPECT_FALSE(QFile::exists(logFile));
@@ -140,7 +137,7 @@ TEST_F(FeedEditorServerPagesTest, TheTextsPageListsTheCountriesAndSavesATextTheS
     QAbstractItemModel* table = Editor->otMetaInfo->model();
     ASSERT_EQ(table->rowCount(), 13); // origin 44 has no row
     EXPECT_TRUE(Editor->rbTextSource[itFeedDescription]->isChecked());
-    EXPECT_EQ(table->headerData(1, Qt::Horizontal).toString(), PgT("DescriptionTxt"));
+    EXPECT_EQ(table->headerData(1, Qt::Horizontal).toString(), T("DescriptionTxt"));
     EXPECT_EQ(table->index(RowOf(49), 1).data().toString(), "Heu/Stroh zuerst f\u00fcttern.\r\nDann das M\u00fcsli.");
     EXPECT_EQ(table->index(RowOf(45), 0).data().toString(), "[45] " + CountryNativeName(45));
 
@@ -161,7 +158,7 @@ TEST_F(FeedEditorServerPagesTest, TheTextsPageListsTheCountriesAndSavesATextTheS
     ASSERT_TRUE(Stand->AddFault("feed/localized_text/:1:status=500"));
     Notifier.Answers = {TDialogAnswer::Yes};
     QTest::mouseClick(Editor->btnEditMetaInfoOK, Qt::LeftButton);
-    EXPECT_TRUE(Notifier.Messages.last().startsWith(PgT("ErrorFromServerTxt")));
+    EXPECT_TRUE(Notifier.Messages.last().startsWith(T("ErrorFromServerTxt")));
     EXPECT_TRUE(table->index(RowOf(45), 1).data().toString().isEmpty());
     EXPECT_TRUE(Editor->paTextEdit->isVisible());
     EXPECT_EQ(Editor->edInternationalization->toPlainText(), "Giv foderet i to m\u00e5ltider.");
@@ -179,7 +176,7 @@ TEST_F(FeedEditorServerPagesTest, TheTextsPageListsTheCountriesAndSavesATextTheS
     Editor->edInternationalization->setPlainText("typed");
     Editor->rbTextSource[itFeedName]->click();
     EXPECT_EQ(Editor->edInternationalization->toPlainText(), "Tindervale Mills Conditioning Mix");
-    EXPECT_EQ(table->headerData(1, Qt::Horizontal).toString(), PgT("FeedNameTxt"));
+    EXPECT_EQ(table->headerData(1, Qt::Horizontal).toString(), T("FeedNameTxt"));
     Editor->edInternationalization->setPlainText("typed");
     Editor->rbTextSource[itFeedDescription]->click();
     EXPECT_EQ(Editor->edInternationalization->toPlainText(), "typed");

@@ -2,13 +2,14 @@
 // the template picker, publishing and deleting through the recording exchanges, the
 // values page's controls and tables, the URL test and the close questions.
 
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "common/FeedWindowTestSupport.h"
 #include "common/RecordingDesktop.h"
 #include "common/RecordingFeedEditorServer.h"
 #include "common/RecordingMainWindowServices.h"
 #include "common/RecordingNotifier.h"
 #include "common/ScriptedTextInput.h"
-#include "feedwindows/editor/FeedEditorWidgets.h"
+#include "feedwindows/editor/frmFeedEditor.h"
 #include "feedwindows/editor/frmPickFeedFromTree.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"
@@ -31,10 +32,6 @@
 
 namespace {
 
-QString EdT(const char* key)
-{
-    return TranslateText(QString::fromLatin1(key));
-}
 
 class FeedEditorWindowTest : public FeedWindowTest {
 protected:
@@ -100,7 +97,7 @@ protected:
 TEST_F(FeedEditorWindowTest, OneUsableBrandLandsOnItsFeedsTwoBrandsWaitForAChoice)
 {
     Show({QString::number(Tindervale), QStringLiteral("\"LV-17\"")});
-    EXPECT_EQ(Editor->windowTitle(), EdT("FeedEditorTxt") + " (1.2)");
+    EXPECT_EQ(Editor->windowTitle(), T("FeedEditorTxt") + " (1.2)");
     EXPECT_EQ(Editor->cbBrand->currentText(), "Tindervale Mills");
     EXPECT_EQ(Texts(Editor->lbFeedNames),
               QStringList({"Digestive aid", "Meadow haylage", "Mineral pellets", "Sport muesli"}));
@@ -132,7 +129,7 @@ TEST_F(FeedEditorWindowTest, ABrandWithoutFeedsStartsANewFeedOnYesAndKeepsNoBran
     ASSERT_TRUE(Editor->Model().HasFeed());
     EXPECT_EQ(Editor->Model().HandlingType(), fhNewFeed);
     EXPECT_EQ(Editor->pcForm->currentWidget(), Editor->tsFeedValues);
-    EXPECT_EQ(Editor->edFeedname->text(), "Quietmoor " + EdT("NewFeedTxt"));
+    EXPECT_EQ(Editor->edFeedname->text(), "Quietmoor " + T("NewFeedTxt"));
     EXPECT_TRUE(Editor->rbPerKgDM->isChecked());
     EXPECT_TRUE(Editor->nfFeedEditorDMValue->isEnabled());
     EXPECT_FALSE(Editor->paEventLog->isVisible());
@@ -201,7 +198,7 @@ TEST_F(FeedEditorWindowTest, AFailedPublishKeepsTheValuesPageAndStoresNothing)
     EXPECT_EQ(Editor->pcForm->currentWidget(), Editor->tsFeedValues);
     EXPECT_EQ(Editor->Model().HandlingType(), fhNewFeed);
     EXPECT_EQ(GFeedCollection()->FeedCount(), feeds);
-    EXPECT_FALSE(Notifier.Messages.join("|").contains(EdT("ChangesArePublishedAndSavedTxt")));
+    EXPECT_FALSE(Notifier.Messages.join("|").contains(T("ChangesArePublishedAndSavedTxt")));
 
     // A second try that the server takes.
     Notifier.Answers = {TDialogAnswer::Yes};
@@ -304,7 +301,7 @@ TEST_F(FeedEditorWindowTest, TheURLTestOpensOnlyWebAddressesOnTheDesktop)
         QTest::mouseClick(Editor->btnTestURL, Qt::LeftButton);
     }
     EXPECT_EQ(Desktop.Opened, QList<QUrl>{QUrl("https://www.example.org")});
-    EXPECT_EQ(Notifier.Messages.count(EdT("FeedTxt") + "-URL " + TranslateTextLowerFirst("InvalidTxt")), 2);
+    EXPECT_EQ(Notifier.Messages.count(T("FeedTxt") + "-URL " + TranslateTextLowerFirst("InvalidTxt")), 2);
 }
 
 TEST_F(FeedEditorWindowTest, TheTemplatePickerPicksConfirmsAndForgets)
@@ -346,7 +343,7 @@ TEST_F(FeedEditorWindowTest, TheTemplatePickerPicksConfirmsAndForgets)
     EXPECT_EQ(picked->BrandID(), Tindervale);
     EXPECT_NE(picked->FeedType(), digestive);
     EXPECT_EQ(picked, GFeedCollection()->GetFeed(FeedIDPicked()));
-    EXPECT_EQ(Editor->Picker()->lblInstruction->text(), EdT("SelectFeedTxt") + " (" + EdT("DblClickTxt") + ")");
+    EXPECT_EQ(Editor->Picker()->lblInstruction->text(), T("SelectFeedTxt") + " (" + T("DblClickTxt") + ")");
 
     // Ready without a new pick confirms the previous one.
     action = [](TfrmPickFeedFromTree& picker) { picker.imgReadyClick(); };
@@ -361,7 +358,7 @@ TEST_F(FeedEditorWindowTest, TheTemplatePickerPicksConfirmsAndForgets)
     action = [](TfrmPickFeedFromTree& picker) { picker.imgReadyClick(); };
     Notifier.Answers = {TDialogAnswer::Yes};
     EXPECT_FALSE(Editor->PickTemplateFeed());
-    EXPECT_EQ(Notifier.Messages.last(), EdT("FeedNotSelectedTxt"));
+    EXPECT_EQ(Notifier.Messages.last(), T("FeedNotSelectedTxt"));
 }
 
 TEST_F(FeedEditorWindowTest, WithoutEditableFeedsThePickerShowsTheTopNodeOnly)
@@ -380,7 +377,7 @@ TEST_F(FeedEditorWindowTest, WithoutEditableFeedsThePickerShowsTheTopNodeOnly)
     EXPECT_FALSE(Editor->PickTemplateFeed());
     EXPECT_EQ(topLevel, 1);
     EXPECT_EQ(children, 0);
-    EXPECT_EQ(Notifier.Messages.last(), EdT("FeedNotSelectedTxt"));
+    EXPECT_EQ(Notifier.Messages.last(), T("FeedNotSelectedTxt"));
 }
 
 TEST_F(FeedEditorWindowTest, NewFeedFromAPickedTemplateIsACopyPerKgDM)
@@ -490,7 +487,7 @@ TEST_F(FeedEditorWindowTest, ClearSelectionAndTheSelectionPageCloseTheOpenFeed)
     EXPECT_EQ(Editor->Model().HandlingType(), fhNone);
     EXPECT_TRUE(Editor->lbFeedNames->selectedItems().isEmpty());
     EXPECT_EQ(Editor->cbBrand->currentIndex(), -1);
-    EXPECT_EQ(Editor->lblSelectedFeed->text(), EdT("FeedNotSelectedTxt"));
+    EXPECT_EQ(Editor->lblSelectedFeed->text(), T("FeedNotSelectedTxt"));
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "common/RecordingFeedListLookup.h"
 #include "common/RecordingNotifier.h"
 #include "feedwindows/FeedWindows.h"
-#include "feedwindows/feedlist/frmFeedListWidgets.h"
+#include "feedwindows/feedlist/frmFeedList.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "nutrition/feedlists/FeedListFiles.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"

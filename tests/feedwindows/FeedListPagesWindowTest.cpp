@@ -1,6 +1,7 @@
 // The feed list window's price, comparison, export and user-feed pages as the user meets
 // them.
 
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "common/FeedWindowTestSupport.h"
 #include "common/ui/FeedWindowAreaTest.h"
 #include "common/RecordingDesktop.h"
@@ -14,7 +15,7 @@
 #include "feedwindows/feedlist/frmFeedListExport.h"
 #include "feedwindows/feedlist/frmFeedListPrices.h"
 #include "feedwindows/feedlist/frmFeedListUserFeeds.h"
-#include "feedwindows/feedlist/frmFeedListWidgets.h"
+#include "feedwindows/feedlist/frmFeedList.h"
 #include "foundation/server/uServerBase.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/ui/frmPickString.h"
@@ -40,10 +41,6 @@
 
 namespace {
 
-QString PagesText(const char* key)
-{
-    return TranslateText(QString::fromLatin1(key));
-}
 
 class FeedListPagesWindowTest : public TFeedWindowAreaTest {
 protected:
@@ -94,7 +91,7 @@ TEST_F(FeedListPagesWindowTest, PriceTableEditsSortsAndGuardsMissingPrices)
     page.btnShowPrintFeedPricesClick();
     page.btnExportFeedPricesClick();
     ASSERT_EQ(Notifier.Messages.size(), 2);
-    EXPECT_EQ(Notifier.Messages[0], QStringLiteral("Prices:\r\n") + PagesText("FeedPricesTxt") + " " +
+    EXPECT_EQ(Notifier.Messages[0], QStringLiteral("Prices:\r\n") + T("FeedPricesTxt") + " " +
                                         TranslateTextLowerFirst("MissingTxt"));
     EXPECT_EQ(Notifier.Messages[1], Notifier.Messages[0]);
     EXPECT_FALSE(page.paShareFeedPrices->isVisible());
@@ -128,7 +125,7 @@ TEST_F(FeedListPagesWindowTest, PriceTableEditsSortsAndGuardsMissingPrices)
     };
     const auto before = rows();
     page.btnSortPriceAlphabeticClick();
-    EXPECT_EQ(page.btnSortPriceAlphabetic->text(), PagesText("SortAlphabeticTxt"));
+    EXPECT_EQ(page.btnSortPriceAlphabetic->text(), T("SortAlphabeticTxt"));
     EXPECT_EQ(page.PriceModel->FeedID(0), MineralPellets);
     EXPECT_EQ(rows(), before);
     page.btnSortPriceAlphabeticClick();
@@ -181,12 +178,12 @@ TEST_F(FeedListPagesWindowTest, CompareShowsMessagesSortsAndArrangesButtons)
     ASSERT_TRUE(view);
 
     page.btnCompareClick();
-    EXPECT_EQ(Notifier.Messages, QStringList{PagesText("SelectionNotCompletedTxt") + ". " + PagesText("SelectFeedTxt")});
+    EXPECT_EQ(Notifier.Messages, QStringList{T("SelectionNotCompletedTxt") + ". " + T("SelectFeedTxt")});
     TickFeeds(page.tvSelectCompareFeeds, {TimothyHay, Oats});
     Notifier.Messages.clear();
     page.btnCompareClick();
     EXPECT_EQ(Notifier.Messages,
-              QStringList{PagesText("SelectionNotCompletedTxt") + ". " + PagesText("SelectNutrientTxt")});
+              QStringList{T("SelectionNotCompletedTxt") + ". " + T("SelectNutrientTxt")});
     EXPECT_EQ(view->Loads, 0);
 
     const QString energy = GNutrientOrganizer()->GetName(QStringLiteral("Energy"));
@@ -261,7 +258,7 @@ TEST_F(FeedListPagesWindowTest, ExportWritesOverwritesReportsAFailureAndOpensThe
     Notifier.Messages.clear();
     page.btnExportFeedListClick();
     EXPECT_FALSE(Notifier.Messages.isEmpty());
-    EXPECT_EQ(page.lblExportFeedListFilename->text(), PagesText("FileNameTxt"));
+    EXPECT_EQ(page.lblExportFeedListFilename->text(), T("FileNameTxt"));
 }
 
 TEST_F(FeedListPagesWindowTest, UserFeedsSelectByYearAndShowTheActions)

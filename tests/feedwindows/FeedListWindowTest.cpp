@@ -2,13 +2,14 @@
 // the summary trees and their double-click, the feed page's controls and tables, the
 // close rule through the window, the quick list's window, and the analysis mail.
 
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "common/FeedWindowTestSupport.h"
 #include "common/ui/FeedWindowAreaTest.h"
 #include "common/MailDraftReader.h"
 #include "common/RecordingDesktop.h"
 #include "common/RecordingNotifier.h"
 #include "feedwindows/FeedWindows.h"
-#include "feedwindows/feedlist/frmFeedListWidgets.h"
+#include "feedwindows/feedlist/frmFeedList.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "nutrition/feedlists/FeedListFiles.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"
@@ -34,10 +35,6 @@
 
 namespace {
 
-QString T(const char* key)
-{
-    return TranslateText(QString::fromLatin1(key));
-}
 
 class FeedListWindowTest : public TFeedWindowAreaTest {
 protected:

@@ -5,7 +5,7 @@
 #include "common/RecordingNotifier.h"
 #include "feedwindows/FeedWindows.h"
 #include "feedwindows/feedlist/frmFeedListCompare.h"
-#include "feedwindows/feedlist/frmFeedListWidgets.h"
+#include "feedwindows/feedlist/frmFeedList.h"
 #include "foundation/server/uServerBase.h"
 #include "foundation/ui/uHtmlView.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"

@@ -4,9 +4,9 @@
 #include "common/FeedWindowTestSupport.h"
 #include "common/RecordingNotifier.h"
 #include "feedwindows/FeedWindows.h"
-#include "feedwindows/calculator/frmFeedCalculatorWidgets.h"
+#include "feedwindows/calculator/frmFeedCalculator.h"
 #include "foundation/ui/uHtmlView.h"
-#include "nutrition/feedwindows/frmFeedCalculator.h"
+#include "nutrition/feedpages/uFeedCalculator.h"
 #include "output/ui/web/uWebViewHelper.h"
 
 #include <QLineEdit>

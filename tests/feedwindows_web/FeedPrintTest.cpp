@@ -4,7 +4,7 @@
 #include "common/FeedWindowTestSupport.h"
 #include "common/RecordingNotifier.h"
 #include "feedwindows/FeedWindows.h"
-#include "feedwindows/feedlist/frmFeedListWidgets.h"
+#include "feedwindows/feedlist/frmFeedList.h"
 #include "foundation/ui/frmInfo_Child.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"
 

@@ -1,5 +1,8 @@
-// Replays a corpus: every file of the folders (and every file) named on the command line
-// goes through LLVMFuzzerTestOneInput once.
+// Replays corpora: fuzz_replay <target> <folder or file>… feeds every file named (and
+// every file below a folder named) to that target once. All targets are in this one
+// program; "fuzz_replay --list" names them.
+
+#include "FuzzSupport.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -8,13 +11,43 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size);
+namespace {
+
+std::map<std::string, TFuzzTarget>& Targets()
+{
+    static std::map<std::string, TFuzzTarget> targets;
+    return targets;
+}
+
+} // namespace
+
+bool RegisterFuzzTarget(const char* Name, TFuzzTarget Target)
+{
+    return Targets().emplace(Name, Target).second;
+}
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], "--list") == 0) {
+        for (const auto& [name, target] : Targets())
+            std::printf("%s\n", name.c_str());
+        return 0;
+    }
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: fuzz_replay <target> <corpus folder or file>...\n");
+        return 2;
+    }
+    const auto found = Targets().find(argv[1]);
+    if (found == Targets().end()) {
+        std::fprintf(stderr, "no fuzz target %s (fuzz_replay --list names them)\n", argv[1]);
+        return 2;
+    }
     QStringList files;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         const QString path = QString::fromLocal8Bit(argv[i]);
         if (QFileInfo(path).isDir()) {
             QDirIterator it(path, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -37,7 +70,7 @@ int main(int argc, char** argv)
         }
         const QByteArray bytes = file.readAll();
         std::fprintf(stderr, "replaying %s (%lld bytes)\n", qPrintable(name), static_cast<long long>(bytes.size()));
-        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()));
+        found->second(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()));
     }
     std::fprintf(stderr, "%lld inputs replayed\n", static_cast<long long>(files.size()));
     return 0;

@@ -7,6 +7,21 @@
 #include <cstddef>
 #include <cstdint>
 
+// A fuzz target's entry: LYNVALE_FUZZ_TARGET(name)(const uint8_t* Data, size_t Size) { … }.
+// In a libFuzzer build it is LLVMFuzzerTestOneInput; in the replay program, which holds
+// every target, it is one entry of the table the replay picks from by name.
+#ifdef LYNVALE_FUZZ_REPLAY
+using TFuzzTarget = int (*)(const uint8_t* Data, size_t Size);
+bool RegisterFuzzTarget(const char* Name, TFuzzTarget Target);
+#define LYNVALE_FUZZ_TARGET(name)                                                              \
+    static int LynvaleFuzz_##name(const uint8_t* Data, size_t Size);                          \
+    [[maybe_unused]] static const bool LynvaleFuzzRegistered_##name =                         \
+        RegisterFuzzTarget(#name, &LynvaleFuzz_##name);                                        \
+    static int LynvaleFuzz_##name
+#else
+#define LYNVALE_FUZZ_TARGET(name) extern "C" int LLVMFuzzerTestOneInput
+#endif
+
 // The input as bytes (no copy is kept beyond the call).
 inline QByteArray FuzzBytes(const uint8_t* Data, size_t Size)
 {

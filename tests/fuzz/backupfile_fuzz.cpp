@@ -50,7 +50,7 @@ public:
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+LYNVALE_FUZZ_TARGET(backupfile)(const uint8_t* Data, size_t Size)
 {
     FuzzSetUpOnce();
     SetServerOnline(false);

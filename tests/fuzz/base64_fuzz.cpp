@@ -3,7 +3,7 @@
 #include "FuzzSupport.h"
 #include "foundation/text/uBase64.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+LYNVALE_FUZZ_TARGET(base64)(const uint8_t* Data, size_t Size)
 {
     const QByteArray bytes = FuzzBytes(Data, Size);
     const QByteArray decoded = DecodeBase64Bytes(QString::fromLatin1(bytes));

@@ -5,7 +5,7 @@
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "nutrition/feeds/uBrands.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+LYNVALE_FUZZ_TARGET(brands)(const uint8_t* Data, size_t Size)
 {
     FuzzSetUpOnce();
     const QString file = FuzzInputFile(FuzzBytes(Data, Size), QStringLiteral(".xml"));

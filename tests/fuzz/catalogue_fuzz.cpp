@@ -5,7 +5,7 @@
 
 #include <set>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+LYNVALE_FUZZ_TARGET(catalogue)(const uint8_t* Data, size_t Size)
 {
     FuzzSetUpOnce();
     const QByteArray bytes = FuzzBytes(Data, Size);

@@ -3,11 +3,11 @@
 // unchanged.
 
 #include "FuzzSupport.h"
-#include "nutrition/feedwindows/frmFeedListCompare.h"
+#include "nutrition/feedpages/uFeedListCompare.h"
 
 #include <QUrl>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+LYNVALE_FUZZ_TARGET(comparesortlink)(const uint8_t* Data, size_t Size)
 {
     const QString text = QString::fromUtf8(FuzzBytes(Data, Size));
     SortNutrientFromAddress(text);

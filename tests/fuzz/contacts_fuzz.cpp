@@ -1,5 +1,6 @@
 // Fuzz target of the Contacts.xml reader: any bytes are parsed and read into a register,
 // which is then written again.
+#include "FuzzSupport.h"
 #include "output/contacts/AdrObj.h"
 #include "foundation/xml/XMLRoutines.h"
 
@@ -9,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+LYNVALE_FUZZ_TARGET(contacts)(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     QDomDocument document;

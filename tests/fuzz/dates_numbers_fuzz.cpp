@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+LYNVALE_FUZZ_TARGET(dates_numbers)(const uint8_t* Data, size_t Size)
 {
     FuzzSetUpOnce();
     const QString all = QString::fromUtf8(FuzzBytes(Data, Size));

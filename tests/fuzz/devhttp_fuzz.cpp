@@ -3,6 +3,7 @@
 // arrives in. Checks: the requests and the refusal read piece by piece are those read
 // from the whole input at once; no body exceeds the limit; nothing is read after a
 // refusal, which is 400, 413 or 431.
+#include "FuzzSupport.h"
 #include "server/DevRequestReader.h"
 #include "server/DevServer.h"
 
@@ -52,7 +53,7 @@ QByteArray ReadAll(const QByteArray& input, qsizetype piece)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+LYNVALE_FUZZ_TARGET(devhttp)(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;

@@ -1,6 +1,7 @@
 // Fuzz target of the stand-in server's multipart/form-data reader (build with
 // server/DevMultipart.cpp). The first line of the input is the Content-Type, the rest
 // the body. Checks: no crash; false leaves no parts; every part read lies in the body.
+#include "FuzzSupport.h"
 #include "server/DevMultipart.h"
 #include "server/DevServer.h"
 
@@ -8,7 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+LYNVALE_FUZZ_TARGET(devmultipart)(const uint8_t* data, size_t size)
 {
     const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const qsizetype newline = input.indexOf('\n');

@@ -1,6 +1,7 @@
 // Requirement equations from outside data: every text is evaluated silently on a sample
 // horse (a lactating mare with weights, so that every word reads a value) and must end
 // with a finite result, and with 0 when it failed, without a crash.
+#include "FuzzSupport.h"
 #include "register/requirements/uttryksobj.h"
 
 #include "foundation/text/ComRut.h"
@@ -35,7 +36,7 @@ THorse& SampleHorse()
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+LYNVALE_FUZZ_TARGET(evaluator)(const uint8_t* data, size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     TUttrykk evaluator(text, QStringLiteral("Energy"));

@@ -5,9 +5,9 @@
 #include "FuzzSupport.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "nutrition/feeds/Feed.h"
-#include "nutrition/feedwindows/FeedEditorFiles.h"
+#include "nutrition/feedpages/FeedEditorFiles.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+LYNVALE_FUZZ_TARGET(feededitorcsv)(const uint8_t* Data, size_t Size)
 {
     FuzzSetUpOnce();
     const QString file = FuzzInputFile(FuzzBytes(Data, Size), QStringLiteral(".csv"));

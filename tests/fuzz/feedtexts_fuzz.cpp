@@ -2,12 +2,12 @@
 // refused; a text is read from every string member and from nothing else.
 #include "FuzzSupport.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
-#include "nutrition/feedwindows/FeedEditorServer.h"
+#include "nutrition/feedpages/FeedEditorServer.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+LYNVALE_FUZZ_TARGET(feedtexts)(const uint8_t* Data, size_t Size)
 {
     FuzzSetUpOnce();
     const QByteArray bytes = FuzzBytes(Data, Size);

@@ -1,6 +1,7 @@
 // Fuzz target of the horse readers: a Horse element as it stands in UserData.xml, a
 // single-horse file, a temporary copy or a horse export file. What is read is written
 // back and read again.
+#include "FuzzSupport.h"
 #include "foundation/xml/XMLRoutines.h"
 #include "register/breeds/uBreeds.h"
 #include "register/horse/uHorse.h"
@@ -12,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+LYNVALE_FUZZ_TARGET(horse)(const uint8_t* Data, size_t Size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Size));
     QDomDocument document;

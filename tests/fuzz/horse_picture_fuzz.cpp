@@ -7,7 +7,7 @@
 
 #include <QPainter>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+LYNVALE_FUZZ_TARGET(horse_picture)(const uint8_t* data, size_t size)
 {
     FuzzSetUpOnce();
     const QImage picture = LoadHorsePicture(FuzzInputFile(FuzzBytes(data, size), QStringLiteral(".jpg")));

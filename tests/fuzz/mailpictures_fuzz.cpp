@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+LYNVALE_FUZZ_TARGET(mailpictures)(const uint8_t* data, size_t size)
 {
     FuzzSetUpOnce();
     const QByteArray bytes = FuzzBytes(data, size);

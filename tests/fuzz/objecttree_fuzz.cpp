@@ -6,7 +6,7 @@
 
 #include <QList>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+LYNVALE_FUZZ_TARGET(objecttree)(const uint8_t* Data, size_t Size)
 {
     FuzzSetUpOnce();
     const QByteArray bytes = FuzzBytes(Data, Size);

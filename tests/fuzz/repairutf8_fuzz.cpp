@@ -4,7 +4,7 @@
 #include "FuzzSupport.h"
 #include "foundation/text/repair/RepairUtf8.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+LYNVALE_FUZZ_TARGET(repairutf8)(const uint8_t* Data, size_t Size)
 {
     const QByteArray bytes = FuzzBytes(Data, Size);
     for (const QString& line : {QString::fromUtf8(bytes), QString::fromLatin1(bytes)}) {

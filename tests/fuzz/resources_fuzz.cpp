@@ -108,7 +108,7 @@ void ReadCompliance(const QString& file)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+LYNVALE_FUZZ_TARGET(resources)(const uint8_t* Data, size_t Size)
 {
     FuzzSetUpOnce();
     if (Size == 0)

@@ -1,6 +1,7 @@
 // Fuzz target of the server mirror's answer readers: the answer to a create, the stable
 // and the stable list, the horse with its rations and weights, and the ration. Each input
 // goes to every reader; what a reader accepts must be whole.
+#include "FuzzSupport.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/horse/uHorse.h"
 #include "foundation/server/uServerBase.h"
@@ -13,7 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+LYNVALE_FUZZ_TARGET(server_mirror)(const uint8_t* Data, size_t Size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Size));
     SetServerOnline(false);

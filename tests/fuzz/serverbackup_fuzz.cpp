@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+LYNVALE_FUZZ_TARGET(serverbackup)(const uint8_t* Data, size_t Size)
 {
     FuzzSetUpOnce();
     const QByteArray bytes = FuzzBytes(Data, Size);

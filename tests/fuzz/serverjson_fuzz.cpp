@@ -6,7 +6,7 @@
 #include "foundation/server/uOrganisations.h"
 #include "nutrition/feeds/uFeedProperties.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+LYNVALE_FUZZ_TARGET(serverjson)(const uint8_t* Data, size_t Size)
 {
     FuzzSetUpOnce();
     const QByteArray bytes = FuzzBytes(Data, Size);

@@ -6,7 +6,7 @@
 #include "foundation/settings/UserPreferences.h"
 #include "nutrition/nutrients/uUserNutrients.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+LYNVALE_FUZZ_TARGET(settings)(const uint8_t* Data, size_t Size)
 {
     FuzzSetUpOnce();
     const QByteArray bytes = FuzzBytes(Data, Size);

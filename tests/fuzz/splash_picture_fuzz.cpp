@@ -1,4 +1,5 @@
 // Fuzz target: the splash picture as the server sends it.
+#include "FuzzSupport.h"
 #include "shell/startup/SplashPicture.h"
 
 #include <QByteArray>
@@ -6,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+LYNVALE_FUZZ_TARGET(splash_picture)(const uint8_t* data, size_t size)
 {
     const QImage picture =
         DecodeSplashPicture(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));

@@ -38,7 +38,7 @@ void ReadStable(const QDomElement& Element)
 
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+LYNVALE_FUZZ_TARGET(stable)(const uint8_t* Data, size_t Size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Size));
     QDomDocument document;

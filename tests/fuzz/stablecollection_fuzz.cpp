@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+LYNVALE_FUZZ_TARGET(stablecollection)(const uint8_t* Data, size_t Size)
 {
     FuzzSetUpOnce();
     SetServerOnline(false);

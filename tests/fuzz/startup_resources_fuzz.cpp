@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+LYNVALE_FUZZ_TARGET(startup_resources)(const uint8_t* data, size_t size)
 {
     FuzzSetUpOnce();
     const QByteArray bytes = FuzzBytes(data, size);

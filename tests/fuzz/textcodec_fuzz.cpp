@@ -3,7 +3,7 @@
 #include "FuzzSupport.h"
 #include "foundation/text/TextFileCodec.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+LYNVALE_FUZZ_TARGET(textcodec)(const uint8_t* Data, size_t Size)
 {
     const QByteArray bytes = FuzzBytes(Data, Size);
     TTextFileEncoding detected{};

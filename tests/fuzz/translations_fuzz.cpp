@@ -5,7 +5,7 @@
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+LYNVALE_FUZZ_TARGET(translations)(const uint8_t* Data, size_t Size)
 {
     FuzzSetUpOnce();
     const QByteArray bytes = FuzzBytes(Data, Size);

@@ -33,7 +33,7 @@ int Load()
 
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+LYNVALE_FUZZ_TARGET(userdata)(const uint8_t* Data, size_t Size)
 {
     FuzzSetUpOnce();
     SetServerOnline(false);

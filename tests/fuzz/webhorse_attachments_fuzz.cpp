@@ -2,13 +2,13 @@
 // report tree: any text finds only files inside the two folders, never a crash.
 
 #include "FuzzSupport.h"
-#include "register/horsewindow/uHorseReportTree.h"
-#include "register/horsewindow/uWebHorseAttachments.h"
+#include "register/horsepages/uHorseReportTree.h"
+#include "register/horsepages/uWebHorseAttachments.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+LYNVALE_FUZZ_TARGET(webhorse_attachments)(const uint8_t* Data, size_t Size)
 {
     FuzzSetUpOnce();
     const QString text = QString::fromUtf8(FuzzBytes(Data, Size));

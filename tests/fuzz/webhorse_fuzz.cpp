@@ -50,7 +50,7 @@ void IntakeHorse(const QByteArray& Bytes)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+LYNVALE_FUZZ_TARGET(webhorse)(const uint8_t* data, size_t size)
 {
     FuzzSetUpOnce();
     const QByteArray bytes = FuzzBytes(data, size);

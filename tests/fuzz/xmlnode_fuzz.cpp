@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+LYNVALE_FUZZ_TARGET(xmlnode)(const uint8_t* Data, size_t Size)
 {
     FuzzSetUpOnce();
     const xmltest::TBothReadings r = xmltest::ReadBoth(FuzzBytes(Data, Size));

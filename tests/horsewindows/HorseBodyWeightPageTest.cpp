@@ -8,7 +8,7 @@
 #include "horsewindows/horse/frmHorseBodyWeight.h"
 #include "register/draw/uWeightGraph.h"
 #include "register/horse/uHorse.h"
-#include "register/horsewindow/uHorseBodyWeight.h"
+#include "register/horsepages/uHorseBodyWeight.h"
 
 #include <QChartView>
 #include <QFile>

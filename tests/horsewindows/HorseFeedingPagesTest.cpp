@@ -24,7 +24,7 @@
 #include "nutrition/feedlists/uFeedListCollection.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"
 #include "register/holder/uLNVClasses.h"
-#include "register/horsewindow/uHorseAllocation.h"
+#include "register/horsepages/uHorseAllocation.h"
 #include "register/reports/uHorseReports.h"
 #include "register/stable/uHorseReportFiles.h"
 #include "register/stable/uStable.h"

@@ -11,7 +11,7 @@
 #include "horsewindows/horse/frmHorseRequirementComparison.h"
 #include "nutrition/feeds/Feed.h"
 #include "nutrition/feeds/uFeedInfo.h"
-#include "register/horsewindow/uHorseGrazing.h"
+#include "register/horsepages/uHorseGrazing.h"
 #include "register/seams/IHorseStableWindows.h"
 
 #include <QAbstractItemModel>

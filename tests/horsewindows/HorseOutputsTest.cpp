@@ -19,7 +19,7 @@
 #include "nutrition/feedlists/uFeedList.h"
 #include "output/ui/web/uWebViewHelper.h"
 #include "register/holder/uLNVClasses.h"
-#include "register/horsewindow/uHorseOutputs.h"
+#include "register/horsepages/uHorseOutputs.h"
 #include "register/reports/uHorseReportWriters.h"
 #include "register/reports/uHorseReports.h"
 #include "register/stable/uHorseReportFiles.h"

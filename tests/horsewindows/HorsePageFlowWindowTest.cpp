@@ -11,7 +11,7 @@
 #include "output/ui/web/uWebViewHelper.h"
 #include "register/breeds/uBreed.h"
 #include "register/breeds/uBreeds.h"
-#include "register/horsewindow/uHorseProperties.h"
+#include "register/horsepages/uHorseProperties.h"
 #include "register/mirror/uServerMirror.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feeds/Feed.h"
@@ -20,8 +20,8 @@
 #include "foundation/settings/PreferencesObj.h"
 #include "horsewindows/horse/frmHorseFeeding.h"
 #include "horsewindows/horse/frmHorseNutrientGraphs.h"
-#include "register/horsewindow/uHorseGrazing.h"
-#include "register/horsewindow/uHorsePageFlow.h"
+#include "register/horsepages/uHorseGrazing.h"
+#include "register/horsepages/uHorsePageFlow.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -13,7 +13,7 @@
 #include "horsewindows/horse/uHorseStableWindows.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feeds/uFeedInfo.h"
-#include "register/horsewindow/uHorseAllocation.h"
+#include "register/horsepages/uHorseAllocation.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -23,7 +23,7 @@
 #include "horsewindows/horse/uHorseStableWindows.h"
 #include "output/contacts/AdrObj.h"
 #include "output/mail/EMailUI.h"
-#include "register/horsewindow/uHorseProperties.h"
+#include "register/horsepages/uHorseProperties.h"
 #include "register/mirror/uServerMirror.h"
 #include "register/stable/uHorseReportFiles.h"
 #include "register/stable/uStable.h"

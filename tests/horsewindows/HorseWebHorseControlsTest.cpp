@@ -9,7 +9,7 @@
 #include "common/TestFiles.h"
 #include "foundation/ui/frmPickString.h"
 #include "horsewindows/horse/frmHorseWebHorse.h"
-#include "register/horsewindow/uHorseProperties.h"
+#include "register/horsepages/uHorseProperties.h"
 #include "output/mail/EMailUI.h"
 
 #include <QApplication>

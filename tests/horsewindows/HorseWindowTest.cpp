@@ -14,7 +14,7 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "horsewindows/horse/frmHorse.h"
 #include "horsewindows/horse/uHorseStableWindows.h"
-#include "register/horsewindow/uHorseWindowClose.h"
+#include "register/horsepages/uHorseWindowClose.h"
 #include "register/mirror/uServerMirror.h"
 #include "register/stable/uHorseGroups.h"
 #include "register/stable/uHorseReportFiles.h"

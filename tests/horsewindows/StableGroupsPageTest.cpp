@@ -9,7 +9,7 @@
 #include "horsewindows/stable/frmStableGroups.h"
 #include "output/ui/web/uWebViewHelper.h"
 #include "register/horse/uHorse.h"
-#include "register/horsewindow/uHorseWindowClose.h"
+#include "register/horsepages/uHorseWindowClose.h"
 #include "register/stable/uHorseGroups.h"
 #include "shell/ui/prefs/ProgramPrinter.h"
 

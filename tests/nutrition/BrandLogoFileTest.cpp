@@ -6,7 +6,7 @@
 #include "common/FeedWindowTestSupport.h"
 #include "foundation/server/uServerBase.h"
 #include "foundation/settings/PreferencesObj.h"
-#include "nutrition/feedwindows/frmFeedList.h"
+#include "nutrition/feedpages/uFeedListWindow.h"
 #include "foundation/server/LynvaleHttp.h"
 
 #include <QFile>

@@ -1,6 +1,7 @@
 // Saving a feed mix as one of the user's feeds against the stand-in server, and putting
 // the saved feed into feed lists.
 
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "common/DevServer.h"
 #include "common/FeedWindowTestSupport.h"
 #include "common/RecordingFeedListLookup.h"
@@ -8,7 +9,7 @@
 #include "foundation/server/LynvaleHttp.h"
 #include "foundation/settings/UserAccount.h"
 #include "nutrition/feedlists/FeedListFiles.h"
-#include "nutrition/feedwindows/frmFeedCalculator.h"
+#include "nutrition/feedpages/uFeedCalculator.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,10 +20,6 @@ namespace {
 
 constexpr int KMixUser = 1002;
 
-QString MixSaveT(const char* key)
-{
-    return TranslateText(QString::fromLatin1(key));
-}
 
 class FeedMixSaveTest : public TFeedWindowStandInTest<> {
 protected:
@@ -109,7 +106,7 @@ TEST_F(FeedMixSaveTest, TheMixIsUploadedOnceAndOverwritingKeepsValuesPerKgDryMat
     Notifier.Answers = {TDialogAnswer::Yes};
     ASSERT_TRUE(Save(save, QStringLiteral("yard MIX")));
     ASSERT_EQ(Notifier.Questions.size(), 1);
-    EXPECT_EQ(Notifier.Questions[0].Text, MixSaveT("OverWriteExistingFeedTxt") + QStringLiteral("?"));
+    EXPECT_EQ(Notifier.Questions[0].Text, T("OverWriteExistingFeedTxt") + QStringLiteral("?"));
     EXPECT_EQ(Uploads().mid(before.size()), QStringList({QStringLiteral("add 201"), QStringLiteral("update 204")}));
     EXPECT_EQ(save.HorseFeedID(), id);
     EXPECT_NEAR(save.HorseFeed()->GetNutrientValue(QStringLiteral("Energy")), MixEnergyPerKgFeed(), 1e-3);
@@ -132,7 +129,7 @@ TEST_F(FeedMixSaveTest, ANameTakenByAFeedThatIsNotTheUsersOwnAsksForAnother)
     const QStringList before = Uploads();
     EXPECT_FALSE(Save(save, QStringLiteral("OATS")));
     EXPECT_TRUE(Notifier.Questions.isEmpty());
-    EXPECT_EQ(Notifier.Messages, QStringList({MixSaveT("ProvideNewNameTxt")}));
+    EXPECT_EQ(Notifier.Messages, QStringList({T("ProvideNewNameTxt")}));
     EXPECT_EQ(Uploads(), before);
     EXPECT_FALSE(save.MixSavedAndUnchanged());
 
@@ -140,7 +137,7 @@ TEST_F(FeedMixSaveTest, ANameTakenByAFeedThatIsNotTheUsersOwnAsksForAnother)
     Notifier.Messages.clear();
     Notifier.Answers = {TDialogAnswer::No};
     EXPECT_FALSE(Save(save, QStringLiteral("My oats")));
-    EXPECT_EQ(Notifier.Messages, QStringList({MixSaveT("ProvideNewNameTxt")}));
+    EXPECT_EQ(Notifier.Messages, QStringList({T("ProvideNewNameTxt")}));
     EXPECT_EQ(Uploads(), before);
 }
 
@@ -185,7 +182,7 @@ TEST_F(FeedMixSaveTest, TheSavedFeedGoesIntoTickedListsOnceWithThePriceAndTopLev
     save.TakeMixPrice();
     EXPECT_DOUBLE_EQ(save.OutPriceFeedMix, (6.0 * 2.0 + 2.0 * 4.0) / 8.0);
     const QString report = save.AddToFeedLists({QStringLiteral("Yard"), QStringLiteral("Winter")}, true);
-    EXPECT_TRUE(Notifier.Questions.isEmpty() || Notifier.Questions.last().Caption != MixSaveT("SaveToTxt") + QStringLiteral("?"));
+    EXPECT_TRUE(Notifier.Questions.isEmpty() || Notifier.Questions.last().Caption != T("SaveToTxt") + QStringLiteral("?"));
     EXPECT_EQ(winter->Count(), 1);
     EXPECT_EQ(winter->GetKilo(id), 1.5);
     EXPECT_DOUBLE_EQ(winter->GetPrice(id), 2.5);

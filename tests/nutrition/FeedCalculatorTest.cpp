@@ -2,6 +2,7 @@
 // scaling and spinning, page visibility, the grid model, the analysis file, the close
 // rule, and saving or copying the mix list.
 
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "common/FeedWindowTestSupport.h"
 #include "common/RecordingFeedListLookup.h"
 #include "common/RecordingNotifier.h"
@@ -11,7 +12,7 @@
 #include "foundation/translation/Countries.h"
 #include "nutrition/feedlists/FeedListFiles.h"
 #include "nutrition/feedlists/uFeedListReports.h"
-#include "nutrition/feedwindows/frmFeedCalculator.h"
+#include "nutrition/feedpages/uFeedCalculator.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,10 +22,6 @@
 
 namespace {
 
-QString MixT(const char* key)
-{
-    return TranslateText(QString::fromLatin1(key));
-}
 
 class FeedCalculatorTest : public FeedWindowTest {
 protected:
@@ -78,23 +75,23 @@ TEST_F(FeedCalculatorTest, TheCostLineGivesPricePerKgTotalAndCostInTheCurrency)
     UserAccount().Country = 44;
     auto mix = Mix({{TimothyHay, 3}, {Oats, 1}});
     EXPECT_EQ(FeedMixCostText(*mix, 44, 44),
-              MixT("FeedMixCostTxt") + QStringLiteral(" ") + LowerFirst(MixT("NotAvailableTxt")));
+              T("FeedMixCostTxt") + QStringLiteral(" ") + LowerFirst(T("NotAvailableTxt")));
     EXPECT_EQ(MixPricePerKg(*mix), 0.0);
 
     mix->SetPrice(TimothyHay, 2.0);
     mix->SetPrice(Oats, 6.0);
     EXPECT_DOUBLE_EQ(MixPricePerKg(*mix), 3.0);
     const QString pound = CurrencySymbol(44, 44);
-    EXPECT_EQ(FeedMixCostText(*mix, 44, 44), MixT("FeedMixCostTxt") + QStringLiteral(" 3.00 ") + pound +
+    EXPECT_EQ(FeedMixCostText(*mix, 44, 44), T("FeedMixCostTxt") + QStringLiteral(" 3.00 ") + pound +
                                                  QStringLiteral("/kg.   4.0 kg = 12.00 ") + pound);
     // Country 36 has money without decimals.
     const QString forint = CurrencySymbol(36, 44);
-    EXPECT_EQ(FeedMixCostText(*mix, 36, 44), MixT("FeedMixCostTxt") + QStringLiteral(" 3 ") + forint +
+    EXPECT_EQ(FeedMixCostText(*mix, 36, 44), T("FeedMixCostTxt") + QStringLiteral(" 3 ") + forint +
                                                  QStringLiteral("/kg.   4.0 kg = 12 ") + forint);
 
     // Prices without amounts are no cost either.
     mix->ClearKilos();
-    EXPECT_TRUE(FeedMixCostText(*mix, 44, 44).endsWith(LowerFirst(MixT("NotAvailableTxt"))));
+    EXPECT_TRUE(FeedMixCostText(*mix, 44, 44).endsWith(LowerFirst(T("NotAvailableTxt"))));
 }
 
 TEST_F(FeedCalculatorTest, SharesScalingAndTheSpinnerKeepAmountsSound)
@@ -307,9 +304,9 @@ TEST_F(FeedCalculatorTest, TargetListsLeaveOutTheGuarantyTheUserFeedsAndTheMix)
     EXPECT_TRUE(save.AddToFeedLists({}, false, &askedToTick).isEmpty());
     EXPECT_TRUE(askedToTick);
     ASSERT_EQ(Notifier.Questions.size(), 1);
-    EXPECT_EQ(Notifier.Questions[0].Caption, MixT("SaveToTxt") + QStringLiteral("?"));
+    EXPECT_EQ(Notifier.Questions[0].Caption, T("SaveToTxt") + QStringLiteral("?"));
     EXPECT_TRUE(save.AddToFeedLists({QStringLiteral("Winter")}, false).isEmpty());
     EXPECT_EQ(plain->Count(), 0);
     EXPECT_FALSE(save.MixSavedAndUnchanged());
-    EXPECT_EQ(save.DefaultFeedName(), MixT("HorseFeedTxt"));
+    EXPECT_EQ(save.DefaultFeedName(), T("HorseFeedTxt"));
 }

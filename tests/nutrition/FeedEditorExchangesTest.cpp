@@ -3,6 +3,7 @@
 // untouched), deleting, the event log and the texts per country, against the stand-in
 // server and, for answers it does not give, a scripted peer.
 
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "common/DevServer.h"
 #include "common/FeedWindowTestSupport.h"
 #include "common/RecordingNotifier.h"
@@ -12,9 +13,9 @@
 #include "foundation/settings/UserAccount.h"
 #include "foundation/translation/Countries.h"
 #include "nutrition/feeds/FeedCollectionFiles.h"
-#include "nutrition/feedwindows/FeedEditorFiles.h"
-#include "nutrition/feedwindows/FeedEditorServer.h"
-#include "nutrition/feedwindows/FeedEditorTexts.h"
+#include "nutrition/feedpages/FeedEditorFiles.h"
+#include "nutrition/feedpages/FeedEditorServer.h"
+#include "nutrition/feedpages/FeedEditorTexts.h"
 
 #include "foundation/core/SafeFiles.h"
 
@@ -25,10 +26,6 @@
 
 namespace {
 
-QString ExT(const char* key)
-{
-    return TranslateText(QString::fromLatin1(key));
-}
 
 // The stand-in's editor of brands 12 and 40; 3104 .. 3106 are brand 40's sample feeds,
 // 3101 one of brand 20.
@@ -87,8 +84,8 @@ TEST_F(FeedEditorExchangesTest, ANewFeedIsCreatedThenUpdatedAndItsLogTellsBoth)
     EXPECT_EQ(created.Status, 202);
     EXPECT_GE(created.FeedID, 9001);
     ASSERT_EQ(Notifier.Messages.size(), 1);
-    EXPECT_EQ(Notifier.Messages[0], ExT("NewFeedTxt") + ": Tindervale Mills Winter mix\r\n" + ExT("ReceivedTxt") + ", " +
-                                        ExT("FeedTxt") + "ID = " + QString::number(created.FeedID));
+    EXPECT_EQ(Notifier.Messages[0], T("NewFeedTxt") + ": Tindervale Mills Winter mix\r\n" + T("ReceivedTxt") + ", " +
+                                        T("FeedTxt") + "ID = " + QString::number(created.FeedID));
     // The file sent stays in the temp folder.
     EXPECT_TRUE(QFile::exists(EditFeedUploadFileName()));
 
@@ -102,7 +99,7 @@ TEST_F(FeedEditorExchangesTest, ANewFeedIsCreatedThenUpdatedAndItsLogTellsBoth)
     EXPECT_TRUE(updated.Published);
     EXPECT_EQ(updated.Status, 204);
     EXPECT_EQ(updated.FeedID, created.FeedID);
-    EXPECT_EQ(Notifier.Messages.last(), ExT("FeedTxt") + " " + TranslateTextLowerFirst("UpdatedTxt") +
+    EXPECT_EQ(Notifier.Messages.last(), T("FeedTxt") + " " + TranslateTextLowerFirst("UpdatedTxt") +
                                             "\r\nTindervale Mills Winter mix II");
 
     const TFeedEventLogFetch log = FetchFeedEventLog(created.FeedID);
@@ -135,7 +132,7 @@ TEST_F(FeedEditorExchangesTest, TheStandInRefusesWhatItMayNotTake)
         EXPECT_FALSE(outcome.Published);
         EXPECT_EQ(outcome.Status, c.Status);
         EXPECT_TRUE(Notifier.Messages.last().contains(UploadAddressLine()));
-        EXPECT_TRUE(Notifier.Messages.last().endsWith(ExT("StatusTxt") + " = " + QString::number(c.Status) + " " +
+        EXPECT_TRUE(Notifier.Messages.last().endsWith(T("StatusTxt") + " = " + QString::number(c.Status) + " " +
                                                       HttpStatusText(c.Status)));
     }
     // A form without its parts, or whose file is no feed.
@@ -159,7 +156,7 @@ TEST_F(FeedEditorExchangesTest, ThePartsGoInOrderAndEveryAnswerIsToldFromAScript
         int FeedID;
         QString MessageEnd;
     };
-    const QString plain = ExT("StatusTxt") + " = ";
+    const QString plain = T("StatusTxt") + " = ";
     const TCase cases[] = {
         {"202 with an ID", TScriptedHttpPeer::TAction::Answer, TScriptedHttpPeer::HttpAnswer(202, "1234", "text/plain"),
          true, 1234, "ID = 1234"},
@@ -202,7 +199,7 @@ TEST_F(FeedEditorExchangesTest, ThePartsGoInOrderAndEveryAnswerIsToldFromAScript
     peer.Script({TScriptedHttpPeer::TAction::Hang});
     const TFeedPublishOutcome timedOut = FeedEditorServer().PostEditFeedXML(*feed, QString());
     EXPECT_FALSE(timedOut.Published);
-    EXPECT_TRUE(Notifier.Messages.last().startsWith(ExT("ErrorFromServerTxt") + "\r\n" + ExT("StatusTxt")));
+    EXPECT_TRUE(Notifier.Messages.last().startsWith(T("ErrorFromServerTxt") + "\r\n" + T("StatusTxt")));
     EXPECT_TRUE(Notifier.Messages.last().contains(UploadAddressLine()));
     EXPECT_TRUE(ServerOnline());
 
@@ -219,7 +216,7 @@ TEST_F(FeedEditorExchangesTest, DeletingTellsOkOrTheServersCode)
     const auto own = BrandFeed(KSeniorMash, "Tindervale Senior Mash");
     const TFeedDeleteOutcome deleted = FeedEditorServer().DeleteFeedOnServer(*own);
     EXPECT_EQ(deleted.Status, 204);
-    EXPECT_EQ(deleted.StatusText, ExT("OperationTxt") + ": OK");
+    EXPECT_EQ(deleted.StatusText, T("OperationTxt") + ": OK");
     ASSERT_TRUE(RebuildWorkingFeedCollection(KEditorUser));
     EXPECT_FALSE(GFeedCollection()->HasFeedProperty(KSeniorMash));
 
@@ -231,7 +228,7 @@ TEST_F(FeedEditorExchangesTest, DeletingTellsOkOrTheServersCode)
         SCOPED_TRACE(c.ID);
         const TFeedDeleteOutcome refused = FeedEditorServer().DeleteFeedOnServer(*BrandFeed(c.ID, "x"));
         EXPECT_EQ(refused.Status, c.Status);
-        EXPECT_EQ(refused.StatusText, ExT("OperationTxt") + ": " + ExT("ErrorTxt") + "\r\n" + ExT("ServerTxt") + " " +
+        EXPECT_EQ(refused.StatusText, T("OperationTxt") + ": " + T("ErrorTxt") + "\r\n" + T("ServerTxt") + " " +
                                           TranslateTextLowerFirst("CodeTxt") + " = " + QString::number(c.Status) +
                                           " " + HttpStatusText(c.Status));
     }
@@ -247,7 +244,7 @@ TEST_F(FeedEditorExchangesTest, TheEventLogShowsReadableEventsNewestFirstAndTell
     EXPECT_TRUE(sample.Lines.join("\n").contains("Created from the Norwegian feed table."));
     EXPECT_FALSE(sample.Lines.join("\n").contains("Import robot"));
     ASSERT_EQ(Notifier.Messages.size(), 1);
-    EXPECT_TRUE(Notifier.Messages[0].startsWith(ExT("ErrorTxt") + " " + ExT("InvalidTxt") + " " +
+    EXPECT_TRUE(Notifier.Messages[0].startsWith(T("ErrorTxt") + " " + T("InvalidTxt") + " " +
                                                 TranslateTextLowerFirst("InformationTxt") + " in Json Eventlogdata"));
 
     // No history: an empty memo, no message.
@@ -261,17 +258,17 @@ TEST_F(FeedEditorExchangesTest, TheEventLogShowsReadableEventsNewestFirstAndTell
     ASSERT_TRUE(Server->AddFault("feed/event_log/:1:status=500"));
     const TFeedEventLogFetch failed = FetchFeedEventLog(1001);
     EXPECT_FALSE(failed.Replace);
-    EXPECT_TRUE(Notifier.Messages.last().endsWith(ExT("CodeTxt") + " = 500 " + HttpStatusText(500)));
+    EXPECT_TRUE(Notifier.Messages.last().endsWith(T("CodeTxt") + " = 500 " + HttpStatusText(500)));
     ASSERT_TRUE(Server->AddFault("feed/event_log/:1:badbody"));
     const TFeedEventLogFetch garbled = FetchFeedEventLog(1001);
     EXPECT_TRUE(garbled.Replace);
     EXPECT_TRUE(garbled.Lines.isEmpty());
-    EXPECT_TRUE(Notifier.Messages.last().startsWith(ExT("ErrorFromServerTxt")));
+    EXPECT_TRUE(Notifier.Messages.last().startsWith(T("ErrorFromServerTxt")));
     EXPECT_EQ(Notifier.Messages.size(), 2);
 
     const QStringList print = FeedEventLogPrintLines("Oats", {"a", "b"});
     const QString blanks(15, u' ');
-    EXPECT_EQ(print, QStringList({blanks + ExT("FeedLogTxt") + " Oats", "", blanks + "a", blanks + "b"}));
+    EXPECT_EQ(print, QStringList({blanks + T("FeedLogTxt") + " Oats", "", blanks + "a", blanks + "b"}));
 }
 
 TEST_F(FeedEditorExchangesTest, TextsAreFetchedDecodedAndTheOriginKeepsTheFeedsOwn)
@@ -328,7 +325,7 @@ TEST_F(FeedEditorExchangesTest, ATextIsStoredOnlyWhenTheServerTookIt)
         EXPECT_EQ(texts.SaveText(*feed, row45, "Giv to gange om dagen"), TFeedEditorTexts::srFailed);
         EXPECT_FALSE(texts.HasLocalizedText(itFeedDescription, 45));
         EXPECT_EQ(Notifier.Messages.size(), messages + 1);
-        EXPECT_TRUE(Notifier.Messages.last().startsWith(ExT("ErrorFromServerTxt")));
+        EXPECT_TRUE(Notifier.Messages.last().startsWith(T("ErrorFromServerTxt")));
         EXPECT_TRUE(ServerOnline());
     }
 
@@ -422,7 +419,7 @@ TEST_F(FeedEditorExchangesTest, ACollectionsFeedsAreSentAsNewAndTheSummaryCounts
     EXPECT_EQ(summary.Published, 2);
     EXPECT_EQ(summary.Failed, 1);
     EXPECT_EQ(LoggedRequests("feed/lynvale_upload/"), before + 3);
-    EXPECT_TRUE(Notifier.Messages.join("|").contains("2 " + ExT("FeedsTxt") + " " + ExT("SavedTxt")));
+    EXPECT_TRUE(Notifier.Messages.join("|").contains("2 " + T("FeedsTxt") + " " + T("SavedTxt")));
     // Sent as new: the file's IDs stay as read.
     EXPECT_EQ(loaded.front()->VarnholdID(), -3);
 
@@ -430,7 +427,7 @@ TEST_F(FeedEditorExchangesTest, ACollectionsFeedsAreSentAsNewAndTheSummaryCounts
     const qsizetype questions = Notifier.Questions.size();
     PublishFeedCollectionFeeds({});
     EXPECT_EQ(Notifier.Questions.size(), questions);
-    EXPECT_EQ(Notifier.Messages.last(), ExT("FeedsTxt") + " " + TranslateTextLowerFirst("MissingTxt"));
+    EXPECT_EQ(Notifier.Messages.last(), T("FeedsTxt") + " " + TranslateTextLowerFirst("MissingTxt"));
 }
 
 TEST(FeedEditorTextsReaderTest, MembersAreDecodedFullyAndOthersSkippedOrRefused)

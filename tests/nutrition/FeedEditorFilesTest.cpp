@@ -3,6 +3,7 @@
 // server IDs, encodings), the errors that leave nothing to send, and sending the read
 // feeds per kg dry matter through the recording exchanges.
 
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "common/FeedWindowTestSupport.h"
 #include "common/RecordingFeedEditorServer.h"
 #include "common/RecordingNotifier.h"
@@ -10,7 +11,7 @@
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/core/SafeFiles.h"
 #include "foundation/settings/PreferencesObj.h"
-#include "nutrition/feedwindows/FeedEditorFiles.h"
+#include "nutrition/feedpages/FeedEditorFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,10 +20,6 @@
 
 namespace {
 
-QString FiT(const char* key)
-{
-    return TranslateText(QString::fromLatin1(key));
-}
 
 // A narrow table: the units line, the names line, then Lines.
 QString NarrowTable(const QStringList& lines, const char* units = "VALUES PER KG DM ->;")
@@ -65,7 +62,7 @@ TEST_F(FeedEditorFilesTest, TheExportIsNamedByBrandAndDayAndHoldsTheGoldenBytes)
     QFile golden(FixturePath("feedfiles/Tindervale Mills_05_03_2025.csv"));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
     EXPECT_EQ(bytes, golden.readAll());
-    EXPECT_EQ(Notifier.Messages.last(), "4 " + FiT("FeedsTxt") + " " + TranslateTextLowerFirst("SavedTxt") + "\r\n" + file);
+    EXPECT_EQ(Notifier.Messages.last(), "4 " + T("FeedsTxt") + " " + TranslateTextLowerFirst("SavedTxt") + "\r\n" + file);
 
     // A brand name that is no file name stays inside the CSV folder.
     const QString unsafe = BrandCSVFileName("../Mills/X", QDate(2025, 3, 5));
@@ -147,7 +144,7 @@ TEST_F(FeedEditorFilesTest, TheReadingRulesOfATable)
     // Only the header lines: nothing read, the user asked to try again.
     EXPECT_FALSE(ImportBytes(NarrowTable({}).toUtf8()));
     EXPECT_TRUE(Import.Feeds().empty());
-    EXPECT_EQ(Notifier.Messages.last(), "0 " + FiT("FeedsTxt") + "\r\n" + FiT("PleaseTryAgainTxt"));
+    EXPECT_EQ(Notifier.Messages.last(), "0 " + T("FeedsTxt") + "\r\n" + T("PleaseTryAgainTxt"));
 }
 
 TEST_F(FeedEditorFilesTest, ABadLineIsNamedAndLeavesNothingToSend)
@@ -216,7 +213,7 @@ TEST_F(FeedEditorFilesTest, ReadFeedsAreSentPerKgDryMatterTheSameEachTime)
         EXPECT_EQ(Server.Published[0]->VarnholdID(), 0);
         EXPECT_EQ(Server.Published[2]->VarnholdID(), 9001);
         EXPECT_EQ(Server.Published[3]->VarnholdID(), 3104);
-        EXPECT_TRUE(Server.UpdateLogs.first().startsWith("Imported from Excelfile by " + FiT("NameTxt") + ": "));
+        EXPECT_TRUE(Server.UpdateLogs.first().startsWith("Imported from Excelfile by " + T("NameTxt") + ": "));
     }
 
     // A failed send is counted apart; Cancel sends nothing.

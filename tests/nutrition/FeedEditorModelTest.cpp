@@ -1,22 +1,19 @@
 // The feed editor without a window: brands and lists, the tasks, publishing and deleting
 // through the recording exchanges, the values page's rules, the URL test.
 
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "common/FeedWindowTestSupport.h"
 #include "common/RecordingFeedEditorServer.h"
 #include "common/RecordingNotifier.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "foundation/translation/Countries.h"
-#include "nutrition/feedwindows/FeedEditor.h"
+#include "nutrition/feedpages/FeedEditor.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QString EditorT(const char* key)
-{
-    return TranslateText(QString::fromLatin1(key));
-}
 
 class FeedEditorModelTest : public FeedWindowTest {
 protected:
@@ -73,7 +70,7 @@ TEST_F(FeedEditorModelTest, ABrandWithoutFeedsOffersANewFeed)
     EXPECT_EQ(Model.ChooseBrand(0), TFeedEditorModel::bcNoBrand);
     EXPECT_EQ(Model.SelectedBrandID(), 0);
     ASSERT_EQ(Notifier.Questions.size(), 1);
-    EXPECT_TRUE(Notifier.Questions[0].Text.startsWith("Abcd: " + EditorT("BrandHasNoFeedsTxt")));
+    EXPECT_TRUE(Notifier.Questions[0].Text.startsWith("Abcd: " + T("BrandHasNoFeedsTxt")));
     EXPECT_EQ(Model.ChooseBrand(0), TFeedEditorModel::bcNewFeed);
     EXPECT_EQ(Model.SelectedBrandID(), Abcd);
     EXPECT_EQ(Model.ChooseBrand(1), TFeedEditorModel::bcFeeds);
@@ -135,7 +132,7 @@ TEST_F(FeedEditorModelTest, NewFeedsStartFromTheTemplateOrEmpty)
         EXPECT_EQ(feed->FeedSource(), guaranty);
         EXPECT_EQ(feed->FeedTemplate(), TemplateFeed_NotTemplate);
         EXPECT_EQ(feed->BrandID(), Tindervale);
-        EXPECT_EQ(feed->FeedName(), "Tindervale Mills " + EditorT("NewFeedTxt"));
+        EXPECT_EQ(feed->FeedName(), "Tindervale Mills " + T("NewFeedTxt"));
         EXPECT_EQ(feed->Origin(), 44);
         EXPECT_EQ(feed->LastUpDated().date(), QDate(2026, 3, 5));
         EXPECT_EQ(feed->FeedType(), c.Type);
@@ -155,7 +152,7 @@ TEST_F(FeedEditorModelTest, WithoutABrandNoFeedIsPrepared)
     Model.FormShow({});
     EXPECT_FALSE(Model.StartNewFeed());
     EXPECT_FALSE(Model.HasFeed());
-    EXPECT_EQ(Notifier.Messages, QStringList{EditorT("SelectBrandTxt")});
+    EXPECT_EQ(Notifier.Messages, QStringList{T("SelectBrandTxt")});
 }
 
 TEST_F(FeedEditorModelTest, OpeningAMissingFeedSaysNotFound)
@@ -164,7 +161,7 @@ TEST_F(FeedEditorModelTest, OpeningAMissingFeedSaysNotFound)
     EXPECT_EQ(Model.OpenFeed(4711), TFeedEditorModel::orNotFound);
     EXPECT_FALSE(Model.HasFeed());
     ASSERT_EQ(Notifier.Messages.size(), 1);
-    EXPECT_TRUE(Notifier.Messages[0].contains(EditorT("FeedTxt")));
+    EXPECT_TRUE(Notifier.Messages[0].contains(T("FeedTxt")));
 }
 
 TEST_F(FeedEditorModelTest, PublishingFollowsTheServersAnswer)
@@ -215,7 +212,7 @@ TEST_F(FeedEditorModelTest, PublishingFollowsTheServersAnswer)
         EXPECT_EQ(model.Publish(controls), c.Result);
 
         const bool published = c.Result == TFeedEditorModel::prPublished;
-        EXPECT_EQ(notifier.Messages.join("|").contains(EditorT("ChangesArePublishedAndSavedTxt")), published);
+        EXPECT_EQ(notifier.Messages.join("|").contains(T("ChangesArePublishedAndSavedTxt")), published);
         if (c.Result == TFeedEditorModel::prCancelled) {
             EXPECT_TRUE(server.Published.empty());
             continue;
@@ -252,7 +249,7 @@ TEST_F(FeedEditorModelTest, ANameErrorStopsPublishingWithTheErrorLine)
     EXPECT_TRUE(Server.Published.empty());
     EXPECT_TRUE(Notifier.Questions.isEmpty());
     ASSERT_EQ(Notifier.Messages.size(), 1);
-    EXPECT_TRUE(Notifier.Messages[0].startsWith(EditorT("CorrectErrorsAndRetryTxt") + "\r\nError_FeedName: "));
+    EXPECT_TRUE(Notifier.Messages[0].startsWith(T("CorrectErrorsAndRetryTxt") + "\r\nError_FeedName: "));
 }
 
 TEST_F(FeedEditorModelTest, APublishAtAPerKgDMBasisSendsTheValuesAsTheyAre)
@@ -296,9 +293,9 @@ TEST_F(FeedEditorModelTest, DeletingFollowsTheAnswerAndTheStatus)
         EXPECT_EQ(server.Deleted.size(), c.Answer == TDialogAnswer::Yes ? 1 : 0);
         if (c.Answer == TDialogAnswer::Yes) {
             ASSERT_EQ(notifier.Messages.size(), 1);
-            EXPECT_TRUE(notifier.Messages[0].endsWith(EditorT("StatusTxt") + ": " + c.Outcome.StatusText));
+            EXPECT_TRUE(notifier.Messages[0].endsWith(T("StatusTxt") + ": " + c.Outcome.StatusText));
             // Only a deletion says that the feed is deleted.
-            EXPECT_EQ(notifier.Messages[0].contains(EditorT("IsDeletedTxt")), !c.Kept);
+            EXPECT_EQ(notifier.Messages[0].contains(T("IsDeletedTxt")), !c.Kept);
         }
         if (c.Result != TFeedEditorModel::orDeleteFailed) {
             EXPECT_EQ(model.HandlingType(), fhNone);
@@ -340,7 +337,7 @@ TEST_F(FeedEditorModelTest, DryMatterIsTakenWithinTheIntervalAndConvertsThroughI
     Model.SetPerKgDM(true);
     EXPECT_NEAR(Model.EditFeed()->GetNutrient("Calcium")->Value(), perKgDM, 1e-9);
     EXPECT_TRUE(Model.SetDryMatter(100.0));
-    EXPECT_EQ(FeedEditorDryMatterText(88.0), EditorT("DryMatterTxt") + " 88.0 %  (880 g/kg)");
+    EXPECT_EQ(FeedEditorDryMatterText(88.0), T("DryMatterTxt") + " 88.0 %  (880 g/kg)");
 }
 
 TEST_F(FeedEditorModelTest, TheNameRuleWantsTheBrandAndOneBlank)
@@ -434,7 +431,7 @@ TEST_F(FeedEditorModelTest, TheURLTestOpensOnlyWebAddresses)
                                    QStringLiteral("ftp://example.org/x")})
         EXPECT_FALSE(FeedEditorTestUrl(refused)) << refused.toStdString();
     ASSERT_EQ(Notifier.Messages.size(), 4);
-    EXPECT_EQ(Notifier.Messages[0], EditorT("FeedTxt") + "-URL " + TranslateTextLowerFirst("InvalidTxt"));
+    EXPECT_EQ(Notifier.Messages[0], T("FeedTxt") + "-URL " + TranslateTextLowerFirst("InvalidTxt"));
 }
 
 TEST_F(FeedEditorModelTest, TheTemplateListHoldsTheEditableBrandsFeedsAfterYes)
@@ -448,7 +445,7 @@ TEST_F(FeedEditorModelTest, TheTemplateListHoldsTheEditableBrandsFeedsAfterYes)
     const auto none = TemplateFeedCandidates({QString::number(Abcd)});
     ASSERT_TRUE(none);
     EXPECT_EQ(none->Count(), 0);
-    EXPECT_EQ(Notifier.Questions[0].Caption, EditorT("TemplateFeedTxt"));
+    EXPECT_EQ(Notifier.Questions[0].Caption, T("TemplateFeedTxt"));
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/settings/UserAccount.h"
 #include "nutrition/feedlists/uFeedList.h"
-#include "nutrition/feedwindows/FeedEditor.h"
+#include "nutrition/feedpages/FeedEditor.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,6 @@
 // The feed's stored forms: the Feed XML element and the stand-alone file, the server's
 // feed record with its Base64 content per kg dry matter, the CSV table and the item form.
+#include "foundation/text/LineEnds.h"
 #include "nutrition/feeds/Feed.h"
 #include "FeedTestSupport.h"
 
@@ -14,8 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString KCRLF = QStringLiteral("\r\n");
 
 // A feed that uses every field, with texts that need escaping.
 std::unique_ptr<TFeed> RichFeed()

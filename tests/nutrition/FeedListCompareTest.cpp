@@ -1,16 +1,13 @@
 // The comparison page without a window: the selection, the feed order and the tables.
 
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "common/FeedWindowTestSupport.h"
-#include "nutrition/feedwindows/frmFeedListCompare.h"
+#include "nutrition/feedpages/uFeedListCompare.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QString CompareText(const char* key)
-{
-    return TranslateText(QString::fromLatin1(key));
-}
 
 class FeedListCompareTest : public FeedWindowTest {
 protected:
@@ -41,11 +38,11 @@ TEST_F(FeedListCompareTest, SelectionNeedsFeedsThenNutrients)
     TCompareState state;
     QString message;
     EXPECT_FALSE(CollectCompareSelection(state, {}, Names({"Energy"}), message));
-    EXPECT_EQ(message, CompareText("SelectionNotCompletedTxt") + ". " + CompareText("SelectFeedTxt"));
+    EXPECT_EQ(message, T("SelectionNotCompletedTxt") + ". " + T("SelectFeedTxt"));
     EXPECT_TRUE(state.SelectedNutrients.isEmpty()); // nutrients are taken only with feeds
 
     EXPECT_FALSE(CollectCompareSelection(state, {Oats}, {}, message));
-    EXPECT_EQ(message, CompareText("SelectionNotCompletedTxt") + ". " + CompareText("SelectNutrientTxt"));
+    EXPECT_EQ(message, T("SelectionNotCompletedTxt") + ". " + T("SelectNutrientTxt"));
 
     EXPECT_TRUE(CollectCompareSelection(state, {Oats}, Names({"Energy"}), message));
     EXPECT_TRUE(message.isEmpty());

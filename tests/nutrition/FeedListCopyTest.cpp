@@ -5,7 +5,7 @@
 #include "common/RecordingFeedListLookup.h"
 #include "common/RecordingNotifier.h"
 #include "nutrition/feedlists/uFeedTrees.h"
-#include "nutrition/feedwindows/frmFeedListCopy.h"
+#include "nutrition/feedpages/uFeedListCopy.h"
 
 #include <gtest/gtest.h>
 

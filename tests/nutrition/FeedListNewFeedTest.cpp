@@ -8,7 +8,7 @@
 #include "common/TestFiles.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "nutrition/feeds/FeedCollObj.h"
-#include "nutrition/feedwindows/frmFeedListNewFeed.h"
+#include "nutrition/feedpages/uFeedListNewFeed.h"
 #include "nutrition/nutrients/NutrientOrganizer.h"
 
 #include <QDir>

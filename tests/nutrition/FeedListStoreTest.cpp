@@ -1,6 +1,7 @@
 // Accepting the feed list window's open feed: the checks, the store of own feeds on the
 // stand-in server and in the offline user-feed collection, and the lists that get it.
 
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "common/DevServer.h"
 #include "common/FeedWindowTestSupport.h"
 #include "common/RecordingFeedListLookup.h"
@@ -11,7 +12,7 @@
 #include "nutrition/feedlists/FeedListFiles.h"
 #include "nutrition/feeds/FeedCollectionFiles.h"
 #include "nutrition/feeds/uServerFeeds.h"
-#include "nutrition/feedwindows/frmFeedListStore.h"
+#include "nutrition/feedpages/uFeedListStore.h"
 #include "nutrition/requirements/uEnergyProtein.h"
 
 #include <QDir>
@@ -25,10 +26,6 @@ namespace {
 
 constexpr int KStoreUser = 1002;
 
-QString StoreT(const char* key)
-{
-    return TranslateText(QString::fromLatin1(key));
-}
 
 class FeedStoreTestBase : public FeedWindowTest {
 protected:
@@ -169,7 +166,7 @@ TEST_F(FeedStoreOnlineTest, ANewFeedNamedLikeACollectionFeedIsRefusedUntilRename
     EXPECT_EQ(AcceptEdFeed(model, controls), TAcceptOutcome::Refused);
     ASSERT_EQ(Notifier.Questions.size(), 1);
     EXPECT_EQ(Notifier.Questions[0].Kind, TDialogKind::Continue);
-    EXPECT_EQ(Notifier.Questions[0].Caption, StoreT("DuplicatesTxt"));
+    EXPECT_EQ(Notifier.Questions[0].Caption, T("DuplicatesTxt"));
     EXPECT_EQ(Notifier.Questions[0].Text, FeedNameExistsText(QStringLiteral("OATS")));
     EXPECT_NE(model.EdFeed(), nullptr);
     EXPECT_EQ(UploadRequests(), before);
@@ -209,7 +206,7 @@ TEST_F(FeedStoreOnlineTest, AFeedOfAnotherOriginIsPostedInItsOwnUnitsPerKgDryMat
     EXPECT_EQ(AcceptEdFeed(model, ControlsOf(*model.EdFeed())), TAcceptOutcome::Done);
     EXPECT_EQ(UploadRequests(), before + 1);
     ASSERT_FALSE(Notifier.Messages.isEmpty());
-    EXPECT_TRUE(Notifier.Messages.first().startsWith(StoreT("EPValuesAreResetToOriginalUnitsTxt")));
+    EXPECT_TRUE(Notifier.Messages.first().startsWith(T("EPValuesAreResetToOriginalUnitsTxt")));
     const TFeedPtr stored = GFeedCollection()->GetFeed(id);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->Origin(), 47);
@@ -319,7 +316,7 @@ TEST_F(FeedStoreOfflineTest, NewFeedsGetMinusOneThenMinusTwoAndAnAcceptedOneIsRe
     EXPECT_EQ(GFeedCollection()->GetFeed(-1)->FeedName(), QStringLiteral("Offline hay, second cut"));
     ASSERT_EQ(Notifier.Messages.size(), 1);
     const QString message = Notifier.Messages[0];
-    EXPECT_TRUE(message.startsWith(QStringLiteral("2 ") + StoreT("OffLineTxt"))) << message.toStdString();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("2 ") + T("OffLineTxt"))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("] Offline hay, second cut")));
     EXPECT_TRUE(message.contains(QStringLiteral("] Offline oats")));
 }
@@ -366,7 +363,7 @@ TEST_F(FeedStoreOfflineTest, ServerFeedsAndFailedSavesStoreNothing)
     model.DoneEdit(QStringLiteral("Protein"), 70.0);
     EXPECT_EQ(AcceptEdFeed(model, ControlsOf(*model.EdFeed())), TAcceptOutcome::Failed);
     ASSERT_EQ(Notifier.Messages.size(), 1);
-    EXPECT_TRUE(Notifier.Messages[0].startsWith(StoreT("FeedCanNotBeChangedInOfflineModeTxt")));
+    EXPECT_TRUE(Notifier.Messages[0].startsWith(T("FeedCanNotBeChangedInOfflineModeTxt")));
     EXPECT_FALSE(QFile::exists(OfflineUserFeedFileName()));
     model.DropEdFeed();
 
@@ -376,7 +373,7 @@ TEST_F(FeedStoreOfflineTest, ServerFeedsAndFailedSavesStoreNothing)
     Notifier.Messages.clear();
     EXPECT_EQ(AcceptNew(model, QStringLiteral("Unsaved feed")), TAcceptOutcome::Failed);
     ASSERT_EQ(Notifier.Messages.size(), 1);
-    EXPECT_TRUE(Notifier.Messages[0].startsWith(StoreT("CouldNotSaveTxt")));
+    EXPECT_TRUE(Notifier.Messages[0].startsWith(T("CouldNotSaveTxt")));
     EXPECT_EQ(GFeedCollection()->FeedDict().size(), feedsBefore);
     EXPECT_EQ(OfflineUserFeedCollection().FeedCount(), 0);
     EXPECT_FALSE(Stable->HasFeedID(-1));

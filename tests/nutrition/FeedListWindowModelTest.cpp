@@ -1,13 +1,14 @@
 // The feed list window's decisions without a window: pages, dispatcher, close rule,
 // opening a feed, the feed page's edit rules, colours, basis, dry matter, help and links.
 
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "common/FeedWindowTestSupport.h"
 #include "common/RecordingFeedListWindows.h"
 #include "common/RecordingNotifier.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/translation/Countries.h"
 #include "nutrition/feedlists/FeedListFiles.h"
-#include "nutrition/feedwindows/frmFeedList.h"
+#include "nutrition/feedpages/uFeedListWindow.h"
 #include "nutrition/requirements/uEnergyProtein.h"
 
 #include <QDir>
@@ -18,10 +19,6 @@
 
 namespace {
 
-QString T(const char* key)
-{
-    return TranslateText(QString::fromLatin1(key));
-}
 
 // "1" for a visible tab, "0" for a hidden one, in page order.
 QString VisibleTabs(const TFeedListWindowModel& model)

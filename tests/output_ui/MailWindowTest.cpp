@@ -1,6 +1,7 @@
 // The mail window: opening on a horse or a stable, what executing attaches and sends by
 // channel, the recipients, the pictures of the reports, today's rations, and the private
 // folder of copies.
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "output/contacts/AdrObj.h"
 #include "output/mail/EMailUI.h"
 #include "common/FullFileSystem.h"
@@ -35,7 +36,6 @@
 
 namespace {
 
-QString T(const char* key) { return TranslateText(QString::fromLatin1(key)); }
 
 QList<int> Ticked(const QListWidget* List)
 {

@@ -1,4 +1,5 @@
 // The report center: its reports, made by the register's writers, and its window.
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "common/HorseReportTestSupport.h"
 
 #include "output/ui/reportcenter/LNVReportCenter.h"
@@ -42,7 +43,6 @@ QRect InkBox(const QImage& image)
     return box;
 }
 
-QString Tr(const char* key) { return TranslateText(QString::fromLatin1(key)); }
 
 class ReportCenterTest : public HorseReportTest {
 protected:
@@ -81,7 +81,7 @@ TEST_F(ReportCenterTest, ListsTwoReportsPerCategoryWithTheirPreviews)
     for (int node = 1; node >= 0; --node) {
         SCOPED_TRACE(node);
         QTreeWidgetItem* item = center.TreeView1->topLevelItem(node);
-        EXPECT_EQ(item->text(0), Tr(categories[node].Node));
+        EXPECT_EQ(item->text(0), T(categories[node].Node));
         center.TreeView1->setCurrentItem(item);
         EXPECT_EQ(Column(*center.ListView1, 0), categories[node].Titles);
         EXPECT_EQ(Column(*center.ListView1, 1), categories[node].Descriptions);
@@ -107,7 +107,7 @@ TEST_F(ReportCenterTest, ListsTwoReportsPerCategoryWithTheirPreviews)
     EXPECT_FALSE(ink.isEmpty());
     EXPECT_GE(ink.left(), 5);
     EXPECT_GE(ink.top(), 20);
-    EXPECT_EQ(Tr("NoPreviewTxt"), QStringLiteral("No preview"));
+    EXPECT_EQ(T("NoPreviewTxt"), QStringLiteral("No preview"));
     for (const char* id : {"StableRations", "HorseRation"})
         EXPECT_EQ(ReportOf(center, QString::fromLatin1(id)).Icon(), noPreview) << id;
 }
@@ -164,9 +164,9 @@ TEST_F(ReportCenterTest, ReportsComeFromTheRegistersWriters)
         QString Page;
         QString Contains;
     } notices[] = {
-        {"stable report of a horse without stable", html(0, &loose), Tr("ReportCenterNoStableTxt")},
-        {"stable report without context", reports[1]->GenerateHtml()(nullptr), Tr("ReportCenterNoStableTxt")},
-        {"ration without horse", html(3, nullptr), Tr("ReportCenterNoHorseTxt")},
+        {"stable report of a horse without stable", html(0, &loose), T("ReportCenterNoStableTxt")},
+        {"stable report without context", reports[1]->GenerateHtml()(nullptr), T("ReportCenterNoStableTxt")},
+        {"ration without horse", html(3, nullptr), T("ReportCenterNoHorseTxt")},
     };
     for (const auto& notice : notices) {
         SCOPED_TRACE(notice.Name);

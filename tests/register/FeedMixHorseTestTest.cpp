@@ -9,7 +9,7 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feeds/uFeedInfo.h"
-#include "register/feedwindows/uFeedMixHorseTest.h"
+#include "register/feedpages/uFeedMixHorseTest.h"
 #include "register/horse/uHorse.h"
 #include "register/stable/uStable.h"
 

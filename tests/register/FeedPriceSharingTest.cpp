@@ -7,7 +7,7 @@
 #include "foundation/settings/PreferencesObj.h"
 #include "nutrition/feedlists/FeedListFiles.h"
 #include "nutrition/feedlists/uFeedListCollection.h"
-#include "register/feedwindows/uFeedPriceSharing.h"
+#include "register/feedpages/uFeedPriceSharing.h"
 #include "register/holder/uLNVClasses.h"
 #include "register/horse/uHorse.h"
 #include "register/stable/uStable.h"

@@ -2,7 +2,7 @@
 // calculator and the weights table model.
 #include "HorseTestSupport.h"
 #include "foundation/translation/uTranslationOrganizor.h"
-#include "register/horsewindow/uHorseBodyWeight.h"
+#include "register/horsepages/uHorseBodyWeight.h"
 
 #include <QSignalSpy>
 

@@ -8,7 +8,7 @@
 #include "foundation/server/LynvaleHttp.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/translation/uTranslationOrganizor.h"
-#include "register/horsewindow/uHorseDietHelp.h"
+#include "register/horsepages/uHorseDietHelp.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "register/draw/uDrawCanvas.h"
-#include "register/horsewindow/uHorseExercise.h"
+#include "register/horsepages/uHorseExercise.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -6,8 +6,8 @@
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "nutrition/feeds/uFeedInfo.h"
-#include "register/horsewindow/uHorseAllocation.h"
-#include "register/horsewindow/uHorseFeeding.h"
+#include "register/horsepages/uHorseAllocation.h"
+#include "register/horsepages/uHorseFeeding.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "nutrition/feeds/FeedCollObj.h"
 #include "nutrition/feeds/uFeedInfo.h"
 #include "register/horse/uHorse.h"
-#include "register/horsewindow/uHorseFormulateRation.h"
+#include "register/horsepages/uHorseFormulateRation.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 

@@ -5,7 +5,7 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "nutrition/feeds/Feed.h"
 #include "nutrition/feeds/uFeedInfo.h"
-#include "register/horsewindow/uHorseGrazing.h"
+#include "register/horsepages/uHorseGrazing.h"
 
 #include <cmath>
 

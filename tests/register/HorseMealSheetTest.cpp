@@ -4,7 +4,7 @@
 
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "nutrition/feeds/uFeedInfo.h"
-#include "register/horsewindow/uHorseMealSheet.h"
+#include "register/horsepages/uHorseMealSheet.h"
 #include "register/stable/uStable.h"
 
 #include <QLocale>

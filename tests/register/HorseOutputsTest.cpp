@@ -3,7 +3,7 @@
 #include "common/RecordingNotifier.h"
 
 #include "register/horse/uHorse.h"
-#include "register/horsewindow/uHorseOutputs.h"
+#include "register/horsepages/uHorseOutputs.h"
 #include "register/stable/uHorseReportFiles.h"
 #include "register/stable/uStable.h"
 

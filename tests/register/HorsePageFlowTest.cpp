@@ -6,7 +6,7 @@
 #include "nutrition/feeds/FeedCollObj.h"
 #include "nutrition/feeds/uFeedInfo.h"
 #include "nutrition/feedlists/uFeedList.h"
-#include "register/horsewindow/uHorsePageFlow.h"
+#include "register/horsepages/uHorsePageFlow.h"
 #include "nutrition/feeds/uFeedProperties.h"
 #include "register/stable/uStable.h"
 

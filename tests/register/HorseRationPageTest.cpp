@@ -7,7 +7,7 @@
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "nutrition/feeds/uFeedInfo.h"
-#include "register/horsewindow/uHorseRationPage.h"
+#include "register/horsepages/uHorseRationPage.h"
 
 #include <QFile>
 #include <QTemporaryDir>

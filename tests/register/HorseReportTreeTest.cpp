@@ -2,7 +2,7 @@
 #include "common/HorseReportTestSupport.h"
 
 #include "register/horse/uHorse.h"
-#include "register/horsewindow/uHorseReportTree.h"
+#include "register/horsepages/uHorseReportTree.h"
 #include "register/stable/uHorseReportFiles.h"
 #include "register/stable/uStable.h"
 

@@ -7,7 +7,7 @@
 #include "nutrition/requirements/uRequirementSystems.h"
 #include "nutrition/requirements/uUserRequirementSetup.h"
 #include "register/breeds/uBreeds.h"
-#include "register/horsewindow/uHorseRequirementComparison.h"
+#include "register/horsepages/uHorseRequirementComparison.h"
 
 #include <stdexcept>
 

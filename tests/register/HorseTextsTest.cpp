@@ -9,7 +9,6 @@
 
 namespace {
 
-QString T(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 
 class HorseTextsTest : public THorseFixture {
 protected:

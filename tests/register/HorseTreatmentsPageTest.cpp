@@ -3,7 +3,7 @@
 #include "common/RecordingNotifier.h"
 #include "foundation/settings/DeploymentSettings.h"
 #include "foundation/settings/PreferencesObj.h"
-#include "register/horsewindow/uHorseTreatmentsPage.h"
+#include "register/horsepages/uHorseTreatmentsPage.h"
 #include "register/treatments/uTreatments.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feeds/uFeedInfo.h"
 #include "register/horse/uHorse.h"
-#include "register/horsewindow/uHorseWindowClose.h"
+#include "register/horsepages/uHorseWindowClose.h"
 #include "register/mirror/uServerMirror.h"
 #include "register/stable/uHorseGroups.h"
 #include "register/stable/uHorseReportFiles.h"

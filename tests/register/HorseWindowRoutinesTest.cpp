@@ -5,7 +5,7 @@
 #include "foundation/settings/UserAccount.h"
 #include "foundation/translation/Countries.h"
 #include "foundation/translation/uTranslationOrganizor.h"
-#include "register/horsewindow/uHorseWindowRoutines.h"
+#include "register/horsepages/uHorseWindowRoutines.h"
 #include "nutrition/feedlists/uFeedListReports.h"
 #include "nutrition/requirements/uUserRequirementSetup.h"
 #include "register/stable/uStable.h"

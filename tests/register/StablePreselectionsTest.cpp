@@ -10,7 +10,7 @@
 #include "register/breeds/uBreed.h"
 #include "register/breeds/uBreeds.h"
 #include "register/holder/uLNVClasses.h"
-#include "register/horsewindow/uStableFeeding.h"
+#include "register/horsepages/uStableFeeding.h"
 
 namespace {
 

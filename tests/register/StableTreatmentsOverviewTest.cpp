@@ -3,7 +3,7 @@
 #include "TreatmentTestSupport.h"
 
 #include "register/horse/uHorse.h"
-#include "register/horsewindow/uStableTreatments.h"
+#include "register/horsepages/uStableTreatments.h"
 #include "register/stable/uStable.h"
 #include "register/treatments/uTreatments.h"
 

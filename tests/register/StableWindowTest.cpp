@@ -13,8 +13,8 @@
 #include "foundation/translation/HorseConst.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "register/horse/uHorse.h"
-#include "register/horsewindow/uStableReportFiles.h"
-#include "register/horsewindow/uStableWindow.h"
+#include "register/horsepages/uStableReportFiles.h"
+#include "register/horsepages/uStableWindow.h"
 #include "register/stable/uHorseReportFiles.h"
 #include "register/reports/uStableReports.h"
 #include "register/stable/uStable.h"
@@ -28,8 +28,6 @@
 
 namespace {
 
-QString SwText(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
-QString SwLower(const char* Key) { return TranslateTextLowerFirst(QString::fromLatin1(Key)); }
 
 class StableWindowTest : public TUserStandInTest {
 protected:
@@ -73,12 +71,12 @@ protected:
     }
     static QString SwNotSaved(const QString& Name)
     {
-        return Name + u' ' + SwLower("NotTxt") + u' ' + SwLower("SavedOnServerTxt");
+        return Name + u' ' + TLower("NotTxt") + u' ' + TLower("SavedOnServerTxt");
     }
     static QString SwAlreadyUsed(const QString& Typed, const QString& NewName)
     {
-        return u'"' + Typed + QStringLiteral("\": ") + SwLower("NameAlreadyUsedInTxt") + u' ' + SwText("LynvaleTxt") +
-               QStringLiteral("\r\n") + SwText("NewNameTxt") + QStringLiteral(": ") + NewName;
+        return u'"' + Typed + QStringLiteral("\": ") + TLower("NameAlreadyUsedInTxt") + u' ' + T("LynvaleTxt") +
+               QStringLiteral("\r\n") + T("NewNameTxt") + QStringLiteral(": ") + NewName;
     }
 
     TTempDataRoot SwRoot;
@@ -109,9 +107,9 @@ TEST_F(StableWindowTest, RenameRuleOffline)
         {"40 characters", forty, true, forty, QString()},
         {"41 characters", fortyOne, false, QStringLiteral("Yard"), QStringLiteral("Name cannot exceed 40 characters.")},
         {"empty", QStringLiteral("   "), false, QStringLiteral("Yard"),
-         SwText("NameTxt") + u' ' + SwLower("CannotBeEmptyTxt")},
+         T("NameTxt") + u' ' + TLower("CannotBeEmptyTxt")},
         {"forbidden character", QStringLiteral("a<b"), false, QStringLiteral("Yard"),
-         SwText("IllegalNameTxt") + QStringLiteral(" : <")},
+         T("IllegalNameTxt") + QStringLiteral(" : <")},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Label);
@@ -252,7 +250,7 @@ TEST_F(StableWindowTest, CloseRule)
     ASSERT_EQ(SwNotifier.Questions.size(), 1);
     EXPECT_EQ(SwNotifier.Questions.at(0).Kind, TDialogKind::YesCancel);
     EXPECT_EQ(SwNotifier.Questions.at(0).Caption, QStringLiteral("Close Yard"));
-    EXPECT_EQ(SwNotifier.Questions.at(0).Text, SwText("SaveChangedDataTxt") + u'?');
+    EXPECT_EQ(SwNotifier.Questions.at(0).Text, T("SaveChangedDataTxt") + u'?');
     EXPECT_EQ(yard.StableOwner(), QStringLiteral("Ann"));
     EXPECT_EQ(SwPuts(), putsBefore);
     EXPECT_FALSE(QFile::exists(userData));
@@ -421,8 +419,8 @@ TEST_F(StableWindowTest, ArchiveAndReactivateMoveTheTreeNode)
     EXPECT_TRUE(h.IsArchived());
     EXPECT_EQ(h.ArchivedDate(), QDate(2025, 6, 15));
     EXPECT_EQ(SwServices.Calls.filter(QStringLiteral("HorseNode")), QStringList{QStringLiteral("RemoveHorseNode Dora")});
-    EXPECT_EQ(ArchiveInfoText(s), QStringLiteral("1 ") + SwText("ArchivedHorsesTxt"));
-    EXPECT_TRUE(ArchivedHorseInfo(h).startsWith(SwText("ArchivedDateTxt") + QStringLiteral(" 15/06/2025\r\n")))
+    EXPECT_EQ(ArchiveInfoText(s), QStringLiteral("1 ") + T("ArchivedHorsesTxt"));
+    EXPECT_TRUE(ArchivedHorseInfo(h).startsWith(T("ArchivedDateTxt") + QStringLiteral(" 15/06/2025\r\n")))
         << ArchivedHorseInfo(h).toStdString();
 
     SwServices.Calls.clear();
@@ -445,7 +443,7 @@ TEST_F(StableWindowTest, DeleteAsksAndTakesTheRightRoute)
     EXPECT_TRUE(s.HasHorse(QStringLiteral("Eve")));
     ASSERT_EQ(SwNotifier.Questions.size(), 1);
     EXPECT_EQ(SwNotifier.Questions.at(0).Caption, QStringLiteral("Eve"));
-    EXPECT_EQ(SwNotifier.Questions.at(0).Text, SwText("ConfirmDeletionTxt") + QStringLiteral(": Eve"));
+    EXPECT_EQ(SwNotifier.Questions.at(0).Text, T("ConfirmDeletionTxt") + QStringLiteral(": Eve"));
 
     EXPECT_TRUE(DeleteStableHorse(s, active));
     EXPECT_EQ(SwServices.Calls.filter(QStringLiteral("DeleteHorseByNode")),

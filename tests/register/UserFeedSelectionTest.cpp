@@ -1,6 +1,7 @@
 // The user-feed page without a window: years, selection by use, texts, the spreadsheet
 // file, removal against the stand-in server and the new list.
 
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "common/DevServer.h"
 #include "common/FeedWindowTestSupport.h"
 #include "common/RecordingFeedListLookup.h"
@@ -11,7 +12,7 @@
 #include "nutrition/feedlists/FeedListFiles.h"
 #include "nutrition/feeds/uFeedProperties.h"
 #include "nutrition/feeds/uServerFeeds.h"
-#include "register/feedwindows/uUserFeedSelection.h"
+#include "register/feedpages/uUserFeedSelection.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,10 +22,6 @@
 
 namespace {
 
-QString UserFeedText(const char* key)
-{
-    return TranslateText(QString::fromLatin1(key));
-}
 
 class UserFeedSelectionTest : public FeedWindowTest {
 protected:
@@ -55,13 +52,13 @@ TEST_F(UserFeedSelectionTest, YearItemsCountFeedsAndTheLastCoversEarlierYears)
 {
     const auto items = UserFeedYearItems(*UserList);
     ASSERT_EQ(items.size(), 7);
-    const QStringList texts{UserFeedText("AllYearsTxt") + " [3]", "2025   [1]", "2024   [0]", "2023   [0]",
+    const QStringList texts{T("AllYearsTxt") + " [3]", "2025   [1]", "2024   [0]", "2023   [0]",
                             "2022   [0]", "2021   [1]", "=< 2020   [1]"};
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(items[i].Text, texts[i]) << i;
     EXPECT_EQ(items[6].FeedIDs, QList<int>{MyMix});
     EXPECT_EQ(items[0].FeedIDs.size(), 3);
-    EXPECT_EQ(NoYearSelectedMessage(), UserFeedText("SelectTxt") + " " + TranslateNoun("YearsTxt"));
+    EXPECT_EQ(NoYearSelectedMessage(), T("SelectTxt") + " " + TranslateNoun("YearsTxt"));
 }
 
 TEST_F(UserFeedSelectionTest, SelectionByUseAsTheMainWindowDecides)
@@ -90,7 +87,7 @@ TEST_F(UserFeedSelectionTest, SelectionByUseAsTheMainWindowDecides)
     EXPECT_EQ(result[2].FeedID, MyOats);
 
     const QString summary = UserFeedSelectionSummary(2, ubFeedsInUse, items, {1, 6});
-    EXPECT_TRUE(summary.endsWith(UserFeedText("FeedsInUseTxt") + ",  2025   [1], =< 2020   [1]")) << summary.toStdString();
+    EXPECT_TRUE(summary.endsWith(T("FeedsInUseTxt") + ",  2025   [1], =< 2020   [1]")) << summary.toStdString();
     EXPECT_TRUE(UserFeedSelectionSummary(2, ubAllFeeds, items, {0, 1}).endsWith(items[0].Text));
 }
 
@@ -98,18 +95,18 @@ TEST_F(UserFeedSelectionTest, StatisticsAndTheTimeWarning)
 {
     Main.FeedsInUse = {MyOats};
     const QString full = UserFeedStatistics(*UserList);
-    EXPECT_TRUE(full.startsWith("3 " + UserFeedText("UserDefinedFeedsTxt") + ". 1 " + UserFeedText("FeedsInUseTxt") +
-                                ", 2 " + UserFeedText("FeedsNotInUseTxt")))
+    EXPECT_TRUE(full.startsWith("3 " + T("UserDefinedFeedsTxt") + ". 1 " + T("FeedsInUseTxt") +
+                                ", 2 " + T("FeedsNotInUseTxt")))
         << full.toStdString();
     for (int id = 1000; id < 1100; ++id)
         UserList->Add(id, std::make_unique<TFeedInfo>());
     Main.Calls.clear();
-    EXPECT_EQ(UserFeedStatistics(*UserList), "3 " + UserFeedText("UserDefinedFeedsTxt"));
+    EXPECT_EQ(UserFeedStatistics(*UserList), "3 " + T("UserDefinedFeedsTxt"));
     EXPECT_EQ(Main.Count("FeedCountBasedOnUse"), 0);
 
-    EXPECT_FALSE(RemovalQuestion(25).Text.contains(UserFeedText("OperationIsTimeConsumingTxt")));
-    EXPECT_TRUE(RemovalQuestion(26).Text.contains(UserFeedText("OperationIsTimeConsumingTxt")));
-    EXPECT_TRUE(RemovalQuestion(26).Text.endsWith(UserFeedText("ConfirmDeletionTxt")));
+    EXPECT_FALSE(RemovalQuestion(25).Text.contains(T("OperationIsTimeConsumingTxt")));
+    EXPECT_TRUE(RemovalQuestion(26).Text.contains(T("OperationIsTimeConsumingTxt")));
+    EXPECT_TRUE(RemovalQuestion(26).Text.endsWith(T("ConfirmDeletionTxt")));
 }
 
 TEST_F(UserFeedSelectionTest, SpreadsheetLinesMatchGoldenBytes)
@@ -138,8 +135,8 @@ TEST_F(UserFeedSelectionTest, SpreadsheetLinesMatchGoldenBytes)
     EXPECT_TRUE(name.endsWith("_01-06-2025.csv") || name.contains("~")) << name.toStdString();
     QStringList report;
     ASSERT_TRUE(SaveUserFeedsCSV(name, {MyHaylage}, true, true, report));
-    EXPECT_EQ(report, (QStringList{UserFeedText("SavedTxt") + "1" + UserFeedText("FeedsTxt"),
-                                   UserFeedText("FileTxt") + " " + name}));
+    EXPECT_EQ(report, (QStringList{T("SavedTxt") + "1" + T("FeedsTxt"),
+                                   T("FileTxt") + " " + name}));
     QDir().mkpath(name + "x");
     EXPECT_FALSE(SaveUserFeedsCSV(name + "x", {MyHaylage}, true, true, report));
 }
@@ -148,12 +145,12 @@ TEST_F(UserFeedSelectionTest, NewListNamesAndEntries)
 {
     Lookup.FirstFreeName = QStringLiteral("Feed list3");
     EXPECT_EQ(ProposedNewFeedListName(), QStringLiteral("Feed list3"));
-    EXPECT_EQ(Lookup.FirstFreeRequests, QStringList{UserFeedText("FeedListTxt")});
+    EXPECT_EQ(Lookup.FirstFreeRequests, QStringList{T("FeedListTxt")});
 
     Lookup.TreeFeedLists = {{QStringLiteral("Taken"), UserList.get()}};
     EXPECT_EQ(CreateUserFeedList(QStringLiteral("Taken"), {MyOats}).Message,
-              UserFeedText("FeedListTxt") + " Taken " + UserFeedText("ExistsTxt"));
-    EXPECT_EQ(CreateUserFeedList(QStringLiteral("  "), {MyOats}).Message, UserFeedText("NameMissingTxt"));
+              T("FeedListTxt") + " Taken " + T("ExistsTxt"));
+    EXPECT_EQ(CreateUserFeedList(QStringLiteral("  "), {MyOats}).Message, T("NameMissingTxt"));
     EXPECT_TRUE(Lookup.AddedFeedLists.empty());
 
     const auto made = CreateUserFeedList(QStringLiteral("Chosen"), {MyOats, MyMix});
@@ -230,7 +227,7 @@ TEST_F(UserFeedRemovalTest, OnlyDeletedOrUnknownFeedsLeaveTheLists)
         EXPECT_EQ(GFeedCollection()->HasFeedProperty(id), !c.Removed);
         EXPECT_EQ(result.Removed.size(), c.Removed ? 1 : 0);
         EXPECT_EQ(result.Kept.size(), c.Removed ? 0 : 1);
-        EXPECT_EQ(result.Message, QString::number(c.Removed ? 1 : 0) + " " + UserFeedText("FeedsDeletedTxt"));
+        EXPECT_EQ(result.Message, QString::number(c.Removed ? 1 : 0) + " " + T("FeedsDeletedTxt"));
         ASSERT_TRUE(Server.ClearFaults());
     }
 }

@@ -16,7 +16,7 @@
 #include "nutrition/feeds/FeedCollObj.h"
 #include "nutrition/feeds/uFeedProperties.h"
 #include "register/horse/uHorse.h"
-#include "register/horsewindow/uWebHorseAttachments.h"
+#include "register/horsepages/uWebHorseAttachments.h"
 #include "register/stable/uStable.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // pixel by pixel.
 #include "DrawTestSupport.h"
 
-#include "register/horsewindow/uHorseExercise.h"
+#include "register/horsepages/uHorseExercise.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // its height by the picture's ratio and the page's share rule.
 #include "DrawTestSupport.h"
 
-#include "register/horsewindow/uHorseOutputs.h"
+#include "register/horsepages/uHorseOutputs.h"
 
 #include <QImage>
 #include <QPainter>

@@ -31,7 +31,6 @@
 
 namespace {
 
-QString ImpTr(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 
 // The export file of a stable of that name with one horse, written into Folder.
 QString ImpStableFile(const QString& Name, const QString& Folder)
@@ -145,14 +144,14 @@ protected:
 
 TEST_F(ExternalImportsTest, DialogTitlesAndFiltersNameTheKind)
 {
-    EXPECT_EQ(ImportDialogTitle(TImportFileKind::Stable), ImpTr("ImportExternalTxt") + u' ' +
+    EXPECT_EQ(ImportDialogTitle(TImportFileKind::Stable), T("ImportExternalTxt") + u' ' +
                                                               TranslateTextLowerFirst(QStringLiteral("StableTxt")));
-    EXPECT_EQ(ImportDialogTitle(TImportFileKind::Horse), ImpTr("ImportTxt") + u' ' +
+    EXPECT_EQ(ImportDialogTitle(TImportFileKind::Horse), T("ImportTxt") + u' ' +
                                                              TranslateTextLowerFirst(QStringLiteral("ExternalTxt")) + u' ' +
                                                              TranslateTextLowerFirst(QStringLiteral("HorseTxt")));
     EXPECT_TRUE(ImportDialogFilter(TImportFileKind::StableCollection).startsWith(
         QStringLiteral("StableCollection (StableCollection*.xml);;")));
-    EXPECT_TRUE(ImportDialogFilter(TImportFileKind::FeedList).startsWith(ImpTr("FeedListTxt") +
+    EXPECT_TRUE(ImportDialogFilter(TImportFileKind::FeedList).startsWith(T("FeedListTxt") +
                                                                          QStringLiteral(" Ver3 (*FeedsExportImport.xml);;")));
     EXPECT_FALSE(ImportDialogTakesSeveral(TImportFileKind::StableCollection));
     EXPECT_TRUE(ImportDialogTakesSeveral(TImportFileKind::Horse));
@@ -187,7 +186,7 @@ TEST_F(ExternalImportsTest, OnlineAStableFileIsRegisteredAndAHorseFileAmongThemI
     EXPECT_EQ(ImportExternalStables(Tree, {yard, horse, paddock}), 2);
 
     ASSERT_EQ(Notifier.Messages.size(), 1) << Notifier.Messages.join(u'|').toStdString();
-    EXPECT_EQ(Notifier.Messages[0], WrongKindMessage(ImpTr("StableTxt"), horse));
+    EXPECT_EQ(Notifier.Messages[0], WrongKindMessage(T("StableTxt"), horse));
     EXPECT_EQ(TreeStableNames(), (QStringList{"Paddock", "Yard"}));
     for (TStable* s : GStableCollection().Stables())
         EXPECT_GT(s->ServerID(), 0) << s->Name().toStdString();
@@ -203,7 +202,7 @@ TEST_F(ExternalImportsTest, HorseFilesLandInTheStableUnderFreeNames)
 
     EXPECT_EQ(ImportExternalHorse(Tree, *stable, {horse, other, horse}), 2);
 
-    EXPECT_EQ(Notifier.Messages, QStringList{WrongKindMessage(ImpTr("HorseTxt"), other)});
+    EXPECT_EQ(Notifier.Messages, QStringList{WrongKindMessage(T("HorseTxt"), other)});
     QStringList names = stable->HorseCollection().TotalHorseNames();
     ASSERT_EQ(names.size(), 2);
     EXPECT_TRUE(names.contains(QStringLiteral("Comet")));
@@ -226,7 +225,7 @@ TEST_F(ExternalImportsTest, AFeedListNamedLikeAListIsRenamedUntilTheNameIsFree)
 
     ASSERT_EQ(asker.Questions.size(), 4);
     EXPECT_EQ(asker.Questions[0].Default, QStringLiteral("Hay"));
-    EXPECT_EQ(asker.Questions[0].Caption, ImpTr("DuplicatesTxt") + QStringLiteral(": ") + ImpTr("FeedListNameTxt"));
+    EXPECT_EQ(asker.Questions[0].Caption, T("DuplicatesTxt") + QStringLiteral(": ") + T("FeedListNameTxt"));
     EXPECT_TRUE(Notifier.Questions.isEmpty());
     TFeedList* placed = Tree.FindFeedListNode(QStringLiteral("Hay new"));
     ASSERT_TRUE(placed);
@@ -247,8 +246,8 @@ TEST_F(ExternalImportsTest, CancelThenYesEndsTheImportAndCancelThenNoAsksAgain)
         Notifier.Answers = {TDialogAnswer::Yes};
         EXPECT_EQ(ImportExternalFeedLists(Tree, {hay, oats}), 0);
         ASSERT_EQ(Notifier.Questions.size(), 1);
-        EXPECT_EQ(Notifier.Questions[0].Caption, ImpTr("ImportExternalFeedListTxt"));
-        EXPECT_EQ(Notifier.Questions[0].Text, ImpTr("TerminateTaskTxt") + u'?');
+        EXPECT_EQ(Notifier.Questions[0].Caption, T("ImportExternalFeedListTxt"));
+        EXPECT_EQ(Notifier.Questions[0].Text, T("TerminateTaskTxt") + u'?');
         EXPECT_FALSE(Tree.FindFeedListNode(QStringLiteral("Oats")));
     }
     {
@@ -275,7 +274,7 @@ TEST_F(ExternalImportsTest, ADamagedFeedListFileGetsOneMessageAndTheNextFileFoll
     EXPECT_TRUE(Tree.FindFeedListNode(QStringLiteral("Oats")));
     ASSERT_EQ(Notifier.Messages.size(), 2) << Notifier.Messages.join(u'|').toStdString();
     EXPECT_TRUE(Notifier.Messages[0].startsWith(QStringLiteral("Error importing file\r\n") + bad));
-    EXPECT_EQ(Notifier.Messages[1], WrongKindMessage(ImpTr("FeedListTxt"), wrong));
+    EXPECT_EQ(Notifier.Messages[1], WrongKindMessage(T("FeedListTxt"), wrong));
 }
 
 TEST_F(ExternalImportsTest, AStableCollectionFileJoinsWithAutosaveOffAndRegistersEveryStable)
@@ -323,6 +322,6 @@ TEST_F(ExternalImportsTest, AFailedStableCollectionLoadAddsNothingAndTurnsAutosa
     EXPECT_EQ(CollectionNames(), QStringList{"Home"});
     EXPECT_EQ(TreeStableNames(), QStringList{"Home"});
     ASSERT_EQ(Notifier.Messages.size(), 1);
-    EXPECT_TRUE(Notifier.Messages[0].startsWith(ImpTr("StablesTxt") + QStringLiteral(": ")));
+    EXPECT_TRUE(Notifier.Messages[0].startsWith(T("StablesTxt") + QStringLiteral(": ")));
     EXPECT_TRUE(Notifier.Messages[0].contains(file));
 }

@@ -28,7 +28,6 @@ namespace {
 
 const QByteArray KSettingsDamaged = "<?xml version=\"1.0\"?><UserNutrientSettings><oops>";
 
-QString Tr(const char* key) { return TranslateText(QString::fromLatin1(key)); }
 
 }
 
@@ -74,7 +73,7 @@ protected:
     static QString TreatmentsCopy() { return TPreferences::OffLineFolder() + QStringLiteral("DefaultTreatments.xml"); }
     QString UsageHead() const
     {
-        return Tr("ActivityTxt") + QStringLiteral(": Ann Rider\r\n") + Tr("ErrorTxt") + QStringLiteral(" POST = ");
+        return T("ActivityTxt") + QStringLiteral(": Ann Rider\r\n") + T("ErrorTxt") + QStringLiteral(" POST = ");
     }
 
     TTempDataRoot Root;
@@ -145,7 +144,7 @@ TEST_F(SecondStartupPhaseTest, FailedUsageReportIsShownAndNothingElseChanges)
         const QString url = base + QString::fromUtf8(request.mid(6, request.indexOf(' ', 5) - 6));
         EXPECT_EQ(Notifier.Messages[0].toStdString(),
                   (UsageHead() + QStringLiteral("500\r\nURL = ") + url + QStringLiteral("\r\n ")
-                   + Tr("StatusTxt") + QStringLiteral(" = store is full"))
+                   + T("StatusTxt") + QStringLiteral(" = store is full"))
                       .toStdString());
         EXPECT_TRUE(ServerOnline());
     }
@@ -212,11 +211,11 @@ TEST_F(SecondStartupPhaseTest, OverviewLinesFollowTheRegister)
 {
     Main.StableCountValue = 0;
     Main.HorseCountValue = 0;
-    const QString head = Tr("LynvaleTxt") + QStringLiteral(" ") + TranslateTextLowerFirst(QStringLiteral("VersionTxt"))
+    const QString head = T("LynvaleTxt") + QStringLiteral(" ") + TranslateTextLowerFirst(QStringLiteral("VersionTxt"))
                          + QStringLiteral(" 3.50 - build 07\r\nAnn Rider ID [1002]\r\n\r\n");
-    const QString feeds = QStringLiteral("0 ") + Tr("UserDefinedFeedsTxt") + QStringLiteral(" 0 ") + Tr("GuarantyFeedsTxt");
+    const QString feeds = QStringLiteral("0 ") + T("UserDefinedFeedsTxt") + QStringLiteral(" 0 ") + T("GuarantyFeedsTxt");
     EXPECT_EQ(LynvaleOverviewText(Main), head + QStringLiteral("0 ") + TranslateNoun(QStringLiteral("StablesTxt")) + QStringLiteral(" 0 ")
-                                             + Tr("HorsesTxt") + QStringLiteral("\r\n\r\n") + feeds + QStringLiteral("\r\n"));
+                                             + T("HorsesTxt") + QStringLiteral("\r\n\r\n") + feeds + QStringLiteral("\r\n"));
 
     Main.FeedListCounts = {{KFeedListGlobal, 2}, {KFeedListFeedMix, 0}, {KFeedListQuick, 1}};
     GUserBreeds() = std::make_unique<TBreeds>();
@@ -245,7 +244,7 @@ TEST_F(SecondStartupPhaseTest, AcceptedUpdateOpensTheInstallerAndStopsThePhase)
     EXPECT_EQ(Desktop.Opened[0].toString(), InstallerURL());
     EXPECT_TRUE(InstallerURL().endsWith(QStringLiteral("/install/installlnv3.exe")));
     EXPECT_EQ(Notifier.Messages,
-              QStringList{Tr("LynvaleTerminatesTxt") + u'\r' + Tr("DownloadNewVersionTxt")});
+              QStringList{T("LynvaleTerminatesTxt") + u'\r' + T("DownloadNewVersionTxt")});
     // No registration, backup or report after the update was taken.
     EXPECT_EQ(Main.Calls, QStringList{"ShowProgramUpdateWindow"});
     EXPECT_EQ(Requests(), before);

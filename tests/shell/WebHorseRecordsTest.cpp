@@ -120,7 +120,7 @@ class WebHorsePeriods : public ::testing::Test {
 protected:
     void SetUp() override { SetFixedClock(QDateTime(QDate(2025, 6, 15), QTime(12, 0))); }
     void TearDown() override { ResetClock(); }
-    static QDate Today() { return QDate(2025, 6, 15); }
+    static QDate RecordsToday() { return QDate(2025, 6, 15); }
     // Adds a horse submitted on Date; handled when Consultant is given.
     static int Add(TWebHorseInfoCollection& Horses, const QDate& Date, const QString& Consultant = QString())
     {
@@ -143,28 +143,28 @@ TEST_F(WebHorsePeriods, TheLast100UnhandledAreTheNewestHundred)
 {
     TWebHorseInfoCollection horses;
     for (int day = 0; day < 150; ++day)
-        Add(horses, Today().addDays(-day));
+        Add(horses, RecordsToday().addDays(-day));
     // Handled horses newer than all of them do not count when only unhandled are shown.
-    Add(horses, Today().addDays(3), QStringLiteral("Ada"));
+    Add(horses, RecordsToday().addDays(3), QStringLiteral("Ada"));
     QStringList keys;
     horses.GetWebHorseInfoCollectionIDList(keys, tsLast100, true);
     ASSERT_EQ(keys.size(), 100);
     const QList<QDate> dates = Dates(horses, keys);
-    EXPECT_EQ(dates.first(), Today().addDays(-99));
-    EXPECT_EQ(dates.last(), Today());
-    EXPECT_EQ(horses.DateOfValidHorseSubmissionNo(100, true), Today().addDays(-99));
-    EXPECT_EQ(horses.DateOfValidHorseSubmissionNo(1000, true), Today().addDays(-149));
-    EXPECT_EQ(horses.DateOfNewestValidSubmission(false), Today().addDays(3));
+    EXPECT_EQ(dates.first(), RecordsToday().addDays(-99));
+    EXPECT_EQ(dates.last(), RecordsToday());
+    EXPECT_EQ(horses.DateOfValidHorseSubmissionNo(100, true), RecordsToday().addDays(-99));
+    EXPECT_EQ(horses.DateOfValidHorseSubmissionNo(1000, true), RecordsToday().addDays(-149));
+    EXPECT_EQ(horses.DateOfNewestValidSubmission(false), RecordsToday().addDays(3));
 
     // With handled horses the last 100 start from the handled one.
     keys.clear();
     horses.GetWebHorseInfoCollectionIDList(keys, tsLast100, false);
     EXPECT_EQ(keys.size(), 100);
-    EXPECT_EQ(Dates(horses, keys).last(), Today().addDays(3));
+    EXPECT_EQ(Dates(horses, keys).last(), RecordsToday().addDays(3));
 
     keys.clear();
     horses.GetWebHorseInfoCollectionIDList(keys, tsYesterDay, true);
-    EXPECT_EQ(Dates(horses, keys), QList<QDate>{Today().addDays(-1)});
+    EXPECT_EQ(Dates(horses, keys), QList<QDate>{RecordsToday().addDays(-1)});
 }
 
 TEST_F(WebHorsePeriods, APeriodWithoutHorsesShowsTheSearchMessage)
@@ -173,15 +173,15 @@ TEST_F(WebHorsePeriods, APeriodWithoutHorsesShowsTheSearchMessage)
     TWebHorseInfoCollection horses;
     QStringList keys;
     horses.GetWebHorseInfoCollectionIDList(keys, tsAll, false);
-    Add(horses, Today().addDays(-40));
-    Add(horses, Today(), QStringLiteral("Ada"));
+    Add(horses, RecordsToday().addDays(-40));
+    Add(horses, RecordsToday(), QStringLiteral("Ada"));
     horses.GetWebHorseInfoCollectionIDList(keys, tsThisWeek, true);
     EXPECT_TRUE(keys.isEmpty());
     EXPECT_EQ(notifier.Messages, QStringList(2, QStringLiteral("SearchTxt: 0 HorsesTxt")));
 
     QList<QDate> dates;
     horses.GetSortedArrivalDateList(&dates, false);
-    EXPECT_EQ(dates, (QList<QDate>{Today(), Today().addDays(-40)}));
+    EXPECT_EQ(dates, (QList<QDate>{RecordsToday(), RecordsToday().addDays(-40)}));
     horses.GetSortedArrivalDateList(nullptr, false);
 }
 

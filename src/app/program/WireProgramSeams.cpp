@@ -2,7 +2,7 @@
 
 #include "output/mail/EMailUI.h"
 #include "feedwindows/FeedWindows.h"
-#include "feedwindows/editor/FeedEditorWidgets.h"
+#include "feedwindows/editor/frmFeedEditor.h"
 #include "nutrition/feedlists/IFeedListLookup.h"
 #include "register/seams/IMainWindowServices.h"
 #include "output/ui/reportcenter/LNVReportCenter.h"

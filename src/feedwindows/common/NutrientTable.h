@@ -5,7 +5,7 @@
 // in which Enter ends an edit and moves to the next row (after the last, the first), and
 // a click on a name or unit cell moves to the row's value.
 
-#include "nutrition/feedwindows/frmFeedList.h"
+#include "nutrition/feedpages/uFeedListWindow.h"
 
 #include <QAbstractTableModel>
 #include <QLocale>

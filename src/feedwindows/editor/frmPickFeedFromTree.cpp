@@ -16,10 +16,6 @@
 
 namespace {
 
-QString T(const char* key)
-{
-    return TranslateText(QString::fromLatin1(key));
-}
 
 } // namespace
 

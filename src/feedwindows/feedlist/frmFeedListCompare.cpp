@@ -1,6 +1,6 @@
 #include "frmFeedListCompare.h"
 
-#include "feedwindows/feedlist/frmFeedListWidgets.h"
+#include "feedwindows/feedlist/frmFeedList.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/frmPickString.h"
@@ -27,7 +27,6 @@
 
 namespace {
 
-QString CompareT(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 
 constexpr int NutrientStateRole = Qt::UserRole + 1;
 constexpr int NutrientGroupRole = Qt::UserRole + 2;
@@ -131,25 +130,25 @@ TFeedComparePage::TFeedComparePage(TfrmFeedListInfo* Form, QWidget* Parent) : QW
 
 void TFeedComparePage::Oversett()
 {
-    grbPickFeeds->setTitle(u' ' + CompareT("SelectFeedsAndNutrientsTxt") + u' ');
-    paSelectCompareFeedsHeader->setText(CompareT("SelectFeedsForComparisonTxt"));
-    tvSelectCompareFeeds->setAccessibleName(CompareT("SelectFeedsForComparisonTxt"));
-    paSelectNutrientsHeader->setText(CompareT("SelectNutrientsTxt"));
-    paSelectNutrientsHeader->setToolTip(CompareT("DblClickToSelectDeselectTxt"));
-    tvSelectNutrients->setAccessibleName(CompareT("SelectNutrientsTxt"));
-    btnReset->setText(CompareT("ResetTxt"));
-    btnCompare->setText(CompareT("ReportTxt"));
-    btnSelectionHelp->setToolTip(CompareT("HelpTxt"));
-    btnSelectionHelp->setAccessibleName(CompareT("HelpTxt"));
-    btnSortOnNutrient->setText(CompareT("OrderFeedsTxt"));
-    btnPrintFeedComparison->setText(CompareT("PrintTxt"));
-    btnCloseCompare->setText(CompareT("BackTxt"));
-    btnToggleDM->setText(CompareT("ChangeBasisTxt"));
-    btnToggleDM->setToolTip(CompareT("ChangeDMBasisTxt"));
-    btnToggleSortDirection->setText(CompareT("ChangeSortOrderTxt"));
-    btnToggleSortDirection->setToolTip(CompareT("SwitchBetweenAscendingAndDescendingOrderTxt"));
-    btnToggleDisplay->setText(CompareT("ChangeViewTxt"));
-    EdgeCompare->setAccessibleName(CompareT("FeedComparisonTxt"));
+    grbPickFeeds->setTitle(u' ' + T("SelectFeedsAndNutrientsTxt") + u' ');
+    paSelectCompareFeedsHeader->setText(T("SelectFeedsForComparisonTxt"));
+    tvSelectCompareFeeds->setAccessibleName(T("SelectFeedsForComparisonTxt"));
+    paSelectNutrientsHeader->setText(T("SelectNutrientsTxt"));
+    paSelectNutrientsHeader->setToolTip(T("DblClickToSelectDeselectTxt"));
+    tvSelectNutrients->setAccessibleName(T("SelectNutrientsTxt"));
+    btnReset->setText(T("ResetTxt"));
+    btnCompare->setText(T("ReportTxt"));
+    btnSelectionHelp->setToolTip(T("HelpTxt"));
+    btnSelectionHelp->setAccessibleName(T("HelpTxt"));
+    btnSortOnNutrient->setText(T("OrderFeedsTxt"));
+    btnPrintFeedComparison->setText(T("PrintTxt"));
+    btnCloseCompare->setText(T("BackTxt"));
+    btnToggleDM->setText(T("ChangeBasisTxt"));
+    btnToggleDM->setToolTip(T("ChangeDMBasisTxt"));
+    btnToggleSortDirection->setText(T("ChangeSortOrderTxt"));
+    btnToggleSortDirection->setToolTip(T("SwitchBetweenAscendingAndDescendingOrderTxt"));
+    btnToggleDisplay->setText(T("ChangeViewTxt"));
+    EdgeCompare->setAccessibleName(T("FeedComparisonTxt"));
 }
 
 void TFeedComparePage::Fill()
@@ -173,7 +172,7 @@ void TFeedComparePage::SetNutrientState(QTreeWidgetItem* Node, int State)
 void TFeedComparePage::GenerateNutrientListTreeview()
 {
     tvSelectNutrients->clear();
-    auto* root = new QTreeWidgetItem(tvSelectNutrients, {CompareT("NutrientsTxt")});
+    auto* root = new QTreeWidgetItem(tvSelectNutrients, {T("NutrientsTxt")});
     root->setIcon(0, FForm->windowIcon());
     for (const TCompareNutrientGroup& group : CompareNutrientGroups()) {
         auto* groupNode = new QTreeWidgetItem(root, {group.Caption});
@@ -299,8 +298,8 @@ void TFeedComparePage::btnSortOnNutrientClick()
         CompareState.SortNutrient = CompareState.SelectedNutrients.first();
     } else {
         TfrmPickFromStringList* dialog = frmPickFromStringList();
-        dialog->setWindowTitle(CompareT("DblClickToSelectNutrientTxt"));
-        dialog->SelectOneElementText = CompareT("DblClickToSelectNutrientTxt");
+        dialog->setWindowTitle(T("DblClickToSelectNutrientTxt"));
+        dialog->SelectOneElementText = T("DblClickToSelectNutrientTxt");
         dialog->lbSelectionStrings->clear();
         dialog->lbSelectionStrings->addItems(CompareState.SelectedNutrients);
         dialog->lbSelectionStrings->setCurrentRow(-1);

@@ -1,9 +1,9 @@
 #pragma once
 // The comparison page of the feed list window: ticked feeds against ticked nutrients in
 // an HTML table, per kg feed or dry matter, either way round, sorted by a nutrient. What
-// it decides lives in nutrition/feedwindows/frmFeedListCompare.
+// it decides lives in nutrition/feedpages/frmFeedListCompare.
 
-#include "nutrition/feedwindows/frmFeedListCompare.h"
+#include "nutrition/feedpages/uFeedListCompare.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 #include "frmFeedListExport.h"
 
-#include "feedwindows/feedlist/frmFeedListWidgets.h"
+#include "feedwindows/feedlist/frmFeedList.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/translation/uTranslationOrganizor.h"
-#include "nutrition/feedwindows/frmFeedListExport.h"
+#include "nutrition/feedpages/uFeedListExport.h"
 #include "output/mail/uDesktopServices.h"
 
 #include <QHBoxLayout>
@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QString ExportT(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 } // namespace
 
 TFeedListExportPage::TFeedListExportPage(TfrmFeedListInfo* Form, QWidget* Parent) : QWidget(Parent), FForm(Form)
@@ -52,14 +51,14 @@ TFeedListExportPage::TFeedListExportPage(TfrmFeedListInfo* Form, QWidget* Parent
 
 void TFeedListExportPage::Oversett()
 {
-    paFeedListExportHeader->setText(ExportT("ExportFeedListTxt"));
-    meFeedListExportHelp->setPlainText(ExportT("FeedlistExportHelp1Txt") + QStringLiteral("\n\n") +
-                                       ExportT("FeedlistExportHelp2Txt") + QStringLiteral("\n\n") +
-                                       ExportT("FeedlistExportHelp3Txt"));
-    meFeedListExportHelp->setAccessibleName(ExportT("ExportFeedListTxt"));
-    btnExportFeedList->setText(ExportT("CreateFileTxt"));
-    btnFindExportFile->setText(ExportT("ShowFileTxt"));
-    lblExportFeedListFilename->setText(ExportT("FileNameTxt"));
+    paFeedListExportHeader->setText(T("ExportFeedListTxt"));
+    meFeedListExportHelp->setPlainText(T("FeedlistExportHelp1Txt") + QStringLiteral("\n\n") +
+                                       T("FeedlistExportHelp2Txt") + QStringLiteral("\n\n") +
+                                       T("FeedlistExportHelp3Txt"));
+    meFeedListExportHelp->setAccessibleName(T("ExportFeedListTxt"));
+    btnExportFeedList->setText(T("CreateFileTxt"));
+    btnFindExportFile->setText(T("ShowFileTxt"));
+    lblExportFeedListFilename->setText(T("FileNameTxt"));
 }
 
 void TFeedListExportPage::btnExportFeedListClick()

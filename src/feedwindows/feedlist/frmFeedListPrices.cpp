@@ -1,7 +1,7 @@
 #include "frmFeedListPrices.h"
 #include "feedwindows/common/uNumberCellDelegate.h"
 
-#include "feedwindows/feedlist/frmFeedListWidgets.h"
+#include "feedwindows/feedlist/frmFeedList.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/settings/UserAccount.h"
 #include "foundation/translation/Countries.h"
@@ -15,7 +15,7 @@
 #include "nutrition/feeds/uBrands.h"
 #include "nutrition/feeds/uFeedProperties.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"
-#include "register/feedwindows/uFeedPriceSharing.h"
+#include "register/feedpages/uFeedPriceSharing.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,8 +35,6 @@
 
 namespace {
 
-QString PricesT(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
-QString PricesLower(const char* Key) { return TranslateTextLowerFirst(QString::fromLatin1(Key)); }
 
 int ActiveCountryCode() { return GLanguageOrganizer() ? GLanguageOrganizer()->ActiveCountry() : 44; }
 
@@ -112,7 +110,7 @@ QVariant TFeedPriceTableModel::headerData(int Section, Qt::Orientation Orientati
     if (Orientation != Qt::Horizontal || Role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(Section, Orientation, Role);
     if (Section == 0)
-        return PricesT("FeedTxt");
+        return T("FeedTxt");
     return QStringLiteral("   ") + CurrencySymbol(ActiveCountryCode(), UserAccount().Country) + QStringLiteral("/kg");
 }
 
@@ -296,35 +294,35 @@ int TFeedPricesPage::SelectedBrand() const
 
 void TFeedPricesPage::Oversett()
 {
-    btnFinishedFeedPrices->setText(PricesT("CloseTxt"));
-    btnShowPrintFeedPrices->setText(PricesT("ShowFeedPricesTxt"));
-    btn_Forliste_tsFeedPrices_help->setToolTip(PricesT("HelpTxt"));
-    btn_Forliste_tsFeedPrices_help->setAccessibleName(PricesT("HelpTxt"));
-    btnEditPricesCurrentFeedList->setText(PricesT("ChangeFeedPricesTxt"));
-    btnExportFeedPrices->setText(PricesT("ExportFeedPricesTxt"));
-    paBrandHeader->setText(PricesT("SelectBrandForFeedPricesTxt"));
-    lbFeedListBrands->setToolTip(PricesT("DblClickToSelectTxt"));
-    lbFeedListBrands->setAccessibleName(PricesT("SelectBrandForFeedPricesTxt"));
-    otFeedprices->setAccessibleName(PricesT("FeedPricesTxt"));
-    btnSaveFeedsPriceEdit->setText(PricesT("SaveTxt"));
-    btnSaveFeedsPriceEdit->setToolTip(PricesT("SaveAndCloseTxt"));
-    btnSortPriceAlphabetic->setText(PricesSortAlphabetic ? PricesT("SortOnPriceTxt") : PricesT("SortAlphabeticTxt"));
-    btnClearBrandPrices->setText(PricesT("ResetFeedPricesTxt"));
-    paShareFeedsHeader->setText(PricesT("SelectFeedsForPriceExportTxt"));
-    paRecipientsHeader->setText(PricesT("SelectRecipientFeedListsTxt"));
-    tvSelectSharePriceFeeds->setAccessibleName(PricesT("SelectFeedsForPriceExportTxt"));
-    OvcSelectRecipientFeedlistsForPrice->setAccessibleName(PricesT("SelectRecipientFeedListsTxt"));
-    btnTogglePriceSelection->setText(FAllPricesSelected ? PricesT("ClearSelectionTxt") : PricesT("SelectAllTxt"));
-    btnSelectAll->setText(AllFeedListsSelected ? PricesT("ResetTxt") : PricesT("SelectAllTxt"));
-    cbCopyFeedIfNotPresentInRecipientList->setText(PricesT("CopyFeedWithPriceTxt"));
-    cbChangeFeedPricesInHorses->setText(PricesT("ChangeFeedPricesInHorsesTxt"));
-    btnExecuteShare->setText(PricesT("CopySelectionsTxt"));
+    btnFinishedFeedPrices->setText(T("CloseTxt"));
+    btnShowPrintFeedPrices->setText(T("ShowFeedPricesTxt"));
+    btn_Forliste_tsFeedPrices_help->setToolTip(T("HelpTxt"));
+    btn_Forliste_tsFeedPrices_help->setAccessibleName(T("HelpTxt"));
+    btnEditPricesCurrentFeedList->setText(T("ChangeFeedPricesTxt"));
+    btnExportFeedPrices->setText(T("ExportFeedPricesTxt"));
+    paBrandHeader->setText(T("SelectBrandForFeedPricesTxt"));
+    lbFeedListBrands->setToolTip(T("DblClickToSelectTxt"));
+    lbFeedListBrands->setAccessibleName(T("SelectBrandForFeedPricesTxt"));
+    otFeedprices->setAccessibleName(T("FeedPricesTxt"));
+    btnSaveFeedsPriceEdit->setText(T("SaveTxt"));
+    btnSaveFeedsPriceEdit->setToolTip(T("SaveAndCloseTxt"));
+    btnSortPriceAlphabetic->setText(PricesSortAlphabetic ? T("SortOnPriceTxt") : T("SortAlphabeticTxt"));
+    btnClearBrandPrices->setText(T("ResetFeedPricesTxt"));
+    paShareFeedsHeader->setText(T("SelectFeedsForPriceExportTxt"));
+    paRecipientsHeader->setText(T("SelectRecipientFeedListsTxt"));
+    tvSelectSharePriceFeeds->setAccessibleName(T("SelectFeedsForPriceExportTxt"));
+    OvcSelectRecipientFeedlistsForPrice->setAccessibleName(T("SelectRecipientFeedListsTxt"));
+    btnTogglePriceSelection->setText(FAllPricesSelected ? T("ClearSelectionTxt") : T("SelectAllTxt"));
+    btnSelectAll->setText(AllFeedListsSelected ? T("ResetTxt") : T("SelectAllTxt"));
+    cbCopyFeedIfNotPresentInRecipientList->setText(T("CopyFeedWithPriceTxt"));
+    cbChangeFeedPricesInHorses->setText(T("ChangeFeedPricesInHorsesTxt"));
+    btnExecuteShare->setText(T("CopySelectionsTxt"));
     const int kind = cbPriceRecievingFeedLists->currentIndex();
     cbPriceRecievingFeedLists->clear();
-    cbPriceRecievingFeedLists->addItems({PricesT("AllFeedListsTxt"), PricesT("StableFeedListsTxt"),
-                                         PricesT("QuickFeedListsTxt"), PricesT("GlobalFeedListsTxt")});
+    cbPriceRecievingFeedLists->addItems({T("AllFeedListsTxt"), T("StableFeedListsTxt"),
+                                         T("QuickFeedListsTxt"), T("GlobalFeedListsTxt")});
     cbPriceRecievingFeedLists->setCurrentIndex(kind < 0 ? 0 : kind);
-    cbPriceRecievingFeedLists->setAccessibleName(PricesT("SelectRecipientFeedListsTxt"));
+    cbPriceRecievingFeedLists->setAccessibleName(T("SelectRecipientFeedListsTxt"));
 }
 
 void TFeedPricesPage::Fill()
@@ -358,7 +356,7 @@ void TFeedPricesPage::ShowSharingTree(const TFeedList* Source)
     FillFeedTree(Source, tvSelectSharePriceFeeds, AllFeedTypesClass);
     tvSelectSharePriceFeeds->expandAll();
     FAllPricesSelected = false;
-    btnTogglePriceSelection->setText(PricesT("SelectAllTxt"));
+    btnTogglePriceSelection->setText(T("SelectAllTxt"));
     RefreshSelectedCount();
 }
 
@@ -378,7 +376,7 @@ void TFeedPricesPage::FillRecipients()
             item->setIcon(dmImageLists().Image20(glyph));
     }
     AllFeedListsSelected = false;
-    btnSelectAll->setText(PricesT("SelectAllTxt"));
+    btnSelectAll->setText(T("SelectAllTxt"));
 }
 
 QStringList TFeedPricesPage::TickedRecipients() const
@@ -392,7 +390,7 @@ QStringList TFeedPricesPage::TickedRecipients() const
 
 void TFeedPricesPage::RefreshSelectedCount()
 {
-    lblSelectedCount->setText(PricesT("SelectedTxt") + QStringLiteral(": ") +
+    lblSelectedCount->setText(T("SelectedTxt") + QStringLiteral(": ") +
                               QString::number(CountCheckedFeedNodes(tvSelectSharePriceFeeds)));
 }
 
@@ -407,7 +405,7 @@ void TFeedPricesPage::lbFeedListBrandsDblClick()
     if (rows.isEmpty())
         return;
     PriceModel->SetRows(list, rows);
-    paFeedPricesHeader->setText(PricesT("FeedPricesTxt") + QStringLiteral(": ") +
+    paFeedPricesHeader->setText(T("FeedPricesTxt") + QStringLiteral(": ") +
                                 GBrands().TranslateToNationalBrandName(brand));
     paFeedPricesHeader->show();
     otFeedprices->show();
@@ -419,7 +417,7 @@ void TFeedPricesPage::lbFeedListBrandsDblClick()
 void TFeedPricesPage::btnSortPriceAlphabeticClick()
 {
     PricesSortAlphabetic = !PricesSortAlphabetic;
-    btnSortPriceAlphabetic->setText(PricesSortAlphabetic ? PricesT("SortOnPriceTxt") : PricesT("SortAlphabeticTxt"));
+    btnSortPriceAlphabetic->setText(PricesSortAlphabetic ? T("SortOnPriceTxt") : T("SortAlphabeticTxt"));
     lbFeedListBrandsDblClick();
 }
 
@@ -439,7 +437,7 @@ void TFeedPricesPage::btnSaveFeedsPriceEditClick()
     paFeedPricesHeader->hide();
     lbFeedListBrands->clearSelection();
     lbFeedListBrands->setCurrentItem(nullptr);
-    UserNotifier().ShowMessage(PricesT("FeedPricesTxt") + u' ' + PricesLower("SavedTxt"));
+    UserNotifier().ShowMessage(T("FeedPricesTxt") + u' ' + TLower("SavedTxt"));
 }
 
 void TFeedPricesPage::btnShowPrintFeedPricesClick()
@@ -456,16 +454,16 @@ void TFeedPricesPage::btnShowPrintFeedPricesClick()
         if (PricedFeedCount(*list, brand) == 0) {
             UserNotifier().ShowMessage(list->FeedListName + QStringLiteral(", ") +
                                        lbFeedListBrands->currentItem()->text() + QStringLiteral(":\r\n\r\n") +
-                                       PricesT("FeedPricesTxt") + u' ' + PricesLower("MissingTxt"));
+                                       T("FeedPricesTxt") + u' ' + TLower("MissingTxt"));
             return;
         }
-        ShowHtmlWindow(GetSelectedBrandFeedPricesAsHTML(*list, brand), PricesT("FeedPricesTxt"), wtMedium, false);
+        ShowHtmlWindow(GetSelectedBrandFeedPricesAsHTML(*list, brand), T("FeedPricesTxt"), wtMedium, false);
         return;
     }
     if (paFeedPriceBrandSelection->isVisible())
-        UserNotifier().ShowMessage(PricesT("BrandNotSelectedTxt") + QStringLiteral("\r\n") + PricesT("FeedListNameTxt") +
+        UserNotifier().ShowMessage(T("BrandNotSelectedTxt") + QStringLiteral("\r\n") + T("FeedListNameTxt") +
                                    QStringLiteral(": \"") + list->FeedListName + u'"');
-    ShowHtmlWindow(GetAllFeedPricesAsHTML(*list), PricesT("FeedPricesTxt"), wtMedium, false);
+    ShowHtmlWindow(GetAllFeedPricesAsHTML(*list), T("FeedPricesTxt"), wtMedium, false);
 }
 
 void TFeedPricesPage::btnEditPricesCurrentFeedListClick()
@@ -510,7 +508,7 @@ void TFeedPricesPage::btnSelectAllClick()
     AllFeedListsSelected = !AllFeedListsSelected;
     for (int i = 0; i < OvcSelectRecipientFeedlistsForPrice->count(); ++i)
         OvcSelectRecipientFeedlistsForPrice->item(i)->setCheckState(AllFeedListsSelected ? Qt::Checked : Qt::Unchecked);
-    btnSelectAll->setText(AllFeedListsSelected ? PricesT("ResetTxt") : PricesT("SelectAllTxt"));
+    btnSelectAll->setText(AllFeedListsSelected ? T("ResetTxt") : T("SelectAllTxt"));
 }
 
 void TFeedPricesPage::btnTogglePriceSelectionClick()
@@ -531,7 +529,7 @@ void TFeedPricesPage::btnTogglePriceSelectionClick()
             }
         }
     }
-    btnTogglePriceSelection->setText(FAllPricesSelected ? PricesT("ClearSelectionTxt") : PricesT("SelectAllTxt"));
+    btnTogglePriceSelection->setText(FAllPricesSelected ? T("ClearSelectionTxt") : T("SelectAllTxt"));
     RefreshSelectedCount();
 }
 
@@ -553,14 +551,14 @@ void TFeedPricesPage::btnExecuteShareClick()
         UserNotifier().ShowMessage(missing);
         return;
     }
-    if (UserNotifier().Ask(TDialogKind::YesNo, PricesT("SummaryTxt"), ShareSummary(*list, feeds, recipients)) ==
+    if (UserNotifier().Ask(TDialogKind::YesNo, T("SummaryTxt"), ShareSummary(*list, feeds, recipients)) ==
         TDialogAnswer::No)
         return;
     const QStringList failed = SharePrices(*list, feeds, recipients, cbCopyFeedIfNotPresentInRecipientList->isChecked(),
                                            cbChangeFeedPricesInHorses->isChecked());
-    QString message = PricesT("FeedPricesTxt") + u' ' + PricesLower("TransferredTxt");
+    QString message = T("FeedPricesTxt") + u' ' + TLower("TransferredTxt");
     if (!failed.isEmpty())
-        message += QStringLiteral("\r\n") + PricesT("CouldNotSaveTxt") + QStringLiteral(": ") + failed.join(QStringLiteral(", "));
+        message += QStringLiteral("\r\n") + T("CouldNotSaveTxt") + QStringLiteral(": ") + failed.join(QStringLiteral(", "));
     UserNotifier().ShowMessage(message);
 }
 

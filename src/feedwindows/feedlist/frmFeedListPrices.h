@@ -1,7 +1,7 @@
 #pragma once
 // The price page of the feed list window: a brand's prices in a table, the price list,
 // and passing prices on to other lists. What it decides lives in
-// register/feedwindows/uFeedPriceSharing.
+// register/feedpages/uFeedPriceSharing.
 
 #include <QAbstractTableModel>
 #include <QTableView>

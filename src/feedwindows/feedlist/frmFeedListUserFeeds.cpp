@@ -1,6 +1,6 @@
 #include "frmFeedListUserFeeds.h"
 
-#include "feedwindows/feedlist/frmFeedListWidgets.h"
+#include "feedwindows/feedlist/frmFeedList.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/translation/uTranslationOrganizor.h"
@@ -27,7 +27,6 @@
 
 namespace {
 
-QString UserFeedsT(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 
 QListWidget* CheckList(QWidget* Parent, const char* Name)
 {
@@ -167,28 +166,28 @@ TUserFeedsPage::TUserFeedsPage(TfrmFeedListInfo* Form, QWidget* Parent) : QWidge
 
 void TUserFeedsPage::Oversett()
 {
-    paSortAndSelect->setText(UserFeedsT("SelectTxt") + u' ' + TranslateNoun(QStringLiteral("FeedsTxt")));
-    clbYears->setAccessibleName(UserFeedsT("YearsTxt"));
-    rgSelectionBase->setTitle(UserFeedsT("SelectionBaseTxt"));
-    rbAllFeeds->setText(UserFeedsT("AllFeedsTxt"));
-    rbFeedsInUse->setText(UserFeedsT("FeedsInUseTxt"));
-    rbFeedsNotInUse->setText(UserFeedsT("FeedsNotInUseTxt"));
-    btnStartSelection->setText(UserFeedsT("SelectTxt"));
-    btnResetSelection->setText(UserFeedsT("ResetTxt"));
-    clbSelectedFeeds->setAccessibleName(UserFeedsT("SelectedFeedsTxt"));
-    btnSelectAllFeeds->setText(UserFeedsT("SelectAllFeedsTxt"));
-    btnDeselectAll->setText(UserFeedsT("DeSelectTxt"));
-    paUserfeedActionsHeader->setText(UserFeedsT("SelectTaskTxt"));
-    meReportUserfeedAction->setAccessibleName(UserFeedsT("SelectTaskTxt"));
-    rgNutrientDryMatter->setTitle(UserFeedsT("NutrientTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("ValueTxt")));
-    rbPerKgFeed->setText(UserFeedsT("PerKgFeedTxt"));
-    rbPerKgDM->setText(UserFeedsT("PerKgDMTxt"));
-    rgNutrientAnalysis->setTitle(UserFeedsT("NutrientTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("StatusTxt")));
-    rbAnalysedNutrients->setText(UserFeedsT("AnalysedNutrientsTxt"));
-    rbAllNutrients->setText(UserFeedsT("AllTxt") + u' ' + TranslateNoun(QStringLiteral("NutrientsTxt")));
-    btnExportAsCSVFile->setText(UserFeedsT("SaveAsTxt") + QStringLiteral(" Excel"));
-    btnRemoveFeedsFromServer->setText(UserFeedsT("DeleteFeedsTxt"));
-    btnCreateNewFeedList->setText(UserFeedsT("AddToNewFeedListTxt"));
+    paSortAndSelect->setText(T("SelectTxt") + u' ' + TranslateNoun(QStringLiteral("FeedsTxt")));
+    clbYears->setAccessibleName(T("YearsTxt"));
+    rgSelectionBase->setTitle(T("SelectionBaseTxt"));
+    rbAllFeeds->setText(T("AllFeedsTxt"));
+    rbFeedsInUse->setText(T("FeedsInUseTxt"));
+    rbFeedsNotInUse->setText(T("FeedsNotInUseTxt"));
+    btnStartSelection->setText(T("SelectTxt"));
+    btnResetSelection->setText(T("ResetTxt"));
+    clbSelectedFeeds->setAccessibleName(T("SelectedFeedsTxt"));
+    btnSelectAllFeeds->setText(T("SelectAllFeedsTxt"));
+    btnDeselectAll->setText(T("DeSelectTxt"));
+    paUserfeedActionsHeader->setText(T("SelectTaskTxt"));
+    meReportUserfeedAction->setAccessibleName(T("SelectTaskTxt"));
+    rgNutrientDryMatter->setTitle(T("NutrientTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("ValueTxt")));
+    rbPerKgFeed->setText(T("PerKgFeedTxt"));
+    rbPerKgDM->setText(T("PerKgDMTxt"));
+    rgNutrientAnalysis->setTitle(T("NutrientTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("StatusTxt")));
+    rbAnalysedNutrients->setText(T("AnalysedNutrientsTxt"));
+    rbAllNutrients->setText(T("AllTxt") + u' ' + TranslateNoun(QStringLiteral("NutrientsTxt")));
+    btnExportAsCSVFile->setText(T("SaveAsTxt") + QStringLiteral(" Excel"));
+    btnRemoveFeedsFromServer->setText(T("DeleteFeedsTxt"));
+    btnCreateNewFeedList->setText(T("AddToNewFeedListTxt"));
 }
 
 TUserFeedBase TUserFeedsPage::Base() const
@@ -296,7 +295,7 @@ void TUserFeedsPage::btnRemoveFeedsFromServerClick()
     const TUserFeedQuestion q = RemovalQuestion(static_cast<int>(ticked.size()));
     if (UserNotifier().Ask(TDialogKind::YesCancel, q.Caption, q.Title + QStringLiteral("\r\n") + q.Text) !=
         TDialogAnswer::Yes) {
-        UserNotifier().ShowMessage(UserFeedsT("OperationTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("AbortedTxt")));
+        UserNotifier().ShowMessage(T("OperationTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("AbortedTxt")));
         return;
     }
     TFeedList* list = FForm->List();
@@ -321,8 +320,8 @@ void TUserFeedsPage::btnCreateNewFeedListClick()
 {
     const QList<int> ticked = TickedFeeds();
     TfrmStringEdit* dialog = frmStringEdit();
-    dialog->setWindowTitle(UserFeedsT("NewTxt") + u' ' + UserFeedsT("FeedListTxt"));
-    dialog->SetExplanation(UserFeedsT("NameTxt") + u':');
+    dialog->setWindowTitle(T("NewTxt") + u' ' + T("FeedListTxt"));
+    dialog->SetExplanation(T("NameTxt") + u':');
     dialog->SetDefaultName(ProposedNewFeedListName());
     if (dialog->exec() != QDialog::Accepted)
         return;

@@ -2,9 +2,9 @@
 // The user-feed page of the feed list window (the list of the user's own feeds): the
 // user's feeds chosen by year and use, and a spreadsheet file, removal from the server
 // or a new list made of them. What it decides lives in
-// register/feedwindows/uUserFeedSelection.
+// register/feedpages/uUserFeedSelection.
 
-#include "register/feedwindows/uUserFeedSelection.h"
+#include "register/feedpages/uUserFeedSelection.h"
 
 #include <QWidget>
 

@@ -18,7 +18,7 @@ struct TShellState {
     bool EmailAvailable = false;
 };
 
-TShellState& State()
+TShellState& ShellState()
 {
     static TShellState state;
     static const bool resetRegistered = RegisterProgramStateReset([] { ResetShellServices(); });
@@ -31,13 +31,13 @@ TShellState& State()
 IShellServices& ShellServices()
 {
     static TStandAloneShellServices standAlone;
-    IShellServices* registered = State().Registered;
+    IShellServices* registered = ShellState().Registered;
     return registered ? *registered : standAlone;
 }
 
-void RegisterShellServices(IShellServices* Services) { State().Registered = Services; }
+void RegisterShellServices(IShellServices* Services) { ShellState().Registered = Services; }
 
-QString GGuarantyFeedListName() { return State().GuarantyFeedListName; }
+QString GGuarantyFeedListName() { return ShellState().GuarantyFeedListName; }
 
 void SetGuarantyFeedListName(int Country)
 {
@@ -54,16 +54,16 @@ void SetGuarantyFeedListName(int Country)
     case 358: name = QStringLiteral("Rehut"); break;
     default: name = QStringLiteral("Guaranty Feeds"); break;
     }
-    State().GuarantyFeedListName = name;
+    ShellState().GuarantyFeedListName = name;
 }
 
-bool StartedOnline() { return State().StartedOnline; }
-void SetStartedOnline(bool Value) { State().StartedOnline = Value; }
-bool OnlineHelpAvailable() { return State().OnlineHelpAvailable; }
-void SetOnlineHelpAvailable(bool Value) { State().OnlineHelpAvailable = Value; }
-bool EmailAvailable() { return State().EmailAvailable; }
-void SetEmailAvailable(bool Value) { State().EmailAvailable = Value; }
-bool VarnholdUpdateDone() { return State().VarnholdUpdateDone; }
-void SetVarnholdUpdateDone(bool Value) { State().VarnholdUpdateDone = Value; }
+bool StartedOnline() { return ShellState().StartedOnline; }
+void SetStartedOnline(bool Value) { ShellState().StartedOnline = Value; }
+bool OnlineHelpAvailable() { return ShellState().OnlineHelpAvailable; }
+void SetOnlineHelpAvailable(bool Value) { ShellState().OnlineHelpAvailable = Value; }
+bool EmailAvailable() { return ShellState().EmailAvailable; }
+void SetEmailAvailable(bool Value) { ShellState().EmailAvailable = Value; }
+bool VarnholdUpdateDone() { return ShellState().VarnholdUpdateDone; }
+void SetVarnholdUpdateDone(bool Value) { ShellState().VarnholdUpdateDone = Value; }
 
-void ResetShellServices() { State() = TShellState(); }
+void ResetShellServices() { ShellState() = TShellState(); }

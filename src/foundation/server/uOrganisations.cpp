@@ -24,7 +24,7 @@ QString StatusText(int status)
 
 // What went wrong with an answer, for the user: the status text and code, or why no
 // answer came.
-QString FailureText(const TServerOutcome& result)
+QString OrganisationFailureText(const TServerOutcome& result)
 {
     if (result.Answered())
         return StatusText(result.Status) + KCRLF + QString::number(result.Status);
@@ -77,7 +77,7 @@ bool TUserProfile::GetBrandEditRightsList()
     if (result.Failure == TServerFailure::Offline)
         return false;
     if (!result.Ok()) {
-        UserNotifier().ShowMessage(failure + FailureText(result));
+        UserNotifier().ShowMessage(failure + OrganisationFailureText(result));
         return false;
     }
     if (!ReadBrandEditList(result.Body, *FUserEditBrandIDList)) {
@@ -146,7 +146,7 @@ bool DownloadOrganisationLogoList(int OrganisationID)
     const QString failure =
         QStringLiteral("Error fetching the logos of organisation ") + QString::number(OrganisationID) + KCRLF + KCRLF;
     if (!result.Ok()) {
-        UserNotifier().ShowMessage(failure + FailureText(result));
+        UserNotifier().ShowMessage(failure + OrganisationFailureText(result));
     } else {
         read = ReadOrganisationLogoList(result.Body, logos);
         if (!read) {

@@ -18,7 +18,7 @@ struct TDeploymentState {
     std::optional<TDeploymentSettings> Settings;
 };
 
-TDeploymentState& State()
+TDeploymentState& DeploymentState()
 {
     static TDeploymentState state;
     static const bool resetRegistered = RegisterProgramStateReset([] { ResetDeploymentSettings(); });
@@ -147,12 +147,12 @@ QString& DefaultFile()
 void SetDefaultDeploymentSettingsFile(const QString& fileName)
 {
     DefaultFile() = fileName;
-    State().Settings.reset();
+    DeploymentState().Settings.reset();
 }
 
 QString DeploymentSettingsFileName()
 {
-    const TDeploymentState& state = State();
+    const TDeploymentState& state = DeploymentState();
     if (!state.FileOverride.isEmpty())
         return state.FileOverride;
     if (!DefaultFile().isEmpty())
@@ -174,7 +174,7 @@ QString DeploymentSettingsFileName()
 
 const TDeploymentSettings& DeploymentSettings()
 {
-    TDeploymentState& state = State();
+    TDeploymentState& state = DeploymentState();
     if (!state.Settings) {
         const QString fileName = DeploymentSettingsFileName();
         if (fileName.isEmpty())
@@ -188,14 +188,14 @@ const TDeploymentSettings& DeploymentSettings()
 
 void SetDeploymentSettingsFile(const QString& fileName)
 {
-    State().FileOverride = fileName;
-    State().Settings.reset();
+    DeploymentState().FileOverride = fileName;
+    DeploymentState().Settings.reset();
 }
 
-void SetDeploymentSettings(const TDeploymentSettings& settings) { State().Settings = settings; }
+void SetDeploymentSettings(const TDeploymentSettings& settings) { DeploymentState().Settings = settings; }
 
 void ResetDeploymentSettings()
 {
-    State().FileOverride.clear();
-    State().Settings.reset();
+    DeploymentState().FileOverride.clear();
+    DeploymentState().Settings.reset();
 }

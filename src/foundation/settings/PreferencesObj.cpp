@@ -29,7 +29,7 @@ struct TPreferencesState {
     QString PublicDocumentsOverride;
 };
 
-TPreferencesState& State()
+TPreferencesState& PreferencesState()
 {
     static TPreferencesState state;
     static const bool resetRegistered = RegisterProgramStateReset([] { state = TPreferencesState(); });
@@ -79,7 +79,7 @@ QString StandardFolder(QStandardPaths::StandardLocation location)
 // The documents folder without a final "/".
 QString DocumentsFolder()
 {
-    const QString& o = State().DocumentsOverride;
+    const QString& o = PreferencesState().DocumentsOverride;
     if (!o.isEmpty())
         return o;
     const QString s = StandardFolder(QStandardPaths::DocumentsLocation);
@@ -89,7 +89,7 @@ QString DocumentsFolder()
 // The shared ("public") documents folder without a final "/".
 QString PublicDocumentsFolder()
 {
-    const QString& o = State().PublicDocumentsOverride;
+    const QString& o = PreferencesState().PublicDocumentsOverride;
     if (!o.isEmpty())
         return o;
     const QString s = StandardFolder(QStandardPaths::GenericDataLocation);
@@ -205,12 +205,12 @@ bool HasWildcard(const QString& name)
 
 // ---- globals ----
 
-bool RootOverrideActive() { return State().RootOverrideActive; }
-void SetRootOverrideActive(bool active) { State().RootOverrideActive = active; }
-QString RootOverrideFolder() { return State().RootOverrideFolder; }
-void SetRootOverrideFolder(const QString& folder) { State().RootOverrideFolder = folder; }
-int StartCountry() { return State().StartCountry; }
-void SetStartCountry(int country) { State().StartCountry = country; }
+bool RootOverrideActive() { return PreferencesState().RootOverrideActive; }
+void SetRootOverrideActive(bool active) { PreferencesState().RootOverrideActive = active; }
+QString RootOverrideFolder() { return PreferencesState().RootOverrideFolder; }
+void SetRootOverrideFolder(const QString& folder) { PreferencesState().RootOverrideFolder = folder; }
+int StartCountry() { return PreferencesState().StartCountry; }
+void SetStartCountry(int country) { PreferencesState().StartCountry = country; }
 
 int DetermineStartCountry()
 {
@@ -548,8 +548,8 @@ void TPreferences::SetSpecialFolderOverrides(const QString& documents, const QSt
             f.chop(1);
         return f;
     };
-    State().DocumentsOverride = clean(documents);
-    State().PublicDocumentsOverride = clean(publicDocuments);
+    PreferencesState().DocumentsOverride = clean(documents);
+    PreferencesState().PublicDocumentsOverride = clean(publicDocuments);
 }
 
 void TPreferences::ClearSpecialFolderOverrides() { SetSpecialFolderOverrides(QString(), QString()); }

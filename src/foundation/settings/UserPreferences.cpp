@@ -25,7 +25,7 @@ QString BoolText(bool value) { return value ? QStringLiteral("-1") : QStringLite
 
 QString DateText(const QDate& date) { return DateToDMYSlash(date.isValid() ? date : NoDate); }
 
-bool ReadInt(const QString& text, int& value)
+bool ReadPreferenceInt(const QString& text, int& value)
 {
     bool ok = false;
     const int v = text.trimmed().toInt(&ok);
@@ -40,7 +40,7 @@ void ReadBool(const QString& text, bool& value)
     if (t.isEmpty())
         return;
     int number = 0;
-    if (ReadInt(t, number))
+    if (ReadPreferenceInt(t, number))
         value = number != 0;
     else if (TextIsTrue(t))
         value = true;
@@ -183,17 +183,17 @@ void TUserPreferences::LoadFromXMLFile(const QString& fileName)
     if (!compliance.isEmpty())
         FRequirementCompliance = RequirementComplianceFromText(compliance.trimmed());
 
-    ReadInt(text("BackupInterval"), FUserBackupDayInterval);
-    ReadInt(text("ForwardReportingDays"), FForwardReportingDays);
-    ReadInt(text("ScreenHeight"), FMainScreenHeightPct);
-    ReadInt(text("ScreenWidth"), FMainScreenWidthPct);
-    ReadInt(text("ObjectTreeWidth"), FObjectTreeWidth);
-    ReadInt(text("LastUsedActiveLanguageID"), FLastUsedActiveLanguageID);
-    ReadInt(text("LastUsedEPCountryID"), FLastUsedEPCountryID);
+    ReadPreferenceInt(text("BackupInterval"), FUserBackupDayInterval);
+    ReadPreferenceInt(text("ForwardReportingDays"), FForwardReportingDays);
+    ReadPreferenceInt(text("ScreenHeight"), FMainScreenHeightPct);
+    ReadPreferenceInt(text("ScreenWidth"), FMainScreenWidthPct);
+    ReadPreferenceInt(text("ObjectTreeWidth"), FObjectTreeWidth);
+    ReadPreferenceInt(text("LastUsedActiveLanguageID"), FLastUsedActiveLanguageID);
+    ReadPreferenceInt(text("LastUsedEPCountryID"), FLastUsedEPCountryID);
     ReadDate(text("LastBackup"), FUserLastBackupDate);
 
     int digits = 0;
-    if (ReadInt(text("Digits"), digits) && (digits == 0 || digits == 1)) {
+    if (ReadPreferenceInt(text("Digits"), digits) && (digits == 0 || digits == 1)) {
         FSignificantDigits = digits == 1 ? sdUserSelectedDigits : sdDefaultDigits;
         SetSignificantDigitsSetting(FSignificantDigits);
     }

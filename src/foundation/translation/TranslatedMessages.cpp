@@ -1,5 +1,6 @@
 #include "TranslatedMessages.h"
 
+#include "foundation/text/LineEnds.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/core/VCLRoutines.h"
@@ -11,8 +12,6 @@
 #include <QFileInfo>
 
 namespace {
-
-const QString KCrLf = QStringLiteral("\r\n");
 
 } // namespace
 
@@ -83,10 +82,10 @@ QString ReportCorruptXmlFile(const QString& FileName, const QString& ErrorMessag
 
     return TranslateText(QStringLiteral("CouldNotOpenTxt")) + u' '
          + TranslateTextLowerFirst(QStringLiteral("FileTxt")) + u' '
-         + QFileInfo(FileName).fileName() + KCrLf
-         + FileName + KCrLf
-         + TranslateText(QStringLiteral("ErrorMessageTxt")) + u':' + KCrLf + KCrLf
-         + ErrorMessage + KCrLf + KCrLf
-         + TranslateText(QStringLiteral("SendErrorFileToLynvaleTxt")) + u':' + KCrLf
+         + QFileInfo(FileName).fileName() + KCRLF
+         + FileName + KCRLF
+         + TranslateText(QStringLiteral("ErrorMessageTxt")) + u':' + KCRLF + KCRLF
+         + ErrorMessage + KCRLF + KCRLF
+         + TranslateText(QStringLiteral("SendErrorFileToLynvaleTxt")) + u':' + KCRLF
          + newName;
 }

@@ -176,4 +176,7 @@ QString TranslateTextUpperFirst(const QString& key);
 // TranslateTextLowerFirst, except that German (active country 49) keeps the capital
 // of its nouns.
 QString TranslateNoun(const QString& key);
+// The shorthands of the sources: the translation of a key written in the source ("FeedTxt").
+inline QString T(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
+inline QString TLower(const char* Key) { return TranslateTextLowerFirst(QString::fromLatin1(Key)); }
 QString TranslateNounAlias(const QString& key);

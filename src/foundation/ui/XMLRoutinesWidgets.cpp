@@ -1,11 +1,10 @@
 #include "XMLRoutinesWidgets.h"
+#include "foundation/text/LineEnds.h"
 
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
 namespace {
-
-const QString KCrLf = QStringLiteral("\r\n");
 
 QString NormalizeLineBreaks(QString text)
 {
@@ -33,7 +32,7 @@ void SaveMemoToUtf8Stream(const QPlainTextEdit* Memo, QByteArray& Stream)
 {
     Stream.clear();
     if (Memo)
-        Stream = Memo->toPlainText().replace(u'\n', KCrLf).toUtf8();
+        Stream = Memo->toPlainText().replace(u'\n', KCRLF).toUtf8();
 }
 
 void SaveRichEditToStream(QByteArray& Stream, const QTextEdit* RichEdit)

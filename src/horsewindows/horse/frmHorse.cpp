@@ -1,4 +1,5 @@
 #include "frmHorse.h"
+#include "foundation/text/LineEnds.h"
 #include "horsewindows/horse/frmHorseActions.h"
 
 #include "foundation/core/LynvaleClock.h"
@@ -24,8 +25,8 @@
 #include "horsewindows/horse/frmHorseMobile.h"
 #include "horsewindows/horse/frmHorseOutputs.h"
 #include "horsewindows/horse/frmHorseWebHorse.h"
-#include "register/horsewindow/uHorseProperties.h"
-#include "register/horsewindow/uHorseWindowRoutines.h"
+#include "register/horsepages/uHorseProperties.h"
+#include "register/horsepages/uHorseWindowRoutines.h"
 #include "register/reports/uHorseReports.h"
 #include "register/seams/IMainWindowServices.h"
 #include "register/stable/uHorseReportFiles.h"
@@ -69,10 +70,7 @@
 namespace {
 
 const QString KHeaderStyle = QStringLiteral("background-color: #CD853F; color: white; font-weight: bold; padding: 3px;");
-const QString KCRLF = QStringLiteral("\r\n");
 
-QString T(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
-QString Lower(const char* Key) { return TranslateTextLowerFirst(QString::fromLatin1(Key)); }
 QString Upper(const char* Key) { return TranslateTextUpperFirst(QString::fromLatin1(Key)); }
 QString Noun(const char* Key) { return TranslateNoun(QString::fromLatin1(Key)); }
 
@@ -664,11 +662,11 @@ std::vector<TfrmHorse::TCaptionRow> TfrmHorse::CaptionRows() const
         {QStringLiteral("btnShowReports"), R::Caption, key("ReportsTxt")},
         {QStringLiteral("btnDailyRationsOnServer"), R::Caption, key("DailyRationsTxt")},
         {QStringLiteral("btnDailyRationsOnServer"), R::Hint,
-         [] { return T("DailyRationsTxt") + u' ' + Lower("SavedOnServerTxt"); }},
+         [] { return T("DailyRationsTxt") + u' ' + TLower("SavedOnServerTxt"); }},
         {QStringLiteral("btnLastMobileRation"), R::Caption,
          [h] { return T("MobileTxt") + u' ' + (h ? RationNameDisplayText(*h->FeedList) : QString()); }},
         {QStringLiteral("btnLastMobileRation"), R::Hint,
-         [] { return T("MobileTxt") + u' ' + Noun("DailyRationTxt") + u' ' + Lower("SavedOnServerTxt"); }},
+         [] { return T("MobileTxt") + u' ' + Noun("DailyRationTxt") + u' ' + TLower("SavedOnServerTxt"); }},
         {QStringLiteral("imgHorse"), R::Hint,
          [] {
              return T("DblClickTxt") + QStringLiteral(": ") + T("EditTxt") + u' ' + Noun("HorseImageTxt") + KCRLF +
@@ -746,11 +744,11 @@ std::vector<TfrmHorse::TCaptionRow> TfrmHorse::CaptionRows() const
         {QStringLiteral("tsOptimize"), R::Tab, key("OptimizeTxt")},
         {QStringLiteral("tsMakeMobileRation"), R::Tab, [] { return T("MobileTxt") + u' ' + Noun("RationTxt"); }},
         {QStringLiteral("tsRationHistory"), R::Tab,
-         [] { return T("DailyRationsTxt") + QStringLiteral(" (") + Lower("ServerTxt") + u')'; }},
+         [] { return T("DailyRationsTxt") + QStringLiteral(" (") + TLower("ServerTxt") + u')'; }},
         // menu
         {QStringLiteral("miHorse"), R::MenuTitle, name},
         {QStringLiteral("miRation"), R::Caption, [] { return T("SelectTxt") + u' ' + T("FeedTxt"); }},
-        {QStringLiteral("miEmailRation"), R::Caption, [] { return T("EmailTxt") + u' ' + Lower("RationTxt"); }},
+        {QStringLiteral("miEmailRation"), R::Caption, [] { return T("EmailTxt") + u' ' + TLower("RationTxt"); }},
         {QStringLiteral("miSaveHorse"), R::Caption, [] { return T("SaveTxt") + u' ' + T("HorseTxt"); }},
         {QStringLiteral("miResetHorse"), R::MenuTitle, key("ResetTxt")},
         {QStringLiteral("miResetHorseToDefault"), R::Caption,
@@ -924,7 +922,7 @@ bool TfrmHorse::eventFilter(QObject* Watched, QEvent* Event)
             } else if (type == QEvent::FocusIn && userFocus() && FHO && FHO->Data.AnimalCategory == acYoung) {
                 const TDialogAnswer answer = UserNotifier().Ask(
                     TDialogKind::YesNo,
-                    FHO->Name() + QStringLiteral(": ") + T("EditTxt") + u' ' + Lower("BirthDateTxt") + u'?',
+                    FHO->Name() + QStringLiteral(": ") + T("EditTxt") + u' ' + TLower("BirthDateTxt") + u'?',
                     T("ExistingBodyWeightsWillBeDeletedTxt"));
                 if (answer != TDialogAnswer::Yes)
                     edHorseName->setFocus(Qt::OtherFocusReason);

@@ -6,8 +6,8 @@
 
 #include "foundation/translation/HorseConst.h"
 #include "output/mail/EMailUI.h"
-#include "register/horsewindow/uHorsePageFlow.h"
-#include "register/horsewindow/uHorseWindowClose.h"
+#include "register/horsepages/uHorsePageFlow.h"
+#include "register/horsepages/uHorseWindowClose.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>

@@ -12,7 +12,7 @@
 #include "horsewindows/horse/frmHorse.h"
 #include "register/draw/uWeightGraph.h"
 #include "register/horse/uHorse.h"
-#include "register/horsewindow/uHorseBodyWeight.h"
+#include "register/horsepages/uHorseBodyWeight.h"
 #include "register/reports/uHorseReportWriters.h"
 #include "register/stable/uHorseReportFiles.h"
 
@@ -50,8 +50,6 @@
 
 namespace {
 
-QString BT(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
-QString BLower(const char* Key) { return TranslateTextLowerFirst(QString::fromLatin1(Key)); }
 
 const QString KPanelHeaderStyle =
     QStringLiteral("background-color: #CD853F; color: white; font-weight: bold; padding: 3px;");
@@ -60,7 +58,7 @@ const QString KPanelHeaderStyle =
 // (Delphi's "mm" is the month), else the short date format.
 QString DateMaskFormat()
 {
-    const QString mask = BT("DateMaskTxt");
+    const QString mask = T("DateMaskTxt");
     if (mask == QLatin1String("DateMaskTxt") || !mask.contains(u'd', Qt::CaseInsensitive) ||
         !mask.contains(u'y', Qt::CaseInsensitive))
         return GFormatSettings().ShortDateFormat;
@@ -408,38 +406,38 @@ void THorseBodyWeightPage::FillConditionBox(QComboBox* Box)
 void THorseBodyWeightPage::Oversett()
 {
     const std::pair<const char*, QString> texts[] = {
-        {"paBodyWeightHeader", BT("BodyWeightTxt")},
-        {"paBWAdjustmentsHeader", BT("BodyWeightCorrectionTxt")},
-        {"paWeightHelpHeader", BT("WeightHelpAndGraphicsTxt")},
-        {"btnAddWeight", BT("NewBodyWeightTxt")},
-        {"btnDeleteWeight", BT("DeleteBodyWeightTxt")},
-        {"btnSorter", BT("SortTxt")},
-        {"lblCheckForControlledWeight", BT("CheckForObservedBodyWeightTxt") + QStringLiteral(" *")},
-        {"lblChestGirth", BT("ChestCircumferenceTxt") + QStringLiteral(" (cm)")},
-        {"lblCondition", BT("ConditionTxt")},
-        {"lblGirthCalcHull", BT("ConditionTxt")},
-        {"lblGirthCalculator", BT("CalculateGirthTxt")},
-        {"btnShowWeightHelp", BT("Help_BodyWeightTxt")},
-        {"btnShowGraph", BT("ShowGraphTxt")},
-        {"btnShowReport", BT("ShowReportTxt")},
+        {"paBodyWeightHeader", T("BodyWeightTxt")},
+        {"paBWAdjustmentsHeader", T("BodyWeightCorrectionTxt")},
+        {"paWeightHelpHeader", T("WeightHelpAndGraphicsTxt")},
+        {"btnAddWeight", T("NewBodyWeightTxt")},
+        {"btnDeleteWeight", T("DeleteBodyWeightTxt")},
+        {"btnSorter", T("SortTxt")},
+        {"lblCheckForControlledWeight", T("CheckForObservedBodyWeightTxt") + QStringLiteral(" *")},
+        {"lblChestGirth", T("ChestCircumferenceTxt") + QStringLiteral(" (cm)")},
+        {"lblCondition", T("ConditionTxt")},
+        {"lblGirthCalcHull", T("ConditionTxt")},
+        {"lblGirthCalculator", T("CalculateGirthTxt")},
+        {"btnShowWeightHelp", T("Help_BodyWeightTxt")},
+        {"btnShowGraph", T("ShowGraphTxt")},
+        {"btnShowReport", T("ShowReportTxt")},
         {"btnNfChestGirthOK", QStringLiteral("OK")},
-        {"btnCopyToClipBoardBWGraph", BT("CopyTxt")},
-        {"btnPrintBodyWeights", BT("PrintTxt")},
-        {"btnSaveBodyWeight", BT("SaveTxt")},
-        {"btnEmail_BodyWeight", BT("EmailTxt")},
+        {"btnCopyToClipBoardBWGraph", T("CopyTxt")},
+        {"btnPrintBodyWeights", T("PrintTxt")},
+        {"btnSaveBodyWeight", T("SaveTxt")},
+        {"btnEmail_BodyWeight", T("EmailTxt")},
     };
     SetChildTexts(FPage, texts);
-    otWeights->setAccessibleName(BT("BodyWeightTxt"));
-    TurboMeter->setAccessibleName(BT("BodyWeightCorrectionTxt"));
-    VektGraf->setAccessibleName(BT("BodyWeightCurveTxt"));
+    otWeights->setAccessibleName(T("BodyWeightTxt"));
+    TurboMeter->setAccessibleName(T("BodyWeightCorrectionTxt"));
+    VektGraf->setAccessibleName(T("BodyWeightCurveTxt"));
     btnCorrectionUp->setAccessibleName(QStringLiteral("+1"));
     btnCorrectionDown->setAccessibleName(QStringLiteral("-1"));
-    lblKorr0->setAccessibleName(BT("NormalConditionTxt"));
+    lblKorr0->setAccessibleName(T("NormalConditionTxt"));
     // Until the page is shown with its horse.
     if (lblBWAdjustment->text().isEmpty())
-        lblBWAdjustment->setText(BT("NormalConditionTxt"));
+        lblBWAdjustment->setText(T("NormalConditionTxt"));
     if (lblWeightGraph->text().isEmpty())
-        lblWeightGraph->setText(BT("BodyWeightCurveTxt"));
+        lblWeightGraph->setText(T("BodyWeightCurveTxt"));
     FillConditionBox(cbHull);
     FillConditionBox(cbGirthCalcHull);
     if (auto* x = qobject_cast<QDateTimeAxis*>(VektGraf->chart()->axes(Qt::Horizontal).value(0)))
@@ -554,7 +552,7 @@ bool THorseBodyWeightPage::SaveWeightGraphToPNG(const QString& FileName)
     }
     QString error;
     if (!SaveImageAsPNG(image, FileName, &error)) {
-        UserNotifier().ShowMessage(BT("ErrorSavingTxt") + QStringLiteral("\r\n") + FileName);
+        UserNotifier().ShowMessage(T("ErrorSavingTxt") + QStringLiteral("\r\n") + FileName);
         return false;
     }
     return true;
@@ -643,8 +641,8 @@ void THorseBodyWeightPage::otWeightsExit()
     if (!last || last->WeightRegistration == 1 || !h->IsAdult())
         return;
     const TDialogAnswer answer =
-        UserNotifier().Ask(TDialogKind::YesNo, BT("UncheckedWeightsAreNotSavedTxt"),
-                           BT("BodyweightIsNotCheckedTxt") + QStringLiteral("\r\n") + BT("CheckNowTxt") + QStringLiteral(" ?"));
+        UserNotifier().Ask(TDialogKind::YesNo, T("UncheckedWeightsAreNotSavedTxt"),
+                           T("BodyweightIsNotCheckedTxt") + QStringLiteral("\r\n") + T("CheckNowTxt") + QStringLiteral(" ?"));
     if (answer == TDialogAnswer::Yes) {
         last->WeightRegistration = 1;
         WeightsModel->Reload();
@@ -669,7 +667,7 @@ void THorseBodyWeightPage::btnDeleteWeightClick()
     THorse* h = Horse();
     const int row = ActiveWeightRow();
     if (!h || row < 0 || h->BodyWeights.Count() == 0) {
-        UserNotifier().ShowMessage(BT("NothingToDeleteTxt"));
+        UserNotifier().ShowMessage(T("NothingToDeleteTxt"));
         return;
     }
     h->BodyWeights.Delete(row);
@@ -722,8 +720,8 @@ void THorseBodyWeightPage::ComputeFromChestGirth(bool)
         return;
     }
     const TDialogAnswer answer = UserNotifier().Ask(
-        TDialogKind::YesNo, BT("BodyWeightTxt"),
-        BT("NewBodyWeightTxt") + u' ' + QString::number(r.Weight, 'f', 0) + QStringLiteral(" kg\r\n") + BT("AcceptTxt") +
+        TDialogKind::YesNo, T("BodyWeightTxt"),
+        T("NewBodyWeightTxt") + u' ' + QString::number(r.Weight, 'f', 0) + QStringLiteral(" kg\r\n") + T("AcceptTxt") +
             u'?');
     if (answer != TDialogAnswer::Yes)
         return;
@@ -743,12 +741,12 @@ void THorseBodyWeightPage::actBodyWeightHelpExecute(QObject* Sender)
         if (!nfChestGirth->text().trimmed().isEmpty())
             ComputeFromChestGirth(false);
         else
-            UserNotifier().ShowMessage(BT("ChestCircumferenceTxt") + u' ' + BLower("MissingTxt"));
+            UserNotifier().ShowMessage(T("ChestCircumferenceTxt") + u' ' + TLower("MissingTxt"));
         return;
     }
     const int weight = GirthCalculatorEntryWeight(cbGirthCalcWeights->currentText());
     const int girth = ExpectedChestGirth(*h, weight, cbGirthCalcHull->currentIndex());
-    lblEstimatedGirth->setText(h->AdultOrYoungText() + QStringLiteral(", ") + BLower("CalculatedChestCircumferenceTxt"));
+    lblEstimatedGirth->setText(h->AdultOrYoungText() + QStringLiteral(", ") + TLower("CalculatedChestCircumferenceTxt"));
     lblGirthCm->setText(QString::number(girth) + QStringLiteral(" cm"));
     lblGirthCm->show();
 }
@@ -769,8 +767,8 @@ void THorseBodyWeightPage::btnShowWeightHelpClick()
     cbGirthCalcWeights->clear();
     cbGirthCalcWeights->addItems(e.Entries);
     cbGirthCalcWeights->setCurrentIndex(e.Selected);
-    lblEstimatedGirth->setText(h->AdultOrYoungText() + QStringLiteral(", ") + BLower("CalculatedTxt") + u' ' +
-                               BLower("ChestCircumferenceTxt") + QStringLiteral(": ") + nfChestGirth->text().trimmed() +
+    lblEstimatedGirth->setText(h->AdultOrYoungText() + QStringLiteral(", ") + TLower("CalculatedTxt") + u' ' +
+                               TLower("ChestCircumferenceTxt") + QStringLiteral(": ") + nfChestGirth->text().trimmed() +
                                QStringLiteral(" cm"));
     lblGirthCm->hide();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The horse window's body weight page: the weights table, the body-condition correction,
 // the weight from the chest girth, the girth calculator, the weight chart and the body
-// weight report. What the page computes lives in register/horsewindow/uHorseBodyWeight.h.
+// weight report. What the page computes lives in register/horsepages/uHorseBodyWeight.h.
 
 #include <QObject>
 #include <QString>

@@ -16,9 +16,9 @@
 #include "register/breeds/uBreed.h"
 #include "register/breeds/uBreeds.h"
 #include "register/horse/uHorse.h"
-#include "register/horsewindow/uHorseImageFiles.h"
-#include "register/horsewindow/uHorseProperties.h"
-#include "register/horsewindow/uWebHorseAttachments.h"
+#include "register/horsepages/uHorseImageFiles.h"
+#include "register/horsepages/uHorseProperties.h"
+#include "register/horsepages/uWebHorseAttachments.h"
 #include "shell/ui/prefs/frmPreferences.h"
 
 #include <QCheckBox>
@@ -40,8 +40,6 @@
 
 namespace {
 
-QString CT(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
-QString CLower(const char* Key) { return TranslateTextLowerFirst(QString::fromLatin1(Key)); }
 
 template <typename W>
 W* CNamed(W* Widget, const char* Name)
@@ -281,7 +279,7 @@ void TfrmHorse::actGenderExecute(TSex Sex)
     FHO->Data.Sex = Sex;
     CopyToControls();
     if (auto* l = findChild<QLabel*>(QStringLiteral("lblGender")))
-        l->setText(CT("SexTxt") + QStringLiteral(": ") + FHO->SexDescription());
+        l->setText(T("SexTxt") + QStringLiteral(": ") + FHO->SexDescription());
     actTabcontrolsExecute(tpProperties);
 }
 
@@ -423,7 +421,7 @@ void TfrmHorse::btnBreedOkClick()
     if (!FProperties || !FHO)
         return;
     if (!FProperties->Copy.SelectedBreed) {
-        UserNotifier().ShowMessage(CT("BreedTxt") + u' ' + CLower("MissingTxt"));
+        UserNotifier().ShowMessage(T("BreedTxt") + u' ' + TLower("MissingTxt"));
         FActions->FallbackBreedName = QString();
         return;
     }
@@ -483,7 +481,7 @@ void TfrmHorse::ApplySelectedBreed()
         FHO->BodyWeights.Clear();
         FHO->BodyWeights.Add(today, c.SelectedExpectedAdultWeight, 0);
     } else if (fallback != breed->GlobalName) {
-        if (UserNotifier().Ask(TDialogKind::YesNo, CT("ConfirmTxt"), CT("NewBreedSelectedChangeBodyWeightTxt") + u'?') ==
+        if (UserNotifier().Ask(TDialogKind::YesNo, T("ConfirmTxt"), T("NewBreedSelectedChangeBodyWeightTxt") + u'?') ==
             TDialogAnswer::Yes) {
             FHO->BodyWeights.Clear();
             FHO->BodyWeights.Add(today, c.SelectedExpectedAdultWeight, 0);
@@ -522,7 +520,7 @@ void TfrmHorse::actReproductionDateExecute(QObject* Sender)
     } else if (Sender == dtpNewMatingDate) {
         const QDate date = dtpNewMatingDate->date();
         if (!IsNewMatingDateAccepted(date, c.SelectedParturitionDate)) {
-            UserNotifier().ShowMessage(CT("IllegalMatingDateTxt"));
+            UserNotifier().ShowMessage(T("IllegalMatingDateTxt"));
             return;
         }
         c.SelectedMatingDate = date;
@@ -530,7 +528,7 @@ void TfrmHorse::actReproductionDateExecute(QObject* Sender)
     } else if (Sender == dtpPartusDate) {
         const QDate date = dtpPartusDate->date();
         if (!IsPlausibleParturitionDate(date)) {
-            UserNotifier().ShowMessage(CT("IllegalParturitionDateTxt"));
+            UserNotifier().ShowMessage(T("IllegalParturitionDateTxt"));
             reset(dtpPartusDate);
             return;
         }
@@ -667,7 +665,7 @@ void TfrmHorse::actLoadUserImageExecute()
     if (!FProperties || !FHO)
         return;
     const QString source =
-        AskOpenFileName(this, CT("HorseImageTxt"), QStringLiteral("Image files (*.jpg *.jpeg *.png *.bmp *.JPG *.JPEG *.PNG *.BMP)"),
+        AskOpenFileName(this, T("HorseImageTxt"), QStringLiteral("Image files (*.jpg *.jpeg *.png *.bmp *.JPG *.JPEG *.PNG *.BMP)"),
                         QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
     if (source.isEmpty())
         return;
@@ -726,7 +724,7 @@ void TfrmHorse::btnUseDefaultBreedImageClick()
         c.SelectedImageFileType = hiBreedHorse;
     } else {
         c.SelectedImageFileType = hiCaveHorse;
-        UserNotifier().ShowMessage(CT("ImageTxt") + u' ' + CLower("MissingTxt"));
+        UserNotifier().ShowMessage(T("ImageTxt") + u' ' + TLower("MissingTxt"));
     }
     actShowImageExecute();
 }
@@ -767,40 +765,40 @@ void TfrmHorse::ActionCaptions()
         if (Button)
             Button->setText(Text);
     };
-    set(a.btnTrainingHelp, CT("HelpTxt"));
-    set(a.btnWeightGainHelp, CT("HelpTxt"));
-    set(a.btnEditBreedData, CT("EditTxt"));
-    set(a.btnBreedOk, CT("OKTxt"));
-    set(a.btnBreedCancel, CT("CancelTxt"));
-    set(a.btnMyBreeds, CT("MyBreedsTxt"));
-    set(a.btnEditBWData, CT("BodyWeightTxt"));
-    set(findChild<QPushButton*>(QStringLiteral("btnUseLastSelectedDiet")), CT("PreviousTxt"));
-    set(a.btnImportUserImage, CT("ImportTxt") + u' ' + CLower("UserImageTxt"));
-    set(a.btnRemoveImage, CT("RemoveTxt") + u' ' + CLower("ImageTxt"));
-    set(a.btnUseDefaultBreedImage, CT("BreedTxt") + QStringLiteral(": ") + CLower("ImageTxt"));
-    set(a.btnReloadUserHorseImage, CT("UpdateTxt") + u' ' + TranslateNoun(QStringLiteral("HorseImageTxt")));
-    set(a.btnEditUserHorseImage, CT("EditTxt") + u' ' + TranslateNoun(QStringLiteral("HorseImageTxt")));
+    set(a.btnTrainingHelp, T("HelpTxt"));
+    set(a.btnWeightGainHelp, T("HelpTxt"));
+    set(a.btnEditBreedData, T("EditTxt"));
+    set(a.btnBreedOk, T("OKTxt"));
+    set(a.btnBreedCancel, T("CancelTxt"));
+    set(a.btnMyBreeds, T("MyBreedsTxt"));
+    set(a.btnEditBWData, T("BodyWeightTxt"));
+    set(findChild<QPushButton*>(QStringLiteral("btnUseLastSelectedDiet")), T("PreviousTxt"));
+    set(a.btnImportUserImage, T("ImportTxt") + u' ' + TLower("UserImageTxt"));
+    set(a.btnRemoveImage, T("RemoveTxt") + u' ' + TLower("ImageTxt"));
+    set(a.btnUseDefaultBreedImage, T("BreedTxt") + QStringLiteral(": ") + TLower("ImageTxt"));
+    set(a.btnReloadUserHorseImage, T("UpdateTxt") + u' ' + TranslateNoun(QStringLiteral("HorseImageTxt")));
+    set(a.btnEditUserHorseImage, T("EditTxt") + u' ' + TranslateNoun(QStringLiteral("HorseImageTxt")));
     if (a.lblRationEnergyNowText)
-        a.lblRationEnergyNowText->setText(CT("RationEnergyTxt") + u':');
+        a.lblRationEnergyNowText->setText(T("RationEnergyTxt") + u':');
     if (a.lblTheoretical)
-        a.lblTheoretical->setText(CT("TheoreticalGainTxt"));
+        a.lblTheoretical->setText(T("TheoreticalGainTxt"));
     if (a.imgTraining)
-        a.imgTraining->setAccessibleName(CT("RationEnergyTxt"));
+        a.imgTraining->setAccessibleName(T("RationEnergyTxt"));
     if (a.imgGainControl)
-        a.imgGainControl->setAccessibleName(CT("AdjustGainTargetForNextPeriodTxt"));
-    for (auto [spinner, text] : {std::pair{a.spExerciseLevelUp, CT("ExerciseTxt") + QStringLiteral(" +")},
-                                 std::pair{a.spExerciseLevelDown, CT("ExerciseTxt") + QStringLiteral(" -")},
-                                 std::pair{a.spGainChangeUp, CT("TheoreticalGainTxt") + QStringLiteral(" +")},
-                                 std::pair{a.spGainChangeDown, CT("TheoreticalGainTxt") + QStringLiteral(" -")}})
+        a.imgGainControl->setAccessibleName(T("AdjustGainTargetForNextPeriodTxt"));
+    for (auto [spinner, text] : {std::pair{a.spExerciseLevelUp, T("ExerciseTxt") + QStringLiteral(" +")},
+                                 std::pair{a.spExerciseLevelDown, T("ExerciseTxt") + QStringLiteral(" -")},
+                                 std::pair{a.spGainChangeUp, T("TheoreticalGainTxt") + QStringLiteral(" +")},
+                                 std::pair{a.spGainChangeDown, T("TheoreticalGainTxt") + QStringLiteral(" -")}})
         if (spinner)
             spinner->setAccessibleName(text);
     if (auto* l = findChild<QLabel*>(QStringLiteral("lblPregnancyMonth")))
-        l->setText(CT("PregnancyMonthTxt"));
+        l->setText(T("PregnancyMonthTxt"));
     if (auto* l = findChild<QLabel*>(QStringLiteral("lblLactationMonth")))
-        l->setText(CT("LactationMonthTxt"));
-    const QString ready = CT("ClickWhenReadyTxt");
+        l->setText(T("LactationMonthTxt"));
+    const QString ready = T("ClickWhenReadyTxt");
     for (TReadyImage* image : findChildren<TReadyImage*>())
-        image->SetHint(image->objectName() == QLatin1String("imgSelectFeedsInRation") ? CT("SelectFeedsTxt") : ready);
+        image->SetHint(image->objectName() == QLatin1String("imgSelectFeedsInRation") ? T("SelectFeedsTxt") : ready);
 }
 
 void TfrmHorse::RefreshActionPanels()

@@ -24,7 +24,6 @@
 
 namespace {
 
-QString DT(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 
 } // namespace
 
@@ -83,12 +82,12 @@ THorseDiaryPage::THorseDiaryPage(TfrmHorse& Window, QWidget* Page) : QObject(&Wi
 void THorseDiaryPage::Oversett()
 {
     StandardToolBar->Oversett();
-    btnAddDate->setText(DT("DateTxt"));
-    btnAddDate->setToolTip(DT("NotesTxt"));
-    btnAddRation->setText(DT("RationTxt"));
-    btnAddHorseInfo->setText(DT("HorseTxt"));
-    btnClearDiary->setText(DT("ClearTxt"));
-    reDiary->setAccessibleName(DT("DiaryTxt"));
+    btnAddDate->setText(T("DateTxt"));
+    btnAddDate->setToolTip(T("NotesTxt"));
+    btnAddRation->setText(T("RationTxt"));
+    btnAddHorseInfo->setText(T("HorseTxt"));
+    btnClearDiary->setText(T("ClearTxt"));
+    reDiary->setAccessibleName(T("DiaryTxt"));
 }
 
 void THorseDiaryPage::btnAddRationClick(QObject* Sender)
@@ -98,7 +97,7 @@ void THorseDiaryPage::btnAddRationClick(QObject* Sender)
         return;
     QStringList lines;
     if (Sender == btnAddDate)
-        lines << DT("NotesTxt") + u' ' + QLocale().toString(ClockToday(), GFormatSettings().LongDateFormat);
+        lines << T("NotesTxt") + u' ' + QLocale().toString(ClockToday(), GFormatSettings().LongDateFormat);
     else if (Sender == btnAddRation)
         h->GetHorseFeedingInfo(lines);
     else if (Sender == btnAddHorseInfo)
@@ -114,19 +113,19 @@ void THorseDiaryPage::btnAddRationToDiaryClick()
     QStringList lines;
     h->GetHorseFeedingInfo(lines);
     StandardToolBar->InsertLinesAtTop(lines);
-    UserNotifier().ShowMessage(DT("RationTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("AddedTxt")));
+    UserNotifier().ShowMessage(T("RationTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("AddedTxt")));
 }
 
 bool THorseDiaryPage::btnPrintDiaryClick()
 {
     THorse* h = FWindow.HO();
-    return StandardToolBar->Print(DT("DiaryTxt") + QStringLiteral(": ") + (h ? h->Name() : QString()));
+    return StandardToolBar->Print(T("DiaryTxt") + QStringLiteral(": ") + (h ? h->Name() : QString()));
 }
 
 void THorseDiaryPage::btnClearDiaryClick()
 {
     const TDialogAnswer answer = UserNotifier().Ask(
-        TDialogKind::YesNo, DT("WarningTxt"), DT("AllInformationWillBeDeletedTxt") + QStringLiteral("\r\n") + DT("ContinueTxt") + u'?');
+        TDialogKind::YesNo, T("WarningTxt"), T("AllInformationWillBeDeletedTxt") + QStringLiteral("\r\n") + T("ContinueTxt") + u'?');
     if (answer != TDialogAnswer::Yes)
         return;
     reDiary->clear();

@@ -11,10 +11,10 @@
 #include "horsewindows/horse/frmHorseFeeding.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/horse/uHorse.h"
-#include "register/horsewindow/uHorseAllocation.h"
-#include "register/horsewindow/uHorseExercise.h"
-#include "register/horsewindow/uHorseFeeding.h"
-#include "register/horsewindow/uHorseProperties.h"
+#include "register/horsepages/uHorseAllocation.h"
+#include "register/horsepages/uHorseExercise.h"
+#include "register/horsepages/uHorseFeeding.h"
+#include "register/horsepages/uHorseProperties.h"
 
 #include <QDateEdit>
 #include <QFrame>
@@ -33,7 +33,6 @@
 
 namespace {
 
-QString ET(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 
 // The amount editor's object name in the exercise page's grid.
 const QString KExerciseAmountEditor = QStringLiteral("otallocationsNumField2");
@@ -199,7 +198,7 @@ void TfrmHorse::DrawWeightGainControl(int Delta)
     c.SelectedUserDefinedWeightGain = gain.Gain;
     a.WeightGainBitmap = ::DrawWeightGainControl(a.WeightGainBitmap.width(), a.WeightGainBitmap.height(), gain);
     a.imgGainControl->setPixmap(QPixmap::fromImage(a.WeightGainBitmap));
-    a.gbGainControls->setTitle(ET("AdjustGainTargetForNextPeriodTxt"));
+    a.gbGainControls->setTitle(T("AdjustGainTargetForNextPeriodTxt"));
     a.lblBWGainNow->setText(FProperties->GainText(true));
     a.imgGainControl->setAccessibleDescription(FProperties->GainText(false));
     a.lblLastBWGain->setText(LastPeriodsWeightGainText(*FHO));
@@ -219,9 +218,9 @@ void TfrmHorse::ShowTrainedHorseAllocation()
         model->Refresh();
     // Every feed's row in view up to nine rows; more scroll.
     QTableView* grid = a.otAllocations2;
-    grid->setAccessibleName(ET("RationTxt"));
-    a.Spinner2Up->setAccessibleName(ET("UpTxt"));
-    a.Spinner2Down->setAccessibleName(ET("DownTxt"));
+    grid->setAccessibleName(T("RationTxt"));
+    a.Spinner2Up->setAccessibleName(T("UpTxt"));
+    a.Spinner2Down->setAccessibleName(T("DownTxt"));
     const int rows = std::min(model->rowCount(), 9);
     grid->setFixedHeight(grid->horizontalHeader()->sizeHint().height() +
                          rows * grid->verticalHeader()->defaultSectionSize() + 2 * grid->frameWidth());

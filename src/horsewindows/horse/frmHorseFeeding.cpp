@@ -23,9 +23,9 @@
 #include "nutrition/ui/uFeedTreeWidgets.h"
 #include "register/draw/uRationGraphic.h"
 #include "register/horse/uHorse.h"
-#include "register/horsewindow/uHorseAllocation.h"
-#include "register/horsewindow/uHorseFeeding.h"
-#include "register/horsewindow/uHorseWindowRoutines.h"
+#include "register/horsepages/uHorseAllocation.h"
+#include "register/horsepages/uHorseFeeding.h"
+#include "register/horsepages/uHorseWindowRoutines.h"
 #include "register/reports/uHorseReportWriters.h"
 #include "register/reports/uHorseReports.h"
 #include "register/stable/uStable.h"
@@ -56,10 +56,8 @@
 
 namespace {
 
-QString FT(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
-QString FLower(const char* Key) { return TranslateTextLowerFirst(QString::fromLatin1(Key)); }
 
-void Report(const std::exception& e) { UserNotifier().ShowMessage(QString::fromStdString(e.what())); }
+void HorseFeedingReport(const std::exception& e) { UserNotifier().ShowMessage(QString::fromStdString(e.what())); }
 
 template <typename W>
 W* Named(W* Widget, const char* Name)
@@ -393,38 +391,38 @@ void THorseFeedingPages::oversett()
 {
     THorse* h = HO();
     const QString ration = h ? RationNameDisplayText(*h->FeedList) : QString();
-    paSelectFeedsHeader->setText(FT("SelectFeedsTxt") + u' ' + ration);
-    paRationComposeHeader->setText(FT("RationCompositionTxt") + u' ' + ration);
-    paRoughageHeader->setText(FT("RoughageTxt"));
-    paConcentrateHeader->setText(FT("ConcentrateTxt"));
-    paVitMinHeader->setText(FT("VitMinTxt"));
-    tvRoughages->setAccessibleName(FT("RoughageTxt"));
-    tvConcentrates->setAccessibleName(FT("ConcentrateTxt"));
-    tvVitMin->setAccessibleName(FT("VitMinTxt"));
+    paSelectFeedsHeader->setText(T("SelectFeedsTxt") + u' ' + ration);
+    paRationComposeHeader->setText(T("RationCompositionTxt") + u' ' + ration);
+    paRoughageHeader->setText(T("RoughageTxt"));
+    paConcentrateHeader->setText(T("ConcentrateTxt"));
+    paVitMinHeader->setText(T("VitMinTxt"));
+    tvRoughages->setAccessibleName(T("RoughageTxt"));
+    tvConcentrates->setAccessibleName(T("ConcentrateTxt"));
+    tvVitMin->setAccessibleName(T("VitMinTxt"));
     if (auto* l = FWindow.findChild<QLabel*>(QStringLiteral("lblSelectedFeeds")))
-        l->setText(FT("SelectedFeedsTxt"));
-    lbSelectedFeeds->setAccessibleName(FT("SelectedFeedsTxt"));
-    lbSelectedFeeds->setToolTip(FT("DblClickToShowTxt") + u' ' + FLower("NutrientConcentrationTxt") +
-                                QStringLiteral(". ") + FT("RClickTxt") + u' ' + FLower("FeedTxt") + u' ' +
-                                FT("ToDeleteTxt"));
-    cbSelectFeedList->setAccessibleName(FT("FeedListTxt"));
-    popReplaceCurrentFeeds->setText(FT("ReplaceTxt") + u' ' + FLower("FeedsInFeedListTxt"));
-    popAddToCurrentFeeds->setText(FT("AddToFeedListTxt"));
-    btnClearHorseFeedList->setText(FT("DeleteTxt"));
-    btnClearHorseFeedList->setToolTip(FT("DeleteAllTxt") + u' ' + FLower("FeedsTxt"));
-    btnQuickFeedsExchange->setToolTip(FT("UseTxt") + u' ' + FLower("QuickFeedListTxt"));
+        l->setText(T("SelectedFeedsTxt"));
+    lbSelectedFeeds->setAccessibleName(T("SelectedFeedsTxt"));
+    lbSelectedFeeds->setToolTip(T("DblClickToShowTxt") + u' ' + TLower("NutrientConcentrationTxt") +
+                                QStringLiteral(". ") + T("RClickTxt") + u' ' + TLower("FeedTxt") + u' ' +
+                                T("ToDeleteTxt"));
+    cbSelectFeedList->setAccessibleName(T("FeedListTxt"));
+    popReplaceCurrentFeeds->setText(T("ReplaceTxt") + u' ' + TLower("FeedsInFeedListTxt"));
+    popAddToCurrentFeeds->setText(T("AddToFeedListTxt"));
+    btnClearHorseFeedList->setText(T("DeleteTxt"));
+    btnClearHorseFeedList->setToolTip(T("DeleteAllTxt") + u' ' + TLower("FeedsTxt"));
+    btnQuickFeedsExchange->setToolTip(T("UseTxt") + u' ' + TLower("QuickFeedListTxt"));
     btnQuickFeedsExchange->setText(btnQuickFeedsExchange->toolTip());
-    btnMakeNewHorseFeed->setText(FT("NewFeedTxt"));
-    otAllocations->setAccessibleName(FT("RationTxt"));
-    SpinnerUp->setAccessibleName(FT("UpTxt"));
-    SpinnerDown->setAccessibleName(FT("DownTxt"));
-    lblNutrientRatios->setText(FT("NutrientRatiosTxt"));
-    lbNutrientRatios->setAccessibleName(FT("NutrientRatiosTxt"));
-    imgNutrients->setAccessibleName(FT("NutrientsTxt"));
-    imgGrazingHorseWarning->setAccessibleName(FT("PastureTxt"));
-    lblGrazingHorsewarning->setText(FT("PastureTxt"));
-    pcPies->setTabText(0, FT("RationCompositionTxt"));
-    pcPies->setTabText(1, FT("CarbohydrateIntakeTxt"));
+    btnMakeNewHorseFeed->setText(T("NewFeedTxt"));
+    otAllocations->setAccessibleName(T("RationTxt"));
+    SpinnerUp->setAccessibleName(T("UpTxt"));
+    SpinnerDown->setAccessibleName(T("DownTxt"));
+    lblNutrientRatios->setText(T("NutrientRatiosTxt"));
+    lbNutrientRatios->setAccessibleName(T("NutrientRatiosTxt"));
+    imgNutrients->setAccessibleName(T("NutrientsTxt"));
+    imgGrazingHorseWarning->setAccessibleName(T("PastureTxt"));
+    lblGrazingHorsewarning->setText(T("PastureTxt"));
+    pcPies->setTabText(0, T("RationCompositionTxt"));
+    pcPies->setTabText(1, T("CarbohydrateIntakeTxt"));
     struct TCopyCaption {
         QPushButton* Button;
         const char* What;
@@ -432,14 +430,14 @@ void THorseFeedingPages::oversett()
     for (const TCopyCaption& c : {TCopyCaption{btnCopyToClipboard_FeedPiesChart, "ImageTxt"},
                                   TCopyCaption{btnCopyToClipBoard_imgNutrients, "NutrientsTxt"},
                                   TCopyCaption{btnCopyToClipboard_FeedDMAllocation, "DryMatterTxt"}}) {
-        c.Button->setText(FT("CopyTxt"));
-        c.Button->setAccessibleName(FT("CopyTxt") + u' ' + FLower(c.What));
+        c.Button->setText(T("CopyTxt"));
+        c.Button->setAccessibleName(T("CopyTxt") + u' ' + TLower(c.What));
         c.Button->setToolTip(c.Button->accessibleName());
     }
     if (miHorseFeedAmounts)
-        miHorseFeedAmounts->setText(FT("AllocateFeedTxt"));
+        miHorseFeedAmounts->setText(T("AllocateFeedTxt"));
     if (miShowRation)
-        miShowRation->setText(h ? RationCaptionText(*h->FeedList) : FT("RationTxt"));
+        miShowRation->setText(h ? RationCaptionText(*h->FeedList) : T("RationTxt"));
     FRationPage->oversett();
     FNutrientGraphs->oversett();
     FAllocation->headerDataChanged(Qt::Horizontal, 0, THorseAllocationModel::colCount - 1);
@@ -490,7 +488,7 @@ void THorseFeedingPages::pcFeedingChange()
         }
         // The ration history refreshes with its page.
     } catch (const std::exception& e) {
-        Report(e);
+        HorseFeedingReport(e);
     }
     FRefreshing = false;
 }
@@ -510,7 +508,7 @@ void THorseFeedingPages::RefreshRequirementPage()
 
 QString THorseFeedingPages::SelectedFeedsHeader() const
 {
-    return FT("SelectFeedsTxt") + u' ' + (HO() ? RationNameDisplayText(*HO()->FeedList) : QString());
+    return T("SelectFeedsTxt") + u' ' + (HO() ? RationNameDisplayText(*HO()->FeedList) : QString());
 }
 
 void THorseFeedingPages::RefreshSelectionPage()
@@ -561,7 +559,7 @@ void THorseFeedingPages::FillSelectedFeedsList()
         return;
     lbSelectedFeeds->clear();
     if (h->FeedList->Count() == 0) {
-        lbSelectedFeeds->addItem(FT("NoFeedsSelectedTxt"));
+        lbSelectedFeeds->addItem(T("NoFeedsSelectedTxt"));
         FGrazing->SelectedFeedsFilled();
         return;
     }
@@ -634,7 +632,7 @@ void THorseFeedingPages::tvRoughagesDblClick(QTreeWidget* Tree, QTreeWidgetItem*
         MarkSelectedFeedsInTree(Tree);
         FWindow.SetFeedingTabVisibility();
     } catch (const std::exception& e) {
-        Report(e);
+        HorseFeedingReport(e);
     }
 }
 
@@ -682,7 +680,7 @@ void THorseFeedingPages::btnEnterNewFeedClick()
             if (QObject* window = windows->FeedListInfoOf(&list))
                 windows->pcFormChange(window, IFeedListWindows::pgNewFeed);
     } catch (const std::exception& e) {
-        Report(e);
+        HorseFeedingReport(e);
     }
 }
 
@@ -693,7 +691,7 @@ void THorseFeedingPages::lbSelectedFeedsDblClick(QListWidgetItem* Item)
         return;
     const std::shared_ptr<TFeed> feed = h->FeedList->GetFeed(Item->text());
     if (!feed) {
-        UserNotifier().ShowMessage(FT("FeedTxt") + u' ' + FLower("NotFoundTxt"));
+        UserNotifier().ShowMessage(T("FeedTxt") + u' ' + TLower("NotFoundTxt"));
         return;
     }
     ShowHtmlWindow(ReportComplete_NutrientValuesAsHTML(*feed), feed->FeedName(), wtMedium, false);
@@ -704,7 +702,7 @@ void THorseFeedingPages::btnClearHorseFeedListClick()
     THorse* h = HO();
     if (!h)
         return;
-    if (UserNotifier().Ask(TDialogKind::YesNo, FT("WarningTxt"), FT("DeleteAllFeedsTxt") + u'?') !=
+    if (UserNotifier().Ask(TDialogKind::YesNo, T("WarningTxt"), T("DeleteAllFeedsTxt") + u'?') !=
         TDialogAnswer::Yes)
         return;
     h->FeedList->Clear();
@@ -737,7 +735,7 @@ void THorseFeedingPages::RefreshAllocationPage()
     if (fed)
         DrawDryMatterGauge();
     FillNutrientRatioList();
-    paRationComposeHeader->setText(FT("RationCompositionTxt") + u' ' + RationNameDisplayText(*h->FeedList));
+    paRationComposeHeader->setText(T("RationCompositionTxt") + u' ' + RationNameDisplayText(*h->FeedList));
     imgGrazingHorseWarning->setVisible(h->IsGrazing);
     lblGrazingHorsewarning->setVisible(h->IsGrazing);
     if (FAllocation->rowCount() > 0)

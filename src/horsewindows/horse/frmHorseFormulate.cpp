@@ -4,7 +4,7 @@
 #include "horsewindows/horse/frmHorse.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/horse/uHorse.h"
-#include "register/horsewindow/uHorseWindowRoutines.h"
+#include "register/horsepages/uHorseWindowRoutines.h"
 
 #include <QEvent>
 #include <QLabel>

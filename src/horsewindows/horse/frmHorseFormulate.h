@@ -3,7 +3,7 @@
 // click on the missing-feeds panel. The sequence lives in register/horsewindow
 // (uHorseFormulateRation); the window asks, refreshes its captions and opens the page.
 
-#include "register/horsewindow/uHorseFormulateRation.h"
+#include "register/horsepages/uHorseFormulateRation.h"
 
 #include <QObject>
 

@@ -9,7 +9,7 @@
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"
 #include "register/horse/uHorse.h"
-#include "register/horsewindow/uHorseGrazing.h"
+#include "register/horsepages/uHorseGrazing.h"
 #include "register/seams/IMainWindowServices.h"
 
 #include <QButtonGroup>
@@ -25,7 +25,6 @@
 
 namespace {
 
-QString GT(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 
 template <typename W>
 W* GrazingNamed(W* Widget, const char* Name)
@@ -108,19 +107,19 @@ THorse* THorseGrazingControls::HO() const { return FWindow.HO(); }
 
 void THorseGrazingControls::oversett()
 {
-    rgGrazing->setTitle(GT("GrazingTxt"));
-    rbNotGrazing->setText(GT("NotGrazingTxt"));
-    rbOnPasture->setText(GT("OnPastureTxt"));
-    gbAdjustGrazing->setTitle(GT("PastureTxt"));
-    lblTimerBeiting->setText(GT("HoursOnPastureTxt"));
-    cbHoursGrazing->setAccessibleName(GT("HoursOnPastureTxt"));
-    rgrBeiteRikelighet->setTitle(GT("PastureQualityTxt"));
+    rgGrazing->setTitle(T("GrazingTxt"));
+    rbNotGrazing->setText(T("NotGrazingTxt"));
+    rbOnPasture->setText(T("OnPastureTxt"));
+    gbAdjustGrazing->setTitle(T("PastureTxt"));
+    lblTimerBeiting->setText(T("HoursOnPastureTxt"));
+    cbHoursGrazing->setAccessibleName(T("HoursOnPastureTxt"));
+    rgrBeiteRikelighet->setTitle(T("PastureQualityTxt"));
     rbQuality[0]->setText(PastureQualityName(pqPlenty));
     rbQuality[1]->setText(PastureQualityName(pqAverage));
     rbQuality[2]->setText(PastureQualityName(pqLittle));
-    btnQuitGrazing->setText(GT("QuitGrazingTxt"));
-    btnHelpGrazing->setText(GT("HelpTxt"));
-    imgGrazing->setAccessibleName(GT("GrazingTxt"));
+    btnQuitGrazing->setText(T("QuitGrazingTxt"));
+    btnHelpGrazing->setText(T("HelpTxt"));
+    imgGrazing->setAccessibleName(T("GrazingTxt"));
 }
 
 int THorseGrazingControls::GrazingItemIndex() const { return rbOnPasture->isChecked() ? 1 : 0; }
@@ -142,8 +141,8 @@ void THorseGrazingControls::rgGrazingClick(int Index)
         return;
     if (Index == 1) {
         if (!h->IsGrazing && (h->FeedList->Count() == 0 || !h->FeedList->HasPastureFeed())) {
-            UserNotifier().Ask(TDialogKind::Continue, GT("GrazingTxt"),
-                               GT("AddAPasturegrassToTheRationTxt") + u'\n' + GT("ThenSetGrazingHoursAndPastureQuality"));
+            UserNotifier().Ask(TDialogKind::Continue, T("GrazingTxt"),
+                               T("AddAPasturegrassToTheRationTxt") + u'\n' + T("ThenSetGrazingHoursAndPastureQuality"));
             ShowPastureFeedsOnly();
             FControllingPastureSelection = true;
         }
@@ -152,7 +151,7 @@ void THorseGrazingControls::rgGrazingClick(int Index)
     } else {
         if (h->IsGrazing) {
             const TDialogAnswer answer =
-                UserNotifier().Ask(TDialogKind::YesNo, GT("QuitGrazingTxt"), GT("KeepSelectedFeedsTxt") + u'?');
+                UserNotifier().Ask(TDialogKind::YesNo, T("QuitGrazingTxt"), T("KeepSelectedFeedsTxt") + u'?');
             if (answer == TDialogAnswer::No)
                 RemoveGrazingDiet();
             else
@@ -182,9 +181,9 @@ void THorseGrazingControls::StartGrazing()
         return;
     }
     ShowPastureFeedsOnly();
-    const TDialogAnswer answer = UserNotifier().Ask(TDialogKind::ContinueCancel, GT("GrazingTxt"),
-                                                    GT("PastureGrasMissingTxt") + u'\n' +
-                                                        GT("AddAPasturegrassToTheRationTxt"));
+    const TDialogAnswer answer = UserNotifier().Ask(TDialogKind::ContinueCancel, T("GrazingTxt"),
+                                                    T("PastureGrasMissingTxt") + u'\n' +
+                                                        T("AddAPasturegrassToTheRationTxt"));
     if (answer != TDialogAnswer::Cancel) {
         FControllingPastureSelection = true;
         return;

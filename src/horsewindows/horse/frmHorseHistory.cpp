@@ -13,7 +13,7 @@
 #include "nutrition/feedlists/uFeedListReports.h"
 #include "output/ui/web/uWebViewHelper.h"
 #include "register/horse/uHorse.h"
-#include "register/horsewindow/uHorseReportTree.h"
+#include "register/horsepages/uHorseReportTree.h"
 #include "register/stable/uHorseReportFiles.h"
 #include "shell/ui/prefs/ProgramPrinter.h"
 
@@ -32,7 +32,6 @@
 
 namespace {
 
-QString HT(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 
 const QString KHistoryHeaderStyle =
     QStringLiteral("background-color: #CD853F; color: white; font-weight: bold; padding: 3px;");
@@ -165,20 +164,20 @@ THorseHistoryPages::THorseHistoryPages(TfrmHorse& Window, QWidget* HistoryPage, 
 
 void THorseHistoryPages::Oversett()
 {
-    btnUpdateHistoryRationOverview->setText(HT("UpdateTxt"));
-    btnCopyHistoryRationToClipBoard->setText(HT("CopyTxt"));
-    btnPrintOrSave->setText(HT("PrintTxt") + QStringLiteral(" / ") + HT("SaveTxt") + QStringLiteral(" \u25BC"));
+    btnUpdateHistoryRationOverview->setText(T("UpdateTxt"));
+    btnCopyHistoryRationToClipBoard->setText(T("CopyTxt"));
+    btnPrintOrSave->setText(T("PrintTxt") + QStringLiteral(" / ") + T("SaveTxt") + QStringLiteral(" \u25BC"));
     if (!FShownRationID) {
-        btnDeleteSelectedHistoryRation->setText(HT("DeleteTxt"));
-        lblSelectedDailyRationInfo->setText(HT("DailyRationTxt"));
+        btnDeleteSelectedHistoryRation->setText(T("DeleteTxt"));
+        lblSelectedDailyRationInfo->setText(T("DailyRationTxt"));
     }
     if (paHorseReportWebBrowser->isHidden())
-        paHorseReportWebBrowserHeader->setText(FWindow.HO() ? FWindow.HO()->GetName() : HT("ReportsTxt"));
-    tvHorseRations->setAccessibleName(HT("DailyRationsTxt"));
-    tvHorseReports->setAccessibleName(HT("ReportsTxt"));
+        paHorseReportWebBrowserHeader->setText(FWindow.HO() ? FWindow.HO()->GetName() : T("ReportsTxt"));
+    tvHorseRations->setAccessibleName(T("DailyRationsTxt"));
+    tvHorseReports->setAccessibleName(T("ReportsTxt"));
     if (tvHorseReportsOverview) {
-        tvHorseReportsOverview->setAccessibleName(HT("ReportsTxt"));
-        paRationsAndReportsHeader->setText(HT("ReportsTxt"));
+        tvHorseReportsOverview->setAccessibleName(T("ReportsTxt"));
+        paRationsAndReportsHeader->setText(T("ReportsTxt"));
     }
 }
 
@@ -235,8 +234,8 @@ void THorseHistoryPages::tvHorseRationsDblClick()
     const TRationInfo info = *found->second;
     FShownRationID = rationID;
     FShownRationDate = info.FDate;
-    lblSelectedDailyRationInfo->setText(HT("DailyRationTxt") + u' ' + info.FName);
-    btnDeleteSelectedHistoryRation->setText(HT("DeleteTxt") + u' ' + info.FName);
+    lblSelectedDailyRationInfo->setText(T("DailyRationTxt") + u' ' + info.FName);
+    btnDeleteSelectedHistoryRation->setText(T("DeleteTxt") + u' ' + info.FName);
     // The ration of this node's own server ID: names may repeat.
     const std::unique_ptr<TFeedList> ration = horse->ServerGetRation(rationID);
     if (!ration) {
@@ -278,9 +277,9 @@ void THorseHistoryPages::btnDeleteSelectedHistoryRationClick()
     if (!horse || rationID <= 0)
         return;
     const TDialogAnswer answer = UserNotifier().Ask(
-        TDialogKind::YesCancel, HT("DeleteTxt") + u' ' + HT("DailyRationTxt") + u'?',
-        HT("PleaseNoteTxt") + QStringLiteral(": ") + HT("DeletingFromServerIsIrreversibleTxt") +
-            QStringLiteral("\r\n") + HT("ConfirmDeletionTxt"));
+        TDialogKind::YesCancel, T("DeleteTxt") + u' ' + T("DailyRationTxt") + u'?',
+        T("PleaseNoteTxt") + QStringLiteral(": ") + T("DeletingFromServerIsIrreversibleTxt") +
+            QStringLiteral("\r\n") + T("ConfirmDeletionTxt"));
     if (answer != TDialogAnswer::Yes)
         return;
     bool deleted = false;
@@ -290,7 +289,7 @@ void THorseHistoryPages::btnDeleteSelectedHistoryRationClick()
         deleted = false;
     }
     if (!deleted)
-        UserNotifier().ShowMessage(HT("OperationTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("AbortedTxt")));
+        UserNotifier().ShowMessage(T("OperationTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("AbortedTxt")));
     FShownRationID = 0;
     FillRationHistoryTree();
 }
@@ -361,7 +360,7 @@ void THorseHistoryPages::tvHorseReportsDblClick()
     paHorseReportWebBrowserHeader->setText(horse->GetName() + QStringLiteral(" - ") +
                                            (item->parent() ? item->parent()->text(0) : QString()) +
                                            QStringLiteral(": ") + item->text(0));
-    UserNotifier().ShowMessage(HT("SelectedTxt") + u' ' + TranslateNoun(QStringLiteral("FileTxt")) +
+    UserNotifier().ShowMessage(T("SelectedTxt") + u' ' + TranslateNoun(QStringLiteral("FileTxt")) +
                                QStringLiteral("\r\n") + path);
     wbHorseReport->LoadFile(path);
 }

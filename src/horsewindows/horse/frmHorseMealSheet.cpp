@@ -8,7 +8,7 @@
 #include "horsewindows/horse/frmHorse.h"
 #include "nutrition/common/FeedConst.h"
 #include "register/horse/uHorse.h"
-#include "register/horsewindow/uHorseWindowRoutines.h"
+#include "register/horsepages/uHorseWindowRoutines.h"
 #include "register/reports/uHorseReports.h"
 #include "register/stable/uStable.h"
 #include "register/seams/IHorseStableWindows.h"
@@ -32,7 +32,6 @@
 
 namespace {
 
-QString MT(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 
 template <typename W>
 W* MealNamed(W* Widget, const char* Name)
@@ -163,18 +162,18 @@ THorse* THorseMealSheetPage::HO() const { return FWindow.HO(); }
 
 void THorseMealSheetPage::oversett()
 {
-    gbFeedDistribution->setTitle(MT("FeedDistributionTxt"));
-    btnFordelLikt->setText(MT("DistributeEquallyTxt"));
-    btnGiResten->setText(MT("GiveRestTxt"));
-    btnNullstill->setText(MT("ResetTxt"));
-    lblMealTimesHeader->setText(MT("MealTimesTxt"));
-    btnStableFeedingHours->setText(MT("ChangeMealTimesTxt"));
-    btnShowMealChart->setText(MT("MealChartTxt"));
-    otFeeds->setAccessibleName(MT("FeedsTxt"));
-    otMealSheet->setAccessibleName(MT("MealSheetTxt"));
-    OvcSpinner1Up->setAccessibleName(MT("UpTxt"));
-    OvcSpinner1Down->setAccessibleName(MT("DownTxt"));
-    imgMealSheet->setAccessibleName(MT("MealChartTxt"));
+    gbFeedDistribution->setTitle(T("FeedDistributionTxt"));
+    btnFordelLikt->setText(T("DistributeEquallyTxt"));
+    btnGiResten->setText(T("GiveRestTxt"));
+    btnNullstill->setText(T("ResetTxt"));
+    lblMealTimesHeader->setText(T("MealTimesTxt"));
+    btnStableFeedingHours->setText(T("ChangeMealTimesTxt"));
+    btnShowMealChart->setText(T("MealChartTxt"));
+    otFeeds->setAccessibleName(T("FeedsTxt"));
+    otMealSheet->setAccessibleName(T("MealSheetTxt"));
+    OvcSpinner1Up->setAccessibleName(T("UpTxt"));
+    OvcSpinner1Down->setAccessibleName(T("DownTxt"));
+    imgMealSheet->setAccessibleName(T("MealChartTxt"));
     FFeedsModel->headerDataChanged(Qt::Horizontal, 0, THorseMealSheetModel::colFeedsCount - 1);
     if (FMealsModel->columnCount() > 0)
         FMealsModel->headerDataChanged(Qt::Horizontal, 0, FMealsModel->columnCount() - 1);

@@ -4,7 +4,7 @@
 // the stable's meal times and the starch and sugar per meal. The bookkeeping lives in
 // register/horsewindow (uHorseMealSheet).
 
-#include "register/horsewindow/uHorseMealSheet.h"
+#include "register/horsepages/uHorseMealSheet.h"
 
 #include <QObject>
 

@@ -32,8 +32,6 @@
 
 namespace {
 
-QString MT(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
-QString MLower(const char* Key) { return TranslateTextLowerFirst(QString::fromLatin1(Key)); }
 
 const QString KMobileHeaderStyle =
     QStringLiteral("background-color: #CD853F; color: white; font-weight: bold; padding: 3px;");
@@ -125,22 +123,22 @@ THorseMobilePage::THorseMobilePage(TfrmHorse& Window, QWidget* Page) : QObject(&
 void THorseMobilePage::Oversett()
 {
     const QString horseName = FWindow.HO() ? FWindow.HO()->GetName() : QString();
-    btnSingleHorseHTML->setText(MT("DailyRationTxt") + u' ' + horseName);
-    btnStableWithHorsesHTML->setText(MT("DailyRationTxt") + u' ' + TranslateNoun(QStringLiteral("StableTxt")) + u' ' +
-                                     MLower("AndTxt") + u' ' + TranslateNoun(QStringLiteral("HorsesTxt")));
-    btnMobileReportsHelp->setText(MT("HelpTxt"));
-    btnCopyMobileHTMLLink->setText(MT("CopyTxt") + u' ' + MT("URLTxt"));
-    btnCopyQRCode->setText(MT("CopyTxt") + u' ' + MT("QRCodeTxt"));
-    btnEmail_RationUrlAndQRCode->setText(MT("EmailTxt") + u' ' + MT("QRCodeTxt"));
-    btnEmail_RationUrlAndQRCode->setToolTip(MT("EmailTxt") + u' ' + MT("QRCodeTxt") + MT("ToTxt") + u' ' +
-                                            TranslateNoun(QStringLiteral("CustomerTxt")) + u' ' + MLower("OrTxt") +
+    btnSingleHorseHTML->setText(T("DailyRationTxt") + u' ' + horseName);
+    btnStableWithHorsesHTML->setText(T("DailyRationTxt") + u' ' + TranslateNoun(QStringLiteral("StableTxt")) + u' ' +
+                                     TLower("AndTxt") + u' ' + TranslateNoun(QStringLiteral("HorsesTxt")));
+    btnMobileReportsHelp->setText(T("HelpTxt"));
+    btnCopyMobileHTMLLink->setText(T("CopyTxt") + u' ' + T("URLTxt"));
+    btnCopyQRCode->setText(T("CopyTxt") + u' ' + T("QRCodeTxt"));
+    btnEmail_RationUrlAndQRCode->setText(T("EmailTxt") + u' ' + T("QRCodeTxt"));
+    btnEmail_RationUrlAndQRCode->setToolTip(T("EmailTxt") + u' ' + T("QRCodeTxt") + T("ToTxt") + u' ' +
+                                            TranslateNoun(QStringLiteral("CustomerTxt")) + u' ' + TLower("OrTxt") +
                                             u' ' + TranslateNoun(QStringLiteral("HorseOwnerTxt")));
-    imgQRCodeMobileURL->setAccessibleName(MT("QRCodeTxt"));
+    imgQRCodeMobileURL->setAccessibleName(T("QRCodeTxt"));
     // Until a page is made: the picture's name in its place, the horse as the context.
     if (imgQRCodeMobileURL->pixmap().isNull())
-        imgQRCodeMobileURL->setText(MT("QRCodeTxt"));
+        imgQRCodeMobileURL->setText(T("QRCodeTxt"));
     if (FAddress.isEmpty()) {
-        lblMobileContext->setText(FWindow.HO() ? FWindow.HO()->GetName() : MT("RationTxt"));
+        lblMobileContext->setText(FWindow.HO() ? FWindow.HO()->GetName() : T("RationTxt"));
         lblQR_URLMobile->setText(QStringLiteral("URL: -"));
     }
     ShowHeader();
@@ -152,10 +150,10 @@ void THorseMobilePage::ShowHeader()
     if (!horse || !horse->FeedList)
         return;
     const TFeedList& ration = *horse->FeedList;
-    paMobileRationHeader->setText((ration.FeedListName.isEmpty() ? MT("RationTxt") : ration.FeedListName) + u' ' +
+    paMobileRationHeader->setText((ration.FeedListName.isEmpty() ? T("RationTxt") : ration.FeedListName) + u' ' +
                                   ration.LastUpdated().date().toString(QStringLiteral("dd/MM/yyyy")) + u' ' +
                                   IdText(ration.ServerID()));
-    paSelectMobileReportHeader->setText(MT("SelectTxt") + u' ' + TranslateNoun(QStringLiteral("ReportTxt")));
+    paSelectMobileReportHeader->setText(T("SelectTxt") + u' ' + TranslateNoun(QStringLiteral("ReportTxt")));
 }
 
 void THorseMobilePage::HideMobileQRCode() { imgQRCodeMobileURL->hide(); }
@@ -174,8 +172,8 @@ void THorseMobilePage::btnMakeMobileRationClick()
             horse->ServerUpdateRation(ration.ServerID());
     }
     if (!ration.HasAllocatedMeals()) {
-        const TDialogAnswer answer = UserNotifier().Ask(TDialogKind::YesNoCancel, MT("MealAllocationMissingTxt"),
-                                                        MT("ChangeMealDataNowTxt") + u'?');
+        const TDialogAnswer answer = UserNotifier().Ask(TDialogKind::YesNoCancel, T("MealAllocationMissingTxt"),
+                                                        T("ChangeMealDataNowTxt") + u'?');
         if (answer == TDialogAnswer::Cancel)
             return;
         if (answer == TDialogAnswer::Yes) {
@@ -196,8 +194,8 @@ void THorseMobilePage::btnShowMobileRationContentClick(bool Stable)
     QString address;
     if (!Stable) {
         if (!horse->IsFed()) {
-            UserNotifier().ShowMessage(horse->GetName() + QStringLiteral(": ") + MT("RationTxt") + u' ' +
-                                       MLower("MissingTxt") + KCRLF + MT("PleaseCreateANewTxt") + u' ' +
+            UserNotifier().ShowMessage(horse->GetName() + QStringLiteral(": ") + T("RationTxt") + u' ' +
+                                       TLower("MissingTxt") + KCRLF + T("PleaseCreateANewTxt") + u' ' +
                                        TranslateNoun(QStringLiteral("RationTxt")));
             return;
         }
@@ -215,8 +213,8 @@ void THorseMobilePage::btnShowMobileRationContentClick(bool Stable)
         IMobilePageBuilder* builder = MobilePageBuilder();
         address = GetStableMobileUrl(*stable);
         if (address.isEmpty() || !builder) {
-            MainWindowServices().ShowInfoToUser(MT("ErrorTxt") + QStringLiteral(": ") + MT("StableReportCannotBeMadeTxt") +
-                                                KCRLF + MT("PleaseTryLaterTxt"));
+            MainWindowServices().ShowInfoToUser(T("ErrorTxt") + QStringLiteral(": ") + T("StableReportCannotBeMadeTxt") +
+                                                KCRLF + T("PleaseTryLaterTxt"));
             return;
         }
         stable->PostStableMobileHtmlReport(builder->BuildStableMobileHtml(*stable));
@@ -230,7 +228,7 @@ void THorseMobilePage::btnShowMobileRationContentClick(bool Stable)
                     : QPixmap::fromImage(qr.scaled(imgQRCodeMobileURL->size(), Qt::KeepAspectRatio, Qt::FastTransformation)));
     imgQRCodeMobileURL->setVisible(!qr.isNull());
     wbEdgeBrowserHorse->LoadUrl(QUrl(address));
-    lblMobileContext->setText(Stable ? horse->OwnerStablePtr->StableName() + u' ' + MLower("AndTxt") + u' ' +
+    lblMobileContext->setText(Stable ? horse->OwnerStablePtr->StableName() + u' ' + TLower("AndTxt") + u' ' +
                                            TranslateNoun(QStringLiteral("HorsesTxt"))
                                      : horse->GetName());
     lblQR_URLMobile->setText(QStringLiteral("URL: ") + address);
@@ -243,7 +241,7 @@ void THorseMobilePage::btnCopyMobileHTMLLinkClick()
         return;
     // The address the QR code shows: the stable's after a stable page.
     QApplication::clipboard()->setText(FAddress);
-    UserNotifier().ShowMessage(QStringLiteral("Link ") + MLower("CopiedTxt") + KCRLF + QApplication::clipboard()->text());
+    UserNotifier().ShowMessage(QStringLiteral("Link ") + TLower("CopiedTxt") + KCRLF + QApplication::clipboard()->text());
 }
 
 void THorseMobilePage::btnCopyQRCodeClick()
@@ -256,7 +254,7 @@ void THorseMobilePage::btnCopyQRCodeClick()
     const QImage big = qr.scaled(qr.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation)
                            .convertToFormat(QImage::Format_RGB888);
     QApplication::clipboard()->setImage(big);
-    UserNotifier().ShowMessage(MT("QRCodeTxt") + u' ' + MLower("CopiedTxt") + KCRLF + QApplication::clipboard()->text());
+    UserNotifier().ShowMessage(T("QRCodeTxt") + u' ' + TLower("CopiedTxt") + KCRLF + QApplication::clipboard()->text());
 }
 
 void THorseMobilePage::btnMobileReportsHelpClick()

@@ -10,7 +10,7 @@
 #include "register/draw/uDrawCanvas.h"
 #include "register/draw/uNutrientCharts.h"
 #include "register/horse/uHorse.h"
-#include "register/horsewindow/uHorseDietHelp.h"
+#include "register/horsepages/uHorseDietHelp.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -26,7 +26,6 @@
 
 namespace {
 
-QString GT(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 
 template <typename W>
 W* GraphNamed(W* Widget, const char* Name)
@@ -39,11 +38,11 @@ QString FlagWords(TFlag Flag)
 {
     switch (Flag) {
     case fcRed:
-        return GT("TooLittleTxt");
+        return T("TooLittleTxt");
     case fcGreen:
-        return GT("WithinTxt");
+        return T("WithinTxt");
     case fcYellow:
-        return GT("TooMuchTxt");
+        return T("TooMuchTxt");
     }
     return QString();
 }
@@ -161,19 +160,19 @@ THorse* THorseNutrientGraphPages::HO() const { return FWindow.HO(); }
 
 void THorseNutrientGraphPages::oversett()
 {
-    pcNutrientGraph->setTabText(pcNutrientGraph->indexOf(tsDiethelp), GT("DietHelpTxt"));
-    pcNutrientGraph->setTabText(pcNutrientGraph->indexOf(tsForplanSoyler), GT("NutrientCoverageTxt"));
-    pcNutrientGraph->setTabText(pcNutrientGraph->indexOf(tsNutrientContribution), GT("NutrientContributionTxt"));
-    vlbNutrients->setAccessibleName(GT("NutrientsTxt"));
-    lbConstituents->setAccessibleName(GT("ConstituentsTxt"));
-    imgReportGraphNutrientColumns->setAccessibleName(GT("NutrientCoverageTxt"));
-    imgReportGraphNutrientContributions->setAccessibleName(GT("NutrientContributionTxt"));
+    pcNutrientGraph->setTabText(pcNutrientGraph->indexOf(tsDiethelp), T("DietHelpTxt"));
+    pcNutrientGraph->setTabText(pcNutrientGraph->indexOf(tsForplanSoyler), T("NutrientCoverageTxt"));
+    pcNutrientGraph->setTabText(pcNutrientGraph->indexOf(tsNutrientContribution), T("NutrientContributionTxt"));
+    vlbNutrients->setAccessibleName(T("NutrientsTxt"));
+    lbConstituents->setAccessibleName(T("ConstituentsTxt"));
+    imgReportGraphNutrientColumns->setAccessibleName(T("NutrientCoverageTxt"));
+    imgReportGraphNutrientContributions->setAccessibleName(T("NutrientContributionTxt"));
     for (QPushButton* b : {btnPrintRationgraphics, btnPrintFeedNutrientContribution})
-        b->setText(GT("PrintTxt"));
+        b->setText(T("PrintTxt"));
     for (QPushButton* b : {btnSaveRationgraphics, btnSaveFeedNutrientContribution})
-        b->setText(GT("SaveTxt"));
+        b->setText(T("SaveTxt"));
     for (QPushButton* b : {btnClipCopyRationgraphics, btnClipCopyFeedNutrientContribution})
-        b->setText(GT("CopyTxt"));
+        b->setText(T("CopyTxt"));
     FillDietHelpLists();
 }
 

@@ -3,7 +3,7 @@
 // diet help (nutrient list with coverage, constituents, contribution table and nutrition
 // guide), the coverage chart (tsForplanSoyler) and the contribution chart
 // (tsNutrientContribution); and the allocation page's dry-matter gauge. The figures they
-// show are computed headless (register/draw/uRationFigures, register/horsewindow/uHorseDietHelp).
+// show are computed headless (register/draw/uRationFigures, register/horsepages/uHorseDietHelp).
 
 #include "register/draw/uRationFigures.h"
 

@@ -25,7 +25,7 @@
 #include "register/draw/uMealChart.h"
 #include "register/draw/uRationGraphic.h"
 #include "register/horse/uHorse.h"
-#include "register/horsewindow/uHorseOutputs.h"
+#include "register/horsepages/uHorseOutputs.h"
 #include "register/reports/uHorseReportWriters.h"
 #include "register/reports/uHorseReports.h"
 #include "register/stable/uHorseReportFiles.h"
@@ -46,7 +46,6 @@
 
 namespace {
 
-QString PT2(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 
 // The picture size the report pages draw at.
 constexpr int KPictureWidth = 900;
@@ -148,13 +147,13 @@ void THorseOutputs::PrintPicturePages(QPrinter& Printer)
     QPainter painter(&Printer);
     const QRect page = Printer.pageLayout().paintRectPixels(Printer.resolution());
     PaintPicturePage(painter, page.width(), page.height(),
-                     horse->GetName() + QStringLiteral(" - ") + PT2("RequirementsAndNutrientsInRationTxt"),
+                     horse->GetName() + QStringLiteral(" - ") + T("RequirementsAndNutrientsInRationTxt"),
                      NutrientColumnsPicture(), 0.60);
     Printer.newPage();
     PaintPicturePage(painter, page.width(), page.height(),
-                     horse->GetName() + QStringLiteral(" - ") + PT2("FeedContributionTxt"), ContributionPicture(), 0.65);
+                     horse->GetName() + QStringLiteral(" - ") + T("FeedContributionTxt"), ContributionPicture(), 0.65);
     painter.end();
-    UserNotifier().ShowMessage(PT2("PrintingTxt") + QStringLiteral("..."));
+    UserNotifier().ShowMessage(T("PrintingTxt") + QStringLiteral("..."));
 }
 
 bool THorseOutputs::actPrintReportExecute(const QString& Button)
@@ -260,7 +259,7 @@ void THorseOutputs::actCopyToClipboardExecute(const QString& Button)
 bool THorseOutputs::ExtendedPlanShown() const
 {
     const auto* sheet = FWindow.findChild<QPushButton*>(QStringLiteral("btnSimpleRationsheet"));
-    return !sheet || sheet->text() == PT2("SimpleRationTxt") || sheet->text() == PT2("BackTxt");
+    return !sheet || sheet->text() == T("SimpleRationTxt") || sheet->text() == T("BackTxt");
 }
 
 void THorseOutputs::btnCopyToClipboard_RequirementClick(const QString& Button)
@@ -275,7 +274,7 @@ void THorseOutputs::btnCopyToClipboard_RequirementClick(const QString& Button)
         const auto* sheet = FWindow.findChild<QPushButton*>(QStringLiteral("btnSimpleRationsheet"));
         if (!sheet || !sheet->isVisible())
             HtmlFileToClipboard(QString());
-        else if (sheet->text() != PT2("SimpleRationTxt"))
+        else if (sheet->text() != T("SimpleRationTxt"))
             HtmlFileToClipboard(RationSimpleAsHTML(*horse));
         else
             HtmlFileToClipboard(ForplanExtendedAsHTML(*horse, NutrientErrorTextIncluded()));
@@ -358,7 +357,7 @@ void THorseOutputs::actSaveHorseExecute(const QString& Button)
         return;
     QString error;
     if (!SaveFileAtomically(fileName, [&picture](QIODevice& Device) { return picture.save(&Device, "JPG"); }, &error))
-        UserNotifier().ShowMessage(PT2("ErrorTxt") + KCRLF + fileName + KCRLF + error);
+        UserNotifier().ShowMessage(T("ErrorTxt") + KCRLF + fileName + KCRLF + error);
 }
 
 void THorseOutputs::actSaveToFileNameWithUserInputExecute(const QString& Button)
@@ -478,7 +477,7 @@ void THorseOutputs::btnShowActualRationClick()
     if (!horse || !horse->FeedList || horse->FeedList->Count() == 0 || !ShowHtmlWindowFunc)
         return;
     ShowHtmlWindowFunc(ForplanExtendedAsHTML(*horse, true),
-                       PT2("RationTxt") + u' ' + ClockToday().toString(GFormatSettings().ShortDateFormat));
+                       T("RationTxt") + u' ' + ClockToday().toString(GFormatSettings().ShortDateFormat));
 }
 
 void THorseOutputs::cbNutrientErrorsInPrintClick(bool Checked)

@@ -6,7 +6,7 @@
 #include "horsewindows/frames/uOwnerField.h"
 #include "output/mail/EMailUI.h"
 #include "register/horse/uHorse.h"
-#include "register/horsewindow/uHorseProperties.h"
+#include "register/horsepages/uHorseProperties.h"
 #include "shell/commands/uMainCommands.h"
 
 #include <QHBoxLayout>

@@ -24,8 +24,8 @@
 #include "foundation/ui/uHtmlView.h"
 #include "register/breeds/uBreed.h"
 #include "register/horse/uHorse.h"
-#include "register/horsewindow/uHorseGrazing.h"
-#include "register/horsewindow/uHorseProperties.h"
+#include "register/horsepages/uHorseGrazing.h"
+#include "register/horsepages/uHorseProperties.h"
 #include "register/seams/IMainWindowServices.h"
 
 #include <QBoxLayout>
@@ -43,8 +43,6 @@
 
 namespace {
 
-QString FT(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
-QString FLower(const char* Key) { return TranslateTextLowerFirst(QString::fromLatin1(Key)); }
 
 // Puts a ready image at the bottom right of Page's layout (a layout of its own when the
 // page has none).
@@ -209,9 +207,9 @@ void TfrmHorse::actPageReadyExecute(const QString& ReadyImageName)
         QString error;
         try {
             if (!FHO->EnsureRationOnServer())
-                error = FT("RationNotSavedOnServerTxt");
+                error = T("RationNotSavedOnServerTxt");
         } catch (const std::exception& e) {
-            error = FT("RationNotSavedOnServerTxt") + QStringLiteral("\r\n") + QString::fromStdString(e.what());
+            error = T("RationNotSavedOnServerTxt") + QStringLiteral("\r\n") + QString::fromStdString(e.what());
         }
         if (!error.isEmpty())
             UserNotifier().ShowMessage(error);
@@ -236,7 +234,7 @@ void TfrmHorse::actPageReadyExecute(const QString& ReadyImageName)
             FFeeding->pcFeedingChange();
         const TFeedList& ration = *FHO->FeedList;
         if (ration.Count() == 0) {
-            UserNotifier().ShowMessage(FT("NoFeedsSelectedTxt"));
+            UserNotifier().ShowMessage(T("NoFeedsSelectedTxt"));
             return;
         }
         // Feeds no collection of the user knows any more go; the user's own feeds stay.
@@ -244,18 +242,18 @@ void TfrmHorse::actPageReadyExecute(const QString& ReadyImageName)
             FFeeding->FillSelectedFeedsList();
             if (ration.Count() == 0) {
                 ShowMissingFeedsPanel();
-                UserNotifier().ShowMessage(FT("NoFeedsSelectedTxt"));
+                UserNotifier().ShowMessage(T("NoFeedsSelectedTxt"));
                 return;
             }
         }
         ShowMissingFeedsPanel();
         if (!ration.ContainsFeedType(RoughageFeedClass)) {
-            const QString text = FT("RoughageMissingTxt") + QStringLiteral("\r\n") + FT("RequirementsTxt") + u' ' +
-                                 FLower("AtLeastTxt") + u' ' + QString::number(FHO->MinRoughageDMIntake(), 'f', 2) +
-                                 QStringLiteral(" kg ") + FLower("DryMatterTxt") + u' ' + FT("PerDayTxt") +
-                                 QStringLiteral("\r\n\r\n") + FT("SelectTxt") + u' ' + FLower("RoughageTxt") +
+            const QString text = T("RoughageMissingTxt") + QStringLiteral("\r\n") + T("RequirementsTxt") + u' ' +
+                                 TLower("AtLeastTxt") + u' ' + QString::number(FHO->MinRoughageDMIntake(), 'f', 2) +
+                                 QStringLiteral(" kg ") + TLower("DryMatterTxt") + u' ' + T("PerDayTxt") +
+                                 QStringLiteral("\r\n\r\n") + T("SelectTxt") + u' ' + TLower("RoughageTxt") +
                                  QStringLiteral(" ?");
-            if (UserNotifier().Ask(TDialogKind::YesNo, FT("RoughageMissingTxt"), text) == TDialogAnswer::Yes)
+            if (UserNotifier().Ask(TDialogKind::YesNo, T("RoughageMissingTxt"), text) == TDialogAnswer::Yes)
                 return;
         }
         if (THorseGrazingControls* grazing = FFeeding->Grazing(); grazing && grazing->GrazingItemIndex() == 1) {
@@ -321,9 +319,9 @@ void TfrmHorse::actPageReadyExecute(const QString& ReadyImageName)
     case rtMealSheetDone: {
         QStringList rests;
         if (!FHO->FeedList->IsMealAllocationComplete(rests)) {
-            const QString text = FT("NotAllocatedTxt") + QStringLiteral(":\r\n") + rests.join(QStringLiteral("\r\n")) +
-                                 QStringLiteral("\r\n\r\n") + FT("ChangeMealDataNowTxt") + u'?';
-            if (UserNotifier().Ask(TDialogKind::YesNo, FT("MealAllocationIncompleteTxt"), text) == TDialogAnswer::Yes)
+            const QString text = T("NotAllocatedTxt") + QStringLiteral(":\r\n") + rests.join(QStringLiteral("\r\n")) +
+                                 QStringLiteral("\r\n\r\n") + T("ChangeMealDataNowTxt") + u'?';
+            if (UserNotifier().Ask(TDialogKind::YesNo, T("MealAllocationIncompleteTxt"), text) == TDialogAnswer::Yes)
                 return;
         }
         ShowFeedingPage(QStringLiteral("tsRation"));
@@ -361,12 +359,12 @@ void TfrmHorse::lbSelectedFeedsContextPopup(const QPoint& Pos)
     if (!item)
         item = list->currentItem();
     if (!item) {
-        UserNotifier().ShowMessage(FT("SelectFeedTxt"));
+        UserNotifier().ShowMessage(T("SelectFeedTxt"));
         return;
     }
-    if (item->text() == FT("NoFeedsSelectedTxt"))
+    if (item->text() == T("NoFeedsSelectedTxt"))
         return;
-    if (UserNotifier().Ask(TDialogKind::YesNo, FT("ConfirmTxt"), FT("DeleteTxt") + u' ' + item->text()) !=
+    if (UserNotifier().Ask(TDialogKind::YesNo, T("ConfirmTxt"), T("DeleteTxt") + u' ' + item->text()) !=
         TDialogAnswer::Yes)
         return;
     // By the item's feed ID: of two feeds of one name, the one clicked goes.
@@ -555,20 +553,20 @@ void TfrmHorse::PageFlowCaptions()
     // Every help button reads "Help"; its name aloud says which.
     for (const char* name : KHelpButtons)
         if (auto* b = findChild<QPushButton*>(QString::fromLatin1(name))) {
-            b->setText(FT("HelpTxt"));
+            b->setText(T("HelpTxt"));
             const QString topic = HelpTopicOf(b->objectName()).Caption;
-            b->setAccessibleName(FT("HelpTxt") + QStringLiteral(": ") + topic);
+            b->setAccessibleName(T("HelpTxt") + QStringLiteral(": ") + topic);
             b->setToolTip(b->accessibleName());
         }
     if (auto* b = findChild<QPushButton*>(QStringLiteral("btnWeightHelpCorvel")))
-        b->setToolTip(FT("CalculateFromGirthTxt"));
+        b->setToolTip(T("CalculateFromGirthTxt"));
     auto set = [this](const char* Name, const QString& Text) {
         if (auto* b = findChild<QPushButton*>(QString::fromLatin1(Name)))
             b->setText(QString(Text).replace(u'&', QStringLiteral("&&")));
     };
-    set("btnShowtsMealChart", FT("MealChartTxt"));
-    set("btnShowGraphics", FT("GraphicsTxt"));
-    set("btnShowNutrientInfo", FT("NutrientTxt") + u' ' + TranslateNoun(QStringLiteral("InformationTxt")));
+    set("btnShowtsMealChart", T("MealChartTxt"));
+    set("btnShowGraphics", T("GraphicsTxt"));
+    set("btnShowNutrientInfo", T("NutrientTxt") + u' ' + TranslateNoun(QStringLiteral("InformationTxt")));
     if (auto* a = findChild<QAction*>(QStringLiteral("miHorseProperties")))
-        a->setText(FT("PropertiesTxt"));
+        a->setText(T("PropertiesTxt"));
 }

@@ -14,7 +14,7 @@
 #include "register/breeds/uBreed.h"
 #include "register/breeds/uBreeds.h"
 #include "register/horse/uHorse.h"
-#include "register/horsewindow/uHorseProperties.h"
+#include "register/horsepages/uHorseProperties.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -47,7 +47,6 @@
 
 namespace {
 
-QString PT(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 
 // Refuses the characters a horse's name may not hold, as typed and as pasted.
 class THorseNameValidator final : public QValidator {
@@ -63,7 +62,7 @@ public:
 };
 
 template <typename W>
-W* Named(W* Widget, const char* Name)
+W* NamedPropertyWidget(W* Widget, const char* Name)
 {
     Widget->setObjectName(QString::fromLatin1(Name));
     return Widget;
@@ -71,7 +70,7 @@ W* Named(W* Widget, const char* Name)
 
 QLabel* InfoLabel(QWidget* Parent, const char* Name)
 {
-    auto* l = Named(new QLabel(Parent), Name);
+    auto* l = NamedPropertyWidget(new QLabel(Parent), Name);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignTop | Qt::AlignLeft);
@@ -80,7 +79,7 @@ QLabel* InfoLabel(QWidget* Parent, const char* Name)
 
 QDateEdit* DatePicker(QWidget* Parent, const char* Name)
 {
-    auto* d = Named(new QDateEdit(Parent), Name);
+    auto* d = NamedPropertyWidget(new QDateEdit(Parent), Name);
     d->setCalendarPopup(true);
     d->setDisplayFormat(GFormatSettings().ShortDateFormat);
     return d;
@@ -105,40 +104,40 @@ void TfrmHorse::BuildPropertiesPage()
     auto* top = new QHBoxLayout;
     auto* ident = new QFormLayout;
     auto label = [page](const char* Name, QWidget* Buddy) {
-        auto* l = Named(new QLabel(page), Name);
+        auto* l = NamedPropertyWidget(new QLabel(page), Name);
         l->setBuddy(Buddy);
         return l;
     };
-    edHorseName = Named(new QLineEdit(page), "edHorseName");
+    edHorseName = NamedPropertyWidget(new QLineEdit(page), "edHorseName");
     edHorseName->setValidator(new THorseNameValidator(edHorseName));
     ident->addRow(label("lblEdHorseName", edHorseName), edHorseName);
     dtpBirthDate = DatePicker(page, "dtpBirthDate");
     ident->addRow(label("lblBirthDate", dtpBirthDate), dtpBirthDate);
     auto* sexRow = new QHBoxLayout;
-    paMale = Named(new QPushButton(page), "paMale");
-    paFemale = Named(new QPushButton(page), "paFemale");
+    paMale = NamedPropertyWidget(new QPushButton(page), "paMale");
+    paFemale = NamedPropertyWidget(new QPushButton(page), "paFemale");
     for (QPushButton* b : {paMale, paFemale}) {
         b->setCheckable(true);
         b->setAutoExclusive(false);
         sexRow->addWidget(b);
     }
-    ident->addRow(Named(new QLabel(page), "lblGender"), sexRow);
+    ident->addRow(NamedPropertyWidget(new QLabel(page), "lblGender"), sexRow);
     QWidget* ownerRow = BuildOwnerField(page);
     ident->addRow(label("lblHorseOwner", edHorseOwner), ownerRow);
     ident->addRow(QString(), lbHorseOwner);
-    edFathersName = Named(new QLineEdit(page), "edFathersName");
+    edFathersName = NamedPropertyWidget(new QLineEdit(page), "edFathersName");
     ident->addRow(label("lblFathersName", edFathersName), edFathersName);
-    edMothersName = Named(new QLineEdit(page), "edMothersName");
+    edMothersName = NamedPropertyWidget(new QLineEdit(page), "edMothersName");
     ident->addRow(label("lblMothersName", edMothersName), edMothersName);
     top->addLayout(ident, 3);
 
-    grbBreedData = Named(new QGroupBox(page), "grbBreedData");
+    grbBreedData = NamedPropertyWidget(new QGroupBox(page), "grbBreedData");
     auto* breed = new QFormLayout(grbBreedData);
     lblSelectedBreed = InfoLabel(grbBreedData, "lblSelectedBreed");
     lblBreedBloodType = InfoLabel(grbBreedData, "lblBreedBloodType");
-    cbStandardBreed = Named(new QComboBox(grbBreedData), "cbStandardBreed");
-    cbUserDefinedBreed = Named(new QComboBox(grbBreedData), "cbUserDefinedBreed");
-    lblUserDefinedBreed = Named(new QLabel(grbBreedData), "lblUserDefinedBreed");
+    cbStandardBreed = NamedPropertyWidget(new QComboBox(grbBreedData), "cbStandardBreed");
+    cbUserDefinedBreed = NamedPropertyWidget(new QComboBox(grbBreedData), "cbUserDefinedBreed");
+    lblUserDefinedBreed = NamedPropertyWidget(new QLabel(grbBreedData), "lblUserDefinedBreed");
     lblUserDefinedBreed->setBuddy(cbUserDefinedBreed);
     breed->addRow(lblSelectedBreed);
     breed->addRow(lblBreedBloodType);
@@ -148,9 +147,9 @@ void TfrmHorse::BuildPropertiesPage()
     outer->addLayout(top);
 
     outer->addWidget(Header(QStringLiteral("paCurrentHorseDataHeader"), page));
-    pcCategory = Named(new QTabWidget(page), "pcCategory");
+    pcCategory = NamedPropertyWidget(new QTabWidget(page), "pcCategory");
     auto tab = [this](const char* Name) {
-        auto* w = Named(new QWidget, Name);
+        auto* w = NamedPropertyWidget(new QWidget, Name);
         pcCategory->addTab(w, QString());
         return w;
     };
@@ -165,12 +164,12 @@ void TfrmHorse::BuildPropertiesPage()
     // young horse
     {
         auto* g = new QGridLayout(tsYoungHorse);
-        cbYoungHorseWorkIntensity = Named(new QComboBox(tsYoungHorse), "cbYoungHorseWorkIntensity");
-        cbYoungHorseWeightGainRate = Named(new QComboBox(tsYoungHorse), "cbYoungHorseWeightGainRate");
-        edExpectedAdultWeight = Named(new QLineEdit(tsYoungHorse), "edExpectedAdultWeight");
+        cbYoungHorseWorkIntensity = NamedPropertyWidget(new QComboBox(tsYoungHorse), "cbYoungHorseWorkIntensity");
+        cbYoungHorseWeightGainRate = NamedPropertyWidget(new QComboBox(tsYoungHorse), "cbYoungHorseWeightGainRate");
+        edExpectedAdultWeight = NamedPropertyWidget(new QLineEdit(tsYoungHorse), "edExpectedAdultWeight");
         edExpectedAdultWeight->setAlignment(Qt::AlignRight);
         edExpectedAdultWeight->setMaximumWidth(80);
-        cbActiveYoung = Named(new QCheckBox(tsYoungHorse), "cbActiveYoung");
+        cbActiveYoung = NamedPropertyWidget(new QCheckBox(tsYoungHorse), "cbActiveYoung");
         lblLastRegisteredBW = InfoLabel(tsYoungHorse, "lblLastRegisteredBW");
         lblTodaysTheoreticalBW = InfoLabel(tsYoungHorse, "lblTodaysTheoreticalBW");
         lblYoungHorseSelection = InfoLabel(tsYoungHorse, "lblYoungHorseSelection");
@@ -193,7 +192,7 @@ void TfrmHorse::BuildPropertiesPage()
     // maintenance
     {
         auto* v = new QVBoxLayout(tsMaintenance);
-        cbActiveMaintenance = Named(new QCheckBox(tsMaintenance), "cbActiveMaintenance");
+        cbActiveMaintenance = NamedPropertyWidget(new QCheckBox(tsMaintenance), "cbActiveMaintenance");
         lblMaintenanceSelectionInfo = InfoLabel(tsMaintenance, "lblMaintenanceSelectionInfo");
         v->addWidget(cbActiveMaintenance);
         v->addWidget(lblMaintenanceSelectionInfo, 1);
@@ -201,7 +200,7 @@ void TfrmHorse::BuildPropertiesPage()
     // exercise: the level slider, minimum at the top, with its labels
     {
         auto* h = new QHBoxLayout(tsExercise);
-        tbExerciseLevel = Named(new QSlider(Qt::Vertical, tsExercise), "tbExerciseLevel");
+        tbExerciseLevel = NamedPropertyWidget(new QSlider(Qt::Vertical, tsExercise), "tbExerciseLevel");
         tbExerciseLevel->setRange(1, 125);
         tbExerciseLevel->setPageStep(20);
         tbExerciseLevel->setSingleStep(5);
@@ -211,7 +210,7 @@ void TfrmHorse::BuildPropertiesPage()
         tbExerciseLevel->setInvertedControls(true);
         tbExerciseLevel->setMinimumHeight(180);
         auto level = [tsExercise](const char* Name) {
-            auto* l = Named(new TLevelLabel(tsExercise), Name);
+            auto* l = NamedPropertyWidget(new TLevelLabel(tsExercise), Name);
             l->setStyleSheet(QStringLiteral("color: #0000C0; font-weight: bold;"));
             return l;
         };
@@ -232,7 +231,7 @@ void TfrmHorse::BuildPropertiesPage()
         levels->addStretch(25);
         levels->addWidget(lblIntenseTraining);
         levels->addStretch(25);
-        meExerciseExamples = Named(new QPlainTextEdit(tsExercise), "meExerciseExamples");
+        meExerciseExamples = NamedPropertyWidget(new QPlainTextEdit(tsExercise), "meExerciseExamples");
         meExerciseExamples->setReadOnly(true);
         h->addWidget(tbExerciseLevel);
         h->addLayout(levels);
@@ -241,14 +240,14 @@ void TfrmHorse::BuildPropertiesPage()
     // pregnant
     {
         auto* g = new QGridLayout(tspregnant);
-        btnHorseIsCovered = Named(new QPushButton(tspregnant), "btnHorseIsCovered");
-        gbMatingDates = Named(new QGroupBox(tspregnant), "gbMatingDates");
+        btnHorseIsCovered = NamedPropertyWidget(new QPushButton(tspregnant), "btnHorseIsCovered");
+        gbMatingDates = NamedPropertyWidget(new QGroupBox(tspregnant), "gbMatingDates");
         auto* md = new QFormLayout(gbMatingDates);
         dtpMatingDate = DatePicker(gbMatingDates, "dtpMatingDate");
-        cbGestationLength = Named(new QComboBox(gbMatingDates), "cbGestationLength");
+        cbGestationLength = NamedPropertyWidget(new QComboBox(gbMatingDates), "cbGestationLength");
         md->addRow(label("lblMatingDate", dtpMatingDate), dtpMatingDate);
         md->addRow(label("lblLengthOfGestation", cbGestationLength), cbGestationLength);
-        rgPregnancyExerciseLevel = Named(new QGroupBox(tspregnant), "rgPregnancyExerciseLevel");
+        rgPregnancyExerciseLevel = NamedPropertyWidget(new QGroupBox(tspregnant), "rgPregnancyExerciseLevel");
         auto* rg = new QVBoxLayout(rgPregnancyExerciseLevel);
         for (int i = 0; i < 3; ++i) {
             rbPregnancyLevel[i] = new QRadioButton(rgPregnancyExerciseLevel);
@@ -270,14 +269,14 @@ void TfrmHorse::BuildPropertiesPage()
     {
         auto* g = new QGridLayout(tsLactating);
         dtpPartusDate = DatePicker(tsLactating, "dtpPartusDate");
-        gbNewMatingDate = Named(new QGroupBox(tsLactating), "gbNewMatingDate");
+        gbNewMatingDate = NamedPropertyWidget(new QGroupBox(tsLactating), "gbNewMatingDate");
         auto* nm = new QVBoxLayout(gbNewMatingDate);
-        cbLactatingHorseMatedAgain = Named(new QCheckBox(gbNewMatingDate), "cbLactatingHorseMatedAgain");
+        cbLactatingHorseMatedAgain = NamedPropertyWidget(new QCheckBox(gbNewMatingDate), "cbLactatingHorseMatedAgain");
         dtpNewMatingDate = DatePicker(gbNewMatingDate, "dtpNewMatingDate");
         nm->addWidget(cbLactatingHorseMatedAgain);
         nm->addWidget(dtpNewMatingDate);
-        btnTerminateLactation = Named(new QPushButton(tsLactating), "btnTerminateLactation");
-        cbActiveLactating = Named(new QCheckBox(tsLactating), "cbActiveLactating");
+        btnTerminateLactation = NamedPropertyWidget(new QPushButton(tsLactating), "btnTerminateLactation");
+        cbActiveLactating = NamedPropertyWidget(new QCheckBox(tsLactating), "cbActiveLactating");
         lblLactationSelectionInfo = InfoLabel(tsLactating, "lblLactationSelectionInfo");
         auto* form = new QFormLayout;
         form->addRow(label("lblPartusDate", dtpPartusDate), dtpPartusDate);
@@ -291,16 +290,16 @@ void TfrmHorse::BuildPropertiesPage()
     // stallion
     {
         auto* g = new QGridLayout(tsStallion);
-        cbStallionInActiveService = Named(new QCheckBox(tsStallion), "cbStallionInActiveService");
+        cbStallionInActiveService = NamedPropertyWidget(new QCheckBox(tsStallion), "cbStallionInActiveService");
         // The breeding period, shown while the stallion is in service.
-        gbStallionInActiveBreeding = Named(new QGroupBox(tsStallion), "gbStallionInActiveBreeding");
+        gbStallionInActiveBreeding = NamedPropertyWidget(new QGroupBox(tsStallion), "gbStallionInActiveBreeding");
         auto* period = new QFormLayout(gbStallionInActiveBreeding);
         dtpBreedingPeriodStart = DatePicker(gbStallionInActiveBreeding, "dtpBreedingPeriodStart");
         dtpBreedingPeriodEnd = DatePicker(gbStallionInActiveBreeding, "dtpBreedingPeriodEnd");
         period->addRow(label("lblBreedingPeriodStart", dtpBreedingPeriodStart), dtpBreedingPeriodStart);
         period->addRow(label("lblBreedingPeriodEnd", dtpBreedingPeriodEnd), dtpBreedingPeriodEnd);
         gbStallionInActiveBreeding->hide();
-        cbActiveStallion = Named(new QCheckBox(tsStallion), "cbActiveStallion");
+        cbActiveStallion = NamedPropertyWidget(new QCheckBox(tsStallion), "cbActiveStallion");
         lblStallionSelectionInfo = InfoLabel(tsStallion, "lblStallionSelectionInfo");
         auto* form = new QFormLayout;
         form->addRow(cbStallionInActiveService);
@@ -313,7 +312,7 @@ void TfrmHorse::BuildPropertiesPage()
     // picture
     {
         auto* v = new QVBoxLayout(tsHorseImage);
-        imgHorseMain = Named(new QLabel(tsHorseImage), "imgHorseMain");
+        imgHorseMain = NamedPropertyWidget(new QLabel(tsHorseImage), "imgHorseMain");
         imgHorseMain->setAlignment(Qt::AlignCenter);
         v->addWidget(imgHorseMain, 1);
     }
@@ -448,7 +447,7 @@ void TfrmHorse::InitPropertyLists()
     FBirthDateEdited = false;
     for (QCheckBox* box : {cbActiveYoung, cbActiveMaintenance, cbActiveLactating, cbActiveStallion}) {
         box->setVisible(FProperties->Copy.ActiveBoxesVisible);
-        box->setText(PT("ActiveHorseTxt"));
+        box->setText(T("ActiveHorseTxt"));
     }
 }
 
@@ -497,7 +496,7 @@ void TfrmHorse::CopyToControls()
     cbActiveMaintenance->setChecked(c.ActiveMaintenance);
     cbActiveLactating->setChecked(c.ActiveLactating);
     cbActiveStallion->setChecked(c.ActiveStallion);
-    btnHorseIsCovered->setText(c.MatingRegistered ? PT("TerminatePregnancyTxt") : PT("MareIsCoveredTxt"));
+    btnHorseIsCovered->setText(c.MatingRegistered ? T("TerminatePregnancyTxt") : T("MareIsCoveredTxt"));
     gbMatingDates->setVisible(c.MatingDatesVisible);
     dtpMatingDate->setDate(c.MatingDate.isValid() ? c.MatingDate : ClockToday());
     cbGestationLength->setCurrentIndex(c.GestationLengthIndex);
@@ -592,13 +591,13 @@ void TfrmHorse::ShowSelectedBreed()
     const QSignalBlocker b1(cbStandardBreed), b2(cbUserDefinedBreed);
     if (breed) {
         const QString name = breed->DisplayName(TPreferences::ActiveCountry());
-        lblSelectedBreed->setText(PT("BreedTxt") + QStringLiteral(": ") + name);
-        lblBreedBloodType->setText(PT("BloodTypeTxt") + QStringLiteral(": ") + BloodTypeName(breed->BloodType));
+        lblSelectedBreed->setText(T("BreedTxt") + QStringLiteral(": ") + name);
+        lblBreedBloodType->setText(T("BloodTypeTxt") + QStringLiteral(": ") + BloodTypeName(breed->BloodType));
         cbUserDefinedBreed->setCurrentIndex(std::max(0, cbUserDefinedBreed->findText(name)));
         if (!cbUserDefinedBreed->hasFocus())
             cbStandardBreed->setCurrentIndex(std::max(0, cbStandardBreed->findText(name)));
     } else {
-        lblSelectedBreed->setText(PT("SelectTxt") + u' ' + PT("BreedTxt"));
+        lblSelectedBreed->setText(T("SelectTxt") + u' ' + T("BreedTxt"));
         lblBreedBloodType->clear();
         cbStandardBreed->setCurrentIndex(cbStandardBreed->count() ? 0 : -1);
         cbUserDefinedBreed->setCurrentIndex(hasUser ? 0 : -1);
@@ -610,8 +609,8 @@ void TfrmHorse::ShowLastAndTheoreticalBodyWeight()
     if (!FHO || FHO->BodyWeights.Count() == 0)
         return;
     const TWeight* last = FHO->LastRegisteredBodyWeight();
-    lblLastRegisteredBW->setText(last ? PT("BWLastRegisteredTxt") + u' ' + last->DateKgText() : PT("BWNotRegisteredTxt"));
-    lblTodaysTheoreticalBW->setText(PT("TheoreticalBodyWeightTxt") + u' ' +
+    lblLastRegisteredBW->setText(last ? T("BWLastRegisteredTxt") + u' ' + last->DateKgText() : T("BWNotRegisteredTxt"));
+    lblTodaysTheoreticalBW->setText(T("TheoreticalBodyWeightTxt") + u' ' +
                                     TranslateTextLowerFirst(QStringLiteral("TodayTxt")) + QStringLiteral(": ") +
                                     QString::number(qRound(FHO->TheoreticalBodyWeightAt(DateTimeToDelphiSerial(ClockNow())))) +
                                     QStringLiteral(" kg"));
@@ -627,9 +626,9 @@ void TfrmHorse::ShowExpectedAdultWeight()
 
 void TfrmHorse::SetYoungHorseComboHints()
 {
-    cbYoungHorseWorkIntensity->setToolTip(PT("EnergyRequirementTxt") +
+    cbYoungHorseWorkIntensity->setToolTip(T("EnergyRequirementTxt") +
                                           QStringLiteral(": No 0, Light +20%, Moderate +40%, Max +60%, "));
-    cbYoungHorseWeightGainRate->setToolTip(PT("RapidWeightGainTxt"));
+    cbYoungHorseWeightGainRate->setToolTip(T("RapidWeightGainTxt"));
 }
 
 // ---------------------------------------------------------------- single inputs
@@ -648,7 +647,7 @@ void TfrmHorse::edHorseNameExit()
         return;
     lblHorseName->setText(FHO->Name());
     SetScreenCaption();
-    miHorse->setTitle(PT("HorseTxt") + QStringLiteral(": \"") + QString(FHO->Name()).replace(u'&', QStringLiteral("&&")) +
+    miHorse->setTitle(T("HorseTxt") + QStringLiteral(": \"") + QString(FHO->Name()).replace(u'&', QStringLiteral("&&")) +
                       u'"');
 }
 
@@ -693,10 +692,10 @@ bool TfrmHorse::AskShowCategoryChangeNotice(const QString& Caption, const QStrin
     }
     QMessageBox box(this);
     box.setWindowTitle(Caption);
-    box.setText(PT("ChangeTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("CategoryTxt")) + QStringLiteral(" ?"));
+    box.setText(T("ChangeTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("CategoryTxt")) + QStringLiteral(" ?"));
     box.setInformativeText(Text);
     box.setIcon(QMessageBox::NoIcon);
-    box.addButton(PT("ContinueTxt"), QMessageBox::AcceptRole);
+    box.addButton(T("ContinueTxt"), QMessageBox::AcceptRole);
     box.exec();
     return true;
 }

@@ -15,7 +15,7 @@
 #include "nutrition/requirements/uUserRequirementSetup.h"
 #include "output/ui/web/uWebViewHelper.h"
 #include "register/horse/uHorse.h"
-#include "register/horsewindow/uHorseWindowRoutines.h"
+#include "register/horsepages/uHorseWindowRoutines.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,7 +35,6 @@
 
 namespace {
 
-QString RT(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 
 template <typename W>
 W* RationNamed(W* Widget, const char* Name)
@@ -143,25 +142,25 @@ THorse* THorseRationPage::HO() const { return FWindow.HO(); }
 void THorseRationPage::oversett()
 {
     THorse* h = HO();
-    paHorseRationHeader->setText(RT("RationTxt") + u' ' + (h ? RationNameDisplayText(*h->FeedList) : QString()));
-    otRation->setAccessibleName(RT("RationTxt"));
-    lbRationHorseInformation->setAccessibleName(RT("InformationTxt"));
-    cbNutrientErrorsInPrint->setText(RT("NutrientErrorsInPrintTxt"));
+    paHorseRationHeader->setText(T("RationTxt") + u' ' + (h ? RationNameDisplayText(*h->FeedList) : QString()));
+    otRation->setAccessibleName(T("RationTxt"));
+    lbRationHorseInformation->setAccessibleName(T("InformationTxt"));
+    cbNutrientErrorsInPrint->setText(T("NutrientErrorsInPrintTxt"));
     if (btnSimpleRationsheet->text().isEmpty())
-        btnSimpleRationsheet->setText(RT("SimpleRationTxt"));
-    btnAddRationComments->setText(RT("AddCommentsTxt"));
-    btnClearRationComments->setText(RT("ClearCommentsTxt"));
-    btnPrint_Ration->setText(RT("PrintTxt"));
-    btnCopyToClipboard_Ration->setText(RT("CopyTxt"));
-    btnSave_Ration->setText(RT("SaveTxt"));
-    btnEmail_Ration->setText(RT("EmailTxt"));
+        btnSimpleRationsheet->setText(T("SimpleRationTxt"));
+    btnAddRationComments->setText(T("AddCommentsTxt"));
+    btnClearRationComments->setText(T("ClearCommentsTxt"));
+    btnPrint_Ration->setText(T("PrintTxt"));
+    btnCopyToClipboard_Ration->setText(T("CopyTxt"));
+    btnSave_Ration->setText(T("SaveTxt"));
+    btnEmail_Ration->setText(T("EmailTxt"));
     btnToggleText_Percentage->setText(QStringLiteral("% ") + TranslateTextLowerFirst(QStringLiteral("OrTxt")) + u' ' +
                                       TranslateNoun(QStringLiteral("TextTxt")));
-    btnMakeMobileRation->setText(RT("MobileTxt") + u' ' + TranslateNoun(QStringLiteral("RationTxt")));
+    btnMakeMobileRation->setText(T("MobileTxt") + u' ' + TranslateNoun(QStringLiteral("RationTxt")));
     if (miSaveRationToFile) {
         if (auto* menu = qobject_cast<QMenu*>(miSaveRationToFile->parent()))
-            menu->setTitle(RT("RationTxt"));
-        miSaveRationToFile->setText(RT("SaveRationfiletoTxt"));
+            menu->setTitle(T("RationTxt"));
+        miSaveRationToFile->setText(T("SaveRationfiletoTxt"));
     }
     FModel->headerDataChanged(Qt::Horizontal, 0, THorseRationModel::colCount - 1);
 }
@@ -175,7 +174,7 @@ void THorseRationPage::Refresh()
     FPage->setUpdatesEnabled(false);
     FPriceMessage.Reset();
     FWindow.ControlsToHorse();
-    paHorseRationHeader->setText(RT("RationTxt") + u' ' + RationNameDisplayText(*h->FeedList));
+    paHorseRationHeader->setText(T("RationTxt") + u' ' + RationNameDisplayText(*h->FeedList));
     imgEPCalculation->clear();
     if (GUserRequirementSetup()) {
         const QImage flag = CountryFlagImage(GUserRequirementSetup()->SelectedRequirementsCountry(), imgEPFlag20);
@@ -203,7 +202,7 @@ void THorseRationPage::Refresh()
     FNutrientErrorTextIncluded = cbNutrientErrorsInPrint->isChecked();
     QString path, html;
     WriteRationSheet(*h, rskSimple, FNutrientErrorTextIncluded, path, html);
-    btnSimpleRationsheet->setText(RT("SimpleRationTxt"));
+    btnSimpleRationsheet->setText(T("SimpleRationTxt"));
     if (QWidget* page = FPage; FWindow.pcFeeding->currentWidget() != page)
         FWindow.pcFeeding->setCurrentWidget(page);
     FPage->setUpdatesEnabled(true);
@@ -253,7 +252,7 @@ void THorseRationPage::btnAddRationCommentsClick()
     if (!h)
         return;
     TfrmMemo* memo = frmMemo();
-    memo->setWindowTitle(RT("FeedingAdviceTxt"));
+    memo->setWindowTitle(T("FeedingAdviceTxt"));
     memo->SetLines({});
     if (memo->exec() != QDialog::Accepted)
         return;
@@ -275,13 +274,13 @@ void THorseRationPage::miSaveRationToFileClick()
     THorse* h = HO();
     if (!h)
         return;
-    const QString fileName = AskSaveFileName(&FWindow, RT("SaveRationfiletoTxt"), QStringLiteral("*.htm"),
+    const QString fileName = AskSaveFileName(&FWindow, T("SaveRationfiletoTxt"), QStringLiteral("*.htm"),
                                              QStringLiteral("htm"), RationSheetSaveFolder(*h), RationSheetSaveName(*h));
     if (fileName.isEmpty())
         return;
     QString error;
     if (!SaveRationSheetToFile(*h, cbNutrientErrorsInPrint->isChecked(), fileName, &error))
-        UserNotifier().ShowMessage(RT("CouldNotSaveTxt") + QStringLiteral(":\r\n") + fileName +
+        UserNotifier().ShowMessage(T("CouldNotSaveTxt") + QStringLiteral(":\r\n") + fileName +
                                    (error.isEmpty() ? QString() : QStringLiteral("\r\n") + error));
 }
 

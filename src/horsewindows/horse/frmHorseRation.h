@@ -2,9 +2,9 @@
 // The horse window's ration page (tsRation): the ration sheet in a browser beside the
 // ration grid with costs and prices, the status lines, the switch between the simple and
 // the extended sheet and the adviser's comments. What the page computes lives headless
-// in register/horsewindow/uHorseRationPage.
+// in register/horsepages/uHorseRationPage.
 
-#include "register/horsewindow/uHorseRationPage.h"
+#include "register/horsepages/uHorseRationPage.h"
 
 #include <QObject>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "horsewindows/horse/frmHorse.h"
 #include "nutrition/nutrients/NutrientOrganizer.h"
 #include "register/horse/uHorse.h"
-#include "register/horsewindow/uHorseRequirementComparison.h"
+#include "register/horsepages/uHorseRequirementComparison.h"
 
 #include <QButtonGroup>
 #include <QChart>

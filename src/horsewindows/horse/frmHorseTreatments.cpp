@@ -13,8 +13,8 @@
 #include "horsewindows/horse/frmHorse.h"
 #include "register/holder/uLNVClasses.h"
 #include "register/horse/uHorse.h"
-#include "register/horsewindow/uHorseTreatmentsPage.h"
-#include "register/horsewindow/uHorseWindowRoutines.h"
+#include "register/horsepages/uHorseTreatmentsPage.h"
+#include "register/horsepages/uHorseWindowRoutines.h"
 #include "register/reports/uHorseReportWriters.h"
 #include "register/treatments/uTreatments.h"
 #include "register/ui/treatments/uTreatmentsWidgets.h"
@@ -43,8 +43,6 @@
 
 namespace {
 
-QString TT(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
-QString TLower(const char* Key) { return TranslateTextLowerFirst(QString::fromLatin1(Key)); }
 
 const QString KTreatmentHeaderStyle =
     QStringLiteral("background-color: #CD853F; color: white; font-weight: bold; padding: 3px;");
@@ -259,41 +257,41 @@ THorse* THorseTreatmentsPage::Horse() const { return FWindow.HO(); }
 void THorseTreatmentsPage::Oversett()
 {
     const std::pair<const char*, QString> texts[] = {
-        {"btnNewTreatment", TT("NewTxt")},
-        {"btnDeleteTreatment", TT("DeleteTxt")},
-        {"btnDeleteAllTreatments", TT("DeleteAllTxt")},
-        {"btnReport", TT("ReportTxt")},
-        {"btnEditTreatments", TT("TreatmentsTxt") + QStringLiteral("...")},
-        {"btnGenerateTree", TT("SortTxt")},
-        {"btnEditQuarantine", TT("QuarantineTxt")},
-        {"lblTreatmenttype", TT("TreatmentTypeTxt")},
-        {"lblTreatmentName", TT("TreatmentNameTxt")},
-        {"lblPlannedDate", TT("DateTxt")},
-        {"lblCost", TT("CostTxt")},
-        {"lblNotes", TT("NotesTxt")},
-        {"btnResetDoneDate", TT("ResetTxt")},
-        {"btnControlsToTreatment", TT("SaveTxt")},
-        {"btnCancelTreatment", TT("CancelTxt")},
-        {"btnShowHTML", TT("ReportTxt")},
-        {"btnDeleteWbTreatment", TT("CloseTxt")},
-        {"btnPrint_Treatment", TT("PrintTxt")},
-        {"btnClipCopy_Treatment", TT("CopyTxt")},
-        {"btnStore_Treatment", TT("SaveTxt")},
-        {"btnEmail_Treatment", TT("EmailTxt")},
+        {"btnNewTreatment", T("NewTxt")},
+        {"btnDeleteTreatment", T("DeleteTxt")},
+        {"btnDeleteAllTreatments", T("DeleteAllTxt")},
+        {"btnReport", T("ReportTxt")},
+        {"btnEditTreatments", T("TreatmentsTxt") + QStringLiteral("...")},
+        {"btnGenerateTree", T("SortTxt")},
+        {"btnEditQuarantine", T("QuarantineTxt")},
+        {"lblTreatmenttype", T("TreatmentTypeTxt")},
+        {"lblTreatmentName", T("TreatmentNameTxt")},
+        {"lblPlannedDate", T("DateTxt")},
+        {"lblCost", T("CostTxt")},
+        {"lblNotes", T("NotesTxt")},
+        {"btnResetDoneDate", T("ResetTxt")},
+        {"btnControlsToTreatment", T("SaveTxt")},
+        {"btnCancelTreatment", T("CancelTxt")},
+        {"btnShowHTML", T("ReportTxt")},
+        {"btnDeleteWbTreatment", T("CloseTxt")},
+        {"btnPrint_Treatment", T("PrintTxt")},
+        {"btnClipCopy_Treatment", T("CopyTxt")},
+        {"btnStore_Treatment", T("SaveTxt")},
+        {"btnEmail_Treatment", T("EmailTxt")},
     };
     SetChildTexts(FPage, texts);
-    btnSymbolHelp->setToolTip(TT("SymbolHelpTxt"));
-    btnSymbolHelp->setAccessibleName(TT("SymbolHelpTxt"));
-    btnUsertreatmentName->setToolTip(TT("ProvideUserTreatmentNameTxt"));
-    btnUsertreatmentName->setAccessibleName(TT("ProvideUserTreatmentNameTxt"));
-    tvTreatments->setAccessibleName(TT("TreatmentsTxt"));
+    btnSymbolHelp->setToolTip(T("SymbolHelpTxt"));
+    btnSymbolHelp->setAccessibleName(T("SymbolHelpTxt"));
+    btnUsertreatmentName->setToolTip(T("ProvideUserTreatmentNameTxt"));
+    btnUsertreatmentName->setAccessibleName(T("ProvideUserTreatmentNameTxt"));
+    tvTreatments->setAccessibleName(T("TreatmentsTxt"));
     // Until the page is shown with its horse.
     if (!FSelectedTreatment) {
-        paTreatmentheader->setText(TT("TreatmentTxt"));
-        btnTreatmentDone->setText(TT("TreatmentTxt") + u' ' + TLower("NowTxt"));
+        paTreatmentheader->setText(T("TreatmentTxt"));
+        btnTreatmentDone->setText(T("TreatmentTxt") + u' ' + TLower("NowTxt"));
     }
     if (lblOKToStartDate->text().isEmpty())
-        lblOKToStartDate->setText(TT("NoQuarantineTxt"));
+        lblOKToStartDate->setText(T("NoQuarantineTxt"));
     const int type = cbTreatmenttype->currentIndex();
     cbTreatmenttype->clear();
     for (int t = 0; t < TreatmentTypeCount; ++t)
@@ -370,7 +368,7 @@ QString THorseTreatmentsPage::TreatmentSearchLink()
         return {};
     }
     const QString hint = TreatmentSearchHint(name);
-    lblTreatmentURL->setText(hint.isEmpty() ? QString() : TT("SearchWebTxt") + QStringLiteral(": ") + name);
+    lblTreatmentURL->setText(hint.isEmpty() ? QString() : T("SearchWebTxt") + QStringLiteral(": ") + name);
     lblTreatmentURL->setToolTip(hint);
     return hint;
 }
@@ -427,7 +425,7 @@ void THorseTreatmentsPage::tvTreatmentsDblClick()
     if (!h || !item || item == tvTreatments->topLevelItem(0))
         return;
     if (paTreatmentControls->isVisibleTo(FPage) && (FSelectedTreatment || paWBTreatments->isVisibleTo(FPage))) {
-        UserNotifier().ShowMessage(TT("CloseTreatmentWindowTxt"));
+        UserNotifier().ShowMessage(T("CloseTreatmentWindowTxt"));
         return;
     }
     auto copy = std::make_unique<TTreatment>();
@@ -464,7 +462,7 @@ void THorseTreatmentsPage::tvTreatmentsDblClick()
     paWBTreatments->hide();
     UpdateTreatmentButtons();
     ShowTreatmentDoneState();
-    paTreatmentheader->setText(TT("TreatmentTxt"));
+    paTreatmentheader->setText(T("TreatmentTxt"));
     cbTreatmentName->setFocus();
 }
 
@@ -487,16 +485,16 @@ void THorseTreatmentsPage::btnDeleteTreatmentClick()
     QTreeWidgetItem* item = tvTreatments->currentItem();
     TTreatment* t = TreatmentOfItem(h->TreatmentList, item);
     if (!t) {
-        UserNotifier().ShowMessage(TT("TreatmentTxt") + u' ' + TLower("NotSelectedTxt"));
+        UserNotifier().ShowMessage(T("TreatmentTxt") + u' ' + TLower("NotSelectedTxt"));
         UpdateTreatmentButtons();
         return;
     }
     const QString text = item->text(0);
-    if (UserNotifier().Ask(TDialogKind::YesNo, TT("TreatmentTxt"),
-                           text + QStringLiteral("\r\n") + TT("DeleteTreatmentTxt") + u'?') == TDialogAnswer::Yes) {
+    if (UserNotifier().Ask(TDialogKind::YesNo, T("TreatmentTxt"),
+                           text + QStringLiteral("\r\n") + T("DeleteTreatmentTxt") + u'?') == TDialogAnswer::Yes) {
         btnCancelTreatmentClick();
         if (h->TreatmentList.RemoveTreatment(t) < 0)
-            UserNotifier().ShowMessage(TT("ErrorTxt") + u' ' + TT("DeletingOfTxt") + u' ' + text);
+            UserNotifier().ShowMessage(T("ErrorTxt") + u' ' + T("DeletingOfTxt") + u' ' + text);
         // The tree again in the presentation it had.
         ShowTreatmentDateMode = !ShowTreatmentDateMode;
         btnGenerateTreeClick();
@@ -511,9 +509,9 @@ void THorseTreatmentsPage::btnDeleteAllTreatmentsClick()
     THorse* h = Horse();
     if (!h)
         return;
-    const QString title = QString::number(h->TreatmentList.Count()) + u' ' + TT("TreatmentsTxt") + QStringLiteral(". ") +
-                          TT("DeleteAllTxt") + u'?';
-    if (UserNotifier().Ask(TDialogKind::YesNo, TT("TreatmentsTxt"), title) != TDialogAnswer::Yes)
+    const QString title = QString::number(h->TreatmentList.Count()) + u' ' + T("TreatmentsTxt") + QStringLiteral(". ") +
+                          T("DeleteAllTxt") + u'?';
+    if (UserNotifier().Ask(TDialogKind::YesNo, T("TreatmentsTxt"), title) != TDialogAnswer::Yes)
         return;
     btnCancelTreatmentClick();
     h->TreatmentList.Clear();
@@ -566,8 +564,8 @@ void THorseTreatmentsPage::btnUsertreatmentNameClick()
         return;
     TfrmStringEdit* dialog = frmStringEdit();
     dialog->setWindowTitle(TreatmentTypeName(FSelectedTreatment->TreatmentType()) + QStringLiteral(": ") +
-                           TT("ProvideUserTreatmentNameTxt"));
-    dialog->SetExplanation(TT("NameTxt"));
+                           T("ProvideUserTreatmentNameTxt"));
+    dialog->SetExplanation(T("NameTxt"));
     dialog->SetDefaultName(QString());
     if (dialog->exec() != QDialog::Accepted)
         return;
@@ -601,7 +599,7 @@ void THorseTreatmentsPage::lblTreatmentURLClick()
     const int screenHeight = screen ? screen->availableGeometry().height() : m.height();
     info->setGeometry(m.left() + m.width() * 10 / 100, m.top() + m.height() * 3 / 100, m.width() * 80 / 100,
                       screenHeight * 80 / 100);
-    info->ShowURL(address, TT("TreatmentsTxt") + QStringLiteral(": ") + name);
+    info->ShowURL(address, T("TreatmentsTxt") + QStringLiteral(": ") + name);
     info->setToolTip(address);
 }
 
@@ -611,7 +609,7 @@ void THorseTreatmentsPage::btnTreatmentDoneClick()
         return;
     TfrmInputDate* dialog = frmInputDate();
     dialog->SetDate(FSelectedTreatment->PlannedDate());
-    dialog->setWindowTitle(TT("TreatmentTxt") + u' ' + TLower("DateTxt"));
+    dialog->setWindowTitle(T("TreatmentTxt") + u' ' + TLower("DateTxt"));
     if (dialog->exec() != QDialog::Accepted || !FSelectedTreatment)
         return;
     FSelectedTreatment->SetDoneDate(dialog->Date());
@@ -741,7 +739,7 @@ void THorseTreatmentsPage::btnSymbolHelpClick()
 {
     const QString address = TPreferences::JoomlaTreatmentInfo() + QStringLiteral("3symbols");
     UserNotifier().ShowMessage(address);
-    ShowHelpScreen(TT("SymbolHelpTxt"), address);
+    ShowHelpScreen(T("SymbolHelpTxt"), address);
 }
 
 void THorseTreatmentsPage::btnEditTreatmentsClick() { ShowPreferences(TPrefsCommand::TreatmentsMenu); }

@@ -7,7 +7,7 @@
 #include "horsewindows/horse/frmHorse.h"
 #include "output/mail/uDesktopServices.h"
 #include "register/horse/uHorse.h"
-#include "register/horsewindow/uWebHorseAttachments.h"
+#include "register/horsepages/uWebHorseAttachments.h"
 
 #include <QFileInfo>
 #include <QFrame>
@@ -19,7 +19,6 @@
 
 namespace {
 
-QString WT(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 
 QStringList AttachmentFolders() { return {TPreferences::UserDataImageFolder(), TPreferences::MyFeedAnalysesFolder()}; }
 
@@ -52,8 +51,8 @@ THorseAttachments::THorseAttachments(TfrmHorse& Window, QWidget* RapidButtons) :
 void THorseAttachments::Oversett()
 {
     btnShowWebHorseFiles->setText(QStringLiteral("Attachments"));
-    btnShowPDFFiles->setText(WT("ReportsTxt") + QStringLiteral(" (PDF)"));
-    btnEnterFeedXML->setText(WT("FeedTxt") + QStringLiteral(" (XML)"));
+    btnShowPDFFiles->setText(T("ReportsTxt") + QStringLiteral(" (PDF)"));
+    btnEnterFeedXML->setText(T("FeedTxt") + QStringLiteral(" (XML)"));
 }
 
 void THorseAttachments::FindWebHorseFiles()
@@ -89,7 +88,7 @@ bool THorseAttachments::OpenAttachment(const QString& Path)
 void THorseAttachments::btnShowWebHorseFilesClick()
 {
     THorse* horse = FWindow.HO();
-    const QString notFound = WT("InformationTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("NotFoundTxt"));
+    const QString notFound = T("InformationTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("NotFoundTxt"));
     const QStringList lines = horse && horse->WebHorseFileNames
                                   ? WebHorsePickerLines(*horse->WebHorseFileNames, TPreferences::UserDataImageFolder())
                                   : QStringList();
@@ -98,7 +97,7 @@ void THorseAttachments::btnShowWebHorseFilesClick()
         return;
     }
     TfrmPickFromStringList* picker = frmPickFromStringList();
-    picker->SelectOneElementText = WT("DblClickToSelectTxt") + u' ' + TranslateNoun(QStringLiteral("FileTxt"));
+    picker->SelectOneElementText = T("DblClickToSelectTxt") + u' ' + TranslateNoun(QStringLiteral("FileTxt"));
     picker->setWindowTitle(QStringLiteral("Webhorse - ") + TranslateTextLowerFirst(QStringLiteral("FilesTxt")));
     picker->lbSelectionStrings->clear();
     picker->lbSelectionStrings->addItems(lines);
@@ -120,14 +119,14 @@ void THorseAttachments::btnShowPDFFilesClick()
         return;
     const QStringList pdfs = WebHorseFilesOfKind(*horse->WebHorseFileNames, QStringLiteral(".pdf"));
     if (pdfs.size() > 1)
-        UserNotifier().ShowMessage(QString::number(pdfs.size()) + u' ' + WT("ReportsTxt") + u' ' +
+        UserNotifier().ShowMessage(QString::number(pdfs.size()) + u' ' + T("ReportsTxt") + u' ' +
                                    TranslateTextLowerFirst(QStringLiteral("AvailableTxt")));
     QStringList missing;
     for (const QString& pdf : pdfs)
         if (!OpenAttachment(pdf))
             missing << pdf;
     if (!missing.isEmpty())
-        UserNotifier().ShowMessage(WT("FileNotFoundTxt") + QStringLiteral(":\r\n") + missing.join(QStringLiteral("\r\n")));
+        UserNotifier().ShowMessage(T("FileNotFoundTxt") + QStringLiteral(":\r\n") + missing.join(QStringLiteral("\r\n")));
 }
 
 void THorseAttachments::btnEnterFeedXMLClick()

@@ -22,7 +22,7 @@
 #include "output/mail/EMailUI.h"
 #include "output/ui/web/uWebViewHelper.h"
 #include "register/horse/uHorse.h"
-#include "register/horsewindow/uStableWindow.h"
+#include "register/horsepages/uStableWindow.h"
 #include "register/seams/IHorseStableWindows.h"
 #include "register/seams/IMainWindowServices.h"
 #include "register/stable/uHorseGroups.h"
@@ -67,8 +67,6 @@ const QString KStableCRLF = QStringLiteral("\r\n");
 constexpr int KHorseNameRole = Qt::UserRole + 1;
 constexpr int KMaxMealRowsShown = 6;
 
-QString ST(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
-QString SLower(const char* Key) { return TranslateTextLowerFirst(QString::fromLatin1(Key)); }
 
 void StableReport(const std::exception& e) { UserNotifier().ShowMessage(QString::fromStdString(e.what())); }
 
@@ -380,9 +378,9 @@ void TfrmStableInfo::BuildInformationPage()
     FOwnerField->FocusAfterEnter = cbIsModelHorseStable;
     FOwnerField->NoExitFor = {btnReset};
     connect(btnHelpContacts_Stable, &QPushButton::clicked, this,
-            [this] { ShowHelp(ST("ContactsTxt"), QStringLiteral("/3other/3contactbook")); });
+            [this] { ShowHelp(T("ContactsTxt"), QStringLiteral("/3other/3contactbook")); });
     connect(btnModelStableHelp, &QPushButton::clicked, this,
-            [this] { ShowHelp(ST("HelpTxt"), QStringLiteral("/3horses/3modelhorses")); });
+            [this] { ShowHelp(T("HelpTxt"), QStringLiteral("/3horses/3modelhorses")); });
     connect(cbIsModelHorseStable, &QCheckBox::clicked, this, [this] { cbIsModelHorseStableClick(); });
     connect(btnEmail_Stableinfo, &QPushButton::clicked, this, [this] { btnEmail_StableinfoClick(); });
     connect(lbWaitingTreatments, &QListWidget::itemActivated, this, [this] { lbWaitingTreatmentsDblClick(); });
@@ -465,7 +463,7 @@ void TfrmStableInfo::BuildMenu()
     miStableExportHorse = miStableHorses->addAction(QString());
     miStableExportHorse->setObjectName(QStringLiteral("miStableExportHorse"));
     connect(miStableEmail, &QAction::triggered, this, [this] { btnEmail_StableinfoClick(); });
-    connect(miStableHelp, &QAction::triggered, this, [this] { ShowHelp(ST("HelpTxt"), QStringLiteral("/3stable")); });
+    connect(miStableHelp, &QAction::triggered, this, [this] { ShowHelp(T("HelpTxt"), QStringLiteral("/3stable")); });
     connect(miStableImportHorse, &QAction::triggered, this, [this] { miStableImportHorseClick(); });
     connect(miStableExportHorse, &QAction::triggered, this, [this] { miStableExportHorseClick(); });
 }
@@ -612,11 +610,11 @@ void TfrmStableInfo::UpdateInformationPage()
     const int quarantined = FOS->QuarantinedHorseCount();
     imgQuarantine->setVisible(quarantined > 0);
     imgQuarantine->setPixmap(dmImageLists().Image20(58).pixmap(20, 20));
-    imgQuarantine->setToolTip(ST("QuarantineTxt") + QStringLiteral(": ") + QString::number(quarantined) + u' ' +
-                              ST("HorsesTxt"));
+    imgQuarantine->setToolTip(T("QuarantineTxt") + QStringLiteral(": ") + QString::number(quarantined) + u' ' +
+                              T("HorsesTxt"));
     const int groups = FOS->HorseGroups().Count();
     imgHorseGroupsPresent->setVisible(groups > 0);
-    imgHorseGroupsPresent->setToolTip(QString::number(groups) + u' ' + ST("HorseGroupsTxt"));
+    imgHorseGroupsPresent->setToolTip(QString::number(groups) + u' ' + T("HorseGroupsTxt"));
     lbWaitingTreatments->clear();
     if (pcForm->isTabVisible(pcForm->indexOf(tsStableTreatments))) {
         QStringList lines;
@@ -676,21 +674,21 @@ void TfrmStableInfo::Oversett()
     if (!FOS)
         return;
     miStable->setTitle(QString(FOS->Name()).replace(u'&', QStringLiteral("&&")));
-    miStableHelp->setText(ST("HelpTxt"));
-    miStableHorses->setTitle(ST("HorsesTxt"));
-    miStableCreateHorse->setText(ST("NewHorseTxt"));
-    miStableImportHorse->setText(ST("ImportHorseTxt"));
-    miStableExportHorse->setText(ST("ExportHorseTxt"));
-    miStableEmail->setText(ST("SendInfoWithEmailTxt"));
+    miStableHelp->setText(T("HelpTxt"));
+    miStableHorses->setTitle(T("HorsesTxt"));
+    miStableCreateHorse->setText(T("NewHorseTxt"));
+    miStableImportHorse->setText(T("ImportHorseTxt"));
+    miStableExportHorse->setText(T("ExportHorseTxt"));
+    miStableEmail->setText(T("SendInfoWithEmailTxt"));
     const std::pair<QWidget*, const char*> tabs[] = {
         {tsInformation, "InformationTxt"}, {tsStableSettings, "SettingsTxt"}, {tsFeeding, "FeedUseStableTxt"},
         {tsStableDiary, "DiaryTxt"},       {tsStableAndHorseReports, "ReportsTxt"},
         {tsStableTreatments, "TreatmentsTxt"}, {tsArchive, "ArchivedHorsesTxt"}, {tsDevelopment, "HorseGroupsTxt"}};
     for (const auto& [page, key] : tabs)
-        pcForm->setTabText(pcForm->indexOf(page), ST(key));
+        pcForm->setTabText(pcForm->indexOf(page), T(key));
     pcForm->setTabText(pcForm->indexOf(tsHorses), TranslateTextUpperFirst(QStringLiteral("HorsesTxt")));
     lblStableName->setText(FOS->StableType() == stModelStable
-                               ? FOS->Name() + QStringLiteral(" (") + ST("ModelStableTxt") + u')'
+                               ? FOS->Name() + QStringLiteral(" (") + T("ModelStableTxt") + u')'
                                : FOS->Name());
     const std::pair<QWidget*, const char*> headers[] = {
         {findChild<QLabel*>(QStringLiteral("paStableInformationHeader")), "InformationAboutStableTxt"},
@@ -699,46 +697,46 @@ void TfrmStableInfo::Oversett()
         {findChild<QLabel*>(QStringLiteral("paArchivedHorseHeader")), "ArchivedHorsesTxt"}};
     for (const auto& [label, key] : headers)
         if (auto* l = qobject_cast<QLabel*>(label))
-            l->setText(ST(key));
+            l->setText(T(key));
     if (auto* l = findChild<QLabel*>(QStringLiteral("paPendingTreatmentsHeader")))
-        l->setText(ST("TreatmentsTxt") + QStringLiteral(": ") + ST("HorsesInStableTxt"));
+        l->setText(T("TreatmentsTxt") + QStringLiteral(": ") + T("HorsesInStableTxt"));
     if (auto* l = findChild<QLabel*>(QStringLiteral("lblStableNameCaption")))
-        l->setText(ST("NameTxt"));
+        l->setText(T("NameTxt"));
     if (auto* l = findChild<QLabel*>(QStringLiteral("lblStableOwner")))
-        l->setText(ST("OwnerTxt"));
+        l->setText(T("OwnerTxt"));
     if (auto* l = findChild<QLabel*>(QStringLiteral("lblNoMeals")))
-        l->setText(ST("NumberOfMealsTxt"));
-    btnRegistrer->setText(ST("ContactsTxt"));
-    btnReset->setText(ST("ClearTxt"));
-    btnHelpContacts_Stable->setText(ST("HelpTxt"));
-    cbIsModelHorseStable->setText(ST("ModelStableTxt"));
-    btnModelStableHelp->setText(ST("HelpTxt"));
-    btnEmail_Stableinfo->setText(ST("SendInfoWithEmailTxt"));
-    btnNewHorse->setText(ST("NewHorseTxt"));
-    btnDeleteHorse->setText(ST("DeleteTxt") + u' ' + ST("HorseTxt").toLower());
-    btnHorseToArchive->setText(ST("ArchiveTxt"));
-    btnSortAlpha_Category->setText(ST("SortTxt"));
-    btnActivateHorse->setText(ST("ActivateTxt"));
-    btnDeleteArchivedHorse->setText(ST("DeleteTxt"));
-    btnAddNotes->setText(ST("DateTxt"));
-    btnAddNotes->setToolTip(ST("NotesTxt"));
+        l->setText(T("NumberOfMealsTxt"));
+    btnRegistrer->setText(T("ContactsTxt"));
+    btnReset->setText(T("ClearTxt"));
+    btnHelpContacts_Stable->setText(T("HelpTxt"));
+    cbIsModelHorseStable->setText(T("ModelStableTxt"));
+    btnModelStableHelp->setText(T("HelpTxt"));
+    btnEmail_Stableinfo->setText(T("SendInfoWithEmailTxt"));
+    btnNewHorse->setText(T("NewHorseTxt"));
+    btnDeleteHorse->setText(T("DeleteTxt") + u' ' + T("HorseTxt").toLower());
+    btnHorseToArchive->setText(T("ArchiveTxt"));
+    btnSortAlpha_Category->setText(T("SortTxt"));
+    btnActivateHorse->setText(T("ActivateTxt"));
+    btnDeleteArchivedHorse->setText(T("DeleteTxt"));
+    btnAddNotes->setText(T("DateTxt"));
+    btnAddNotes->setToolTip(T("NotesTxt"));
     StandardToolBar->Oversett();
     FReports->Oversett();
     FFeeding->Oversett();
     FTreatments->Oversett();
     FGroups->Oversett();
     const QDate until = ClockToday().addDays(GUserPreferences() ? GUserPreferences()->ForwardReportingDays() : 0);
-    lblTreatmentsUntil->setText(ST("TreatmentsPlannedUptoDateTxt") + u' ' +
+    lblTreatmentsUntil->setText(T("TreatmentsPlannedUptoDateTxt") + u' ' +
                                 QLocale().toString(until, GFormatSettings().ShortDateFormat));
-    tvActiveHorses->setToolTip(ST("DblClickToShowTxt") + u' ' + ST("HorseTxt"));
-    tvActiveHorses->setAccessibleName(ST("ActiveHorsesTxt"));
-    lbWaitingTreatments->setToolTip(SLower("TreatmentsTxt"));
-    lbWaitingTreatments->setAccessibleName(ST("TreatmentsTxt"));
-    lbArchivedHorses->setAccessibleName(ST("ArchivedHorsesTxt"));
-    lbStableOwner->setAccessibleName(ST("OwnerTxt"));
-    otMealTimes->setAccessibleName(ST("FeedingHoursTxt"));
-    reStableDiary->setAccessibleName(ST("DiaryTxt"));
-    imgStableFlag->setAccessibleName(ST("StableTxt"));
+    tvActiveHorses->setToolTip(T("DblClickToShowTxt") + u' ' + T("HorseTxt"));
+    tvActiveHorses->setAccessibleName(T("ActiveHorsesTxt"));
+    lbWaitingTreatments->setToolTip(TLower("TreatmentsTxt"));
+    lbWaitingTreatments->setAccessibleName(T("TreatmentsTxt"));
+    lbArchivedHorses->setAccessibleName(T("ArchivedHorsesTxt"));
+    lbStableOwner->setAccessibleName(T("OwnerTxt"));
+    otMealTimes->setAccessibleName(T("FeedingHoursTxt"));
+    reStableDiary->setAccessibleName(T("DiaryTxt"));
+    imgStableFlag->setAccessibleName(T("StableTxt"));
 }
 
 void TfrmStableInfo::ShowHelp(const QString& Caption, const QString& Path)
@@ -812,9 +810,9 @@ void TfrmStableInfo::cbIsModelHorseStableClick()
         return;
     const bool checked = cbIsModelHorseStable->isChecked();
     if (checked != FOS->IsModelHorseStable) {
-        const QString text = (checked ? ST("WarningChangeToModelStableTxt") : ST("WarningChangeToNormalStableTxt")) +
-                             KStableCRLF + ST("ContinueTxt") + QStringLiteral(" ?");
-        if (UserNotifier().Ask(TDialogKind::YesNo, ST("StableTxt"), text) == TDialogAnswer::Yes)
+        const QString text = (checked ? T("WarningChangeToModelStableTxt") : T("WarningChangeToNormalStableTxt")) +
+                             KStableCRLF + T("ContinueTxt") + QStringLiteral(" ?");
+        if (UserNotifier().Ask(TDialogKind::YesNo, T("StableTxt"), text) == TDialogAnswer::Yes)
             FOS->IsModelHorseStable = checked;
         else
             cbIsModelHorseStable->setChecked(!checked);
@@ -858,7 +856,7 @@ void TfrmStableInfo::lbWaitingTreatmentsDblClick()
 void TfrmStableInfo::btnAddNotesClick()
 {
     StandardToolBar->InsertLinesAtTop(
-        {ST("NotesTxt") + u' ' + QLocale().toString(ClockToday(), GFormatSettings().LongDateFormat)});
+        {T("NotesTxt") + u' ' + QLocale().toString(ClockToday(), GFormatSettings().LongDateFormat)});
 }
 
 bool TfrmStableInfo::btnPrintDiaryClick() { return FOS && StandardToolBar->Print(FOS->Name()); }
@@ -958,7 +956,7 @@ void TfrmStableInfo::btnDeleteHorseClick(QObject* Sender)
     const bool archived = Sender == btnDeleteArchivedHorse;
     THorse* horse = archived ? SelectedArchivedHorse() : SelectedTreeHorse();
     if (!horse) {
-        UserNotifier().ShowMessage(ST("HorseNotSelectedTxt"));
+        UserNotifier().ShowMessage(T("HorseNotSelectedTxt"));
         return;
     }
     try {
@@ -982,7 +980,7 @@ void TfrmStableInfo::btnHorseToArchiveClick()
 {
     THorse* horse = SelectedTreeHorse();
     if (!FOS || !horse) {
-        UserNotifier().ShowMessage(ST("HorseTxt") + u' ' + SLower("NotSelectedTxt"));
+        UserNotifier().ShowMessage(T("HorseTxt") + u' ' + TLower("NotSelectedTxt"));
         return;
     }
     ArchiveHorse(*FOS, *horse);
@@ -1003,7 +1001,7 @@ void TfrmStableInfo::btnActivateHorseClick()
 {
     THorse* horse = SelectedArchivedHorse();
     if (!FOS || !horse) {
-        UserNotifier().ShowMessage(ST("HorseNotSelectedTxt"));
+        UserNotifier().ShowMessage(T("HorseNotSelectedTxt"));
         return;
     }
     ReactivateHorse(*FOS, *horse);
@@ -1021,7 +1019,7 @@ void TfrmStableInfo::miStableExportHorseClick()
         return;
     THorse* horse = pcForm->currentWidget() == tsArchive ? SelectedArchivedHorse() : SelectedTreeHorse();
     if (!horse) {
-        UserNotifier().ShowMessage(ST("HorseNotSelectedTxt"));
+        UserNotifier().ShowMessage(T("HorseNotSelectedTxt"));
         return;
     }
     ExportStableHorse(*FOS, *horse);
@@ -1031,8 +1029,8 @@ void TfrmStableInfo::miStableImportHorseClick()
 {
     if (!FOS)
         return;
-    const QString file = AskOpenFileName(this, ST("SearchHorseObjectFileTxt"),
-                                         ST("HorseTxt") + QStringLiteral(" (*.xml *.XML)"),
+    const QString file = AskOpenFileName(this, T("SearchHorseObjectFileTxt"),
+                                         T("HorseTxt") + QStringLiteral(" (*.xml *.XML)"),
                                          TPreferences::ExportImportFolder());
     if (file.isEmpty())
         return;

@@ -3,7 +3,7 @@
 // information (name, owner, model switch, meal times, pending treatments, the tree of
 // active horses), settings, horses, diary, feeding, reports, treatments, archive and
 // horse groups. Every edit goes straight into the stable; what the pages decide lives
-// headless in register/horsewindow/uStableWindow.
+// headless in register/horsepages/uStableWindow.
 
 #include <QMdiSubWindow>
 #include <QPointer>

@@ -12,7 +12,7 @@
 #include "nutrition/feeds/uFeedReports.h"
 #include "register/breeds/uBreed.h"
 #include "register/breeds/uBreeds.h"
-#include "register/horsewindow/uStableFeeding.h"
+#include "register/horsepages/uStableFeeding.h"
 #include "register/stable/uStable.h"
 #include "shell/ui/prefs/frmPreferences.h"
 
@@ -33,8 +33,6 @@
 
 namespace {
 
-QString FeT(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
-QString FeLower(const char* Key) { return TranslateTextLowerFirst(QString::fromLatin1(Key)); }
 
 void FeedingReport(const std::exception& e) { UserNotifier().ShowMessage(QString::fromStdString(e.what())); }
 
@@ -148,7 +146,7 @@ void TStableFeedingPages::BuildQuickListPage()
     connect(btnEditQuickFeedLists, &QToolButton::clicked, this, [this] { btnEditQuickFeedListsClick(); });
     connect(btnShowQuickFeedPrices, &QToolButton::clicked, this, [this] { btnShowQuickFeedPricesClick(); });
     connect(btnHelpQuickFeedLists, &QToolButton::clicked, this, [this] {
-        ShowHelpScreen(FeT("HelpTxt"), TPreferences::QuickFeedsHelpStableURL());
+        ShowHelpScreen(T("HelpTxt"), TPreferences::QuickFeedsHelpStableURL());
         ShowSelectedQuickFeedList();
     });
 }
@@ -193,28 +191,28 @@ void TStableFeedingPages::BuildBreedPage()
 
 void TStableFeedingPages::Oversett()
 {
-    pcStableSettings->setTabText(pcStableSettings->indexOf(tsPreselectBreed), FeT("PreselectedBreedTxt"));
-    pcStableSettings->setTabText(pcStableSettings->indexOf(tsPreselectQuickFeedList), FeT("QuickFeedListTxt"));
+    pcStableSettings->setTabText(pcStableSettings->indexOf(tsPreselectBreed), T("PreselectedBreedTxt"));
+    pcStableSettings->setTabText(pcStableSettings->indexOf(tsPreselectQuickFeedList), T("QuickFeedListTxt"));
     if (miStableFeedlist)
-        miStableFeedlist->setText(FeT("StableFeedListTxt"));
+        miStableFeedlist->setText(T("StableFeedListTxt"));
     if (miNewStableFeed)
-        miNewStableFeed->setText(FeT("NewFeedTxt"));
-    btnShowStableFeedList->setText(FeT("StableFeedListTxt"));
-    btnSyncFeedPrices->setText(FeT("FeedPricesTxt"));
-    btnSyncFeedPrices->setToolTip(FeT("UpdateFeedPricesForHorsesTxt"));
-    btnSelectQuickFeedList->setText(FeT("SelectTxt"));
-    btnDeselectQuickFeedList->setText(FeT("ResetTxt"));
-    btnEditQuickFeedLists->setText(FeT("EditTxt"));
-    btnShowQuickFeedPrices->setText(FeT("FeedPricesTxt"));
-    btnHelpQuickFeedLists->setText(FeT("HelpTxt"));
-    lbQuickFeedLists->setToolTip(FeT("FeedsTxt"));
-    lbQuickFeedLists->setAccessibleName(FeT("QuickFeedListTxt"));
-    lbFeeds->setAccessibleName(FeT("FeedsTxt"));
-    lblStandardBreeds->setText(FeT("BreedTxt"));
-    lblUserBreed->setText(FeT("UserDefinedTxt"));
-    cbStandardBreed->setAccessibleName(FeT("BreedTxt"));
-    cbUserBreeds->setAccessibleName(FeT("UserDefinedTxt"));
-    btnCancelBreedPreselection->setText(FeT("ResetTxt"));
+        miNewStableFeed->setText(T("NewFeedTxt"));
+    btnShowStableFeedList->setText(T("StableFeedListTxt"));
+    btnSyncFeedPrices->setText(T("FeedPricesTxt"));
+    btnSyncFeedPrices->setToolTip(T("UpdateFeedPricesForHorsesTxt"));
+    btnSelectQuickFeedList->setText(T("SelectTxt"));
+    btnDeselectQuickFeedList->setText(T("ResetTxt"));
+    btnEditQuickFeedLists->setText(T("EditTxt"));
+    btnShowQuickFeedPrices->setText(T("FeedPricesTxt"));
+    btnHelpQuickFeedLists->setText(T("HelpTxt"));
+    lbQuickFeedLists->setToolTip(T("FeedsTxt"));
+    lbQuickFeedLists->setAccessibleName(T("QuickFeedListTxt"));
+    lbFeeds->setAccessibleName(T("FeedsTxt"));
+    lblStandardBreeds->setText(T("BreedTxt"));
+    lblUserBreed->setText(T("UserDefinedTxt"));
+    cbStandardBreed->setAccessibleName(T("BreedTxt"));
+    cbUserBreeds->setAccessibleName(T("UserDefinedTxt"));
+    btnCancelBreedPreselection->setText(T("ResetTxt"));
     if (FStable)
         lblStableAndFeedListUpdate->setText(StableFeedListUpdateText(*FStable));
     ShowSelectedQuickFeedList();
@@ -263,7 +261,7 @@ void TStableFeedingPages::btnSyncFeedPricesClick()
     if (!FStable)
         return;
     SyncStableFeedPrices(*FStable);
-    UserNotifier().ShowMessage(FeT("FeedPricesTxt") + u' ' + FeLower("UpdatedTxt"));
+    UserNotifier().ShowMessage(T("FeedPricesTxt") + u' ' + TLower("UpdatedTxt"));
 }
 
 // ---- quick feed list ------------------------------------------------------------------------------
@@ -344,7 +342,7 @@ void TStableFeedingPages::btnSelectQuickFeedListClick()
         return;
     const QString name = item->text();
     const TDialogAnswer answer = UserNotifier().Ask(
-        TDialogKind::ContinueCancel, FeT("QuickFeedListTxt"), u'"' + name + QStringLiteral("\" ") + FeLower("SelectedTxt"));
+        TDialogKind::ContinueCancel, T("QuickFeedListTxt"), u'"' + name + QStringLiteral("\" ") + TLower("SelectedTxt"));
     if (answer == TDialogAnswer::Ok) {
         FStable->SetActiveQuickFeedList(name);
         ShowQuickFeedListFeeds(name);
@@ -375,7 +373,7 @@ void TStableFeedingPages::btnEditQuickFeedListsClick()
     if (!FStable)
         return;
     if (!UsesQuickList()) {
-        UserNotifier().ShowMessage(FeT("QuickFeedListTxt") + u' ' + FeLower("NotSelectedTxt"));
+        UserNotifier().ShowMessage(T("QuickFeedListTxt") + u' ' + TLower("NotSelectedTxt"));
         ShowSelectedQuickFeedList();
         return;
     }
@@ -396,9 +394,9 @@ void TStableFeedingPages::btnShowQuickFeedPricesClick()
     TFeedList& list = FStable->QuickFeedList();
     if (PricedFeedCount(list) > 0) {
         FWindow.SetActivePageWhenReturning(FWindow.tsStableSettings);
-        ShowHtmlWindow(GetAllFeedPricesAsHTML(list), FeT("FeedPricesTxt"), wtWide, false);
+        ShowHtmlWindow(GetAllFeedPricesAsHTML(list), T("FeedPricesTxt"), wtWide, false);
     } else {
-        UserNotifier().ShowMessage(FeT("FeedPricesTxt") + u' ' + FeLower("MissingTxt") + QStringLiteral(": ") +
+        UserNotifier().ShowMessage(T("FeedPricesTxt") + u' ' + TLower("MissingTxt") + QStringLiteral(": ") +
                                    FStable->QuickFeedListName);
     }
     ShowSelectedQuickFeedList();
@@ -430,7 +428,7 @@ void TStableFeedingPages::ResetBreedBox(QComboBox* Box)
 
 void TStableFeedingPages::InitBreedPreselection()
 {
-    FSelectBreedText = FeT("SelectTxt") + u' ' + FeLower("BreedTxt");
+    FSelectBreedText = T("SelectTxt") + u' ' + TLower("BreedTxt");
     const TBreed* breed = FStable ? PreselectedStableBreed(*FStable) : nullptr;
     FSelectedBreed = breed ? breed->GlobalName : QString();
     const int country = TPreferences::ActiveCountry();
@@ -468,8 +466,8 @@ void TStableFeedingPages::cbStandardBreedChange(bool User)
     ResetBreedBox(User ? cbStandardBreed : cbUserBreeds);
     const TBreed* breed = PreselectStableBreed(*FStable, box->currentText(), User);
     if (!breed) {
-        UserNotifier().ShowMessage(FeT("InvalidTxt") + u' ' + FeLower("BreedTxt") + QStringLiteral("\r\n") +
-                                   FeT("SelectNewTxt") + u' ' + FeLower("BreedTxt"));
+        UserNotifier().ShowMessage(T("InvalidTxt") + u' ' + TLower("BreedTxt") + QStringLiteral("\r\n") +
+                                   T("SelectNewTxt") + u' ' + TLower("BreedTxt"));
         return;
     }
     FSelectedBreed = breed->GlobalName;

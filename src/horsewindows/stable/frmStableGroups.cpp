@@ -41,8 +41,6 @@
 
 namespace {
 
-QString GW(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
-QString GWLower(const char* Key) { return TranslateTextLowerFirst(QString::fromLatin1(Key)); }
 
 const QString KGroupsCRLF = QStringLiteral("\r\n");
 const QString KGroupsHeaderStyle =
@@ -306,27 +304,27 @@ void TStableGroupPages::BuildReportTab(QWidget* Tab, QLabel*& Header, QLabel*& L
 
 void TStableGroupPages::Oversett()
 {
-    pcGroupReports->setTabText(pcGroupReports->indexOf(tsHorseGroup), GW("HorseGroupsTxt"));
-    pcGroupReports->setTabText(pcGroupReports->indexOf(tsHorseGroupActivityReport), GW("ActivitiesTxt"));
-    pcGroupReports->setTabText(pcGroupReports->indexOf(tsHorseGroupReport), GW("ReportTxt"));
+    pcGroupReports->setTabText(pcGroupReports->indexOf(tsHorseGroup), T("HorseGroupsTxt"));
+    pcGroupReports->setTabText(pcGroupReports->indexOf(tsHorseGroupActivityReport), T("ActivitiesTxt"));
+    pcGroupReports->setTabText(pcGroupReports->indexOf(tsHorseGroupReport), T("ReportTxt"));
     for (QToolButton* b : {btnHorseGroupActivityDone, btnHorseGroupReportDone}) {
-        b->setText(GW("ReadyTxt"));
-        b->setAccessibleName(GW("ReadyTxt"));
+        b->setText(T("ReadyTxt"));
+        b->setAccessibleName(T("ReadyTxt"));
     }
     for (QToolButton* b : {btnHorseGroupActivityPrint, btnHorseGroupReportPrint}) {
-        b->setText(GW("PrintTxt"));
-        b->setAccessibleName(GW("PrintTxt"));
+        b->setText(T("PrintTxt"));
+        b->setAccessibleName(T("PrintTxt"));
     }
     for (QToolButton* b : {btnHorseGroupReportActivityToClipboard, btnHorseGroupReportToClipboard}) {
-        b->setText(GW("CopyTxt"));
-        b->setAccessibleName(GW("CopyTxt"));
+        b->setText(T("CopyTxt"));
+        b->setAccessibleName(T("CopyTxt"));
     }
-    tvHorsegroups->setAccessibleName(GW("HorseGroupsTxt"));
-    meActivityInfo->setAccessibleName(GW("InformationTxt"));
-    lvFeedUseReport->setAccessibleName(GW("ActivitiesTxt"));
-    lvHorseGroupReport->setAccessibleName(GW("ReportTxt"));
+    tvHorsegroups->setAccessibleName(T("HorseGroupsTxt"));
+    meActivityInfo->setAccessibleName(T("InformationTxt"));
+    lvFeedUseReport->setAccessibleName(T("ActivitiesTxt"));
+    lvHorseGroupReport->setAccessibleName(T("ReportTxt"));
     if (QTreeWidgetItem* root = tvHorsegroups->topLevelItem(0))
-        root->setText(0, GW("HorseGroupsTxt"));
+        root->setText(0, T("HorseGroupsTxt"));
 }
 
 void TStableGroupPages::SetGroupsPicture()
@@ -337,7 +335,7 @@ void TStableGroupPages::SetGroupsPicture()
         top = top->parentWidget();
     if (auto* img = top->findChild<QLabel*>(QStringLiteral("imgHorseGroupsPresent"))) {
         img->setPixmap(GroupsPicture());
-        img->setAccessibleName(GW("HorseGroupsTxt"));
+        img->setAccessibleName(T("HorseGroupsTxt"));
     }
 }
 
@@ -371,7 +369,7 @@ void TStableGroupPages::Generate_tvHorsegroups()
     FBuilding = true;
     tvHorsegroups->clear();
     auto* root = new QTreeWidgetItem(tvHorsegroups);
-    root->setText(0, GW("HorseGroupsTxt"));
+    root->setText(0, T("HorseGroupsTxt"));
     root->setData(0, KNodeKindRole, nkRoot);
     root->setIcon(0, dmImageLists().Image20(24));
     if (TStable* stable = Stable()) {
@@ -492,7 +490,7 @@ void TStableGroupPages::actHorseGroupExecute(QObject* Sender)
             HorseGroupPtr = nullptr;
             ActivityPtr = nullptr;
             if (Sender != tvHorsegroups)
-                UserNotifier().ShowMessage(GW("CreateTxt") + u' ' + GW("HorseGroupTxt"));
+                UserNotifier().ShowMessage(T("CreateTxt") + u' ' + T("HorseGroupTxt"));
         } else {
             SelectionFromNode(item);
         }
@@ -596,7 +594,7 @@ void TStableGroupPages::DeleteSelected()
         const QString name = ActivityPtr->ActivityName;
         ActivityPtr = nullptr;
         if (DeleteGroupActivity(*HorseGroupPtr, name))
-            UserNotifier().ShowMessage(name + u' ' + GWLower("RemovedTxt"));
+            UserNotifier().ShowMessage(name + u' ' + TLower("RemovedTxt"));
         ResetHorseGroupPage();
     } else if (HorseGroupPtr) {
         const QString name = HorseGroupPtr->GroupName;
@@ -628,7 +626,7 @@ void TStableGroupPages::ShowFeedPrices()
         return;
     const QString html = GetAllFeedPricesAsHTML(stable->QuickFeedList());
     RememberPage();
-    ShowHtmlWindow(html, GW("FeedPricesTxt"), wtMedium, false);
+    ShowHtmlWindow(html, T("FeedPricesTxt"), wtMedium, false);
 }
 
 void TStableGroupPages::ResetHorseGroupPage()
@@ -739,7 +737,7 @@ void TStableGroupPages::GenerateActivityReport(THorseGroupActivity* Activity, TH
 void TStableGroupPages::GenerateHorseGroupReport(THorseGroup* Group)
 {
     if (!Group) {
-        UserNotifier().ShowMessage(GW("SelectTxt") + u' ' + GW("HorseGroupTxt"));
+        UserNotifier().ShowMessage(T("SelectTxt") + u' ' + T("HorseGroupTxt"));
         return;
     }
     FGroupReport = ::GenerateHorseGroupReport(*Group);
@@ -764,7 +762,7 @@ void TStableGroupPages::CopyReport(const TGroupReport& Report, const QString& Ti
     const QString html = lines.join(KGroupsCRLF);
     HtmlFileToClipboard(html);
     ShowHtmlWindow(html, lblHorseGroupName->text(), wtWide, false);
-    UserNotifier().ShowMessage(GW("ReportTxt") + u' ' + GWLower("CopiedTxt"));
+    UserNotifier().ShowMessage(T("ReportTxt") + u' ' + TLower("CopiedTxt"));
 }
 
 void TStableGroupPages::actHorseGroupReportsExecute(QObject* Sender)
@@ -850,6 +848,6 @@ bool TStableGroupPages::PrintListView(const QList<QStringList>& Rows, const QStr
                                    QStringLiteral("The printer did not take every page"));
         return false;
     }
-    UserNotifier().ShowMessage(GW("PrintingTxt") + KGroupsCRLF + TranslateText(Title));
+    UserNotifier().ShowMessage(T("PrintingTxt") + KGroupsCRLF + TranslateText(Title));
     return true;
 }

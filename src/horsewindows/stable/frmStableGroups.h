@@ -2,9 +2,9 @@
 // The stable window's horse groups page: the tree of groups and their activities, its
 // tool bar, the information memo and the activity editor, and the two report tabs
 // (activity report, group report) with print and copy. What the page decides lives
-// headless in register/horsewindow/uStableGroups.
+// headless in register/horsepages/uStableGroups.
 
-#include "register/horsewindow/uStableGroups.h"
+#include "register/horsepages/uStableGroups.h"
 
 #include <QObject>
 #include <QPointer>

@@ -5,8 +5,8 @@
 #include "foundation/ui/VCLRoutinesWidgets.h"
 #include "foundation/ui/uHtmlView.h"
 #include "output/ui/web/uWebViewHelper.h"
-#include "register/horsewindow/uStableReportFiles.h"
-#include "register/horsewindow/uStableWindow.h"
+#include "register/horsepages/uStableReportFiles.h"
+#include "register/horsepages/uStableWindow.h"
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/ui/images/uImageLists.h"
 #include "register/reports/uStableReports.h"
@@ -27,8 +27,6 @@
 
 namespace {
 
-QString RT(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
-QString RLower(const char* Key) { return TranslateTextLowerFirst(QString::fromLatin1(Key)); }
 constexpr int KReportFileRole = Qt::UserRole + 1;
 
 QPushButton* ReportButton(const char* Name, QWidget* Parent, QHBoxLayout* Row)
@@ -90,19 +88,19 @@ TStableReportPages::TStableReportPages(QWidget* HorsesPage, QWidget* FeedingPage
 
 void TStableReportPages::Oversett()
 {
-    btnHorseOverviewReport->setText(RT("HorsesTxt") + QStringLiteral(": ") + RT("OverViewTxt"));
-    btnExpectedFoalingDates->setText(RT("ParturitionDateTxt"));
-    btnStableFeedReq->setText(RT("FeedUseStableTxt"));
-    btnStableMealChart->setText(RT("MealChartTxt"));
-    btnHorseRations_Summary->setText(RT("HorseRations_StableSummaryTxt"));
+    btnHorseOverviewReport->setText(T("HorsesTxt") + QStringLiteral(": ") + T("OverViewTxt"));
+    btnExpectedFoalingDates->setText(T("ParturitionDateTxt"));
+    btnStableFeedReq->setText(T("FeedUseStableTxt"));
+    btnStableMealChart->setText(T("MealChartTxt"));
+    btnHorseRations_Summary->setText(T("HorseRations_StableSummaryTxt"));
     for (QPushButton* b : {btnPrint_tsHorses, btnPrint_tsFeeding})
-        b->setText(RT("PrintTxt"));
+        b->setText(T("PrintTxt"));
     for (QPushButton* b : {btnClipCopy_tsHorses, btnCopyToClipboard_tsFeeding})
-        b->setText(RT("CopyTxt"));
+        b->setText(T("CopyTxt"));
     for (QPushButton* b : {btnSave_tsHorses, btnSave_tsFeeding})
-        b->setText(RT("SaveTxt"));
-    wbStallenshester->setAccessibleName(RT("HorsesTxt"));
-    wbStableFeedUse->setAccessibleName(RT("FeedUseStableTxt"));
+        b->setText(T("SaveTxt"));
+    wbStallenshester->setAccessibleName(T("HorsesTxt"));
+    wbStableFeedUse->setAccessibleName(T("FeedUseStableTxt"));
 }
 
 void TStableReportPages::ShowHorseOverviewReport() { ShowReport(0); }
@@ -142,7 +140,7 @@ bool TStableReportPages::ShowReport(int No)
     }
     ReportInwbStallensHester = No;
     if (!QFile::exists(path)) {
-        UserNotifier().ShowMessage(RT("FileNotFoundTxt") + QStringLiteral("\r\n") + path);
+        UserNotifier().ShowMessage(T("FileNotFoundTxt") + QStringLiteral("\r\n") + path);
         return false;
     }
     wbStallenshester->LoadFile(path);
@@ -183,7 +181,7 @@ bool TStableReportPages::SaveReport(bool Feeding)
         UserNotifier().ShowMessage(QString::fromStdString(e.what()));
     }
     if (saved)
-        UserNotifier().ShowMessage(RT("FileTxt") + u' ' + RT("SavedTxt") + QStringLiteral("\r\n") +
+        UserNotifier().ShowMessage(T("FileTxt") + u' ' + T("SavedTxt") + QStringLiteral("\r\n") +
                                    PathStableInfoFileName(*FStable, no));
     return saved;
 }
@@ -213,7 +211,7 @@ void TStableReportPages::Generate_tvReports()
         return;
     const QSignalBlocker block(tvReports);
     tvReports->clear();
-    btnDeleteReports->setText(RT("DeleteTxt") + u' ' + RLower("ReportTxt"));
+    btnDeleteReports->setText(T("DeleteTxt") + u' ' + TLower("ReportTxt"));
     btnDeleteReports->setEnabled(false);
     if (!FStable)
         return;
@@ -229,7 +227,7 @@ void TStableReportPages::Generate_tvReports()
     auto* root = new QTreeWidgetItem(tvReports);
     add(tree, root);
     root->setExpanded(true);
-    tvReports->setAccessibleName(RT("ReportsTxt"));
+    tvReports->setAccessibleName(T("ReportsTxt"));
 }
 
 QStringList TStableReportPages::ItemFiles(const QTreeWidgetItem* Item)
@@ -252,15 +250,15 @@ void TStableReportPages::tvReportsClick()
         btnDeleteReports->setEnabled(false);
         return;
     }
-    const QString reportsLower = RLower("ReportsTxt");
+    const QString reportsLower = TLower("ReportsTxt");
     if (!item->parent()) {
-        btnDeleteReports->setText(FStable->Name() + QStringLiteral(": ") + RT("DeleteAllTxt") + u' ' + reportsLower);
+        btnDeleteReports->setText(FStable->Name() + QStringLiteral(": ") + T("DeleteAllTxt") + u' ' + reportsLower);
         btnDeleteReports->setEnabled(!ItemFiles(item).isEmpty());
     } else if (!item->data(0, KReportFileRole).toString().isEmpty()) {
-        btnDeleteReports->setText(RT("DeleteTxt") + u' ' + RLower("ReportTxt"));
+        btnDeleteReports->setText(T("DeleteTxt") + u' ' + TLower("ReportTxt"));
         btnDeleteReports->setEnabled(true);
     } else {
-        btnDeleteReports->setText(item->text(0) + QStringLiteral(": ") + RT("DeleteAllTxt") + u' ' + reportsLower);
+        btnDeleteReports->setText(item->text(0) + QStringLiteral(": ") + T("DeleteAllTxt") + u' ' + reportsLower);
         btnDeleteReports->setEnabled(item->childCount() > 0);
     }
 }
@@ -273,7 +271,7 @@ void TStableReportPages::tvReportsDblClick()
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        UserNotifier().ShowMessage(RT("FileNotFoundTxt"));
+        UserNotifier().ShowMessage(T("FileNotFoundTxt"));
         return;
     }
     ShowHtmlWindow(QString::fromUtf8(file.readAll()), QStringLiteral("Test"), wtWide, false);
@@ -285,9 +283,9 @@ void TStableReportPages::btnDeleteReportsClick()
     if (!item || !FStable)
         return;
     if (!item->parent()) {
-        const QString text = RT("StableTxt") + u' ' + FStable->Name() + QStringLiteral("\r\n") + RT("DeleteAllTxt") +
-                             u' ' + RLower("ReportsTxt") + u'?';
-        if (UserNotifier().Ask(TDialogKind::YesNo, RT("ReportsTxt"), text) != TDialogAnswer::Yes)
+        const QString text = T("StableTxt") + u' ' + FStable->Name() + QStringLiteral("\r\n") + T("DeleteAllTxt") +
+                             u' ' + TLower("ReportsTxt") + u'?';
+        if (UserNotifier().Ask(TDialogKind::YesNo, T("ReportsTxt"), text) != TDialogAnswer::Yes)
             return;
     }
     DeleteStableReportFiles(*FStable, ItemFiles(item));

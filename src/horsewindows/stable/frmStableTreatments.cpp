@@ -37,7 +37,6 @@
 
 namespace {
 
-QString TrT(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 constexpr int KOverviewHorseRole = Qt::UserRole + 1;
 constexpr int KTreatmentReportNo = 4;
 constexpr int KLegendIcons[4] = {TreatmentImageOverdue, TreatmentImageSoon, TreatmentImagePlanned, TreatmentImageDone};
@@ -166,29 +165,29 @@ void TStableTreatmentsPage::BuildReport()
 
 void TStableTreatmentsPage::Oversett()
 {
-    pcStableTreatments->setTabText(pcStableTreatments->indexOf(tsTreatmentsTreeView), TrT("TreatmentsTxt"));
-    pcStableTreatments->setTabText(pcStableTreatments->indexOf(tsStabletreatmentReport), TrT("TreatmentListTxt"));
+    pcStableTreatments->setTabText(pcStableTreatments->indexOf(tsTreatmentsTreeView), T("TreatmentsTxt"));
+    pcStableTreatments->setTabText(pcStableTreatments->indexOf(tsStabletreatmentReport), T("TreatmentListTxt"));
     const char* modes[] = {"HorseTxt", "TreatmentTypeTxt", "QuarantineTxt"};
     for (int i = 0; i < 3; ++i)
-        lbTreatmentDisplayOption->item(i)->setText(TrT(modes[i]));
-    lbTreatmentDisplayOption->setToolTip(TrT("DblClickToSelectTxt"));
-    lbTreatmentDisplayOption->setAccessibleName(TrT("SortTxt"));
-    lblSort->setText(TrT("SortTxt"));
-    cbShowOnlyPlannedTreatments->setText(TrT("ShowOnlyPlannedTreatmentsTxt"));
-    lblFutureReportingDate->setText(TrT("TreatmentsPlannedUptoDateTxt"));
+        lbTreatmentDisplayOption->item(i)->setText(T(modes[i]));
+    lbTreatmentDisplayOption->setToolTip(T("DblClickToSelectTxt"));
+    lbTreatmentDisplayOption->setAccessibleName(T("SortTxt"));
+    lblSort->setText(T("SortTxt"));
+    cbShowOnlyPlannedTreatments->setText(T("ShowOnlyPlannedTreatmentsTxt"));
+    lblFutureReportingDate->setText(T("TreatmentsPlannedUptoDateTxt"));
     dtpFutureReportingDate->setDisplayFormat(GFormatSettings().ShortDateFormat);
-    lblSymbols->setText(TrT("SymbolsTxt"));
+    lblSymbols->setText(T("SymbolsTxt"));
     for (int i = 0; i < 4; ++i) {
-        lblLegend[i]->setText(TrT(KLegendKeys[i]));
+        lblLegend[i]->setText(T(KLegendKeys[i]));
         imgLegend[i]->setPixmap(dmImageLists().Image20(KLegendIcons[i]).pixmap(20, 20));
     }
-    tvStabletreatments->setToolTip(TrT("TreatmentTxt") + QStringLiteral(": ") + TrT("DblClickToShowTxt"));
-    tvStabletreatments->setAccessibleName(TrT("TreatmentsTxt"));
-    wbStabletreatments->setAccessibleName(TrT("TreatmentListTxt"));
-    btnPrint_tsTreatmentReport->setText(TrT("PrintTxt"));
-    btnCopyToClipboard_tsTreatmentReport->setText(TrT("CopyTxt"));
-    btnSave_tsTreatmentReport->setText(TrT("SaveTxt"));
-    btnEmail_tsTreatmentReport->setText(TrT("EmailTxt"));
+    tvStabletreatments->setToolTip(T("TreatmentTxt") + QStringLiteral(": ") + T("DblClickToShowTxt"));
+    tvStabletreatments->setAccessibleName(T("TreatmentsTxt"));
+    wbStabletreatments->setAccessibleName(T("TreatmentListTxt"));
+    btnPrint_tsTreatmentReport->setText(T("PrintTxt"));
+    btnCopyToClipboard_tsTreatmentReport->setText(T("CopyTxt"));
+    btnSave_tsTreatmentReport->setText(T("SaveTxt"));
+    btnEmail_tsTreatmentReport->setText(T("EmailTxt"));
 }
 
 void TStableTreatmentsPage::FormShow()
@@ -314,7 +313,7 @@ bool TStableTreatmentsPage::SaveReport()
         TreatmentsReport(e);
     }
     if (saved)
-        UserNotifier().ShowMessage(TrT("FileTxt") + u' ' + TrT("SavedTxt") + QStringLiteral("\r\n") +
+        UserNotifier().ShowMessage(T("FileTxt") + u' ' + T("SavedTxt") + QStringLiteral("\r\n") +
                                    PathStableInfoFileName(*FStable, KTreatmentReportNo));
     return saved;
 }

@@ -4,7 +4,7 @@
 // a horse's window opens on its treatments page, and the treatment-list report with
 // print, copy and save.
 
-#include "register/horsewindow/uStableTreatments.h"
+#include "register/horsepages/uStableTreatments.h"
 
 #include <QObject>
 

@@ -16,7 +16,7 @@ public:
     }
 };
 
-IFeedListLookup*& Registered()
+IFeedListLookup*& RegisteredFeedListLookup()
 {
     static IFeedListLookup* lookup = nullptr;
     static const bool resetRegistered = RegisterProgramStateReset([] { lookup = nullptr; });
@@ -35,13 +35,13 @@ TFeedList* IFeedListLookup::AddGlobalFeedlist(std::unique_ptr<TFeedList> FL)
 IFeedListLookup& FeedListLookup()
 {
     static TNoFeedListLookup none;
-    IFeedListLookup* registered = Registered();
+    IFeedListLookup* registered = RegisteredFeedListLookup();
     return registered ? *registered : none;
 }
 
 IFeedListLookup* SetFeedListLookup(IFeedListLookup* Lookup)
 {
-    return std::exchange(Registered(), Lookup);
+    return std::exchange(RegisteredFeedListLookup(), Lookup);
 }
 
-void ResetFeedListLookup() { Registered() = nullptr; }
+void ResetFeedListLookup() { RegisteredFeedListLookup() = nullptr; }

@@ -6,7 +6,7 @@
 #include <utility>
 
 namespace {
-IFeedListWindows*& Registered()
+IFeedListWindows*& RegisteredFeedListWindows()
 {
     static IFeedListWindows* windows = nullptr;
     static const bool resetRegistered = RegisterProgramStateReset([] { windows = nullptr; });
@@ -17,12 +17,12 @@ IFeedListWindows*& Registered()
 
 IFeedListWindows* FeedListWindows()
 {
-    return Registered();
+    return RegisteredFeedListWindows();
 }
 
 IFeedListWindows* SetFeedListWindows(IFeedListWindows* Windows)
 {
-    return std::exchange(Registered(), Windows);
+    return std::exchange(RegisteredFeedListWindows(), Windows);
 }
 
 QObject* IFeedListWindows::ShowQuickFeedListWindow(TFeedList* List, const TQuickListWindowOptions& Options,

@@ -30,7 +30,7 @@ QList<int> TypeSortedFeedIDs(const TFeedList& FeedList)
 
 namespace {
 
-QString JoinLines(const QStringList& lines)
+QString JoinReportLines(const QStringList& lines)
 {
     QString result;
     for (const QString& line : lines)
@@ -43,21 +43,17 @@ QString TodayText()
     return ClockToday().toString(GFormatSettings().ShortDateFormat);
 }
 
-int ActiveCountry()
+int ReportCountry()
 {
     const auto& organizer = GLanguageOrganizer();
     return organizer ? organizer->ActiveCountry() : 44;
 }
 
-QString Translated(const char* key)
-{
-    return TranslateText(QString::fromLatin1(key));
-}
 
 // A translated text placed into markup.
 QString TranslatedHtml(const char* key)
 {
-    return HtmlEscape(Translated(key));
+    return HtmlEscape(T(key));
 }
 
 QString EscapedFeedName(const TFeedList& FeedList, int FeedID)
@@ -83,8 +79,8 @@ void AddRationTable(const TFeedList& FeedList, const QString& CurrentRationName,
     lines << QStringLiteral("<!-- Nutrients -->") << QStringLiteral("<table class=\"nutrients-table\">")
           << QStringLiteral("<colgroup><col style=\"width: 80%;\" /><col style=\"width: 20%;\" />")
           << QStringLiteral("</colgroup>");
-    lines << HtmlTHeadOpen() << HtmlTrOpen() << HtmlTh(Translated("FeedTxt"))
-          << HtmlTh(Translated("AmountTxt")) << HtmlTrClose() << HtmlTHeadClose() << HtmlTBodyOpen();
+    lines << HtmlTHeadOpen() << HtmlTrOpen() << HtmlTh(T("FeedTxt"))
+          << HtmlTh(T("AmountTxt")) << HtmlTrClose() << HtmlTHeadClose() << HtmlTBodyOpen();
     QString rows;
     for (int id : TypeSortedFeedIDs(FeedList)) {
         TFeedInfo* info = FeedList.GetInfo(id);
@@ -119,7 +115,7 @@ void AddMealsTable(const TFeedList& FeedList, const QStringList& MealHours, QStr
     for (int i = 0; i < n + 1; ++i)
         colgroup += col(50 / (n + 1));
     lines << colgroup + QStringLiteral("</colgroup>");
-    lines << HtmlTHeadOpen() << HtmlTrOpen() << HtmlTh(Translated("FeedTxt")) << HtmlTh(Translated("TotalTxt"));
+    lines << HtmlTHeadOpen() << HtmlTrOpen() << HtmlTh(T("FeedTxt")) << HtmlTh(T("TotalTxt"));
     for (int time : seconds)
         lines << HtmlTh(SecondsToHHMM(time));
     lines << HtmlTrClose() << HtmlTHeadClose() << HtmlTBodyOpen();
@@ -141,7 +137,7 @@ void AddMealsTable(const TFeedList& FeedList, const QStringList& MealHours, QStr
 
 QString PriceRow(const QString& Colour, const QString& Name, double Price)
 {
-    return JoinLines({QStringLiteral("<tr bgcolor=\"") + Colour + QStringLiteral("\">"),
+    return JoinReportLines({QStringLiteral("<tr bgcolor=\"") + Colour + QStringLiteral("\">"),
                       QStringLiteral("<td Align=\"left\">") + Name + QStringLiteral("</td>"),
                       QStringLiteral("<td Align=\"center\">") + FloatToTextNoExponent(8, 2, Price) +
                           QStringLiteral("</td>"),
@@ -160,7 +156,7 @@ QString PriceListHTML(const TFeedList& FeedList, TKeep Keep)
     lines << QStringLiteral("<th width=\"60%\" align=\"left\">") + TranslatedHtml("FeedTxt") +
                  QStringLiteral("</th>");
     lines << QStringLiteral("<th width=\"40%\" align=\"center\">") +
-                 CurrencySymbol(ActiveCountry(), UserAccount().Country) + QStringLiteral("/kg</th>");
+                 CurrencySymbol(ReportCountry(), UserAccount().Country) + QStringLiteral("/kg</th>");
     lines << HtmlRowEnd();
     const struct {
         TFeedClass FeedClass;
@@ -181,7 +177,7 @@ QString PriceListHTML(const TFeedList& FeedList, TKeep Keep)
         }
     }
     lines << HtmlFramedTableEnd();
-    return JoinLines(lines);
+    return JoinReportLines(lines);
 }
 
 // The price per kilo of a mix, when the mix has a price.
@@ -191,8 +187,8 @@ void AddPricePerKilo(const TFeedList& FeedList, QStringList& lines)
     const double kilos = FeedList.TotalKiloFeed();
     if (price <= 0 || kilos <= 0)
         return;
-    const int country = ActiveCountry();
-    const QString left = HtmlEscape(Translated("FeedPriceTxt") +
+    const int country = ReportCountry();
+    const QString left = HtmlEscape(T("FeedPriceTxt") +
                                     FloatToFixedRightAligned(6, CurrencyDecimals(country), price / kilos) +
                                     QStringLiteral(" ") + CurrencySymbol(country, country) + QStringLiteral("/kg")) +
                          QStringLiteral("<br><br>");
@@ -229,7 +225,7 @@ QString RationLynvaleReport(const TFeedList& FeedList, const QString& CurrentRat
 {
     QStringList lines;
     AddRationTable(FeedList, CurrentRationName, lines);
-    return JoinLines(lines);
+    return JoinReportLines(lines);
 }
 
 QString RationAndMealsLynvaleReport(const TFeedList& FeedList, const QStringList& MealHours,
@@ -242,7 +238,7 @@ QString RationAndMealsLynvaleReport(const TFeedList& FeedList, const QStringList
         AddMealsTable(FeedList, MealHours, lines);
     }
     lines << QStringLiteral("</body></html>");
-    return JoinLines(lines);
+    return JoinReportLines(lines);
 }
 
 double RationNutrientRatio(const TFeedList& FeedList, const QString& Nutrient1,
@@ -287,7 +283,7 @@ QString FeedMixAnalysisAsHTML(TFeedList& FeedList)
     std::unique_ptr<TFeed> feed = FeedList.CombineFeedListFeedsToOneFeed();
     if (!feed)
         return {};
-    feed->SetFeedName(Translated("NutrientsTxt"));
+    feed->SetFeedName(T("NutrientsTxt"));
     return ReportComplete_NutrientValuesAsHTML(*feed, true);
 }
 
@@ -302,7 +298,7 @@ QString FeedMixRecipeAsHTML(const TFeedList& FeedList)
     lines << HtmlFramedTableStart();
     AddPricePerKilo(FeedList, lines);
     AddRecipeTable(FeedList, lines);
-    return JoinLines(lines);
+    return JoinReportLines(lines);
 }
 
 QString FeedMixRecipeAndFeedAnalysisAsHTML(TFeedList& FeedList, const QString& HorseFeedName)
@@ -312,7 +308,7 @@ QString FeedMixRecipeAndFeedAnalysisAsHTML(TFeedList& FeedList, const QString& H
     std::unique_ptr<TFeed> feed = FeedList.CombineFeedListFeedsToOneFeed();
     if (!feed)
         return {};
-    QString feedName = Translated("NutrientsTxt");
+    QString feedName = T("NutrientsTxt");
     if (!HorseFeedName.isEmpty())
         feedName += QStringLiteral(" (") + HorseFeedName + QStringLiteral(")");
     feed->SetFeedName(feedName);
@@ -367,5 +363,5 @@ QString FeedMixRecipeAndFeedAnalysisAsHTML(TFeedList& FeedList, const QString& H
         lines << QStringLiteral("</tr>");
     }
     lines << HtmlFramedTableEnd() << HtmlBodyEnd2();
-    return JoinLines(lines);
+    return JoinReportLines(lines);
 }

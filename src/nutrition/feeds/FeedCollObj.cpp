@@ -75,7 +75,7 @@ QString FoldAscii(const QString& text)
     return folded;
 }
 
-bool SameNameIgnoringCase(const QString& a, const QString& b)
+bool SameFeedNameIgnoringCase(const QString& a, const QString& b)
 {
     return a.size() == b.size() && FoldAscii(a) == FoldAscii(b);
 }
@@ -162,7 +162,7 @@ bool TFeedCollection::IsFeedIDInFeedProperties(int feedID) const
 bool TFeedCollection::HasFeed(const QString& name) const
 {
     for (const auto& [id, props] : FFeedPropertiesDictionary) {
-        if (props && SameNameIgnoringCase(props->FeedName, name))
+        if (props && SameFeedNameIgnoringCase(props->FeedName, name))
             return true;
     }
     return false;
@@ -202,7 +202,7 @@ TFeedPtr TFeedCollection::GetFeed(const QString& name) const
     if (!HasFeed(name))
         return nullptr;
     for (const auto& [id, feed] : FFeedDict) {
-        if (feed && SameNameIgnoringCase(feed->FeedName(), name))
+        if (feed && SameFeedNameIgnoringCase(feed->FeedName(), name))
             return feed;
     }
     return nullptr;
@@ -227,7 +227,7 @@ TFeedPropertiesPtr TFeedCollection::GetFeedProperties(int feedID) const
 int TFeedCollection::GetFeedID(const QString& name) const
 {
     for (const auto& [id, props] : FFeedPropertiesDictionary) {
-        if (props && SameNameIgnoringCase(props->FeedName, name))
+        if (props && SameFeedNameIgnoringCase(props->FeedName, name))
             return id;
     }
     return 0;

@@ -15,7 +15,7 @@
 namespace {
 
 // A translated text placed into markup.
-QString TranslatedHtml(const QString& key)
+QString FeedReportTranslatedHtml(const QString& key)
 {
     return HtmlEscape(TranslateText(key));
 }
@@ -51,7 +51,7 @@ double StoredValue(const TFeed& Feed, const QString& Key)
     return nutrient ? nutrient->Value() : 0.0;
 }
 
-QString TodayText()
+QString FeedReportTodayText()
 {
     return ClockToday().toString(GFormatSettings().ShortDateFormat);
 }
@@ -74,13 +74,13 @@ QString NutrientSourceLegendHTML(TFeedSource FeedSource)
         return {};
     return QStringLiteral("<font face=\"Arial, Helvetica, sans-serif\" size=\"1\" color=\"black\" "
                           "face=\"bold\">") +
-           TranslatedHtml(QStringLiteral("BlackTxt")) + QStringLiteral(": ") +
-           TranslatedHtml(QStringLiteral("AnalysedNutrientTxt")) + QStringLiteral(".<Br>") +
-           QStringLiteral("<font color=\"grey\">") + TranslatedHtml(QStringLiteral("GreyTxt")) +
-           QStringLiteral(": ") + TranslatedHtml(QStringLiteral("TemplateValueSelectedByLynvaleTxt")) +
+           FeedReportTranslatedHtml(QStringLiteral("BlackTxt")) + QStringLiteral(": ") +
+           FeedReportTranslatedHtml(QStringLiteral("AnalysedNutrientTxt")) + QStringLiteral(".<Br>") +
+           QStringLiteral("<font color=\"grey\">") + FeedReportTranslatedHtml(QStringLiteral("GreyTxt")) +
+           QStringLiteral(": ") + FeedReportTranslatedHtml(QStringLiteral("TemplateValueSelectedByLynvaleTxt")) +
            QStringLiteral(".<BR>") + QStringLiteral("<font color=\"green\">") +
-           TranslatedHtml(QStringLiteral("GreenTxt")) + QStringLiteral(": ") +
-           TranslatedHtml(QStringLiteral("UserDefinedNutrientTxt")) + QStringLiteral("</font>") +
+           FeedReportTranslatedHtml(QStringLiteral("GreenTxt")) + QStringLiteral(": ") +
+           FeedReportTranslatedHtml(QStringLiteral("UserDefinedNutrientTxt")) + QStringLiteral("</font>") +
            QStringLiteral("<br><br>");
 }
 
@@ -153,19 +153,19 @@ QString ReportShort_NutrientValuesAsHTML(const TFeed& Feed)
 {
     QString html = HtmlClassicPageHead();
     html += HtmlTitleBar(Feed.FeedName() + QStringLiteral(" ") + Feed.FeedIDInBrackets(),
-                         TodayText());
+                         FeedReportTodayText());
     html += NutrientSourceLegendHTML(Feed.FeedSource());
     html += HtmlClassicHead();
     html += HtmlFramedTableStart() + HtmlHeaderRowStart();
     html += QStringLiteral("<th width=\"60%\" align=\"left\">") +
-            TranslatedHtml(QStringLiteral("NutrientTxt")) + QStringLiteral("</th>");
+            FeedReportTranslatedHtml(QStringLiteral("NutrientTxt")) + QStringLiteral("</th>");
     html += QStringLiteral("<th width=\"20%\" align=\"center\">") +
-            TranslatedHtml(QStringLiteral("PerKgFeedTxt")) + QStringLiteral("</th>");
+            FeedReportTranslatedHtml(QStringLiteral("PerKgFeedTxt")) + QStringLiteral("</th>");
     html += QStringLiteral("<th width=\"20%\" align=\"center\"> </th>");
     html += HtmlRowEnd();
     html += QStringLiteral("<tr bgcolor=\"#FFFFFF\">");
     html += QStringLiteral("<td Align=\"left\">") +
-            TranslatedHtml(QStringLiteral("DryMatterPercentageTxt")) + QStringLiteral("</td>");
+            FeedReportTranslatedHtml(QStringLiteral("DryMatterPercentageTxt")) + QStringLiteral("</td>");
     html += QStringLiteral("<td Align=\"center\">") + FloatToTextNoExponent(2, 0, Feed.DryMatter()) +
             QStringLiteral("</td>");
     html += QStringLiteral("<td> </td>") + QStringLiteral("</tr>");

@@ -15,8 +15,8 @@ namespace {
 const QString KNutrientElement = QStringLiteral("NutrientElement");
 const QString KNutrientInfo = QStringLiteral("NutrientInfo");
 const QString KNutrientNames = QStringLiteral("NutrientNames");
-const QString KCountry = QStringLiteral("Country");
-const QString KName = QStringLiteral("Name");
+const QString KInfoCountry = QStringLiteral("Country");
+const QString KInfoName = QStringLiteral("Name");
 
 constexpr int KInternalIdRange = 10000;
 
@@ -171,14 +171,14 @@ void TNutrientInfo::LoadNutrientElementsFromXMLNode(const QDomElement& nutrientI
 
 void TNutrientInfo::LoadCountryNutrientNamesFromXMLNode(const QDomElement& nutrientNamesNode)
 {
-    for (QDomElement country = nutrientNamesNode.firstChildElement(KCountry); !country.isNull();
+    for (QDomElement country = nutrientNamesNode.firstChildElement(KInfoCountry); !country.isNull();
          country = country.nextSiblingElement()) {
         const int code = XmlAttributeAsInteger(country, QStringLiteral("CountryCode"));
         if (HasCountryInfo(code))
             throw ELynvaleException(
                 QStringLiteral("Nutrient names: country %1 is listed twice").arg(code));
         QMap<QString, QString> names;
-        for (QDomElement name = country.firstChildElement(KName); !name.isNull();
+        for (QDomElement name = country.firstChildElement(KInfoName); !name.isNull();
              name = name.nextSiblingElement()) {
             const QString global = RequiredXmlAttribute(name, QStringLiteral("Global"));
             if (names.contains(global))
@@ -204,7 +204,7 @@ void TNutrientInfo::LoadCountryNutrientNamesFromXMLFile(const QString& fileName)
         UserNotifier().ShowMessage(message);
         return;
     }
-    if (root.firstChildElement(KCountry).isNull()) {
+    if (root.firstChildElement(KInfoCountry).isNull()) {
         UserNotifier().ShowMessage(fileName + QStringLiteral(": Country node found"));
         return;
     }
@@ -224,13 +224,13 @@ void TNutrientInfo::GetNutrientInfoAsXML(QStringList& sl, int indent) const
     GetNutrientElementsAsXML(sl, indent);
     sl.append(XmlIndent(indent) + XmlOpenTag(KNutrientNames));
     for (const auto& [code, names] : FCountryNutrientNames) {
-        sl.append(XmlIndent(indent + 2) + XmlStartTagOpen(KCountry)
+        sl.append(XmlIndent(indent + 2) + XmlStartTagOpen(KInfoCountry)
                   + XmlAttribute(QStringLiteral("CountryCode"), QString::number(code)) + XmlTagClose());
         for (auto it = names.cbegin(); it != names.cend(); ++it)
-            sl.append(XmlIndent(indent + 4) + XmlStartTagOpen(KName)
+            sl.append(XmlIndent(indent + 4) + XmlStartTagOpen(KInfoName)
                       + XmlAttribute(QStringLiteral("Global"), it.key())
                       + XmlAttribute(QStringLiteral("Value"), it.value()) + XmlEmptyTagClose());
-        sl.append(XmlIndent(indent + 2) + XmlCloseTag(KCountry));
+        sl.append(XmlIndent(indent + 2) + XmlCloseTag(KInfoCountry));
         sl.append(QString());
     }
     sl.append(XmlIndent(indent) + XmlCloseTag(KNutrientNames));

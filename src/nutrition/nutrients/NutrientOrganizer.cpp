@@ -12,8 +12,8 @@
 
 namespace {
 
-const QString KEnergy = QStringLiteral("Energy");
-const QString KProtein = QStringLiteral("Protein");
+const QString KOrganizerEnergy = QStringLiteral("Energy");
+const QString KOrganizerProtein = QStringLiteral("Protein");
 const QString KNotValid = QStringLiteral("Not valid NutrientOrganizer-file");
 
 const T3UserRequirementSetup* Setup() { return GUserRequirementSetup().get(); }
@@ -207,7 +207,7 @@ QString TNutrientOrganizer::GetGlobalNutrientName(const QString& NutrientName) c
 QString TNutrientOrganizer::GetName(const QString& Key) const
 {
     const T3UserRequirementSetup* setup = Setup();
-    if (Key == KProtein && setup)
+    if (Key == KOrganizerProtein && setup)
         return ProteinName(setup->ProteinOutput().ProteinBasis(), setup->SelectedRequirementsCountry());
     return FNutrientInformation->GetDisplayName(Key);
 }
@@ -215,7 +215,7 @@ QString TNutrientOrganizer::GetName(const QString& Key) const
 QString TNutrientOrganizer::GetUnit(const QString& Key) const
 {
     const T3UserRequirementSetup* setup = Setup();
-    if (Key == KEnergy && setup) {
+    if (Key == KOrganizerEnergy && setup) {
         const TEnergyUnit unit = setup->EnergyOutput().EUnit;
         if (unit == fe)
             return FeedUnitName(setup->RequirementType(), setup->SelectedRequirementsCountry());
@@ -230,7 +230,7 @@ int TNutrientOrganizer::GetDec(const QString& Key) const
     const TNutrientElement* element = FNutrientInformation->GetNutrientElement(Key);
     if (Key.isEmpty() || !element)
         return 2;
-    if (Key == KEnergy)
+    if (Key == KOrganizerEnergy)
         if (const T3UserRequirementSetup* setup = Setup())
             return setup->EnergyOutput().EUnit == fe ? 2 : 1;
     return element->Dec();
@@ -245,7 +245,7 @@ int TNutrientOrganizer::GetUserDecimals(const QString& Key) const
 
 int TNutrientOrganizer::GetPrecision(const QString& Key) const
 {
-    if (GSignificantDigits() == sdUserSelectedDigits || Key == KProtein || Key == KEnergy)
+    if (GSignificantDigits() == sdUserSelectedDigits || Key == KOrganizerProtein || Key == KOrganizerEnergy)
         return 3;
     return 2;
 }
@@ -263,7 +263,7 @@ QString TNutrientOrganizer::NutrientValueString(const QString& Key, double Value
     if (FNutrientInformation->HasNutrientelement(Key)) {
         precision = GetPrecision(Key);
         decimals = GetUserDecimals(Key);
-        if (Key == KEnergy)
+        if (Key == KOrganizerEnergy)
             if (const T3UserRequirementSetup* setup = Setup())
                 decimals = setup->EnergyOutput().EUnit == fe ? 2 : 1;
     }

@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString KNutrient = QStringLiteral("Nutrient");
+const QString KUserNutrient = QStringLiteral("Nutrient");
 const QString KShowInReports = QStringLiteral("ShowInReports");
 const QString KShowInGraphs = QStringLiteral("ShowInGraphs");
 const QString KUserNutrients = QStringLiteral("UserNutrients");
@@ -51,7 +51,7 @@ QString NutrientVisibilityText(TNutrientVisibility Visibility)
 
 void TUserNutrientInfo::ToXMLNode(QDomElement XMLNode) const
 {
-    AddTextChild(XMLNode, KNutrient, FNutrientName);
+    AddTextChild(XMLNode, KUserNutrient, FNutrientName);
     AddTextChild(XMLNode, KShowInReports, QString::number(FShowInRationReports));
     AddTextChild(XMLNode, KShowInGraphs, QString::number(FShowInRationGraphs));
 }
@@ -59,7 +59,7 @@ void TUserNutrientInfo::ToXMLNode(QDomElement XMLNode) const
 void TUserNutrientInfo::FromXMLNode(const QDomElement& XMLNode, int DataVersion)
 {
     (void)DataVersion;
-    FNutrientName = XMLNode.firstChildElement(KNutrient).text();
+    FNutrientName = XMLNode.firstChildElement(KUserNutrient).text();
     FShowInRationReports = ReadVisibility(XMLNode, KShowInReports);
     FShowInRationGraphs = ReadVisibility(XMLNode, KShowInGraphs);
 }

@@ -55,7 +55,7 @@ QDomElement ReadDocumentElement(const QString& FileName, QDomDocument& Doc)
     return Doc.documentElement();
 }
 
-QString ChildText(const QDomElement& Node, const QString& Name)
+QString SystemChildText(const QDomElement& Node, const QString& Name)
 {
     return Node.firstChildElement(Name).text();
 }
@@ -204,7 +204,7 @@ void T3Requirement::FromXMLNode(const QDomElement& XMLNode)
     if (nutrients.isNull())
         return;
     for (QDomElement e = nutrients.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        const QString name = ChildText(e, QStringLiteral("Name"));
+        const QString name = SystemChildText(e, QStringLiteral("Name"));
         auto nr = std::make_unique<T3NutrientRequirement>(name);
         nr->FromXMLNode(e);
         if (name.isEmpty())
@@ -238,7 +238,7 @@ void T3Requirement::LoadFromXMLFile(const QString& FileName)
                                    + QStringLiteral("RequirementSystem"));
         return;
     }
-    const QString name = ChildText(root, QStringLiteral("Name"));
+    const QString name = SystemChildText(root, QStringLiteral("Name"));
     T3RequirementType t = rtnrc2007;
     if (!TryRequirementTypeFromName(name, t)) {
         ErrorLog(QStringLiteral("%1: unknown requirement system \"%2\", nothing read").arg(FileName, name));
@@ -301,7 +301,7 @@ void T3RequirementSystem::ReadRequirements(const QDomElement& RequirementsElemen
 {
     for (QDomElement e = RequirementsElement.firstChildElement(QStringLiteral("Requirement")); !e.isNull();
          e = e.nextSiblingElement()) {
-        const QString name = ChildText(e, QStringLiteral("Name"));
+        const QString name = SystemChildText(e, QStringLiteral("Name"));
         T3RequirementType t = rtnrc2007;
         if (!TryRequirementTypeFromName(name, t)) {
             ErrorLog(QStringLiteral("%1: unknown requirement system \"%2\" skipped").arg(Source, name));

@@ -1,4 +1,5 @@
 #include "AdrObj.h"
+#include "foundation/text/LineEnds.h"
 #include "foundation/core/ProgramState.h"
 
 #include "foundation/settings/PreferencesObj.h"
@@ -20,10 +21,6 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
-
-QString T(const char* key) { return TranslateText(QString::fromLatin1(key)); }
-QString TL(const char* key) { return TranslateTextLowerFirst(QString::fromLatin1(key)); }
 
 // Base64 of UTF-8 as the attribute holds it; the raw text when the decoded bytes are not
 // UTF-8.
@@ -92,7 +89,7 @@ QString TContact::ReportValues() const
 {
     QString result;
     for (const QString* value : {&Name, &StreetAddress, &PostalAddress, &Country, &Phone, &Email, &URL})
-        result += *value + CRLF;
+        result += *value + KCRLF;
     return result;
 }
 
@@ -266,7 +263,7 @@ QByteArray TContacts::XmlFileBytes() const
     Asxml(lines, 2);
     QByteArray bytes("\xEF\xBB\xBF");
     for (const QString& line : lines)
-        bytes += (line + CRLF).toUtf8();
+        bytes += (line + KCRLF).toUtf8();
     return bytes;
 }
 
@@ -277,7 +274,7 @@ bool TContacts::SaveToXMLFile() const
     QString error;
     if (SaveFileAtomically(path, XmlFileBytes(), &error))
         return true;
-    UserNotifier().ShowMessage(TranslateText(QStringLiteral("CouldNotSaveTxt")) + u' ' + path + CRLF
+    UserNotifier().ShowMessage(TranslateText(QStringLiteral("CouldNotSaveTxt")) + u' ' + path + KCRLF
                                + error);
     return false;
 }
@@ -305,7 +302,7 @@ QString TContacts::TestReport() const
 {
     QStringList sl;
     TestReport(sl);
-    return sl.join(CRLF);
+    return sl.join(KCRLF);
 }
 
 // ---- globals ---------------------------------------------------------------------
@@ -341,15 +338,15 @@ TContact* GetContactForMail(const QString& ContactName)
     QString title;
     QString question;
     if (!contact) {
-        title = T("ContactTxt") + u' ' + TL("MissingTxt");
-        question = T("SelectTxt") + u' ' + TL("OrTxt") + u' ' + TL("CreateNewContactTxt") + u'?';
+        title = T("ContactTxt") + u' ' + TLower("MissingTxt");
+        question = T("SelectTxt") + u' ' + TLower("OrTxt") + u' ' + TLower("CreateNewContactTxt") + u'?';
     } else {
         title = T("ContactTxt") + QStringLiteral(" \"") + ContactName + QStringLiteral("\" ")
-                + TL("MissingTxt") + u' ' + TranslateNoun(QStringLiteral("EmailTxt"));
+                + TLower("MissingTxt") + u' ' + TranslateNoun(QStringLiteral("EmailTxt"));
         question = T("UpdateTxt") + u' ' + TranslateNoun(QStringLiteral("InformationTxt")) + u' '
-                   + TL("NowTxt") + u'?';
+                   + TLower("NowTxt") + u'?';
     }
-    if (UserNotifier().Ask(TDialogKind::YesCancel, T("ContactTxt"), title + CRLF + CRLF + question)
+    if (UserNotifier().Ask(TDialogKind::YesCancel, T("ContactTxt"), title + KCRLF + KCRLF + question)
         != TDialogAnswer::Yes)
         return nullptr;
     const TContactEditor& editor = InstalledContactEditor();

@@ -1,5 +1,6 @@
 #include "uHorsemailService.h"
 
+#include "foundation/text/LineEnds.h"
 #include "foundation/text/ComRut.h"
 #include "output/mail/EMailUI.h"
 #include "output/horsemail/IMailWindow.h"
@@ -29,10 +30,6 @@
 
 namespace {
 
-QString T(const char* key) { return TranslateText(QString::fromLatin1(key)); }
-
-const QString CRLF = QStringLiteral("\r\n");
-
 QString FrameStart() { return QStringLiteral("<div style=\"font-family:Segoe UI; font-size:11pt; line-height:1.3;\">"); }
 
 QString CommentsBoxAndRule()
@@ -52,7 +49,7 @@ std::optional<QString> ReadReport(const QString& FileName)
 {
     try {
         if (!QFileInfo(FileName).isFile())
-            throw ELynvaleException(T("FileNotFoundTxt") + u':' + CRLF + FileName);
+            throw ELynvaleException(T("FileNotFoundTxt") + u':' + KCRLF + FileName);
         return ReadTextFileAutoDetect(FileName);
     } catch (const ELynvaleException& e) {
         UserNotifier().ShowMessage(e.Message());
@@ -65,7 +62,7 @@ std::optional<QString> ReadPicture(const QString& FileName)
 {
     const QString base64 = FileName.isEmpty() ? QString() : FileToBase64(FileName);
     if (base64.isEmpty()) {
-        UserNotifier().ShowMessage(T("FileNotFoundTxt") + u':' + CRLF + FileName);
+        UserNotifier().ShowMessage(T("FileNotFoundTxt") + u':' + KCRLF + FileName);
         return std::nullopt;
     }
     return base64;
@@ -73,7 +70,7 @@ std::optional<QString> ReadPicture(const QString& FileName)
 
 // A report that its writer could not write: told, and nothing is mailed (an older file
 // of that name is no report of now).
-void TellNotWritten(const QString& FileName) { UserNotifier().ShowMessage(T("ErrorSavingTxt") + CRLF + FileName); }
+void TellNotWritten(const QString& FileName) { UserNotifier().ShowMessage(T("ErrorSavingTxt") + KCRLF + FileName); }
 
 // To the owner, blind copy to the user, no attachments.
 void SendToOwner(THorse& Horse, const QString& Subject, const QString& Body)

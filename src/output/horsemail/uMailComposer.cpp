@@ -1,5 +1,6 @@
 #include "uMailComposer.h"
 
+#include "foundation/text/LineEnds.h"
 #include "foundation/text/ComRut.h"
 #include "nutrition/feedlists/FeedListFiles.h"
 #include "foundation/settings/PreferencesObj.h"
@@ -22,9 +23,6 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
-
-QString T(const char* key) { return TranslateText(QString::fromLatin1(key)); }
 
 QByteArray FileBytes(const QString& FileName, bool& Ok)
 {
@@ -115,11 +113,11 @@ QString BuildMailToBody(const QString& NameForHeader, const QString& Title)
 {
     QString body;
     if (!NameForHeader.isEmpty())
-        body += NameForHeader + CRLF;
+        body += NameForHeader + KCRLF;
     if (!Title.isEmpty())
-        body += Title + CRLF;
+        body += Title + KCRLF;
     if (!body.isEmpty())
-        body += CRLF;
+        body += KCRLF;
     return body;
 }
 
@@ -228,21 +226,21 @@ QString MailAttachmentHelpText(quint8 Channel)
 {
     const QString addButton = T("ClickButtonTxt") + QStringLiteral(" \"") + T("AddAttachmentsToMailTxt") + u'"';
     const QString drag = T("YouCanDragAllAttachmentsInOneOperationFromExplorerIntoYourOpenEmailTxt");
-    QString text = T("HelpSendingLynvaleEmailsTxt") + CRLF + CRLF;
+    QString text = T("HelpSendingLynvaleEmailsTxt") + KCRLF + KCRLF;
     switch (Channel) {
     case 1:
     case 4:
-        text += T("YourEMailWillBeCreatedByTheMailToSystemTxt") + CRLF
-                + T("ThisSystemCannotAddAttachmentsAutomaticallyTxt") + CRLF + CRLF + T("DoLikeThisTxt") + u':'
-                + CRLF + addButton + CRLF + drag;
+        text += T("YourEMailWillBeCreatedByTheMailToSystemTxt") + KCRLF
+                + T("ThisSystemCannotAddAttachmentsAutomaticallyTxt") + KCRLF + KCRLF + T("DoLikeThisTxt") + u':'
+                + KCRLF + addButton + KCRLF + drag;
         break;
     case 2:
         text += T("LynvaleUsesMicrosoftOutlookToSendEmailsWithHTMLImagesAndAttachmentsTxt");
         break;
     default:
-        text += T("LynvaleCannotFindAnyEmailClientConfiguredInWindowsTxt") + CRLF + CRLF + T("DoLikeThisTxt") + u':'
-                + CRLF + T("TryUsingYourDefaultEmailProgramTxt") + QStringLiteral(" (WebMail)") + CRLF
-                + T("OpenAndFillInANewEmailTxt") + CRLF + addButton + CRLF + drag;
+        text += T("LynvaleCannotFindAnyEmailClientConfiguredInWindowsTxt") + KCRLF + KCRLF + T("DoLikeThisTxt") + u':'
+                + KCRLF + T("TryUsingYourDefaultEmailProgramTxt") + QStringLiteral(" (WebMail)") + KCRLF
+                + T("OpenAndFillInANewEmailTxt") + KCRLF + addButton + KCRLF + drag;
         break;
     }
     return text;

@@ -1,4 +1,5 @@
 #include "EMailUI.h"
+#include "foundation/text/LineEnds.h"
 #include "foundation/core/ProgramState.h"
 
 #include "foundation/core/LynvaleClock.h"
@@ -21,13 +22,9 @@
 #include <memory>
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 const QString MailtoType = QStringLiteral("x-scheme-handler/mailto");
 const QString DraftType = QStringLiteral("message/rfc822");
 
-QString T(const char* key) { return TranslateText(QString::fromLatin1(key)); }
-QString TL(const char* key) { return TranslateTextLowerFirst(QString::fromLatin1(key)); }
 
 quint8& ChannelValue()
 {
@@ -64,9 +61,9 @@ void FillCapabilityInfo(quint8 Channel, TEmailCapabilityInfo& Info, const QStrin
         Info.TechnicalName = QStringLiteral("None");
         Info.Description = T("NoEmailClientAvailableForLynvaleTxt");
         Info.IconName = QStringLiteral("email_none");
-        Info.Explanation = T("LynvaleCannotFindAnyEmailClientConfiguredInWindowsTxt") + CRLF
+        Info.Explanation = T("LynvaleCannotFindAnyEmailClientConfiguredInWindowsTxt") + KCRLF
                            + T("UserMustConfigureAnEmailClientTxt") + u' ' + T("AndTxt") + u' '
-                           + TL("RestartLynvaleTxt") + CRLF + u'(' + T("ExampleTxt")
+                           + TLower("RestartLynvaleTxt") + KCRLF + u'(' + T("ExampleTxt")
                            + QStringLiteral(": Thunderbird / Evolution") + u')';
         break;
     case 1:
@@ -74,7 +71,7 @@ void FillCapabilityInfo(quint8 Channel, TEmailCapabilityInfo& Info, const QStrin
         Info.TechnicalName = QStringLiteral("MailTo");
         Info.Description = T("LynvaleUsesTheDefaultWindowsEmailClientViaMailtoTxt");
         Info.IconName = QStringLiteral("email_mailto");
-        Info.Explanation = T("LynvaleOpensYourDefaultEmailClientUsingAMailtoLinkTxt") + CRLF
+        Info.Explanation = T("LynvaleOpensYourDefaultEmailClientUsingAMailtoLinkTxt") + KCRLF
                            + T("BasicSubjectAndBodyTextIsSupportedTxt") + QStringLiteral(", ")
                            + T("AttachmentsAndAdvancedHTMLAreNotSupportedTxt");
         break;
@@ -84,22 +81,22 @@ void FillCapabilityInfo(quint8 Channel, TEmailCapabilityInfo& Info, const QStrin
         Info.Description = T("LynvaleWillSendEmailDirectlyViaOutlookTxt");
         Info.IconName = QStringLiteral("email_outlook");
         Info.Explanation = T("LynvaleUsesMicrosoftOutlookToSendEmailsWithHTMLImagesAndAttachmentsTxt")
-                           + CRLF + T("EmailsAreCreatedInOutlookTxt") + QStringLiteral(". ")
+                           + KCRLF + T("EmailsAreCreatedInOutlookTxt") + QStringLiteral(". ")
                            + T("YouCanReviewAndEditBeforeSendingTxt");
         break;
     case 3:
-        Info.DisplayName = ProgramName + QStringLiteral(" (") + T("NotTxt") + u' ' + TL("ActiveTxt")
+        Info.DisplayName = ProgramName + QStringLiteral(" (") + T("NotTxt") + u' ' + TLower("ActiveTxt")
                            + u')';
         Info.TechnicalName = QStringLiteral("OutlookBroken");
         Info.Description = T("OutlookIsInstalledButCannotBeUsedByLynvaleTxt");
         Info.IconName = QStringLiteral("email_outlook_warning");
-        Info.Explanation = T("MicrosoftOutlookIsInstalledButLynvaleCannotUseItTxt") + CRLF
+        Info.Explanation = T("MicrosoftOutlookIsInstalledButLynvaleCannotUseItTxt") + KCRLF
                            + T("ThisMayHappenIfOutlookHasNeverStartedTxt") + QStringLiteral(", ")
-                           + T("OrTxt") + u' ' + TL("IsRunningInSafeModeTxt") + u',' + CRLF
-                           + T("OrTxt") + u' ' + TL("IsBlockedByADialogBoxTxt") + QStringLiteral(", ")
-                           + T("OrTxt") + u' ' + T("COMRegistrationIsDamagedTxt") + CRLF + CRLF
+                           + T("OrTxt") + u' ' + TLower("IsRunningInSafeModeTxt") + u',' + KCRLF
+                           + T("OrTxt") + u' ' + TLower("IsBlockedByADialogBoxTxt") + QStringLiteral(", ")
+                           + T("OrTxt") + u' ' + T("COMRegistrationIsDamagedTxt") + KCRLF + KCRLF
                            + T("StartOutlookManuallyAndCompleteSetupAndDialogsTxt")
-                           + QStringLiteral(". ") + T("RestartLynvaleTxt") + u'.' + CRLF
+                           + QStringLiteral(". ") + T("RestartLynvaleTxt") + u'.' + KCRLF
                            + T("RepairOutlookInstallationIfProblemPersistsTxt");
         break;
     case 4:
@@ -107,15 +104,15 @@ void FillCapabilityInfo(quint8 Channel, TEmailCapabilityInfo& Info, const QStrin
         Info.TechnicalName = QStringLiteral("OutlookNew");
         Info.Description = T("NewOutlookDoesNotSupportEmailIntegrationWithLynvaleTxt");
         Info.IconName = QStringLiteral("email_outlook_new");
-        Info.Explanation = T("NewOutlookDoesNotSupportCOMAutomationTxt") + CRLF
-                           + T("LynvaleCannotSendEmailDirectlyThroughThisOutlookVersionTxt") + CRLF
-                           + CRLF + T("WindowsWillInsteadUseTheDefaultEmailClientViaMailtoTxt") + CRLF
+        Info.Explanation = T("NewOutlookDoesNotSupportCOMAutomationTxt") + KCRLF
+                           + T("LynvaleCannotSendEmailDirectlyThroughThisOutlookVersionTxt") + KCRLF
+                           + KCRLF + T("WindowsWillInsteadUseTheDefaultEmailClientViaMailtoTxt") + KCRLF
                            + T("InstallAndConfigureOutlookClassicForFullOutlookIntegrationTxt");
         break;
     default:
         break;
     }
-    Info.Explanation += CRLF + CRLF + T("PleaseCheckTheLynvaleHomePageForMoreDetailsTxt");
+    Info.Explanation += KCRLF + KCRLF + T("PleaseCheckTheLynvaleHomePageForMoreDetailsTxt");
 }
 
 // ---- draft building ------------------------------------------------------------------
@@ -170,7 +167,7 @@ QString EncodedHeaderText(const QString& Text)
         chunk += next;
     }
     flush();
-    return words.join(CRLF + u' ');
+    return words.join(KCRLF + u' ');
 }
 
 // A file name as a MIME parameter: an ASCII fallback and the RFC 2231 UTF-8 form.
@@ -182,7 +179,7 @@ QString FileNameParameters(const QString& Parameter, const QString& FileName)
             c = u'_';
     QString result = Parameter + QStringLiteral("=\"") + ascii + u'"';
     if (!IsPlainAscii(FileName) || ascii != FileName)
-        result += QStringLiteral(";") + CRLF + QStringLiteral(" ") + Parameter
+        result += QStringLiteral(";") + KCRLF + QStringLiteral(" ") + Parameter
                   + QStringLiteral("*=UTF-8''")
                   + QString::fromLatin1(QUrl::toPercentEncoding(FileName));
     return result;
@@ -190,7 +187,7 @@ QString FileNameParameters(const QString& Parameter, const QString& FileName)
 
 QString ProgramNotAvailableText(const QString& ProgramName)
 {
-    return ProgramName + u' ' + TL("NotAvailableTxt");
+    return ProgramName + u' ' + TLower("NotAvailableTxt");
 }
 
 std::unique_ptr<QTemporaryDir>& DraftFolder()
@@ -251,8 +248,8 @@ void SendEmailViaChannel(const QString& To, const QString& CC, const QString& BC
     switch (Channel) {
     case 0:
     case 3:
-        UserNotifier().ShowMessage(T("LynvaleCannotFindAnyEmailClientConfiguredInWindowsTxt") + CRLF
-                                   + T("LynvaleCannotSendEMailDirectlyTxt") + CRLF + CRLF
+        UserNotifier().ShowMessage(T("LynvaleCannotFindAnyEmailClientConfiguredInWindowsTxt") + KCRLF
+                                   + T("LynvaleCannotSendEMailDirectlyTxt") + KCRLF + KCRLF
                                    + T("PleaseCheckTheLynvaleHomePageForMoreDetailsTxt"));
         break;
     case 2:
@@ -294,12 +291,12 @@ QString BuildEmailCapabilityReport()
     lines << QString();
     lines << T("ExplanationTxt") + u':';
     lines << info.Explanation;
-    return lines.join(CRLF) + CRLF;
+    return lines.join(KCRLF) + KCRLF;
 }
 
 void ShowEmailStatus()
 {
-    UserNotifier().ShowMessage(T("StatusForSendingEmailsFromLynvaleTxt") + CRLF + CRLF
+    UserNotifier().ShowMessage(T("StatusForSendingEmailsFromLynvaleTxt") + KCRLF + KCRLF
                                + BuildEmailCapabilityReport());
 }
 
@@ -394,7 +391,7 @@ QByteArray BuildEmailDraft(const QString& To, const QString& CC, const QString& 
         lines << EncodeBase64Bytes(bytes);
     }
     lines << QStringLiteral("--") + boundary + QStringLiteral("--");
-    return (lines.join(CRLF) + CRLF).toUtf8();
+    return (lines.join(KCRLF) + KCRLF).toUtf8();
 }
 
 QString EmailDraftFolder()

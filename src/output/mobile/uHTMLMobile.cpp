@@ -30,8 +30,8 @@
 
 namespace {
 
-QString T(const char* Key) { return HtmlEscape(TranslateText(QString::fromLatin1(Key))); }
-QString TL(const char* Key) { return HtmlEscape(TranslateTextLowerFirst(QString::fromLatin1(Key))); }
+QString HtmlT(const char* Key) { return HtmlEscape(TranslateText(QString::fromLatin1(Key))); }
+QString HtmlTLower(const char* Key) { return HtmlEscape(TranslateTextLowerFirst(QString::fromLatin1(Key))); }
 QString E(const QString& Text) { return HtmlEscape(Text); }
 
 QString ShortDate(const QDate& Date)
@@ -85,7 +85,7 @@ QString ConsultantContactHtml()
         mobile = preferences->ConsultantMobile();
         mail = preferences->ConsultantMail();
     }
-    return T("ContactUsForFurtherAdviceTxt") + QStringLiteral("<br>") + E(name) + QStringLiteral(" / ") + E(mobile) +
+    return HtmlT("ContactUsForFurtherAdviceTxt") + QStringLiteral("<br>") + E(name) + QStringLiteral(" / ") + E(mobile) +
            QStringLiteral(" / ") + E(mail);
 }
 
@@ -147,9 +147,9 @@ QString CategoryRows(THorse& Horse)
     const TAnimalData& data = Horse.Data;
     switch (data.AnimalCategory) {
     case acYoung: {
-        QString rows = CategoryRow(acYoung, T("AgeTxt") + QStringLiteral(" ") +
+        QString rows = CategoryRow(acYoung, HtmlT("AgeTxt") + QStringLiteral(" ") +
                                                 QString::number(Horse.YoungHorseAgeInMonths()) +
-                                                QStringLiteral(" ") + T("MonthsTxt"));
+                                                QStringLiteral(" ") + HtmlT("MonthsTxt"));
         double factor = 0;
         bool active = false;
         switch (data.YoungHorseWorkIntensity) {
@@ -162,7 +162,7 @@ QString CategoryRows(THorse& Horse)
             break;
         }
         if (factor > 0)
-            rows += CategoryRow(acTraining, (active ? T("ActiveHorseTxt")
+            rows += CategoryRow(acTraining, (active ? HtmlT("ActiveHorseTxt")
                                                     : E(YoungHorseWorkIntensityName(data.YoungHorseWorkIntensity))) +
                                                 QStringLiteral(" ") + E(MaintenanceFactorText(factor)));
         return rows;
@@ -171,29 +171,29 @@ QString CategoryRows(THorse& Horse)
         const double factor = data.UserDefMaintenanceEnergyFactor;
         QString text;
         if (factor < 0)
-            text = T("HorseSlimmingTxt") + QStringLiteral(": ") + E(MaintenanceFactorText(factor));
+            text = HtmlT("HorseSlimmingTxt") + QStringLiteral(": ") + E(MaintenanceFactorText(factor));
         else if (factor > 0)
-            text = T("HorseFatteningTxt") + QStringLiteral(": ") + E(MaintenanceFactorText(factor));
+            text = HtmlT("HorseFatteningTxt") + QStringLiteral(": ") + E(MaintenanceFactorText(factor));
         else if (Horse.IsActiveHorse())
-            text = T("ActiveHorseTxt") + QStringLiteral(": ") + E(MaintenanceFactorText(1.1));
+            text = HtmlT("ActiveHorseTxt") + QStringLiteral(": ") + E(MaintenanceFactorText(1.1));
         else
-            text = T("NoExtraActivityTxt");
+            text = HtmlT("NoExtraActivityTxt");
         return CategoryRow(acMaintenance, text);
     }
     case acTraining:
         return CategoryRow(acTraining, E(WorkIntensityNameOrMinimal(data.WorkIntensity, data.UserDefWorkFactor)) +
                                            QStringLiteral(" ") + E(MaintenanceFactorText(data.UserDefWorkFactor + 1)));
     case acPregnant:
-        return CategoryRow(acPregnant, QString::number(Horse.PregnancyMonth()) + QStringLiteral(". ") + TL("MonthTxt") +
-                                           QStringLiteral(", ") + TL("ExpectedFoalingTxt") + QStringLiteral(" ") +
+        return CategoryRow(acPregnant, QString::number(Horse.PregnancyMonth()) + QStringLiteral(". ") + HtmlTLower("MonthTxt") +
+                                           QStringLiteral(", ") + HtmlTLower("ExpectedFoalingTxt") + QStringLiteral(" ") +
                                            E(ShortDate(Horse.ExpectedPartusDate())));
     case acLactating:
         return CategoryRow(acLactating,
-                           QString::number(Horse.LactationMonth()) + QStringLiteral(". ") + TL("MonthTxt"));
+                           QString::number(Horse.LactationMonth()) + QStringLiteral(". ") + HtmlTLower("MonthTxt"));
     case acBreedingMale:
         return CategoryRow(acBreedingMale, TodayInPeriod(data.BreedingPeriodStartDate, data.BreedingPeriodEndDate)
-                                               ? T("StallionInActiveServiceTxt")
-                                               : T("NotInActiveServiceTxt"));
+                                               ? HtmlT("StallionInActiveServiceTxt")
+                                               : HtmlT("NotInActiveServiceTxt"));
     }
     return {};
 }
@@ -238,23 +238,23 @@ QString HorseInfoTableHtml(THorse& Horse, const QString& StableUrl)
                                   "horsetype-table\">") +
                    KCRLF;
     const QDate updated = Horse.FeedList ? Horse.FeedList->LastUpdated().date() : QDate();
-    html += HtmlTHeadOpen() + HtmlTrOpen() + HtmlThRaw(T("InformationTxt")) + HtmlTh(ShortDate(updated)) +
+    html += HtmlTHeadOpen() + HtmlTrOpen() + HtmlThRaw(HtmlT("InformationTxt")) + HtmlTh(ShortDate(updated)) +
             HtmlTrClose() + HtmlTHeadClose() + HtmlTBodyOpen();
     html += RowRaw({E(Horse.BreedInfo()), E(Horse.BloodTypeText())});
     html += RowRaw({E(Horse.SexDescription()), QString()});
     html += CategoryRows(Horse);
 
     if (const TWeight* weight = Horse.LastRegisteredBodyWeight())
-        html += RowRaw({T("BodyWeightTxt"), E(ShortDate(DelphiSerialToDate(weight->Date))) + QStringLiteral(", ") +
+        html += RowRaw({HtmlT("BodyWeightTxt"), E(ShortDate(DelphiSerialToDate(weight->Date))) + QStringLiteral(", ") +
                                                 QString::number(weight->Weight, 'f', 0) + QStringLiteral(" kg")});
     else
-        html += RowRaw({T("BodyWeightTxt"), QString()});
+        html += RowRaw({HtmlT("BodyWeightTxt"), QString()});
     if (Horse.IsGrazing)
-        html += RowRaw({T("GrazingTxt"), E(Horse.GrazingInfo())});
+        html += RowRaw({HtmlT("GrazingTxt"), E(Horse.GrazingInfo())});
     // Only a web address goes into the button, as the body of a JavaScript string.
     if (!StableUrl.isEmpty() && IsWebAddress(StableUrl))
         html += RowRaw({QStringLiteral("<button onclick=\"location.href='") + E(JavaScriptStringBody(StableUrl)) +
-                            QStringLiteral("'\">") + T("ToTxt") + QStringLiteral(" ") + E(StableNameOf(Horse)) +
+                            QStringLiteral("'\">") + HtmlT("ToTxt") + QStringLiteral(" ") + E(StableNameOf(Horse)) +
                             QStringLiteral("</button>"),
                         QStringLiteral(" ")});
     html += HtmlTBodyClose() + HtmlTableClose() + QStringLiteral("</div>");
@@ -277,10 +277,10 @@ QString RationAndMealsHtml(THorse& Horse)
     const QStringList& mealHours = Horse.OwnerStablePtr->MealHours;
     const int meals = qBound(0, Horse.NumberOfMeals, MealSlotCount);
 
-    QString html = QStringLiteral("<h2 class=\"section-title\">") + T("RationAndMealsTxt") + QStringLiteral("</h2>");
+    QString html = QStringLiteral("<h2 class=\"section-title\">") + HtmlT("RationAndMealsTxt") + QStringLiteral("</h2>");
     html += QStringLiteral("<div class=\"table-responsive\"> <table class=\"table table-bordered table-striped\" "
                            "id=\"feeding-table\">");
-    html += HtmlTHeadOpen() + HtmlTrOpen() + HtmlThRaw(T("FeedTxt")) + HtmlThRaw(T("TotalTxt"));
+    html += HtmlTHeadOpen() + HtmlTrOpen() + HtmlThRaw(HtmlT("FeedTxt")) + HtmlThRaw(HtmlT("TotalTxt"));
     for (int meal = 0; meal < meals; ++meal)
         html += HtmlTh(SecondsToHHMM(MealSeconds(mealHours, meal)));
     html += HtmlTrClose() + HtmlTHeadClose() + HtmlTBodyOpen();
@@ -303,7 +303,7 @@ QString RationAndMealsHtml(THorse& Horse)
             }
         html += HtmlTrClose();
     }
-    html += HtmlTBodyClose() + HtmlTableClose() + T("RationTxt") + QStringLiteral(": ") + QStringLiteral("[ID = ") +
+    html += HtmlTBodyClose() + HtmlTableClose() + HtmlT("RationTxt") + QStringLiteral(": ") + QStringLiteral("[ID = ") +
             QString::number(rationID) + QStringLiteral("]") + QStringLiteral(", ") + QStringLiteral("\"") +
             E(found->second->FName) + QStringLiteral("\"") + QStringLiteral("</div>");
     return html;
@@ -327,7 +327,7 @@ QString StableHorseTableHtml(TStable& Stable)
                    QStringLiteral("<div class=\"table-responsive\"><table class=\"table table-bordered table-striped "
                                   "horsetype-table\">") +
                    KCRLF;
-    html += HtmlTHeadOpen() + HtmlTrOpen() + HtmlThRaw(T("HorsesTxt")) + HtmlThRaw(T("RationsTxt")) + HtmlTrClose() +
+    html += HtmlTHeadOpen() + HtmlTrOpen() + HtmlThRaw(HtmlT("HorsesTxt")) + HtmlThRaw(HtmlT("RationsTxt")) + HtmlTrClose() +
             HtmlTHeadClose() + HtmlTBodyOpen();
 
     QStringList names = Stable.ActiveHorseList();
@@ -397,13 +397,13 @@ QString BuildStableMobileHtml(TStable& Stable)
                                 ? UserAccount().OrganisationName
                                 : (preferences ? preferences->ConsultantCompanyName() : QString());
     if (!company.isEmpty() && !consultant.isEmpty()) {
-        const QString block = T("RationsFromYourConsultantInTxt") + QStringLiteral(" ") + E(company) +
+        const QString block = HtmlT("RationsFromYourConsultantInTxt") + QStringLiteral(" ") + E(company) +
                               QStringLiteral(" - ") + E(TodayText()) + QStringLiteral("<br>") + ConsultantContactHtml() +
                               KCRLF + FooterLogosBlock(OrganisationLogoHtml());
         html += QStringLiteral("<!-- Footer --> ") + KCRLF + QStringLiteral("<div class=\"footer\">") + KCRLF + block +
                 KCRLF + QStringLiteral("</div>") + KCRLF;
     } else {
-        html += T("RationsForYourHorsesTxt") + QStringLiteral(" - ") + E(TodayText());
+        html += HtmlT("RationsForYourHorsesTxt") + QStringLiteral(" - ") + E(TodayText());
     }
 
     html += StableHorseTableHtml(Stable);
@@ -411,7 +411,7 @@ QString BuildStableMobileHtml(TStable& Stable)
     const QString partner = PartnerLogoHtml();
     const QString logos = MakerLogoHtml() + (partner.isEmpty() ? QString() : QStringLiteral("&nbsp; &nbsp;") + partner);
     html += QStringLiteral("<!-- Footer --> ") + KCRLF + QStringLiteral("<div class=\"footer\">") + KCRLF +
-            FooterLogosBlock(logos) + KCRLF + T("RationCalculatedWithLynvaleTxt") + KCRLF + QStringLiteral("</div>") +
+            FooterLogosBlock(logos) + KCRLF + HtmlT("RationCalculatedWithLynvaleTxt") + KCRLF + QStringLiteral("</div>") +
             KCRLF + KCRLF;
     return html + QStringLiteral("</body>") + QStringLiteral("</html>");
 }

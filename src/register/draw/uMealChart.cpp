@@ -24,9 +24,8 @@
 
 namespace {
 
-QString T(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 
-QString L(const char* Text) { return QString::fromUtf8(Text); }
+QString Utf8(const char* Text) { return QString::fromUtf8(Text); }
 
 struct TChartFeed {
     QString Name;
@@ -84,11 +83,11 @@ QString AmountText(const TChartFeed& Feed, double Kilo, const QString& GramText)
 }
 
 // Grams untrimmed in five characters followed by "g" (the page and the drawn chart).
-QString GramsWithLetter(double Kilo) { return FloatToFixedRightAligned(5, 0, Kilo * 1000) + L("g"); }
+QString GramsWithLetter(double Kilo) { return FloatToFixedRightAligned(5, 0, Kilo * 1000) + Utf8("g"); }
 
 QString TodayText() { return ClockToday().toString(GFormatSettings().ShortDateFormat); }
 
-QString ConsultantLine(const QString& Name) { return T("ConsultantTxt") + L(": ") + Name; }
+QString ConsultantLine(const QString& Name) { return T("ConsultantTxt") + Utf8(": ") + Name; }
 
 QString PreferencesConsultant()
 {
@@ -129,44 +128,44 @@ void MealChartAsHTML(THorse& Horse, QStringList& sl)
     const int meals = MealCount(Horse);
 
     sl << KPageStart;
-    sl << L("<table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">");
-    sl << L("<tr>");
-    sl << L("<td width= \"70%\"><span class=\"Head36\">") + T("MealsTxt") + L(" - ") + HtmlEscape(Horse.GetName()) +
-              L("</span></td>");
-    sl << L("<td align=\"right\" class=\"Head18\">") + TodayText() + L("</td>");
-    sl << L("</tr>");
-    sl << L("<tr><td colspan=\"2\"><hr size=\"2\" noshade></td></tr>");
-    sl << L("</table>");
+    sl << Utf8("<table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">");
+    sl << Utf8("<tr>");
+    sl << Utf8("<td width= \"70%\"><span class=\"Head36\">") + T("MealsTxt") + Utf8(" - ") + HtmlEscape(Horse.GetName()) +
+              Utf8("</span></td>");
+    sl << Utf8("<td align=\"right\" class=\"Head18\">") + TodayText() + Utf8("</td>");
+    sl << Utf8("</tr>");
+    sl << Utf8("<tr><td colspan=\"2\"><hr size=\"2\" noshade></td></tr>");
+    sl << Utf8("</table>");
 
     sl << HtmlFramedTableStart();
-    sl << L("<tr bgcolor=\"#CCFFCC\" height=\"25\" class=\"Time\">");
-    sl << L("<th width=\"50%\" align=\"left\">") + UpperFirst(T("FeedTxt")) + L("</th>");
+    sl << Utf8("<tr bgcolor=\"#CCFFCC\" height=\"25\" class=\"Time\">");
+    sl << Utf8("<th width=\"50%\" align=\"left\">") + UpperFirst(T("FeedTxt")) + Utf8("</th>");
     for (int meal = 0; meal < meals; ++meal) {
         if (MealSeconds(Horse, meal) != 0)
-            sl << L("<th>") + MealClock(Horse, meal) + L("</th>");
+            sl << Utf8("<th>") + MealClock(Horse, meal) + Utf8("</th>");
         else
-            sl << L("<th align=\"center\">#") + QString::number(meal + 1) + L("</th>");
+            sl << Utf8("<th align=\"center\">#") + QString::number(meal + 1) + Utf8("</th>");
     }
-    sl << L("</tr>");
+    sl << Utf8("</tr>");
 
     for (const TChartFeed& feed : feeds) {
         if (feed.Type == pasture && Horse.IsGrazing)
             continue;
-        sl << L("<tr bgcolor=\"#FFFFFF\" class=\"Head36\">");
-        sl << L("<td class=\"For\">") + HtmlEscape(feed.Name.left(36).trimmed()) + L("</td>");
+        sl << Utf8("<tr bgcolor=\"#FFFFFF\" class=\"Head36\">");
+        sl << Utf8("<td class=\"For\">") + HtmlEscape(feed.Name.left(36).trimmed()) + Utf8("</td>");
         for (int meal = 0; meal < meals; ++meal) {
             const double kilo = feed.Kilo(meal);
-            const QString amount = kilo == 0 ? L("&nbsp") : AmountText(feed, kilo, GramsWithLetter(kilo));
-            sl << L("<td  align=\"center\">") + amount + L("</td>");
+            const QString amount = kilo == 0 ? Utf8("&nbsp") : AmountText(feed, kilo, GramsWithLetter(kilo));
+            sl << Utf8("<td  align=\"center\">") + amount + Utf8("</td>");
         }
-        sl << L("</tr>");
+        sl << Utf8("</tr>");
     }
 
-    sl << L("<tr bgcolor=#FFFFFF><td colspan=") + QString::number(meals + 1) + L(" class=\"Head18\">") +
-              T("AmountsInKgTxt") + L("</td></tr>");
+    sl << Utf8("<tr bgcolor=#FFFFFF><td colspan=") + QString::number(meals + 1) + Utf8(" class=\"Head18\">") +
+              T("AmountsInKgTxt") + Utf8("</td></tr>");
     sl << HtmlFramedTableEnd();
     sl << ReportHeaderHTML();
-    sl << L("</body></html>");
+    sl << Utf8("</body></html>");
 }
 
 QImage DrawMealchart(THorse& Horse, const QSize& Size)
@@ -212,14 +211,14 @@ QImage DrawMealchart(THorse& Horse, const QSize& Size)
                 const double kilo = feed.Kilo(j);
                 cellText(j, b, AmountText(feed, kilo, GramsWithLetter(kilo)));
             }
-        const QString unit = feed.IsGramFeed() ? L(" g") : L("kg");
+        const QString unit = feed.IsGramFeed() ? Utf8(" g") : Utf8("kg");
         CanvasTextOut(painter, X((s / 2 - CanvasTextWidth(painter, unit) / W) / 2), Y(b), unit);
         CanvasTextOut(painter, X(s / 2) + X(0.2 * s + s * cols), Y(b), feed.Name);
     }
 
     // Name.
     SetCanvasFontHeight(painter, RoundHalfEven(H * 0.2 * 0.5));
-    CanvasTextOut(painter, CanvasTextWidth(painter, L("H")),
+    CanvasTextOut(painter, CanvasTextWidth(painter, Utf8("H")),
                   RoundHalfEven(0.2 * H / 2 - CanvasTextHeight(painter) / 2.0), Horse.GetName());
 
     // Footer.
@@ -284,7 +283,7 @@ void DrawPrintedMealchart(THorse& Horse, QPainter& Painter, const QSize& PageSiz
                 const double kilo = feed.Kilo(j);
                 cellText(j, b, AmountText(feed, kilo, FloatToFixedRightAligned(5, 0, kilo * 1000).trimmed()));
             }
-        const QString unit = feed.IsGramFeed() ? L(" g") : L("kg");
+        const QString unit = feed.IsGramFeed() ? Utf8(" g") : Utf8("kg");
         CanvasTextOut(Painter, RoundHalfEven(c / 4) - CanvasTextWidth(Painter, unit) / 2, Y(b), unit);
     }
 
@@ -311,7 +310,7 @@ void DrawPrintedMealchart(THorse& Horse, QPainter& Painter, const QSize& PageSiz
     // Footer.
     SetCanvasFontHeight(Painter, RoundHalfEven(PH * 0.07 * 0.4));
     const int footerY = RoundHalfEven(PH - 0.07 * PH + PH * 0.07 * 0.25);
-    CanvasTextOut(Painter, 10, footerY, T("RationTxt") + L(" ") + TodayText());
+    CanvasTextOut(Painter, 10, footerY, T("RationTxt") + Utf8(" ") + TodayText());
     const QString site = ProductSiteName();
     CanvasTextOut(Painter, (pw - CanvasTextWidth(Painter, site)) / 2, footerY, site);
     const QString consultant = ConsultantLine(UserAccount().Name);

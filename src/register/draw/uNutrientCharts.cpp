@@ -71,7 +71,7 @@ TChartItem Text(int X, int Y, const QString& Text, QColor Pen = Qt::black, bool 
     return i;
 }
 
-QString TodayText() { return ClockToday().toString(GFormatSettings().ShortDateFormat); }
+QString ChartTodayText() { return ClockToday().toString(GFormatSettings().ShortDateFormat); }
 
 } // namespace
 
@@ -125,7 +125,7 @@ TCoverageChartLayout LayoutCoverageChart(const TRationFigures& Figures, const QS
 
     // 1. White, then the title.
     l.Items << Rect(0, 0, l.Width, l.Height, Qt::white, Qt::white);
-    l.Items << Text(5, 2, Caption + QStringLiteral(": ") + HorseName + u' ' + TodayText(), Qt::black, true);
+    l.Items << Text(5, 2, Caption + QStringLiteral(": ") + HorseName + u' ' + ChartTodayText(), Qt::black, true);
     // 2. Legend.
     const struct {
         int Dx;

@@ -12,7 +12,6 @@
 
 namespace {
 
-QString T(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 
 } // namespace
 

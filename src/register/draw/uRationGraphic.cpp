@@ -19,7 +19,7 @@
 
 namespace {
 
-QString NutrientName(const QString& Key) { return GNutrientOrganizer() ? GNutrientOrganizer()->GetName(Key) : Key; }
+QString GraphicNutrientName(const QString& Key) { return GNutrientOrganizer() ? GNutrientOrganizer()->GetName(Key) : Key; }
 
 // Sets Arial 8 and returns h.
 int SetGraphicFont(QPainter& Canvas)
@@ -32,7 +32,7 @@ int WidestName(const QPainter& Canvas, const QStringList& Nutrients)
 {
     int widest = 0;
     for (const QString& nutrient : Nutrients)
-        widest = std::max(widest, CanvasTextWidth(Canvas, NutrientName(nutrient)));
+        widest = std::max(widest, CanvasTextWidth(Canvas, GraphicNutrientName(nutrient)));
     return widest;
 }
 
@@ -46,7 +46,7 @@ TFlag GraphicFlag(THorse& Horse, const QString& Nutrient)
     return flag;
 }
 
-void CentredText(QPainter& Canvas, int X, int Y, const QString& Text)
+void GraphicCentredText(QPainter& Canvas, int X, int Y, const QString& Text)
 {
     CanvasTextOut(Canvas, X - CanvasTextWidth(Canvas, Text) / 2, Y, Text);
 }
@@ -153,7 +153,7 @@ void DrawGraphicRationImage(THorse& Horse, QPainter& Canvas, int AWidth, int AHe
         int p = requirement > 0 ? RoundHalfEven(Horse.GetIntake(nutrient) * 100 / requirement) : 0;
         p = std::clamp(p, 0, 1000);
         Canvas.setPen(black);
-        const QString name = NutrientName(nutrient);
+        const QString name = GraphicNutrientName(nutrient);
         CanvasTextOut(Canvas, 2 + m - CanvasTextWidth(Canvas, name), y, name);
         Canvas.setBrush(FlagColour(GraphicFlag(Horse, nutrient)));
         const int e = CoverageBarEnd(x0, B, p);
@@ -171,7 +171,7 @@ void DrawGraphicRationImage(THorse& Horse, QPainter& Canvas, int AWidth, int AHe
     } linear[] = {{x0, "0%"}, {x0 + RoundHalfEven(B * 0.25), "50%"}, {x0 + RoundHalfEven(B * 0.5), "100%"}};
     for (const auto& mark : linear) {
         Canvas.setPen(black);
-        CentredText(Canvas, mark.X, L - 40, QString::fromLatin1(mark.Label));
+        GraphicCentredText(Canvas, mark.X, L - 40, QString::fromLatin1(mark.Label));
         Canvas.setPen(blue);
         CanvasLine(Canvas, mark.X, L - 25, mark.X, L - 20);
     }
@@ -186,7 +186,7 @@ void DrawGraphicRationImage(THorse& Horse, QPainter& Canvas, int AWidth, int AHe
         CanvasLine(Canvas, x, L - 25, x, L - 20);
         if (i == 2 || i == 5 || i == 10) {
             Canvas.setPen(black);
-            CentredText(Canvas, x, L - 40, QString::number(i * 100) + QStringLiteral("%"));
+            GraphicCentredText(Canvas, x, L - 40, QString::number(i * 100) + QStringLiteral("%"));
             Canvas.setPen(QPen(Qt::blue, 1, Qt::DotLine));
             CanvasLine(Canvas, x, L - 25, x, yb);
         }

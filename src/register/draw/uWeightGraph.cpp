@@ -24,7 +24,7 @@ constexpr int KBottom = KWeightGraphHeight - 60;
 constexpr int KPlotWidth = KRight - KLeft;
 constexpr int KPlotHeight = KBottom - KTop;
 // 96 dots per inch.
-constexpr int KDotsPerMeter = 3780;
+constexpr int KWeightGraphDotsPerMeter = 3780;
 // Coordinates far outside the picture are held here, so no value overflows an int.
 constexpr double KFarAway = 100000;
 
@@ -86,8 +86,8 @@ QImage DrawWeightGraph(const THorse& Horse)
     const TWeights& weights = Horse.BodyWeights;
 
     QImage image(KWeightGraphWidth, KWeightGraphHeight, QImage::Format_RGB32);
-    image.setDotsPerMeterX(KDotsPerMeter);
-    image.setDotsPerMeterY(KDotsPerMeter);
+    image.setDotsPerMeterX(KWeightGraphDotsPerMeter);
+    image.setDotsPerMeterY(KWeightGraphDotsPerMeter);
     image.fill(Qt::white);
 
     QPainter painter(&image);

@@ -102,30 +102,30 @@ struct TVitMinRow {
     double Maintenance; // per W^0.75
     TCell Young, Training, Pregnant, Lactating, BreedingMale;
 };
-constexpr TCell M{crMaint, 0};
-constexpr TCell Y{crMaintY, 0};
-constexpr TCell T{crMaintT, 0};
-constexpr TCell P{crMaintP, 0};
-constexpr TCell L{crMaintL, 0};
-constexpr TCell V(double PerW75) { return {crPerW75, PerW75}; }
+constexpr TCell CM{crMaint, 0};
+constexpr TCell CY{crMaintY, 0};
+constexpr TCell CT{crMaintT, 0};
+constexpr TCell CP{crMaintP, 0};
+constexpr TCell CL{crMaintL, 0};
+constexpr TCell CV(double PerW75) { return {crPerW75, PerW75}; }
 constexpr TVitMinRow kVitMin[] = {
-    {"Calcium", 0.1645, Y, T, P, L, M},
-    {"Phosphorus", 0.113, Y, T, P, M, M},
-    {"Magnesium", 0.0531, Y, T, P, M, M},
-    {"Sodium", 0.0389 + 0.04 * 4 * 0.94, Y, T, P, M, M},
-    {"Potassium", 0.1394 + 0.04 * 2 * 0.94, Y, T, P, M, M},
-    {"Chlor", 0.0152 + 0.04 * 6 * 0.94, Y, T, P, M, M},
-    {"Iron", 4, {crIronYoung, 0}, V(5), {crIronPregnant, 0}, V(5), M},
-    {"Copper", 1, V(1.1), M, M, M, M},
-    {"Zinc", 4, V(4.5), V(4.5), V(4.5), V(4.5), M},
-    {"Manganese", 4, V(4.5), V(4.5), V(4.5), V(4.5), M},
-    {"Selenium", 0.01, V(0.015), {crSelenium, 0}, V(0.015), V(0.015), M},
-    {"Iodine", 0.015, V(0.015), V(0.015), V(0.015), V(0.015), V(0.015)},
-    {"Vitamin_A", 150, V(300), V(225), V(300), V(300), M},
-    {"Vitamin_D", 30, {crVitaminDYoung, 0}, M, {crVitaminDPregnant, 0}, V(50), M},
-    {"Vitamin_E", 5, V(10), {crVitaminETraining, 0}, {crVitaminEPregnant, 0}, V(6), V(6)},
-    {"Vitamin_B1", 0.3, M, {crVitaminB1Training, 0}, M, M, M},
-    {"Vitamin_B2", 0.2, V(0.2), V(0.2), V(0.2), V(0.2), V(0.2)},
+    {"Calcium", 0.1645, CY, CT, CP, CL, CM},
+    {"Phosphorus", 0.113, CY, CT, CP, CM, CM},
+    {"Magnesium", 0.0531, CY, CT, CP, CM, CM},
+    {"Sodium", 0.0389 + 0.04 * 4 * 0.94, CY, CT, CP, CM, CM},
+    {"Potassium", 0.1394 + 0.04 * 2 * 0.94, CY, CT, CP, CM, CM},
+    {"Chlor", 0.0152 + 0.04 * 6 * 0.94, CY, CT, CP, CM, CM},
+    {"Iron", 4, {crIronYoung, 0}, CV(5), {crIronPregnant, 0}, CV(5), CM},
+    {"Copper", 1, CV(1.1), CM, CM, CM, CM},
+    {"Zinc", 4, CV(4.5), CV(4.5), CV(4.5), CV(4.5), CM},
+    {"Manganese", 4, CV(4.5), CV(4.5), CV(4.5), CV(4.5), CM},
+    {"Selenium", 0.01, CV(0.015), {crSelenium, 0}, CV(0.015), CV(0.015), CM},
+    {"Iodine", 0.015, CV(0.015), CV(0.015), CV(0.015), CV(0.015), CV(0.015)},
+    {"Vitamin_A", 150, CV(300), CV(225), CV(300), CV(300), CM},
+    {"Vitamin_D", 30, {crVitaminDYoung, 0}, CM, {crVitaminDPregnant, 0}, CV(50), CM},
+    {"Vitamin_E", 5, CV(10), {crVitaminETraining, 0}, {crVitaminEPregnant, 0}, CV(6), CV(6)},
+    {"Vitamin_B1", 0.3, CM, {crVitaminB1Training, 0}, CM, CM, CM},
+    {"Vitamin_B2", 0.2, CV(0.2), CV(0.2), CV(0.2), CV(0.2), CV(0.2)},
 };
 
 // Selenium factor s and vitamin E factor v by pn.
@@ -415,14 +415,14 @@ double THorse::Gfe2014VitMinRequirements(const QString& Nutrient)
         return Selenium ? kSeleniumOtherwise : kVitaminEOtherwise;
     };
 
-    TCell cell = M;
+    TCell cell = CM;
     switch (Data.AnimalCategory) {
     case acYoung: cell = row->Young; break;
     case acTraining: cell = row->Training; break;
     case acPregnant: cell = row->Pregnant; break;
     case acLactating: cell = row->Lactating; break;
     case acBreedingMale: cell = row->BreedingMale; break;
-    case acMaintenance: cell = M; break;
+    case acMaintenance: cell = CM; break;
     }
     double value = 0.0;
     switch (cell.Rule) {

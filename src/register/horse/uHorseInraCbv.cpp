@@ -11,13 +11,13 @@
 
 namespace {
 
-double Pow(double Base, double Exponent) { return Base > 0 ? std::pow(Base, Exponent) : 0.0; }
+double InraPow(double Base, double Exponent) { return Base > 0 ? std::pow(Base, Exponent) : 0.0; }
 
-double Finite(double Value) { return std::isfinite(Value) ? Value : -1.0; }
+double InraFinite(double Value) { return std::isfinite(Value) ? Value : -1.0; }
 
 double Today() { return DateToDelphiSerial(ClockToday()); }
 
-double YoungWorkShare(const THorse& Horse, bool Active)
+double InraYoungWorkShare(const THorse& Horse, bool Active)
 {
     switch (Horse.Data.YoungHorseWorkIntensity) {
     case wiYoungLightTraining: return 0.25;
@@ -121,11 +121,11 @@ constexpr TCbvGrowthRow kCbvGrowth[] = {
 double PickByName(const QString& Nutrient, double Energy, double Protein, double Lysine)
 {
     if (Nutrient == QLatin1String("Energy"))
-        return Finite(Energy);
+        return InraFinite(Energy);
     if (Nutrient == QLatin1String("Protein"))
-        return Finite(Protein);
+        return InraFinite(Protein);
     if (Nutrient == QLatin1String("Lysine"))
-        return Finite(Lysine);
+        return InraFinite(Lysine);
     return 0.0;
 }
 
@@ -171,8 +171,8 @@ double THorse::INRAEnergyProteinLysineRequirement(const QString& Nutrient)
         break;
     }
     case acYoung: {
-        const double mt = Pow(TheoreticalBodyWeight(Today()), 0.75);
-        const double g = Pow(TheoreticalGain(Today()), 1.4); // a loss counts 0
+        const double mt = InraPow(TheoreticalBodyWeight(Today()), 0.75);
+        const double g = InraPow(TheoreticalGain(Today()), 1.4); // a loss counts 0
         const int n = YoungHorseAgeInMonths();
         double maintenance = u;
         double growth = 0.0;
@@ -186,7 +186,7 @@ double THorse::INRAEnergyProteinLysineRequirement(const QString& Nutrient)
                     growth = g * row.Growth * mt;
                 }
         }
-        energy = (1 + YoungWorkShare(*this, active)) * maintenance + growth;
+        energy = (1 + InraYoungWorkShare(*this, active)) * maintenance + growth;
         if (Data.YoungHorseWeightGainRate == wgFast && blood != btFullBlood)
             energy *= 1.25;
         break;
@@ -310,7 +310,7 @@ double THorse::DutchEnergyProteinLysineRequirement(const QString& Nutrient)
         if (!(a > 0))
             a = 500.0;
         const int n = YoungHorseAgeInMonths();
-        const double b0 = std::trunc(0.4489 * Pow(std::trunc(a), 0.75));
+        const double b0 = std::trunc(0.4489 * InraPow(std::trunc(a), 0.75));
         const double k = 4e-8 * a * a - 9e-5 * a + 0.114;
         const double rate = k / 30.4;
         const double wt = b0 + (a - b0) * (1 - std::exp(-rate * t));
@@ -319,7 +319,7 @@ double THorse::DutchEnergyProteinLysineRequirement(const QString& Nutrient)
         for (const TCbvYoungMaintenanceRow& row : kCbvYoungMaintenance)
             if (n >= row.FromMonth && n <= row.ToMonth)
                 perW75 = row.PerW75;
-        const double ey = Pow(wt, 0.75) * perW75;
+        const double ey = InraPow(wt, 0.75) * perW75;
         const int kg = int(std::nearbyint(a));
         double q = 0.0;
         double pg = 0.0;
@@ -331,7 +331,7 @@ double THorse::DutchEnergyProteinLysineRequirement(const QString& Nutrient)
         if (t > 30 && t < 150)
             pg *= 1.05;
         const double growth = (gd * q * 39.31 + pg * 0.02294 * 1.667) / 8.93;
-        const double workEnergy = ey * YoungWorkShare(*this, active);
+        const double workEnergy = ey * InraYoungWorkShare(*this, active);
         energy = growth + ey + workEnergy;
         protein = pg + pm + workEnergy * 73;
         break;

@@ -68,7 +68,7 @@ double EvaluateOrZero(const THorse& Horse, const T3Requirement& Requirement, con
 }
 
 // A factor from a damaged compliance file (0, negative, not a number) counts 1.
-double SaneFactor(double Factor) { return std::isfinite(Factor) && Factor > 0 ? Factor : 1.0; }
+double RequirementSaneFactor(double Factor) { return std::isfinite(Factor) && Factor > 0 ? Factor : 1.0; }
 
 double ComplianceOptFactor(const QString& Nutrient)
 {
@@ -78,7 +78,7 @@ double ComplianceOptFactor(const QString& Nutrient)
     const T3RequirementComplianceSet* set = system->ActiveComplianceSet();
     if (!set || set->ComplianceType() == rcStrict)
         return 1.0;
-    return SaneFactor(set->OptFactor(Nutrient));
+    return RequirementSaneFactor(set->OptFactor(Nutrient));
 }
 
 const QString kNrcMaintenanceEquation = QStringLiteral(

@@ -18,7 +18,6 @@
 
 namespace {
 
-QString T(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 
 QString LongDate(const QDate& D) { return QLocale().toString(D, GFormatSettings().LongDateFormat); }
 QString ShortDate(const QDate& D) { return QLocale().toString(D, GFormatSettings().ShortDateFormat); }
@@ -48,7 +47,7 @@ QString TheoreticalWeightText(double Weight)
            + T("TheoreticalTxt") + QLatin1Char(')');
 }
 
-bool ActiveGroup(TAnimalCategory Category)
+bool TextsActiveGroup(TAnimalCategory Category)
 {
     return Category == acMaintenance || Category == acPregnant || Category == acLactating
            || Category == acBreedingMale;
@@ -220,7 +219,7 @@ void THorse::GetDynamicInformation(QStringList& sl)
         sl << T("InServiceTxt") + QLatin1Char('=') + LongDate(Data.BreedingPeriodStartDate) + QStringLiteral(" - ")
                   + LongDate(Data.BreedingPeriodEndDate);
 
-    if (ActiveGroup(category) && IsActiveHorse())
+    if (TextsActiveGroup(category) && IsActiveHorse())
         sl << NameValue(T("ActiveHorseTxt"), T("IncreasedEnergyRequirement10pctTxt"));
 
     if (IsGrazing)
@@ -265,7 +264,7 @@ void THorse::GetHorseDescriptions(QStringList& sl, bool UpdateCurrentInfo)
         sl << AdultTrainingInfo();
     if (Data.UserDefMaintenanceEnergyFactor != 0)
         sl << BodyWeightCorrectionText().replace(QLatin1Char('='), QStringLiteral(" : "));
-    if (ActiveGroup(category) && IsActiveHorse())
+    if (TextsActiveGroup(category) && IsActiveHorse())
         sl << T("IncreasedEnergyRequirement10pctTxt");
     if (IsGrazing)
         sl << GrazingInfo();

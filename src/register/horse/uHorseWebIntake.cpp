@@ -1,6 +1,7 @@
 // A web horse (the Horse element that the server delivers for a horse an owner
 // registered on the web) read into a new horse.
 
+#include "foundation/text/LineEnds.h"
 #include "register/horse/uHorse.h"
 
 #include "foundation/text/ComRut.h"
@@ -27,9 +28,6 @@
 
 namespace {
 
-const QString KCrLf = QStringLiteral("\r\n");
-
-QString Tr(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 
 // Boolean text of the class library: "True"/"False" in any case, or a number (non-zero
 // is true). Anything else throws.
@@ -136,8 +134,8 @@ bool THorse::LoadFromWebHorseNode(const QDomElement& HorseNode, bool AddTemplate
             SetLastUpdated(ClockToday());
         }
         // 3
-        diary += QStringLiteral("WebHorse ") + Tr("ReceivedTxt") + u' ' + LastUpdated().toString(QStringLiteral("dd/MM/yyyy"))
-                 + KCrLf + KCrLf;
+        diary += QStringLiteral("WebHorse ") + T("ReceivedTxt") + u' ' + LastUpdated().toString(QStringLiteral("dd/MM/yyyy"))
+                 + KCRLF + KCRLF;
 
         // 4: the owner
         QString customerName;
@@ -152,15 +150,15 @@ bool THorse::LoadFromWebHorseNode(const QDomElement& HorseNode, bool AddTemplate
                                           + customerName + QStringLiteral("} {Email=") + email + QStringLiteral("} {Phone=")
                                           + phone + QStringLiteral("}]"))
                                              .toUtf8());
-            diary += Tr("OwnerInfoTxt") + u':' + KCrLf + Tr("CountryTxt") + QStringLiteral(": ") + WebHorseCountryName + KCrLf
-                     + Tr("NameTxt") + QStringLiteral(": ") + customerName + KCrLf + Tr("EmailTxt") + QStringLiteral(": ")
-                     + email + KCrLf + Tr("PhoneTxt") + QStringLiteral(": ") + phone + KCrLf + KCrLf;
+            diary += T("OwnerInfoTxt") + u':' + KCRLF + T("CountryTxt") + QStringLiteral(": ") + WebHorseCountryName + KCRLF
+                     + T("NameTxt") + QStringLiteral(": ") + customerName + KCRLF + T("EmailTxt") + QStringLiteral(": ")
+                     + email + KCRLF + T("PhoneTxt") + QStringLiteral(": ") + phone + KCRLF + KCRLF;
         }
 
         // 5
         const QDomElement message = HorseNode.firstChildElement(QStringLiteral("UserMessage"));
         if (!message.isNull())
-            diary += Tr("OwnerMessageTxt") + u':' + KCrLf + DecodeBase64Text(message.text()) + KCrLf + KCrLf;
+            diary += T("OwnerMessageTxt") + u':' + KCRLF + DecodeBase64Text(message.text()) + KCRLF + KCRLF;
 
         // 6
         const QDomElement varnholdID = HorseNode.firstChildElement(QStringLiteral("VarnholdID"));
@@ -183,7 +181,7 @@ bool THorse::LoadFromWebHorseNode(const QDomElement& HorseNode, bool AddTemplate
         if (!animal.isNull()) {
             const QDomElement height = animal.firstChildElement(QStringLiteral("HeigthHands"));
             if (!height.isNull())
-                diary += Tr("HeightTxt") + QStringLiteral(": ") + height.text() + KCrLf;
+                diary += T("HeightTxt") + QStringLiteral(": ") + height.text() + KCRLF;
             QStringList problems;
             if (!Data.LoadFromXMLNode(animal, &problems))
                 throw EConvertError(problems.join(QStringLiteral("; ")));
@@ -256,7 +254,7 @@ bool THorse::LoadFromWebHorseNode(const QDomElement& HorseNode, bool AddTemplate
         const QDomElement condition = HorseNode.firstChildElement(QStringLiteral("BodyCondition"));
         if (!condition.isNull()) {
             const QString key = condition.text().trimmed();
-            diary += Tr("ConditionTxt") + QStringLiteral(": ") + BodyConditionDisplayName(key) + KCrLf;
+            diary += T("ConditionTxt") + QStringLiteral(": ") + BodyConditionDisplayName(key) + KCRLF;
             Data.BodyConditionFactor = BodyConditionEnergyFactor(BodyConditionFromKeyName(key));
         }
 
@@ -282,27 +280,27 @@ bool THorse::LoadFromWebHorseNode(const QDomElement& HorseNode, bool AddTemplate
                 if (AddTemplateRoughageFeed && feed)
                     FeedList->Add(feed->VarnholdID(), std::make_unique<TFeedInfo>());
                 QString line = feed ? RoughageDisplayName(key) + QStringLiteral(": ") + feed->FeedName()
-                                    : Tr("RoughageTxt") + QStringLiteral(": ") + RoughageDisplayName(key);
+                                    : T("RoughageTxt") + QStringLiteral(": ") + RoughageDisplayName(key);
                 if (pasture && !quality.isNull() && !hours.isNull())
-                    line += QStringLiteral("  ") + UpperFirst(Tr("PastureQualityTxt")) + QStringLiteral(": ")
+                    line += QStringLiteral("  ") + UpperFirst(T("PastureQualityTxt")) + QStringLiteral(": ")
                             + PastureQualityDisplayName(quality.text().trimmed()) + QStringLiteral("  ")
-                            + UpperFirst(Tr("HoursOnPastureTxt")) + QStringLiteral(": ")
+                            + UpperFirst(T("HoursOnPastureTxt")) + QStringLiteral(": ")
                             + QString::number(Data.HoursOnPasture);
-                diary += line + KCrLf;
+                diary += line + KCRLF;
             }
             if (FeedList->Count() > 0)
-                FeedList->FeedListName = Tr("RationTxt");
-            diary += KCrLf;
+                FeedList->FeedListName = T("RationTxt");
+            diary += KCRLF;
         }
 
         // 13: diseases
         const QDomElement diseases = HorseNode.firstChildElement(QStringLiteral("Diseases"));
         const QDomElement firstDisease = diseases.firstChildElement(QStringLiteral("Disease"));
         if (!firstDisease.isNull()) {
-            diary += KCrLf + Tr("PreviousDiseaseHistoryTxt") + u':' + KCrLf;
+            diary += KCRLF + T("PreviousDiseaseHistoryTxt") + u':' + KCRLF;
             for (QDomElement d = firstDisease; !d.isNull(); d = d.nextSiblingElement())
-                diary += QStringLiteral("- ") + DiseaseDisplayName(d.text().trimmed()) + KCrLf;
-            diary += KCrLf;
+                diary += QStringLiteral("- ") + DiseaseDisplayName(d.text().trimmed()) + KCRLF;
+            diary += KCRLF;
         }
 
         // 14: attachments
@@ -342,16 +340,16 @@ bool THorse::LoadFromWebHorseNode(const QDomElement& HorseNode, bool AddTemplate
             }
             const int count = int(saved.Pictures.size() + saved.Analyses.size());
             if (count > 0) {
-                diary += Tr("SavedTxt") + u' ' + QString::number(count) + u' ' + Tr("AttachmentsTxt") + u':' + KCrLf;
+                diary += T("SavedTxt") + u' ' + QString::number(count) + u' ' + T("AttachmentsTxt") + u':' + KCRLF;
                 if (!saved.Analyses.isEmpty())
-                    diary += Tr("FeedAnalysisTxt") + QStringLiteral(": ") + analysisFolder + KCrLf
-                             + saved.Analyses.join(KCrLf) + KCrLf + KCrLf;
+                    diary += T("FeedAnalysisTxt") + QStringLiteral(": ") + analysisFolder + KCRLF
+                             + saved.Analyses.join(KCRLF) + KCRLF + KCRLF;
                 if (!saved.Pictures.isEmpty())
-                    diary += Tr("ImageTxt") + QStringLiteral(": ") + imageFolder + KCrLf + saved.Pictures.join(KCrLf)
-                             + KCrLf + KCrLf;
+                    diary += T("ImageTxt") + QStringLiteral(": ") + imageFolder + KCRLF + saved.Pictures.join(KCRLF)
+                             + KCRLF + KCRLF;
             }
             for (const QString& line : saved.Refused)
-                diary += line + KCrLf;
+                diary += line + KCRLF;
         }
         flushDiary();
         NormalizeUtf8Stream(FDiaryStream);

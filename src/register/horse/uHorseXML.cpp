@@ -54,7 +54,7 @@ bool ReadBooleanText(const QString& Text)
     return StrToInt(text) != 0;
 }
 
-double TodaySerial() { return DateToDelphiSerial(ClockToday()); }
+double XmlTodaySerial() { return DateToDelphiSerial(ClockToday()); }
 
 } // namespace
 
@@ -250,13 +250,13 @@ void THorse::LoadFromXMLNode(const TXmlNode& HorseNode)
     // 22: weights.
     if (IsAdult()) {
         if (BodyWeights.Count() == 0)
-            BodyWeights.Add(TodaySerial(), HorseBreedAdultBodyWeight(), 1);
+            BodyWeights.Add(XmlTodaySerial(), HorseBreedAdultBodyWeight(), 1);
         else if (BodyWeights.RegisteredWeightsCount() > 0)
             BodyWeights.DeleteUnregisteredWeights();
     } else {
         BodyWeights.DeleteUnregisteredWeights();
-        if (const TWeight* last = BodyWeights.GetLast(); last && TodaySerial() > last->WholeDay())
-            BodyWeights.Add(TodaySerial(), TheoreticalBodyWeight(TodaySerial()), 0);
+        if (const TWeight* last = BodyWeights.GetLast(); last && XmlTodaySerial() > last->WholeDay())
+            BodyWeights.Add(XmlTodaySerial(), TheoreticalBodyWeight(XmlTodaySerial()), 0);
     }
     // 23-24
     if (Data.AnimalCategory == acBreedingMale && !(Data.BreedingPeriodStartDate < Data.BreedingPeriodEndDate))

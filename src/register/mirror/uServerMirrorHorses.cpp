@@ -41,7 +41,7 @@ QString JsonWriterQuote(const QString& Text)
     return out + u'"';
 }
 
-QString JsonNumber(double Value)
+QString MirrorJsonNumber(double Value)
 {
     return std::isfinite(Value) ? QString::number(Value, 'g', 15) : QStringLiteral("0");
 }
@@ -202,7 +202,7 @@ QString THorse::ServerBodyWeightPayload() const
     for (int i = 0; i < BodyWeights.Count(); ++i) {
         const TWeight* w = BodyWeights.GetWeight(i);
         items << QStringLiteral("{\"date\":") + JsonWriterQuote(DateToYMD(DelphiSerialToDate(w->Date))) +
-                     QStringLiteral(",\"weight\":") + JsonNumber(w->Weight) + u'}';
+                     QStringLiteral(",\"weight\":") + MirrorJsonNumber(w->Weight) + u'}';
     }
     return u'[' + items.join(u',') + u']';
 }

@@ -21,7 +21,7 @@
 
 namespace {
 
-int UserID() { return UserAccount().UserID; }
+int RationUserID() { return UserAccount().UserID; }
 
 QString RationName(const THorse& Horse) { return Horse.FeedList ? Horse.FeedList->FeedListName : QString(); }
 
@@ -51,7 +51,7 @@ QString RationCreateFailurePrefix(const THorse& Horse)
 
 // ---- requests ------------------------------------------------------------------------
 
-TServerOperationResult TServerMirror::ServerCreateHorseRation(int UserID, THorse& Horse)
+TServerOperationResult TServerMirror::ServerCreateHorseRation(int RationUserID, THorse& Horse)
 {
     TServerOperationResult result;
     result.Init(seCreate);
@@ -61,7 +61,7 @@ TServerOperationResult TServerMirror::ServerCreateHorseRation(int UserID, THorse
         result.ErrorMessage = RationCreateFailurePrefix(Horse);
         return result;
     }
-    const TServerOutcome reply = MirrorSendOnce(QStringLiteral("POST"), CreateHorseRationURL(UserID, Horse.ServerID()),
+    const TServerOutcome reply = MirrorSendOnce(QStringLiteral("POST"), CreateHorseRationURL(RationUserID, Horse.ServerID()),
                                               CreateRationPayload(*Horse.FeedList));
     result.StatusCode = reply.Status;
     if (reply.Status != 202) {
@@ -91,7 +91,7 @@ TServerOperationResult TServerMirror::ServerCreateHorseRation(int UserID, THorse
     return result;
 }
 
-std::unique_ptr<TRationInfo> TServerMirror::ServerCreateHorseRation(int UserID, THorse& Horse, QString& ErrorMessage)
+std::unique_ptr<TRationInfo> TServerMirror::ServerCreateHorseRation(int RationUserID, THorse& Horse, QString& ErrorMessage)
 {
     ErrorMessage.clear();
     ServerLog(QStringLiteral("[Ration] CREATE POST  Horse=\"%1\" Name=\"%2\"").arg(Horse.Name(), RationName(Horse)));
@@ -105,7 +105,7 @@ std::unique_ptr<TRationInfo> TServerMirror::ServerCreateHorseRation(int UserID, 
         return nullptr;
     }
     TFeedList& ration = *Horse.FeedList;
-    const TServerOutcome reply = MirrorSendOnce(QStringLiteral("POST"), CreateHorseRationURL(UserID, Horse.ServerID()),
+    const TServerOutcome reply = MirrorSendOnce(QStringLiteral("POST"), CreateHorseRationURL(RationUserID, Horse.ServerID()),
                                               CreateRationPayload(ration));
     if (reply.Status != 202) {
         ErrorMessage = StatusMessage(Horse, reply.Status);
@@ -137,11 +137,11 @@ std::unique_ptr<TRationInfo> TServerMirror::ServerCreateHorseRation(int UserID, 
     return std::make_unique<TRationInfo>(date, ration.FeedListName, created.ExtID);
 }
 
-bool TServerMirror::ServerUpdateRation(int UserID, int RationID, TFeedList& FeedList)
+bool TServerMirror::ServerUpdateRation(int RationUserID, int RationID, TFeedList& FeedList)
 {
     if (RationID == 0 || !ServerOnline())
         return false;
-    const TServerOutcome reply = MirrorSendWithRetry(QStringLiteral("PUT"), UpdateHorseRationURL(UserID, RationID),
+    const TServerOutcome reply = MirrorSendWithRetry(QStringLiteral("PUT"), UpdateHorseRationURL(RationUserID, RationID),
                                                    CreateRationPayload(FeedList));
     if (reply.Status != 204)
         return false;
@@ -149,26 +149,26 @@ bool TServerMirror::ServerUpdateRation(int UserID, int RationID, TFeedList& Feed
     return true;
 }
 
-bool TServerMirror::ServerHasRation(int UserID, int RationID)
+bool TServerMirror::ServerHasRation(int RationUserID, int RationID)
 {
-    return ServerGetRation(UserID, RationID) != nullptr;
+    return ServerGetRation(RationUserID, RationID) != nullptr;
 }
 
-std::unique_ptr<TFeedList> TServerMirror::ServerGetRation(int UserID, int RationID)
+std::unique_ptr<TFeedList> TServerMirror::ServerGetRation(int RationUserID, int RationID)
 {
     if (!ServerOnline())
         return nullptr;
-    const TServerOutcome reply = MirrorSendWithRetry(QStringLiteral("GET"), GetHorseRationURL(UserID, RationID), QString());
+    const TServerOutcome reply = MirrorSendWithRetry(QStringLiteral("GET"), GetHorseRationURL(RationUserID, RationID), QString());
     if (reply.Status != 200)
         return nullptr;
     return ReadMirrorRation(reply.Body, RationID);
 }
 
-int TServerMirror::ServerDeleteRation(int UserID, int RationID)
+int TServerMirror::ServerDeleteRation(int RationUserID, int RationID)
 {
     if (!ServerOnline())
         return 0;
-    return MirrorSendWithRetry(QStringLiteral("DELETE"), DeleteHorseRationURL(UserID, RationID), QString()).Status;
+    return MirrorSendWithRetry(QStringLiteral("DELETE"), DeleteHorseRationURL(RationUserID, RationID), QString()).Status;
 }
 
 void TServerMirror::UpdateServerRationNames(THorse& Horse, QStringList& ServerNames)
@@ -193,7 +193,7 @@ TServerOperationResult THorse::ServerHorseRationCreate()
         result.Init(seCreate);
         return result;
     }
-    return GServerStableCollection().ServerCreateHorseRation(UserID(), *this);
+    return GServerStableCollection().ServerCreateHorseRation(RationUserID(), *this);
 }
 
 void THorse::CreateRationOnServer()
@@ -201,7 +201,7 @@ void THorse::CreateRationOnServer()
     const QString rationName = RationName(*this);
     ServerLog(QStringLiteral("[Ration] CREATE START  Horse=\"%1\" RationName=\"%2\"").arg(Name(), rationName));
     QString error;
-    std::unique_ptr<TRationInfo> info = GServerStableCollection().ServerCreateHorseRation(UserID(), *this, error);
+    std::unique_ptr<TRationInfo> info = GServerStableCollection().ServerCreateHorseRation(RationUserID(), *this, error);
     if (info) {
         const QString ext = info->FExternalID;
         FRationDictionary[FeedList->ServerID()] = std::move(info);
@@ -218,17 +218,17 @@ void THorse::CreateRationOnServer()
 
 bool THorse::ServerUpdateRation(int RationID)
 {
-    return FeedList && GServerStableCollection().ServerUpdateRation(UserID(), RationID, *FeedList);
+    return FeedList && GServerStableCollection().ServerUpdateRation(RationUserID(), RationID, *FeedList);
 }
 
 std::unique_ptr<TFeedList> THorse::ServerGetRation(int RationID)
 {
-    return GServerStableCollection().ServerGetRation(UserID(), RationID);
+    return GServerStableCollection().ServerGetRation(RationUserID(), RationID);
 }
 
 bool THorse::ServerDeleteRation(int RationID)
 {
-    return GServerStableCollection().ServerDeleteRation(UserID(), RationID) == 204;
+    return GServerStableCollection().ServerDeleteRation(RationUserID(), RationID) == 204;
 }
 
 bool THorse::EnsureRationOnServer()
@@ -236,7 +236,7 @@ bool THorse::EnsureRationOnServer()
     if (FServerID <= 0 || !FeedList)
         return false;
     const int rationID = FeedList->ServerID();
-    if (rationID > 0 && GServerStableCollection().ServerHasRation(UserID(), rationID)) {
+    if (rationID > 0 && GServerStableCollection().ServerHasRation(RationUserID(), rationID)) {
         ServerUpdateRation(rationID);
         return true;
     }
@@ -248,7 +248,7 @@ bool THorse::ServerUpdateOfRationDictionary()
 {
     if (FServerID <= 0)
         return false; // never on the server: nothing to ask
-    const std::unique_ptr<THorse> fetched = GServerStableCollection().ServerGetHorse(UserID(), FServerID);
+    const std::unique_ptr<THorse> fetched = GServerStableCollection().ServerGetHorse(RationUserID(), FServerID);
     if (!fetched)
         return false;
     FRationDictionary.clear();

@@ -51,7 +51,7 @@ bool ReadTextMember(const QJsonObject& O, const char* Name, bool& Present, QStri
 bool ReadNumber(const QJsonValue& Value, double& Result) { return JsonValueToNumber(Value, Result); }
 
 // The text of a number or string value ("meal_amount", "seconds").
-bool ValueText(const QJsonValue& Value, QString& Text)
+bool MirrorValueText(const QJsonValue& Value, QString& Text)
 {
     if (Value.isString()) {
         Text = Value.toString();
@@ -90,7 +90,7 @@ bool ReadMealTimes(const QJsonArray& Array, QStringList& Hours)
             return false;
         QString seconds;
         const QJsonValue s = o.value(QLatin1String("seconds"));
-        if (!s.isUndefined() && !ValueText(s, seconds))
+        if (!s.isUndefined() && !MirrorValueText(s, seconds))
             return false;
         if (!hasIndex || index < 1 || index > entries.size())
             continue; // outside the list: skipped
@@ -327,7 +327,7 @@ std::unique_ptr<TFeedList> ReadMirrorRation(const QByteArray& Body, int RationID
             const QJsonValue mealAmount = m.toObject().value(QLatin1String("meal_amount"));
             if (mealAmount.isUndefined())
                 continue;
-            if (!ValueText(mealAmount, part))
+            if (!MirrorValueText(mealAmount, part))
                 return nullptr;
             info->Meals << part;
         }

@@ -15,7 +15,6 @@
 
 namespace HorseReportPieces {
 
-inline QString T(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 
 inline QString L(const char* Text) { return QString::fromUtf8(Text); }
 

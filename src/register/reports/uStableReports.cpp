@@ -37,14 +37,14 @@ const char* const KKindKeys[KReportCount] = {"Info_ShortTxt", "FeedUseStableTxt"
                                              "HorseRations_StableSummaryTxt", "TreatmentsTxt",
                                              "ParturitionDateTxt"};
 
-inline QString L(const char* Text) { return QString::fromUtf8(Text); }
+inline QString Utf8Text(const char* Text) { return QString::fromUtf8(Text); }
 
 // A translated text, escaped for HTML.
-inline QString T(const char* Key) { return HtmlEscape(TranslateText(QString::fromLatin1(Key))); }
+inline QString HtmlT(const char* Key) { return HtmlEscape(TranslateText(QString::fromLatin1(Key))); }
 
 inline QString E(const QString& Text) { return HtmlEscape(Text); }
 
-QString JoinLines(const QStringList& Lines)
+QString JoinStableReport(const QStringList& Lines)
 {
     QString result;
     for (const QString& line : Lines)
@@ -52,18 +52,18 @@ QString JoinLines(const QStringList& Lines)
     return result;
 }
 
-QString ShortDate(const QDate& Date)
+QString StableReportDate(const QDate& Date)
 {
-    return Date.isValid() ? Date.toString(GFormatSettings().ShortDateFormat) : L("-");
+    return Date.isValid() ? Date.toString(GFormatSettings().ShortDateFormat) : Utf8Text("-");
 }
 
 // The locale's date-and-time text of a day at time 0: the date alone.
-QString LocaleDateText(const QDate& Date) { return ShortDate(Date); }
+QString LocaleDateText(const QDate& Date) { return StableReportDate(Date); }
 
 // "<font face="Arial" size="2"><b>" + creation date text (tags left open).
 QString DateLine()
 {
-    return L("<font face=\"Arial\" size=\"2\"><b>") + T("CreationDateTxt") + L(" ") + LocaleDateText(ClockToday());
+    return Utf8Text("<font face=\"Arial\" size=\"2\"><b>") + HtmlT("CreationDateTxt") + Utf8Text(" ") + LocaleDateText(ClockToday());
 }
 
 void AddHead(QStringList& sl, const QString& Left, const QString& Right)
@@ -73,7 +73,6 @@ void AddHead(QStringList& sl, const QString& Left, const QString& Right)
 
 void AddFooter(QStringList& sl) { sl << ReportHeaderHTML() << HtmlBodyEnd(); }
 
-QString TrKey(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 
 // The stable's active horses in the collection's order.
 QList<THorse*> ActiveHorses(const TStable& Stable)
@@ -97,20 +96,20 @@ QString HeaderCellOpening(TFeedType Type)
     case hay:
     case roots:
     case feedmix_tmr:
-        return L("<th align=\"center\" bgcolor=\"#CCFFCC\">");
+        return Utf8Text("<th align=\"center\" bgcolor=\"#CCFFCC\">");
     case concentrate:
     case grain:
-        return L("<th align=\"center\" bgcolor=\"#FFFF00\">");
+        return Utf8Text("<th align=\"center\" bgcolor=\"#FFFF00\">");
     case vitminmix:
-        return L("<th align=\"center\" bgcolor=\"#66FFCC\">");
+        return Utf8Text("<th align=\"center\" bgcolor=\"#66FFCC\">");
     default:
-        return L("<th align=\"center\">");
+        return Utf8Text("<th align=\"center\">");
     }
 }
 
-QString CentredCell(const QString& Content) { return L("<td align=\"center\">") + Content + L("</td>"); }
+QString CentredCell(const QString& Content) { return Utf8Text("<td align=\"center\">") + Content + Utf8Text("</td>"); }
 
-QString MealTimeText(const QString& Entry)
+QString StableMealTimeText(const QString& Entry)
 {
     bool ok = false;
     int seconds = Entry.trimmed().toInt(&ok);
@@ -136,7 +135,7 @@ QString GuardedReportFolder(const TStable& Stable)
         return {};
     if (QFileInfo(canonical).absolutePath() != reports)
         return {};
-    return canonical + L("/");
+    return canonical + Utf8Text("/");
 }
 
 } // namespace
@@ -146,31 +145,31 @@ QString GuardedReportFolder(const TStable& Stable)
 QString StallInfoAsHTML(TStable& Stable)
 {
     QStringList sl;
-    AddHead(sl, Stable.StableName(), TrKey("SummaryOfHorsesTxt"));
-    sl << DateLine() << L("<br>") << HtmlFramedTableStart() << HtmlHeaderRowStart();
-    sl << L("<th align=\"left\">") + T("NameTxt") + L("</th>");
-    sl << L("<th>") + T("OwnerInfoTxt") + L("</th>");
-    sl << L("<th>") + T("BornTxt") + L("</th>");
-    sl << L("<th>") + T("BodyWeightTxt") + L(" kg") + L("</th>");
-    sl << L("<th>") + T("RationTxt") + L("</th>");
-    sl << L("<th>") + T("RationCostTxt") + L(" ") +
-              E(CurrencySymbol(TPreferences::ActiveCountry(), UserAccount().Country)) + T("PerDayTxt") + L("</th>");
+    AddHead(sl, Stable.StableName(), T("SummaryOfHorsesTxt"));
+    sl << DateLine() << Utf8Text("<br>") << HtmlFramedTableStart() << HtmlHeaderRowStart();
+    sl << Utf8Text("<th align=\"left\">") + HtmlT("NameTxt") + Utf8Text("</th>");
+    sl << Utf8Text("<th>") + HtmlT("OwnerInfoTxt") + Utf8Text("</th>");
+    sl << Utf8Text("<th>") + HtmlT("BornTxt") + Utf8Text("</th>");
+    sl << Utf8Text("<th>") + HtmlT("BodyWeightTxt") + Utf8Text(" kg") + Utf8Text("</th>");
+    sl << Utf8Text("<th>") + HtmlT("RationTxt") + Utf8Text("</th>");
+    sl << Utf8Text("<th>") + HtmlT("RationCostTxt") + Utf8Text(" ") +
+              E(CurrencySymbol(TPreferences::ActiveCountry(), UserAccount().Country)) + HtmlT("PerDayTxt") + Utf8Text("</th>");
     sl << HtmlRowEnd();
     for (THorse* horse : ActiveHorses(Stable)) {
         const TWeight* weight = horse->BodyWeights.GetLast();
         const double price = horse->FeedList->RationPrice();
-        sl << L("<tr bgColor=\"#FFFFFF\">");
-        sl << L("<td>") + E(horse->Name()) + L("</td>");
+        sl << Utf8Text("<tr bgColor=\"#FFFFFF\">");
+        sl << Utf8Text("<td>") + E(horse->Name()) + Utf8Text("</td>");
         sl << CentredCell(E(horse->HorseOwner));
         sl << CentredCell(DateToDMYSlash(horse->Data.BirthDate));
-        sl << CentredCell(weight ? FloatToFixedRightAligned(5, 0, weight->Weight).trimmed() : L("-"));
-        sl << CentredCell(ShortDate(horse->FeedList->LastUpdated().date()));
-        sl << CentredCell(price == 0 ? T("NotCalculatedTxt") : FloatToFixedRightAligned(6, 2, price).trimmed());
-        sl << L("</tr>");
+        sl << CentredCell(weight ? FloatToFixedRightAligned(5, 0, weight->Weight).trimmed() : Utf8Text("-"));
+        sl << CentredCell(StableReportDate(horse->FeedList->LastUpdated().date()));
+        sl << CentredCell(price == 0 ? HtmlT("NotCalculatedTxt") : FloatToFixedRightAligned(6, 2, price).trimmed());
+        sl << Utf8Text("</tr>");
     }
     sl << HtmlFramedTableEnd();
     AddFooter(sl);
-    return JoinLines(sl);
+    return JoinStableReport(sl);
 }
 
 // ---- report 31 ------------------------------------------------------------------------
@@ -179,13 +178,13 @@ QString StableFeedRequirementASHTML(TStable& Stable)
 {
     TFeedList& cumulated = Stable.StableFeedRequirementsList();
     QStringList sl;
-    AddHead(sl, TrKey("FeedUseStableTxt"), Stable.StableName());
-    sl << DateLine() << L("<br>") + HtmlFramedTableStart();
-    sl << L("<tr bgcolor=\"#CCFFCC\" height=\"25\">");
-    sl << L("<td align=\"left\">  <font size=\"2\" face=\"Arial\"><b>") + T("FeedNameTxt") + L("</font> </td>");
+    AddHead(sl, T("FeedUseStableTxt"), Stable.StableName());
+    sl << DateLine() << Utf8Text("<br>") + HtmlFramedTableStart();
+    sl << Utf8Text("<tr bgcolor=\"#CCFFCC\" height=\"25\">");
+    sl << Utf8Text("<td align=\"left\">  <font size=\"2\" face=\"Arial\"><b>") + HtmlT("FeedNameTxt") + Utf8Text("</font> </td>");
     for (const char* key : {"KgPerDayTxt", "KgPerWeekTxt", "KgPerMonthTxt"})
-        sl << L("<td align=\"center\"><font size=\"2\" face=\"Arial\"><b>") + T(key) + L("</font> </td>");
-    sl << L("</tr>");
+        sl << Utf8Text("<td align=\"center\"><font size=\"2\" face=\"Arial\"><b>") + HtmlT(key) + Utf8Text("</font> </td>");
+    sl << Utf8Text("</tr>");
     for (int id : cumulated.FeedIDs()) {
         const std::shared_ptr<TFeed> feed = cumulated.GetFeed(id);
         if (!feed)
@@ -193,18 +192,18 @@ QString StableFeedRequirementASHTML(TStable& Stable)
         const double kilo = cumulated.GetKilo(id);
         const int dayDigits = feed->FeedType() == vitminmix ? 2 : 1;
         const auto cell = [](const QString& amount) {
-            return L("<td align=\"center\"><font face=\"Arial\" size=\"2\">") + amount + L("</font></td>");
+            return Utf8Text("<td align=\"center\"><font face=\"Arial\" size=\"2\">") + amount + Utf8Text("</font></td>");
         };
-        sl << L("<tr bgColor=\"#FFFFFF\">");
-        sl << L("<td align=\"left\">  <font face=\"Arial\" size=\"2\">") + E(feed->FeedName()) + L("</font></td>");
+        sl << Utf8Text("<tr bgColor=\"#FFFFFF\">");
+        sl << Utf8Text("<td align=\"left\">  <font face=\"Arial\" size=\"2\">") + E(feed->FeedName()) + Utf8Text("</font></td>");
         sl << cell(FloatToFixedRightAligned(6, dayDigits, kilo));
         sl << cell(FloatToFixedRightAligned(6, 1, kilo * 7));
         sl << cell(FloatToFixedRightAligned(6, 1, kilo * 30));
-        sl << L("</tr>");
+        sl << Utf8Text("</tr>");
     }
     sl << HtmlFramedTableEnd();
     AddFooter(sl);
-    return JoinLines(sl);
+    return JoinStableReport(sl);
 }
 
 // ---- report 32 ------------------------------------------------------------------------
@@ -214,20 +213,20 @@ QString StableMealsForAllHorsesAsHTML(TStable& Stable)
     if (Stable.ActiveHorseCount() == 0 || !Stable.StableHasHorseWithMeals())
         return {};
     QStringList sl;
-    AddHead(sl, TrKey("MealChartTxt"), Stable.StableName());
-    sl << DateLine() + L("</b>");
+    AddHead(sl, T("MealChartTxt"), Stable.StableName());
+    sl << DateLine() + Utf8Text("</b>");
     for (int meal = 0; meal < Stable.MealHours.size(); ++meal) {
         TFeedList& cumulated = Stable.StableFeedRequirementsList();
         QList<int> columns;
         sl << HtmlFramedTableStart() << HtmlHeaderRowStart();
-        sl << L("<th align=\"center\">") + T("FeedingTxt") + L(" ") + MealTimeText(Stable.MealHours.at(meal)) +
-                  L("</th>");
+        sl << Utf8Text("<th align=\"center\">") + HtmlT("FeedingTxt") + Utf8Text(" ") + StableMealTimeText(Stable.MealHours.at(meal)) +
+                  Utf8Text("</th>");
         for (int id : cumulated.FeedIDs()) {
             const TFeedProperties* feed = KnownFeed(cumulated, id);
             if (!feed)
                 continue;
             columns << id;
-            sl << L("<th align=\"center\">") + E(feed->FeedName) + L("</th>");
+            sl << Utf8Text("<th align=\"center\">") + E(feed->FeedName) + Utf8Text("</th>");
         }
         sl << HtmlRowEnd();
         for (THorse* horse : ActiveHorses(Stable)) {
@@ -235,25 +234,25 @@ QString StableMealsForAllHorsesAsHTML(TStable& Stable)
             ration.SetTempMealAllocations();
             if (!ration.HasAllocatedMeals())
                 continue;
-            sl << L("<tr bgcolor=#FFFFFF>") << L("<td>") + E(horse->Name()) + L("</td>");
+            sl << Utf8Text("<tr bgcolor=#FFFFFF>") << Utf8Text("<td>") + E(horse->Name()) + Utf8Text("</td>");
             for (int id : columns) {
                 const TFeedInfo* info = ration.GetInfo(id);
                 if (!info) {
-                    sl << L("<td align=\"center\">-</td>");
+                    sl << Utf8Text("<td align=\"center\">-</td>");
                     continue;
                 }
                 const double amount = info->MealAllocation(meal);
                 const QString text = InGrams(KnownFeed(cumulated, id)->FeedType)
-                                         ? FloatToTextNoExponent(4, 0, amount * 1000) + L(" g")
-                                         : FloatToTextNoExponent(5, 2, amount) + L(" kg");
+                                         ? FloatToTextNoExponent(4, 0, amount * 1000) + Utf8Text(" g")
+                                         : FloatToTextNoExponent(5, 2, amount) + Utf8Text(" kg");
                 sl << CentredCell(text);
             }
-            sl << L("</tr>");
+            sl << Utf8Text("</tr>");
         }
-        sl << HtmlFramedTableEnd() << L("<br><br>");
+        sl << HtmlFramedTableEnd() << Utf8Text("<br><br>");
     }
     AddFooter(sl);
-    return JoinLines(sl);
+    return JoinStableReport(sl);
 }
 
 // ---- report 33 ------------------------------------------------------------------------
@@ -269,36 +268,36 @@ QString StableDailyRationsSummaryAsHTML(TStable& Stable)
             columns << id;
 
     QStringList sl;
-    AddHead(sl, TrKey("HorseRations_StableSummaryTxt"), Stable.StableName());
-    sl << DateLine() << L("<hr><br>") << HtmlFramedTableStart();
-    sl << L("<tr bgcolor=\"#FF9966\" height=\"25\">");
-    sl << L("<th align=\"left\">") + T("FeedNameTxt") + L("</th>");
+    AddHead(sl, T("HorseRations_StableSummaryTxt"), Stable.StableName());
+    sl << DateLine() << Utf8Text("<hr><br>") << HtmlFramedTableStart();
+    sl << Utf8Text("<tr bgcolor=\"#FF9966\" height=\"25\">");
+    sl << Utf8Text("<th align=\"left\">") + HtmlT("FeedNameTxt") + Utf8Text("</th>");
     for (int id : columns) {
         const TFeedProperties* feed = KnownFeed(cumulated, id);
-        sl << HeaderCellOpening(feed->FeedType) + E(feed->FeedName) + L("</th>");
+        sl << HeaderCellOpening(feed->FeedType) + E(feed->FeedName) + Utf8Text("</th>");
     }
     sl << HtmlRowEnd();
     for (THorse* horse : ActiveHorses(Stable)) {
         const TFeedList& ration = *horse->FeedList;
         if (ration.Count() == 0)
             continue;
-        sl << L("<tr bgcolor= \"#FFFFFF\" >") << L("<td>") + E(horse->Name()) + L("</td>");
+        sl << Utf8Text("<tr bgcolor= \"#FFFFFF\" >") << Utf8Text("<td>") + E(horse->Name()) + Utf8Text("</td>");
         for (int id : columns) {
             const TFeedInfo* info = ration.GetInfo(id);
             if (!info || info->Kilo() == 0) {
-                sl << L("<td align=\"center\">-</td>");
+                sl << Utf8Text("<td align=\"center\">-</td>");
                 continue;
             }
             if (KnownFeed(cumulated, id)->FeedType == vitminmix)
-                sl << L("<td align=\"center\">") + FloatToFixedRightAligned(4, 0, info->Kilo() * 1000) + L(" g </td>");
+                sl << Utf8Text("<td align=\"center\">") + FloatToFixedRightAligned(4, 0, info->Kilo() * 1000) + Utf8Text(" g </td>");
             else
-                sl << L("<td align=\"center\">") + FloatToFixedRightAligned(5, 3, info->Kilo()) + L(" kg </td>");
+                sl << Utf8Text("<td align=\"center\">") + FloatToFixedRightAligned(5, 3, info->Kilo()) + Utf8Text(" kg </td>");
         }
-        sl << L("</tr>");
+        sl << Utf8Text("</tr>");
     }
-    sl << HtmlFramedTableEnd() << L("<br><br>");
+    sl << HtmlFramedTableEnd() << Utf8Text("<br><br>");
     AddFooter(sl);
-    return JoinLines(sl);
+    return JoinStableReport(sl);
 }
 
 // ---- report 34 ------------------------------------------------------------------------
@@ -310,14 +309,14 @@ QString HorseTreatmentsAsHTML(TStable& Stable)
     const QDate limit = today.addDays(forward);
 
     QStringList sl;
-    AddHead(sl, Stable.StableName(), TrKey("TreatmentListTxt"));
-    sl << L("<font face=\"Arial\" size =\"2\"><b>") + T("TreatmentsPlannedUptoDateTxt") + L(" ") +
+    AddHead(sl, Stable.StableName(), T("TreatmentListTxt"));
+    sl << Utf8Text("<font face=\"Arial\" size =\"2\"><b>") + HtmlT("TreatmentsPlannedUptoDateTxt") + Utf8Text(" ") +
               LocaleDateText(limit);
     sl << HtmlFramedTableStart() << HtmlHeaderRowStart();
-    sl << L("<th align=\"left\">") + T("NameTxt") + L("</th>");
+    sl << Utf8Text("<th align=\"left\">") + HtmlT("NameTxt") + Utf8Text("</th>");
     for (const char* key : {"ShoeingTxt", "WormingTxt", "VaccinationTxt", "VeterinarianTxt", "ReproductionTxt",
                             "MyTreatmentTxt", "QuarantineTxt"})
-        sl << L("<th>") + T(key) + L("</th>");
+        sl << Utf8Text("<th>") + HtmlT(key) + Utf8Text("</th>");
     sl << HtmlRowEnd();
     int rows = 0;
     for (THorse* horse : ActiveHorses(Stable)) {
@@ -325,21 +324,21 @@ QString HorseTreatmentsAsHTML(TStable& Stable)
         if (!treatments.TreatmentActivityPlannedBeforeDate(limit))
             continue;
         ++rows;
-        sl << L("<tr bgColor=\"#FFFFFF\">") << L("<td>") + E(horse->Name()) + L("</td>");
+        sl << Utf8Text("<tr bgColor=\"#FFFFFF\">") << Utf8Text("<td>") + E(horse->Name()) + Utf8Text("</td>");
         for (TTreatmentType type : {ttShoe, ttWorm, ttVacc, ttVet, ttRepro, ttOwn}) {
             const TTreatment* first = treatments.FirstPendingTreatment(type);
-            sl << CentredCell(first ? ShortDate(first->PlannedDate()) : L("-"));
+            sl << CentredCell(first ? StableReportDate(first->PlannedDate()) : Utf8Text("-"));
         }
         const QDate okDate = treatments.HorseOKToStartDate();
-        sl << CentredCell(okDate.isValid() && today <= okDate ? ShortDate(okDate) : L("-"));
-        sl << L("</tr>");
+        sl << CentredCell(okDate.isValid() && today <= okDate ? StableReportDate(okDate) : Utf8Text("-"));
+        sl << Utf8Text("</tr>");
     }
     sl << HtmlFramedTableEnd();
     if (rows == 0)
-        sl << L("<br>") + E(Stable.StableName()) + L(": 0 ") + T("TreatmentsPlannedUptoDateTxt") + L(" ") +
-                  ShortDate(limit) + L("<br>");
+        sl << Utf8Text("<br>") + E(Stable.StableName()) + Utf8Text(": 0 ") + HtmlT("TreatmentsPlannedUptoDateTxt") + Utf8Text(" ") +
+                  StableReportDate(limit) + Utf8Text("<br>");
     AddFooter(sl);
-    return JoinLines(sl);
+    return JoinStableReport(sl);
 }
 
 // ---- report 35 ------------------------------------------------------------------------
@@ -347,11 +346,11 @@ QString HorseTreatmentsAsHTML(TStable& Stable)
 QString StableExpectedFoalingsAsHTML(TStable& Stable)
 {
     QStringList sl;
-    AddHead(sl, Stable.StableName(), TrKey("ExpectedFoalingTxt"));
-    sl << DateLine() << L("<br>") << HtmlFramedTableStart() << HtmlHeaderRowStart();
-    sl << L("<th align=\"left\">") + T("NameTxt") + L("</th>");
+    AddHead(sl, Stable.StableName(), T("ExpectedFoalingTxt"));
+    sl << DateLine() << Utf8Text("<br>") << HtmlFramedTableStart() << HtmlHeaderRowStart();
+    sl << Utf8Text("<th align=\"left\">") + HtmlT("NameTxt") + Utf8Text("</th>");
     for (const char* key : {"ExpectedFoalingTxt", "DaysToFoalingTxt", "MatingDateTxt"})
-        sl << L("<th>") + T(key) + L("</th>");
+        sl << Utf8Text("<th>") + HtmlT(key) + Utf8Text("</th>");
     sl << HtmlRowEnd();
     QStringList foalings;
     Stable.GetFoalingList(foalings);
@@ -359,18 +358,18 @@ QString StableExpectedFoalingsAsHTML(TStable& Stable)
         const THorse* horse = Stable.GetHorse(name);
         if (!horse)
             continue;
-        sl << L("<tr bgColor=\"#FFFFFF\">") << L("<td>") + E(horse->Name()) + L("</td>");
+        sl << Utf8Text("<tr bgColor=\"#FFFFFF\">") << Utf8Text("<td>") + E(horse->Name()) + Utf8Text("</td>");
         sl << CentredCell(DateToDMYSlash(horse->ExpectedPartusDate()));
         sl << CentredCell(QString::number(horse->DaysToFoaling()));
         sl << CentredCell(DateToDMYSlash(horse->Data.MatingDate));
-        sl << L("</tr>");
+        sl << Utf8Text("</tr>");
     }
     if (foalings.isEmpty())
-        sl << L("<tr bgColor=\"#FFFFFF\">") << L("<td>") + T("NoPregnantHorsesTxt") + L("</td>")
-           << L("<td>-</td>") << L("<td>-</td>") << L("<td>-</td>") << L("</tr>");
+        sl << Utf8Text("<tr bgColor=\"#FFFFFF\">") << Utf8Text("<td>") + HtmlT("NoPregnantHorsesTxt") + Utf8Text("</td>")
+           << Utf8Text("<td>-</td>") << Utf8Text("<td>-</td>") << Utf8Text("<td>-</td>") << Utf8Text("</tr>");
     sl << HtmlFramedTableEnd();
     AddFooter(sl);
-    return JoinLines(sl);
+    return JoinStableReport(sl);
 }
 
 QString StableReportAsHTML(TStable& Stable, int InfoFileNo)
@@ -393,14 +392,14 @@ QString ReportFolder(const TStable& Stable) { return StableReportFolder(Stable);
 QString StableInfoFileName(const TStable& Stable, int InfoFileNo)
 {
     const int number = InfoFileNo + 30;
-    const QString numberText = number >= 0 && number < 10 ? L("0") + QString::number(number) : QString::number(number);
+    const QString numberText = number >= 0 && number < 10 ? Utf8Text("0") + QString::number(number) : QString::number(number);
     const QString kind = InfoFileNo >= 0 && InfoFileNo < KReportCount
                              ? SafeFileNamePart(TranslateText(QString::fromLatin1(KKindKeys[InfoFileNo])))
-                             : L("Other");
+                             : Utf8Text("Other");
     QString date = ClockToday().toString(GFormatSettings().ShortDateFormat);
     date.remove(u'.');
     date.remove(u'/');
-    return numberText + kind + L("_") + SafeFileNamePart(Stable.StableName()) + L("_") + date + L(".html");
+    return numberText + kind + Utf8Text("_") + SafeFileNamePart(Stable.StableName()) + Utf8Text("_") + date + Utf8Text(".html");
 }
 
 QString PathStableInfoFileName(const TStable& Stable, int InfoFileNo)
@@ -417,9 +416,9 @@ bool Store_StallInfoFileAsHTML(TStable& Stable, int FileNo)
         return true;
     } catch (const std::exception&) {
         if (!fileName.isEmpty())
-            UserNotifier().ShowMessage(fileName + KCRLF + TrKey("FileNameTxt") + L(" ") + TrKey("InvalidTxt"));
+            UserNotifier().ShowMessage(fileName + KCRLF + T("FileNameTxt") + Utf8Text(" ") + T("InvalidTxt"));
         else
-            UserNotifier().ShowMessage(TrKey("FileTxt") + L(" ") + TrKey("NotTxt") + L(" ") + TrKey("SavedTxt"));
+            UserNotifier().ShowMessage(T("FileTxt") + Utf8Text(" ") + T("NotTxt") + Utf8Text(" ") + T("SavedTxt"));
         return false;
     }
 }

@@ -2,7 +2,7 @@
 #include "foundation/core/ProgramState.h"
 
 namespace {
-IHorseStableWindows*& Registered()
+IHorseStableWindows*& HorseStableWindowsSlot()
 {
     static IHorseStableWindows* windows = nullptr;
     static const bool resetRegistered = RegisterProgramStateReset([] { windows = nullptr; });
@@ -11,6 +11,6 @@ IHorseStableWindows*& Registered()
 }
 } // namespace
 
-IHorseStableWindows* HorseStableWindows() { return Registered(); }
-void SetHorseStableWindows(IHorseStableWindows* Windows) { Registered() = Windows; }
-void ResetHorseStableWindows() { Registered() = nullptr; }
+IHorseStableWindows* HorseStableWindows() { return HorseStableWindowsSlot(); }
+void SetHorseStableWindows(IHorseStableWindows* Windows) { HorseStableWindowsSlot() = Windows; }
+void ResetHorseStableWindows() { HorseStableWindowsSlot() = nullptr; }

@@ -9,7 +9,7 @@ QString NoHorseForReportsText()
 
 namespace {
 
-IMainWindowServices*& Registered()
+IMainWindowServices*& MainWindowServicesSlot()
 {
     static IMainWindowServices* services = nullptr;
     static const bool resetRegistered = RegisterProgramStateReset([] { services = nullptr; });
@@ -19,8 +19,8 @@ IMainWindowServices*& Registered()
 
 }
 
-IMainWindowServices* RegisteredMainWindowServices() { return Registered(); }
+IMainWindowServices* RegisteredMainWindowServices() { return MainWindowServicesSlot(); }
 
-void SetMainWindowServices(IMainWindowServices* Services) { Registered() = Services; }
+void SetMainWindowServices(IMainWindowServices* Services) { MainWindowServicesSlot() = Services; }
 
-void ResetMainWindowServices() { Registered() = nullptr; }
+void ResetMainWindowServices() { MainWindowServicesSlot() = nullptr; }

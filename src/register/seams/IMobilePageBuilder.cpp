@@ -4,7 +4,7 @@
 
 namespace {
 
-IMobilePageBuilder*& Registered()
+IMobilePageBuilder*& MobilePageBuilderSlot()
 {
     static IMobilePageBuilder* builder = nullptr;
     static const bool resetRegistered = RegisterProgramStateReset([] { builder = nullptr; });
@@ -14,6 +14,6 @@ IMobilePageBuilder*& Registered()
 
 }
 
-IMobilePageBuilder* MobilePageBuilder() { return Registered(); }
+IMobilePageBuilder* MobilePageBuilder() { return MobilePageBuilderSlot(); }
 
-void SetMobilePageBuilder(IMobilePageBuilder* Builder) { Registered() = Builder; }
+void SetMobilePageBuilder(IMobilePageBuilder* Builder) { MobilePageBuilderSlot() = Builder; }

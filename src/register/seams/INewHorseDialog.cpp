@@ -4,7 +4,7 @@
 
 namespace {
 
-INewHorseDialog*& Registered()
+INewHorseDialog*& NewHorseDialogSlot()
 {
     static INewHorseDialog* dialog = nullptr;
     static const bool resetRegistered = RegisterProgramStateReset([] { dialog = nullptr; });
@@ -14,6 +14,6 @@ INewHorseDialog*& Registered()
 
 }
 
-INewHorseDialog* NewHorseDialog() { return Registered(); }
+INewHorseDialog* NewHorseDialog() { return NewHorseDialogSlot(); }
 
-void SetNewHorseDialog(INewHorseDialog* Dialog) { Registered() = Dialog; }
+void SetNewHorseDialog(INewHorseDialog* Dialog) { NewHorseDialogSlot() = Dialog; }

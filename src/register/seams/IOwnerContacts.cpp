@@ -2,7 +2,7 @@
 #include "foundation/core/ProgramState.h"
 
 namespace {
-IOwnerContacts*& Registered()
+IOwnerContacts*& OwnerContactsSlot()
 {
     static IOwnerContacts* contacts = nullptr;
     static const bool resetRegistered = RegisterProgramStateReset([] { contacts = nullptr; });
@@ -11,6 +11,6 @@ IOwnerContacts*& Registered()
 }
 } // namespace
 
-IOwnerContacts* OwnerContacts() { return Registered(); }
-void SetOwnerContacts(IOwnerContacts* Contacts) { Registered() = Contacts; }
-void ResetOwnerContacts() { Registered() = nullptr; }
+IOwnerContacts* OwnerContacts() { return OwnerContactsSlot(); }
+void SetOwnerContacts(IOwnerContacts* Contacts) { OwnerContactsSlot() = Contacts; }
+void ResetOwnerContacts() { OwnerContactsSlot() = nullptr; }

@@ -4,7 +4,7 @@
 
 namespace {
 
-IServerMirror*& Registered()
+IServerMirror*& ServerMirrorSlot()
 {
     static IServerMirror* mirror = nullptr;
     static const bool resetRegistered = RegisterProgramStateReset([] { mirror = nullptr; });
@@ -14,6 +14,6 @@ IServerMirror*& Registered()
 
 }
 
-IServerMirror* RegisteredServerMirror() { return Registered(); }
+IServerMirror* RegisteredServerMirror() { return ServerMirrorSlot(); }
 
-void SetServerMirror(IServerMirror* Mirror) { Registered() = Mirror; }
+void SetServerMirror(IServerMirror* Mirror) { ServerMirrorSlot() = Mirror; }

@@ -5,7 +5,7 @@
 
 namespace {
 
-IStableMail*& Registered()
+IStableMail*& StableMailSlot()
 {
     static IStableMail* mail = nullptr;
     static const bool resetRegistered = RegisterProgramStateReset([] { mail = nullptr; });
@@ -15,14 +15,14 @@ IStableMail*& Registered()
 
 }
 
-IStableMail* StableMail() { return Registered(); }
+IStableMail* StableMail() { return StableMailSlot(); }
 
-void SetStableMail(IStableMail* Mail) { Registered() = Mail; }
+void SetStableMail(IStableMail* Mail) { StableMailSlot() = Mail; }
 
 void SendStableMail(const QString& To, const QString& CC, const QString& BCC, const QString& Subject,
                     const QString& Body, const QStringList& Attachments)
 {
-    IStableMail* mail = Registered();
+    IStableMail* mail = StableMailSlot();
     if (!mail)
         throw ELynvaleException(QStringLiteral("No mail channel is set up."));
     mail->SendEmail(To, CC, BCC, Subject, Body, Attachments);

@@ -17,7 +17,7 @@ namespace {
 
 bool SameName(const QString& a, const QString& b) { return CompareNamesAsciiNoCase(a, b) == 0; }
 
-QString ShortDate(const QDate& Date) { return QLocale::c().toString(Date, GFormatSettings().ShortDateFormat); }
+QString GroupShortDate(const QDate& Date) { return QLocale::c().toString(Date, GFormatSettings().ShortDateFormat); }
 
 QString ChildText(const TXmlNode& Node, const QString& Tag) { return Node.firstChildElement(Tag).text(); }
 
@@ -77,7 +77,7 @@ QString THorseGroupActivity::TestReport() const
 {
     QStringList lines;
     lines << ActivityName << QStringLiteral("Horses = ") + QString::number(HorseCount)
-          << QStringLiteral("Start = ") + ShortDate(StartDate)
+          << QStringLiteral("Start = ") + GroupShortDate(StartDate)
           << QStringLiteral("Duration = ") + QString::number(Duration) + QStringLiteral(" days") << QString()
           << HorseName();
     return JoinCrLf(lines) + KCRLF;

@@ -55,7 +55,7 @@ QString ReportPrefix(int Kind, const QString& HorseName)
     return KindNumber(Kind) + KindText(Kind) + QStringLiteral("_") + SafeFileNamePart(HorseName) + QStringLiteral("_");
 }
 
-QString DateText()
+QString ReportFileDateText()
 {
     QString text = ClockToday().toString(GFormatSettings().ShortDateFormat);
     text.remove(u'.');
@@ -63,7 +63,7 @@ QString DateText()
     return text;
 }
 
-bool IsAsciiDigit(QChar C) { return C >= u'0' && C <= u'9'; }
+bool IsReportDigit(QChar C) { return C >= u'0' && C <= u'9'; }
 
 bool IsUserSavedReport(const QString& FileName) { return FileName.endsWith(QStringLiteral(".htm")); }
 
@@ -91,7 +91,7 @@ QString HorseReportsFolder(const THorse& Horse)
 
 QString HorseInfoFileName(const THorse& Horse, int InfoFileNo)
 {
-    return ReportPrefix(InfoFileNo, Horse.GetName()) + DateText() + QStringLiteral("_00") + KindExtension(InfoFileNo);
+    return ReportPrefix(InfoFileNo, Horse.GetName()) + ReportFileDateText() + QStringLiteral("_00") + KindExtension(InfoFileNo);
 }
 
 QString PathHorseInfoFileName(const THorse& Horse, int InfoFileNo)
@@ -127,7 +127,7 @@ bool IsHorseReportFileName(const QString& FileName, const QString& HorseName)
             continue;
         // "_" and the day's number in two digits ("_00" for the first file of a day).
         const QString tail = rest.mid(underscore);
-        if (tail.size() < 3 || !IsAsciiDigit(tail.at(1)) || !IsAsciiDigit(tail.at(2)))
+        if (tail.size() < 3 || !IsReportDigit(tail.at(1)) || !IsReportDigit(tail.at(2)))
             continue;
         const QString afterNumber = tail.mid(3);
         if (afterNumber == KindExtension(kind))

@@ -30,7 +30,7 @@ TFeedListCollection* UserFeedLists()
 }
 
 // A meal-hour entry as seconds; 0 for a text that is no integer.
-int MealSeconds(const QString& Entry)
+int StableMealSeconds(const QString& Entry)
 {
     bool ok = false;
     const int seconds = Entry.trimmed().toInt(&ok);
@@ -222,7 +222,7 @@ int TStable::CheckSumNow() const
 {
     quint32 sum = 0;
     for (const QString& entry : MealHours)
-        sum += static_cast<quint32>(MealSeconds(entry));
+        sum += static_cast<quint32>(StableMealSeconds(entry));
     sum += CharCodeSum(FStableName);
     sum += CharCodeSum(FStableOwner);
     sum += static_cast<quint32>(FServerID);
@@ -453,7 +453,7 @@ QString TStable::MealsReportText() const
     for (int i = 0; i < MealHours.size(); ++i) {
         if (MealHours.at(i) == QStringLiteral("0"))
             continue;
-        const int seconds = MealSeconds(MealHours.at(i));
+        const int seconds = StableMealSeconds(MealHours.at(i));
         text += TranslateText(QStringLiteral("MealTxt")) + QString::number(i + 1) + QStringLiteral(": ") +
                 QStringLiteral("%1:%2").arg(seconds / 3600, 2, 10, QLatin1Char('0')).arg(seconds % 3600 / 60, 2, 10, QLatin1Char('0')) +
                 QStringLiteral("   ");

@@ -26,13 +26,13 @@
 
 namespace {
 
-std::mt19937& KeyGenerator()
+std::mt19937& CollectionKeyGenerator()
 {
     static std::mt19937 generator{std::random_device{}()};
     return generator;
 }
 
-const QString kDeclaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+const QString kCollectionDeclaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 
 // Saves Lines, or tells the user that the old file stays.
 void SaveLines(const QString& FileName, const QStringList& Lines)
@@ -60,10 +60,10 @@ int TStableCollection::AddStable(std::unique_ptr<TStable> Stable)
     if (TotalCount() > MaxKey)
         throw ELynvaleException(QStringLiteral("The register holds %1 stables, the most it can hold.").arg(TotalCount()));
     std::uniform_int_distribution<int> draw(0, MaxKey);
-    int key = draw(KeyGenerator());
+    int key = draw(CollectionKeyGenerator());
     if (TotalCount() < (MaxKey + 1) / 2) {
         while (HasStable(key))
-            key = draw(KeyGenerator());
+            key = draw(CollectionKeyGenerator());
     } else {
         // Nearly full: the first free key from a random start, so adding always ends.
         while (HasStable(key))
@@ -200,7 +200,7 @@ void TStableCollection::SaveStableCollectionToLocalDisk(const QString& FileName)
 {
     ServerLog(QStringLiteral("Saving StableCollection to Local disk"));
     QStringList sl;
-    sl << kDeclaration << XmlIndent(2) + XmlOpenTag(QStringLiteral("StableCollection"));
+    sl << kCollectionDeclaration << XmlIndent(2) + XmlOpenTag(QStringLiteral("StableCollection"));
     for (const auto& entry : FStables) {
         entry.second->SetUseExportXMLFileMode(false);
         entry.second->AsXML(sl, 4);
@@ -213,7 +213,7 @@ void TStableCollection::SaveStableCollectionToLocalDisk(const QString& FileName)
 void TStableCollection::Savetofile(const QString& FileName)
 {
     QStringList sl;
-    sl << kDeclaration << XmlOpenTag(QStringLiteral("StableCollection"));
+    sl << kCollectionDeclaration << XmlOpenTag(QStringLiteral("StableCollection"));
     for (const auto& entry : FStables) {
         entry.second->SetUseExportXMLFileMode(false);
         entry.second->AsXML(sl, 2);

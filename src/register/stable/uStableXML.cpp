@@ -31,9 +31,9 @@
 
 namespace {
 
-TXmlNode Child(const TXmlNode& Node, const QString& Tag) { return Node.firstChildElement(Tag); }
+TXmlNode StableChild(const TXmlNode& Node, const QString& Tag) { return Node.firstChildElement(Tag); }
 
-QString ChildText(const TXmlNode& Node, const QString& Tag) { return Node.firstChildElement(Tag).text(); }
+QString StableChildText(const TXmlNode& Node, const QString& Tag) { return Node.firstChildElement(Tag).text(); }
 
 // "-1" and any other number, or "true"/"false" in any case. Anything else reads false and
 // goes to the error log.
@@ -62,8 +62,8 @@ void ReadStableFeedList(TFeedList& List, const TXmlNode& FeedListNode)
 {
     if (!FeedListNode.hasChildNodes())
         return;
-    List.FeedListName = DecodeBase64Text(ChildText(FeedListNode, QStringLiteral("Name")));
-    const QString updated = ChildText(FeedListNode, QStringLiteral("LastUpdated")).trimmed();
+    List.FeedListName = DecodeBase64Text(StableChildText(FeedListNode, QStringLiteral("Name")));
+    const QString updated = StableChildText(FeedListNode, QStringLiteral("LastUpdated")).trimmed();
     if (!updated.isEmpty()) {
         try {
             List.SetLastUpdated(ParseDateTimeText(updated));
@@ -71,13 +71,13 @@ void ReadStableFeedList(TFeedList& List, const TXmlNode& FeedListNode)
             List.SetLastUpdated(QDateTime());
         }
     }
-    List.IsMixFeedList = ChildText(FeedListNode, QStringLiteral("MixFeedList")).trimmed().toUpper() == QLatin1String("TRUE");
-    List.FeedMixFeedType = FeedTypeFromGlobalName(ChildText(FeedListNode, QStringLiteral("FeedType")));
-    const TXmlNode infos = Child(FeedListNode, QStringLiteral("FeedInfoList"));
+    List.IsMixFeedList = StableChildText(FeedListNode, QStringLiteral("MixFeedList")).trimmed().toUpper() == QLatin1String("TRUE");
+    List.FeedMixFeedType = FeedTypeFromGlobalName(StableChildText(FeedListNode, QStringLiteral("FeedType")));
+    const TXmlNode infos = StableChild(FeedListNode, QStringLiteral("FeedInfoList"));
     for (TXmlNode e = infos.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        const int id = StrToInt(ChildText(e, QStringLiteral("FeedID")));
-        const double price = TextToFloat(ChildText(e, QStringLiteral("Price")));
-        const double kilo = TextToFloat(ChildText(e, QStringLiteral("Kilo")));
+        const int id = StrToInt(StableChildText(e, QStringLiteral("FeedID")));
+        const double price = TextToFloat(StableChildText(e, QStringLiteral("Price")));
+        const double kilo = TextToFloat(StableChildText(e, QStringLiteral("Kilo")));
         bool keep = price != 0.0 || kilo != 0.0;
         if (!keep && GFeedCollection()) {
             const TFeedProperties* p = TFeedList::GetFeedProperty(GFeedCollection().get(), id);
@@ -132,35 +132,35 @@ void TStable::LoadFromXMLNode(const TXmlNode& StableNode)
 {
     if (!StableNode.hasChildNodes())
         return;
-    FStableName = DecodeBase64Text(ChildText(StableNode, QStringLiteral("StableName")));
-    FStableOwner = DecodeBase64Text(ChildText(StableNode, QStringLiteral("StableOwner")));
-    FPreSelectedBreedGlobalName = DecodeBase64Text(ChildText(StableNode, QStringLiteral("FavouriteBreed")));
-    IsModelHorseStable = ReadModelStable(ChildText(StableNode, QStringLiteral("ModelStable")), FStableName);
-    if (!Child(StableNode, QStringLiteral("ServerID")).isNull())
-        FServerID = StrToInt(ChildText(StableNode, QStringLiteral("ServerID")));
-    if (!Child(StableNode, QStringLiteral("ServerExtID")).isNull())
-        FExternalServerID = ChildText(StableNode, QStringLiteral("ServerExtID"));
-    if (!Child(StableNode, QStringLiteral("StableType")).isNull()) {
-        const int type = StrToInt(ChildText(StableNode, QStringLiteral("StableType")));
+    FStableName = DecodeBase64Text(StableChildText(StableNode, QStringLiteral("StableName")));
+    FStableOwner = DecodeBase64Text(StableChildText(StableNode, QStringLiteral("StableOwner")));
+    FPreSelectedBreedGlobalName = DecodeBase64Text(StableChildText(StableNode, QStringLiteral("FavouriteBreed")));
+    IsModelHorseStable = ReadModelStable(StableChildText(StableNode, QStringLiteral("ModelStable")), FStableName);
+    if (!StableChild(StableNode, QStringLiteral("ServerID")).isNull())
+        FServerID = StrToInt(StableChildText(StableNode, QStringLiteral("ServerID")));
+    if (!StableChild(StableNode, QStringLiteral("ServerExtID")).isNull())
+        FExternalServerID = StableChildText(StableNode, QStringLiteral("ServerExtID"));
+    if (!StableChild(StableNode, QStringLiteral("StableType")).isNull()) {
+        const int type = StrToInt(StableChildText(StableNode, QStringLiteral("StableType")));
         FStableType = type >= stNormalStable && type <= stArchivedStable ? static_cast<TStableType>(type) : stNormalStable;
     } else if (IsModelHorseStable) {
         FStableType = stModelStable;
     }
-    QuickFeedListName = DecodeBase64Text(ChildText(StableNode, QStringLiteral("QuickFeedList")));
+    QuickFeedListName = DecodeBase64Text(StableChildText(StableNode, QStringLiteral("QuickFeedList")));
     if (!FUseExportXMLFileMode) {
-        const TXmlNode diet = Child(Child(StableNode, QStringLiteral("LastHorseDietTag")), QStringLiteral("FeedList"));
+        const TXmlNode diet = StableChild(StableChild(StableNode, QStringLiteral("LastHorseDietTag")), QStringLiteral("FeedList"));
         if (!diet.isNull())
             FLastSelectedHorseDiet->LoadFromXMLNode(diet);
     }
     MealHours.clear();
-    const TXmlNode meals = Child(StableNode, QStringLiteral("MealHours"));
+    const TXmlNode meals = StableChild(StableNode, QStringLiteral("MealHours"));
     for (TXmlNode e = meals.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
         MealHours << e.text();
     NumberOfMeals = MealHours.size();
     // A diary of any length is read.
-    FStableDiary = DecodeBase64Bytes(ChildText(StableNode, QStringLiteral("StableDiary")));
+    FStableDiary = DecodeBase64Bytes(StableChildText(StableNode, QStringLiteral("StableDiary")));
 
-    const TXmlNode groups = Child(StableNode, QStringLiteral("HorseGroups"));
+    const TXmlNode groups = StableChild(StableNode, QStringLiteral("HorseGroups"));
     if (!groups.isNull())
         FHorseGroups->LoadfromXMLNode(groups);
     FUnreadValues.clear();
@@ -175,8 +175,8 @@ void TStable::LoadFromXMLNode(const TXmlNode& StableNode)
         }
     }
 
-    const TXmlNode horses = Child(StableNode, QStringLiteral("HorseCollection"));
-    const TXmlNode exportList = Child(StableNode, QStringLiteral("FeedListExport"));
+    const TXmlNode horses = StableChild(StableNode, QStringLiteral("HorseCollection"));
+    const TXmlNode exportList = StableChild(StableNode, QStringLiteral("FeedListExport"));
     if (!exportList.isNull()) {
         // One mapping for the stable list and every horse's ration: each feed is uploaded once.
         TFeedImportScope importScope;
@@ -188,7 +188,7 @@ void TStable::LoadFromXMLNode(const TXmlNode& StableNode)
         if (ServerOnline() && GFeedCollection())
             GFeedCollection()->PopulateUserFeedPropertiesDictionary(UserAccount().UserID);
     } else {
-        ReadStableFeedList(*FStableFeedList, Child(StableNode, QStringLiteral("FeedList")));
+        ReadStableFeedList(*FStableFeedList, StableChild(StableNode, QStringLiteral("FeedList")));
         // A list stored without a name keeps the stable's own.
         if (FStableFeedList->FeedListName.isEmpty())
             SetFeedListName();

@@ -37,7 +37,7 @@ namespace {
 
 const QString kCollectionTag = QStringLiteral("StableCollection");
 const QString kClosingTag = QStringLiteral("</StableCollection>");
-const QString kDeclaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+const QString kUserDataDeclaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 
 bool Parses(const QByteArray& Bytes, QDomDocument* Document = nullptr, QString* Error = nullptr)
 {
@@ -357,7 +357,7 @@ QString ReportLoadingProblems(const QStringList& ProblemList)
 void MakeStablesXML(const QList<TStable*>& Stables, QStringList& sl, QStringList* FailedStables)
 {
     sl.clear();
-    sl << kDeclaration << XmlOpenTag(kCollectionTag) << XmlIndent(2) + XmlFileVersionElement(QStringLiteral("3.50"));
+    sl << kUserDataDeclaration << XmlOpenTag(kCollectionTag) << XmlIndent(2) + XmlFileVersionElement(QStringLiteral("3.50"));
     QList<TStable*> sorted = Stables;
     std::stable_sort(sorted.begin(), sorted.end(), [](const TStable* a, const TStable* b) {
         return a->Name().compare(b->Name(), Qt::CaseInsensitive) < 0;

@@ -31,9 +31,9 @@ QString NotesHtml(const QString& Notes)
     return html;
 }
 
-QString ShortDate(const QDate& Date) { return Date.toString(GFormatSettings().ShortDateFormat); }
+QString TreatmentShortDate(const QDate& Date) { return Date.toString(GFormatSettings().ShortDateFormat); }
 
-int MoneyDecimals() { return CurrencyDecimals(TPreferences::ActiveCountry()); }
+int TreatmentMoneyDecimals() { return CurrencyDecimals(TPreferences::ActiveCountry()); }
 
 QString MoneySymbol() { return CurrencySymbol(TPreferences::ActiveCountry(), UserAccount().Country); }
 
@@ -44,7 +44,7 @@ QString TTreatment::ReportTreatmentLineAsHTML() const
     QString row;
     QString notes = FNotes;
     if (TreatmentDone()) {
-        row = QStringLiteral("<tr><td bgColor=\"#FFFFFF\">") + ShortDate(FDoneDate) + QStringLiteral("</td>") + CR;
+        row = QStringLiteral("<tr><td bgColor=\"#FFFFFF\">") + TreatmentShortDate(FDoneDate) + QStringLiteral("</td>") + CR;
         if (notes.isEmpty())
             notes = QStringLiteral("OK");
     } else {
@@ -54,11 +54,11 @@ QString TTreatment::ReportTreatmentLineAsHTML() const
         case TreatmentImageSoon: cellStart = QStringLiteral("<td bgcolor=\"#FFFF66\">"); break;
         default: cellStart = QStringLiteral("<td bgcolor=\"#99FF00\">"); break;
         }
-        row = QStringLiteral("<tr>") + cellStart + ShortDate(FPlannedDate) + QStringLiteral("</td>") + CR;
+        row = QStringLiteral("<tr>") + cellStart + TreatmentShortDate(FPlannedDate) + QStringLiteral("</td>") + CR;
     }
     row += WhiteCell(HtmlEscape(TreatmentTypeName(FTreatmentType)));
     row += WhiteCell(HtmlEscape(FTreatmentName));
-    row += WhiteCell(FloatToFixedRightAligned(5, MoneyDecimals(), FCost));
+    row += WhiteCell(FloatToFixedRightAligned(5, TreatmentMoneyDecimals(), FCost));
     row += WhiteCell(NotesHtml(notes));
     row += QStringLiteral("</tr>");
     return row;
@@ -67,14 +67,14 @@ QString TTreatment::ReportTreatmentLineAsHTML() const
 QString TTreatment::ReportTreatmentObjectAsHTML() const
 {
     const bool done = TreatmentDone();
-    const QString dateText = done ? TranslateTextLowerFirst(QStringLiteral("DoneDateTxt")) + u' ' + ShortDate(FDoneDate)
-                                  : TranslateTextLowerFirst(QStringLiteral("PlannedTxt")) + u' ' + ShortDate(FPlannedDate);
+    const QString dateText = done ? TranslateTextLowerFirst(QStringLiteral("DoneDateTxt")) + u' ' + TreatmentShortDate(FDoneDate)
+                                  : TranslateTextLowerFirst(QStringLiteral("PlannedTxt")) + u' ' + TreatmentShortDate(FPlannedDate);
     QString html = ClassicReportHead();
     html += HtmlTitleBarRaw(HtmlEscape(TranslateText(QStringLiteral("HorseTxt"))),
                          HtmlEscape(TreatmentTypeName(FTreatmentType) + QStringLiteral(" (") + FTreatmentName
                                     + QStringLiteral("), ") + dateText));
     html += QStringLiteral("<br>") + QStringLiteral("<font font face=\"Arial\" size=\"2\"><strong>")
-            + HtmlEscape(TranslateText(QStringLiteral("CostTxt"))) + FloatToFixedRightAligned(7, MoneyDecimals(), FCost)
+            + HtmlEscape(TranslateText(QStringLiteral("CostTxt"))) + FloatToFixedRightAligned(7, TreatmentMoneyDecimals(), FCost)
             + u' ' + HtmlEscape(MoneySymbol()) + QStringLiteral("</strong></font><br>");
     html += HtmlFramedTableStart();
     html += HtmlHeaderRowStart();
@@ -83,7 +83,7 @@ QString TTreatment::ReportTreatmentObjectAsHTML() const
             + QStringLiteral("</th>");
     html += QStringLiteral("<th>") + HtmlEscape(TranslateText(QStringLiteral("NotesTxt"))) + QStringLiteral("</th>");
     html += HtmlRowEnd();
-    html += QStringLiteral("<tr bgColor=\"#FFFFFF\">") + HtmlTd(ShortDate(done ? FDoneDate : FPlannedDate))
+    html += QStringLiteral("<tr bgColor=\"#FFFFFF\">") + HtmlTd(TreatmentShortDate(done ? FDoneDate : FPlannedDate))
             + HtmlTdRaw(NotesHtml(FNotes)) + HtmlRowEnd();
     html += HtmlFramedTableEnd();
     html += QStringLiteral("<br>") + ReportHeaderHTML() + QStringLiteral("</body></html>");
@@ -104,7 +104,7 @@ QString TTreatmentList::TreatmentReport(const QString& Header) const
     const QString left = Header.isEmpty() ? TranslateText(QStringLiteral("HorseTxt")) : Header;
     QString html = ClassicReportHead();
     html += HtmlTitleBarRaw(HtmlEscape(left), HtmlEscape(TranslateText(QStringLiteral("TreatmentsTxt")) + u' '
-                                                      + ShortDate(ClockToday())));
+                                                      + TreatmentShortDate(ClockToday())));
     html += HtmlFramedTableStart();
     html += HtmlHeaderRowStart();
     for (const QString& key : {QStringLiteral("DateTxt"), QStringLiteral("TypeTxt"), QStringLiteral("NameTxt")})

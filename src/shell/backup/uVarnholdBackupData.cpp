@@ -29,8 +29,6 @@
 
 namespace {
 
-QString Tr(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
-QString TrLower(const char* Key) { return TranslateTextLowerFirst(QString::fromLatin1(Key)); }
 
 int UserID() { return UserAccount().UserID; }
 
@@ -71,7 +69,7 @@ TServerOutcome Send(const QByteArray& Method, const QString& Url, const QByteArr
 
 QString NotFoundOnServerText(const QString& What)
 {
-    return What + KCRLF + QStringLiteral("VarnholdBackupFile ") + Tr("NotFoundOnServerTxt");
+    return What + KCRLF + QStringLiteral("VarnholdBackupFile ") + T("NotFoundOnServerTxt");
 }
 
 // The message of a request without a 200 answer: the status, or the error's text when no
@@ -80,7 +78,7 @@ QString RequestFailedText(const TServerOutcome& Result)
 {
     if (!Result.Answered())
         return NotFoundOnServerText(Result.ErrorMessage);
-    return NotFoundOnServerText(Tr("ErrorTxt") + QStringLiteral(" ") + QString::number(Result.Status));
+    return NotFoundOnServerText(T("ErrorTxt") + QStringLiteral(" ") + QString::number(Result.Status));
 }
 
 // "12.3 MB (12,901,888 bytes)".
@@ -154,7 +152,7 @@ QString SafetyCopyFileName(const QDateTime& Moment)
 
 QByteArray Utf8DeclarationLine() { return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"); }
 
-QString SelectTaskText() { return Tr("SelectTxt") + QStringLiteral(" ") + TrLower("TaskTxt"); }
+QString SelectTaskText() { return T("SelectTxt") + QStringLiteral(" ") + TLower("TaskTxt"); }
 
 // ---- post
 
@@ -168,7 +166,7 @@ TBackupPostResult PostVarnholdBackup()
     bool read = false;
     const QByteArray document = ReadWholeFile(fileName, read);
     if (!read || document.isEmpty()) {
-        result.LogText = Tr("BackupFileNotWrittenTxt") + KCRLF + fileName;
+        result.LogText = T("BackupFileNotWrittenTxt") + KCRLF + fileName;
         return result;
     }
 
@@ -177,7 +175,7 @@ TBackupPostResult PostVarnholdBackup()
     const TServerOutcome reply = Send("POST", CreateBackupURL(UserID()), form, contentType);
     if (reply.Status == 200) {
         result.Saved = true;
-        result.LogText = Tr("BackupTxt") + QStringLiteral(" ") + TrLower("SavedOnServerTxt") + QStringLiteral(" !")
+        result.LogText = T("BackupTxt") + QStringLiteral(" ") + TLower("SavedOnServerTxt") + QStringLiteral(" !")
                          + KCRLF + KCRLF + SelectTaskText();
         return result;
     }
@@ -255,7 +253,7 @@ TBackupListReading ReadBackupList(const QByteArray& Body)
 
 QString BackupListErrorText(const QString& Error)
 {
-    return Tr("ErrorTxt") + QStringLiteral(" ") + Tr("InvalidTxt") + QStringLiteral(" ") + TrLower("InformationTxt")
+    return T("ErrorTxt") + QStringLiteral(" ") + T("InvalidTxt") + QStringLiteral(" ") + TLower("InformationTxt")
            + QStringLiteral(" (JSon)") + KCRLF + Error;
 }
 
@@ -330,18 +328,18 @@ TBackupDownload DownloadVarnholdBackup(int BackupID)
     const QByteArray document = WithUtf8Declaration(reply.Body);
     QString why;
     if (!IsUsableBackupDocument(document, &why)) {
-        download.Message = Tr("BackupNotUsableTxt") + KCRLF + why;
+        download.Message = T("BackupNotUsableTxt") + KCRLF + why;
         return download;
     }
     const QString fileName = DownloadedBackupFileName(BackupID);
     QString error;
     if (!SaveFileAtomically(fileName, document, &error)) {
-        download.Message = Tr("BackupFileNotWrittenTxt") + KCRLF + fileName + KCRLF + error;
+        download.Message = T("BackupFileNotWrittenTxt") + KCRLF + fileName + KCRLF + error;
         return download;
     }
     download.Ready = true;
     download.FileName = QFileInfo(fileName).absoluteFilePath();
-    download.LogText = Tr("BackupTxt") + QStringLiteral(" ") + TrLower("ReceivedTxt") + KCRLF + Tr("FileNameTxt")
+    download.LogText = T("BackupTxt") + QStringLiteral(" ") + TLower("ReceivedTxt") + KCRLF + T("FileNameTxt")
                        + QStringLiteral(": ") + download.FileName + KCRLF;
     return download;
 }
@@ -352,7 +350,7 @@ TBackupInstall InstallVarnholdBackup(const QString& FileName, const QDate& Backu
 {
     TBackupInstall install;
     if (!QFileInfo(FileName).isFile()) {
-        install.Message = Tr("FileTxt") + QStringLiteral(" ") + TrLower("NotFoundTxt") + KCRLF + FileName;
+        install.Message = T("FileTxt") + QStringLiteral(" ") + TLower("NotFoundTxt") + KCRLF + FileName;
         UserNotifier().ShowMessage(install.Message);
         return install;
     }
@@ -365,14 +363,14 @@ TBackupInstall InstallVarnholdBackup(const QString& FileName, const QDate& Backu
     bool read = false;
     const QByteArray written = ReadWholeFile(copy, read);
     if (!read || !IsUsableBackupDocument(written)) {
-        install.Message = Tr("SafetyCopyNotWrittenTxt") + KCRLF + copy;
+        install.Message = T("SafetyCopyNotWrittenTxt") + KCRLF + copy;
         UserNotifier().ShowMessage(install.Message);
         return install;
     }
     install.SafetyCopy = QFileInfo(copy).absoluteFilePath();
     MainWindowServices().LoadVarnholdBackupFile(FileName, DateToYMD(BackupDate));
     install.Installed = true;
-    install.Message = Tr("SafetyCopySavedTxt") + KCRLF + install.SafetyCopy;
+    install.Message = T("SafetyCopySavedTxt") + KCRLF + install.SafetyCopy;
     UserNotifier().ShowMessage(install.Message);
     return install;
 }

@@ -15,7 +15,6 @@
 
 namespace {
 
-QString T(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 
 }
 

@@ -1,13 +1,9 @@
 #include "uMainCaptions.h"
 
+#include "foundation/text/LineEnds.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
 namespace {
-
-QString T(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
-QString TLower(const char* Key) { return TranslateTextLowerFirst(QString::fromLatin1(Key)); }
-
-const QString KCrLf = QStringLiteral("\r\n");
 
 }
 
@@ -134,7 +130,7 @@ QString OpenSourceListDownloadCaption()
 
 QString SearchStableHint() { return T("SearchTxt") + u' ' + TranslateNoun(QStringLiteral("StableTxt")); }
 
-QString LynvaleVersionCaption() { return T("ProgramVersionTxt") + u':' + KCrLf + QStringLiteral("3.50 build 07"); }
+QString LynvaleVersionCaption() { return T("ProgramVersionTxt") + u':' + KCRLF + QStringLiteral("3.50 build 07"); }
 
 QString LynvaleVersionInfoCaption()
 {

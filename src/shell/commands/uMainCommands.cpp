@@ -1,5 +1,6 @@
 #include "uMainCommands.h"
 
+#include "foundation/text/LineEnds.h"
 #include "foundation/core/ProgramState.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/server/uServerBase.h"
@@ -21,9 +22,6 @@
 #include "shell/startup/uMainStartServices.h"
 
 namespace {
-
-QString T(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
-const QString KCrLf = QStringLiteral("\r\n");
 
 }
 
@@ -84,7 +82,7 @@ bool ReloadTranslationOrganizer()
     const QString url = ServerBaseURL() + QStringLiteral("api/translation/global/");
     const TServerOutcome result = ServerCall(PlainServerCall(url));
     if (!result.Answered()) {
-        UserNotifier().ShowMessage(QStringLiteral("ENetHTTPClientException ") + result.ErrorMessage + KCrLf
+        UserNotifier().ShowMessage(QStringLiteral("ENetHTTPClientException ") + result.ErrorMessage + KCRLF
                                    + QStringLiteral("Error downloading translations from server"));
         return false;
     }
@@ -104,8 +102,8 @@ bool ReloadTranslationOrganizer()
             return true;
         }
     }
-    UserNotifier().ShowMessage(T("ErrorTxt") + QStringLiteral(": LanguageOrganizer ") + T("MissingTxt") + KCrLf
-                               + CodeText(result.Status) + KCrLf + T("ContactLynvaleForHelpTxt"));
+    UserNotifier().ShowMessage(T("ErrorTxt") + QStringLiteral(": LanguageOrganizer ") + T("MissingTxt") + KCRLF
+                               + CodeText(result.Status) + KCRLF + T("ContactLynvaleForHelpTxt"));
     return false;
 }
 
@@ -113,7 +111,7 @@ QString TranslationsReloadedText() { return QStringLiteral("Language translation
 
 QString TranslationsNotReloadedText()
 {
-    return QStringLiteral("Reloading not successful.") + KCrLf
+    return QStringLiteral("Reloading not successful.") + KCRLF
            + QStringLiteral("Lynvale will terminate. Please restart to update the translation");
 }
 
@@ -122,11 +120,11 @@ QString TranslationsNotReloadedText()
 void InitOffline()
 {
     if (!ServerOnline()) {
-        UserNotifier().ShowMessage(T("WorkingOfflineTxt") + KCrLf + T("IllegalOperationTxt"));
+        UserNotifier().ShowMessage(T("WorkingOfflineTxt") + KCRLF + T("IllegalOperationTxt"));
         return;
     }
-    const QString text = T("LynvaleWillStoreYourFeedsForUseInTheNextOfflineSituationTxt") + KCrLf + KCrLf
-                         + T("RememberToCloseTheSessionBeforeGoingOfflineTxt") + KCrLf + KCrLf + T("PrepareTxt")
+    const QString text = T("LynvaleWillStoreYourFeedsForUseInTheNextOfflineSituationTxt") + KCRLF + KCRLF
+                         + T("RememberToCloseTheSessionBeforeGoingOfflineTxt") + KCRLF + KCRLF + T("PrepareTxt")
                          + u' ' + TranslateTextLowerFirst(QStringLiteral("OffLineTxt")) + u'?';
     if (UserNotifier().Ask(TDialogKind::YesCancel, T("PrepareForWorkingOffLineTxt"), text) == TDialogAnswer::Cancel)
         return;
@@ -212,7 +210,7 @@ bool OpenFeedEditor()
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
     }
-    UserNotifier().ShowMessage(QStringLiteral("Error when starting Feed Editor") + KCrLf + error + KCrLf
+    UserNotifier().ShowMessage(QStringLiteral("Error when starting Feed Editor") + KCRLF + error + KCRLF
                                + QStringLiteral("Restart Lynvale and try to start Feed Editor again"));
     return false;
 }

@@ -1,5 +1,6 @@
 #include "uTreeCommands.h"
 
+#include "foundation/text/LineEnds.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/server/uServerAddresses.h"
 #include "foundation/server/uServerBase.h"
@@ -28,12 +29,9 @@
 #include <QFile>
 
 namespace {
-
-const QString CRLF = QStringLiteral("\r\n");
 // The feed list window's eighth page, where the user's own feeds are managed.
 constexpr auto ManageUserFeedsPage = static_cast<IFeedListWindows::TFeedListPage>(7);
 
-QString T(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 
 TTreePopupEntry Entry(bool Visible, const QString& Caption, int Image)
 {
@@ -168,7 +166,7 @@ void DeleteFeedlistByNode(TMainTreeServices& Tree, TFeedList* List)
     if (QFile::exists(file))
         QFile::remove(file);
     else
-        UserNotifier().ShowMessage(T("ErrorTxt") + CRLF + T("FileNotFoundTxt") + QStringLiteral(":") + CRLF + file);
+        UserNotifier().ShowMessage(T("ErrorTxt") + KCRLF + T("FileNotFoundTxt") + QStringLiteral(":") + KCRLF + file);
     Tree.DeleteFeedListNode(List);
 }
 
@@ -178,7 +176,7 @@ bool DeleteFeedListCommand(TMainTreeServices& Tree, TFeedList* List)
     if (!node || node->Kind != nkFeedList || List->OwnerStable || List->IsStableFeedList)
         return false;
     if (List->IsGuarantyFeedList && Tree.GuarantyFeedlistCount() < 2) {
-        UserNotifier().ShowMessage(T("GuarantyFeedlistTxt") + CRLF + T("DeleteTxt") + QStringLiteral(" ") +
+        UserNotifier().ShowMessage(T("GuarantyFeedlistTxt") + KCRLF + T("DeleteTxt") + QStringLiteral(" ") +
                                    TranslateTextLowerFirst(QStringLiteral("IllegalTxt")));
         return false;
     }
@@ -190,7 +188,7 @@ bool DeleteFeedListCommand(TMainTreeServices& Tree, TFeedList* List)
             ? T("DeleteTxt") + QStringLiteral("  ") + TranslateTextLowerFirst(QStringLiteral("OpenSourceTxt")) +
                   QStringLiteral(" ") + TranslateTextLowerFirst(QStringLiteral("FeedListTxt"))
             : T("DeleteTxt") + QStringLiteral(" ") + TranslateNoun(QStringLiteral("FeedListTxt"));
-    if (UserNotifier().Ask(TDialogKind::YesCancel, caption, title + CRLF + CRLF + T("ConfirmDeletionTxt")) !=
+    if (UserNotifier().Ask(TDialogKind::YesCancel, caption, title + KCRLF + KCRLF + T("ConfirmDeletionTxt")) !=
         TDialogAnswer::Yes)
         return false;
     if (List->IsOpenSourceFeedList)
@@ -207,7 +205,7 @@ bool RenameFeedListCommand(TMainTreeServices& Tree, TFeedList* List)
         return false;
     const QString current = List->FeedListName;
     if (List->IsGuarantyFeedList || List->IsStableFeedList || List->IsOpenSourceFeedList || List->IsUserFeedList) {
-        UserNotifier().ShowMessage(T("FeedListTxt") + QStringLiteral(": ") + current + CRLF + T("RenamingIllegalTxt"));
+        UserNotifier().ShowMessage(T("FeedListTxt") + QStringLiteral(": ") + current + KCRLF + T("RenamingIllegalTxt"));
         return false;
     }
     const QString oldFile = FeedListFileName(*List);
@@ -241,7 +239,7 @@ bool RenameFeedListCommand(TMainTreeServices& Tree, TFeedList* List)
     }
     Tree.Tree().SetNodeText(node, name);
     if (oldFile != newFile && QFile::exists(oldFile) && !QFile::remove(oldFile))
-        UserNotifier().ShowMessage(T("ErrorTxt") + QStringLiteral(" ") + T("DeleteTxt") + CRLF + oldFile);
+        UserNotifier().ShowMessage(T("ErrorTxt") + QStringLiteral(" ") + T("DeleteTxt") + KCRLF + oldFile);
     if (IFeedListWindows* windows = FeedListWindows()) {
         if (QObject* w = windows->FeedListInfoOf(List))
             windows->ListRenamed(w);
@@ -332,7 +330,7 @@ THorse* NewHorseCommand(TMainTreeServices& Tree) { return NewHorseCommand(Tree, 
 THorse* NewHorseCommand(TMainTreeServices& Tree, TStable* stable)
 {
     if (!stable) {
-        MainWindowServices().ShowErrorToUser(T("StableTxt") + QStringLiteral(" ") + T("NotSelectedTxt") + CRLF +
+        MainWindowServices().ShowErrorToUser(T("StableTxt") + QStringLiteral(" ") + T("NotSelectedTxt") + KCRLF +
                                              T("SelectTxt") + QStringLiteral(" ") + T("NowTxt"));
         return nullptr;
     }
@@ -364,7 +362,7 @@ void ResetStableType(TMainTreeServices& Tree, TStable& Stable)
 
 void DeleteStableCommand(TMainTreeServices& Tree, TStable& Stable)
 {
-    const QString text = T("AllHorsesWillBeDeletedTxt") + QStringLiteral("!") + CRLF + CRLF + T("ConfirmDeletionTxt");
+    const QString text = T("AllHorsesWillBeDeletedTxt") + QStringLiteral("!") + KCRLF + KCRLF + T("ConfirmDeletionTxt");
     if (UserNotifier().Ask(TDialogKind::YesCancel, Stable.Name(), text) == TDialogAnswer::Yes)
         Tree.DeleteStableByNode(&Stable);
     RefreshCommands(Tree);
@@ -374,12 +372,12 @@ void DeleteHorseCommand(TMainTreeServices& Tree, THorse& Horse)
 {
     TStable* stable = Horse.OwnerStablePtr;
     if (!stable) {
-        UserNotifier().ShowMessage(T("ErrorTxt") + QStringLiteral(": ") + T("IllegalOperationTxt") + CRLF +
+        UserNotifier().ShowMessage(T("ErrorTxt") + QStringLiteral(": ") + T("IllegalOperationTxt") + KCRLF +
                                    T("StableTxt") + QStringLiteral(" ") +
                                    TranslateTextLowerFirst(QStringLiteral("NotFoundTxt")));
         return;
     }
-    if (UserNotifier().Ask(TDialogKind::YesCancel, QString(), Horse.Name() + CRLF + CRLF + T("ConfirmDeletionTxt")) !=
+    if (UserNotifier().Ask(TDialogKind::YesCancel, QString(), Horse.Name() + KCRLF + KCRLF + T("ConfirmDeletionTxt")) !=
         TDialogAnswer::Yes)
         return;
     Tree.DeleteHorseByNode(&Horse, stable);
@@ -468,8 +466,8 @@ bool DropDragHorse(TMainTreeServices& Tree, THorse* Horse, TTreeNode* Target)
         Tree.Tree().SetNodeText(node, Horse->Name());
     const int status = PostHorseTransfer(*Horse, *source, *target);
     if (status != 204) {
-        UserNotifier().ShowMessage(T("ServerErrorTxt") + CRLF + T("CouldNotTransferHorseToTargetStableTxt") + CRLF +
-                                   CodeText(status) + CRLF + CRLF + T("PleaseTryLaterTxt") + CRLF +
+        UserNotifier().ShowMessage(T("ServerErrorTxt") + KCRLF + T("CouldNotTransferHorseToTargetStableTxt") + KCRLF +
+                                   CodeText(status) + KCRLF + KCRLF + T("PleaseTryLaterTxt") + KCRLF +
                                    T("TaskAbortedTxt"));
         return false;
     }

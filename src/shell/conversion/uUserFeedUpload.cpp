@@ -1,5 +1,6 @@
 #include "uUserFeedUpload.h"
 
+#include "foundation/text/LineEnds.h"
 #include "foundation/core/ProgramEnd.h"
 #include "foundation/core/ProgramState.h"
 #include "foundation/core/ProgressReporter.h"
@@ -43,10 +44,6 @@
 
 namespace {
 
-const QString KCrLf = QStringLiteral("\r\n");
-
-QString Tr(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
-QString TrLower(const char* Key) { return TranslateTextLowerFirst(QString::fromLatin1(Key)); }
 QString Noun(const char* Key) { return TranslateNoun(QString::fromLatin1(Key)); }
 
 bool& PausesEnabled()
@@ -67,7 +64,7 @@ void Pause(int Milliseconds)
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-QString WithSlash(const QString& Folder) { return Folder.endsWith(u'/') ? Folder : Folder + u'/'; }
+QString UploadWithSlash(const QString& Folder) { return Folder.endsWith(u'/') ? Folder : Folder + u'/'; }
 
 // Every file of Source and its subfolders into Target.
 bool CopyFolderTree(const QString& Source, const QString& Target, QString* Error)
@@ -76,7 +73,7 @@ bool CopyFolderTree(const QString& Source, const QString& Target, QString* Error
         return false;
     const QFileInfoList folders = QDir(Source).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QFileInfo& folder : folders)
-        if (!CopyFolderTree(folder.absoluteFilePath(), WithSlash(Target) + folder.fileName(), Error))
+        if (!CopyFolderTree(folder.absoluteFilePath(), UploadWithSlash(Target) + folder.fileName(), Error))
             return false;
     return true;
 }
@@ -86,7 +83,7 @@ void SaveReport(const QStringList& Report)
 {
     QString error;
     QDir().mkpath(ConversionFolder());
-    if (!SaveFileAtomically(ConversionReportFileName(), (Report.join(KCrLf) + KCrLf).toUtf8(), &error))
+    if (!SaveFileAtomically(ConversionReportFileName(), (Report.join(KCRLF) + KCRLF).toUtf8(), &error))
         ErrorLog(QStringLiteral("Could not save ") + ConversionReportFileName() + QStringLiteral(": ") + error);
 }
 
@@ -177,13 +174,13 @@ TText ReplaceFeedID(const TText& Line, const TText& Open, const TText& Close, co
 
 void SetFeedMovePausesEnabled(bool Enabled) { PausesEnabled() = Enabled; }
 
-QString ConversionFolder() { return WithSlash(TPreferences::Lynvale3RootFolder()) + QStringLiteral("BackupAtStart_Version340/"); }
+QString ConversionFolder() { return UploadWithSlash(TPreferences::Lynvale3RootFolder()) + QStringLiteral("BackupAtStart_Version340/"); }
 QString ConversionMarkerFileName() { return ConversionFolder() + QStringLiteral("Report340_Update.txt"); }
 QString ConversionReportFileName() { return ConversionFolder() + QStringLiteral("Report339_update.txt"); }
-QString LocalUserFeedFileName() { return WithSlash(TPreferences::FeedsDirectory()) + QStringLiteral("UserFeedCollection.xml"); }
-QString OffLineUserFeedFileName() { return WithSlash(TPreferences::OffLineFolder()) + QStringLiteral("OffLineUserFeedCollection.xml"); }
-QString OffLineFeedCollectionFileName() { return WithSlash(TPreferences::OffLineFolder()) + QStringLiteral("OffLineFeedCollection.xml"); }
-QString ConvertedUserDataFileName() { return WithSlash(TPreferences::AutomaticBackupFolder()) + QStringLiteral("UserData_converted.xml"); }
+QString LocalUserFeedFileName() { return UploadWithSlash(TPreferences::FeedsDirectory()) + QStringLiteral("UserFeedCollection.xml"); }
+QString OffLineUserFeedFileName() { return UploadWithSlash(TPreferences::OffLineFolder()) + QStringLiteral("OffLineUserFeedCollection.xml"); }
+QString OffLineFeedCollectionFileName() { return UploadWithSlash(TPreferences::OffLineFolder()) + QStringLiteral("OffLineFeedCollection.xml"); }
+QString ConvertedUserDataFileName() { return UploadWithSlash(TPreferences::AutomaticBackupFolder()) + QStringLiteral("UserData_converted.xml"); }
 
 // ---- re-keying ---------------------------------------------------------------------------
 
@@ -235,8 +232,8 @@ void RekeyUserFeedIDs(TFeedList& FeedList, const TFeedIDMap& IDMap, QStringList&
             moves.insert(id, IDMap.value(id));
     if (!moves.isEmpty())
         FeedList.ConvertFeedInfos(moves);
-    Report << Tr("FeedListTxt") + QStringLiteral(": ") + FeedList.FeedListName + QStringLiteral(", ") +
-                  QString::number(FeedList.Count()) + u' ' + Tr("FeedsTxt");
+    Report << T("FeedListTxt") + QStringLiteral(": ") + FeedList.FeedListName + QStringLiteral(", ") +
+                  QString::number(FeedList.Count()) + u' ' + T("FeedsTxt");
 }
 
 // ---- the conversion ----------------------------------------------------------------------
@@ -267,9 +264,9 @@ bool BackupBeforeFeedMove(const QString& Folder, QStringList& Report, const TFee
                << QStringLiteral("A backup copy of your files can be found in this folder:") << Folder;
         return true;
     }
-    const QString head = QStringLiteral("Error during backup before copying feeds to the Lynvale Server") + KCrLf +
-                         QStringLiteral("Could not copy files to folder:") + KCrLf + Folder;
-    UserNotifier().ShowMessage(head + KCrLf + KCrLf + Folder + KCrLf + KCrLf + error);
+    const QString head = QStringLiteral("Error during backup before copying feeds to the Lynvale Server") + KCRLF +
+                         QStringLiteral("Could not copy files to folder:") + KCRLF + Folder;
+    UserNotifier().ShowMessage(head + KCRLF + KCRLF + Folder + KCRLF + KCRLF + error);
     Report << head;
     return false;
 }
@@ -285,13 +282,13 @@ bool MoveUserFeedsToServer(TFeedIDMap& IDMap, QStringList& Report)
     QList<int> ids;
     feeds.GetFeedIDList(ids);
     const int n = static_cast<int>(ids.size());
-    const QString moving = Tr("MovingFeedsToServerTxt") + QStringLiteral(": ") + QString::number(n) + u' ' + Noun("FeedsTxt");
+    const QString moving = T("MovingFeedsToServerTxt") + QStringLiteral(": ") + QString::number(n) + u' ' + Noun("FeedsTxt");
     UserNotifier().ShowMessage(moving);
     Report << QString() << moving;
 
     IProgressReporter& progress = ProgressReporter();
-    progress.Init(Tr("MovingFeedsToServerTxt"));
-    progress.ReportTask(Tr("MovingFeedsToServerTxt"));
+    progress.Init(T("MovingFeedsToServerTxt"));
+    progress.ReportTask(T("MovingFeedsToServerTxt"));
     progress.SetMax(n);
     QList<int> failed;
     for (int i = 0; i < n; ++i) {
@@ -313,7 +310,7 @@ bool MoveUserFeedsToServer(TFeedIDMap& IDMap, QStringList& Report)
             if (GFeedCollection())
                 GFeedCollection()->SetFeedProperties(newID, std::make_shared<TFeedProperties>(newID, *feed));
             const QString idText = QStringLiteral("ID = ") + QString::number(oldID) + QStringLiteral(" -> ") + QString::number(newID);
-            progress.ReportTaskProgress(Tr("TransferredTxt") + u' ' + QString::number(i + 1) + u'/' + QString::number(n) +
+            progress.ReportTaskProgress(T("TransferredTxt") + u' ' + QString::number(i + 1) + u'/' + QString::number(n) +
                                         QStringLiteral(", ") + idText);
             progress.ReportProgress(i + 1);
             progress.ReportTask(feed->FeedName() + QStringLiteral(", ") + idText);
@@ -325,7 +322,7 @@ bool MoveUserFeedsToServer(TFeedIDMap& IDMap, QStringList& Report)
             UserNotifier().ShowMessage(QStringLiteral("Failed to upload ") + feed->FeedName() + QStringLiteral(" on 2 trials"));
         }
     }
-    const QString done = Tr("TransferredTxt") + u' ' + QString::number(n) + u' ' + Noun("FeedsTxt");
+    const QString done = T("TransferredTxt") + u' ' + QString::number(n) + u' ' + Noun("FeedsTxt");
     Report << done;
     progress.ReportTask(done);
     progress.JobDone();
@@ -362,8 +359,8 @@ void CorrectLocalFeedLists(const TFeedIDMap& IDMap, QStringList& Report)
             continue;
         RekeyUserFeedIDs(list, IDMap, Report);
         if (!SaveFeedListToFile(list, file))
-            UserNotifier().ShowMessage(QStringLiteral("Error saving feedlist ") + list.FeedListName + KCrLf +
-                                       Report.join(KCrLf) + KCrLf + KCrLf + file);
+            UserNotifier().ShowMessage(QStringLiteral("Error saving feedlist ") + list.FeedListName + KCRLF +
+                                       Report.join(KCRLF) + KCRLF + KCRLF + file);
     }
 }
 
@@ -375,7 +372,7 @@ bool ReadStablesForConversion(TStableCollection& Stables)
 {
     ServerLog(QStringLiteral("Start reading UserData.xml"));
     IProgressReporter& progress = ProgressReporter();
-    progress.Init(Tr("ReadingTxt") + u' ' + Tr("StablesTxt") + QStringLiteral(" + ") + Tr("HorsesTxt"));
+    progress.Init(T("ReadingTxt") + u' ' + T("StablesTxt") + QStringLiteral(" + ") + T("HorsesTxt"));
     const QString fileName = UserDataFileName();
     if (!QFileInfo::exists(fileName))
         return true;
@@ -410,14 +407,14 @@ bool ReadStablesForConversion(TStableCollection& Stables)
         }
         stable->SetName(ReplaceIllegalNameChars(stable->Name()));
         ++number;
-        progress.ReportLogg(Tr("StableTxt") + u' ' + QString::number(number) + QStringLiteral(": ") + stable->Name());
+        progress.ReportLogg(T("StableTxt") + u' ' + QString::number(number) + QStringLiteral(": ") + stable->Name());
         Stables.AddStable(std::move(stable));
     }
-    progress.ReportLogg(Tr("TaskTxt") + u' ' + TrLower("CompletedTxt") + QStringLiteral(", ") + QString::number(number) +
-                        u' ' + Tr("StablesTxt") + QStringLiteral("..."));
-    const QString wait = Tr("WaitForUpdateOfDataTxt") + QStringLiteral("...") + QStringLiteral(" (0 - 5 min)");
+    progress.ReportLogg(T("TaskTxt") + u' ' + TLower("CompletedTxt") + QStringLiteral(", ") + QString::number(number) +
+                        u' ' + T("StablesTxt") + QStringLiteral("..."));
+    const QString wait = T("WaitForUpdateOfDataTxt") + QStringLiteral("...") + QStringLiteral(" (0 - 5 min)");
     progress.ReportLogg(wait);
-    progress.ReportTask(wait + QStringLiteral(", ") + Tr("StartTxt") + u' ' + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    progress.ReportTask(wait + QStringLiteral(", ") + T("StartTxt") + u' ' + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
     return true;
 }
 
@@ -445,7 +442,7 @@ void RekeyStables(const TFeedIDMap& IDMap, QStringList& Report)
             if (!rekeyed.open(QIODevice::ReadOnly) ||
                 !SaveFileAtomically(ConvertedUserDataFileName(), rekeyed.readAll(), &error))
                 ErrorLog(QStringLiteral("Could not save ") + ConvertedUserDataFileName() + QStringLiteral(": ") + error);
-            Report << QStringLiteral("UserData.xml: ") + Tr("UpdateTxt") + u' ' + Tr("FeedTxt") + QStringLiteral("-IDs");
+            Report << QStringLiteral("UserData.xml: ") + T("UpdateTxt") + u' ' + T("FeedTxt") + QStringLiteral("-IDs");
         }
         progress.JobDone();
         progress.HideProgress();
@@ -453,7 +450,7 @@ void RekeyStables(const TFeedIDMap& IDMap, QStringList& Report)
     }
     const QList<TStable*> list = stables.Stables();
     if (!list.isEmpty()) {
-        progress.ReportLogg(Tr("UpdateTxt") + u' ' + Tr("FeedTxt") + QStringLiteral("-IDs"));
+        progress.ReportLogg(T("UpdateTxt") + u' ' + T("FeedTxt") + QStringLiteral("-IDs"));
         for (TStable* stable : list) {
             RekeyUserFeedIDs(stable->StableFeedList(), IDMap, Report);
             if (stable->LastSelectedDiet().Count() > 0)
@@ -461,7 +458,7 @@ void RekeyStables(const TFeedIDMap& IDMap, QStringList& Report)
             RekeyHorseFeedLists(*stable, IDMap, Report);
             Report << stable->Name() + QStringLiteral(". ") +
                           QString::number(stable->ActiveHorseCount() + stable->ArchivedHorseCount()) + u' ' +
-                          Tr("HorsesTxt") + u' ' + TrLower("UpdatedTxt");
+                          T("HorsesTxt") + u' ' + TLower("UpdatedTxt");
             const std::shared_ptr<TFeedCollection> feeds = GFeedCollection();
             stable->HorseCollection().ForEach([&](THorse& horse) {
                 if (horse.IsArchived() || !horse.FeedList || !feeds)
@@ -474,7 +471,7 @@ void RekeyStables(const TFeedIDMap& IDMap, QStringList& Report)
             });
         }
     }
-    const QString updated = QString::number(list.size()) + u' ' + Noun("StablesTxt") + u' ' + Tr("UpdatedTxt");
+    const QString updated = QString::number(list.size()) + u' ' + Noun("StablesTxt") + u' ' + T("UpdatedTxt");
     Report << updated;
     progress.ReportTask(updated);
     progress.JobDone();
@@ -482,7 +479,7 @@ void RekeyStables(const TFeedIDMap& IDMap, QStringList& Report)
     progress.HideProgress();
     if (list.isEmpty())
         return;
-    Report << QString::number(list.size()) + u' ' + Tr("StablesTxt") + QStringLiteral(" Updated and saved");
+    Report << QString::number(list.size()) + u' ' + T("StablesTxt") + QStringLiteral(" Updated and saved");
     EnsureWorkingFeedCollection();
     try {
         stables.Savetofile(UserDataFileName());
@@ -513,7 +510,7 @@ void RekeyQuickFeedLists(const TFeedIDMap& IDMap, QStringList& Report)
     for (const QString& name : names)
         if (const std::shared_ptr<TFeedList> list = lists.GetFeedList(name))
             RekeyUserFeedIDs(*list, IDMap, ignored);
-    Report << Tr("QuickFeedListTxt") + QStringLiteral(": ") + Tr("UpdatedTxt") + u' ' + QString::number(lists.Count());
+    Report << T("QuickFeedListTxt") + QStringLiteral(": ") + T("UpdatedTxt") + u' ' + QString::number(lists.Count());
     try {
         lists.Savetofile(fileName);
     } catch (const std::exception& e) {
@@ -534,14 +531,14 @@ bool ConvertToVersion340(const TFeedMoveHooks& Hooks)
     try {
         if (QFileInfo::exists(ConversionMarkerFileName()) || !HasLocalUserFeeds())
             return false;
-        const QString text = Tr("AfterCompletionYouWillWorkWithVersion340Txt") + KCrLf + u'(' +
-                             Tr("YouMayTerminateProcessAndContinueWithPreviousVersionTxt") + u')' + KCrLf + KCrLf +
-                             Tr("MoveFeedsNowTxt") + u'?';
-        const TDialogAnswer answer = UserNotifier().Ask(TDialogKind::YesNo, Tr("VersionTxt") + QStringLiteral(" 3.40"),
-                                                        Tr("AllUserFeedsMustBeMovedToServerTxt") + KCrLf + KCrLf + text);
+        const QString text = T("AfterCompletionYouWillWorkWithVersion340Txt") + KCRLF + u'(' +
+                             T("YouMayTerminateProcessAndContinueWithPreviousVersionTxt") + u')' + KCRLF + KCRLF +
+                             T("MoveFeedsNowTxt") + u'?';
+        const TDialogAnswer answer = UserNotifier().Ask(TDialogKind::YesNo, T("VersionTxt") + QStringLiteral(" 3.40"),
+                                                        T("AllUserFeedsMustBeMovedToServerTxt") + KCRLF + KCRLF + text);
         if (answer != TDialogAnswer::Yes) {
-            UserNotifier().ShowMessage(Tr("LynvaleTerminatesTxt") + KCrLf + Tr("ContactLynvaleForHelpTxt") +
-                                       QStringLiteral(": ") + Tr("UpdateTxt") + u' ' + TrLower("VersionTxt") +
+            UserNotifier().ShowMessage(T("LynvaleTerminatesTxt") + KCRLF + T("ContactLynvaleForHelpTxt") +
+                                       QStringLiteral(": ") + T("UpdateTxt") + u' ' + TLower("VersionTxt") +
                                        QStringLiteral(" 3.40"));
             EndProgram(0);
             return true;
@@ -558,10 +555,10 @@ bool ConvertToVersion340(const TFeedMoveHooks& Hooks)
         UpdateFeedIDsInUserData(idMap, report);
         report << QStringLiteral("All userfeed IDs syncronized with server");
         SaveReport(report);
-        UserNotifier().ShowMessage(Tr("YourFeedsWereTransferredToServerTxt") + KCrLf +
-                                   Tr("LynvaleWillRetrieveFeedDataFromServerOnDemandTxt") + KCrLf + KCrLf +
-                                   Tr("LynvaleWillWorkAsBeforeTxt") + KCrLf + KCrLf + Tr("RestartProgramAfterUpdateTxt") +
-                                   KCrLf + Tr("LynvaleTerminatesTxt") + KCrLf);
+        UserNotifier().ShowMessage(T("YourFeedsWereTransferredToServerTxt") + KCRLF +
+                                   T("LynvaleWillRetrieveFeedDataFromServerOnDemandTxt") + KCRLF + KCRLF +
+                                   T("LynvaleWillWorkAsBeforeTxt") + KCRLF + KCRLF + T("RestartProgramAfterUpdateTxt") +
+                                   KCRLF + T("LynvaleTerminatesTxt") + KCRLF);
     } catch (const std::exception& e) {
         // Nothing was deleted that did not reach the server; the start goes on.
         UserNotifier().ShowMessage(QString::fromUtf8(e.what()));
@@ -588,9 +585,9 @@ TFeedIDMap UploadOffLineUserFeeds()
         const int n = offline.FeedCount();
         if (n == 0)
             return idMap;
-        UserNotifier().ShowMessage(Tr("LynvaleTxt") + u' ' + TrLower("WorkingOnlineTxt") + KCrLf + KCrLf +
-                                   QString::number(n) + u' ' + Noun("FeedsTxt") + u' ' + TrLower("CreatedTxt") + u' ' +
-                                   TrLower("OffLineTxt") + QStringLiteral(". ") + Tr("MovingFeedsToServerTxt"));
+        UserNotifier().ShowMessage(T("LynvaleTxt") + u' ' + TLower("WorkingOnlineTxt") + KCRLF + KCRLF +
+                                   QString::number(n) + u' ' + Noun("FeedsTxt") + u' ' + TLower("CreatedTxt") + u' ' +
+                                   TLower("OffLineTxt") + QStringLiteral(". ") + T("MovingFeedsToServerTxt"));
         QList<int> ids;
         offline.GetFeedIDList(ids);
         QList<int> failed;
@@ -641,7 +638,7 @@ TFeedIDMap UploadOffLineUserFeeds()
 
         if (!rekeyed) {
             // The files still name the old IDs: the feeds stay offline for the next start.
-            UserNotifier().ShowMessage(Tr("CouldNotSaveTxt") + QStringLiteral(": ") + KCrLf + UserDataFileName());
+            UserNotifier().ShowMessage(T("CouldNotSaveTxt") + QStringLiteral(": ") + KCRLF + UserDataFileName());
             return idMap;
         }
         if (failed.isEmpty()) {

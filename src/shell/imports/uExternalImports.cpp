@@ -1,5 +1,6 @@
 #include "uExternalImports.h"
 
+#include "foundation/text/LineEnds.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/server/uServerBase.h"
 #include "foundation/settings/UserAccount.h"
@@ -25,10 +26,6 @@
 
 namespace {
 
-const QString KCrLf = QStringLiteral("\r\n");
-
-QString Tr(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
-QString TrLower(const char* Key) { return TranslateTextLowerFirst(QString::fromLatin1(Key)); }
 
 // The user's feed catalogue from the server; the one held stays when the answer fails.
 void RefreshUserFeedCatalogue()
@@ -40,7 +37,7 @@ void RefreshUserFeedCatalogue()
 void ShowErrorLines(const QStringList& Errors)
 {
     if (!Errors.isEmpty())
-        UserNotifier().ShowMessage(Errors.join(KCrLf));
+        UserNotifier().ShowMessage(Errors.join(KCRLF));
 }
 
 // Registers Stable on the server and shows what went wrong.
@@ -69,11 +66,11 @@ QString ImportDialogFilter(TImportFileKind Kind)
     case TImportFileKind::StableCollection:
         return QStringLiteral("StableCollection (StableCollection*.xml)") + allXml;
     case TImportFileKind::Stable:
-        return Tr("StableTxt") + QStringLiteral(" Ver3 (*StableExportImport.xml)") + allXml;
+        return T("StableTxt") + QStringLiteral(" Ver3 (*StableExportImport.xml)") + allXml;
     case TImportFileKind::Horse:
-        return Tr("HorseTxt") + QStringLiteral(" Ver3 (*HorseExportImport.xml)") + allXml;
+        return T("HorseTxt") + QStringLiteral(" Ver3 (*HorseExportImport.xml)") + allXml;
     case TImportFileKind::FeedList:
-        return Tr("FeedListTxt") + QStringLiteral(" Ver3 (*FeedsExportImport.xml)") + allXml;
+        return T("FeedListTxt") + QStringLiteral(" Ver3 (*FeedsExportImport.xml)") + allXml;
     }
     return allXml.mid(2);
 }
@@ -82,13 +79,13 @@ QString ImportDialogTitle(TImportFileKind Kind)
 {
     switch (Kind) {
     case TImportFileKind::StableCollection:
-        return Tr("ImportExternalTxt") + u' ' + TrLower("StablesTxt");
+        return T("ImportExternalTxt") + u' ' + TLower("StablesTxt");
     case TImportFileKind::Stable:
-        return Tr("ImportExternalTxt") + u' ' + TrLower("StableTxt");
+        return T("ImportExternalTxt") + u' ' + TLower("StableTxt");
     case TImportFileKind::Horse:
-        return Tr("ImportTxt") + u' ' + TrLower("ExternalTxt") + u' ' + TrLower("HorseTxt");
+        return T("ImportTxt") + u' ' + TLower("ExternalTxt") + u' ' + TLower("HorseTxt");
     case TImportFileKind::FeedList:
-        return Tr("ImportTxt") + u' ' + TrLower("ExternalTxt") + u' ' + TrLower("FeedListTxt");
+        return T("ImportTxt") + u' ' + TLower("ExternalTxt") + u' ' + TLower("FeedListTxt");
     }
     return QString();
 }
@@ -97,14 +94,14 @@ bool ImportDialogTakesSeveral(TImportFileKind Kind) { return Kind != TImportFile
 
 QString WrongKindMessage(const QString& KindWord, const QString& FileName)
 {
-    return KindWord + QStringLiteral(": ") + Tr("IllegalTxt") + u' ' + TrLower("ImportFileTxt") + KCrLf + Tr("ImportTxt") +
-           u' ' + TrLower("CancelledTxt") + KCrLf + FileName;
+    return KindWord + QStringLiteral(": ") + T("IllegalTxt") + u' ' + TLower("ImportFileTxt") + KCRLF + T("ImportTxt") +
+           u' ' + TLower("CancelledTxt") + KCRLF + FileName;
 }
 
 QString NoStableSelectedText()
 {
-    return TranslateTextUpperFirst(QStringLiteral("StableTxt")) + u' ' + TrLower("NotSelectedTxt") + KCrLf +
-           Tr("SelectStableTxt");
+    return TranslateTextUpperFirst(QStringLiteral("StableTxt")) + u' ' + TLower("NotSelectedTxt") + KCRLF +
+           T("SelectStableTxt");
 }
 
 // ---- stable files ------------------------------------------------------------------------
@@ -114,7 +111,7 @@ bool ImportExternalStable(TMainTreeServices& Tree, const QString& FileName)
     QDomDocument document;
     QString error;
     if (!LoadXmlDocumentFromFile(FileName, document, &error)) {
-        UserNotifier().ShowMessage(WrongKindMessage(Tr("StableTxt"), FileName) + KCrLf + KCrLf + error);
+        UserNotifier().ShowMessage(WrongKindMessage(T("StableTxt"), FileName) + KCRLF + KCRLF + error);
         return false;
     }
     const QDomElement root = document.documentElement();
@@ -127,7 +124,7 @@ bool ImportExternalStable(TMainTreeServices& Tree, const QString& FileName)
         stable->LoadFromXMLNode(root);
         stable->SetUseExportXMLFileMode(false);
     } catch (const std::exception& e) {
-        UserNotifier().ShowMessage(WrongKindMessage(Tr("StableTxt"), FileName) + KCrLf + KCrLf + QString::fromUtf8(e.what()));
+        UserNotifier().ShowMessage(WrongKindMessage(T("StableTxt"), FileName) + KCRLF + KCRLF + QString::fromUtf8(e.what()));
         return false;
     }
     stable->SetName(GStableCollection().GetUniqueStableName(stable->Name()));
@@ -144,7 +141,7 @@ int ImportExternalStables(TMainTreeServices& Tree, const QStringList& FileNames)
     int imported = 0;
     for (const QString& file : FileNames) {
         if (!TStable::IsXMLExportFile(file)) {
-            UserNotifier().ShowMessage(WrongKindMessage(Tr("StableTxt"), file));
+            UserNotifier().ShowMessage(WrongKindMessage(T("StableTxt"), file));
             continue;
         }
         if (ImportExternalStable(Tree, file))
@@ -162,7 +159,7 @@ int ImportExternalHorse(TMainTreeServices& Tree, TStable& Stable, const QStringL
     int imported = 0;
     for (const QString& file : FileNames) {
         if (!THorse::IsXMLExportFile(file)) {
-            UserNotifier().ShowMessage(WrongKindMessage(Tr("HorseTxt"), file));
+            UserNotifier().ShowMessage(WrongKindMessage(T("HorseTxt"), file));
             continue;
         }
         THorse* horse = Stable.ImportHorseFromXMLExportFile(file);
@@ -189,14 +186,14 @@ TRenameOutcome FreeFeedListName(TMainTreeServices& Tree, const QString& OwnName,
 {
     while (Proposal.trimmed().isEmpty() || Tree.FeedlistNameExists(Proposal, false)) {
         const std::optional<QString> answer =
-            AskTextInput(Tr("DuplicatesTxt") + QStringLiteral(": ") + Tr("FeedListNameTxt"),
-                         Proposal + QStringLiteral(": ") + KCrLf + Tr("NameExistsTxt") + QStringLiteral(". ") + Tr("RenameTxt"),
+            AskTextInput(T("DuplicatesTxt") + QStringLiteral(": ") + T("FeedListNameTxt"),
+                         Proposal + QStringLiteral(": ") + KCRLF + T("NameExistsTxt") + QStringLiteral(". ") + T("RenameTxt"),
                          Proposal);
         if (answer) {
             Proposal = answer->trimmed();
             continue;
         }
-        if (UserNotifier().Ask(TDialogKind::YesNo, Tr("ImportExternalFeedListTxt"), Tr("TerminateTaskTxt") + u'?') ==
+        if (UserNotifier().Ask(TDialogKind::YesNo, T("ImportExternalFeedListTxt"), T("TerminateTaskTxt") + u'?') ==
             TDialogAnswer::Yes)
             return TRenameOutcome::EndImport;
         Proposal = OwnName;
@@ -211,7 +208,7 @@ int ImportExternalFeedLists(TMainTreeServices& Tree, const QStringList& FileName
     int imported = 0;
     for (const QString& file : FileNames) {
         const auto failed = [&file](const QString& Error) {
-            UserNotifier().ShowMessage(QStringLiteral("Error importing file") + KCrLf + file + KCrLf + KCrLf + Error);
+            UserNotifier().ShowMessage(QStringLiteral("Error importing file") + KCRLF + file + KCRLF + KCRLF + Error);
         };
         // A file that does not parse is damaged; one that parses as another document is
         // of the wrong kind.
@@ -222,7 +219,7 @@ int ImportExternalFeedLists(TMainTreeServices& Tree, const QStringList& FileName
             continue;
         }
         if (document.documentElement().tagName() != QStringLiteral("FeedListExport")) {
-            UserNotifier().ShowMessage(WrongKindMessage(Tr("FeedListTxt"), file));
+            UserNotifier().ShowMessage(WrongKindMessage(T("FeedListTxt"), file));
             continue;
         }
         auto list = std::make_unique<TFeedList>();
@@ -273,9 +270,9 @@ bool ImportStableCollectionFile(TMainTreeServices& Tree, const QString& FileName
         for (TStable* s : stables.Stables())
             if (!before.contains(s))
                 stables.RemoveStable(s);
-        UserNotifier().ShowMessage(Tr("StablesTxt") + QStringLiteral(": ") + Tr("IllegalTxt") + u' ' +
-                                   TrLower("ImportFileTxt") + KCrLf + Tr("ImportTxt") + u' ' + TrLower("CancelledTxt") +
-                                   KCrLf + FileName + KCrLf + KCrLf + QString::fromUtf8(e.what()));
+        UserNotifier().ShowMessage(T("StablesTxt") + QStringLiteral(": ") + T("IllegalTxt") + u' ' +
+                                   TLower("ImportFileTxt") + KCRLF + T("ImportTxt") + u' ' + TLower("CancelledTxt") +
+                                   KCRLF + FileName + KCRLF + KCRLF + QString::fromUtf8(e.what()));
         return false;
     }
     for (TStable* stable : stables.Stables()) {
@@ -287,7 +284,7 @@ bool ImportStableCollectionFile(TMainTreeServices& Tree, const QString& FileName
                 Tree.UpdatetvAllIconsVer3();
             }
         } catch (const std::exception& e) {
-            UserNotifier().ShowMessage(Tr("ErrorTxt") + u' ' + Tr("UpdateTxt") + u' ' + TrLower("ScreenTxt") + KCrLf +
+            UserNotifier().ShowMessage(T("ErrorTxt") + u' ' + T("UpdateTxt") + u' ' + TLower("ScreenTxt") + KCRLF +
                                        QString::fromUtf8(e.what()));
         }
     }

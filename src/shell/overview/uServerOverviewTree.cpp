@@ -1,5 +1,6 @@
 #include "uServerOverviewTree.h"
 
+#include "foundation/text/LineEnds.h"
 #include "foundation/text/ComRut.h"
 #include "register/stable/HorseDict.h"
 #include "register/seams/IMainWindowServices.h"
@@ -23,15 +24,13 @@
 
 namespace {
 
-const QString KCrLf = QStringLiteral("\r\n");
-
 QString NodeIdText(int ID) { return QStringLiteral(" id = ") + QString::number(ID); }
 
 // Text split into its lines (CR LF or LF).
 QStringList Lines(const QString& Text)
 {
     QString t = Text;
-    t.replace(KCrLf, QStringLiteral("\n"));
+    t.replace(KCRLF, QStringLiteral("\n"));
     return t.split(u'\n');
 }
 
@@ -165,7 +164,7 @@ bool TServerOverviewTree::btnDeleteAllServerDataClick()
     if (FBusy)
         return false;
     if (UserNotifier().Ask(TDialogKind::YesCancel, QStringLiteral("Deleting server data"),
-                           QStringLiteral("Are you sure?") + KCrLf + KCrLf +
+                           QStringLiteral("Are you sure?") + KCRLF + KCRLF +
                                QStringLiteral("All stables, horses and rations will be deleted!")) != TDialogAnswer::Yes)
         return false;
     bool deleted = false;
@@ -180,7 +179,7 @@ bool TServerOverviewTree::btnDeleteAllServerDataClick()
         GStableCollection().SaveUserData(QStringLiteral("ServerOverview DeleteAll "));
     } else {
         UserNotifier().ShowMessage(
-            QStringLiteral("Not all server data could be deleted (offline or refused by the server).") + KCrLf +
+            QStringLiteral("Not all server data could be deleted (offline or refused by the server).") + KCRLF +
             QStringLiteral("The local stables and horses keep their server IDs."));
     }
     UpdateTVServerStables();

@@ -32,7 +32,6 @@ bool CopyOne(const QString& from, const QString& to)
     return Copier() ? Copier()(from, to) : QFile::copy(from, to);
 }
 
-QString Tr(const char* key) { return TranslateText(QString::fromLatin1(key)); }
 
 QString Clean(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
@@ -104,12 +103,12 @@ bool CopyContents(const QString& source, const QString& target, TCopyLog& log, Q
         }
         if (QFileInfo::exists(to)) {
             const TDialogAnswer answer = UserNotifier().Ask(
-                TDialogKind::YesNoCancel, Tr("FileExistsAlreadyTxt"),
-                Tr("ReplaceExistingFileTxt") + QStringLiteral("?\r\n") + to);
+                TDialogKind::YesNoCancel, T("FileExistsAlreadyTxt"),
+                T("ReplaceExistingFileTxt") + QStringLiteral("?\r\n") + to);
             if (answer == TDialogAnswer::No)
                 continue;
             if (answer != TDialogAnswer::Yes) {
-                error = Tr("CancelledTxt");
+                error = T("CancelledTxt");
                 return false;
             }
             const QString fresh = to + QStringLiteral(".copying");
@@ -198,7 +197,7 @@ void Tell(const QString& text) { UserNotifier().ShowMessage(text); }
 
 class TProgressJob {
 public:
-    TProgressJob() { ProgressReporter().Init(Tr("MoveLynvaleFilesToNewLocationTxt")); }
+    TProgressJob() { ProgressReporter().Init(T("MoveLynvaleFilesToNewLocationTxt")); }
     ~TProgressJob() { ProgressReporter().HideProgress(); }
     TProgressJob(const TProgressJob&) = delete;
     TProgressJob& operator=(const TProgressJob&) = delete;
@@ -212,7 +211,7 @@ bool ToDefaultRoot(const QString& root, const QString& defaultRoot)
         TProgressJob job;
         QString error;
         if (!CopyAndVerify(root, defaultRoot, log, error)) {
-            Tell(Tr("ErrorTxt") + QStringLiteral("\r\n") + Tr("MoveLynvaleFilesToNewLocationTxt")
+            Tell(T("ErrorTxt") + QStringLiteral("\r\n") + T("MoveLynvaleFilesToNewLocationTxt")
                  + QStringLiteral("\r\n\r\n") + error);
             return false;
         }
@@ -221,7 +220,7 @@ bool ToDefaultRoot(const QString& root, const QString& defaultRoot)
     const QFileInfo info(overrideFile);
     if ((info.exists() || info.isSymLink()) && !QFile::remove(overrideFile)) {
         Rollback(log);
-        Tell(Tr("ErrorTxt") + QStringLiteral("\r\n") + Tr("MoveLynvaleFilesToNewLocationTxt")
+        Tell(T("ErrorTxt") + QStringLiteral("\r\n") + T("MoveLynvaleFilesToNewLocationTxt")
              + QStringLiteral("\r\n\r\n") + QStringLiteral("Cannot delete ") + overrideFile);
         return false;
     }
@@ -230,7 +229,7 @@ bool ToDefaultRoot(const QString& root, const QString& defaultRoot)
     MoveInstanceLock();
     if (!atDefault) {
         if (!EmptyFolder(root) || !QDir().rmdir(Clean(root)))
-            Tell(Tr("FailedToDeleteTxt") + QStringLiteral("\r\n") + root);
+            Tell(T("FailedToDeleteTxt") + QStringLiteral("\r\n") + root);
     }
     Tell(QStringLiteral("Lynvale will use default rootfolder:\r\n") + defaultRoot);
     return !atDefault;
@@ -242,8 +241,8 @@ bool ToOtherRoot(IRootChangeAsker& asker, const QString& root)
     if (folder.isEmpty())
         return false;
     const QString newRoot = NewRootForFolder(folder);
-    if (!asker.Confirm(Tr("SettingsTxt"), QStringLiteral("New rootfolder selected !"),
-                       newRoot + QStringLiteral("\r\n\r\n") + Tr("ContinueTxt") + QStringLiteral(" ?")))
+    if (!asker.Confirm(T("SettingsTxt"), QStringLiteral("New rootfolder selected !"),
+                       newRoot + QStringLiteral("\r\n\r\n") + T("ContinueTxt") + QStringLiteral(" ?")))
         return false;
     if (QFileInfo::exists(newRoot)) {
         Tell(QStringLiteral("New rootfolder exists already\r\nPlease remove important files\r\n"
@@ -302,11 +301,11 @@ bool ToOtherRoot(IRootChangeAsker& asker, const QString& root)
         } else {
             Tell(QStringLiteral("Deleting ") + folderWord + QStringLiteral("\r\n") + backup);
             if (!QDir(backup).removeRecursively())
-                Tell(Tr("FailedToDeleteTxt") + QStringLiteral("\r\n") + backup);
+                Tell(T("FailedToDeleteTxt") + QStringLiteral("\r\n") + backup);
         }
     }
     if (!EmptyFolder(root))
-        Tell(Tr("FailedToDeleteTxt") + QStringLiteral("\r\n") + root);
+        Tell(T("FailedToDeleteTxt") + QStringLiteral("\r\n") + root);
     return true;
 }
 
@@ -342,16 +341,16 @@ bool ChangeRootFolder(IRootChangeAsker& Asker)
     const QString root = TPreferences::Lynvale3RootFolder();
     const QString defaultRoot = TPreferences::Lynvale3DefaultRootFolder();
     const QString present = SamePath(root, defaultRoot)
-                                ? Tr("DefaultTxt") + QStringLiteral(" (") + defaultRoot + u')'
-                                : Tr("UserDefinedTxt") + QStringLiteral(" (") + root + u')';
-    const QString text = Tr("SelectNonStandardStorageFolderTxt") + QStringLiteral("\r\n")
-                         + Tr("HorsesStablesFeedsMovesToNewStorageFolderTxt") + QStringLiteral("\r\n")
-                         + Tr("Example_FolderOnLocalHarddiskTxt") + QStringLiteral("\r\n\r\n")
-                         + Tr("PresentStorageFolderTxt") + QStringLiteral(": ") + present;
+                                ? T("DefaultTxt") + QStringLiteral(" (") + defaultRoot + u')'
+                                : T("UserDefinedTxt") + QStringLiteral(" (") + root + u')';
+    const QString text = T("SelectNonStandardStorageFolderTxt") + QStringLiteral("\r\n")
+                         + T("HorsesStablesFeedsMovesToNewStorageFolderTxt") + QStringLiteral("\r\n")
+                         + T("Example_FolderOnLocalHarddiskTxt") + QStringLiteral("\r\n\r\n")
+                         + T("PresentStorageFolderTxt") + QStringLiteral(": ") + present;
     const TRootChoice choice = Asker.ChooseRoot(
-        Tr("LynvaleRootFolderTxt"), Tr("MoveLynvaleFilesToNewLocationTxt"), text,
-        {Tr("DefaultStorageFolderTxt") + QStringLiteral(" (") + defaultRoot + QStringLiteral(")\r\n\r\n"),
-         Tr("SelectNonStandardStorageFolderTxt") + QStringLiteral("\r\n\r\n"), Tr("CancelTxt")});
+        T("LynvaleRootFolderTxt"), T("MoveLynvaleFilesToNewLocationTxt"), text,
+        {T("DefaultStorageFolderTxt") + QStringLiteral(" (") + defaultRoot + QStringLiteral(")\r\n\r\n"),
+         T("SelectNonStandardStorageFolderTxt") + QStringLiteral("\r\n\r\n"), T("CancelTxt")});
     switch (choice) {
     case TRootChoice::DefaultRoot:
         return ToDefaultRoot(root, defaultRoot);
@@ -360,6 +359,6 @@ bool ChangeRootFolder(IRootChangeAsker& Asker)
     case TRootChoice::Cancel:
         break;
     }
-    Tell(Tr("CancelledTxt") + QStringLiteral(". ") + Tr("PresentStorageFolderTxt") + QStringLiteral("\r\n") + root);
+    Tell(T("CancelledTxt") + QStringLiteral(". ") + T("PresentStorageFolderTxt") + QStringLiteral("\r\n") + root);
     return false;
 }

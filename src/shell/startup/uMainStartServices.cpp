@@ -1,5 +1,6 @@
 #include "uMainStartServices.h"
 
+#include "foundation/text/LineEnds.h"
 #include "output/contacts/AdrObj.h"
 #include "foundation/translation/Countries.h"
 #include "nutrition/common/FeedConst.h"
@@ -42,8 +43,6 @@ TStartState& State()
     return state;
 }
 
-const QString KCrLf = QStringLiteral("\r\n");
-
 }
 
 // ---- general resources ----
@@ -61,7 +60,7 @@ bool GetVarnholdFile(const QString& FileName, QString& Text)
         Text = QStringLiteral("HTTP ") + QString::number(result.Status);
         return false;
     }
-    Text = QStringLiteral("ENetHTTPClientException ") + result.ErrorMessage + KCrLf
+    Text = QStringLiteral("ENetHTTPClientException ") + result.ErrorMessage + KCRLF
            + QStringLiteral("Error finding ") + FileName;
     ProgramLogIndent(3, QStringLiteral("Exception: GetVarnholdFile ") + FileName);
     return false;
@@ -148,7 +147,7 @@ void InitializeNutrientOrganizer()
         organizer->LoadfromXMLFile(bootFile);
         organizer->SetActiveParameters(TPreferences::ActiveCountry(), QStringLiteral("AllNutrients"));
     } else {
-        UserNotifier().ShowMessage(bootFile + u' ' + TranslateTextLowerFirst(QStringLiteral("MissingTxt")) + KCrLf
+        UserNotifier().ShowMessage(bootFile + u' ' + TranslateTextLowerFirst(QStringLiteral("MissingTxt")) + KCRLF
                                    + TranslateText(QStringLiteral("ContactLynvaleForHelpTxt")));
     }
     const QString userInfo = TPreferences::UserDataFolder() + QStringLiteral("UserNutrientInformation.xml");
@@ -169,7 +168,7 @@ void InitializeNutrientOrganizer()
         try {
             GFeedTypeNameOrganizer()->LoadOrganizerFromXMLFile(feedTypes);
         } catch (const std::exception& e) {
-            UserNotifier().ShowMessage(feedTypes + KCrLf + QString::fromUtf8(e.what()));
+            UserNotifier().ShowMessage(feedTypes + KCRLF + QString::fromUtf8(e.what()));
         }
         GFeedTypeNameOrganizer()->SetActiveCountry(StartCountry());
     }
@@ -193,8 +192,8 @@ bool LoadT3RequirementsystemFromFile(const QString& FileName)
             error = QString::fromUtf8(e.what());
         }
     }
-    UserNotifier().ShowMessage(QStringLiteral("Error booting Requirementsystem") + KCrLf + error + KCrLf
-                               + TranslateText(QStringLiteral("FileNotFoundTxt")) + u' ' + FileName + KCrLf
+    UserNotifier().ShowMessage(QStringLiteral("Error booting Requirementsystem") + KCRLF + error + KCRLF
+                               + TranslateText(QStringLiteral("FileNotFoundTxt")) + u' ' + FileName + KCRLF
                                + QStringLiteral("Program closes"));
     EndProgram(1);
     return false;

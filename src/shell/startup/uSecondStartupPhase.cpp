@@ -1,5 +1,6 @@
 #include "uSecondStartupPhase.h"
 
+#include "foundation/text/LineEnds.h"
 #include "foundation/settings/DeploymentSettings.h"
 #include "nutrition/feeds/FeedCollObj.h"
 #include "register/seams/IMainWindowServices.h"
@@ -30,9 +31,6 @@
 
 namespace {
 
-const QString KCrLf = QStringLiteral("\r\n");
-
-QString Tr(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 
 // The user-interface steps that the phase runs between its own.
 void ProcessPendingEvents()
@@ -61,15 +59,15 @@ QString LynvaleOverviewText(IMainWindowServices& Main)
 {
     const TUserAccount& account = UserAccount();
     QStringList lines;
-    lines << Tr("LynvaleTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("VersionTxt")) + QStringLiteral(" 3.50 - build 07");
+    lines << T("LynvaleTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("VersionTxt")) + QStringLiteral(" 3.50 - build 07");
     lines << account.Name + QStringLiteral(" ID [") + QString::number(account.UserID) + u']';
     lines << QString();
     lines << QString::number(Main.StableCount()) + u' ' + TranslateNoun(QStringLiteral("StablesTxt")) + u' ' + QString::number(Main.HorseCount())
-                 + u' ' + Tr("HorsesTxt");
+                 + u' ' + T("HorsesTxt");
     lines << QString();
     const TFeedCollection* feeds = GFeedCollection().get();
-    lines << QString::number(feeds ? feeds->UserFeedCount() : 0) + u' ' + Tr("UserDefinedFeedsTxt") + u' '
-                 + QString::number(feeds ? feeds->GuarantyFeedCount() : 0) + u' ' + Tr("GuarantyFeedsTxt");
+    lines << QString::number(feeds ? feeds->UserFeedCount() : 0) + u' ' + T("UserDefinedFeedsTxt") + u' '
+                 + QString::number(feeds ? feeds->GuarantyFeedCount() : 0) + u' ' + T("GuarantyFeedsTxt");
     lines << QString();
     const std::pair<int, const char*> lists[] = {
         {KFeedListGlobal, "FeedListsTxt"}, {KFeedListFeedMix, "FeedMixListTxt"}, {KFeedListQuick, "QuickFeedListTxt"}};
@@ -82,7 +80,7 @@ QString LynvaleOverviewText(IMainWindowServices& Main)
     if (breeds > 0)
         lines << QString::number(breeds) + u' ' + TranslateNoun(QStringLiteral("FavouriteTxt")) + u' '
                      + TranslateNoun(breeds == 1 ? QStringLiteral("BreedTxt") : QStringLiteral("BreedsTxt"));
-    return lines.join(KCrLf);
+    return lines.join(KCRLF);
 }
 
 bool RefreshDefaultTreatments()
@@ -148,7 +146,7 @@ bool TSecondStartupPhase::ExitForLynvaleDownload()
         return false;
     if (!FMain.ShowProgramUpdateWindow())
         return false;
-    UserNotifier().ShowMessage(Tr("LynvaleTerminatesTxt") + u'\r' + Tr("DownloadNewVersionTxt"));
+    UserNotifier().ShowMessage(T("LynvaleTerminatesTxt") + u'\r' + T("DownloadNewVersionTxt"));
     DesktopServices().OpenUrl(QUrl(InstallerURL()));
     // Nothing more runs: registrations or backups after this would be lost with the
     // program's end.
@@ -182,7 +180,7 @@ void TSecondStartupPhase::BootAsVersion3()
     Step(QStringLiteral("BootTvAllFromStablesXMLFile"));
     FMain.BootTvAllFromStablesXMLFile();
     IProgressReporter& progress = ProgressReporter();
-    progress.ReportTask(Tr("LoadingCompletedTxt"));
+    progress.ReportTask(T("LoadingCompletedTxt"));
     ProcessPendingEvents();
     progress.JobDone();
     progress.HideProgress();
@@ -216,12 +214,12 @@ void TSecondStartupPhase::PostUsageReport()
     const TServerOutcome result = ServerCall(call);
     if (result.Status == 200)
         return;
-    const QString head = Tr("ActivityTxt") + QStringLiteral(": ") + account.Name + KCrLf + Tr("ErrorTxt")
+    const QString head = T("ActivityTxt") + QStringLiteral(": ") + account.Name + KCRLF + T("ErrorTxt")
                          + QStringLiteral(" POST = ");
     if (!result.Answered()) {
-        UserNotifier().ShowMessage(head + KCrLf + result.ErrorMessage);
+        UserNotifier().ShowMessage(head + KCRLF + result.ErrorMessage);
         return;
     }
-    UserNotifier().ShowMessage(head + QString::number(result.Status) + KCrLf + QStringLiteral("URL = ") + url + KCrLf
-                               + u' ' + Tr("StatusTxt") + QStringLiteral(" = ") + QString::fromUtf8(result.Body));
+    UserNotifier().ShowMessage(head + QString::number(result.Status) + KCRLF + QStringLiteral("URL = ") + url + KCRLF
+                               + u' ' + T("StatusTxt") + QStringLiteral(" = ") + QString::fromUtf8(result.Body));
 }

@@ -1,5 +1,6 @@
 #include "uStartupSequence.h"
 
+#include "foundation/text/LineEnds.h"
 #include "foundation/translation/Countries.h"
 #include "output/mail/EMailUI.h"
 #include "nutrition/feeds/FeedCollObj.h"
@@ -40,8 +41,6 @@
 
 namespace {
 
-const QString KCrLf = QStringLiteral("\r\n");
-
 QString ReadUtf8File(const QString& fileName)
 {
     QFile file(fileName);
@@ -62,18 +61,18 @@ int StartupCountryOf(int LocaleId, const TUserAccount& Account)
 
 QString OfflineStartMessage()
 {
-    const QString two = KCrLf + KCrLf;
+    const QString two = KCRLF + KCRLF;
     const QString q = QStringLiteral("\"");
     return TranslateText(QStringLiteral("NoInternetAvailableTxt")) + two
            + TranslateText(QStringLiteral("DuringTxt")) + u' '
            + TranslateTextLowerFirst(QStringLiteral("OffLineTxt")) + u':' + two + QStringLiteral("- ")
-           + TranslateText(QStringLiteral("FeedsWillNotBeDeliveredFromServerForCalculationOfRationsEtcTxt")) + KCrLf
+           + TranslateText(QStringLiteral("FeedsWillNotBeDeliveredFromServerForCalculationOfRationsEtcTxt")) + KCRLF
            + u'-' + TranslateText(QStringLiteral("YouCanCreateHorsesStablesAndFeedsTxt")) + two
-           + TranslateText(QStringLiteral("RememberToCloseTheOfflineSessionTxt")) + KCrLf
+           + TranslateText(QStringLiteral("RememberToCloseTheOfflineSessionTxt")) + KCRLF
            + TranslateText(QStringLiteral("LynvaleWillSaveOffLineDataToServerWhenNextOnlineSessionStartsTxt")) + two
-           + TranslateText(QStringLiteral("InOrderToPrepareOfflineInAdvanceTxt")) + u':' + KCrLf
+           + TranslateText(QStringLiteral("InOrderToPrepareOfflineInAdvanceTxt")) + u':' + KCRLF
            + TranslateText(QStringLiteral("ClickMenuChoiceTxt")) + q + TranslateText(QStringLiteral("OffLineTxt"))
-           + u'/' + TranslateText(QStringLiteral("PrepareForWorkingOffLineTxt")) + q + KCrLf
+           + u'/' + TranslateText(QStringLiteral("PrepareForWorkingOffLineTxt")) + q + KCRLF
            + TranslateText(QStringLiteral("LynvaleWillStoreYourFeedsForUseInTheNextOfflineSituationTxt"));
 }
 
@@ -152,7 +151,7 @@ TStartupOutcome TStartupSequence::FormCreate()
                 GBrands().LoadFromXMLFile(TBrands::ResourcesBrandCollectionFileName());
             } catch (const std::exception& e) {
                 UserNotifier().ShowMessage(QStringLiteral("Error in ") + TBrands::ResourcesBrandCollectionFileName()
-                                           + KCrLf + QString::fromUtf8(e.what()));
+                                           + KCRLF + QString::fromUtf8(e.what()));
             }
         }
     }
@@ -211,7 +210,7 @@ void TStartupSequence::CopyVersion3UserData()
             copied = false;
         }
         if (!copied) {
-            UserNotifier().ShowMessage(QStringLiteral("Could not copy ") + source + KCrLf + QStringLiteral("To ") + root);
+            UserNotifier().ShowMessage(QStringLiteral("Could not copy ") + source + KCRLF + QStringLiteral("To ") + root);
             return;
         }
     }
@@ -249,7 +248,7 @@ void TStartupSequence::InitLanguageOrganizer()
             GLanguageOrganizer() = std::make_unique<TLanguageOrganizer>();
         }
     }
-    UserNotifier().ShowMessage(QStringLiteral("Translation file not found") + KCrLf
+    UserNotifier().ShowMessage(QStringLiteral("Translation file not found") + KCRLF
                                + QStringLiteral("Language translation is missing!"));
     ProgramLogIndent(1, QStringLiteral("Local file not found or defect. Language translation missing"));
 }
@@ -258,7 +257,7 @@ bool TStartupSequence::LoadLanguageOrganizerFromVarnhold()
 {
     const TServerOutcome result = ServerCall(PlainServerCall(ServerBaseURL() + QStringLiteral("api/translation/global/")));
     if (!result.Answered()) {
-        UserNotifier().ShowMessage(QStringLiteral("ENetHTTPClientException ") + result.ErrorMessage + KCrLf
+        UserNotifier().ShowMessage(QStringLiteral("ENetHTTPClientException ") + result.ErrorMessage + KCRLF
                                    + QStringLiteral("Error downloading translations from server"));
         return false;
     }
@@ -283,9 +282,9 @@ bool TStartupSequence::LoadLanguageOrganizerFromVarnhold()
         }
     }
     UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + QStringLiteral(": LanguageOrganizer ")
-                               + TranslateText(QStringLiteral("MissingTxt")) + KCrLf + u'['
+                               + TranslateText(QStringLiteral("MissingTxt")) + KCRLF + u'['
                                + TranslateText(QStringLiteral("CodeTxt")) + QStringLiteral(" = ")
-                               + QString::number(result.Status) + u']' + KCrLf
+                               + QString::number(result.Status) + u']' + KCRLF
                                + TranslateText(QStringLiteral("ContactLynvaleForHelpTxt")));
     return false;
 }
@@ -306,7 +305,7 @@ void TStartupSequence::LoadUserPreferences()
 void TStartupSequence::ApplyServerChoice()
 {
     if (!GUserPreferences()) {
-        UserNotifier().ShowMessage(QStringLiteral("Error: UserPreferences not assigned") + KCrLf
+        UserNotifier().ShowMessage(QStringLiteral("Error: UserPreferences not assigned") + KCRLF
                                    + TranslateText(QStringLiteral("ContactLynvaleForHelpTxt")));
         return;
     }
@@ -363,7 +362,7 @@ void TStartupSequence::LoadStandardBreeds()
     } catch (const std::exception&) {
         UserNotifier().ShowMessage(TranslateText(QStringLiteral("BreedsTxt")) + QStringLiteral(": ")
                                    + TranslateText(QStringLiteral("LoadFromServerTxt")) + u' '
-                                   + TranslateText(QStringLiteral("MissingTxt")) + KCrLf
+                                   + TranslateText(QStringLiteral("MissingTxt")) + KCRLF
                                    + TranslateText(QStringLiteral("ContactLynvaleForHelpTxt")));
     }
 }
@@ -407,7 +406,7 @@ void TStartupSequence::LoadFeedBrands()
         try {
             GBrands().LoadFromXMLFile(TBrands::ResourcesBrandCollectionFileName());
         } catch (const std::exception& e) {
-            UserNotifier().ShowMessage(QStringLiteral("Error in ") + TBrands::ResourcesBrandCollectionFileName() + KCrLf
+            UserNotifier().ShowMessage(QStringLiteral("Error in ") + TBrands::ResourcesBrandCollectionFileName() + KCRLF
                                        + QString::fromUtf8(e.what()));
         }
     }
@@ -429,7 +428,7 @@ void TStartupSequence::LoadEnumTranslations()
     try {
         LoadEnumTranslationsFromFile(copy, TPreferences::ActiveCountry());
     } catch (const std::exception& e) {
-        UserNotifier().ShowMessage(copy + KCrLf + QString::fromUtf8(e.what()));
+        UserNotifier().ShowMessage(copy + KCRLF + QString::fromUtf8(e.what()));
     }
 }
 
@@ -456,7 +455,7 @@ bool TStartupSequence::LoadOfflineResources()
     LoadOfflineBreeds();
     if (!FOfflineErrors.isEmpty()) {
         FOfflineErrors << QString() << TranslateText(QStringLiteral("ContactLynvaleForHelpTxt"));
-        UserNotifier().ShowMessage(FOfflineErrors.join(KCrLf));
+        UserNotifier().ShowMessage(FOfflineErrors.join(KCRLF));
     }
     if (!LoadOfflineFeedCollection()) {
         Stop();
@@ -525,7 +524,7 @@ void TStartupSequence::LoadOfflineNutrientOrganizer()
     try {
         GNutrientOrganizer()->UserNutrientInformation().LoadNutrientElementsFromXMLFile(userInfo);
     } catch (const std::exception& e) {
-        UserNotifier().ShowMessage(QStringLiteral("User nutrient decimals not loaded") + KCrLf + QString::fromUtf8(e.what()));
+        UserNotifier().ShowMessage(QStringLiteral("User nutrient decimals not loaded") + KCRLF + QString::fromUtf8(e.what()));
     }
     NoteUserNutrientInformationRead(true, GNutrientOrganizer()->UserNutrientInformation().NutrientElementCount());
 }
@@ -586,7 +585,7 @@ bool TStartupSequence::BootT3Requirementsystem()
     const bool accepted = FetchResourceCopy(QStringLiteral("LynvaleT3Requirements.xml"),
                                             QStringLiteral("RequirementSystem"), {copy});
     if (!QFileInfo::exists(copy)) {
-        UserNotifier().ShowMessage(copy + u' ' + TranslateTextLowerFirst(QStringLiteral("MissingTxt")) + KCrLf
+        UserNotifier().ShowMessage(copy + u' ' + TranslateTextLowerFirst(QStringLiteral("MissingTxt")) + KCRLF
                                    + TranslateText(QStringLiteral("ContactLynvaleForHelpTxt")));
         return true;
     }
@@ -611,7 +610,7 @@ void TStartupSequence::InitializeRequirementComplianceControl()
         try {
             GRequirementComplianceSystem()->LoadFromXMLFile(copy);
         } catch (const std::exception& e) {
-            UserNotifier().ShowMessage(copy + KCrLf + QString::fromUtf8(e.what()));
+            UserNotifier().ShowMessage(copy + KCRLF + QString::fromUtf8(e.what()));
         }
     }
     if (!GUserPreferences())

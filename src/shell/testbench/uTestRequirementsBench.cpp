@@ -15,7 +15,6 @@
 
 namespace {
 
-QString T(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 
 const QList<int> kYoungAgesDays = {60, 90, 120, 151, 182, 365, 550, 720, 1090};
 const QList<int> kTrainingPercent = {101, 110, 111, 125, 150, 175, 200};

@@ -4,8 +4,8 @@
 
 #include "common/FeedWindowTestSupport.h"
 #include "feedwindows/FeedWindows.h"
-#include "feedwindows/calculator/frmFeedCalculatorWidgets.h"
-#include "feedwindows/feedlist/frmFeedListWidgets.h"
+#include "feedwindows/calculator/frmFeedCalculator.h"
+#include "feedwindows/feedlist/frmFeedList.h"
 #include "nutrition/feedlists/IFeedListWindows.h"
 #include "nutrition/feedlists/uFeedList.h"
 

@@ -1,4 +1,5 @@
 #include "pers_child.h"
+#include "foundation/text/LineEnds.h"
 #include "foundation/core/ProgramState.h"
 
 #include "output/contacts/AdrObj.h"
@@ -26,10 +27,6 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
-
-QString T(const char* key) { return TranslateText(QString::fromLatin1(key)); }
-QString TL(const char* key) { return TranslateTextLowerFirst(QString::fromLatin1(key)); }
 
 QPointer<TfrmPerson>& WindowSlot()
 {
@@ -167,7 +164,7 @@ QList<QLineEdit*> TfrmPerson::Edits() const
 
 void TfrmPerson::Oversett()
 {
-    FContactsMissingText = T("ContactsTxt") + u' ' + TL("MissingTxt");
+    FContactsMissingText = T("ContactsTxt") + u' ' + TLower("MissingTxt");
     setWindowTitle(T("ContactsTxt"));
     lblContactsheader->setText(T("ContactsTxt"));
     lblContactHeader->setText(T("ContactTxt"));
@@ -209,7 +206,7 @@ void TfrmPerson::UpdateSelectedLabel()
     if (FSelectedContact)
         lblSelectedContact->setText(T("SelectedContactTxt") + QStringLiteral(": ") + FSelectedContact->Name);
     else
-        lblSelectedContact->setText(TranslateText(T("ContactTxt") + u' ' + TL("NotSelectedTxt")));
+        lblSelectedContact->setText(TranslateText(T("ContactTxt") + u' ' + TLower("NotSelectedTxt")));
 }
 
 void TfrmPerson::SetState(TPersonState State)
@@ -485,7 +482,7 @@ void TfrmPerson::btnSaveContactClick() { SaveEdits(); }
 
 void TfrmPerson::btnCancelContactClick()
 {
-    const QString title = T("ContactTxt") + u' ' + TL("ChangedTxt");
+    const QString title = T("ContactTxt") + u' ' + TLower("ChangedTxt");
     switch (FState) {
     case TPersonState::psView:
         paContact->hide();
@@ -497,7 +494,7 @@ void TfrmPerson::btnCancelContactClick()
             SetState(TPersonState::psView);
             return;
         }
-        switch (UserNotifier().Ask(TDialogKind::YesNoCancel, title, T("SaveChangesTxt") + u' ' + TL("NowTxt"))) {
+        switch (UserNotifier().Ask(TDialogKind::YesNoCancel, title, T("SaveChangesTxt") + u' ' + TLower("NowTxt"))) {
         case TDialogAnswer::Yes:
             SaveEdits();
             break;
@@ -517,7 +514,7 @@ void TfrmPerson::btnCancelContactClick()
         TDialogAnswer answer = TDialogAnswer::No;
         if (!blank)
             answer = UserNotifier().Ask(TDialogKind::YesNoCancel, title,
-                                        T("SaveChangesTxt") + u' ' + TL("NowTxt") + u'?');
+                                        T("SaveChangesTxt") + u' ' + TLower("NowTxt") + u'?');
         if (answer == TDialogAnswer::Yes) {
             SaveEdits();
         } else if (answer == TDialogAnswer::No) {
@@ -584,11 +581,11 @@ void TfrmPerson::btnEmailClick()
     const QString address = edEmail->text().trimmed();
     if (address.isEmpty())
         return;
-    const QString prefix = T("InvalidTxt") + u' ' + LowerFirst(address) + u':' + CRLF + T("AddressTxt") + u' ';
+    const QString prefix = T("InvalidTxt") + u' ' + LowerFirst(address) + u':' + KCRLF + T("AddressTxt") + u' ';
     const qsizetype at = address.indexOf(u'@');
     const qsizetype lastDot = address.lastIndexOf(u'.');
     if (address.contains(u' '))
-        UserNotifier().ShowMessage(prefix + TL("ContainsSpacesTxt"));
+        UserNotifier().ShowMessage(prefix + TLower("ContainsSpacesTxt"));
     else if (at < 0)
         UserNotifier().ShowMessage(prefix + QStringLiteral("@ ") + T("MissingTxt"));
     else if (lastDot < at || lastDot == address.size() - 1)
@@ -603,9 +600,9 @@ void TfrmPerson::btnShowURLClick()
     QString address = edWebURL->text().trimmed();
     if (address.isEmpty())
         return;
-    const QString prefix = T("InvalidTxt") + u' ' + T("WebAddressTxt") + u':' + CRLF + T("AddressTxt") + u' ';
+    const QString prefix = T("InvalidTxt") + u' ' + T("WebAddressTxt") + u':' + KCRLF + T("AddressTxt") + u' ';
     if (address.contains(u' ')) {
-        UserNotifier().ShowMessage(prefix + TL("ContainsSpacesTxt"));
+        UserNotifier().ShowMessage(prefix + TLower("ContainsSpacesTxt"));
         return;
     }
     if (!address.contains(u'.')) {

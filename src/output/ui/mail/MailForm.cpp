@@ -1,5 +1,6 @@
 #include "MailForm.h"
 
+#include "foundation/text/LineEnds.h"
 #include "output/contacts/AdrObj.h"
 #include "output/mail/EMailUI.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
@@ -44,10 +45,6 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
-
-QString T(const char* key) { return TranslateText(QString::fromLatin1(key)); }
-QString TL(const char* key) { return TranslateTextLowerFirst(QString::fromLatin1(key)); }
 QString TN(const char* key) { return TranslateNoun(QString::fromLatin1(key)); }
 QString LowerFirstLetter(const QString& S) { return S.isEmpty() ? S : S.left(1).toLower() + S.mid(1); }
 
@@ -99,7 +96,7 @@ void UntickAll(QListWidget* List)
         List->item(i)->setCheckState(Qt::Unchecked);
 }
 
-QPointer<TfrmMail>& WindowSlot()
+QPointer<TfrmMail>& MailWindowSlot()
 {
     static QPointer<TfrmMail> window;
     static const bool resetRegistered = RegisterProgramStateReset([] { ResetMailWindow(); });
@@ -279,7 +276,7 @@ void TfrmMail::Oversett()
     cbStableowner->setText(T("StableOwnerTxt"));
     cbHorseowner->setText(T("HorseOwnerTxt"));
     cbIncludeTodaysRations->setText(T("IncludeTodaysRationsTxt"));
-    const QString information = T("EmailTxt") + u' ' + TL("InformationTxt");
+    const QString information = T("EmailTxt") + u' ' + TLower("InformationTxt");
     paEmailResourcesHeader->setText(information);
     pcMail->setTabText(pcMail->indexOf(tsEmailResources), information);
     // Double-click opens the file (the list is dragged from, not copied).
@@ -333,7 +330,7 @@ void TfrmMail::Horsemail(THorse* AHorse, const QString& AttachFileName)
 void TfrmMail::Stablemail(TStable* Stable, const QString& AttachFileName)
 {
     if (!Stable) {
-        UserNotifier().ShowMessage(T("StableTxt") + u' ' + T("InvalidTxt") + CRLF + T("TaskAbortedTxt"));
+        UserNotifier().ShowMessage(T("StableTxt") + u' ' + T("InvalidTxt") + KCRLF + T("TaskAbortedTxt"));
         return;
     }
     FHorse = nullptr;
@@ -467,7 +464,7 @@ void TfrmMail::btnExecuteClick()
 void TfrmMail::Execute()
 {
     if (!ServerOnline()) {
-        UserNotifier().ShowMessage(T("EmailTxt") + u' ' + TL("NotAvailableTxt"));
+        UserNotifier().ShowMessage(T("EmailTxt") + u' ' + TLower("NotAvailableTxt"));
         return;
     }
     FAttachments.clear();
@@ -583,7 +580,7 @@ void TfrmMail::FillAttachmentPage()
 void TfrmMail::lvAttachmentsDblClick()
 {
     if (FAttachments.isEmpty()) {
-        UserNotifier().ShowMessage(T("AttachmentsTxt") + u' ' + TL("MissingTxt"));
+        UserNotifier().ShowMessage(T("AttachmentsTxt") + u' ' + TLower("MissingTxt"));
         return;
     }
     const QTreeWidgetItem* item = lvAttachments->currentItem();
@@ -591,7 +588,7 @@ void TfrmMail::lvAttachmentsDblClick()
         return;
     const QString path = item->data(0, Qt::UserRole).toString();
     if (!QFileInfo(path).isFile()) {
-        UserNotifier().ShowMessage(T("FileNotFoundTxt") + u':' + CRLF + path);
+        UserNotifier().ShowMessage(T("FileNotFoundTxt") + u':' + KCRLF + path);
         return;
     }
     DesktopServices().OpenUrl(QUrl::fromLocalFile(path));
@@ -616,14 +613,14 @@ void TfrmMail::RemoveMailTempFolder() { FMailFolder.reset(); }
 void TfrmMail::btnAddAttachmentsToMailClick()
 {
     if (FAttachments.isEmpty()) {
-        UserNotifier().ShowMessage(T("AttachmentsTxt") + u' ' + TL("MissingTxt"));
+        UserNotifier().ShowMessage(T("AttachmentsTxt") + u' ' + TLower("MissingTxt"));
         return;
     }
-    UserNotifier().ShowMessage(T("AttachmentsAreReadyTxt") + CRLF + T("ExplorerWillOpenWithAllFilesSelectedTxt") + CRLF
+    UserNotifier().ShowMessage(T("AttachmentsAreReadyTxt") + KCRLF + T("ExplorerWillOpenWithAllFilesSelectedTxt") + KCRLF
                                + T("DragAllFilesIntoTheOpenEMailTxt"));
     const QString folder = GetMailTempFolder();
     if (folder.isEmpty()) {
-        UserNotifier().ShowMessage(T("AttachmentsTxt") + u' ' + TL("NotAvailableTxt"));
+        UserNotifier().ShowMessage(T("AttachmentsTxt") + u' ' + TLower("NotAvailableTxt"));
         return;
     }
     // The copies of an earlier use go first; the folder itself stays ours.
@@ -642,7 +639,7 @@ void TfrmMail::btnAddAttachmentsToMailClick()
             failed << path;
     }
     if (!failed.isEmpty())
-        UserNotifier().ShowMessage(T("FileNotFoundTxt") + u':' + CRLF + failed.join(CRLF));
+        UserNotifier().ShowMessage(T("FileNotFoundTxt") + u':' + KCRLF + failed.join(KCRLF));
     OpenFolderInFileManager(folder);
 }
 
@@ -659,7 +656,7 @@ bool TfrmMail::eventFilter(QObject* Watched, QEvent* Event)
 
 TfrmMail& frmMail()
 {
-    QPointer<TfrmMail>& window = WindowSlot();
+    QPointer<TfrmMail>& window = MailWindowSlot();
     if (!window)
         window = new TfrmMail;
     return *window;
@@ -669,8 +666,8 @@ void InstallMailWindow() { SetMailWindow(&frmMail()); }
 
 void ResetMailWindow()
 {
-    if (MailWindow() == WindowSlot().data())
+    if (MailWindow() == MailWindowSlot().data())
         SetMailWindow(nullptr);
-    delete WindowSlot().data();
-    WindowSlot() = nullptr;
+    delete MailWindowSlot().data();
+    MailWindowSlot() = nullptr;
 }

@@ -43,7 +43,6 @@ namespace {
 
 constexpr int KFormWidth = 290;
 
-QString Tr(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 
 int ActiveCountry() { return TPreferences::ActiveCountry(); }
 
@@ -126,7 +125,7 @@ TfrmNewHorse::TfrmNewHorse(QWidget* AOwner, THorse* HP)
     : QDialog(AOwner)
     , HO(HP)
 {
-    setWindowTitle(Tr("NewHorseTxt"));
+    setWindowTitle(T("NewHorseTxt"));
     if (HO && HO->OwnerStablePtr) {
         FHorseID = HO->OwnerStablePtr->GetHorseID(HO->Name());
         setWindowIcon(dmImageLists().Image20(HO->OwnerStablePtr->IsModelHorseStable ? 25 : 24));
@@ -315,29 +314,29 @@ void TfrmNewHorse::FormShow()
         }
     }
 
-    paStartHeader->setText(Tr("AgeTxt") + QStringLiteral(" ") + Tr("SexTxt") + QStringLiteral(" ") + Tr("BreedTxt"));
-    paYoung->setText(Tr("YoungHorseTxt"));
-    paAdult->setText(Tr("AdultTxt"));
+    paStartHeader->setText(T("AgeTxt") + QStringLiteral(" ") + T("SexTxt") + QStringLiteral(" ") + T("BreedTxt"));
+    paYoung->setText(T("YoungHorseTxt"));
+    paAdult->setText(T("AdultTxt"));
     paMale->setText(SexName(seMale));
     paFemale->setText(SexName(seFemale));
-    btnDetailsReady->setText(Tr("SaveTxt"));
-    btnCancelHorse->setText(Tr("CancelTxt"));
-    btnCancelHorse0->setText(Tr("CancelTxt"));
-    btnStartReady->setText(Tr("ClickWhenReadyTxt"));
-    lblStandardBreeds->setText(Tr("StandardBreedsTxt"));
-    lblUserBreed->setText(Tr("MyBreedsTxt"));
-    SelectBreedText = Tr("SelectTxt") + QStringLiteral(" ") + LowerFirst(Tr("BreedTxt"));
+    btnDetailsReady->setText(T("SaveTxt"));
+    btnCancelHorse->setText(T("CancelTxt"));
+    btnCancelHorse0->setText(T("CancelTxt"));
+    btnStartReady->setText(T("ClickWhenReadyTxt"));
+    lblStandardBreeds->setText(T("StandardBreedsTxt"));
+    lblUserBreed->setText(T("MyBreedsTxt"));
+    SelectBreedText = T("SelectTxt") + QStringLiteral(" ") + LowerFirst(T("BreedTxt"));
     cbStandardBreed->setPlaceholderText(SelectBreedText);
     cbUserBreeds->setPlaceholderText(SelectBreedText);
-    paDetailsHeader->setText(Tr("NameTxt") + QStringLiteral(" - ") + Tr("BirthDateTxt") + QStringLiteral(" - ") +
-                             Tr("BodyWeightTxt"));
-    lblHorseName->setText(Tr("NameTxt"));
-    grbAgeData->setTitle(Tr("AgeTxt"));
-    lblBirthDate->setText(Tr("BirthDateTxt"));
-    lblAgeDef->setText(Tr("AgeTxt"));
-    lblYears->setText(Tr("YearTxt"));
-    lblMonths->setText(Tr("MonthTxt"));
-    lblBodyWeightToday->setText(Tr("BodyWeightTxt") + QStringLiteral(" (kg)"));
+    paDetailsHeader->setText(T("NameTxt") + QStringLiteral(" - ") + T("BirthDateTxt") + QStringLiteral(" - ") +
+                             T("BodyWeightTxt"));
+    lblHorseName->setText(T("NameTxt"));
+    grbAgeData->setTitle(T("AgeTxt"));
+    lblBirthDate->setText(T("BirthDateTxt"));
+    lblAgeDef->setText(T("AgeTxt"));
+    lblYears->setText(T("YearTxt"));
+    lblMonths->setText(T("MonthTxt"));
+    lblBodyWeightToday->setText(T("BodyWeightTxt") + QStringLiteral(" (kg)"));
 
     actAgeExecute(paAdult);
     actGenderExecute(paFemale);
@@ -378,14 +377,14 @@ void TfrmNewHorse::RefreshStatusList()
     const auto add = [this](const QString& Caption, const QString& Value) {
         new QTreeWidgetItem(lvStatus, {Caption, Value});
     };
-    add(Tr("SexTxt"), SexName(SelectedSex));
-    add(Tr("AgeTxt"), SelectedCategory == acYoung ? Tr("YoungHorseTxt") : Tr("AdultTxt"));
-    add(Tr("BreedTxt"), SelectedBreed ? SelectedBreed->DisplayName(ActiveCountry()) : Tr("NotSelectedTxt"));
+    add(T("SexTxt"), SexName(SelectedSex));
+    add(T("AgeTxt"), SelectedCategory == acYoung ? T("YoungHorseTxt") : T("AdultTxt"));
+    add(T("BreedTxt"), SelectedBreed ? SelectedBreed->DisplayName(ActiveCountry()) : T("NotSelectedTxt"));
 }
 
 void TfrmNewHorse::RefuseWithoutBreed()
 {
-    UserNotifier().ShowMessage(Tr("SelectTxt") + QStringLiteral(" ") + LowerFirst(Tr("BreedTxt")) +
+    UserNotifier().ShowMessage(T("SelectTxt") + QStringLiteral(" ") + LowerFirst(T("BreedTxt")) +
                                QStringLiteral("!"));
     cbStandardBreed->setFocus();
 }
@@ -448,7 +447,7 @@ void TfrmNewHorse::btnStartReadyClick()
         edBWNow->setText(WeightText(BreedAdultWeight()));
     }
     HO->Data.BirthDate = dtpBirthDate->date();
-    lblBreed->setText(Tr("BreedTxt") + QStringLiteral(": ") + SelectedBreed->DisplayName(ActiveCountry()));
+    lblBreed->setText(T("BreedTxt") + QStringLiteral(": ") + SelectedBreed->DisplayName(ActiveCountry()));
     edHorsename->setFocus();
 }
 
@@ -463,7 +462,7 @@ void TfrmNewHorse::dtpBirthDateChange()
     const QDate today = ClockToday();
     const QDate birth = dtpBirthDate->date();
     if (birth > today) {
-        UserNotifier().ShowMessage(Tr("IllegalBirthdateTxt"));
+        UserNotifier().ShowMessage(T("IllegalBirthdateTxt"));
         SetBirthDate(today);
         dtpBirthDate->setFocus();
         return;
@@ -546,13 +545,13 @@ void TfrmNewHorse::btnDetailsReadyClick()
     if (taken || illegal || missing) {
         QString message;
         if (taken)
-            message = DoubleQuoted(name) + QStringLiteral(": ") + Tr("NameTxt") + QStringLiteral(" ") +
-                      LowerFirst(Tr("ExistsTxt")) + QStringLiteral(". ") + Tr("ChangeTxt") + QStringLiteral(" ") +
-                      LowerFirst(Tr("HorseNameTxt")) + KCRLF;
+            message = DoubleQuoted(name) + QStringLiteral(": ") + T("NameTxt") + QStringLiteral(" ") +
+                      LowerFirst(T("ExistsTxt")) + QStringLiteral(". ") + T("ChangeTxt") + QStringLiteral(" ") +
+                      LowerFirst(T("HorseNameTxt")) + KCRLF;
         if (illegal)
-            message += Tr("NameHasIllegalCharactersTxt");
+            message += T("NameHasIllegalCharactersTxt");
         if (missing)
-            message += Tr("NameTxt") + QStringLiteral(": ") + LowerFirst(Tr("MissingTxt"));
+            message += T("NameTxt") + QStringLiteral(": ") + LowerFirst(T("MissingTxt"));
         UserNotifier().ShowMessage(message);
         edHorsename->setText(HO->Name());
         edHorsename->setFocus();
@@ -571,7 +570,7 @@ void TfrmNewHorse::btnDetailsReadyClick()
 
     const double weight = TextToFloat(edBWNow->text());
     if (weight < KMinWeight || weight > KMaxWeight) {
-        UserNotifier().ShowMessage(Tr("InvalidWeightTxt") + KCRLF + Tr("ValidRangeTxt") +
+        UserNotifier().ShowMessage(T("InvalidWeightTxt") + KCRLF + T("ValidRangeTxt") +
                                    QStringLiteral(": 20 <-> 1200 kg"));
         edBWNow->setFocus();
         return;

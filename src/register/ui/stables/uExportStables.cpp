@@ -32,8 +32,6 @@
 
 namespace {
 
-QString Tr(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
-QString TrLower(const char* Key) { return TranslateTextLowerFirst(QString::fromLatin1(Key)); }
 
 QWidget* Panel(QWidget* Parent, const char* Name)
 {
@@ -51,7 +49,7 @@ QPushButton* Button(QWidget* Parent, const char* Name)
 
 void ShowError(const std::exception& Error)
 {
-    UserNotifier().ShowMessage(Tr("ErrorTxt") + KCRLF + QString::fromUtf8(Error.what()));
+    UserNotifier().ShowMessage(T("ErrorTxt") + KCRLF + QString::fromUtf8(Error.what()));
 }
 
 // Waits Ms milliseconds while the screen keeps painting (the user's input waits).
@@ -146,17 +144,17 @@ void TfrmExportStables::SetFormMode(TfrmExportStablesMode AFormMode)
     FFormMode = AFormMode;
     paExport->setVisible(FFormMode == esModeExport);
     paDelete->setVisible(FFormMode == esModeDelete);
-    const QString stables = TrLower("StablesTxt");
-    setWindowTitle((FFormMode == esModeExport ? Tr("ExportTxt") : Tr("DeleteTxt")) + u' ' + stables);
-    btnSaveExportFile->setText(Tr("SaveFileTxt") + u' ' + TrLower("ExportFileTxt"));
-    btnEmail->setText(Tr("EmailTxt") + u' ' + TranslateNoun(QStringLiteral("StablesTxt")));
-    btnCancel->setText(Tr("CancelTxt"));
-    cbSaveAsIndividualFiles->setText(Tr("SaveAsIndividualFilesTxt"));
-    btnClose->setText(Tr("CloseTxt"));
-    btnDeleteSelected->setText(Tr("DeleteSelectedTxt"));
-    btnCancelDelete->setText(Tr("CancelTxt"));
-    btnSelectAll->setText(Tr("SelectAllTxt"));
-    btnClearSelections->setText(Tr("ResetTxt"));
+    const QString stables = TLower("StablesTxt");
+    setWindowTitle((FFormMode == esModeExport ? T("ExportTxt") : T("DeleteTxt")) + u' ' + stables);
+    btnSaveExportFile->setText(T("SaveFileTxt") + u' ' + TLower("ExportFileTxt"));
+    btnEmail->setText(T("EmailTxt") + u' ' + TranslateNoun(QStringLiteral("StablesTxt")));
+    btnCancel->setText(T("CancelTxt"));
+    cbSaveAsIndividualFiles->setText(T("SaveAsIndividualFilesTxt"));
+    btnClose->setText(T("CloseTxt"));
+    btnDeleteSelected->setText(T("DeleteSelectedTxt"));
+    btnCancelDelete->setText(T("CancelTxt"));
+    btnSelectAll->setText(T("SelectAllTxt"));
+    btnClearSelections->setText(T("ResetTxt"));
     UpdateSelectionControls();
 }
 
@@ -197,9 +195,9 @@ void TfrmExportStables::UpdateSelectionControls()
     const int total = clStables->count();
     const int checked = static_cast<int>(CheckedStableNames().size());
     if (total == 0)
-        lblSelectedCount->setText(QStringLiteral("0 ") + Tr("StablesTxt"));
+        lblSelectedCount->setText(QStringLiteral("0 ") + T("StablesTxt"));
     else
-        lblSelectedCount->setText(QStringLiteral("%1/%2 ").arg(checked).arg(total) + Tr("StablesSelectedTxt"));
+        lblSelectedCount->setText(QStringLiteral("%1/%2 ").arg(checked).arg(total) + T("StablesSelectedTxt"));
     const bool any = checked > 0;
     btnSaveExportFile->setEnabled(any);
     btnClearSelections->setEnabled(any);
@@ -233,7 +231,7 @@ void TfrmExportStables::btnCancelClick()
 QString TfrmExportStables::CollectionFileName(int Count)
 {
     return TPreferences::ExportImportFolder() + QStringLiteral("StableCollection[") + QString::number(Count) + u'-' +
-           SafeFileNamePart(Tr("StablesTxt")) + QStringLiteral("].xml");
+           SafeFileNamePart(T("StablesTxt")) + QStringLiteral("].xml");
 }
 
 QString TfrmExportStables::EmailFileName(int Count)
@@ -270,8 +268,8 @@ void TfrmExportStables::btnSaveExportFileClick()
     }
     if (!SaveStableExportCollection(fileName, sl))
         return;
-    UserNotifier().ShowMessage(QString::number(stables.size()) + u' ' + Tr("StablesTxt") + u' ' + TrLower("SavedAsTxt") +
-                               u' ' + TrLower("ACollectionOfTxt") + u' ' + TrLower("StablesTxt") + KCRLF + KCRLF +
+    UserNotifier().ShowMessage(QString::number(stables.size()) + u' ' + T("StablesTxt") + u' ' + TLower("SavedAsTxt") +
+                               u' ' + TLower("ACollectionOfTxt") + u' ' + TLower("StablesTxt") + KCRLF + KCRLF +
                                QDir::toNativeSeparators(fileName));
 }
 
@@ -285,7 +283,7 @@ void TfrmExportStables::btnEmailClick()
     const int total = static_cast<int>(stables.size());
     QStringList sl;
     IProgressReporter& progress = ProgressReporter();
-    progress.Init(Tr("ExportACollectionOfStablesTxt"));
+    progress.Init(T("ExportACollectionOfStablesTxt"));
     progress.InitProgressBar();
     progress.SetMax(qMax(0, total - 1));
     try {
@@ -293,7 +291,7 @@ void TfrmExportStables::btnEmailClick()
             progress.ReportProgress(Done);
             progress.ReportTaskProgress(QStringLiteral("%1/%2 - ").arg(Done).arg(total) + Stable.Name());
             progress.ReportLogg(Stable.Name() + QStringLiteral("    ") + QString::number(Stable.ActiveHorseCount()) + u' ' +
-                                Tr("HorsesTxt"));
+                                T("HorsesTxt"));
         });
     } catch (const std::exception& e) {
         progress.HideProgress();
@@ -324,10 +322,10 @@ void TfrmExportStables::btnDeleteSelectedClick()
     const QStringList names = CheckedStableNames();
     if (names.isEmpty())
         return;
-    const int answer = YesNoDialog(Tr("StablesTxt"),
-                                   Tr("DeleteTxt") + u' ' + QString::number(names.size()) + u' ' + TrLower("StablesTxt") +
+    const int answer = YesNoDialog(T("StablesTxt"),
+                                   T("DeleteTxt") + u' ' + QString::number(names.size()) + u' ' + TLower("StablesTxt") +
                                        u'?',
-                                   Tr("AllHorsesWillBeDeletedTxt") + u'!' + KCRLF + Tr("ConfirmDeletionTxt"));
+                                   T("AllHorsesWillBeDeletedTxt") + u'!' + KCRLF + T("ConfirmDeletionTxt"));
     if (answer != mrYes)
         return;
     {

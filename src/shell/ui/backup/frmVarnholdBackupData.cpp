@@ -20,8 +20,6 @@
 
 namespace {
 
-QString Tr(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
-QString TrLower(const char* Key) { return TranslateTextLowerFirst(QString::fromLatin1(Key)); }
 
 } // namespace
 
@@ -125,18 +123,18 @@ TfrmVarnholdBackupData::TfrmVarnholdBackupData(QWidget* parent)
 
 void TfrmVarnholdBackupData::Oversett()
 {
-    setWindowTitle(Tr("BackupOnServerTxt") + QStringLiteral(": ") + Tr("StablesTxt") + QStringLiteral(" + ")
-                   + TrLower("HorsesTxt") + QStringLiteral(" + ") + TrLower("FeedListsTxt"));
-    btnPostBackupXML->setText(Tr("BackupTxt") + QStringLiteral(" ") + TrLower("ToTxt") + QStringLiteral(" ")
-                              + LowerFirst(Tr("ServerTxt")));
-    btnGetUserBackupList->setText(Tr("AvailableBackupFilesTxt"));
-    lblLog->setText(Tr("InformationTxt"));
-    lblInstallBackup->setText(Tr("DeleteCurrentDataTxt") + QStringLiteral(" - ") + Tr("InstallBackupTxt"));
-    lblCancel->setText(Tr("CancelBackupInstallationTxt"));
-    btnCancelInstall->setText(Tr("CancelTxt"));
-    btnInstallBackup->setText(Tr("InstallBackupTxt"));
+    setWindowTitle(T("BackupOnServerTxt") + QStringLiteral(": ") + T("StablesTxt") + QStringLiteral(" + ")
+                   + TLower("HorsesTxt") + QStringLiteral(" + ") + TLower("FeedListsTxt"));
+    btnPostBackupXML->setText(T("BackupTxt") + QStringLiteral(" ") + TLower("ToTxt") + QStringLiteral(" ")
+                              + LowerFirst(T("ServerTxt")));
+    btnGetUserBackupList->setText(T("AvailableBackupFilesTxt"));
+    lblLog->setText(T("InformationTxt"));
+    lblInstallBackup->setText(T("DeleteCurrentDataTxt") + QStringLiteral(" - ") + T("InstallBackupTxt"));
+    lblCancel->setText(T("CancelBackupInstallationTxt"));
+    btnCancelInstall->setText(T("CancelTxt"));
+    btnInstallBackup->setText(T("InstallBackupTxt"));
     lvSelectBackup->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Backup date"), QStringLiteral("File size")});
-    lvSelectBackup->setToolTip(Tr("DblClickToDownloadTxt") + QStringLiteral(" ") + TrLower("BackupTxt"));
+    lvSelectBackup->setToolTip(T("DblClickToDownloadTxt") + QStringLiteral(" ") + TLower("BackupTxt"));
 }
 
 void TfrmVarnholdBackupData::showEvent(QShowEvent* event)
@@ -188,8 +186,8 @@ void TfrmVarnholdBackupData::btnGetUserBackupListClick()
         return;
     }
     FillList(fetch.Reading);
-    Append(QString::number(lvSelectBackup->topLevelItemCount()) + QStringLiteral(" ") + Tr("AvailableBackupFilesTxt"));
-    Append(Tr("DblClickToDownloadTxt") + QStringLiteral(" ") + TrLower("BackupTxt"));
+    Append(QString::number(lvSelectBackup->topLevelItemCount()) + QStringLiteral(" ") + T("AvailableBackupFilesTxt"));
+    Append(T("DblClickToDownloadTxt") + QStringLiteral(" ") + TLower("BackupTxt"));
 }
 
 void TfrmVarnholdBackupData::FillList(const TBackupListReading& Reading)
@@ -259,11 +257,11 @@ void TfrmVarnholdBackupData::UpdateControls()
     const bool offer = lvSelectBackup->topLevelItemCount() > 0 && SelectedBackupItem && !DownloadedFile.isEmpty();
     paActivateBackup->setVisible(offer);
     if (offer) {
-        lblSelectedBackup->setText(Tr("SelectedTxt") + QStringLiteral(" ") + TrLower("BackupTxt")
+        lblSelectedBackup->setText(T("SelectedTxt") + QStringLiteral(" ") + TLower("BackupTxt")
                                    + QStringLiteral(": ID = ") + QString::number(BackupID) + QStringLiteral(", ")
-                                   + Tr("DateTxt") + QStringLiteral(" = ") + DateToDMYSlash(BackupDate));
+                                   + T("DateTxt") + QStringLiteral(" = ") + DateToDMYSlash(BackupDate));
         for (const char* key : {"PleaseObserveTxt", "BackupLine1Txt", "BackupLine2Txt", "BackupLine3Txt"})
-            Append(Tr(key));
+            Append(T(key));
     }
     Oversett();
     paControls->setVisible(!offer);

@@ -14,7 +14,6 @@
 
 namespace {
 
-QString Tr(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 
 QListWidget* NewList(QWidget* Parent, const char* Name)
 {
@@ -126,20 +125,20 @@ void TfrmFindHorse_Child::showEvent(QShowEvent* Event)
 
 void TfrmFindHorse_Child::SetTexts()
 {
-    setWindowTitle(Tr("SearchHorseTxt"));
-    lblErrorNoHorses->setText(Tr("SearchImpossibleNoDataTxt"));
-    lblFindByName->setText(QStringLiteral("----- ") + Tr("FindByNameTxt") + QStringLiteral(" -----"));
-    lblFindByOwner->setText(QStringLiteral("----- ") + Tr("FindByOwnerTxt") + QStringLiteral(" -----"));
-    pcSearch->setTabText(pcSearch->indexOf(tsHorseFromName), Tr("HorseTxt"));
-    pcSearch->setTabText(pcSearch->indexOf(tsFindStableFromName), Tr("StableTxt"));
-    pcSearch->setTabText(pcSearch->indexOf(tsHorseFromOwner), Tr("HorseTxt"));
-    pcSearch->setTabText(pcSearch->indexOf(tsFindStableFromOwner), Tr("StableTxt"));
-    lblTypeName->setText(Tr("HorseNameTxt"));
-    lblTypeStable->setText(Tr("StableNameTxt"));
-    lblOwners->setText(Tr("SelectTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("HorseOwnerTxt")));
-    lblStableOwners->setText(Tr("StableOwnerTxt"));
+    setWindowTitle(T("SearchHorseTxt"));
+    lblErrorNoHorses->setText(T("SearchImpossibleNoDataTxt"));
+    lblFindByName->setText(QStringLiteral("----- ") + T("FindByNameTxt") + QStringLiteral(" -----"));
+    lblFindByOwner->setText(QStringLiteral("----- ") + T("FindByOwnerTxt") + QStringLiteral(" -----"));
+    pcSearch->setTabText(pcSearch->indexOf(tsHorseFromName), T("HorseTxt"));
+    pcSearch->setTabText(pcSearch->indexOf(tsFindStableFromName), T("StableTxt"));
+    pcSearch->setTabText(pcSearch->indexOf(tsHorseFromOwner), T("HorseTxt"));
+    pcSearch->setTabText(pcSearch->indexOf(tsFindStableFromOwner), T("StableTxt"));
+    lblTypeName->setText(T("HorseNameTxt"));
+    lblTypeStable->setText(T("StableNameTxt"));
+    lblOwners->setText(T("SelectTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("HorseOwnerTxt")));
+    lblStableOwners->setText(T("StableOwnerTxt"));
     for (QListWidget* list : {lbFindHorse, lbFindStables, lbOwnerHorses, lbStablesOwnedBySelectedOwner})
-        list->setToolTip(Tr("DblClickToShowTxt"));
+        list->setToolTip(T("DblClickToShowTxt"));
     const int tabWidth = (width() - 50) / 4;
     pcSearch->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; }").arg(tabWidth));
 }
@@ -262,7 +261,7 @@ void TfrmFindHorse_Child::cbHorseOwnersCloseUp()
         return;
     ShowEntries(lbOwnerHorses, horses);
     lbOwnerHorses->show();
-    lblHorsesOwned->setText(Tr("HorsesOwnedByTxt") + QStringLiteral(": ") + owner);
+    lblHorsesOwned->setText(T("HorsesOwnedByTxt") + QStringLiteral(": ") + owner);
     lblHorsesOwned->show();
 }
 
@@ -277,7 +276,7 @@ void TfrmFindHorse_Child::cbStableOwnersCloseUp()
         return;
     ShowEntries(lbStablesOwnedBySelectedOwner, stables);
     lbStablesOwnedBySelectedOwner->show();
-    lblStablesOwnedBySelectedOwner->setText(Tr("StablesOwnedByTxt") + QStringLiteral(": ") + owner);
+    lblStablesOwnedBySelectedOwner->setText(T("StablesOwnedByTxt") + QStringLiteral(": ") + owner);
     lblStablesOwnedBySelectedOwner->show();
 }
 

@@ -37,7 +37,6 @@
 
 namespace {
 
-QString Tr(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 
 // The country whose native name is Name; 0 when none.
 int CountryOfNativeName(const QString& Name)
@@ -291,7 +290,7 @@ void Tmainform::SetAutosaveEnabled(bool Enabled)
 {
     FAutosaveEnabled = Enabled;
     FUserFile->SetAutosaveEnabled(Enabled);
-    lblAutoSave->setText(Enabled ? QString() : Tr("AutosaveOffTxt"));
+    lblAutoSave->setText(Enabled ? QString() : T("AutosaveOffTxt"));
 }
 
 // ---- the object tree

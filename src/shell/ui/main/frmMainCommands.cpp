@@ -62,7 +62,6 @@
 
 namespace {
 
-QString Tr(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
 
 // A round 20-pixel picture with a letter, for the tool buttons without a picture of the
 // shared lists.
@@ -298,8 +297,8 @@ QAction* Tmainform::Action(const QString& Name) const
 void Tmainform::Oversett()
 {
     setWindowTitle(MainWindowCaption(ServerOnline(), ServerSelector(), DevelopmentServerURL()));
-    dockObjectTree->setWindowTitle(Tr("LynvaleTxt"));
-    dockSystemInfo->setWindowTitle(Tr("SystemInfoTxt"));
+    dockObjectTree->setWindowTitle(T("LynvaleTxt"));
+    dockSystemInfo->setWindowTitle(T("SystemInfoTxt"));
 
     // A tool button shows its hint as its text unless it has a caption of its own.
     QSet<QString> withCaption;
@@ -329,7 +328,7 @@ void Tmainform::Oversett()
         }
     }
 
-    Action(QStringLiteral("miFeeds"))->setText(u'&' + Tr("FeedsTxt"));
+    Action(QStringLiteral("miFeeds"))->setText(u'&' + T("FeedsTxt"));
     miMail->setTitle(u'&' + MailMenuCaption());
     Action(QStringLiteral("miUpdate"))->setText(UpdateMenuCaption());
     Action(QStringLiteral("miCompanyDefinition"))->setText(CompanyDefinitionCaption());
@@ -342,7 +341,7 @@ void Tmainform::Oversett()
     newMix->setToolTip(Action(QStringLiteral("miNewFeedMix"))->text());
     newMix->setText(newMix->toolTip());
     if (!Action(QStringLiteral("btnWebHorse"))->toolTip().contains(u':'))
-        Action(QStringLiteral("btnWebHorse"))->setText(Tr("WebHorsesTxt"));
+        Action(QStringLiteral("btnWebHorse"))->setText(T("WebHorsesTxt"));
     lblLynvaleVersion->setText(LynvaleVersionCaption());
     lblLynvaleVersionInfo->setText(QStringLiteral("<a href=\"#\">") + LynvaleVersionInfoCaption().toHtmlEscaped()
                                    + QStringLiteral("</a>"));
@@ -352,8 +351,8 @@ void Tmainform::Oversett()
     lblUser->setText((account.Name + QStringLiteral(" ID [") + QString::number(account.UserID) + u']').trimmed());
     lblServer->setText(ServerBaseURL());
     lblDataRoot->setText(TPreferences::Lynvale3RootFolder());
-    lblOffline->setText(Tr("OffLineTxt"));
-    lblAutoSave->setText(FAutosaveEnabled ? QString() : Tr("AutosaveOffTxt"));
+    lblOffline->setText(T("OffLineTxt"));
+    lblAutoSave->setText(FAutosaveEnabled ? QString() : T("AutosaveOffTxt"));
     if (GUserPreferences())
         Action(QStringLiteral("miDisableFeedUpdateFromVarnhold"))
             ->setChecked(GUserPreferences()->DisableFeedUpdateFromVarnhold());

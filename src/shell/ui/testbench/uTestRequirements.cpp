@@ -243,7 +243,7 @@ void TfrmTestRequirements::pcCategoriesChange(int Index)
 }
 
 namespace {
-QPointer<TfrmTestRequirements>& Instance()
+QPointer<TfrmTestRequirements>& TestBenchInstance()
 {
     static QPointer<TfrmTestRequirements> instance;
     static const bool resetRegistered = RegisterProgramStateReset([] { delete instance.data(); });
@@ -254,12 +254,12 @@ QPointer<TfrmTestRequirements>& Instance()
 
 TfrmTestRequirements& ShowTestRequirements()
 {
-    if (!Instance())
-        Instance() = new TfrmTestRequirements;
-    TfrmTestRequirements& window = *Instance();
+    if (!TestBenchInstance())
+        TestBenchInstance() = new TfrmTestRequirements;
+    TfrmTestRequirements& window = *TestBenchInstance();
     window.showNormal();
     window.raise();
     return window;
 }
 
-TfrmTestRequirements* TestRequirementsWindow() { return Instance().data(); }
+TfrmTestRequirements* TestRequirementsWindow() { return TestBenchInstance().data(); }

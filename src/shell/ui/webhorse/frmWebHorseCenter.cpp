@@ -29,8 +29,6 @@
 
 namespace {
 
-QString Tr(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
-QString TrLower(const char* Key) { return TranslateTextLowerFirst(QString::fromLatin1(Key)); }
 
 QString AsciiLower(const QString& Text)
 {
@@ -222,8 +220,8 @@ void TfrmWebHorse::showEvent(QShowEvent* event)
     FShownOnce = true;
     GetVarnholdJSONWebHorseCount(UserAccount().UserID, FTotalWebHorses, FNewWebHorses);
     Oversett();
-    meLogg->setPlainText(QStringList{Tr("WebHorseStartHelp1Txt"), Tr("WebHorseStartHelp2Txt"),
-                                     Tr("WebHorseStartHelp3Txt"), Tr("WebHorseStartHelp4Txt")}
+    meLogg->setPlainText(QStringList{T("WebHorseStartHelp1Txt"), T("WebHorseStartHelp2Txt"),
+                                     T("WebHorseStartHelp3Txt"), T("WebHorseStartHelp4Txt")}
                              .join(u'\n'));
     paHorseHandling->setVisible(false);
 }
@@ -231,30 +229,30 @@ void TfrmWebHorse::showEvent(QShowEvent* event)
 void TfrmWebHorse::Oversett()
 {
     RegionSelectionText = QStringLiteral("-----");
-    cbShowNewHorseCases->setText(Tr("ShowUnhandledHorsesTxt"));
-    lblSelectByTime->setText(Tr("SelectByDayWeekOrMonthTxt"));
-    lblSelectByRegion->setText(Tr("SelectByRegionTxt"));
-    lblSelectByCustomer->setText(Tr("CustomerTxt"));
-    lblSelectByConsultant->setText(Tr("ConsultantTxt"));
-    btnLoadOverview->setText(Tr("LoadFromServerTxt"));
-    lblHorseSelections->setText(Tr("HorseSelectionControlsTxt"));
-    lblSelection->setText(Tr("SelectionOfHorsesTxt"));
-    cbAddRoughage->setText(Tr("AddRoughageTxt"));
-    cbAddRoughage->setToolTip(Tr("AddGenericRoughageToHorseFeedListTxt"));
-    btnSelectHorses->setToolTip(Tr("SelectAllTxt"));
-    btnUnselectHorses->setToolTip(Tr("DeSelectTxt"));
-    btnResetSelections->setToolTip(Tr("ResetTxt") + u' ' + TrLower("SelectionsTxt"));
+    cbShowNewHorseCases->setText(T("ShowUnhandledHorsesTxt"));
+    lblSelectByTime->setText(T("SelectByDayWeekOrMonthTxt"));
+    lblSelectByRegion->setText(T("SelectByRegionTxt"));
+    lblSelectByCustomer->setText(T("CustomerTxt"));
+    lblSelectByConsultant->setText(T("ConsultantTxt"));
+    btnLoadOverview->setText(T("LoadFromServerTxt"));
+    lblHorseSelections->setText(T("HorseSelectionControlsTxt"));
+    lblSelection->setText(T("SelectionOfHorsesTxt"));
+    cbAddRoughage->setText(T("AddRoughageTxt"));
+    cbAddRoughage->setToolTip(T("AddGenericRoughageToHorseFeedListTxt"));
+    btnSelectHorses->setToolTip(T("SelectAllTxt"));
+    btnUnselectHorses->setToolTip(T("DeSelectTxt"));
+    btnResetSelections->setToolTip(T("ResetTxt") + u' ' + TLower("SelectionsTxt"));
     const QSignalBlocker block(cbTimeScope);
     cbTimeScope->clear();
-    cbTimeScope->addItems({Tr("TodayTxt"), Tr("YesterdayTxt"), Tr("ThisWeekTxt"), Tr("LastWeekTxt"),
-                           Tr("ThisMonthTxt"), Tr("LastMonthTxt"), Tr("Last3MonthsTxt"), Tr("Last100HorsesTxt"),
-                           Tr("Last300HorsesTxt"), Tr("AllDataTxt")});
+    cbTimeScope->addItems({T("TodayTxt"), T("YesterdayTxt"), T("ThisWeekTxt"), T("LastWeekTxt"),
+                           T("ThisMonthTxt"), T("LastMonthTxt"), T("Last3MonthsTxt"), T("Last100HorsesTxt"),
+                           T("Last300HorsesTxt"), T("AllDataTxt")});
     cbTimeScope->setCurrentIndex(cbTimeScope->count() - 2);
     QStringList headers{QStringLiteral("ID"), lvWebHorses->horizontalHeaderItem(colRegion)
                                                   ? lvWebHorses->horizontalHeaderItem(colRegion)->text()
                                                   : QStringLiteral("Region"),
-                        Tr("CategoryTxt"), Tr("HorseTxt"), Tr("CustomerTxt"), Tr("AttachmentsTxt"),
-                        Tr("OrderedTxt"), Tr("HandledTxt"), Tr("HandledByTxt")};
+                        T("CategoryTxt"), T("HorseTxt"), T("CustomerTxt"), T("AttachmentsTxt"),
+                        T("OrderedTxt"), T("HandledTxt"), T("HandledByTxt")};
     lvWebHorses->setHorizontalHeaderLabels(headers);
     OversettTransport();
 }
@@ -262,8 +260,8 @@ void TfrmWebHorse::Oversett()
 void TfrmWebHorse::RefreshCounts()
 {
     GetVarnholdJSONWebHorseCount(UserAccount().UserID, FTotalWebHorses, FNewWebHorses);
-    lblWebHorseCount->setText(Tr("WebHorsesTxt") + QStringLiteral(": ") + Tr("TotalTxt") + u' '
-                              + QString::number(FTotalWebHorses) + QStringLiteral(", ") + TrLower("New_nTxt") + u' '
+    lblWebHorseCount->setText(T("WebHorsesTxt") + QStringLiteral(": ") + T("TotalTxt") + u' '
+                              + QString::number(FTotalWebHorses) + QStringLiteral(", ") + TLower("New_nTxt") + u' '
                               + QString::number(FNewWebHorses));
     imgWebHorses->setPixmap(CountPicture(FNewWebHorses > 0));
     imgWebHorses->setProperty("newWaiting", FNewWebHorses > 0);
@@ -278,7 +276,7 @@ void TfrmWebHorse::btnLoadOverviewClick()
     std::unique_ptr<TWaitForStartForm> wait;
     if (FTotalWebHorses > KWaitWindowThreshold) {
         wait = std::make_unique<TWaitForStartForm>();
-        wait->Message = Tr("WaitForUpdateOfDataTxt");
+        wait->Message = T("WaitForUpdateOfDataTxt");
         wait->show();
         ++WaitWindowShowCount;
         QApplication::processEvents();
@@ -305,9 +303,9 @@ void TfrmWebHorse::AddRow(int Key, const TWebHorseInfo& Info)
         id->setIcon(QIcon(QPixmap::fromImage(flag)));
     lvWebHorses->setItem(row, colID, id);
     const auto category = GAnimalCategoryNames() ? GAnimalCategoryNames()->DisplayName(Info.Category) : Info.Category;
-    const QString attachments = Tr("HorseTxt").left(5).trimmed() + QStringLiteral(": ")
+    const QString attachments = T("HorseTxt").left(5).trimmed() + QStringLiteral(": ")
                                 + QString::number(Info.HorseImageCount) + QStringLiteral(", ")
-                                + Tr("FeedTxt").left(6).trimmed() + QStringLiteral(": ")
+                                + T("FeedTxt").left(6).trimmed() + QStringLiteral(": ")
                                 + QString::number(Info.FeedFileCount);
     const QString format = GFormatSettings().ShortDateFormat;
     const QString texts[] = {Info.Region, category, Info.Horsename, Info.OwnerName, attachments,
@@ -386,7 +384,7 @@ void TfrmWebHorse::FillFilterBoxes()
 
     const bool hasRegion = !regions.isEmpty();
     if (hasRegion)
-        lvWebHorses->horizontalHeaderItem(colRegion)->setText(Tr("RegionTxt"));
+        lvWebHorses->horizontalHeaderItem(colRegion)->setText(T("RegionTxt"));
     lvWebHorses->setColumnWidth(colRegion, hasRegion ? 120 : lvWebHorses->columnWidth(colRegion));
     {
         const QSignalBlocker block(cbRegions);
@@ -477,12 +475,12 @@ void TfrmWebHorse::UpdateStatusTexts()
 {
     const int rows = lvWebHorses->rowCount();
     const int selected = int(lvWebHorses->selectionModel()->selectedRows().size());
-    lblHorseCount->setText(QString::number(rows) + u' ' + Tr("HorsesTxt") + u' ' + TrLower("AvailableTxt")
-                           + QStringLiteral(", ") + QString::number(selected) + u' ' + Tr("Selected_nTxt"));
+    lblHorseCount->setText(QString::number(rows) + u' ' + T("HorsesTxt") + u' ' + TLower("AvailableTxt")
+                           + QStringLiteral(", ") + QString::number(selected) + u' ' + T("Selected_nTxt"));
     const int available = cbShowNewHorseCases->isChecked() && WebHorseInfoCollection ? WebHorseInfoCollection->Count()
                                                                                        : rows;
-    meLogg->setPlainText(Tr("HorsesAvailableForSelectionTxt") + QStringLiteral(": ") + QString::number(available)
-                         + u'\n' + Tr("RightClickHorseToResetAdministratorTxt"));
+    meLogg->setPlainText(T("HorsesAvailableForSelectionTxt") + QStringLiteral(": ") + QString::number(available)
+                         + u'\n' + T("RightClickHorseToResetAdministratorTxt"));
     for (const QString& line : TransportStatusLines())
         meLogg->appendPlainText(line);
     UpdateVisibility();

@@ -21,8 +21,6 @@
 
 namespace {
 
-QString Tr(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
-QString TrLower(const char* Key) { return TranslateTextLowerFirst(QString::fromLatin1(Key)); }
 
 const QString KNoQuickList = QString(15, u'-');
 
@@ -103,19 +101,19 @@ void TfrmWebHorse::CreateTransportControls()
 
 void TfrmWebHorse::OversettTransport()
 {
-    lblStableForTransferToLynvale->setText(Tr("StableForTransferToLynvaleTxt"));
-    btnMakeTransportStable->setText(Tr("PrepareTransportStableTxt"));
-    lblStableName->setText(Tr("StableNameTxt") + QStringLiteral(" (") + TrLower("ChangeTxt") + u' '
-                           + TrLower("OptionalTxt") + u')');
-    const QString stable = Tr("StableTxt");
+    lblStableForTransferToLynvale->setText(T("StableForTransferToLynvaleTxt"));
+    btnMakeTransportStable->setText(T("PrepareTransportStableTxt"));
+    lblStableName->setText(T("StableNameTxt") + QStringLiteral(" (") + TLower("ChangeTxt") + u' '
+                           + TLower("OptionalTxt") + u')');
+    const QString stable = T("StableTxt");
     btnStableOK->setText(stable.left(1).toUpper() + stable.mid(1) + QStringLiteral(" OK"));
-    btnStableCancel->setText(Tr("CancelTxt"));
-    btnCancelTransfer->setText(Tr("CancelTxt"));
-    lblTransferStablesReady->setText(Tr("StablesReadyForTransferTxt"));
-    btnTransferTotvAll->setText(Tr("TransferTxt") + u' ' + TrLower("StablesTxt"));
-    lblQuickFeedlistsAvailable->setText(Tr("QuickFeedListAvailableTxt"));
-    btnQuickFeedListsInfo->setToolTip(Tr("ShowQuickFeedListsAndFeedsTxt"));
-    btnCancelQuickFeedListChoice->setToolTip(Tr("CancelSelectionTxt"));
+    btnStableCancel->setText(T("CancelTxt"));
+    btnCancelTransfer->setText(T("CancelTxt"));
+    lblTransferStablesReady->setText(T("StablesReadyForTransferTxt"));
+    btnTransferTotvAll->setText(T("TransferTxt") + u' ' + TLower("StablesTxt"));
+    lblQuickFeedlistsAvailable->setText(T("QuickFeedListAvailableTxt"));
+    btnQuickFeedListsInfo->setToolTip(T("ShowQuickFeedListsAndFeedsTxt"));
+    btnCancelQuickFeedListChoice->setToolTip(T("CancelSelectionTxt"));
 }
 
 void TfrmWebHorse::UpdateTransportVisibility()
@@ -134,13 +132,13 @@ QStringList TfrmWebHorse::TransportStatusLines() const
 {
     QStringList lines;
     if (Transport.IsPreparing())
-        lines << Transport.ActiveStable->Name() + QStringLiteral(": ") + Tr("ChangeNameAndSelectQuickFeedListTxt");
+        lines << Transport.ActiveStable->Name() + QStringLiteral(": ") + T("ChangeNameAndSelectQuickFeedListTxt");
     const auto& stables = TransportStables();
     if (!stables.empty()) {
-        lines << Tr("StablesReadyForTransferTxt") + QStringLiteral(" (") + QString::number(stables.size()) + u')';
+        lines << T("StablesReadyForTransferTxt") + QStringLiteral(" (") + QString::number(stables.size()) + u')';
         for (std::size_t i = 0; i < stables.size(); ++i)
             lines << QString::number(i + 1) + QStringLiteral("  ") + stables[i]->Name() + QStringLiteral(" - ")
-                         + Tr("HorsesTxt") + QStringLiteral(": ") + QString::number(stables[i]->ActiveHorseCount());
+                         + T("HorsesTxt") + QStringLiteral(": ") + QString::number(stables[i]->ActiveHorseCount());
     }
     return lines;
 }

@@ -1,0 +1,78 @@
+#include "uHorseTreatmentsPage.h"
+
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/core/SafeFiles.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/settings/DeploymentSettings.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/text/FormatSettings.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "register/reports/uHorseReportWriters.h"
+#include "register/treatments/uTreatments.h"
+
+#include <QUrl>
+
+namespace {
+
+
+QString SearchEngine()
+{
+    try {
+        return DeploymentSettings().WebSearchURL;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QString Encoded(const QString& Text) { return QString::fromLatin1(QUrl::toPercentEncoding(Text)); }
+
+} // namespace
+
+QString TreatmentSearchHint(const QString& Name)
+{
+    const QString engine = SearchEngine();
+    return engine.isEmpty() ? QString() : engine + Name;
+}
+
+QString TreatmentSearchAddress(const QString& Name)
+{
+    const QString engine = SearchEngine();
+    if (engine.isEmpty())
+        return {};
+    return engine + Encoded(Name) + u'+' + Encoded(T("HorseTxt")) + QStringLiteral("+Horse");
+}
+
+TQuarantineState QuarantineState(const QDate& OkToStartDate)
+{
+    const QDate today = ClockToday();
+    TQuarantineState s;
+    s.PickerDate = OkToStartDate.isValid() && OkToStartDate > today ? OkToStartDate : today;
+    s.Quarantine = today < s.PickerDate;
+    s.Text = s.Quarantine ? T("QuarantineTxt") + QStringLiteral(" --> ") +
+                                s.PickerDate.toString(GFormatSettings().ShortDateFormat)
+                          : T("NoQuarantineTxt");
+    return s;
+}
+
+TTreatmentDoneState TreatmentDoneState(const TTreatment& Treatment)
+{
+    TTreatmentDoneState s;
+    s.Done = Treatment.TreatmentDone();
+    if (s.Done) {
+        s.Text = T("DoneDateTxt") + u' ' + Treatment.DoneDate().toString(GFormatSettings().ShortDateFormat);
+        s.ImageIndex = TreatmentImageDone;
+    } else {
+        s.Text = T("TreatmentTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("NowTxt"));
+        s.ImageIndex = Treatment.GetColorCode();
+    }
+    return s;
+}
+
+bool WriteTreatmentPage(const QString& Html)
+{
+    const QString file = TPreferences::TempTreatmentHTMLFile();
+    if (SaveFileAtomically(file, ReportTextBytes(Html)))
+        return true;
+    UserNotifier().ShowMessage(T("ErrorSavingTxt") + QStringLiteral("\r\n") + file);
+    return false;
+}

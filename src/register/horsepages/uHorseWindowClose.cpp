@@ -1,0 +1,256 @@
+#include "uHorseWindowClose.h"
+
+#include "foundation/text/LineEnds.h"
+#include "foundation/core/ProgramState.h"
+#include "foundation/core/SafeFiles.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/server/uServerBase.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "foundation/xml/XmlNode.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "register/common/RegisterTexts.h"
+#include "register/horse/uHorse.h"
+#include "register/seams/IHorseStableWindows.h"
+#include "register/seams/IMainWindowServices.h"
+#include "register/stable/HorseDict.h"
+#include "register/stable/uStable.h"
+#include "register/stable/uStableCollection.h"
+
+#include <QCoreApplication>
+#include <QDomDocument>
+#include <QFile>
+#include <QTimer>
+
+#include <exception>
+
+namespace {
+
+IHorseCloseAsker*& AskerSlot()
+{
+    static IHorseCloseAsker* asker = nullptr;
+    static const bool registered = RegisterProgramStateReset([] { asker = nullptr; });
+    (void)registered;
+    return asker;
+}
+
+// Runs Step; a failure is told and the caller goes on.
+void Guarded(const std::function<void()>& Step)
+{
+    try {
+        Step();
+    } catch (const std::exception& e) {
+        UserNotifier().ShowMessage(QString::fromStdString(e.what()));
+    } catch (...) {
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")));
+    }
+}
+
+// Whether Stable holds Horse itself (not another horse of the same name); its key or -1.
+int KeyOf(const TStable* Stable, const THorse* Horse)
+{
+    if (!Stable || !Horse)
+        return -1;
+    for (int key : Stable->HorseCollection().Keys())
+        if (Stable->HorseCollection().GetHorse(key) == Horse)
+            return key;
+    return -1;
+}
+
+int NextActivityKey()
+{
+    static int next = 0;
+    return ++next;
+}
+
+} // namespace
+
+IHorseCloseAsker* HorseCloseAsker() { return AskerSlot(); }
+void SetHorseCloseAsker(IHorseCloseAsker* Asker) { AskerSlot() = Asker; }
+
+QStringList HorseCloseChoiceTexts()
+{
+    return {TranslateText(QStringLiteral("YesTxt")),
+            TranslateText(QStringLiteral("NoTxt")) + QStringLiteral(". ") +
+                TranslateText(QStringLiteral("KeepLastSavedVersionTxt")),
+            TranslateText(QStringLiteral("CancelTxt")), TranslateText(QStringLiteral("DeleteHorseTxt"))};
+}
+
+THorseWindowSession::THorseWindowSession(THorse* Horse) : FHorse(Horse)
+{
+    if (FHorse && FHorse->OwnerStablePtr) {
+        FHorseID = KeyOf(FHorse->OwnerStablePtr, FHorse);
+        FActivity = FHorseID < 0;
+    } else if (FHorse) {
+        // A horse without stable keys its snapshots apart too.
+        FActivity = false;
+    }
+    if (FActivity || !FHorse || !FHorse->OwnerStablePtr)
+        FActivityKey = NextActivityKey();
+    SaveStartSnapshot();
+}
+
+TStable* THorseWindowSession::Stable() const { return FHorse ? FHorse->OwnerStablePtr : nullptr; }
+
+QString THorseWindowSession::SnapshotFileName(const QString& Kind) const
+{
+    const TStable* stable = Stable();
+    const QString stableName = stable && !stable->Name().isEmpty() ? SafeFileNamePart(stable->Name()) : QString();
+    // Keys of stable horses are plain numbers; any other horse's key is not.
+    const QString key = FHorseID >= 0 ? QString::number(FHorseID) : QStringLiteral("activity%1").arg(FActivityKey);
+    return TPreferences::TempFolder() + stableName + u'_' + key + u'_' + Kind + QStringLiteral(".xml");
+}
+
+QString THorseWindowSession::StartSnapshotFileName() const { return SnapshotFileName(QStringLiteral("start")); }
+QString THorseWindowSession::TempSnapshotFileName() const { return SnapshotFileName(QStringLiteral("temp")); }
+
+bool THorseWindowSession::SaveSnapshot(const QString& FileName, QStringList& Memory)
+{
+    if (!FHorse)
+        return false;
+    QStringList sl;
+    sl << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    FHorse->HorseAsXML(sl, 0);
+    Memory = sl;
+    QString error;
+    if (SaveFileAtomically(FileName, LinesAsUtf8BomBytes(sl), &error))
+        return true;
+    UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + KCRLF + FileName + KCRLF + error);
+    return false;
+}
+
+bool THorseWindowSession::SaveStartSnapshot() { return SaveSnapshot(StartSnapshotFileName(), FStartXML); }
+bool THorseWindowSession::SaveTempSnapshot() { return SaveSnapshot(TempSnapshotFileName(), FTempXML); }
+
+void THorseWindowSession::DeleteSnapshotFiles()
+{
+    for (const QString& name : {StartSnapshotFileName(), TempSnapshotFileName()})
+        if (QFile::exists(name))
+            QFile::remove(name);
+}
+
+bool THorseWindowSession::Changed() const { return FHorse && FHorse->CheckSumNow() != FHorse->ChecksumStart; }
+
+THorseCloseOutcome THorseWindowSession::FormCloseQuery(const std::function<void()>& ControlsToHorse)
+{
+    // 1. Nothing to ask without a horse or a stable.
+    TStable* stable = Stable();
+    if (!FHorse || !stable)
+        return hoClose;
+    // What is typed but not yet stored counts as a change.
+    if (ControlsToHorse)
+        Guarded(ControlsToHorse);
+    if (stable->ServerID() < 1) {
+        // 2. The stable is not on the server: offered once per close.
+        if (ServerOnline() && !(FSavedForClose && !Changed())) {
+            const QString text = TranslateText(QStringLiteral("StableTxt")) + u' ' +
+                                 TranslateTextLowerFirst(QStringLiteral("NotOnServerTxt")) + QStringLiteral(". ") +
+                                 TranslateText(QStringLiteral("SaveTxt")) + u'?';
+            if (UserNotifier().Ask(TDialogKind::YesNo, stable->Name(), text) == TDialogAnswer::Yes)
+                Guarded([stable] { stable->ServerCreate(); });
+        }
+    } else if (!Changed()) {
+        // 3. Unchanged, stable on the server.
+        Guarded([this] { FHorse->EnsureRationOnServer(); });
+        DeleteSnapshotFiles();
+        return hoClose;
+    }
+    return AskSaveChangedHorse({});
+}
+
+void THorseWindowSession::SendChangedRation()
+{
+    TFeedList* ration = FHorse->FeedList.get();
+    if (!ration || ration->CheckSumNow() == ration->StartChecksum || FHorse->ServerID() <= 0)
+        return;
+    if (ration->ServerID() == 0)
+        FHorse->CreateRationOnServer();
+    if (!ServerOnline() || ration->ServerID() == 0)
+        return;
+    if (!FHorse->ServerUpdateRation(ration->ServerID()))
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + u' ' +
+                                   TranslateNoun(QStringLiteral("RationTxt")) + u' ' + IdText(ration->ServerID()) +
+                                   u' ' + TranslateTextLowerFirst(QStringLiteral("NotOnServerTxt")));
+}
+
+THorseCloseOutcome THorseWindowSession::AskSaveChangedHorse(const std::function<void()>& ControlsToHorse)
+{
+    if (!Changed()) {
+        DeleteSnapshotFiles();
+        return hoClose;
+    }
+    // A changed ration goes to the server before the question, whatever the answer.
+    Guarded([this] { SendChangedRation(); });
+    const bool allowDelete = !FActivity;
+    QStringList choices = HorseCloseChoiceTexts();
+    if (!allowDelete)
+        choices.removeLast();
+    THorseCloseChoice choice = hcSave;
+    if (IHorseCloseAsker* asker = HorseCloseAsker())
+        choice = asker->AskSaveChangedHorse(FHorse->Name(), choices, allowDelete);
+    if (choice == hcDelete && !allowDelete)
+        choice = hcSave;
+    switch (choice) {
+    case hcCancel:
+        return hoStay;
+    case hcDelete:
+        DeleteSnapshotFiles();
+        return hoDelete;
+    case hcKeepLastSaved:
+        Guarded([this] { KeepLastSavedVersion(); });
+        break;
+    case hcSave:
+        if (ControlsToHorse)
+            Guarded(ControlsToHorse);
+        break;
+    }
+    CommitHorse();
+    return hoClose;
+}
+
+void THorseWindowSession::KeepLastSavedVersion()
+{
+    const QString tempFile = TempSnapshotFileName();
+    const QString startFile = StartSnapshotFileName();
+    auto fromMemory = [this](const QStringList& Lines, const QString& FileName) {
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorInHorseDataTxt")) + KCRLF + FileName);
+        QDomDocument document;
+        if (LoadXmlDocumentFromText(Lines.join(KCRLF), document) &&
+            document.documentElement().tagName() == QLatin1String("Horse"))
+            FHorse->LoadFromXMLNode(TXmlNode(document.documentElement()));
+    };
+    if (QFile::exists(tempFile))
+        FHorse->LoadFromFile(tempFile);
+    else if (!FTempXML.isEmpty())
+        fromMemory(FTempXML, tempFile);
+    else if (QFile::exists(startFile))
+        FHorse->LoadFromFile(startFile);
+    else if (!FStartXML.isEmpty())
+        fromMemory(FStartXML, startFile);
+}
+
+void THorseWindowSession::CommitHorse()
+{
+    TStable* stable = Stable();
+    if (stable && FHorse->FeedList)
+        Guarded([stable, this] { stable->SetLastSelectedDiet(*FHorse->FeedList); });
+    Guarded([this] { FHorse->EnsureRationOnServer(); });
+    Guarded([] { GStableCollection().SaveUserData(QStringLiteral("Horse FormCloseQuery")); });
+    DeleteSnapshotFiles();
+    FHorse->CreatedNowByUser = false;
+}
+
+void RemoveHorseAfterClose(THorse* Horse, TStable* Stable)
+{
+    if (!Horse || !Stable)
+        return;
+    QTimer::singleShot(0, QCoreApplication::instance(), [Horse, Stable] {
+        // The horse may have gone meanwhile: only a horse the stable still holds is removed.
+        if (!GStableCollection().Stables().contains(Stable) || KeyOf(Stable, Horse) < 0)
+            return;
+        Guarded([Horse, Stable] { MainWindowServices().DeleteHorseByNode(Horse, Stable); });
+        if (IHorseStableWindows* windows = HorseStableWindows())
+            Guarded([windows, Stable] { windows->UpdateHorseLists(Stable); });
+    });
+}

@@ -1,0 +1,404 @@
+#include "uStableWindow.h"
+
+#include "foundation/text/LineEnds.h"
+#include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/core/ProgramState.h"
+#include "foundation/core/SafeFiles.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/server/uServerBase.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/settings/uLogs.h"
+#include "foundation/text/ComRut.h"
+#include "foundation/text/FormatSettings.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/translation/Countries.h"
+#include "foundation/translation/HorseConst.h"
+#include "foundation/translation/TranslatedMessages.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "nutrition/feedlists/uFeedList.h"
+#include "register/horse/uHorse.h"
+#include "register/reports/uStableReports.h"
+#include "register/seams/IMainWindowServices.h"
+#include "register/stable/uStable.h"
+#include "register/stable/uStableCollection.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QTime>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+bool& SortByCategoryFlag()
+{
+    static bool flag = false;
+    static const bool resetRegistered = RegisterProgramStateReset([] { flag = false; });
+    (void)resetRegistered;
+    return flag;
+}
+
+QString ReportFolderOf(const QString& StableName)
+{
+    return TPreferences::UserReportsFolder() + SafeFileNamePart(StableName) + QStringLiteral("/");
+}
+
+// The report folder of OldName becomes that of NewName. A target that holds files is
+// left alone: both stay and the log says so.
+void MoveReportFolder(const QString& OldName, const QString& NewName)
+{
+    const QString from = ReportFolderOf(OldName);
+    const QString to = ReportFolderOf(NewName);
+    if (from == to || !QDir(from).exists())
+        return;
+    QDir target(to);
+    if (target.exists() && target.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        QDir().rmdir(to);
+    if (QDir(to).exists()) {
+        ProgramLog(QStringLiteral("Stable renamed: report folder \"%1\" kept, \"%2\" exists").arg(from, to));
+        return;
+    }
+    if (!QDir().rename(from, to))
+        ProgramLog(QStringLiteral("Stable renamed: report folder \"%1\" could not move to \"%2\"").arg(from, to));
+}
+
+} // namespace
+
+bool SortActiveHorsesByCategory() { return SortByCategoryFlag(); }
+void SetSortActiveHorsesByCategory(bool Value) { SortByCategoryFlag() = Value; }
+
+// ---- name ---------------------------------------------------------------------------------
+
+bool IsStableNameKeyAccepted(QChar Ch)
+{
+    if (Ch.unicode() > 255)
+        return true;
+    return !QStringLiteral("\"$%&*+,./:;<>?\\").contains(Ch);
+}
+
+bool RenameStable(TStable& Stable, const QString& Typed)
+{
+    QString name;
+    try {
+        name = ValidateName(Typed, KStableNameMaxLength, QStringLiteral("<>/\\|?*\""));
+    } catch (const std::exception& e) {
+        UserNotifier().ShowMessage(QString::fromStdString(e.what()));
+        return false;
+    }
+    const QString unique = GStableCollection().GetUniqueStableName(name, &Stable);
+    if (unique != name)
+        UserNotifier().ShowMessage(u'"' + Typed + QStringLiteral("\": ") + TLower("NameAlreadyUsedInTxt") + u' ' +
+                                   T("LynvaleTxt") + KCRLF + T("NewNameTxt") + QStringLiteral(": ") + unique);
+    if (unique == Stable.Name())
+        return true;
+    const QString oldName = Stable.Name();
+    Stable.SetName(unique);
+    Stable.SetFeedListName();
+    MoveReportFolder(oldName, unique);
+    MainWindowServices().RenameStableNode(&Stable);
+    if (ServerOnline() && Stable.ServerID() > 0 && !Stable.ServerUpdate())
+        UserNotifier().ShowMessage(unique + u' ' + TLower("NotTxt") + u' ' + TLower("SavedOnServerTxt"));
+    return true;
+}
+
+// ---- closing ----------------------------------------------------------------------------
+
+bool StableFormCloseQuery(TStable& Stable, const std::function<bool()>& ControlsToStable)
+{
+    if (ControlsToStable && !ControlsToStable())
+        return false;
+    if (Stable.CheckSumNow() == Stable.StartChecksum)
+        return true;
+    const TDialogAnswer answer =
+        UserNotifier().Ask(TDialogKind::YesCancel, Stable.Name(), T("SaveChangedDataTxt") + u'?');
+    if (answer == TDialogAnswer::Cancel)
+        return false;
+    if (answer == TDialogAnswer::Yes) {
+        Stable.ServerUpdate();
+        GStableCollection().SaveUserData(QStringLiteral("Stable FormCloseQuery"));
+    }
+    return true;
+}
+
+// ---- pages -------------------------------------------------------------------------------
+
+TStableTabVisibility StableTabVisibility(const TStable& Stable)
+{
+    TStableTabVisibility v;
+    v.Archive = Stable.ArchivedHorseCount() > 0;
+    v.Horses = Stable.ActiveHorseCount() > 0;
+    v.Treatments = v.Horses;
+    v.Reports = Stable.StableType() != stModelStable && ReportFileCount(Stable) > 0;
+    return v;
+}
+
+int ActiveHorseIcon(const TStable& Stable, const THorse& Horse)
+{
+    switch (Stable.StableType()) {
+    case stModelStable: return 28;
+    case stWebStable: return 94;
+    case stArchivedStable: return 29;
+    default: return Horse.HasQuarantine() ? 58 : 26;
+    }
+}
+
+TActiveHorseNode ActiveHorseTree(const TStable& Stable, bool ByCategory)
+{
+    TActiveHorseNode root;
+    root.Text = Stable.Name();
+    root.Icon = Stable.StableIcon20pix();
+    const auto horseNodes = [&Stable](const QStringList& Names, std::vector<TActiveHorseNode>& Into) {
+        for (const QString& name : Names)
+            if (const THorse* h = Stable.GetHorse(name))
+                Into.push_back(TActiveHorseNode{name, ActiveHorseIcon(Stable, *h), name, {}});
+    };
+    if (!ByCategory) {
+        horseNodes(Stable.ActiveHorseList(), root.Children);
+        return root;
+    }
+    for (int c = acYoung; c <= acBreedingMale; ++c) {
+        QStringList names;
+        Stable.GetActiveHorsesByCategory(static_cast<TAnimalCategory>(c), names);
+        if (names.isEmpty())
+            continue;
+        TActiveHorseNode category{AnimalCategoryName(static_cast<TAnimalCategory>(c)), 77, QString(), {}};
+        horseNodes(names, category.Children);
+        root.Children.push_back(std::move(category));
+    }
+    return root;
+}
+
+QString StableInformationMessage(TStable& Stable)
+{
+    const TFeedList& list = Stable.StableFeedList();
+    QString text = Stable.Name() + KCRLF + KCRLF + list.FeedListName + QStringLiteral(" (") +
+                   QString::number(list.Count()) + u' ' + T("FeedsTxt") + u')';
+    if (!Stable.QuickFeedListName.isEmpty()) {
+        const TFeedList& quick = Stable.QuickFeedList();
+        text += KCRLF + T("QuickFeedListTxt") + QStringLiteral(": ") + Stable.QuickFeedListName + QStringLiteral(" (") +
+                QString::number(quick.Count()) + u' ' + T("FeedsTxt") + u')';
+    }
+    text += KCRLF + T("ServerTxt") + u' ' + TranslateNoun(QStringLiteral("InformationTxt"));
+    text += KCRLF + T("StableTxt") + QStringLiteral(": ") + IdText(Stable.ServerID());
+    return text;
+}
+
+QString ArchiveInfoText(const TStable& Stable)
+{
+    const int count = Stable.ArchivedHorseCount();
+    return count > 0 ? QString::number(count) + u' ' + T("ArchivedHorsesTxt") : QString();
+}
+
+QString StableFeedingCaption(TStable& Stable)
+{
+    return QString::number(Stable.ActiveHorseCount()) + u' ' + T("HorsesInStableTxt") + QStringLiteral(". ") +
+           T("RationCostTxt") + u' ' + QString::number(Stable.StableFeedCostPerDay(), 'f', 1) + u' ' +
+           CurrencySymbol(TPreferences::ActiveCountry(), UserAccount().Country) + u' ' + T("PerDayTxt");
+}
+
+THorse* PendingTreatmentHorse(const TStable& Stable, const QString& Line)
+{
+    QString best;
+    for (const QString& name : Stable.TotalHorseNameList())
+        if (Line.startsWith(name + u':') && name.size() > best.size())
+            best = name;
+    return best.isEmpty() ? nullptr : Stable.GetHorse(best);
+}
+
+// ---- meal times -------------------------------------------------------------------------
+
+bool SetNumberOfMeals(TStable& Stable, int Count)
+{
+    if (Count < 1 || Count > KMaxMealCount || Count == Stable.NumberOfMeals)
+        return false;
+    Stable.NumberOfMeals = Count;
+    Stable.MealHours.clear();
+    for (int i = 0; i < Count; ++i)
+        Stable.MealHours << QStringLiteral("0");
+    return true;
+}
+
+int MealSeconds(const TStable& Stable, int Index)
+{
+    if (Index < 0 || Index >= Stable.MealHours.size())
+        return 0;
+    bool ok = false;
+    const int seconds = Stable.MealHours.at(Index).trimmed().toInt(&ok);
+    return ok && seconds >= 0 && seconds <= KLastSecondOfDay ? seconds : 0;
+}
+
+bool SetMealSeconds(TStable& Stable, int Index, int Seconds)
+{
+    if (Index < 0 || Seconds < 0 || Seconds > KLastSecondOfDay)
+        return false;
+    while (Stable.MealHours.size() <= Index)
+        Stable.MealHours << QStringLiteral("0");
+    Stable.MealHours[Index] = QString::number(Seconds);
+    return true;
+}
+
+QString MealTimeText(int Seconds)
+{
+    const int s = std::clamp(Seconds, 0, KLastSecondOfDay);
+    return QStringLiteral("%1:%2").arg(s / 3600, 2, 10, QLatin1Char('0')).arg((s % 3600) / 60, 2, 10, QLatin1Char('0'));
+}
+
+int MealTimeSeconds(const QString& Text)
+{
+    const QTime t = QTime::fromString(Text.trimmed(), QStringLiteral("hh:mm"));
+    return t.isValid() ? t.msecsSinceStartOfDay() / 1000 : -1;
+}
+
+void TStableMealTimesModel::SetStable(TStable* Stable)
+{
+    beginResetModel();
+    FStable = Stable;
+    endResetModel();
+}
+
+void TStableMealTimesModel::Refresh()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+int TStableMealTimesModel::rowCount(const QModelIndex& Parent) const
+{
+    return Parent.isValid() || !FStable ? 0 : std::clamp(FStable->NumberOfMeals, 0, KMaxMealCount);
+}
+
+int TStableMealTimesModel::columnCount(const QModelIndex& Parent) const { return Parent.isValid() ? 0 : 2; }
+
+QVariant TStableMealTimesModel::data(const QModelIndex& Index, int Role) const
+{
+    if (!FStable || !Index.isValid() || Index.row() >= rowCount())
+        return {};
+    const int seconds = MealSeconds(*FStable, Index.row());
+    switch (Role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return Index.column() == 0 ? QString::number(Index.row() + 1) : MealTimeText(seconds);
+    case Qt::EditRole:
+        return Index.column() == 0 ? QVariant(Index.row() + 1) : QVariant(QTime(0, 0).addSecs(seconds));
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant TStableMealTimesModel::headerData(int Section, Qt::Orientation Orientation, int Role) const
+{
+    if (Orientation != Qt::Horizontal || (Role != Qt::DisplayRole && Role != Qt::AccessibleTextRole))
+        return QAbstractTableModel::headerData(Section, Orientation, Role);
+    return Section == 0 ? TranslateTextUpperFirst(QStringLiteral("FeedingTxt")) : T("TimeTxt");
+}
+
+Qt::ItemFlags TStableMealTimesModel::flags(const QModelIndex& Index) const
+{
+    if (!Index.isValid())
+        return Qt::NoItemFlags;
+    const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return Index.column() == 1 ? base | Qt::ItemIsEditable : base;
+}
+
+bool TStableMealTimesModel::setData(const QModelIndex& Index, const QVariant& Value, int Role)
+{
+    if (!FStable || Role != Qt::EditRole || !Index.isValid() || Index.column() != 1 || Index.row() >= rowCount())
+        return false;
+    int seconds = -1;
+    if (Value.metaType().id() == QMetaType::QTime) {
+        const QTime t = Value.toTime();
+        seconds = t.isValid() ? t.hour() * 3600 + t.minute() * 60 : -1;
+    } else {
+        seconds = MealTimeSeconds(Value.toString());
+    }
+    if (!SetMealSeconds(*FStable, Index.row(), seconds))
+        return false;
+    emit dataChanged(Index, Index);
+    return true;
+}
+
+// ---- horses ---------------------------------------------------------------------------------
+
+bool DeleteStableHorse(TStable& Stable, THorse& Horse)
+{
+    const QString name = Horse.Name();
+    if (UserNotifier().Ask(TDialogKind::YesNo, name, T("ConfirmDeletionTxt") + QStringLiteral(": ") + name) !=
+        TDialogAnswer::Yes)
+        return false;
+    if (Horse.IsArchived()) {
+        if (!Stable.DeleteHorse(name))
+            return false;
+        GStableCollection().SaveUserData(QStringLiteral("DeleteArchivedHorse "));
+        return true;
+    }
+    MainWindowServices().DeleteHorseByNode(&Horse, &Stable);
+    return true;
+}
+
+void ArchiveHorse(TStable&, THorse& Horse)
+{
+    Horse.SetArchived(true);
+    Horse.SetArchivedDate(ClockToday());
+    MainWindowServices().RemoveHorseNode(&Horse);
+}
+
+void ReactivateHorse(TStable& Stable, THorse& Horse)
+{
+    const int removed = Stable.RemoveIllegalFeeds(Horse);
+    if (removed > 0)
+        UserNotifier().ShowMessage(Horse.Name() + QStringLiteral(": ") + QString::number(removed) + u' ' +
+                                   T("MissingFeedsWillBeRemovedTxt") + KCRLF + KCRLF + T("UpdateHorseRationTxt"));
+    Horse.SetArchived(false);
+    Horse.OwnerStablePtr = &Stable;
+    MainWindowServices().AddHorseNode(&Stable, &Horse);
+    MainWindowServices().UpdatetvAllIconsVer3();
+}
+
+QString ArchivedHorseInfo(THorse& Horse)
+{
+    QStringList lines;
+    lines << T("ArchivedDateTxt") + u' ' + QLocale().toString(Horse.ArchivedDate(), GFormatSettings().ShortDateFormat);
+    QStringList description;
+    Horse.GetHorseDescriptions(description, false);
+    lines << description;
+    return lines.join(KCRLF);
+}
+
+QString HorseExportFileName(const TStable& Stable, const THorse& Horse)
+{
+    return Stable.StableExportImportHorseFilePrefix() + SafeFileNamePart(Horse.Name()) + QStringLiteral(".xml");
+}
+
+QString ExportStableHorse(TStable& Stable, THorse& Horse)
+{
+    const QString fileName = HorseExportFileName(Stable, Horse);
+    try {
+        QDir().mkpath(TPreferences::ExportImportFolder());
+        Horse.Savetofile(fileName);
+    } catch (const std::exception& e) {
+        UserNotifier().ShowMessage(QString::fromStdString(e.what()));
+        return QString();
+    }
+    UserNotifier().ShowMessage(QStringLiteral("HorseFile Saved to ExportImportFolder\r\n") + fileName +
+                               QStringLiteral("\r\nEmail-sending not implemented yet"));
+    return fileName;
+}
+
+THorse* ImportStableHorse(TStable& Stable, const QString& FileName)
+{
+    if (!THorse::IsXMLExportFile(FileName)) {
+        UserNotifier().ShowMessage(T("HorseTxt") + QStringLiteral(": ") + T("IllegalTxt") + u' ' + TLower("ImportFileTxt") +
+                                   KCRLF + T("ImportTxt") + u' ' + TLower("CancelledTxt") + KCRLF + FileName);
+        return nullptr;
+    }
+    THorse* horse = Stable.ImportHorse(FileName);
+    if (horse) {
+        MainWindowServices().UpdatetvAllIconsVer3();
+        MainWindowServices().ExpandStableNode(&Stable);
+    }
+    return horse;
+}
