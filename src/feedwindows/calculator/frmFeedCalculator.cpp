@@ -1,4 +1,5 @@
 #include "frmFeedCalculator.h"
+#include "foundation/ui/WidgetNames.h"
 #include "foundation/text/LineEnds.h"
 #include "feedwindows/common/uNumberCellDelegate.h"
 
@@ -60,17 +61,9 @@ constexpr int FeedIDRole = Qt::UserRole + 1;
 
 int CalcCountry() { return GLanguageOrganizer() ? GLanguageOrganizer()->ActiveCountry() : 44; }
 
-template <class TControl>
-TControl* Named(QWidget* Parent, const char* Name)
-{
-    auto* control = new TControl(Parent);
-    control->setObjectName(QString::fromLatin1(Name));
-    return control;
-}
-
 QLabel* Header(QWidget* Parent, const char* Name)
 {
-    auto* label = Named<QLabel>(Parent, Name);
+    auto* label = NewNamed<QLabel>(Parent, Name);
     label->setStyleSheet(QStringLiteral("QLabel { background-color: #2E5E3E; color: white; font-weight: bold; "
                                         "padding: 3px; }"));
     return label;
@@ -109,10 +102,10 @@ TfrmFeedCalculator::TfrmFeedCalculator(TFeedList* Mix, QWidget* Parent)
     setObjectName(QStringLiteral("frmFeedCalculator"));
     auto* layout = new QVBoxLayout(this);
     BuildHeader();
-    pcForm = Named<QTabWidget>(this, "pcForm");
-    tsFeedselection = Named<QWidget>(pcForm, "tsFeedselection");
-    tsFeedMixing = Named<QWidget>(pcForm, "tsFeedMixing");
-    tsSaveMix = Named<QWidget>(pcForm, "tsSaveMix");
+    pcForm = NewNamed<QTabWidget>(this, "pcForm");
+    tsFeedselection = NewNamed<QWidget>(pcForm, "tsFeedselection");
+    tsFeedMixing = NewNamed<QWidget>(pcForm, "tsFeedMixing");
+    tsSaveMix = NewNamed<QWidget>(pcForm, "tsSaveMix");
     pcForm->addTab(tsFeedselection, QString());
     pcForm->addTab(tsFeedMixing, QString());
     pcForm->addTab(tsSaveMix, QString());
@@ -145,26 +138,26 @@ QMdiSubWindow* TfrmFeedCalculator::SubWindow() const
 void TfrmFeedCalculator::BuildHeader()
 {
     auto* header = new QHBoxLayout;
-    imgFeedListFlag = Named<QLabel>(this, "imgFeedListFlag");
+    imgFeedListFlag = NewNamed<QLabel>(this, "imgFeedListFlag");
     imgFeedListFlag->setFixedSize(44, 44);
     header->addWidget(imgFeedListFlag);
     auto* texts = new QVBoxLayout;
-    lblFeedListName = Named<QLabel>(this, "lblFeedListName");
+    lblFeedListName = NewNamed<QLabel>(this, "lblFeedListName");
     QFont bold = lblFeedListName->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.3);
     lblFeedListName->setFont(bold);
-    lblFeedListUpdate = Named<QLabel>(this, "lblFeedListUpdate");
-    lblFeedListNumberOfFeeds = Named<QLabel>(this, "lblFeedListNumberOfFeeds");
-    lblFeedlistInfo = Named<QLabel>(this, "lblFeedlistInfo");
+    lblFeedListUpdate = NewNamed<QLabel>(this, "lblFeedListUpdate");
+    lblFeedListNumberOfFeeds = NewNamed<QLabel>(this, "lblFeedListNumberOfFeeds");
+    lblFeedlistInfo = NewNamed<QLabel>(this, "lblFeedlistInfo");
     for (QLabel* l : {lblFeedListName, lblFeedListUpdate, lblFeedListNumberOfFeeds, lblFeedlistInfo})
         texts->addWidget(l);
     header->addLayout(texts, 1);
-    imgEPCalculation = Named<QLabel>(this, "imgEPCalculation");
+    imgEPCalculation = NewNamed<QLabel>(this, "imgEPCalculation");
     header->addWidget(imgEPCalculation);
-    btnPrint = Named<QToolButton>(this, "btnPrint");
-    btnSaveList = Named<QToolButton>(this, "btnSaveList");
-    btnCopyList = Named<QToolButton>(this, "btnCopyList");
+    btnPrint = NewNamed<QToolButton>(this, "btnPrint");
+    btnSaveList = NewNamed<QToolButton>(this, "btnSaveList");
+    btnCopyList = NewNamed<QToolButton>(this, "btnCopyList");
     for (QToolButton* b : {btnPrint, btnSaveList, btnCopyList}) {
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
@@ -184,13 +177,13 @@ void TfrmFeedCalculator::BuildSelectionPage()
     paDonorFeedSelectionHeader = Header(tsFeedselection, "paDonorFeedSelectionHeader");
     donor->addWidget(paDonorFeedSelectionHeader);
     auto* donorRow = new QHBoxLayout;
-    lblSelectFromFeedlist = Named<QLabel>(tsFeedselection, "lblSelectFromFeedlist");
-    cbDonorFeedList = Named<QComboBox>(tsFeedselection, "cbDonorFeedList");
+    lblSelectFromFeedlist = NewNamed<QLabel>(tsFeedselection, "lblSelectFromFeedlist");
+    cbDonorFeedList = NewNamed<QComboBox>(tsFeedselection, "cbDonorFeedList");
     lblSelectFromFeedlist->setBuddy(cbDonorFeedList);
     donorRow->addWidget(lblSelectFromFeedlist);
     donorRow->addWidget(cbDonorFeedList, 1);
     donor->addLayout(donorRow);
-    tvFeeds = Named<QTreeWidget>(tsFeedselection, "tvFeeds");
+    tvFeeds = NewNamed<QTreeWidget>(tsFeedselection, "tvFeeds");
     tvFeeds->setHeaderHidden(true);
     donor->addWidget(tvFeeds, 1);
     page->addLayout(donor, 3);
@@ -198,12 +191,12 @@ void TfrmFeedCalculator::BuildSelectionPage()
     auto* mix = new QVBoxLayout;
     paFeedListFeedsHeader = Header(tsFeedselection, "paFeedListFeedsHeader");
     mix->addWidget(paFeedListFeedsHeader);
-    lblCurrentMixListFeeds = Named<QLabel>(tsFeedselection, "lblCurrentMixListFeeds");
+    lblCurrentMixListFeeds = NewNamed<QLabel>(tsFeedselection, "lblCurrentMixListFeeds");
     mix->addWidget(lblCurrentMixListFeeds);
-    lbMixFeeds = Named<QListWidget>(tsFeedselection, "lbMixFeeds");
+    lbMixFeeds = NewNamed<QListWidget>(tsFeedselection, "lbMixFeeds");
     lblCurrentMixListFeeds->setBuddy(lbMixFeeds);
     mix->addWidget(lbMixFeeds, 1);
-    btnFeedMixlistOK = Named<QPushButton>(tsFeedselection, "btnFeedMixlistOK");
+    btnFeedMixlistOK = NewNamed<QPushButton>(tsFeedselection, "btnFeedMixlistOK");
     mix->addWidget(btnFeedMixlistOK);
     page->addLayout(mix, 2);
 
@@ -218,14 +211,14 @@ void TfrmFeedCalculator::BuildMixingPage()
 {
     auto* page = new QVBoxLayout(tsFeedMixing);
     auto* top = new QHBoxLayout;
-    lblKgFeed = Named<QLabel>(tsFeedMixing, "lblKgFeed");
-    nfTotalMengde = Named<QDoubleSpinBox>(tsFeedMixing, "nfTotalMengde");
+    lblKgFeed = NewNamed<QLabel>(tsFeedMixing, "lblKgFeed");
+    nfTotalMengde = NewNamed<QDoubleSpinBox>(tsFeedMixing, "nfTotalMengde");
     nfTotalMengde->setRange(0.0, 1e6);
     nfTotalMengde->setDecimals(2);
     nfTotalMengde->setButtonSymbols(QAbstractSpinBox::NoButtons);
     lblKgFeed->setBuddy(nfTotalMengde);
-    lblFeedType = Named<QLabel>(tsFeedMixing, "lblFeedType");
-    cbFeedType = Named<QComboBox>(tsFeedMixing, "cbFeedType");
+    lblFeedType = NewNamed<QLabel>(tsFeedMixing, "lblFeedType");
+    cbFeedType = NewNamed<QComboBox>(tsFeedMixing, "cbFeedType");
     lblFeedType->setBuddy(cbFeedType);
     top->addWidget(lblKgFeed);
     top->addWidget(nfTotalMengde);
@@ -238,7 +231,7 @@ void TfrmFeedCalculator::BuildMixingPage()
     paCompositionHeader = Header(tsFeedMixing, "paCompositionHeader");
     page->addWidget(paCompositionHeader);
     auto* gridRow = new QHBoxLayout;
-    otFeedMix = Named<TFeedMixTableView>(tsFeedMixing, "otFeedMix");
+    otFeedMix = NewNamed<TFeedMixTableView>(tsFeedMixing, "otFeedMix");
     FeedMixModel = new TFeedMixTableModel(otFeedMix);
     otFeedMix->setModel(FeedMixModel);
     // Amounts with two decimals, prices with the currency's.
@@ -256,8 +249,8 @@ void TfrmFeedCalculator::BuildMixingPage()
     otFeedMix->verticalHeader()->setVisible(false);
     gridRow->addWidget(otFeedMix, 1, Qt::AlignTop);
     auto* spinner = new QVBoxLayout;
-    btnSpinUp = Named<QToolButton>(tsFeedMixing, "btnSpinUp");
-    btnSpinDown = Named<QToolButton>(tsFeedMixing, "btnSpinDown");
+    btnSpinUp = NewNamed<QToolButton>(tsFeedMixing, "btnSpinUp");
+    btnSpinDown = NewNamed<QToolButton>(tsFeedMixing, "btnSpinDown");
     btnSpinUp->setArrowType(Qt::UpArrow);
     btnSpinDown->setArrowType(Qt::DownArrow);
     for (QToolButton* b : {btnSpinUp, btnSpinDown}) {
@@ -265,13 +258,13 @@ void TfrmFeedCalculator::BuildMixingPage()
         b->setFixedSize(32, 28);
         spinner->addWidget(b);
     }
-    rgrDelta = Named<QGroupBox>(tsFeedMixing, "rgrDelta");
+    rgrDelta = NewNamed<QGroupBox>(tsFeedMixing, "rgrDelta");
     rgrDeltaButtons = new QButtonGroup(rgrDelta);
     auto* deltas = new QVBoxLayout(rgrDelta);
     const char* names[] = {"rbDelta1", "rbDelta01", "rbDelta001"};
     const char* texts[] = {"1.0 kg", "0.1 kg", "0.01 kg"};
     for (int i = 0; i < 3; ++i) {
-        auto* rb = Named<QRadioButton>(rgrDelta, names[i]);
+        auto* rb = NewNamed<QRadioButton>(rgrDelta, names[i]);
         rb->setText(QString::fromLatin1(texts[i]));
         rgrDeltaButtons->addButton(rb, i);
         deltas->addWidget(rb);
@@ -281,12 +274,12 @@ void TfrmFeedCalculator::BuildMixingPage()
     spinner->addStretch();
     gridRow->addLayout(spinner);
     page->addLayout(gridRow);
-    lblFeedPrice = Named<QLabel>(tsFeedMixing, "lblFeedPrice");
+    lblFeedPrice = NewNamed<QLabel>(tsFeedMixing, "lblFeedPrice");
     page->addWidget(lblFeedPrice);
 
     paReportHeader = Header(tsFeedMixing, "paReportHeader");
     page->addWidget(paReportHeader);
-    lblFeedMixAnalysis = Named<QLabel>(tsFeedMixing, "lblFeedMixAnalysis");
+    lblFeedMixAnalysis = NewNamed<QLabel>(tsFeedMixing, "lblFeedMixAnalysis");
     page->addWidget(lblFeedMixAnalysis);
     wbAnalysis = CreateHtmlView(tsFeedMixing);
     wbAnalysis->setObjectName(QStringLiteral("wbAnalysis"));
@@ -309,19 +302,19 @@ void TfrmFeedCalculator::BuildSavePage()
 {
     auto* page = new QHBoxLayout(tsSaveMix);
     // Saving the mix as a feed.
-    paSaveFeedToServer = Named<QWidget>(tsSaveMix, "paSaveFeedToServer");
+    paSaveFeedToServer = NewNamed<QWidget>(tsSaveMix, "paSaveFeedToServer");
     auto* save = new QVBoxLayout(paSaveFeedToServer);
     paSaveFeedToServerHeader = Header(paSaveFeedToServer, "paSaveFeedToServerHeader");
     save->addWidget(paSaveFeedToServerHeader);
-    lblFeedName = Named<QLabel>(paSaveFeedToServer, "lblFeedName");
-    edFeedName = Named<QLineEdit>(paSaveFeedToServer, "edFeedName");
+    lblFeedName = NewNamed<QLabel>(paSaveFeedToServer, "lblFeedName");
+    edFeedName = NewNamed<QLineEdit>(paSaveFeedToServer, "edFeedName");
     lblFeedName->setBuddy(edFeedName);
-    lblUserText = Named<QLabel>(paSaveFeedToServer, "lblUserText");
-    edUsertext = Named<QPlainTextEdit>(paSaveFeedToServer, "edUsertext");
+    lblUserText = NewNamed<QLabel>(paSaveFeedToServer, "lblUserText");
+    edUsertext = NewNamed<QPlainTextEdit>(paSaveFeedToServer, "edUsertext");
     edUsertext->setTabChangesFocus(true);
     lblUserText->setBuddy(edUsertext);
-    btnSaveFeedToServer = Named<QPushButton>(paSaveFeedToServer, "btnSaveFeedToServer");
-    btnShowFeed = Named<QPushButton>(paSaveFeedToServer, "btnShowFeed");
+    btnSaveFeedToServer = NewNamed<QPushButton>(paSaveFeedToServer, "btnSaveFeedToServer");
+    btnShowFeed = NewNamed<QPushButton>(paSaveFeedToServer, "btnShowFeed");
     for (QWidget* w : std::initializer_list<QWidget*>{lblFeedName, edFeedName, lblUserText, edUsertext})
         save->addWidget(w);
     auto* saveButtons = new QHBoxLayout;
@@ -332,52 +325,52 @@ void TfrmFeedCalculator::BuildSavePage()
     page->addWidget(paSaveFeedToServer, 1);
 
     // Adding the mix feed to feed lists.
-    paAddFeedInFeedLists = Named<QWidget>(tsSaveMix, "paAddFeedInFeedLists");
+    paAddFeedInFeedLists = NewNamed<QWidget>(tsSaveMix, "paAddFeedInFeedLists");
     auto* lists = new QVBoxLayout(paAddFeedInFeedLists);
     paAddFeedInFeedListsHeader = Header(paAddFeedInFeedLists, "paAddFeedInFeedListsHeader");
     lists->addWidget(paAddFeedInFeedListsHeader);
     auto* priceRow = new QHBoxLayout;
-    cbIncludeFeedPriceForFeedMix = Named<QCheckBox>(paAddFeedInFeedLists, "cbIncludeFeedPriceForFeedMix");
-    nfOutPriceMixFeed = Named<QDoubleSpinBox>(paAddFeedInFeedLists, "nfOutPriceMixFeed");
+    cbIncludeFeedPriceForFeedMix = NewNamed<QCheckBox>(paAddFeedInFeedLists, "cbIncludeFeedPriceForFeedMix");
+    nfOutPriceMixFeed = NewNamed<QDoubleSpinBox>(paAddFeedInFeedLists, "nfOutPriceMixFeed");
     nfOutPriceMixFeed->setRange(0.0, 1e6);
     nfOutPriceMixFeed->setButtonSymbols(QAbstractSpinBox::NoButtons);
     nfOutPriceMixFeed->setEnabled(false);
-    lblOutPriceMixFeed = Named<QLabel>(paAddFeedInFeedLists, "lblOutPriceMixFeed");
+    lblOutPriceMixFeed = NewNamed<QLabel>(paAddFeedInFeedLists, "lblOutPriceMixFeed");
     lblOutPriceMixFeed->setBuddy(nfOutPriceMixFeed);
     priceRow->addWidget(cbIncludeFeedPriceForFeedMix);
     priceRow->addWidget(nfOutPriceMixFeed);
     priceRow->addWidget(lblOutPriceMixFeed);
     priceRow->addStretch();
     lists->addLayout(priceRow);
-    gbBroadcast = Named<QGroupBox>(paAddFeedInFeedLists, "gbBroadcast");
+    gbBroadcast = NewNamed<QGroupBox>(paAddFeedInFeedLists, "gbBroadcast");
     auto* broadcast = new QVBoxLayout(gbBroadcast);
-    OvcCheckFeedlists = Named<QListWidget>(gbBroadcast, "OvcCheckFeedlists");
+    OvcCheckFeedlists = NewNamed<QListWidget>(gbBroadcast, "OvcCheckFeedlists");
     broadcast->addWidget(OvcCheckFeedlists, 1);
     auto* tickRow = new QHBoxLayout;
-    btnSelectAll = Named<QPushButton>(gbBroadcast, "btnSelectAll");
-    btnDeSelectAll = Named<QPushButton>(gbBroadcast, "btnDeSelectAll");
+    btnSelectAll = NewNamed<QPushButton>(gbBroadcast, "btnSelectAll");
+    btnDeSelectAll = NewNamed<QPushButton>(gbBroadcast, "btnDeSelectAll");
     tickRow->addWidget(btnSelectAll);
     tickRow->addWidget(btnDeSelectAll);
     broadcast->addLayout(tickRow);
-    cbShowOnlyStableFeedLists = Named<QCheckBox>(gbBroadcast, "cbShowOnlyStableFeedLists");
+    cbShowOnlyStableFeedLists = NewNamed<QCheckBox>(gbBroadcast, "cbShowOnlyStableFeedLists");
     broadcast->addWidget(cbShowOnlyStableFeedLists);
     lists->addWidget(gbBroadcast, 1);
-    btnAddToFeedLists = Named<QPushButton>(paAddFeedInFeedLists, "btnAddToFeedLists");
+    btnAddToFeedLists = NewNamed<QPushButton>(paAddFeedInFeedLists, "btnAddToFeedLists");
     lists->addWidget(btnAddToFeedLists);
     page->addWidget(paAddFeedInFeedLists, 1);
 
     // Testing the mix feed on a horse.
-    paTestOnHorse = Named<QWidget>(tsSaveMix, "paTestOnHorse");
+    paTestOnHorse = NewNamed<QWidget>(tsSaveMix, "paTestOnHorse");
     auto* test = new QVBoxLayout(paTestOnHorse);
     paTestOnHorseHeader = Header(paTestOnHorse, "paTestOnHorseHeader");
     test->addWidget(paTestOnHorseHeader);
-    lblSelectStable = Named<QLabel>(paTestOnHorse, "lblSelectStable");
-    lbFindStable = Named<QListWidget>(paTestOnHorse, "lbFindStable");
+    lblSelectStable = NewNamed<QLabel>(paTestOnHorse, "lblSelectStable");
+    lbFindStable = NewNamed<QListWidget>(paTestOnHorse, "lbFindStable");
     lblSelectStable->setBuddy(lbFindStable);
-    lblSelectHorse = Named<QLabel>(paTestOnHorse, "lblSelectHorse");
-    lbFindHorse = Named<QListWidget>(paTestOnHorse, "lbFindHorse");
+    lblSelectHorse = NewNamed<QLabel>(paTestOnHorse, "lblSelectHorse");
+    lbFindHorse = NewNamed<QListWidget>(paTestOnHorse, "lbFindHorse");
     lblSelectHorse->setBuddy(lbFindHorse);
-    btnOK = Named<QPushButton>(paTestOnHorse, "btnOK");
+    btnOK = NewNamed<QPushButton>(paTestOnHorse, "btnOK");
     for (QWidget* w : std::initializer_list<QWidget*>{lblSelectStable, lbFindStable, lblSelectHorse, lbFindHorse, btnOK})
         test->addWidget(w);
     page->addWidget(paTestOnHorse, 1);

@@ -1,5 +1,6 @@
 #include "frmHorseFeeding.h"
 
+#include "foundation/ui/WidgetNames.h"
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/translation/uTranslationOrganizor.h"
@@ -58,13 +59,6 @@ namespace {
 
 
 void HorseFeedingReport(const std::exception& e) { UserNotifier().ShowMessage(QString::fromStdString(e.what())); }
-
-template <typename W>
-W* Named(W* Widget, const char* Name)
-{
-    Widget->setObjectName(QString::fromLatin1(Name));
-    return Widget;
-}
 
 QLabel* TreeHeader(QWidget* Parent, const char* Name, const char* Background, const char* Foreground)
 {

@@ -1,5 +1,6 @@
 // The horse window's properties page: its controls, how they map to the page model's
 // working copy, and the handlers of its single inputs.
+#include "foundation/ui/WidgetNames.h"
 #include "horsewindows/horse/frmHorse.h"
 
 #include "foundation/core/LynvaleClock.h"
@@ -61,16 +62,9 @@ public:
     }
 };
 
-template <typename W>
-W* NamedPropertyWidget(W* Widget, const char* Name)
-{
-    Widget->setObjectName(QString::fromLatin1(Name));
-    return Widget;
-}
-
 QLabel* InfoLabel(QWidget* Parent, const char* Name)
 {
-    auto* l = NamedPropertyWidget(new QLabel(Parent), Name);
+    auto* l = Named(new QLabel(Parent), Name);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignTop | Qt::AlignLeft);
@@ -79,7 +73,7 @@ QLabel* InfoLabel(QWidget* Parent, const char* Name)
 
 QDateEdit* DatePicker(QWidget* Parent, const char* Name)
 {
-    auto* d = NamedPropertyWidget(new QDateEdit(Parent), Name);
+    auto* d = Named(new QDateEdit(Parent), Name);
     d->setCalendarPopup(true);
     d->setDisplayFormat(GFormatSettings().ShortDateFormat);
     return d;
@@ -104,40 +98,40 @@ void TfrmHorse::BuildPropertiesPage()
     auto* top = new QHBoxLayout;
     auto* ident = new QFormLayout;
     auto label = [page](const char* Name, QWidget* Buddy) {
-        auto* l = NamedPropertyWidget(new QLabel(page), Name);
+        auto* l = Named(new QLabel(page), Name);
         l->setBuddy(Buddy);
         return l;
     };
-    edHorseName = NamedPropertyWidget(new QLineEdit(page), "edHorseName");
+    edHorseName = Named(new QLineEdit(page), "edHorseName");
     edHorseName->setValidator(new THorseNameValidator(edHorseName));
     ident->addRow(label("lblEdHorseName", edHorseName), edHorseName);
     dtpBirthDate = DatePicker(page, "dtpBirthDate");
     ident->addRow(label("lblBirthDate", dtpBirthDate), dtpBirthDate);
     auto* sexRow = new QHBoxLayout;
-    paMale = NamedPropertyWidget(new QPushButton(page), "paMale");
-    paFemale = NamedPropertyWidget(new QPushButton(page), "paFemale");
+    paMale = Named(new QPushButton(page), "paMale");
+    paFemale = Named(new QPushButton(page), "paFemale");
     for (QPushButton* b : {paMale, paFemale}) {
         b->setCheckable(true);
         b->setAutoExclusive(false);
         sexRow->addWidget(b);
     }
-    ident->addRow(NamedPropertyWidget(new QLabel(page), "lblGender"), sexRow);
+    ident->addRow(Named(new QLabel(page), "lblGender"), sexRow);
     QWidget* ownerRow = BuildOwnerField(page);
     ident->addRow(label("lblHorseOwner", edHorseOwner), ownerRow);
     ident->addRow(QString(), lbHorseOwner);
-    edFathersName = NamedPropertyWidget(new QLineEdit(page), "edFathersName");
+    edFathersName = Named(new QLineEdit(page), "edFathersName");
     ident->addRow(label("lblFathersName", edFathersName), edFathersName);
-    edMothersName = NamedPropertyWidget(new QLineEdit(page), "edMothersName");
+    edMothersName = Named(new QLineEdit(page), "edMothersName");
     ident->addRow(label("lblMothersName", edMothersName), edMothersName);
     top->addLayout(ident, 3);
 
-    grbBreedData = NamedPropertyWidget(new QGroupBox(page), "grbBreedData");
+    grbBreedData = Named(new QGroupBox(page), "grbBreedData");
     auto* breed = new QFormLayout(grbBreedData);
     lblSelectedBreed = InfoLabel(grbBreedData, "lblSelectedBreed");
     lblBreedBloodType = InfoLabel(grbBreedData, "lblBreedBloodType");
-    cbStandardBreed = NamedPropertyWidget(new QComboBox(grbBreedData), "cbStandardBreed");
-    cbUserDefinedBreed = NamedPropertyWidget(new QComboBox(grbBreedData), "cbUserDefinedBreed");
-    lblUserDefinedBreed = NamedPropertyWidget(new QLabel(grbBreedData), "lblUserDefinedBreed");
+    cbStandardBreed = Named(new QComboBox(grbBreedData), "cbStandardBreed");
+    cbUserDefinedBreed = Named(new QComboBox(grbBreedData), "cbUserDefinedBreed");
+    lblUserDefinedBreed = Named(new QLabel(grbBreedData), "lblUserDefinedBreed");
     lblUserDefinedBreed->setBuddy(cbUserDefinedBreed);
     breed->addRow(lblSelectedBreed);
     breed->addRow(lblBreedBloodType);
@@ -147,9 +141,9 @@ void TfrmHorse::BuildPropertiesPage()
     outer->addLayout(top);
 
     outer->addWidget(Header(QStringLiteral("paCurrentHorseDataHeader"), page));
-    pcCategory = NamedPropertyWidget(new QTabWidget(page), "pcCategory");
+    pcCategory = Named(new QTabWidget(page), "pcCategory");
     auto tab = [this](const char* Name) {
-        auto* w = NamedPropertyWidget(new QWidget, Name);
+        auto* w = Named(new QWidget, Name);
         pcCategory->addTab(w, QString());
         return w;
     };
@@ -164,12 +158,12 @@ void TfrmHorse::BuildPropertiesPage()
     // young horse
     {
         auto* g = new QGridLayout(tsYoungHorse);
-        cbYoungHorseWorkIntensity = NamedPropertyWidget(new QComboBox(tsYoungHorse), "cbYoungHorseWorkIntensity");
-        cbYoungHorseWeightGainRate = NamedPropertyWidget(new QComboBox(tsYoungHorse), "cbYoungHorseWeightGainRate");
-        edExpectedAdultWeight = NamedPropertyWidget(new QLineEdit(tsYoungHorse), "edExpectedAdultWeight");
+        cbYoungHorseWorkIntensity = Named(new QComboBox(tsYoungHorse), "cbYoungHorseWorkIntensity");
+        cbYoungHorseWeightGainRate = Named(new QComboBox(tsYoungHorse), "cbYoungHorseWeightGainRate");
+        edExpectedAdultWeight = Named(new QLineEdit(tsYoungHorse), "edExpectedAdultWeight");
         edExpectedAdultWeight->setAlignment(Qt::AlignRight);
         edExpectedAdultWeight->setMaximumWidth(80);
-        cbActiveYoung = NamedPropertyWidget(new QCheckBox(tsYoungHorse), "cbActiveYoung");
+        cbActiveYoung = Named(new QCheckBox(tsYoungHorse), "cbActiveYoung");
         lblLastRegisteredBW = InfoLabel(tsYoungHorse, "lblLastRegisteredBW");
         lblTodaysTheoreticalBW = InfoLabel(tsYoungHorse, "lblTodaysTheoreticalBW");
         lblYoungHorseSelection = InfoLabel(tsYoungHorse, "lblYoungHorseSelection");
@@ -192,7 +186,7 @@ void TfrmHorse::BuildPropertiesPage()
     // maintenance
     {
         auto* v = new QVBoxLayout(tsMaintenance);
-        cbActiveMaintenance = NamedPropertyWidget(new QCheckBox(tsMaintenance), "cbActiveMaintenance");
+        cbActiveMaintenance = Named(new QCheckBox(tsMaintenance), "cbActiveMaintenance");
         lblMaintenanceSelectionInfo = InfoLabel(tsMaintenance, "lblMaintenanceSelectionInfo");
         v->addWidget(cbActiveMaintenance);
         v->addWidget(lblMaintenanceSelectionInfo, 1);
@@ -200,7 +194,7 @@ void TfrmHorse::BuildPropertiesPage()
     // exercise: the level slider, minimum at the top, with its labels
     {
         auto* h = new QHBoxLayout(tsExercise);
-        tbExerciseLevel = NamedPropertyWidget(new QSlider(Qt::Vertical, tsExercise), "tbExerciseLevel");
+        tbExerciseLevel = Named(new QSlider(Qt::Vertical, tsExercise), "tbExerciseLevel");
         tbExerciseLevel->setRange(1, 125);
         tbExerciseLevel->setPageStep(20);
         tbExerciseLevel->setSingleStep(5);
@@ -210,7 +204,7 @@ void TfrmHorse::BuildPropertiesPage()
         tbExerciseLevel->setInvertedControls(true);
         tbExerciseLevel->setMinimumHeight(180);
         auto level = [tsExercise](const char* Name) {
-            auto* l = NamedPropertyWidget(new TLevelLabel(tsExercise), Name);
+            auto* l = Named(new TLevelLabel(tsExercise), Name);
             l->setStyleSheet(QStringLiteral("color: #0000C0; font-weight: bold;"));
             return l;
         };
@@ -231,7 +225,7 @@ void TfrmHorse::BuildPropertiesPage()
         levels->addStretch(25);
         levels->addWidget(lblIntenseTraining);
         levels->addStretch(25);
-        meExerciseExamples = NamedPropertyWidget(new QPlainTextEdit(tsExercise), "meExerciseExamples");
+        meExerciseExamples = Named(new QPlainTextEdit(tsExercise), "meExerciseExamples");
         meExerciseExamples->setReadOnly(true);
         h->addWidget(tbExerciseLevel);
         h->addLayout(levels);
@@ -240,14 +234,14 @@ void TfrmHorse::BuildPropertiesPage()
     // pregnant
     {
         auto* g = new QGridLayout(tspregnant);
-        btnHorseIsCovered = NamedPropertyWidget(new QPushButton(tspregnant), "btnHorseIsCovered");
-        gbMatingDates = NamedPropertyWidget(new QGroupBox(tspregnant), "gbMatingDates");
+        btnHorseIsCovered = Named(new QPushButton(tspregnant), "btnHorseIsCovered");
+        gbMatingDates = Named(new QGroupBox(tspregnant), "gbMatingDates");
         auto* md = new QFormLayout(gbMatingDates);
         dtpMatingDate = DatePicker(gbMatingDates, "dtpMatingDate");
-        cbGestationLength = NamedPropertyWidget(new QComboBox(gbMatingDates), "cbGestationLength");
+        cbGestationLength = Named(new QComboBox(gbMatingDates), "cbGestationLength");
         md->addRow(label("lblMatingDate", dtpMatingDate), dtpMatingDate);
         md->addRow(label("lblLengthOfGestation", cbGestationLength), cbGestationLength);
-        rgPregnancyExerciseLevel = NamedPropertyWidget(new QGroupBox(tspregnant), "rgPregnancyExerciseLevel");
+        rgPregnancyExerciseLevel = Named(new QGroupBox(tspregnant), "rgPregnancyExerciseLevel");
         auto* rg = new QVBoxLayout(rgPregnancyExerciseLevel);
         for (int i = 0; i < 3; ++i) {
             rbPregnancyLevel[i] = new QRadioButton(rgPregnancyExerciseLevel);
@@ -269,14 +263,14 @@ void TfrmHorse::BuildPropertiesPage()
     {
         auto* g = new QGridLayout(tsLactating);
         dtpPartusDate = DatePicker(tsLactating, "dtpPartusDate");
-        gbNewMatingDate = NamedPropertyWidget(new QGroupBox(tsLactating), "gbNewMatingDate");
+        gbNewMatingDate = Named(new QGroupBox(tsLactating), "gbNewMatingDate");
         auto* nm = new QVBoxLayout(gbNewMatingDate);
-        cbLactatingHorseMatedAgain = NamedPropertyWidget(new QCheckBox(gbNewMatingDate), "cbLactatingHorseMatedAgain");
+        cbLactatingHorseMatedAgain = Named(new QCheckBox(gbNewMatingDate), "cbLactatingHorseMatedAgain");
         dtpNewMatingDate = DatePicker(gbNewMatingDate, "dtpNewMatingDate");
         nm->addWidget(cbLactatingHorseMatedAgain);
         nm->addWidget(dtpNewMatingDate);
-        btnTerminateLactation = NamedPropertyWidget(new QPushButton(tsLactating), "btnTerminateLactation");
-        cbActiveLactating = NamedPropertyWidget(new QCheckBox(tsLactating), "cbActiveLactating");
+        btnTerminateLactation = Named(new QPushButton(tsLactating), "btnTerminateLactation");
+        cbActiveLactating = Named(new QCheckBox(tsLactating), "cbActiveLactating");
         lblLactationSelectionInfo = InfoLabel(tsLactating, "lblLactationSelectionInfo");
         auto* form = new QFormLayout;
         form->addRow(label("lblPartusDate", dtpPartusDate), dtpPartusDate);
@@ -290,16 +284,16 @@ void TfrmHorse::BuildPropertiesPage()
     // stallion
     {
         auto* g = new QGridLayout(tsStallion);
-        cbStallionInActiveService = NamedPropertyWidget(new QCheckBox(tsStallion), "cbStallionInActiveService");
+        cbStallionInActiveService = Named(new QCheckBox(tsStallion), "cbStallionInActiveService");
         // The breeding period, shown while the stallion is in service.
-        gbStallionInActiveBreeding = NamedPropertyWidget(new QGroupBox(tsStallion), "gbStallionInActiveBreeding");
+        gbStallionInActiveBreeding = Named(new QGroupBox(tsStallion), "gbStallionInActiveBreeding");
         auto* period = new QFormLayout(gbStallionInActiveBreeding);
         dtpBreedingPeriodStart = DatePicker(gbStallionInActiveBreeding, "dtpBreedingPeriodStart");
         dtpBreedingPeriodEnd = DatePicker(gbStallionInActiveBreeding, "dtpBreedingPeriodEnd");
         period->addRow(label("lblBreedingPeriodStart", dtpBreedingPeriodStart), dtpBreedingPeriodStart);
         period->addRow(label("lblBreedingPeriodEnd", dtpBreedingPeriodEnd), dtpBreedingPeriodEnd);
         gbStallionInActiveBreeding->hide();
-        cbActiveStallion = NamedPropertyWidget(new QCheckBox(tsStallion), "cbActiveStallion");
+        cbActiveStallion = Named(new QCheckBox(tsStallion), "cbActiveStallion");
         lblStallionSelectionInfo = InfoLabel(tsStallion, "lblStallionSelectionInfo");
         auto* form = new QFormLayout;
         form->addRow(cbStallionInActiveService);
@@ -312,7 +306,7 @@ void TfrmHorse::BuildPropertiesPage()
     // picture
     {
         auto* v = new QVBoxLayout(tsHorseImage);
-        imgHorseMain = NamedPropertyWidget(new QLabel(tsHorseImage), "imgHorseMain");
+        imgHorseMain = Named(new QLabel(tsHorseImage), "imgHorseMain");
         imgHorseMain->setAlignment(Qt::AlignCenter);
         v->addWidget(imgHorseMain, 1);
     }
