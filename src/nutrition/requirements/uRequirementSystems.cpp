@@ -93,7 +93,17 @@ void AddRequirementTypeNames(QStringList& Strings)
 
 // ---- T3NutrientEquation ----
 
-void T3NutrientEquation::FromXMLNode(const QDomElement& XMLNode) { FEquation = XMLNode.text(); }
+void T3NutrientEquation::FromXMLNode(const QDomElement& XMLNode) { SetEquation(XMLNode.text()); }
+
+const TEquationProgram* T3NutrientEquation::Program() const
+{
+    if (!FProgram) {
+        if (FEquation.trimmed().isEmpty())
+            return nullptr;
+        FProgram = std::make_shared<const TEquationProgram>(FEquation);
+    }
+    return FProgram.get();
+}
 
 void T3NutrientEquation::AsXML(QStringList& sl, int Indent) const
 {
@@ -111,6 +121,12 @@ QString T3NutrientRequirement::FindEquation(TAnimalCategory AnimalCategory) cons
 {
     auto it = FNutrientEquationDictionary.find(AnimalCategory);
     return it == FNutrientEquationDictionary.end() ? QString() : it->second.Equation();
+}
+
+const TEquationProgram* T3NutrientRequirement::FindProgram(TAnimalCategory AnimalCategory) const
+{
+    auto it = FNutrientEquationDictionary.find(AnimalCategory);
+    return it == FNutrientEquationDictionary.end() ? nullptr : it->second.Program();
 }
 
 void T3NutrientRequirement::AddEquation(TAnimalCategory AnimalCategory,
@@ -183,6 +199,12 @@ QString T3Requirement::GetNutrientEquation(const QString& NutrientName, TAnimalC
 {
     const T3NutrientRequirement* nr = FindRequirement(NutrientName);
     return nr ? nr->FindEquation(ac) : QString();
+}
+
+const TEquationProgram* T3Requirement::GetNutrientProgram(const QString& NutrientName, TAnimalCategory ac) const
+{
+    const T3NutrientRequirement* nr = FindRequirement(NutrientName);
+    return nr ? nr->FindProgram(ac) : nullptr;
 }
 
 void T3Requirement::GetNutrientEquationValuePairs(TAnimalCategory ac, const QStringList& NutrientList,
@@ -294,6 +316,12 @@ QString T3RequirementSystem::GetNrcFallback(const QString& Nutrient, TAnimalCate
 {
     const T3Requirement* nrc = FindRequirement(rtnrc2007);
     return nrc ? nrc->GetNutrientEquation(Nutrient, ac) : QString();
+}
+
+const TEquationProgram* T3RequirementSystem::GetNrcFallbackProgram(const QString& Nutrient, TAnimalCategory ac) const
+{
+    const T3Requirement* nrc = FindRequirement(rtnrc2007);
+    return nrc ? nrc->GetNutrientProgram(Nutrient, ac) : nullptr;
 }
 
 void T3RequirementSystem::ReadRequirements(const QDomElement& RequirementsElement, const QString& Source,

@@ -4,6 +4,7 @@
 // texts are stored and handed out unchanged; the horse register evaluates them.
 
 #include "foundation/translation/HorseConst.h"
+#include "nutrition/requirements/uEquationProgram.h"
 
 #include <QDomElement>
 #include <QString>
@@ -28,14 +29,21 @@ bool TryRequirementTypeFromName(const QString& Name, T3RequirementType& Type);
 // Appends the five stored names in enumeration order.
 void AddRequirementTypeNames(QStringList& Strings);
 
-// One equation text, exactly as stored.
+// One equation text, exactly as stored, and its compiled program (made at the first
+// evaluation and kept until the text changes).
 class T3NutrientEquation {
 public:
     T3NutrientEquation() = default;
     explicit T3NutrientEquation(const QString& Equation) : FEquation(Equation) {}
 
     const QString& Equation() const { return FEquation; }
-    void SetEquation(const QString& Value) { FEquation = Value; }
+    void SetEquation(const QString& Value)
+    {
+        FEquation = Value;
+        FProgram.reset();
+    }
+    // The compiled text; nullptr when the text is blank.
+    const TEquationProgram* Program() const;
 
     // The element's text becomes the equation.
     void FromXMLNode(const QDomElement& XMLNode);
@@ -44,6 +52,7 @@ public:
 
 private:
     QString FEquation;
+    mutable std::shared_ptr<const TEquationProgram> FProgram;
 };
 
 // The equations of one nutrient, at most one per animal category.
@@ -57,6 +66,8 @@ public:
     bool HasCategory(TAnimalCategory AnimalCategory) const;
     // The category's equation text; empty when it has none.
     QString FindEquation(TAnimalCategory AnimalCategory) const;
+    // The category's compiled equation; nullptr when it has none or a blank one.
+    const TEquationProgram* FindProgram(TAnimalCategory AnimalCategory) const;
     // Stores a copy of Equation's text for the category, replacing an earlier one.
     void AddEquation(TAnimalCategory AnimalCategory, const T3NutrientEquation& Equation);
     QString Description() const;
@@ -94,6 +105,8 @@ public:
 
     // The equation of that nutrient and category; empty when there is none.
     QString GetNutrientEquation(const QString& NutrientName, TAnimalCategory ac) const;
+    // Its compiled program; nullptr when there is none or a blank one.
+    const TEquationProgram* GetNutrientProgram(const QString& NutrientName, TAnimalCategory ac) const;
     // Appends "name = equation" for each name of NutrientList, in order.
     void GetNutrientEquationValuePairs(TAnimalCategory ac, const QStringList& NutrientList,
                                        QStringList& sl) const;
@@ -139,6 +152,8 @@ public:
 
     // The "NRC2007" equation of that nutrient and category; empty when missing.
     QString GetNrcFallback(const QString& Nutrient, TAnimalCategory ac) const;
+    // Its compiled program; nullptr when missing or blank.
+    const TEquationProgram* GetNrcFallbackProgram(const QString& Nutrient, TAnimalCategory ac) const;
 
     // Reads LynvaleT3Requirements.xml. A wrong root is reported and nothing is
     // read; unknown system names, unknown category keys and repeated systems or

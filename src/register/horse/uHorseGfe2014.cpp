@@ -464,12 +464,11 @@ double THorse::Gfe2014NRCRequirementFallback(const QString& Nutrient)
         return 1.0;
     const TActiveRequirementGuard guard(*system);
     system->SetActiveRequirement(nrc);
-    const QString equation = nrc->GetNutrientEquation(Nutrient, Data.AnimalCategory);
-    if (equation.trimmed().isEmpty())
+    const TEquationProgram* equation = nrc->GetNutrientProgram(Nutrient, Data.AnimalCategory);
+    if (!equation)
         return 1.0;
     bool ok = false;
-    TUttrykk uttrykk(equation, Nutrient);
-    const double value = uttrykk.CalculateHorseRequirements(this, ok, true);
+    const double value = RunRequirementEquation(*equation, this, Nutrient, ok);
     return ok && std::isfinite(value) ? value : -1.0;
 }
 

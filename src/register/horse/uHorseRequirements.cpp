@@ -48,13 +48,12 @@ void TellNoRequirementSystem()
 }
 
 // The equation's value; Ok false when there is none, it fails or its value is not finite.
-double Evaluate(const THorse& Horse, const QString& Equation, const QString& Nutrient, bool& Ok)
+double Evaluate(const THorse& Horse, const TEquationProgram* Equation, const QString& Nutrient, bool& Ok)
 {
     Ok = false;
-    if (Equation.trimmed().isEmpty())
+    if (!Equation)
         return 0.0;
-    TUttrykk uttrykk(Equation, Nutrient);
-    const double value = uttrykk.CalculateHorseRequirements(&Horse, Ok, true);
+    const double value = RunRequirementEquation(*Equation, &Horse, Nutrient, Ok);
     if (!std::isfinite(value))
         Ok = false;
     return Ok ? value : 0.0;
@@ -63,7 +62,7 @@ double Evaluate(const THorse& Horse, const QString& Equation, const QString& Nut
 double EvaluateOrZero(const THorse& Horse, const T3Requirement& Requirement, const QString& Nutrient)
 {
     bool ok = false;
-    const double v = Evaluate(Horse, Requirement.GetNutrientEquation(Nutrient, Horse.Data.AnimalCategory), Nutrient, ok);
+    const double v = Evaluate(Horse, Requirement.GetNutrientProgram(Nutrient, Horse.Data.AnimalCategory), Nutrient, ok);
     return ok ? v : 0.0;
 }
 
@@ -81,8 +80,12 @@ double ComplianceOptFactor(const QString& Nutrient)
     return RequirementSaneFactor(set->OptFactor(Nutrient));
 }
 
-const QString kNrcMaintenanceEquation = QStringLiteral(
-    "if maintlevel = min then bw*0.0303 else if maintlevel=average then bw*0.0333 else bw*0.0363");
+const TEquationProgram& NrcMaintenanceEquation()
+{
+    static const TEquationProgram program(QStringLiteral(
+        "if maintlevel = min then bw*0.0303 else if maintlevel=average then bw*0.0333 else bw*0.0363"));
+    return program;
+}
 
 double WorkShare(TYoungHorseWorkIntensity Work)
 {
@@ -142,9 +145,9 @@ double THorse::GetT3Requirement(const QString& Nutrient)
                 value = Gfe2014VitMinRequirements(name);
                 return (std::isfinite(value) ? value : -1.0) * ComplianceOptFactor(factorName);
             }
-            QString equation = active->GetNutrientEquation(name, Data.AnimalCategory);
-            if (equation.trimmed().isEmpty())
-                equation = system->GetNrcFallback(name, Data.AnimalCategory);
+            const TEquationProgram* equation = active->GetNutrientProgram(name, Data.AnimalCategory);
+            if (!equation)
+                equation = system->GetNrcFallbackProgram(name, Data.AnimalCategory);
             bool ok = false;
             value = Evaluate(*this, equation, name, ok);
             if (!ok)
@@ -272,7 +275,7 @@ double THorse::Nrc2007EnergyRequirement(const T3Requirement& Requirement)
     case acTraining:
     case acPregnant: {
         bool ok = false;
-        double m = Evaluate(*this, kNrcMaintenanceEquation, QStringLiteral("Energy"), ok);
+        double m = Evaluate(*this, &NrcMaintenanceEquation(), QStringLiteral("Energy"), ok);
         if (!ok)
             m = GetLastBW() * 0.0333;
         const double a = m * (1 + mf);
@@ -302,7 +305,7 @@ double THorse::Nrc2007ProteinRequirement(const T3Requirement& Requirement)
 {
     bool ok = false;
     const QString name = QStringLiteral("Protein");
-    const double p = Evaluate(*this, Requirement.GetNutrientEquation(name, Data.AnimalCategory), name, ok);
+    const double p = Evaluate(*this, Requirement.GetNutrientProgram(name, Data.AnimalCategory), name, ok);
     if (!ok)
         return 0.0;
     const TUserPreferences* preferences = GUserPreferences();

@@ -4,6 +4,25 @@
 
 #include <cmath>
 
+namespace {
+bool& UseInterpreter()
+{
+    static bool use = false;
+    return use;
+}
+} // namespace
+
+void SetUseEquationInterpreter(bool Use) { UseInterpreter() = Use; }
+
+double RunRequirementEquation(const TEquationProgram& Program, const IHorseWords* Horse, const QString& Nutrient,
+                              bool& Ok)
+{
+    if (!UseInterpreter())
+        return Program.Value(Horse, Nutrient, Ok);
+    TUttrykk uttrykk(Program.Input().chopped(1), Nutrient);
+    return uttrykk.CalculateHorseRequirements(Horse, Ok, true);
+}
+
 TUttrykk::TUttrykk() = default;
 
 TUttrykk::TUttrykk(const QString& Equation, const QString& NutrientName)

@@ -6,6 +6,13 @@
 
 #include <QString>
 
+// A compiled requirement equation's value for Horse (see TEquationProgram::Value).
+double RunRequirementEquation(const TEquationProgram& Program, const IHorseWords* Horse, const QString& Nutrient,
+                              bool& Ok);
+// While set, RunRequirementEquation evaluates the program's text with the scanning
+// interpreter below instead (the comparison of both).
+void SetUseEquationInterpreter(bool Use);
+
 class TUttrykk {
 public:
     // Text and nutrient name empty.

@@ -1,0 +1,574 @@
+#include "uEquationProgram.h"
+
+#include <QVarLengthArray>
+
+#include <cmath>
+
+enum class TEquationProgram::TOp : std::uint8_t {
+    Const,     // push Number
+    Slot,      // push the value read into Slot
+    Read,      // Slot := the horse's Word, checked (a value that is not finite fails)
+    ReadTruth, // Slot := 1 when the horse's YhTrained is not 0, else 0
+    Error,     // fails with the text FErrorTexts[Number]
+    Neg,
+    Add, Sub, Mul, Div, Pow, // checked
+    Lt, Le, Gt, Ge, Eq, Ne,
+    And, Or, Not,
+    Select, // pop else, then, condition; push then when the condition holds, else else
+    Ln, Sqrt,
+};
+
+namespace {
+
+using TOp = TEquationProgram::TOp;
+
+bool IsEquationLetter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+bool IsEquationDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+} // namespace
+
+// The one pass over the text: a recursive-descent parse that emits the steps an evaluation
+// runs, in the order in which a scan-and-compute walk would compute and check them.
+class TEquationCompiler {
+public:
+    explicit TEquationCompiler(TEquationProgram& Program)
+        : P(Program)
+        , Input(Program.FInput)
+    {
+    }
+
+    void Compile()
+    {
+        NextToken();
+        const bool truth = Expression();
+        if (FTok != TTok::End)
+            Error(QStringLiteral("String not correctly terminated"));
+        P.FResultIsTruth = truth;
+        P.FStackSize = FMaxDepth;
+    }
+
+private:
+    enum class TTok { None, AddOp, MulOp, PowOp, RelOp, LogOp, Not, LPar, RPar, Comma, End, Number, Truth, Ln, Sqrt, If, Then, Else };
+
+    // The scanned operand: a constant, or the slot a word was read into.
+    struct TOperand {
+        bool FromSlot = false;
+        int Slot = 0;
+        double Number = 0.0;
+        bool Truth = false;
+    };
+
+    void Emit(TOp Op, int Pos = 0, double Number = 0.0, int Word = 0, int Slot = 0)
+    {
+        TEquationProgram::TStep step{Op, std::uint8_t(Word), std::uint32_t(Slot), Pos, Number};
+        P.FSteps.push_back(step);
+        switch (Op) {
+        case TOp::Const:
+        case TOp::Slot: ++FDepthNow; break;
+        case TOp::Add: case TOp::Sub: case TOp::Mul: case TOp::Div: case TOp::Pow:
+        case TOp::Lt: case TOp::Le: case TOp::Gt: case TOp::Ge: case TOp::Eq: case TOp::Ne:
+        case TOp::And: case TOp::Or: --FDepthNow; break;
+        case TOp::Select: FDepthNow -= 2; break;
+        default: break;
+        }
+        FMaxDepth = std::max(FMaxDepth, FDepthNow);
+    }
+
+    void Error(const QString& Text)
+    {
+        P.FErrorTexts.push_back(Text);
+        Emit(TOp::Error, FPos, double(P.FErrorTexts.size() - 1));
+    }
+
+    // A value that is not finite fails where it is computed; constants are known now.
+    double CheckedConstant(double Value)
+    {
+        if (std::isfinite(Value))
+            return Value;
+        Error(QStringLiteral("Result is not a finite number"));
+        return 0.0;
+    }
+
+    int NewSlot() { return P.FSlots++; }
+
+    void PushOperand()
+    {
+        if (FOperand.FromSlot)
+            Emit(TOp::Slot, 0, 0.0, 0, FOperand.Slot);
+        else
+            Emit(TOp::Const, 0, FOperand.Number);
+    }
+
+    void NextToken()
+    {
+        const int length = int(Input.size());
+        if (FAborted) {
+            FPos = length + 1;
+            FTok = TTok::End;
+            return;
+        }
+        while (FPos <= length && Input.at(FPos - 1) == QLatin1Char(' '))
+            ++FPos;
+        if (FPos > length) {
+            FTok = TTok::End;
+            return;
+        }
+        const QChar c = Input.at(FPos - 1);
+        const QChar next = FPos < length ? Input.at(FPos) : QChar();
+        if (IsEquationDigit(c)) {
+            ScanNumber();
+            return;
+        }
+        if (IsEquationLetter(c)) {
+            ScanWord();
+            return;
+        }
+        ++FPos;
+        switch (c.unicode()) {
+        case '+': FTok = TTok::AddOp; FOp = 1; return;
+        case '-': FTok = TTok::AddOp; FOp = 2; return;
+        case '/': FTok = TTok::MulOp; FOp = 2; return;
+        case '*':
+            if (next == QLatin1Char('*')) {
+                ++FPos;
+                FTok = TTok::PowOp;
+            } else {
+                FTok = TTok::MulOp;
+                FOp = 1;
+            }
+            return;
+        case '<':
+            FTok = TTok::RelOp;
+            if (next == QLatin1Char('=')) {
+                ++FPos;
+                FOp = 2;
+            } else if (next == QLatin1Char('>')) {
+                ++FPos;
+                FOp = 6;
+            } else {
+                FOp = 1;
+            }
+            return;
+        case '>':
+            FTok = TTok::RelOp;
+            if (next == QLatin1Char('=')) {
+                ++FPos;
+                FOp = 4;
+            } else {
+                FOp = 3;
+            }
+            return;
+        case '=': FTok = TTok::RelOp; FOp = 5; return;
+        case '(': FTok = TTok::LPar; return;
+        case ')': FTok = TTok::RPar; return;
+        case ',': FTok = TTok::Comma; return;
+        case ';': FTok = TTok::End; return;
+        default:
+            // The token kind stays what it was.
+            Error(QStringLiteral("Illegal character: ") + c);
+            return;
+        }
+    }
+
+    void ScanNumber()
+    {
+        const int start = FPos;
+        const int length = int(Input.size());
+        while (FPos <= length && (IsEquationDigit(Input.at(FPos - 1)) || Input.at(FPos - 1) == QLatin1Char('.')))
+            ++FPos;
+        const QString text = Input.mid(start - 1, FPos - start);
+        bool ok = false;
+        const double value = text.toDouble(&ok); // QString::toDouble reads the C locale
+        FTok = TTok::Number;
+        FOperand = TOperand();
+        if (!ok) {
+            Error(QStringLiteral("Error in number format: ") + text);
+            return;
+        }
+        FOperand.Number = CheckedConstant(value);
+    }
+
+    void ScanWord()
+    {
+        const int start = FPos;
+        const int length = int(Input.size());
+        while (FPos <= length && (IsEquationLetter(Input.at(FPos - 1)) || IsEquationDigit(Input.at(FPos - 1))))
+            ++FPos;
+        const QStringView word = QStringView(Input).mid(start - 1, FPos - start);
+
+        static const struct {
+            const char* Name;
+            TEquationWord Word;
+        } horseWords[] = {
+            {"bw", TEquationWord::Bw}, {"mop", TEquationWord::Mop}, {"mol", TEquationWord::Mol},
+            {"moage", TEquationWord::Moage}, {"ti", TEquationWord::Ti}, {"adg", TEquationWord::Adg},
+            {"milk", TEquationWord::Milk}, {"sweat", TEquationWord::Sweat}, {"fetus", TEquationWord::Fetus},
+            {"maintlevel", TEquationWord::MaintLevel}, {"er", TEquationWord::Er}, {"cp", TEquationWord::Cp},
+            {"dmintake", TEquationWord::DmIntake}};
+        static const struct {
+            const char* Name;
+            double Value;
+        } constants[] = {{"light", 0}, {"moderate", 1}, {"hard", 2}, {"intense", 3}, {"min", 0},
+                         {"average", 1}, {"elevated", 2}, {"e", 2.7182818}};
+        static const struct {
+            const char* Name;
+            TTok Tok;
+            int Op;
+        } tokens[] = {{"ln", TTok::Ln, 0}, {"sqrt", TTok::Sqrt, 0}, {"if", TTok::If, 0},
+                      {"then", TTok::Then, 0}, {"else", TTok::Else, 0}, {"lt", TTok::RelOp, 1},
+                      {"le", TTok::RelOp, 2}, {"gt", TTok::RelOp, 3}, {"ge", TTok::RelOp, 4},
+                      {"eq", TTok::RelOp, 5}, {"ne", TTok::RelOp, 6}, {"exp", TTok::PowOp, 0},
+                      {"and", TTok::LogOp, 1}, {"or", TTok::LogOp, 2}, {"not", TTok::Not, 0}};
+
+        // Words are case-sensitive; every word of the language is in exactly one list.
+        FOperand = TOperand();
+        if (word == QLatin1String("yhtrained")) {
+            FTok = TTok::Truth;
+            FOperand.FromSlot = true;
+            FOperand.Slot = NewSlot();
+            Emit(TOp::ReadTruth, FPos, 0.0, 0, FOperand.Slot);
+            return;
+        }
+        if (word == QLatin1String("true") || word == QLatin1String("false")) {
+            FTok = TTok::Truth;
+            FOperand.Truth = word == QLatin1String("true");
+            FOperand.Number = FOperand.Truth ? 1.0 : 0.0;
+            return;
+        }
+        for (const auto& entry : horseWords) {
+            if (word == QLatin1String(entry.Name)) {
+                FTok = TTok::Number;
+                FOperand.FromSlot = true;
+                FOperand.Slot = NewSlot();
+                Emit(TOp::Read, FPos, 0.0, int(entry.Word), FOperand.Slot);
+                return;
+            }
+        }
+        for (const auto& entry : constants) {
+            if (word == QLatin1String(entry.Name)) {
+                FTok = TTok::Number;
+                FOperand.Number = entry.Value;
+                return;
+            }
+        }
+        for (const auto& entry : tokens) {
+            if (word == QLatin1String(entry.Name)) {
+                FTok = entry.Tok;
+                FOp = entry.Op;
+                return;
+            }
+        }
+        Error(QStringLiteral("Undefined keyword or name: ") + word.toString());
+    }
+
+    // Each parse routine leaves one value on the stack and answers whether it is a truth.
+
+    // expression: "if" expression "then" expression "else" expression | logical chain
+    bool Expression()
+    {
+        if (FDepth >= TEquationProgram::MaxNestingDepth) {
+            Error(QStringLiteral("Expression nested too deeply"));
+            FAborted = true;
+            NextToken();
+            Emit(TOp::Const);
+            return false;
+        }
+        ++FDepth;
+        bool truth = false;
+        if (FTok != TTok::If) {
+            truth = LogicalChain();
+        } else {
+            NextToken();
+            const bool condition = Expression();
+            if (FTok == TTok::Then)
+                NextToken();
+            else
+                Error(QStringLiteral("then missing or misplaced"));
+            const bool thenTruth = Expression();
+            if (FTok == TTok::Else)
+                NextToken();
+            else
+                Error(QStringLiteral("else missing or misplaced"));
+            const bool elseTruth = Expression();
+            if (!condition)
+                Error(QStringLiteral("not boolean expression"));
+            if (thenTruth != elseTruth)
+                Error(QStringLiteral("type for then- and else- expression not identical"));
+            Emit(TOp::Select);
+            truth = thenTruth;
+        }
+        --FDepth;
+        return truth;
+    }
+
+    // logical chain: relation { ("and" | "or") relation }, one operator word per chain
+    bool LogicalChain()
+    {
+        const bool first = Relation();
+        if (FTok != TTok::LogOp)
+            return first;
+        const int chainOp = FOp;
+        if (!first)
+            Error(QStringLiteral("first operand for \"and/or\" not boolean"));
+        while (FTok == TTok::LogOp) {
+            if (FOp != chainOp)
+                Error(QStringLiteral("When \"and\" and \"or\" statements are mixed, use parentheses"));
+            const int op = FOp;
+            NextToken();
+            const bool operand = Relation();
+            if (!operand)
+                Error(QStringLiteral("second operand for \"and/or\" is not boolean"));
+            Emit(op == 1 ? TOp::And : TOp::Or);
+        }
+        return true;
+    }
+
+    // relation: sum [ relation-operator sum ]
+    bool Relation()
+    {
+        const bool left = Sum();
+        if (FTok != TTok::RelOp)
+            return left;
+        const int op = FOp;
+        NextToken();
+        const bool right = Sum();
+        if (left || right)
+            Error(QStringLiteral("operand for relation is not number"));
+        static const TOp relations[] = {TOp::Lt, TOp::Le, TOp::Gt, TOp::Ge, TOp::Eq, TOp::Ne};
+        Emit(relations[op >= 1 && op <= 6 ? op - 1 : 5]);
+        return true;
+    }
+
+    // sum: [ "+" | "-" ] term { ("+" | "-") term }
+    bool Sum()
+    {
+        int sign = 0;
+        if (FTok == TTok::AddOp) {
+            sign = FOp;
+            NextToken();
+        }
+        const bool first = Term();
+        if (sign == 0 && FTok != TTok::AddOp)
+            return first;
+        if (first)
+            Error(QStringLiteral("First addend is not a number"));
+        if (sign == 2)
+            Emit(TOp::Neg);
+        while (FTok == TTok::AddOp) {
+            const int op = FOp;
+            NextToken();
+            const bool operand = Term();
+            if (operand)
+                Error(QStringLiteral("Addend is not a number"));
+            Emit(op == 1 ? TOp::Add : TOp::Sub, FPos);
+        }
+        return false;
+    }
+
+    // term: power { ("*" | "/") power }
+    bool Term()
+    {
+        bool truth = Power();
+        while (FTok == TTok::MulOp) {
+            const int op = FOp;
+            NextToken();
+            const bool operand = Power();
+            if (truth || operand) {
+                Error(QStringLiteral("Factor is not a number"));
+                truth = false;
+            }
+            Emit(op == 1 ? TOp::Mul : TOp::Div, FPos);
+        }
+        return truth;
+    }
+
+    // power: primary [ power-operator primary ]
+    bool Power()
+    {
+        const bool base = Primary();
+        if (FTok != TTok::PowOp)
+            return base;
+        NextToken();
+        const bool exponent = Primary();
+        if (base)
+            Error(QStringLiteral("Boolean variable can not be exponentiated"));
+        if (exponent)
+            Error(QStringLiteral("Exponent is not a number"));
+        Emit(TOp::Pow, FPos);
+        return false;
+    }
+
+    // "(" expression ")" after "ln", "sqrt" and "not".
+    bool ParenthesisedArgument()
+    {
+        if (FTok != TTok::LPar) {
+            Error(QStringLiteral("Start paranthesis missing or misplaced"));
+            Emit(TOp::Const);
+            return false;
+        }
+        NextToken();
+        const bool truth = Expression();
+        if (FTok == TTok::RPar)
+            NextToken();
+        else
+            Error(QStringLiteral("End paranthesis missing or misplaced"));
+        return truth;
+    }
+
+    bool Primary()
+    {
+        switch (FTok) {
+        case TTok::Number:
+            PushOperand();
+            NextToken();
+            return false;
+        case TTok::Truth:
+            PushOperand();
+            NextToken();
+            return true;
+        case TTok::LPar: {
+            NextToken();
+            const bool truth = Expression();
+            if (FTok == TTok::RPar)
+                NextToken();
+            else
+                Error(QStringLiteral("End paranthesis missing or misplaced"));
+            return truth;
+        }
+        case TTok::Ln: {
+            NextToken();
+            if (ParenthesisedArgument())
+                Error(QStringLiteral("Argument for \"ln\" unvalid (not number)"));
+            Emit(TOp::Ln, FPos);
+            return false;
+        }
+        case TTok::Sqrt: {
+            NextToken();
+            if (ParenthesisedArgument())
+                Error(QStringLiteral("not number argument to \"sqrt\""));
+            Emit(TOp::Sqrt, FPos);
+            return false;
+        }
+        case TTok::Not: {
+            NextToken();
+            if (!ParenthesisedArgument())
+                Error(QStringLiteral("Not boolean value to \"not\""));
+            Emit(TOp::Not);
+            return true;
+        }
+        default:
+            Error(QStringLiteral("Operand missing or misplaced"));
+            Emit(TOp::Const);
+            return false;
+        }
+    }
+
+    TEquationProgram& P;
+    const QString& Input;
+    bool FAborted = false;
+    int FPos = 1;
+    int FDepth = 0;
+    TTok FTok = TTok::None;
+    int FOp = 0;
+    TOperand FOperand;
+    int FDepthNow = 0;
+    int FMaxDepth = 0;
+};
+
+TEquationProgram::TEquationProgram(const QString& Equation)
+    : FInput(Equation + QLatin1Char(';'))
+{
+    TEquationCompiler(*this).Compile();
+    FSteps.shrink_to_fit();
+}
+
+double TEquationProgram::Value(const IEquationWords* Horse, const QString& Nutrient, bool& Ok) const
+{
+    return Run(Horse, Nutrient, Ok, nullptr, nullptr);
+}
+
+double TEquationProgram::Value(const IEquationWords* Horse, const QString& Nutrient, bool& Ok, QString& ErrorText,
+                               int& ErrorPos) const
+{
+    ErrorText.clear();
+    ErrorPos = 0;
+    return Run(Horse, Nutrient, Ok, &ErrorText, &ErrorPos);
+}
+
+double TEquationProgram::Run(const IEquationWords* Horse, const QString& Nutrient, bool& Ok, QString* ErrorText,
+                             int* ErrorPos) const
+{
+    Ok = true;
+    QVarLengthArray<double, 32> reads(FSlots);
+    QVarLengthArray<double, 32> stack(FStackSize + 1);
+    double* top = stack.data(); // one past the top value
+    const auto fail = [&](const QString& Text, int Pos) {
+        if (Ok && ErrorText) {
+            *ErrorText = Text;
+            *ErrorPos = Pos;
+        }
+        Ok = false;
+    };
+    const auto checked = [&](double Value, int Pos) {
+        if (std::isfinite(Value))
+            return Value;
+        fail(QStringLiteral("Result is not a finite number"), Pos);
+        return 0.0;
+    };
+    const auto word = [&](TEquationWord Word) { return Horse ? Horse->HorseWordValue(Word, Nutrient) : 0.0; };
+
+    for (const TStep& s : FSteps) {
+        // After the first error only the horse is still read, as the scan goes on reading it.
+        if (!Ok && s.Op != TOp::Read && s.Op != TOp::ReadTruth)
+            continue;
+        switch (s.Op) {
+        case TOp::Const: *top++ = s.Number; break;
+        case TOp::Slot: *top++ = reads[s.Slot]; break;
+        case TOp::Read: reads[s.Slot] = checked(word(TEquationWord(s.Word)), s.Pos); break;
+        case TOp::ReadTruth: reads[s.Slot] = word(TEquationWord::YhTrained) != 0 ? 1.0 : 0.0; break;
+        case TOp::Error: fail(FErrorTexts[size_t(s.Number)], s.Pos); break;
+        case TOp::Neg: top[-1] = -top[-1]; break;
+        case TOp::Add: --top; top[-1] = checked(top[-1] + top[0], s.Pos); break;
+        case TOp::Sub: --top; top[-1] = checked(top[-1] - top[0], s.Pos); break;
+        case TOp::Mul: --top; top[-1] = checked(top[-1] * top[0], s.Pos); break;
+        case TOp::Div: --top; top[-1] = checked(top[-1] / top[0], s.Pos); break;
+        case TOp::Pow: --top; top[-1] = checked(std::pow(top[-1], top[0]), s.Pos); break;
+        case TOp::Lt: --top; top[-1] = top[-1] < top[0] ? 1.0 : 0.0; break;
+        case TOp::Le: --top; top[-1] = top[-1] <= top[0] ? 1.0 : 0.0; break;
+        case TOp::Gt: --top; top[-1] = top[-1] > top[0] ? 1.0 : 0.0; break;
+        case TOp::Ge: --top; top[-1] = top[-1] >= top[0] ? 1.0 : 0.0; break;
+        case TOp::Eq: --top; top[-1] = top[-1] == top[0] ? 1.0 : 0.0; break;
+        case TOp::Ne: --top; top[-1] = top[-1] != top[0] ? 1.0 : 0.0; break;
+        case TOp::And: --top; top[-1] = top[-1] != 0 && top[0] != 0 ? 1.0 : 0.0; break;
+        case TOp::Or: --top; top[-1] = top[-1] != 0 || top[0] != 0 ? 1.0 : 0.0; break;
+        case TOp::Not: top[-1] = top[-1] != 0 ? 0.0 : 1.0; break;
+        case TOp::Select:
+            top -= 2;
+            top[-1] = top[-1] != 0 ? top[0] : top[1];
+            break;
+        case TOp::Ln:
+            if (top[-1] < 0) {
+                fail(QStringLiteral("Negative argument for \"ln\""), s.Pos);
+                top[-1] = 0.0;
+            } else {
+                top[-1] = checked(std::log(top[-1]), s.Pos);
+            }
+            break;
+        case TOp::Sqrt:
+            if (top[-1] < 0) {
+                fail(QStringLiteral("negative number to \"sqrt\""), s.Pos);
+                top[-1] = 0.0;
+            } else {
+                top[-1] = checked(std::sqrt(top[-1]), s.Pos);
+            }
+            break;
+        }
+    }
+    if (!Ok || FResultIsTruth || top != stack.data() + 1 || !std::isfinite(top[-1]))
+        return 0.0;
+    return top[-1];
+}
