@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class Logs : public ::testing::Test {
@@ -96,4 +98,46 @@ TEST_F(Logs, ProgramLogIndentsFiveBlanksALevelAndRewritesTheWholeFile)
     EXPECT_EQ(lines[1], stamp + " " + QString(10, u' ') + "x");
     EXPECT_EQ(lines[2], stamp + " negative level counts as none");
     EXPECT_EQ(QString::fromLocal8Bit(ReadAll(Temp() + "ProgramLog.txt")), lines.join("\r\n") + "\r\n");
+}
+
+namespace {
+// The file's identity on disk: a file written anew (and renamed into place) gets another.
+ino_t Inode(const QString& FileName)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(FileName).constData(), &info) == 0 ? info.st_ino : 0;
+}
+} // namespace
+
+// Each line goes to the end of the one open file; a new run (or a removed file) starts the
+// file again with the run's lines.
+TEST_F(Logs, ProgramLogAppendsEachLineToTheOneOpenFile)
+{
+    SetFixedClock(QDateTime(QDate(2025, 3, 7), QTime(9, 30, 15)));
+    const QString file = Temp() + "ProgramLog.txt";
+    QDir().mkpath(Temp());
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("a line of the run before\r\n");
+    }
+
+    ProgramLog("first");
+    const ino_t inode = Inode(file);
+    ASSERT_NE(inode, ino_t(0));
+    for (int i = 0; i < 50; ++i)
+        ProgramLogIndent(1, QStringLiteral("line %1").arg(i));
+    EXPECT_EQ(Inode(file), inode);
+    const QStringList lines = ProgramLogLines();
+    ASSERT_EQ(lines.size(), 51);
+    EXPECT_EQ(QString::fromLocal8Bit(ReadAll(file)), lines.join("\r\n") + "\r\n");
+
+    ASSERT_TRUE(QFile::remove(file));
+    ProgramLog("after the file was removed");
+    EXPECT_EQ(QString::fromLocal8Bit(ReadAll(file)), ProgramLogLines().join("\r\n") + "\r\n");
+
+    ClearProgramLog();
+    ProgramLog("the next run");
+    EXPECT_EQ(QString::fromLocal8Bit(ReadAll(file)), ProgramLogLines().join("\r\n") + "\r\n");
+    EXPECT_EQ(ProgramLogLines().size(), 1);
 }

@@ -5,18 +5,54 @@
 #include "foundation/settings/PreferencesObj.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
-#include "foundation/core/SafeFiles.h"
 #include <QStringEncoder>
 
 namespace {
 
-QStringList& ProgramLogList()
+// The program log of this run: its lines, and its file open for appending.
+struct TProgramLog {
+    QStringList Lines;
+    QFile File;
+};
+
+TProgramLog& ProgramLogState()
 {
-    static QStringList lines;
-    static const bool resetRegistered = RegisterProgramStateReset([] { lines.clear(); });
+    static TProgramLog log;
+    static const bool resetRegistered = RegisterProgramStateReset([] {
+        log.Lines.clear();
+        log.File.close();
+    });
     (void)resetRegistered;
-    return lines;
+    return log;
+}
+
+QByteArray ProgramLogBytes(const QString& Line)
+{
+    QStringEncoder encoder(QStringConverter::System);
+    return encoder.encode(Line + QStringLiteral("\r\n"));
+}
+
+// The file holds every line of the run: a new run, another temp folder or a file removed
+// meanwhile starts it again with all lines so far; otherwise the line is appended.
+void WriteProgramLogLine(TProgramLog& Log, const QString& Line)
+{
+    const QString name = ProgramLogFileName();
+    if (Log.File.isOpen() && (Log.File.fileName() != name || !QFileInfo::exists(name)))
+        Log.File.close();
+    if (!Log.File.isOpen()) {
+        Log.File.setFileName(name);
+        if (!Log.File.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        QByteArray all;
+        for (qsizetype i = 0; i + 1 < Log.Lines.size(); ++i)
+            all += ProgramLogBytes(Log.Lines.at(i));
+        Log.File.write(all);
+    }
+    Log.File.write(ProgramLogBytes(Line));
+    // Readers see each line at once; a log is no user data and is not synced to disk.
+    Log.File.flush();
 }
 
 QString DailyLogName(const char* prefix)
@@ -73,19 +109,19 @@ void ProgramLogLine(int level, const QString& text)
     const QString line = locale.toString(now.date(), QLocale::ShortFormat) + u' '
                          + locale.toString(now.time(), QLocale::LongFormat) + u' '
                          + QString(5 * qMax(0, level), u' ') + text;
-    ProgramLogList().append(line);
+    TProgramLog& log = ProgramLogState();
+    log.Lines.append(line);
     try {
-        QString whole;
-        for (const QString& l : ProgramLogList())
-            whole += l + QStringLiteral("\r\n");
-        QStringEncoder encoder(QStringConverter::System);
-        const QByteArray bytes = encoder.encode(whole);
-        SaveFileAtomically(ProgramLogFileName(), bytes);
+        WriteProgramLogLine(log, line);
     } catch (...) {
         // The program log is a diagnostic; a failure to write it never stops start-up.
     }
 }
 
-QStringList ProgramLogLines() { return ProgramLogList(); }
+QStringList ProgramLogLines() { return ProgramLogState().Lines; }
 
-void ClearProgramLog() { ProgramLogList().clear(); }
+void ClearProgramLog()
+{
+    ProgramLogState().Lines.clear();
+    ProgramLogState().File.close();
+}

@@ -1,8 +1,8 @@
 #pragma once
 // The logs in the temp folder: the server log and the error log (one file a day each,
-// lines appended) and the program log of the current run (kept in memory and written
-// out whole after every line). Writing a log never disturbs the caller: every failure
-// inside is swallowed.
+// lines appended) and the program log of the current run (kept in memory; its file holds
+// the run's lines, each appended to the open file as it comes). Writing a log never
+// disturbs the caller: every failure inside is swallowed.
 
 #include <QString>
 #include <QStringList>
@@ -24,10 +24,11 @@ void ProgramLog(const QString& text);
 // ProgramLogLine at Level.
 void ProgramLogIndent(int level, const QString& text);
 // Adds the line (date and time in the user's locale, a blank, five blanks per level, the
-// text) and rewrites ProgramLog.txt with all lines so far, in the system's code page.
+// text); ProgramLog.txt, in the system's code page, then holds all lines so far: the first
+// line of a run replaces an older file, later ones are appended.
 void ProgramLogLine(int level, const QString& text);
 
 // The program log's lines so far.
 QStringList ProgramLogLines();
-// Forgets the program log's lines (tests).
+// Forgets the program log's lines: the next line starts the file again (tests).
 void ClearProgramLog();
