@@ -3,6 +3,8 @@
 #include "foundation/ui/uWaitForStartForm.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -104,6 +106,42 @@ TEST_F(ProgressWindow, ModelCodeReportsThroughTheInstalledReporter)
     // Freeing the window uninstalls it.
     FreeProgressWindow();
     EXPECT_EQ(dynamic_cast<TfrmProgress*>(&ProgressReporter()), nullptr);
+}
+
+namespace {
+// Counts the paint events of a widget.
+class TPaintCounter : public QObject {
+public:
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Paint)
+            ++Paints;
+        return false;
+    }
+};
+} // namespace
+
+// A start-up reports every stable and horse: the window is painted at most once in 50 ms
+// however fast the reports come, and shows the last of them when the job is done.
+TEST_F(ProgressWindow, ReportsInQuickSuccessionRepaintAtMostEvery50Ms)
+{
+    TfrmProgress& w = frmProgress();
+    w.Init("Reading stables");
+    QApplication::processEvents();
+    TPaintCounter counter;
+    w.lblTask->installEventFilter(&counter);
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 1; i <= 2000; ++i)
+        w.ReportTask(QStringLiteral("Stable %1").arg(i));
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_LE(counter.Paints, elapsed / 50 + 1) << elapsed << " ms";
+    w.JobDone();
+    EXPECT_EQ(w.lblTask->text(), "Stable 2000");
+    EXPECT_EQ(LogLines().first(), "2000: Stable 2000");
 }
 
 TEST(WaitWindow, ShowsTheDefaultTextOrTheGivenMessage)

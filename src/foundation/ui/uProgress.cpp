@@ -19,7 +19,18 @@ TfrmProgress*& GlobalProgress()
 }
 
 void PumpEvents() { QCoreApplication::processEvents(); }
+
+// Reports come faster than a screen needs: the window is painted again at most this often.
+constexpr qint64 KRepaintIntervalMs = 50;
 } // namespace
+
+void TfrmProgress::PumpEventsAtMostEvery50Ms()
+{
+    if (FLastPump.isValid() && FLastPump.elapsed() < KRepaintIntervalMs)
+        return;
+    PumpEvents();
+    FLastPump.start();
+}
 
 TfrmProgress::TfrmProgress(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -79,6 +90,7 @@ void TfrmProgress::Init(const QString& formCaption)
     Oversett();
     show();
     PumpEvents();
+    FLastPump.start();
 }
 
 void TfrmProgress::ClearControls()
@@ -105,20 +117,19 @@ void TfrmProgress::ReportTask(const QString& taskName)
 {
     lblTask->setText(taskName);
     ReportLogg(taskName);
-    PumpEvents();
 }
 
 void TfrmProgress::ReportTaskProgress(const QString& taskProgress)
 {
     lblTaskProgress->setText(taskProgress);
-    PumpEvents();
+    PumpEventsAtMostEvery50Ms();
 }
 
 void TfrmProgress::ReportLogg(const QString& loggLine)
 {
     ++FLoggCount;
     lbLogg->insertItem(0, QString::number(FLoggCount) + ": " + loggLine);
-    PumpEvents();
+    PumpEventsAtMostEvery50Ms();
 }
 
 void TfrmProgress::ReportProgress(int progress)
@@ -126,7 +137,7 @@ void TfrmProgress::ReportProgress(int progress)
     // A value past the maximum leaves the bar full.
     ProgressBar1->setValue(ProgressBar1->maximum());
     ProgressBar1->setValue(progress);
-    PumpEvents();
+    PumpEventsAtMostEvery50Ms();
 }
 
 void TfrmProgress::JobDone()
@@ -134,6 +145,7 @@ void TfrmProgress::JobDone()
     btnClose->setVisible(true);
     ProgressBar1->setVisible(false);
     PumpEvents();
+    FLastPump.start();
 }
 
 void TfrmProgress::HideProgress() { hide(); }

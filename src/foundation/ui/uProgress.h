@@ -1,12 +1,14 @@
 #pragma once
 // The progress window of long synchronous work: the current task, a detail line, a bar
-// and a numbered log (newest first). It pumps the event queue after every report so
-// the screen keeps painting while the caller's loop runs. One global instance, made
+// and a numbered log (newest first). It pumps the event queue after a report when 50 ms
+// have passed since it last did, so the screen keeps painting while the caller's loop
+// runs without a repaint for each of thousands of reports; Init and JobDone always pump. One global instance, made
 // when first asked for and kept for the program's life; closing it only hides it.
 
 #include "foundation/core/ProgressReporter.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QLabel;
 class QListWidget;
@@ -46,7 +48,9 @@ protected:
 
 private:
     void btnCloseClick();
+    void PumpEventsAtMostEvery50Ms();
     int FLoggCount = 0;
+    QElapsedTimer FLastPump;
 };
 
 // The global progress window, created (without owner) when it does not exist yet.
