@@ -13,6 +13,7 @@
 #include "nutrition/feeds/FeedCollObj.h"
 #include "nutrition/nutrients/Nutrient.h"
 #include "nutrition/nutrients/NutrientConst.h"
+#include "nutrition/nutrients/NutrientOrganizer.h"
 #include "nutrition/requirements/uUserRequirementSetup.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,47 @@ TEST_F(FeedListTotalsCacheTest, CachedTotalsFollowEveryChange)
     ration.Clear();
     ExpectCacheAgrees(ration, "empty");
     EXPECT_DOUBLE_EQ(ration.TotalAmountOfNutrientGiven(QStringLiteral("Energy")), 0.0);
+}
+
+// The feed-mix calculator combines the mix after every amount edit: the combined feed is
+// built from the totals read once, its own nutrients leave the stamp of the collection's
+// feeds alone, and a real change of a feed is still seen.
+TEST_F(FeedListTotalsCacheTest, CombiningAMixReadsTheFeedsOnceAndAnAmountEditNotAgain)
+{
+    GNutrientOrganizer() = std::make_unique<TNutrientOrganizer>();
+    GNutrientOrganizer()->LoadfromXMLFile(QStringLiteral(LYNVALE_SERVER_DATA_DIR "/resources/general/NutrientOrganizer.xml"));
+    GNutrientOrganizer()->SetActiveParameters(44, QStringLiteral("AllNutrients"));
+    TFeedList mix(QStringLiteral("Mix"));
+    mix.IsMixFeedList = true;
+    mix.Add(201, CacheTestInfo(2.0));
+    mix.Add(202, CacheTestInfo(1.0));
+    mix.Add(205, CacheTestInfo(0.5));
+
+    const auto combined = [&] {
+        auto feed = mix.CombineFeedListFeedsToOneFeed();
+        EXPECT_TRUE(feed);
+        return feed ? feed->GetNutrientValue(QStringLiteral("Calcium")) : 0.0;
+    };
+    const auto expected = [&] {
+        return mix.NutrientGivenInSelectedFeeds(QStringLiteral("Calcium")) / mix.TotalKiloDM() * mix.FeedMixDryMatter() / 100.0;
+    };
+    const int before = mix.TotalsCacheRebuildCount();
+    const double first = combined();
+    EXPECT_LE(mix.TotalsCacheRebuildCount(), before + 1);
+
+    const int reads = mix.TotalsCacheRebuildCount();
+    mix.GetInfo(202)->SetKilo(1.5);
+    const double edited = combined();
+    EXPECT_EQ(mix.TotalsCacheRebuildCount(), reads);
+    EXPECT_NE(edited, first);
+    EXPECT_NEAR(edited, expected(), 1e-12);
+
+    GFeedCollection()->GetFeed(202)->GetNutrient(QStringLiteral("Calcium"))->SetValue(40.0);
+    const double changed = combined();
+    EXPECT_EQ(mix.TotalsCacheRebuildCount(), reads + 1);
+    EXPECT_NEAR(changed, expected(), 1e-12);
+    EXPECT_NE(changed, edited);
+    GNutrientOrganizer().reset();
 }
 
 TEST_F(FeedListTotalsCacheTest, NamesOutsideTheTableAndEntriesOutsideTheList)

@@ -13,6 +13,7 @@
 #include "nutrition/feeds/FeedCollObj.h"
 #include "nutrition/feedlists/IFeedListWindows.h"
 #include "foundation/core/LynvaleClock.h"
+#include "nutrition/nutrients/FeedValueStamp.h"
 #include "nutrition/nutrients/Nutrient.h"
 #include "nutrition/nutrients/NutrientOrganizer.h"
 #include "foundation/core/UserNotifier.h"
@@ -600,6 +601,8 @@ std::unique_ptr<TFeed> TFeedList::CombineFeedListFeedsToOneFeed()
         return nullptr;
     SelectAllFeeds();
     const double dm = FeedMixDryMatter();
+    // Only the new feed changes here: the totals stay current from nutrient to nutrient.
+    const TDetachedFeedScope detached;
     auto feed = GetInitializedNewEditFeed();
     if (const auto& organizer = GNutrientOrganizer()) {
         QStringList sequence;

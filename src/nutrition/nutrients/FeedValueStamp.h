@@ -9,3 +9,14 @@
 
 quint64 FeedValueStamp();
 void MarkFeedValuesChanged();
+
+// While one lives (on this thread), feed values that change are those of a feed being
+// built that no collection holds yet (the combined feed of a mix): the stamp stays, so the
+// totals the feed is built from are read once, not again after each of its nutrients.
+class TDetachedFeedScope {
+public:
+    TDetachedFeedScope();
+    ~TDetachedFeedScope();
+    TDetachedFeedScope(const TDetachedFeedScope&) = delete;
+    TDetachedFeedScope& operator=(const TDetachedFeedScope&) = delete;
+};

@@ -14,11 +14,21 @@ std::atomic<quint64>& FeedValueStampCounter()
     static std::atomic<quint64> stamp{0};
     return stamp;
 }
+
+thread_local int DetachedFeedScopes = 0;
 } // namespace
 
 quint64 FeedValueStamp() { return FeedValueStampCounter().load(); }
 
-void MarkFeedValuesChanged() { ++FeedValueStampCounter(); }
+void MarkFeedValuesChanged()
+{
+    if (DetachedFeedScopes == 0)
+        ++FeedValueStampCounter();
+}
+
+TDetachedFeedScope::TDetachedFeedScope() { ++DetachedFeedScopes; }
+
+TDetachedFeedScope::~TDetachedFeedScope() { --DetachedFeedScopes; }
 
 TNutrient::TNutrient(const QString& name, double value, TNutrientSource nutrientSource)
     : FName(name), FValue(value), FNutrientSource(nutrientSource)
