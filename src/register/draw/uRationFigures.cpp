@@ -113,7 +113,7 @@ TRationFigures ComputeRationFigures(THorse& Horse)
         f.Unit = organizer ? organizer->GetUnit(nutrient) : QString();
         f.Requirement = Horse.GetRequirement(nutrient);
         f.Intake = Horse.GetIntake(nutrient);
-        f.Flag = Horse.GetFlag(nutrient);
+        f.Flag = Horse.GetFlag(nutrient, f.Requirement);
         f.ChartFlag = f.Flag;
         if (f.Flag == fcRed && (nutrient == QLatin1String("Cobalt") || nutrient == QLatin1String("Vitamin_B12")))
             f.ChartFlag = Horse.GetFlagCobaltB12Combined(nutrient) ? fcGreen : fcRed;

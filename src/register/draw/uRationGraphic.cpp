@@ -38,9 +38,9 @@ int WidestName(const QPainter& Canvas, const QStringList& Nutrients)
 
 QColor FlagColour(TFlag Flag) { return ComplianceFlagColour(Flag); }
 
-TFlag GraphicFlag(THorse& Horse, const QString& Nutrient)
+TFlag GraphicFlag(THorse& Horse, const QString& Nutrient, double Requirement)
 {
-    TFlag flag = Horse.GetFlag(Nutrient);
+    TFlag flag = Horse.GetFlag(Nutrient, Requirement);
     if (flag == fcRed && (Nutrient == QLatin1String("Cobalt") || Nutrient == QLatin1String("Vitamin_B12")))
         flag = Horse.GetFlagCobaltB12Combined(Nutrient) ? fcGreen : fcRed;
     return flag;
@@ -155,7 +155,7 @@ void DrawGraphicRationImage(THorse& Horse, QPainter& Canvas, int AWidth, int AHe
         Canvas.setPen(black);
         const QString name = GraphicNutrientName(nutrient);
         CanvasTextOut(Canvas, 2 + m - CanvasTextWidth(Canvas, name), y, name);
-        Canvas.setBrush(FlagColour(GraphicFlag(Horse, nutrient)));
+        Canvas.setBrush(FlagColour(GraphicFlag(Horse, nutrient, requirement)));
         const int e = CoverageBarEnd(x0, B, p);
         CanvasRectangle(Canvas, x0, y, e, y + h);
         Canvas.setPen(white);

@@ -331,6 +331,8 @@ public:
     double DutchEnergyProteinLysineRequirement(const QString& Nutrient);
 
     TFlag GetFlag(const QString& Nutrient);
+    // The same with the nutrient's requirement as GetRequirement gives it, already computed.
+    TFlag GetFlag(const QString& Nutrient, double Requirement);
     bool GetFlagCobaltB12Combined(const QString& Nutrient);
 
     QString AgeDescription() const;

@@ -20,9 +20,11 @@ bool Above(double Intake, double Bound) { return Intake > Bound + 1e-9 * std::ma
 
 } // namespace
 
-TFlag THorse::GetFlag(const QString& Nutrient)
+TFlag THorse::GetFlag(const QString& Nutrient) { return GetFlag(Nutrient, GetRequirement(Nutrient)); }
+
+TFlag THorse::GetFlag(const QString& Nutrient, double Requirement)
 {
-    const double r = GetRequirement(Nutrient);
+    const double r = Requirement;
     double o = 1.0;
     double m = 2.0;
     // The stand-in set of a run without a compliance file counts as no set.

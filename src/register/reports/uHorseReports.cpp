@@ -253,13 +253,13 @@ QString NutrientAmountsTableAsHtml(THorse& Horse)
         const double intake = Horse.GetIntake(nutrient);
         if (!schema.contains(nutrient) || !(intake > 0))
             continue;
-        TFlag flag = Horse.GetFlag(nutrient);
+        const double requirement = Horse.GetRequirement(nutrient);
+        TFlag flag = Horse.GetFlag(nutrient, requirement);
         if ((nutrient == QLatin1String("Cobalt") || nutrient == QLatin1String("Vitamin_B12")) && flag == fcRed)
             flag = Horse.GetFlagCobaltB12Combined(nutrient) ? fcGreen : fcRed;
         const QString colour = flag == fcGreen ? L("black") : L("red");
         const QString mark = flag == fcGreen ? QString() : L("*");
         anyMarked = anyMarked || flag != fcGreen;
-        const double requirement = Horse.GetRequirement(nutrient);
         const bool available = requirement >= 0;
         const QString cellStart = L("<td Align=\"center\"><font color=\"") + colour + L("\">");
         sl << L("<tr bgcolor=\"#FFFFFF\">");
