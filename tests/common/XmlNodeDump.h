@@ -67,6 +67,12 @@ struct TBothReadings {
     QStringList Light;
     QStringList Dom;
     QStringList Copy; // the light document's DOM copy of its document element
+    // The outline read as well (false when refused), and each of its children read alone
+    // from its place, with its tag and its source bytes; DomParts the same of the DOM's
+    // child elements (their source: the place's bytes).
+    bool OutlineRead = false;
+    QStringList Parts;
+    QStringList DomParts;
 };
 
 inline TBothReadings ReadBoth(const QByteArray& Bytes)
@@ -83,6 +89,28 @@ inline TBothReadings ReadBoth(const QByteArray& Bytes)
     if (r.Read) {
         Dump(light.documentElement(), names, r.Light);
         Dump(TXmlNode(light.documentElement().domElement()), names, r.Copy);
+    }
+    TXmlOutline outline;
+    r.OutlineRead = ReadXmlOutline(Bytes, outline);
+    if (!r.Read || !r.OutlineRead)
+        return r;
+    TXmlNode whole = light.documentElement().firstChildElement();
+    for (const TXmlOutline::TChild& child : outline.Children) {
+        const QByteArray source = Bytes.mid(child.From, child.To - child.From);
+        r.Parts << QStringLiteral("part ") + child.Tag + u' ' + QString::fromUtf8(whole.sourceBytes() == source ? "same source" : "other source");
+        whole = whole.nextSiblingElement();
+        TXmlLiteDocument part;
+        if (part.setContent(Bytes, child.From, child.To))
+            Dump(part.documentElement(), names, r.Parts);
+        else
+            r.Parts << QStringLiteral("refused");
+    }
+    for (QDomElement e = dom.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        r.DomParts << QStringLiteral("part ") + e.tagName() + QStringLiteral(" same source");
+        // Alone, as the part is read: without siblings.
+        QDomDocument alone;
+        alone.appendChild(alone.importNode(e, true));
+        Dump(TXmlNode(alone.documentElement()), names, r.DomParts);
     }
     return r;
 }

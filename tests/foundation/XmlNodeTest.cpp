@@ -22,6 +22,9 @@ TEST_P(XmlNodeSameAsDomTest, EveryViewEqualsTheDom)
     const std::string dom = r.Dom.join(u'\n').toStdString();
     EXPECT_EQ(r.Light.join(u'\n').toStdString(), dom);
     EXPECT_EQ(r.Copy.join(u'\n').toStdString(), dom);
+    // Read one child at a time from the outline, the same.
+    ASSERT_TRUE(r.OutlineRead);
+    EXPECT_EQ(r.Parts.join(u'\n').toStdString(), r.DomParts.join(u'\n').toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,7 +87,52 @@ TEST(XmlNodeTest, RefusesWhatItLeavesToTheDom)
         TXmlLiteDocument light;
         light.setContent(c.Text);
         EXPECT_TRUE(light.documentElement().isNull());
+        TXmlOutline outline;
+        EXPECT_FALSE(ReadXmlOutline(c.Text, outline));
+        EXPECT_TRUE(outline.Children.empty());
     }
+    // UTF-8 that a decoder would mend with replacement characters is refused as a whole.
+    for (const QByteArray& text : {QByteArray("<A>\xC0\xAF</A>"), QByteArray("<A>\xED\xA0\x80</A>"),
+                                   QByteArray("<A>\xEF\xBF\xBE</A>"), QByteArray("<A>\xF4\x90\x80\x80</A>"),
+                                   QByteArray("<A>\xE2\x82</A>"), QByteArray("<A x='\xFF'/>")}) {
+        TXmlLiteDocument light;
+        EXPECT_FALSE(light.setContent(text)) << text.toHex().toStdString();
+    }
+}
+
+// A large file is read one child at a time: the outline keeps only the children's places,
+// and each place reads alone into a document of its own; a light element's source is its
+// bytes as they stand.
+TEST(XmlNodeTest, OutlineGivesEachChildsPlaceAndEachPlaceReadsAlone)
+{
+    const QByteArray text = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Root>\r\n  <FileVersion>3.50</FileVersion>\r\n"
+                            "  <!-- note -->\r\n  <Stable><Name>N\xC3\xB8rd</Name><Horse a=\"1\"><W>1</W></Horse></Stable>\r\n"
+                            "  <Future x=\"&amp;\">\r\n    <Inner/>\r\n  </Future>\r\n  <Stable/>\r\n</Root>\r\n";
+    TXmlOutline outline;
+    ASSERT_TRUE(ReadXmlOutline(text, outline));
+    EXPECT_EQ(outline.DocumentElement, QStringLiteral("Root"));
+    QStringList tags;
+    for (const auto& child : outline.Children)
+        tags << child.Tag;
+    EXPECT_EQ(tags, (QStringList{"FileVersion", "Stable", "Future", "Stable"}));
+    EXPECT_EQ(text.mid(outline.Children[2].From, outline.Children[2].To - outline.Children[2].From),
+              QByteArray("<Future x=\"&amp;\">\r\n    <Inner/>\r\n  </Future>"));
+
+    TXmlLiteDocument stable;
+    ASSERT_TRUE(stable.setContent(text, outline.Children[1].From, outline.Children[1].To));
+    const TXmlNode root = stable.documentElement();
+    EXPECT_EQ(root.tagName(), QStringLiteral("Stable"));
+    EXPECT_EQ(root.firstChildElement(QStringLiteral("Name")).text(), QStringLiteral("N\u00F8rd"));
+    EXPECT_EQ(root.firstChildElement(QStringLiteral("Horse")).sourceBytes(), QByteArray("<Horse a=\"1\"><W>1</W></Horse>"));
+    EXPECT_EQ(root.firstChildElement(QStringLiteral("Horse")).attribute(QStringLiteral("a")), QStringLiteral("1"));
+    // A place that is not one element is refused.
+    EXPECT_FALSE(stable.setContent(text, outline.Children[1].From, outline.Children[2].To));
+    EXPECT_FALSE(stable.setContent(text, outline.Children[1].From + 1, outline.Children[1].To));
+    EXPECT_FALSE(stable.setContent(text, 0, text.size() + 1));
+    // The DOM writes its element out for a source.
+    QDomDocument dom;
+    ASSERT_TRUE(dom.setContent(QByteArray("<A><B x=\"1\">t</B></A>")));
+    EXPECT_EQ(TXmlNode(dom.documentElement().firstChildElement()).sourceBytes(), QByteArray("<B x=\"1\">t</B>"));
 }
 
 TEST(XmlNodeTest, NullViewsAnswerEmpty)

@@ -1,5 +1,6 @@
 // Fuzz target of the light XML document: whatever it reads, the DOM reads too, and every
-// view of it (and of its DOM copy) equals the DOM's.
+// view of it (and of its DOM copy) equals the DOM's; so does the outline, each child read
+// alone from its place, and each child's source bytes.
 #include "FuzzSupport.h"
 #include "common/XmlNodeDump.h"
 
@@ -15,5 +16,7 @@ LYNVALE_FUZZ_TARGET(xmlnode)(const uint8_t* Data, size_t Size)
     FUZZ_CHECK(r.DomRead, QStringLiteral("the light reader read a text the DOM refuses"));
     FUZZ_CHECK(r.Light == r.Dom, r.Light.join(u'\n') + QStringLiteral("\n-- DOM --\n") + r.Dom.join(u'\n'));
     FUZZ_CHECK(r.Copy == r.Dom, r.Copy.join(u'\n') + QStringLiteral("\n-- DOM --\n") + r.Dom.join(u'\n'));
+    FUZZ_CHECK(r.OutlineRead, QStringLiteral("the outline refused a text the light reader reads"));
+    FUZZ_CHECK(r.Parts == r.DomParts, r.Parts.join(u'\n') + QStringLiteral("\n-- DOM --\n") + r.DomParts.join(u'\n'));
     return 0;
 }

@@ -2,13 +2,161 @@
 
 #include <QDomCDATASection>
 #include <QDomText>
-#include <QStringDecoder>
+#include <QTextStream>
+
+#include <climits>
 
 namespace {
 
-std::u16string_view View(QStringView Text) { return {reinterpret_cast<const char16_t*>(Text.utf16()), size_t(Text.size())}; }
+bool IsLiteSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+bool IsLiteNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsLiteNameChar(char c) { return IsLiteNameStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_'; }
 
+// The code point a checked UTF-8 sequence starts with at P; P moves past it.
+char32_t NextCodePoint(const char*& P)
+{
+    const auto b = [](const char* At) { return char32_t(static_cast<unsigned char>(*At)); };
+    const char32_t lead = b(P);
+    if (lead < 0x80) {
+        ++P;
+        return lead;
+    }
+    if (lead < 0xE0) {
+        const char32_t c = ((lead & 0x1F) << 6) | (b(P + 1) & 0x3F);
+        P += 2;
+        return c;
+    }
+    if (lead < 0xF0) {
+        const char32_t c = ((lead & 0x0F) << 12) | ((b(P + 1) & 0x3F) << 6) | (b(P + 2) & 0x3F);
+        P += 3;
+        return c;
+    }
+    const char32_t c = ((lead & 0x07) << 18) | ((b(P + 1) & 0x3F) << 12) | ((b(P + 2) & 0x3F) << 6) | (b(P + 3) & 0x3F);
+    P += 4;
+    return c;
 }
+
+// Well-formed UTF-8 of XML characters only: no control characters but tab and line ends,
+// no U+FFFE or U+FFFF; no overlong forms, surrogates or values past U+10FFFF.
+bool ValidXmlUtf8(const char* P, const char* E)
+{
+    const auto cont = [](const char* At) { return (static_cast<unsigned char>(*At) & 0xC0) == 0x80; };
+    while (P < E) {
+        const unsigned char lead = static_cast<unsigned char>(*P);
+        if (lead < 0x80) {
+            if (lead < 0x20 && lead != 0x9 && lead != 0xA && lead != 0xD)
+                return false;
+            ++P;
+            continue;
+        }
+        int length = 0;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            length = 3;
+        else if (lead >= 0xF0 && lead <= 0xF4)
+            length = 4;
+        else
+            return false;
+        if (E - P < length)
+            return false;
+        for (int i = 1; i < length; ++i)
+            if (!cont(P + i))
+                return false;
+        const unsigned char second = static_cast<unsigned char>(P[1]);
+        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90)
+            || (lead == 0xF4 && second > 0x8F))
+            return false;
+        if (lead == 0xEF && second == 0xBF && (static_cast<unsigned char>(P[2]) & 0xFE) == 0xBE)
+            return false; // U+FFFE, U+FFFF
+        P += length;
+    }
+    return true;
+}
+
+// The code point of the reference Name (the text between '&' and ';'); false for anything
+// but the five entities and character references to XML characters.
+bool ResolveReference(std::string_view Name, char32_t& Out)
+{
+    if (Name == "lt")
+        Out = '<';
+    else if (Name == "gt")
+        Out = '>';
+    else if (Name == "amp")
+        Out = '&';
+    else if (Name == "apos")
+        Out = '\'';
+    else if (Name == "quot")
+        Out = '"';
+    else if (!Name.empty() && Name.front() == '#') {
+        const bool hex = Name.size() > 1 && Name[1] == 'x';
+        const std::string_view digits = Name.substr(hex ? 2 : 1);
+        if (digits.empty())
+            return false;
+        char32_t value = 0;
+        for (const char c : digits) {
+            int digit = -1;
+            if (c >= '0' && c <= '9')
+                digit = c - '0';
+            else if (hex && c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
+            if (digit < 0)
+                return false;
+            value = value * (hex ? 16 : 10) + char32_t(digit);
+            if (value > 0x10FFFF)
+                return false;
+        }
+        const bool valid = value == 0x9 || value == 0xA || value == 0xD || (value >= 0x20 && value <= 0xD7FF) ||
+                           (value >= 0xE000 && value <= 0xFFFD) || (value >= 0x10000 && value <= 0x10FFFF);
+        if (!valid)
+            return false;
+        Out = value;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Raw text of a checked document: references resolved and carriage returns (alone or
+// before a line feed) made line feeds (attribute values hold none).
+QString DecodeRaw(const char* P, const char* E)
+{
+    QString out;
+    out.reserve(E - P);
+    const char* run = P;
+    const auto flush = [&] {
+        if (P > run)
+            out.append(QString::fromUtf8(run, P - run));
+    };
+    while (P < E) {
+        if (*P == '&') {
+            flush();
+            const char* semicolon = P + 1;
+            while (*semicolon != ';')
+                ++semicolon;
+            char32_t c = 0;
+            ResolveReference(std::string_view(P + 1, size_t(semicolon - P - 1)), c);
+            out.append(QStringView(QChar::fromUcs4(c)));
+            P = semicolon + 1;
+            run = P;
+        } else if (*P == '\r') {
+            flush();
+            out.append(u'\n');
+            ++P;
+            if (P < E && *P == '\n')
+                ++P;
+            run = P;
+        } else {
+            ++P;
+        }
+    }
+    flush();
+    return out;
+}
+
+} // namespace
 
 // ---- view ------------------------------------------------------------------------------
 
@@ -28,8 +176,12 @@ bool TXmlNode::isElement() const
 
 bool TXmlNode::isCharacterData() const
 {
-    if (FDocument)
-        return FIndex >= 0 && FDocument->FNodes[FIndex].Kind == TXmlLiteDocument::TKind::CharacterData;
+    if (FDocument) {
+        if (FIndex < 0)
+            return false;
+        const auto kind = FDocument->FNodes[FIndex].Kind;
+        return kind == TXmlLiteDocument::TKind::Text || kind == TXmlLiteDocument::TKind::CData;
+    }
     return FDom.isText() || FDom.isCDATASection();
 }
 
@@ -52,8 +204,36 @@ QString TXmlNode::text() const
     if (FDocument) {
         if (FIndex < 0)
             return QString();
-        const TXmlLiteDocument::TNode& n = FDocument->FNodes[FIndex];
-        return FDocument->FText.mid(n.TextFrom, n.TextTo - n.TextFrom);
+        const auto& nodes = FDocument->FNodes;
+        const TXmlLiteDocument::TNode& n = nodes[FIndex];
+        if (n.Kind == TXmlLiteDocument::TKind::Other)
+            return QString();
+        if (n.Kind != TXmlLiteDocument::TKind::Element)
+            return FDocument->NodeText(n);
+        // Most elements hold one piece of text.
+        if (n.FirstChild >= 0 && nodes[n.FirstChild].NextSibling < 0
+            && nodes[n.FirstChild].Kind != TXmlLiteDocument::TKind::Element)
+            return TXmlNode(FDocument, n.FirstChild).text();
+        QString text;
+        std::vector<int> pending;
+        for (int c = n.FirstChild; c >= 0 || !pending.empty();) {
+            if (c < 0) {
+                c = pending.back();
+                pending.pop_back();
+                continue;
+            }
+            const TXmlLiteDocument::TNode& child = nodes[c];
+            if (child.Kind == TXmlLiteDocument::TKind::Element) {
+                if (child.NextSibling >= 0)
+                    pending.push_back(child.NextSibling);
+                c = child.FirstChild;
+                continue;
+            }
+            if (child.Kind != TXmlLiteDocument::TKind::Other)
+                text += FDocument->NodeText(child);
+            c = child.NextSibling;
+        }
+        return text;
     }
     if (FDom.isCDATASection())
         return FDom.toCDATASection().data();
@@ -122,7 +302,7 @@ QString TXmlNode::attribute(const QString& Name, const QString& Default) const
     if (!FDocument)
         return FDom.toElement().attribute(Name, Default);
     const int a = AttributeIndex(Name);
-    return a < 0 ? Default : FDocument->FAttributes[a].Value;
+    return a < 0 ? Default : FDocument->AttributeValue(FDocument->FAttributes[a]);
 }
 
 bool TXmlNode::hasAttribute(const QString& Name) const
@@ -139,6 +319,22 @@ QDomElement TXmlNode::domElement() const
     return isElement() ? FDocument->DomCopy(FIndex) : QDomElement();
 }
 
+QByteArray TXmlNode::sourceBytes() const
+{
+    if (FDocument) {
+        if (!isElement())
+            return QByteArray();
+        const TXmlLiteDocument::TNode& n = FDocument->FNodes[FIndex];
+        return FDocument->FBytes.mid(n.From, n.To - n.From);
+    }
+    if (!FDom.isElement())
+        return QByteArray();
+    QString text;
+    QTextStream stream(&text);
+    FDom.save(stream, 2);
+    return text.trimmed().toUtf8();
+}
+
 // ---- light document ----------------------------------------------------------------------
 
 void TXmlLiteDocument::Clear()
@@ -147,20 +343,42 @@ void TXmlLiteDocument::Clear()
     FAttributes.clear();
     FNameIndex.clear();
     FNames.clear();
-    FText.clear();
+    FBytes.clear();
     FDomCopies.clear();
 }
 
-int TXmlLiteDocument::NameIndex(QStringView Name)
+int TXmlLiteDocument::NameIndex(std::string_view Name)
 {
-    const auto found = FNameIndex.find(View(Name));
+    const auto found = FNameIndex.find(Name);
     if (found != FNameIndex.end())
         return found->second;
-    // The map's keys point into the names' own storage, which never moves.
-    FNames << Name.toString();
+    // The map's keys point into the bytes read, which the document keeps unchanged.
+    FNames << QString::fromLatin1(Name.data(), qsizetype(Name.size()));
     const int index = int(FNames.size() - 1);
-    FNameIndex.emplace(View(FNames.constLast()), index);
+    FNameIndex.emplace(Name, index);
     return index;
+}
+
+QString TXmlLiteDocument::NodeText(const TNode& Node) const
+{
+    const char* from = FBytes.constData() + Node.From;
+    const char* to = FBytes.constData() + Node.To;
+    if (Node.Plain)
+        return QString::fromUtf8(from, to - from);
+    if (Node.Kind == TKind::Text)
+        return DecodeRaw(from, to);
+    // CDATA: line ends only.
+    QString text = QString::fromUtf8(from, to - from);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+QString TXmlLiteDocument::AttributeValue(const TAttribute& Attribute) const
+{
+    const char* from = FBytes.constData() + Attribute.From;
+    const char* to = FBytes.constData() + Attribute.To;
+    return Attribute.Plain ? QString::fromUtf8(from, to - from) : DecodeRaw(from, to);
 }
 
 // ---- the light document's reader ----------------------------------------------------------
@@ -169,164 +387,146 @@ int TXmlLiteDocument::NameIndex(QStringView Name)
 // anything else, and any doubt (names outside [A-Za-z][A-Za-z0-9._-]*, processing
 // instructions, document types, another encoding, white space characters inside
 // attribute values), so the DOM reads those texts with its own rules and messages.
+// Nodes deeper than StoredDepth (the document element at 0) are checked but not kept.
 class TXmlLiteDocument::TReader {
 public:
-    TReader(TXmlLiteDocument& Document, QStringView Text)
+    TReader(TXmlLiteDocument& Document, const char* From, const char* To, int StoredDepth)
         : D(Document)
-        , P(Text.data())
-        , E(Text.data() + Text.size())
+        , B(Document.FBytes.constData())
+        , P(From)
+        , E(To)
+        , StoredDepth(StoredDepth)
     {
     }
 
-    bool Read()
+    // A whole document: declaration, comments, the document element, comments.
+    bool ReadDocument()
     {
-        if (!ValidCharacters() || !Declaration())
+        if (!ValidXmlUtf8(P, E) || !Declaration())
             return false;
         if (!Misc())
             return false;
-        if (P >= E || *P != u'<' || !Element())
+        if (P >= E || *P != '<' || !Element())
             return false;
         return Misc() && P == E;
     }
 
+    // One element that fills the text.
+    bool ReadElement() { return Element() && P == E; }
+
 private:
-    static bool IsSpace(QChar c) { return c == u' ' || c == u'\n' || c == u'\r' || c == u'\t'; }
-    static bool IsNameStart(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
-    static bool IsNameChar(QChar c)
+    struct TOpen {
+        std::string_view Name;
+        int Index = -1;     // the stored node, -1 when not kept
+        int LastChild = -1; // its last kept child
+    };
+    struct TPendingAttribute {
+        std::string_view Name;
+        qsizetype From = 0;
+        qsizetype To = 0;
+        bool Plain = true;
+    };
+
+    bool At(std::string_view What) const
     {
-        return IsNameStart(c) || (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'_';
+        return size_t(E - P) >= What.size() && std::string_view(P, What.size()) == What;
     }
-    bool At(QStringView What) const { return E - P >= What.size() && QStringView(P, What.size()) == What; }
     void SkipSpace()
     {
-        while (P < E && IsSpace(*P))
+        while (P < E && IsLiteSpace(*P))
             ++P;
     }
+    qsizetype Offset(const char* At) const { return At - B; }
 
-    // XML characters only: no control characters but tab and line ends, no U+FFFE/U+FFFF.
-    bool ValidCharacters() const
+    bool Name(std::string_view& Out)
     {
-        for (const QChar* c = P; c < E; ++c) {
-            const char16_t u = c->unicode();
-            if ((u < 0x20 && u != 0x9 && u != 0xA && u != 0xD) || u == 0xFFFE || u == 0xFFFF)
-                return false;
-        }
-        return true;
-    }
-
-    bool Name(QStringView& Out)
-    {
-        const QChar* start = P;
-        if (P >= E || !IsNameStart(*P))
+        const char* start = P;
+        if (P >= E || !IsLiteNameStart(*P))
             return false;
-        while (P < E && IsNameChar(*P))
+        while (P < E && IsLiteNameChar(*P))
             ++P;
-        Out = QStringView(start, P);
+        Out = std::string_view(start, size_t(P - start));
         return true;
     }
 
     // Name = "value" or 'value' after the declaration's white space; the value is raw.
-    bool Pseudo(QStringView Expected, QStringView& Value)
+    bool Pseudo(std::string_view Expected, std::string_view& Value)
     {
-        QStringView name;
+        std::string_view name;
         if (!Name(name) || name != Expected)
             return false;
         SkipSpace();
-        if (P >= E || *P != u'=')
+        if (P >= E || *P != '=')
             return false;
         ++P;
         SkipSpace();
-        if (P >= E || (*P != u'"' && *P != u'\''))
+        if (P >= E || (*P != '"' && *P != '\''))
             return false;
-        const QChar quote = *P++;
-        const QChar* start = P;
+        const char quote = *P++;
+        const char* start = P;
         while (P < E && *P != quote)
             ++P;
         if (P >= E)
             return false;
-        Value = QStringView(start, P++);
+        Value = std::string_view(start, size_t(P - start));
+        ++P;
+        return true;
+    }
+
+    static bool SameIgnoringCase(std::string_view A, std::string_view B)
+    {
+        if (A.size() != B.size())
+            return false;
+        for (size_t i = 0; i < A.size(); ++i) {
+            const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+            if (lower(A[i]) != lower(B[i]))
+                return false;
+        }
         return true;
     }
 
     bool Declaration()
     {
-        if (!At(u"<?"))
+        if (!At("<?"))
             return true;
-        if (!At(u"<?xml") || E - P < 6 || !IsSpace(P[5]))
+        if (!At("<?xml") || E - P < 6 || !IsLiteSpace(P[5]))
             return false;
         P += 5;
         SkipSpace();
-        QStringView value;
-        if (!Pseudo(u"version", value) || value != u"1.0")
+        std::string_view value;
+        if (!Pseudo("version", value) || value != "1.0")
             return false;
-        const QChar* before = P;
+        const char* before = P;
         SkipSpace();
-        if (P > before && At(u"encoding")) {
-            if (!Pseudo(u"encoding", value) || value.compare(u"UTF-8", Qt::CaseInsensitive) != 0)
+        if (P > before && At("encoding")) {
+            if (!Pseudo("encoding", value) || !SameIgnoringCase(value, "UTF-8"))
                 return false;
             before = P;
             SkipSpace();
         }
-        if (P > before && At(u"standalone")) {
-            if (!Pseudo(u"standalone", value) || (value != u"yes" && value != u"no"))
+        if (P > before && At("standalone")) {
+            if (!Pseudo("standalone", value) || (value != "yes" && value != "no"))
                 return false;
             SkipSpace();
         }
-        if (!At(u"?>"))
+        if (!At("?>"))
             return false;
         P += 2;
         return true;
     }
 
-    // A reference after '&' into Out; false for anything but the five entities and
-    // character references to XML characters.
-    bool Reference(QString& Out)
+    // A reference after '&': P moves behind its ';'; false for anything but the five
+    // entities and character references to XML characters.
+    bool Reference(char32_t& Out)
     {
-        const QChar* semicolon = P;
-        while (semicolon < E && semicolon - P < 12 && *semicolon != u';')
+        const char* semicolon = P;
+        while (semicolon < E && semicolon - P < 12 && *semicolon != ';')
             ++semicolon;
-        if (semicolon >= E || *semicolon != u';')
+        if (semicolon >= E || *semicolon != ';')
             return false;
-        const QStringView name(P, semicolon);
+        if (!ResolveReference(std::string_view(P, size_t(semicolon - P)), Out))
+            return false;
         P = semicolon + 1;
-        if (name == u"lt")
-            Out += u'<';
-        else if (name == u"gt")
-            Out += u'>';
-        else if (name == u"amp")
-            Out += u'&';
-        else if (name == u"apos")
-            Out += u'\'';
-        else if (name == u"quot")
-            Out += u'"';
-        else if (name.startsWith(u'#')) {
-            const bool hex = name.size() > 1 && name[1] == u'x';
-            const QStringView digits = name.mid(hex ? 2 : 1);
-            if (digits.isEmpty())
-                return false;
-            char32_t value = 0;
-            for (const QChar c : digits) {
-                int digit = -1;
-                if (c >= u'0' && c <= u'9')
-                    digit = c.unicode() - u'0';
-                else if (hex && c >= u'a' && c <= u'f')
-                    digit = c.unicode() - u'a' + 10;
-                else if (hex && c >= u'A' && c <= u'F')
-                    digit = c.unicode() - u'A' + 10;
-                if (digit < 0)
-                    return false;
-                value = value * (hex ? 16 : 10) + char32_t(digit);
-                if (value > 0x10FFFF)
-                    return false;
-            }
-            const bool valid = value == 0x9 || value == 0xA || value == 0xD || (value >= 0x20 && value <= 0xD7FF) ||
-                               (value >= 0xE000 && value <= 0xFFFD) || (value >= 0x10000 && value <= 0x10FFFF);
-            if (!valid)
-                return false;
-            Out += QStringView(QChar::fromUcs4(value));
-        } else {
-            return false;
-        }
         return true;
     }
 
@@ -335,7 +535,7 @@ private:
     {
         for (;;) {
             SkipSpace();
-            if (P >= E || !At(u"<!--"))
+            if (P >= E || !At("<!--"))
                 return true;
             if (!Comment())
                 return false;
@@ -347,8 +547,8 @@ private:
     {
         P += 4;
         for (; P < E; ++P) {
-            if (*P == u'-' && E - P >= 2 && P[1] == u'-') {
-                if (E - P >= 3 && P[2] == u'>') {
+            if (*P == '-' && E - P >= 2 && P[1] == '-') {
+                if (E - P >= 3 && P[2] == '>') {
                     P += 3;
                     return true;
                 }
@@ -358,123 +558,120 @@ private:
         return false;
     }
 
-    // Text up to the next '<': line ends made LF, references resolved; false when it
-    // holds "]]>" or an unknown reference.
-    bool Text(QString& Out)
+    // Text up to the next '<'; false when it holds "]]>" or an unknown reference. Plain:
+    // no reference and no carriage return; Space: only white space in the wide sense (the
+    // DOM drops such text, written or referenced).
+    bool Text(bool& Plain, bool& Space)
     {
-        const QChar* run = P;
-        const auto flush = [&] {
-            Out.append(run, P - run);
-        };
-        while (P < E && *P != u'<') {
-            const QChar c = *P;
-            if (c == u'&') {
-                flush();
+        Plain = true;
+        Space = true;
+        while (P < E && *P != '<') {
+            const char c = *P;
+            if (c == '&') {
                 ++P;
-                if (!Reference(Out))
+                char32_t value = 0;
+                if (!Reference(value))
                     return false;
-                run = P;
-            } else if (c == u'\r') {
-                flush();
-                Out += u'\n';
-                ++P;
-                if (P < E && *P == u'\n')
-                    ++P;
-                run = P;
-            } else if (c == u']' && E - P >= 3 && P[1] == u']' && P[2] == u'>') {
+                Plain = false;
+                Space = Space && QChar::isSpace(value);
+            } else if (c == ']' && E - P >= 3 && P[1] == ']' && P[2] == '>') {
                 return false;
+            } else if (static_cast<unsigned char>(c) < 0x80) {
+                if (c == '\r')
+                    Plain = false;
+                Space = Space && (c == ' ' || c == '\n' || c == '\r' || c == '\t');
+                ++P;
+            } else if (Space) {
+                Space = QChar::isSpace(NextCodePoint(P));
             } else {
                 ++P;
             }
         }
-        flush();
         return P < E;
     }
 
-    bool AttributeValue(QString& Out)
+    bool AttributeValue(TPendingAttribute& Out)
     {
-        if (P >= E || (*P != u'"' && *P != u'\''))
+        if (P >= E || (*P != '"' && *P != '\''))
             return false;
-        const QChar quote = *P++;
-        const QChar* run = P;
+        const char quote = *P++;
+        Out.From = Offset(P);
         while (P < E && *P != quote) {
-            const QChar c = *P;
-            if (c == u'<' || c == u'\t' || c == u'\n' || c == u'\r')
+            const char c = *P;
+            if (c == '<' || c == '\t' || c == '\n' || c == '\r')
                 return false;
-            if (c == u'&') {
-                Out.append(run, P - run);
+            if (c == '&') {
                 ++P;
-                if (!Reference(Out))
+                char32_t value = 0;
+                if (!Reference(value))
                     return false;
-                run = P;
+                Out.Plain = false;
             } else {
                 ++P;
             }
         }
         if (P >= E)
             return false;
-        Out.append(run, P - run);
+        Out.To = Offset(P);
         ++P;
         return true;
     }
 
-    // At a start tag's '<': its attributes; Empty for "/>".
-    bool StartTag(int Index, bool& Empty)
+    // At a start tag's '<': its name and attributes; Empty for "/>".
+    bool StartTag(std::string_view& TagName, bool& Empty)
     {
         ++P;
-        QStringView name;
-        if (!Name(name))
+        if (!Name(TagName))
             return false;
-        D.FNodes[Index].Name = D.NameIndex(name);
-        D.FNodes[Index].AttributesFrom = int(D.FAttributes.size());
+        Attributes.clear();
         for (;;) {
-            const QChar* before = P;
+            const char* before = P;
             SkipSpace();
             if (P >= E)
                 return false;
-            if (*P == u'>') {
+            if (*P == '>') {
                 ++P;
                 Empty = false;
-                break;
+                return true;
             }
-            if (*P == u'/') {
-                if (E - P < 2 || P[1] != u'>')
+            if (*P == '/') {
+                if (E - P < 2 || P[1] != '>')
                     return false;
                 P += 2;
                 Empty = true;
-                break;
+                return true;
             }
             if (P == before)
                 return false;
-            QStringView attribute;
-            if (!Name(attribute))
+            TPendingAttribute attribute;
+            if (!Name(attribute.Name))
                 return false;
             SkipSpace();
-            if (P >= E || *P != u'=')
+            if (P >= E || *P != '=')
                 return false;
             ++P;
             SkipSpace();
-            const int attributeName = D.NameIndex(attribute);
-            for (int a = D.FNodes[Index].AttributesFrom; a < int(D.FAttributes.size()); ++a)
-                if (D.FAttributes[a].Name == attributeName)
+            for (const TPendingAttribute& other : Attributes)
+                if (other.Name == attribute.Name)
                     return false;
-            QString value;
-            if (!AttributeValue(value))
+            if (!AttributeValue(attribute))
                 return false;
-            D.FAttributes.push_back({attributeName, std::move(value)});
+            Attributes.push_back(attribute);
         }
-        D.FNodes[Index].AttributesTo = int(D.FAttributes.size());
-        return true;
     }
 
-    int Append(TNode Node)
+    // Appends a node under the innermost open element when it is kept at this depth;
+    // its index, or -1.
+    int Append(const TNode& Node)
     {
+        if (int(Open.size()) > StoredDepth)
+            return -1;
         const int index = int(D.FNodes.size());
         D.FNodes.push_back(Node);
         if (!Open.empty()) {
-            int& last = LastChild.back();
+            int& last = Open.back().LastChild;
             if (last < 0)
-                D.FNodes[Open.back()].FirstChild = index;
+                D.FNodes[Open.back().Index].FirstChild = index;
             else
                 D.FNodes[last].NextSibling = index;
             last = index;
@@ -482,82 +679,86 @@ private:
         return index;
     }
 
-    // At the document element's '<': the element and everything in it.
+    // At an element's '<': the element and everything in it.
     bool Element()
     {
-        if (E - P < 2 || *P != u'<' || !IsNameStart(P[1]))
+        if (E - P < 2 || *P != '<' || !IsLiteNameStart(P[1]))
             return false;
         do {
-            if (At(u"</")) {
+            if (At("</")) {
                 P += 2;
-                QStringView name;
-                if (!Name(name) || name != D.FNames.at(D.FNodes[Open.back()].Name))
+                std::string_view name;
+                if (!Name(name) || name != Open.back().Name)
                     return false;
                 SkipSpace();
-                if (P >= E || *P != u'>')
+                if (P >= E || *P != '>')
                     return false;
                 ++P;
-                D.FNodes[Open.back()].TextTo = D.FText.size();
+                if (Open.back().Index >= 0)
+                    D.FNodes[Open.back().Index].To = Offset(P);
                 Open.pop_back();
-                LastChild.pop_back();
-            } else if (At(u"<!--")) {
+            } else if (At("<!--")) {
+                const char* start = P;
                 if (!Comment())
                     return false;
                 TNode node;
                 node.Kind = TKind::Other;
-                node.TextFrom = node.TextTo = D.FText.size();
+                node.From = Offset(start);
+                node.To = Offset(P);
                 Append(node);
-            } else if (At(u"<![CDATA[")) {
+            } else if (At("<![CDATA[")) {
                 P += 9;
-                const QChar* start = P;
-                while (P < E && !At(u"]]>"))
+                const char* start = P;
+                bool plain = true;
+                while (P < E && !At("]]>")) {
+                    plain = plain && *P != '\r';
                     ++P;
+                }
                 if (P >= E)
                     return false;
                 TNode node;
-                node.Kind = TKind::CharacterData;
-                node.TextFrom = D.FText.size();
-                for (const QChar* c = start; c < P; ++c)
-                    if (*c != u'\r')
-                        D.FText += *c;
-                    else if (c + 1 >= P || c[1] != u'\n')
-                        D.FText += u'\n';
-                node.TextTo = D.FText.size();
+                node.Kind = TKind::CData;
+                node.From = Offset(start);
+                node.To = Offset(P);
+                node.Plain = plain;
                 Append(node);
                 P += 3;
-            } else if (*P == u'<') {
-                if (E - P < 2 || !IsNameStart(P[1]))
+            } else if (*P == '<') {
+                if (E - P < 2 || !IsLiteNameStart(P[1]))
+                    return false;
+                const char* start = P;
+                std::string_view name;
+                bool empty = false;
+                if (!StartTag(name, empty))
                     return false;
                 TNode node;
-                node.TextFrom = D.FText.size();
+                node.From = Offset(start);
+                node.To = Offset(P);
                 const int index = Append(node);
-                bool empty = false;
-                if (!StartTag(index, empty))
-                    return false;
-                if (empty) {
-                    D.FNodes[index].TextTo = D.FText.size();
-                } else {
-                    Open.push_back(index);
-                    LastChild.push_back(-1);
+                if (index >= 0) {
+                    TNode& kept = D.FNodes[index];
+                    kept.Name = D.NameIndex(name);
+                    kept.AttributesFrom = int(D.FAttributes.size());
+                    for (const TPendingAttribute& a : Attributes)
+                        D.FAttributes.push_back({D.NameIndex(a.Name), a.From, a.To, a.Plain});
+                    kept.AttributesTo = int(D.FAttributes.size());
                 }
+                if (!empty)
+                    Open.push_back({name, index, -1});
             } else {
                 if (Open.empty())
                     return false;
-                const qsizetype from = D.FText.size();
-                if (!Text(D.FText))
-                    return false;
-                // The DOM drops text that is white space in the wide sense (no-break
-                // spaces, line separators ...), written or referenced.
+                const char* start = P;
+                bool plain = true;
                 bool space = true;
-                for (qsizetype i = from; space && i < D.FText.size(); ++i)
-                    space = D.FText.at(i).isSpace();
-                if (space) {
-                    D.FText.truncate(from);
-                } else {
+                if (!Text(plain, space))
+                    return false;
+                if (!space) {
                     TNode node;
-                    node.Kind = TKind::CharacterData;
-                    node.TextFrom = from;
-                    node.TextTo = D.FText.size();
+                    node.Kind = TKind::Text;
+                    node.From = Offset(start);
+                    node.To = Offset(P);
+                    node.Plain = plain;
                     Append(node);
                 }
             }
@@ -568,36 +769,56 @@ private:
     }
 
     TXmlLiteDocument& D;
-    const QChar* P;
-    const QChar* E;
-    std::vector<int> Open;      // the elements not yet closed, innermost last
-    std::vector<int> LastChild; // the last child node of each of them (-1: none yet)
+    const char* B;
+    const char* P;
+    const char* E;
+    int StoredDepth;
+    std::vector<TOpen> Open; // the elements not yet closed, innermost last
+    std::vector<TPendingAttribute> Attributes;
 };
 
-bool TXmlLiteDocument::setContent(const QByteArray& Bytes)
+bool TXmlLiteDocument::Read(qsizetype From, qsizetype To, bool Whole, int StoredDepth)
 {
-    Clear();
-    // A byte-order mark at the start is dropped by the decoder.
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(Bytes);
-    if (decoder.hasError() || text.isEmpty())
+    const char* begin = FBytes.constData() + From;
+    const char* end = FBytes.constData() + To;
+    if (Whole && end - begin >= 3 && std::string_view(begin, 3) == "\xEF\xBB\xBF")
+        begin += 3; // the byte-order mark
+    if (begin >= end)
         return false;
-    // About one node in twenty bytes in the register's files: few regrowths.
-    FNodes.reserve(size_t(Bytes.size() / 20));
-    FText.reserve(Bytes.size() / 3);
-    TReader reader(*this, text);
-    if (!reader.Read() || FNodes.empty()) {
+    TReader reader(*this, begin, end, StoredDepth);
+    if (!(Whole ? reader.ReadDocument() : reader.ReadElement()) || FNodes.empty()) {
         Clear();
         return false;
     }
     return true;
 }
 
+bool TXmlLiteDocument::setContent(const QByteArray& Bytes)
+{
+    Clear();
+    FBytes = Bytes;
+    // About one node in twenty bytes in the register's files: few regrowths.
+    FNodes.reserve(size_t(Bytes.size() / 20));
+    return Read(0, FBytes.size(), true, INT_MAX);
+}
+
+bool TXmlLiteDocument::setContent(const QByteArray& Bytes, qsizetype From, qsizetype To)
+{
+    Clear();
+    if (From < 0 || To > Bytes.size() || From >= To)
+        return false;
+    FBytes = Bytes;
+    FNodes.reserve(size_t((To - From) / 20));
+    if (!ValidXmlUtf8(FBytes.constData() + From, FBytes.constData() + To))
+        return false;
+    return Read(From, To, false, INT_MAX);
+}
+
 void TXmlLiteDocument::CopyInto(QDomDocument& Document, QDomNode& Parent, int Index) const
 {
     const TNode& n = FNodes[Index];
-    if (n.Kind == TKind::CharacterData) {
-        Parent.appendChild(Document.createTextNode(FText.mid(n.TextFrom, n.TextTo - n.TextFrom)));
+    if (n.Kind == TKind::Text || n.Kind == TKind::CData) {
+        Parent.appendChild(Document.createTextNode(NodeText(n)));
         return;
     }
     if (n.Kind == TKind::Other) {
@@ -606,7 +827,7 @@ void TXmlLiteDocument::CopyInto(QDomDocument& Document, QDomNode& Parent, int In
     }
     QDomElement element = Document.createElement(FNames.at(n.Name));
     for (int a = n.AttributesFrom; a < n.AttributesTo; ++a)
-        element.setAttribute(FNames.at(FAttributes[a].Name), FAttributes[a].Value);
+        element.setAttribute(FNames.at(FAttributes[a].Name), AttributeValue(FAttributes[a]));
     for (int c = n.FirstChild; c >= 0; c = FNodes[c].NextSibling)
         CopyInto(Document, element, c);
     Parent.appendChild(element);
@@ -617,4 +838,19 @@ QDomElement TXmlLiteDocument::DomCopy(int Index) const
     QDomDocument& document = FDomCopies.emplace_back();
     CopyInto(document, document, Index);
     return document.documentElement();
+}
+
+bool ReadXmlOutline(const QByteArray& Bytes, TXmlOutline& Outline)
+{
+    Outline = TXmlOutline();
+    TXmlLiteDocument document;
+    document.FBytes = Bytes;
+    if (!document.Read(0, Bytes.size(), true, 1))
+        return false;
+    const auto& nodes = document.FNodes;
+    Outline.DocumentElement = document.FNames.at(nodes[0].Name);
+    for (int c = nodes[0].FirstChild; c >= 0; c = nodes[c].NextSibling)
+        if (nodes[c].Kind == TXmlLiteDocument::TKind::Element)
+            Outline.Children.push_back({document.FNames.at(nodes[c].Name), nodes[c].From, nodes[c].To});
+    return true;
 }

@@ -5,6 +5,7 @@
 // a fraction of the DOM's cost. Method names follow QDomNode, so a reader reads the same
 // over both.
 
+#include <QByteArray>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QString>
@@ -45,6 +46,9 @@ public:
     // The element as a DOM element, for readers that take only the DOM: a light node is
     // copied into a document that lives as long as its light document.
     QDomElement domElement() const;
+    // An element as XML text in UTF-8, from its start tag to its end tag: a light node's
+    // bytes exactly as they stand in the text read; a DOM node written out by the DOM.
+    QByteArray sourceBytes() const;
 
 private:
     friend class TXmlLiteDocument;
@@ -64,47 +68,79 @@ private:
 };
 
 // Elements, attributes, character data and the places of comments of a document, in flat
-// tables. Character data that is only white space is dropped, as the DOM parser drops it.
-// It reads the XML the program writes; any other text (a document type, processing
-// instructions, another encoding, any error) is refused, and the DOM reads it.
+// tables over the UTF-8 text itself: a node holds where its text lies, and a text is
+// decoded only when it is asked for. Character data that is only white space is dropped,
+// as the DOM parser drops it. It reads the XML the program writes; any other text (a
+// document type, processing instructions, another encoding, any error) is refused, and
+// the DOM reads it.
 class TXmlLiteDocument {
 public:
     TXmlLiteDocument() = default;
     TXmlLiteDocument(const TXmlLiteDocument&) = delete;
     TXmlLiteDocument& operator=(const TXmlLiteDocument&) = delete;
 
-    // False when Bytes are refused; the document is empty then.
+    // Reads the document in Bytes (shared, not copied). False when Bytes are refused; the
+    // document is empty then.
     bool setContent(const QByteArray& Bytes);
+    // Reads only the element that runs from From to To in Bytes (a child's place in the
+    // outline of Bytes) as the document element.
+    bool setContent(const QByteArray& Bytes, qsizetype From, qsizetype To);
     TXmlNode documentElement() const { return FNodes.empty() ? TXmlNode() : TXmlNode(this, 0); }
 
 private:
     friend class TXmlNode;
-    enum class TKind : quint8 { Element, CharacterData, Other };
+    friend bool ReadXmlOutline(const QByteArray& Bytes, struct TXmlOutline& Outline);
+    enum class TKind : quint8 { Element, Text, CData, Other };
     struct TNode {
-        TKind Kind = TKind::Element;
-        int Name = 0;
+        // An element: from its '<' to just behind its end; character data: its raw text.
+        qsizetype From = 0;
+        qsizetype To = 0;
         int NextSibling = -1;
         int FirstChild = -1;
-        qsizetype TextFrom = 0;
-        qsizetype TextTo = 0;
+        int Name = 0;
         int AttributesFrom = 0;
         int AttributesTo = 0;
+        TKind Kind = TKind::Element;
+        // Character data whose raw text is its text (no reference, no carriage return).
+        bool Plain = true;
     };
     struct TAttribute {
         int Name = 0;
-        QString Value;
+        qsizetype From = 0;
+        qsizetype To = 0;
+        bool Plain = true;
     };
 
     class TReader;
     void Clear();
-    int NameIndex(QStringView Name);
+    bool Read(qsizetype From, qsizetype To, bool Whole, int StoredDepth);
+    int NameIndex(std::string_view Name);
+    QString NodeText(const TNode& Node) const;
+    QString AttributeValue(const TAttribute& Attribute) const;
     void CopyInto(QDomDocument& Document, QDomNode& Parent, int Index) const;
     QDomElement DomCopy(int Index) const;
 
+    QByteArray FBytes;
     std::vector<TNode> FNodes;
     std::vector<TAttribute> FAttributes;
     QStringList FNames;
-    std::unordered_map<std::u16string_view, int> FNameIndex;
-    QString FText;
+    std::unordered_map<std::string_view, int> FNameIndex;
     mutable std::deque<QDomDocument> FDomCopies;
 };
+
+// The document element of a text and the places of its children, for reading a large
+// file one child at a time: the whole text is checked as TXmlLiteDocument::setContent
+// checks it, but only the children's names and places are kept.
+struct TXmlOutline {
+    struct TChild {
+        QString Tag;
+        qsizetype From = 0;
+        qsizetype To = 0;
+    };
+    QString DocumentElement;
+    // The child elements in document order.
+    std::vector<TChild> Children;
+};
+
+// False (and the outline empty) when the light document would refuse Bytes.
+bool ReadXmlOutline(const QByteArray& Bytes, TXmlOutline& Outline);
