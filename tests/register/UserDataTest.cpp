@@ -11,6 +11,9 @@
 #include "common/TempDataRoot.h"
 #include "common/TestFiles.h"
 #include "foundation/settings/UserAccount.h"
+#include "nutrition/feeds/Feed.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "nutrition/feeds/uFeedProperties.h"
 #include "foundation/settings/uLogs.h"
 #include "foundation/server/uServerBase.h"
 #include "register/stable/uStableCollection.h"
@@ -438,6 +441,106 @@ TEST_F(UserDataTest, BackupRingsFollowTheirSequence)
     const int written = ManageAutomaticBackup(abOnOpen, stables.Stables());
     EXPECT_EQ(ReadFileBytes(AutomaticBackupFileName(abOnOpen, written)),
               ReadFileBytes(FixturePath(QStringLiteral("register/userdata/MainWindow.xml"))));
+}
+
+// Elements this version does not read (a newer version's, a hand edit's) at the top, in a
+// stable and in a horse come back from a load and a save where they stood, in either layout.
+TEST_F(UserDataTest, UnknownElementsComeBackInPlace)
+{
+    // The same elements put into a text of the main window's layout.
+    const auto withUnknown = [](QByteArray Text) {
+        const auto insert = [&Text](const QByteArray& Line, const QByteArray& Insert, bool After) {
+            const qsizetype at = Text.indexOf(Line);
+            EXPECT_GE(at, 0) << Line.toStdString();
+            EXPECT_EQ(Text.indexOf(Line, at + 1), -1) << Line.toStdString();
+            Text.insert(After ? at + Line.size() : at, Insert);
+        };
+        insert("<StableCollection>\r\n  <FileVersion>3.50</FileVersion>\r\n",
+               "  <FutureRegister version=\"4\">\r\n    <Note>kept &amp; sound</Note>\r\n  </FutureRegister>\r\n", true);
+        insert("    <StableName0>birch</StableName0>\r\n", "    <StableColour>bay</StableColour>\r\n", true);
+        insert("        <Name0>Comet</Name0>\r\n",
+               "        <Microchip id=\"985\">\r\n          <Code>985 120</Code>\r\n        </Microchip>\r\n", true);
+        // Right behind a horse's start tag, and behind the last stable.
+        insert("        <FileVersion>3.50</FileVersion>\r\n        <ServerID>21</ServerID>\r\n", "        <Passport/>\r\n", false);
+        insert("</StableCollection>", "  <Trailer/>\r\n", false);
+        return Text;
+    };
+    const auto loadAndSave = [](const QByteArray& Text) {
+        ClearStables();
+        WriteUserData(Text);
+        QStringList problems;
+        EXPECT_EQ(LoadXMLStablesAndHorsesFromStablesXML(problems).Loaded, 2);
+        EXPECT_TRUE(SaveStablesXML(GStableCollection().Stables(), UserDataFileName()));
+        return ReadFileBytes(UserDataFileName());
+    };
+    const QByteArray plain = loadAndSave(Layout(QStringLiteral("MainWindow.xml")));
+    const QByteArray expected = withUnknown(plain);
+    ASSERT_NE(expected, plain);
+    EXPECT_EQ(loadAndSave(withUnknown(Layout(QStringLiteral("MainWindow.xml")))).toStdString(), expected.toStdString());
+
+    // Through the running program's layout and back, the same again.
+    GStableCollection().SaveStableCollectionToLocalDisk(UserDataFileName());
+    const QByteArray running = ReadFileBytes(UserDataFileName());
+    for (const char* element : {"<FutureRegister version=\"4\">", "<StableColour>bay</StableColour>",
+                                "<Microchip id=\"985\">", "<Passport/>", "<Trailer/>"})
+        EXPECT_TRUE(running.contains(element)) << element;
+    EXPECT_EQ(loadAndSave(running).toStdString(), expected.toStdString());
+}
+
+// The opening copy of the backup ring is the text the start-up read, as it stood, not the
+// register written anew; a later copy of that kind is written from the register.
+TEST_F(UserDataTest, OpeningCopyOfTheRingIsTheTextRead)
+{
+    const QByteArray text = Layout(QStringLiteral("SaveUserData.xml"));
+    WriteUserData(text);
+    QStringList problems;
+    ASSERT_EQ(LoadXMLStablesAndHorsesFromStablesXML(problems).Loaded, 2);
+    const int opening = ManageAutomaticBackup(abOnOpen, GStableCollection().Stables());
+    EXPECT_EQ(ReadFileBytes(AutomaticBackupFileName(abOnOpen, opening)), text);
+    const int next = ManageAutomaticBackup(abOnOpen, GStableCollection().Stables());
+    EXPECT_EQ(ReadFileBytes(AutomaticBackupFileName(abOnOpen, next)), StablesXMLBytes(GStableCollection().Stables()));
+    EXPECT_NE(StablesXMLBytes(GStableCollection().Stables()), text);
+}
+
+// A ration entry of a feed that no collection knows today stays through a load and a
+// save, counted as missing; the user's own feeds kept for offline work are not missing.
+TEST_F(UserDataTest, FeedsTheCatalogueDoesNotKnowStayInTheRationCountedMissing)
+{
+    GFeedCollection() = std::make_shared<TFeedCollection>();
+    GFeedCollection()->SetFeedProperties(
+        101, std::make_shared<TFeedProperties>(101, 1, QStringLiteral("Hay"), hay, publicsource, QDateTime()));
+    GOfflineUserFeedCollection() = std::make_shared<TFeedCollection>();
+    auto own = std::make_shared<TFeed>();
+    own->SetVarnholdID(-5);
+    GOfflineUserFeedCollection()->AddFeed(-5, own);
+
+    TStableCollection collection;
+    auto stable = std::make_unique<TStable>(QStringLiteral("Yard"));
+    stable->SetServerID(12);
+    auto horse = Eating(QStringLiteral("Comet"), 101, 4.0, 1.5);
+    horse->SetServerID(22);
+    horse->FeedList->Add(777, std::make_unique<TFeedInfo>(2.5, 3.0));
+    horse->FeedList->Add(-5, std::make_unique<TFeedInfo>(0.5, 0.0));
+    stable->AddHorse(std::move(horse));
+    collection.AddStable(std::move(stable));
+    const QByteArray text = StablesXMLBytes(collection.Stables());
+    const qsizetype entry = text.indexOf("<FeedID>777</FeedID>");
+    ASSERT_GE(entry, 0);
+    const QByteArray block = text.mid(text.lastIndexOf("<FeedInfo>", entry), text.indexOf("</FeedInfo>", entry) + 11 -
+                                                                               text.lastIndexOf("<FeedInfo>", entry));
+
+    WriteUserData(text);
+    QStringList problems;
+    ASSERT_EQ(LoadXMLStablesAndHorsesFromStablesXML(problems).Loaded, 1);
+    const TFeedList& ration = *GStableCollection().GetStable(QStringLiteral("Yard"))->GetHorse(QStringLiteral("Comet"))->FeedList;
+    EXPECT_EQ(ration.FeedIDs(), QList<int>({-5, 101, 777}));
+    EXPECT_EQ(ration.MissingFeedCount(), 1);
+    ASSERT_TRUE(SaveStablesXML(GStableCollection().Stables(), UserDataFileName()));
+    EXPECT_TRUE(ReadFileBytes(UserDataFileName()).contains(block)) << block.toStdString();
+    GStableCollection().SaveStableCollectionToLocalDisk(UserDataFileName());
+    EXPECT_TRUE(ReadFileBytes(UserDataFileName()).contains("<FeedID>777</FeedID>"));
+    GFeedCollection().reset();
+    GOfflineUserFeedCollection().reset();
 }
 
 TEST_F(UserDataTest, FailedSaveKeepsTheOldFile)

@@ -77,6 +77,53 @@ QString XmlElement(const QString& Tag, const QString& Value)
     return line;
 }
 
+TUtf8Lines::TUtf8Lines(bool Bom)
+{
+    if (Bom)
+        FBytes = QByteArray("\xEF\xBB\xBF");
+}
+
+void TUtf8Lines::Reserve(qsizetype More)
+{
+    const qsizetype need = FBytes.size() + More;
+    if (need > FBytes.capacity())
+        FBytes.reserve(std::max(need, FBytes.capacity() + FBytes.capacity() / 2 + 4096));
+}
+
+void TUtf8Lines::Line(QStringView Text)
+{
+    const qsizetype length = Text.size();
+    Reserve(length + 2);
+    const qsizetype at = FBytes.size();
+    FBytes.resize(at + length);
+    char* out = FBytes.data() + at;
+    const char16_t* in = Text.utf16();
+    qsizetype i = 0;
+    for (; i < length && in[i] < 0x80; ++i)
+        out[i] = char(in[i]);
+    if (i < length) {
+        // Beyond ASCII: the line's rest converted as QString::toUtf8 converts it.
+        FBytes.resize(at + i);
+        FBytes += Text.mid(i).toUtf8();
+    }
+    FBytes += "\r\n";
+}
+
+void TUtf8Lines::Lines(const QStringList& Texts)
+{
+    for (const QString& text : Texts)
+        Line(text);
+}
+
+void TUtf8Lines::Utf8Line(const QByteArray& Text)
+{
+    Reserve(Text.size() + 2);
+    FBytes += Text;
+    FBytes += "\r\n";
+}
+
+QByteArray TUtf8Lines::Take() { return std::move(FBytes); }
+
 QString XmlFileVersionElement(const QString& Version)
 {
     return XmlElement(QStringLiteral("FileVersion"), Version);

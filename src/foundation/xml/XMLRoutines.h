@@ -42,6 +42,24 @@ QString XmlFileVersionElement(const QString& Version);
 // line feed and carriage return) become a blank. Escaping twice changes nothing.
 QString XmlEscapeAmpersand(const QString& Text);
 
+// UTF-8 bytes of lines, each followed by CR LF, written straight into one buffer: the
+// same bytes as the lines joined and converted at once, without the joined text.
+class TUtf8Lines {
+public:
+    // Starts with the UTF-8 byte-order mark when Bom.
+    explicit TUtf8Lines(bool Bom = true);
+    void Line(QStringView Text);
+    void Lines(const QStringList& Texts);
+    // A line already in UTF-8.
+    void Utf8Line(const QByteArray& Text);
+    qsizetype Size() const { return FBytes.size(); }
+    QByteArray Take();
+
+private:
+    void Reserve(qsizetype More);
+    QByteArray FBytes;
+};
+
 // ---- list writers -------------------------------------------------------------
 // Both append Indent + "<ListTag>", one Indent + 2 + "<ItemTag>value</ItemTag>" line
 // per entry of Items (values escaped as XmlElement does) and Indent + "</ListTag>";

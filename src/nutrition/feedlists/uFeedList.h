@@ -244,7 +244,11 @@ public:
     void RemoveFeedsNotInFeedCollection();
     void RemoveIllegalFeeds();
     void RemoveIllegalFeedInfos();
+    // The number of the list's feed IDs that no collection of the user knows (the working
+    // and the offline collection, the user's own feeds online and offline).
     void InitMissingFeedCount();
+    // Whether a collection of the user knows FeedID (its catalogue or its feeds).
+    static bool KnownToUserCollections(int FeedID);
     void ManageFeedListCompleteness(bool IsAHorseFeedList, const QString& NameOfFeedlist);
     void GetUserFeedIDsAsStringList(QStringList& sl) const;
     void RepresentFeedsInFeedCollection(const TFeedCollection* AFeedCollection);

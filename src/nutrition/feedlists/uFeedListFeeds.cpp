@@ -657,11 +657,20 @@ void TFeedList::RemoveIllegalFeedInfos()
     RemoveFeedsNotInFeedCollection();
 }
 
+bool TFeedList::KnownToUserCollections(int FeedID)
+{
+    for (const std::shared_ptr<TFeedCollection>& c :
+         {GFeedCollection(), GUserFeedCollection(), GOfflineUserFeedCollection(), GOfflineFeedCollection()})
+        if (c && (c->HasFeedProperty(FeedID) || c->IsFeedIDInFeedDictionary(FeedID)))
+            return true;
+    return false;
+}
+
 void TFeedList::InitMissingFeedCount()
 {
     int missing = 0;
     for (const auto& [id, info] : FFeedListFeedDict)
-        if (!KnownToCollection(id))
+        if (!KnownToUserCollections(id))
             ++missing;
     FMissingFeedCount = missing;
 }

@@ -61,19 +61,10 @@ QString ChildElementText(const TXmlNode& Node, const QString& Tag)
 
 QByteArray LinesAsUtf8BomBytes(const QStringList& Lines)
 {
-    // One text (the byte-order mark as its first character) converted once: appending
-    // line by line copies a large register over and over.
-    qsizetype size = 1;
-    for (const QString& line : Lines)
-        size += line.size() + 2;
-    QString text;
-    text.reserve(size);
-    text += QChar(0xFEFF);
-    for (const QString& line : Lines) {
-        text += line;
-        text += u"\r\n";
-    }
-    return text.toUtf8();
+    // Each line converted straight into the one buffer: no joined text of the whole file.
+    TUtf8Lines bytes;
+    bytes.Lines(Lines);
+    return bytes.Take();
 }
 
 QString XmlElementKeepingLineBreaks(const QString& Tag, const QString& Value)

@@ -27,6 +27,7 @@
 #include "register/horse/uWeight.h"
 #include "foundation/text/ComRut.h"
 #include "foundation/server/uServerBase.h"
+#include "foundation/xml/XmlKeptElements.h"
 #include "foundation/xml/XmlNode.h"
 
 #include <QByteArray>
@@ -413,6 +414,8 @@ public:
 
 private:
     mutable bool FUseExportXMLFileMode = false;
+    // Children of the Horse element that this version does not read, written back in place.
+    TXmlKeptElements FKeptElements;
     QString FHorseName;
     QString FOwnerEmail;
     QDate FCreatedDate;

@@ -62,6 +62,7 @@ bool THorse::HasQuarantine() const { return ClockToday() < TreatmentList.HorseOK
 
 void THorse::HorseAsXML(QStringList& sl, int Indent) const
 {
+    const qsizetype first = sl.size();
     const QString in = XmlIndent(Indent + 2);
     sl << XmlIndent(Indent) + XmlOpenTag(QStringLiteral("Horse"));
     sl << in + XmlFileVersionElement(QStringLiteral("3.50"));
@@ -101,6 +102,7 @@ void THorse::HorseAsXML(QStringList& sl, int Indent) const
             FeedList->FeedListAsXML(sl, Indent + 2);
     }
     sl << XmlIndent(Indent) + XmlCloseTag(QStringLiteral("Horse"));
+    FKeptElements.InsertInto(sl, first, Indent + 2);
 }
 
 void THorse::AsExportXML(QStringList& sl, int Indent) const
@@ -132,6 +134,12 @@ void THorse::LoadFromXMLNode(const TXmlNode& HorseNode)
             firstProblem = tag + QStringLiteral(": ") + list.first();
     };
 
+    FKeptElements.Collect(HorseNode,
+                          {"FileVersion", "ServerID", "ServerExtID", "Name", "Name0", "HorseOwner", "CreatedDate",
+                           "IsArchived", "ArchivedDate", "LastUpdated", "IsGrazing", "HorseDiary", "HorseDescription",
+                           "OwnersHorseInfo", "HorseCondition", "Shoeing", "VetTreatments", "Vaccinations", "Worming",
+                           "TrainingSessions", "BreedID", "Breed", "AnimalData", "BodyWeights", "HorseUserInfo",
+                           "TreatmentList", "MealHours", "FeedList", "FeedListExport"});
     if (HorseNode.hasChildNodes()) {
         const TXmlChildIndex n(HorseNode);
         // 1-3

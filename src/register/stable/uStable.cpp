@@ -45,16 +45,6 @@ quint32 CharCodeSum(const QString& Text)
     return sum;
 }
 
-// Whether any feed collection of the user knows FeedID.
-bool KnownToUserCollections(int FeedID)
-{
-    for (const std::shared_ptr<TFeedCollection>& c :
-         {GFeedCollection(), GUserFeedCollection(), GOfflineUserFeedCollection(), GOfflineFeedCollection()})
-        if (c && (c->HasFeedProperty(FeedID) || c->IsFeedIDInFeedDictionary(FeedID)))
-            return true;
-    return false;
-}
-
 template <typename Condition> void RemoveFeedsWhere(TFeedList& List, Condition Remove)
 {
     for (int id : List.FeedIDs())
@@ -325,7 +315,7 @@ void TStable::RemoveIllegalFeeds(TIllegalFeedsMode Mode)
     }
     if (!CatalogueLoaded())
         return;
-    const auto unknown = [](int id) { return !KnownToUserCollections(id); };
+    const auto unknown = [](int id) { return !TFeedList::KnownToUserCollections(id); };
     RemoveFeedsWhere(*FStableFeedList, unknown);
     RemoveFeedsWhere(*FLastSelectedHorseDiet, unknown);
     FHorseCollection->ForEach([&](THorse& h) {
@@ -342,7 +332,7 @@ int TStable::RemoveIllegalFeeds(THorse& Horse)
         return 0;
     int removed = 0;
     RemoveFeedsWhere(*Horse.FeedList, [&removed](int id) {
-        const bool unknown = !KnownToUserCollections(id);
+        const bool unknown = !TFeedList::KnownToUserCollections(id);
         removed += unknown ? 1 : 0;
         return unknown;
     });

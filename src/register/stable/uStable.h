@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "foundation/server/uServerBase.h"
+#include "foundation/xml/XmlKeptElements.h"
 #include "foundation/xml/XmlNode.h"
 
 class QDomNode;
@@ -204,4 +205,6 @@ private:
     QString FExternalServerID;
     std::unique_ptr<THorseGroups> FHorseGroups;
     QStringList FUnreadValues;
+    // Children of the Stable element that this version does not read, written back in place.
+    TXmlKeptElements FKeptElements;
 };

@@ -17,6 +17,7 @@
 #include "foundation/settings/uLogs.h"
 #include "foundation/text/uNameRoutines.h"
 #include "register/stable/uStable.h"
+#include "register/stable/uUserData.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/translation/TranslatedMessages.h"
 
@@ -35,13 +36,15 @@ std::mt19937& CollectionKeyGenerator()
 const QString kCollectionDeclaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 
 // Saves Lines, or tells the user that the old file stays.
-void SaveLines(const QString& FileName, const QStringList& Lines)
+void SaveBytes(const QString& FileName, const QByteArray& Bytes)
 {
     QString error;
-    if (!SaveFileAtomically(FileName, LinesAsUtf8BomBytes(Lines), &error))
+    if (!SaveFileAtomically(FileName, Bytes, &error))
         UserNotifier().ShowMessage(TranslateText(QStringLiteral("CouldNotSaveUserDataTxt")) + KCRLF + FileName + KCRLF +
                                    error);
 }
+
+void SaveLines(const QString& FileName, const QStringList& Lines) { SaveBytes(FileName, LinesAsUtf8BomBytes(Lines)); }
 
 QString FailurePhrase()
 {
@@ -199,15 +202,24 @@ void TStableCollection::SaveUserData(const QString& Origin)
 void TStableCollection::SaveStableCollectionToLocalDisk(const QString& FileName)
 {
     ServerLog(QStringLiteral("Saving StableCollection to Local disk"));
-    QStringList sl;
-    sl << kCollectionDeclaration << XmlIndent(2) + XmlOpenTag(QStringLiteral("StableCollection"));
+    // One stable's lines at a time into the bytes: the text of the whole file is never held.
+    TUtf8Lines bytes;
+    bytes.Line(kCollectionDeclaration);
+    bytes.Line(XmlIndent(2) + XmlOpenTag(QStringLiteral("StableCollection")));
+    const bool userData = this == &GStableCollection();
+    if (userData)
+        AddUserDataKeptElements(bytes, 4, true);
     for (const auto& entry : FStables) {
+        QStringList block;
         entry.second->SetUseExportXMLFileMode(false);
-        entry.second->AsXML(sl, 4);
+        entry.second->AsXML(block, 4);
+        bytes.Lines(block);
     }
+    if (userData)
+        AddUserDataKeptElements(bytes, 4, false);
     // Written so that an abnormal end still leaves a file every XML reader accepts.
-    sl << XmlCloseTag(QStringLiteral("StableCollection"));
-    SaveLines(FileName, sl);
+    bytes.Line(XmlCloseTag(QStringLiteral("StableCollection")));
+    SaveBytes(FileName, bytes.Take());
 }
 
 void TStableCollection::Savetofile(const QString& FileName)

@@ -94,6 +94,7 @@ void ReadStableFeedList(TFeedList& List, const TXmlNode& FeedListNode)
 
 void TStable::AsXML(QStringList& sl, int Indent) const
 {
+    const qsizetype first = sl.size();
     const QString in = XmlIndent(Indent + 2);
     sl << XmlIndent(Indent) + XmlOpenTag(QStringLiteral("Stable"));
     sl << in + XmlFileVersionElement(QStringLiteral("3.50"));
@@ -126,10 +127,15 @@ void TStable::AsXML(QStringList& sl, int Indent) const
     else
         FStableFeedList->FeedListAsXML(sl, Indent + 2);
     sl << XmlIndent(Indent) + XmlCloseTag(QStringLiteral("Stable"));
+    FKeptElements.InsertInto(sl, first, Indent + 2);
 }
 
 void TStable::LoadFromXMLNode(const TXmlNode& StableNode)
 {
+    FKeptElements.Collect(StableNode, {"FileVersion", "StableName", "StableName0", "StableOwner", "ServerID",
+                                       "ServerExtID", "FavouriteBreed", "QuickFeedList", "LastHorseDietTag",
+                                       "ModelStable", "StableType", "StableDiary", "MealHours", "HorseCollection",
+                                       "HorseGroups", "FeedList", "FeedListExport"});
     if (!StableNode.hasChildNodes())
         return;
     FStableName = DecodeBase64Text(StableChildText(StableNode, QStringLiteral("StableName")));

@@ -13,12 +13,14 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/core/VCLRoutines.h"
 #include "foundation/xml/XMLRoutines.h"
+#include "foundation/xml/XmlKeptElements.h"
 #include "foundation/xml/XmlNode.h"
 #include "foundation/text/uBase64.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "foundation/settings/uLogs.h"
 #include "foundation/text/uNameRoutines.h"
 #include "foundation/server/uServerBase.h"
+#include "register/horse/uHorse.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 #include "foundation/translation/uTranslationOrganizor.h"
@@ -32,6 +34,8 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -41,6 +45,9 @@ const QString kUserDataDeclaration = QStringLiteral("<?xml version=\"1.0\" encod
 
 bool Parses(const QByteArray& Bytes, QDomDocument* Document = nullptr, QString* Error = nullptr)
 {
+    TXmlOutline outline;
+    if (!Document && ReadXmlOutline(Bytes, outline))
+        return true;
     QDomDocument local;
     QDomDocument& doc = Document ? *Document : local;
     QString message;
@@ -139,7 +146,103 @@ QString HorseCountText(const TStable& Stable)
     return QString::number(Stable.HorseCollection().TotalHorseCount()) + u' ' + TranslateTextLowerFirst(QStringLiteral("HorsesTxt"));
 }
 
+// UserData.xml read one child of its document element at a time: the light reader's
+// outline, each child read from its place only when it is asked for (so that no more than
+// one stable's nodes exist at once); for a text the light reader refuses, the DOM.
+class TUserDataSource {
+public:
+    // False when neither reader reads Bytes; Error gets the DOM's message.
+    bool Read(const QByteArray& Bytes, QString* Error)
+    {
+        FBytes = Bytes;
+        FChildren.clear();
+        FDocument = QDomDocument();
+        TXmlOutline outline;
+        FLight = ReadXmlOutline(Bytes, outline);
+        if (FLight) {
+            FRootTag = outline.DocumentElement;
+            for (const TXmlOutline::TChild& child : outline.Children)
+                FChildren.push_back({child.Tag, child.From, child.To, QDomElement()});
+            return true;
+        }
+        if (!Parses(Bytes, &FDocument, Error))
+            return false;
+        const QDomElement root = FDocument.documentElement();
+        FRootTag = root.tagName();
+        for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+            FChildren.push_back({e.tagName(), 0, 0, e});
+        return true;
+    }
+    const QString& RootTag() const { return FRootTag; }
+    int Count() const { return int(FChildren.size()); }
+    const QString& Tag(int Index) const { return FChildren[size_t(Index)].Tag; }
+    // The child's element, valid until the next call.
+    TXmlNode Node(int Index)
+    {
+        const TChild& child = FChildren[size_t(Index)];
+        if (!FLight)
+            return TXmlNode(child.Dom);
+        return FPart.setContent(FBytes, child.From, child.To) ? FPart.documentElement() : TXmlNode();
+    }
+    // The child as it stands in the text.
+    QByteArray Source(int Index)
+    {
+        const TChild& child = FChildren[size_t(Index)];
+        return FLight ? FBytes.mid(child.From, child.To - child.From) : Node(Index).sourceBytes();
+    }
+
+private:
+    struct TChild {
+        QString Tag;
+        qsizetype From;
+        qsizetype To;
+        QDomElement Dom;
+    };
+    QByteArray FBytes;
+    bool FLight = false;
+    QString FRootTag;
+    std::vector<TChild> FChildren;
+    TXmlLiteDocument FPart;
+    QDomDocument FDocument;
+};
+
+const QString kFileVersionTag = QStringLiteral("FileVersion");
+const QString kStableTag = QStringLiteral("Stable");
+
+// The text UserData.xml held at the last start-up read, until the opening copy of the
+// backup ring is written from it.
+QByteArray& OpeningBytes()
+{
+    static QByteArray bytes;
+    static const bool resetRegistered = RegisterProgramStateReset([] { bytes.clear(); });
+    (void)resetRegistered;
+    return bytes;
+}
+
+// The kept elements of the document element in lines at Indent: those that stood before
+// the first stable (Before) or the others.
+void AddKeptTopLevelElements(TUtf8Lines& Bytes, int Indent, bool Before)
+{
+    const QByteArray indent(Indent, ' ');
+    for (const TXmlKeptElements::TElement& e : UserDataKeptElements().Elements())
+        if (e.After.contains(kStableTag) != Before)
+            Bytes.Utf8Line(indent + e.Bytes);
+}
+
 } // namespace
+
+TXmlKeptElements& UserDataKeptElements()
+{
+    static TXmlKeptElements kept;
+    static const bool resetRegistered = RegisterProgramStateReset([] { kept.Clear(); });
+    (void)resetRegistered;
+    return kept;
+}
+
+void AddUserDataKeptElements(TUtf8Lines& Bytes, int Indent, bool BeforeStables)
+{
+    AddKeptTopLevelElements(Bytes, Indent, BeforeStables);
+}
 
 QString UserDataFileName() { return TPreferences::UserDataFolder() + QStringLiteral("UserData.xml"); }
 
@@ -194,30 +297,18 @@ TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemLi
     }
 
     // Repaired in memory; the file and its start-up copy change only when the text parses.
-    // A file that parses as it is needs no repair (and is parsed only once).
-    // The light document reads the register's own files; the DOM whatever it refuses.
+    // A file that parses as it is needs no repair (and is read only once).
     bool repaired = false;
-    TXmlLiteDocument light;
-    QDomDocument document;
-    TXmlNode root;
-    const auto read = [&](const QByteArray& Bytes, QString* Error) {
-        if (light.setContent(Bytes))
-            root = light.documentElement();
-        else if (Parses(Bytes, &document, Error))
-            root = document.documentElement();
-        else
-            return false;
-        return true;
-    };
+    TUserDataSource source;
     QString parseError;
-    bool usable = read(original, nullptr);
+    bool usable = source.Read(original, nullptr);
     QByteArray bytes = original;
     if (!usable) {
         bytes = RepairStableCollectionClosingTag(original, &repaired);
-        usable = read(bytes, &parseError);
+        usable = source.Read(bytes, &parseError);
     }
-    if (usable && root.tagName() != kCollectionTag) {
-        parseError = QStringLiteral("The document element is \"") + root.tagName() +
+    if (usable && source.RootTag() != kCollectionTag) {
+        parseError = QStringLiteral("The document element is \"") + source.RootTag() +
                      QStringLiteral("\", not \"StableCollection\".");
         usable = false;
     }
@@ -235,10 +326,23 @@ TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemLi
         ErrorLog(QStringLiteral("Could not save the repaired ") + fileName + QStringLiteral(": ") + error);
     if (!SaveFileAtomically(UserDataStartCopyFileName(), bytes, &error))
         ErrorLog(QStringLiteral("Could not save ") + UserDataStartCopyFileName() + QStringLiteral(": ") + error);
+    OpeningBytes() = bytes;
+
+    // Elements of a newer version or a hand edit are written back where they stood.
+    UserDataKeptElements().Clear();
+    bool stablesBegun = false;
+    for (int i = 0; i < source.Count(); ++i) {
+        if (source.Tag(i) == kStableTag)
+            stablesBegun = true;
+        else if (source.Tag(i) != kFileVersionTag)
+            UserDataKeptElements().Add({stablesBegun ? QStringList{kStableTag} : QStringList{kFileVersionTag}, source.Source(i)});
+    }
 
     int position = 0;
-    for (TXmlNode e = root.firstChildElement(QStringLiteral("Stable")); !e.isNull();
-         e = e.nextSiblingElement(QStringLiteral("Stable"))) {
+    for (int i = 0; i < source.Count(); ++i) {
+        if (source.Tag(i) != kStableTag)
+            continue;
+        const TXmlNode e = source.Node(i);
         ++position;
         auto stable = std::make_unique<TStable>();
         try {
@@ -274,7 +378,12 @@ TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemLi
             name = free;
         }
         stable->SetName(name);
-        stable->RemoveIllegalFeeds(ifOwnStable);
+        // Feeds the catalogue does not know (today) stay in the rations, counted as missing:
+        // only the user removes them.
+        stable->HorseCollection().ForEach([](THorse& Horse) {
+            if (Horse.FeedList)
+                Horse.FeedList->InitMissingFeedCount();
+        });
 
         bool problem = false;
         if (stable->ServerID() <= 0) {
@@ -354,38 +463,78 @@ QString ReportLoadingProblems(const QStringList& ProblemList)
 
 // ---- the main window's layout -------------------------------------------------------------
 
-void MakeStablesXML(const QList<TStable*>& Stables, QStringList& sl, QStringList* FailedStables)
+namespace {
+
+QList<TStable*> SortedByName(const QList<TStable*>& Stables)
 {
-    sl.clear();
-    sl << kUserDataDeclaration << XmlOpenTag(kCollectionTag) << XmlIndent(2) + XmlFileVersionElement(QStringLiteral("3.50"));
     QList<TStable*> sorted = Stables;
     std::stable_sort(sorted.begin(), sorted.end(), [](const TStable* a, const TStable* b) {
         return a->Name().compare(b->Name(), Qt::CaseInsensitive) < 0;
     });
-    for (TStable* stable : sorted) {
-        QStringList block;
-        try {
-            stable->SetUseExportXMLFileMode(false);
-            stable->AsXML(block, 2);
-        } catch (const std::exception& e) {
-            if (FailedStables)
-                *FailedStables << stable->Name();
-            UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + QStringLiteral(" Could not create XML for Userdata") +
-                                       KCRLF + QString::fromUtf8(e.what()) + KCRLF +
-                                       QStringLiteral("Use your latest backupfile if you cannot find your data after restart"));
-            continue;
-        }
-        block << QString();
-        sl << block;
+    return sorted;
+}
+
+// The stable's element at 2 followed by an empty line; false (told) when it cannot be written.
+bool StableBlock(TStable& Stable, QStringList& Block, QStringList* FailedStables)
+{
+    try {
+        Stable.SetUseExportXMLFileMode(false);
+        Stable.AsXML(Block, 2);
+    } catch (const std::exception& e) {
+        if (FailedStables)
+            *FailedStables << Stable.Name();
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + QStringLiteral(" Could not create XML for Userdata") +
+                                   KCRLF + QString::fromUtf8(e.what()) + KCRLF +
+                                   QStringLiteral("Use your latest backupfile if you cannot find your data after restart"));
+        return false;
     }
+    Block << QString();
+    return true;
+}
+
+} // namespace
+
+void MakeStablesXML(const QList<TStable*>& Stables, QStringList& sl, QStringList* FailedStables)
+{
+    sl.clear();
+    sl << kUserDataDeclaration << XmlOpenTag(kCollectionTag) << XmlIndent(2) + XmlFileVersionElement(QStringLiteral("3.50"));
+    const auto kept = [&sl](bool Before) {
+        for (const TXmlKeptElements::TElement& e : UserDataKeptElements().Elements())
+            if (e.After.contains(kStableTag) != Before)
+                sl << XmlIndent(2) + QString::fromUtf8(e.Bytes);
+    };
+    kept(true);
+    for (TStable* stable : SortedByName(Stables)) {
+        QStringList block;
+        if (StableBlock(*stable, block, FailedStables))
+            sl << block;
+    }
+    kept(false);
     sl << kClosingTag;
+}
+
+QByteArray StablesXMLBytes(const QList<TStable*>& Stables, QStringList* FailedStables)
+{
+    TUtf8Lines bytes;
+    bytes.Line(kUserDataDeclaration);
+    bytes.Line(XmlOpenTag(kCollectionTag));
+    bytes.Line(XmlIndent(2) + XmlFileVersionElement(QStringLiteral("3.50")));
+    AddKeptTopLevelElements(bytes, 2, true);
+    // One stable's lines at a time: the text of the whole file is never held.
+    for (TStable* stable : SortedByName(Stables)) {
+        QStringList block;
+        if (StableBlock(*stable, block, FailedStables))
+            bytes.Lines(block);
+    }
+    AddKeptTopLevelElements(bytes, 2, false);
+    bytes.Line(kClosingTag);
+    return bytes.Take();
 }
 
 bool SaveStablesXML(const QList<TStable*>& Stables, const QString& FileName)
 {
-    QStringList sl;
     QStringList failed;
-    MakeStablesXML(Stables, sl, &failed);
+    const QByteArray bytes = StablesXMLBytes(Stables, &failed);
     QString copy;
     if (!failed.isEmpty() && QFileInfo::exists(FileName)) {
         bool ok = false;
@@ -397,7 +546,7 @@ bool SaveStablesXML(const QList<TStable*>& Stables, const QString& FileName)
                                        TranslateText(QStringLiteral("UntouchedFileCopiedToTxt")) + u':' + KCRLF + copy);
     }
     QString error;
-    if (SaveFileAtomically(FileName, LinesAsUtf8BomBytes(sl), &error))
+    if (SaveFileAtomically(FileName, bytes, &error))
         return true;
     UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + u' ' + TranslateText(QStringLiteral("CouldNotSaveTxt")) +
                                KCRLF + FileName + KCRLF + KCRLF + error);
@@ -449,12 +598,15 @@ int ManageAutomaticBackup(TAutomaticBackupKind Kind, int StableCount, int HorseC
 
 int ManageAutomaticBackup(TAutomaticBackupKind Kind, const QList<TStable*>& Stables)
 {
+    // The opening copy is the text just read, not the register written anew.
+    QByteArray opening;
+    if (Kind == abOnOpen)
+        opening = std::exchange(OpeningBytes(), QByteArray());
     int horses = 0;
     for (const TStable* s : Stables)
         horses += s->HorseCollection().TotalCount();
     if (Stables.isEmpty() && horses == 0)
         return -1;
-    QStringList sl;
-    MakeStablesXML(Stables, sl);
-    return ManageAutomaticBackup(Kind, static_cast<int>(Stables.size()), horses, LinesAsUtf8BomBytes(sl));
+    return ManageAutomaticBackup(Kind, static_cast<int>(Stables.size()), horses,
+                                 opening.isEmpty() ? StablesXMLBytes(Stables) : opening);
 }

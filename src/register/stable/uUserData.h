@@ -9,6 +9,8 @@
 #include <QStringList>
 
 class TStable;
+class TUtf8Lines;
+class TXmlKeptElements;
 
 // <user data>/UserData.xml and its start-up copy <user data>/UserData.$$$.
 QString UserDataFileName();
@@ -47,7 +49,17 @@ struct TUserDataLoadReport {
 // the untouched file has been copied to a free "_Error" name; a stable whose cleaned name
 // is taken loads under a free name; a value it cannot read is left out, with the same
 // copy. Renames, skips, values left out and damage are told in one message.
+// The file is read from its bytes one stable at a time; the text read is kept for the
+// opening copy of the backup ring. Ration entries of feeds that no collection of the user
+// knows stay, counted as missing. Elements of the document element that this version does
+// not read are kept (UserDataKeptElements) and written back.
 TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemList);
+
+// The elements of UserData.xml's document element that the last read did not know, in
+// their order; those that stood before the first stable have "FileVersion" as their place.
+TXmlKeptElements& UserDataKeptElements();
+// Writes them as lines at Indent: those before the stables, or the others.
+void AddUserDataKeptElements(TUtf8Lines& Bytes, int Indent, bool BeforeStables);
 
 // The start-up read: nothing when UserData.xml is missing; otherwise the read above with
 // UserDataLoading set, then the problem message and file when stables could not be
@@ -68,7 +80,10 @@ QString ReportLoadingProblems(const QStringList& ProblemList);
 // (letter case ignored) at 2 each followed by an empty line, the closing tag. A stable
 // that cannot be written is told and left out; FailedStables gets its name.
 void MakeStablesXML(const QList<TStable*>& Stables, QStringList& sl, QStringList* FailedStables = nullptr);
-// MakeStablesXML saved to FileName. When a stable could not be written, the file before
+// The same as UTF-8 bytes with the byte-order mark and CR LF line ends, written one stable
+// at a time into one buffer.
+QByteArray StablesXMLBytes(const QList<TStable*>& Stables, QStringList* FailedStables = nullptr);
+// StablesXMLBytes saved to FileName. When a stable could not be written, the file before
 // is first copied to a free "_Error" name (that stable survives there) and the message
 // names it. A failed save is told and keeps the old file. True when saved.
 bool SaveStablesXML(const QList<TStable*>& Stables, const QString& FileName);
@@ -87,5 +102,6 @@ bool DeletePreviousAutomaticBackup(TAutomaticBackupKind Kind, int Index);
 // the register holds neither a stable nor a horse. Returns the number written, -1 when
 // nothing was written (a failed save is logged; the ring stays as it was).
 int ManageAutomaticBackup(TAutomaticBackupKind Kind, int StableCount, int HorseCount, const QByteArray& Content);
-// The same with Stables in the main window's layout.
+// The same with Stables in the main window's layout; the opening copy (abOnOpen) is the
+// text the last start-up read took from UserData.xml, when it read one (then let go).
 int ManageAutomaticBackup(TAutomaticBackupKind Kind, const QList<TStable*>& Stables);

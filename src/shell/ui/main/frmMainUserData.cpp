@@ -38,11 +38,7 @@ void Tmainform::BuildUserFile()
 {
     TMainUserFileHooks hooks;
     hooks.TreeStables = [this] { return TreeStables(); };
-    hooks.StablesXmlBytes = [](const QList<TStable*>& Stables) {
-        QStringList sl;
-        MakeStablesXML(Stables, sl);
-        return LinesAsUtf8BomBytes(sl);
-    };
+    hooks.StablesXmlBytes = [](const QList<TStable*>& Stables) { return StablesXMLBytes(Stables); };
     hooks.StableCount = [this] { return FTree->StableCount(); };
     hooks.HorseCount = [this] { return FTree->HorseCount(); };
     hooks.SaveAndCloseWindows = [this] { miSaveOpenWindowsDataClick(); };
