@@ -1,7 +1,8 @@
 #pragma once
 // The benchmarks' large register: 100 stables of 10 horses (12 weights, an 8-feed ration in
 // 4 meals, 3 treatments, a short diary each; per stable 4 meal hours and 30 priced feeds),
-// all with server IDs, in the user's stable collection of a temporary data root.
+// all with server IDs, in the user's stable collection of a temporary data root; or as
+// many stables of that kind as asked.
 #include "foundation/text/ComRut.h"
 #include "register/stable/HorseDict.h"
 #include "foundation/settings/PreferencesObj.h"
@@ -65,7 +66,7 @@ inline std::unique_ptr<TStable> BenchStable(int s)
 
 class TRegister {
 public:
-    TRegister()
+    explicit TRegister(int Stables = 100)
     {
         TPreferences::SetSpecialFolderOverrides(FDir.path() + QStringLiteral("/Documents"),
                                                 FDir.path() + QStringLiteral("/Public"));
@@ -73,7 +74,7 @@ public:
         SetUserNotifier(&FNotifier);
         SetServerOnline(false);
         Clear();
-        for (int s = 0; s < 100; ++s)
+        for (int s = 0; s < Stables; ++s)
             GStableCollection().AddStable(BenchStable(s));
     }
     ~TRegister()

@@ -1,7 +1,8 @@
 // The horse window asks every nutrient's requirement and flag after each change: one
-// iteration is GetRequirement + GetFlag (with the cobalt/B12 check) for every nutrient
-// of "AllNutrients", for a warm-blooded mare in training of 500 kg on a 10-feed ration,
-// under the served sample requirement and compliance files with the Safety level.
+// iteration is GetRequirement and the flag of that requirement (with the cobalt/B12
+// check, as the ration figures ask them) for every nutrient of "AllNutrients", for a
+// warm-blooded mare in training of 500 kg on a 10-feed ration, under the served sample
+// requirement and compliance files with the Safety level.
 #include "foundation/text/ComRut.h"
 #include "nutrition/feeds/Feed.h"
 #include "nutrition/feeds/FeedCollObj.h"
@@ -45,8 +46,9 @@ void BM_RequirementsAndFlags(benchmark::State& state)
         double sum = 0.0;
         int flags = 0;
         for (const QString& nutrient : nutrients) {
-            sum += horse.GetRequirement(nutrient);
-            TFlag flag = horse.GetFlag(nutrient);
+            const double requirement = horse.GetRequirement(nutrient);
+            sum += requirement;
+            TFlag flag = horse.GetFlag(nutrient, requirement);
             if (flag == fcRed && (nutrient == QLatin1String("Cobalt") || nutrient == QLatin1String("Vitamin_B12")))
                 flag = horse.GetFlagCobaltB12Combined(nutrient) ? fcGreen : fcRed;
             flags += flag;

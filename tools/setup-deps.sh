@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the tests and the program need.
 # clang and libclang-rt-14-dev (libFuzzer's runtime) serve tools/fuzz.sh.
-# lld links; python3 runs the layering check.
+# lld links; python3 runs the layering check; xmllint (libxml2-utils) is the reference the
+# UserData benchmarks run beside them.
 # Idempotent: checks with dpkg first and only runs apt-get when something is missing.
 set -euo pipefail
 
@@ -15,6 +16,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   wkhtmltopdf xvfb xauth fonts-dejavu-core fonts-liberation
   clang libclang-rt-14-dev
+  libxml2-utils
 )
 
 missing=()

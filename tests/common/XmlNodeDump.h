@@ -95,12 +95,13 @@ inline TBothReadings ReadBoth(const QByteArray& Bytes)
     if (!r.Read || !r.OutlineRead)
         return r;
     TXmlNode whole = light.documentElement().firstChildElement();
-    for (const TXmlOutline::TChild& child : outline.Children) {
+    for (size_t c = 0; c < outline.Children.size(); ++c) {
+        const TXmlOutline::TChild& child = outline.Children[c];
         const QByteArray source = Bytes.mid(child.From, child.To - child.From);
         r.Parts << QStringLiteral("part ") + child.Tag + u' ' + QString::fromUtf8(whole.sourceBytes() == source ? "same source" : "other source");
         whole = whole.nextSiblingElement();
         TXmlLiteDocument part;
-        if (part.setContent(Bytes, child.From, child.To))
+        if (part.setContent(outline, c))
             Dump(part.documentElement(), names, r.Parts);
         else
             r.Parts << QStringLiteral("refused");

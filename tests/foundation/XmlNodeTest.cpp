@@ -118,17 +118,19 @@ TEST(XmlNodeTest, OutlineGivesEachChildsPlaceAndEachPlaceReadsAlone)
     EXPECT_EQ(text.mid(outline.Children[2].From, outline.Children[2].To - outline.Children[2].From),
               QByteArray("<Future x=\"&amp;\">\r\n    <Inner/>\r\n  </Future>"));
 
+    EXPECT_EQ(outline.Bytes, text);
     TXmlLiteDocument stable;
-    ASSERT_TRUE(stable.setContent(text, outline.Children[1].From, outline.Children[1].To));
+    ASSERT_TRUE(stable.setContent(outline, 1));
     const TXmlNode root = stable.documentElement();
     EXPECT_EQ(root.tagName(), QStringLiteral("Stable"));
     EXPECT_EQ(root.firstChildElement(QStringLiteral("Name")).text(), QStringLiteral("N\u00F8rd"));
     EXPECT_EQ(root.firstChildElement(QStringLiteral("Horse")).sourceBytes(), QByteArray("<Horse a=\"1\"><W>1</W></Horse>"));
     EXPECT_EQ(root.firstChildElement(QStringLiteral("Horse")).attribute(QStringLiteral("a")), QStringLiteral("1"));
-    // A place that is not one element is refused.
-    EXPECT_FALSE(stable.setContent(text, outline.Children[1].From, outline.Children[2].To));
-    EXPECT_FALSE(stable.setContent(text, outline.Children[1].From + 1, outline.Children[1].To));
-    EXPECT_FALSE(stable.setContent(text, 0, text.size() + 1));
+    // A child the outline does not have is refused.
+    EXPECT_FALSE(stable.setContent(outline, 4));
+    EXPECT_TRUE(stable.documentElement().isNull());
+    ASSERT_TRUE(stable.setContent(outline, 3));
+    EXPECT_FALSE(stable.documentElement().hasChildNodes());
     // The DOM writes its element out for a source.
     QDomDocument dom;
     ASSERT_TRUE(dom.setContent(QByteArray("<A><B x=\"1\">t</B></A>")));

@@ -19,14 +19,13 @@ QString XmlChildTagAt(const QString& Line, int Indent)
     return Line.mid(Indent + 1, end - Indent - 1);
 }
 
-void TXmlKeptElements::Collect(const TXmlNode& Element, std::initializer_list<const char*> Known)
+void TXmlKeptElements::Collect(const TXmlNode& Element, const QSet<QString>& Known)
 {
     FElements.clear();
     QStringList before;
     for (TXmlNode child = Element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         const QString tag = child.tagName();
-        const bool known = std::any_of(Known.begin(), Known.end(), [&tag](const char* k) { return tag == QLatin1String(k); });
-        if (known) {
+        if (Known.contains(tag)) {
             before.prepend(tag);
             continue;
         }

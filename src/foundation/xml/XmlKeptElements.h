@@ -7,10 +7,9 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
-
-#include <initializer_list>
 
 class TXmlKeptElements {
 public:
@@ -23,7 +22,7 @@ public:
 
     // Keeps every child element of Element whose tag is not one of Known (replacing what
     // was kept before).
-    void Collect(const TXmlNode& Element, std::initializer_list<const char*> Known);
+    void Collect(const TXmlNode& Element, const QSet<QString>& Known);
     void Clear() { FElements.clear(); }
     bool IsEmpty() const { return FElements.isEmpty(); }
     const QList<TElement>& Elements() const { return FElements; }

@@ -4,13 +4,24 @@
 #include <QDomText>
 #include <QTextStream>
 
+#include <array>
 #include <climits>
+#include <cstring>
 
 namespace {
 
 bool IsLiteSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 bool IsLiteNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsLiteNameChar(char c) { return IsLiteNameStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_'; }
+bool IsLiteNameChar(char c)
+{
+    static const auto table = [] {
+        std::array<bool, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[size_t(b)] = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '.' || b == '-' || b == '_';
+        return t;
+    }();
+    return table[static_cast<unsigned char>(c)];
+}
 
 // The code point a checked UTF-8 sequence starts with at P; P moves past it.
 char32_t NextCodePoint(const char*& P)
@@ -40,15 +51,23 @@ char32_t NextCodePoint(const char*& P)
 // no U+FFFE or U+FFFF; no overlong forms, surrogates or values past U+10FFFF.
 bool ValidXmlUtf8(const char* P, const char* E)
 {
+    // The bytes that stand for themselves: printable ASCII, tab and line ends.
+    static const auto plain = [] {
+        std::array<bool, 256> table{};
+        for (int b = 0x20; b < 0x80; ++b)
+            table[size_t(b)] = true;
+        table[0x9] = table[0xA] = table[0xD] = true;
+        return table;
+    }();
     const auto cont = [](const char* At) { return (static_cast<unsigned char>(*At) & 0xC0) == 0x80; };
     while (P < E) {
-        const unsigned char lead = static_cast<unsigned char>(*P);
-        if (lead < 0x80) {
-            if (lead < 0x20 && lead != 0x9 && lead != 0xA && lead != 0xD)
-                return false;
+        while (P < E && plain[static_cast<unsigned char>(*P)])
             ++P;
-            continue;
-        }
+        if (P >= E)
+            break;
+        const unsigned char lead = static_cast<unsigned char>(*P);
+        if (lead < 0x80)
+            return false;
         int length = 0;
         if (lead >= 0xC2 && lead <= 0xDF)
             length = 2;
@@ -565,7 +584,34 @@ private:
     {
         Plain = true;
         Space = true;
-        while (P < E && *P != '<') {
+        const void* found = std::memchr(P, '<', size_t(E - P));
+        const char* end = found ? static_cast<const char*>(found) : E;
+        // White space first (most text between elements is nothing else).
+        while (P < end && Space) {
+            const char c = *P;
+            if (c == ' ' || c == '\n' || c == '\t') {
+                ++P;
+            } else if (c == '\r') {
+                Plain = false;
+                ++P;
+            } else if (c == '&') {
+                ++P;
+                char32_t value = 0;
+                if (!Reference(value))
+                    return false;
+                Plain = false;
+                Space = QChar::isSpace(value);
+            } else if (static_cast<unsigned char>(c) >= 0x80) {
+                const char* at = P;
+                Space = QChar::isSpace(NextCodePoint(P));
+                if (!Space)
+                    P = at;
+            } else {
+                Space = false;
+            }
+        }
+        // The rest: only references, carriage returns and "]]>" matter.
+        while (P < end) {
             const char c = *P;
             if (c == '&') {
                 ++P;
@@ -573,17 +619,11 @@ private:
                 if (!Reference(value))
                     return false;
                 Plain = false;
-                Space = Space && QChar::isSpace(value);
-            } else if (c == ']' && E - P >= 3 && P[1] == ']' && P[2] == '>') {
-                return false;
-            } else if (static_cast<unsigned char>(c) < 0x80) {
+            } else {
                 if (c == '\r')
                     Plain = false;
-                Space = Space && (c == ' ' || c == '\n' || c == '\r' || c == '\t');
-                ++P;
-            } else if (Space) {
-                Space = QChar::isSpace(NextCodePoint(P));
-            } else {
+                else if (c == ']' && E - P >= 3 && P[1] == ']' && P[2] == '>')
+                    return false;
                 ++P;
             }
         }
@@ -685,7 +725,8 @@ private:
         if (E - P < 2 || *P != '<' || !IsLiteNameStart(P[1]))
             return false;
         do {
-            if (At("</")) {
+            const char second = E - P >= 2 && *P == '<' ? P[1] : '\0';
+            if (second == '/') {
                 P += 2;
                 std::string_view name;
                 if (!Name(name) || name != Open.back().Name)
@@ -697,7 +738,7 @@ private:
                 if (Open.back().Index >= 0)
                     D.FNodes[Open.back().Index].To = Offset(P);
                 Open.pop_back();
-            } else if (At("<!--")) {
+            } else if (second == '!' && At("<!--")) {
                 const char* start = P;
                 if (!Comment())
                     return false;
@@ -706,7 +747,7 @@ private:
                 node.From = Offset(start);
                 node.To = Offset(P);
                 Append(node);
-            } else if (At("<![CDATA[")) {
+            } else if (second == '!' && At("<![CDATA[")) {
                 P += 9;
                 const char* start = P;
                 bool plain = true;
@@ -802,16 +843,15 @@ bool TXmlLiteDocument::setContent(const QByteArray& Bytes)
     return Read(0, FBytes.size(), true, INT_MAX);
 }
 
-bool TXmlLiteDocument::setContent(const QByteArray& Bytes, qsizetype From, qsizetype To)
+bool TXmlLiteDocument::setContent(const TXmlOutline& Outline, size_t Child)
 {
     Clear();
-    if (From < 0 || To > Bytes.size() || From >= To)
+    if (Child >= Outline.Children.size())
         return false;
-    FBytes = Bytes;
-    FNodes.reserve(size_t((To - From) / 20));
-    if (!ValidXmlUtf8(FBytes.constData() + From, FBytes.constData() + To))
-        return false;
-    return Read(From, To, false, INT_MAX);
+    const TXmlOutline::TChild& child = Outline.Children[Child];
+    FBytes = Outline.Bytes;
+    FNodes.reserve(size_t((child.To - child.From) / 20));
+    return Read(child.From, child.To, false, INT_MAX);
 }
 
 void TXmlLiteDocument::CopyInto(QDomDocument& Document, QDomNode& Parent, int Index) const
@@ -847,6 +887,7 @@ bool ReadXmlOutline(const QByteArray& Bytes, TXmlOutline& Outline)
     document.FBytes = Bytes;
     if (!document.Read(0, Bytes.size(), true, 1))
         return false;
+    Outline.Bytes = Bytes;
     const auto& nodes = document.FNodes;
     Outline.DocumentElement = document.FNames.at(nodes[0].Name);
     for (int c = nodes[0].FirstChild; c >= 0; c = nodes[c].NextSibling)

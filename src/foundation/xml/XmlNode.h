@@ -17,6 +17,7 @@
 #include <vector>
 
 class TXmlLiteDocument;
+struct TXmlOutline;
 
 class TXmlNode {
 public:
@@ -82,14 +83,14 @@ public:
     // Reads the document in Bytes (shared, not copied). False when Bytes are refused; the
     // document is empty then.
     bool setContent(const QByteArray& Bytes);
-    // Reads only the element that runs from From to To in Bytes (a child's place in the
-    // outline of Bytes) as the document element.
-    bool setContent(const QByteArray& Bytes, qsizetype From, qsizetype To);
+    // Reads only child Child of an outline as the document element (its text was checked
+    // with the outline).
+    bool setContent(const TXmlOutline& Outline, size_t Child);
     TXmlNode documentElement() const { return FNodes.empty() ? TXmlNode() : TXmlNode(this, 0); }
 
 private:
     friend class TXmlNode;
-    friend bool ReadXmlOutline(const QByteArray& Bytes, struct TXmlOutline& Outline);
+    friend bool ReadXmlOutline(const QByteArray& Bytes, TXmlOutline& Outline);
     enum class TKind : quint8 { Element, Text, CData, Other };
     struct TNode {
         // An element: from its '<' to just behind its end; character data: its raw text.
@@ -137,8 +138,11 @@ struct TXmlOutline {
         qsizetype From = 0;
         qsizetype To = 0;
     };
+    // The text read (shared, not copied).
+    QByteArray Bytes;
     QString DocumentElement;
-    // The child elements in document order.
+    // The child elements in document order, each from its start tag's '<' to just behind
+    // its end.
     std::vector<TChild> Children;
 };
 

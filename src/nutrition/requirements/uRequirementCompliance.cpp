@@ -11,6 +11,8 @@
 
 #include <QDomDocument>
 
+#include <algorithm>
+
 std::unique_ptr<T3RequirementComplianceSystem>& GRequirementComplianceSystem()
 {
     static std::unique_ptr<T3RequirementComplianceSystem> holder;
@@ -33,11 +35,7 @@ double FactorFromTenths(const QDomElement& Node, const QString& Child)
     return tenths / 10.0;
 }
 
-double LookUp(const std::map<QString, double>& Dict, const QString& Nutrient)
-{
-    auto it = Dict.find(Nutrient);
-    return it == Dict.end() ? 1.0 : it->second;
-}
+double LookUp(const QHash<QString, double>& Dict, const QString& Nutrient) { return Dict.value(Nutrient, 1.0); }
 
 // The level named exactly "Strict" or "Safety" (letter case ignored).
 bool TryComplianceFromName(const QString& Name, TRequirementCompliance& Compliance)
@@ -61,8 +59,10 @@ QString T3RequirementComplianceSet::GetComplianceName() const
 
 void T3RequirementComplianceSet::AddNutrientFactors(const QString& Key, double Optfactor, double Maxfactor)
 {
-    FOptFactorDict.emplace(Key, Optfactor);
-    FMaxFactorDict.emplace(Key, Maxfactor);
+    if (!FOptFactorDict.contains(Key))
+        FOptFactorDict.insert(Key, Optfactor);
+    if (!FMaxFactorDict.contains(Key))
+        FMaxFactorDict.insert(Key, Maxfactor);
 }
 
 double T3RequirementComplianceSet::OptFactor(const QString& Nutrient) const
@@ -87,9 +87,11 @@ void T3RequirementComplianceSet::FromXMLNode(const QDomElement& XMLNode)
 
 QString T3RequirementComplianceSet::ReportValues() const
 {
+    QStringList names = FOptFactorDict.keys();
+    std::sort(names.begin(), names.end());
     QStringList lines;
-    for (const auto& [name, opt] : FOptFactorDict)
-        lines << name + QStringLiteral(": OptFactor = ") + FloatToTextNoExponent(opt, 4, 1)
+    for (const QString& name : names)
+        lines << name + QStringLiteral(": OptFactor = ") + FloatToTextNoExponent(FOptFactorDict.value(name), 4, 1)
                      + QStringLiteral(", MaxFactor = ") + FloatToTextNoExponent(Maxfactor(name), 4, 1);
     return lines.join(u'\n');
 }

@@ -5,6 +5,7 @@
 #include "foundation/settings/UserPreferences.h"
 
 #include <QDomElement>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -41,8 +42,9 @@ public:
 
 private:
     TRequirementCompliance FComplianceType;
-    std::map<QString, double> FOptFactorDict;
-    std::map<QString, double> FMaxFactorDict;
+    // Hashed: every requirement and flag looks its nutrient's factors up.
+    QHash<QString, double> FOptFactorDict;
+    QHash<QString, double> FMaxFactorDict;
 };
 
 class T3RequirementComplianceSystem {

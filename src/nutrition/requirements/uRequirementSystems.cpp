@@ -7,8 +7,9 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/xml/XMLRoutines.h"
 
-#include <QDomDocument>
 #include "foundation/core/SafeFiles.h"
+
+#include <QDomDocument>
 
 std::unique_ptr<T3RequirementSystem>& GRequirementSystem()
 {
@@ -174,16 +175,9 @@ void T3NutrientRequirement::AsXML(QStringList& sl, int Indent) const
 
 // ---- T3Requirement ----
 
-T3NutrientRequirement* T3Requirement::FindRequirement(const QString& Key) const
-{
-    auto it = FNutrientRequirementDictionary.find(Key);
-    return it == FNutrientRequirementDictionary.end() ? nullptr : it->second.get();
-}
+T3NutrientRequirement* T3Requirement::FindRequirement(const QString& Key) const { return FNutrientLookup.value(Key); }
 
-bool T3Requirement::HasNutrient(const QString& Nutrient) const
-{
-    return FNutrientRequirementDictionary.count(Nutrient) > 0;
-}
+bool T3Requirement::HasNutrient(const QString& Nutrient) const { return FNutrientLookup.contains(Nutrient); }
 
 bool T3Requirement::AddNutrientRequirement(std::unique_ptr<T3NutrientRequirement> NutrientRequirement)
 {
@@ -191,6 +185,7 @@ bool T3Requirement::AddNutrientRequirement(std::unique_ptr<T3NutrientRequirement
         || HasNutrient(NutrientRequirement->Nutrient()))
         return false;
     const QString key = NutrientRequirement->Nutrient();
+    FNutrientLookup.insert(key, NutrientRequirement.get());
     FNutrientRequirementDictionary.emplace(key, std::move(NutrientRequirement));
     return true;
 }

@@ -7,6 +7,7 @@
 #include "nutrition/requirements/uEquationProgram.h"
 
 #include <QDomElement>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -123,6 +124,8 @@ public:
 
 private:
     std::map<QString, std::unique_ptr<T3NutrientRequirement>> FNutrientRequirementDictionary;
+    // The same by hash: every requirement looks its nutrient up.
+    QHash<QString, T3NutrientRequirement*> FNutrientLookup;
     T3RequirementType FRequirementType = rtnrc2007;
 };
 

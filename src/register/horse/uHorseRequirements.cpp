@@ -18,6 +18,8 @@
 #include "nutrition/requirements/uUserRequirementSetup.h"
 #include "register/requirements/uttryksobj.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -110,6 +112,27 @@ double NordicYoungProteinPerMJ(int n)
     return table[n];
 }
 
+// What the requirement asks of a nutrient's name, found once per name: its place in the
+// global nutrient table and whether it is a mineral or vitamin.
+struct TRequirementNutrientKey {
+    int GlobalIndex = 0;
+    bool MineralVitamin = false;
+};
+
+TRequirementNutrientKey RequirementNutrientKey(const QString& Name)
+{
+    // The names asked are the nutrient catalogue's: a small set, kept for the program's life
+    // (a name beyond the first thousand is looked up each time).
+    static QHash<QString, TRequirementNutrientKey> keys;
+    const auto found = keys.constFind(Name);
+    if (found != keys.cend())
+        return *found;
+    const TRequirementNutrientKey key{GlobalNutrientIndex(Name), IsMineralVitaminName(Name)};
+    if (keys.size() < 1000)
+        keys.insert(Name, key);
+    return key;
+}
+
 } // namespace
 
 double THorse::GetRequirement(const QString& Nutrient) { return GetT3Requirement(Nutrient); }
@@ -137,7 +160,7 @@ double THorse::GetT3Requirement(const QString& Nutrient)
         } else if (Nutrient == QLatin1String("Lysine") || Nutrient == QLatin1String("MetCys")
                    || Nutrient == QLatin1String("Threonine")) {
             value = GetT3AminoAcidRequirement(*active, Nutrient);
-        } else if (IsMineralVitaminName(Nutrient)) {
+        } else if (const TRequirementNutrientKey key = RequirementNutrientKey(Nutrient); key.MineralVitamin) {
             // The list is read without regard to case; the equations and factors are
             // looked up by the name as given.
             const QString& name = Nutrient;
@@ -152,7 +175,7 @@ double THorse::GetT3Requirement(const QString& Nutrient)
             value = Evaluate(*this, equation, name, ok);
             if (!ok)
                 value = -1.0;
-            const int index = GlobalNutrientIndex(name);
+            const int index = key.GlobalIndex;
             if ((index == 5 || index == 6) && IsTrained() && Data.WorkIntensity == wiLigth) {
                 const double now = BodyWeightNow();
                 const double last = GetLastBW();

@@ -134,12 +134,13 @@ void THorse::LoadFromXMLNode(const TXmlNode& HorseNode)
             firstProblem = tag + QStringLiteral(": ") + list.first();
     };
 
-    FKeptElements.Collect(HorseNode,
-                          {"FileVersion", "ServerID", "ServerExtID", "Name", "Name0", "HorseOwner", "CreatedDate",
-                           "IsArchived", "ArchivedDate", "LastUpdated", "IsGrazing", "HorseDiary", "HorseDescription",
-                           "OwnersHorseInfo", "HorseCondition", "Shoeing", "VetTreatments", "Vaccinations", "Worming",
-                           "TrainingSessions", "BreedID", "Breed", "AnimalData", "BodyWeights", "HorseUserInfo",
-                           "TreatmentList", "MealHours", "FeedList", "FeedListExport"});
+    static const QSet<QString> known = {
+        "FileVersion",     "ServerID",       "ServerExtID",  "Name",          "Name0",       "HorseOwner",
+        "CreatedDate",     "IsArchived",     "ArchivedDate", "LastUpdated",   "IsGrazing",   "HorseDiary",
+        "HorseDescription", "OwnersHorseInfo", "HorseCondition", "Shoeing",    "VetTreatments", "Vaccinations",
+        "Worming",         "TrainingSessions", "BreedID",    "Breed",         "AnimalData",  "BodyWeights",
+        "HorseUserInfo",   "TreatmentList",  "MealHours",    "FeedList",      "FeedListExport"};
+    FKeptElements.Collect(HorseNode, known);
     if (HorseNode.hasChildNodes()) {
         const TXmlChildIndex n(HorseNode);
         // 1-3

@@ -132,10 +132,12 @@ void TStable::AsXML(QStringList& sl, int Indent) const
 
 void TStable::LoadFromXMLNode(const TXmlNode& StableNode)
 {
-    FKeptElements.Collect(StableNode, {"FileVersion", "StableName", "StableName0", "StableOwner", "ServerID",
-                                       "ServerExtID", "FavouriteBreed", "QuickFeedList", "LastHorseDietTag",
-                                       "ModelStable", "StableType", "StableDiary", "MealHours", "HorseCollection",
-                                       "HorseGroups", "FeedList", "FeedListExport"});
+    static const QSet<QString> known = {"FileVersion",     "StableName", "StableName0",    "StableOwner",
+                                        "ServerID",        "ServerExtID", "FavouriteBreed", "QuickFeedList",
+                                        "LastHorseDietTag", "ModelStable", "StableType",     "StableDiary",
+                                        "MealHours",       "HorseCollection", "HorseGroups", "FeedList",
+                                        "FeedListExport"};
+    FKeptElements.Collect(StableNode, known);
     if (!StableNode.hasChildNodes())
         return;
     FStableName = DecodeBase64Text(StableChildText(StableNode, QStringLiteral("StableName")));

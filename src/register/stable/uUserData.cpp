@@ -154,15 +154,11 @@ public:
     // False when neither reader reads Bytes; Error gets the DOM's message.
     bool Read(const QByteArray& Bytes, QString* Error)
     {
-        FBytes = Bytes;
-        FChildren.clear();
+        FDom.clear();
         FDocument = QDomDocument();
-        TXmlOutline outline;
-        FLight = ReadXmlOutline(Bytes, outline);
+        FLight = ReadXmlOutline(Bytes, FOutline);
         if (FLight) {
-            FRootTag = outline.DocumentElement;
-            for (const TXmlOutline::TChild& child : outline.Children)
-                FChildren.push_back({child.Tag, child.From, child.To, QDomElement()});
+            FRootTag = FOutline.DocumentElement;
             return true;
         }
         if (!Parses(Bytes, &FDocument, Error))
@@ -170,40 +166,35 @@ public:
         const QDomElement root = FDocument.documentElement();
         FRootTag = root.tagName();
         for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-            FChildren.push_back({e.tagName(), 0, 0, e});
+            FDom.push_back(e);
         return true;
     }
     const QString& RootTag() const { return FRootTag; }
-    int Count() const { return int(FChildren.size()); }
-    const QString& Tag(int Index) const { return FChildren[size_t(Index)].Tag; }
+    int Count() const { return int(FLight ? FOutline.Children.size() : FDom.size()); }
+    QString Tag(int Index) const { return FLight ? FOutline.Children[size_t(Index)].Tag : FDom[size_t(Index)].tagName(); }
     // The child's element, valid until the next call.
     TXmlNode Node(int Index)
     {
-        const TChild& child = FChildren[size_t(Index)];
         if (!FLight)
-            return TXmlNode(child.Dom);
-        return FPart.setContent(FBytes, child.From, child.To) ? FPart.documentElement() : TXmlNode();
+            return TXmlNode(FDom[size_t(Index)]);
+        return FPart.setContent(FOutline, size_t(Index)) ? FPart.documentElement() : TXmlNode();
     }
     // The child as it stands in the text.
     QByteArray Source(int Index)
     {
-        const TChild& child = FChildren[size_t(Index)];
-        return FLight ? FBytes.mid(child.From, child.To - child.From) : Node(Index).sourceBytes();
+        if (!FLight)
+            return Node(Index).sourceBytes();
+        const TXmlOutline::TChild& child = FOutline.Children[size_t(Index)];
+        return FOutline.Bytes.mid(child.From, child.To - child.From);
     }
 
 private:
-    struct TChild {
-        QString Tag;
-        qsizetype From;
-        qsizetype To;
-        QDomElement Dom;
-    };
-    QByteArray FBytes;
     bool FLight = false;
     QString FRootTag;
-    std::vector<TChild> FChildren;
+    TXmlOutline FOutline;
     TXmlLiteDocument FPart;
     QDomDocument FDocument;
+    std::vector<QDomElement> FDom;
 };
 
 const QString kFileVersionTag = QStringLiteral("FileVersion");
