@@ -17,7 +17,11 @@
 #include "shell/tree/uMainTree.h"
 #include "shell/tree/uObjectTree.h"
 #include "shell/startup/uSingleInstanceGuard.h"
+#include "register/horse/uHorse.h"
+#include "register/stable/uStable.h"
+#include "register/stable/uStableCollection.h"
 #include "register/stable/uUserData.h"
+#include "register/ui/horse/uHorseStableWindowBook.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -27,6 +31,7 @@
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTcpServer>
@@ -47,6 +52,11 @@ constexpr char KChildStartFile[] = "LYNVALE_APP_CHILD_START_FILE";
 constexpr char KChildYesTo[] = "LYNVALE_APP_CHILD_YES_TO";
 // Set: before closing, the child shows a page in a web view and records when it loaded.
 constexpr char KChildWebView[] = "LYNVALE_APP_CHILD_WEB_VIEW";
+// A horse's name: instead of closing, the user opens that horse's window, writes
+// KSavedDescription into its description, presses the window's save, writes saved.txt
+// and waits (to be killed).
+constexpr char KChildSaveHorse[] = "LYNVALE_APP_CHILD_SAVE_HORSE";
+const QString KSavedDescription = QStringLiteral("White blaze, saved before the power cut");
 
 // Text on one line.
 QString OneLine(QString Text) { return Text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' '); }
@@ -106,6 +116,12 @@ private:
                     return;
                 }
                 FClosed = true;
+                const QString saveHorse = qEnvironmentVariable(KChildSaveHorse);
+                if (!saveHorse.isEmpty()) {
+                    // Outside this slot: the save's message box is answered by the timer.
+                    QTimer::singleShot(0, main, [this, saveHorse] { SaveHorse(saveHorse); });
+                    return;
+                }
                 QStringList lines;
                 WriteNodes(main->TreeServices().Tree(), QModelIndex(), 0, lines);
                 WriteFileBytes(FOutput + QStringLiteral("/nodes.txt"), lines.join(u'\n').toUtf8());
@@ -113,6 +129,31 @@ private:
                 return;
             }
         }
+    }
+
+    // Opens the horse's window, edits its description and presses the window's save.
+    void SaveHorse(const QString& Name)
+    {
+        THorse* horse = nullptr;
+        for (TStable* stable : GStableCollection().Stables())
+            if (THorse* h = stable->GetHorse(Name))
+                horse = h;
+        if (!horse) {
+            AppendLine(FOutput + QStringLiteral("/messages.txt"), QStringLiteral("no horse ") + Name);
+            return;
+        }
+        horse->ShowfrmHorseInfo();
+        QObject* window = RegisteredHorseStableWindowBook()->HorseWindowOf(horse);
+        auto* description = window ? window->findChild<QPlainTextEdit*>(QStringLiteral("meAvtegn")) : nullptr;
+        auto* save = window ? window->findChild<QAction*>(QStringLiteral("miSaveHorse")) : nullptr;
+        if (!description || !save) {
+            AppendLine(FOutput + QStringLiteral("/messages.txt"), QStringLiteral("no horse window"));
+            return;
+        }
+        description->setPlainText(KSavedDescription);
+        description->document()->setModified(true);
+        save->trigger();
+        WriteFileBytes(FOutput + QStringLiteral("/saved.txt"), "saved");
     }
 
     // Records the text of an open message box and answers No where it asks, else its
@@ -215,7 +256,8 @@ protected:
 
     // Starts a child with its output in Out/<Name>; Port is the stand-in's or a closed one.
     std::unique_ptr<QProcess> StartChild(const QString& Name, quint16 Port, const QString& StartFile = QString(),
-                                         const QString& YesTo = QString(), bool WebView = false)
+                                         const QString& YesTo = QString(), bool WebView = false,
+                                         const QString& SaveHorse = QString())
     {
         QDir().mkpath(Out.filePath(Name));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -224,6 +266,7 @@ protected:
         env.insert(KChildPort, QString::number(Port));
         env.insert(KChildStartFile, StartFile);
         env.insert(KChildYesTo, YesTo);
+        env.insert(KChildSaveHorse, SaveHorse);
         if (WebView) {
             env.insert(KChildWebView, QStringLiteral("1"));
             // The engine's flags as a user's session has them (the test main adds
@@ -420,4 +463,109 @@ TEST_F(ProgramEndToEndTest, AfterADamagedRegisterTheNewestAutomaticBackupIsOffer
         EXPECT_TRUE(nodes.split(u'\n').contains(QString::fromLatin1(stable))) << nodes.toStdString();
     EXPECT_FALSE(nodes.contains(QStringLiteral("Old Yard")));
     EXPECT_EQ(ReadFileBytes(UserDataFileName() + QStringLiteral("_Error")), damaged);
+}
+
+namespace {
+
+// The description UserData.xml holds for the horse Name; a null text without that horse.
+QString StoredDescription(const QString& Name)
+{
+    QDomDocument document;
+    if (!document.setContent(ReadFileBytes(UserDataFileName())))
+        return QStringLiteral("<unreadable>");
+    const QDomNodeList horses = document.elementsByTagName(QStringLiteral("Horse"));
+    for (int i = 0; i < horses.size(); ++i) {
+        const QDomElement horse = horses.at(i).toElement();
+        if (horse.firstChildElement(QStringLiteral("Name0")).text() == Name)
+            return horse.firstChildElement(QStringLiteral("HorseDescription")).text();
+    }
+    return QString();
+}
+
+} // namespace
+
+// "Save" on the horse window makes the change durable at once: the program killed right
+// after it (a power cut) leaves it in UserData.xml, and the next start keeps it.
+TEST_F(ProgramEndToEndTest, AHorseSavedInItsWindowSurvivesAKillAndTheNextStart)
+{
+    ASSERT_NE(StoredDescription(QStringLiteral("Mira")), KSavedDescription);
+    auto child = StartChild(QStringLiteral("save"), Server->Port(), QString(), QString(), false, QStringLiteral("Mira"));
+    const QString saved = Out.filePath(QStringLiteral("save/saved.txt"));
+    QDeadlineTimer deadline(240000);
+    while (!QFileInfo::exists(saved) && !deadline.hasExpired() && child->state() != QProcess::NotRunning)
+        child->waitForFinished(100);
+    ASSERT_TRUE(QFileInfo::exists(saved)) << ReadText(child->objectName()).toStdString() << "\nMessages:\n"
+                                          << ReadText(Out.filePath(QStringLiteral("save/messages.txt"))).toStdString();
+    child->kill(); // SIGKILL: nothing more runs in the program
+    child->waitForFinished();
+    const QString messages = ReadText(Out.filePath(QStringLiteral("save/messages.txt")));
+    EXPECT_TRUE(messages.contains(QStringLiteral("Mira ")) && messages.contains(QDir::toNativeSeparators(UserDataFileName())))
+        << messages.toStdString();
+    EXPECT_FALSE(messages.contains(TPreferences::TempFolder())) << messages.toStdString();
+    EXPECT_EQ(StoredDescription(QStringLiteral("Mira")).toStdString(), KSavedDescription.toStdString());
+
+    auto again = StartChild(QStringLiteral("again"), Server->Port());
+    EXPECT_EQ(Finish(*again), 0);
+    EXPECT_EQ(StoredDescription(QStringLiteral("Mira")).toStdString(), KSavedDescription.toStdString());
+}
+
+// Damaged files of the user's at start: each is told once, its bytes are kept under an
+// "_Error" name, and nothing else is lost: a quick-list file with another top element is
+// not replaced by an empty collection, a feed-list file that holds no list leaves the
+// folder, unreadable values (a weight in words, an amount in words) are not taken for 0
+// in silence. The next start says nothing more about them.
+TEST_F(ProgramEndToEndTest, DamagedFilesAreToldOnceAndKeptWhole)
+{
+    const QString feeds = TPreferences::ActiveSaveFolder() + QStringLiteral("Feeds/47/");
+    ASSERT_TRUE(QDir().mkpath(feeds));
+    const QString quick = feeds + QStringLiteral("UserFeedListCollection.xml");
+    const QString garbage = feeds + QStringLiteral("Garbage.xml");
+    const QString breeds = TPreferences::UserDataFolder() + QStringLiteral("UserBreeds.json");
+    const QByteArray otherRoot = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<FeedLists>\r\n  <FeedList><Name>SGF5</Name>"
+                                 "<FeedInfoList><FeedInfo><FeedID>12</FeedID><Kilo>2</Kilo></FeedInfo></FeedInfoList></FeedList>\r\n"
+                                 "</FeedLists>\r\n";
+    const QByteArray notAList = "<?xml version=\"1.0\"?>\r\n<FeedListNotes>\r\n  <Note>hay prices</Note>\r\n</FeedListNotes>\r\n";
+    const QByteArray heavy = "{\"breeds\": [{\"id\": \"-3\", \"name\": \"Fjord cross\", \"maleweight\": \"heavy\", "
+                             "\"femaleweight\": \"480\", \"bloodtype\": \"1\", \"namealias\": []}]}";
+    WriteFileBytes(quick, otherRoot);
+    WriteFileBytes(garbage, notAList);
+    WriteFileBytes(breeds, heavy);
+
+    auto first = StartChild(QStringLiteral("damaged"), Server->Port());
+    EXPECT_EQ(Finish(*first), 0);
+    const QString told = ReadText(Out.filePath(QStringLiteral("damaged/messages.txt")));
+    const auto count = [&told](const QString& Text) { return told.count(Text); };
+    EXPECT_EQ(count(quick + QStringLiteral("_Error")), 1) << told.toStdString();
+    EXPECT_EQ(count(garbage + QStringLiteral("_Error")), 1) << told.toStdString();
+    EXPECT_EQ(count(QStringLiteral("maleweight: heavy")), 1) << told.toStdString();
+    EXPECT_EQ(ReadFileBytes(quick + QStringLiteral("_Error")), otherRoot);
+    EXPECT_FALSE(QFileInfo::exists(quick)); // not replaced by an empty collection
+    EXPECT_EQ(ReadFileBytes(garbage + QStringLiteral("_Error")), notAList);
+    EXPECT_EQ(ReadFileBytes(breeds + QStringLiteral("_Error")), heavy);
+    ExpectTheRunsFiles(QStringLiteral("damaged"));
+
+    // The next start: an amount in words in the quick lists is told once, the list kept.
+    const QByteArray words = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> \r  <FeedListCollection>\r\n    <FeedList>\r\n"
+                             "      <Name>SGF5</Name>\r\n      <FeedInfoList>\r\n        <FeedInfo>\r\n"
+                             "          <FeedID>12</FeedID>\r\n          <Kilo>two and a half</Kilo>\r\n"
+                             "          <Price>3</Price>\r\n        </FeedInfo>\r\n      </FeedInfoList>\r\n"
+                             "    </FeedList>\r\n  </FeedListCollection>\r\n";
+    WriteFileBytes(quick, words);
+    WriteFileBytes(UserDataFileName(), UserDataFixtureBytes(QDate::currentDate()));
+    auto second = StartChild(QStringLiteral("words"), Server->Port());
+    EXPECT_EQ(Finish(*second), 0);
+    const QString again = ReadText(Out.filePath(QStringLiteral("words/messages.txt")));
+    EXPECT_EQ(again.count(QStringLiteral("Kilo: two and a half")), 1) << again.toStdString();
+    EXPECT_EQ(ReadFileBytes(quick + QStringLiteral("_Error2")), words);
+    EXPECT_FALSE(again.contains(garbage)) << again.toStdString();
+    EXPECT_FALSE(again.contains(QStringLiteral("heavy"))) << again.toStdString();
+    QDomDocument lists;
+    ASSERT_TRUE(lists.setContent(ReadFileBytes(quick)));
+    EXPECT_EQ(lists.elementsByTagName(QStringLiteral("FeedList")).size(), 1);
+
+    WriteFileBytes(UserDataFileName(), UserDataFixtureBytes(QDate::currentDate()));
+    auto third = StartChild(QStringLiteral("quiet"), Server->Port());
+    EXPECT_EQ(Finish(*third), 0);
+    const QString quiet = ReadText(Out.filePath(QStringLiteral("quiet/messages.txt")));
+    EXPECT_FALSE(quiet.contains(QStringLiteral("_Error"))) << quiet.toStdString();
 }
