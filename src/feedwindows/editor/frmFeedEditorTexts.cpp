@@ -4,6 +4,7 @@
 
 #include "feedwindows/editor/frmFeedEditor.h"
 
+#include "foundation/ui/WidgetNames.h"
 #include "foundation/core/SafeFiles.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/settings/PreferencesObj.h"
@@ -106,8 +107,7 @@ private:
 
 void TfrmFeedEditor::BuildEventLogPanel(QWidget* Parent)
 {
-    paEventLog = new QWidget(Parent);
-    paEventLog->setObjectName(QStringLiteral("paEventLog"));
+    paEventLog = NewNamed<QWidget>(Parent, "paEventLog");
     auto* log = new QVBoxLayout(paEventLog);
     log->setContentsMargins(0, 0, 0, 0);
     auto* header = new QHBoxLayout;
@@ -117,8 +117,7 @@ void TfrmFeedEditor::BuildEventLogPanel(QWidget* Parent)
     header->addWidget(paEventLogHeader, 1);
     header->addWidget(btnUpdateLog);
     header->addWidget(btnPrintEventLog);
-    meLogg = new QPlainTextEdit(paEventLog);
-    meLogg->setObjectName(QStringLiteral("meLogg"));
+    meLogg = NewNamed<QPlainTextEdit>(paEventLog, "meLogg");
     meLogg->setReadOnly(true);
     meLogg->setMaximumHeight(120);
     log->addLayout(header);
@@ -164,12 +163,10 @@ void TfrmFeedEditor::BuildTextsPage()
     paFeedInternationalizationHeader = PageHeader(tsFeedInternationalization, "paFeedInternationalizationHeader");
     page->addWidget(paFeedInternationalizationHeader);
 
-    paInfoSelection = new QWidget(tsFeedInternationalization);
-    paInfoSelection->setObjectName(QStringLiteral("paInfoSelection"));
+    paInfoSelection = NewNamed<QWidget>(tsFeedInternationalization, "paInfoSelection");
     auto* selection = new QHBoxLayout(paInfoSelection);
     selection->setContentsMargins(0, 0, 0, 0);
-    rgTextSource = new QGroupBox(paInfoSelection);
-    rgTextSource->setObjectName(QStringLiteral("rgTextSource"));
+    rgTextSource = NewNamed<QGroupBox>(paInfoSelection, "rgTextSource");
     auto* radios = new QHBoxLayout(rgTextSource);
     auto* group = new QButtonGroup(rgTextSource);
     for (int i = 0; i < 3; ++i) {
@@ -186,8 +183,7 @@ void TfrmFeedEditor::BuildTextsPage()
     page->addWidget(paInfoSelection);
 
     auto* columns = new QHBoxLayout;
-    paInfoTable = new QWidget(tsFeedInternationalization);
-    paInfoTable->setObjectName(QStringLiteral("paInfoTable"));
+    paInfoTable = NewNamed<QWidget>(tsFeedInternationalization, "paInfoTable");
     auto* table = new QVBoxLayout(paInfoTable);
     table->setContentsMargins(0, 0, 0, 0);
     lblUserinstructions = PageLabel(paInfoTable, "lblUserinstructions");
@@ -207,13 +203,11 @@ void TfrmFeedEditor::BuildTextsPage()
     table->addWidget(otMetaInfo, 1);
     columns->addWidget(paInfoTable, 3);
 
-    paTextEdit = new QWidget(tsFeedInternationalization);
-    paTextEdit->setObjectName(QStringLiteral("paTextEdit"));
+    paTextEdit = NewNamed<QWidget>(tsFeedInternationalization, "paTextEdit");
     auto* edit = new QVBoxLayout(paTextEdit);
     edit->setContentsMargins(0, 0, 0, 0);
     paEditTextHeader = PageHeader(paTextEdit, "paEditTextHeader");
-    edInternationalization = new QPlainTextEdit(paTextEdit);
-    edInternationalization->setObjectName(QStringLiteral("edInternationalization"));
+    edInternationalization = NewNamed<QPlainTextEdit>(paTextEdit, "edInternationalization");
     edInternationalization->setTabChangesFocus(true);
     edit->addWidget(paEditTextHeader);
     edit->addWidget(edInternationalization, 1);
@@ -358,8 +352,7 @@ void TfrmFeedEditor::BuildFilesPage()
     csv->addLayout(csvButtons);
     page->addLayout(csv, 1);
 
-    paLoadfromFeedCollection = new QWidget(tsHandleExcelFeeds);
-    paLoadfromFeedCollection->setObjectName(QStringLiteral("paLoadfromFeedCollection"));
+    paLoadfromFeedCollection = NewNamed<QWidget>(tsHandleExcelFeeds, "paLoadfromFeedCollection");
     auto* collection = new QVBoxLayout(paLoadfromFeedCollection);
     lblFeedCollectionHandler = PageHeader(paLoadfromFeedCollection, "lblFeedCollectionHandler");
     btnLoadFromXMLFile = PageButton(paLoadfromFeedCollection, "btnLoadFromXMLFile");
