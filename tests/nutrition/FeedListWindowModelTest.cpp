@@ -544,6 +544,7 @@ TEST_F(FeedListWindowModelTest, LinksOpenOnlyWebAddressesThatAnswer)
         TLinkAction::TKind Kind;
         QString Address;
         QString Text;
+        bool MakerBrand = false; // the fixture under a maker's brand
     } page[] = {
         {"generic", TimothyHay, TFeedWebLink::GenericFeeds, QString(), TLinkAction::HelpWindow,
          national + QStringLiteral("news/genericfeeds"), T("GenericFeedTxt")},
@@ -551,8 +552,10 @@ TEST_F(FeedListWindowModelTest, LinksOpenOnlyWebAddressesThatAnswer)
          T("MyFeedsTxt")},
         {"own brand with page", MyMix, TFeedWebLink::ReadMore, QString(), TLinkAction::HelpWindow,
          QStringLiteral("https://example.org/my-mix"), QStringLiteral("My mix")},
-        {"public feed", BeetPulp, TFeedWebLink::ReadMore, QString(), TLinkAction::Message, QString(),
-         T("NonPaidFeedTxt") + QStringLiteral(". ") + T("WebpageNotShownTxt")},
+        {"generic public feed", BeetPulp, TFeedWebLink::GenericFeeds, QString(), TLinkAction::HelpWindow,
+         national + QStringLiteral("news/genericfeeds"), T("GenericFeedTxt")},
+        {"public feed of a maker", BeetPulp, TFeedWebLink::ReadMore, QString(), TLinkAction::Message, QString(),
+         T("NonPaidFeedTxt") + QStringLiteral(". ") + T("WebpageNotShownTxt"), true},
         {"guaranty with page", SportMuesli, TFeedWebLink::ReadMore, QString(), TLinkAction::HelpWindow,
          QStringLiteral("https://tindervale.example/muesli"), QStringLiteral("Sport muesli")},
         {"guaranty without page", MeadowHaylage, TFeedWebLink::ReadMore, QString(), TLinkAction::Message, QString(),
@@ -563,6 +566,8 @@ TEST_F(FeedListWindowModelTest, LinksOpenOnlyWebAddressesThatAnswer)
     };
     for (const auto& c : page) {
         auto feed = Fixture(c.Feed)->GetFeedCopy();
+        if (c.MakerBrand)
+            feed->SetBrandID(Brambleford);
         if (!c.Url.isNull())
             feed->SetFeedUrl(c.Url);
         EXPECT_EQ(FeedWebLinkOf(*feed), c.Link) << c.Name;
