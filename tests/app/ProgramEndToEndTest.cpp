@@ -10,6 +10,7 @@
 #include "common/TempDataRoot.h"
 #include "common/TestFiles.h"
 #include "foundation/settings/UserAccount.h"
+#include "foundation/settings/uLogs.h"
 #include "common/UserDataFixture.h"
 #include "shell/ui/main/frmMain.h"
 #include "shell/ui/splash/frmSplash.h"
@@ -30,6 +31,9 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTimer>
+#include <QWebEngineView>
+
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +45,8 @@ constexpr char KChildPort[] = "LYNVALE_APP_CHILD_PORT";
 constexpr char KChildStartFile[] = "LYNVALE_APP_CHILD_START_FILE";
 // A text: a message box whose text holds it is answered Yes (every other question No).
 constexpr char KChildYesTo[] = "LYNVALE_APP_CHILD_YES_TO";
+// Set: before closing, the child shows a page in a web view and records when it loaded.
+constexpr char KChildWebView[] = "LYNVALE_APP_CHILD_WEB_VIEW";
 
 // Text on one line.
 QString OneLine(QString Text) { return Text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' '); }
@@ -95,6 +101,10 @@ private:
                 return;
             }
             if (auto* main = qobject_cast<Tmainform*>(w); main && FSecondPhaseDone && !FClosed) {
+                if (qEnvironmentVariableIsSet(KChildWebView) && !FWebViewDone) {
+                    ShowWebView(main);
+                    return;
+                }
                 FClosed = true;
                 QStringList lines;
                 WriteNodes(main->TreeServices().Tree(), QModelIndex(), 0, lines);
@@ -136,9 +146,28 @@ private:
         return false;
     }
 
+    // A page in a web view inside the main window; the close waits until it loaded.
+    void ShowWebView(QWidget* Parent)
+    {
+        if (FWebView)
+            return;
+        FWebView = new QWebEngineView(Parent);
+        connect(FWebView, &QWebEngineView::loadFinished, this, [this](bool Ok) {
+            AppendLine(FOutput + QStringLiteral("/webview.txt"), Ok ? QStringLiteral("loaded") : QStringLiteral("failed"));
+            for (const QString& line : ProgramLogLines())
+                if (line.contains(QStringLiteral("sandbox")))
+                    AppendLine(FOutput + QStringLiteral("/webview.txt"), QStringLiteral("logged"));
+            FWebViewDone = true;
+        });
+        FWebView->setHtml(QStringLiteral("<html><body><p>Lynvale</p></body></html>"));
+        FWebView->show();
+    }
+
     QString FOutput;
     QString FStartFile;
     QTimer FTimer;
+    QPointer<QWebEngineView> FWebView;
+    bool FWebViewDone = false;
     bool FSplashTold = false;
     bool FStartPressed = false;
     bool FSecondPhaseDone = false;
@@ -186,7 +215,7 @@ protected:
 
     // Starts a child with its output in Out/<Name>; Port is the stand-in's or a closed one.
     std::unique_ptr<QProcess> StartChild(const QString& Name, quint16 Port, const QString& StartFile = QString(),
-                                         const QString& YesTo = QString())
+                                         const QString& YesTo = QString(), bool WebView = false)
     {
         QDir().mkpath(Out.filePath(Name));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -195,6 +224,12 @@ protected:
         env.insert(KChildPort, QString::number(Port));
         env.insert(KChildStartFile, StartFile);
         env.insert(KChildYesTo, YesTo);
+        if (WebView) {
+            env.insert(KChildWebView, QStringLiteral("1"));
+            // The engine's flags as a user's session has them (the test main adds
+            // "--no-sandbox" only when there are none): the program itself must see to it.
+            env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu"));
+        }
         env.insert(QStringLiteral("HOME"), Root.Path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         // The child runs its one test whichever shard of the run started it.
@@ -290,6 +325,17 @@ TEST_F(ProgramEndToEndTest, OnlineTheProgramStartsReadsTheRegisterAndClosesWriti
     };
     EXPECT_TRUE(logged(QStringLiteral("POST /horse_api/stable/create/"))) << log.join(u'\n').toStdString();
     EXPECT_TRUE(logged(QStringLiteral("POST /use_log/add/"))) << log.join(u'\n').toStdString();
+}
+
+TEST_F(ProgramEndToEndTest, AWebViewOpensWithTheEnginesFlagsLeftToTheProgram)
+{
+    // Run as root (a container), the browser engine ends the process at its first web
+    // view unless the program turned its sandbox off.
+    auto child = StartChild(QStringLiteral("webview"), Server->Port(), QString(), QString(), true);
+    EXPECT_EQ(Finish(*child), 0);
+    // As root the program's log says why the sandbox is off; as another user nothing changed.
+    EXPECT_EQ(ReadText(Out.filePath(QStringLiteral("webview/webview.txt"))).trimmed(),
+              geteuid() == 0 ? QStringLiteral("loaded\nlogged") : QStringLiteral("loaded"));
 }
 
 TEST_F(ProgramEndToEndTest, OfflineAfterAnOnlineRunTheProgramWritesTheSameFiles)
