@@ -14,6 +14,7 @@
 #include "feedwindows/FeedWindows.h"
 #include "feedwindows/calculator/frmFeedCalculator.h"
 #include "feedwindows/editor/frmFeedEditor.h"
+#include "feedwindows/feedlist/FeedListPricesPage.h"
 #include "feedwindows/feedlist/frmFeedList.h"
 #include "feedwindows/feedlist/FeedListCopyPage.h"
 #include "feedwindows/feedlist/FeedListFeedPage.h"
@@ -39,11 +40,13 @@ struct TScreen {
 // The main window's MDI area on each screen.
 const TScreen KScreens[] = {{"1366x768", QSize(1366 - 260, 768 - 120)}, {"1600x1000", QSize(1600 - 260, 1000 - 120)}};
 
-class FeedWindowShotsTest : public FeedWindowTest, public ::testing::WithParamInterface<TScreen> {
+// Online against the stand-in, so that every page a user can reach is offered.
+class FeedWindowShotsTest : public TFeedWindowStandInTest<FeedWindowTest>,
+                            public ::testing::WithParamInterface<TScreen> {
 protected:
     void SetUp() override
     {
-        FeedWindowTest::SetUp();
+        TFeedWindowStandInTest<FeedWindowTest>::SetUp();
         Area = std::make_unique<QMdiArea>();
         Area->resize(GetParam().Area);
         Area->show();
@@ -65,7 +68,7 @@ protected:
         Area->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Area.reset();
-        FeedWindowTest::TearDown();
+        TFeedWindowStandInTest<FeedWindowTest>::TearDown();
     }
 
     QString ShotName(const QString& page) const
@@ -114,6 +117,9 @@ TEST_P(FeedWindowShotsTest, FeedListWindowPagesFitTheArea)
         w->pcFormChange(page.Page);
         SaveShot(*w->SubWindow(), ShotName(QString::fromLatin1(page.Name)));
     }
+    w->pcFormChange(IFeedListWindows::pgFeedPrices);
+    w->PricesPage->btnEditPricesCurrentFeedListClick();
+    SaveShot(*w->SubWindow(), ShotName(QStringLiteral("feedlist-prices-brands")));
     ASSERT_TRUE(w->Model().OpenFeed(SportMuesli));
     w->pcFormChange(IFeedListWindows::pgFeed);
     SaveShot(*w->SubWindow(), ShotName(QStringLiteral("feedlist-feed")));

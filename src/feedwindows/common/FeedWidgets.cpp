@@ -67,6 +67,7 @@ QToolButton* NewHelpButton(QWidget* Parent, const char* Name)
     constexpr int HelpImage = 27;
     QToolButton* button = NewImageButton(Parent, Name, HelpImage);
     button->setText(QStringLiteral("?"));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     return button;
 }
 
