@@ -75,15 +75,10 @@ QMdiSubWindow* TfrmFeedCalculator::SubWindow() const
 void TfrmFeedCalculator::BuildHeader()
 {
     auto* header = new QHBoxLayout;
-    imgFeedListFlag = NewNamed<QLabel>(this, "imgFeedListFlag");
-    imgFeedListFlag->setFixedSize(44, 44);
+    imgFeedListFlag = NewPictureLabel(this, "imgFeedListFlag", 44);
     header->addWidget(imgFeedListFlag);
     auto* texts = new QVBoxLayout;
-    lblFeedListName = NewNamed<QLabel>(this, "lblFeedListName");
-    QFont bold = lblFeedListName->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.3);
-    lblFeedListName->setFont(bold);
+    lblFeedListName = NewTitleLabel(this, "lblFeedListName");
     lblFeedListUpdate = NewNamed<QLabel>(this, "lblFeedListUpdate");
     lblFeedListNumberOfFeeds = NewNamed<QLabel>(this, "lblFeedListNumberOfFeeds");
     lblFeedlistInfo = NewNamed<QLabel>(this, "lblFeedlistInfo");

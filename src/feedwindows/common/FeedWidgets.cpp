@@ -25,6 +25,23 @@ QLabel* NewHeader(QWidget* Parent, const char* Name, const THeaderColours& Colou
     return label;
 }
 
+QLabel* NewTitleLabel(QWidget* Parent, const char* Name)
+{
+    auto* label = NewNamed<QLabel>(Parent, Name);
+    QFont bold = label->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 2);
+    label->setFont(bold);
+    return label;
+}
+
+QLabel* NewPictureLabel(QWidget* Parent, const char* Name, int Size)
+{
+    auto* label = NewNamed<QLabel>(Parent, Name);
+    label->setFixedSize(Size, Size);
+    return label;
+}
+
 QLabel* NewWrappedLabel(QWidget* Parent, const char* Name)
 {
     auto* label = NewNamed<QLabel>(Parent, Name);

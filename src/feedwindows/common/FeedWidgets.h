@@ -26,6 +26,10 @@ inline const THeaderColours KGreenHeader{QStringLiteral("#2E5E3E"), QStringLiter
 // the page, whatever of the page is hidden). Centred unless Left.
 QLabel* NewHeader(QWidget* Parent, const char* Name, const THeaderColours& Colours = KBlackHeader,
                   bool Left = false);
+// A window's title line: bold, two points above the text.
+QLabel* NewTitleLabel(QWidget* Parent, const char* Name);
+// A picture of Size x Size pixels.
+QLabel* NewPictureLabel(QWidget* Parent, const char* Name, int Size);
 // A label that wraps its text.
 QLabel* NewWrappedLabel(QWidget* Parent, const char* Name);
 // A flat tool button with the 20-pixel image Image (none for -1).

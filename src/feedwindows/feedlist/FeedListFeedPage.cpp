@@ -99,11 +99,7 @@ TFeedAnalysisPage::~TFeedAnalysisPage()
 
 void TFeedAnalysisPage::BuildHeader(QWidget* Body, QVBoxLayout* Left)
 {
-    lblFeedAnalysis_FeedName = NewNamed<QLabel>(Body, "lblFeedAnalysis_FeedName");
-    QFont bold = lblFeedAnalysis_FeedName->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 2);
-    lblFeedAnalysis_FeedName->setFont(bold);
+    lblFeedAnalysis_FeedName = NewTitleLabel(Body, "lblFeedAnalysis_FeedName");
     Left->addWidget(lblFeedAnalysis_FeedName);
     auto* titleRow = new QHBoxLayout;
     imgEdFeedEditOK = NewReadyButton(Body, "imgEdFeedEditOK");
@@ -591,27 +587,30 @@ void TFeedAnalysisPage::btnEdFeedCancelClick()
 
 // ---- print, mail and links -----------------------------------------------------------------
 
-void TFeedAnalysisPage::PrintFeed()
+bool TFeedAnalysisPage::TakeControlsForOutput()
 {
     TFeedListWindowModel& model = FHost.Model();
     if (!model.EdFeed())
-        return;
+        return false;
     EndTableEdits();
     model.ShortControlsToFeed(ReadControls());
     ResetBasisRadio();
-    const TFeed* feed = model.EdFeed();
+    return true;
+}
+
+void TFeedAnalysisPage::PrintFeed()
+{
+    if (!TakeControlsForOutput())
+        return;
+    const TFeed* feed = FHost.Model().EdFeed();
     ShowHtmlWindow(ReportComplete_NutrientValuesAsHTML(*feed), feed->FeedName(), wtMedium, false);
 }
 
 void TFeedAnalysisPage::MailFeed()
 {
-    TFeedListWindowModel& model = FHost.Model();
-    if (!model.EdFeed())
+    if (!TakeControlsForOutput())
         return;
-    EndTableEdits();
-    model.ShortControlsToFeed(ReadControls());
-    ResetBasisRadio();
-    const TFeedListWindowModel::TFeedMail mail = model.FeedAnalysisMail();
+    const TFeedListWindowModel::TFeedMail mail = FHost.Model().FeedAnalysisMail();
     try {
         QString error;
         if (!SaveFileAtomically(mail.FileName, mail.Html.toUtf8(), &error))

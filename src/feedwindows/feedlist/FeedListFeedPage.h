@@ -112,6 +112,9 @@ private:
     void ResetBasisRadio();
     // Ends any table edit.
     void EndTableEdits();
+    // Before printing or mailing: the controls into the open feed, per kg feed; false
+    // without one.
+    bool TakeControlsForOutput();
     void ClearBrandLogo();
     TFeedListWindowModel::TFeedControls ReadControls() const;
     void ShowBrandLogo();
