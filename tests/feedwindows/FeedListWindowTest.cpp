@@ -16,6 +16,7 @@
 #include "feedwindows/feedlist/FeedListSummaryPage.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "nutrition/feedlists/FeedListFiles.h"
+#include "nutrition/feedpages/uFeedListCopy.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"
 #include "output/mail/EMailUI.h"
 
@@ -454,3 +455,25 @@ TEST_F(FeedListWindowTest, TheMainWindowsCallsReachTheWindowThroughItsInnerWindo
     EXPECT_FALSE(FeedListWindows()->IsFeedCalculator(sub));
     EXPECT_EQ(FeedListWindows()->WindowFeedList(Area.get()), nullptr);
 }
+
+namespace {
+
+// A list changed by another window's command (here the copy command run on it) shows in
+// its open window at once: the window follows the register's notifier, nobody redraws it.
+TEST_F(FeedListWindowTest, TheSummaryFollowsItsListChangedElsewhere)
+{
+    auto list = MakeList(QStringLiteral("Winter list"), {TimothyHay});
+    auto donor = MakeList(QStringLiteral("Shop"), {Oats, MineralPellets});
+    TfrmFeedListInfo* w = Open(*list);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->ActivePage(), IFeedListWindows::pgFeedList);
+    EXPECT_EQ(FindItem(w->SummaryPage->tvConcentrates, ftnFeed, Oats), nullptr);
+
+    TFeedCopyRequest request;
+    request.Mode = TFeedCopyMode::FullList;
+    EXPECT_EQ(CopyFeedsFromDonor(*list, *donor, request), 2);
+    EXPECT_NE(FindItem(w->SummaryPage->tvConcentrates, ftnFeed, Oats), nullptr);
+    EXPECT_TRUE(w->SummaryPage->lblFeedListNumberOfFeeds->text().endsWith(QStringLiteral("3")));
+}
+
+} // namespace
