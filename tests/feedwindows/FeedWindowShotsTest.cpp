@@ -8,6 +8,7 @@
 #include "common/RecordingFeedListLookup.h"
 #include "common/RecordingMainWindowServices.h"
 #include "common/RecordingNotifier.h"
+#include "common/ui/FeedWindowAreaTest.h"
 #include "common/ui/RecordingHtmlView.h"
 #include "common/ui/ShotSupport.h"
 #include "feedwindows/common/FeedWidgets.h"
@@ -40,35 +41,20 @@ struct TScreen {
 // The main window's MDI area on each screen.
 const TScreen KScreens[] = {{"1366x768", QSize(1366 - 260, 768 - 120)}, {"1600x1000", QSize(1600 - 260, 1000 - 120)}};
 
-// Online against the stand-in, so that every page a user can reach is offered.
-class FeedWindowShotsTest : public TFeedWindowStandInTest<FeedWindowTest>,
+// Online against the stand-in, so that every page a user can reach is offered; the main
+// window's area at the screen's size.
+class FeedWindowShotsTest : public TFeedWindowStandInTest<TFeedWindowAreaTest>,
                             public ::testing::WithParamInterface<TScreen> {
 protected:
     void SetUp() override
     {
-        TFeedWindowStandInTest<FeedWindowTest>::SetUp();
-        Area = std::make_unique<QMdiArea>();
+        TFeedWindowStandInTest<TFeedWindowAreaTest>::SetUp();
         Area->resize(GetParam().Area);
-        Area->show();
-        InstallFeedWindows(*Area);
         Lookup.TreeFeedLists = {{QStringLiteral("Guaranty"), Guaranty.get()},
                                 {QStringLiteral("Winter"), Winter.get()},
                                 {QStringLiteral("Mix"), MixList.get()}};
         Lookup.GuarantyFeedList = Guaranty.get();
         MixList->IsMixFeedList = true;
-    }
-    void TearDown() override
-    {
-        for (QMdiSubWindow* sub : Area->subWindowList()) {
-            if (TfrmFeedListInfo* form = AsFeedListWindow(sub))
-                form->LetGoOfList();
-            else if (TfrmFeedCalculator* calculator = AsFeedCalculator(sub))
-                calculator->LetGoOfList();
-        }
-        Area->closeAllSubWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Area.reset();
-        TFeedWindowStandInTest<FeedWindowTest>::TearDown();
     }
 
     QString ShotName(const QString& page) const
@@ -95,7 +81,6 @@ protected:
                  lkGuaranty);
     std::unique_ptr<TFeedList> Winter = MakeList(QStringLiteral("Winter"), {TimothyHay, Oats, MineralPellets});
     std::unique_ptr<TFeedList> MixList = MakeList(QStringLiteral("Mix"), {TimothyHay, Oats}, lkMix);
-    std::unique_ptr<QMdiArea> Area;
 };
 
 TEST_P(FeedWindowShotsTest, FeedListWindowPagesFitTheArea)
