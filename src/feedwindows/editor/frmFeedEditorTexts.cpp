@@ -4,6 +4,8 @@
 
 #include "feedwindows/editor/frmFeedEditor.h"
 
+#include "feedwindows/common/FeedWidgets.h"
+
 #include "foundation/ui/WidgetNames.h"
 #include "foundation/core/SafeFiles.h"
 #include "foundation/core/UserNotifier.h"
@@ -42,39 +44,6 @@ namespace {
 
 
 
-QLabel* PageLabel(QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setWordWrap(true);
-    return label;
-}
-
-QLabel* PageHeader(QWidget* parent, const char* name)
-{
-    auto* label = PageLabel(parent, name);
-    label->setMinimumHeight(24);
-    label->setStyleSheet(QStringLiteral("QLabel { background-color: black; color: white; font-size: 10pt; "
-                                        "font-weight: bold; padding: 2px 6px; }"));
-    return label;
-}
-
-QPushButton* PageButton(QWidget* parent, const char* name)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
-QListWidget* PageList(QWidget* parent, const char* name)
-{
-    auto* list = new QListWidget(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    return list;
-}
-
 // The table refuses editing: an edit attempt (F2, typing) opens the row's text instead.
 class TMetaInfoTableView : public QTableView {
 public:
@@ -111,9 +80,9 @@ void TfrmFeedEditor::BuildEventLogPanel(QWidget* Parent)
     auto* log = new QVBoxLayout(paEventLog);
     log->setContentsMargins(0, 0, 0, 0);
     auto* header = new QHBoxLayout;
-    paEventLogHeader = PageHeader(paEventLog, "paEventLogHeader");
-    btnUpdateLog = PageButton(paEventLog, "btnUpdateLog");
-    btnPrintEventLog = PageButton(paEventLog, "btnPrintEventLog");
+    paEventLogHeader = NewHeader(paEventLog, "paEventLogHeader", KBlackHeader, true);
+    btnUpdateLog = NewPushButton(paEventLog, "btnUpdateLog");
+    btnPrintEventLog = NewPushButton(paEventLog, "btnPrintEventLog");
     header->addWidget(paEventLogHeader, 1);
     header->addWidget(btnUpdateLog);
     header->addWidget(btnPrintEventLog);
@@ -160,7 +129,7 @@ void TfrmFeedEditor::btnPrintEventLogClick()
 void TfrmFeedEditor::BuildTextsPage()
 {
     auto* page = new QVBoxLayout(tsFeedInternationalization);
-    paFeedInternationalizationHeader = PageHeader(tsFeedInternationalization, "paFeedInternationalizationHeader");
+    paFeedInternationalizationHeader = NewHeader(tsFeedInternationalization, "paFeedInternationalizationHeader", KBlackHeader, true);
     page->addWidget(paFeedInternationalizationHeader);
 
     paInfoSelection = NewNamed<QWidget>(tsFeedInternationalization, "paInfoSelection");
@@ -176,7 +145,7 @@ void TfrmFeedEditor::BuildTextsPage()
         group->addButton(rbTextSource[i], i);
     }
     connect(group, &QButtonGroup::idClicked, this, [this](int id) { rgTextSourceClick(id); });
-    btnInternationalizationReady = PageButton(paInfoSelection, "btnInternationalizationReady");
+    btnInternationalizationReady = NewPushButton(paInfoSelection, "btnInternationalizationReady");
     selection->addWidget(rgTextSource, 1);
     selection->addWidget(btnInternationalizationReady);
     connect(btnInternationalizationReady, &QPushButton::clicked, this, [this] { btnInternationalizationReadyClick(); });
@@ -186,7 +155,7 @@ void TfrmFeedEditor::BuildTextsPage()
     paInfoTable = NewNamed<QWidget>(tsFeedInternationalization, "paInfoTable");
     auto* table = new QVBoxLayout(paInfoTable);
     table->setContentsMargins(0, 0, 0, 0);
-    lblUserinstructions = PageLabel(paInfoTable, "lblUserinstructions");
+    lblUserinstructions = NewWrappedLabel(paInfoTable, "lblUserinstructions");
     auto* view = new TMetaInfoTableView(paInfoTable, [this] { otMetaInfoDblClick(); });
     otMetaInfo = view;
     otMetaInfo->setObjectName(QStringLiteral("otMetaInfo"));
@@ -206,18 +175,18 @@ void TfrmFeedEditor::BuildTextsPage()
     paTextEdit = NewNamed<QWidget>(tsFeedInternationalization, "paTextEdit");
     auto* edit = new QVBoxLayout(paTextEdit);
     edit->setContentsMargins(0, 0, 0, 0);
-    paEditTextHeader = PageHeader(paTextEdit, "paEditTextHeader");
+    paEditTextHeader = NewHeader(paTextEdit, "paEditTextHeader", KBlackHeader, true);
     edInternationalization = NewNamed<QPlainTextEdit>(paTextEdit, "edInternationalization");
     edInternationalization->setTabChangesFocus(true);
     edit->addWidget(paEditTextHeader);
     edit->addWidget(edInternationalization, 1);
     auto* buttons = new QHBoxLayout;
-    btnEditMetaInfoOK = PageButton(paTextEdit, "btnEditMetaInfoOK");
-    btnCancelMetaInfo = PageButton(paTextEdit, "btnCancelMetaInfo");
-    btnCopyMetaInfo = PageButton(paTextEdit, "btnCopyMetaInfo");
-    btnStartFromOrigin = PageButton(paTextEdit, "btnStartFromOrigin");
-    btnPasteMetaInfo = PageButton(paTextEdit, "btnPasteMetaInfo");
-    btnClearMetaInfo = PageButton(paTextEdit, "btnClearMetaInfo");
+    btnEditMetaInfoOK = NewPushButton(paTextEdit, "btnEditMetaInfoOK");
+    btnCancelMetaInfo = NewPushButton(paTextEdit, "btnCancelMetaInfo");
+    btnCopyMetaInfo = NewPushButton(paTextEdit, "btnCopyMetaInfo");
+    btnStartFromOrigin = NewPushButton(paTextEdit, "btnStartFromOrigin");
+    btnPasteMetaInfo = NewPushButton(paTextEdit, "btnPasteMetaInfo");
+    btnClearMetaInfo = NewPushButton(paTextEdit, "btnClearMetaInfo");
     const std::pair<QPushButton*, TTextButton> actions[] = {
         {btnEditMetaInfoOK, tbOK},       {btnCancelMetaInfo, tbCancel},  {btnCopyMetaInfo, tbCopy},
         {btnStartFromOrigin, tbStartFromOrigin}, {btnPasteMetaInfo, tbPaste}, {btnClearMetaInfo, tbClear}};
@@ -336,11 +305,11 @@ void TfrmFeedEditor::BuildFilesPage()
 {
     auto* page = new QHBoxLayout(tsHandleExcelFeeds);
     auto* csv = new QVBoxLayout;
-    btnLoadFromCSVFile = PageButton(tsHandleExcelFeeds, "btnLoadFromCSVFile");
-    lbReadFeeds = PageList(tsHandleExcelFeeds, "lbReadFeeds");
-    btnPostFeedsFromCSVFile = PageButton(tsHandleExcelFeeds, "btnPostFeedsFromCSVFile");
-    btnClear = PageButton(tsHandleExcelFeeds, "btnClear");
-    btnSaveAsFeedCollection = PageButton(tsHandleExcelFeeds, "btnSaveAsFeedCollection");
+    btnLoadFromCSVFile = NewPushButton(tsHandleExcelFeeds, "btnLoadFromCSVFile");
+    lbReadFeeds = NewPickList(tsHandleExcelFeeds, "lbReadFeeds");
+    btnPostFeedsFromCSVFile = NewPushButton(tsHandleExcelFeeds, "btnPostFeedsFromCSVFile");
+    btnClear = NewPushButton(tsHandleExcelFeeds, "btnClear");
+    btnSaveAsFeedCollection = NewPushButton(tsHandleExcelFeeds, "btnSaveAsFeedCollection");
     btnPostFeedsFromCSVFile->setText(QStringLiteral("Post feeds to server"));
     btnSaveAsFeedCollection->setText(QStringLiteral("Save as feed collection"));
     csv->addWidget(btnLoadFromCSVFile);
@@ -354,11 +323,11 @@ void TfrmFeedEditor::BuildFilesPage()
 
     paLoadfromFeedCollection = NewNamed<QWidget>(tsHandleExcelFeeds, "paLoadfromFeedCollection");
     auto* collection = new QVBoxLayout(paLoadfromFeedCollection);
-    lblFeedCollectionHandler = PageHeader(paLoadfromFeedCollection, "lblFeedCollectionHandler");
-    btnLoadFromXMLFile = PageButton(paLoadfromFeedCollection, "btnLoadFromXMLFile");
-    lblTestFeeds = PageLabel(paLoadfromFeedCollection, "lblTestFeeds");
-    lbFeedCollectionFeeds = PageList(paLoadfromFeedCollection, "lbFeedCollectionFeeds");
-    btnFeedsToServer = PageButton(paLoadfromFeedCollection, "btnFeedsToServer");
+    lblFeedCollectionHandler = NewHeader(paLoadfromFeedCollection, "lblFeedCollectionHandler", KBlackHeader, true);
+    btnLoadFromXMLFile = NewPushButton(paLoadfromFeedCollection, "btnLoadFromXMLFile");
+    lblTestFeeds = NewWrappedLabel(paLoadfromFeedCollection, "lblTestFeeds");
+    lbFeedCollectionFeeds = NewPickList(paLoadfromFeedCollection, "lbFeedCollectionFeeds");
+    btnFeedsToServer = NewPushButton(paLoadfromFeedCollection, "btnFeedsToServer");
     collection->addWidget(lblFeedCollectionHandler);
     collection->addWidget(btnLoadFromXMLFile);
     collection->addWidget(lblTestFeeds);
