@@ -35,16 +35,18 @@ std::mt19937& CollectionKeyGenerator()
 
 const QString kCollectionDeclaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 
-// Saves Lines, or tells the user that the old file stays.
-void SaveBytes(const QString& FileName, const QByteArray& Bytes)
+// Saves Bytes, or tells the user that the old file stays.
+bool SaveBytes(const QString& FileName, const QByteArray& Bytes)
 {
     QString error;
-    if (!SaveFileAtomically(FileName, Bytes, &error))
-        UserNotifier().ShowMessage(TranslateText(QStringLiteral("CouldNotSaveUserDataTxt")) + KCRLF + FileName + KCRLF +
-                                   error);
+    if (SaveFileAtomically(FileName, Bytes, &error))
+        return true;
+    UserNotifier().ShowMessage(TranslateText(QStringLiteral("CouldNotSaveUserDataTxt")) + KCRLF + FileName + KCRLF +
+                               error);
+    return false;
 }
 
-void SaveLines(const QString& FileName, const QStringList& Lines) { SaveBytes(FileName, LinesAsUtf8BomBytes(Lines)); }
+bool SaveLines(const QString& FileName, const QStringList& Lines) { return SaveBytes(FileName, LinesAsUtf8BomBytes(Lines)); }
 
 QString FailurePhrase()
 {
@@ -189,17 +191,18 @@ QString TStableCollection::GetUniqueFeedListNameWithUserInput(THorse& Horse, con
 
 // ---- UserData.xml --------------------------------------------------------------------
 
-void TStableCollection::SaveUserData(const QString& Origin)
+bool TStableCollection::SaveUserData(const QString& Origin)
 {
     if (UserDataLoading())
-        return;
+        return false;
     const QString fileName = TPreferences::UserDataFolder() + QStringLiteral("UserData.xml");
-    GStableCollection().SaveStableCollectionToLocalDisk(fileName);
+    const bool saved = GStableCollection().SaveStableCollectionToLocalDisk(fileName);
     ServerLog(Origin + QStringLiteral(" ") +
               QStringLiteral("UserData Saved File size: %1 KB").arg(QFileInfo(fileName).size() / 1024.0, 0, 'f', 1));
+    return saved;
 }
 
-void TStableCollection::SaveStableCollectionToLocalDisk(const QString& FileName)
+bool TStableCollection::SaveStableCollectionToLocalDisk(const QString& FileName)
 {
     ServerLog(QStringLiteral("Saving StableCollection to Local disk"));
     // One stable's lines at a time into the bytes: the text of the whole file is never held.
@@ -219,7 +222,7 @@ void TStableCollection::SaveStableCollectionToLocalDisk(const QString& FileName)
         AddUserDataKeptElements(bytes, 4, false);
     // Written so that an abnormal end still leaves a file every XML reader accepts.
     bytes.Line(XmlCloseTag(QStringLiteral("StableCollection")));
-    SaveBytes(FileName, bytes.Take());
+    return SaveBytes(FileName, bytes.Take());
 }
 
 void TStableCollection::Savetofile(const QString& FileName)
