@@ -1,8 +1,10 @@
 // Requirement equations from outside data: every text is evaluated silently on a sample
 // horse (a lactating mare with weights, so that every word reads a value) and must end
-// with a finite result, and with 0 when it failed, without a crash.
+// with a finite result, and with 0 when it failed, without a crash. The text compiled
+// once gives the scanning interpreter's value, outcome, error text and error position.
 #include "FuzzSupport.h"
 #include "register/requirements/uttryksobj.h"
+#include "nutrition/requirements/uEquationProgram.h"
 
 #include "foundation/text/ComRut.h"
 #include "foundation/core/LynvaleClock.h"
@@ -44,5 +46,13 @@ LYNVALE_FUZZ_TARGET(evaluator)(const uint8_t* data, size_t size)
     const double value = evaluator.CalculateHorseRequirements(&SampleHorse(), ok, true);
     if (!std::isfinite(value) || (!ok && value != 0.0))
         std::abort();
+    bool compiledOk = false;
+    QString error;
+    int position = 0;
+    const double compiled = TEquationProgram(text).Value(&SampleHorse(), QStringLiteral("Energy"), compiledOk, error, position);
+    FUZZ_CHECK(compiledOk == ok, text);
+    FUZZ_CHECK(compiled == value || std::abs(compiled - value) <= 1e-9 * std::abs(value), text + QStringLiteral(": %1 against %2").arg(compiled).arg(value));
+    FUZZ_CHECK(error == evaluator.FirstErrorText(), text + QStringLiteral(": ") + error + QStringLiteral(" against ") + evaluator.FirstErrorText());
+    FUZZ_CHECK(position == evaluator.FirstErrorPos(), text + QStringLiteral(": %1 against %2").arg(position).arg(evaluator.FirstErrorPos()));
     return 0;
 }

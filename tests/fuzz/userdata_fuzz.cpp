@@ -1,8 +1,10 @@
 // Fuzz target of the start-up read of UserData.xml: the closing-tag repair, the damaged-file
 // and damaged-stable handling, name cleaning and clashes. Offline, so nothing is sent.
-// What loads is saved again and must load again in full.
+// What loads is saved again and must load again in full, and saving that gives the same
+// file again (what the reader does not know, kept in place, included).
 #include "FuzzSupport.h"
 #include "foundation/settings/PreferencesObj.h"
+#include "foundation/xml/XmlNode.h"
 #include "register/breeds/uBreeds.h"
 #include "foundation/server/uServerBase.h"
 #include "register/stable/uStable.h"
@@ -20,6 +22,12 @@ void ClearStables()
 {
     for (TStable* s : GStableCollection().Stables())
         GStableCollection().RemoveStable(s);
+}
+
+QByteArray UserDataBytes()
+{
+    QFile file(UserDataFileName());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 int Load()
@@ -57,9 +65,19 @@ LYNVALE_FUZZ_TARGET(userdata)(const uint8_t* Data, size_t Size)
     const int loaded = Load();
     if (loaded > 0) {
         GServerStableCollection().SaveUserData(QStringLiteral("Fuzz"));
+        const QByteArray saved = UserDataBytes();
+        // Every element of the document element that is neither a stable nor the version
+        // stands in the saved file as it stood in the text read.
+        TXmlOutline outline;
+        if (ReadXmlOutline(bytes, outline))
+            for (const TXmlOutline::TChild& child : outline.Children)
+                if (child.Tag != QLatin1String("Stable") && child.Tag != QLatin1String("FileVersion"))
+                    FUZZ_CHECK(saved.contains(bytes.mid(child.From, child.To - child.From)), child.Tag);
         ClearStables();
         const int again = Load();
         FUZZ_CHECK(again == loaded, QStringLiteral("%1 stables, %2 after saving").arg(loaded).arg(again));
+        GServerStableCollection().SaveUserData(QStringLiteral("Fuzz"));
+        FUZZ_CHECK(UserDataBytes() == saved, QString::fromUtf8(saved));
     }
     ClearStables();
     return 0;

@@ -249,8 +249,8 @@ TEST_F(HorsePageFlowTest, LeavingTheSelectionDropsOnlyFeedsNoCollectionKnows)
     THorse& h = lostFeedsRation(stable);
     EXPECT_EQ(RemoveUnavailableRationFeeds(h), 1);
     EXPECT_EQ(h.FeedList->FeedIDs(), QList<int>({-7, 101}));
-    // The count is taken again: the own feed is not in the working catalogue.
-    EXPECT_EQ(h.FeedList->MissingFeedCount(), 1);
+    // The count is taken again: the user's own feed kept for offline work is not missing.
+    EXPECT_EQ(h.FeedList->MissingFeedCount(), 0);
 
     // A horse without a stable keeps its ration.
     auto loose = MakeHorse(acMaintenance, seFemale, sbWarmBlood, 500);

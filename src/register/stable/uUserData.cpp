@@ -197,8 +197,8 @@ private:
     std::vector<QDomElement> FDom;
 };
 
-const QString kFileVersionTag = QStringLiteral("FileVersion");
-const QString kStableTag = QStringLiteral("Stable");
+const QString kUserDataFileVersionTag = QStringLiteral("FileVersion");
+const QString kUserDataStableTag = QStringLiteral("Stable");
 
 // The text UserData.xml held at the last start-up read, until the opening copy of the
 // backup ring is written from it.
@@ -216,7 +216,7 @@ void AddKeptTopLevelElements(TUtf8Lines& Bytes, int Indent, bool Before)
 {
     const QByteArray indent(Indent, ' ');
     for (const TXmlKeptElements::TElement& e : UserDataKeptElements().Elements())
-        if (e.After.contains(kStableTag) != Before)
+        if (e.After.contains(kUserDataStableTag) != Before)
             Bytes.Utf8Line(indent + e.Bytes);
 }
 
@@ -323,15 +323,15 @@ TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemLi
     UserDataKeptElements().Clear();
     bool stablesBegun = false;
     for (int i = 0; i < source.Count(); ++i) {
-        if (source.Tag(i) == kStableTag)
+        if (source.Tag(i) == kUserDataStableTag)
             stablesBegun = true;
-        else if (source.Tag(i) != kFileVersionTag)
-            UserDataKeptElements().Add({stablesBegun ? QStringList{kStableTag} : QStringList{kFileVersionTag}, source.Source(i)});
+        else if (source.Tag(i) != kUserDataFileVersionTag)
+            UserDataKeptElements().Add({stablesBegun ? QStringList{kUserDataStableTag} : QStringList{kUserDataFileVersionTag}, source.Source(i)});
     }
 
     int position = 0;
     for (int i = 0; i < source.Count(); ++i) {
-        if (source.Tag(i) != kStableTag)
+        if (source.Tag(i) != kUserDataStableTag)
             continue;
         const TXmlNode e = source.Node(i);
         ++position;
@@ -491,7 +491,7 @@ void MakeStablesXML(const QList<TStable*>& Stables, QStringList& sl, QStringList
     sl << kUserDataDeclaration << XmlOpenTag(kCollectionTag) << XmlIndent(2) + XmlFileVersionElement(QStringLiteral("3.50"));
     const auto kept = [&sl](bool Before) {
         for (const TXmlKeptElements::TElement& e : UserDataKeptElements().Elements())
-            if (e.After.contains(kStableTag) != Before)
+            if (e.After.contains(kUserDataStableTag) != Before)
                 sl << XmlIndent(2) + QString::fromUtf8(e.Bytes);
     };
     kept(true);
