@@ -83,6 +83,8 @@ public:
         SetUserNotifier(nullptr);
         TPreferences::ClearSpecialFolderOverrides();
     }
+    // The data root: the folder that holds Documents and Public.
+    QString Root() const { return FDir.path(); }
     static void Clear()
     {
         for (TStable* s : GStableCollection().Stables())

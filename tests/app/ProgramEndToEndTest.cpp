@@ -569,3 +569,28 @@ TEST_F(ProgramEndToEndTest, DamagedFilesAreToldOnceAndKeptWhole)
     const QString quiet = ReadText(Out.filePath(QStringLiteral("quiet/messages.txt")));
     EXPECT_FALSE(quiet.contains(QStringLiteral("_Error"))) << quiet.toStdString();
 }
+
+// A ration entry naming a feed that no collection knows (withdrawn, a catalogue not yet
+// updated) outlives a start and a close byte for byte; only the user removes it.
+TEST_F(ProgramEndToEndTest, ARationEntryOfAnUnknownFeedOutlivesAStartAndAClose)
+{
+    const QByteArray entry = "            <FeedInfo>\r\n              <FeedID>987654</FeedID>\r\n"
+                             "              <Kilo>2.50000</Kilo>\r\n              <Price>3.00000</Price>\r\n"
+                             "              <Meals>\r\n              </Meals>\r\n            </FeedInfo>\r\n";
+    QByteArray text = UserDataFixtureBytes(QDate::currentDate());
+    const QByteArray saga = "<Name0>Saga</Name0>\r\n";
+    const qsizetype at = text.indexOf("</AnimalData>\r\n", text.indexOf(saga));
+    ASSERT_GT(at, 0);
+    text.insert(at + 15, "          <FeedList>\r\n            <Name></Name>\r\n            <Name0></Name0>\r\n"
+                         "            <ServerID>0</ServerID>\r\n            <FeedInfoList>\r\n" + entry +
+                         "            </FeedInfoList>\r\n          </FeedList>\r\n");
+    WriteFileBytes(UserDataFileName(), text);
+
+    auto child = StartChild(QStringLiteral("unknownfeed"), Server->Port());
+    EXPECT_EQ(Finish(*child), 0);
+    ExpectTheRunsFiles(QStringLiteral("unknownfeed"));
+    const QByteArray written = ReadFileBytes(UserDataFileName());
+    EXPECT_EQ(written.count(entry), 1) << written.toStdString();
+    EXPECT_LT(written.indexOf(saga), written.indexOf(entry));
+    EXPECT_GT(written.indexOf("<Name0>Tindra</Name0>"), written.indexOf(entry));
+}

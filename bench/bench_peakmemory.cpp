@@ -1,0 +1,197 @@
+// Peak memory opening a large register: 2,500 stables of the benchmarks' kind (25,000 horses,
+// about 200 MB of UserData.xml) in an offline data root. Each measurement is a program of its
+// own (this executable started again in child mode) whose peak resident size getrusage
+// reports: argument 0 is a whole cold start with the main window offscreen up to the filled
+// tree, argument 1 the start-up read of UserData.xml alone. The counters give the peak in MB,
+// the file's size in MB and their ratio ("x_file"); the time is the child's whole run.
+#include "BenchOffline.h"
+#include "BenchRegister.h"
+
+#include "app/program/LynvaleMain.h"
+#include "foundation/core/ProgramEnd.h"
+#include "foundation/settings/UserAccount.h"
+#include "register/stable/uUserData.h"
+#include "shell/startup/uStartupSequence.h"
+#include "shell/ui/main/frmMain.h"
+#include "shell/ui/splash/frmSplash.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// Set only in the child: the data root, what to do ("program" or "read") and where to
+// write "<peak KB> <stables>".
+constexpr char KPeakRoot[] = "LYNVALE_BENCH_PEAK_ROOT";
+constexpr char KPeakMode[] = "LYNVALE_BENCH_PEAK_MODE";
+constexpr char KPeakResult[] = "LYNVALE_BENCH_PEAK_RESULT";
+constexpr int KPeakStables = 2500;
+
+long PeakResidentKB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// ---- the child ----------------------------------------------------------------------------
+
+// Answers every modal box at once (the offline notice of the first phase), as a user would.
+class TPeakBoxCloser : public QObject {
+public:
+    TPeakBoxCloser()
+    {
+        connect(&FTimer, &QTimer::timeout, this, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        FTimer.start(1);
+    }
+
+private:
+    QTimer FTimer;
+};
+
+int StartProgramToFilledTree()
+{
+    TPeakBoxCloser closer;
+    bench::TSilentNotifier silent;
+    SetProgramEndHook([](int) {});
+    auto program = std::make_unique<TLynvaleProgram>();
+    program->ShowMessage = [](const QString&) {};
+    program->MakeSequence = [] {
+        auto sequence = std::make_unique<TStartupSequence>();
+        sequence->LocaleId = [] { return 1044; };
+        return sequence;
+    };
+    if (!program->Start())
+        return -1;
+    SetUserNotifier(&silent);
+    program->Splash->lblStartDblClick();
+    return program->MainForm->StableCount();
+}
+
+void BM_PeakMemoryChild(benchmark::State& state)
+{
+    static int argc = 1;
+    static char name[] = "bench_peakmemory";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    const QString root = qEnvironmentVariable(KPeakRoot);
+    TPreferences::SetSpecialFolderOverrides(root + QStringLiteral("/Documents"), root + QStringLiteral("/Public"));
+    bench::PrepareOfflineStart();
+    bench::TSilentNotifier silent;
+    SetUserNotifier(&silent);
+    int stables = 0;
+    for (auto _ : state) {
+        if (qEnvironmentVariable(KPeakMode) == QLatin1String("program")) {
+            stables = StartProgramToFilledTree();
+        } else {
+            QStringList problems;
+            stables = LoadXMLStablesAndHorsesFromStablesXML(problems).Loaded;
+        }
+    }
+    QFile result(qEnvironmentVariable(KPeakResult));
+    if (result.open(QIODevice::WriteOnly))
+        result.write(QByteArray::number(qlonglong(PeakResidentKB())) + ' ' + QByteArray::number(stables));
+    result.close();
+    // The measurement is taken: the register's teardown is no part of it.
+    std::_Exit(0);
+}
+
+// ---- the parent ---------------------------------------------------------------------------
+
+// The data root with the large register in UserData.xml, made once.
+class TPeakRoot {
+public:
+    TPeakRoot() : FRegister(KPeakStables)
+    {
+        GStableCollection().SaveStableCollectionToLocalDisk(UserDataFileName());
+        bench::TRegister::Clear();
+        bench::PrepareOfflineStart();
+        QFile::copy(QStringLiteral(LYNVALE_SOURCE_DIR "/tests/fixtures/userdata/UserAccount.xml"), UserAccountFileName());
+        FFileBytes = QFileInfo(UserDataFileName()).size();
+    }
+    QString Root() const { return FRegister.Root(); }
+    qint64 FileBytes() const { return FFileBytes; }
+
+private:
+    bench::TRegister FRegister;
+    qint64 FFileBytes = 0;
+};
+
+void BM_PeakMemory(benchmark::State& state)
+{
+    static int argc = 1;
+    static char name[] = "bench_peakmemory";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    static TPeakRoot data;
+    const QString base = data.Root();
+    const QString resultFile = base + QStringLiteral("/peak.txt");
+    long peakKB = 0;
+    int stables = 0;
+    for (auto _ : state) {
+        QFile::remove(resultFile);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(KPeakRoot, base);
+        env.insert(KPeakMode, state.range(0) == 0 ? QStringLiteral("program") : QStringLiteral("read"));
+        env.insert(KPeakResult, resultFile);
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setStandardOutputFile(QProcess::nullDevice());
+        child.setStandardErrorFile(QProcess::nullDevice());
+        QElapsedTimer timer;
+        timer.start();
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--benchmark_filter=BM_PeakMemoryChild")});
+        child.waitForFinished(-1);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        QFile result(resultFile);
+        const QList<QByteArray> fields = result.open(QIODevice::ReadOnly) ? result.readAll().split(' ') : QList<QByteArray>();
+        if (fields.size() != 2) {
+            state.SkipWithError("the child did not report");
+            return;
+        }
+        peakKB = fields[0].toLong();
+        stables = fields[1].toInt();
+    }
+    if (stables != KPeakStables) {
+        state.SkipWithError("the child did not open every stable");
+        return;
+    }
+    const double fileMB = double(data.FileBytes()) / (1024.0 * 1024.0);
+    const double peakMB = double(peakKB) / 1024.0;
+    state.counters["file_MB"] = fileMB;
+    state.counters["peak_MB"] = peakMB;
+    state.counters["x_file"] = peakMB / fileMB;
+    state.SetLabel(state.range(0) == 0 ? "cold start to the filled tree" : "start-up read alone");
+}
+
+const bool KPeakRegistered = [] {
+    if (qEnvironmentVariableIsSet(KPeakMode))
+        benchmark::RegisterBenchmark("BM_PeakMemoryChild", BM_PeakMemoryChild)->Iterations(1);
+    else
+        benchmark::RegisterBenchmark("BM_PeakMemory", BM_PeakMemory)
+            ->Arg(0)
+            ->Arg(1)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kSecond);
+    return true;
+}();
+
+} // namespace
