@@ -3,6 +3,7 @@
 // register (BenchRegister.h) from UserData.xml and writing the opening copy of the ring.
 // Beside it: the same register read into the tree without a window.
 #include "BenchOffline.h"
+#include "BenchProgram.h"
 #include "BenchRegister.h"
 
 #include "foundation/settings/DeploymentSettings.h"
@@ -11,14 +12,10 @@
 #include "foundation/core/ProgramState.h"
 #include "foundation/settings/UserAccount.h"
 #include "shell/ui/main/frmMain.h"
-#include "shell/ui/splash/frmSplash.h"
 #include "shell/tree/uMainTree.h"
-#include "shell/startup/uStartupSequence.h"
 #include "register/stable/uUserData.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QTimer>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
@@ -40,56 +37,21 @@ QApplication& App()
     return *app;
 }
 
-// The large register in UserData.xml (the collection left empty), the sample offline
-// copies and an offline feed collection in the data root, addresses on a closed port.
-void PrepareDataRoot()
-{
-    GStableCollection().SaveStableCollectionToLocalDisk(UserDataFileName());
-    bench::TRegister::Clear();
-    bench::PrepareOfflineStart();
-    QFile::copy(QStringLiteral(LYNVALE_SOURCE_DIR "/tests/fixtures/userdata/UserAccount.xml"), UserAccountFileName());
-}
-
-// Answers every modal box at once (the offline notice of the first phase), as a user would.
-class TBoxCloser : public QObject {
-public:
-    TBoxCloser()
-    {
-        connect(&FTimer, &QTimer::timeout, this, [] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                dialog->reject();
-        });
-        FTimer.start(1);
-    }
-
-private:
-    QTimer FTimer;
-};
-
 void BM_ColdStartToFilledTree(benchmark::State& state)
 {
     App();
-    TBoxCloser closer;
+    bench::TBoxCloser closer;
     bench::TRegister reg;
-    PrepareDataRoot();
+    bench::PrepareProgramDataRoot();
     bench::TSilentNotifier silent;
     SetProgramEndHook([](int) {});
     int stables = 0;
     for (auto _ : state) {
-        auto program = std::make_unique<TLynvaleProgram>();
-        program->ShowMessage = [](const QString&) {};
-        program->MakeSequence = [] {
-            auto sequence = std::make_unique<TStartupSequence>();
-            sequence->LocaleId = [] { return 1044; };
-            return sequence;
-        };
-        if (!program->Start()) {
+        auto program = bench::StartProgramToFilledTree(silent);
+        if (!program) {
             state.SkipWithError("the program did not start");
             break;
         }
-        // The overview and any other message of the second phase go nowhere.
-        SetUserNotifier(&silent);
-        program->Splash->lblStartDblClick();
         state.PauseTiming();
         stables = program->MainForm->StableCount();
         program.reset();

@@ -5,23 +5,18 @@
 // tree, argument 1 the start-up read of UserData.xml alone. The counters give the peak in MB,
 // the file's size in MB and their ratio ("x_file"); the time is the child's whole run.
 #include "BenchOffline.h"
+#include "BenchProgram.h"
 #include "BenchRegister.h"
 
 #include "app/program/LynvaleMain.h"
-#include "foundation/core/ProgramEnd.h"
-#include "foundation/settings/UserAccount.h"
 #include "register/stable/uUserData.h"
-#include "shell/startup/uStartupSequence.h"
 #include "shell/ui/main/frmMain.h"
-#include "shell/ui/splash/frmSplash.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -48,41 +43,6 @@ long PeakResidentKB()
 
 // ---- the child ----------------------------------------------------------------------------
 
-// Answers every modal box at once (the offline notice of the first phase), as a user would.
-class TPeakBoxCloser : public QObject {
-public:
-    TPeakBoxCloser()
-    {
-        connect(&FTimer, &QTimer::timeout, this, [] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                dialog->reject();
-        });
-        FTimer.start(1);
-    }
-
-private:
-    QTimer FTimer;
-};
-
-int StartProgramToFilledTree()
-{
-    TPeakBoxCloser closer;
-    bench::TSilentNotifier silent;
-    SetProgramEndHook([](int) {});
-    auto program = std::make_unique<TLynvaleProgram>();
-    program->ShowMessage = [](const QString&) {};
-    program->MakeSequence = [] {
-        auto sequence = std::make_unique<TStartupSequence>();
-        sequence->LocaleId = [] { return 1044; };
-        return sequence;
-    };
-    if (!program->Start())
-        return -1;
-    SetUserNotifier(&silent);
-    program->Splash->lblStartDblClick();
-    return program->MainForm->StableCount();
-}
-
 void BM_PeakMemoryChild(benchmark::State& state)
 {
     static int argc = 1;
@@ -97,9 +57,12 @@ void BM_PeakMemoryChild(benchmark::State& state)
     bench::TSilentNotifier silent;
     SetUserNotifier(&silent);
     int stables = 0;
+    bench::TBoxCloser closer;
+    std::unique_ptr<TLynvaleProgram> program;
     for (auto _ : state) {
         if (qEnvironmentVariable(KPeakMode) == QLatin1String("program")) {
-            stables = StartProgramToFilledTree();
+            program = bench::StartProgramToFilledTree(silent);
+            stables = program ? program->MainForm->StableCount() : -1;
         } else {
             QStringList problems;
             stables = LoadXMLStablesAndHorsesFromStablesXML(problems).Loaded;
@@ -120,10 +83,7 @@ class TPeakRoot {
 public:
     TPeakRoot() : FRegister(KPeakStables)
     {
-        GStableCollection().SaveStableCollectionToLocalDisk(UserDataFileName());
-        bench::TRegister::Clear();
-        bench::PrepareOfflineStart();
-        QFile::copy(QStringLiteral(LYNVALE_SOURCE_DIR "/tests/fixtures/userdata/UserAccount.xml"), UserAccountFileName());
+        bench::PrepareProgramDataRoot();
         FFileBytes = QFileInfo(UserDataFileName()).size();
     }
     QString Root() const { return FRegister.Root(); }

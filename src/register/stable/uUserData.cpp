@@ -210,16 +210,6 @@ QByteArray& OpeningBytes()
     return bytes;
 }
 
-// The kept elements of the document element in lines at Indent: those that stood before
-// the first stable (Before) or the others.
-void AddKeptTopLevelElements(TUtf8Lines& Bytes, int Indent, bool Before)
-{
-    const QByteArray indent(Indent, ' ');
-    for (const TXmlKeptElements::TElement& e : UserDataKeptElements().Elements())
-        if (e.After.contains(kUserDataStableTag) != Before)
-            Bytes.Utf8Line(indent + e.Bytes);
-}
-
 } // namespace
 
 TXmlKeptElements& UserDataKeptElements()
@@ -232,7 +222,10 @@ TXmlKeptElements& UserDataKeptElements()
 
 void AddUserDataKeptElements(TUtf8Lines& Bytes, int Indent, bool BeforeStables)
 {
-    AddKeptTopLevelElements(Bytes, Indent, BeforeStables);
+    const QByteArray indent(Indent, ' ');
+    for (const TXmlKeptElements::TElement& e : UserDataKeptElements().Elements())
+        if (e.After.contains(kUserDataStableTag) != BeforeStables)
+            Bytes.Utf8Line(indent + e.Bytes);
 }
 
 QString UserDataFileName() { return TPreferences::UserDataFolder() + QStringLiteral("UserData.xml"); }
@@ -510,14 +503,14 @@ QByteArray StablesXMLBytes(const QList<TStable*>& Stables, QStringList* FailedSt
     bytes.Line(kUserDataDeclaration);
     bytes.Line(XmlOpenTag(kCollectionTag));
     bytes.Line(XmlIndent(2) + XmlFileVersionElement(QStringLiteral("3.50")));
-    AddKeptTopLevelElements(bytes, 2, true);
+    AddUserDataKeptElements(bytes, 2, true);
     // One stable's lines at a time: the text of the whole file is never held.
     for (TStable* stable : SortedByName(Stables)) {
         QStringList block;
         if (StableBlock(*stable, block, FailedStables))
             bytes.Lines(block);
     }
-    AddKeptTopLevelElements(bytes, 2, false);
+    AddUserDataKeptElements(bytes, 2, false);
     bytes.Line(kClosingTag);
     return bytes.Take();
 }
