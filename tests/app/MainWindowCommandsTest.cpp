@@ -7,7 +7,7 @@
 #include "common/RecordingDesktop.h"
 #include "common/RecordingNotifier.h"
 #include "common/ScriptedTextInput.h"
-#include "common/ProgramStartTest.h"
+#include "common/ui/ProgramStartTest.h"
 #include "common/StandInServerTest.h"
 #include "common/TempDataRoot.h"
 #include "common/TestFiles.h"
@@ -37,12 +37,12 @@
 #include "register/stable/uUserData.h"
 #include "shell/commands/uMainCaptions.h"
 #include "shell/startup/uStartupSequence.h"
+#include "feedwindows/FeedWindows.h"
 #include "shell/tree/uMainTree.h"
 #include "shell/ui/find/frmFindHorse.h"
 #include "shell/ui/main/frmMain.h"
 #include "shell/ui/overview/uServerOverview.h"
 #include "shell/ui/splash/frmSplash.h"
-#include "shell/ui/tree/PlaceholderWindows.h"
 #include "shell/ui/webhorse/frmWebHorseCenter.h"
 #include "common/ui/RecordingHtmlView.h"
 #include "common/ui/ShotSupport.h"
@@ -115,8 +115,8 @@ protected:
     }
     QObject* OpenHorseWindow(Tmainform& Main, THorse* Horse)
     {
-        HorseStableWindows()->OpenHorseWindow(Horse);
-        HorseStableWindows()->ShowHorseWindow(Horse);
+        HorseWindows()->OpenHorseWindow(Horse);
+        HorseWindows()->ShowHorseWindow(Horse);
         return Main.mdiArea->activeSubWindow();
     }
 };
@@ -174,7 +174,8 @@ TEST_F(MainWindowCommandsTest, Language47RenamesTheNodesAndRetranslatesEachWindo
     auto* horseWindow = qobject_cast<TfrmHorse*>(OpenHorseWindow(main, horses.first()));
     ASSERT_TRUE(horseWindow);
     TFeedList* guaranty = main.TreeServices().GetGuarantyFeedList();
-    auto* listWindow = qobject_cast<TfrmFeedListInfo*>(FeedListWindows()->ShowFeedListInfo(guaranty));
+    ASSERT_TRUE(FeedListWindows()->ShowFeedListInfo(guaranty));
+    auto* listWindow = qobject_cast<TfrmFeedListInfo*>(InstalledFeedWindows()->FeedListInfoOf(guaranty));
     ASSERT_TRUE(listWindow);
 
     GLanguageOrganizer()->SetTranslationForCountry(QStringLiteral("FeedListTxt"), QStringLiteral("Fôrliste"), 47);
@@ -405,7 +406,8 @@ TEST_F(MainWindowCommandsTest, TheFeedUpdateClosesTheFeedWindowsFirstAndACancell
     EXPECT_TRUE(notifier.Messages.first().contains(TranslateText(QStringLiteral("GuarantyFeedsTxt"))));
 
     // A feed list window that stays open: nothing is replaced.
-    QObject* listWindow = FeedListWindows()->ShowFeedListInfo(guaranty);
+    ASSERT_TRUE(FeedListWindows()->ShowFeedListInfo(guaranty));
+    QObject* listWindow = InstalledFeedWindows()->FeedListInfoOf(guaranty);
     ASSERT_TRUE(listWindow);
     auto* subWindow = qobject_cast<QWidget*>(listWindow);
     while (subWindow && !qobject_cast<QMdiSubWindow*>(subWindow))

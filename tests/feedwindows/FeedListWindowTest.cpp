@@ -11,6 +11,7 @@
 #include "feedwindows/FeedWindows.h"
 #include "feedwindows/feedlist/frmFeedList.h"
 #include "foundation/settings/PreferencesObj.h"
+#include "nutrition/feedlists/FeedListChanges.h"
 #include "nutrition/feedlists/FeedListFiles.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"
 #include "output/mail/EMailUI.h"
@@ -41,7 +42,7 @@ protected:
     TfrmFeedListInfo* Open(TFeedList& list)
     {
         list.ShowfrmFeedListInfo();
-        return AsFeedListWindow(FeedListWindows()->FeedListInfoOf(&list));
+        return AsFeedListWindow(InstalledFeedWindows()->FeedListInfoOf(&list));
     }
 
     static QStringList VisibleTabs(const TfrmFeedListInfo& w)
@@ -92,9 +93,9 @@ TEST_F(FeedListWindowTest, ASecondOpenRaisesTheSameWindow)
     EXPECT_EQ(Area->activeSubWindow(), first->SubWindow());
     EXPECT_EQ(first->SubWindow()->windowTitle(), QStringLiteral("Winter list"));
     EXPECT_EQ(first->SubWindow()->pos(), QPoint(0, 0));
-    EXPECT_EQ(FeedListWindows()->WindowFeedList(first), list.get());
-    EXPECT_EQ(FeedListWindows()->WindowFeedList(first->SubWindow()), list.get());
-    EXPECT_FALSE(FeedListWindows()->IsFeedCalculator(first));
+    EXPECT_EQ(FeedListInnerWindows()->WindowFeedList(first), list.get());
+    EXPECT_EQ(FeedListInnerWindows()->WindowFeedList(first->SubWindow()), list.get());
+    EXPECT_FALSE(FeedListInnerWindows()->IsFeedCalculator(first));
 }
 
 TEST_F(FeedListWindowTest, AFreedListClosesItsWindowWithoutAQuestion)
@@ -116,7 +117,7 @@ TEST_F(FeedListWindowTest, ASubWindowDeletedWithoutClosingLeavesTheBook)
     TfrmFeedListInfo* first = Open(*list);
     ASSERT_NE(first, nullptr);
     delete first->SubWindow();
-    EXPECT_EQ(FeedListWindows()->FeedListInfoOf(list.get()), nullptr);
+    EXPECT_EQ(InstalledFeedWindows()->FeedListInfoOf(list.get()), nullptr);
 
     TfrmFeedListInfo* second = Open(*list);
     ASSERT_NE(second, nullptr);
@@ -150,7 +151,7 @@ TEST_F(FeedListWindowTest, PagesStandInTheirOrderAndOfflineOnlySummaryNewFeedAnd
     EXPECT_EQ(w->pcForm->widget(3)->objectName(), QStringLiteral("tsNewFeed"));
 
     // The dispatcher from outside: the new-feed page with an open feed stays on the feed.
-    FeedListWindows()->pcFormChange(w, IFeedListWindows::pgNewFeed);
+    FeedListWindows()->pcFormChange(list.get(), IFeedListWindows::pgNewFeed);
     EXPECT_EQ(w->ActivePage(), IFeedListWindows::pgFeed);
     EXPECT_EQ(Notifier.Questions.size(), 1);
 }
@@ -226,7 +227,7 @@ TEST_F(FeedListWindowTest, ALanguageChangeRenamesGenericBrandsWithoutARebuild)
     EXPECT_EQ(english, GBrands().GetNationalGenericName(Generic44));
 
     GLanguageOrganizer()->SetActiveCountry(47);
-    FeedListWindows()->RetranslateWindow(w);
+    FeedListInnerWindows()->RetranslateWindow(w);
     EXPECT_EQ(FindItem(w->tvRoughages, ftnBrand, Generic44), generic);
     EXPECT_EQ(generic->text(0), GBrands().GetNationalGenericName(Generic44));
     EXPECT_NE(generic->text(0), english);
@@ -361,7 +362,7 @@ TEST_F(FeedListWindowTest, CancelKeepsTheWindowAndYesSavesTheList)
     EXPECT_FALSE(w);
     EXPECT_FALSE(QFile::exists(mirror));
     EXPECT_TRUE(QFile::exists(FeedListFileName(*list)));
-    EXPECT_EQ(FeedListWindows()->FeedListInfoOf(list.get()), nullptr);
+    EXPECT_EQ(InstalledFeedWindows()->FeedListInfoOf(list.get()), nullptr);
     // A new window opens next time.
     EXPECT_NE(Open(*list), nullptr);
 }
@@ -374,8 +375,8 @@ TEST_F(FeedListWindowTest, AQuickListWindowNeverAsksAndRunsItsCallbackOnce)
         auto list = MakeList(QStringLiteral("Quick"), {TimothyHay}, lkQuick);
         int closed = 0;
         IFeedListWindows::TQuickListWindowOptions options;
-        QPointer<QObject> window =
-            FeedListWindows()->ShowQuickFeedListWindow(list.get(), options, [&closed] { ++closed; });
+        ASSERT_TRUE(FeedListWindows()->ShowQuickFeedListWindow(list.get(), options, [&closed] { ++closed; }));
+        QPointer<QObject> window = InstalledFeedWindows()->FeedListInfoOf(list.get());
         TfrmFeedListInfo* w = AsFeedListWindow(window);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->ActivePage(), IFeedListWindows::pgCopyFeeds);
@@ -433,20 +434,21 @@ TEST_F(FeedListWindowTest, TheMainWindowsCallsReachTheWindowThroughItsInnerWindo
     w->OpenFeedOfItem(FindItem(w->tvRoughages, ftnFeed, MyHaylage));
     w->edNewEditFeedName->setText(QStringLiteral("  Haylage B  "));
     w->meFeedRecommendations->setPlainText(QStringLiteral("Soak before feeding "));
-    FeedListWindows()->ControlsToFeed(sub);
+    FeedListWindows()->ControlsToFeed(list.get());
     EXPECT_EQ(w->Model().EdFeed()->FeedName(), QStringLiteral("Haylage B"));
     EXPECT_EQ(w->Model().EdFeed()->UserText(), QStringLiteral("Soak before feeding"));
 
+    // The list's rename as the tree's command tells it: the window follows.
     list->FeedListName = QStringLiteral("Renamed list");
-    FeedListWindows()->ListRenamed(sub);
+    FeedListChanged(list.get());
     EXPECT_EQ(sub->windowTitle(), QStringLiteral("Renamed list"));
     EXPECT_EQ(w->lblFeedListName->text(), QStringLiteral("Renamed list"));
 
     list->ShowfrmFeedCalculator();
-    QObject* calculator = FeedListWindows()->FeedCalculatorOf(list.get());
+    QObject* calculator = InstalledFeedWindows()->FeedCalculatorOf(list.get());
     ASSERT_NE(calculator, nullptr);
-    EXPECT_TRUE(FeedListWindows()->IsFeedCalculator(calculator));
-    EXPECT_EQ(FeedListWindows()->WindowFeedList(calculator), list.get());
-    EXPECT_FALSE(FeedListWindows()->IsFeedCalculator(sub));
-    EXPECT_EQ(FeedListWindows()->WindowFeedList(Area.get()), nullptr);
+    EXPECT_TRUE(FeedListInnerWindows()->IsFeedCalculator(calculator));
+    EXPECT_EQ(FeedListInnerWindows()->WindowFeedList(calculator), list.get());
+    EXPECT_FALSE(FeedListInnerWindows()->IsFeedCalculator(sub));
+    EXPECT_EQ(FeedListInnerWindows()->WindowFeedList(Area.get()), nullptr);
 }

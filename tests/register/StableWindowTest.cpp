@@ -1,6 +1,7 @@
 // The stable window's headless half against the stand-in server: the rename rule, the
 // close rule, tab visibility, the tree of active horses, meal times, pending-treatment
 // lines and the single-horse export and import.
+#include "common/RecordingRegisterChanges.h"
 #include "common/RecordingMainWindowServices.h"
 #include "common/RecordingNotifier.h"
 #include "common/StandInServerTest.h"
@@ -118,16 +119,17 @@ TEST_F(StableWindowTest, RenameRuleOffline)
         SwStable(QStringLiteral("Barn"));
         TStable& yard = SwStable(QStringLiteral("Yard"));
         SwNotifier.Messages.clear();
-        SwServices.Calls.clear();
+        TRecordingRegisterChanges changes;
         EXPECT_EQ(RenameStable(yard, c.Typed), c.Accepted);
         EXPECT_EQ(yard.Name(), c.Name);
         EXPECT_EQ(SwNotifier.Messages, c.Message.isEmpty() ? QStringList() : QStringList{c.Message});
         if (c.Accepted && c.Name != QStringLiteral("Yard")) {
             EXPECT_EQ(yard.StableFeedList().FeedListName, yard.GetStableFeedListName());
-            EXPECT_EQ(SwServices.Calls.filter(QStringLiteral("RenameStableNode")),
-                      QStringList{QStringLiteral("RenameStableNode ") + c.Name});
+            // The tree and the windows are told of the stable's and its list's new names.
+            EXPECT_EQ(changes.Changes, QStringList({QStringLiteral("Stable ") + c.Name + QStringLiteral(": Name"),
+                                                    QStringLiteral("FeedList ") + yard.GetStableFeedListName()}));
         } else {
-            EXPECT_TRUE(SwServices.Calls.filter(QStringLiteral("RenameStableNode")).isEmpty());
+            EXPECT_TRUE(changes.Changes.isEmpty());
         }
     }
     EXPECT_EQ(SwPuts(), 0);
@@ -411,23 +413,23 @@ TEST_F(StableWindowTest, NumberOfMealsAndMealTimes)
 
 // ---- horses ------------------------------------------------------------------------------------
 
-TEST_F(StableWindowTest, ArchiveAndReactivateMoveTheTreeNode)
+TEST_F(StableWindowTest, ArchiveAndReactivateTellTheViews)
 {
     TStable& s = SwStable(QStringLiteral("Archive Yard"));
     THorse& h = SwHorse(s, QStringLiteral("Dora"));
+    TRecordingRegisterChanges changes;
     ArchiveHorse(s, h);
     EXPECT_TRUE(h.IsArchived());
     EXPECT_EQ(h.ArchivedDate(), QDate(2025, 6, 15));
-    EXPECT_EQ(SwServices.Calls.filter(QStringLiteral("HorseNode")), QStringList{QStringLiteral("RemoveHorseNode Dora")});
+    EXPECT_EQ(changes.Changes, QStringList{QStringLiteral("Stable Archive Yard: Horses")});
     EXPECT_EQ(ArchiveInfoText(s), QStringLiteral("1 ") + T("ArchivedHorsesTxt"));
     EXPECT_TRUE(ArchivedHorseInfo(h).startsWith(T("ArchivedDateTxt") + QStringLiteral(" 15/06/2025\r\n")))
         << ArchivedHorseInfo(h).toStdString();
 
-    SwServices.Calls.clear();
+    changes.Changes.clear();
     ReactivateHorse(s, h);
     EXPECT_FALSE(h.IsArchived());
-    EXPECT_EQ(SwServices.Calls.filter(QStringLiteral("HorseNode")),
-              QStringList{QStringLiteral("AddHorseNode Archive Yard/Dora")});
+    EXPECT_EQ(changes.Changes, QStringList{QStringLiteral("Stable Archive Yard: Horses")});
     EXPECT_TRUE(ArchiveInfoText(s).isEmpty());
 }
 

@@ -90,7 +90,6 @@ protected:
             MakeStable(QStringLiteral("Ærø"), stNormalStable, {QStringLiteral("Grazer")}, true));
         Tree.AddStableToRunningLynvale(
             MakeStable(QStringLiteral("alpha"), stModelStable, {QStringLiteral("Star"), QStringLiteral("Moon")}));
-        Tree.UpdatetvAllIconsVer3();
     }
 
     // "text (image)" of every node, children indented by two blanks.
@@ -321,7 +320,7 @@ TEST_F(ObjectTreeTest, RemovalsLeaveNoNodeOrIndexEntryBehind)
     EXPECT_FALSE(GStableCollection().HasStable(QStringLiteral("Beta")));
 
     // Nothing freed is touched afterwards (ASan).
-    Tree.UpdatetvAllIconsVer3();
+    Tree.Tree().UpdatetvAllIconsVer3();
     QStringList horses, lists;
     Tree.GetHorseSearchListForAllStables(horses);
     Tree.GetAllFeedListNames(lists);

@@ -22,7 +22,8 @@
 #include "nutrition/requirements/uUserRequirementSetup.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"
 #include "output/ui/web/uWebViewHelper.h"
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IMainWindowFeeds.h"
+#include "register/seams/IStableRegister.h"
 #include "shell/ui/prefs/ProgramPrinter.h"
 
 #include <QApplication>
@@ -432,7 +433,7 @@ void TfrmFeedCalculator::FormShow()
 void TfrmFeedCalculator::FormActivate()
 {
     if (FMix)
-        MainWindowServices().SelectFeedListNode(FMix);
+        MainWindowFeeds().SelectFeedListNode(FMix);
 }
 
 void TfrmFeedCalculator::Oversett()
@@ -816,7 +817,7 @@ void TfrmFeedCalculator::PrepareSavePage()
     for (QWidget* w : std::initializer_list<QWidget*>{cbIncludeFeedPriceForFeedMix, lblOutPriceMixFeed, nfOutPriceMixFeed})
         w->setVisible(priced);
     QStringList stables;
-    MainWindowServices().GetStableNames(stables);
+    StableRegister().GetStableNames(stables);
     lbFindStable->clear();
     lbFindStable->addItems(stables);
     lbFindHorse->clear();

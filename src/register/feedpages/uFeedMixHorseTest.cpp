@@ -7,7 +7,7 @@
 #include "nutrition/feeds/uFeedInfo.h"
 #include "register/horse/uHorse.h"
 #include "register/seams/IHorseStableWindows.h"
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IStableRegister.h"
 #include "register/stable/uStable.h"
 
 namespace {
@@ -32,7 +32,7 @@ bool TFeedMixHorseTest::SelectStable(const QString& StableName, QStringList& Hor
         UserNotifier().ShowMessage(StableName + QStringLiteral(": ") + T("NoHorsesAvailableTxt"));
         return false;
     }
-    MainWindowServices().GetHorseNames(StableName, HorseNames);
+    StableRegister().GetHorseNames(StableName, HorseNames);
     return true;
 }
 
@@ -46,7 +46,7 @@ bool TFeedMixHorseTest::SelectHorse(const QString& HorseName)
 
 TStable* TFeedMixHorseTest::Stable() const
 {
-    return FStableName.isEmpty() ? nullptr : MainWindowServices().GetStable(FStableName);
+    return FStableName.isEmpty() ? nullptr : StableRegister().GetStable(FStableName);
 }
 
 THorse* TFeedMixHorseTest::Horse() const
@@ -75,7 +75,7 @@ bool TFeedMixHorseTest::Test(int FeedID, const QString& FeedName, bool IncludePr
         return false;
     AddMixFeedToHorseRation(*horse, FeedID, IncludePrice, Price);
     horse->ShowfrmHorseInfo();
-    if (IHorseStableWindows* windows = HorseStableWindows())
+    if (IHorseWindows* windows = HorseWindows())
         windows->ShowAllocateFeedPage(horse);
     return true;
 }

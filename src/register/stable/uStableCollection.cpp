@@ -17,6 +17,7 @@
 #include "foundation/settings/uLogs.h"
 #include "foundation/text/uNameRoutines.h"
 #include "register/stable/uStable.h"
+#include "register/notify/uRegisterNotifier.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/translation/TranslatedMessages.h"
 
@@ -70,6 +71,7 @@ int TStableCollection::AddStable(std::unique_ptr<TStable> Stable)
             key = (key + 1) % (MaxKey + 1);
     }
     FStables.emplace_back(key, std::move(Stable));
+    TellRegisterChanged();
     return key;
 }
 
@@ -79,10 +81,19 @@ void TStableCollection::RemoveStable(const TStable* Stable)
         return;
     for (auto it = FStables.begin(); it != FStables.end(); ++it) {
         if (it->second.get() == Stable) {
+            // The views let go of it while it is still alive, then it goes.
+            std::unique_ptr<TStable> leaving = std::move(it->second);
             FStables.erase(it);
+            TellRegisterChanged();
             return;
         }
     }
+}
+
+void TStableCollection::TellRegisterChanged()
+{
+    if (this == &GStableCollection())
+        RegisterNotifier().NotifyRegisterChanged();
 }
 
 TStable* TStableCollection::GetStable(int ID) const

@@ -1,6 +1,6 @@
 #include "frmFindHorse.h"
 
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IRegisterSearch.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QComboBox>
@@ -256,7 +256,7 @@ void TfrmFindHorse_Child::cbHorseOwnersCloseUp()
         return;
     const QString owner = cbHorseOwners->currentText();
     QStringList horses;
-    MainWindowServices().GetOneHorseOwnersHorseSearchList(owner, horses);
+    RegisterSearch().GetOneHorseOwnersHorseSearchList(owner, horses);
     if (horses.isEmpty())
         return;
     ShowEntries(lbOwnerHorses, horses);
@@ -271,7 +271,7 @@ void TfrmFindHorse_Child::cbStableOwnersCloseUp()
         return;
     const QString owner = cbStableOwners->currentText();
     QStringList stables;
-    MainWindowServices().GetOneOwnersStableSearchList(owner, stables);
+    RegisterSearch().GetOneOwnersStableSearchList(owner, stables);
     if (stables.isEmpty())
         return;
     ShowEntries(lbStablesOwnedBySelectedOwner, stables);

@@ -374,8 +374,8 @@ void Tmainform::cbTranslateChange()
 
 void Tmainform::TranslateOpenWindows()
 {
-    IHorseStableWindows* objects = HorseStableWindows();
-    IFeedListWindows* lists = FeedListWindows();
+    IHorseStableInnerWindows* objects = HorseStableInnerWindows();
+    IFeedListInnerWindows* lists = FeedListInnerWindows();
     for (QObject* window : InnerWindows()) {
         if (objects && (objects->WindowHorse(window) || objects->WindowStable(window)))
             objects->RetranslateWindow(window);
@@ -465,8 +465,8 @@ QList<QObject*> Tmainform::InnerWindows() const
     // Last to first; the seams know a window by its sub-window or by the widget in it.
     QList<QObject*> windows;
     const QList<QMdiSubWindow*> subs = mdiArea->subWindowList(QMdiArea::CreationOrder);
-    IHorseStableWindows* objects = HorseStableWindows();
-    IFeedListWindows* lists = FeedListWindows();
+    IHorseStableInnerWindows* objects = HorseStableInnerWindows();
+    IFeedListInnerWindows* lists = FeedListInnerWindows();
     const auto known = [objects, lists](QObject* w) {
         return (objects && (objects->WindowHorse(w) || objects->WindowStable(w))) || (lists && lists->WindowFeedList(w));
     };
@@ -510,7 +510,7 @@ bool CloseInnerWindow(QObject* Window)
 
 bool Tmainform::CloseFeedListWindows()
 {
-    IFeedListWindows* lists = FeedListWindows();
+    IFeedListInnerWindows* lists = FeedListInnerWindows();
     if (!lists)
         return true;
     bool allClosed = true;
@@ -522,7 +522,7 @@ bool Tmainform::CloseFeedListWindows()
 
 THorse* Tmainform::GetActiveHorseWindowHorse() const
 {
-    IHorseStableWindows* objects = HorseStableWindows();
+    IHorseStableInnerWindows* objects = HorseStableInnerWindows();
     QMdiSubWindow* active = mdiArea->activeSubWindow();
     if (!objects || !active)
         return nullptr;
@@ -531,7 +531,6 @@ THorse* Tmainform::GetActiveHorseWindowHorse() const
     return active->widget() ? objects->WindowHorse(active->widget()) : nullptr;
 }
 
-THorse* Tmainform::ActiveHorse() { return GetActiveHorseWindowHorse(); }
 
 void Tmainform::SelectTreeNode(TTreeNode* Node)
 {
