@@ -1,13 +1,15 @@
 #pragma once
 // Records what the register's notifier tells, in order: "Stable <name>: <what>",
 // "Horse <name>: <what>", "FeedList <name>" and "Register", the mask as the names of its
-// bits joined by "|". It listens while it lives.
+// bits joined by "|"; and each stable change with its stable (a name may be shared by a
+// server copy read meanwhile). It listens while it lives.
 
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/horse/uHorse.h"
 #include "register/notify/uRegisterNotifier.h"
 #include "register/stable/uStable.h"
 
+#include <QList>
 #include <QObject>
 #include <QStringList>
 
@@ -22,6 +24,7 @@ public:
         QObject::connect(&notifier, &TRegisterNotifier::StableChanged, FContext.get(),
                          [this](TStable* Stable, TStableChanges What) {
                              Changes << QStringLiteral("Stable ") + Stable->Name() + QStringLiteral(": ") + Names(What);
+                             StableChanges.append({Stable, What});
                          });
         QObject::connect(&notifier, &TRegisterNotifier::HorseChanged, FContext.get(),
                          [this](THorse* Horse, THorseChanges What) {
@@ -43,7 +46,17 @@ public:
         return found;
     }
 
+    // How often Stable itself was told changed in What.
+    int Count(const TStable* Stable, TStableChange What) const
+    {
+        int n = 0;
+        for (const auto& [stable, what] : StableChanges)
+            n += stable == Stable && what.testFlag(What) ? 1 : 0;
+        return n;
+    }
+
     QStringList Changes;
+    QList<std::pair<const TStable*, TStableChanges>> StableChanges;
 
 private:
     static QString Names(TStableChanges What)

@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -188,6 +189,41 @@ TEST_F(StableWindowPagesTest, CloseAsksOnlyAfterAChange)
     EXPECT_EQ(RegisteredHorseStableWindowBook()->StableWindowOf(&yard), nullptr);
 }
 
+// A page follows its stable: shown, it fills again at once; hidden, when it is shown.
+TEST_F(StableWindowPagesTest, HiddenPagesFillAgainWhenShownAndTheShownOneAtOnce)
+{
+    TStable& yard = SpStable(QStringLiteral("Follow Yard"));
+    THorse& ada = SpHorse(yard, QStringLiteral("Ada"));
+    SpHorse(yard, QStringLiteral("Bea"));
+    TfrmStableInfo* w = SpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    auto* archive = w->Page<TStableArchivePage>();
+    auto* information = w->Page<TStableInformationPage>();
+    ASSERT_EQ(w->CurrentPage(), information);
+
+    // Archived through the model while the archive page is hidden: the shown page (the
+    // information page) and the window's tabs follow at once, the archive page waits.
+    ArchiveHorse(yard, ada);
+    EXPECT_TRUE(w->HasPage(archive)) << "the tabs follow the stable at once";
+    EXPECT_TRUE(archive->IsDirty());
+    SpSettle();
+    EXPECT_EQ(SpTreeHorses(w), QStringList{QStringLiteral("Bea")});
+    EXPECT_FALSE(information->IsDirty());
+    w->ShowPage(archive);
+    EXPECT_FALSE(archive->IsDirty());
+    ASSERT_EQ(Sp<QListWidget>(w, "lbArchivedHorses")->count(), 1);
+    EXPECT_EQ(Sp<QListWidget>(w, "lbArchivedHorses")->item(0)->text(), QStringLiteral("Ada"));
+
+    // Renamed while the information page is hidden: the caption at once, the page when shown.
+    ASSERT_TRUE(RenameStable(yard, QStringLiteral("Followed Yard")));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Followed Yard"));
+    EXPECT_TRUE(information->IsDirty());
+    EXPECT_EQ(Sp<QLabel>(w, "lblStableName")->text(), QStringLiteral("Follow Yard"));
+    w->ShowInformationPage();
+    EXPECT_EQ(Sp<QLabel>(w, "lblStableName")->text(), QStringLiteral("Followed Yard"));
+    EXPECT_EQ(Sp<QLineEdit>(w, "edStableName")->text(), QStringLiteral("Followed Yard"));
+}
+
 // ---- owner ----------------------------------------------------------------------------------
 
 TEST_F(StableWindowPagesTest, OwnerSuggestionsAndUnknownNames)
@@ -346,7 +382,7 @@ TEST_F(StableWindowPagesTest, DeleteArchiveReactivateAndNewHorse)
     SpSelectHorse(w, QStringLiteral("Gem"));
     Sp<QPushButton>(w, "btnHorseToArchive")->click();
     EXPECT_TRUE(yard.GetHorse(QStringLiteral("Gem"))->IsArchived());
-    EXPECT_EQ(changes.Of(QStringLiteral("Stable Work Yard")).last(), QStringLiteral("Stable Work Yard: Horses"));
+    EXPECT_EQ(changes.Count(&yard, TStableChange::Horses), 2) << "deleted, archived";
     SpSettle();
     EXPECT_EQ(SpTreeHorses(w), QStringList{QStringLiteral("Hop")});
     EXPECT_TRUE(w->HasPage(w->Page<TStableArchivePage>()));
@@ -362,7 +398,7 @@ TEST_F(StableWindowPagesTest, DeleteArchiveReactivateAndNewHorse)
     EXPECT_FALSE(yard.GetHorse(QStringLiteral("Gem"))->IsArchived());
     EXPECT_FALSE(w->HasPage(w->Page<TStableArchivePage>()));
     EXPECT_EQ(w->CurrentPage(), w->Page<TStableInformationPage>());
-    EXPECT_EQ(changes.Of(QStringLiteral("Stable Work Yard")).size(), 3) << "deleted, archived and back";
+    EXPECT_EQ(changes.Count(&yard, TStableChange::Horses), 3) << "deleted, archived and back";
     SpSettle();
     EXPECT_EQ(SpTreeHorses(w), (QStringList{QStringLiteral("Gem"), QStringLiteral("Hop")}));
 
@@ -390,6 +426,7 @@ TEST_F(StableWindowPagesTest, ExportedHorseImportsUnderAUniqueName)
     SetOpenFileNameFunc({});
     EXPECT_TRUE(filter.contains(QStringLiteral("*.xml *.XML")));
     EXPECT_EQ(yard.ActiveHorseCount(), 2);
+    SpSettle();
     const QStringList names = SpTreeHorses(w);
     EXPECT_EQ(names.size(), 2);
     EXPECT_TRUE(names.contains(QStringLiteral("Ivy")));

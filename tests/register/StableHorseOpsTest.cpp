@@ -70,10 +70,7 @@ protected:
     // The stand-in's request lines containing Text, once every earlier request is logged.
     int Requests(const QString& Text) { return static_cast<int>(Server->SettledLogLines().filter(Text).size()); }
     // How often Stable told its views that its horses changed.
-    int HorsesTold(const TStable& Stable) const
-    {
-        return static_cast<int>(Changes.Changes.count(QStringLiteral("Stable ") + Stable.Name() + QStringLiteral(": Horses")));
-    }
+    int HorsesTold(const TStable& Stable) const { return Changes.Count(&Stable, TStableChange::Horses); }
 
     TTempDataRoot Root;
     TRecordingNotifier Notifier;

@@ -128,7 +128,8 @@ TEST_F(MoveHorseDialogTest, CopyKeepsTheOriginal)
     EXPECT_NE(Away->GetHorse(QStringLiteral("Star")), Star);
     EXPECT_TRUE(Deletes().isEmpty());
     // The target tells its views (the tree shows the copy under it).
-    EXPECT_EQ(changes.Of(QStringLiteral("Stable ")), QStringList{QStringLiteral("Stable Away: Horses")});
+    EXPECT_EQ(changes.Count(Away, TStableChange::Horses), 1);
+    EXPECT_EQ(changes.Count(Home, TStableChange::Horses), 0);
     EXPECT_EQ(Dialog.Stable, Away);
     EXPECT_EQ(Dialog.StableName, QStringLiteral("Away"));
     EXPECT_TRUE(QFile::exists(TPreferences::UserDataFolder() + QStringLiteral("UserData.xml")));

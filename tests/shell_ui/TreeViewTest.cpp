@@ -312,6 +312,26 @@ TEST_F(TreeViewTest, RemovalsCloseTheirWindowsAndLeaveNoneBehind)
     EXPECT_EQ(Windows().size(), 1);
 }
 
+// The view follows the tree: a horse added through the model shows under its unfolded
+// stable, a renamed stable shows its new name; nothing redraws the tree by hand.
+TEST_F(TreeViewTest, AHorseAddedThroughTheModelShowsUnderItsUnfoldedStable)
+{
+    View->collapseAll();
+    TStable* alpha = Tree.GetStable(QStringLiteral("alpha"));
+    const QModelIndex stable = Tree.Tree().IndexOf(Tree.FindStableNode(QStringLiteral("alpha")));
+    ASSERT_FALSE(View->isExpanded(stable));
+    alpha->AddHorse(std::make_unique<THorse>(QStringLiteral("Comet")));
+    QApplication::processEvents();
+    EXPECT_TRUE(View->isExpanded(stable));
+    TTreeNode* comet = Tree.FindHorseNode(Tree.FindStableNode(QStringLiteral("alpha")), QStringLiteral("Comet"));
+    ASSERT_NE(comet, nullptr);
+    EXPECT_TRUE(View->visualRect(Tree.Tree().IndexOf(comet)).isValid());
+
+    alpha->SetName(QStringLiteral("Alpine"));
+    EXPECT_EQ(Tree.Tree().data(stable).toString(), QStringLiteral("Alpine"));
+    SaveShot(Main, QStringLiteral("tvAll_followed"));
+}
+
 TEST_F(TreeViewTest, RenderTheTreeWithNumberedPictures)
 {
     // Pictures drawn from their numbers, so that a look at the shot shows the table.

@@ -151,6 +151,7 @@ THorse* TStable::ImportHorse(const QString& FileName)
     horse->OwnerStablePtr = this;
     horse->FeedList->SelectAllFeeds();
     AddHorse(std::move(owned));
+    const QString added = horse->Name();
 
     for (int feedID : horse->FeedList->FeedIDs())
         if (!StableFeedList().HasFeedID(feedID))
@@ -160,6 +161,9 @@ THorse* TStable::ImportHorse(const QString& FileName)
     // A stable not yet on the server brings its horses along when it is registered.
     if (ServerOnline() && ServerID() > 0 && horse->ServerCreate(ServerID()).Success)
         horse->EnsureRationOnServer();
+    // A name the server took already: the horse came back renamed.
+    if (horse->Name() != added)
+        NotifyChanged(TStableChange::Horses);
     return horse;
 }
 
@@ -177,6 +181,7 @@ THorse* TStable::MakeCopyHorse(const THorse& Source)
         owned->ClearServerIDs();
         copy = owned.get();
         AddHorse(std::move(owned));
+        const QString added = copy->Name();
 
         if (ServerOnline() && ServerID() > 0) {
             const TServerOperationResult r = copy->ServerCreate(ServerID());
@@ -186,6 +191,8 @@ THorse* TStable::MakeCopyHorse(const THorse& Source)
                                         + TranslateTextLowerFirst(QStringLiteral("OnServerTxt")) + KCRLF + r.ErrorMessage);
             copy->EnsureRationOnServer();
         }
+        if (copy->Name() != added)
+            NotifyChanged(TStableChange::Horses);
         copy->ShowfrmHorseInfo();
         return copy;
     } catch (const std::exception& e) {
