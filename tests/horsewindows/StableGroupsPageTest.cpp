@@ -3,9 +3,11 @@
 // and the printed reports.
 #include "HorsePagesTestSupport.h"
 #include "common/RecordingNewHorseDialog.h"
+#include "common/TestFiles.h"
 #include "common/ScriptedTextInput.h"
 #include "common/ui/ShotSupport.h"
 #include "horsewindows/stable/frmStable.h"
+#include "foundation/ui/images/uImageLists.h"
 #include "horsewindows/stable/StableGroupPrint.h"
 #include "horsewindows/stable/StableGroupsPage.h"
 #include "horsewindows/stable/StableInformationPage.h"
@@ -13,11 +15,15 @@
 #include "register/horse/uHorse.h"
 #include "register/horsepages/uHorseWindowClose.h"
 #include "register/stable/uHorseGroups.h"
+#include "register/stable/uUserData.h"
+#include "foundation/text/uBase64.h"
 #include "shell/ui/prefs/ProgramPrinter.h"
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QDomDocument>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -211,6 +217,44 @@ TEST_F(StableGroupsPageTest, GroupsAndActivitiesAreNamedEditedAndOpenTheirHorse)
     EXPECT_TRUE(picture->isVisibleTo(w));
 }
 
+// An activity stored without horses or days keeps both through the editor, and an edit on
+// the groups page is a change of the stable: its window asks to save it when it closes,
+// and Yes writes the register with the edit.
+TEST_F(StableGroupsPageTest, AGroupEditAsksToBeSavedAndZeroCountsStayZero)
+{
+    TStable& yard = GpStable(QStringLiteral("Zero Yard"));
+    auto herd = std::make_unique<THorseGroup>(QStringLiteral("Herd"));
+    herd->AddActivity(GpActivity(QStringLiteral("Rest"), 0));
+    herd->GetActivity(0)->HorseCount = 0;
+    yard.HorseGroups().AddGroup(std::move(herd));
+    TfrmStableInfo* w = GpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    GpSelect(w, QStringLiteral("Herd"), QStringLiteral("Rest"));
+    EXPECT_EQ(Gp<QSpinBox>(w, "edGroupCount")->value(), 0);
+    EXPECT_EQ(Gp<QSpinBox>(w, "edDuration")->value(), 0);
+    Gp<QPlainTextEdit>(w, "edNotes")->setPlainText(QStringLiteral("Box rest"));
+    SaveShot(*w, QStringLiteral("stable-groups-zero"));
+    Gp<QToolButton>(w, "btnEditHorseGroupDone")->click();
+    const THorseGroupActivity* rest = yard.HorseGroups().GetHorseGroup(0)->GetActivity(0);
+    EXPECT_EQ(rest->Notes, QStringLiteral("Box rest"));
+    EXPECT_EQ(rest->HorseCount, 0);
+    EXPECT_EQ(rest->Duration, 0);
+    EXPECT_TRUE(PagesNotifier.Messages.isEmpty()) << PagesNotifier.Messages.join(u'\n').toStdString();
+
+    QFile::remove(UserDataFileName());
+    PagesNotifier.Questions.clear();
+    w->close();
+    GpSettle();
+    ASSERT_EQ(PagesNotifier.Questions.size(), 1);
+    EXPECT_TRUE(PagesNotifier.Questions[0].Text.startsWith(PagesText("SaveChangedDataTxt")));
+    QDomDocument written;
+    ASSERT_TRUE(written.setContent(ReadFileBytes(UserDataFileName())));
+    const QDomElement activity = written.elementsByTagName(QStringLiteral("Activity")).at(0).toElement();
+    EXPECT_EQ(DecodeBase64Text(activity.firstChildElement(QStringLiteral("Description")).text()), QStringLiteral("Box rest"));
+    EXPECT_EQ(activity.firstChildElement(QStringLiteral("Count")).text(), QStringLiteral("0"));
+    EXPECT_EQ(activity.firstChildElement(QStringLiteral("Duration")).text(), QStringLiteral("0"));
+}
+
 TEST_F(StableGroupsPageTest, ModelHorseStaysApartFromAStableHorseOfItsNameAndItsWindowClosesWithTheGroup)
 {
     TRecordingNewHorseDialog dialog;
@@ -222,7 +266,6 @@ TEST_F(StableGroupsPageTest, ModelHorseStaysApartFromAStableHorseOfItsNameAndIts
     yard.AddHorse(std::move(namesake));
     TfrmStableInfo* w = GpOpen(yard);
     ASSERT_NE(w, nullptr);
-    TStableGroupsPage* page = w->Page<TStableGroupsPage>();
     {
         TScriptedTextInput input({QStringLiteral("Team")});
         Gp<QToolButton>(w, "btnNewHorseGroup")->click();
@@ -310,7 +353,6 @@ TEST_F(StableGroupsPageTest, LongReportPrintsOnSeveralPagesAndAFailingPrinterSay
     yard.HorseGroups().AddGroup(std::move(group));
     TfrmStableInfo* w = GpOpen(yard);
     ASSERT_NE(w, nullptr);
-    TStableGroupsPage* page = w->Page<TStableGroupsPage>();
     GpSelect(w, QStringLiteral("Big"));
     Gp<QToolButton>(w, "btnReportGroupHorses")->click();
     ASSERT_EQ(Gp<QTabWidget>(w, "pcGroupReports")->currentWidget(), Gp<QWidget>(w, "tsHorseGroupReport"));
@@ -356,7 +398,6 @@ TEST_F(StableGroupsPageTest, ActivityReportShowsItsTabAndFigures)
     yard.HorseGroups().AddGroup(std::move(group));
     TfrmStableInfo* w = GpOpen(yard);
     ASSERT_NE(w, nullptr);
-    TStableGroupsPage* page = w->Page<TStableGroupsPage>();
     GpSelect(w, QStringLiteral("A&B"), QStringLiteral("<i>Run</i>"));
     Gp<QToolButton>(w, "btnReportGroupHorses")->click();
     ASSERT_EQ(Gp<QTabWidget>(w, "pcGroupReports")->currentWidget(), Gp<QWidget>(w, "tsHorseGroupActivityReport"));
@@ -365,6 +406,33 @@ TEST_F(StableGroupsPageTest, ActivityReportShowsItsTabAndFigures)
     ASSERT_EQ(Gp<QTreeWidget>(w, "lvFeedUseReport")->topLevelItemCount(), 4);
     EXPECT_EQ(Gp<QTreeWidget>(w, "lvFeedUseReport")->topLevelItem(1)->text(4), QStringLiteral("180.00"));
     // The copy itself opens a browser window: its HTML is tested without one (register_tests).
+}
+
+// The groups tool bar shows pictures only: each one a picture of its own (none of the
+// program's lettered pictures) with a hint that names it.
+TEST_F(StableGroupsPageTest, TheToolBarButtonsCarryPicturesAndHints)
+{
+    TStable& yard = GpStable(QStringLiteral("Icon Yard"));
+    TfrmStableInfo* w = GpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    QList<QImage> letters;
+    for (int i = 0; i < 100; ++i)
+        if (const QIcon icon = dmImageLists().Image20(i); !icon.isNull())
+            letters << icon.pixmap(20, 20).toImage();
+    QList<QImage> seen;
+    for (const char* name : {"btnNewHorseGroup", "btnAddActivity", "btnCancelSelection", "btnDeleteHorseGroup",
+                             "btnEditHorseGroup", "btnReportGroupHorses", "btnShowFeedPrices", "btnHelpHorseGroup"}) {
+        SCOPED_TRACE(name);
+        QToolButton* b = Gp<QToolButton>(w, name);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        EXPECT_FALSE(b->toolTip().trimmed().isEmpty());
+        ASSERT_FALSE(b->icon().isNull());
+        const QImage picture = b->icon().pixmap(20, 20).toImage();
+        EXPECT_FALSE(letters.contains(picture));
+        EXPECT_FALSE(seen.contains(picture));
+        seen << picture;
+    }
 }
 
 } // namespace

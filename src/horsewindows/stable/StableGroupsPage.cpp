@@ -25,6 +25,8 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QApplication>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -50,7 +52,8 @@ const QString KFirstActivityMessage = QStringLiteral(
     "FINALLY; define the other data for your group. You can change all data later\r\n"
     "CLICK the green Ready button when done");
 
-QToolButton* GroupButton(const char* Name, const QString& Hint, int Image, QWidget* Parent, QHBoxLayout* Row)
+// A tool bar button with its picture and its hint as tool tip and name for a screen reader.
+QToolButton* GroupButton(const char* Name, const QString& Hint, const QIcon& Picture, QWidget* Parent, QHBoxLayout* Row)
 {
     auto* b = NewNamed<QToolButton>(Parent, Name);
     b->setToolTip(Hint);
@@ -59,11 +62,13 @@ QToolButton* GroupButton(const char* Name, const QString& Hint, int Image, QWidg
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::StrongFocus);
-    if (Image >= 0)
-        b->setIcon(dmImageLists().Image20(Image));
+    b->setIcon(Picture);
     Row->addWidget(b);
     return b;
 }
+
+// The style's picture of a command.
+QIcon StylePicture(QStyle::StandardPixmap Picture) { return QApplication::style()->standardIcon(Picture); }
 
 TGroupNameAsker GroupNameAsker()
 {
@@ -101,19 +106,27 @@ QWidget* TStableGroupsPage::BuildGroupsTab()
     auto* p = NewNamed<QWidget>(nullptr, "tsHorseGroup");
     auto* layout = new QVBoxLayout(p);
     auto* bar = new QHBoxLayout;
-    btnNewHorseGroup = GroupButton("btnNewHorseGroup", QStringLiteral("New horsegroup"), 91, p, bar);
-    btnAddActivity = GroupButton("btnAddActivity", QStringLiteral("Add activity"), 57, p, bar);
-    btnCancelSelection = GroupButton("btnCancelSelection", QStringLiteral("Cancel selection"), 12, p, bar);
-    btnDeleteHorseGroup = GroupButton("btnDeleteHorseGroup", QStringLiteral("Delete Group/Activity"), 5, p, bar);
-    btnEditHorseGroup = GroupButton("btnEditHorseGroup", QStringLiteral("Rename horsegroup "), 23, p, bar);
-    btnReportGroupHorses = GroupButton("btnReportGroupHorses", QStringLiteral("Report"), 56, p, bar);
-    btnShowFeedPrices = GroupButton("btnShowFeedPrices", QStringLiteral("Show feed prices"), 33, p, bar);
-    btnHelpHorseGroup = GroupButton("btnHelpHorseGroup", QStringLiteral("Help on horse groups"), 85, p, bar);
-    // The tool bar shows its pictures; the hints name them.
-    for (QToolButton* b : {btnNewHorseGroup, btnAddActivity, btnCancelSelection, btnDeleteHorseGroup, btnEditHorseGroup,
-                           btnReportGroupHorses, btnShowFeedPrices, btnHelpHorseGroup}) {
+    // The tool bar shows the style's pictures; the hints name them.
+    const struct {
+        QToolButton** Button;
+        const char* Name;
+        const char* Hint;
+        QStyle::StandardPixmap Picture;
+    } tools[] = {
+        {&btnNewHorseGroup, "btnNewHorseGroup", "New horsegroup", QStyle::SP_FileDialogNewFolder},
+        {&btnAddActivity, "btnAddActivity", "Add activity", QStyle::SP_FileDialogStart},
+        {&btnCancelSelection, "btnCancelSelection", "Cancel selection", QStyle::SP_DialogCancelButton},
+        {&btnDeleteHorseGroup, "btnDeleteHorseGroup", "Delete Group/Activity", QStyle::SP_TrashIcon},
+        {&btnEditHorseGroup, "btnEditHorseGroup", "Rename horsegroup", QStyle::SP_FileDialogDetailedView},
+        {&btnReportGroupHorses, "btnReportGroupHorses", "Report", QStyle::SP_FileDialogContentsView},
+        {&btnShowFeedPrices, "btnShowFeedPrices", "Show feed prices", QStyle::SP_FileDialogInfoView},
+        {&btnHelpHorseGroup, "btnHelpHorseGroup", "Help on horse groups", QStyle::SP_MessageBoxQuestion},
+    };
+    for (const auto& tool : tools) {
+        QToolButton* b = GroupButton(tool.Name, QString::fromLatin1(tool.Hint), StylePicture(tool.Picture), p, bar);
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         b->setIconSize(QSize(20, 20));
+        *tool.Button = b;
     }
     bar->addStretch(1);
     layout->addLayout(bar);
@@ -150,14 +163,14 @@ QWidget* TStableGroupsPage::BuildActivityEditor(QWidget* Parent)
     auto* form = new QFormLayout;
     edName = NewNamed<QLineEdit>(paGroupHorseActivityData, "edName");
     edGroupCount = NewNamed<QSpinBox>(paGroupHorseActivityData, "edGroupCount");
-    edGroupCount->setRange(1, KMaxGroupHorseCount);
+    edGroupCount->setRange(0, KMaxGroupHorseCount);
     edNotes = NewNamed<QPlainTextEdit>(paGroupHorseActivityData, "edNotes");
     edNotes->setTabChangesFocus(true);
     edNotes->setMaximumHeight(90);
     dtpReportStart = NewNamed<QDateEdit>(paGroupHorseActivityData, "dtpReportStart");
     dtpReportStart->setCalendarPopup(true);
     edDuration = NewNamed<QSpinBox>(paGroupHorseActivityData, "edDuration");
-    edDuration->setRange(1, KMaxActivityDuration);
+    edDuration->setRange(0, KMaxActivityDuration);
     form->addRow(KNameCaption, edName);
     form->addRow(KHorseCountCaption, edGroupCount);
     form->addRow(KNotesCaption, edNotes);
@@ -166,11 +179,13 @@ QWidget* TStableGroupsPage::BuildActivityEditor(QWidget* Parent)
     editor->addLayout(form);
     auto* bar = new QHBoxLayout;
     btnEditHorseGroupDone =
-        GroupButton("btnEditHorseGroupDone", QStringLiteral("Save activity data"), 95, paGroupHorseActivityData, bar);
-    btnEditHorseProperties = GroupButton("btnEditHorseProperties", QStringLiteral("Edit Horse Properties"), 26,
-                                         paGroupHorseActivityData, bar);
+        GroupButton("btnEditHorseGroupDone", QStringLiteral("Save activity data"),
+            StylePicture(QStyle::SP_DialogSaveButton), paGroupHorseActivityData, bar);
+    btnEditHorseProperties = GroupButton("btnEditHorseProperties", QStringLiteral("Edit Horse Properties"),
+                                         dmImageLists().Image20(26), paGroupHorseActivityData, bar);
     btnEditHorseActivityCancel =
-        GroupButton("btnEditHorseActivityCancel", QStringLiteral(" Cancel edit"), 12, paGroupHorseActivityData, bar);
+        GroupButton("btnEditHorseActivityCancel", QStringLiteral(" Cancel edit"),
+            StylePicture(QStyle::SP_DialogCancelButton), paGroupHorseActivityData, bar);
     bar->addStretch(1);
     editor->addLayout(bar);
     return paGroupHorseActivityData;
@@ -189,9 +204,9 @@ void TStableGroupsPage::BuildReportTab(TReportTab& Tab, const char* TabName, con
     Tab.Label = NewNamed<QLabel>(Tab.Tab, LabelName);
     Tab.Label->setTextFormat(Qt::PlainText);
     bar->addWidget(Tab.Label, 1);
-    Tab.Done = GroupButton(DoneName, QString(), 95, Tab.Tab, bar);
-    Tab.Print = GroupButton(PrintName, QString(), -1, Tab.Tab, bar);
-    Tab.Copy = GroupButton(CopyName, QString(), 10, Tab.Tab, bar);
+    Tab.Done = GroupButton(DoneName, QString(), StylePicture(QStyle::SP_DialogApplyButton), Tab.Tab, bar);
+    Tab.Print = GroupButton(PrintName, QString(), QIcon(), Tab.Tab, bar);
+    Tab.Copy = GroupButton(CopyName, QString(), QIcon(), Tab.Tab, bar);
     layout->addLayout(bar);
     Tab.List = NewNamed<QTreeWidget>(Tab.Tab, ListName);
     Tab.List->setHeaderHidden(true);
