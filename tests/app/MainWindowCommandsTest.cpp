@@ -54,6 +54,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -467,6 +468,39 @@ TEST_F(MainWindowCommandsTest, DeletingAStableClosesItsChangedHorseWindowWithout
     EXPECT_EQ(main.TreeServices().GetStable(stableName), nullptr);
     EXPECT_FALSE(QString::fromUtf8(ReadFileBytes(UserDataFileName())).contains(
         QStringLiteral("<StableName0>") + stableName + QStringLiteral("</StableName0>")));
+}
+
+// A stable window that activates selects its node, and the commands follow as after a
+// click: New horse and New feed on; with nothing selected Delete stable is off.
+TEST_F(MainWindowCommandsTest, TheCommandsFollowTheNodeAStableWindowSelects)
+{
+    Tmainform& main = Started();
+    TObjectTree& tree = main.TreeServices().Tree();
+    tree.SetSelected(nullptr);
+    main.SetHorseAndStableControlVisibility();
+    EXPECT_FALSE(main.Action(QStringLiteral("miMainDeleteStable"))->isEnabled());
+
+    tree.SetSelected(tree.FeedListOwnerNode(main.TreeServices().GetGuarantyFeedList()));
+    main.SetHorseAndStableControlVisibility();
+    ASSERT_FALSE(main.Action(QStringLiteral("btnNewHorse"))->isEnabled());
+    TStable* stable = main.TreeStables().first();
+    main.SelectStableNode(stable);
+    EXPECT_EQ(tree.Selected(), tree.StableOwnerNode(stable));
+    EXPECT_TRUE(main.Action(QStringLiteral("btnNewHorse"))->isEnabled());
+    EXPECT_TRUE(main.Action(QStringLiteral("btnNewFeed"))->isEnabled());
+    EXPECT_TRUE(main.Action(QStringLiteral("miMainDeleteStable"))->isEnabled());
+}
+
+// The web-horse centre opens over the main window, not at the screen's corner.
+TEST_F(MainWindowCommandsTest, TheWebHorseCentreOpensInsideTheMainWindow)
+{
+    Tmainform& main = Started();
+    main.setGeometry(120, 90, 1366, 737);
+    main.Action(QStringLiteral("miWebHorses"))->trigger();
+    auto* centre = main.findChild<TfrmWebHorse*>();
+    ASSERT_TRUE(centre);
+    EXPECT_TRUE(main.frameGeometry().contains(centre->frameGeometry()))
+        << centre->frameGeometry().x() << "," << centre->frameGeometry().y();
 }
 
 } // namespace

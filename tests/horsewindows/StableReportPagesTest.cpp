@@ -10,8 +10,11 @@
 #include "register/horse/uHorse.h"
 #include "register/reports/uStableReports.h"
 #include "register/stable/uHorseReportFiles.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/text/FormatSettings.h"
 #include "shell/ui/prefs/ProgramPrinter.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -180,6 +183,44 @@ TEST_F(StableReportPagesTest, DeletingAHorseNodeTakesOnlyThatHorsesFiles)
     Rp<QPushButton>(w, "btnDeleteReports")->click();
     EXPECT_EQ(PagesNotifier.Questions.size(), 2);
     EXPECT_FALSE(QFile::exists(folder + HorseInfoFileName(cy, 1)));
+}
+
+// The tree lists the stable's own reports, whatever language wrote them, by kind and date;
+// one opened from it is its file (so its style sheet and pictures load), captioned so.
+TEST_F(StableReportPagesTest, TheStablesOwnReportsAreListedReadablyAndOpenAsTheirFile)
+{
+    TStable& yard = RpStable(QStringLiteral("Own Yard"), false);
+    QString digits = GFormatSettings().ShortDateFormat;
+    digits.remove(u'.');
+    digits.remove(u'/');
+    const QString folder = ReportFolder(yard);
+    const QString norwegian =
+        folder + QStringLiteral("34Behandlinger_Own Yard_") + QDate(2026, 12, 14).toString(digits) + QStringLiteral(".html");
+    ASSERT_TRUE(Store_StallInfoFileAsHTML(yard, 1));
+    QFile written(norwegian);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.close();
+    TfrmStableInfo* w = RpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    w->ShowPage(w->Page<TStableReportFilesPage>());
+    QTreeWidget* tree = Rp<QTreeWidget>(w, "tvReports");
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* own = tree->topLevelItem(0)->child(0);
+    ASSERT_NE(own, nullptr);
+    ASSERT_EQ(own->text(0), PagesText("StableReportsTxt"));
+    ASSERT_EQ(own->childCount(), 2);
+    EXPECT_EQ(own->child(0)->text(0),
+              PagesText("FeedUseStableTxt") + u' ' + ClockToday().toString(GFormatSettings().ShortDateFormat));
+    EXPECT_EQ(own->child(1)->text(0),
+              PagesText("TreatmentsTxt") + u' ' + QDate(2026, 12, 14).toString(GFormatSettings().ShortDateFormat));
+
+    tree->setCurrentItem(own->child(1));
+    emit tree->itemActivated(own->child(1), 0);
+    TRecordingHtmlView* shown = PagesViews.Named(QStringLiteral("wbStableReportFile"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->CurrentUrl(), QUrl::fromLocalFile(norwegian));
+    EXPECT_EQ(shown->window()->windowTitle(), own->child(1)->text(0));
+    shown->window()->close();
 }
 
 } // namespace

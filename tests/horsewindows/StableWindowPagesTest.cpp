@@ -276,7 +276,7 @@ TEST_F(StableWindowPagesTest, OwnerSuggestionsAndUnknownNames)
     SetContactEditor({});
 }
 
-TEST_F(StableWindowPagesTest, OwnerClearedByAnEmptyContactEditorAndByReset)
+TEST_F(StableWindowPagesTest, OwnerKeptByAnEmptyContactEditorAndClearedByReset)
 {
     QStringList edited;
     SetContactEditor([&edited](const QString& Name) -> TContact* {
@@ -291,12 +291,12 @@ TEST_F(StableWindowPagesTest, OwnerClearedByAnEmptyContactEditorAndByReset)
     auto* reset = w->findChild<QPushButton*>(QStringLiteral("btnReset"));
     ASSERT_TRUE(registrer && reset);
 
-    // The contact editor closed without a contact clears the owner.
+    // The contact editor closed without a contact keeps the owner, as the horse window does.
     Sp<QLineEdit>(w, "edStableOwner")->setText(QStringLiteral(" Zed "));
     registrer->click();
     EXPECT_EQ(edited, QStringList{QStringLiteral("Zed")});
-    EXPECT_TRUE(yard.StableOwner().isEmpty());
-    EXPECT_TRUE(Sp<QLineEdit>(w, "edStableOwner")->text().isEmpty());
+    EXPECT_EQ(yard.StableOwner(), QStringLiteral("Ann"));
+    EXPECT_EQ(Sp<QLineEdit>(w, "edStableOwner")->text(), QStringLiteral("Ann"));
 
     // Moving to the clear button asks nothing about the typed name; the button clears.
     yard.SetStableOwner(QStringLiteral("Ann"));
@@ -477,7 +477,7 @@ TEST_F(StableWindowPagesTest, NumberOfMealsRebuildsTheTable)
     Sp<QSpinBox>(w, "nfNoMeals")->setValue(7);
     QApplication::processEvents();
     const int rowHeight = Sp<TMealTimesView>(w, "otMealTimes")->verticalHeader()->defaultSectionSize();
-    EXPECT_EQ(Sp<TMealTimesView>(w, "otMealTimes")->height(), Sp<TMealTimesView>(w, "otMealTimes")->horizontalHeader()->sizeHint().height() + 6 * rowHeight + 5);
+    EXPECT_EQ(Sp<TMealTimesView>(w, "otMealTimes")->height(), Sp<TMealTimesView>(w, "otMealTimes")->horizontalHeader()->sizeHint().height() + 6 * rowHeight + 2 * Sp<TMealTimesView>(w, "otMealTimes")->frameWidth());
     EXPECT_EQ(Sp<TMealTimesView>(w, "otMealTimes")->rowAt(Sp<TMealTimesView>(w, "otMealTimes")->viewport()->height() - 4), 5);
 }
 

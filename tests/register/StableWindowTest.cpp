@@ -21,8 +21,10 @@
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTime>
 
 #include <functional>
@@ -516,7 +518,7 @@ TEST_F(StableWindowTest, FailedExportIsToldAndNeverCalledSaved)
 
 // ---- report files ------------------------------------------------------------------------------
 
-TEST_F(StableWindowTest, ReportFileTreeListsEachHorsesOwnFilesOnly)
+TEST_F(StableWindowTest, ReportFileTreeListsTheStablesAndEachHorsesOwnFilesOnly)
 {
     TStable& s = SwStable(QStringLiteral("Files Yard"));
     THorse& bo = SwHorse(s, QStringLiteral("Bo"));
@@ -526,8 +528,14 @@ TEST_F(StableWindowTest, ReportFileTreeListsEachHorsesOwnFilesOnly)
     const QString stableFile = StableInfoFileName(s, 1);
     // The day's second feeding plan of Bo_2.
     const QString bo2Second = HorseInfoFileName(bo2, 1).replace(QStringLiteral("_00."), QStringLiteral("_01."));
+    // The stable's treatment list written while the program spoke Norwegian.
+    QString digits = GFormatSettings().ShortDateFormat;
+    digits.remove(u'.');
+    digits.remove(u'/');
+    const QString norwegian =
+        QStringLiteral("34Behandlinger_Files Yard_") + QDate(2026, 12, 14).toString(digits) + QStringLiteral(".html");
     const QStringList names = {HorseInfoFileName(bo, 1), HorseInfoFileName(bo2, 1), bo2Second, HorseInfoFileName(old, 1),
-                               stableFile, QStringLiteral("TestHTML.html"), QStringLiteral("notes.txt")};
+                               stableFile, norwegian, QStringLiteral("TestHTML.html"), QStringLiteral("notes.txt")};
     for (const QString& n : names) {
         QFile f(folder + n);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << n.toStdString();
@@ -537,13 +545,20 @@ TEST_F(StableWindowTest, ReportFileTreeListsEachHorsesOwnFilesOnly)
     EXPECT_EQ(tree.Text, QStringLiteral("Files Yard"));
     ASSERT_EQ(tree.Children.size(), 3u);
     const auto files = [](const TReportFileNode& Node) {
-        QStringList texts;
+        QStringList names;
         for (const TReportFileNode& c : Node.Children)
-            texts << c.Text;
-        return texts;
+            names << QFileInfo(c.FilePath).fileName();
+        return names;
     };
     EXPECT_EQ(tree.Children.at(0).Text, TranslateText(QStringLiteral("StableReportsTxt")));
-    EXPECT_EQ(files(tree.Children.at(0)), QStringList{stableFile});
+    EXPECT_EQ(files(tree.Children.at(0)), (QStringList{stableFile, norwegian}));
+    // A file reads as its kind in the active language and its date; a horse's second file of
+    // a day carries its number.
+    const QString today = ClockToday().toString(GFormatSettings().ShortDateFormat);
+    EXPECT_EQ(tree.Children.at(0).Children.at(0).Text, TranslateText(QStringLiteral("FeedUseStableTxt")) + u' ' + today);
+    EXPECT_EQ(tree.Children.at(0).Children.at(1).Text,
+              TranslateText(QStringLiteral("TreatmentsTxt")) + u' ' + QDate(2026, 12, 14).toString(GFormatSettings().ShortDateFormat));
+    EXPECT_EQ(tree.Children.at(2).Children.at(1).Text, HorseReportTypeName(1) + u' ' + today + QStringLiteral(" (2)"));
     EXPECT_EQ(tree.Children.at(1).Text, QStringLiteral("Bo"));
     EXPECT_EQ(files(tree.Children.at(1)), QStringList{HorseInfoFileName(bo, 1)});
     EXPECT_EQ(tree.Children.at(2).Text, QStringLiteral("Bo_2"));

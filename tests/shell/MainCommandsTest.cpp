@@ -112,8 +112,8 @@ TEST(ControlState, TheSelectionDecidesTheCommands)
              i.SelectedStableIsNormal = false;
          }),
          true, true, true, true},
-        {"no selection, no stable", input([](auto& i) { i.StableCount = 0; }), O(), false, O(), O()},
-        {"no selection, stables", input([](auto&) {}), O(), O(), O(), O()},
+        {"no selection, no stable", input([](auto& i) { i.StableCount = 0; }), false, false, O(), O()},
+        {"no selection, stables", input([](auto&) {}), false, O(), O(), O()},
     };
     for (const auto& c : cases) {
         const TControlState s = ControlStateFor(c.Input);

@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -103,7 +104,11 @@ TMealTimesView::TMealTimesView(QWidget* Parent) : QTableView(Parent)
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->hide();
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Rows as high as a line of text; the meal's number as wide as its heading.
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    horizontalHeader()->setStretchLastSection(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void TMealTimesView::MoveToNextMeal()
@@ -233,25 +238,34 @@ QLayout* TStableInformationPage::BuildForm()
     lblStableNameCaption->setBuddy(edStableName);
     lblStableOwner = NewNamed<QLabel>(this, "lblStableOwner");
     FOwnerField = new TOwnerField(this, QStringLiteral("edStableOwner"), QStringLiteral("lbStableOwner"),
-                                  {.HandledBeforeTaking = false, .ClearWithoutContact = true});
+                                  {.HandledBeforeTaking = false});
     lblStableOwner->setBuddy(FOwnerField->Edit());
     btnRegistrer = NewNamed<QPushButton>(this, "btnRegistrer");
     btnReset = NewNamed<QPushButton>(this, "btnReset");
-    btnHelpContacts_Stable = NewNamed<QPushButton>(this, "btnHelpContacts_Stable");
+    btnHelpContacts_Stable = NewNamed<QToolButton>(this, "btnHelpContacts_Stable");
     cbIsModelHorseStable = NewNamed<QCheckBox>(this, "cbIsModelHorseStable");
-    btnModelStableHelp = NewNamed<QPushButton>(this, "btnModelStableHelp");
+    btnModelStableHelp = NewNamed<QToolButton>(this, "btnModelStableHelp");
+    // A small question mark beside what it explains.
+    for (QToolButton* help : {btnHelpContacts_Stable, btnModelStableHelp}) {
+        help->setText(QStringLiteral("?"));
+        help->setAutoRaise(false);
+    }
     btnEmail_Stableinfo = NewNamed<QPushButton>(this, "btnEmail_Stableinfo");
     form->addWidget(lblStableNameCaption, 0, 0);
-    form->addWidget(edStableName, 0, 1, 1, 3);
+    form->addWidget(edStableName, 0, 1, 1, 4);
     form->addWidget(lblStableOwner, 1, 0);
     form->addWidget(FOwnerField->Edit(), 1, 1);
     form->addWidget(btnRegistrer, 1, 2);
     form->addWidget(btnReset, 1, 3);
+    form->addWidget(btnHelpContacts_Stable, 1, 4);
     form->addWidget(FOwnerField->List(), 2, 1, 1, 3);
-    form->addWidget(btnHelpContacts_Stable, 3, 3);
-    form->addWidget(cbIsModelHorseStable, 4, 1);
-    form->addWidget(btnModelStableHelp, 4, 3);
-    form->addWidget(btnEmail_Stableinfo, 5, 1);
+    auto* model = new QHBoxLayout;
+    model->addWidget(cbIsModelHorseStable);
+    model->addWidget(btnModelStableHelp);
+    model->addStretch(1);
+    form->addLayout(model, 3, 1, 1, 3);
+    form->addWidget(btnEmail_Stableinfo, 4, 1);
+    form->setColumnStretch(1, 1);
     column->addLayout(form);
     return column;
 }
@@ -273,10 +287,11 @@ QLayout* TStableInformationPage::BuildMeals()
     FMealTimes->SetStable(Stable());
     otMealTimes->setModel(FMealTimes);
     otMealTimes->setItemDelegateForColumn(1, new TMealTimeDelegate(otMealTimes));
-    otMealTimes->setMaximumWidth(220);
-    meals->addWidget(lblNoMeals);
-    meals->addWidget(nfNoMeals);
-    meals->addWidget(otMealTimes, 1, Qt::AlignTop);
+    otMealTimes->setFixedWidth(180);
+    meals->addWidget(lblNoMeals, 0, Qt::AlignTop);
+    meals->addWidget(nfNoMeals, 0, Qt::AlignTop);
+    meals->addSpacing(12);
+    meals->addWidget(otMealTimes, 0, Qt::AlignTop);
     meals->addStretch(1);
     column->addLayout(meals);
     return column;
@@ -350,9 +365,9 @@ void TStableInformationPage::ConnectCommands()
 {
     connect(btnShowStableFeedList, &QPushButton::clicked, this, [this] { ShowStableFeedListClicked(); });
     connect(btnSyncFeedPrices, &QPushButton::clicked, this, [this] { SyncFeedPricesClicked(); });
-    connect(btnHelpContacts_Stable, &QPushButton::clicked, this,
+    connect(btnHelpContacts_Stable, &QToolButton::clicked, this,
             [this] { ShowHelp(T("ContactsTxt"), QStringLiteral("/3other/3contactbook")); });
-    connect(btnModelStableHelp, &QPushButton::clicked, this,
+    connect(btnModelStableHelp, &QToolButton::clicked, this,
             [this] { ShowHelp(T("HelpTxt"), QStringLiteral("/3horses/3modelhorses")); });
     connect(cbIsModelHorseStable, &QCheckBox::clicked, this, [this] { ModelSwitchClicked(); });
     connect(btnEmail_Stableinfo, &QPushButton::clicked, this, [this] { SendInfoByMail(); });
@@ -389,9 +404,11 @@ void TStableInformationPage::Retranslate()
     btnSyncFeedPrices->setToolTip(T("UpdateFeedPricesForHorsesTxt"));
     btnRegistrer->setText(T("ContactsTxt"));
     btnReset->setText(T("ClearTxt"));
-    btnHelpContacts_Stable->setText(T("HelpTxt"));
+    btnHelpContacts_Stable->setToolTip(T("HelpTxt") + QStringLiteral(": ") + T("ContactsTxt"));
+    btnHelpContacts_Stable->setAccessibleName(btnHelpContacts_Stable->toolTip());
     cbIsModelHorseStable->setText(T("ModelStableTxt"));
-    btnModelStableHelp->setText(T("HelpTxt"));
+    btnModelStableHelp->setToolTip(T("HelpTxt") + QStringLiteral(": ") + T("ModelStableTxt"));
+    btnModelStableHelp->setAccessibleName(btnModelStableHelp->toolTip());
     btnEmail_Stableinfo->setText(T("SendInfoWithEmailTxt"));
     btnNewHorse->setText(T("NewHorseTxt"));
     btnDeleteHorse->setText(T("DeleteTxt") + u' ' + T("HorseTxt").toLower());
@@ -501,7 +518,7 @@ void TStableInformationPage::UpdateMealTable()
     otMealTimes->setVisible(rows > 0);
     const int rowHeight = otMealTimes->verticalHeader()->defaultSectionSize();
     otMealTimes->setFixedHeight(otMealTimes->horizontalHeader()->sizeHint().height() +
-                                rowHeight * std::min(rows, KMaxMealRowsShown) + 5);
+                                rowHeight * std::min(rows, KMaxMealRowsShown) + 2 * otMealTimes->frameWidth());
 }
 
 void TStableInformationPage::UpdateHorseButtons()

@@ -13,6 +13,7 @@ class QCheckBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QToolButton;
 class QSpinBox;
 class QTreeWidget;
 class TOwnerField;
@@ -115,9 +116,9 @@ private:
     TOwnerField* FOwnerField = nullptr;
     QPushButton* btnRegistrer = nullptr;
     QPushButton* btnReset = nullptr;
-    QPushButton* btnHelpContacts_Stable = nullptr;
+    QToolButton* btnHelpContacts_Stable = nullptr;
     QCheckBox* cbIsModelHorseStable = nullptr;
-    QPushButton* btnModelStableHelp = nullptr;
+    QToolButton* btnModelStableHelp = nullptr;
     QPushButton* btnEmail_Stableinfo = nullptr;
     // ---- meals
     QLabel* paMealsHeader = nullptr;

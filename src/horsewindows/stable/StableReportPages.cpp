@@ -209,12 +209,23 @@ void TStableReportFilesPage::OpenFile()
     const QString path = item ? item->data(0, KReportFileRole).toString() : QString();
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!QFile::exists(path)) {
         UserNotifier().ShowMessage(T("FileNotFoundTxt"));
         return;
     }
-    ShowHtmlWindow(QString::fromUtf8(file.readAll()), QStringLiteral("Test"), wtWide, false);
+    // The file itself is shown, as the report pages show theirs: its style sheet and
+    // pictures load as they do there.
+    auto* window = NewNamed<QWidget>(this, "frmStableReportFile");
+    window->setWindowFlag(Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(item->text(0));
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    IHtmlView* view = Named(CreateHtmlView(window), "wbStableReportFile");
+    layout->addWidget(view);
+    view->LoadFile(path);
+    window->resize(InfoWindowWidth(wtWide), 600);
+    window->show();
 }
 
 void TStableReportFilesPage::DeleteFiles()

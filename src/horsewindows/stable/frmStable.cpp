@@ -36,8 +36,9 @@ TfrmStableInfo::TfrmStableInfo(QMdiArea& Area, TStable* SP, THorseStableWindowBo
 {
     setObjectName(QStringLiteral("frmStableInfo"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setMinimumSize(860, 600);
-    resize(940, 660);
+    setMinimumSize(860, 560);
+    // The window fits the main window's inner area.
+    resize(QSize(940, 660).boundedTo(Area.viewport()->size()).expandedTo(minimumSize()));
 
     QWidget* client = NewWindowBookClient(MenuStable, pcForm);
     MenuStable->setObjectName(QStringLiteral("MenuStable"));

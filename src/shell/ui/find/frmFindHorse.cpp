@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -295,7 +296,12 @@ void TfrmFindHorse_Child::OpenChosen(QListWidget* List)
         HorseName.clear();
         opened = OpenStableEntry(entry);
     }
-    // A hit that is no longer in the tree opens nothing; the window stays.
-    if (opened)
+    // A hit that is no longer in the tree opens nothing; the window stays. Otherwise the
+    // window goes with its frame in the main window's area.
+    if (!opened)
+        return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
         close();
 }

@@ -488,6 +488,15 @@ QMdiSubWindow* Tmainform::SubWindowOf(QWidget* Window)
 
 namespace {
 
+// A top-level window of the main window opens inside it: no larger than Area, centred on it.
+void PlaceTopLevelInside(QWidget& Window, const QRect& Area)
+{
+    QRect frame(QPoint(), Window.size().boundedTo(Area.size()));
+    frame.moveCenter(Area.center());
+    Window.resize(frame.size());
+    Window.move(frame.topLeft());
+}
+
 // Closes an inner window; true when it is gone or hidden.
 bool CloseInnerWindow(QObject* Window)
 {
@@ -539,6 +548,8 @@ void Tmainform::SelectTreeNode(TTreeNode* Node)
     TObjectTree& tree = FTree->Tree();
     tree.SetSelected(Node);
     emit tree.SelectionRequested(tree.IndexOf(Node));
+    // The commands follow the selection as they do after a click on the node.
+    SetHorseAndStableControlVisibility();
 }
 
 void Tmainform::SelectHorseNode(THorse* Horse)
@@ -675,6 +686,7 @@ void Tmainform::ShowWebHorses()
     if (!FWebHorse) {
         FWebHorse = new TfrmWebHorse(this);
         FWebHorse->setWindowFlag(Qt::Window);
+        PlaceTopLevelInside(*FWebHorse, frameGeometry());
     }
     FWebHorse->show();
     FWebHorse->raise();
