@@ -79,9 +79,8 @@ void BM_HeadlessTree(benchmark::State& state)
     for (auto _ : state) {
         TMainTreeServices tree;
         tree.InitializeFeedListNodes();
+        // The tree takes the stables as the collection adds them.
         LoadUserDataAtStartUp();
-        for (TStable* stable : GStableCollection().Stables())
-            tree.AddStableToTVAll(stable);
         stables = tree.StableCount();
         state.PauseTiming();
         bench::TRegister::Clear();

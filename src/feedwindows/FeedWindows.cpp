@@ -5,6 +5,7 @@
 #include "foundation/core/ProgramState.h"
 #include "foundation/ui/uMdiSubWindows.h"
 #include "nutrition/feedlists/uFeedList.h"
+#include "register/notify/uRegisterNotifier.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -29,6 +30,8 @@ std::unique_ptr<TFeedWindows>& Installed()
     static const bool resetRegistered = RegisterProgramStateReset([] {
         if (installed && FeedListWindows() == installed.get())
             SetFeedListWindows(nullptr);
+        if (installed && FeedListInnerWindows() == installed.get())
+            SetFeedListInnerWindows(nullptr);
         installed.reset();
     });
     (void)resetRegistered;
@@ -36,7 +39,11 @@ std::unique_ptr<TFeedWindows>& Installed()
 }
 } // namespace
 
-TFeedWindows::TFeedWindows(QMdiArea& Area) : FArea(&Area) {}
+TFeedWindows::TFeedWindows(QMdiArea& Area) : FArea(&Area), FFollower(std::make_unique<QObject>())
+{
+    QObject::connect(&RegisterNotifier(), &TRegisterNotifier::FeedListChanged, FFollower.get(),
+                     [this](TFeedList* List) { ListChanged(List); });
+}
 
 // Windows still open no longer tell this book when they close (FAlive goes).
 TFeedWindows::~TFeedWindows() = default;
@@ -104,15 +111,15 @@ void TFeedWindows::LetGoOfList(QObject* Window, TFeedList*)
     }
 }
 
-void TFeedWindows::pcFormChange(QObject* Window, TFeedListPage Page)
+void TFeedWindows::pcFormChange(TFeedList* List, TFeedListPage Page)
 {
-    if (TfrmFeedListInfo* form = AsFeedListWindow(Window))
+    if (TfrmFeedListInfo* form = AsFeedListWindow(FeedListInfoOf(List)))
         form->pcFormChange(Page);
 }
 
-void TFeedWindows::cbDonorFeedListChange(QObject* Window, const QStringList& DonorNames, int Index)
+void TFeedWindows::cbDonorFeedListChange(TFeedList* List, const QStringList& DonorNames, int Index)
 {
-    if (TfrmFeedListInfo* form = AsFeedListWindow(Window))
+    if (TfrmFeedListInfo* form = AsFeedListWindow(FeedListInfoOf(List)))
         form->cbDonorFeedListChange(DonorNames, Index);
 }
 
@@ -140,10 +147,18 @@ void TFeedWindows::RetranslateWindow(QObject* Window)
         calculator->Oversett();
 }
 
-void TFeedWindows::ControlsToFeed(QObject* Window)
+void TFeedWindows::ControlsToFeed(TFeedList* List)
 {
-    if (TfrmFeedListInfo* form = AsFeedListWindow(Window))
+    if (TfrmFeedListInfo* form = AsFeedListWindow(FeedListInfoOf(List)))
         form->ControlsToFeed();
+}
+
+void TFeedWindows::ListChanged(TFeedList* List)
+{
+    // Only a new name concerns the windows here; their pages follow the list themselves.
+    for (QObject* window : {FeedListInfoOf(List), FeedCalculatorOf(List)})
+        if (QMdiSubWindow* sub = SubWindowOf(window); sub && sub->windowTitle() != List->FeedListName)
+            ListRenamed(window);
 }
 
 void TFeedWindows::ListRenamed(QObject* Window)
@@ -162,13 +177,12 @@ void TFeedWindows::ListRenamed(QObject* Window)
     form->ShowFeedListSummary();
 }
 
-QObject* TFeedWindows::ShowQuickFeedListWindow(TFeedList* List, const TQuickListWindowOptions& Options,
-                                               std::function<void()> Closed)
+bool TFeedWindows::ShowQuickFeedListWindow(TFeedList* List, const TQuickListWindowOptions& Options,
+                                           std::function<void()> Closed)
 {
-    QObject* window = ShowFeedListInfo(List);
-    TfrmFeedListInfo* form = AsFeedListWindow(window);
+    TfrmFeedListInfo* form = ShowFeedListInfo(List) ? AsFeedListWindow(FeedListInfoOf(List)) : nullptr;
     if (!form)
-        return nullptr;
+        return false;
     form->ApplyQuickListOptions(Options);
     form->pcFormChange(Options.ActivePage);
     form->cbDonorFeedListChange(Options.DonorNames, Options.DonorIndex);
@@ -183,7 +197,7 @@ QObject* TFeedWindows::ShowQuickFeedListWindow(TFeedList* List, const TQuickList
             }
         });
     }
-    return form;
+    return true;
 }
 
 void InstallFeedWindows(QMdiArea& Area)
@@ -191,8 +205,11 @@ void InstallFeedWindows(QMdiArea& Area)
     std::unique_ptr<TFeedWindows>& installed = Installed();
     if (installed && FeedListWindows() == installed.get())
         SetFeedListWindows(nullptr);
+    if (installed && FeedListInnerWindows() == installed.get())
+        SetFeedListInnerWindows(nullptr);
     installed = std::make_unique<TFeedWindows>(Area);
     SetFeedListWindows(installed.get());
+    SetFeedListInnerWindows(installed.get());
 }
 
 TFeedWindows* InstalledFeedWindows()

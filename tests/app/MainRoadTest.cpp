@@ -2,7 +2,7 @@
 // concentrate picked from her stable's feed list, their amounts typed, and what the ration covers shown in
 // the coverage chart and the dry-matter gauge.
 
-#include "common/ProgramStartTest.h"
+#include "common/ui/ProgramStartTest.h"
 #include "common/RecordingNotifier.h"
 #include "common/ui/RecordingHtmlView.h"
 #include "common/ui/ShotSupport.h"

@@ -6,7 +6,7 @@
 #include "common/RecordingDesktop.h"
 #include "common/RecordingNotifier.h"
 #include "common/ScriptedTextInput.h"
-#include "common/ProgramStartTest.h"
+#include "common/ui/ProgramStartTest.h"
 #include "common/StandInServerTest.h"
 #include "common/TempDataRoot.h"
 #include "common/TestFiles.h"
@@ -48,7 +48,7 @@ TEST_F(MainTreeCommandsTest, OpenStableWindowsAreArrangedInTreeOrder)
     QList<TStable*> stables;
     tree.MakestableCollectionFromTVAll(stables);
     ASSERT_GE(stables.size(), 5);
-    IHorseStableWindows* windows = HorseStableWindows();
+    IStableWindows* windows = StableWindows();
     ASSERT_NE(windows, nullptr);
     const QList<TStable*> open = {stables[1], stables[3], stables[4]};
     for (TStable* s : open)
@@ -56,7 +56,7 @@ TEST_F(MainTreeCommandsTest, OpenStableWindowsAreArrangedInTreeOrder)
     EXPECT_EQ(main.VisibleStableScreenCount(), 3);
     for (int k = 0; k < open.size(); ++k) {
         int left = -1, top = -1;
-        windows->StableWindowPosition(open[k], left, top);
+        WindowPlacement()->StableWindowPosition(open[k], left, top);
         EXPECT_EQ(QPoint(left, top), QPoint(20 * k, 20 * k)) << k;
     }
 }

@@ -7,7 +7,7 @@
 #include "common/RecordingDesktop.h"
 #include "common/RecordingNotifier.h"
 #include "common/ScriptedTextInput.h"
-#include "common/ProgramStartTest.h"
+#include "common/ui/ProgramStartTest.h"
 #include "common/StandInServerTest.h"
 #include "common/TempDataRoot.h"
 #include "common/TestFiles.h"
@@ -37,12 +37,12 @@
 #include "register/stable/uUserData.h"
 #include "shell/commands/uMainCaptions.h"
 #include "shell/startup/uStartupSequence.h"
+#include "feedwindows/FeedWindows.h"
 #include "shell/tree/uMainTree.h"
 #include "shell/ui/find/frmFindHorse.h"
 #include "shell/ui/main/frmMain.h"
 #include "shell/ui/overview/uServerOverview.h"
 #include "shell/ui/splash/frmSplash.h"
-#include "shell/ui/tree/PlaceholderWindows.h"
 #include "shell/ui/webhorse/frmWebHorseCenter.h"
 #include "common/ui/RecordingHtmlView.h"
 #include "common/ui/ShotSupport.h"
@@ -54,6 +54,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -115,8 +116,8 @@ protected:
     }
     QObject* OpenHorseWindow(Tmainform& Main, THorse* Horse)
     {
-        HorseStableWindows()->OpenHorseWindow(Horse);
-        HorseStableWindows()->ShowHorseWindow(Horse);
+        HorseWindows()->OpenHorseWindow(Horse);
+        HorseWindows()->ShowHorseWindow(Horse);
         return Main.mdiArea->activeSubWindow();
     }
 };
@@ -174,7 +175,8 @@ TEST_F(MainWindowCommandsTest, Language47RenamesTheNodesAndRetranslatesEachWindo
     auto* horseWindow = qobject_cast<TfrmHorse*>(OpenHorseWindow(main, horses.first()));
     ASSERT_TRUE(horseWindow);
     TFeedList* guaranty = main.TreeServices().GetGuarantyFeedList();
-    auto* listWindow = qobject_cast<TfrmFeedListInfo*>(FeedListWindows()->ShowFeedListInfo(guaranty));
+    ASSERT_TRUE(FeedListWindows()->ShowFeedListInfo(guaranty));
+    auto* listWindow = qobject_cast<TfrmFeedListInfo*>(InstalledFeedWindows()->FeedListInfoOf(guaranty));
     ASSERT_TRUE(listWindow);
 
     GLanguageOrganizer()->SetTranslationForCountry(QStringLiteral("FeedListTxt"), QStringLiteral("Fôrliste"), 47);
@@ -405,7 +407,8 @@ TEST_F(MainWindowCommandsTest, TheFeedUpdateClosesTheFeedWindowsFirstAndACancell
     EXPECT_TRUE(notifier.Messages.first().contains(TranslateText(QStringLiteral("GuarantyFeedsTxt"))));
 
     // A feed list window that stays open: nothing is replaced.
-    QObject* listWindow = FeedListWindows()->ShowFeedListInfo(guaranty);
+    ASSERT_TRUE(FeedListWindows()->ShowFeedListInfo(guaranty));
+    QObject* listWindow = InstalledFeedWindows()->FeedListInfoOf(guaranty);
     ASSERT_TRUE(listWindow);
     auto* subWindow = qobject_cast<QWidget*>(listWindow);
     while (subWindow && !qobject_cast<QMdiSubWindow*>(subWindow))
@@ -465,6 +468,39 @@ TEST_F(MainWindowCommandsTest, DeletingAStableClosesItsChangedHorseWindowWithout
     EXPECT_EQ(main.TreeServices().GetStable(stableName), nullptr);
     EXPECT_FALSE(QString::fromUtf8(ReadFileBytes(UserDataFileName())).contains(
         QStringLiteral("<StableName0>") + stableName + QStringLiteral("</StableName0>")));
+}
+
+// A stable window that activates selects its node, and the commands follow as after a
+// click: New horse and New feed on; with nothing selected Delete stable is off.
+TEST_F(MainWindowCommandsTest, TheCommandsFollowTheNodeAStableWindowSelects)
+{
+    Tmainform& main = Started();
+    TObjectTree& tree = main.TreeServices().Tree();
+    tree.SetSelected(nullptr);
+    main.SetHorseAndStableControlVisibility();
+    EXPECT_FALSE(main.Action(QStringLiteral("miMainDeleteStable"))->isEnabled());
+
+    tree.SetSelected(tree.FeedListOwnerNode(main.TreeServices().GetGuarantyFeedList()));
+    main.SetHorseAndStableControlVisibility();
+    ASSERT_FALSE(main.Action(QStringLiteral("btnNewHorse"))->isEnabled());
+    TStable* stable = main.TreeStables().first();
+    main.SelectStableNode(stable);
+    EXPECT_EQ(tree.Selected(), tree.StableOwnerNode(stable));
+    EXPECT_TRUE(main.Action(QStringLiteral("btnNewHorse"))->isEnabled());
+    EXPECT_TRUE(main.Action(QStringLiteral("btnNewFeed"))->isEnabled());
+    EXPECT_TRUE(main.Action(QStringLiteral("miMainDeleteStable"))->isEnabled());
+}
+
+// The web-horse centre opens over the main window, not at the screen's corner.
+TEST_F(MainWindowCommandsTest, TheWebHorseCentreOpensInsideTheMainWindow)
+{
+    Tmainform& main = Started();
+    main.setGeometry(120, 90, 1366, 737);
+    main.Action(QStringLiteral("miWebHorses"))->trigger();
+    auto* centre = main.findChild<TfrmWebHorse*>();
+    ASSERT_TRUE(centre);
+    EXPECT_TRUE(main.frameGeometry().contains(centre->frameGeometry()))
+        << centre->frameGeometry().x() << "," << centre->frameGeometry().y();
 }
 
 } // namespace

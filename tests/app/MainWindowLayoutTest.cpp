@@ -2,7 +2,7 @@
 // enough for the names it shows, at most a third of the window, the width the user left
 // kept) and the keys over its inner windows.
 
-#include "common/ProgramStartTest.h"
+#include "common/ui/ProgramStartTest.h"
 #include "common/TestFiles.h"
 #include "common/ui/ShotSupport.h"
 #include "foundation/settings/PreferencesObj.h"
@@ -116,7 +116,7 @@ TEST_F(MainWindowLayoutTest, ControlTabSwitchesAndControlWOrF4ClosesTheActiveInn
     ASSERT_GE(stables.size(), 2);
     for (TStable* s : {stables[0], stables[1]}) {
         s->ShowfrmStableInfo();
-        HorseStableWindows()->ShowStableWindow(s);
+        StableWindows()->ShowStableWindow(s);
     }
     main.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));

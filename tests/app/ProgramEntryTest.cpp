@@ -8,11 +8,11 @@
 #include "feedwindows/editor/frmFeedEditor.h"
 #include "shell/commands/uMainCommands.h"
 #include "register/seams/IHorseStableWindows.h"
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IProgramWindow.h"
 #include "register/seams/IOwnerContacts.h"
 #include "nutrition/ui/dialogs/LabDryMatterInput.h"
 #include "output/ui/mail/MailForm.h"
-#include "shell/ui/tree/PlaceholderWindows.h"
+#include "register/seams/MainWindowServices.h"
 #include "horsewindows/horse/frmHorse.h"
 #include "horsewindows/horse/uHorseStableWindows.h"
 #include "foundation/core/ProgramEnd.h"
@@ -21,7 +21,7 @@
 #include "common/RecordingDesktop.h"
 #include "common/RecordingNotifier.h"
 #include "foundation/core/ShellServices.h"
-#include "common/ProgramStartTest.h"
+#include "common/ui/ProgramStartTest.h"
 #include "common/StandInServerTest.h"
 #include "common/TempDataRoot.h"
 #include "common/TestFiles.h"
@@ -88,15 +88,25 @@ TEST_F(ProgramEntryTest, EverySeamAnswersWithTheProgramsOwnImplementation)
         {"ProgressReporter", &ProgressReporter() == static_cast<IProgressReporter*>(&frmProgress())},
         {"ShellServices", &ShellServices() == static_cast<IShellServices*>(main)},
         {"ShellServices.MainForm", ShellServices().MainForm() == main},
-        {"MainWindowServices", &MainWindowServices() == static_cast<IMainWindowServices*>(main)},
+        {"ProgramWindow", &ProgramWindow() == static_cast<IProgramWindow*>(main)},
+        {"MainWindowMessages", &MainWindowMessages() == static_cast<IMainWindowMessages*>(main)},
+        {"StableRegister", &StableRegister() == static_cast<IStableRegister*>(main)},
+        {"RegisterSearch", &RegisterSearch() == static_cast<IRegisterSearch*>(main)},
+        {"TreeSelection", &TreeSelection() == static_cast<ITreeSelection*>(main)},
+        {"MainWindowFeeds", &MainWindowFeeds() == static_cast<IMainWindowFeeds*>(main)},
+        {"BackupFiles", &BackupFiles() == static_cast<IBackupFiles*>(main)},
         {"DryMatterInputAsker", Targets(DryMatterInputAsker(), &AskLabDryMatterText)},
         {"NameConflictAsker", Targets(NameConflictAsker(), &TfrmNameConflict::Execute)},
         {"OwnerContacts", dynamic_cast<TRegisterOwnerContacts*>(OwnerContacts()) != nullptr},
         {"ContactEditor", Targets(InstalledContactEditor(), &EditContactByName)},
         {"FeedListLookup", &FeedListLookup() == static_cast<IFeedListLookup*>(&main->TreeServices())},
-        {"HorseStableWindows", dynamic_cast<THorseStableWindows*>(HorseStableWindows()) != nullptr},
+        {"HorseWindows", dynamic_cast<THorseStableWindows*>(HorseWindows()) != nullptr},
+        {"StableWindows", dynamic_cast<THorseStableWindows*>(StableWindows()) != nullptr},
+        {"WindowPlacement", dynamic_cast<THorseStableWindows*>(WindowPlacement()) != nullptr},
+        {"HorseStableInnerWindows", dynamic_cast<THorseStableWindows*>(HorseStableInnerWindows()) != nullptr},
         {"HorseCloseAsker", dynamic_cast<THorseCloseDialogAsker*>(HorseCloseAsker()) != nullptr},
         {"FeedListWindows", dynamic_cast<TFeedWindows*>(FeedListWindows()) != nullptr},
+        {"FeedListInnerWindows", dynamic_cast<TFeedWindows*>(FeedListInnerWindows()) != nullptr},
         {"TreeImages", !TreeImageProvider()(24).isNull()},
         {"MobilePageBuilder", dynamic_cast<TMobilePageBuilder*>(MobilePageBuilder()) != nullptr},
         {"StableMail", dynamic_cast<TChannelStableMail*>(StableMail()) != nullptr},
@@ -143,7 +153,7 @@ TEST_F(ProgramEntryTest, SplashStartRunsTheSecondPhaseOnce)
     TRecordingNotifier notifier; // the overview message lands here
     Program.Splash->lblStartDblClick();
     Program.Splash->lblStartDblClick();
-    MainWindowServices().InitialiserMain2();
+    ProgramWindow().InitialiserMain2();
     EXPECT_EQ(Program.MainForm->SecondPhaseRuns(), 1);
     EXPECT_TRUE(Program.MainForm->isVisible());
     EXPECT_EQ(notifier.Messages.size(), 1);

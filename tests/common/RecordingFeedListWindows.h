@@ -1,8 +1,9 @@
 #pragma once
 // A fake of the feed windows as the feed list model sees them: every call is recorded
 // with its list; each show makes a plain QObject for a window (a feed list window is
-// made once per list and shown again after), unless OpenNothing is set. Registers
-// itself while it lives and puts back what was registered before.
+// made once per list and shown again after), unless OpenNothing is set. It answers the
+// main window's inner-window calls too. Registers itself in both roles while it lives
+// and puts back what was registered before.
 
 #include "nutrition/feedlists/IFeedListWindows.h"
 #include "nutrition/feedlists/uFeedList.h"
@@ -15,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-class TRecordingFeedListWindows : public IFeedListWindows {
+class TRecordingFeedListWindows : public IFeedListWindows, public IFeedListInnerWindows {
 public:
     enum TKind { FeedListInfoWindow, CalculatorWindow };
 
@@ -29,15 +30,20 @@ public:
         QString Donor;
         int RetranslateCount = 0;
         int ControlsStoredCount = 0;
-        int RenamedCount = 0;
     };
 
-    TRecordingFeedListWindows() : FPrevious(SetFeedListWindows(this)) {}
-    ~TRecordingFeedListWindows() override { SetFeedListWindows(FPrevious); }
+    TRecordingFeedListWindows() : FPrevious(SetFeedListWindows(this)), FPreviousInner(SetFeedListInnerWindows(this)) {}
+    ~TRecordingFeedListWindows() override
+    {
+        SetFeedListWindows(FPrevious);
+        SetFeedListInnerWindows(FPreviousInner);
+    }
     TRecordingFeedListWindows(const TRecordingFeedListWindows&) = delete;
     TRecordingFeedListWindows& operator=(const TRecordingFeedListWindows&) = delete;
 
-    QObject* ShowFeedListInfo(TFeedList* List) override
+    bool ShowFeedListInfo(TFeedList* List) override { return ShowFeedListWindow(List) != nullptr; }
+    // ShowFeedListInfo answering the window it showed.
+    QObject* ShowFeedListWindow(TFeedList* List)
     {
         Calls << QStringLiteral("ShowFeedListInfo");
         if (OpenNothing)
@@ -49,10 +55,10 @@ public:
             }
         return Make(FeedListInfoWindow, List);
     }
-    QObject* ShowFeedCalculator(TFeedList* List) override
+    bool ShowFeedCalculator(TFeedList* List) override
     {
         Calls << QStringLiteral("ShowFeedCalculator");
-        return OpenNothing ? nullptr : Make(CalculatorWindow, List);
+        return !OpenNothing && Make(CalculatorWindow, List);
     }
     void BringFeedCalculatorForward(TFeedList* List) override
     {
@@ -60,8 +66,10 @@ public:
         if (TWindow* w = Find(Newest(CalculatorWindow, List)))
             ++w->ShowCount;
     }
-    QObject* FeedListInfoOf(const TFeedList* List) const override { return Newest(FeedListInfoWindow, List); }
-    QObject* FeedCalculatorOf(const TFeedList* List) const override { return Newest(CalculatorWindow, List); }
+    bool HasFeedListInfo(const TFeedList* List) const override { return FeedListInfoOf(List) != nullptr; }
+    bool HasFeedCalculator(const TFeedList* List) const override { return FeedCalculatorOf(List) != nullptr; }
+    QObject* FeedListInfoOf(const TFeedList* List) const { return Newest(FeedListInfoWindow, List); }
+    QObject* FeedCalculatorOf(const TFeedList* List) const { return Newest(CalculatorWindow, List); }
     void ListDestroyed(TFeedList* List) override
     {
         Calls << QStringLiteral("ListDestroyed");
@@ -72,18 +80,24 @@ public:
             }
     }
 
-    void pcFormChange(QObject* Window, TFeedListPage Page) override
+    void pcFormChange(TFeedList* List, TFeedListPage Page) override
     {
         Calls << QStringLiteral("pcFormChange %1").arg(static_cast<int>(Page));
-        if (TWindow* w = Find(Window))
+        if (TWindow* w = Find(FeedListInfoOf(List)))
             w->ActivePage = static_cast<int>(Page);
     }
-    void cbDonorFeedListChange(QObject* Window, const QStringList& DonorNames, int Index) override
+    void cbDonorFeedListChange(TFeedList* List, const QStringList& DonorNames, int Index) override
     {
         const QString donor = Index >= 0 && Index < DonorNames.size() ? DonorNames.at(Index) : QString();
         Calls << QStringLiteral("cbDonorFeedListChange ") + donor;
-        if (TWindow* w = Find(Window))
+        if (TWindow* w = Find(FeedListInfoOf(List)))
             w->Donor = donor;
+    }
+    void ControlsToFeed(TFeedList* List) override
+    {
+        Calls << QStringLiteral("ControlsToFeed");
+        if (TWindow* w = Find(FeedListInfoOf(List)))
+            ++w->ControlsStoredCount;
     }
 
     TFeedList* WindowFeedList(QObject* Window) const override
@@ -106,28 +120,19 @@ public:
         if (TWindow* w = Find(Window))
             ++w->RetranslateCount;
     }
-    void ControlsToFeed(QObject* Window) override
-    {
-        Calls << QStringLiteral("ControlsToFeed");
-        if (TWindow* w = Find(Window))
-            ++w->ControlsStoredCount;
-    }
-    void ListRenamed(QObject* Window) override
-    {
-        Calls << QStringLiteral("ListRenamed");
-        if (TWindow* w = Find(Window))
-            ++w->RenamedCount;
-    }
 
-    QObject* ShowQuickFeedListWindow(TFeedList* List, const TQuickListWindowOptions& Options,
-                                     std::function<void()> Closed) override
+    bool ShowQuickFeedListWindow(TFeedList* List, const TQuickListWindowOptions& Options,
+                                 std::function<void()> Closed) override
     {
         Calls << QStringLiteral("ShowQuickFeedListWindow");
         QuickListOptions.append(Options);
-        QObject* window = ShowFeedListInfo(List);
-        if (window)
-            QuickListClosed = std::move(Closed);
-        return window;
+        QObject* window = ShowFeedListWindow(List);
+        if (!window)
+            return false;
+        pcFormChange(List, Options.ActivePage);
+        cbDonorFeedListChange(List, Options.DonorNames, Options.DonorIndex);
+        QuickListClosed = std::move(Closed);
+        return true;
     }
     // The quick list window closes: runs its callback once.
     void CloseQuickListWindow()
@@ -179,4 +184,5 @@ private:
     }
 
     IFeedListWindows* FPrevious;
+    IFeedListInnerWindows* FPreviousInner;
 };

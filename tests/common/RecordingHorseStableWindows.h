@@ -3,7 +3,7 @@
 // what it was made for; every call that changes something is recorded. The fake keeps
 // which window is open over which horse or stable as the window side does.
 // CloseHorseWindow acts as a closing window does: leaves the book and is deleted.
-// Registers itself while it lives.
+// Registers itself in every role while it lives.
 
 #include "register/seams/IHorseStableWindows.h"
 #include "register/horse/uHorse.h"
@@ -16,7 +16,10 @@
 
 #include <utility>
 
-class TRecordingHorseStableWindows : public IHorseStableWindows {
+class TRecordingHorseStableWindows : public IHorseWindows,
+                                     public IStableWindows,
+                                     public IWindowPlacement,
+                                     public IHorseStableInnerWindows {
 public:
     struct TWindow {
         QPointer<QObject> Window;
@@ -150,14 +153,6 @@ public:
     {
         Calls << QStringLiteral("PlaceStableWindow");
         Place(OpenOf(nullptr, Stable, false), Left, Top);
-    }
-    void StableToControls(const TStable* Stable, const QString& Name, const QString& DiaryText) override
-    {
-        Calls << QStringLiteral("StableToControls ") + Name;
-        if (TWindow* w = OpenOf(nullptr, Stable, false)) {
-            w->Caption = Name;
-            w->Diary = DiaryText.split(QStringLiteral("\r\n"));
-        }
     }
     void StableFreed(TStable* Stable) override
     {

@@ -1,10 +1,10 @@
 #pragma once
-// A stand-in for the main window's services: every call is recorded by name (with its
-// argument where it has one), in order. Its "tree" is a list of stables (not owned) that
-// the tree calls add to and search; AddStableToRunningLynvale also hands the stable to
+// A stand-in for the main window in all its roles: every call is recorded by name (with
+// its argument where it has one), in order. Its "tree" is a list of stables (not owned)
+// that the tree calls add to and search; AddStableToRunningLynvale also hands the stable to
 // GStableCollection(), which owns it. It registers itself for its lifetime.
 
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/MainWindowServices.h"
 #include "register/horse/uHorse.h"
 #include "register/stable/uStable.h"
 #include "foundation/text/uNameRoutines.h"
@@ -19,7 +19,13 @@
 #include <functional>
 #include <memory>
 
-class TRecordingMainWindowServices : public IMainWindowServices {
+class TRecordingMainWindowServices : public IProgramWindow,
+                                     public IMainWindowMessages,
+                                     public IStableRegister,
+                                     public IRegisterSearch,
+                                     public ITreeSelection,
+                                     public IMainWindowFeeds,
+                                     public IBackupFiles {
 public:
     TRecordingMainWindowServices() { SetMainWindowServices(this); }
     ~TRecordingMainWindowServices() override { ResetMainWindowServices(); }
@@ -51,16 +57,6 @@ public:
         Calls << QStringLiteral("AddStableToRunningLynvale ") + Stable->Name();
         Tree << Stable;
         GStableCollection().AddStable(std::unique_ptr<TStable>(Stable));
-    }
-    void AddStableToTVAll(TStable* Stable) override
-    {
-        Calls << QStringLiteral("AddStableToTVAll ") + Stable->Name();
-        if (!Tree.contains(Stable))
-            Tree << Stable;
-    }
-    void AddHorseNode(TStable* Stable, THorse* Horse) override
-    {
-        Calls << QStringLiteral("AddHorseNode ") + Stable->Name() + QStringLiteral("/") + Horse->Name();
     }
     void DeleteHorseByNode(THorse* Horse, TStable* Stable) override
     {
@@ -97,14 +93,6 @@ public:
             if (s->Name() == StableName)
                 return true;
         return false;
-    }
-    void UpdatetvAllIconsVer3() override { Calls << QStringLiteral("UpdatetvAllIconsVer3"); }
-    void RenameHorseNode(THorse* Horse) override { Calls << QStringLiteral("RenameHorseNode ") + Horse->Name(); }
-    void ExpandStableNode(TStable* Stable) override { Calls << QStringLiteral("ExpandStableNode ") + Stable->Name(); }
-    THorse* ActiveHorse() override
-    {
-        Calls << QStringLiteral("ActiveHorse");
-        return ActiveHorseValue;
     }
     void MakeExportBackupFile(const QString& FileName) override
     {
@@ -172,14 +160,6 @@ public:
     void SelectStableNode(TStable* Stable) override
     {
         Calls << QStringLiteral("SelectStableNode ") + (Stable ? Stable->Name() : QString());
-    }
-    void RenameStableNode(TStable* Stable) override
-    {
-        Calls << QStringLiteral("RenameStableNode ") + (Stable ? Stable->Name() : QString());
-    }
-    void RemoveHorseNode(THorse* Horse) override
-    {
-        Calls << QStringLiteral("RemoveHorseNode ") + (Horse ? Horse->Name() : QString());
     }
     void EnsureSelectedHorseIsOnServer(THorse* Horse) override
     {
@@ -292,6 +272,5 @@ public:
     bool AutosaveEnabled = true;
     int StableScreenCount = 1;
     QList<TStable*> Tree; // not owned
-    THorse* ActiveHorseValue = nullptr;
     std::function<void()> OnInitialiserMain2;
 };

@@ -5,6 +5,7 @@
 
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "common/FeedWindowTestSupport.h"
+#include "nutrition/feedlists/FeedListChanges.h"
 #include "common/RecordingFeedListLookup.h"
 #include "common/RecordingMainWindowServices.h"
 #include "common/RecordingNotifier.h"
@@ -60,7 +61,7 @@ protected:
     TfrmFeedCalculator* Open()
     {
         MixList->OpenFeedCalculator();
-        return AsFeedCalculator(FeedListWindows()->FeedCalculatorOf(MixList.get()));
+        return AsFeedCalculator(InstalledFeedWindows()->FeedCalculatorOf(MixList.get()));
     }
 
     static QStringList VisibleTabs(const TfrmFeedCalculator& w)
@@ -94,8 +95,8 @@ TEST_F(FeedCalculatorWindowTest, OneCalculatorPerMixListIsBroughtForward)
     ASSERT_NE(first, nullptr);
     ASSERT_NE(first->SubWindow(), nullptr);
     EXPECT_EQ(first->SubWindow()->windowTitle(), QStringLiteral("Mix"));
-    EXPECT_TRUE(FeedListWindows()->IsFeedCalculator(first));
-    EXPECT_EQ(FeedListWindows()->WindowFeedList(first->SubWindow()), MixList.get());
+    EXPECT_TRUE(FeedListInnerWindows()->IsFeedCalculator(first));
+    EXPECT_EQ(FeedListInnerWindows()->WindowFeedList(first->SubWindow()), MixList.get());
 
     Winter->ShowfrmFeedListInfo();
     ASSERT_NE(Area->activeSubWindow(), first->SubWindow());
@@ -109,7 +110,7 @@ TEST_F(FeedCalculatorWindowTest, OneCalculatorPerMixListIsBroughtForward)
     EXPECT_TRUE(MixList->HasFeedID(Oats));
 
     MixList->FeedListName = QStringLiteral("Evening mix");
-    FeedListWindows()->ListRenamed(first);
+    FeedListChanged(MixList.get());
     EXPECT_EQ(first->SubWindow()->windowTitle(), QStringLiteral("Evening mix"));
     EXPECT_EQ(first->lblFeedListName->text(), QStringLiteral("Evening mix"));
 }
@@ -369,7 +370,7 @@ TEST_F(FeedCalculatorWindowTest, ClosingAsksAfterChangesAndCancelKeepsTheWindow)
     sub->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(sub.isNull());
-    EXPECT_EQ(FeedListWindows()->FeedCalculatorOf(MixList.get()), nullptr);
+    EXPECT_EQ(InstalledFeedWindows()->FeedCalculatorOf(MixList.get()), nullptr);
     EXPECT_EQ(MixList->GetKilo(TimothyHay), 4.0); // no file: the list stays
 
     // A list freed while its calculator is open: the window goes without asking.
@@ -377,7 +378,7 @@ TEST_F(FeedCalculatorWindowTest, ClosingAsksAfterChangesAndCancelKeepsTheWindow)
     gone->IsMixFeedList = true;
     gone->Add(Oats, std::make_unique<TFeedInfo>(1.0, 0.0));
     gone->OpenFeedCalculator();
-    QPointer<QObject> window = FeedListWindows()->FeedCalculatorOf(gone.get());
+    QPointer<QObject> window = InstalledFeedWindows()->FeedCalculatorOf(gone.get());
     ASSERT_FALSE(window.isNull());
     gone->GetInfo(Oats)->SetKilo(2.0);
     const int questions = Notifier.Questions.size();
@@ -409,7 +410,7 @@ TEST_F(FeedCalculatorWindowTest, TheNewFeedPagesFeedMixButtonRunsTheMainWindowsC
 {
     TRecordingMainWindowServices services;
     Winter->ShowfrmFeedListInfo();
-    TfrmFeedListInfo* form = AsFeedListWindow(FeedListWindows()->FeedListInfoOf(Winter.get()));
+    TfrmFeedListInfo* form = AsFeedListWindow(InstalledFeedWindows()->FeedListInfoOf(Winter.get()));
     ASSERT_NE(form, nullptr);
     form->pcFormChange(IFeedListWindows::pgNewFeed);
     ASSERT_TRUE(form->NewFeedPage->btnFeedMix->isVisibleTo(form));
@@ -450,7 +451,7 @@ TEST_F(FeedCalculatorWindowTest, ANewMixNotSavedLeavesTheTreeAndItsFile)
     mix->StartChecksum = mix->CheckSumNow();
 
     mix->OpenFeedCalculator();
-    TfrmFeedCalculator* w = AsFeedCalculator(FeedListWindows()->FeedCalculatorOf(mix));
+    TfrmFeedCalculator* w = AsFeedCalculator(InstalledFeedWindows()->FeedCalculatorOf(mix));
     ASSERT_NE(w, nullptr);
     QPointer<QMdiSubWindow> sub = w->SubWindow();
     mix->Add(Oats, std::make_unique<TFeedInfo>(2.0, 0.0));

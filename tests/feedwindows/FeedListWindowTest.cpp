@@ -15,6 +15,7 @@
 #include "feedwindows/feedlist/FeedListNewFeedPage.h"
 #include "feedwindows/feedlist/FeedListSummaryPage.h"
 #include "foundation/settings/PreferencesObj.h"
+#include "nutrition/feedlists/FeedListChanges.h"
 #include "nutrition/feedlists/FeedListFiles.h"
 #include "nutrition/feedpages/uFeedListCopy.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"
@@ -46,7 +47,7 @@ protected:
     TfrmFeedListInfo* Open(TFeedList& list)
     {
         list.ShowfrmFeedListInfo();
-        return AsFeedListWindow(FeedListWindows()->FeedListInfoOf(&list));
+        return AsFeedListWindow(InstalledFeedWindows()->FeedListInfoOf(&list));
     }
 
     static QStringList VisibleTabs(const TfrmFeedListInfo& w)
@@ -97,9 +98,9 @@ TEST_F(FeedListWindowTest, ASecondOpenRaisesTheSameWindow)
     EXPECT_EQ(Area->activeSubWindow(), first->SubWindow());
     EXPECT_EQ(first->SubWindow()->windowTitle(), QStringLiteral("Winter list"));
     EXPECT_EQ(first->SubWindow()->pos(), QPoint(0, 0));
-    EXPECT_EQ(FeedListWindows()->WindowFeedList(first), list.get());
-    EXPECT_EQ(FeedListWindows()->WindowFeedList(first->SubWindow()), list.get());
-    EXPECT_FALSE(FeedListWindows()->IsFeedCalculator(first));
+    EXPECT_EQ(FeedListInnerWindows()->WindowFeedList(first), list.get());
+    EXPECT_EQ(FeedListInnerWindows()->WindowFeedList(first->SubWindow()), list.get());
+    EXPECT_FALSE(FeedListInnerWindows()->IsFeedCalculator(first));
 }
 
 TEST_F(FeedListWindowTest, AFreedListClosesItsWindowWithoutAQuestion)
@@ -121,7 +122,7 @@ TEST_F(FeedListWindowTest, ASubWindowDeletedWithoutClosingLeavesTheBook)
     TfrmFeedListInfo* first = Open(*list);
     ASSERT_NE(first, nullptr);
     delete first->SubWindow();
-    EXPECT_EQ(FeedListWindows()->FeedListInfoOf(list.get()), nullptr);
+    EXPECT_EQ(InstalledFeedWindows()->FeedListInfoOf(list.get()), nullptr);
 
     TfrmFeedListInfo* second = Open(*list);
     ASSERT_NE(second, nullptr);
@@ -155,7 +156,7 @@ TEST_F(FeedListWindowTest, PagesStandInTheirOrderAndOfflineOnlySummaryNewFeedAnd
     EXPECT_EQ(w->pcForm->widget(3)->objectName(), QStringLiteral("tsNewFeed"));
 
     // The dispatcher from outside: the new-feed page with an open feed stays on the feed.
-    FeedListWindows()->pcFormChange(w, IFeedListWindows::pgNewFeed);
+    FeedListWindows()->pcFormChange(list.get(), IFeedListWindows::pgNewFeed);
     EXPECT_EQ(w->ActivePage(), IFeedListWindows::pgFeed);
     EXPECT_EQ(Notifier.Questions.size(), 1);
 }
@@ -231,7 +232,7 @@ TEST_F(FeedListWindowTest, ALanguageChangeRenamesGenericBrandsWithoutARebuild)
     EXPECT_EQ(english, GBrands().GetNationalGenericName(Generic44));
 
     GLanguageOrganizer()->SetActiveCountry(47);
-    FeedListWindows()->RetranslateWindow(w);
+    FeedListInnerWindows()->RetranslateWindow(w);
     EXPECT_EQ(FindItem(w->SummaryPage->tvRoughages, ftnBrand, Generic44), generic);
     EXPECT_EQ(generic->text(0), GBrands().GetNationalGenericName(Generic44));
     EXPECT_NE(generic->text(0), english);
@@ -366,7 +367,7 @@ TEST_F(FeedListWindowTest, CancelKeepsTheWindowAndYesSavesTheList)
     EXPECT_FALSE(w);
     EXPECT_FALSE(QFile::exists(mirror));
     EXPECT_TRUE(QFile::exists(FeedListFileName(*list)));
-    EXPECT_EQ(FeedListWindows()->FeedListInfoOf(list.get()), nullptr);
+    EXPECT_EQ(InstalledFeedWindows()->FeedListInfoOf(list.get()), nullptr);
     // A new window opens next time.
     EXPECT_NE(Open(*list), nullptr);
 }
@@ -379,8 +380,8 @@ TEST_F(FeedListWindowTest, AQuickListWindowNeverAsksAndRunsItsCallbackOnce)
         auto list = MakeList(QStringLiteral("Quick"), {TimothyHay}, lkQuick);
         int closed = 0;
         IFeedListWindows::TQuickListWindowOptions options;
-        QPointer<QObject> window =
-            FeedListWindows()->ShowQuickFeedListWindow(list.get(), options, [&closed] { ++closed; });
+        ASSERT_TRUE(FeedListWindows()->ShowQuickFeedListWindow(list.get(), options, [&closed] { ++closed; }));
+        QPointer<QObject> window = InstalledFeedWindows()->FeedListInfoOf(list.get());
         TfrmFeedListInfo* w = AsFeedListWindow(window);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->ActivePage(), IFeedListWindows::pgCopyFeeds);
@@ -438,22 +439,23 @@ TEST_F(FeedListWindowTest, TheMainWindowsCallsReachTheWindowThroughItsInnerWindo
     w->SummaryPage->OpenFeedOfItem(FindItem(w->SummaryPage->tvRoughages, ftnFeed, MyHaylage));
     w->FeedPage->edNewEditFeedName->setText(QStringLiteral("  Haylage B  "));
     w->FeedPage->meFeedRecommendations->setPlainText(QStringLiteral("Soak before feeding "));
-    FeedListWindows()->ControlsToFeed(sub);
+    FeedListWindows()->ControlsToFeed(list.get());
     EXPECT_EQ(w->Model().EdFeed()->FeedName(), QStringLiteral("Haylage B"));
     EXPECT_EQ(w->Model().EdFeed()->UserText(), QStringLiteral("Soak before feeding"));
 
+    // The list's rename as the tree's command tells it: the window follows.
     list->FeedListName = QStringLiteral("Renamed list");
-    FeedListWindows()->ListRenamed(sub);
+    FeedListChanged(list.get());
     EXPECT_EQ(sub->windowTitle(), QStringLiteral("Renamed list"));
     EXPECT_EQ(w->SummaryPage->lblFeedListName->text(), QStringLiteral("Renamed list"));
 
     list->ShowfrmFeedCalculator();
-    QObject* calculator = FeedListWindows()->FeedCalculatorOf(list.get());
+    QObject* calculator = InstalledFeedWindows()->FeedCalculatorOf(list.get());
     ASSERT_NE(calculator, nullptr);
-    EXPECT_TRUE(FeedListWindows()->IsFeedCalculator(calculator));
-    EXPECT_EQ(FeedListWindows()->WindowFeedList(calculator), list.get());
-    EXPECT_FALSE(FeedListWindows()->IsFeedCalculator(sub));
-    EXPECT_EQ(FeedListWindows()->WindowFeedList(Area.get()), nullptr);
+    EXPECT_TRUE(FeedListInnerWindows()->IsFeedCalculator(calculator));
+    EXPECT_EQ(FeedListInnerWindows()->WindowFeedList(calculator), list.get());
+    EXPECT_FALSE(FeedListInnerWindows()->IsFeedCalculator(sub));
+    EXPECT_EQ(FeedListInnerWindows()->WindowFeedList(Area.get()), nullptr);
 }
 
 namespace {

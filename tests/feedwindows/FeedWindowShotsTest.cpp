@@ -86,7 +86,7 @@ protected:
 TEST_P(FeedWindowShotsTest, FeedListWindowPagesFitTheArea)
 {
     Winter->ShowfrmFeedListInfo();
-    TfrmFeedListInfo* w = AsFeedListWindow(FeedListWindows()->FeedListInfoOf(Winter.get()));
+    TfrmFeedListInfo* w = AsFeedListWindow(InstalledFeedWindows()->FeedListInfoOf(Winter.get()));
     ASSERT_NE(w, nullptr);
     ExpectFits(w->SubWindow());
     const struct {
@@ -116,7 +116,7 @@ TEST_P(FeedWindowShotsTest, FeedCalculatorPagesFitTheArea)
     MixList->GetInfo(TimothyHay)->SetKilo(6.0);
     MixList->GetInfo(Oats)->SetKilo(2.0);
     MixList->OpenFeedCalculator();
-    TfrmFeedCalculator* w = AsFeedCalculator(FeedListWindows()->FeedCalculatorOf(MixList.get()));
+    TfrmFeedCalculator* w = AsFeedCalculator(InstalledFeedWindows()->FeedCalculatorOf(MixList.get()));
     ASSERT_NE(w, nullptr);
     ExpectFits(w->SubWindow());
     SaveShot(*w->SubWindow(), ShotName(QStringLiteral("calculator-selection")));

@@ -39,7 +39,7 @@ protected:
         InstallFeedWindows(Area);
         List = MakeList(QStringLiteral("Compare in browser"), {TimothyHay, Oats, MeadowHaylage});
         List->ShowfrmFeedListInfo();
-        Form = AsFeedListWindow(FeedListWindows()->FeedListInfoOf(List.get()));
+        Form = AsFeedListWindow(InstalledFeedWindows()->FeedListInfoOf(List.get()));
         ASSERT_TRUE(Form);
         Form->pcFormChange(IFeedListWindows::pgCompareFeeds);
         Page = Form->ComparePage;

@@ -51,7 +51,7 @@ TEST_F(FeedMixPrintTest, TheAnalysisShowsInTheBrowserAndPrintsToAPage)
     mix->Add(TimothyHay, std::make_unique<TFeedInfo>(6.0, 2.0));
     mix->Add(Oats, std::make_unique<TFeedInfo>(2.0, 4.0));
     mix->OpenFeedCalculator();
-    Form = AsFeedCalculator(FeedListWindows()->FeedCalculatorOf(mix.get()));
+    Form = AsFeedCalculator(InstalledFeedWindows()->FeedCalculatorOf(mix.get()));
     ASSERT_NE(Form, nullptr);
     Form->btnFeedMixlistOKClick();
     ASSERT_TRUE(Form->Mixing->wbAnalysis->WaitForLoaded());

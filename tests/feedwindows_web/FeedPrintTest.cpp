@@ -56,7 +56,7 @@ TEST_F(FeedPrintTest, PrintOpensTheInformationWindow)
     InstallFeedWindows(area);
     auto list = MakeList(QStringLiteral("Own list"), {MyHaylage});
     list->ShowfrmFeedListInfo();
-    TfrmFeedListInfo* w = AsFeedListWindow(FeedListWindows()->FeedListInfoOf(list.get()));
+    TfrmFeedListInfo* w = AsFeedListWindow(InstalledFeedWindows()->FeedListInfoOf(list.get()));
     ASSERT_NE(w, nullptr);
     QTreeWidgetItem* item = FindFeedNode(w->SummaryPage->tvRoughages, MyHaylage);
     ASSERT_NE(item, nullptr);

@@ -45,7 +45,6 @@ public:
         GStableCollection().AddStable(std::unique_ptr<TStable>(Stable));
         Tree << Stable;
     }
-    void UpdatetvAllIconsVer3() override {}
 };
 
 } // namespace

@@ -306,7 +306,7 @@ TEST_F(HorseFeedingPagesTest, AllocationGridSpinnerAndSummary)
     THorse& nova = YardHorse(QStringLiteral("Nova"), {{Hay, 9.0, 0.0}, {Oats, 2.0, 0.0}, {Mineral, 0.05, 0.0}});
     TfrmHorse* w = OpenFeeding(nova);
     ASSERT_NE(w, nullptr);
-    HorseStableWindows()->ShowAllocateFeedPage(&nova);
+    HorseWindows()->ShowAllocateFeedPage(&nova);
     THorseFeedingPages* pages = w->FeedingPages();
     EXPECT_EQ(w->pcFeeding->currentWidget()->objectName(), QStringLiteral("tsAllocateFeed"));
     QTableView* grid = pages->otAllocations;
@@ -359,7 +359,7 @@ TEST_F(HorseFeedingPagesTest, AllocationGridSpinnerAndSummary)
     // A ration whose feeds all have 0 kg hides what it cannot show.
     for (int id : nova.FeedList->FeedIDs())
         nova.FeedList->GetInfo(id)->SetKilo(0);
-    HorseStableWindows()->ShowAllocateFeedPage(&nova);
+    HorseWindows()->ShowAllocateFeedPage(&nova);
     for (QWidget* hidden : {static_cast<QWidget*>(pages->pnlNutrients), static_cast<QWidget*>(pages->lblRationProfile),
                             static_cast<QWidget*>(pages->imgTotalDMAllocation),
                             static_cast<QWidget*>(pages->paNutrientCoverage),

@@ -2,6 +2,7 @@
 // requirement comparison pages, offscreen over a sample stable.
 #include "HorsePagesTestSupport.h"
 
+#include "common/RecordingRegisterChanges.h"
 #include "common/ui/ShotSupport.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "horsewindows/horse/frmHorseFeeding.h"
@@ -139,7 +140,7 @@ TEST_F(HorseMealSheetGrazingPagesTest, StableFeedingHoursClosesTheStablesHorseWi
     }
     EXPECT_EQ(book->HorseWindowOf(&second), nullptr);
     EXPECT_EQ(book->HorseWindowOf(&first), nullptr);
-    EXPECT_TRUE(HorseStableWindows()->HasStableWindow(stable));
+    EXPECT_TRUE(StableWindows()->HasStableWindow(stable));
 }
 
 TEST_F(HorseMealSheetGrazingPagesTest, GrazingOnAndOffFromTheSelectionPage)
@@ -155,6 +156,7 @@ TEST_F(HorseMealSheetGrazingPagesTest, GrazingOnAndOffFromTheSelectionPage)
     EXPECT_FALSE(g->gbAdjustGrazing->isVisible());
     PagesServices.Calls.clear();
 
+    TRecordingRegisterChanges changes;
     ClickRadio(g->rbOnPasture);
     EXPECT_TRUE(h.IsGrazing);
     EXPECT_EQ(h.Data.HoursOnPasture, 6);
@@ -162,7 +164,7 @@ TEST_F(HorseMealSheetGrazingPagesTest, GrazingOnAndOffFromTheSelectionPage)
     EXPECT_EQ(g->cbHoursGrazing->currentText(), QStringLiteral(" 6"));
     EXPECT_TRUE(g->rbQuality[0]->isChecked());
     EXPECT_TRUE(g->lblIntakeFreshweigt->text().startsWith(QStringLiteral("Pasture: ")));
-    EXPECT_TRUE(PagesServices.Calls.contains(QStringLiteral("UpdatetvAllIconsVer3")));
+    EXPECT_TRUE(changes.Of(QStringLiteral("Horse ")).contains(QStringLiteral("Horse ") + h.Name() + QStringLiteral(": Ration")));
     EXPECT_TRUE(PagesNotifier.Questions.isEmpty()); // a pasture was there: no question
 
     // Hours and quality go into the horse and the fresh amount.
@@ -174,7 +176,7 @@ TEST_F(HorseMealSheetGrazingPagesTest, GrazingOnAndOffFromTheSelectionPage)
     SaveShot(*w, QStringLiteral("horse-grazing"));
 
     // Quit with Yes: the feeds stay at 0 kg.
-    PagesServices.Calls.clear();
+    changes.Changes.clear();
     PagesNotifier.Answers = {TDialogAnswer::Yes};
     QTest::mouseClick(g->btnQuitGrazing, Qt::LeftButton);
     EXPECT_FALSE(h.IsGrazing);
@@ -183,7 +185,7 @@ TEST_F(HorseMealSheetGrazingPagesTest, GrazingOnAndOffFromTheSelectionPage)
     EXPECT_EQ(h.Data.HoursOnPasture, 0);
     EXPECT_FALSE(g->gbAdjustGrazing->isVisible());
     EXPECT_TRUE(g->rbNotGrazing->isChecked());
-    EXPECT_TRUE(PagesServices.Calls.contains(QStringLiteral("UpdatetvAllIconsVer3")));
+    EXPECT_TRUE(changes.Of(QStringLiteral("Horse ")).contains(QStringLiteral("Horse ") + h.Name() + QStringLiteral(": Ration")));
 }
 
 TEST_F(HorseMealSheetGrazingPagesTest, GrazingWithoutPastureAsksAndCancelKeepsTheMark)

@@ -3,6 +3,7 @@
 // exercise and reproduction controls.
 #include "HorsePagesTestSupport.h"
 
+#include "common/RecordingRegisterChanges.h"
 #include "common/DevServer.h"
 #include "common/HorseReportTestSupport.h"
 #include "common/RecordingDesktop.h"
@@ -180,14 +181,15 @@ TEST_F(HorsePropertiesPageTest, NameInput)
     ASSERT_FALSE(PagesNotifier.Messages.isEmpty());
     EXPECT_EQ(PropPuts(), before);
 
-    // A rename: one PUT, Star's reports follow, Star_Light's stay, the node follows.
+    // A rename: one PUT, Star's reports follow, Star_Light's stay, the views are told.
+    TRecordingRegisterChanges changes;
     PropRename(w, QStringLiteral("Nova"));
     EXPECT_EQ(star.Name(), QStringLiteral("Nova"));
     EXPECT_EQ(PropPuts(), before + 1);
     EXPECT_FALSE(QFile::exists(starReport));
     EXPECT_TRUE(QFile::exists(PathHorseInfoFileName(star, 1)));
     EXPECT_TRUE(QFile::exists(lightReport));
-    EXPECT_TRUE(PagesServices.Calls.contains(QStringLiteral("RenameHorseNode Nova")));
+    EXPECT_TRUE(changes.Changes.contains(QStringLiteral("Stable Yard: Horses")));
     EXPECT_EQ(GServerStableCollection().ServerGetHorse(UserAccount().UserID, star.ServerID())->Name(), QStringLiteral("Nova"));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Nova  (Yard)"));
 

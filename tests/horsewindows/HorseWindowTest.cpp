@@ -163,10 +163,10 @@ TEST_F(HorseWindowTest, OpeningTwiceBringsTheSameWindowForward)
 
     // The active window tells the main window its horse.
     EXPECT_EQ(Services.Selected, &star);
-    EXPECT_EQ(HorseStableWindows()->WindowHorse(Area.activeSubWindow()), &star);
-    EXPECT_EQ(HorseStableWindows()->WindowHorse(&Area), nullptr);
+    EXPECT_EQ(HorseStableInnerWindows()->WindowHorse(Area.activeSubWindow()), &star);
+    EXPECT_EQ(HorseStableInnerWindows()->WindowHorse(&Area), nullptr);
     TfrmNewHorse newHorse(nullptr, &comet);
-    EXPECT_EQ(HorseStableWindows()->WindowHorse(&newHorse), &comet);
+    EXPECT_EQ(HorseStableInnerWindows()->WindowHorse(&newHorse), &comet);
 
     // The window is not made smaller than its frame allows.
     EXPECT_GE(window->width(), 1000);
@@ -183,9 +183,9 @@ TEST_F(HorseWindowTest, FirstPageAndCaptionDependOnTheHorse)
     THorse loose(QStringLiteral("Loose"));
     made.ShowfrmHorseInfo();
     old.ShowfrmHorseInfo();
-    ASSERT_TRUE(HorseStableWindows()->OpenHorseWindow(&loose));
-    HorseStableWindows()->ShowHorseWindow(&loose);
-    HorseStableWindows()->SetScreenCaption(&loose);
+    ASSERT_TRUE(::HorseWindows()->OpenHorseWindow(&loose));
+    ::HorseWindows()->ShowHorseWindow(&loose);
+    ::HorseWindows()->SetScreenCaption(&loose);
 
     struct TCase {
         THorse* Horse;
@@ -211,7 +211,7 @@ TEST_F(HorseWindowTest, FirstPageAndCaptionDependOnTheHorse)
     EXPECT_GT(w->findChild<QTreeWidget*>(QStringLiteral("lvHorseInformation"))->topLevelItemCount(), 0);
     ASSERT_NE(Views.Named(QStringLiteral("wbRationShort")), nullptr);
     EXPECT_FALSE(Views.Named(QStringLiteral("wbRationShort"))->CurrentHtml().isEmpty());
-    HorseStableWindows()->HorseFreed(&loose);
+    ::HorseWindows()->HorseFreed(&loose);
 }
 
 TEST_F(HorseWindowTest, NewWindowStepsDownFromTheStableWindowUnlessItIsMinimized)
@@ -219,9 +219,9 @@ TEST_F(HorseWindowTest, NewWindowStepsDownFromTheStableWindowUnlessItIsMinimized
     TStable& yard = NewStable(QStringLiteral("Yard"));
     THorse& star = AddMare(yard, QStringLiteral("Star"));
     THorse& comet = AddMare(yard, QStringLiteral("Comet"));
-    ASSERT_TRUE(HorseStableWindows()->OpenStableWindow(&yard));
-    HorseStableWindows()->ShowStableWindow(&yard);
-    HorseStableWindows()->PlaceStableWindow(&yard, 30, 20);
+    ASSERT_TRUE(StableWindows()->OpenStableWindow(&yard));
+    StableWindows()->ShowStableWindow(&yard);
+    WindowPlacement()->PlaceStableWindow(&yard, 30, 20);
     star.ShowfrmHorseInfo();
     comet.ShowfrmHorseInfo();
     EXPECT_EQ(WindowOf(comet)->pos(), QPoint(70, 60));
@@ -230,7 +230,7 @@ TEST_F(HorseWindowTest, NewWindowStepsDownFromTheStableWindowUnlessItIsMinimized
     for (QMdiSubWindow* s : Area.subWindowList())
         if (!qobject_cast<TfrmHorse*>(s))
             s->showMinimized();
-    ASSERT_FALSE(HorseStableWindows()->IsStableWindowNormalState(&yard));
+    ASSERT_FALSE(WindowPlacement()->IsStableWindowNormalState(&yard));
     nova.ShowfrmHorseInfo();
     EXPECT_NE(WindowOf(nova)->pos(), QPoint(90, 80));
 }
@@ -260,7 +260,7 @@ TEST_F(HorseWindowTest, UnchangedHorseClosesWithoutAQuestion)
     EXPECT_TRUE(Notifier.Questions.isEmpty());
     EXPECT_FALSE(QFile::exists(start));
     EXPECT_EQ(HorseWindows(), 0);
-    EXPECT_FALSE(HorseStableWindows()->HasHorseWindow(&star));
+    EXPECT_FALSE(::HorseWindows()->HasHorseWindow(&star));
 }
 
 TEST_F(HorseWindowTest, CancelKeepsTheWindowOpenThroughACloseOfAll)
@@ -283,7 +283,7 @@ TEST_F(HorseWindowTest, CancelKeepsTheWindowOpenThroughACloseOfAll)
 
     // Saving the window's data first closes it without a question.
     Asker.Asked.clear();
-    HorseStableWindows()->ControlsToObject(window);
+    HorseStableInnerWindows()->ControlsToObject(window);
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(Asker.Asked.isEmpty());
     EXPECT_FALSE(QFile::exists(start));
@@ -403,7 +403,7 @@ TEST_F(HorseWindowTest, CaptionsShowNoRawKeyOrName)
 
     // Another language.
     GLanguageOrganizer()->SetActiveCountry(47);
-    HorseStableWindows()->RetranslateWindow(w);
+    HorseStableInnerWindows()->RetranslateWindow(w);
     EXPECT_EQ(w->pcForm->tabText(w->pcForm->indexOf(w->findChild<QWidget*>(QStringLiteral("tsHorseOverview")))),
               QStringLiteral("Oversikt"));
     EXPECT_EQ(w->findChild<QAbstractButton*>(QStringLiteral("btnDiary"))->text(), QStringLiteral("Dagbok"));
@@ -459,7 +459,7 @@ TEST_F(HorseWindowTest, RenameOpensThePropertiesPageOnTheNameField)
 {
     TStable& yard = NewStable(QStringLiteral("Yard"));
     THorse& star = AddMare(yard, QStringLiteral("Star"));
-    HorseStableWindows()->StartRename(&star);
+    ::HorseWindows()->StartRename(&star);
     TfrmHorse* w = WindowOf(star);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->pcForm->currentWidget()->objectName(), QStringLiteral("tsHorseProperties"));

@@ -96,28 +96,23 @@ TEST_F(OwnerFieldTest, ASuggestionChosenFromTheKeyboardIsTakenAndTheExitAsksNoth
     EXPECT_EQ(page.Owner, QStringLiteral("Zed")); // No takes the typed name
 }
 
-TEST_F(OwnerFieldTest, ContactEditorClosedWithoutAContact)
+TEST_F(OwnerFieldTest, ContactEditorClosedWithoutAContactKeepsTheOwner)
 {
-    struct TCase {
-        bool ClearWithoutContact;
-        QString Owner;
-        QString Shown;
-    };
-    const TCase cases[] = {{true, QString(), QString()}, {false, QStringLiteral("Ann"), QStringLiteral("Ann")}};
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.ClearWithoutContact);
+    for (const bool handledBefore : {false, true}) {
+        SCOPED_TRACE(handledBefore);
         QStringList edited;
         SetContactEditor([&edited](const QString& Name) -> TContact* {
             edited << Name;
             return nullptr;
         });
-        TOwnerPage page({.ClearWithoutContact = c.ClearWithoutContact});
+        TOwnerPage page({.HandledBeforeTaking = handledBefore});
+        page.Owner = QStringLiteral("Ann");
         QTest::keyClicks(page.Field->Edit(), QStringLiteral(" Ol "));
         ASSERT_TRUE(page.Field->List()->isVisible());
         page.Field->RegisterOwner();
         EXPECT_EQ(edited, QStringList{QStringLiteral("Ol")});
-        EXPECT_EQ(page.Owner, c.Owner);
-        EXPECT_EQ(page.Field->Edit()->text(), c.Shown);
+        EXPECT_EQ(page.Owner, QStringLiteral("Ann"));
+        EXPECT_EQ(page.Field->Edit()->text(), QStringLiteral("Ann"));
         EXPECT_FALSE(page.Field->List()->isVisible());
         EXPECT_EQ(page.Field->List()->count(), 0);
     }

@@ -7,7 +7,10 @@
 #include "common/ScriptedTextInput.h"
 #include "common/ui/ShotSupport.h"
 #include "horsewindows/stable/frmStable.h"
-#include "horsewindows/stable/frmStableGroups.h"
+#include "foundation/ui/images/uImageLists.h"
+#include "horsewindows/stable/StableGroupPrint.h"
+#include "horsewindows/stable/StableGroupsPage.h"
+#include "horsewindows/stable/StableInformationPage.h"
 #include "output/ui/web/uWebViewHelper.h"
 #include "register/horse/uHorse.h"
 #include "register/horsepages/uHorseWindowClose.h"
@@ -20,6 +23,7 @@
 #include <QDateEdit>
 #include <QDomDocument>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -78,14 +82,36 @@ protected:
         auto* book = RegisteredHorseStableWindowBook();
         auto* w = book ? qobject_cast<TfrmStableInfo*>(book->StableWindowOf(&Stable)) : nullptr;
         if (w)
-            w->pcForm->setCurrentWidget(w->tsDevelopment);
+            w->ShowPage(w->Page<TStableGroupsPage>());
         return w;
     }
-    static void GpSelect(TStableGroupPages* Page, const QString& Group, const QString& Activity = QString())
+    template <typename W>
+    static W* Gp(TfrmStableInfo* Window, const char* Name)
     {
-        QTreeWidgetItem* node = Page->FindHorseGroupNode(Group, Activity);
+        W* w = PagesChild<W>(Window, Name);
+        EXPECT_NE(w, nullptr) << Name;
+        return w;
+    }
+    // The tree's node of Group (letter case ignored), or of its activity of that name.
+    static QTreeWidgetItem* GpNode(TfrmStableInfo* Window, const QString& Group, const QString& Activity = QString())
+    {
+        QTreeWidgetItem* root = Gp<QTreeWidget>(Window, "tvHorsegroups")->topLevelItem(0);
+        QTreeWidgetItem* group = nullptr;
+        for (int i = 0; root && i < root->childCount(); ++i)
+            if (root->child(i)->text(0).compare(Group, Qt::CaseInsensitive) == 0)
+                group = root->child(i);
+        if (!group || Activity.isEmpty())
+            return group;
+        for (int i = 0; i < group->childCount(); ++i)
+            if (group->child(i)->text(0).startsWith(Activity + u' '))
+                return group->child(i);
+        return nullptr;
+    }
+    static void GpSelect(TfrmStableInfo* Window, const QString& Group, const QString& Activity = QString())
+    {
+        QTreeWidgetItem* node = GpNode(Window, Group, Activity);
         ASSERT_NE(node, nullptr) << Group.toStdString() << " " << Activity.toStdString();
-        Page->tvHorsegroups->setCurrentItem(node);
+        Gp<QTreeWidget>(Window, "tvHorsegroups")->setCurrentItem(node);
     }
     static void GpSettle()
     {
@@ -109,40 +135,40 @@ TEST_F(StableGroupsPageTest, GroupsAndActivitiesAreNamedEditedAndOpenTheirHorse)
     TStable& yard = GpStable(QStringLiteral("Group Yard"));
     TfrmStableInfo* w = GpOpen(yard);
     ASSERT_NE(w, nullptr);
-    TStableGroupPages* page = w->GroupPages();
+    TStableGroupsPage* page = w->Page<TStableGroupsPage>();
     ASSERT_NE(page, nullptr);
-    EXPECT_FALSE(page->btnDeleteHorseGroup->isEnabled());
-    EXPECT_FALSE(page->pcGroupReports->isTabVisible(page->pcGroupReports->indexOf(page->tsHorseGroupReport)));
+    EXPECT_FALSE(Gp<QToolButton>(w, "btnDeleteHorseGroup")->isEnabled());
+    EXPECT_FALSE(Gp<QTabWidget>(w, "pcGroupReports")->isTabVisible(Gp<QTabWidget>(w, "pcGroupReports")->indexOf(Gp<QWidget>(w, "tsHorseGroupReport"))));
 
     // First group: Cancel takes "Horse group1"; its node is selected and the memo shows it.
     {
         TScriptedTextInput input({std::nullopt});
-        page->btnNewHorseGroup->click();
+        Gp<QToolButton>(w, "btnNewHorseGroup")->click();
         ASSERT_EQ(input.Questions.size(), 1);
         EXPECT_EQ(input.Questions[0].Default, QStringLiteral("Horse group1"));
     }
     ASSERT_EQ(yard.HorseGroups().Count(), 1);
     THorseGroup* group = yard.HorseGroups().GetHorseGroup(0);
     EXPECT_EQ(group->GroupName, QStringLiteral("Horse group1"));
-    EXPECT_EQ(page->HorseGroupPtr, group);
-    EXPECT_TRUE(page->paInfoMemo->isVisibleTo(w));
-    EXPECT_EQ(page->paInfoMemoHeader->text(), QStringLiteral("Horse group1"));
+    EXPECT_EQ(page->SelectedGroup(), group);
+    EXPECT_TRUE(Gp<QWidget>(w, "paInfoMemo")->isVisibleTo(w));
+    EXPECT_EQ(Gp<QLabel>(w, "paInfoMemoHeader")->text(), QStringLiteral("Horse group1"));
     EXPECT_TRUE(PagesNotifier.Messages.value(0).startsWith(QStringLiteral("The horses in your group")));
-    EXPECT_TRUE(page->btnDeleteHorseGroup->isEnabled());
+    EXPECT_TRUE(Gp<QToolButton>(w, "btnDeleteHorseGroup")->isEnabled());
 
     // A taken name, in other letters, is asked again.
     {
         TScriptedTextInput input({QStringLiteral("horse group1"), QStringLiteral("Mares")});
-        page->btnNewHorseGroup->click();
+        Gp<QToolButton>(w, "btnNewHorseGroup")->click();
         EXPECT_EQ(input.Questions.size(), 2);
     }
     EXPECT_EQ(yard.HorseGroups().Count(), 2);
 
     // First activity: the new-horse dialog on its horse, then the horse's window.
-    GpSelect(page, QStringLiteral("Horse group1"));
+    GpSelect(w, QStringLiteral("Horse group1"));
     {
         TScriptedTextInput input;
-        page->btnAddActivity->click();
+        Gp<QToolButton>(w, "btnAddActivity")->click();
     }
     ASSERT_EQ(group->ActivityCount(), 1);
     THorseGroupActivity* first = group->GetActivity(0);
@@ -150,15 +176,15 @@ TEST_F(StableGroupsPageTest, GroupsAndActivitiesAreNamedEditedAndOpenTheirHorse)
     EXPECT_EQ(dialog.ProposedNames, QStringList{QStringLiteral("Activity1 ") + PagesText("HorseTxt")});
     auto* book = RegisteredHorseStableWindowBook();
     EXPECT_NE(book->HorseWindowOf(first->ActivityHorse.get()), nullptr);
-    EXPECT_EQ(page->ActivityPtr, first);
-    EXPECT_TRUE(page->paGroupHorseActivityData->isVisibleTo(w));
+    EXPECT_EQ(page->SelectedActivity(), first);
+    EXPECT_TRUE(Gp<QWidget>(w, "paGroupHorseActivityData")->isVisibleTo(w));
 
     // A second activity follows the first.
     PagesArea.setActiveSubWindow(w);
-    GpSelect(page, QStringLiteral("Horse group1"));
+    GpSelect(w, QStringLiteral("Horse group1"));
     {
         TScriptedTextInput input;
-        page->btnAddActivity->click();
+        Gp<QToolButton>(w, "btnAddActivity")->click();
     }
     ASSERT_EQ(group->ActivityCount(), 2);
     THorseGroupActivity* second = group->GetActivity(1);
@@ -166,28 +192,28 @@ TEST_F(StableGroupsPageTest, GroupsAndActivitiesAreNamedEditedAndOpenTheirHorse)
     const QDate secondStart = second->StartDate;
 
     // The editor: notes only move nothing; a longer duration moves the second activity.
-    GpSelect(page, QStringLiteral("Horse group1"), QStringLiteral("Activity1"));
-    ASSERT_EQ(page->ActivityPtr, first);
-    EXPECT_EQ(page->edName->text(), QStringLiteral("Activity1"));
-    page->edNotes->setPlainText(QStringLiteral("Grazing first"));
-    page->btnEditHorseGroupDone->click();
+    GpSelect(w, QStringLiteral("Horse group1"), QStringLiteral("Activity1"));
+    ASSERT_EQ(page->SelectedActivity(), first);
+    EXPECT_EQ(Gp<QLineEdit>(w, "edName")->text(), QStringLiteral("Activity1"));
+    Gp<QPlainTextEdit>(w, "edNotes")->setPlainText(QStringLiteral("Grazing first"));
+    Gp<QToolButton>(w, "btnEditHorseGroupDone")->click();
     EXPECT_EQ(first->Notes, QStringLiteral("Grazing first"));
     EXPECT_EQ(second->StartDate, secondStart);
-    EXPECT_FALSE(page->paGroupHorseActivityData->isVisibleTo(w));
+    EXPECT_FALSE(Gp<QWidget>(w, "paGroupHorseActivityData")->isVisibleTo(w));
 
-    GpSelect(page, QStringLiteral("Horse group1"), QStringLiteral("Activity1"));
-    page->edDuration->setValue(first->Duration + 5);
-    page->btnEditHorseGroupDone->click();
+    GpSelect(w, QStringLiteral("Horse group1"), QStringLiteral("Activity1"));
+    Gp<QSpinBox>(w, "edDuration")->setValue(first->Duration + 5);
+    Gp<QToolButton>(w, "btnEditHorseGroupDone")->click();
     EXPECT_EQ(second->StartDate, secondStart.addDays(5));
-    EXPECT_NE(page->FindHorseGroupNode(QStringLiteral("Horse group1"), QStringLiteral("Activity2")), nullptr);
+    EXPECT_NE(GpNode(w, QStringLiteral("Horse group1"), QStringLiteral("Activity2")), nullptr);
 
     // The information page shows the groups' picture.
     auto* picture = w->findChild<QLabel*>(QStringLiteral("imgHorseGroupsPresent"));
     ASSERT_NE(picture, nullptr);
     EXPECT_FALSE(picture->pixmap().isNull());
-    GpSelect(page, QStringLiteral("Horse group1"), QStringLiteral("Activity2"));
+    GpSelect(w, QStringLiteral("Horse group1"), QStringLiteral("Activity2"));
     SaveShot(*w, QStringLiteral("stable-groups"));
-    w->pcForm->setCurrentWidget(w->tsInformation);
+    w->ShowInformationPage();
     EXPECT_TRUE(picture->isVisibleTo(w));
 }
 
@@ -203,13 +229,12 @@ TEST_F(StableGroupsPageTest, AGroupEditAsksToBeSavedAndZeroCountsStayZero)
     yard.HorseGroups().AddGroup(std::move(herd));
     TfrmStableInfo* w = GpOpen(yard);
     ASSERT_NE(w, nullptr);
-    TStableGroupPages* page = w->GroupPages();
-    GpSelect(page, QStringLiteral("Herd"), QStringLiteral("Rest"));
-    EXPECT_EQ(page->edGroupCount->value(), 0);
-    EXPECT_EQ(page->edDuration->value(), 0);
-    page->edNotes->setPlainText(QStringLiteral("Box rest"));
+    GpSelect(w, QStringLiteral("Herd"), QStringLiteral("Rest"));
+    EXPECT_EQ(Gp<QSpinBox>(w, "edGroupCount")->value(), 0);
+    EXPECT_EQ(Gp<QSpinBox>(w, "edDuration")->value(), 0);
+    Gp<QPlainTextEdit>(w, "edNotes")->setPlainText(QStringLiteral("Box rest"));
     SaveShot(*w, QStringLiteral("stable-groups-zero"));
-    page->btnEditHorseGroupDone->click();
+    Gp<QToolButton>(w, "btnEditHorseGroupDone")->click();
     const THorseGroupActivity* rest = yard.HorseGroups().GetHorseGroup(0)->GetActivity(0);
     EXPECT_EQ(rest->Notes, QStringLiteral("Box rest"));
     EXPECT_EQ(rest->HorseCount, 0);
@@ -241,15 +266,14 @@ TEST_F(StableGroupsPageTest, ModelHorseStaysApartFromAStableHorseOfItsNameAndIts
     yard.AddHorse(std::move(namesake));
     TfrmStableInfo* w = GpOpen(yard);
     ASSERT_NE(w, nullptr);
-    TStableGroupPages* page = w->GroupPages();
     {
         TScriptedTextInput input({QStringLiteral("Team")});
-        page->btnNewHorseGroup->click();
+        Gp<QToolButton>(w, "btnNewHorseGroup")->click();
     }
-    GpSelect(page, QStringLiteral("Team"));
+    GpSelect(w, QStringLiteral("Team"));
     {
         TScriptedTextInput input;
-        page->btnAddActivity->click();
+        Gp<QToolButton>(w, "btnAddActivity")->click();
     }
     THorseGroup* team = yard.HorseGroups().GetHorseGroupByName(QStringLiteral("Team"));
     ASSERT_NE(team, nullptr);
@@ -270,14 +294,14 @@ TEST_F(StableGroupsPageTest, ModelHorseStaysApartFromAStableHorseOfItsNameAndIts
 
     // Open again from the editor, then delete the group: the window goes first, unasked.
     PagesArea.setActiveSubWindow(w);
-    GpSelect(page, QStringLiteral("Team"), QStringLiteral("Activity1"));
-    page->btnEditHorseProperties->click();
+    GpSelect(w, QStringLiteral("Team"), QStringLiteral("Activity1"));
+    Gp<QToolButton>(w, "btnEditHorseProperties")->click();
     window = book->HorseWindowOf(model);
     ASSERT_FALSE(window.isNull());
     model->Data.AnimalCategory = acMaintenance;
     PagesArea.setActiveSubWindow(w);
-    GpSelect(page, QStringLiteral("Team"));
-    page->btnDeleteHorseGroup->click();
+    GpSelect(w, QStringLiteral("Team"));
+    Gp<QToolButton>(w, "btnDeleteHorseGroup")->click();
     GpSettle();
     EXPECT_TRUE(window.isNull() || !window->property("visible").toBool());
     EXPECT_EQ(yard.HorseGroups().Count(), 0);
@@ -329,11 +353,10 @@ TEST_F(StableGroupsPageTest, LongReportPrintsOnSeveralPagesAndAFailingPrinterSay
     yard.HorseGroups().AddGroup(std::move(group));
     TfrmStableInfo* w = GpOpen(yard);
     ASSERT_NE(w, nullptr);
-    TStableGroupPages* page = w->GroupPages();
-    GpSelect(page, QStringLiteral("Big"));
-    page->btnReportGroupHorses->click();
-    ASSERT_EQ(page->pcGroupReports->currentWidget(), page->tsHorseGroupReport);
-    EXPECT_GT(page->lvHorseGroupReport->topLevelItemCount(), 150);
+    GpSelect(w, QStringLiteral("Big"));
+    Gp<QToolButton>(w, "btnReportGroupHorses")->click();
+    ASSERT_EQ(Gp<QTabWidget>(w, "pcGroupReports")->currentWidget(), Gp<QWidget>(w, "tsHorseGroupReport"));
+    EXPECT_GT(Gp<QTreeWidget>(w, "lvHorseGroupReport")->topLevelItemCount(), 150);
     SaveShot(*w, QStringLiteral("stable-group-report"));
 
     QTemporaryDir dir;
@@ -342,7 +365,7 @@ TEST_F(StableGroupsPageTest, LongReportPrintsOnSeveralPagesAndAFailingPrinterSay
     printer.setOutputFileName(dir.filePath(QStringLiteral("group.pdf")));
     SetPrintDialogFunc([](QPrinter*, QWidget*) { return true; });
     PagesNotifier.Messages.clear();
-    page->btnHorseGroupReportPrint->click();
+    Gp<QToolButton>(w, "btnHorseGroupReportPrint")->click();
     EXPECT_GT(GpPdfPages(dir.filePath(QStringLiteral("group.pdf"))), 2);
     if (const QString shots = qEnvironmentVariable("LYNVALE_SHOT_DIR"); !shots.isEmpty())
         QFile::copy(dir.filePath(QStringLiteral("group.pdf")), QDir(shots).filePath(QStringLiteral("stable-group-report.pdf")));
@@ -353,16 +376,16 @@ TEST_F(StableGroupsPageTest, LongReportPrintsOnSeveralPagesAndAFailingPrinterSay
     // A printer that cannot start: the failure, and no "printing".
     printer.setOutputFileName(dir.filePath(QStringLiteral("missing/folder/group.pdf")));
     PagesNotifier.Messages.clear();
-    page->btnHorseGroupReportPrint->click();
+    Gp<QToolButton>(w, "btnHorseGroupReportPrint")->click();
     SetPrintDialogFunc({});
     ASSERT_EQ(PagesNotifier.Messages.size(), 1);
     EXPECT_TRUE(PagesNotifier.Messages[0].startsWith(QStringLiteral("Printer failed\r\n")));
-    EXPECT_EQ(page->pcGroupReports->currentWidget(), page->tsHorseGroupReport) << "the report stays";
+    EXPECT_EQ(Gp<QTabWidget>(w, "pcGroupReports")->currentWidget(), Gp<QWidget>(w, "tsHorseGroupReport")) << "the report stays";
 
     // Done: back to the groups tab, both report tabs hidden.
-    page->btnHorseGroupReportDone->click();
-    EXPECT_EQ(page->pcGroupReports->currentWidget(), page->tsHorseGroup);
-    EXPECT_FALSE(page->pcGroupReports->isTabVisible(page->pcGroupReports->indexOf(page->tsHorseGroupReport)));
+    Gp<QToolButton>(w, "btnHorseGroupReportDone")->click();
+    EXPECT_EQ(Gp<QTabWidget>(w, "pcGroupReports")->currentWidget(), Gp<QWidget>(w, "tsHorseGroup"));
+    EXPECT_FALSE(Gp<QTabWidget>(w, "pcGroupReports")->isTabVisible(Gp<QTabWidget>(w, "pcGroupReports")->indexOf(Gp<QWidget>(w, "tsHorseGroupReport"))));
 }
 
 TEST_F(StableGroupsPageTest, ActivityReportShowsItsTabAndFigures)
@@ -375,15 +398,41 @@ TEST_F(StableGroupsPageTest, ActivityReportShowsItsTabAndFigures)
     yard.HorseGroups().AddGroup(std::move(group));
     TfrmStableInfo* w = GpOpen(yard);
     ASSERT_NE(w, nullptr);
-    TStableGroupPages* page = w->GroupPages();
-    GpSelect(page, QStringLiteral("A&B"), QStringLiteral("<i>Run</i>"));
-    page->btnReportGroupHorses->click();
-    ASSERT_EQ(page->pcGroupReports->currentWidget(), page->tsHorseGroupActivityReport);
-    EXPECT_FALSE(page->pcGroupReports->isTabVisible(page->pcGroupReports->indexOf(page->tsHorseGroupReport)));
-    EXPECT_EQ(page->paHorseGroupActivityReportHeader->text(), QStringLiteral("A&B,  <i>Run</i> 01/03/2026 - 11/03/2026"));
-    ASSERT_EQ(page->lvFeedUseReport->topLevelItemCount(), 4);
-    EXPECT_EQ(page->lvFeedUseReport->topLevelItem(1)->text(4), QStringLiteral("180.00"));
+    GpSelect(w, QStringLiteral("A&B"), QStringLiteral("<i>Run</i>"));
+    Gp<QToolButton>(w, "btnReportGroupHorses")->click();
+    ASSERT_EQ(Gp<QTabWidget>(w, "pcGroupReports")->currentWidget(), Gp<QWidget>(w, "tsHorseGroupActivityReport"));
+    EXPECT_FALSE(Gp<QTabWidget>(w, "pcGroupReports")->isTabVisible(Gp<QTabWidget>(w, "pcGroupReports")->indexOf(Gp<QWidget>(w, "tsHorseGroupReport"))));
+    EXPECT_EQ(Gp<QLabel>(w, "paHorseGroupActivityReportHeader")->text(), QStringLiteral("A&B,  <i>Run</i> 01/03/2026 - 11/03/2026"));
+    ASSERT_EQ(Gp<QTreeWidget>(w, "lvFeedUseReport")->topLevelItemCount(), 4);
+    EXPECT_EQ(Gp<QTreeWidget>(w, "lvFeedUseReport")->topLevelItem(1)->text(4), QStringLiteral("180.00"));
     // The copy itself opens a browser window: its HTML is tested without one (register_tests).
+}
+
+// The groups tool bar shows pictures only: each one a picture of its own (none of the
+// program's lettered pictures) with a hint that names it.
+TEST_F(StableGroupsPageTest, TheToolBarButtonsCarryPicturesAndHints)
+{
+    TStable& yard = GpStable(QStringLiteral("Icon Yard"));
+    TfrmStableInfo* w = GpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    QList<QImage> letters;
+    for (int i = 0; i < 100; ++i)
+        if (const QIcon icon = dmImageLists().Image20(i); !icon.isNull())
+            letters << icon.pixmap(20, 20).toImage();
+    QList<QImage> seen;
+    for (const char* name : {"btnNewHorseGroup", "btnAddActivity", "btnCancelSelection", "btnDeleteHorseGroup",
+                             "btnEditHorseGroup", "btnReportGroupHorses", "btnShowFeedPrices", "btnHelpHorseGroup"}) {
+        SCOPED_TRACE(name);
+        QToolButton* b = Gp<QToolButton>(w, name);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        EXPECT_FALSE(b->toolTip().trimmed().isEmpty());
+        ASSERT_FALSE(b->icon().isNull());
+        const QImage picture = b->icon().pixmap(20, 20).toImage();
+        EXPECT_FALSE(letters.contains(picture));
+        EXPECT_FALSE(seen.contains(picture));
+        seen << picture;
+    }
 }
 
 } // namespace

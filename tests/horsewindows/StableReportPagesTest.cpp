@@ -2,15 +2,19 @@
 // page shows, the feeding page's buttons, print and save.
 #include "HorsePagesTestSupport.h"
 #include "horsewindows/stable/frmStable.h"
-#include "horsewindows/stable/frmStableReports.h"
+#include "horsewindows/stable/StableReportPages.h"
+#include "horsewindows/stable/StableReportView.h"
 #include "nutrition/feeds/uFeedInfo.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "output/ui/web/uWebViewHelper.h"
 #include "register/horse/uHorse.h"
 #include "register/reports/uStableReports.h"
 #include "register/stable/uHorseReportFiles.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/text/FormatSettings.h"
 #include "shell/ui/prefs/ProgramPrinter.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -43,6 +47,13 @@ protected:
         auto* book = RegisteredHorseStableWindowBook();
         return book ? qobject_cast<TfrmStableInfo*>(book->StableWindowOf(&Stable)) : nullptr;
     }
+    template <typename W>
+    static W* Rp(TfrmStableInfo* Window, const char* Name)
+    {
+        W* w = PagesChild<W>(Window, Name);
+        EXPECT_NE(w, nullptr) << Name;
+        return w;
+    }
     static QUrl RpFile(const TStable& Stable, int No) { return QUrl::fromLocalFile(PathStableInfoFileName(Stable, No)); }
 };
 
@@ -53,19 +64,19 @@ TEST_F(StableReportPagesTest, HorsesPageShowsTheOverviewOrTheFoalings)
     ASSERT_NE(w, nullptr);
     TRecordingHtmlView* view = PagesViews.Named(QStringLiteral("wbStallenshester"));
     ASSERT_NE(view, nullptr);
-    w->pcForm->setCurrentWidget(w->tsHorses);
+    w->ShowPage(w->Page<TStableHorsesReportPage>());
     EXPECT_EQ(view->CurrentUrl(), RpFile(yard, 0));
     EXPECT_TRUE(QFile::exists(PathStableInfoFileName(yard, 0)));
-    w->ReportPages()->btnExpectedFoalingDates->click();
+    Rp<QPushButton>(w, "btnExpectedFoalingDates")->click();
     EXPECT_EQ(view->CurrentUrl(), RpFile(yard, 5));
-    EXPECT_EQ(w->ReportPages()->ReportInwbStallensHester, 5);
+    EXPECT_EQ(w->Page<TStableHorsesReportPage>()->Report().Report(), 5);
 
     // Printing asks for the printer first; a cancelled question prints nothing.
     SetPrintDialogFunc([](QPrinter*, QWidget*) { return false; });
-    w->ReportPages()->btnPrint_tsHorses->click();
+    Rp<QPushButton>(w, "btnPrint_tsHorses")->click();
     EXPECT_EQ(view->Prints, 0);
     SetPrintDialogFunc([](QPrinter*, QWidget*) { return true; });
-    w->ReportPages()->btnPrint_tsHorses->click();
+    Rp<QPushButton>(w, "btnPrint_tsHorses")->click();
     SetPrintDialogFunc({});
     EXPECT_EQ(view->Prints, 1);
 }
@@ -75,25 +86,24 @@ TEST_F(StableReportPagesTest, FeedingPageDisablesTheButtonOfTheReportShown)
     TStable& yard = RpStable(QStringLiteral("Feed Yard"), true);
     TfrmStableInfo* w = RpOpen(yard);
     ASSERT_NE(w, nullptr);
-    TStableReportPages* pages = w->ReportPages();
     TRecordingHtmlView* view = PagesViews.Named(QStringLiteral("wbStableFeedUse"));
     ASSERT_NE(view, nullptr);
-    w->pcForm->setCurrentWidget(w->tsFeeding);
+    w->ShowPage(w->Page<TStableFeedingReportPage>());
     EXPECT_EQ(view->CurrentUrl(), RpFile(yard, 1));
-    EXPECT_TRUE(pages->grbStallForing->title().startsWith(QStringLiteral("1 ") + PagesText("HorsesInStableTxt")));
-    ASSERT_TRUE(pages->btnStableMealChart->isVisibleTo(w));
+    EXPECT_TRUE(Rp<QGroupBox>(w, "grbStallForing")->title().startsWith(QStringLiteral("1 ") + PagesText("HorsesInStableTxt")));
+    ASSERT_TRUE(Rp<QPushButton>(w, "btnStableMealChart")->isVisibleTo(w));
 
     struct TStep {
         QPushButton* Button;
         int Shown;
     };
-    for (const TStep& step : {TStep{pages->btnStableMealChart, 2}, TStep{pages->btnHorseRations_Summary, 3},
-                              TStep{pages->btnStableFeedReq, 1}}) {
+    for (const TStep& step : {TStep{Rp<QPushButton>(w, "btnStableMealChart"), 2}, TStep{Rp<QPushButton>(w, "btnHorseRations_Summary"), 3},
+                              TStep{Rp<QPushButton>(w, "btnStableFeedReq"), 1}}) {
         step.Button->click();
         EXPECT_EQ(view->CurrentUrl(), RpFile(yard, step.Shown));
-        EXPECT_EQ(pages->btnStableFeedReq->isEnabled(), step.Shown != 1);
-        EXPECT_EQ(pages->btnStableMealChart->isEnabled(), step.Shown != 2);
-        EXPECT_EQ(pages->btnHorseRations_Summary->isEnabled(), step.Shown != 3);
+        EXPECT_EQ(Rp<QPushButton>(w, "btnStableFeedReq")->isEnabled(), step.Shown != 1);
+        EXPECT_EQ(Rp<QPushButton>(w, "btnStableMealChart")->isEnabled(), step.Shown != 2);
+        EXPECT_EQ(Rp<QPushButton>(w, "btnHorseRations_Summary")->isEnabled(), step.Shown != 3);
     }
 }
 
@@ -102,9 +112,9 @@ TEST_F(StableReportPagesTest, NoMealsNoMealListButton)
     TStable& yard = RpStable(QStringLiteral("Plain Yard"), false);
     TfrmStableInfo* w = RpOpen(yard);
     ASSERT_NE(w, nullptr);
-    w->pcForm->setCurrentWidget(w->tsFeeding);
-    EXPECT_FALSE(w->ReportPages()->btnStableMealChart->isVisibleTo(w));
-    EXPECT_TRUE(w->ReportPages()->btnHorseRations_Summary->isVisibleTo(w));
+    w->ShowPage(w->Page<TStableFeedingReportPage>());
+    EXPECT_FALSE(Rp<QPushButton>(w, "btnStableMealChart")->isVisibleTo(w));
+    EXPECT_TRUE(Rp<QPushButton>(w, "btnHorseRations_Summary")->isVisibleTo(w));
 }
 
 TEST_F(StableReportPagesTest, SaveTellsSavedOnlyWhenTheFileWasWritten)
@@ -112,10 +122,10 @@ TEST_F(StableReportPagesTest, SaveTellsSavedOnlyWhenTheFileWasWritten)
     TStable& yard = RpStable(QStringLiteral("Save Yard"), false);
     TfrmStableInfo* w = RpOpen(yard);
     ASSERT_NE(w, nullptr);
-    w->pcForm->setCurrentWidget(w->tsFeeding);
+    w->ShowPage(w->Page<TStableFeedingReportPage>());
     const QString path = PathStableInfoFileName(yard, 1);
     PagesNotifier.Messages.clear();
-    w->ReportPages()->btnSave_tsFeeding->click();
+    Rp<QPushButton>(w, "btnSave_tsFeeding")->click();
     EXPECT_EQ(PagesNotifier.Messages, QStringList{PagesText("FileTxt") + u' ' + PagesText("SavedTxt") +
                                                   QStringLiteral("\r\n") + path});
 
@@ -123,7 +133,7 @@ TEST_F(StableReportPagesTest, SaveTellsSavedOnlyWhenTheFileWasWritten)
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QDir().mkpath(path));
     PagesNotifier.Messages.clear();
-    w->ReportPages()->btnSave_tsFeeding->click();
+    Rp<QPushButton>(w, "btnSave_tsFeeding")->click();
     ASSERT_FALSE(PagesNotifier.Messages.isEmpty());
     for (const QString& m : PagesNotifier.Messages)
         EXPECT_FALSE(m.startsWith(PagesText("FileTxt") + u' ' + PagesText("SavedTxt"))) << m.toStdString();
@@ -143,18 +153,18 @@ TEST_F(StableReportPagesTest, DeletingAHorseNodeTakesOnlyThatHorsesFiles)
     }
     TfrmStableInfo* w = RpOpen(yard);
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(w->pcForm->isTabVisible(w->pcForm->indexOf(w->tsStableAndHorseReports)));
-    w->pcForm->setCurrentWidget(w->tsStableAndHorseReports);
-    QTreeWidget* tree = w->ReportPages()->tvReports;
+    ASSERT_TRUE(w->HasPage(w->Page<TStableReportFilesPage>()));
+    w->ShowPage(w->Page<TStableReportFilesPage>());
+    QTreeWidget* tree = Rp<QTreeWidget>(w, "tvReports");
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     QTreeWidgetItem* root = tree->topLevelItem(0);
     ASSERT_EQ(root->childCount(), 2);
-    EXPECT_FALSE(w->ReportPages()->btnDeleteReports->isEnabled());
+    EXPECT_FALSE(Rp<QPushButton>(w, "btnDeleteReports")->isEnabled());
 
     tree->setCurrentItem(root->child(0)); // Bo
     ASSERT_EQ(root->child(0)->text(0), QStringLiteral("Bo"));
-    EXPECT_TRUE(w->ReportPages()->btnDeleteReports->isEnabled());
-    w->ReportPages()->btnDeleteReports->click();
+    EXPECT_TRUE(Rp<QPushButton>(w, "btnDeleteReports")->isEnabled());
+    Rp<QPushButton>(w, "btnDeleteReports")->click();
     EXPECT_TRUE(PagesNotifier.Questions.isEmpty());
     EXPECT_FALSE(QFile::exists(folder + HorseInfoFileName(bo, 1)));
     EXPECT_FALSE(QFile::exists(folder + HorseInfoFileName(bo, 3)));
@@ -165,14 +175,52 @@ TEST_F(StableReportPagesTest, DeletingAHorseNodeTakesOnlyThatHorsesFiles)
     // The root asks once; No keeps everything.
     tree->setCurrentItem(root);
     PagesNotifier.Answers = {TDialogAnswer::No};
-    w->ReportPages()->btnDeleteReports->click();
+    Rp<QPushButton>(w, "btnDeleteReports")->click();
     EXPECT_EQ(PagesNotifier.Questions.size(), 1);
     EXPECT_TRUE(QFile::exists(folder + HorseInfoFileName(cy, 1)));
     tree->setCurrentItem(tree->topLevelItem(0));
     PagesNotifier.Answers = {TDialogAnswer::Yes};
-    w->ReportPages()->btnDeleteReports->click();
+    Rp<QPushButton>(w, "btnDeleteReports")->click();
     EXPECT_EQ(PagesNotifier.Questions.size(), 2);
     EXPECT_FALSE(QFile::exists(folder + HorseInfoFileName(cy, 1)));
+}
+
+// The tree lists the stable's own reports, whatever language wrote them, by kind and date;
+// one opened from it is its file (so its style sheet and pictures load), captioned so.
+TEST_F(StableReportPagesTest, TheStablesOwnReportsAreListedReadablyAndOpenAsTheirFile)
+{
+    TStable& yard = RpStable(QStringLiteral("Own Yard"), false);
+    QString digits = GFormatSettings().ShortDateFormat;
+    digits.remove(u'.');
+    digits.remove(u'/');
+    const QString folder = ReportFolder(yard);
+    const QString norwegian =
+        folder + QStringLiteral("34Behandlinger_Own Yard_") + QDate(2026, 12, 14).toString(digits) + QStringLiteral(".html");
+    ASSERT_TRUE(Store_StallInfoFileAsHTML(yard, 1));
+    QFile written(norwegian);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.close();
+    TfrmStableInfo* w = RpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    w->ShowPage(w->Page<TStableReportFilesPage>());
+    QTreeWidget* tree = Rp<QTreeWidget>(w, "tvReports");
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* own = tree->topLevelItem(0)->child(0);
+    ASSERT_NE(own, nullptr);
+    ASSERT_EQ(own->text(0), PagesText("StableReportsTxt"));
+    ASSERT_EQ(own->childCount(), 2);
+    EXPECT_EQ(own->child(0)->text(0),
+              PagesText("FeedUseStableTxt") + u' ' + ClockToday().toString(GFormatSettings().ShortDateFormat));
+    EXPECT_EQ(own->child(1)->text(0),
+              PagesText("TreatmentsTxt") + u' ' + QDate(2026, 12, 14).toString(GFormatSettings().ShortDateFormat));
+
+    tree->setCurrentItem(own->child(1));
+    emit tree->itemActivated(own->child(1), 0);
+    TRecordingHtmlView* shown = PagesViews.Named(QStringLiteral("wbStableReportFile"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->CurrentUrl(), QUrl::fromLocalFile(norwegian));
+    EXPECT_EQ(shown->window()->windowTitle(), own->child(1)->text(0));
+    shown->window()->close();
 }
 
 } // namespace

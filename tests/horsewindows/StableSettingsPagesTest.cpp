@@ -7,7 +7,8 @@
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/ui/frmInfo_Child.h"
 #include "horsewindows/stable/frmStable.h"
-#include "horsewindows/stable/frmStableFeeding.h"
+#include "horsewindows/stable/StableInformationPage.h"
+#include "horsewindows/stable/StableSettingsPage.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feedlists/uFeedListCollection.h"
 #include "register/breeds/uBreed.h"
@@ -65,6 +66,14 @@ protected:
         ASSERT_NE(item, nullptr);
         QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, List->visualItemRect(item).center());
     }
+    // The window's control of that name (the pages name their controls).
+    template <typename W>
+    static W* Ss(TfrmStableInfo* Window, const char* Name)
+    {
+        W* w = PagesChild<W>(Window, Name);
+        EXPECT_NE(w, nullptr) << Name;
+        return w;
+    }
     static int SsInfoWindows()
     {
         int n = 0;
@@ -92,8 +101,7 @@ TEST_F(StableSettingsPagesTest, StableFeedListCommandsAndPriceSync)
     yard.StableFeedList().Add(oats, std::make_unique<TFeedInfo>(0.0, 4.5));
     TfrmStableInfo* w = SsOpen(yard);
     ASSERT_NE(w, nullptr);
-    TStableFeedingPages* pages = w->FeedingPages();
-    EXPECT_TRUE(pages->lblStableAndFeedListUpdate->text().startsWith(PagesText("UpdatedTxt") + QStringLiteral(": ")));
+    EXPECT_TRUE(Ss<QLabel>(w, "lblStableAndFeedListUpdate")->text().startsWith(PagesText("UpdatedTxt") + QStringLiteral(": ")));
     SaveShot(*w, QStringLiteral("stable-information"));
 
     // The menu holds the two feed list items before the horses' sub-menu.
@@ -105,15 +113,15 @@ TEST_F(StableSettingsPagesTest, StableFeedListCommandsAndPriceSync)
     EXPECT_EQ(order, QStringList({"miStableEmail", "miStableHelp", "-", "miStableFeedlist", "miNewStableFeed", "-",
                                   "miStableHorses"}));
 
-    pages->btnShowStableFeedList->click();
+    Ss<QPushButton>(w, "btnShowStableFeedList")->click();
     ASSERT_EQ(feedWindows.Windows.size(), 1);
     EXPECT_EQ(feedWindows.Windows[0].List, &yard.StableFeedList());
-    pages->miNewStableFeed->trigger();
+    Ss<QAction>(w, "miNewStableFeed")->trigger();
     EXPECT_EQ(feedWindows.Windows.size(), 1);
     EXPECT_EQ(feedWindows.Windows[0].ActivePage, static_cast<int>(IFeedListWindows::pgNewFeed));
 
     PagesNotifier.Messages.clear();
-    pages->btnSyncFeedPrices->click();
+    Ss<QPushButton>(w, "btnSyncFeedPrices")->click();
     EXPECT_DOUBLE_EQ(bo.FeedList->GetPrice(oats), 4.5);
     EXPECT_EQ(PagesNotifier.Messages,
               QStringList{PagesText("FeedPricesTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("UpdatedTxt"))});
@@ -127,45 +135,44 @@ TEST_F(StableSettingsPagesTest, QuickListPageChoosesAndReturnsToTheInformationPa
     yard.QuickFeedListName = QStringLiteral("Gone"); // deleted from the user's lists
     TfrmStableInfo* w = SsOpen(yard);
     ASSERT_NE(w, nullptr);
-    TStableFeedingPages* pages = w->FeedingPages();
-    w->pcForm->setCurrentWidget(w->tsStableSettings);
-    pages->pcStableSettings->setCurrentWidget(pages->tsPreselectQuickFeedList);
+    w->ShowPage(w->Page<TStableSettingsPage>());
+    Ss<QTabWidget>(w, "pcStableSettings")->setCurrentWidget(Ss<QWidget>(w, "tsPreselectQuickFeedList"));
     const QString notSelected = PagesText("QuickFeedListTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("NotSelectedTxt"));
-    EXPECT_EQ(pages->lblSelectedQuickList->text(), notSelected);
-    EXPECT_EQ(pages->lbQuickFeedLists->count(), 2);
-    EXPECT_EQ(pages->lbQuickFeedLists->selectedItems().size(), 0);
-    EXPECT_FALSE(pages->btnSelectQuickFeedList->isEnabled());
-    EXPECT_FALSE(pages->btnShowQuickFeedPrices->isEnabled());
+    EXPECT_EQ(Ss<QLabel>(w, "lblSelectedQuickList")->text(), notSelected);
+    EXPECT_EQ(Ss<QListWidget>(w, "lbQuickFeedLists")->count(), 2);
+    EXPECT_EQ(Ss<QListWidget>(w, "lbQuickFeedLists")->selectedItems().size(), 0);
+    EXPECT_FALSE(Ss<QToolButton>(w, "btnSelectQuickFeedList")->isEnabled());
+    EXPECT_FALSE(Ss<QToolButton>(w, "btnShowQuickFeedPrices")->isEnabled());
 
-    const int summer = pages->lbQuickFeedLists->row(pages->lbQuickFeedLists->findItems(QStringLiteral("Summer"), Qt::MatchExactly).value(0));
-    SsClickRow(pages->lbQuickFeedLists, summer);
-    EXPECT_TRUE(pages->btnSelectQuickFeedList->isEnabled());
+    const int summer = Ss<QListWidget>(w, "lbQuickFeedLists")->row(Ss<QListWidget>(w, "lbQuickFeedLists")->findItems(QStringLiteral("Summer"), Qt::MatchExactly).value(0));
+    SsClickRow(Ss<QListWidget>(w, "lbQuickFeedLists"), summer);
+    EXPECT_TRUE(Ss<QToolButton>(w, "btnSelectQuickFeedList")->isEnabled());
     SaveShot(*w, QStringLiteral("stable-quick-list"));
 
     // Cancel keeps the stable's choice and the page.
     PagesNotifier.Answers << TDialogAnswer::Cancel;
-    pages->btnSelectQuickFeedList->click();
-    EXPECT_EQ(pages->lblSelectedQuickList->text(), notSelected);
-    EXPECT_EQ(w->pcForm->currentWidget(), w->tsStableSettings);
+    Ss<QToolButton>(w, "btnSelectQuickFeedList")->click();
+    EXPECT_EQ(Ss<QLabel>(w, "lblSelectedQuickList")->text(), notSelected);
+    EXPECT_EQ(w->CurrentPage(), w->Page<TStableSettingsPage>());
 
     PagesNotifier.Questions.clear();
     PagesNotifier.Answers << TDialogAnswer::Ok;
-    pages->btnSelectQuickFeedList->click();
+    Ss<QToolButton>(w, "btnSelectQuickFeedList")->click();
     ASSERT_EQ(PagesNotifier.Questions.size(), 1);
     EXPECT_EQ(PagesNotifier.Questions[0].Kind, TDialogKind::ContinueCancel);
     EXPECT_EQ(PagesNotifier.Questions[0].Caption, PagesText("QuickFeedListTxt"));
     EXPECT_EQ(PagesNotifier.Questions[0].Text,
               QStringLiteral("\"Summer\" ") + TranslateTextLowerFirst(QStringLiteral("SelectedTxt")));
     EXPECT_EQ(yard.QuickFeedListName, QStringLiteral("Summer"));
-    EXPECT_EQ(w->pcForm->currentWidget(), w->tsInformation);
-    EXPECT_EQ(pages->lblSelectedQuickList->text(), PagesText("FeedListTxt") + QStringLiteral(": Summer"));
-    EXPECT_TRUE(pages->btnShowQuickFeedPrices->isEnabled());
+    EXPECT_EQ(w->CurrentPage(), w->Page<TStableInformationPage>());
+    EXPECT_EQ(Ss<QLabel>(w, "lblSelectedQuickList")->text(), PagesText("FeedListTxt") + QStringLiteral(": Summer"));
+    EXPECT_TRUE(Ss<QToolButton>(w, "btnShowQuickFeedPrices")->isEnabled());
 
     // Deselecting empties the stable's choice.
-    pages->btnDeselectQuickFeedList->click();
+    Ss<QToolButton>(w, "btnDeselectQuickFeedList")->click();
     EXPECT_TRUE(yard.QuickFeedListName.isEmpty());
-    EXPECT_EQ(pages->lblSelectedQuickList->text(), notSelected);
-    EXPECT_FALSE(pages->btnShowQuickFeedPrices->isEnabled());
+    EXPECT_EQ(Ss<QLabel>(w, "lblSelectedQuickList")->text(), notSelected);
+    EXPECT_FALSE(Ss<QToolButton>(w, "btnShowQuickFeedPrices")->isEnabled());
 }
 
 TEST_F(StableSettingsPagesTest, QuickListFeedTheStableListLacksShowsNothing)
@@ -178,14 +185,14 @@ TEST_F(StableSettingsPagesTest, QuickListFeedTheStableListLacksShowsNothing)
     yard.QuickFeedListName = QStringLiteral("Summer");
     TfrmStableInfo* w = SsOpen(yard);
     ASSERT_NE(w, nullptr);
-    TStableFeedingPages* pages = w->FeedingPages();
-    ASSERT_EQ(pages->lbFeeds->count(), 1);
-    EXPECT_EQ(pages->lbFeeds->item(0)->text(), QStringLiteral("Hay"));
+    w->ShowPage(w->Page<TStableSettingsPage>());
+    ASSERT_EQ(Ss<QListWidget>(w, "lbFeeds")->count(), 1);
+    EXPECT_EQ(Ss<QListWidget>(w, "lbFeeds")->item(0)->text(), QStringLiteral("Hay"));
     ASSERT_EQ(yard.StableFeedList().GetFeed(QStringLiteral("Hay")), nullptr);
-    pages->lbFeeds->setCurrentRow(0);
-    pages->lbFeedsDblClick();
+    Ss<QListWidget>(w, "lbFeeds")->setCurrentRow(0);
+    emit Ss<QListWidget>(w, "lbFeeds")->itemActivated(Ss<QListWidget>(w, "lbFeeds")->currentItem());
     EXPECT_EQ(SsInfoWindows(), 0);
-    EXPECT_TRUE(pages->lbFeeds->selectedItems().isEmpty());
+    EXPECT_TRUE(Ss<QListWidget>(w, "lbFeeds")->selectedItems().isEmpty());
     EXPECT_TRUE(PagesNotifier.Messages.isEmpty());
 }
 
@@ -203,21 +210,25 @@ TEST_F(StableSettingsPagesTest, BreedChoiceIsStoredAndResetClearsIt)
     yard.SetPreSelectedBreedGlobalName(QStringLiteral("Arabian"));
     TfrmStableInfo* w = SsOpen(yard);
     ASSERT_NE(w, nullptr);
-    TStableFeedingPages* pages = w->FeedingPages();
-    EXPECT_EQ(pages->cbStandardBreed->currentText(), QStringLiteral("Arab"));
-    EXPECT_TRUE(pages->lblPreselectedStableFavouriteBreed->text().endsWith(QStringLiteral("\r\nArab")));
-    EXPECT_FALSE(pages->cbUserBreeds->isVisibleTo(w)); // the user has no breeds of his own
-    w->pcForm->setCurrentWidget(w->tsStableSettings);
+    w->ShowPage(w->Page<TStableSettingsPage>());
+    EXPECT_EQ(Ss<QComboBox>(w, "cbStandardBreed")->currentText(), QStringLiteral("Arab"));
+    EXPECT_TRUE(Ss<QLabel>(w, "lblPreselectedStableFavouriteBreed")->text().endsWith(QStringLiteral("\r\nArab")));
+    EXPECT_FALSE(Ss<QComboBox>(w, "cbUserBreeds")->isVisibleTo(w)); // the user has no breeds of his own
     SaveShot(*w, QStringLiteral("stable-breed"));
 
-    SsChoose(pages->cbStandardBreed, QStringLiteral("Fjord horse"));
+    SsChoose(Ss<QComboBox>(w, "cbStandardBreed"), QStringLiteral("Fjord horse"));
     EXPECT_EQ(yard.PreSelectedBreedGlobalName(), QStringLiteral("Fjord"));
-    EXPECT_TRUE(pages->lblStableAndFeedListUpdate->text().endsWith(QStringLiteral(": Fjord horse")));
+    // The hidden information page follows when it is shown.
+    auto* information = w->Page<TStableInformationPage>();
+    EXPECT_TRUE(information->IsDirty());
+    w->ShowInformationPage();
+    EXPECT_TRUE(Ss<QLabel>(w, "lblStableAndFeedListUpdate")->text().endsWith(QStringLiteral(": Fjord horse")));
+    w->ShowPage(w->Page<TStableSettingsPage>());
 
-    pages->btnCancelBreedPreselection->click();
+    Ss<QPushButton>(w, "btnCancelBreedPreselection")->click();
     EXPECT_TRUE(yard.PreSelectedBreedGlobalName().isEmpty());
-    EXPECT_EQ(pages->cbStandardBreed->currentIndex(), -1);
-    EXPECT_TRUE(pages->lblPreselectedStableFavouriteBreed->text().endsWith(QStringLiteral("\r\n-----")));
+    EXPECT_EQ(Ss<QComboBox>(w, "cbStandardBreed")->currentIndex(), -1);
+    EXPECT_TRUE(Ss<QLabel>(w, "lblPreselectedStableFavouriteBreed")->text().endsWith(QStringLiteral("\r\n-----")));
 
     // Reopened, the window shows no breed either.
     QPointer<TfrmStableInfo> guard(w);
@@ -226,8 +237,9 @@ TEST_F(StableSettingsPagesTest, BreedChoiceIsStoredAndResetClearsIt)
     ASSERT_TRUE(guard.isNull());
     w = SsOpen(yard);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->FeedingPages()->cbStandardBreed->currentIndex(), -1);
-    EXPECT_TRUE(w->FeedingPages()->lblPreselectedStableFavouriteBreed->text().endsWith(QStringLiteral("\r\n-----")));
+    w->ShowPage(w->Page<TStableSettingsPage>());
+    EXPECT_EQ(Ss<QComboBox>(w, "cbStandardBreed")->currentIndex(), -1);
+    EXPECT_TRUE(Ss<QLabel>(w, "lblPreselectedStableFavouriteBreed")->text().endsWith(QStringLiteral("\r\n-----")));
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "common/ui/ShotSupport.h"
 #include "foundation/core/LynvaleClock.h"
 #include "horsewindows/stable/frmStable.h"
-#include "horsewindows/stable/frmStableTreatments.h"
+#include "horsewindows/stable/StableTreatmentsPage.h"
 #include "register/horse/uHorse.h"
 #include "register/reports/uStableReports.h"
 #include "register/treatments/uTreatments.h"
@@ -55,6 +55,19 @@ protected:
         auto* book = RegisteredHorseStableWindowBook();
         return book ? qobject_cast<TfrmStableInfo*>(book->StableWindowOf(&Stable)) : nullptr;
     }
+    template <typename W>
+    static W* St(TfrmStableInfo* Window, const char* Name)
+    {
+        W* w = PagesChild<W>(Window, Name);
+        EXPECT_NE(w, nullptr) << Name;
+        return w;
+    }
+    // A double-click (Return) on the overview's current node.
+    static void StOpenNode(TfrmStableInfo* Window)
+    {
+        auto* tree = St<QTreeWidget>(Window, "tvStabletreatments");
+        emit tree->itemActivated(tree->currentItem(), 0);
+    }
     static QTreeWidgetItem* StFind(QTreeWidgetItem* Under, const QString& Text)
     {
         for (int i = 0; Under && i < Under->childCount(); ++i)
@@ -69,22 +82,22 @@ TEST_F(StableTreatmentsPageTest, PerTypeDoubleClickOpensTheHorseOnThatTypeNode)
     TStable& yard = StYard();
     TfrmStableInfo* w = StOpen(yard);
     ASSERT_NE(w, nullptr);
-    TStableTreatmentsPage* page = w->TreatmentsPage();
-    w->pcForm->setCurrentWidget(w->tsStableTreatments);
+    TStableTreatmentsPage* page = w->Page<TStableTreatmentsPage>();
+    w->ShowPage(page);
     EXPECT_EQ(page->TreatmentsDisplayMode(), TVisningstype::PerTreatment);
-    EXPECT_EQ(page->lbTreatmentDisplayOption->currentRow(), 1);
-    EXPECT_EQ(page->dtpFutureReportingDate->date(), ClockToday());
-    QTreeWidgetItem* root = page->tvStabletreatments->topLevelItem(0);
+    EXPECT_EQ(St<QListWidget>(w, "lbTreatmentDisplayOption")->currentRow(), 1);
+    EXPECT_EQ(St<QDateEdit>(w, "dtpFutureReportingDate")->date(), ClockToday());
+    QTreeWidgetItem* root = St<QTreeWidget>(w, "tvStabletreatments")->topLevelItem(0);
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(page->tvStabletreatments->currentItem(), root);
+    EXPECT_EQ(St<QTreeWidget>(w, "tvStabletreatments")->currentItem(), root);
     const QString worm = TreatmentTypeName(ttWorm);
     QTreeWidgetItem* ann = StFind(StFind(root, worm), QStringLiteral("Ann"));
     ASSERT_NE(ann, nullptr);
     EXPECT_EQ(StFind(StFind(root, worm), QStringLiteral("Bo")), nullptr);
     SaveShot(*w, QStringLiteral("stable-treatments"));
 
-    page->tvStabletreatments->setCurrentItem(ann);
-    QTest::keyClick(page->tvStabletreatments, Qt::Key_Return);
+    St<QTreeWidget>(w, "tvStabletreatments")->setCurrentItem(ann);
+    QTest::keyClick(St<QTreeWidget>(w, "tvStabletreatments"), Qt::Key_Return);
     THorse* annHorse = yard.GetHorse(QStringLiteral("Ann"));
     auto* horseWindow = qobject_cast<TfrmHorse*>(RegisteredHorseStableWindowBook()->HorseWindowOf(annHorse));
     ASSERT_NE(horseWindow, nullptr);
@@ -101,7 +114,7 @@ TEST_F(StableTreatmentsPageTest, PerTypeDoubleClickOpensTheHorseOnThatTypeNode)
 
     // Back in the stable window, the treatments page is shown again.
     PagesArea.setActiveSubWindow(w);
-    EXPECT_EQ(w->pcForm->currentWidget(), w->tsStableTreatments);
+    EXPECT_EQ(w->CurrentPage(), page);
 }
 
 TEST_F(StableTreatmentsPageTest, PerHorseModeAndTheTreatmentList)
@@ -109,16 +122,16 @@ TEST_F(StableTreatmentsPageTest, PerHorseModeAndTheTreatmentList)
     TStable& yard = StYard();
     TfrmStableInfo* w = StOpen(yard);
     ASSERT_NE(w, nullptr);
-    TStableTreatmentsPage* page = w->TreatmentsPage();
-    w->pcForm->setCurrentWidget(w->tsStableTreatments);
+    TStableTreatmentsPage* page = w->Page<TStableTreatmentsPage>();
+    w->ShowPage(page);
     TRecordingHtmlView* view = PagesViews.Named(QStringLiteral("wbStabletreatments"));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->CurrentUrl(), QUrl::fromLocalFile(PathStableInfoFileName(yard, 4)));
 
-    page->lbTreatmentDisplayOption->setCurrentRow(0);
-    emit page->lbTreatmentDisplayOption->itemActivated(page->lbTreatmentDisplayOption->item(0));
+    St<QListWidget>(w, "lbTreatmentDisplayOption")->setCurrentRow(0);
+    emit St<QListWidget>(w, "lbTreatmentDisplayOption")->itemActivated(St<QListWidget>(w, "lbTreatmentDisplayOption")->item(0));
     EXPECT_EQ(page->TreatmentsDisplayMode(), TVisningstype::PerHorse);
-    QTreeWidgetItem* root = page->tvStabletreatments->topLevelItem(0);
+    QTreeWidgetItem* root = St<QTreeWidget>(w, "tvStabletreatments")->topLevelItem(0);
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->childCount(), 2);
     EXPECT_EQ(root->child(0)->text(0), QStringLiteral("Ann"));
@@ -126,16 +139,16 @@ TEST_F(StableTreatmentsPageTest, PerHorseModeAndTheTreatmentList)
     EXPECT_TRUE(root->child(0)->isExpanded());
 
     // A treatment node opens nothing; a horse node opens its window.
-    page->tvStabletreatments->setCurrentItem(root->child(1)->child(0));
-    page->OpenTreatmentNode();
+    St<QTreeWidget>(w, "tvStabletreatments")->setCurrentItem(root->child(1)->child(0));
+    StOpenNode(w);
     EXPECT_EQ(RegisteredHorseStableWindowBook()->HorseWindowOf(yard.GetHorse(QStringLiteral("Bo"))), nullptr);
-    page->tvStabletreatments->setCurrentItem(root->child(1));
-    page->OpenTreatmentNode();
+    St<QTreeWidget>(w, "tvStabletreatments")->setCurrentItem(root->child(1));
+    StOpenNode(w);
     EXPECT_NE(RegisteredHorseStableWindowBook()->HorseWindowOf(yard.GetHorse(QStringLiteral("Bo"))), nullptr);
 
     PagesNotifier.Messages.clear();
-    page->btnSave_tsTreatmentReport->click();
-    page->btnEmail_tsTreatmentReport->click();
+    St<QPushButton>(w, "btnSave_tsTreatmentReport")->click();
+    St<QPushButton>(w, "btnEmail_tsTreatmentReport")->click();
     EXPECT_EQ(PagesNotifier.Messages,
               QStringList({PagesText("FileTxt") + u' ' + PagesText("SavedTxt") + QStringLiteral("\r\n") +
                                PathStableInfoFileName(yard, 4),

@@ -5,8 +5,11 @@
 #include "common/ui/ShotSupport.h"
 #include "foundation/ui/XMLRoutinesWidgets.h"
 #include "horsewindows/frames/uDiaryToolBar.h"
+#include "common/RecordingRegisterChanges.h"
 #include "horsewindows/stable/frmStable.h"
-#include "horsewindows/stable/frmStableFeeding.h"
+#include "horsewindows/stable/StableArchivePage.h"
+#include "horsewindows/stable/StableDiaryPage.h"
+#include "horsewindows/stable/StableInformationPage.h"
 #include "output/contacts/AdrObj.h"
 #include "output/mail/EMailUI.h"
 #include "output/ui/web/uWebViewHelper.h"
@@ -20,6 +23,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -82,23 +86,30 @@ protected:
     {
         return static_cast<int>(PagesServer->SettledLogLines().filter(Text).size());
     }
-    static QStringList SpTreeHorses(QTreeWidget* Tree)
+    // The window's control of that name (the pages name their controls).
+    template <typename W>
+    static W* Sp(TfrmStableInfo* Window, const char* Name)
+    {
+        W* w = PagesChild<W>(Window, Name);
+        EXPECT_NE(w, nullptr) << Name;
+        return w;
+    }
+    // The pages fill themselves once control returns to the event loop.
+    static void SpSettle() { QApplication::processEvents(); }
+    static QStringList SpTreeHorses(TfrmStableInfo* Window)
     {
         QStringList names;
-        for (QTreeWidgetItemIterator it(Tree); *it; ++it)
+        for (QTreeWidgetItemIterator it(Sp<QTreeWidget>(Window, "tvActiveHorses")); *it; ++it)
             if (!(*it)->data(0, Qt::UserRole + 1).toString().isEmpty())
                 names << (*it)->text(0);
         return names;
     }
     static void SpSelectHorse(TfrmStableInfo* Window, const QString& Name)
     {
-        for (QTreeWidgetItemIterator it(Window->tvActiveHorses); *it; ++it)
+        auto* tree = Sp<QTreeWidget>(Window, "tvActiveHorses");
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
             if ((*it)->text(0) == Name)
-                Window->tvActiveHorses->setCurrentItem(*it);
-    }
-    static bool SpTabShown(TfrmStableInfo* Window, QWidget* Page)
-    {
-        return Window->pcForm->isTabVisible(Window->pcForm->indexOf(Page));
+                tree->setCurrentItem(*it);
     }
 };
 
@@ -112,8 +123,8 @@ TEST_F(StableWindowPagesTest, OpensOnceAndReturnsToThePageItLeftFrom)
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Yard"));
-    EXPECT_EQ(w->pcForm->currentWidget(), w->tsInformation);
-    EXPECT_EQ(QApplication::focusWidget(), w->edStableName);
+    EXPECT_EQ(w->CurrentPage(), w->Page<TStableInformationPage>());
+    EXPECT_EQ(QApplication::focusWidget(), Sp<QLineEdit>(w, "edStableName"));
     EXPECT_TRUE(PagesServices.Calls.contains(QStringLiteral("SelectStableNode Yard")));
     SaveShot(*w, QStringLiteral("stable-information"));
 
@@ -124,14 +135,15 @@ TEST_F(StableWindowPagesTest, OpensOnceAndReturnsToThePageItLeftFrom)
     EXPECT_EQ(stableWindows, 1);
 
     // A command that opened another window from the diary page: activation comes back to it.
-    w->pcForm->setCurrentWidget(w->tsStableDiary);
-    w->SetActivePageWhenReturning(w->tsStableDiary);
-    w->pcForm->setCurrentWidget(w->tsInformation);
+    auto* diary = w->Page<TStableDiaryPage>();
+    w->ShowPage(diary);
+    w->ReturnToPage(diary);
+    w->ShowInformationPage();
     THorse& ada = *yard.GetHorse(QStringLiteral("Ada"));
     ada.ShowfrmHorseInfo();
     ASSERT_NE(PagesArea.activeSubWindow(), w);
     PagesArea.setActiveSubWindow(w);
-    EXPECT_EQ(w->pcForm->currentWidget(), w->tsStableDiary);
+    EXPECT_EQ(w->CurrentPage(), diary);
 }
 
 TEST_F(StableWindowPagesTest, CloseAsksOnlyAfterAChange)
@@ -152,7 +164,7 @@ TEST_F(StableWindowPagesTest, CloseAsksOnlyAfterAChange)
     // Changed: Cancel keeps the window and the change.
     w = SpOpen(yard);
     ASSERT_NE(w, nullptr);
-    w->edStableOwner->setText(QStringLiteral("Per"));
+    Sp<QLineEdit>(w, "edStableOwner")->setText(QStringLiteral("Per"));
     PagesNotifier.Answers = {TDialogAnswer::Cancel};
     EXPECT_FALSE(SpClose(w));
     ASSERT_EQ(PagesNotifier.Questions.size(), 1);
@@ -160,7 +172,7 @@ TEST_F(StableWindowPagesTest, CloseAsksOnlyAfterAChange)
     EXPECT_EQ(yard.StableOwner(), QStringLiteral("Per"));
 
     // A refused name stops the close with its message, asking nothing.
-    w->edStableName->setText(QStringLiteral("a<b"));
+    Sp<QLineEdit>(w, "edStableName")->setText(QStringLiteral("a<b"));
     PagesNotifier.Questions.clear();
     EXPECT_FALSE(SpClose(w));
     EXPECT_TRUE(PagesNotifier.Questions.isEmpty());
@@ -168,13 +180,48 @@ TEST_F(StableWindowPagesTest, CloseAsksOnlyAfterAChange)
     EXPECT_EQ(yard.Name(), QStringLiteral("Close Barn"));
 
     // Yes: the PUT is sent and UserData.xml written.
-    w->edStableName->setText(QStringLiteral("Close Barn"));
+    Sp<QLineEdit>(w, "edStableName")->setText(QStringLiteral("Close Barn"));
     QFile::remove(userData);
     PagesNotifier.Answers = {TDialogAnswer::Yes};
     EXPECT_TRUE(SpClose(w));
     EXPECT_EQ(SpRequests(QStringLiteral("PUT /horse_api/stable/update/")), putsBefore + 1);
     EXPECT_TRUE(QFile::exists(userData));
     EXPECT_EQ(RegisteredHorseStableWindowBook()->StableWindowOf(&yard), nullptr);
+}
+
+// A page follows its stable: shown, it fills again at once; hidden, when it is shown.
+TEST_F(StableWindowPagesTest, HiddenPagesFillAgainWhenShownAndTheShownOneAtOnce)
+{
+    TStable& yard = SpStable(QStringLiteral("Follow Yard"));
+    THorse& ada = SpHorse(yard, QStringLiteral("Ada"));
+    SpHorse(yard, QStringLiteral("Bea"));
+    TfrmStableInfo* w = SpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    auto* archive = w->Page<TStableArchivePage>();
+    auto* information = w->Page<TStableInformationPage>();
+    ASSERT_EQ(w->CurrentPage(), information);
+
+    // Archived through the model while the archive page is hidden: the shown page (the
+    // information page) and the window's tabs follow at once, the archive page waits.
+    ArchiveHorse(yard, ada);
+    EXPECT_TRUE(w->HasPage(archive)) << "the tabs follow the stable at once";
+    EXPECT_TRUE(archive->IsDirty());
+    SpSettle();
+    EXPECT_EQ(SpTreeHorses(w), QStringList{QStringLiteral("Bea")});
+    EXPECT_FALSE(information->IsDirty());
+    w->ShowPage(archive);
+    EXPECT_FALSE(archive->IsDirty());
+    ASSERT_EQ(Sp<QListWidget>(w, "lbArchivedHorses")->count(), 1);
+    EXPECT_EQ(Sp<QListWidget>(w, "lbArchivedHorses")->item(0)->text(), QStringLiteral("Ada"));
+
+    // Renamed while the information page is hidden: the caption at once, the page when shown.
+    ASSERT_TRUE(RenameStable(yard, QStringLiteral("Followed Yard")));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Followed Yard"));
+    EXPECT_TRUE(information->IsDirty());
+    EXPECT_EQ(Sp<QLabel>(w, "lblStableName")->text(), QStringLiteral("Follow Yard"));
+    w->ShowInformationPage();
+    EXPECT_EQ(Sp<QLabel>(w, "lblStableName")->text(), QStringLiteral("Followed Yard"));
+    EXPECT_EQ(Sp<QLineEdit>(w, "edStableName")->text(), QStringLiteral("Followed Yard"));
 }
 
 // ---- owner ----------------------------------------------------------------------------------
@@ -194,15 +241,15 @@ TEST_F(StableWindowPagesTest, OwnerSuggestionsAndUnknownNames)
     TStable& yard = SpStable(QStringLiteral("Owner Yard"));
     TfrmStableInfo* w = SpOpen(yard);
     ASSERT_NE(w, nullptr);
-    QLineEdit* owner = w->edStableOwner;
+    QLineEdit* owner = Sp<QLineEdit>(w, "edStableOwner");
     owner->setFocus();
     QTest::keyClicks(owner, QStringLiteral("a"));
-    EXPECT_FALSE(w->lbStableOwner->isVisibleTo(w)) << "one letter lists nothing";
+    EXPECT_FALSE(Sp<QListWidget>(w, "lbStableOwner")->isVisibleTo(w)) << "one letter lists nothing";
     QTest::keyClicks(owner, QStringLiteral("n"));
-    ASSERT_TRUE(w->lbStableOwner->isVisibleTo(w));
-    ASSERT_EQ(w->lbStableOwner->count(), 2);
-    EXPECT_EQ(w->lbStableOwner->item(0)->text(), QStringLiteral("Anna Berg"));
-    EXPECT_EQ(w->lbStableOwner->item(1)->text(), QStringLiteral("Hanne Li"));
+    ASSERT_TRUE(Sp<QListWidget>(w, "lbStableOwner")->isVisibleTo(w));
+    ASSERT_EQ(Sp<QListWidget>(w, "lbStableOwner")->count(), 2);
+    EXPECT_EQ(Sp<QListWidget>(w, "lbStableOwner")->item(0)->text(), QStringLiteral("Anna Berg"));
+    EXPECT_EQ(Sp<QListWidget>(w, "lbStableOwner")->item(1)->text(), QStringLiteral("Hanne Li"));
 
     // Yes: the contact editor on the name; its contact becomes the owner.
     owner->setText(QStringLiteral("Zed"));
@@ -222,14 +269,14 @@ TEST_F(StableWindowPagesTest, OwnerSuggestionsAndUnknownNames)
     QTest::keyClick(owner, Qt::Key_Return);
     EXPECT_EQ(PagesNotifier.Questions.size(), 1);
     EXPECT_EQ(yard.StableOwner(), QStringLiteral("Quinn"));
-    EXPECT_EQ(QApplication::focusWidget(), w->FeedingPages()->btnShowStableFeedList);
-    w->edStableName->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), Sp<QPushButton>(w, "btnShowStableFeedList"));
+    Sp<QLineEdit>(w, "edStableName")->setFocus();
     EXPECT_EQ(PagesNotifier.Questions.size(), 1);
     EXPECT_EQ(edited.size(), 1);
     SetContactEditor({});
 }
 
-TEST_F(StableWindowPagesTest, OwnerClearedByAnEmptyContactEditorAndByReset)
+TEST_F(StableWindowPagesTest, OwnerKeptByAnEmptyContactEditorAndClearedByReset)
 {
     QStringList edited;
     SetContactEditor([&edited](const QString& Name) -> TContact* {
@@ -244,25 +291,25 @@ TEST_F(StableWindowPagesTest, OwnerClearedByAnEmptyContactEditorAndByReset)
     auto* reset = w->findChild<QPushButton*>(QStringLiteral("btnReset"));
     ASSERT_TRUE(registrer && reset);
 
-    // The contact editor closed without a contact clears the owner.
-    w->edStableOwner->setText(QStringLiteral(" Zed "));
+    // The contact editor closed without a contact keeps the owner, as the horse window does.
+    Sp<QLineEdit>(w, "edStableOwner")->setText(QStringLiteral(" Zed "));
     registrer->click();
     EXPECT_EQ(edited, QStringList{QStringLiteral("Zed")});
-    EXPECT_TRUE(yard.StableOwner().isEmpty());
-    EXPECT_TRUE(w->edStableOwner->text().isEmpty());
+    EXPECT_EQ(yard.StableOwner(), QStringLiteral("Ann"));
+    EXPECT_EQ(Sp<QLineEdit>(w, "edStableOwner")->text(), QStringLiteral("Ann"));
 
     // Moving to the clear button asks nothing about the typed name; the button clears.
     yard.SetStableOwner(QStringLiteral("Ann"));
     yard.OwnerEmail = QStringLiteral("ann@example.org");
-    w->edStableOwner->setFocus();
-    w->edStableOwner->setText(QStringLiteral("Quinn"));
+    Sp<QLineEdit>(w, "edStableOwner")->setFocus();
+    Sp<QLineEdit>(w, "edStableOwner")->setText(QStringLiteral("Quinn"));
     SaveShot(*w, QStringLiteral("stable-owner-row"));
     reset->setFocus();
     EXPECT_TRUE(PagesNotifier.Questions.isEmpty());
     reset->click();
     EXPECT_TRUE(yard.StableOwner().isEmpty());
     EXPECT_TRUE(yard.OwnerEmail.isEmpty());
-    EXPECT_TRUE(w->edStableOwner->text().isEmpty());
+    EXPECT_TRUE(Sp<QLineEdit>(w, "edStableOwner")->text().isEmpty());
     SetContactEditor({});
 }
 
@@ -279,11 +326,11 @@ TEST_F(StableWindowPagesTest, SortingIsSharedAndButtonsFollowTheStable)
     TfrmStableInfo* a = SpOpen(north);
     TfrmStableInfo* b = SpOpen(south);
     ASSERT_TRUE(a && b);
-    EXPECT_EQ(b->tvActiveHorses->topLevelItem(0)->child(0)->text(0), QStringLiteral("Cy"));
-    a->btnSortAlpha_Category->click();
+    EXPECT_EQ(Sp<QTreeWidget>(b, "tvActiveHorses")->topLevelItem(0)->child(0)->text(0), QStringLiteral("Cy"));
+    Sp<QPushButton>(a, "btnSortAlpha_Category")->click();
     EXPECT_TRUE(SortActiveHorsesByCategory());
-    b->UpdateHorseLists();
-    QTreeWidgetItem* first = b->tvActiveHorses->topLevelItem(0)->child(0);
+    b->Page<TStableInformationPage>()->Refresh();
+    QTreeWidgetItem* first = Sp<QTreeWidget>(b, "tvActiveHorses")->topLevelItem(0)->child(0);
     EXPECT_EQ(first->text(0), AnimalCategoryName(acMaintenance));
     ASSERT_EQ(first->childCount(), 1);
     EXPECT_EQ(first->child(0)->text(0), QStringLiteral("Di"));
@@ -294,14 +341,15 @@ TEST_F(StableWindowPagesTest, SortingIsSharedAndButtonsFollowTheStable)
     TfrmStableInfo* c = SpOpen(single);
     ASSERT_NE(c, nullptr);
     SpSelectHorse(c, QStringLiteral("Eli"));
-    EXPECT_FALSE(c->btnSortAlpha_Category->isEnabled());
-    EXPECT_TRUE(c->btnHorseToArchive->isEnabled());
-    EXPECT_TRUE(c->btnDeleteHorse->isEnabled());
+    EXPECT_FALSE(Sp<QPushButton>(c, "btnSortAlpha_Category")->isEnabled());
+    EXPECT_TRUE(Sp<QPushButton>(c, "btnHorseToArchive")->isEnabled());
+    EXPECT_TRUE(Sp<QPushButton>(c, "btnDeleteHorse")->isEnabled());
     PagesNotifier.Answers = {TDialogAnswer::Yes};
-    c->cbIsModelHorseStable->click();
+    Sp<QCheckBox>(c, "cbIsModelHorseStable")->click();
     EXPECT_EQ(single.StableType(), stModelStable);
+    SpSettle();
     SpSelectHorse(c, QStringLiteral("Eli"));
-    EXPECT_FALSE(c->btnHorseToArchive->isEnabled());
+    EXPECT_FALSE(Sp<QPushButton>(c, "btnHorseToArchive")->isEnabled());
 }
 
 TEST_F(StableWindowPagesTest, DeleteArchiveReactivateAndNewHorse)
@@ -314,44 +362,48 @@ TEST_F(StableWindowPagesTest, DeleteArchiveReactivateAndNewHorse)
     ASSERT_TRUE(yard.ServerCreate().Success);
     ASSERT_TRUE(yard.GetHorse(QStringLiteral("Fox"))->ServerCreate(0).Success);
     PagesServices.OnDeleteHorseByNode = [](THorse* Horse, TStable* Stable) { Stable->DeleteHorse(Horse->Name()); };
+    TRecordingRegisterChanges changes;
     TfrmStableInfo* w = SpOpen(yard);
     ASSERT_NE(w, nullptr);
-    EXPECT_FALSE(SpTabShown(w, w->tsArchive));
+    EXPECT_FALSE(w->HasPage(w->Page<TStableArchivePage>()));
 
     // Delete: the horse, its node, its server copy.
     const int deletesBefore = SpRequests(QStringLiteral("DELETE /horse_api/horse/delete/"));
     SpSelectHorse(w, QStringLiteral("Fox"));
     PagesNotifier.Answers = {TDialogAnswer::Yes};
-    w->btnDeleteHorse->click();
+    Sp<QPushButton>(w, "btnDeleteHorse")->click();
     EXPECT_FALSE(yard.HasHorse(QStringLiteral("Fox")));
     EXPECT_TRUE(PagesServices.Calls.contains(QStringLiteral("DeleteHorseByNode Work Yard/Fox")));
     EXPECT_EQ(SpRequests(QStringLiteral("DELETE /horse_api/horse/delete/")), deletesBefore + 1);
-    EXPECT_EQ(SpTreeHorses(w->tvActiveHorses), (QStringList{QStringLiteral("Gem"), QStringLiteral("Hop")}));
+    SpSettle();
+    EXPECT_EQ(SpTreeHorses(w), (QStringList{QStringLiteral("Gem"), QStringLiteral("Hop")}));
 
-    // Archive: the node leaves the main tree, the archive tab appears.
+    // Archive: the views are told (the main tree lets go of the horse), the archive tab appears.
     SpSelectHorse(w, QStringLiteral("Gem"));
-    w->btnHorseToArchive->click();
+    Sp<QPushButton>(w, "btnHorseToArchive")->click();
     EXPECT_TRUE(yard.GetHorse(QStringLiteral("Gem"))->IsArchived());
-    EXPECT_TRUE(PagesServices.Calls.contains(QStringLiteral("RemoveHorseNode Gem")));
-    EXPECT_EQ(SpTreeHorses(w->tvActiveHorses), QStringList{QStringLiteral("Hop")});
-    EXPECT_TRUE(SpTabShown(w, w->tsArchive));
+    EXPECT_EQ(changes.Count(&yard, TStableChange::Horses), 2) << "deleted, archived";
+    SpSettle();
+    EXPECT_EQ(SpTreeHorses(w), QStringList{QStringLiteral("Hop")});
+    EXPECT_TRUE(w->HasPage(w->Page<TStableArchivePage>()));
     SaveShot(*w, QStringLiteral("stable-after-archive"));
 
     // Reactivating the last archived horse: archive tab hidden, back on the information page.
-    w->pcForm->setCurrentWidget(w->tsArchive);
-    ASSERT_EQ(w->lbArchivedHorses->count(), 1);
-    w->lbArchivedHorses->setCurrentRow(0);
-    EXPECT_TRUE(w->btnActivateHorse->isEnabled());
+    w->ShowPage(w->Page<TStableArchivePage>());
+    ASSERT_EQ(Sp<QListWidget>(w, "lbArchivedHorses")->count(), 1);
+    Sp<QListWidget>(w, "lbArchivedHorses")->setCurrentRow(0);
+    EXPECT_TRUE(Sp<QPushButton>(w, "btnActivateHorse")->isEnabled());
     SaveShot(*w, QStringLiteral("stable-archive"));
-    w->btnActivateHorse->click();
+    Sp<QPushButton>(w, "btnActivateHorse")->click();
     EXPECT_FALSE(yard.GetHorse(QStringLiteral("Gem"))->IsArchived());
-    EXPECT_FALSE(SpTabShown(w, w->tsArchive));
-    EXPECT_EQ(w->pcForm->currentWidget(), w->tsInformation);
-    EXPECT_TRUE(PagesServices.Calls.contains(QStringLiteral("AddHorseNode Work Yard/Gem")));
-    EXPECT_EQ(SpTreeHorses(w->tvActiveHorses), (QStringList{QStringLiteral("Gem"), QStringLiteral("Hop")}));
+    EXPECT_FALSE(w->HasPage(w->Page<TStableArchivePage>()));
+    EXPECT_EQ(w->CurrentPage(), w->Page<TStableInformationPage>());
+    EXPECT_EQ(changes.Count(&yard, TStableChange::Horses), 3) << "deleted, archived and back";
+    SpSettle();
+    EXPECT_EQ(SpTreeHorses(w), (QStringList{QStringLiteral("Gem"), QStringLiteral("Hop")}));
 
     // New horse: the main window's command, once.
-    w->btnNewHorse->click();
+    Sp<QPushButton>(w, "btnNewHorse")->click();
     EXPECT_EQ(PagesServices.Count(QStringLiteral("NewHorse Work Yard")), 1);
 }
 
@@ -362,7 +414,7 @@ TEST_F(StableWindowPagesTest, ExportedHorseImportsUnderAUniqueName)
     TfrmStableInfo* w = SpOpen(yard);
     ASSERT_NE(w, nullptr);
     SpSelectHorse(w, QStringLiteral("Ivy"));
-    w->miStableExportHorse->trigger();
+    Sp<QAction>(w, "miStableExportHorse")->trigger();
     const QString file = HorseExportFileName(yard, *yard.GetHorse(QStringLiteral("Ivy")));
     ASSERT_TRUE(QFile::exists(file));
     QString filter;
@@ -370,11 +422,12 @@ TEST_F(StableWindowPagesTest, ExportedHorseImportsUnderAUniqueName)
         filter = Filter;
         return QStringList{file};
     });
-    w->miStableImportHorse->trigger();
+    Sp<QAction>(w, "miStableImportHorse")->trigger();
     SetOpenFileNameFunc({});
     EXPECT_TRUE(filter.contains(QStringLiteral("*.xml *.XML")));
     EXPECT_EQ(yard.ActiveHorseCount(), 2);
-    const QStringList names = SpTreeHorses(w->tvActiveHorses);
+    SpSettle();
+    const QStringList names = SpTreeHorses(w);
     EXPECT_EQ(names.size(), 2);
     EXPECT_TRUE(names.contains(QStringLiteral("Ivy")));
 }
@@ -386,9 +439,10 @@ TEST_F(StableWindowPagesTest, PendingTreatmentOpensTheHorseOnItsTreatmentsPage)
     THorse& ann2 = SpHorse(yard, QStringLiteral("Ann: 2"));
     TfrmStableInfo* w = SpOpen(yard);
     ASSERT_NE(w, nullptr);
-    w->lbWaitingTreatments->addItem(QStringLiteral("Ann: 2: Farrier 01/07/2025"));
-    w->lbWaitingTreatments->setCurrentRow(w->lbWaitingTreatments->count() - 1);
-    w->lbWaitingTreatmentsDblClick();
+    auto* waiting = Sp<QListWidget>(w, "lbWaitingTreatments");
+    waiting->addItem(QStringLiteral("Ann: 2: Farrier 01/07/2025"));
+    waiting->setCurrentRow(waiting->count() - 1);
+    emit waiting->itemActivated(waiting->currentItem());
     auto* horseWindow = qobject_cast<TfrmHorse*>(RegisteredHorseStableWindowBook()->HorseWindowOf(&ann2));
     ASSERT_NE(horseWindow, nullptr);
     EXPECT_EQ(horseWindow->pcForm->currentWidget()->objectName(), QStringLiteral("tsTreatments"));
@@ -404,27 +458,27 @@ TEST_F(StableWindowPagesTest, NumberOfMealsRebuildsTheTable)
     yard.MealHours.clear();
     TfrmStableInfo* w = SpOpen(yard);
     ASSERT_NE(w, nullptr);
-    EXPECT_FALSE(w->otMealTimes->isVisible()) << "no meals, no table";
-    EXPECT_EQ(w->nfNoMeals->maximum(), 9);
+    EXPECT_FALSE(Sp<TMealTimesView>(w, "otMealTimes")->isVisible()) << "no meals, no table";
+    EXPECT_EQ(Sp<QSpinBox>(w, "nfNoMeals")->maximum(), 9);
 
-    w->nfNoMeals->setValue(3);
-    EXPECT_TRUE(w->otMealTimes->isVisible());
+    Sp<QSpinBox>(w, "nfNoMeals")->setValue(3);
+    EXPECT_TRUE(Sp<TMealTimesView>(w, "otMealTimes")->isVisible());
     ASSERT_TRUE(SetMealSeconds(yard, 0, 25200));
-    w->nfNoMeals->setValue(4);
+    Sp<QSpinBox>(w, "nfNoMeals")->setValue(4);
     EXPECT_EQ(yard.NumberOfMeals, 4);
-    ASSERT_EQ(w->MealTimes()->rowCount(), 4);
+    ASSERT_EQ(w->Page<TStableInformationPage>()->MealTimes()->rowCount(), 4);
     for (int r = 0; r < 4; ++r)
-        EXPECT_EQ(w->MealTimes()->index(r, 1).data().toString(), QStringLiteral("00:00"));
-    w->nfNoMeals->setValue(0);
+        EXPECT_EQ(w->Page<TStableInformationPage>()->MealTimes()->index(r, 1).data().toString(), QStringLiteral("00:00"));
+    Sp<QSpinBox>(w, "nfNoMeals")->setValue(0);
     EXPECT_EQ(yard.NumberOfMeals, 4) << "0 is refused";
-    EXPECT_EQ(w->nfNoMeals->value(), 4);
+    EXPECT_EQ(Sp<QSpinBox>(w, "nfNoMeals")->value(), 4);
 
     // Seven meals: six rows shown, the seventh scrolled to.
-    w->nfNoMeals->setValue(7);
+    Sp<QSpinBox>(w, "nfNoMeals")->setValue(7);
     QApplication::processEvents();
-    const int rowHeight = w->otMealTimes->verticalHeader()->defaultSectionSize();
-    EXPECT_EQ(w->otMealTimes->height(), w->otMealTimes->horizontalHeader()->sizeHint().height() + 6 * rowHeight + 5);
-    EXPECT_EQ(w->otMealTimes->rowAt(w->otMealTimes->viewport()->height() - 4), 5);
+    const int rowHeight = Sp<TMealTimesView>(w, "otMealTimes")->verticalHeader()->defaultSectionSize();
+    EXPECT_EQ(Sp<TMealTimesView>(w, "otMealTimes")->height(), Sp<TMealTimesView>(w, "otMealTimes")->horizontalHeader()->sizeHint().height() + 6 * rowHeight + 2 * Sp<TMealTimesView>(w, "otMealTimes")->frameWidth());
+    EXPECT_EQ(Sp<TMealTimesView>(w, "otMealTimes")->rowAt(Sp<TMealTimesView>(w, "otMealTimes")->viewport()->height() - 4), 5);
 }
 
 TEST_F(StableWindowPagesTest, EditedMealTimeGoesToTheServerWhenTheTableIsLeft)
@@ -440,21 +494,21 @@ TEST_F(StableWindowPagesTest, EditedMealTimeGoesToTheServerWhenTheTableIsLeft)
     const int before = SpRequests(puts);
 
     // Enter stores the time and moves on, after the last meal back to the first.
-    w->otMealTimes->setFocus();
-    w->otMealTimes->setCurrentIndex(w->MealTimes()->index(1, 1));
-    w->otMealTimes->edit(w->otMealTimes->currentIndex());
-    auto* editor = w->otMealTimes->findChild<QTimeEdit*>(QStringLiteral("edMealTime"));
+    Sp<TMealTimesView>(w, "otMealTimes")->setFocus();
+    Sp<TMealTimesView>(w, "otMealTimes")->setCurrentIndex(w->Page<TStableInformationPage>()->MealTimes()->index(1, 1));
+    Sp<TMealTimesView>(w, "otMealTimes")->edit(Sp<TMealTimesView>(w, "otMealTimes")->currentIndex());
+    auto* editor = Sp<TMealTimesView>(w, "otMealTimes")->findChild<QTimeEdit*>(QStringLiteral("edMealTime"));
     ASSERT_NE(editor, nullptr);
     editor->setTime(QTime(18, 30));
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents(); // the delegate commits on a queued call
     EXPECT_EQ(yard.MealHours.at(1), QStringLiteral("66600"));
-    EXPECT_EQ(w->otMealTimes->currentIndex().row(), 0);
-    QTest::keyClick(w->otMealTimes, Qt::Key_Return);
-    EXPECT_EQ(w->otMealTimes->currentIndex().row(), 1);
+    EXPECT_EQ(Sp<TMealTimesView>(w, "otMealTimes")->currentIndex().row(), 0);
+    QTest::keyClick(Sp<TMealTimesView>(w, "otMealTimes"), Qt::Key_Return);
+    EXPECT_EQ(Sp<TMealTimesView>(w, "otMealTimes")->currentIndex().row(), 1);
     EXPECT_EQ(SpRequests(puts), before) << "nothing sent while in the table";
 
-    w->edStableName->setFocus();
+    Sp<QLineEdit>(w, "edStableName")->setFocus();
     EXPECT_EQ(SpRequests(puts), before + 1);
     EXPECT_TRUE(SpClose(w));
     EXPECT_TRUE(PagesNotifier.Questions.isEmpty());
@@ -463,9 +517,10 @@ TEST_F(StableWindowPagesTest, EditedMealTimeGoesToTheServerWhenTheTableIsLeft)
     SetServerOnline(false);
     w = SpOpen(yard);
     ASSERT_NE(w, nullptr);
-    w->otMealTimes->setFocus();
-    w->MealTimes()->setData(w->MealTimes()->index(0, 1), QTime(6, 0), Qt::EditRole);
-    w->edStableName->setFocus();
+    Sp<TMealTimesView>(w, "otMealTimes")->setFocus();
+    TStableMealTimesModel* meals = w->Page<TStableInformationPage>()->MealTimes();
+    meals->setData(meals->index(0, 1), QTime(6, 0), Qt::EditRole);
+    Sp<QLineEdit>(w, "edStableName")->setFocus();
     EXPECT_EQ(SpRequests(puts), before + 1);
     PagesNotifier.Answers = {TDialogAnswer::No};
     EXPECT_TRUE(SpClose(w));
@@ -480,19 +535,20 @@ TEST_F(StableWindowPagesTest, DiaryLoadsLegacyTextKeepsHtmlAndPrints)
     old.StableDiaryRTF() = ReadFileIfAny(LYNVALE_FIXTURES_DIR "/legacy-note.rtf");
     TfrmStableInfo* w = SpOpen(old);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->reStableDiary->toPlainText(), QStringLiteral("Blakken: h\u00f8y 6 kg\nPris \u20ac12\tper s\u00e6kk {ok}"));
+    w->ShowPage(w->Page<TStableDiaryPage>());
+    EXPECT_EQ(Sp<QTextEdit>(w, "reStableDiary")->toPlainText(), QStringLiteral("Blakken: h\u00f8y 6 kg\nPris \u20ac12\tper s\u00e6kk {ok}"));
     EXPECT_TRUE(SpClose(w));
     EXPECT_TRUE(old.StableDiaryRTF().startsWith("{\\rtf")) << "an untouched legacy diary stays as stored";
 
     TStable& yard = SpStable(QStringLiteral("Diary Yard"));
     w = SpOpen(yard);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->reStableDiary->document()->defaultFont().pointSize(), 10);
-    w->reStableDiary->setHtml(QStringLiteral("<p>plain <b>bold</b></p>"));
-    w->reStableDiary->document()->setModified(true);
-    w->btnAddNotes->click();
-    EXPECT_TRUE(w->reStableDiary->toPlainText().startsWith(PagesText("NotesTxt") + u' '));
-    w->pcForm->setCurrentWidget(w->tsStableDiary);
+    EXPECT_EQ(Sp<QTextEdit>(w, "reStableDiary")->document()->defaultFont().pointSize(), 10);
+    Sp<QTextEdit>(w, "reStableDiary")->setHtml(QStringLiteral("<p>plain <b>bold</b></p>"));
+    Sp<QTextEdit>(w, "reStableDiary")->document()->setModified(true);
+    Sp<QToolButton>(w, "btnAddNotes")->click();
+    EXPECT_TRUE(Sp<QTextEdit>(w, "reStableDiary")->toPlainText().startsWith(PagesText("NotesTxt") + u' '));
+    w->ShowPage(w->Page<TStableDiaryPage>());
     SaveShot(*w, QStringLiteral("stable-diary"));
 
     QTemporaryDir dir;
@@ -501,7 +557,7 @@ TEST_F(StableWindowPagesTest, DiaryLoadsLegacyTextKeepsHtmlAndPrints)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
     SetPrintDialogFunc([](QPrinter*, QWidget*) { return true; });
-    w->StandardToolBar->btnPrintDiary->click();
+    Sp<QToolButton>(w, "btnPrintDiary")->click();
     SetPrintDialogFunc({});
     EXPECT_EQ(printer.docName(), QStringLiteral("Diary Yard"));
     QFile file(pdf);
@@ -511,10 +567,11 @@ TEST_F(StableWindowPagesTest, DiaryLoadsLegacyTextKeepsHtmlAndPrints)
     ASSERT_TRUE(SpClose(w));
     w = SpOpen(yard);
     ASSERT_NE(w, nullptr);
-    const QString text = w->reStableDiary->toPlainText();
+    w->ShowPage(w->Page<TStableDiaryPage>());
+    const QString text = Sp<QTextEdit>(w, "reStableDiary")->toPlainText();
     const int at = static_cast<int>(text.indexOf(QStringLiteral("bold")));
     ASSERT_GE(at, 0);
-    QTextCursor c(w->reStableDiary->document());
+    QTextCursor c(Sp<QTextEdit>(w, "reStableDiary")->document());
     c.setPosition(at + 1);
     EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
     c.setPosition(static_cast<int>(text.indexOf(QStringLiteral("plain"))) + 1);

@@ -40,6 +40,9 @@ public:
                 return &w;
         return nullptr;
     }
+    // The window the book showed over List; null when none opened.
+    QObject* ShowInfo(TFeedList* List) { return ShowFeedListInfo(List) ? FeedListInfoOf(List) : nullptr; }
+    QObject* ShowCalculator(TFeedList* List) { return ShowFeedCalculator(List) ? FeedCalculatorOf(List) : nullptr; }
     // Closes Window as a real window does: tells the book, is freed.
     void Close(QObject* Window)
     {
@@ -65,8 +68,12 @@ protected:
         Find(Window)->Top = Top;
     }
     void SetWindowCaption(QObject* Window, const QString& Caption) override { Find(Window)->Caption = Caption; }
-    void pcFormChange(QObject*, TFeedListPage Page) override { Calls << QStringLiteral("pcFormChange %1").arg(Page); }
-    void cbDonorFeedListChange(QObject*, const QStringList&, int) override { Calls << "cbDonorFeedListChange"; }
+    void pcFormChange(TFeedList*, TFeedListPage Page) override { Calls << QStringLiteral("pcFormChange %1").arg(Page); }
+    void cbDonorFeedListChange(TFeedList*, const QStringList&, int) override { Calls << "cbDonorFeedListChange"; }
+    bool ShowQuickFeedListWindow(TFeedList* List, const TQuickListWindowOptions&, std::function<void()>) override
+    {
+        return ShowFeedListInfo(List);
+    }
     void LetGoOfList(QObject* Window, TFeedList* List) override
     {
         Calls << "LetGoOfList";
@@ -99,7 +106,7 @@ TEST(FeedListWindowBook, FeedListWindowIsReusedUntilItCloses)
 {
     TFakeWindowSide side;
     TFeedList list(QStringLiteral("Stable A"));
-    QObject* first = side.ShowFeedListInfo(&list);
+    QObject* first = side.ShowInfo(&list);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(side.FeedListInfoOf(&list), first);
     EXPECT_EQ(side.Find(first)->List, &list);
@@ -108,14 +115,14 @@ TEST(FeedListWindowBook, FeedListWindowIsReusedUntilItCloses)
     EXPECT_EQ(side.Find(first)->Top, 0);
 
     side.Find(first)->Left = 40;
-    EXPECT_EQ(side.ShowFeedListInfo(&list), first);
+    EXPECT_EQ(side.ShowInfo(&list), first);
     EXPECT_EQ(side.Find(first)->RaiseCount, 1);
     EXPECT_EQ(side.Find(first)->Left, 0);
     EXPECT_EQ(side.Calls, (QStringList{"CreateFeedListInfo", "BringToFront"}));
 
     side.Close(first);
     EXPECT_EQ(side.FeedListInfoOf(&list), nullptr);
-    QObject* second = side.ShowFeedListInfo(&list);
+    QObject* second = side.ShowInfo(&list);
     EXPECT_NE(second, nullptr);
     EXPECT_EQ(side.Calls.count(QStringLiteral("CreateFeedListInfo")), 2);
 }
@@ -125,8 +132,8 @@ TEST(FeedListWindowBook, ClosingAnotherWindowKeepsTheReference)
     TFakeWindowSide side;
     TFeedList list;
     TFeedList other;
-    QObject* window = side.ShowFeedListInfo(&list);
-    QObject* otherWindow = side.ShowFeedListInfo(&other);
+    QObject* window = side.ShowInfo(&list);
+    QObject* otherWindow = side.ShowInfo(&other);
     QObject stranger;
     side.WindowClosed(&stranger);
     side.WindowClosed(nullptr);
@@ -142,8 +149,8 @@ TEST(FeedListWindowBook, NewestCalculatorIsKnownWhileItIsOpen)
 {
     TFakeWindowSide side;
     TFeedList list(QStringLiteral("Mix"));
-    QObject* first = side.ShowFeedCalculator(&list);
-    QObject* second = side.ShowFeedCalculator(&list);
+    QObject* first = side.ShowCalculator(&list);
+    QObject* second = side.ShowCalculator(&list);
     ASSERT_NE(first, nullptr);
     EXPECT_NE(second, first);
     EXPECT_EQ(side.Find(second)->Caption, "Mix");
@@ -159,10 +166,10 @@ TEST(FeedListWindowBook, FreeingTheListLetsItsWindowsGo)
     TFakeWindowSide side;
     auto list = std::make_unique<TFeedList>(QStringLiteral("R"));
     TFeedList other(QStringLiteral("S"));
-    side.ShowFeedListInfo(list.get());
-    side.ShowFeedCalculator(list.get());
-    side.ShowFeedCalculator(list.get());
-    QObject* kept = side.ShowFeedListInfo(&other);
+    side.ShowInfo(list.get());
+    side.ShowCalculator(list.get());
+    side.ShowCalculator(list.get());
+    QObject* kept = side.ShowInfo(&other);
     const TFeedList* gone = list.get();
     list.reset(); // the list's destructor tells the registered window side
     EXPECT_EQ(side.Calls.count(QStringLiteral("LetGoOfList")), 3);
@@ -181,11 +188,11 @@ TEST(FeedListWindowBook, AWindowThatCannotOpenLeavesNoTrace)
     TFakeWindowSide side;
     side.OpenNothing = true;
     TFeedList list;
-    EXPECT_EQ(side.ShowFeedListInfo(&list), nullptr);
-    EXPECT_EQ(side.ShowFeedCalculator(&list), nullptr);
+    EXPECT_EQ(side.ShowInfo(&list), nullptr);
+    EXPECT_EQ(side.ShowCalculator(&list), nullptr);
     EXPECT_EQ(side.FeedListInfoOf(&list), nullptr);
     EXPECT_EQ(side.FeedCalculatorOf(&list), nullptr);
     side.OpenNothing = false;
-    EXPECT_NE(side.ShowFeedListInfo(&list), nullptr);
+    EXPECT_NE(side.ShowInfo(&list), nullptr);
     EXPECT_EQ(side.Calls, (QStringList{"CreateFeedListInfo", "CreateFeedCalculator", "CreateFeedListInfo"}));
 }

@@ -226,7 +226,7 @@ TEST_F(ServerMirrorTest, HorsePayload)
          QStringLiteral(R"({"name":"Gelding","gender":"F","date_of_birth":"2015-04-01","breed_id":3,)"
                         R"("meal_hours":[],"weight_list":[{"date":"2025-01-10","weight":512.5}]})")},
         {QStringLiteral("S\u00f8\"ren"), seMale, false,
-         QStringLiteral(R"({"name":"S\u00f8\"ren","gender":"M","date_of_birth":"2015-04-01","breed_id":3,)"
+         QStringLiteral(R"({"name":"S\u00F8\"ren","gender":"M","date_of_birth":"2015-04-01","breed_id":3,)"
                         R"("meal_hours":[],"weight_list":[{"date":"2025-01-10","weight":512.5}]})")},
     };
     for (const TCase& c : cases) {

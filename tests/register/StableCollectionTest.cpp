@@ -195,13 +195,13 @@ TEST_F(StableCollectionTest, OfflineRegistrationSendsNothing)
 
 TEST_F(StableCollectionTest, MainWindowWithoutWindowUsesTheCollection)
 {
-    MainWindowServices().AddStableToRunningLynvale(new TStable(QStringLiteral("North")));
+    StableRegister().AddStableToRunningLynvale(new TStable(QStringLiteral("North")));
     EXPECT_EQ(GStableCollection().TotalCount(), 1);
-    EXPECT_NE(MainWindowServices().GetStable(QStringLiteral("North")), nullptr);
-    EXPECT_EQ(MainWindowServices().GetStable(QStringLiteral("north")), nullptr);
-    EXPECT_TRUE(MainWindowServices().StableNameExists(QStringLiteral("North")));
+    EXPECT_NE(StableRegister().GetStable(QStringLiteral("North")), nullptr);
+    EXPECT_EQ(StableRegister().GetStable(QStringLiteral("north")), nullptr);
+    EXPECT_TRUE(StableRegister().StableNameExists(QStringLiteral("North")));
     QStringList names;
-    MainWindowServices().GetStableNames(names);
+    StableRegister().GetStableNames(names);
     EXPECT_EQ(names, QStringList({QStringLiteral("North")}));
 }
 

@@ -8,6 +8,7 @@
 #include "common/RecordingMainWindowServices.h"
 #include "common/RecordingNewHorseDialog.h"
 #include "common/RecordingNotifier.h"
+#include "common/RecordingRegisterChanges.h"
 #include "common/StandInServerTest.h"
 #include "common/TempDataRoot.h"
 #include "foundation/settings/UserAccount.h"
@@ -68,13 +69,15 @@ protected:
     }
     // The stand-in's request lines containing Text, once every earlier request is logged.
     int Requests(const QString& Text) { return static_cast<int>(Server->SettledLogLines().filter(Text).size()); }
-    int NodeCalls() const { return Services.Calls.filter(QStringLiteral("AddHorseNode")).size(); }
+    // How often Stable told its views that its horses changed.
+    int HorsesTold(const TStable& Stable) const { return Changes.Count(&Stable, TStableChange::Horses); }
 
     TTempDataRoot Root;
     TRecordingNotifier Notifier;
     TRecordingMainWindowServices Services;
     TRecordingHorseStableWindows Windows;
     TRecordingNewHorseDialog Dialog;
+    TRecordingRegisterChanges Changes;
 };
 
 // ---- new horse -------------------------------------------------------------------------
@@ -117,7 +120,8 @@ TEST_F(StableHorseOpsTest, NewHorseOffline)
     EXPECT_EQ(stable.HorseCollection().TotalCount(), count);
 
     EXPECT_EQ(Requests(QStringLiteral(" /")), before + 1); // only the second ping
-    EXPECT_EQ(NodeCalls(), 0); // the caller adds the node
+    // Each horse added told the views once; the cancelled ones told nothing.
+    EXPECT_EQ(HorsesTold(stable), stable.HorseCollection().TotalCount());
     EXPECT_TRUE(Notifier.Messages.isEmpty());
 }
 
@@ -219,6 +223,7 @@ TEST_F(StableHorseOpsTest, NewHorseFailedCreateAddsNothing)
             GStableCollection().SaveUserData(QStringLiteral("test "));
             const QByteArray userData = ReadFileIfAny(OpsUserDataFile());
             const int errors = Services.Calls.filter(QStringLiteral("ShowErrorToUser:")).size();
+            const int told = HorsesTold(stable);
             ASSERT_TRUE(Server->AddFault(prefix + u':' + fault));
             SetHttpTimeScale(fault.contains(QStringLiteral("delay")) ? 0.02 : 1);
 
@@ -226,7 +231,7 @@ TEST_F(StableHorseOpsTest, NewHorseFailedCreateAddsNothing)
             SetHttpTimeScale(1);
             EXPECT_EQ(stable.HorseCollection().TotalCount(), 1);
             EXPECT_EQ(stable.ServerID() > 0, !stableCreate);
-            EXPECT_EQ(NodeCalls(), 0);
+            EXPECT_EQ(HorsesTold(stable), told);
             EXPECT_EQ(ReadFileIfAny(OpsUserDataFile()), userData);
             // The user hears why nothing happened.
             EXPECT_EQ(Services.Calls.filter(QStringLiteral("ShowErrorToUser:")).size(), errors + 1);
@@ -251,6 +256,7 @@ TEST_F(StableHorseOpsTest, ImportHorse)
     AddHorse(stable, QStringLiteral("Star"));
     stable.StableFeedList().Add(101, std::make_unique<TFeedInfo>(0.0, 9.5));
 
+    const int told = HorsesTold(stable);
     THorse* horse = stable.ImportHorse(file);
     ASSERT_NE(horse, nullptr);
     EXPECT_EQ(horse->Name(), QStringLiteral("Star (2)"));
@@ -266,8 +272,7 @@ TEST_F(StableHorseOpsTest, ImportHorse)
     EXPECT_DOUBLE_EQ(stable.StableFeedList().GetPrice(101), 9.5);
     EXPECT_DOUBLE_EQ(stable.StableFeedList().GetKilo(102), 0.0);
     EXPECT_DOUBLE_EQ(stable.StableFeedList().GetPrice(102), 0.0);
-    EXPECT_EQ(Services.Calls.filter(QStringLiteral("AddHorseNode")),
-              QStringList{QStringLiteral("AddHorseNode Import Yard/Star (2)")});
+    EXPECT_EQ(HorsesTold(stable), told + 1);
     EXPECT_TRUE(Notifier.Messages.isEmpty());
 
     // Broken or foreign files: a message each, nothing added.
@@ -284,7 +289,7 @@ TEST_F(StableHorseOpsTest, ImportHorse)
         EXPECT_TRUE(Notifier.Messages.first().contains(bad));
     }
     EXPECT_EQ(stable.HorseCollection().TotalCount(), 2);
-    EXPECT_EQ(NodeCalls(), 1);
+    EXPECT_EQ(HorsesTold(stable), told + 1);
 }
 
 TEST_F(StableHorseOpsTest, ImportHorseOnlinePostsOnlyIntoAStableOnTheServer)
@@ -332,9 +337,8 @@ TEST_F(StableHorseOpsTest, CopyHorseNamesAndOpensTheCopy)
     EXPECT_EQ(second->Name(), QStringLiteral("Star_(Copy) (2)"));
     EXPECT_EQ(second->OwnerStablePtr, &away);
     EXPECT_EQ(home.GetHorse(QStringLiteral("Star")), &star);
-    EXPECT_EQ(Services.Calls.filter(QStringLiteral("AddHorseNode")),
-              QStringList({QStringLiteral("AddHorseNode Home/Star_(Copy)"),
-                           QStringLiteral("AddHorseNode Away/Star_(Copy) (2)")}));
+    EXPECT_EQ(HorsesTold(home), 2) << "Star, then its copy";
+    EXPECT_EQ(HorsesTold(away), 2) << "the namesake, then the copy";
     EXPECT_EQ(Windows.Calls.count(QStringLiteral("OpenHorseWindow")), 2);
     EXPECT_TRUE(Windows.HasHorseWindow(second));
 }
@@ -351,7 +355,7 @@ TEST_F(StableHorseOpsTest, CopyRefusedByTheServerLeavesNoCopy)
     EXPECT_GT(copy->FeedList->ServerID(), 0);
 
     const int count = yard.HorseCollection().TotalCount();
-    const int nodes = NodeCalls();
+    const int told = HorsesTold(yard);
     ASSERT_TRUE(Server->AddFault(QStringLiteral("horse_api/horse/create/:1:status=500")));
     const QString expected = TranslateText(QStringLiteral("CouldNotCreateTxt")) + u' ' +
                              TranslateNoun(QStringLiteral("HorseTxt")) + u'-' +
@@ -364,7 +368,8 @@ TEST_F(StableHorseOpsTest, CopyRefusedByTheServerLeavesNoCopy)
     }
     EXPECT_EQ(yard.HorseCollection().TotalCount(), count);
     EXPECT_FALSE(yard.HasHorse(QStringLiteral("Star_(Copy) (2)")));
-    EXPECT_EQ(NodeCalls(), nodes);
+    // Told of the refused copy and of its removal: the views never keep it.
+    EXPECT_EQ(HorsesTold(yard), told + 2);
     EXPECT_EQ(Windows.Calls.count(QStringLiteral("OpenHorseWindow")), 1);
 }
 

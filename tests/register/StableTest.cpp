@@ -292,20 +292,22 @@ TEST_F(StableTest, StableWindowOpensOnceInTheCascadeAndComesToTheFront)
     TStable stable(QStringLiteral("Yard"));
     stable.SetStableDiaryText(QStringLiteral("Hay delivered"));
 
+    // The window is opened, placed and shown; it reads name and diary from the stable itself.
     stable.ShowfrmStableInfo();
     ASSERT_EQ(windows.Windows.size(), 1);
     const auto& w = windows.Windows.first();
     EXPECT_EQ(w.Stable, &stable);
     EXPECT_EQ(w.Left, 40);
     EXPECT_EQ(w.Top, 40);
-    EXPECT_EQ(w.Caption, QStringLiteral("Yard"));
-    EXPECT_EQ(w.Diary, QStringList({QStringLiteral("Hay delivered")}));
+    EXPECT_TRUE(w.Visible);
+    EXPECT_EQ(windows.Calls, (QStringList{QStringLiteral("OpenStableWindow"), QStringLiteral("PlaceStableWindow"),
+                                          QStringLiteral("ShowStableWindow")}));
     EXPECT_EQ(stable.StartChecksum, stable.CheckSumNow());
     EXPECT_EQ(windows.StableWindowOf(&stable), w.Window.data());
 
     stable.ShowfrmStableInfo();
     EXPECT_EQ(windows.Windows.size(), 1);
-    EXPECT_EQ(windows.Windows.first().RaiseCount, 1);
+    EXPECT_EQ(windows.Windows.first().RaiseCount, 2);
     EXPECT_EQ(main.Count(QStringLiteral("VisibleStableScreenCount")), 1);
 }
 

@@ -1,6 +1,7 @@
 // The stable window's headless half against the stand-in server: the rename rule, the
 // close rule, tab visibility, the tree of active horses, meal times, pending-treatment
 // lines and the single-horse export and import.
+#include "common/RecordingRegisterChanges.h"
 #include "common/RecordingMainWindowServices.h"
 #include "common/RecordingNotifier.h"
 #include "common/StandInServerTest.h"
@@ -20,8 +21,10 @@
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTime>
 
 #include <functional>
@@ -118,16 +121,17 @@ TEST_F(StableWindowTest, RenameRuleOffline)
         SwStable(QStringLiteral("Barn"));
         TStable& yard = SwStable(QStringLiteral("Yard"));
         SwNotifier.Messages.clear();
-        SwServices.Calls.clear();
+        TRecordingRegisterChanges changes;
         EXPECT_EQ(RenameStable(yard, c.Typed), c.Accepted);
         EXPECT_EQ(yard.Name(), c.Name);
         EXPECT_EQ(SwNotifier.Messages, c.Message.isEmpty() ? QStringList() : QStringList{c.Message});
         if (c.Accepted && c.Name != QStringLiteral("Yard")) {
             EXPECT_EQ(yard.StableFeedList().FeedListName, yard.GetStableFeedListName());
-            EXPECT_EQ(SwServices.Calls.filter(QStringLiteral("RenameStableNode")),
-                      QStringList{QStringLiteral("RenameStableNode ") + c.Name});
+            // The tree and the windows are told of the stable's and its list's new names.
+            EXPECT_EQ(changes.Changes, QStringList({QStringLiteral("Stable ") + c.Name + QStringLiteral(": Name"),
+                                                    QStringLiteral("FeedList ") + yard.GetStableFeedListName()}));
         } else {
-            EXPECT_TRUE(SwServices.Calls.filter(QStringLiteral("RenameStableNode")).isEmpty());
+            EXPECT_TRUE(changes.Changes.isEmpty());
         }
     }
     EXPECT_EQ(SwPuts(), 0);
@@ -424,23 +428,23 @@ TEST_F(StableWindowTest, NumberOfMealsAndMealTimes)
 
 // ---- horses ------------------------------------------------------------------------------------
 
-TEST_F(StableWindowTest, ArchiveAndReactivateMoveTheTreeNode)
+TEST_F(StableWindowTest, ArchiveAndReactivateTellTheViews)
 {
     TStable& s = SwStable(QStringLiteral("Archive Yard"));
     THorse& h = SwHorse(s, QStringLiteral("Dora"));
+    TRecordingRegisterChanges changes;
     ArchiveHorse(s, h);
     EXPECT_TRUE(h.IsArchived());
     EXPECT_EQ(h.ArchivedDate(), QDate(2025, 6, 15));
-    EXPECT_EQ(SwServices.Calls.filter(QStringLiteral("HorseNode")), QStringList{QStringLiteral("RemoveHorseNode Dora")});
+    EXPECT_EQ(changes.Changes, QStringList{QStringLiteral("Stable Archive Yard: Horses")});
     EXPECT_EQ(ArchiveInfoText(s), QStringLiteral("1 ") + T("ArchivedHorsesTxt"));
     EXPECT_TRUE(ArchivedHorseInfo(h).startsWith(T("ArchivedDateTxt") + QStringLiteral(" 15/06/2025\r\n")))
         << ArchivedHorseInfo(h).toStdString();
 
-    SwServices.Calls.clear();
+    changes.Changes.clear();
     ReactivateHorse(s, h);
     EXPECT_FALSE(h.IsArchived());
-    EXPECT_EQ(SwServices.Calls.filter(QStringLiteral("HorseNode")),
-              QStringList{QStringLiteral("AddHorseNode Archive Yard/Dora")});
+    EXPECT_EQ(changes.Changes, QStringList{QStringLiteral("Stable Archive Yard: Horses")});
     EXPECT_TRUE(ArchiveInfoText(s).isEmpty());
 }
 
@@ -514,7 +518,7 @@ TEST_F(StableWindowTest, FailedExportIsToldAndNeverCalledSaved)
 
 // ---- report files ------------------------------------------------------------------------------
 
-TEST_F(StableWindowTest, ReportFileTreeListsEachHorsesOwnFilesOnly)
+TEST_F(StableWindowTest, ReportFileTreeListsTheStablesAndEachHorsesOwnFilesOnly)
 {
     TStable& s = SwStable(QStringLiteral("Files Yard"));
     THorse& bo = SwHorse(s, QStringLiteral("Bo"));
@@ -524,8 +528,14 @@ TEST_F(StableWindowTest, ReportFileTreeListsEachHorsesOwnFilesOnly)
     const QString stableFile = StableInfoFileName(s, 1);
     // The day's second feeding plan of Bo_2.
     const QString bo2Second = HorseInfoFileName(bo2, 1).replace(QStringLiteral("_00."), QStringLiteral("_01."));
+    // The stable's treatment list written while the program spoke Norwegian.
+    QString digits = GFormatSettings().ShortDateFormat;
+    digits.remove(u'.');
+    digits.remove(u'/');
+    const QString norwegian =
+        QStringLiteral("34Behandlinger_Files Yard_") + QDate(2026, 12, 14).toString(digits) + QStringLiteral(".html");
     const QStringList names = {HorseInfoFileName(bo, 1), HorseInfoFileName(bo2, 1), bo2Second, HorseInfoFileName(old, 1),
-                               stableFile, QStringLiteral("TestHTML.html"), QStringLiteral("notes.txt")};
+                               stableFile, norwegian, QStringLiteral("TestHTML.html"), QStringLiteral("notes.txt")};
     for (const QString& n : names) {
         QFile f(folder + n);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << n.toStdString();
@@ -535,13 +545,20 @@ TEST_F(StableWindowTest, ReportFileTreeListsEachHorsesOwnFilesOnly)
     EXPECT_EQ(tree.Text, QStringLiteral("Files Yard"));
     ASSERT_EQ(tree.Children.size(), 3u);
     const auto files = [](const TReportFileNode& Node) {
-        QStringList texts;
+        QStringList names;
         for (const TReportFileNode& c : Node.Children)
-            texts << c.Text;
-        return texts;
+            names << QFileInfo(c.FilePath).fileName();
+        return names;
     };
     EXPECT_EQ(tree.Children.at(0).Text, TranslateText(QStringLiteral("StableReportsTxt")));
-    EXPECT_EQ(files(tree.Children.at(0)), QStringList{stableFile});
+    EXPECT_EQ(files(tree.Children.at(0)), (QStringList{stableFile, norwegian}));
+    // A file reads as its kind in the active language and its date; a horse's second file of
+    // a day carries its number.
+    const QString today = ClockToday().toString(GFormatSettings().ShortDateFormat);
+    EXPECT_EQ(tree.Children.at(0).Children.at(0).Text, TranslateText(QStringLiteral("FeedUseStableTxt")) + u' ' + today);
+    EXPECT_EQ(tree.Children.at(0).Children.at(1).Text,
+              TranslateText(QStringLiteral("TreatmentsTxt")) + u' ' + QDate(2026, 12, 14).toString(GFormatSettings().ShortDateFormat));
+    EXPECT_EQ(tree.Children.at(2).Children.at(1).Text, HorseReportTypeName(1) + u' ' + today + QStringLiteral(" (2)"));
     EXPECT_EQ(tree.Children.at(1).Text, QStringLiteral("Bo"));
     EXPECT_EQ(files(tree.Children.at(1)), QStringList{HorseInfoFileName(bo, 1)});
     EXPECT_EQ(tree.Children.at(2).Text, QStringLiteral("Bo_2"));

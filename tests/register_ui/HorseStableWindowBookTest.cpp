@@ -105,12 +105,6 @@ protected:
         Record("WindowDiaryLines", Window);
         return Find(Window)->Diary;
     }
-    void FillStableWindow(QObject* Window, const QString& Name, const QString& DiaryText) override
-    {
-        Record("FillStableWindow", Window);
-        Find(Window)->Caption = Name;
-        Find(Window)->Diary = QStringList{DiaryText};
-    }
     void LetGoOf(QObject* Window) override
     {
         Record("LetGoOf", Window);
@@ -212,54 +206,48 @@ TEST_F(HorseStableWindowBookTest, EveryCallReachesTheObjectsOwnWindowAndNoneWith
     };
     const auto Bool = [](bool Value) { return Value ? QStringLiteral("true") : QStringLiteral("false"); };
     const TCase cases[] = {
-        {"IsHorseWindowVisible", [&](THorse* h, TStable*) { return Bool(HorseStableWindows()->IsHorseWindowVisible(h)); },
+        {"IsHorseWindowVisible", [&](THorse* h, TStable*) { return Bool(WindowPlacement()->IsHorseWindowVisible(h)); },
          "false", "false", {"IsVisible horse Comet"}},
-        {"ShowHorseWindow", [](THorse* h, TStable*) { return (void)HorseStableWindows()->ShowHorseWindow(h), QString(); },
+        {"ShowHorseWindow", [](THorse* h, TStable*) { return (void)HorseWindows()->ShowHorseWindow(h), QString(); },
          {}, {}, {"BringToFront horse Comet"}},
         {"IsHorseWindowNormalState",
-         [&](THorse* h, TStable*) { return Bool(HorseStableWindows()->IsHorseWindowNormalState(h)); }, "false", "false",
+         [&](THorse* h, TStable*) { return Bool(WindowPlacement()->IsHorseWindowNormalState(h)); }, "false", "false",
          {"IsNormalState horse Comet"}},
         {"PlaceHorseWindow then HorseWindowPosition",
          [](THorse* h, TStable*) {
-             HorseStableWindows()->PlaceHorseWindow(h, 20, 40);
+             WindowPlacement()->PlaceHorseWindow(h, 20, 40);
              int left = 7, top = 9;
-             HorseStableWindows()->HorseWindowPosition(h, left, top);
+             WindowPlacement()->HorseWindowPosition(h, left, top);
              return QStringLiteral("%1,%2").arg(left).arg(top);
          },
          "20,40", "7,9", {"PlaceWindow horse Comet", "WindowPosition horse Comet"}},
-        {"SetScreenCaption", [](THorse* h, TStable*) { return (void)HorseStableWindows()->SetScreenCaption(h), QString(); },
+        {"SetScreenCaption", [](THorse* h, TStable*) { return (void)HorseWindows()->SetScreenCaption(h), QString(); },
          {}, {}, {"SetHorseWindowCaption horse Comet"}},
         {"GenerateWeightGraph",
-         [](THorse* h, TStable*) { return (void)HorseStableWindows()->GenerateWeightGraph(h), QString(); }, {}, {},
+         [](THorse* h, TStable*) { return (void)HorseWindows()->GenerateWeightGraph(h), QString(); }, {}, {},
          {"GenerateWindowWeightGraph horse Comet"}},
         {"SaveWeightGraphToPNG",
-         [&](THorse* h, TStable*) { return Bool(HorseStableWindows()->SaveWeightGraphToPNG(h, QStringLiteral("w.png"))); },
+         [&](THorse* h, TStable*) { return Bool(HorseWindows()->SaveWeightGraphToPNG(h, QStringLiteral("w.png"))); },
          "true", "false", {"SaveWindowWeightGraphToPNG horse Comet"}},
-        {"DiaryLines", [](THorse* h, TStable*) { return HorseStableWindows()->DiaryLines(h).join(u'|'); }, "Shod", {},
+        {"DiaryLines", [](THorse* h, TStable*) { return HorseWindows()->DiaryLines(h).join(u'|'); }, "Shod", {},
          {"WindowDiaryLines horse Comet"}},
         {"IsStableWindowVisible",
-         [&](THorse*, TStable* s) { return Bool(HorseStableWindows()->IsStableWindowVisible(s)); }, "false", "false",
+         [&](THorse*, TStable* s) { return Bool(WindowPlacement()->IsStableWindowVisible(s)); }, "false", "false",
          {"IsVisible stable Yard"}},
         {"ShowStableWindow",
-         [](THorse*, TStable* s) { return (void)HorseStableWindows()->ShowStableWindow(s), QString(); }, {}, {},
+         [](THorse*, TStable* s) { return (void)StableWindows()->ShowStableWindow(s), QString(); }, {}, {},
          {"BringToFront stable Yard"}},
         {"IsStableWindowNormalState",
-         [&](THorse*, TStable* s) { return Bool(HorseStableWindows()->IsStableWindowNormalState(s)); }, "true", "false",
+         [&](THorse*, TStable* s) { return Bool(WindowPlacement()->IsStableWindowNormalState(s)); }, "true", "false",
          {"IsNormalState stable Yard"}},
         {"PlaceStableWindow then StableWindowPosition",
          [](THorse*, TStable* s) {
-             HorseStableWindows()->PlaceStableWindow(s, 60, 80);
+             WindowPlacement()->PlaceStableWindow(s, 60, 80);
              int left = 7, top = 9;
-             HorseStableWindows()->StableWindowPosition(s, left, top);
+             WindowPlacement()->StableWindowPosition(s, left, top);
              return QStringLiteral("%1,%2").arg(left).arg(top);
          },
          "60,80", "7,9", {"PlaceWindow stable Yard", "WindowPosition stable Yard"}},
-        {"StableToControls",
-         [](THorse*, TStable* s) {
-             return (void)HorseStableWindows()->StableToControls(s, QStringLiteral("New name"), QStringLiteral("Hay")),
-                    QString();
-         },
-         {}, {}, {"FillStableWindow stable Yard"}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -275,8 +263,7 @@ TEST_F(HorseStableWindowBookTest, EveryCallReachesTheObjectsOwnWindowAndNoneWith
     EXPECT_TRUE(Side.Find(Side.HorseWindowOf(&Comet))->Visible);
     EXPECT_EQ(Side.Find(Side.HorseWindowOf(&Star))->Left, -1);
     EXPECT_FALSE(Side.Find(Side.HorseWindowOf(&Star))->Visible);
-    EXPECT_EQ(Side.Find(Side.StableWindowOf(&Yard))->Caption, QStringLiteral("New name"));
-    EXPECT_EQ(Side.Find(Side.StableWindowOf(&Yard))->Diary, QStringList{QStringLiteral("Hay")});
+    EXPECT_TRUE(Side.Find(Side.StableWindowOf(&Yard))->Visible);
 }
 
 TEST_F(HorseStableWindowBookTest, AFreedObjectsWindowsLetGoAndLeaveTheBook)

@@ -2,6 +2,7 @@
 // stays open.
 #include "register/stable/HorseDict.h"
 #include "foundation/settings/PreferencesObj.h"
+#include "common/RecordingRegisterChanges.h"
 #include "common/RecordingMainWindowServices.h"
 #include "common/RecordingNotifier.h"
 #include "common/TempDataRoot.h"
@@ -120,12 +121,15 @@ TEST_F(MoveHorseDialogTest, ShowsTheHorseAndTheStables)
 TEST_F(MoveHorseDialogTest, CopyKeepsTheOriginal)
 {
     Show();
+    TRecordingRegisterChanges changes;
     Choose(QStringLiteral("Away"), true);
     EXPECT_EQ(Home->GetHorse(QStringLiteral("Star")), Star);
     ASSERT_TRUE(Away->HasHorse(QStringLiteral("Star")));
     EXPECT_NE(Away->GetHorse(QStringLiteral("Star")), Star);
     EXPECT_TRUE(Deletes().isEmpty());
-    EXPECT_EQ(Services.Count(QStringLiteral("ExpandStableNode Away")), 1);
+    // The target tells its views (the tree shows the copy under it).
+    EXPECT_EQ(changes.Count(Away, TStableChange::Horses), 1);
+    EXPECT_EQ(changes.Count(Home, TStableChange::Horses), 0);
     EXPECT_EQ(Dialog.Stable, Away);
     EXPECT_EQ(Dialog.StableName, QStringLiteral("Away"));
     EXPECT_TRUE(QFile::exists(TPreferences::UserDataFolder() + QStringLiteral("UserData.xml")));

@@ -252,7 +252,6 @@ public:
         GStableCollection().AddStable(std::unique_ptr<TStable>(Stable));
         Tree << Stable;
     }
-    void UpdatetvAllIconsVer3() override { Calls << QStringLiteral("icons"); }
 
     QStringList Names() const
     {
@@ -302,7 +301,7 @@ TEST_F(RestoreTest, TheFileReplacesTheStablesShownAndTheOldDataIsKept)
     EXPECT_EQ(GStableCollection().TotalCount(), 3);
     EXPECT_EQ(target.Tree.at(1)->GetStableFeedListName(), target.Tree.at(1)->StableFeedList().FeedListName);
     EXPECT_TRUE(target.Tree.at(0)->HasHorse(QStringLiteral("North horse")));
-    EXPECT_EQ(target.Calls, QStringList({"autosave 0", "windows", "clear", "autosave 1", "icons"}));
+    EXPECT_EQ(target.Calls, QStringList({"autosave 0", "windows", "clear", "autosave 1"}));
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_EQ(ReadFileBytes(Target() + QStringLiteral("UserData/UserData.xml")), QByteArray("before the restore"));
     ASSERT_EQ(notifier.Messages.size(), 1);
@@ -522,7 +521,7 @@ TEST_F(AutomaticBackupRecoveryTest, TheChosenBackupIsRestoredAfterAYesAndTheData
         EXPECT_EQ(ReadFileBytes(Save(QStringLiteral("UserData/UserData.xml"))),
                   Register(c.Stables)); // the tree's file is the backup now
         EXPECT_TRUE(target.Calls.contains(QStringLiteral("clear")));
-        EXPECT_TRUE(target.Calls.endsWith(QStringLiteral("icons")));
+        EXPECT_EQ(target.Calls.last(), QStringLiteral("autosave 1"));
         ASSERT_FALSE(notifier.Messages.isEmpty());
         EXPECT_TRUE(notifier.Messages.last().contains(QStringLiteral("Save_05_03_2026"))) << notifier.Messages.last().toStdString();
     }

@@ -29,7 +29,6 @@ struct TRecordingTree {
         h.WaitCursor = [this](bool on) { Calls << (on ? QStringLiteral("wait") : QStringLiteral("arrow")); };
         h.LoadStables = [this] { Calls << QStringLiteral("load"); };
         h.TreeStables = [this] { return QList<TStable*>{&Yard}; };
-        h.UpdateIcons = [this] { Calls << QStringLiteral("icons"); };
         h.ShowTree = [this] { Calls << QStringLiteral("show"); };
         return h;
     }
@@ -41,7 +40,7 @@ TEST(BootUserDataTest, WithoutUserDataOnlyTheFeedListNodesAreMadeAndNothingIsSai
     TRecordingNotifier notifier;
     TRecordingTree tree;
     EXPECT_TRUE(BootTvAllFromStablesXMLFile(tree.Hooks()).isEmpty());
-    EXPECT_EQ(tree.Calls, QStringList({"clear", "wait", "feed lists", "arrow", "icons", "show"}));
+    EXPECT_EQ(tree.Calls, QStringList({"clear", "wait", "feed lists", "arrow", "show"}));
     EXPECT_TRUE(notifier.Messages.isEmpty());
 }
 
@@ -59,7 +58,7 @@ TEST(BootUserDataTest, YoungHorsesAreMovedAfterTheStablesWereLoaded)
     tree.Yard.AddHorse(std::move(foal));
 
     EXPECT_EQ(BootTvAllFromStablesXMLFile(tree.Hooks()), QStringList({"Yard, Foal", ""}));
-    EXPECT_EQ(tree.Calls, QStringList({"clear", "wait", "feed lists", "load", "arrow", "icons", "show"}));
+    EXPECT_EQ(tree.Calls, QStringList({"clear", "wait", "feed lists", "load", "arrow", "show"}));
     ASSERT_EQ(notifier.Messages.size(), 1);
     EXPECT_TRUE(notifier.Messages.first().contains(QStringLiteral("Yard, Foal")));
     EXPECT_EQ(BootProgressCaption(), QStringLiteral("Reading Stables..."));

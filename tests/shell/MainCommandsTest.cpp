@@ -112,8 +112,8 @@ TEST(ControlState, TheSelectionDecidesTheCommands)
              i.SelectedStableIsNormal = false;
          }),
          true, true, true, true},
-        {"no selection, no stable", input([](auto& i) { i.StableCount = 0; }), O(), false, O(), O()},
-        {"no selection, stables", input([](auto&) {}), O(), O(), O(), O()},
+        {"no selection, no stable", input([](auto& i) { i.StableCount = 0; }), false, false, O(), O()},
+        {"no selection, stables", input([](auto&) {}), false, O(), O(), O()},
     };
     for (const auto& c : cases) {
         const TControlState s = ControlStateFor(c.Input);
@@ -295,8 +295,8 @@ TEST_F(MainTreeCommandsTest, SaveAllWritesOnlyTheListsOfTheirOwnAndClosesEveryWi
     quick.IsQuickFeedList = true;
     quick.StartChecksum = quick.CheckSumNow();
     quick.Add(10, std::make_unique<TFeedInfo>(1.0, 2.0));
-    QObject* winterWindow = lists.ShowFeedListInfo(winter);
-    QObject* quickWindow = lists.ShowFeedListInfo(&quick);
+    QObject* winterWindow = lists.ShowFeedListWindow(winter);
+    QObject* quickWindow = lists.ShowFeedListWindow(&quick);
 
     const QList<QObject*> windows = {quickWindow, winterWindow, objects.HorseWindowOf(tora), objects.HorseWindowOf(bris)};
     QList<QObject*> closed;

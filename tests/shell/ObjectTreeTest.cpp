@@ -16,6 +16,9 @@
 #include "register/horse/uHorse.h"
 #include "register/stable/uHorseReportFiles.h"
 #include "register/holder/uLNVClasses.h"
+#include "register/horsepages/uHorseProperties.h"
+#include "register/horsepages/uStableWindow.h"
+#include "shell/commands/uTreeCommands.h"
 #include "shell/tree/uMainTree.h"
 #include "foundation/server/uServerBase.h"
 #include "register/reports/uStableReports.h"
@@ -90,7 +93,6 @@ protected:
             MakeStable(QStringLiteral("Ærø"), stNormalStable, {QStringLiteral("Grazer")}, true));
         Tree.AddStableToRunningLynvale(
             MakeStable(QStringLiteral("alpha"), stModelStable, {QStringLiteral("Star"), QStringLiteral("Moon")}));
-        Tree.UpdatetvAllIconsVer3();
     }
 
     // "text (image)" of every node, children indented by two blanks.
@@ -321,7 +323,7 @@ TEST_F(ObjectTreeTest, RemovalsLeaveNoNodeOrIndexEntryBehind)
     EXPECT_FALSE(GStableCollection().HasStable(QStringLiteral("Beta")));
 
     // Nothing freed is touched afterwards (ASan).
-    Tree.UpdatetvAllIconsVer3();
+    Tree.Tree().UpdatetvAllIconsVer3();
     QStringList horses, lists;
     Tree.GetHorseSearchListForAllStables(horses);
     Tree.GetAllFeedListNames(lists);
@@ -486,13 +488,13 @@ TEST_F(ObjectTreeTest, FeedUseCountsTheStableCollectionWhileInUseAsksTheTree)
     EXPECT_EQ(used, 6);
     EXPECT_EQ(notUsed, 9);
 
-    // A stable of the collection that the tree does not show.
-    auto hidden = std::make_unique<TStable>(QStringLiteral("Hidden"));
+    // A stable added to the collection: the tree shows it, both count its feeds.
+    auto added = std::make_unique<TStable>(QStringLiteral("Added"));
     auto horse = std::make_unique<THorse>(QStringLiteral("H"));
     horse->FeedList->Add(13, std::make_unique<TFeedInfo>(1.0, 0.0));
-    hidden->AddHorse(std::move(horse));
-    GStableCollection().AddStable(std::move(hidden));
-    EXPECT_FALSE(Tree.IsfeedInUse(13));
+    added->AddHorse(std::move(horse));
+    GStableCollection().AddStable(std::move(added));
+    EXPECT_TRUE(Tree.IsfeedInUse(13));
     used = notUsed = 0;
     Tree.FeedCountBasedOnUse({13}, used, notUsed);
     EXPECT_EQ(used, 1);
@@ -559,6 +561,87 @@ TEST_F(ObjectTreeTest, StableIsCreatedAgainOnlyWhenTheServerSaysNotFound)
         EXPECT_EQ(Mirror.Count(QStringLiteral("ServerCreateStable ")), gone ? 1 : 0);
         EXPECT_EQ(zed->GetHorse(QStringLiteral("Plain"))->ServerID(), gone ? 0 : 10);
     }
+}
+
+// ---- the tree follows the register ------------------------------------------------------
+
+// Names and pictures change through the model's own commands; nobody redraws the tree.
+TEST_F(ObjectTreeTest, NamesAndPicturesFollowTheModelWithoutARedraw)
+{
+    TRecordingNotifier notifier;
+    BuildRegister();
+    TStable* zed = Tree.GetStable(QStringLiteral("Zed"));
+    THorse* plain = zed->GetHorse(QStringLiteral("Plain"));
+    TTreeNode* plainNode = Tree.Tree().HorseOwnerNode(plain);
+    ASSERT_NE(plainNode, nullptr);
+
+    // The horse renamed through its properties page's rule: its node's label.
+    THorsePropertiesPage page(*plain);
+    ASSERT_TRUE(page.HorseNameExit(QStringLiteral("Plainer"), QStringLiteral("Plain")));
+    EXPECT_EQ(Tree.Tree().HorseOwnerNode(plain), plainNode);
+    EXPECT_EQ(plainNode->Text, QStringLiteral("Plainer"));
+    EXPECT_EQ(Tree.Tree().data(Tree.Tree().IndexOf(plainNode)).toString(), QStringLiteral("Plainer"));
+
+    // The stable renamed through the stable window's rule: its node and its list's node.
+    ASSERT_TRUE(RenameStable(*zed, QStringLiteral("Zeta")));
+    EXPECT_EQ(Tree.Tree().StableOwnerNode(zed)->Text, QStringLiteral("Zeta"));
+    EXPECT_EQ(Tree.Tree().FeedListOwnerNode(&zed->StableFeedList())->Text, zed->GetStableFeedListName());
+
+    // A model stable: the stable's and its horses' pictures.
+    ASSERT_TRUE(SetModelHorseStable(*zed, true));
+    EXPECT_EQ(Tree.Tree().StableOwnerNode(zed)->ImageIndex, 25);
+    EXPECT_EQ(plainNode->ImageIndex, 28);
+}
+
+// Horses and stables get and lose their nodes as the model's commands move them.
+TEST_F(ObjectTreeTest, NodesComeAndGoWithTheirObjects)
+{
+    BuildRegister();
+    TStable* zed = Tree.GetStable(QStringLiteral("Zed"));
+    TStable* beta = Tree.GetStable(QStringLiteral("Beta"));
+    THorse* plain = zed->GetHorse(QStringLiteral("Plain"));
+    const auto horses = [this](TStable* Stable) {
+        QStringList names;
+        TTreeNode* node = Tree.Tree().StableOwnerNode(Stable);
+        for (int i = 0; node && i < node->ChildCount(); ++i)
+            if (node->Child(i)->Horse)
+                names << node->Child(i)->Text;
+        return names;
+    };
+
+    // Archived: the node goes; active again: it comes back under its stable.
+    ArchiveHorse(*zed, *plain);
+    EXPECT_EQ(Tree.Tree().HorseOwnerNode(plain), nullptr);
+    EXPECT_TRUE(horses(zed).isEmpty());
+    ReactivateHorse(*zed, *plain);
+    EXPECT_EQ(horses(zed), QStringList{QStringLiteral("Plain")});
+
+    // Moved: from one stable's node to the other's.
+    ASSERT_TRUE(MoveDragHorseLocally(Tree, *plain, *beta));
+    EXPECT_TRUE(horses(zed).isEmpty());
+    EXPECT_EQ(horses(beta), (QStringList{QStringLiteral("Wind"), QStringLiteral("Plain")}));
+    EXPECT_EQ(Tree.Tree().HorseOwnerNode(plain)->Parent(), Tree.Tree().StableOwnerNode(beta));
+
+    // Deleted by its stable: the node goes before anything reads the freed horse (ASan).
+    ASSERT_TRUE(beta->DeleteHorse(QStringLiteral("Wind")));
+    EXPECT_EQ(horses(beta), QStringList{QStringLiteral("Plain")});
+
+    // A stable of the collection: its node in name order; removed, its nodes go.
+    const int indexed = Tree.Tree().IndexedCount();
+    auto owned = std::make_unique<TStable>(QStringLiteral("Meadow"));
+    owned->AddHorse(std::make_unique<THorse>(QStringLiteral("Foal")));
+    TStable* meadow = owned.get();
+    GStableCollection().AddStable(std::move(owned));
+    QStringList stables;
+    Tree.GetStableNames(stables);
+    EXPECT_EQ(stables, (QStringList{QStringLiteral("alpha"), QStringLiteral("Beta"), QStringLiteral("Meadow"),
+                                    QStringLiteral("Zed"), QStringLiteral("Ærø")}));
+    EXPECT_EQ(horses(meadow), QStringList{QStringLiteral("Foal")});
+    EXPECT_EQ(Tree.Tree().IndexedCount(), indexed + 3);
+    GStableCollection().RemoveStable(meadow);
+    EXPECT_EQ(Tree.FindStableNode(QStringLiteral("Meadow")), nullptr);
+    EXPECT_EQ(Tree.Tree().IndexedCount(), indexed);
+    Tree.Tree().UpdatetvAllIconsVer3();
 }
 
 }

@@ -209,7 +209,6 @@ TEST_F(TransportStablesTest, TransferMarksTheHorsesAndStoresTheStablesUnderFreeN
     EXPECT_EQ(second->Name(), secondName);
     EXPECT_EQ(HorseNames(*first).size(), 2);
     EXPECT_TRUE(FMain.Calls.contains(QStringLiteral("SetHorseAndStableControlVisibility")));
-    EXPECT_TRUE(FMain.Calls.contains(QStringLiteral("UpdatetvAllIconsVer3")));
     // Two of three horses are marked on the server; their owners are contacts.
     EXPECT_EQ(Counts(), std::make_pair(8, 4));
     EXPECT_EQ(contacts.Added.size(), 3);

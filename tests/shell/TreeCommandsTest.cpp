@@ -9,6 +9,7 @@
 #include "common/RecordingFeedListWindows.h"
 #include "common/RecordingNewHorseDialog.h"
 #include "common/RecordingNotifier.h"
+#include "common/RecordingRegisterChanges.h"
 #include "common/RecordingServerMirror.h"
 #include "common/ScriptedTextInput.h"
 #include "common/StandInServerTest.h"
@@ -103,7 +104,6 @@ protected:
         Tree.InitializeFeedListNodes();
         Tree.AddStableToRunningLynvale(TreeCmdStable(QStringLiteral("Home"), {QStringLiteral("Star")}));
         Tree.AddStableToRunningLynvale(TreeCmdStable(QStringLiteral("Yard"), {QStringLiteral("Moon")}));
-        Tree.UpdatetvAllIconsVer3();
     }
 
     TTreeNode* ListNode(const QString& Name) { return Tree.FindFeedListTreeNode(Name); }
@@ -214,6 +214,7 @@ TEST_F(TreeCommandsTest, RenameAsksUntilTheNameIsFreeThenMovesTheFile)
     Tree.AddGlobalFeedlist(std::make_unique<TFeedList>(QStringLiteral("Oats")));
     TFeedList* oats = Tree.FindFeedListNode(QStringLiteral("Oats"));
     oats->ShowfrmFeedListInfo();
+    TRecordingRegisterChanges changes;
 
     {
         // Cancel and the unchanged name both end without change.
@@ -234,8 +235,8 @@ TEST_F(TreeCommandsTest, RenameAsksUntilTheNameIsFreeThenMovesTheFile)
     EXPECT_EQ(Tree.Tree().FeedListOwnerNode(oats)->Text, QStringLiteral("Barley"));
     EXPECT_TRUE(QFile::exists(TreeCmdListFile(QStringLiteral("Barley"))));
     EXPECT_FALSE(QFile::exists(TreeCmdListFile(QStringLiteral("Oats"))));
-    ASSERT_FALSE(Windows.Windows.isEmpty());
-    EXPECT_EQ(Windows.Windows.last().RenamedCount, 1);
+    // The node and the list's windows follow the rename through the notifier, once.
+    EXPECT_EQ(changes.Of(QStringLiteral("FeedList")), QStringList{QStringLiteral("FeedList Barley")});
 
     // Lists of the system and of a stable are never renamed.
     Notifier.Messages.clear();
@@ -253,13 +254,13 @@ TEST_F(TreeCommandsTest, ARenameWhoseSaveFailsKeepsTheListItsNameAndItsFile)
     oats->ShowfrmFeedListInfo();
 
     // A name longer than a file name may be: the new file cannot be written.
+    TRecordingRegisterChanges changes;
     TScriptedTextInput input({QString(300, u'x')});
     EXPECT_FALSE(RenameFeedListCommand(Tree, oats));
     EXPECT_EQ(oats->FeedListName, QStringLiteral("Oats"));
     EXPECT_EQ(Tree.Tree().FeedListOwnerNode(oats)->Text, QStringLiteral("Oats"));
     EXPECT_TRUE(QFile::exists(TreeCmdListFile(QStringLiteral("Oats"))));
-    ASSERT_FALSE(Windows.Windows.isEmpty());
-    EXPECT_EQ(Windows.Windows.last().RenamedCount, 0);
+    EXPECT_TRUE(changes.Of(QStringLiteral("FeedList")).isEmpty());
     ASSERT_FALSE(Notifier.Messages.isEmpty());
     EXPECT_TRUE(Notifier.Messages.last().contains(TranslateText(QStringLiteral("CouldNotSaveTxt"))));
 }

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTest>
@@ -210,4 +212,28 @@ TEST_F(FindHorseWindowTest, NoHorsesShowsOnlyTheMessage)
     SaveShot(window, QStringLiteral("find_horse_empty"));
 }
 
+
+// In the main window's area the window goes with its frame once the hit is opened: no
+// empty frame stays behind.
+TEST_F(FindHorseWindowTest, TheWindowGoesWithItsFrameAfterOpeningTheHit)
+{
+    SeedTree();
+    QMdiArea area;
+    area.resize(900, 600);
+    area.show();
+    auto* window = new TfrmFindHorse_Child;
+    QPointer<QMdiSubWindow> frame(area.addSubWindow(window));
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->show();
+    window->pcSearch->setCurrentWidget(window->tsHorseFromName);
+    QListWidgetItem* star = window->lbFindHorse->findItems(QStringLiteral("Star [2]  [North Yard]"), Qt::MatchExactly).value(0);
+    ASSERT_TRUE(star);
+    window->lbFindHorse->setCurrentItem(star);
+    emit window->lbFindHorse->itemDoubleClicked(star);
+    EXPECT_EQ(Opened(), QStringList{QStringLiteral("North Yard/Star [2]")});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.isNull());
+    EXPECT_TRUE(area.subWindowList().isEmpty());
 }
+
+} // namespace

@@ -1,6 +1,6 @@
 #include "shell/ui/mainbar/TRetryIndicator.h"
 
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IMainWindowMessages.h"
 #include "common/RecordingMainWindowServices.h"
 #include "common/RecordingNotifier.h"
 #include "output/reportcenter/ReportCenterSlot.h"
@@ -55,7 +55,7 @@ TEST(ReportCenterEntry, WithoutAHorseOnlyWarns)
     EXPECT_EQ(notifier.Messages, QStringList{QStringLiteral("Du må velge en hest før du åpner rapporter.")});
     EXPECT_EQ(opened, 0);
     // Without a main window the stand-alone services answer the same way.
-    MainWindowServices().ShowReportCenter();
+    MainWindowMessages().ShowReportCenter();
     EXPECT_EQ(notifier.Messages.size(), 2);
 
     THorse horse;
@@ -81,9 +81,9 @@ TEST(UserMessages, LogThenShow)
     EXPECT_TRUE(text.contains(QStringLiteral("  USER ERROR: Disk full\r\n"))) << text.toStdString();
 
     TRecordingMainWindowServices services;
-    MainWindowServices().ShowRetryOverlay(1, 3);
-    MainWindowServices().ShowRetryOverlay(2, 3);
-    MainWindowServices().HideRetryOverlay();
+    MainWindowMessages().ShowRetryOverlay(1, 3);
+    MainWindowMessages().ShowRetryOverlay(2, 3);
+    MainWindowMessages().HideRetryOverlay();
     EXPECT_EQ(services.Calls,
               (QStringList{"ShowRetryOverlay(1/3)", "ShowRetryOverlay(2/3)", "HideRetryOverlay"}));
 }

@@ -51,7 +51,6 @@ protected:
             stable->AddHorse(std::make_unique<THorse>(QString::fromLatin1(name) + QStringLiteral(" horse")));
             Tree.AddStableToRunningLynvale(stable);
         }
-        Tree.UpdatetvAllIconsVer3();
         Main.show();
         View->expandAll();
         QApplication::processEvents();

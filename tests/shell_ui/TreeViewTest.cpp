@@ -1,7 +1,8 @@
 // The object tree view in a main window of the test: what a double-click opens, the
 // server check before a horse window, removals with open windows, and the view's setup.
 #include "nutrition/feeds/FeedCollObj.h"
-#include "shell/ui/tree/PlaceholderWindows.h"
+#include "nutrition/ui/feedlists/uFeedListWindowBook.h"
+#include "register/ui/horse/uHorseStableWindowBook.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "common/RecordingNotifier.h"
 #include "common/RecordingServerMirror.h"
@@ -22,13 +23,97 @@
 #include <QDir>
 #include <QLabel>
 #include <QMainWindow>
+#include <QCloseEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// An object's window as the tree opens it: an inner window captioned with the object's
+// name, its label naming the kind; closing tells the book that made it.
+class TTreeObjectWindow : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    TTreeObjectWindow(QMdiArea& Area, const QString& KindKey, const QString& Name) : KindKey(KindKey)
+    {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setWidget(new QLabel(TranslateText(KindKey) + QStringLiteral(": ") + Name));
+        setWindowTitle(Name);
+        Area.addSubWindow(this);
+    }
+    QString KindKey;
+    bool Calculator = false;
+    std::function<void(QObject*)> Closed;
+
+protected:
+    void closeEvent(QCloseEvent* Event) override
+    {
+        if (auto closed = std::exchange(Closed, nullptr))
+            closed(this);
+        QMdiSubWindow::closeEvent(Event);
+    }
+};
+
+class TTreeHorseStableWindows final : public THorseStableWindowBook {
+public:
+    explicit TTreeHorseStableWindows(QMdiArea& Area) : FArea(Area) { SetHorseStableWindows(this); }
+    ~TTreeHorseStableWindows() override { SetHorseStableWindows(nullptr); }
+
+protected:
+    QObject* CreateHorseWindow(THorse* Horse) override { return Make(QStringLiteral("HorseTxt"), Horse->Name()); }
+    QObject* CreateStableWindow(TStable* Stable) override { return Make(QStringLiteral("StableTxt"), Stable->Name()); }
+    void SetHorseWindowCaption(QObject*, const THorse*) override {}
+    void GenerateWindowWeightGraph(QObject*) override {}
+    bool SaveWindowWeightGraphToPNG(QObject*, const QString&) override { return false; }
+    QStringList WindowDiaryLines(QObject*) override { return {}; }
+    void LetGoOf(QObject* Window) override { qobject_cast<QWidget*>(Window)->close(); }
+
+private:
+    QObject* Make(const QString& KindKey, const QString& Name)
+    {
+        auto* w = new TTreeObjectWindow(FArea, KindKey, Name);
+        w->Closed = [this](QObject* Window) { WindowClosed(Window); };
+        return w;
+    }
+    QMdiArea& FArea;
+};
+
+class TTreeFeedListWindows final : public TFeedListWindowBook {
+public:
+    explicit TTreeFeedListWindows(QMdiArea& Area) : FArea(Area), FPrevious(SetFeedListWindows(this)) {}
+    ~TTreeFeedListWindows() override { SetFeedListWindows(FPrevious); }
+    void pcFormChange(TFeedList*, TFeedListPage) override {}
+    void cbDonorFeedListChange(TFeedList*, const QStringList&, int) override {}
+    bool ShowQuickFeedListWindow(TFeedList* List, const TQuickListWindowOptions&, std::function<void()>) override
+    {
+        return ShowFeedListInfo(List);
+    }
+
+protected:
+    QObject* CreateFeedListInfo(TFeedList* List) override { return Make(QStringLiteral("FeedListTxt"), *List, false); }
+    QObject* CreateFeedCalculator(TFeedList* List) override { return Make(QStringLiteral("FeedMixTxt"), *List, true); }
+    void BringToFront(QObject* Window) override { FArea.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(Window)); }
+    void PlaceWindow(QObject*, int, int) override {}
+    void SetWindowCaption(QObject* Window, const QString& Caption) override { qobject_cast<QWidget*>(Window)->setWindowTitle(Caption); }
+    void LetGoOfList(QObject* Window, TFeedList*) override { qobject_cast<QWidget*>(Window)->close(); }
+
+private:
+    QObject* Make(const QString& KindKey, const TFeedList& List, bool Calculator)
+    {
+        auto* w = new TTreeObjectWindow(FArea, KindKey, List.FeedListName);
+        w->Calculator = Calculator;
+        w->Closed = [this](QObject* Window) { WindowClosed(Window); };
+        w->show();
+        FArea.setActiveSubWindow(w);
+        return w;
+    }
+    QMdiArea& FArea;
+    IFeedListWindows* FPrevious;
+};
 
 class TreeViewTest : public ::testing::Test {
 protected:
@@ -50,7 +135,8 @@ protected:
         View = new TtvAll(Tree);
         PlacetvAllInDock(Main, *View);
         View->CascadeChildWindows = [this] { Area->cascadeSubWindows(); };
-        InstallPlaceholderObjectWindows(*Area);
+        HorseStableWindows = std::make_unique<TTreeHorseStableWindows>(*Area);
+        FeedListWindows = std::make_unique<TTreeFeedListWindows>(*Area);
 
         Tree.InitializeFeedListNodes();
         auto mix = std::make_unique<TFeedList>(QStringLiteral("Mix A"));
@@ -66,7 +152,6 @@ protected:
         yard->SetServerID(7);
         Tree.AddStableToRunningLynvale(yard);
         Tree.AddStableToRunningLynvale(new TStable(QStringLiteral("alpha")));
-        Tree.UpdatetvAllIconsVer3();
         Main.show();
         View->expandAll();
         QApplication::processEvents();
@@ -82,11 +167,11 @@ protected:
         QTest::mouseDClick(View->viewport(), Qt::LeftButton, {}, at);
         QApplication::processEvents();
     }
-    QList<TPlaceholderWindow*> Windows() const
+    QList<TTreeObjectWindow*> Windows() const
     {
-        QList<TPlaceholderWindow*> list;
+        QList<TTreeObjectWindow*> list;
         for (QMdiSubWindow* s : Area->subWindowList())
-            if (auto* w = qobject_cast<TPlaceholderWindow*>(s))
+            if (auto* w = qobject_cast<TTreeObjectWindow*>(s))
                 list << w;
         return list;
     }
@@ -105,6 +190,8 @@ protected:
     QMainWindow Main;
     QMdiArea* Area = new QMdiArea;
     TtvAll* View = nullptr;
+    std::unique_ptr<TTreeHorseStableWindows> HorseStableWindows;
+    std::unique_ptr<TTreeFeedListWindows> FeedListWindows;
 };
 
 TEST_F(TreeViewTest, ViewIsReadOnlyWithTwentyPixelPicturesAndKeepsItsHighlight)
@@ -203,7 +290,7 @@ TEST_F(TreeViewTest, HorseTheServerForgotIsToldOnceRegisteredAndOpened)
     EXPECT_TRUE(Book().HasStableWindow(Tree.GetStable(QStringLiteral("alpha"))));
 }
 
-TEST_F(TreeViewTest, RemovalsCloseTheirWindowsAndLeaveNoPlaceholder)
+TEST_F(TreeViewTest, RemovalsCloseTheirWindowsAndLeaveNoneBehind)
 {
     TTreeNode* yard = Tree.FindStableNode(QStringLiteral("Yard"));
     DoubleClick(Tree.FindHorseNode(yard, QStringLiteral("Star")));
@@ -223,6 +310,26 @@ TEST_F(TreeViewTest, RemovalsCloseTheirWindowsAndLeaveNoPlaceholder)
     // The view lets go of the removed nodes: a click and a double-click elsewhere work.
     DoubleClick(Tree.FindStableNode(QStringLiteral("alpha")));
     EXPECT_EQ(Windows().size(), 1);
+}
+
+// The view follows the tree: a horse added through the model shows under its unfolded
+// stable, a renamed stable shows its new name; nothing redraws the tree by hand.
+TEST_F(TreeViewTest, AHorseAddedThroughTheModelShowsUnderItsUnfoldedStable)
+{
+    View->collapseAll();
+    TStable* alpha = Tree.GetStable(QStringLiteral("alpha"));
+    const QModelIndex stable = Tree.Tree().IndexOf(Tree.FindStableNode(QStringLiteral("alpha")));
+    ASSERT_FALSE(View->isExpanded(stable));
+    alpha->AddHorse(std::make_unique<THorse>(QStringLiteral("Comet")));
+    QApplication::processEvents();
+    EXPECT_TRUE(View->isExpanded(stable));
+    TTreeNode* comet = Tree.FindHorseNode(Tree.FindStableNode(QStringLiteral("alpha")), QStringLiteral("Comet"));
+    ASSERT_NE(comet, nullptr);
+    EXPECT_TRUE(View->visualRect(Tree.Tree().IndexOf(comet)).isValid());
+
+    alpha->SetName(QStringLiteral("Alpine"));
+    EXPECT_EQ(Tree.Tree().data(stable).toString(), QStringLiteral("Alpine"));
+    SaveShot(Main, QStringLiteral("tvAll_followed"));
 }
 
 TEST_F(TreeViewTest, RenderTheTreeWithNumberedPictures)
@@ -246,3 +353,5 @@ TEST_F(TreeViewTest, RenderTheTreeWithNumberedPictures)
 }
 
 }
+
+#include "TreeViewTest.moc"

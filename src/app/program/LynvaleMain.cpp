@@ -54,7 +54,7 @@ int RunLynvaleProgram()
     // The engine reads its flags when the first web view starts it.
     const QString sandboxLine = PrepareBrowserEngineSandbox();
     QApplication::setApplicationName(QStringLiteral("Lynvale"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Lynvale"));
+    // No display name: the window system would append it to every window title.
     QApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
 
     TLynvaleProgram program;

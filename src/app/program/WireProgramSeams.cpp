@@ -4,11 +4,10 @@
 #include "feedwindows/FeedWindows.h"
 #include "feedwindows/editor/frmFeedEditor.h"
 #include "nutrition/feedlists/IFeedListLookup.h"
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/MainWindowServices.h"
 #include "output/ui/reportcenter/LNVReportCenter.h"
 #include "nutrition/ui/dialogs/LabDryMatterInput.h"
 #include "output/ui/mail/MailForm.h"
-#include "shell/ui/tree/PlaceholderWindows.h"
 #include "horsewindows/horse/uHorseStableWindows.h"
 #include "foundation/core/ProgressReporter.h"
 #include "foundation/core/ShellServices.h"
@@ -47,9 +46,6 @@ void WireProgramSeams(Tmainform& MainWindow)
     InstallFeedWindows(*MainWindow.mdiArea);
     InstallFeedEditor(&MainWindow);
     InstallHorseStableWindows(*MainWindow.mdiArea);
-    // Stand-in stable windows until their window library registers its own (horses and feed
-    // lists have theirs).
-    InstallPlaceholderObjectWindows(*MainWindow.mdiArea);
     InstallReportCenter();
     InstallTextInputDialog();
 }

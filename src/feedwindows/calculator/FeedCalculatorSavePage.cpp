@@ -11,7 +11,7 @@
 #include "nutrition/feeds/Feed.h"
 #include "nutrition/feeds/uFeedReports.h"
 #include "register/feedpages/uFeedMixHorseTest.h"
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IStableRegister.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -176,7 +176,7 @@ void TMixSavePage::Fill()
     for (QWidget* w : std::initializer_list<QWidget*>{cbIncludeFeedPriceForFeedMix, lblOutPriceMixFeed, nfOutPriceMixFeed})
         w->setVisible(priced);
     QStringList stables;
-    MainWindowServices().GetStableNames(stables);
+    StableRegister().GetStableNames(stables);
     lbFindStable->clear();
     lbFindStable->addItems(stables);
     lbFindHorse->clear();

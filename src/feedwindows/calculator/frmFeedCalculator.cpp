@@ -13,7 +13,7 @@
 #include "nutrition/feedpages/uFeedListWindow.h"
 #include "nutrition/requirements/uUserRequirementSetup.h"
 #include "register/notify/uRegisterNotifier.h"
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IMainWindowFeeds.h"
 #include "shell/commands/uTreeCommands.h"
 #include "shell/tree/uMainTree.h"
 
@@ -123,7 +123,7 @@ void TfrmFeedCalculator::FormShow()
 void TfrmFeedCalculator::FormActivate()
 {
     if (FMix)
-        MainWindowServices().SelectFeedListNode(FMix);
+        MainWindowFeeds().SelectFeedListNode(FMix);
 }
 
 void TfrmFeedCalculator::Oversett()

@@ -17,7 +17,7 @@
 #include "nutrition/ui/combos/FeedGroupCombo.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"
 #include "output/mail/uDesktopServices.h"
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IMainWindowFeeds.h"
 #include "shell/commands/uMainCommands.h"
 
 #include <QButtonGroup>
@@ -724,7 +724,7 @@ bool TfrmFeedEditor::FormCloseQuery()
                           T("RecommendedTxt") + QStringLiteral(")");
     switch (UserNotifier().Ask(TDialogKind::YesNoCancel, caption, title)) {
     case TDialogAnswer::Yes:
-        MainWindowServices().UpdateFeedsFromServer();
+        MainWindowFeeds().UpdateFeedsFromServer();
         break;
     case TDialogAnswer::No:
         break;

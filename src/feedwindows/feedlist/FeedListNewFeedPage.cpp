@@ -16,7 +16,7 @@
 #include "nutrition/ui/uFeedTreeWidgets.h"
 #include "output/mail/uDesktopServices.h"
 #include "output/ui/web/uWebViewHelper.h"
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IMainWindowFeeds.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -267,7 +267,7 @@ void TNewFeedPage::Fill()
 // A feed mix is made by the main window's command, which opens its calculator.
 void TNewFeedPage::btnFeedMixClick()
 {
-    MainWindowServices().NewFeedMix();
+    MainWindowFeeds().NewFeedMix();
 }
 
 void TNewFeedPage::SetNewFeedButtons(TEntry Entry)

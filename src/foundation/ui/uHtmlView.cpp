@@ -14,6 +14,7 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace {
@@ -132,6 +133,8 @@ private:
             return;
         FView = new QWebEngineView(this);
         FView->setPage(new TInterceptingPage(this, FView));
+        // The program's report files are local pages that show the server's pictures.
+        FView->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
         const QByteArray scheme = InterceptedScheme().toLatin1();
         QWebEngineProfile* profile = FView->page()->profile();
         if (!scheme.isEmpty() && !QWebEngineUrlScheme::schemeByName(scheme).name().isEmpty() &&

@@ -76,10 +76,8 @@ void TOwnerField::RegisterOwner()
         edOwner->setText(contact->Name);
         if (TakeContact)
             TakeContact(contact->Name, contact->Email);
-    } else if (FOptions.ClearWithoutContact) {
-        edOwner->clear();
-        TakeOwnerFromEdit();
     } else {
+        // No contact made: the owner stays, and the edit shows it again.
         edOwner->setText(CurrentOwner ? CurrentOwner() : QString());
     }
 }

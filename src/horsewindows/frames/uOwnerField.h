@@ -19,9 +19,6 @@ struct TOwnerFieldOptions {
     // Enter marks the owner as handled before taking or registering it, so an exit the
     // contact editor causes on the way asks nothing.
     bool HandledBeforeTaking = false;
-    // The contact editor closed without a contact clears the owner; otherwise the owner
-    // stays and the edit shows it again.
-    bool ClearWithoutContact = false;
 };
 
 class TOwnerField : public QObject {

@@ -28,7 +28,9 @@
 #include "register/horsepages/uHorseProperties.h"
 #include "register/horsepages/uHorseWindowRoutines.h"
 #include "register/reports/uHorseReports.h"
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IProgramWindow.h"
+#include "register/seams/IRegisterSearch.h"
+#include "register/seams/ITreeSelection.h"
 #include "register/stable/uHorseReportFiles.h"
 #include "register/stable/uStable.h"
 #include "register/ui/horse/uHorseStableWindowBook.h"
@@ -285,7 +287,7 @@ void TfrmHorse::BuildOverview(QWidget* Page)
     btnMealChart = rapid->findChild<QPushButton*>(QStringLiteral("btnMealChart"));
     connect(rapid->findChild<QPushButton*>(QStringLiteral("btnShowStable")), &QPushButton::clicked, this, [this] {
         if (FHO && FHO->OwnerStablePtr)
-            MainWindowServices().OpenTreeNode(FHO->OwnerStablePtr, nullptr);
+            RegisterSearch().OpenTreeNode(FHO->OwnerStablePtr, nullptr);
     });
     // Their pages come with the meal sheet and the feed windows.
     for (const char* name : {"btnEnterNewFeed", "btnMealChart"})
@@ -421,8 +423,8 @@ void TfrmHorse::FormActivate()
     if (!FHO)
         return;
     if (!FSession->IsActivityHorse()) {
-        MainWindowServices().SelectHorseNode(FHO);
-        MainWindowServices().SetHorseAndStableControlVisibility();
+        TreeSelection().SelectHorseNode(FHO);
+        ProgramWindow().SetHorseAndStableControlVisibility();
     }
     UpdateOverviewButtons();
     FDiaryScrolled = true;

@@ -671,8 +671,7 @@ void THorseFeedingPages::btnEnterNewFeedClick()
         TFeedList& list = h->OwnerStablePtr->StableFeedList();
         list.ShowfrmFeedListInfo();
         if (IFeedListWindows* windows = FeedListWindows())
-            if (QObject* window = windows->FeedListInfoOf(&list))
-                windows->pcFormChange(window, IFeedListWindows::pgNewFeed);
+            windows->pcFormChange(&list, IFeedListWindows::pgNewFeed);
     } catch (const std::exception& e) {
         HorseFeedingReport(e);
     }

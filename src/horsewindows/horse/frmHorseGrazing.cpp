@@ -10,7 +10,7 @@
 #include "nutrition/ui/uFeedTreeWidgets.h"
 #include "register/horse/uHorse.h"
 #include "register/horsepages/uHorseGrazing.h"
-#include "register/seams/IMainWindowServices.h"
+#include "register/notify/uRegisterNotifier.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -323,6 +323,7 @@ void THorseGrazingControls::ShowPastureFeedsOnly()
 
 void THorseGrazingControls::UpdateNodeIcon()
 {
-    // The tree gives a grazing horse its own icon.
-    MainWindowServices().UpdatetvAllIconsVer3();
+    // The tree gives a grazing horse its own icon: the views are told of the ration's change.
+    if (THorse* h = HO())
+        RegisterNotifier().NotifyHorseChanged(h, THorseChange::Ration);
 }

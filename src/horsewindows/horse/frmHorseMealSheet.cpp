@@ -318,14 +318,11 @@ void THorseMealSheetPage::btnStableFeedingHoursClick()
                 if (auto* window = qobject_cast<QMdiSubWindow*>(book->HorseWindowOf(other)))
                     window->close(); // a cancelled question keeps it open
         }
-    stable->ShowfrmStableInfo();
     // The stable window's number of meals takes the focus.
-    if (QMdiArea* area = FWindow.mdiArea())
-        if (IHorseStableWindows* windows = HorseStableWindows())
-            for (QMdiSubWindow* sub : area->subWindowList())
-                if (sub != &FWindow && windows->WindowStable(sub) == stable)
-                    if (auto* meals = sub->findChild<QWidget*>(QStringLiteral("nfNoMeals")))
-                        meals->setFocus();
+    if (IStableWindows* windows = StableWindows())
+        windows->FocusNumberOfMeals(stable);
+    else
+        stable->ShowfrmStableInfo();
     // This window closes once its click has returned: nothing of it runs after.
     QMetaObject::invokeMethod(
         &FWindow, [window = QPointer<TfrmHorse>(&FWindow)] {

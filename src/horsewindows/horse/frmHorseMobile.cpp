@@ -15,7 +15,7 @@
 #include "nutrition/feedlists/uFeedList.h"
 #include "output/mobile/uHTMLMobile.h"
 #include "register/horse/uHorse.h"
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IMainWindowMessages.h"
 #include "register/seams/IMobilePageBuilder.h"
 #include "register/stable/uStable.h"
 
@@ -213,7 +213,7 @@ void THorseMobilePage::btnShowMobileRationContentClick(bool Stable)
         IMobilePageBuilder* builder = MobilePageBuilder();
         address = GetStableMobileUrl(*stable);
         if (address.isEmpty() || !builder) {
-            MainWindowServices().ShowInfoToUser(T("ErrorTxt") + QStringLiteral(": ") + T("StableReportCannotBeMadeTxt") +
+            MainWindowMessages().ShowInfoToUser(T("ErrorTxt") + QStringLiteral(": ") + T("StableReportCannotBeMadeTxt") +
                                                 KCRLF + T("PleaseTryLaterTxt"));
             return;
         }

@@ -19,7 +19,7 @@
 QWidget* TfrmHorse::BuildOwnerField(QWidget* Page)
 {
     FOwnerField = new TOwnerField(Page, QStringLiteral("edHorseOwner"), QStringLiteral("lbHorseOwner"),
-                                  {.HandledBeforeTaking = true, .ClearWithoutContact = false});
+                                  {.HandledBeforeTaking = true});
     edHorseOwner = FOwnerField->Edit();
     lbHorseOwner = FOwnerField->List();
     btnRegisterOwner = Button(QStringLiteral("btnRegisterOwner"), Page);

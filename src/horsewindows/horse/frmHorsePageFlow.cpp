@@ -26,7 +26,7 @@
 #include "register/horse/uHorse.h"
 #include "register/horsepages/uHorseGrazing.h"
 #include "register/horsepages/uHorseProperties.h"
-#include "register/seams/IMainWindowServices.h"
+#include "register/notify/uRegisterNotifier.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -264,7 +264,7 @@ void TfrmHorse::actPageReadyExecute(const QString& ReadyImageName)
             grazing->cbHoursGrazingChange();
         }
         FHO->SetStartRoughageDMIntake();
-        MainWindowServices().UpdatetvAllIconsVer3();
+        RegisterNotifier().NotifyHorseChanged(FHO, THorseChange::Ration);
         SetFeedingTabVisibility();
         UpdateResetMenu();
         ShowAllocateFeedPage();

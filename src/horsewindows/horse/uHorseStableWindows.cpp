@@ -5,9 +5,13 @@
 #include "register/horse/uHorse.h"
 #include "register/stable/uStable.h"
 #include "register/ui/horse/uNewHorse.h"
+#include "horsewindows/horse/frmHorseTreatments.h"
 #include "horsewindows/stable/frmStable.h"
 
 #include <QMdiArea>
+#include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -31,12 +35,6 @@ THorseStableWindows::~THorseStableWindows()
             w->ForgetBook(this);
         else if (TfrmStableInfo* st = AsStableWindow(s))
             st->ForgetBook(this);
-}
-
-void THorseStableWindows::UpdateHorseLists(TStable* Stable)
-{
-    if (TfrmStableInfo* w = AsStableWindow(StableWindowOf(Stable)))
-        w->UpdateHorseLists();
 }
 
 TStable* THorseStableWindows::WindowStable(QObject* Window) const
@@ -68,12 +66,6 @@ QObject* THorseStableWindows::CreateStableWindow(TStable* Stable)
     if (!FArea || !Stable)
         return nullptr;
     return new TfrmStableInfo(*FArea, Stable, this);
-}
-
-void THorseStableWindows::FillStableWindow(QObject* Window, const QString& Name, const QString& DiaryText)
-{
-    if (TfrmStableInfo* w = AsStableWindow(Window))
-        w->StableToControls(Name, DiaryText);
 }
 
 THorse* THorseStableWindows::WindowHorse(QObject* Window) const
@@ -116,13 +108,34 @@ void THorseStableWindows::ShowAllocateFeedPage(THorse* Horse)
         w->ShowAllocateFeedPage();
 }
 
-void THorseStableWindows::ShowTreatmentsPage(THorse* Horse)
+void THorseStableWindows::ShowTreatmentsPage(THorse* Horse, const QString& TreatmentType)
 {
     if (!Horse)
         return;
     Horse->ShowfrmHorseInfo();
-    if (TfrmHorse* w = AsHorseWindow(HorseWindowOf(Horse)))
-        w->btnTreatmentsClick();
+    TfrmHorse* w = AsHorseWindow(HorseWindowOf(Horse));
+    if (!w)
+        return;
+    w->btnTreatmentsClick();
+    QTreeWidget* tree = TreatmentType.isEmpty() || !w->TreatmentsPage() ? nullptr : w->TreatmentsPage()->tvTreatments;
+    QTreeWidgetItem* root = tree ? tree->topLevelItem(0) : nullptr;
+    QTreeWidgetItem* found = nullptr;
+    for (int i = 0; root && i < root->childCount(); ++i)
+        if (root->child(i)->text(0) == TreatmentType)
+            found = root->child(i);
+    if (!found)
+        return;
+    // The type's treatments unfolded and selected.
+    tree->collapseAll();
+    root->setExpanded(true);
+    const std::function<void(QTreeWidgetItem*)> unfold = [&unfold](QTreeWidgetItem* Item) {
+        Item->setExpanded(true);
+        for (int i = 0; i < Item->childCount(); ++i)
+            unfold(Item->child(i));
+    };
+    unfold(found);
+    tree->setCurrentItem(found);
+    tree->setFocus(Qt::OtherFocusReason);
 }
 
 QObject* THorseStableWindows::CreateHorseWindow(THorse* Horse)
@@ -177,7 +190,7 @@ TInstalledHorseWindows& Installed()
 {
     static TInstalledHorseWindows installed;
     static const bool resetRegistered = RegisterProgramStateReset([] {
-        if (installed.Windows && HorseStableWindows() == installed.Windows.get())
+        if (installed.Windows && HorseWindows() == installed.Windows.get())
             SetHorseStableWindows(nullptr);
         if (HorseCloseAsker() == &installed.Asker)
             SetHorseCloseAsker(nullptr);
@@ -192,7 +205,7 @@ TInstalledHorseWindows& Installed()
 void InstallHorseStableWindows(QMdiArea& Area)
 {
     TInstalledHorseWindows& installed = Installed();
-    if (HorseStableWindows() && HorseStableWindows() != installed.Windows.get())
+    if (HorseWindows() && HorseWindows() != installed.Windows.get())
         return;
     installed.Windows = std::make_unique<THorseStableWindows>(Area);
     SetHorseStableWindows(installed.Windows.get());

@@ -16,7 +16,6 @@ public:
     ~THorseStableWindows() override;
 
     // ---- stable calls
-    void UpdateHorseLists(TStable* Stable) override;
     TStable* WindowStable(QObject* Window) const override;
     void StartRename(TStable* Stable) override;
     void FocusNumberOfMeals(TStable* Stable) override;
@@ -27,7 +26,7 @@ public:
     void ControlsToObject(QObject* Window) override;
     void StartRename(THorse* Horse) override;
     void ShowAllocateFeedPage(THorse* Horse) override;
-    void ShowTreatmentsPage(THorse* Horse) override;
+    void ShowTreatmentsPage(THorse* Horse, const QString& TreatmentType) override;
 
 protected:
     QObject* CreateHorseWindow(THorse* Horse) override;
@@ -36,7 +35,6 @@ protected:
     void GenerateWindowWeightGraph(QObject* Window) override;
     bool SaveWindowWeightGraphToPNG(QObject* Window, const QString& FileName) override;
     QStringList WindowDiaryLines(QObject* Window) override;
-    void FillStableWindow(QObject* Window, const QString& Name, const QString& DiaryText) override;
     void LetGoOf(QObject* Window) override;
 
 private:

@@ -1,39 +1,29 @@
 #include "IFeedListWindows.h"
 #include "foundation/core/ProgramState.h"
 
-#include <QObject>
-
 #include <utility>
 
 namespace {
-IFeedListWindows*& RegisteredFeedListWindows()
+template <class TWindows>
+TWindows*& RegisteredFeedWindowsSlot()
 {
-    static IFeedListWindows* windows = nullptr;
+    static TWindows* windows = nullptr;
     static const bool resetRegistered = RegisterProgramStateReset([] { windows = nullptr; });
     (void)resetRegistered;
     return windows;
 }
 } // namespace
 
-IFeedListWindows* FeedListWindows()
-{
-    return RegisteredFeedListWindows();
-}
+IFeedListWindows* FeedListWindows() { return RegisteredFeedWindowsSlot<IFeedListWindows>(); }
 
 IFeedListWindows* SetFeedListWindows(IFeedListWindows* Windows)
 {
-    return std::exchange(RegisteredFeedListWindows(), Windows);
+    return std::exchange(RegisteredFeedWindowsSlot<IFeedListWindows>(), Windows);
 }
 
-QObject* IFeedListWindows::ShowQuickFeedListWindow(TFeedList* List, const TQuickListWindowOptions& Options,
-                                                   std::function<void()> Closed)
+IFeedListInnerWindows* FeedListInnerWindows() { return RegisteredFeedWindowsSlot<IFeedListInnerWindows>(); }
+
+IFeedListInnerWindows* SetFeedListInnerWindows(IFeedListInnerWindows* Windows)
 {
-    QObject* window = ShowFeedListInfo(List);
-    if (!window)
-        return nullptr;
-    pcFormChange(window, Options.ActivePage);
-    cbDonorFeedListChange(window, Options.DonorNames, Options.DonorIndex);
-    if (Closed)
-        QObject::connect(window, &QObject::destroyed, window, [Closed]() { Closed(); });
-    return window;
+    return std::exchange(RegisteredFeedWindowsSlot<IFeedListInnerWindows>(), Windows);
 }

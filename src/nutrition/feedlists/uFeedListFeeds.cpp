@@ -311,7 +311,7 @@ bool TFeedList::StableListWritesEntry(int FeedID, const TFeedInfo& Info) const
 void TFeedList::OpenFeedCalculator()
 {
     IFeedListWindows* windows = FeedListWindows();
-    if (windows && windows->FeedCalculatorOf(this)) {
+    if (windows && windows->HasFeedCalculator(this)) {
         windows->BringFeedCalculatorForward(this);
         return;
     }

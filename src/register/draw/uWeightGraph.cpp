@@ -159,8 +159,9 @@ bool GenerateWeightGraphPNG(const THorse& Horse, const QString& FileName)
 
 bool GenerateWeightGraphToPNG(const THorse& Horse, const QString& FileName)
 {
-    IHorseStableWindows* windows = HorseStableWindows();
-    if (windows && windows->IsHorseWindowVisible(&Horse)) {
+    IHorseWindows* windows = HorseWindows();
+    IWindowPlacement* placement = WindowPlacement();
+    if (windows && placement && placement->IsHorseWindowVisible(&Horse)) {
         windows->GenerateWeightGraph(&Horse);
         return windows->SaveWeightGraphToPNG(&Horse, FileName);
     }

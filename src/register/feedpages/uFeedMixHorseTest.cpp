@@ -8,7 +8,7 @@
 #include "register/horse/uHorse.h"
 #include "register/notify/uRegisterNotifier.h"
 #include "register/seams/IHorseStableWindows.h"
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IStableRegister.h"
 #include "register/stable/uStable.h"
 
 void AddMixFeedToHorseRation(THorse& Horse, int FeedID, bool IncludePrice, double Price)
@@ -30,7 +30,7 @@ bool TFeedMixHorseTest::SelectStable(const QString& StableName, QStringList& Hor
         UserNotifier().ShowMessage(StableName + QStringLiteral(": ") + T("NoHorsesAvailableTxt"));
         return false;
     }
-    MainWindowServices().GetHorseNames(StableName, HorseNames);
+    StableRegister().GetHorseNames(StableName, HorseNames);
     return true;
 }
 
@@ -44,7 +44,7 @@ bool TFeedMixHorseTest::SelectHorse(const QString& HorseName)
 
 TStable* TFeedMixHorseTest::Stable() const
 {
-    return FStableName.isEmpty() ? nullptr : MainWindowServices().GetStable(FStableName);
+    return FStableName.isEmpty() ? nullptr : StableRegister().GetStable(FStableName);
 }
 
 THorse* TFeedMixHorseTest::Horse() const
@@ -73,7 +73,7 @@ bool TFeedMixHorseTest::Test(int FeedID, const QString& FeedName, bool IncludePr
         return false;
     AddMixFeedToHorseRation(*horse, FeedID, IncludePrice, Price);
     horse->ShowfrmHorseInfo();
-    if (IHorseStableWindows* windows = HorseStableWindows())
+    if (IHorseWindows* windows = HorseWindows())
         windows->ShowAllocateFeedPage(horse);
     return true;
 }

@@ -17,7 +17,7 @@
 #include "nutrition/feeds/FeedCollObj.h"
 #include "nutrition/feeds/uFeedInfo.h"
 #include "nutrition/feeds/uFeedProperties.h"
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IMainWindowFeeds.h"
 
 #include <QSet>
 
@@ -104,7 +104,7 @@ QList<int> SelectUserFeeds(const QList<TUserFeedYearItem>& Items, const QList<in
             if (seen.contains(id))
                 continue;
             seen.insert(id);
-            if (Base != ubAllFeeds && MainWindowServices().IsfeedInUse(id) != (Base == ubFeedsInUse))
+            if (Base != ubAllFeeds && MainWindowFeeds().IsfeedInUse(id) != (Base == ubFeedsInUse))
                 continue;
             ids << id;
         }
@@ -152,7 +152,7 @@ QString UserFeedStatistics(const TFeedList& UserList)
         collection->GetUserFeedPropertiesIDList(ids);
     int used = 0;
     int notUsed = 0;
-    MainWindowServices().FeedCountBasedOnUse(ids, used, notUsed);
+    MainWindowFeeds().FeedCountBasedOnUse(ids, used, notUsed);
     return head + QStringLiteral(". ") + QString::number(used) + u' ' + T("FeedsInUseTxt") + QStringLiteral(", ") +
            QString::number(notUsed) + u' ' + T("FeedsNotInUseTxt") + u' ' +
            TranslateTextLowerFirst(QStringLiteral("ByHorsesStablesAndFeedlistsTxt"));

@@ -34,7 +34,7 @@ THorse::THorse(const QString& AHorseName)
 
 THorse::~THorse()
 {
-    IHorseStableWindows* windows = HorseStableWindows();
+    IHorseWindows* windows = HorseWindows();
     if (windows && (windows->HasHorseWindow(this) || windows->HasNewHorseWindow(this)))
         windows->HorseFreed(this);
 }

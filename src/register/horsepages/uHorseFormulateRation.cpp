@@ -5,7 +5,7 @@
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/horse/uHorse.h"
 #include "register/horsepages/uHorseWindowRoutines.h"
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IMainWindowMessages.h"
 #include "register/stable/uStableCollection.h"
 
 namespace {
@@ -60,7 +60,7 @@ TFormulateRationResult FormulateRation(THorse& Horse, const TRationChoiceAsker& 
                 ration.FeedListName = name;
                 Horse.CreateRationOnServer();
                 result.NewRation = true;
-                MainWindowServices().ShowInfoToUser(Horse.Name() + QStringLiteral(". ") + T("NameOfTxt") + u' ' +
+                MainWindowMessages().ShowInfoToUser(Horse.Name() + QStringLiteral(". ") + T("NameOfTxt") + u' ' +
                                                     TranslateNoun(QStringLiteral("RationTxt")) + QStringLiteral(": ") +
                                                     RationNameDisplayText(ration));
             }

@@ -15,7 +15,7 @@
 #include "register/horse/uHorse.h"
 #include "register/reports/uStableReports.h"
 #include "register/seams/IHorseStableWindows.h"
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/MainWindowServices.h"
 #include "register/stable/uHorseReportFiles.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
@@ -622,11 +622,9 @@ bool THorsePropertiesPage::HorseNameExit(const QString& Text, const QString& Ori
     Copy.HorseName = newName;
     FHorse.ServerUpdateHorse();
     if (stable) {
-        if (IHorseStableWindows* windows = HorseStableWindows())
-            windows->UpdateHorseLists(stable);
+        // The tree and the stable window follow the stable's horses.
+        stable->NotifyChanged(TStableChange::Horses);
     }
-    MainWindowServices().RenameHorseNode(&FHorse);
-    MainWindowServices().UpdatetvAllIconsVer3();
     return true;
 }
 

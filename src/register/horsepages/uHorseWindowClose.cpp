@@ -13,7 +13,7 @@
 #include "register/common/RegisterTexts.h"
 #include "register/horse/uHorse.h"
 #include "register/seams/IHorseStableWindows.h"
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IStableRegister.h"
 #include "register/stable/HorseDict.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
@@ -281,8 +281,6 @@ void RemoveHorseAfterClose(THorse* Horse, TStable* Stable)
         // The horse may have gone meanwhile: only a horse the stable still holds is removed.
         if (!GStableCollection().Stables().contains(Stable) || KeyOf(Stable, Horse) < 0)
             return;
-        Guarded([Horse, Stable] { MainWindowServices().DeleteHorseByNode(Horse, Stable); });
-        if (IHorseStableWindows* windows = HorseStableWindows())
-            Guarded([windows, Stable] { windows->UpdateHorseLists(Stable); });
+        Guarded([Horse, Stable] { StableRegister().DeleteHorseByNode(Horse, Stable); });
     });
 }

@@ -3,6 +3,7 @@
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/text/FormatSettings.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "nutrition/feedlists/IFeedListWindows.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feedlists/uFeedListCollection.h"
 #include "nutrition/feedlists/uFeedListTexts.h"
@@ -18,6 +19,29 @@ namespace {
 
 
 } // namespace
+
+void DeselectStableQuickFeedList(TStable& Stable)
+{
+    if (Stable.QuickFeedListName.isEmpty())
+        return;
+    Stable.QuickFeedListName.clear();
+    Stable.NotifyChanged(TStableChange::Settings);
+}
+
+void ShowStableFeedList(TStable& Stable)
+{
+    TFeedList& list = Stable.StableFeedList();
+    list.ManageFeedListCompleteness(false, list.FeedListName);
+    list.ShowfrmFeedListInfo();
+}
+
+void NewStableFeed(TStable& Stable)
+{
+    TFeedList& list = Stable.StableFeedList();
+    list.ShowfrmFeedListInfo();
+    if (IFeedListWindows* windows = FeedListWindows())
+        windows->pcFormChange(&list, IFeedListWindows::pgNewFeed);
+}
 
 int SyncStableFeedPrices(TStable& Stable)
 {

@@ -16,6 +16,10 @@ class TStable;
 // unless that price is 0; feeds the stable list lacks keep theirs. Answers the number of
 // horses whose ration was looked at.
 int SyncStableFeedPrices(TStable& Stable);
+// The stable feed list made complete and opened in its window.
+void ShowStableFeedList(TStable& Stable);
+// The stable feed list's window opened on its new-feed page.
+void NewStableFeed(TStable& Stable);
 // "UpdatedTxt: <date of the stable feed list's last update>", followed by the
 // preselected breed when there is one.
 QString StableFeedListUpdateText(const TStable& Stable);
@@ -28,6 +32,8 @@ TFeedListCollection* UserQuickFeedLists();
 QStringList QuickFeedListNames();
 // The stable's quick list when the user's collection still holds it; null otherwise.
 const TFeedList* StableQuickFeedListSource(const TStable& Stable);
+// The stable works with no quick list any more.
+void DeselectStableQuickFeedList(TStable& Stable);
 // The label of the quick list page: the list used, "not selected" while the user has
 // lists, "missing" when he has none.
 QString SelectedQuickListText(const TStable& Stable);

@@ -67,7 +67,7 @@ void PadRows(QList<QStringList>& Rows, int Columns, const QString& Fill)
 // The open windows of Horse let go of it and close unasked.
 void CloseHorseWindows(THorse* Horse)
 {
-    IHorseStableWindows* windows = HorseStableWindows();
+    IHorseWindows* windows = HorseWindows();
     if (Horse && windows && (windows->HasHorseWindow(Horse) || windows->HasNewHorseWindow(Horse)))
         windows->HorseFreed(Horse);
 }
@@ -120,6 +120,7 @@ THorseGroup& AddHorseGroup(TStable& Stable, const TGroupNameAsker& Ask)
     auto group = std::make_unique<THorseGroup>(name);
     THorseGroup& added = *group;
     groups.AddGroup(std::move(group));
+    Stable.NotifyChanged(TStableChange::Groups);
     return added;
 }
 
@@ -141,6 +142,7 @@ THorseGroupActivity& AddGroupActivity(TStable& Stable, THorseGroup& Group, const
     horse.SetName(activity->HorseName());
     THorseGroupActivity& added = *activity;
     Group.AddActivity(std::move(activity));
+    Stable.NotifyChanged(TStableChange::Groups);
     return added;
 }
 
@@ -157,6 +159,7 @@ bool RenameHorseGroup(TStable& Stable, THorseGroup& Group, const TGroupNameAsker
     if (!name)
         return false;
     Group.GroupName = *name;
+    Stable.NotifyChanged(TStableChange::Groups);
     return true;
 }
 
@@ -195,6 +198,7 @@ void DeleteHorseGroup(TStable& Stable, const QString& GroupName)
             CloseHorseWindows(group->GetActivity(a)->ActivityHorse.get());
     }
     groups.DeleteGroup(GroupName);
+    Stable.NotifyChanged(TStableChange::Groups);
 }
 
 bool DeleteGroupActivity(THorseGroup& Group, const QString& ActivityName)

@@ -18,12 +18,11 @@ struct TReportFileNode {
     std::vector<TReportFileNode> Children;
 };
 
-// True when FileName (without folder) is one of the stable's own reports (kinds 0 to 5
-// as the stable names them, of any date).
-bool IsStableReportFileName(const QString& FileName, const TStable& Stable);
-// The stable's name, then "StableReportsTxt" with its own reports and one node per active
-// horse with its reports; ".htm" and ".html" files sorted by name; nodes without files
-// are left out.
+// The stable's name, then "StableReportsTxt" with the stable's own reports and one node
+// per active horse with its reports: the ".htm" and ".html" files of the stable's report
+// folder named "NN<kind>_<stable>_<date>.html" or "NN<kind>_<horse>_<date>_<nn>.<ext>",
+// whatever language wrote the kind, sorted by file name. A file node reads its kind in the
+// active language and its date; nodes without files are left out.
 TReportFileNode StableReportFileTree(const TStable& Stable);
 // Every file path below Node (Node itself when it is a file).
 QStringList ReportFilePaths(const TReportFileNode& Node);

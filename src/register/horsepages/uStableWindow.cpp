@@ -19,7 +19,7 @@
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/horse/uHorse.h"
 #include "register/reports/uStableReports.h"
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IStableRegister.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uHorseReportFiles.h"
 #include "register/stable/uStableCollection.h"
@@ -75,7 +75,6 @@ bool RenameStable(TStable& Stable, const QString& Typed)
         return false;
     Stable.SetName(unique);
     Stable.SetFeedListName();
-    MainWindowServices().RenameStableNode(&Stable);
     if (ServerOnline() && Stable.ServerID() > 0 && !Stable.ServerUpdate())
         UserNotifier().ShowMessage(unique + u' ' + TLower("NotTxt") + u' ' + TLower("SavedOnServerTxt"));
     return true;
@@ -195,6 +194,7 @@ bool SetNumberOfMeals(TStable& Stable, int Count)
     Stable.MealHours.clear();
     for (int i = 0; i < Count; ++i)
         Stable.MealHours << QStringLiteral("0");
+    Stable.NotifyChanged(TStableChange::Settings);
     return true;
 }
 
@@ -211,9 +211,13 @@ bool SetMealSeconds(TStable& Stable, int Index, int Seconds)
 {
     if (Index < 0 || Seconds < 0 || Seconds > KLastSecondOfDay)
         return false;
+    const QString value = QString::number(Seconds);
+    if (Index < Stable.MealHours.size() && Stable.MealHours.at(Index) == value)
+        return true;
     while (Stable.MealHours.size() <= Index)
         Stable.MealHours << QStringLiteral("0");
-    Stable.MealHours[Index] = QString::number(Seconds);
+    Stable.MealHours[Index] = value;
+    Stable.NotifyChanged(TStableChange::Settings);
     return true;
 }
 
@@ -233,12 +237,19 @@ void TStableMealTimesModel::SetStable(TStable* Stable)
 {
     beginResetModel();
     FStable = Stable;
+    FRows = rowCount();
     endResetModel();
 }
 
 void TStableMealTimesModel::Refresh()
 {
+    if (rowCount() == FRows) {
+        if (FRows > 0)
+            emit dataChanged(index(0, 0), index(FRows - 1, 1));
+        return;
+    }
     beginResetModel();
+    FRows = rowCount();
     endResetModel();
 }
 
@@ -313,15 +324,15 @@ bool DeleteStableHorse(TStable& Stable, THorse& Horse)
         GStableCollection().SaveUserData(QStringLiteral("DeleteArchivedHorse "));
         return true;
     }
-    MainWindowServices().DeleteHorseByNode(&Horse, &Stable);
+    StableRegister().DeleteHorseByNode(&Horse, &Stable);
     return true;
 }
 
-void ArchiveHorse(TStable&, THorse& Horse)
+void ArchiveHorse(TStable& Stable, THorse& Horse)
 {
     Horse.SetArchived(true);
     Horse.SetArchivedDate(ClockToday());
-    MainWindowServices().RemoveHorseNode(&Horse);
+    Stable.NotifyChanged(TStableChange::Horses);
 }
 
 void ReactivateHorse(TStable& Stable, THorse& Horse)
@@ -332,8 +343,20 @@ void ReactivateHorse(TStable& Stable, THorse& Horse)
                                    T("MissingFeedsWillBeRemovedTxt") + KCRLF + KCRLF + T("UpdateHorseRationTxt"));
     Horse.SetArchived(false);
     Horse.OwnerStablePtr = &Stable;
-    MainWindowServices().AddHorseNode(&Stable, &Horse);
-    MainWindowServices().UpdatetvAllIconsVer3();
+    Stable.NotifyChanged(TStableChange::Horses);
+}
+
+bool SetModelHorseStable(TStable& Stable, bool Model)
+{
+    const TStableType type = Model ? stModelStable : stNormalStable;
+    if (Stable.IsModelHorseStable == Model && Stable.StoredStableType() == type)
+        return false;
+    Stable.IsModelHorseStable = Model;
+    if (Stable.StoredStableType() != type)
+        Stable.SetStableType(type);
+    else
+        Stable.NotifyChanged(TStableChange::Name);
+    return true;
 }
 
 QString ArchivedHorseInfo(THorse& Horse)
@@ -373,10 +396,5 @@ THorse* ImportStableHorse(TStable& Stable, const QString& FileName)
                                    KCRLF + T("ImportTxt") + u' ' + TLower("CancelledTxt") + KCRLF + FileName);
         return nullptr;
     }
-    THorse* horse = Stable.ImportHorse(FileName);
-    if (horse) {
-        MainWindowServices().UpdatetvAllIconsVer3();
-        MainWindowServices().ExpandStableNode(&Stable);
-    }
-    return horse;
+    return Stable.ImportHorse(FileName);
 }

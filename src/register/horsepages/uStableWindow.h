@@ -2,8 +2,8 @@
 // The stable window's headless half: the rename rule, the close rule, tab visibility,
 // the tree of active horses as plain data, the information message, meal times, the
 // pending-treatment lines and the horse commands of the information and archive pages.
-// Messages and questions go through UserNotifier(); tree nodes through
-// MainWindowServices().
+// Messages and questions go through UserNotifier(); the stable's changes reach the tree
+// and the windows through the register's notifier.
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -28,9 +28,9 @@ inline constexpr int KStableNameMaxLength = 40;
 // Otherwise the trimmed name is made unique among the user's stables (the stable itself
 // left out, locally and on the server), the user is told when that changed it, the stable
 // and its feed list take it, the report folder moves along (MoveStableReportFolder: a
-// folder that cannot follow refuses the name, false), the main window's nodes are
-// renamed and, online with a server ID, the stable is sent to the server (a failure is
-// told; the new name stays). True.
+// folder that cannot follow refuses the name, false), the views follow and, online with
+// a server ID, the stable is sent to the server (a failure is told; the new name stays).
+// True.
 bool RenameStable(TStable& Stable, const QString& Typed);
 // Whether Ch may be typed into the name edit.
 bool IsStableNameKeyAccepted(QChar Ch);
@@ -103,7 +103,7 @@ public:
     explicit TStableMealTimesModel(QObject* Parent = nullptr) : QAbstractTableModel(Parent) {}
     // The stable shown (not owned); null shows no rows.
     void SetStable(TStable* Stable);
-    // Rows and values read again from the stable.
+    // Rows and values read again from the stable (the rows stay when their number does).
     void Refresh();
 
     int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
@@ -115,6 +115,7 @@ public:
 
 private:
     TStable* FStable = nullptr;
+    int FRows = 0;
 };
 
 // ---- horses ------------------------------------------------------------------------------
@@ -123,11 +124,14 @@ private:
 // window (node first, its window closed, server copy and reports), an archived one from
 // the stable, then the user's data saved. True when deleted.
 bool DeleteStableHorse(TStable& Stable, THorse& Horse);
-// Horse archived today; its node leaves the main window's tree.
+// Horse archived today; it leaves the stable's active horses (the tree follows).
 void ArchiveHorse(TStable& Stable, THorse& Horse);
 // Horse active again: feeds no user collection knows leave its ration (the user told),
-// its node returns under the stable's node.
+// it returns among the stable's active horses (the tree follows).
 void ReactivateHorse(TStable& Stable, THorse& Horse);
+// The model switch: Model makes the stable a model stable, false a normal one; the views
+// are told. False when nothing changed.
+bool SetModelHorseStable(TStable& Stable, bool Model);
 // The line of an archived horse: archive date, then its description lines.
 QString ArchivedHorseInfo(THorse& Horse);
 // The export file of Horse: the stable's export prefix, the horse's name made path-safe

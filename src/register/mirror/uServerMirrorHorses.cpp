@@ -2,7 +2,7 @@
 #include "register/mirror/uServerMirror.h"
 
 #include "foundation/text/ComRut.h"
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IMainWindowMessages.h"
 #include "foundation/text/LineEnds.h"
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/settings/UserAccount.h"
@@ -22,24 +22,6 @@
 #include <cmath>
 
 namespace {
-
-// A JSON string with every character below 32 and above 127 as \u and four hex digits.
-QString JsonWriterQuote(const QString& Text)
-{
-    QString out = QStringLiteral("\"");
-    for (const QChar c : Text) {
-        const ushort u = c.unicode();
-        if (c == u'"')
-            out += QStringLiteral("\\\"");
-        else if (c == u'\\')
-            out += QStringLiteral("\\\\");
-        else if (u < 32 || u > 127)
-            out += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
-        else
-            out += c;
-    }
-    return out + u'"';
-}
 
 QString MirrorJsonNumber(double Value)
 {
@@ -98,7 +80,7 @@ TServerOperationResult TServerMirror::ServerCreateHorse(int UserID, TStable& Sta
             GServerStableCollection().SaveUserData(QStringLiteral("ServerCreateHorse "));
             ServerLog(QStringLiteral("[CreateHorse] SUCCESS  \"%1\"  ServerID=%2").arg(nameToSend).arg(created.ID));
             if (nameToSend != ownName)
-                MainWindowServices().ShowInfoToUser(TranslateText(QStringLiteral("HorseTxt")) + QStringLiteral(" \"") +
+                MainWindowMessages().ShowInfoToUser(TranslateText(QStringLiteral("HorseTxt")) + QStringLiteral(" \"") +
                                                     ownName + QStringLiteral("\" ") +
                                                     TranslateTextLowerFirst(QStringLiteral("RenamedToTxt")) +
                                                     QStringLiteral(" \"") + nameToSend + u'"');
@@ -201,7 +183,7 @@ QString THorse::ServerBodyWeightPayload() const
     QStringList items;
     for (int i = 0; i < BodyWeights.Count(); ++i) {
         const TWeight* w = BodyWeights.GetWeight(i);
-        items << QStringLiteral("{\"date\":") + JsonWriterQuote(DateToYMD(DelphiSerialToDate(w->Date))) +
+        items << QStringLiteral("{\"date\":") + JsonQuote(DateToYMD(DelphiSerialToDate(w->Date)), TJsonEscaping::Ascii) +
                      QStringLiteral(",\"weight\":") + MirrorJsonNumber(w->Weight) + u'}';
     }
     return u'[' + items.join(u',') + u']';
@@ -209,9 +191,9 @@ QString THorse::ServerBodyWeightPayload() const
 
 QString THorse::ServerPayload() const
 {
-    return QStringLiteral("{\"name\":") + JsonWriterQuote(Name()) + QStringLiteral(",\"gender\":") +
-           JsonWriterQuote(Data.Sex == seMale ? QStringLiteral("M") : QStringLiteral("F")) +
-           QStringLiteral(",\"date_of_birth\":") + JsonWriterQuote(DateToYMD(Data.BirthDate)) +
+    return QStringLiteral("{\"name\":") + JsonQuote(Name(), TJsonEscaping::Ascii) + QStringLiteral(",\"gender\":") +
+           JsonQuote(Data.Sex == seMale ? QStringLiteral("M") : QStringLiteral("F"), TJsonEscaping::Ascii) +
+           QStringLiteral(",\"date_of_birth\":") + JsonQuote(DateToYMD(Data.BirthDate), TJsonEscaping::Ascii) +
            QStringLiteral(",\"breed_id\":") + QString::number(BreedID) + QStringLiteral(",\"meal_hours\":") +
            ServerMealsPayload() + QStringLiteral(",\"weight_list\":") + ServerBodyWeightPayload() + u'}';
 }

@@ -1,6 +1,6 @@
 #include "uServerMirrorTransport.h"
 
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IMainWindowMessages.h"
 #include "foundation/server/uServerBase.h"
 
 namespace {
@@ -25,8 +25,8 @@ TServerOutcome MirrorSendWithRetry(const QString& Method, const QString& Url, co
 {
     const TServerOutcome outcome =
         TServerHttp::CallWithRetry(Method, Url, Payload, ContentType, [](int attempt, int maxAttempts) {
-            MainWindowServices().ShowRetryOverlay(attempt, maxAttempts);
+            MainWindowMessages().ShowRetryOverlay(attempt, maxAttempts);
         });
-    MainWindowServices().HideRetryOverlay();
+    MainWindowMessages().HideRetryOverlay();
     return AsText(outcome);
 }

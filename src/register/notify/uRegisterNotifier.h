@@ -29,11 +29,12 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(THorseChanges)
 
 // What of a stable changed.
 enum class TStableChange : unsigned {
-    Name = 1u << 0,        // name: captions, tree labels
-    Settings = 1u << 1,    // owner, meals, feed lists, preselections, diary
-    Horses = 1u << 2,      // horses added, removed, moved or renamed
+    Name = 1u << 0,        // name or type: captions, tree labels and pictures
+    Settings = 1u << 1,    // owner, meals, feed lists, preselections
+    Horses = 1u << 2,      // horses added, removed, moved, renamed, archived or back
     Groups = 1u << 3,      // horse groups and activities
     Reports = 1u << 4,     // report files
+    Diary = 1u << 5,       // diary text
     All = 0xffffu
 };
 Q_DECLARE_FLAGS(TStableChanges, TStableChange)

@@ -188,7 +188,7 @@ QString HorseDiaryAsRtfFile(THorse& Horse, bool* Written)
 {
     const QString path = PathHorseInfoFileName(Horse, 0);
     bool written = false;
-    IHorseStableWindows* windows = HorseStableWindows();
+    IHorseWindows* windows = HorseWindows();
     if (windows && windows->HasHorseWindow(&Horse)) {
         written = SaveHorseReportFile(Horse, 0, DiaryLinesAsRtf(windows->DiaryLines(&Horse)));
         if (!written)

@@ -2,15 +2,33 @@
 #include "foundation/core/ProgramState.h"
 
 namespace {
-IHorseStableWindows*& HorseStableWindowsSlot()
+
+struct THorseStableWindowRoles {
+    IHorseWindows* Horses = nullptr;
+    IStableWindows* Stables = nullptr;
+    IWindowPlacement* Placement = nullptr;
+    IHorseStableInnerWindows* Inner = nullptr;
+};
+
+THorseStableWindowRoles& HorseStableWindowRoles()
 {
-    static IHorseStableWindows* windows = nullptr;
-    static const bool resetRegistered = RegisterProgramStateReset([] { windows = nullptr; });
+    static THorseStableWindowRoles roles;
+    static const bool resetRegistered = RegisterProgramStateReset([] { roles = {}; });
     (void)resetRegistered;
-    return windows;
+    return roles;
 }
+
 } // namespace
 
-IHorseStableWindows* HorseStableWindows() { return HorseStableWindowsSlot(); }
-void SetHorseStableWindows(IHorseStableWindows* Windows) { HorseStableWindowsSlot() = Windows; }
-void ResetHorseStableWindows() { HorseStableWindowsSlot() = nullptr; }
+IHorseWindows* HorseWindows() { return HorseStableWindowRoles().Horses; }
+IStableWindows* StableWindows() { return HorseStableWindowRoles().Stables; }
+IWindowPlacement* WindowPlacement() { return HorseStableWindowRoles().Placement; }
+IHorseStableInnerWindows* HorseStableInnerWindows() { return HorseStableWindowRoles().Inner; }
+
+void SetHorseStableWindows(IHorseWindows* Horses, IStableWindows* Stables, IWindowPlacement* Placement,
+                           IHorseStableInnerWindows* Inner)
+{
+    HorseStableWindowRoles() = {Horses, Stables, Placement, Inner};
+}
+
+void ResetHorseStableWindows() { HorseStableWindowRoles() = {}; }

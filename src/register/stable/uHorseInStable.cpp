@@ -59,7 +59,7 @@ void THorse::SyncToStableMealHours()
 
 void THorse::ShowfrmHorseInfo()
 {
-    IHorseStableWindows* windows = HorseStableWindows();
+    IHorseWindows* windows = HorseWindows();
     if (!windows)
         return;
     if (windows->HasHorseWindow(this)) {
@@ -69,13 +69,14 @@ void THorse::ShowfrmHorseInfo()
     if (!windows->OpenHorseWindow(this))
         return;
     // A new window steps down from its stable's visible window, 20 px per open horse window.
-    if (OwnerStablePtr && windows->IsStableWindowVisible(OwnerStablePtr) &&
-        windows->IsStableWindowNormalState(OwnerStablePtr)) {
+    IWindowPlacement* placement = WindowPlacement();
+    if (placement && OwnerStablePtr && placement->IsStableWindowVisible(OwnerStablePtr) &&
+        placement->IsStableWindowNormalState(OwnerStablePtr)) {
         int left = 0;
         int top = 0;
-        windows->StableWindowPosition(OwnerStablePtr, left, top);
+        placement->StableWindowPosition(OwnerStablePtr, left, top);
         const int step = 20 * OwnerStablePtr->VisibleHorseScreenCount();
-        windows->PlaceHorseWindow(this, left + step, top + step);
+        placement->PlaceHorseWindow(this, left + step, top + step);
     }
     if (OwnerStablePtr && NumberOfMeals != OwnerStablePtr->NumberOfMeals)
         SyncToStableMealHours();

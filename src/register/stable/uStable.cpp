@@ -4,8 +4,9 @@
 #include "foundation/text/FormatSettings.h"
 #include "register/stable/HorseDict.h"
 #include "register/seams/IHorseStableWindows.h"
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IStableRegister.h"
 #include "register/seams/IServerMirror.h"
+#include "nutrition/feedlists/FeedListChanges.h"
 #include "foundation/text/LineEnds.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "foundation/settings/UserAccount.h"
@@ -80,7 +81,7 @@ TStable::TStable(const QString& AStableName) : TStable()
 
 TStable::~TStable()
 {
-    IHorseStableWindows* windows = HorseStableWindows();
+    IStableWindows* windows = StableWindows();
     if (windows && windows->HasStableWindow(this))
         windows->StableFreed(this);
 }
@@ -118,7 +119,9 @@ int TStable::StableHorseIcon20Pix(const THorse& Horse) const
 int TStable::AddHorse(std::unique_ptr<THorse> AHorse)
 {
     AHorse->OwnerStablePtr = this;
-    return FHorseCollection->AddHorse(std::move(AHorse));
+    const int key = FHorseCollection->AddHorse(std::move(AHorse));
+    NotifyChanged(TStableChange::Horses);
+    return key;
 }
 
 THorse* TStable::GetHorse(const QString& HorseName) const { return FHorseCollection->GetHorse(HorseName); }
@@ -174,7 +177,7 @@ int TStable::QuarantinedHorseCount() const
 
 int TStable::VisibleHorseScreenCount() const
 {
-    const IHorseStableWindows* windows = HorseStableWindows();
+    const IHorseWindows* windows = HorseWindows();
     int count = 0;
     FHorseCollection->ForEach([&](const THorse& h) {
         if (!h.IsArchived() && windows && windows->HasHorseWindow(&h))
@@ -262,7 +265,7 @@ void TStable::PostStableMobileHtmlReport(const QString& HTMLReport)
 
 void TStable::ShowfrmStableInfo()
 {
-    IHorseStableWindows* windows = HorseStableWindows();
+    IStableWindows* windows = StableWindows();
     if (!windows)
         return;
     if (windows->HasStableWindow(this)) {
@@ -271,17 +274,54 @@ void TStable::ShowfrmStableInfo()
     }
     if (!windows->OpenStableWindow(this))
         return;
-    const int offset = (MainWindowServices().VisibleStableScreenCount() - 1) * 20;
-    windows->PlaceStableWindow(this, offset, offset);
+    const int offset = (StableRegister().VisibleStableScreenCount() - 1) * 20;
+    if (IWindowPlacement* placement = WindowPlacement())
+        placement->PlaceStableWindow(this, offset, offset);
     StartChecksum = CheckSumNow();
-    StableToControls();
+    windows->ShowStableWindow(this);
 }
 
-void TStable::StableToControls()
+void TStable::NotifyChanged(TStableChanges What) { RegisterNotifier().NotifyStableChanged(this, What); }
+
+void TStable::SetName(const QString& Value)
 {
-    IHorseStableWindows* windows = HorseStableWindows();
-    if (windows && windows->HasStableWindow(this))
-        windows->StableToControls(this, FStableName, StableDiaryText());
+    if (FStableName == Value)
+        return;
+    FStableName = Value;
+    NotifyChanged(TStableChange::Name);
+}
+
+void TStable::SetStableOwner(const QString& Value)
+{
+    if (FStableOwner == Value)
+        return;
+    FStableOwner = Value;
+    NotifyChanged(TStableChange::Settings);
+}
+
+void TStable::SetPreSelectedBreedGlobalName(const QString& Value)
+{
+    if (FPreSelectedBreedGlobalName == Value)
+        return;
+    FPreSelectedBreedGlobalName = Value;
+    NotifyChanged(TStableChange::Settings);
+}
+
+void TStable::SetStableType(TStableType Value)
+{
+    if (FStableType == Value)
+        return;
+    FStableType = Value;
+    NotifyChanged(TStableChange::Name);
+}
+
+void TStable::SetStableDiaryText(const QString& Value)
+{
+    const QByteArray diary = Value.toUtf8();
+    if (FStableDiary == diary)
+        return;
+    FStableDiary = diary;
+    NotifyChanged(TStableChange::Diary);
 }
 
 // ---- feed lists and meal hours -------------------------------------------------------
@@ -291,7 +331,14 @@ QString TStable::GetStableFeedListName() const
     return TranslateText(QStringLiteral("FeedListTxt")) + QStringLiteral("_") + FStableName;
 }
 
-void TStable::SetFeedListName() { FStableFeedList->FeedListName = GetStableFeedListName(); }
+void TStable::SetFeedListName()
+{
+    const QString name = GetStableFeedListName();
+    if (FStableFeedList->FeedListName == name)
+        return;
+    FStableFeedList->FeedListName = name;
+    FeedListChanged(FStableFeedList.get());
+}
 
 void TStable::InitializeFeedListWithGuarantyFeeds()
 {
@@ -429,7 +476,10 @@ void TStable::SetActiveQuickFeedList(const QString& FeedListName)
     source->SelectAllFeeds();
     FQuickFeedList->TransferSelectedFeedInfos(*source);
     FQuickFeedList->FeedListName = source->FeedListName;
+    if (QuickFeedListName == source->FeedListName)
+        return;
     QuickFeedListName = source->FeedListName;
+    NotifyChanged(TStableChange::Settings);
 }
 
 void TStable::InitializeMealhours()

@@ -5,6 +5,7 @@
 
 #include "foundation/translation/HorseConst.h"
 #include "nutrition/feedlists/uFeedList.h"
+#include "register/notify/uRegisterNotifier.h"
 
 #include <QByteArray>
 #include <QString>
@@ -40,12 +41,13 @@ public:
     // ---- identity
     QString Name() const { return FStableName; }
     QString StableName() const { return FStableName; }
-    void SetName(const QString& Value) { FStableName = Value; }
-    void SetStableName(const QString& Value) { FStableName = Value; }
+    // The setters tell the register's notifier when the value changes.
+    void SetName(const QString& Value);
+    void SetStableName(const QString& Value) { SetName(Value); }
     QString StableOwner() const { return FStableOwner; }
-    void SetStableOwner(const QString& Value) { FStableOwner = Value; }
+    void SetStableOwner(const QString& Value);
     QString PreSelectedBreedGlobalName() const { return FPreSelectedBreedGlobalName; }
-    void SetPreSelectedBreedGlobalName(const QString& Value) { FPreSelectedBreedGlobalName = Value; }
+    void SetPreSelectedBreedGlobalName(const QString& Value);
     int ServerID() const { return FServerID; }
     void SetServerID(int Value) { FServerID = Value; }
     QString ExternalServerID() const { return FExternalServerID; }
@@ -58,7 +60,7 @@ public:
     // The stored type, except that a stored normal stable reads as a model stable while
     // IsModelHorseStable is set.
     TStableType StableType() const;
-    void SetStableType(TStableType Value) { FStableType = Value; }
+    void SetStableType(TStableType Value);
     TStableType StoredStableType() const { return FStableType; }
     int StableIcon20pix() const;
     int StableHorseIcon20Pix(const THorse& Horse) const;
@@ -71,7 +73,7 @@ public:
     QByteArray& StableDiaryRTF() { return FStableDiary; }
     const QByteArray& StableDiaryRTF() const { return FStableDiary; }
     QString StableDiaryText() const { return QString::fromUtf8(FStableDiary); }
-    void SetStableDiaryText(const QString& Value) { FStableDiary = Value.toUtf8(); }
+    void SetStableDiaryText(const QString& Value);
 
     int NumberOfMeals = 0;
     QStringList MealHours; // seconds after midnight as decimal text, one per meal
@@ -82,7 +84,7 @@ public:
     QString OwnerEmail;
 
     // ---- horses
-    // The stable owns Horse from now on; returns its key.
+    // The stable owns Horse from now on (the views are told); returns its key.
     int AddHorse(std::unique_ptr<THorse> AHorse);
     THorse* GetHorse(const QString& HorseName) const;
     bool HasHorse(const QString& HorseName) const;
@@ -97,22 +99,22 @@ public:
 
     // ---- making, importing, copying and deleting horses (uStableHorseOps.cpp)
     // A horse described in the new-horse dialog, named uniquely, created on the server
-    // when online (the stable first when it has no server ID) and added; null when the
-    // user cancels or a server create fails (the user is told). The caller gives it its
-    // tree node and opens its window.
+    // when online (the stable first when it has no server ID) and added (the views are
+    // told); null when the user cancels or a server create fails (the user is told). The
+    // caller opens its window.
     THorse* CreateNewHorse();
-    // Adds the horse of a single-horse file under a free name, with its tree node; its
+    // Adds the horse of a single-horse file under a free name (the views are told); its
     // ration's feeds join the stable feed list. Created on the server only when online
     // and the stable has a server ID. Null, with a message, when the file does not load.
     THorse* ImportHorse(const QString& FileName);
     THorse* ImportHorseFromXMLExportFile(const QString& FileName) { return ImportHorse(FileName); }
-    // Adds a copy of Source (of any stable) named "<name>_(Copy)" made free, with its
-    // tree node, and opens its window. Raises ELynvaleException with the "could not
+    // Adds a copy of Source (of any stable) named "<name>_(Copy)" made free (the views are
+    // told) and opens its window. Raises ELynvaleException with the "could not
     // create" text on any failure; no copy is left behind then.
     THorse* MakeCopyHorse(const THorse& Source);
     // Closes the horse's window unasked, deletes its server copy and its report files and
-    // frees it; false when no horse has the name. The caller removes the tree node and
-    // saves the user's data.
+    // frees it (the views are told); false when no horse has the name. The caller saves the
+    // user's data.
     bool DeleteHorse(const QString& HorseName);
     void GetActiveHorsesByCategory(TAnimalCategory AnimalCategory, QStringList& sl) const;
     // Inserts the active pregnant horses into sl by ascending mating date.
@@ -133,9 +135,12 @@ public:
     void ClearServerIDs();
     void PostStableMobileHtmlReport(const QString& HTMLReport);
 
-    // ---- window
+    // ---- window and views
+    // Opens the stable's window (or brings it forward).
     void ShowfrmStableInfo();
-    void StableToControls();
+    // Tells the register's notifier that What of the stable changed (the commands that
+    // change the stable's horses, meals or model switch call it once they are done).
+    void NotifyChanged(TStableChanges What);
 
     // ---- feed lists and meal hours
     // The translated "FeedListTxt", "_" and the stable's name.

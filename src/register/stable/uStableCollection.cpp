@@ -18,6 +18,7 @@
 #include "foundation/text/uNameRoutines.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uUserData.h"
+#include "register/notify/uRegisterNotifier.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/translation/TranslatedMessages.h"
 
@@ -75,6 +76,7 @@ int TStableCollection::AddStable(std::unique_ptr<TStable> Stable)
             key = (key + 1) % (MaxKey + 1);
     }
     FStables.emplace_back(key, std::move(Stable));
+    TellRegisterChanged();
     return key;
 }
 
@@ -84,10 +86,19 @@ void TStableCollection::RemoveStable(const TStable* Stable)
         return;
     for (auto it = FStables.begin(); it != FStables.end(); ++it) {
         if (it->second.get() == Stable) {
+            // The views let go of it while it is still alive, then it goes.
+            std::unique_ptr<TStable> leaving = std::move(it->second);
             FStables.erase(it);
+            TellRegisterChanged();
             return;
         }
     }
+}
+
+void TStableCollection::TellRegisterChanged()
+{
+    if (this == &GStableCollection())
+        RegisterNotifier().NotifyRegisterChanged();
 }
 
 TStable* TStableCollection::GetStable(int ID) const

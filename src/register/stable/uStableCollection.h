@@ -33,7 +33,8 @@ public:
     TStableCollection& operator=(const TStableCollection&) = delete;
 
     // Adds Stable under a free key, which it returns; the collection owns it. Raises
-    // ELynvaleException when all keys are taken (Stable is freed then).
+    // ELynvaleException when all keys are taken (Stable is freed then). Adding to and
+    // removing from GStableCollection() tell the register's notifier (RegisterChanged).
     int AddStable(std::unique_ptr<TStable> Stable);
     // Removes and frees Stable (by identity); nothing when absent or null.
     void RemoveStable(const TStable* Stable);
@@ -128,6 +129,7 @@ public:
 
 private:
     TServerOperationResult Register(TStable& Stable, QStringList* ErrorList);
+    void TellRegisterChanged();
     std::vector<std::pair<int, std::unique_ptr<TStable>>> FStables;
 };
 

@@ -3,7 +3,7 @@
 
 #include "register/stable/HorseDict.h"
 #include "register/seams/IHorseStableWindows.h"
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IMainWindowMessages.h"
 #include "register/seams/INewHorseDialog.h"
 #include "foundation/text/LineEnds.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
@@ -62,6 +62,7 @@ void TakeOut(TStable& Stable, THorse* Horse)
     for (int key : keys)
         if (Stable.HorseCollection().GetHorse(key) == Horse) {
             Stable.HorseCollection().RemoveHorse(key);
+            Stable.NotifyChanged(TStableChange::Horses);
             return;
         }
 }
@@ -95,14 +96,14 @@ THorse* TStable::CreateNewHorse()
             if (ServerID() <= 0) {
                 const TServerOperationResult r = ServerCreate();
                 if (!r.Success) {
-                    MainWindowServices().ShowErrorToUser(ServerResultMessage(r, QuotedName(QStringLiteral("StableTxt"), Name())));
+                    MainWindowMessages().ShowErrorToUser(ServerResultMessage(r, QuotedName(QStringLiteral("StableTxt"), Name())));
                     return nullptr;
                 }
             }
             const TServerOperationResult r =
                 GServerStableCollection().ServerCreateHorse(UserAccount().UserID, *this, *horse);
             if (!r.Success) {
-                MainWindowServices().ShowErrorToUser(ServerResultMessage(r, QuotedName(QStringLiteral("HorseTxt"), horse->Name())));
+                MainWindowMessages().ShowErrorToUser(ServerResultMessage(r, QuotedName(QStringLiteral("HorseTxt"), horse->Name())));
                 return nullptr;
             }
         }
@@ -150,6 +151,7 @@ THorse* TStable::ImportHorse(const QString& FileName)
     horse->OwnerStablePtr = this;
     horse->FeedList->SelectAllFeeds();
     AddHorse(std::move(owned));
+    const QString added = horse->Name();
 
     for (int feedID : horse->FeedList->FeedIDs())
         if (!StableFeedList().HasFeedID(feedID))
@@ -159,8 +161,9 @@ THorse* TStable::ImportHorse(const QString& FileName)
     // A stable not yet on the server brings its horses along when it is registered.
     if (ServerOnline() && ServerID() > 0 && horse->ServerCreate(ServerID()).Success)
         horse->EnsureRationOnServer();
-    // The node last: the server may have renamed the horse.
-    MainWindowServices().AddHorseNode(this, horse);
+    // A name the server took already: the horse came back renamed.
+    if (horse->Name() != added)
+        NotifyChanged(TStableChange::Horses);
     return horse;
 }
 
@@ -178,6 +181,7 @@ THorse* TStable::MakeCopyHorse(const THorse& Source)
         owned->ClearServerIDs();
         copy = owned.get();
         AddHorse(std::move(owned));
+        const QString added = copy->Name();
 
         if (ServerOnline() && ServerID() > 0) {
             const TServerOperationResult r = copy->ServerCreate(ServerID());
@@ -187,7 +191,8 @@ THorse* TStable::MakeCopyHorse(const THorse& Source)
                                         + TranslateTextLowerFirst(QStringLiteral("OnServerTxt")) + KCRLF + r.ErrorMessage);
             copy->EnsureRationOnServer();
         }
-        MainWindowServices().AddHorseNode(this, copy);
+        if (copy->Name() != added)
+            NotifyChanged(TStableChange::Horses);
         copy->ShowfrmHorseInfo();
         return copy;
     } catch (const std::exception& e) {
@@ -207,7 +212,7 @@ bool TStable::DeleteHorse(const QString& HorseName)
     THorse* horse = key >= 0 ? HorseCollection().GetHorse(key) : nullptr;
     if (!horse)
         return false;
-    if (IHorseStableWindows* windows = HorseStableWindows(); windows && windows->HasHorseWindow(horse)) {
+    if (IHorseWindows* windows = HorseWindows(); windows && windows->HasHorseWindow(horse)) {
         // The window goes without asking to save.
         horse->ChecksumStart = horse->CheckSumNow();
         windows->HorseFreed(horse);
@@ -216,5 +221,6 @@ bool TStable::DeleteHorse(const QString& HorseName)
         horse->ServerDelete();
     DeleteReports(*horse);
     HorseCollection().RemoveHorse(key);
+    NotifyChanged(TStableChange::Horses);
     return true;
 }

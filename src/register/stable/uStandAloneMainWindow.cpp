@@ -1,7 +1,7 @@
 // The main window's stand-alone answers: those of a program without a main window, over
-// the stable collection (nothing opens, empty answers), and the lookup that falls back
-// to them.
-#include "register/seams/IMainWindowServices.h"
+// the stable collection (nothing opens, empty answers), and the role lookups that fall
+// back to them.
+#include "register/seams/MainWindowServices.h"
 
 #include "foundation/core/UserNotifier.h"
 #include "foundation/settings/uLogs.h"
@@ -14,7 +14,13 @@
 
 namespace {
 
-class TStandAloneMainWindow final : public IMainWindowServices {
+class TStandAloneMainWindow final : public IProgramWindow,
+                                    public IMainWindowMessages,
+                                    public IStableRegister,
+                                    public IRegisterSearch,
+                                    public ITreeSelection,
+                                    public IMainWindowFeeds,
+                                    public IBackupFiles {
 public:
     void InitialiserMain2() override {}
     void btnStartHelpClick() override {}
@@ -27,8 +33,6 @@ public:
         if (Stable)
             GStableCollection().AddStable(std::unique_ptr<TStable>(Stable));
     }
-    void AddStableToTVAll(TStable*) override {}
-    void AddHorseNode(TStable*, THorse*) override {}
     void DeleteHorseByNode(THorse*, TStable*) override {}
     void DeleteStableByNode(TStable*) override {}
     TStable* GetStable(const QString& StableName) override
@@ -44,9 +48,6 @@ public:
             sl << stable->Name();
     }
     bool StableNameExists(const QString& StableName) override { return GetStable(StableName) != nullptr; }
-    void UpdatetvAllIconsVer3() override {}
-    void RenameHorseNode(THorse*) override {}
-    THorse* ActiveHorse() override { return nullptr; }
     void MakeExportBackupFile(const QString&) override {}
     void LoadVarnholdBackupFile(const QString&, const QString&) override {}
 
@@ -143,16 +144,26 @@ public:
     bool ShowProgramUpdateWindow() override { return false; }
 };
 
-}
-
-IMainWindowServices& StandAloneMainWindowServices()
+TStandAloneMainWindow& StandAloneMainWindow()
 {
     static TStandAloneMainWindow standAlone;
     return standAlone;
 }
 
-IMainWindowServices& MainWindowServices()
+// The registered role, else the stand-alone answers.
+template <class TRole>
+TRole& MainWindowRole(TRole* TMainWindowRoles::*Member)
 {
-    IMainWindowServices* services = RegisteredMainWindowServices();
-    return services ? *services : StandAloneMainWindowServices();
+    TRole* registered = RegisteredMainWindowRoles().*Member;
+    return registered ? *registered : static_cast<TRole&>(StandAloneMainWindow());
 }
+
+} // namespace
+
+IProgramWindow& ProgramWindow() { return MainWindowRole(&TMainWindowRoles::Program); }
+IMainWindowMessages& MainWindowMessages() { return MainWindowRole(&TMainWindowRoles::Messages); }
+IStableRegister& StableRegister() { return MainWindowRole(&TMainWindowRoles::Stables); }
+IRegisterSearch& RegisterSearch() { return MainWindowRole(&TMainWindowRoles::Search); }
+ITreeSelection& TreeSelection() { return MainWindowRole(&TMainWindowRoles::Selection); }
+IMainWindowFeeds& MainWindowFeeds() { return MainWindowRole(&TMainWindowRoles::Feeds); }
+IBackupFiles& BackupFiles() { return MainWindowRole(&TMainWindowRoles::Backups); }

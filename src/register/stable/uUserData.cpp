@@ -3,7 +3,7 @@
 
 #include "foundation/text/ComRut.h"
 #include "register/stable/HorseDict.h"
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IStableRegister.h"
 #include "foundation/text/LineEnds.h"
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/settings/PreferencesObj.h"
@@ -381,7 +381,7 @@ TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemLi
             task += QStringLiteral(". ") + QStringLiteral("   ** ") + TranslateText(QStringLiteral("PleaseControlTxt")) +
                     QStringLiteral(" **");
         ProgressReporter().ReportTask(task);
-        MainWindowServices().AddStableToRunningLynvale(stable.release());
+        StableRegister().AddStableToRunningLynvale(stable.release());
         ++report.Loaded;
     }
     ProgressReporter().ReportLogg(TranslateText(QStringLiteral("StableAndHorseInputReadyTxt")));

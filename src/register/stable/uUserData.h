@@ -41,7 +41,7 @@ struct TUserDataLoadReport {
     bool Damaged = false;
 };
 
-// Reads every stable of UserData.xml into the program (MainWindowServices()
+// Reads every stable of UserData.xml into the program (StableRegister()
 // .AddStableToRunningLynvale), registering those without a server ID; the names of
 // stables whose registration failed online are appended to ProblemList. A damaged file
 // (no parse, another document element) keeps its bytes under a free "_Error" name, loads

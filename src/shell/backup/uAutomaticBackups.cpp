@@ -114,9 +114,9 @@ bool RestoreAutomaticBackup(const TAutomaticBackup& Backup, IBackupRestoreTarget
         return false;
     }
     const QList<TStable*> before = Target.TreeStables();
-    Target.ClearTreeForRestore();
     for (TStable* stable : before)
         GStableCollection().RemoveStable(stable);
+    Target.ClearTreeForRestore();
     QStringList problems;
     {
         TUserDataLoadingScope loading;
@@ -125,11 +125,6 @@ bool RestoreAutomaticBackup(const TAutomaticBackup& Backup, IBackupRestoreTarget
     ProgramLog(QStringLiteral("Automatic backup restored: ") + Backup.FileName);
     Target.SetWaitCursor(false);
     Target.SetAutosaveEnabled(true);
-    try {
-        Target.UpdatetvAllIconsVer3();
-    } catch (const std::exception& e) {
-        UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + u' ' + QString::fromUtf8(e.what()));
-    }
     if (!problems.isEmpty())
         ReportLoadingProblems(problems);
     UserNotifier().ShowMessage(TranslateText(QStringLiteral("BackupRestoredTxt")) + KCRLF

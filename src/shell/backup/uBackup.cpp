@@ -406,9 +406,10 @@ bool LoadVarnholdBackupFile(const QString& FileName, [[maybe_unused]] const QDat
         list->IsGuarantyFeedList = false;
         SaveFeedListToFile(*list, FeedListFileName(*list));
     }
-    Target.ClearTreeForRestore();
+    // The stables go (the tree lets go of them first), then the lists' nodes are built again.
     for (TStable* stable : before)
         GStableCollection().RemoveStable(stable);
+    Target.ClearTreeForRestore();
 
     for (auto& stable : stables) {
         if (Target.StableNameExists(stable->Name())) {
@@ -420,12 +421,6 @@ bool LoadVarnholdBackupFile(const QString& FileName, [[maybe_unused]] const QDat
     }
     Target.SetAutosaveEnabled(true);
     Target.SetWaitCursor(false);
-    try {
-        Target.UpdatetvAllIconsVer3();
-    } catch (const std::exception& e) {
-        UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + u' ' + TranslateText(QStringLiteral("UpdateTxt"))
-                                   + u' ' + TranslateTextLowerFirst(QStringLiteral("ScreenTxt")) + KCRLF + ErrorText(e));
-    }
     QFile::remove(FileName);
     UserNotifier().ShowMessage(TranslateText(QStringLiteral("BackupRestoredTxt")) + KCRLF
                                + TranslateText(QStringLiteral("DataBeforeRestoreKeptInTxt")) + u':' + KCRLF

@@ -95,9 +95,8 @@ public:
     // A top-level feed list node (the tree owns the list).
     virtual void AddGlobalFeedlist(std::unique_ptr<TFeedList> FeedList) = 0;
     virtual bool StableNameExists(const QString& Name) = 0;
-    // Into the user's stable collection (which owns it) and the tree.
+    // Into the user's stable collection (which owns it); the tree follows.
     virtual void AddStableToRunningLynvale(TStable* Stable) = 0;
-    virtual void UpdatetvAllIconsVer3() = 0;
 };
 
 // The restore. First a silent local backup of the present data (named in the final

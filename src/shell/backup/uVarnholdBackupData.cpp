@@ -1,7 +1,7 @@
 #include "uVarnholdBackupData.h"
 
 #include "foundation/text/ComRut.h"
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IBackupFiles.h"
 #include "foundation/text/LineEnds.h"
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/settings/PreferencesObj.h"
@@ -162,7 +162,7 @@ TBackupPostResult PostVarnholdBackup()
     const QString fileName = UserBackupFileName();
     // A file left from an earlier post must not go out in place of one not written now.
     QFile::remove(fileName);
-    MainWindowServices().MakeExportBackupFile(fileName);
+    BackupFiles().MakeExportBackupFile(fileName);
     bool read = false;
     const QByteArray document = ReadWholeFile(fileName, read);
     if (!read || document.isEmpty()) {
@@ -361,7 +361,7 @@ TBackupInstall InstallVarnholdBackup(const QString& FileName, const QDate& Backu
     QString copy = SafetyCopyFileName(now);
     for (int n = 2; QFileInfo::exists(copy); ++n)
         copy = SafetyCopyFileName(now).chopped(4) + QStringLiteral("_%1.xml").arg(n);
-    MainWindowServices().MakeExportBackupFile(copy);
+    BackupFiles().MakeExportBackupFile(copy);
     bool read = false;
     const QByteArray written = ReadWholeFile(copy, read);
     if (!read || !IsUsableBackupDocument(written)) {
@@ -370,7 +370,7 @@ TBackupInstall InstallVarnholdBackup(const QString& FileName, const QDate& Backu
         return install;
     }
     install.SafetyCopy = QFileInfo(copy).absoluteFilePath();
-    MainWindowServices().LoadVarnholdBackupFile(FileName, DateToYMD(BackupDate));
+    BackupFiles().LoadVarnholdBackupFile(FileName, DateToYMD(BackupDate));
     install.Installed = true;
     install.Message = T("SafetyCopySavedTxt") + KCRLF + install.SafetyCopy;
     UserNotifier().ShowMessage(install.Message);

@@ -2,7 +2,7 @@
 // The user's whole-data backups on the server: post one, list them, download one and hand
 // it to the main window to install. No window here: the backup window and the closing
 // reminder both call these steps. Requests are plain calls of the server-call routine
-// (PlainServerCall in uServerCall.h), the user's data goes through MainWindowServices().
+// (PlainServerCall in uServerCall.h), the user's data goes through BackupFiles().
 
 #include <QByteArray>
 #include <QDate>

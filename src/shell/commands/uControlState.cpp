@@ -19,8 +19,11 @@ TControlState ControlStateFor(const TControlStateInput& Input)
         state.NewHorseEnabled = stable;
         state.NewFeedEnabled = (Input.SelectedIsFeedList && !Input.SelectedIsGuarantyFeedList) || Input.SelectedIsStable;
         state.ResetObjectEnabled = Input.SelectedIsStable && !Input.SelectedStableIsNormal;
-    } else if (Input.StableCount == 0) {
-        state.NewHorseEnabled = false;
+    } else {
+        // Nothing selected: no stable to delete.
+        state.DeleteStableEnabled = false;
+        if (Input.StableCount == 0)
+            state.NewHorseEnabled = false;
     }
     return state;
 }

@@ -135,8 +135,8 @@ void InitOffline()
 
 bool SaveOpenWindowsData(const QList<QObject*>& Windows, const std::function<bool(QObject*)>& Close)
 {
-    IHorseStableWindows* objects = HorseStableWindows();
-    IFeedListWindows* lists = FeedListWindows();
+    IHorseStableInnerWindows* objects = HorseStableInnerWindows();
+    IFeedListInnerWindows* lists = FeedListInnerWindows();
     bool allClosed = true;
     for (QObject* window : Windows) {
         if (!window)
@@ -151,7 +151,8 @@ bool SaveOpenWindowsData(const QList<QObject*>& Windows, const std::function<boo
             objects->ControlsToObject(window);
             stable->StartChecksum = stable->CheckSumNow();
         } else if (list && !lists->IsFeedCalculator(window)) {
-            lists->ControlsToFeed(window);
+            if (IFeedListWindows* windows = FeedListWindows())
+                windows->ControlsToFeed(list);
             if (list->CheckSumNow() != list->StartChecksum) {
                 // Only a list of its own goes to the feeds folder; a quick list is saved
                 // with the others at the close and a stable's with the register.

@@ -18,7 +18,8 @@
 #include "output/mail/EMailUI.h"
 #include "register/horse/uHorse.h"
 #include "register/seams/IHorseStableWindows.h"
-#include "register/seams/IMainWindowServices.h"
+#include "nutrition/feedlists/FeedListChanges.h"
+#include "register/seams/IMainWindowMessages.h"
 #include "register/seams/IServerMirror.h"
 #include "register/stable/HorseDict.h"
 #include "register/stable/uStable.h"
@@ -237,15 +238,10 @@ bool RenameFeedListCommand(TMainTreeServices& Tree, TFeedList* List)
         List->FeedListName = current;
         return false;
     }
-    Tree.Tree().SetNodeText(node, name);
+    // The tree's node and the list's windows follow the new name.
+    FeedListChanged(List);
     if (oldFile != newFile && QFile::exists(oldFile) && !QFile::remove(oldFile))
         UserNotifier().ShowMessage(T("ErrorTxt") + QStringLiteral(" ") + T("DeleteTxt") + KCRLF + oldFile);
-    if (IFeedListWindows* windows = FeedListWindows()) {
-        if (QObject* w = windows->FeedListInfoOf(List))
-            windows->ListRenamed(w);
-        if (QObject* w = windows->FeedCalculatorOf(List))
-            windows->ListRenamed(w);
-    }
     return true;
 }
 
@@ -308,8 +304,7 @@ void NewFeedCommand(TMainTreeServices& Tree)
     }
     list->ShowfrmFeedListInfo();
     if (IFeedListWindows* windows = FeedListWindows())
-        if (QObject* w = windows->FeedListInfoOf(list))
-            windows->pcFormChange(w, IFeedListWindows::pgNewFeed);
+        windows->pcFormChange(list, IFeedListWindows::pgNewFeed);
 }
 
 void UserDefinedFeedsCommand(TMainTreeServices& Tree)
@@ -319,8 +314,7 @@ void UserDefinedFeedsCommand(TMainTreeServices& Tree)
         return;
     node->FeedList->ShowfrmFeedListInfo();
     if (IFeedListWindows* windows = FeedListWindows())
-        if (QObject* w = windows->FeedListInfoOf(node->FeedList))
-            windows->pcFormChange(w, ManageUserFeedsPage);
+        windows->pcFormChange(node->FeedList, ManageUserFeedsPage);
 }
 
 // ---- stables and horses ----------------------------------------------------------------------
@@ -330,21 +324,16 @@ THorse* NewHorseCommand(TMainTreeServices& Tree) { return NewHorseCommand(Tree, 
 THorse* NewHorseCommand(TMainTreeServices& Tree, TStable* stable)
 {
     if (!stable) {
-        MainWindowServices().ShowErrorToUser(T("StableTxt") + QStringLiteral(" ") + T("NotSelectedTxt") + KCRLF +
+        MainWindowMessages().ShowErrorToUser(T("StableTxt") + QStringLiteral(" ") + T("NotSelectedTxt") + KCRLF +
                                              T("SelectTxt") + QStringLiteral(" ") + T("NowTxt"));
         return nullptr;
     }
+    // The tree and the stable's window follow the stable's new horse.
     THorse* horse = stable->CreateNewHorse();
     if (!horse)
         return nullptr;
-    Tree.AddHorseNode(stable, horse);
-    if (TTreeNode* node = Tree.Tree().HorseOwnerNode(horse))
-        Tree.SetNodeImage(node, stable->IsModelHorseStable ? 28 : 26);
-    MainWindowServices().ExpandStableNode(stable);
     horse->ShowfrmHorseInfo();
     RefreshCommands(Tree);
-    if (IHorseStableWindows* windows = HorseStableWindows(); windows && windows->HasStableWindow(stable))
-        windows->UpdateHorseLists(stable);
     if (Tree.CascadeChildWindows)
         Tree.CascadeChildWindows();
     ServerLog(QStringLiteral("Horse created: \"") + horse->Name() + QStringLiteral("\" in stable \"") + stable->Name() +
@@ -352,12 +341,11 @@ THorse* NewHorseCommand(TMainTreeServices& Tree, TStable* stable)
     return horse;
 }
 
-void ResetStableType(TMainTreeServices& Tree, TStable& Stable)
+void ResetStableType(TMainTreeServices&, TStable& Stable)
 {
     const TStableType type = Stable.StoredStableType();
     if (type == stWebStable || type == stArchivedStable || type == stModelStable)
         Stable.SetStableType(stNormalStable);
-    Tree.UpdatetvAllIconsVer3();
 }
 
 void DeleteStableCommand(TMainTreeServices& Tree, TStable& Stable)
@@ -381,7 +369,6 @@ void DeleteHorseCommand(TMainTreeServices& Tree, THorse& Horse)
         TDialogAnswer::Yes)
         return;
     Tree.DeleteHorseByNode(&Horse, stable);
-    MainWindowServices().ExpandStableNode(stable);
     RefreshCommands(Tree);
 }
 
@@ -409,7 +396,7 @@ int PostHorseTransfer(const THorse& Horse, const TStable& Source, const TStable&
     return TServerHttp::Call(QStringLiteral("POST"), url).Status;
 }
 
-bool MoveDragHorseLocally(TMainTreeServices& Tree, THorse& Horse, TStable& Target)
+bool MoveDragHorseLocally(TMainTreeServices&, THorse& Horse, TStable& Target)
 {
     TStable* source = Horse.OwnerStablePtr;
     if (!source)
@@ -422,12 +409,10 @@ bool MoveDragHorseLocally(TMainTreeServices& Tree, THorse& Horse, TStable& Targe
         UserNotifier().ShowMessage(QStringLiteral("MoveHorse: Horse not found in SourceStable"));
         return false;
     }
-    Tree.Tree().RemoveNode(Tree.Tree().HorseOwnerNode(&Horse));
     std::unique_ptr<THorse> moved = source->HorseCollection().ExtractHorse(key);
-    moved->OwnerStablePtr = &Target;
-    // A free key of the target (it may already use the old one).
-    Target.HorseCollection().AddHorse(std::move(moved));
-    Tree.AddHorseNode(&Target, &Horse);
+    // A free key of the target (it may already use the old one); the tree moves its node.
+    Target.AddHorse(std::move(moved));
+    source->NotifyChanged(TStableChange::Horses);
     return true;
 }
 
@@ -435,10 +420,8 @@ bool DropDragHorse(TMainTreeServices& Tree, THorse* Horse, TTreeNode* Target)
 {
     if (!Horse || !Target)
         return false;
-    if (!Target->Stable) {
-        Tree.UpdatetvAllIconsVer3();
+    if (!Target->Stable)
         return false;
-    }
     TStable* source = Horse->OwnerStablePtr;
     TStable* target = Target->Stable;
     if (!source || source == target)
@@ -446,7 +429,7 @@ bool DropDragHorse(TMainTreeServices& Tree, THorse* Horse, TTreeNode* Target)
 
     // An open horse window would keep the old stable's names and list: it takes what the
     // user typed and closes first.
-    if (IHorseStableWindows* windows = HorseStableWindows(); windows && windows->HasHorseWindow(Horse)) {
+    if (IHorseWindows* windows = HorseWindows(); windows && windows->HasHorseWindow(Horse)) {
         if (Tree.TakeAndCloseHorseWindow)
             Tree.TakeAndCloseHorseWindow(Horse);
         if (windows->HasHorseWindow(Horse)) {
@@ -460,10 +443,11 @@ bool DropDragHorse(TMainTreeServices& Tree, THorse* Horse, TTreeNode* Target)
         copy = std::make_unique<THorse>();
         Horse->TransferValuesToClonedHorse(*copy);
     }
+    const QString name = Horse->Name();
     EnsureUniqueNameInTargetStable(*Horse, *target);
     // A rename shows at once, even when the server refuses the move below.
-    if (TTreeNode* node = Tree.Tree().HorseOwnerNode(Horse); node && node->Text != Horse->Name())
-        Tree.Tree().SetNodeText(node, Horse->Name());
+    if (Horse->Name() != name)
+        source->NotifyChanged(TStableChange::Horses);
     const int status = PostHorseTransfer(*Horse, *source, *target);
     if (status != 204) {
         UserNotifier().ShowMessage(T("ServerErrorTxt") + KCRLF + T("CouldNotTransferHorseToTargetStableTxt") + KCRLF +
@@ -493,12 +477,6 @@ bool DropDragHorse(TMainTreeServices& Tree, THorse* Horse, TTreeNode* Target)
                 }
             }
         }
-        Tree.AddHorseNode(source, stays);
     }
-    if (IHorseStableWindows* windows = HorseStableWindows()) {
-        windows->UpdateHorseLists(source);
-        windows->UpdateHorseLists(target);
-    }
-    Tree.UpdatetvAllIconsVer3();
     return true;
 }

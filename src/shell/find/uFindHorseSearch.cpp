@@ -1,6 +1,7 @@
 #include "uFindHorseSearch.h"
 
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IRegisterSearch.h"
+#include "register/seams/IStableRegister.h"
 #include "foundation/text/uNameRoutines.h"
 
 QString UpperCaseAsciiOnly(const QString& Text)
@@ -40,13 +41,13 @@ bool SplitHorseEntry(const QString& Entry, QString& HorseName, QString& StableNa
 
 void TFindHorseLists::Fill()
 {
-    IMainWindowServices& main = MainWindowServices();
+    IRegisterSearch& main = RegisterSearch();
     horselist.clear();
     stablelist.clear();
     HorseOwnerlist.clear();
     StableOwnerList.clear();
     main.GetHorseSearchListForAllStables(horselist);
-    main.GetStableNames(stablelist);
+    StableRegister().GetStableNames(stablelist);
     SortStringListUnique(stablelist);
     main.GetHorseOwnerSearchList(HorseOwnerlist);
     main.GetStableOwnerSearchList(StableOwnerList);
@@ -57,7 +58,7 @@ bool OpenHorseEntry(const QString& Entry)
     QString horseName, stableName;
     if (!SplitHorseEntry(Entry, horseName, stableName))
         return false;
-    IMainWindowServices& main = MainWindowServices();
+    IRegisterSearch& main = RegisterSearch();
     TStable* stable = main.FindStableNode(stableName);
     if (!stable)
         return false;
@@ -70,7 +71,7 @@ bool OpenHorseEntry(const QString& Entry)
 
 bool OpenStableEntry(const QString& StableName)
 {
-    IMainWindowServices& main = MainWindowServices();
+    IRegisterSearch& main = RegisterSearch();
     TStable* stable = main.FindStableNode(StableName);
     if (!stable)
         return false;

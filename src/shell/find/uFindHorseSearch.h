@@ -1,7 +1,7 @@
 #pragma once
 // What the find-horse window does without its controls: the lists it takes from the main
 // window's tree when shown, the filters of its two name fields, and the splitting and
-// opening of a hit. Every tree call goes through MainWindowServices().
+// opening of a hit. Every tree call goes through RegisterSearch() and StableRegister().
 
 #include <QString>
 #include <QStringList>

@@ -11,7 +11,7 @@
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feeds/FeedCollObj.h"
 #include "register/horse/uHorse.h"
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IProgramWindow.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 #include "shell/commands/uFeedUpdate.h"
@@ -51,8 +51,8 @@ void RegisterStable(TStable& Stable)
 // Disables autosave for its lifetime; on again when it goes, however the import ended.
 class TAutosaveOffScope {
 public:
-    TAutosaveOffScope() { MainWindowServices().SetAutosaveEnabled(false); }
-    ~TAutosaveOffScope() { MainWindowServices().SetAutosaveEnabled(true); }
+    TAutosaveOffScope() { ProgramWindow().SetAutosaveEnabled(false); }
+    ~TAutosaveOffScope() { ProgramWindow().SetAutosaveEnabled(true); }
     TAutosaveOffScope(const TAutosaveOffScope&) = delete;
     TAutosaveOffScope& operator=(const TAutosaveOffScope&) = delete;
 };
@@ -146,7 +146,6 @@ int ImportExternalStables(TMainTreeServices& Tree, const QStringList& FileNames)
         }
         if (ImportExternalStable(Tree, file))
             ++imported;
-        Tree.UpdatetvAllIconsVer3();
     }
     UpdateMyFeeds_FeedListFromFeedCollection(Tree);
     return imported;
@@ -166,11 +165,8 @@ int ImportExternalHorse(TMainTreeServices& Tree, TStable& Stable, const QStringL
         if (!horse)
             continue;
         ++imported;
-        Tree.AddHorseNode(&Stable, horse);
         RefreshUserFeedCatalogue();
         UpdateMyFeeds_FeedListFromFeedCollection(Tree);
-        Tree.UpdatetvAllIconsVer3();
-        MainWindowServices().ExpandStableNode(&Stable);
     }
     return imported;
 }
@@ -236,7 +232,6 @@ int ImportExternalFeedLists(TMainTreeServices& Tree, const QStringList& FileName
         list->FeedListName = name;
         list->IsGuarantyFeedList = false;
         TFeedList* placed = Tree.AddGlobalFeedlist(std::move(list));
-        Tree.UpdatetvAllIconsVer3();
         if (placed)
             SaveFeedListToFile(*placed, FeedListFileName(*placed));
         ++imported;
@@ -275,19 +270,9 @@ bool ImportStableCollectionFile(TMainTreeServices& Tree, const QString& FileName
                                    KCRLF + FileName + KCRLF + KCRLF + QString::fromUtf8(e.what()));
         return false;
     }
-    for (TStable* stable : stables.Stables()) {
+    // The tree took the new stables as the collection added them.
+    for (TStable* stable : stables.Stables())
         RegisterStable(*stable);
-        try {
-            if (!Tree.Tree().StableOwnerNode(stable)) {
-                Tree.AddStableToTVAll(stable);
-                Tree.AdjustStableNodeTreePosition(Tree.Tree().StableOwnerNode(stable), stable);
-                Tree.UpdatetvAllIconsVer3();
-            }
-        } catch (const std::exception& e) {
-            UserNotifier().ShowMessage(T("ErrorTxt") + u' ' + T("UpdateTxt") + u' ' + TLower("ScreenTxt") + KCRLF +
-                                       QString::fromUtf8(e.what()));
-        }
-    }
     stables.SaveUserData(QStringLiteral("BackupAfterReport "));
     UpdateMyFeeds_FeedListFromFeedCollection(Tree);
     return true;

@@ -3,7 +3,7 @@
 #include "foundation/text/LineEnds.h"
 #include "foundation/text/ComRut.h"
 #include "register/stable/HorseDict.h"
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IRegisterSearch.h"
 #include "register/seams/IMobilePageBuilder.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/core/SafeFiles.h"
@@ -234,7 +234,7 @@ QStringList TServerOverviewTree::StableReport(TServerNode& Node)
     stable.HorseCollection().GetHorseIdListNameSorted(horseIDs, true);
     for (int horseID : horseIDs) {
         const std::unique_ptr<THorse> fetched = GServerStableCollection().ServerGetHorse(user, horseID);
-        THorse* local = fetched ? MainWindowServices().GetHorseByServerID(horseID) : nullptr;
+        THorse* local = fetched ? RegisterSearch().GetHorseByServerID(horseID) : nullptr;
         if (!local)
             continue;
         local->SetExternalServerID(fetched->ExternalServerID());
@@ -248,7 +248,7 @@ QStringList TServerOverviewTree::StableReport(TServerNode& Node)
 QStringList TServerOverviewTree::HorseReport(TServerNode& Node)
 {
     THorse& horse = *Node.Data->Horse;
-    THorse* local = MainWindowServices().GetHorseByServerID(Node.Data->ID);
+    THorse* local = RegisterSearch().GetHorseByServerID(Node.Data->ID);
     if (!local)
         return {};
     const TNodeObject& stable = *Node.Parent->Data;

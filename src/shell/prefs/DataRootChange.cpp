@@ -3,7 +3,7 @@
 #include "shell/startup/uSingleInstanceGuard.h"
 #include "foundation/core/ProgramState.h"
 
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IProgramWindow.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/core/ProgressReporter.h"
 #include "foundation/settings/UserAccount.h"
@@ -48,8 +48,8 @@ const QDir::Filters AllEntries = QDir::AllEntries | QDir::NoDotAndDotDot | QDir:
 // Switches autosave off for its lifetime; on again on every way out.
 class TAutosaveOff {
 public:
-    TAutosaveOff() { MainWindowServices().SetAutosaveEnabled(false); }
-    ~TAutosaveOff() { MainWindowServices().SetAutosaveEnabled(true); }
+    TAutosaveOff() { ProgramWindow().SetAutosaveEnabled(false); }
+    ~TAutosaveOff() { ProgramWindow().SetAutosaveEnabled(true); }
     TAutosaveOff(const TAutosaveOff&) = delete;
     TAutosaveOff& operator=(const TAutosaveOff&) = delete;
 };

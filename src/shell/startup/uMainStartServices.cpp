@@ -4,7 +4,7 @@
 #include "output/contacts/AdrObj.h"
 #include "foundation/translation/Countries.h"
 #include "nutrition/common/FeedConst.h"
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IMainWindowMessages.h"
 #include "nutrition/nutrients/NutrientOrganizer.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/core/ProgramEnd.h"

@@ -3,7 +3,7 @@
 #include "foundation/text/LineEnds.h"
 #include "foundation/settings/DeploymentSettings.h"
 #include "nutrition/feeds/FeedCollObj.h"
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IProgramWindow.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/core/ProgramEnd.h"
 #include "foundation/core/ProgressReporter.h"
@@ -55,7 +55,7 @@ QByteArray UsageReportBody(int StableCount, int HorseCount, int UserFeedCount)
     return QByteArray("\xEF\xBB\xBF") + UsageReportJson(StableCount, HorseCount, UserFeedCount).toUtf8() + "\r\n";
 }
 
-QString LynvaleOverviewText(IMainWindowServices& Main)
+QString LynvaleOverviewText(IProgramWindow& Main)
 {
     const TUserAccount& account = UserAccount();
     QStringList lines;
@@ -91,7 +91,7 @@ bool RefreshDefaultTreatments()
 
 QString InstallerURL() { return DeploymentSettings().DownloadBaseURL + QStringLiteral("install/installlnv3.exe"); }
 
-TSecondStartupPhase::TSecondStartupPhase(IMainWindowServices& Main)
+TSecondStartupPhase::TSecondStartupPhase(IProgramWindow& Main)
     : FMain(Main)
 {
 }

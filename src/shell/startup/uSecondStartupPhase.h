@@ -2,14 +2,14 @@
 // The second start-up phase, run once by the splash's Start: the user settings, a pending
 // program update, the online catch-up work, the stables and horses loaded into the tree,
 // the automatic backup on opening, the overview message and the usage report. It needs
-// no window: what it asks of the main window goes through IMainWindowServices.
+// no window: what it asks of the main window goes through IProgramWindow.
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
-class IMainWindowServices;
+class IProgramWindow;
 
 // The program version the usage report names.
 inline constexpr const char* KUsageReportVersion = "3.50-7";
@@ -22,7 +22,7 @@ QByteArray UsageReportBody(int StableCount, int HorseCount, int UserFeedCount);
 
 // The lines of the overview message for the main window's counts, the working feed
 // collection and the user's own breeds.
-QString LynvaleOverviewText(IMainWindowServices& Main);
+QString LynvaleOverviewText(IProgramWindow& Main);
 
 // Renews the offline copy of the default treatment names. The copy is replaced only by a
 // status 200 answer that is a document with the root Treatments; any other answer keeps
@@ -34,7 +34,7 @@ QString InstallerURL();
 
 class TSecondStartupPhase {
 public:
-    explicit TSecondStartupPhase(IMainWindowServices& Main);
+    explicit TSecondStartupPhase(IProgramWindow& Main);
 
     // The whole phase. Stops after an accepted update (the program end is asked for).
     void InitialiserMain2();
@@ -76,7 +76,7 @@ public:
 private:
     void Step(const QString& Name) { FSteps << Name; }
 
-    IMainWindowServices& FMain;
+    IProgramWindow& FMain;
     TFeedUploadSteps FFeedUploadSteps;
     bool FStopped = false;
     QStringList FSteps;

@@ -4,7 +4,6 @@
 #include "foundation/translation/Countries.h"
 #include "nutrition/feeds/FeedCollObj.h"
 #include "nutrition/feedlists/FeedListFiles.h"
-#include "register/seams/IHorseStableWindows.h"
 #include "register/seams/IServerMirror.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/core/ShellServices.h"
@@ -56,7 +55,7 @@ QString NotFoundOnServerMessage(const QString& Name, int ServerID, const QString
            TranslateText(QStringLiteral("ServerTxt"));
 }
 
-TMainTreeServices::TMainTreeServices() = default;
+TMainTreeServices::TMainTreeServices() { FollowRegister(); }
 
 TMainTreeServices::~TMainTreeServices()
 {
@@ -134,6 +133,8 @@ void TMainTreeServices::InitializeFeedListNodes()
         TTreeNode* node = FTree.InsertRootNode(-1, nkFeedList, name);
         FTree.SetOwnedFeedList(node, std::move(list));
     }
+    // The stables of the collection come back under the lists.
+    SyncStables();
 }
 
 TFeedList* TMainTreeServices::AddGlobalFeedlist(std::unique_ptr<TFeedList> FL)
@@ -160,53 +161,22 @@ TFeedList* TMainTreeServices::AddGlobalFeedlist(std::unique_ptr<TFeedList> FL)
         }
         node = FTree.InsertRootNode(row, nkFeedList, FL->FeedListName);
     }
-    TFeedList* list = FTree.SetOwnedFeedList(node, std::move(FL));
-    FTree.UpdatetvAllIconsVer3();
-    return list;
-}
-
-void TMainTreeServices::AddStableToTVAll(TStable* Stable)
-{
-    if (!Stable)
-        return;
-    TTreeNode* node = FTree.InsertRootNode(-1, nkStable, Stable->Name());
-    FTree.SetStable(node, Stable);
-    TFeedList& list = Stable->StableFeedList();
-    TTreeNode* listNode = FTree.AppendChild(node, nkStableFeedList, list.FeedListName);
-    FTree.SetFeedList(listNode, &list);
-    list.OwnerStable = Stable;
-    list.IsStableFeedList = true;
-    list.ExpandWithGuarantyFeeds();
-    for (const QString& name : Stable->ActiveHorseList())
-        if (THorse* horse = Stable->GetHorse(name))
-            AddHorseNode(Stable, horse);
+    return FTree.SetOwnedFeedList(node, std::move(FL));
 }
 
 void TMainTreeServices::AddStableToRunningLynvale(TStable* Stable)
 {
-    if (!Stable)
-        return;
-    GStableCollection().AddStable(std::unique_ptr<TStable>(Stable));
-    AddStableToTVAll(Stable);
-    AdjustStableNodeTreePosition(FTree.StableOwnerNode(Stable), Stable);
-}
-
-void TMainTreeServices::AddHorseNode(TStable* Stable, THorse* Horse)
-{
-    TTreeNode* stableNode = Stable ? FTree.StableOwnerNode(Stable) : nullptr;
-    if (!stableNode || !Horse || FTree.HorseOwnerNode(Horse))
-        return;
-    TTreeNode* node = FTree.AppendChild(stableNode, nkHorse, Horse->Name());
-    FTree.SetHorse(node, Horse);
-    Horse->OwnerStablePtr = Stable;
+    if (Stable)
+        GStableCollection().AddStable(std::unique_ptr<TStable>(Stable));
 }
 
 QList<TTreeNode*> TMainTreeServices::StableNodes() const
 {
+    // Stable nodes are root nodes.
     QList<TTreeNode*> nodes;
-    for (TTreeNode* n : FTree.AllNodes())
-        if (n->Stable)
-            nodes << n;
+    for (int row = 0; row < FTree.RootCount(); ++row)
+        if (FTree.RootAt(row)->Stable)
+            nodes << FTree.RootAt(row);
     return nodes;
 }
 
@@ -247,19 +217,6 @@ void TMainTreeServices::AdjustStableNodeTreePosition(TTreeNode* StableNode, TSta
     }
 }
 
-TTreeNode* TMainTreeServices::NewStableNode(TStable* Stable, TTreeNode* Before)
-{
-    const int row = Before ? FTree.IndexOf(Before).row() : -1;
-    TTreeNode* node = FTree.InsertRootNode(row, nkStable, Stable->Name());
-    FTree.SetStable(node, Stable);
-    TFeedList& list = Stable->StableFeedList();
-    TTreeNode* listNode = FTree.AppendChild(node, nkStableFeedList, list.FeedListName);
-    FTree.SetFeedList(listNode, &list);
-    list.OwnerStable = Stable;
-    list.IsStableFeedList = true;
-    return node;
-}
-
 void TMainTreeServices::Select(TTreeNode* Node)
 {
     FTree.SetSelected(Node);
@@ -276,15 +233,15 @@ void TMainTreeServices::MakeNewStable(bool NewModelStable)
 
     auto owned = std::make_unique<TStable>(name);
     TStable* stable = owned.get();
-    GStableCollection().AddStable(std::move(owned));
-    if (NewModelStable)
+    if (NewModelStable) {
         stable->SetStableType(stModelStable);
+        stable->IsModelHorseStable = true;
+    }
     stable->InitializeMealhours();
     stable->InitializeFeedListWithGuarantyFeeds();
-
-    TTreeNode* node = NewStableNode(stable, InsertStableNodeBefore(name));
-    if (NewModelStable)
-        stable->IsModelHorseStable = true;
+    // The tree gives it its node among the stables.
+    GStableCollection().AddStable(std::move(owned));
+    TTreeNode* node = FTree.StableOwnerNode(stable);
 
     if (ServerOnline() && stable->ServerID() <= 0) {
         const TServerOperationResult r = stable->ServerCreate();
@@ -293,10 +250,7 @@ void TMainTreeServices::MakeNewStable(bool NewModelStable)
     }
 
     Select(node);
-    FTree.UpdatetvAllIconsVer3();
     stable->ShowfrmStableInfo();
-    if (IHorseStableWindows* windows = HorseStableWindows(); windows && windows->HasStableWindow(stable))
-        windows->ShowStableWindow(stable);
     if (SetHorseAndStableControlVisibility)
         SetHorseAndStableControlVisibility();
 }
@@ -327,8 +281,8 @@ void TMainTreeServices::DeleteHorseByNode(THorse* Horse, TStable* Stable)
     if (key >= 0) {
         DeleteReports(*Horse);
         Stable->HorseCollection().RemoveHorse(key);
+        Stable->NotifyChanged(TStableChange::Horses);
     }
-    FTree.UpdatetvAllIconsVer3();
     GStableCollection().SaveUserData(QStringLiteral("DeleteHorseByNode "));
 }
 
@@ -346,7 +300,6 @@ void TMainTreeServices::DeleteStableByNode(TStable* Stable)
         ServerMirror().ServerDeleteStable(UserAccount().UserID, *Stable);
     DeleteReportFiles(*Stable, true);
     GStableCollection().RemoveStable(Stable);
-    FTree.UpdatetvAllIconsVer3();
     GStableCollection().SaveUserData(QStringLiteral("DeleteStableByNode "));
 }
 

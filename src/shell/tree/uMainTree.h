@@ -1,8 +1,12 @@
 #pragma once
 // The operations and queries of the main window over its object tree: building the
-// feed-list nodes, placing stables and lists, a new stable, the node calls of
-// IMainWindowServices and the feed-list lookups of IFeedListLookup. The main window
-// forwards to one TMainTreeServices; every query walks the tree at the call.
+// feed-list nodes, placing lists, a new stable, the tree's answers to the main window's
+// roles and the feed-list lookups of IFeedListLookup. The main window forwards to one
+// TMainTreeServices; every query walks the tree at the call.
+//
+// The tree follows the register through its notifier (uMainTreeFollow.cpp): the stables of
+// GStableCollection() and their active horses get and lose their nodes, and names and
+// pictures change with their objects. Nobody redraws it by hand.
 
 #include "nutrition/feedlists/IFeedListLookup.h"
 #include "shell/tree/uObjectTree.h"
@@ -45,18 +49,15 @@ public:
     TFeedList* GlobalGuarantyFeedList() const;
     // Places a top-level list (the tree owns it from now on) and answers it.
     TFeedList* AddGlobalFeedlist(std::unique_ptr<TFeedList> FL) override;
-    void AddStableToTVAll(TStable* Stable);
-    // GStableCollection() owns Stable from now on.
+    // GStableCollection() owns Stable from now on; the tree gives it its nodes among the
+    // stables in name order.
     void AddStableToRunningLynvale(TStable* Stable);
-    void AddHorseNode(TStable* Stable, THorse* Horse);
     TTreeNode* FindFirstStableNode() const;
     TTreeNode* InsertStableNodeBefore(const QString& StableName) const;
     void AdjustStableNodeTreePosition(TTreeNode* StableNode, TStable* Stable);
     void MakeNewStable(bool NewModelStable);
     // The stables of the tree, in tree order (not owned).
     void MakestableCollectionFromTVAll(QList<TStable*>& StableCollection) const;
-    void UpdatetvAllIconsVer3() { FTree.UpdatetvAllIconsVer3(); }
-    void SetNodeImage(TTreeNode* Node, int ImageIndex) { FTree.SetNodeImage(Node, ImageIndex); }
 
     // ---- removal
     // Closes Horse's window unasked, removes its node, deletes the horse from Stable
@@ -128,8 +129,22 @@ public:
 
 private:
     QList<TTreeNode*> StableNodes() const;
-    TTreeNode* NewStableNode(TStable* Stable, TTreeNode* Before);
     void Select(TTreeNode* Node);
+
+    // ---- following the register (uMainTreeFollow.cpp)
+    void FollowRegister();
+    // The stable nodes become those of GStableCollection()'s stables.
+    void SyncStables();
+    // Stable's node, its feed list's node and its horses' nodes and their children.
+    TTreeNode* AddStableNode(TStable* Stable);
+    // The horse nodes under StableNode become its stable's active horses (new ones last);
+    // names and pictures follow. Answers whether a node was added.
+    bool SyncHorseNodes(TTreeNode* StableNode);
+    // Node's text and picture from its object.
+    void RefreshNode(TTreeNode* Node);
+    void StableChanged(TStable* Stable);
+    void HorseChanged(THorse* Horse);
+    void FeedListChanged(TFeedList* List);
 
     TObjectTree FTree;
     TFeedList* FGuarantyFeedList = nullptr;

@@ -138,12 +138,14 @@ void TObjectTree::SetStable(TTreeNode* Node, TStable* Stable)
 {
     Node->Stable = Stable;
     FIndex.insert(Stable, Node);
+    SetNodeImage(Node, NodeImageIndex(*Node));
 }
 
 void TObjectTree::SetHorse(TTreeNode* Node, THorse* Horse)
 {
     Node->Horse = Horse;
     FIndex.insert(Horse, Node);
+    SetNodeImage(Node, NodeImageIndex(*Node));
 }
 
 void TObjectTree::SetFeedList(TTreeNode* Node, TFeedList* FeedList)
@@ -151,6 +153,7 @@ void TObjectTree::SetFeedList(TTreeNode* Node, TFeedList* FeedList)
     Node->FeedList = FeedList;
     FeedList->FeedListOwnerNode = Node;
     FIndex.insert(FeedList, Node);
+    SetNodeImage(Node, NodeImageIndex(*Node));
 }
 
 TFeedList* TObjectTree::SetOwnedFeedList(TTreeNode* Node, std::unique_ptr<TFeedList> List)

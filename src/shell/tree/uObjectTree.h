@@ -74,7 +74,7 @@ public:
     // Inserts a root node at Row (appends when Row is out of range).
     TTreeNode* InsertRootNode(int Row, TTreeNodeKind Kind, const QString& Text);
     TTreeNode* AppendChild(TTreeNode* Parent, TTreeNodeKind Kind, const QString& Text);
-    // Links Node and Object both ways.
+    // Links Node and Object both ways; the node takes its object's picture.
     void SetStable(TTreeNode* Node, TStable* Stable);
     void SetHorse(TTreeNode* Node, THorse* Horse);
     void SetFeedList(TTreeNode* Node, TFeedList* FeedList);
@@ -112,6 +112,9 @@ signals:
     void SelectionRequested(const QModelIndex& Index);
     // A node is about to go (the view lets go of anything it holds of it).
     void NodeRemoving(TTreeNode* Node);
+    // Horse nodes joined the stable node at StableIndex after it was made (the view
+    // unfolds it).
+    void HorseNodesAdded(const QModelIndex& StableIndex);
 
 private:
     void Unlink(TTreeNode* Node, std::vector<std::unique_ptr<TFeedList>>& Freed);

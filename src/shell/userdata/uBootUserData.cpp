@@ -175,7 +175,6 @@ QStringList BootTvAllFromStablesXMLFile(const TBootTreeHooks& Hooks)
     ProgressReporter().JobDone();
     if (Hooks.WaitCursor)
         Hooks.WaitCursor(false);
-    call(Hooks.UpdateIcons);
     call(Hooks.ShowTree);
     ServerLog(QStringLiteral("BootTvAllFromStablesXMLFile done"));
     return moved;

@@ -1,7 +1,7 @@
 #pragma once
 // The main window's start-up read of UserData.xml into its object tree: the tree emptied
-// and its feed-list nodes made again, the stables loaded, young horses past three years
-// moved to maintenance, the icons refreshed and the tree shown. What it does to the tree
+// and its feed-list nodes made again, the stables loaded (the tree follows the stable
+// collection), young horses past three years moved to maintenance and the tree shown. What it does to the tree
 // comes in through hooks, so the order can be followed without a window.
 
 #include <QList>
@@ -20,7 +20,6 @@ struct TBootTreeHooks {
     std::function<void()> LoadStables;
     // The stables of the tree in tree order.
     std::function<QList<TStable*>()> TreeStables;
-    std::function<void()> UpdateIcons;
     std::function<void()> ShowTree;
 };
 

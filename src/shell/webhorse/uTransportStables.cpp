@@ -3,7 +3,8 @@
 #include "nutrition/feeds/FeedCollObj.h"
 #include "foundation/text/FormatSettings.h"
 #include "register/stable/HorseDict.h"
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IProgramWindow.h"
+#include "register/seams/IStableRegister.h"
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/core/ProgramState.h"
@@ -78,7 +79,7 @@ bool TransportStableNameTaken(const QString& Name)
     for (const auto& stable : TransportStables())
         if (stable->Name() == Name)
             return true;
-    return MainWindowServices().StableNameExists(Name);
+    return StableRegister().StableNameExists(Name);
 }
 
 } // namespace
@@ -219,7 +220,7 @@ int TransferTransportStables()
         // From here the register owns the stable.
         stables.front().release();
         stables.erase(stables.begin());
-        MainWindowServices().AddStableToRunningLynvale(stable);
+        StableRegister().AddStableToRunningLynvale(stable);
         ++transferred;
         for (THorse* horse : ActiveHorses(*stable)) {
             PostWebHorseConsultant(*horse, false);
@@ -228,8 +229,7 @@ int TransferTransportStables()
     }
     if (transferred > 0)
         GStableCollection().SaveUserData(QStringLiteral("TransferTransportStables"));
-    MainWindowServices().SetHorseAndStableControlVisibility();
-    MainWindowServices().UpdatetvAllIconsVer3();
+    ProgramWindow().SetHorseAndStableControlVisibility();
     return transferred;
 }
 

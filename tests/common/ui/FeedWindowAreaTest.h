@@ -44,7 +44,7 @@ protected:
     TfrmFeedListInfo* OpenOn(TFeedList& List, TFeedListPage Page)
     {
         List.ShowfrmFeedListInfo();
-        TfrmFeedListInfo* form = AsFeedListWindow(FeedListWindows()->FeedListInfoOf(&List));
+        TfrmFeedListInfo* form = AsFeedListWindow(InstalledFeedWindows()->FeedListInfoOf(&List));
         if (form)
             form->pcFormChange(Page);
         return form;

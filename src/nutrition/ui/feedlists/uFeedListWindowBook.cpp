@@ -2,10 +2,10 @@
 
 #include "nutrition/feedlists/uFeedList.h"
 
-QObject* TFeedListWindowBook::ShowFeedListInfo(TFeedList* List)
+bool TFeedListWindowBook::ShowFeedListInfo(TFeedList* List)
 {
     if (!List)
-        return nullptr;
+        return false;
     TListWindows& windows = FLists[List];
     if (!windows.Info)
         windows.Info = CreateFeedListInfo(List);
@@ -15,25 +15,25 @@ QObject* TFeedListWindowBook::ShowFeedListInfo(TFeedList* List)
     if (!window) {
         if (windows.Calculators.isEmpty())
             FLists.erase(List);
-        return nullptr;
+        return false;
     }
     PlaceWindow(window, 0, 0);
     SetWindowCaption(window, List->FeedListName);
-    return window;
+    return true;
 }
 
-QObject* TFeedListWindowBook::ShowFeedCalculator(TFeedList* List)
+bool TFeedListWindowBook::ShowFeedCalculator(TFeedList* List)
 {
     if (!List)
-        return nullptr;
+        return false;
     QObject* window = CreateFeedCalculator(List);
     if (!window)
-        return nullptr;
+        return false;
     TListWindows& windows = FLists[List];
     windows.Calculator = window;
     windows.Calculators.append(QPointer<QObject>(window));
     SetWindowCaption(window, List->FeedListName);
-    return window;
+    return true;
 }
 
 void TFeedListWindowBook::BringFeedCalculatorForward(TFeedList* List)

@@ -1,7 +1,9 @@
 #pragma once
 // The window side's book of which feed list window and which calculators are open over
 // which feed list. The feed windows library derives from it, makes and handles the
-// windows, and registers the object as the program's IFeedListWindows.
+// windows, and registers the object as the program's IFeedListWindows. The window side
+// reaches the windows themselves here (FeedListInfoOf, FeedCalculatorOf); model code only
+// names the list.
 //
 // Windows are held by QPointer: a window that is deleted leaves the book by itself. A
 // window that closes tells the book (WindowClosed).
@@ -21,11 +23,15 @@ public:
     TFeedListWindowBook(const TFeedListWindowBook&) = delete;
     TFeedListWindowBook& operator=(const TFeedListWindowBook&) = delete;
 
-    QObject* ShowFeedListInfo(TFeedList* List) override;
+    bool ShowFeedListInfo(TFeedList* List) override;
     void BringFeedCalculatorForward(TFeedList* List) override;
-    QObject* ShowFeedCalculator(TFeedList* List) override;
-    QObject* FeedListInfoOf(const TFeedList* List) const override;
-    QObject* FeedCalculatorOf(const TFeedList* List) const override;
+    bool ShowFeedCalculator(TFeedList* List) override;
+    bool HasFeedListInfo(const TFeedList* List) const override { return FeedListInfoOf(List) != nullptr; }
+    bool HasFeedCalculator(const TFeedList* List) const override { return FeedCalculatorOf(List) != nullptr; }
+    // List's open feed list window; null when none is open.
+    QObject* FeedListInfoOf(const TFeedList* List) const;
+    // The newest calculator opened over List while it is open; null otherwise.
+    QObject* FeedCalculatorOf(const TFeedList* List) const;
     // Every open window over List is told to let go of it (LetGoOfList) and leaves the
     // book.
     void ListDestroyed(TFeedList* List) override;

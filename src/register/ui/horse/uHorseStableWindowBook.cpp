@@ -144,12 +144,6 @@ void THorseStableWindowBook::PlaceStableWindow(const TStable* Stable, int Left, 
         PlaceWindow(window, Left, Top);
 }
 
-void THorseStableWindowBook::StableToControls(const TStable* Stable, const QString& Name, const QString& DiaryText)
-{
-    if (QObject* window = StableWindowOf(Stable))
-        FillStableWindow(window, Name, DiaryText);
-}
-
 void THorseStableWindowBook::StableFreed(TStable* Stable)
 {
     const auto it = FStables.find(Stable);
@@ -211,7 +205,7 @@ void THorseStableWindowBook::DropEmpty()
 
 THorseStableWindowBook* RegisteredHorseStableWindowBook()
 {
-    return dynamic_cast<THorseStableWindowBook*>(HorseStableWindows());
+    return dynamic_cast<THorseStableWindowBook*>(HorseWindows());
 }
 
 void THorseStableWindowBook::BringToFront(QObject* Window) { BringSubWindowToFront(qobject_cast<QMdiSubWindow*>(Window)); }

@@ -1,8 +1,9 @@
 #pragma once
 // The window side's book of which horse window, new-horse window and stable window is
 // open over which horse or stable. The horse windows library (until then the stand-in
-// windows) derives from it, makes and handles the windows, and registers the object as
-// the program's IHorseStableWindows; the new-horse dialog books itself while it is open.
+// windows) derives from it, makes and handles the windows, and registers the object in
+// the four roles of IHorseStableWindows.h; the new-horse dialog books itself while it is
+// open.
 //
 // Windows are held by QPointer: a window that is deleted leaves the book by itself. A
 // window that closes tells the book (WindowClosed).
@@ -14,15 +15,18 @@
 
 #include <map>
 
-class THorseStableWindowBook : public IHorseStableWindows {
+class THorseStableWindowBook : public IHorseWindows,
+                               public IStableWindows,
+                               public IWindowPlacement,
+                               public IHorseStableInnerWindows {
 public:
     THorseStableWindowBook() = default;
     ~THorseStableWindowBook() override = default;
     THorseStableWindowBook(const THorseStableWindowBook&) = delete;
     THorseStableWindowBook& operator=(const THorseStableWindowBook&) = delete;
 
-    // ---- IHorseStableWindows: each call goes to the object's window; without one it
-    // does nothing and answers false, nothing or an empty list.
+    // ---- the roles: each call goes to the object's window; without one it does nothing
+    // and answers false, nothing or an empty list.
     // A horse or stable that has a window keeps it (no second window opens).
     bool OpenHorseWindow(THorse* Horse) override;
     bool HasHorseWindow(const THorse* Horse) const override;
@@ -46,7 +50,6 @@ public:
     bool IsStableWindowNormalState(const TStable* Stable) override;
     void StableWindowPosition(const TStable* Stable, int& Left, int& Top) override;
     void PlaceStableWindow(const TStable* Stable, int Left, int Top) override;
-    void StableToControls(const TStable* Stable, const QString& Name, const QString& DiaryText) override;
     void StableFreed(TStable* Stable) override;
 
     // The open windows over Horse or Stable; null when none is open.
@@ -75,7 +78,6 @@ protected:
     virtual void GenerateWindowWeightGraph(QObject* Window) = 0;
     virtual bool SaveWindowWeightGraphToPNG(QObject* Window, const QString& FileName) = 0;
     virtual QStringList WindowDiaryLines(QObject* Window) = 0;
-    virtual void FillStableWindow(QObject* Window, const QString& Name, const QString& DiaryText) = 0;
     // Window must let go of its horse or stable at once and close without asking.
     virtual void LetGoOf(QObject* Window) = 0;
 

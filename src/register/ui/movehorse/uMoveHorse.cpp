@@ -1,7 +1,7 @@
 #include "uMoveHorse.h"
 
 #include "foundation/translation/HorseConst.h"
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IStableRegister.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/core/UserNotifier.h"
@@ -146,7 +146,7 @@ void TfrmMoveHorse::FormShow()
 
     lbStableNames->clear();
     QStringList names;
-    MainWindowServices().GetStableNames(names);
+    StableRegister().GetStableNames(names);
     lbStableNames->addItems(names);
 }
 
@@ -165,7 +165,7 @@ void TfrmMoveHorse::lbStableNamesDblClick()
     }
     if (answer != TDialogAnswer::Yes)
         return;
-    TStable* target = MainWindowServices().GetStable(StableName);
+    TStable* target = StableRegister().GetStable(StableName);
     if (!target)
         return;
     Stable = target;
@@ -190,14 +190,12 @@ void TfrmMoveHorse::CarryOut(TStable& Target)
     // The original goes only once the target holds the horse.
     if (!Target.ImportHorse(fileName))
         return;
-    MainWindowServices().ExpandStableNode(&Target);
     if (!moving || !own) {
         GStableCollection().SaveUserData(QStringLiteral("CopyHorse "));
         return;
     }
     THorse* original = MoveHorse;
     MoveHorse = nullptr;
-    MainWindowServices().DeleteHorseByNode(original, own);
-    MainWindowServices().UpdatetvAllIconsVer3();
+    StableRegister().DeleteHorseByNode(original, own);
     accept();
 }

@@ -1,7 +1,7 @@
 #include "uExportStables.h"
 #include "foundation/ui/WaitCursor.h"
 
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IStableRegister.h"
 #include "register/seams/IStableMail.h"
 #include "foundation/text/LineEnds.h"
 #include "foundation/settings/PreferencesObj.h"
@@ -171,7 +171,7 @@ QList<TStable*> TfrmExportStables::CheckedStables() const
 {
     QList<TStable*> stables;
     for (const QString& name : CheckedStableNames())
-        if (TStable* stable = MainWindowServices().GetStable(name))
+        if (TStable* stable = StableRegister().GetStable(name))
             stables << stable;
     return stables;
 }
@@ -179,7 +179,7 @@ QList<TStable*> TfrmExportStables::CheckedStables() const
 void TfrmExportStables::FillStableList()
 {
     QStringList names;
-    MainWindowServices().GetStableNames(names);
+    StableRegister().GetStableNames(names);
     const QSignalBlocker block(clStables);
     clStables->clear();
     for (const QString& name : names) {
@@ -331,8 +331,8 @@ void TfrmExportStables::btnDeleteSelectedClick()
     {
         TWaitCursor wait;
         for (const QString& name : names)
-            if (TStable* stable = MainWindowServices().GetStable(name))
-                MainWindowServices().DeleteStableByNode(stable);
+            if (TStable* stable = StableRegister().GetStable(name))
+                StableRegister().DeleteStableByNode(stable);
     }
     FillStableList();
     UpdateSelectionControls();

@@ -1,6 +1,6 @@
 #include "frmServers.h"
 
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IProgramWindow.h"
 #include "foundation/core/ProgramEnd.h"
 #include "shell/dialogs/ServerAddressTest.h"
 #include "foundation/core/UserNotifier.h"
@@ -88,7 +88,7 @@ void TfrmServers::btnResetVarnholdClick()
     SetAlternativeServer(QString());
     btnUseAlternative->setEnabled(false);
     FormShow();
-    MainWindowServices().Oversett();
+    ProgramWindow().Oversett();
 }
 
 void TfrmServers::btnTestAltenativeAdressClick()
@@ -116,9 +116,9 @@ void TfrmServers::btnUseAlternativeClick()
         QStringLiteral("New server adress is saved\r\n") + CurrentServerBaseURL()
             + QStringLiteral("\r\n\r\nDo you wish to terminate Lynvale (recommended)?\r\nRestart of Lynvale is required\r\n"));
     if (answer == TDialogAnswer::Yes) {
-        MainWindowServices().FormClose();
+        ProgramWindow().FormClose();
         EndProgram(0);
     } else {
-        MainWindowServices().Oversett();
+        ProgramWindow().Oversett();
     }
 }

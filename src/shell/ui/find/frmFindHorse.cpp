@@ -1,6 +1,6 @@
 #include "frmFindHorse.h"
 
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IRegisterSearch.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QComboBox>
@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -256,7 +257,7 @@ void TfrmFindHorse_Child::cbHorseOwnersCloseUp()
         return;
     const QString owner = cbHorseOwners->currentText();
     QStringList horses;
-    MainWindowServices().GetOneHorseOwnersHorseSearchList(owner, horses);
+    RegisterSearch().GetOneHorseOwnersHorseSearchList(owner, horses);
     if (horses.isEmpty())
         return;
     ShowEntries(lbOwnerHorses, horses);
@@ -271,7 +272,7 @@ void TfrmFindHorse_Child::cbStableOwnersCloseUp()
         return;
     const QString owner = cbStableOwners->currentText();
     QStringList stables;
-    MainWindowServices().GetOneOwnersStableSearchList(owner, stables);
+    RegisterSearch().GetOneOwnersStableSearchList(owner, stables);
     if (stables.isEmpty())
         return;
     ShowEntries(lbStablesOwnedBySelectedOwner, stables);
@@ -295,7 +296,12 @@ void TfrmFindHorse_Child::OpenChosen(QListWidget* List)
         HorseName.clear();
         opened = OpenStableEntry(entry);
     }
-    // A hit that is no longer in the tree opens nothing; the window stays.
-    if (opened)
+    // A hit that is no longer in the tree opens nothing; the window stays. Otherwise the
+    // window goes with its frame in the main window's area.
+    if (!opened)
+        return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
         close();
 }

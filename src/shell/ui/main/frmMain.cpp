@@ -295,8 +295,6 @@ void Tmainform::SetAutosaveEnabled(bool Enabled)
 
 // ---- the object tree
 void Tmainform::AddStableToRunningLynvale(TStable* Stable) { FTree->AddStableToRunningLynvale(Stable); }
-void Tmainform::AddStableToTVAll(TStable* Stable) { FTree->AddStableToTVAll(Stable); }
-void Tmainform::AddHorseNode(TStable* Stable, THorse* Horse) { FTree->AddHorseNode(Stable, Horse); }
 void Tmainform::DeleteHorseByNode(THorse* Horse, TStable* Stable) { FTree->DeleteHorseByNode(Horse, Stable); }
 void Tmainform::DeleteStableByNode(TStable* Stable) { FTree->DeleteStableByNode(Stable); }
 TStable* Tmainform::GetStable(const QString& StableName) { return FTree->GetStable(StableName); }
@@ -308,7 +306,6 @@ void Tmainform::FeedCountBasedOnUse(const QList<int>& IDList, int& Used, int& No
 {
     FTree->FeedCountBasedOnUse(IDList, Used, NotUsed);
 }
-void Tmainform::UpdatetvAllIconsVer3() { FTree->UpdatetvAllIconsVer3(); }
 
 // ---- search lists and opening a node
 void Tmainform::GetHorseSearchListForAllStables(QStringList& HorseList) { FTree->GetHorseSearchListForAllStables(HorseList); }
@@ -346,43 +343,6 @@ void Tmainform::OpenTreeNode(TStable* Stable, THorse* Horse)
 }
 THorse* Tmainform::GetHorseByServerID(int ID) { return FTree->GetHorseByServerID(ID); }
 
-// ---- calls that the object windows will answer;
-// until then the stand-alone answers apply.
-
-void Tmainform::ExpandStableNode(TStable* Stable)
-{
-    TTreeNode* node = Stable ? FTree->Tree().StableOwnerNode(Stable) : nullptr;
-    if (node && tvAll)
-        tvAll->expand(FTree->Tree().IndexOf(node));
-}
-void Tmainform::RenameHorseNode(THorse* Horse)
-{
-    TTreeNode* node = Horse ? FTree->Tree().HorseOwnerNode(Horse) : nullptr;
-    if (!node)
-        return;
-    node->Text = Horse->Name();
-    const QModelIndex index = FTree->Tree().IndexOf(node);
-    emit FTree->Tree().dataChanged(index, index);
-}
-void Tmainform::RenameStableNode(TStable* Stable)
-{
-    TObjectTree& tree = FTree->Tree();
-    TTreeNode* node = Stable ? tree.StableOwnerNode(Stable) : nullptr;
-    if (!node)
-        return;
-    node->Text = Stable->Name();
-    emit tree.dataChanged(tree.IndexOf(node), tree.IndexOf(node));
-    if (TTreeNode* list = tree.FeedListOwnerNode(&Stable->StableFeedList())) {
-        list->Text = Stable->StableFeedList().FeedListName;
-        emit tree.dataChanged(tree.IndexOf(list), tree.IndexOf(list));
-    }
-}
-void Tmainform::RemoveHorseNode(THorse* Horse)
-{
-    TObjectTree& tree = FTree->Tree();
-    if (TTreeNode* node = Horse ? tree.HorseOwnerNode(Horse) : nullptr)
-        tree.RemoveNode(node);
-}
 void Tmainform::EnsureSelectedHorseIsOnServer(THorse* Horse) { FTree->EnsureSelectedHorseIsOnServer(Horse); }
 int Tmainform::StableCount() { return FTree->StableCount(); }
 int Tmainform::HorseCount() { return FTree->HorseCount(); }
@@ -394,7 +354,7 @@ void Tmainform::ShowInfoToUser(const QString& Msg) { ::ShowInfoToUser(Msg); }
 void Tmainform::ShowErrorToUser(const QString& Msg) { ::ShowErrorToUser(Msg); }
 void Tmainform::ShowRetryOverlay(int Attempt, int Max) { RetryIndicator->ShowRetry(Attempt, Max); }
 void Tmainform::HideRetryOverlay() { RetryIndicator->HideRetry(); }
-void Tmainform::ShowReportCenter() { ShowReportCenterFor(ActiveHorse()); }
+void Tmainform::ShowReportCenter() { ShowReportCenterFor(GetActiveHorseWindowHorse()); }
 
 bool Tmainform::ShowProgramUpdateWindow()
 {

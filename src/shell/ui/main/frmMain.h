@@ -4,7 +4,7 @@
 // creation runs the first start-up phase; the splash's Start runs the second. It answers
 // the lower code's calls of the main window and of the shell.
 
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/MainWindowServices.h"
 #include "foundation/core/ShellServices.h"
 #include "shell/prefs/PreferencesPages.h"
 #include "shell/shutdown/uShutDown.h"
@@ -50,7 +50,16 @@ class TtvAll;
 // short date; today when neither reads.
 QDate BackupDateFromText(const QString& Text);
 
-class Tmainform : public QMainWindow, public IMainWindowServices, public IShellServices, public IShutDownWindow {
+class Tmainform : public QMainWindow,
+                  public IProgramWindow,
+                  public IMainWindowMessages,
+                  public IStableRegister,
+                  public IRegisterSearch,
+                  public ITreeSelection,
+                  public IMainWindowFeeds,
+                  public IBackupFiles,
+                  public IShellServices,
+                  public IShutDownWindow {
     Q_OBJECT
 public:
     // Builds the controls; the sequence may be prepared by the caller (tests).
@@ -68,42 +77,36 @@ public:
     // ---- IShellServices
     QWidget* MainForm() const override;
 
-    // ---- IMainWindowServices
+    // ---- IProgramWindow
     void InitialiserMain2() override;
     void btnStartHelpClick() override;
+    void BootTvAllFromStablesXMLFile() override;
+    void ManageAutomaticBackup(TAutomaticBackupType Type) override;
+    bool ShowProgramUpdateWindow() override;
     void SetAutosaveEnabled(bool Enabled) override;
-    void FormClose() override;
     void Oversett() override;
-    int VisibleStableScreenCount() override;
+    void FormClose() override;
+    int StableCount() override;
+    int HorseCount() override;
+    int FeedListCount(int FeedListType) override;
+    void SetHorseAndStableControlVisibility() override;
+    // ---- IMainWindowMessages
+    void ShowInfoToUser(const QString& Msg) override;
+    void ShowErrorToUser(const QString& Msg) override;
+    void ShowRetryOverlay(int Attempt, int Max) override;
+    void HideRetryOverlay() override;
+    void ShowReportCenter() override;
+    // ---- IStableRegister
     void AddStableToRunningLynvale(TStable* Stable) override;
-    void AddStableToTVAll(TStable* Stable) override;
-    void AddHorseNode(TStable* Stable, THorse* Horse) override;
+    THorse* NewHorse(TStable* Stable) override;
     void DeleteHorseByNode(THorse* Horse, TStable* Stable) override;
     void DeleteStableByNode(TStable* Stable) override;
     TStable* GetStable(const QString& StableName) override;
     void GetStableNames(QStringList& sl) override;
     bool StableNameExists(const QString& StableName) override;
     void GetHorseNames(const QString& AStableName, QStringList& sl) override;
-    THorse* NewHorse(TStable* Stable) override;
-    bool IsfeedInUse(int FeedID) override;
-    void FeedCountBasedOnUse(const QList<int>& IDList, int& Used, int& NotUsed) override;
-    void UpdatetvAllIconsVer3() override;
-    THorse* ActiveHorse() override;
-    void ExpandStableNode(TStable* Stable) override;
-    void RenameHorseNode(THorse* Horse) override;
-    void MakeExportBackupFile(const QString& FileName) override;
-    void LoadVarnholdBackupFile(const QString& FileName, const QString& BackupDate) override;
-    void ShowInfoToUser(const QString& Msg) override;
-    void ShowErrorToUser(const QString& Msg) override;
-    void ShowRetryOverlay(int Attempt, int Max) override;
-    void HideRetryOverlay() override;
-    void ShowReportCenter() override;
-    void BootTvAllFromStablesXMLFile() override;
-    void ManageAutomaticBackup(TAutomaticBackupType Type) override;
-    int StableCount() override;
-    int HorseCount() override;
-    int FeedListCount(int FeedListType) override;
-    bool ShowProgramUpdateWindow() override;
+    int VisibleStableScreenCount() override;
+    // ---- IRegisterSearch
     void GetHorseSearchListForAllStables(QStringList& HorseList) override;
     void GetHorseOwnerSearchList(QStringList& sl) override;
     void GetStableOwnerSearchList(QStringList& sl) override;
@@ -111,17 +114,21 @@ public:
     void GetOneOwnersStableSearchList(const QString& StableOwnerName, QStringList& sl) override;
     TStable* FindStableNode(const QString& StableName) override;
     THorse* FindHorseNode(TStable* Stable, const QString& HorseName) override;
-    void OpenTreeNode(TStable* Stable, THorse* Horse) override;
     THorse* GetHorseByServerID(int ID) override;
+    void OpenTreeNode(TStable* Stable, THorse* Horse) override;
+    // ---- ITreeSelection
     void SelectHorseNode(THorse* Horse) override;
     void SelectStableNode(TStable* Stable) override;
-    void RenameStableNode(TStable* Stable) override;
-    void RemoveHorseNode(THorse* Horse) override;
     void EnsureSelectedHorseIsOnServer(THorse* Horse) override;
+    // ---- IMainWindowFeeds
+    bool IsfeedInUse(int FeedID) override;
+    void FeedCountBasedOnUse(const QList<int>& IDList, int& Used, int& NotUsed) override;
     void SelectFeedListNode(TFeedList* List) override;
     void NewFeedMix() override;
     void UpdateFeedsFromServer() override;
-    void SetHorseAndStableControlVisibility() override;
+    // ---- IBackupFiles
+    void MakeExportBackupFile(const QString& FileName) override;
+    void LoadVarnholdBackupFile(const QString& FileName, const QString& BackupDate) override;
 
     // The object tree and its operations and queries.
     TMainTreeServices& TreeServices() { return *FTree; }

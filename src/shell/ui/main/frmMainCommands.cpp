@@ -374,8 +374,8 @@ void Tmainform::cbTranslateChange()
 
 void Tmainform::TranslateOpenWindows()
 {
-    IHorseStableWindows* objects = HorseStableWindows();
-    IFeedListWindows* lists = FeedListWindows();
+    IHorseStableInnerWindows* objects = HorseStableInnerWindows();
+    IFeedListInnerWindows* lists = FeedListInnerWindows();
     for (QObject* window : InnerWindows()) {
         if (objects && (objects->WindowHorse(window) || objects->WindowStable(window)))
             objects->RetranslateWindow(window);
@@ -465,8 +465,8 @@ QList<QObject*> Tmainform::InnerWindows() const
     // Last to first; the seams know a window by its sub-window or by the widget in it.
     QList<QObject*> windows;
     const QList<QMdiSubWindow*> subs = mdiArea->subWindowList(QMdiArea::CreationOrder);
-    IHorseStableWindows* objects = HorseStableWindows();
-    IFeedListWindows* lists = FeedListWindows();
+    IHorseStableInnerWindows* objects = HorseStableInnerWindows();
+    IFeedListInnerWindows* lists = FeedListInnerWindows();
     const auto known = [objects, lists](QObject* w) {
         return (objects && (objects->WindowHorse(w) || objects->WindowStable(w))) || (lists && lists->WindowFeedList(w));
     };
@@ -487,6 +487,15 @@ QMdiSubWindow* Tmainform::SubWindowOf(QWidget* Window)
 }
 
 namespace {
+
+// A top-level window of the main window opens inside it: no larger than Area, centred on it.
+void PlaceTopLevelInside(QWidget& Window, const QRect& Area)
+{
+    QRect frame(QPoint(), Window.size().boundedTo(Area.size()));
+    frame.moveCenter(Area.center());
+    Window.resize(frame.size());
+    Window.move(frame.topLeft());
+}
 
 // Closes an inner window; true when it is gone or hidden.
 bool CloseInnerWindow(QObject* Window)
@@ -510,7 +519,7 @@ bool CloseInnerWindow(QObject* Window)
 
 bool Tmainform::CloseFeedListWindows()
 {
-    IFeedListWindows* lists = FeedListWindows();
+    IFeedListInnerWindows* lists = FeedListInnerWindows();
     if (!lists)
         return true;
     bool allClosed = true;
@@ -522,7 +531,7 @@ bool Tmainform::CloseFeedListWindows()
 
 THorse* Tmainform::GetActiveHorseWindowHorse() const
 {
-    IHorseStableWindows* objects = HorseStableWindows();
+    IHorseStableInnerWindows* objects = HorseStableInnerWindows();
     QMdiSubWindow* active = mdiArea->activeSubWindow();
     if (!objects || !active)
         return nullptr;
@@ -531,7 +540,6 @@ THorse* Tmainform::GetActiveHorseWindowHorse() const
     return active->widget() ? objects->WindowHorse(active->widget()) : nullptr;
 }
 
-THorse* Tmainform::ActiveHorse() { return GetActiveHorseWindowHorse(); }
 
 void Tmainform::SelectTreeNode(TTreeNode* Node)
 {
@@ -540,6 +548,8 @@ void Tmainform::SelectTreeNode(TTreeNode* Node)
     TObjectTree& tree = FTree->Tree();
     tree.SetSelected(Node);
     emit tree.SelectionRequested(tree.IndexOf(Node));
+    // The commands follow the selection as they do after a click on the node.
+    SetHorseAndStableControlVisibility();
 }
 
 void Tmainform::SelectHorseNode(THorse* Horse)
@@ -676,6 +686,7 @@ void Tmainform::ShowWebHorses()
     if (!FWebHorse) {
         FWebHorse = new TfrmWebHorse(this);
         FWebHorse->setWindowFlag(Qt::Window);
+        PlaceTopLevelInside(*FWebHorse, frameGeometry());
     }
     FWebHorse->show();
     FWebHorse->raise();

@@ -69,7 +69,7 @@ void Tmainform::ConnectTreeCommands()
     tvAll->MoveHorseObject = [this](THorse* Horse) { popMoveObjectClick(Horse); };
     FTree->CascadeChildWindows = [this] { miCascadeWindowsClick(); };
     FTree->TakeAndCloseHorseWindow = [this](THorse* Horse) {
-        IHorseStableWindows* objects = HorseStableWindows();
+        IHorseStableInnerWindows* objects = HorseStableInnerWindows();
         if (!objects)
             return;
         for (QObject* window : InnerWindows())
@@ -132,8 +132,9 @@ void Tmainform::miCascadeWindowsClick() { mdiArea->cascadeSubWindows(); }
 
 int Tmainform::VisibleStableScreenCount()
 {
-    IHorseStableWindows* objects = HorseStableWindows();
-    if (!objects)
+    IStableWindows* objects = StableWindows();
+    IWindowPlacement* placement = WindowPlacement();
+    if (!objects || !placement)
         return 0;
     const QList<TTreeNode*> nodes = FTree->Tree().AllNodes();
     int count = 0;
@@ -142,7 +143,7 @@ int Tmainform::VisibleStableScreenCount()
         TStable* stable = nodes[i]->Stable;
         if (!stable || !objects->HasStableWindow(stable))
             continue;
-        objects->PlaceStableWindow(stable, 20 * count, 20 * count);
+        placement->PlaceStableWindow(stable, 20 * count, 20 * count);
         ++count;
     }
     return count;

@@ -73,7 +73,6 @@ void Tmainform::BootTvAllFromStablesXMLFile()
     hooks.WaitCursor = [this](bool On) { SetWaitCursor(On); };
     hooks.LoadStables = [] { LoadUserDataAtStartUp(); };
     hooks.TreeStables = [this] { return TreeStables(); };
-    hooks.UpdateIcons = [this] { FTree->UpdatetvAllIconsVer3(); };
     hooks.ShowTree = [this] {
         pnlObjectTree->setVisible(true);
         tvAll->expandToDepth(0);
@@ -135,7 +134,6 @@ public:
     void AddGlobalFeedlist(std::unique_ptr<TFeedList> FeedList) override { FTree.AddGlobalFeedlist(std::move(FeedList)); }
     bool StableNameExists(const QString& Name) override { return FTree.StableNameExists(Name); }
     void AddStableToRunningLynvale(TStable* Stable) override { FTree.AddStableToRunningLynvale(Stable); }
-    void UpdatetvAllIconsVer3() override { FTree.UpdatetvAllIconsVer3(); }
 
 private:
     Tmainform& FMain;

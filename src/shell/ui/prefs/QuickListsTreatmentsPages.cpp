@@ -180,7 +180,7 @@ bool OpenQuickFeedListWindow(TFeedList* List, std::function<void()> Closed)
     IFeedListWindows::TQuickListWindowOptions options;
     FeedListLookup().GetAllFeedListNames(options.DonorNames);
     options.DonorIndex = 0;
-    return windows->ShowQuickFeedListWindow(List, options, std::move(Closed)) != nullptr;
+    return windows->ShowQuickFeedListWindow(List, options, std::move(Closed));
 }
 }
 

@@ -1,6 +1,6 @@
 #include "frmSplash.h"
 
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IProgramWindow.h"
 #include "foundation/core/ProgramEnd.h"
 #include "foundation/core/ShellServices.h"
 #include "shell/startup/SplashPicture.h"
@@ -142,7 +142,7 @@ void TfrmSplash::StartMainForm()
 {
     if (FMainForm)
         FMainForm->setGeometry(MainFormGeometry(ScreenSize(), GUserPreferences()));
-    MainWindowServices().InitialiserMain2();
+    ProgramWindow().InitialiserMain2();
 }
 
 void TfrmSplash::lblStartDblClick()
@@ -161,7 +161,7 @@ void TfrmSplash::lblHjelpDblClick()
     FStarted = true;
     hide();
     StartMainForm();
-    MainWindowServices().btnStartHelpClick();
+    ProgramWindow().btnStartHelpClick();
 }
 
 void TfrmSplash::lblCloseDblClick()

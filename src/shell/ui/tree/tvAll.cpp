@@ -12,7 +12,7 @@
 #include "nutrition/feedlists/FeedListFiles.h"
 #include "shell/commands/uTreeCommands.h"
 #include "nutrition/feedlists/IFeedListWindows.h"
-#include "register/seams/IMainWindowServices.h"
+#include "register/seams/IMainWindowMessages.h"
 
 #include <QKeyEvent>
 #include <QApplication>
@@ -99,6 +99,8 @@ TtvAll::TtvAll(TMainTreeServices& Services, QWidget* Parent) : QTreeView(Parent)
 
     connect(&Services.Tree(), &TObjectTree::SelectionRequested, this,
             [this](const QModelIndex& Index) { setCurrentIndex(Index); });
+    // A stable that gains a horse shows it.
+    connect(&Services.Tree(), &TObjectTree::HorseNodesAdded, this, [this](const QModelIndex& Index) { expand(Index); });
     connect(this, &QTreeView::clicked, this, [this] { tvAllClick(); });
     connect(this, &QTreeView::doubleClicked, this, [this] { tvAllDblClick(); });
     // Horse nodes are dragged by hand (a distance of their own); stable nodes take them.
@@ -157,10 +159,8 @@ void TtvAll::BuildPopup()
     });
     popMoveObject = add("popMoveObject", 57, nullptr);
     connect(popMoveObject, &QAction::triggered, this, [this] {
-        if (TTreeNode* node = FServices.Tree().Selected(); node && node->Horse && MoveHorseObject) {
+        if (TTreeNode* node = FServices.Tree().Selected(); node && node->Horse && MoveHorseObject)
             MoveHorseObject(node->Horse);
-            FServices.UpdatetvAllIconsVer3();
-        }
     });
     popTestingObject = add("popTestingObject", -1, nullptr);
     popTestingObject->setVisible(false);
@@ -233,11 +233,11 @@ void TtvAll::popRenameItemClick()
         return;
     if (TStable* stable = node->Stable) {
         tvAllDblClick();
-        if (IHorseStableWindows* windows = HorseStableWindows())
+        if (IStableWindows* windows = StableWindows())
             windows->StartRename(stable);
     } else if (THorse* horse = node->Horse) {
         tvAllDblClick();
-        if (IHorseStableWindows* windows = HorseStableWindows())
+        if (IHorseWindows* windows = HorseWindows())
             windows->StartRename(horse);
     } else if (node->FeedList) {
         RenameFeedListCommand(FServices, node->FeedList);
@@ -261,12 +261,11 @@ void TtvAll::popCopyObjectClick()
             error = QString::fromUtf8(e.what());
         }
         if (!error.isEmpty())
-            MainWindowServices().ShowErrorToUser(
+            MainWindowMessages().ShowErrorToUser(
                 TranslateText(QStringLiteral("CouldNotCreateTxt")) + QStringLiteral(" ") +
                 TranslateNoun(QStringLiteral("HorseTxt")) + QStringLiteral(" ") +
                 TranslateTextLowerFirst(QStringLiteral("CopyTxt")) + QStringLiteral(" - \"") + horse->Name() +
                 QStringLiteral("\"\r\n") + error);
-        FServices.UpdatetvAllIconsVer3();
     } else if (node->FeedList) {
         CopyFeedListCommand(FServices, *node->FeedList);
     }
@@ -301,8 +300,7 @@ void TtvAll::popSaveItemClick()
             stable->SaveAsLocalFile();
         } else if (TFeedList* list = node->FeedList) {
             if (IFeedListWindows* windows = FeedListWindows())
-                if (QObject* w = windows->FeedListInfoOf(list))
-                    windows->ControlsToFeed(w);
+                windows->ControlsToFeed(list);
             if (list->IsStableFeedList && node->Parent() && node->Parent()->Stable) {
                 node->Parent()->Stable->SaveAsLocalFile();
             } else if (SaveFeedListToFile(*list, FeedListFileName(*list))) {
@@ -416,8 +414,6 @@ void TtvAll::tvAllDblClick()
     if (TStable* stable = node->Stable) {
         FServices.EnsureStableIsOnServer(stable);
         stable->ShowfrmStableInfo();
-        if (IHorseStableWindows* windows = HorseStableWindows(); windows && windows->HasStableWindow(stable))
-            windows->ShowStableWindow(stable);
     } else if (TFeedList* list = node->FeedList) {
         if (list->IsMixFeedList)
             list->OpenFeedCalculator();

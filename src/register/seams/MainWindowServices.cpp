@@ -1,0 +1,26 @@
+#include "MainWindowServices.h"
+
+#include "foundation/core/ProgramState.h"
+
+QString NoHorseForReportsText()
+{
+    return QStringLiteral("Du må velge en hest før du åpner rapporter.");
+}
+
+namespace {
+
+TMainWindowRoles& MainWindowRolesSlot()
+{
+    static TMainWindowRoles roles;
+    static const bool resetRegistered = RegisterProgramStateReset([] { roles = {}; });
+    (void)resetRegistered;
+    return roles;
+}
+
+} // namespace
+
+const TMainWindowRoles& RegisteredMainWindowRoles() { return MainWindowRolesSlot(); }
+
+void SetMainWindowRoles(const TMainWindowRoles& Roles) { MainWindowRolesSlot() = Roles; }
+
+void ResetMainWindowServices() { MainWindowRolesSlot() = {}; }
