@@ -135,7 +135,7 @@ TEST_F(HorsePropertiesPageTest, PageLoadsAndWritesBackWhenLeft)
     EXPECT_EQ(star.Data.BirthDate, QDate(1975, 5, 1));
 
     PropChild<QLineEdit>(w, "edFathersName")->setText(QStringLiteral("Thunder"));
-    w->pcForm->setCurrentIndex(0); // leaving the page writes it back
+    PagesForm(w)->setCurrentIndex(0); // leaving the page writes it back
     EXPECT_EQ(star.Data.FathersName, QStringLiteral("Thunder"));
     EXPECT_DOUBLE_EQ(star.Data.UserDefWorkFactor, 0.75);
     EXPECT_EQ(star.Data.AnimalCategory, acTraining);
@@ -280,7 +280,7 @@ TEST_F(HorsePropertiesPageTest, OwnerResetClearsOwnerAndEmailWithoutAskingAboutT
     EXPECT_FALSE(list->isVisibleTo(w));
     EXPECT_EQ(QApplication::focusWidget(), owner);
     // Written back with the page, the owner stays empty.
-    w->PropertyControlsToHorse();
+    PagesPage<THorsePropertiesPage>(w, hpProperties)->PropertyControlsToHorse();
     EXPECT_TRUE(star.HorseOwner.isEmpty());
 }
 
@@ -330,7 +330,7 @@ TEST_F(HorsePropertiesPageTest, OwnerContactButton)
         EXPECT_EQ(h.HorseOwner, c.OwnerAfter);
         EXPECT_EQ(PropChild<QLineEdit>(w, "edHorseOwner")->text(), c.OwnerAfter);
         // The page written back keeps the owner given here.
-        w->PropertyControlsToHorse();
+        PagesPage<THorsePropertiesPage>(w, hpProperties)->PropertyControlsToHorse();
         EXPECT_EQ(h.HorseOwner, c.OwnerAfter);
         SetContactEditor({});
     }
@@ -407,8 +407,8 @@ TEST_F(HorsePropertiesPageTest, PictureOpensOnlyInsideTheImageFolder)
     } cases[] = {{"../x.png", false}, {"fake.png", false}, {"missing.png", false}, {"star.png", true}};
     for (const TCase& c : cases) {
         desktop.Opened.clear();
-        w->PropertiesPage()->Copy.SelectedHorseImageFileName = QString::fromLatin1(c.File);
-        w->imgHorseDblClick();
+        PagesProperties(w)->Copy.SelectedHorseImageFileName = QString::fromLatin1(c.File);
+        PagesPage<THorsePropertiesPage>(w, hpProperties)->imgHorseDblClick();
         EXPECT_EQ(desktop.Opened.size(), c.Opens ? 1 : 0) << c.File;
     }
 }

@@ -30,7 +30,7 @@ protected:
 // Loaded, then written back without any edit.
 void PropRoundTrip(THorse& Horse)
 {
-    THorsePropertiesPage page(Horse);
+    THorsePropertiesModel page(Horse);
     page.InitPropertyLists();
     page.HorseToPropertyControls();
     page.PropertyControlsToHorse();
@@ -116,7 +116,7 @@ TEST_F(HorsePropertiesTest, Nrc2007HidesTheActiveBoxesAndDropsTheMark)
     for (TAnimalCategory c : {acMaintenance, acLactating, acBreedingMale}) {
         auto horse = MakeHorse(c, c == acBreedingMale ? seMale : seFemale, sbWarmBlood, 500);
         horse->Data.UserDefWorkFactor = 0.101;
-        THorsePropertiesPage page(*horse);
+        THorsePropertiesModel page(*horse);
         page.InitPropertyLists();
         EXPECT_FALSE(page.Copy.ActiveBoxesVisible);
         EXPECT_EQ(horse->Data.UserDefWorkFactor, 0.0) << c;
@@ -134,7 +134,7 @@ TEST_F(HorsePropertiesTest, Nrc2007HidesTheActiveBoxesAndDropsTheMark)
     GUserRequirementSetup()->SetRequirementType(rtnordic);
     auto other = MakeHorse(acMaintenance, seFemale, sbWarmBlood, 500);
     other->Data.UserDefWorkFactor = 0.101;
-    THorsePropertiesPage page(*other);
+    THorsePropertiesModel page(*other);
     page.InitPropertyLists();
     page.HorseToPropertyControls();
     EXPECT_TRUE(page.Copy.ActiveBoxesVisible);
@@ -155,13 +155,13 @@ TEST_F(HorsePropertiesTest, LoadAndWriteBackKeepWhatTheUserDidNotChange)
     // A training horse without a factor starts at the lowest level; a young horse
     // without a gain gets today's theoretical gain.
     auto idle = MakeHorse(acTraining, seMale, sbWarmBlood, 520);
-    THorsePropertiesPage idlePage(*idle);
+    THorsePropertiesModel idlePage(*idle);
     idlePage.HorseToPropertyControls();
     EXPECT_DOUBLE_EQ(idle->Data.UserDefWorkFactor, 0.01);
     EXPECT_EQ(idlePage.Copy.ExercisePosition, 1);
 
     auto foal = MakeYoungHorse(200);
-    THorsePropertiesPage foalPage(*foal);
+    THorsePropertiesModel foalPage(*foal);
     foalPage.HorseToPropertyControls();
     const double expected = foal->TheoreticalGain(DateToDelphiSerial(Today()));
     EXPECT_GT(expected, 0.0);
@@ -187,7 +187,7 @@ TEST_F(HorsePropertiesTest, ActiveCheckBoxesToHorsePerCategory)
     for (const TCase& c : cases) {
         auto horse = MakeHorse(c.Category, seFemale, sbWarmBlood, 500);
         horse->Data.UserDefWorkFactor = c.StartFactor;
-        THorsePropertiesPage page(*horse);
+        THorsePropertiesModel page(*horse);
         page.Copy.SelectedCategory = c.Category;
         page.Copy.ActiveYoung = page.Copy.ActiveMaintenance = page.Copy.ActiveLactating = page.Copy.ActiveStallion =
             c.Checked;
@@ -201,7 +201,7 @@ TEST_F(HorsePropertiesTest, ActiveCheckBoxesToHorsePerCategory)
 TEST_F(HorsePropertiesTest, YoungHorseText)
 {
     auto foal = MakeYoungHorse(300);
-    THorsePropertiesPage page(*foal);
+    THorsePropertiesModel page(*foal);
     page.HorseToPropertyControls();
     page.Copy.ActiveYoung = false;
     QStringList lines = PropLines(page.CategoryInformationText(acYoung));
@@ -231,7 +231,7 @@ TEST_F(HorsePropertiesTest, ExerciseText)
     GFormatSettings().DecimalSeparator = u'.';
     for (const TCase& c : cases) {
         auto horse = MakeHorse(acTraining, seMale, sbWarmBlood, 500);
-        THorsePropertiesPage page(*horse);
+        THorsePropertiesModel page(*horse);
         page.HorseToPropertyControls();
         page.tbExerciseLevelChange(c.Position);
         const QStringList lines = PropLines(page.CategoryInformationText(acTraining));
@@ -256,7 +256,7 @@ TEST_F(HorsePropertiesTest, PregnancyTrainingWarningFromNineMonths)
         auto mare = MakeHorse(acPregnant, seFemale, sbWarmBlood, 500);
         mare->Data.MatingDate = Today().addDays(-c.DaysBack);
         mare->Data.UserDefWorkFactor = c.Factor;
-        THorsePropertiesPage page(*mare);
+        THorsePropertiesModel page(*mare);
         page.HorseToPropertyControls();
         EXPECT_EQ(page.PregnancyTrainingWarning().isEmpty(), !c.Warned) << c.DaysBack << " " << c.Factor;
         EXPECT_EQ(page.CategoryInformationText(acPregnant).contains(PropText("WarningTrainingAndPregnancyTxt")), c.Warned);
@@ -267,7 +267,7 @@ TEST_F(HorsePropertiesTest, LactationMonthAndStallionLines)
 {
     auto mare = MakeHorse(acLactating, seFemale, sbWarmBlood, 500);
     mare->Data.PartusDate = Today().addDays(-40);
-    THorsePropertiesPage page(*mare);
+    THorsePropertiesModel page(*mare);
     page.HorseToPropertyControls();
     const QStringList lines = PropLines(page.CategoryInformationText(acLactating));
     ASSERT_GE(lines.size(), 2);
@@ -276,7 +276,7 @@ TEST_F(HorsePropertiesTest, LactationMonthAndStallionLines)
     auto stallion = MakeHorse(acBreedingMale, seMale, sbWarmBlood, 600);
     stallion->Data.BreedingPeriodStartDate = Today().addDays(-10);
     stallion->Data.BreedingPeriodEndDate = Today().addDays(30);
-    THorsePropertiesPage stallionPage(*stallion);
+    THorsePropertiesModel stallionPage(*stallion);
     stallionPage.HorseToPropertyControls();
     const QStringList stallionLines = PropLines(stallionPage.CategoryInformationText(acBreedingMale));
     ASSERT_EQ(stallionLines.size(), 3);
@@ -286,7 +286,7 @@ TEST_F(HorsePropertiesTest, LactationMonthAndStallionLines)
 TEST_F(HorsePropertiesTest, ExerciseControls)
 {
     auto horse = MakeHorse(acTraining, seMale, sbWarmBlood, 500);
-    THorsePropertiesPage page(*horse);
+    THorsePropertiesModel page(*horse);
     page.HorseToPropertyControls();
     page.tbExerciseLevelChange(ExerciseLabelPosition(elMinimal));
     EXPECT_EQ(page.Copy.ExercisePosition, 1);
@@ -298,7 +298,7 @@ TEST_F(HorsePropertiesTest, ExerciseControls)
     auto mare = MakeHorse(acPregnant, seFemale, sbWarmBlood, 500);
     mare->Data.MatingDate = Today().addDays(-60);
     mare->Data.UserDefWorkFactor = 0.101;
-    THorsePropertiesPage marePage(*mare);
+    THorsePropertiesModel marePage(*mare);
     marePage.HorseToPropertyControls();
     EXPECT_EQ(marePage.Copy.PregnancyExerciseItem, 1);
     marePage.rgPregnancyExerciseLevelClick(2);
@@ -308,7 +308,7 @@ TEST_F(HorsePropertiesTest, ExerciseControls)
 
     // A box set by the program goes back once.
     auto pony = MakeHorse(acMaintenance, seFemale, sbWarmBlood, 300);
-    THorsePropertiesPage ponyPage(*pony);
+    THorsePropertiesModel ponyPage(*pony);
     ponyPage.HorseToPropertyControls();
     ponyPage.Copy.DisableActSelectedActiveHorse = true;
     EXPECT_FALSE(ponyPage.cbActiveMaintenanceClick(true));
@@ -328,7 +328,7 @@ TEST_F(HorsePropertiesTest, EndingALactation)
         TRecordingNotifier notifier(TDialogAnswer::Yes);
         auto mare = MakeHorse(acLactating, seFemale, sbWarmBlood, 500);
         mare->Data.PartusDate = Today().addDays(-90);
-        THorsePropertiesPage page(*mare);
+        THorsePropertiesModel page(*mare);
         page.HorseToPropertyControls();
         page.Copy.NewMatingDate = Today().addDays(-30);
         page.Copy.LactatingHorseMatedAgain = c.MatedAgain;
@@ -353,7 +353,7 @@ TEST_F(HorsePropertiesTest, EndingAPregnancy)
         TRecordingNotifier notifier(TDialogAnswer::No);
         auto mare = MakeHorse(acPregnant, seFemale, sbWarmBlood, 500);
         mare->Data.MatingDate = Today().addDays(-60);
-        THorsePropertiesPage page(*mare);
+        THorsePropertiesModel page(*mare);
         page.HorseToPropertyControls();
         ASSERT_TRUE(page.Copy.MatingRegistered);
         page.btnHorseIsCoveredClick();
@@ -369,7 +369,7 @@ TEST_F(HorsePropertiesTest, EndingAPregnancy)
         auto mare = MakeHorse(acPregnant, seFemale, sbWarmBlood, 500);
         mare->Data.MatingDate = Today().addDays(-60);
         mare->Data.UserDefWorkFactor = 0.4;
-        THorsePropertiesPage page(*mare);
+        THorsePropertiesModel page(*mare);
         page.HorseToPropertyControls();
         page.btnHorseIsCoveredClick();
         EXPECT_EQ(mare->Data.AnimalCategory, acTraining);
@@ -391,7 +391,7 @@ TEST_F(HorsePropertiesTest, ExpectedAdultWeightChecks)
         TRecordingNotifier notifier;
         auto foal = MakeYoungHorse(300);
         foal->InitializeYoungHorseBodyWeights();
-        THorsePropertiesPage page(*foal);
+        THorsePropertiesModel page(*foal);
         page.HorseToPropertyControls();
         EXPECT_EQ(page.ExpectedAdultWeightExit(QString::fromLatin1(c.Text)), c.Accepted) << c.Text;
         ASSERT_EQ(notifier.Messages.size(), 1);
@@ -409,7 +409,7 @@ TEST_F(HorsePropertiesTest, BirthDateNotices)
 {
     QStringList notices;
     auto foal = MakeYoungHorse(300);
-    THorsePropertiesPage page(*foal);
+    THorsePropertiesModel page(*foal);
     page.OnCategoryChangeNotice = [&notices](const QString&, const QString& Text) { notices << Text; };
     page.HorseToPropertyControls();
     EXPECT_FALSE(page.BirthDateChange(Today().addYears(-4)));
@@ -423,7 +423,7 @@ TEST_F(HorsePropertiesTest, BirthDateNotices)
     EXPECT_EQ(foal->BodyWeights.Count(), 2);
 
     auto mare = MakeHorse(acMaintenance, seFemale, sbWarmBlood, 500);
-    THorsePropertiesPage marePage(*mare);
+    THorsePropertiesModel marePage(*mare);
     marePage.OnCategoryChangeNotice = page.OnCategoryChangeNotice;
     marePage.HorseToPropertyControls();
     EXPECT_FALSE(marePage.BirthDateChange(Today().addYears(-1)));

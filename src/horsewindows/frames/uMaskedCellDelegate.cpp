@@ -26,7 +26,14 @@ QWidget* TMaskedCellDelegate::createEditor(QWidget* Parent, const QStyleOptionVi
     const QString pattern = MaskedNumberPattern(Index.data(FMaskRole).toString());
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
     edit->setAlignment(Qt::AlignRight);
+    FOpen = edit;
     return edit;
+}
+
+void TMaskedCellDelegate::DropOpenEditor()
+{
+    if (FOpen)
+        emit closeEditor(FOpen, QAbstractItemDelegate::NoHint);
 }
 
 void TMaskedCellDelegate::setEditorData(QWidget* Editor, const QModelIndex& Index) const

@@ -3,6 +3,7 @@
 // digit, "." the decimal point (typed as "." or ","), e.g. "####.##". The model gives the
 // mask under its mask role and takes the typed text as it stands.
 
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 #include <functional>
@@ -22,6 +23,8 @@ public:
 
     // When set: runs after Enter committed an edit, and the Enter goes no further.
     std::function<void()> EnterPressed;
+    // The editor open now closed without taking what was typed in it.
+    void DropOpenEditor();
 
 protected:
     bool eventFilter(QObject* Editor, QEvent* Event) override;
@@ -29,4 +32,5 @@ protected:
 private:
     QString FEditorName;
     int FMaskRole;
+    mutable QPointer<QWidget> FOpen; // the editor last made, while it lives
 };

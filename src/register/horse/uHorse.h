@@ -154,8 +154,8 @@ public:
     // ---- set-up
     // Defaults of a horse the user creates; the stable's preselected breed when found.
     void InitializeNewHorse();
-    // Adult: maintenance, work factor 0, ration cleared on request. Young: unchanged,
-    // the user is told.
+    // Adult: maintenance, work factor 0, ration cleared on request (the views told of what
+    // changed). Young: unchanged, the user is told.
     void ResetHorseObjectvalues(bool ClearFeedList);
     void SetNoMatingDate() { Data.MatingDate = QDate(); }
 
@@ -227,6 +227,8 @@ public:
     void SetMobileReportType(TMobileUserReportChoice UserChoice);
     void SyncToStableMealHours();
     bool HasMealInformation() const;
+    // A ration of one roughage without amount gets 1.5 kg dry matter per 100 kg of the last
+    // body weight (a grazing horse's ration stays); the views are told.
     void SetStartRoughageDMIntake();
 
     // ---- state predicates

@@ -13,6 +13,7 @@
 #include "register/breeds/uBreed.h"
 #include "register/horse/YoungBirthDate.h"
 #include "register/horse/uHorse.h"
+#include "register/horse/uHorseChanges.h"
 #include "register/reports/uStableReports.h"
 #include "register/seams/IHorseStableWindows.h"
 #include "register/seams/IMainWindowServices.h"
@@ -124,61 +125,11 @@ int ExerciseLabelPosition(TExerciseLabel Label)
     return 1;
 }
 
-bool IsRefusedHorseNameCharacter(QChar C)
-{
-    if (C.unicode() > 255)
-        return false;
-    return QStringLiteral("\"$%&*+,./:;<>?\\").contains(C);
-}
-
-TInputCheck CheckExpectedAdultWeight(const QString& Text, double* Weight)
-{
-    const QString min = T("InvalidWeightTxt") + QStringLiteral(" (min 50 kg)");
-    const QString trimmed = Text.trimmed();
-    if (trimmed.isEmpty())
-        return {false, min};
-    bool ok = false;
-    const int value = trimmed.toInt(&ok);
-    if (!ok)
-        return {false, QStringLiteral("'%1' is not a valid integer value").arg(trimmed)};
-    if (value > 1600)
-        return {false, T("InvalidWeightTxt") + QStringLiteral(" (max 1600 kg)")};
-    if (value < 50)
-        return {false, min};
-    if (Weight)
-        *Weight = value;
-    return {true, QString()};
-}
-
-void RenameHorseReportFiles(const TStable& Stable, const QString& OldName, const QString& NewName)
-{
-    const QString folder = ReportFolder(Stable);
-    const QString oldKey = u'_' + SafeFileNamePart(OldName) + u'_';
-    const QString newKey = u'_' + SafeFileNamePart(NewName) + u'_';
-    if (folder.isEmpty() || oldKey == newKey)
-        return;
-    QDir dir(folder);
-    const QStringList files = dir.entryList(QDir::Files);
-    QStringList failed;
-    for (const QString& name : files) {
-        if (!IsHorseReportFileName(name, OldName))
-            continue;
-        const qsizetype at = name.indexOf(oldKey);
-        if (at < 0)
-            continue;
-        QString renamed = name;
-        renamed.replace(at, oldKey.size(), newKey);
-        if (!QFile::rename(dir.filePath(name), dir.filePath(renamed)))
-            failed << name;
-    }
-    if (!failed.isEmpty())
-        throw ELynvaleException(QStringLiteral("Cannot rename: %1").arg(failed.join(QStringLiteral(", "))));
-}
-
 // ---------------------------------------------------------------- page
 
-void THorsePropertiesPage::InitPropertyLists()
+void THorsePropertiesModel::InitPropertyLists()
 {
+    const THorseChangeScope changes(FHorse);
     Copy.ActiveBoxesVisible = !UnderNrc2007Setup();
     if (!Copy.ActiveBoxesVisible) {
         const TAnimalCategory c = FHorse.Data.AnimalCategory;
@@ -190,8 +141,9 @@ void THorsePropertiesPage::InitPropertyLists()
     Copy.PregnancyExerciseItem = 0;
 }
 
-void THorsePropertiesPage::HorseToPropertyControls()
+void THorsePropertiesModel::HorseToPropertyControls()
 {
+    const THorseChangeScope changes(FHorse);
     TAnimalData& d = FHorse.Data;
     Copy.HorseName = FHorse.Name();
     Copy.HorseOwner = FHorse.HorseOwner;
@@ -268,7 +220,7 @@ void THorsePropertiesPage::HorseToPropertyControls()
     Copy.MothersName = d.MothersName;
 }
 
-void THorsePropertiesPage::SetActiveHorseCheckBoxes()
+void THorsePropertiesModel::SetActiveHorseCheckBoxes()
 {
     const bool active = FHorse.IsActiveHorse();
     switch (Copy.SelectedCategory) {
@@ -292,14 +244,15 @@ void THorsePropertiesPage::SetActiveHorseCheckBoxes()
     }
 }
 
-void THorsePropertiesPage::SetPregnancyExerciseLevelFromHorse()
+void THorsePropertiesModel::SetPregnancyExerciseLevelFromHorse()
 {
     const int item = FHorse.IsActiveHorse() ? 1 : FHorse.IsTrained() ? 2 : 0;
     rgPregnancyExerciseLevelClick(item);
 }
 
-void THorsePropertiesPage::PropertyControlsToHorse()
+void THorsePropertiesModel::PropertyControlsToHorse()
 {
+    const THorseChangeScope changes(FHorse);
     TAnimalData& d = FHorse.Data;
     // 1. picture and breed
     d.HorseImageSource = Copy.SelectedImageFileType;
@@ -370,8 +323,9 @@ void THorsePropertiesPage::PropertyControlsToHorse()
         FHorse.SetName(Copy.HorseName.trimmed());
 }
 
-void THorsePropertiesPage::ActiveCheckBoxesToHorse()
+void THorsePropertiesModel::ActiveCheckBoxesToHorse()
 {
+    const THorseChangeScope changes(FHorse);
     TAnimalData& d = FHorse.Data;
     auto mark = [&d](bool Checked) {
         d.UserDefWorkFactor = Checked ? KActiveMark : 0;
@@ -398,8 +352,9 @@ void THorsePropertiesPage::ActiveCheckBoxesToHorse()
 
 // ---------------------------------------------------------------- handlers
 
-void THorsePropertiesPage::tbExerciseLevelChange(int Position)
+void THorsePropertiesModel::tbExerciseLevelChange(int Position)
 {
+    const THorseChangeScope changes(FHorse);
     Copy.ExercisePosition = std::clamp(Position, 1, 125);
     const double factor = Copy.ExercisePosition / 100.0;
     Copy.SelectedUserdefinedWorkIntensity = factor;
@@ -407,8 +362,9 @@ void THorsePropertiesPage::tbExerciseLevelChange(int Position)
     FHorse.Data.UserDefWorkFactor = factor;
 }
 
-void THorsePropertiesPage::rgPregnancyExerciseLevelClick(int Item)
+void THorsePropertiesModel::rgPregnancyExerciseLevelClick(int Item)
 {
+    const THorseChangeScope changes(FHorse);
     TAnimalData& d = FHorse.Data;
     Copy.PregnancyExerciseItem = Item;
     d.FreeToRoam = false;
@@ -430,16 +386,18 @@ void THorsePropertiesPage::rgPregnancyExerciseLevelClick(int Item)
     Copy.PregnantExerciseFrameVisible = FHorse.IsTrained();
 }
 
-void THorsePropertiesPage::FramePregnantExerciseChanged(double NewValue)
+void THorsePropertiesModel::FramePregnantExerciseChanged(double NewValue)
 {
+    const THorseChangeScope changes(FHorse);
     Copy.SelectedUserdefinedWorkIntensity = NewValue;
     FHorse.Data.UserDefWorkFactor = NewValue;
     if (FHorse.Data.AnimalCategory == acTraining)
         FHorse.Data.AnimalCategory = acPregnant;
 }
 
-bool THorsePropertiesPage::cbActiveMaintenanceClick(bool Checked)
+bool THorsePropertiesModel::cbActiveMaintenanceClick(bool Checked)
 {
+    const THorseChangeScope changes(FHorse);
     if (Copy.DisableActSelectedActiveHorse) {
         // A box set by the program: put back, and only once.
         Copy.DisableActSelectedActiveHorse = false;
@@ -458,7 +416,7 @@ bool THorsePropertiesPage::cbActiveMaintenanceClick(bool Checked)
     return Checked;
 }
 
-void THorsePropertiesPage::btnHorseIsCoveredClick()
+void THorsePropertiesModel::btnHorseIsCoveredClick()
 {
     if (!Copy.MatingRegistered) {
         Copy.MatingRegistered = true;
@@ -468,8 +426,9 @@ void THorsePropertiesPage::btnHorseIsCoveredClick()
     TerminatePregnancy();
 }
 
-void THorsePropertiesPage::TerminatePregnancy()
+void THorsePropertiesModel::TerminatePregnancy()
 {
+    const THorseChangeScope changes(FHorse);
     const QString text = T("CategoryTxt") + u' ' + LowerFirst(AnimalCategoryName(acMaintenance)) + u' ' + TLower("OrTxt") +
                          u' ' + LowerFirst(AnimalCategoryName(acTraining)) + u' ' + TLower("WillBeSelectedTxt");
     const TDialogAnswer answer =
@@ -497,8 +456,9 @@ void THorsePropertiesPage::TerminatePregnancy()
     Copy.SelectedCategory = d.AnimalCategory;
 }
 
-void THorsePropertiesPage::TerminateLactation()
+void THorsePropertiesModel::TerminateLactation()
 {
+    const THorseChangeScope changes(FHorse);
     const QString text = T("CategoryTxt") + u' ' + LowerFirst(AnimalCategoryName(acMaintenance)) + u' ' + TLower("OrTxt") +
                          u' ' + LowerFirst(AnimalCategoryName(acPregnant)) + u' ' + TLower("WillBeSelectedTxt");
     if (UserNotifier().Ask(TDialogKind::YesNo, T("TerminateLactationTxt") + QStringLiteral(" ?"), text) !=
@@ -530,7 +490,7 @@ void THorsePropertiesPage::TerminateLactation()
 
 // ---------------------------------------------------------------- single inputs
 
-void THorsePropertiesPage::ShowCategoryChangeNotice(const QString& Caption, const QString& Text)
+void THorsePropertiesModel::ShowCategoryChangeNotice(const QString& Caption, const QString& Text)
 {
     if (OnCategoryChangeNotice)
         OnCategoryChangeNotice(Caption, Text);
@@ -538,8 +498,9 @@ void THorsePropertiesPage::ShowCategoryChangeNotice(const QString& Caption, cons
         UserNotifier().ShowMessage(Text);
 }
 
-bool THorsePropertiesPage::BirthDateChange(const QDate& Picked)
+bool THorsePropertiesModel::BirthDateChange(const QDate& Picked)
 {
+    const THorseChangeScope changes(FHorse);
     QDate date = Picked;
     const QDate today = ClockToday();
     if (!date.isValid())
@@ -584,8 +545,9 @@ bool THorsePropertiesPage::BirthDateChange(const QDate& Picked)
     return true;
 }
 
-bool THorsePropertiesPage::ExpectedAdultWeightExit(const QString& Text)
+bool THorsePropertiesModel::ExpectedAdultWeightExit(const QString& Text)
 {
+    const THorseChangeScope changes(FHorse);
     double weight = 0;
     const TInputCheck check = CheckExpectedAdultWeight(Text, &weight);
     if (!check.Accepted) {
@@ -611,8 +573,9 @@ bool THorsePropertiesPage::ExpectedAdultWeightExit(const QString& Text)
     return true;
 }
 
-bool THorsePropertiesPage::HorseNameExit(const QString& Text, const QString& OriginalName)
+bool THorsePropertiesModel::HorseNameExit(const QString& Text, const QString& OriginalName)
 {
+    const THorseChangeScope changes(FHorse);
     if (Text == OriginalName)
         return true;
     const QString oldName = FHorse.Name();
@@ -658,14 +621,14 @@ bool THorsePropertiesPage::HorseNameExit(const QString& Text, const QString& Ori
 
 // ---------------------------------------------------------------- texts
 
-QString THorsePropertiesPage::ExpectedParturitionText(const QDate& Date) const
+QString THorsePropertiesModel::ExpectedParturitionText(const QDate& Date) const
 {
     if (Implausible(Date))
         return QString();
     return T("ExpectedDateOfParturitionTxt") + u' ' + PropertyShortDate(Date.addDays(FHorse.Data.GestationLength));
 }
 
-QString THorsePropertiesPage::GainText(bool SeparateLine) const
+QString THorsePropertiesModel::GainText(bool SeparateLine) const
 {
     const double theoretical = TheoreticalGainCurve(DateToDelphiSerial(ClockToday()), DateToDelphiSerial(Copy.BirthDate),
                                                     Copy.SelectedExpectedAdultWeight);
@@ -675,7 +638,7 @@ QString THorsePropertiesPage::GainText(bool SeparateLine) const
            TLower("TheoreticalGainTxt") + u')';
 }
 
-QString THorsePropertiesPage::PregnancyTrainingWarning()
+QString THorsePropertiesModel::PregnancyTrainingWarning()
 {
     if (FHorse.Data.AnimalCategory != acPregnant || FHorse.Data.Sex != seFemale || !Copy.MatingRegistered)
         return QString();
@@ -686,7 +649,7 @@ QString THorsePropertiesPage::PregnancyTrainingWarning()
     return QString();
 }
 
-QString THorsePropertiesPage::CategoryInformationText(TAnimalCategory Category)
+QString THorsePropertiesModel::CategoryInformationText(TAnimalCategory Category)
 {
     const QString p = T("SelectedCategoryTxt") + QStringLiteral(": ") + AnimalCategoryName(Category);
     QStringList lines;
