@@ -14,6 +14,7 @@
 #include "register/horsepages/uHorseRationCommands.h"
 #include "register/seams/IHorseStableWindows.h"
 
+#include <QDomDocument>
 #include <QAbstractItemModel>
 #include <QChart>
 #include <QChartView>
@@ -121,6 +122,89 @@ TEST_F(HorseMealSheetGrazingPagesTest, MealSheetSplitsAndButtonsFollowTheRest)
     EXPECT_EQ(meals->data(meals->index(1, 3)).toString(), QStringLiteral("5"));
     EXPECT_EQ(feeds->data(feeds->index(1, 1)).toString().trimmed(), QStringLiteral("95"));
     SaveShot(*w, QStringLiteral("horse-meal-sheet"));
+}
+
+// The meal sheet shows the splits as stored: after leaving the page and coming back, and
+// for a horse read again from its file. Opening the window changes no split, also for a
+// horse whose stored meal count is not its stable's.
+TEST_F(HorseMealSheetGrazingPagesTest, MealSheetShowsTheStoredSplits)
+{
+    THorse& h = MealsHorse(QStringLiteral("Split"), 2);
+    const int hay = MealFeed(h, QStringLiteral("Hay"), ::hay, 3);
+    const int oats = MealFeed(h, QStringLiteral("Oats"), concentrate, 2);
+    h.FeedList->GetInfo(hay)->Meals = {QStringLiteral("1.00"), QStringLiteral("2.00")};
+    h.NumberOfMeals = 0; // stored without meal times
+    h.MealHours.clear();
+    TfrmHorse* w = PagesOpen(h);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(h.FeedList->GetInfo(hay)->Meals, QStringList({"1.00", "2.00"}));
+    EXPECT_EQ(h.FeedList->GetInfo(oats)->Meals, QStringList({"0", "0"}));
+    EXPECT_EQ(h.ChecksumStart, h.CheckSumNow());
+
+    THorseMealSheetPage* page = MealPage(w);
+    ASSERT_NE(page, nullptr);
+    QAbstractItemModel* feeds = PagesChild<QTableView>(w, "otFeeds")->model();
+    QTableView* grid = PagesChild<QTableView>(w, "otMealSheet");
+    QAbstractItemModel* meals = grid->model();
+    auto* fordelLikt = PagesChild<QPushButton>(w, "btnFordelLikt");
+    ASSERT_EQ(feeds->rowCount(), 2);
+    const auto rowOf = [&](const QString& Name) {
+        for (int r = 0; r < feeds->rowCount(); ++r)
+            if (feeds->data(feeds->index(r, 0)).toString() == Name)
+                return r;
+        return -1;
+    };
+    const int hayRow = rowOf(QStringLiteral("Hay"));
+    const int oatsRow = rowOf(QStringLiteral("Oats"));
+    ASSERT_GE(hayRow, 0);
+    ASSERT_GE(oatsRow, 0);
+    // What the sheet shows of a row: the rest, then each meal.
+    const auto shown = [&](int Row) {
+        QStringList cells{feeds->data(feeds->index(Row, 1)).toString().trimmed()};
+        for (int m = 0; m < meals->columnCount(); ++m)
+            cells << meals->data(meals->index(Row, m)).toString();
+        return cells;
+    };
+    EXPECT_EQ(shown(hayRow), QStringList({"0.000", "1.0", "2.0"}));
+
+    // Distribute the oats equally, show another page and come back.
+    grid->setCurrentIndex(meals->index(oatsRow, 0));
+    ASSERT_TRUE(fordelLikt->isEnabled());
+    QTest::mouseClick(fordelLikt, Qt::LeftButton);
+    EXPECT_EQ(h.FeedList->GetInfo(oats)->Meals, QStringList({"1.00", "1.00"}));
+    w->ShowPage(hpProperties);
+    w->ShowPage(hpAllocateFeed);
+    MealPage(w);
+    EXPECT_EQ(shown(oatsRow), QStringList({"0.000", "1.00", "1.00"}));
+    EXPECT_EQ(shown(hayRow), QStringList({"0.000", "1.0", "2.0"}));
+    grid->setCurrentIndex(meals->index(oatsRow, 1));
+    EXPECT_FALSE(fordelLikt->isEnabled());
+    EXPECT_FALSE(PagesChild<QPushButton>(w, "btnGiResten")->isEnabled());
+
+    // The horse as the next start reads it from its file, in a window of its own.
+    QStringList xml;
+    h.HorseAsXML(xml, 0);
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(xml.join(u'\n')));
+    auto reread = std::make_unique<THorse>(QString());
+    reread->LoadFromXMLNode(doc.documentElement());
+    reread->SetName(QStringLiteral("Split again"));
+    THorse& again = PagesAdd(std::move(reread), QStringLiteral("Split again yard"));
+    again.OwnerStablePtr->NumberOfMeals = 2;
+    again.OwnerStablePtr->MealHours = h.OwnerStablePtr->MealHours;
+    TfrmHorse* w2 = PagesOpen(again);
+    ASSERT_NE(w2, nullptr);
+    ASSERT_NE(MealPage(w2), nullptr);
+    QAbstractItemModel* feeds2 = PagesChild<QTableView>(w2, "otFeeds")->model();
+    QAbstractItemModel* meals2 = PagesChild<QTableView>(w2, "otMealSheet")->model();
+    ASSERT_EQ(feeds2->rowCount(), 2);
+    for (int r = 0; r < 2; ++r) {
+        const bool isHay = feeds2->data(feeds2->index(r, 0)).toString() == QStringLiteral("Hay");
+        EXPECT_EQ(feeds2->data(feeds2->index(r, 1)).toString().trimmed(), QStringLiteral("0.000")) << r;
+        EXPECT_EQ(meals2->data(meals2->index(r, 1)).toString(), isHay ? QStringLiteral("2.0") : QStringLiteral("1.00")) << r;
+    }
+    EXPECT_EQ(again.FeedList->GetInfo(hay)->Meals, QStringList({"1.00", "2.00"}));
+    EXPECT_EQ(again.ChecksumStart, again.CheckSumNow());
 }
 
 TEST_F(HorseMealSheetGrazingPagesTest, StableFeedingHoursClosesTheStablesHorseWindows)

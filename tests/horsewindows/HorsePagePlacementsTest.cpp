@@ -72,6 +72,7 @@ protected:
         QTest::keyClicks(editor, Text);
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(); // the next row is taken once the key was handled
     }
     static QImage PlaceClipboardImage() { return QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32); }
 

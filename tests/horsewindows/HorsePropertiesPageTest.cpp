@@ -34,6 +34,8 @@
 #include <QPlainTextEdit>
 #include <QDateEdit>
 #include <QDir>
+#include <QDomDocument>
+#include <QSet>
 #include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -440,3 +442,62 @@ TEST_F(HorsePropertiesPageTest, ReproductionControls)
 }
 
 } // namespace
+
+namespace {
+
+// One horse of each category from the demonstration register (the first of each).
+std::vector<std::unique_ptr<THorse>> DemoHorseOfEachCategory()
+{
+    std::vector<std::unique_ptr<THorse>> horses;
+    QFile file(QDir(QStringLiteral(LYNVALE_SERVER_DATA_DIR)).filePath(QStringLiteral("../../tools/demo/UserData.xml")));
+    QDomDocument doc;
+    if (!file.open(QIODevice::ReadOnly) || !doc.setContent(&file))
+        return horses;
+    QSet<int> seen;
+    const QDomNodeList nodes = doc.elementsByTagName(QStringLiteral("Horse"));
+    for (int i = 0; i < nodes.size(); ++i) {
+        auto horse = std::make_unique<THorse>(QString());
+        horse->LoadFromXMLNode(nodes.at(i).toElement());
+        if (!seen.contains(horse->Data.AnimalCategory)) {
+            seen.insert(horse->Data.AnimalCategory);
+            horses.push_back(std::move(horse));
+        }
+    }
+    return horses;
+}
+
+QString StoredText(const THorse& Horse)
+{
+    QStringList sl;
+    Horse.HorseAsXML(sl, 0);
+    return sl.join(u'\n');
+}
+
+} // namespace
+
+// A demonstration horse of each category opened, its properties page shown and left, the
+// window's editors stored as a close stores them: the horse is as stored and the window
+// has nothing to ask about.
+TEST_F(HorsePropertiesPageTest, LookingAtTheDemoHorsesChangesNothing)
+{
+    std::vector<std::unique_ptr<THorse>> demo = DemoHorseOfEachCategory();
+    ASSERT_GE(demo.size(), 4u);
+    int n = 0;
+    for (auto& owned : demo) {
+        const QString name = owned->GetName();
+        SCOPED_TRACE(name.toStdString());
+        THorse& h = PagesAdd(std::move(owned), QStringLiteral("Demo yard %1").arg(++n));
+        TfrmHorse* w = PagesOpen(h);
+        ASSERT_NE(w, nullptr);
+        const QString stored = StoredText(h);
+        EXPECT_EQ(h.ChecksumStart, h.CheckSumNow());
+        w->ShowPage(hpProperties);
+        w->ShowPage(hpBodyWeight);
+        w->ShowPage(hpProperties);
+        w->ShowPage(hpOverview);
+        w->ControlsToHorse();
+        EXPECT_EQ(StoredText(h), stored);
+        EXPECT_EQ(h.CheckSumNow(), h.ChecksumStart);
+        EXPECT_FALSE(w->Session().Changed());
+    }
+}

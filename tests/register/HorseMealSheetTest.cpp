@@ -165,15 +165,24 @@ TEST_F(HorseMealSheetTest, RefreshRebuildsFromStoredTexts)
     EXPECT_DOUBLE_EQ(EntryOf(h, odd).TempMealAllocations[3], 0); // beyond the three meals
     EXPECT_DOUBLE_EQ(EntryOf(h, odd).NotYetFed, 2.5);
 
-    // The stable's meal count changed: the horse takes it and every split starts again.
+    // The stable's meal count changed: the horse takes it and its times; the stored splits
+    // stay as the user made them (a meal without an amount gets 0).
     MealYard->NumberOfMeals = 2;
     MealYard->MealHours = {QStringLiteral("25200"), QStringLiteral("64800")};
     EntryOf(h, cut).Meals = {QStringLiteral("1"), QStringLiteral("1")};
     ASSERT_TRUE(MealSheet.Refresh());
     EXPECT_EQ(h.NumberOfMeals, 2);
     EXPECT_EQ(h.MealHours, MealYard->MealHours);
-    EXPECT_EQ(EntryOf(h, cut).Meals, QStringList({"0", "0"}));
-    EXPECT_DOUBLE_EQ(EntryOf(h, cut).NotYetFed, 2);
+    EXPECT_EQ(EntryOf(h, cut).Meals, QStringList({"1", "1"}));
+    EXPECT_DOUBLE_EQ(EntryOf(h, cut).NotYetFed, 0);
+    MealYard->NumberOfMeals = 3;
+    MealYard->MealHours << QStringLiteral("72000");
+    ASSERT_TRUE(MealSheet.Refresh());
+    EXPECT_EQ(EntryOf(h, cut).Meals, QStringList({"1", "1", "0"}));
+    EXPECT_DOUBLE_EQ(EntryOf(h, cut).TempMealAllocations[1], 1);
+    MealYard->NumberOfMeals = 2;
+    MealYard->MealHours.removeLast();
+    ASSERT_TRUE(MealSheet.Refresh());
 
     // No meals in the stable: nothing happens.
     MealYard->NumberOfMeals = 0;

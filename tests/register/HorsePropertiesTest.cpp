@@ -6,6 +6,10 @@
 #include "nutrition/requirements/uUserRequirementSetup.h"
 #include "register/horsepages/uHorseProperties.h"
 
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+
 namespace {
 
 class HorsePropertiesTest : public THorseFixture {
@@ -27,12 +31,14 @@ protected:
     }
 };
 
-// Loaded, then written back without any edit.
+// Loaded, one field the rules do not read edited (the father's name), written back: the
+// write-back's rules apply.
 void PropRoundTrip(THorse& Horse)
 {
     THorsePropertiesModel page(Horse);
     page.InitPropertyLists();
     page.HorseToPropertyControls();
+    page.Copy.FathersName += QStringLiteral(" II");
     page.PropertyControlsToHorse();
 }
 
@@ -152,21 +158,180 @@ TEST_F(HorsePropertiesTest, LoadAndWriteBackKeepWhatTheUserDidNotChange)
     EXPECT_DOUBLE_EQ(gelding->Data.UserDefWorkFactor, 0.333);
     EXPECT_EQ(gelding->Data.BirthDate, Today().addYears(-45));
 
-    // A training horse without a factor starts at the lowest level; a young horse
-    // without a gain gets today's theoretical gain.
+    // A training horse without a factor is shown at the lowest level; a young horse
+    // without a gain is shown today's theoretical gain. The horses keep their own values,
+    // also when another field is edited and written back.
     auto idle = MakeHorse(acTraining, seMale, sbWarmBlood, 520);
+    idle->Data.WorkIntensity = wiModerate;
     THorsePropertiesModel idlePage(*idle);
     idlePage.HorseToPropertyControls();
-    EXPECT_DOUBLE_EQ(idle->Data.UserDefWorkFactor, 0.01);
+    EXPECT_DOUBLE_EQ(idlePage.Copy.SelectedUserdefinedWorkIntensity, 0.01);
     EXPECT_EQ(idlePage.Copy.ExercisePosition, 1);
+    EXPECT_DOUBLE_EQ(idle->Data.UserDefWorkFactor, 0.0);
+    idlePage.Copy.MothersName = QStringLiteral("Mira");
+    idlePage.PropertyControlsToHorse();
+    EXPECT_DOUBLE_EQ(idle->Data.UserDefWorkFactor, 0.0);
+    EXPECT_EQ(idle->Data.WorkIntensity, wiModerate);
+    EXPECT_EQ(idle->Data.MothersName, QStringLiteral("Mira"));
+    // Moving the bar is an edit of the factor: it is stored with its intensity.
+    idlePage.tbExerciseLevelChange(70);
+    idlePage.PropertyControlsToHorse();
+    EXPECT_DOUBLE_EQ(idle->Data.UserDefWorkFactor, 0.7);
+    EXPECT_EQ(idle->Data.WorkIntensity, wiHard);
 
     auto foal = MakeYoungHorse(200);
     THorsePropertiesModel foalPage(*foal);
     foalPage.HorseToPropertyControls();
     const double expected = foal->TheoreticalGain(DateToDelphiSerial(Today()));
     EXPECT_GT(expected, 0.0);
-    EXPECT_DOUBLE_EQ(foal->Data.UserDefWeightGain, expected);
     EXPECT_DOUBLE_EQ(foalPage.Copy.SelectedUserDefinedWeightGain, expected);
+    EXPECT_DOUBLE_EQ(foal->Data.UserDefWeightGain, 0.0);
+    foalPage.Copy.FathersName = QStringLiteral("Storm");
+    foalPage.PropertyControlsToHorse();
+    EXPECT_DOUBLE_EQ(foal->Data.UserDefWeightGain, 0.0);
+}
+
+// A horse as stored: its file text and its checksum.
+QString PropStored(const THorse& Horse)
+{
+    QStringList sl;
+    Horse.HorseAsXML(sl, 0);
+    return sl.join(u'\n') + QStringLiteral("\nchecksum ") + QString::number(Horse.CheckSumNow());
+}
+
+// The horses of the demonstration register.
+std::vector<std::unique_ptr<THorse>> PropDemoHorses()
+{
+    std::vector<std::unique_ptr<THorse>> horses;
+    QFile file(QDir(QStringLiteral(LYNVALE_SERVER_DATA_DIR)).filePath(QStringLiteral("../../tools/demo/UserData.xml")));
+    QDomDocument doc;
+    if (!file.open(QIODevice::ReadOnly) || !doc.setContent(&file))
+        return horses;
+    const QDomNodeList nodes = doc.elementsByTagName(QStringLiteral("Horse"));
+    for (int i = 0; i < nodes.size(); ++i) {
+        auto horse = std::make_unique<THorse>(QString());
+        horse->LoadFromXMLNode(nodes.at(i).toElement());
+        horses.push_back(std::move(horse));
+    }
+    return horses;
+}
+
+// Showing the page and leaving it (the copy loaded, then written back with no edit) leaves
+// every field of a stored horse as it was: each category with the stored combinations of
+// work intensity, work factor, active mark, young-horse settings and reproduction dates,
+// and every horse of the demonstration register. Its checksum stays, so closing its window
+// asks nothing.
+TEST_F(HorsePropertiesTest, ALookAtTheStoredHorseChangesNothing)
+{
+    TRecordingNotifier notifier;
+    struct TCase {
+        const char* Name;
+        TAnimalCategory Category;
+        TSex Sex;
+        TWorkIntensity Intensity;
+        double WorkFactor;
+        bool FreeToRoam;
+        double Weight;
+    };
+    const TCase cases[] = {
+        {"training, light, no factor", acTraining, seFemale, wiLigth, 0, false, 520},
+        {"training, hard, no factor", acTraining, seCastrate, wiHard, 0, false, 520},
+        {"training, factor between the bar's steps", acTraining, seMale, wiModerate, 0.333, false, 520},
+        {"training, factor out of step with its intensity", acTraining, seMale, wiIntense, 0.3, false, 520},
+        {"maintenance, active", acMaintenance, seFemale, wiLigth, 0.101, true, 480},
+        {"maintenance, intensity left from training", acMaintenance, seCastrate, wiHard, 0, false, 480},
+        {"maintenance, no weight, breed unknown", acMaintenance, seMale, wiLigth, 0, false, 0},
+        {"young, no gain", acYoung, seFemale, wiLigth, 0, false, 0},
+        {"young, own gain, trained fast", acYoung, seMale, wiLigth, 0, false, 0},
+        {"pregnant, untrained", acPregnant, seFemale, wiLigth, 0, false, 500},
+        {"pregnant, trained", acPregnant, seFemale, wiModerate, 0.4, false, 500},
+        {"pregnant, free to roam", acPregnant, seFemale, wiLigth, 0.101, true, 500},
+        {"pregnant, mating date gone", acPregnant, seFemale, wiLigth, 0.3, false, 500},
+        {"lactating, mated again", acLactating, seFemale, wiLigth, 0, false, 500},
+        {"lactating, active", acLactating, seFemale, wiLigth, 0.101, true, 500},
+        {"stallion in service", acBreedingMale, seMale, wiLigth, 0, false, 600},
+        {"stallion, period over", acBreedingMale, seMale, wiLigth, 0, false, 600},
+    };
+    std::vector<std::pair<QString, std::unique_ptr<THorse>>> horses;
+    for (const TCase& c : cases) {
+        auto horse = MakeHorse(c.Category, c.Sex, QByteArray(c.Name).contains("unknown") ? TSampleBreed(77) : sbWarmBlood,
+                               c.Weight);
+        TAnimalData& d = horse->Data;
+        d.WorkIntensity = c.Intensity;
+        d.UserDefWorkFactor = c.WorkFactor;
+        d.FreeToRoam = c.FreeToRoam;
+        d.ExpectedAdultWeight = 0;
+        const QByteArray name(c.Name);
+        if (c.Category == acYoung) {
+            d.BirthDate = Today().addDays(-400);
+            d.ExpectedAdultWeight = 480;
+            if (name.contains("own gain")) {
+                d.UserDefWeightGain = 0.61;
+                d.YoungHorseWorkIntensity = wiYoungLightTraining;
+                d.YoungHorseWeightGainRate = wgFast;
+            }
+        }
+        if (c.Category == acPregnant)
+            d.MatingDate = Today().addDays(name.contains("gone") ? -420 : -90);
+        if (c.Category == acLactating) {
+            d.PartusDate = Today().addDays(-40);
+            d.MatingDate = Today().addDays(-10);
+        }
+        if (c.Category == acBreedingMale) {
+            d.BreedingPeriodStartDate = Today().addDays(name.contains("over") ? -120 : -20);
+            d.BreedingPeriodEndDate = Today().addDays(name.contains("over") ? -5 : 60);
+        }
+        horses.emplace_back(QString::fromLatin1(c.Name), std::move(horse));
+    }
+    std::vector<std::unique_ptr<THorse>> demo = PropDemoHorses();
+    ASSERT_GE(demo.size(), 10u);
+    for (auto& horse : demo)
+        horses.emplace_back(QStringLiteral("demo: ") + horse->GetName(), std::move(horse));
+
+    for (auto& [name, horse] : horses) {
+        SCOPED_TRACE(name.toStdString());
+        horse->ChecksumStart = horse->CheckSumNow();
+        const QString stored = PropStored(*horse);
+        THorsePropertiesModel page(*horse);
+        page.InitPropertyLists();
+        page.HorseToPropertyControls();
+        EXPECT_EQ(PropStored(*horse), stored) << "changed by loading";
+        page.PropertyControlsToHorse();
+        EXPECT_EQ(PropStored(*horse), stored) << "changed by the write-back";
+        // The page shown again and left again (the window's close stores its editors too).
+        page.HorseToPropertyControls();
+        page.PropertyControlsToHorse();
+        page.PropertyControlsToHorse();
+        EXPECT_EQ(PropStored(*horse), stored);
+        EXPECT_EQ(horse->CheckSumNow(), horse->ChecksumStart);
+    }
+}
+
+// An edit of one field writes that field and leaves what the user did not touch: the
+// demonstration register's light-trained mare keeps her intensity and her requirement.
+TEST_F(HorsePropertiesTest, AnEditWritesOnlyWhatWasEdited)
+{
+    TRecordingNotifier notifier;
+    auto horse = MakeHorse(acTraining, seFemale, TSampleBreed(77), 520);
+    horse->Data.WorkIntensity = wiLigth;
+    horse->Data.UserDefWorkFactor = 0;
+    horse->Data.ExpectedAdultWeight = 0;
+    THorsePropertiesModel page(*horse);
+    page.InitPropertyLists();
+    page.HorseToPropertyControls();
+    page.Copy.MothersName = QStringLiteral("Svarta");
+    page.PropertyControlsToHorse();
+    EXPECT_EQ(horse->Data.MothersName, QStringLiteral("Svarta"));
+    EXPECT_EQ(horse->Data.WorkIntensity, wiLigth);
+    EXPECT_DOUBLE_EQ(horse->Data.UserDefWorkFactor, 0.0);
+    EXPECT_EQ(horse->BreedID, 77);
+    EXPECT_DOUBLE_EQ(horse->Data.ExpectedAdultWeight, 0.0);
+    // A breed picked is stored, with its adult weight.
+    page.Copy.SelectedBreed = GStandardBreeds()->GetBreed(sbColdBlood);
+    ASSERT_NE(page.Copy.SelectedBreed, nullptr);
+    page.PropertyControlsToHorse();
+    EXPECT_EQ(horse->BreedID, int(sbColdBlood));
+    EXPECT_DOUBLE_EQ(horse->Data.ExpectedAdultWeight, 500.0);
 }
 
 TEST_F(HorsePropertiesTest, ActiveCheckBoxesToHorsePerCategory)

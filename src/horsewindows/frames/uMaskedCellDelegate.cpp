@@ -50,13 +50,18 @@ void TMaskedCellDelegate::setModelData(QWidget* Editor, QAbstractItemModel* Mode
 
 bool TMaskedCellDelegate::eventFilter(QObject* Editor, QEvent* Event)
 {
-    if (!EnterPressed)
+    if (Event->type() != QEvent::KeyPress)
         return QStyledItemDelegate::eventFilter(Editor, Event);
-    const bool enter = Event->type() == QEvent::KeyPress &&
-                       (static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Return ||
-                        static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Enter);
-    const bool handled = QStyledItemDelegate::eventFilter(Editor, Event);
-    if (enter && EnterPressed)
-        EnterPressed();
-    return handled || enter;
+    const int key = static_cast<QKeyEvent*>(Event)->key();
+    auto* editor = qobject_cast<QWidget*>(Editor);
+    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !editor)
+        return QStyledItemDelegate::eventFilter(Editor, Event);
+    // The edit is committed and the editor closed here, inside its own key event, so no
+    // queued call is left holding an editor the view may have deleted by then. The next
+    // row is taken only after the key event has returned.
+    emit commitData(editor);
+    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (EnterPressed)
+        QMetaObject::invokeMethod(this, [next = EnterPressed] { next(); }, Qt::QueuedConnection);
+    return true;
 }

@@ -21,7 +21,8 @@ public:
     void setEditorData(QWidget* Editor, const QModelIndex& Index) const override;
     void setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const override;
 
-    // When set: runs after Enter committed an edit, and the Enter goes no further.
+    // Enter commits the edit and closes the editor; when set, this runs once the key event
+    // has returned (e.g. the next row made the current one).
     std::function<void()> EnterPressed;
     // The editor open now closed without taking what was typed in it.
     void DropOpenEditor();

@@ -539,24 +539,8 @@ void TfrmHorse::ControlsToHorseAndRebase()
 
 void TfrmHorse::actSaveHorseExecute()
 {
-    THorse* horse = FHO;
-    if (!horse)
-        return;
-    const int before = horse->ChecksumStart;
-    try {
-        ControlsToHorse();
-        horse->ChecksumStart = horse->CheckSumNow();
-        if (!FSession->SaveTempSnapshot()) {
-            horse->ChecksumStart = before; // not saved: the changes still count
-            return;
-        }
-    } catch (const std::exception& e) {
-        horse->ChecksumStart = before;
-        ReportHorseWindowError(e);
-        return;
-    }
-    UserNotifier().ShowMessage(horse->GetName() + u' ' + TranslateTextLowerFirst(QStringLiteral("SavedTxt")) +
-                               QStringLiteral(":") + KCRLF + FSession->TempSnapshotFileName());
+    if (FHO)
+        FSession->SaveCommand([this] { ControlsToHorse(); });
 }
 
 void TfrmHorse::btnEmailDietClick()

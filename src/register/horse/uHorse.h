@@ -225,6 +225,7 @@ public:
     // Publishes the mobile page; tells the user when it could not. True when published.
     bool PostMobileSingleHorseHtml();
     void SetMobileReportType(TMobileUserReportChoice UserChoice);
+    // The stable's meal count and times taken; each feed's stored split is kept.
     void SyncToStableMealHours();
     bool HasMealInformation() const;
     // A ration of one roughage without amount gets 1.5 kg dry matter per 100 kg of the last

@@ -145,6 +145,9 @@ void THorsePropertiesModel::HorseToPropertyControls()
 {
     const THorseChangeScope changes(FHorse);
     TAnimalData& d = FHorse.Data;
+    // The steps below reuse the page's handlers, which set the horse as they set the copy;
+    // loading leaves the horse as stored.
+    const TAnimalData stored = d;
     Copy.HorseName = FHorse.Name();
     Copy.HorseOwner = FHorse.HorseOwner;
     Copy.SelectedCategory = d.AnimalCategory;
@@ -218,6 +221,8 @@ void THorsePropertiesModel::HorseToPropertyControls()
     SetActiveHorseCheckBoxes();
     Copy.FathersName = d.FathersName;
     Copy.MothersName = d.MothersName;
+    d = stored;
+    FLoaded = Copy;
 }
 
 void THorsePropertiesModel::SetActiveHorseCheckBoxes()
@@ -252,14 +257,20 @@ void THorsePropertiesModel::SetPregnancyExerciseLevelFromHorse()
 
 void THorsePropertiesModel::PropertyControlsToHorse()
 {
+    if (FLoaded && Copy == *FLoaded)
+        return; // only looked at
     const THorseChangeScope changes(FHorse);
     TAnimalData& d = FHorse.Data;
-    // 1. picture and breed
+    // Whether the user changed Field of the copy since it was loaded.
+    const auto edited = [this](auto THorsePropertyCopy::*Field) { return !FLoaded || Copy.*Field != (*FLoaded).*Field; };
+    const bool breedEdited = edited(&THorsePropertyCopy::SelectedBreed) || edited(&THorsePropertyCopy::SelectedSex);
+    // 1. picture and breed (a breed the program does not know is kept until another is picked)
     d.HorseImageSource = Copy.SelectedImageFileType;
     d.ImageFileName = Copy.SelectedHorseImageFileName;
-    FHorse.BreedID = Copy.SelectedBreed ? Copy.SelectedBreed->BreedID : 0;
-    // 2. an adult's expected weight follows the breed
-    if (d.AnimalCategory != acYoung)
+    if (breedEdited)
+        FHorse.BreedID = Copy.SelectedBreed ? Copy.SelectedBreed->BreedID : 0;
+    // 2. an adult's expected weight follows the breed picked
+    if (d.AnimalCategory != acYoung && (breedEdited || edited(&THorsePropertyCopy::SelectedCategory)))
         d.ExpectedAdultWeight = BreedAdultWeightForSex(Copy.SelectedBreed, Copy.SelectedSex);
     // 3.
     d.AnimalCategory = Copy.SelectedCategory;
@@ -269,13 +280,17 @@ void THorsePropertiesModel::PropertyControlsToHorse()
     switch (d.AnimalCategory) {
     case acYoung:
         d.ExpectedAdultWeight = Copy.SelectedExpectedAdultWeight;
-        d.UserDefWeightGain = Copy.SelectedUserDefinedWeightGain;
+        if (edited(&THorsePropertyCopy::SelectedUserDefinedWeightGain) || edited(&THorsePropertyCopy::SelectedCategory))
+            d.UserDefWeightGain = Copy.SelectedUserDefinedWeightGain;
         d.YoungHorseWorkIntensity = Copy.SelectedYoungHorseWorkIntensity;
         d.YoungHorseWeightGainRate = Copy.SelectedYoungHorseWeightGainRate;
         break;
     case acTraining:
-        d.UserDefWorkFactor = Copy.SelectedUserdefinedWorkIntensity;
-        d.WorkIntensity = WorkIntensityFromWorkFactor(acTraining, d.UserDefWorkFactor);
+        // The factor the bar shows for a stored intensity without one is not the horse's.
+        if (edited(&THorsePropertyCopy::SelectedUserdefinedWorkIntensity) || edited(&THorsePropertyCopy::SelectedCategory)) {
+            d.UserDefWorkFactor = Copy.SelectedUserdefinedWorkIntensity;
+            d.WorkIntensity = WorkIntensityFromWorkFactor(acTraining, d.UserDefWorkFactor);
+        }
         if (!Implausible(Copy.SelectedMatingDate))
             d.AnimalCategory = acPregnant;
         break;
@@ -321,6 +336,7 @@ void THorsePropertiesModel::PropertyControlsToHorse()
     FHorse.HorseOwner = Copy.HorseOwner.trimmed();
     if (!Copy.HorseName.trimmed().isEmpty())
         FHorse.SetName(Copy.HorseName.trimmed());
+    FLoaded = Copy;
 }
 
 void THorsePropertiesModel::ActiveCheckBoxesToHorse()
@@ -601,18 +617,17 @@ bool THorsePropertiesModel::HorseNameExit(const QString& Text, const QString& Or
             newName = unique;
         }
     }
+    // The report files follow first, all or none: when they cannot, the horse keeps its name (told).
+    if (stable && !RenameHorseReportFilesAllOrNone(*stable, oldName, newName)) {
+        Copy.HorseName = oldName;
+        return false;
+    }
     FHorse.SetName(newName);
     Copy.HorseName = newName;
     FHorse.ServerUpdateHorse();
     if (stable) {
         if (IHorseStableWindows* windows = HorseStableWindows())
             windows->UpdateHorseLists(stable);
-        try {
-            RenameHorseReportFiles(*stable, oldName, newName);
-        } catch (const std::exception&) {
-            UserNotifier().ShowMessage(QStringLiteral("Error during renaming of horse reports"));
-            return true;
-        }
     }
     MainWindowServices().RenameHorseNode(&FHorse);
     MainWindowServices().UpdatetvAllIconsVer3();

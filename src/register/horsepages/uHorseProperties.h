@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class TBreed;
 class THorse;
@@ -62,6 +63,8 @@ struct THorsePropertyCopy {
     QDate NewMatingDate;               // dtpNewMatingDate
     bool StallionInActiveService = false; // cbStallionInActiveService
     bool PregnantExerciseFrameVisible = false; // FramePregnantExercise
+
+    bool operator==(const THorsePropertyCopy&) const = default;
 };
 
 // The item texts of the page's lists.
@@ -98,11 +101,6 @@ TInputCheck CheckExpectedAdultWeight(const QString& Text, double* Weight);
 // The horse's owner becomes Name (and the owner's e-mail Email when given); the views told.
 void SetHorseOwner(THorse& Horse, const QString& Name, const QString* Email = nullptr);
 
-// Renames the horse's report files in its stable's report folder from OldName to NewName:
-// only files that are reports of the horse named OldName, so a horse whose name merely
-// holds the old name keeps its files. Throws ELynvaleException when a rename fails.
-void RenameHorseReportFiles(const TStable& Stable, const QString& OldName, const QString& NewName);
-
 // What picking a category page came to.
 struct TCategoryChoice {
     bool Taken = false;                      // the picked category is the copy's now
@@ -116,10 +114,14 @@ public:
     THorsePropertyCopy Copy;
     THorse& Horse() { return FHorse; }
 
-    // The page shown: the NRC 2007 rule, then the horse into the copy.
+    // The page shown: the NRC 2007 rule, then the horse into the copy. Loading changes
+    // nothing of the horse: what the page shows in place of a value left unset (a training
+    // horse's factor, a young horse's gain) stays in the copy.
     void InitPropertyLists();
     void HorseToPropertyControls();
-    // The copy back into the horse.
+    // The copy back into the horse. A copy as it was loaded writes nothing (a horse only
+    // looked at stays as stored); otherwise what the user did not change in the copy keeps
+    // the horse's own value (its work factor and intensity, gain, breed, expected weight).
     void PropertyControlsToHorse();
     void ActiveCheckBoxesToHorse();
     void SetActiveHorseCheckBoxes();
@@ -181,4 +183,6 @@ private:
     void ShowCategoryChangeNotice(const QString& Caption, const QString& Text);
     void TakeCategory(TAnimalCategory Chosen);
     THorse& FHorse;
+    // The copy as the horse was last loaded or written back (none before a load).
+    std::optional<THorsePropertyCopy> FLoaded;
 };

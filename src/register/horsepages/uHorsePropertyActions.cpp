@@ -18,7 +18,7 @@
 #include <QDir>
 #include <QFile>
 
-// The properties page's checks of single inputs, the rename of the reports, and the
+// The properties page's checks of single inputs and the
 // commands that change the horse beside the write-back: sex, category, breed, gestation,
 // a new mating of a lactating mare and the owner.
 
@@ -46,31 +46,6 @@ TInputCheck CheckExpectedAdultWeight(const QString& Text, double* Weight)
     if (Weight)
         *Weight = value;
     return {true, QString()};
-}
-
-void RenameHorseReportFiles(const TStable& Stable, const QString& OldName, const QString& NewName)
-{
-    const QString folder = ReportFolder(Stable);
-    const QString oldKey = u'_' + SafeFileNamePart(OldName) + u'_';
-    const QString newKey = u'_' + SafeFileNamePart(NewName) + u'_';
-    if (folder.isEmpty() || oldKey == newKey)
-        return;
-    QDir dir(folder);
-    const QStringList files = dir.entryList(QDir::Files);
-    QStringList failed;
-    for (const QString& name : files) {
-        if (!IsHorseReportFileName(name, OldName))
-            continue;
-        const qsizetype at = name.indexOf(oldKey);
-        if (at < 0)
-            continue;
-        QString renamed = name;
-        renamed.replace(at, oldKey.size(), newKey);
-        if (!QFile::rename(dir.filePath(name), dir.filePath(renamed)))
-            failed << name;
-    }
-    if (!failed.isEmpty())
-        throw ELynvaleException(QStringLiteral("Cannot rename: %1").arg(failed.join(QStringLiteral(", "))));
 }
 
 // ---------------------------------------------------------------- commands
