@@ -85,6 +85,23 @@ protected:
     }
 };
 
+// A horse without a ration opens on the overview with the feeding and properties tabs
+// shown: the user reaches the feeding pages without "Make ration".
+TEST_F(HorsePageFlowWindowTest, OverviewOfAHorseWithoutARationShowsTheFeedingTab)
+{
+    THorse& h = PagesAdd(MakeHorse(QStringLiteral("Unfed"), acMaintenance, 480));
+    ASSERT_EQ(h.FeedList->Count(), 0);
+    TfrmHorse* w = PagesOpen(h);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->IsPageShown(hpOverview));
+    QTabWidget* form = PagesForm(w);
+    EXPECT_TRUE(FlowTabShown(form, "tsFeedsAndfeeding")) << FlowShownTabs(form).join(u' ').toStdString();
+    EXPECT_TRUE(FlowTabShown(form, "tsHorseProperties")) << FlowShownTabs(form).join(u' ').toStdString();
+    // Through the tab the user reaches the feed selection.
+    form->setCurrentWidget(form->findChild<QWidget*>(QStringLiteral("tsFeedsAndfeeding")));
+    EXPECT_TRUE(FlowTabShown(PagesFeeding(w), "tsSelectFeeds"));
+}
+
 TEST_F(HorsePageFlowWindowTest, CategoryChanges)
 {
     // An adult cannot become young: one-button notice, the previous page back.

@@ -6,8 +6,11 @@
 #include "horsewindows/horse/HorseAllocationPage.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/horsepages/uHorseRationCommands.h"
+#include "register/horsepages/uHorseWindowRoutines.h"
+#include "foundation/text/FormatSettings.h"
 #include "register/notify/uRegisterNotifier.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 
 namespace {
@@ -63,6 +66,37 @@ TEST_F(HorsePagesFollowTheHorseTest, AHiddenPageRefreshesWhenShownAfterAChange)
     THorse& other = PagesAdd(MakeMare(QStringLiteral("Other")), QStringLiteral("Other yard"));
     ASSERT_TRUE(SetRationAmount(other, FollowFeed(other, QStringLiteral("Meadow hay")), 2));
     EXPECT_FALSE(page->IsDirty());
+}
+
+// A new horse's ration carries the generic name "Ration": the captions that name the
+// ration show the horse's name. The overview's latest ration shows the ration's own date.
+TEST_F(HorsePagesFollowTheHorseTest, RationCaptionsNameTheHorseAndTheRationsDate)
+{
+    auto owned = MakeMare(QStringLiteral("Tindra"));
+    owned->FeedList->FeedListName = PagesText("RationTxt");
+    owned->SetLastUpdated(QDate(2026, 3, 1));
+    owned->FeedList->SetLastUpdated(QDateTime(QDate(2026, 12, 14), QTime(9, 30)));
+    THorse& h = PagesAdd(std::move(owned));
+    TfrmHorse* w = PagesOpen(h);
+    ASSERT_NE(w, nullptr);
+    w->ShowPage(hpOverview);
+    const QString quoted = QStringLiteral("\"Tindra\"");
+    auto* mobile = PagesChild<QAbstractButton>(w, "btnLastMobileRation");
+    ASSERT_NE(mobile, nullptr);
+    EXPECT_TRUE(mobile->text().contains(quoted)) << mobile->text().toStdString();
+    auto* header = PagesChild<QLabel>(w, "paDailyRationHeader");
+    ASSERT_NE(header, nullptr);
+    EXPECT_TRUE(header->text().endsWith(QDate(2026, 12, 14).toString(GFormatSettings().ShortDateFormat)))
+        << header->text().toStdString();
+    w->ShowPage(hpSelectFeeds);
+    auto* selection = PagesChild<QLabel>(w, "paSelectFeedsHeader");
+    ASSERT_NE(selection, nullptr);
+    EXPECT_TRUE(selection->text().contains(quoted)) << selection->text().toStdString();
+    const QString tab = PagesFeeding(w)->tabText(PagesFeeding(w)->indexOf(PagesChild<QWidget>(w, "tsRation")));
+    EXPECT_TRUE(tab.contains(quoted)) << tab.toStdString();
+    // A ration with a name of its own keeps it.
+    h.FeedList->FeedListName = QStringLiteral("Winter");
+    EXPECT_EQ(RationNameDisplayText(h), QStringLiteral("\"Winter\""));
 }
 
 } // namespace

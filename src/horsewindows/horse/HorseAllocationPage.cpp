@@ -174,7 +174,7 @@ void THorseAllocationPage::ConnectHandlers()
 void THorseAllocationPage::Retranslate()
 {
     THorse* h = Horse();
-    paRationComposeHeader->setText(T("RationCompositionTxt") + u' ' + (h ? RationNameDisplayText(*h->FeedList) : QString()));
+    paRationComposeHeader->setText(T("RationCompositionTxt") + u' ' + (h ? RationNameDisplayText(*h) : QString()));
     otAllocations->setAccessibleName(T("RationTxt"));
     SpinnerUp->setAccessibleName(T("UpTxt"));
     SpinnerDown->setAccessibleName(T("DownTxt"));
@@ -243,7 +243,7 @@ void THorseAllocationPage::ShowRation()
     if (fed)
         DrawDryMatterGauge();
     FillNutrientRatioList();
-    paRationComposeHeader->setText(T("RationCompositionTxt") + u' ' + RationNameDisplayText(*h->FeedList));
+    paRationComposeHeader->setText(T("RationCompositionTxt") + u' ' + RationNameDisplayText(*h));
     imgGrazingHorseWarning->setVisible(h->IsGrazing);
     lblGrazingHorsewarning->setVisible(h->IsGrazing);
 }

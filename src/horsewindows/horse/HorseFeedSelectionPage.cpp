@@ -216,7 +216,7 @@ void THorseFeedSelectionPage::Retranslate()
 
 QString THorseFeedSelectionPage::SelectedFeedsHeader() const
 {
-    return T("SelectFeedsTxt") + u' ' + (Horse() ? RationNameDisplayText(*Horse()->FeedList) : QString());
+    return T("SelectFeedsTxt") + u' ' + (Horse() ? RationNameDisplayText(*Horse()) : QString());
 }
 
 // ---- showing -------------------------------------------------------------------------------
@@ -268,6 +268,13 @@ void THorseFeedSelectionPage::FillFeedListChoice()
         cbSelectFeedList->setCurrentIndex(cbSelectFeedList->findText(h->OwnerStablePtr->StableFeedList().FeedListName,
                                                                      Qt::MatchExactly | Qt::MatchCaseSensitive));
     FFillingChoice = false;
+}
+
+void THorseFeedSelectionPage::ShowGrazingHelp() { Window.ShowHelp(htGrazing); }
+
+QList<QWidget*> THorseFeedSelectionPage::OtherClassPanels() const
+{
+    return {tvConcentrates, paConcentrateHeader, tvVitMin, paVitMinHeader};
 }
 
 TFeedList* THorseFeedSelectionPage::TreeFeedList() const

@@ -4,6 +4,7 @@
 // the grazing controls. What the page decides lives in register/horsepages (uHorseFeeding,
 // uHorseGrazing); it changes the ration through the ration's commands (uHorseRationCommands).
 
+#include "horsewindows/horse/HorseGrazingControls.h"
 #include "horsewindows/horse/HorseWindowPage.h"
 
 #include <QString>
@@ -19,10 +20,9 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TFeedList;
-class THorseGrazingControls;
 class TReadyImage;
 
-class THorseFeedSelectionPage : public THorseWindowPage {
+class THorseFeedSelectionPage : public THorseWindowPage, private IGrazingHost {
     Q_OBJECT
 public:
     THorseFeedSelectionPage(IHorseWindow& HorseWindow, QWidget* Page);
@@ -36,11 +36,11 @@ public:
     bool FinishFeedSelection();
 
     void FillFeedListChoice();
-    void FillSelectedFeedsList();
+    void FillSelectedFeedsList() override;
     // Applies the list named in cbSelectFeedList to the feed trees.
-    void actSelectFeedlistExecute();
+    void actSelectFeedlistExecute() override;
     // The list the trees show, found again by its name; null when it is gone.
-    TFeedList* TreeFeedList() const;
+    TFeedList* TreeFeedList() const override;
     QString TreeFeedListName() const { return FTreeFeedListName; }
     // Tree's check marks from the tree list; the selected count under its first item.
     int MarkSelectedFeedsInTree(QTreeWidget* Tree);
@@ -64,7 +64,13 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
-    friend class THorseGrazingControls;
+    // ---- what the grazing controls ask of the page
+    THorse* GrazingHorse() const override { return Horse(); }
+    void ShowGrazingHelp() override;
+    void MarkRoughagesSelected() override { MarkSelectedFeedsInTree(tvRoughages); }
+    QTreeWidget* RoughageTree() const override { return tvRoughages; }
+    QList<QWidget*> OtherClassPanels() const override;
+    std::shared_ptr<void> OwnCommand() override { return std::make_shared<TOwnCommand>(*this); }
 
     QLayout* BuildChoice(QWidget* Page);
     QLayout* BuildTrees(QWidget* Page);

@@ -4,9 +4,7 @@
 #include "foundation/translation/HorseConst.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/images/uImageLists.h"
-#include "horsewindows/horse/HorseFeedSelectionPage.h"
 #include "horsewindows/horse/HorsePageWidgets.h"
-#include "horsewindows/horse/IHorseWindow.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"
 #include "register/horse/uHorse.h"
@@ -23,7 +21,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
-THorseGrazingControls::THorseGrazingControls(THorseFeedSelectionPage& Page, QWidget* Parent)
+THorseGrazingControls::THorseGrazingControls(IGrazingHost& Page, QWidget* Parent)
     : QObject(Parent), FPage(Page)
 {
     FRow = new QHBoxLayout;
@@ -82,10 +80,10 @@ THorseGrazingControls::THorseGrazingControls(THorseFeedSelectionPage& Page, QWid
             cbHoursGrazingChange();
     });
     connect(btnQuitGrazing, &QPushButton::clicked, this, [this] { btnQuitGrazingClick(); });
-    connect(btnHelpGrazing, &QPushButton::clicked, this, [this] { FPage.Window.ShowHelp(htGrazing); });
+    connect(btnHelpGrazing, &QPushButton::clicked, this, [this] { FPage.ShowGrazingHelp(); });
 }
 
-THorse* THorseGrazingControls::HO() const { return FPage.Horse(); }
+THorse* THorseGrazingControls::HO() const { return FPage.GrazingHorse(); }
 
 void THorseGrazingControls::Retranslate()
 {
@@ -121,7 +119,7 @@ void THorseGrazingControls::rgGrazingClick(int Index)
     THorse* h = HO();
     if (!h)
         return;
-    const THorseFeedSelectionPage::TOwnCommand own(FPage);
+    const auto own = FPage.OwnCommand();
     if (Index == 1) {
         if (!h->IsGrazing && (h->FeedList->Count() == 0 || !h->FeedList->HasPastureFeed())) {
             UserNotifier().Ask(TDialogKind::Continue, T("GrazingTxt"),
@@ -174,7 +172,7 @@ void THorseGrazingControls::StopGrazing()
     if (TFeedList* tree = FPage.TreeFeedList())
         tree->ClearFeedSelections();
     FPage.actSelectFeedlistExecute();
-    FPage.MarkSelectedFeedsInTree(FPage.tvRoughages);
+    FPage.MarkRoughagesSelected();
     ShowOtherClassPanels(true);
     UpdateNodeIcon();
 }
@@ -185,7 +183,7 @@ void THorseGrazingControls::ResetGrazing()
         ::ResetGrazing(*h);
     gbAdjustGrazing->hide();
     if (TFeedList* tree = FPage.TreeFeedList()) {
-        FillFeedTree(tree, FPage.tvRoughages, RoughageFeedClass);
+        FillFeedTree(tree, FPage.RoughageTree(), RoughageFeedClass);
         ShowOtherClassPanels(true);
     }
 }
@@ -199,7 +197,7 @@ void THorseGrazingControls::RemoveGrazingDiet()
         tree->ClearKilos();
     }
     FPage.actSelectFeedlistExecute();
-    FPage.MarkSelectedFeedsInTree(FPage.tvRoughages);
+    FPage.MarkRoughagesSelected();
 }
 
 void THorseGrazingControls::ShowGrazingControls()
@@ -207,7 +205,7 @@ void THorseGrazingControls::ShowGrazingControls()
     THorse* h = HO();
     if (!h)
         return;
-    const THorseFeedSelectionPage::TOwnCommand own(FPage);
+    const auto own = FPage.OwnCommand();
     FSetting = true;
     if (h->IsGrazing) {
         if (h->Data.HoursOnPasture > 0)
@@ -227,7 +225,7 @@ void THorseGrazingControls::ShowGrazingControls()
 void THorseGrazingControls::cbHoursGrazingChange()
 {
     if (THorse* h = HO()) {
-        const THorseFeedSelectionPage::TOwnCommand own(FPage);
+        const auto own = FPage.OwnCommand();
         ShowPastureIntake(SetPastureHours(*h, GrazingHoursOfItem(cbHoursGrazing->currentText())));
     }
 }
@@ -235,7 +233,7 @@ void THorseGrazingControls::cbHoursGrazingChange()
 void THorseGrazingControls::rgrBeiteRikelighetClick()
 {
     if (THorse* h = HO()) {
-        const THorseFeedSelectionPage::TOwnCommand own(FPage);
+        const auto own = FPage.OwnCommand();
         ShowPastureIntake(SetPastureQuality(*h, PastureQualityItemFactor(std::max(0, FQualityGroup->checkedId()))));
     }
 }
@@ -247,7 +245,7 @@ void THorseGrazingControls::SelectedFeedsFilled()
     THorse* h = HO();
     if (!h)
         return;
-    const THorseFeedSelectionPage::TOwnCommand own(FPage);
+    const auto own = FPage.OwnCommand();
     if (FControllingPastureSelection) {
         FControllingPastureSelection = false;
         FPage.actSelectFeedlistExecute();
@@ -265,8 +263,7 @@ void THorseGrazingControls::SelectedFeedsFilled()
 
 void THorseGrazingControls::ShowOtherClassPanels(bool Show)
 {
-    for (QWidget* w : {static_cast<QWidget*>(FPage.tvConcentrates), static_cast<QWidget*>(FPage.paConcentrateHeader),
-                       static_cast<QWidget*>(FPage.tvVitMin), static_cast<QWidget*>(FPage.paVitMinHeader)})
+    for (QWidget* w : FPage.OtherClassPanels())
         w->setVisible(Show);
 }
 
@@ -276,8 +273,8 @@ void THorseGrazingControls::ShowPastureFeedsOnly()
     TFeedList* tree = FPage.TreeFeedList();
     if (!tree)
         return;
-    FillFeedTree(tree, FPage.tvRoughages, TFeedClass{pasture});
-    if (QTreeWidgetItem* first = FPage.tvRoughages->topLevelItem(0))
+    FillFeedTree(tree, FPage.RoughageTree(), TFeedClass{pasture});
+    if (QTreeWidgetItem* first = FPage.RoughageTree()->topLevelItem(0))
         if (first->childCount() > 0 && first->child(0)->childCount() > 0)
             first->child(0)->child(0)->setExpanded(true);
 }

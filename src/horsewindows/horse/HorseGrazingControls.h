@@ -4,7 +4,10 @@
 // in register/horsepages (uHorseGrazing); they show the page's trees as the grazing
 // needs them (pasture feeds only while a pasture is being picked).
 
+#include <QList>
 #include <QObject>
+
+#include <memory>
 
 class QButtonGroup;
 class QComboBox;
@@ -14,14 +17,35 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QWidget;
+class QTreeWidget;
+class TFeedList;
 class THorse;
-class THorseFeedSelectionPage;
+
+// What the grazing controls need of the page they sit on.
+class IGrazingHost {
+public:
+    virtual ~IGrazingHost() = default;
+    virtual THorse* GrazingHorse() const = 0;
+    virtual void ShowGrazingHelp() = 0;
+    // The list the feed trees show; null when it is gone.
+    virtual TFeedList* TreeFeedList() const = 0;
+    // The trees refilled from the list chosen, and the roughage tree's marks set.
+    virtual void actSelectFeedlistExecute() = 0;
+    virtual void MarkRoughagesSelected() = 0;
+    virtual void FillSelectedFeedsList() = 0;
+    virtual QTreeWidget* RoughageTree() const = 0;
+    // The trees and headers of the feed classes other than roughage.
+    virtual QList<QWidget*> OtherClassPanels() const = 0;
+    // While the returned guard lives, what the grazing commands change is shown by the
+    // controls themselves, not by the page's refresh.
+    virtual std::shared_ptr<void> OwnCommand() = 0;
+};
 
 class THorseGrazingControls : public QObject {
     Q_OBJECT
 public:
-    // The controls of Page (the selection page's widget), in a row of their own.
-    THorseGrazingControls(THorseFeedSelectionPage& Page, QWidget* Parent);
+    // The controls of Host's page, built under Parent in a row of their own.
+    THorseGrazingControls(IGrazingHost& Host, QWidget* Parent);
 
     QHBoxLayout* Row() const { return FRow; }
     void Retranslate();
@@ -49,7 +73,7 @@ private:
     void ShowPastureFeedsOnly();
     void UpdateNodeIcon();
 
-    THorseFeedSelectionPage& FPage;
+    IGrazingHost& FPage;
     QHBoxLayout* FRow = nullptr;
     QButtonGroup* FGrazingGroup = nullptr;
     QButtonGroup* FQualityGroup = nullptr;

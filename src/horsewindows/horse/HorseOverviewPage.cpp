@@ -380,7 +380,7 @@ void THorseOverviewPage::UpdateOverviewButtons()
     const bool reports = GetHorseReportFileCount(*h) > 0;
     btnShowReports->setVisible(reports);
     btnShowReports->setEnabled(reports);
-    SetCaption(btnLastMobileRation, T("MobileTxt") + u' ' + RationNameDisplayText(ration));
+    SetCaption(btnLastMobileRation, T("MobileTxt") + u' ' + RationNameDisplayText(*h));
 }
 
 void THorseOverviewPage::ShowShortRequirements() { wbRequirementsShort->SetHtml(RequirementsShortAsHTML(*Horse())); }
@@ -393,8 +393,10 @@ void THorseOverviewPage::ShowShortRation()
         paDailyRationHeader->setText(T("DailyRationTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("MissingTxt")));
         return;
     }
+    // The ration's own date: it is dated at every change of its feeds and amounts.
+    const QDate rationDate = h->FeedList->LastUpdated().date();
     paDailyRationHeader->setText(T("LatestTxt") + u' ' + TranslateNoun(QStringLiteral("DailyRationTxt")) + u' ' +
-                                 ShortDate(h->LastUpdated()));
+                                 ShortDate(rationDate.isValid() ? rationDate : h->LastUpdated()));
     wbRationShort->SetHtml(RationShortAsHTML(*h));
 }
 

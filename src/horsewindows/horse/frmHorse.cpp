@@ -195,7 +195,7 @@ void TfrmHorse::ConnectPages()
 
 void TfrmHorse::TabCaptions()
 {
-    const QString ration = FHO ? RationCaptionText(*FHO->FeedList) : T("RationTxt");
+    const QString ration = FHO ? RationCaptionText(*FHO) : T("RationTxt");
     const QString captions[] = {T("OverviewTxt"),
                                 T("PropertiesTxt"),
                                 T("BodyWeightTxt"),
@@ -233,7 +233,7 @@ void TfrmHorse::MenuCaptions()
     for (size_t i = 0; i < FResetActions.size(); ++i)
         SetActionCaption(FResetActions[i], resets[i]);
     SetActionCaption(miHorseFeedAmounts, T("AllocateFeedTxt"));
-    SetActionCaption(miShowRation, FHO ? RationCaptionText(*FHO->FeedList) : T("RationTxt"));
+    SetActionCaption(miShowRation, FHO ? RationCaptionText(*FHO) : T("RationTxt"));
     SetActionCaption(miHorseProperties, T("PropertiesTxt"));
 }
 
@@ -271,7 +271,7 @@ void TfrmHorse::HorseChanged(THorse* Horse, THorseChanges What)
         miHorse->setTitle(QString(FHO->Name()).replace(u'&', QStringLiteral("&&")));
     }
     if (What & (THorseChange::Ration | THorseChange::Name)) {
-        const QString ration = RationCaptionText(*FHO->FeedList);
+        const QString ration = RationCaptionText(*FHO);
         pcFeeding->setTabText(pcFeeding->indexOf(FTabs[hpRation]), QString(ration).replace(u'&', QStringLiteral("&&")));
         SetActionCaption(miShowRation, ration);
     }
