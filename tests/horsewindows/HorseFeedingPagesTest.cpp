@@ -358,8 +358,8 @@ TEST_F(HorseFeedingPagesTest, AllocationGridSpinnerAndSummary)
     QTest::keyClicks(editor, QStringLiteral("-abc75"));
     EXPECT_EQ(editor->text(), QStringLiteral("75"));
     QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the edit is committed, then the next row taken
     EXPECT_DOUBLE_EQ(nova.FeedList->GetKilo(Mineral), 0.075);
-    QCoreApplication::processEvents(); // the next row is taken once the key was handled
     EXPECT_EQ(grid->currentIndex().row(), 0);
     EXPECT_EQ(grid->currentIndex().column(), 1);
     QTest::keyClick(grid, Qt::Key_Return);

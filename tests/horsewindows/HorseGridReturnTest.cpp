@@ -117,13 +117,14 @@ TEST_F(HorseGridReturnTest, MealSheetTakesEachMeal)
     w->ShowPage(hpMealSheet);
     auto* grid = PagesChild<QTableView>(w, "otMealSheet");
     ASSERT_NE(grid, nullptr);
-    // Amounts small enough for every feed's day: 1 kg of a feed, 1 g of a mineral.
+    // The first meal of every feed emptied (each held some): the rest shows what was taken.
     const int rows = grid->model()->rowCount();
     ASSERT_EQ(rows, 4);
     for (int row = 0; row < rows; ++row) {
         SCOPED_TRACE(row);
-        TypeAndReturn(grid, row, 0, "nf_MealSheet", QStringLiteral("1"));
-        EXPECT_DOUBLE_EQ(grid->model()->index(row, 0).data().toString().toDouble(), 1.0);
+        ASSERT_GT(grid->model()->index(row, 0).data().toString().toDouble(), 0.0);
+        TypeAndReturn(grid, row, 0, "nf_MealSheet", QStringLiteral("0"));
+        EXPECT_DOUBLE_EQ(grid->model()->index(row, 0).data().toString().toDouble(), 0.0);
         EXPECT_EQ(grid->findChildren<QLineEdit*>(QStringLiteral("nf_MealSheet")).size(), 0);
     }
     EXPECT_TRUE(GGridWarnings.isEmpty()) << GGridWarnings.join(u'\n').toStdString();

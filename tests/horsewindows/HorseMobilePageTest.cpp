@@ -171,10 +171,12 @@ TEST_F(HorseMobilePageTest, MakeMobileRationUpdatesTheServersCopyAndAsksForMissi
     ASSERT_GT(rationID, 0);
     TfrmHorse* window = PagesOpen(h);
     ASSERT_TRUE(window);
-    // The window took the stable's meal times (none); the server, which keeps no prices,
-    // is told the ration as it is.
-    for (int id : h.FeedList->FeedIDs())
+    // No feed is split into meals; the server, which keeps no prices, is told the ration
+    // as it is.
+    for (int id : h.FeedList->FeedIDs()) {
         h.FeedList->SetPrice(id, 0);
+        h.FeedList->GetInfo(id)->Meals.clear();
+    }
     ASSERT_TRUE(h.ServerUpdateRation(rationID));
     window->ShowPage(hpRation);
     auto* mobile = qobject_cast<THorseMobilePage*>(window->Page(hpMobileRation));

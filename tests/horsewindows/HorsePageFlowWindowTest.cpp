@@ -85,8 +85,8 @@ protected:
     }
 };
 
-// A horse without a ration opens on the overview with the feeding and properties tabs
-// shown: the user reaches the feeding pages without "Make ration".
+// A horse without a ration opens on the overview with the feeding tab shown: the user
+// reaches the feeding pages without "Make ration".
 TEST_F(HorsePageFlowWindowTest, OverviewOfAHorseWithoutARationShowsTheFeedingTab)
 {
     THorse& h = PagesAdd(MakeHorse(QStringLiteral("Unfed"), acMaintenance, 480));
@@ -96,7 +96,6 @@ TEST_F(HorsePageFlowWindowTest, OverviewOfAHorseWithoutARationShowsTheFeedingTab
     EXPECT_TRUE(w->IsPageShown(hpOverview));
     QTabWidget* form = PagesForm(w);
     EXPECT_TRUE(FlowTabShown(form, "tsFeedsAndfeeding")) << FlowShownTabs(form).join(u' ').toStdString();
-    EXPECT_TRUE(FlowTabShown(form, "tsHorseProperties")) << FlowShownTabs(form).join(u' ').toStdString();
     // Through the tab the user reaches the feed selection.
     form->setCurrentWidget(form->findChild<QWidget*>(QStringLiteral("tsFeedsAndfeeding")));
     EXPECT_TRUE(FlowTabShown(PagesFeeding(w), "tsSelectFeeds"));

@@ -249,7 +249,7 @@ TEST_F(HorsePagePlacementsTest, ReadyImagesOfTheRationNutrientAndMealPages)
         {"imgForplanSoylerReady", hpNutrientGraphics, false, false, TDialogAnswer::Ok, "tsFeedsAndfeeding", "tsRation"},
         {"imgNutrientContributionReady", hpNutrientGraphics, false, false, TDialogAnswer::Ok, "tsFeedsAndfeeding",
          "tsRation"},
-        // The sample mare's meals leave rests: Yes stays on the meal sheet, No goes on.
+        // A feed split only in part leaves a rest: Yes stays on the meal sheet, No goes on.
         {"imgMealSheetReady", hpMealSheet, false, true, TDialogAnswer::Yes, "tsFeedsAndfeeding", "tsMealSheet"},
         {"imgMealSheetReady", hpMealSheet, false, true, TDialogAnswer::No, "tsFeedsAndfeeding", "tsRation"},
     };
@@ -258,6 +258,8 @@ TEST_F(HorsePagePlacementsTest, ReadyImagesOfTheRationNutrientAndMealPages)
         SCOPED_TRACE(c.Image);
         auto mare = MakeMare(QStringLiteral("Ready %1").arg(++n));
         mare->CreatedNowByUser = c.JustCreated;
+        const int first = mare->FeedList->FeedIDs().first();
+        mare->FeedList->GetInfo(first)->Meals = {QStringLiteral("0.01"), QStringLiteral("0"), QStringLiteral("0")};
         THorse& h = PagesAdd(std::move(mare), QStringLiteral("Ready yard %1").arg(n));
         TfrmHorse* w = PagesOpen(h);
         ASSERT_NE(w, nullptr);

@@ -1,5 +1,6 @@
 #include "uMaskedCellDelegate.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -26,14 +27,22 @@ QWidget* TMaskedCellDelegate::createEditor(QWidget* Parent, const QStyleOptionVi
     const QString pattern = MaskedNumberPattern(Index.data(FMaskRole).toString());
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
     edit->setAlignment(Qt::AlignRight);
-    FOpen = edit;
     return edit;
 }
 
 void TMaskedCellDelegate::DropOpenEditor()
 {
-    if (FOpen)
-        emit closeEditor(FOpen, QAbstractItemDelegate::NoHint);
+    auto* view = qobject_cast<QAbstractItemView*>(parent());
+    if (!view)
+        return;
+    const QList<QLineEdit*> editors = view->viewport()->findChildren<QLineEdit*>(FEditorName, Qt::FindDirectChildrenOnly);
+    for (QLineEdit* editor : editors) {
+        if (editor->isHidden())
+            continue;
+        // Unwatched first: the focus leaving it on its way out commits nothing.
+        editor->removeEventFilter(this);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 void TMaskedCellDelegate::setEditorData(QWidget* Editor, const QModelIndex& Index) const
@@ -50,18 +59,14 @@ void TMaskedCellDelegate::setModelData(QWidget* Editor, QAbstractItemModel* Mode
 
 bool TMaskedCellDelegate::eventFilter(QObject* Editor, QEvent* Event)
 {
-    if (Event->type() != QEvent::KeyPress)
-        return QStyledItemDelegate::eventFilter(Editor, Event);
-    const int key = static_cast<QKeyEvent*>(Event)->key();
-    auto* editor = qobject_cast<QWidget*>(Editor);
-    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !editor)
-        return QStyledItemDelegate::eventFilter(Editor, Event);
-    // The edit is committed and the editor closed here, inside its own key event, so no
-    // queued call is left holding an editor the view may have deleted by then. The next
-    // row is taken only after the key event has returned.
-    emit commitData(editor);
-    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-    if (EnterPressed)
+    const bool enter = Event->type() == QEvent::KeyPress &&
+                       (static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Return ||
+                        static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Enter);
+    // On Enter the base queues the commit and the editor's close; the next row is queued
+    // behind them, so the row changes only once the edit is committed and no queued call
+    // is left holding an editor the move has closed.
+    const bool handled = QStyledItemDelegate::eventFilter(Editor, Event);
+    if (enter && EnterPressed)
         QMetaObject::invokeMethod(this, [next = EnterPressed] { next(); }, Qt::QueuedConnection);
-    return true;
+    return handled || (enter && EnterPressed);
 }

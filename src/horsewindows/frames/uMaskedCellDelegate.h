@@ -3,7 +3,6 @@
 // digit, "." the decimal point (typed as "." or ","), e.g. "####.##". The model gives the
 // mask under its mask role and takes the typed text as it stands.
 
-#include <QPointer>
 #include <QStyledItemDelegate>
 
 #include <functional>
@@ -14,17 +13,18 @@ QString MaskedNumberPattern(const QString& Mask);
 
 class TMaskedCellDelegate final : public QStyledItemDelegate {
 public:
-    // Editors are named EditorName; the mask is read from the index under MaskRole.
+    // Editors are named EditorName; the mask is read from the index under MaskRole. Parent
+    // is the view the delegate edits in.
     TMaskedCellDelegate(const QString& EditorName, int MaskRole, QObject* Parent);
 
     QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
     void setEditorData(QWidget* Editor, const QModelIndex& Index) const override;
     void setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const override;
 
-    // Enter commits the edit and closes the editor; when set, this runs once the key event
-    // has returned (e.g. the next row made the current one).
+    // When set: runs after Enter's edit has been committed and its editor closed (e.g. the
+    // next row made the current one), and the Enter goes no further.
     std::function<void()> EnterPressed;
-    // The editor open now closed without taking what was typed in it.
+    // The editor open in the view now closed without taking what was typed in it.
     void DropOpenEditor();
 
 protected:
@@ -33,5 +33,4 @@ protected:
 private:
     QString FEditorName;
     int FMaskRole;
-    mutable QPointer<QWidget> FOpen; // the editor last made, while it lives
 };

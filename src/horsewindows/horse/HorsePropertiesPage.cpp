@@ -416,7 +416,9 @@ void THorsePropertiesPage::ControlsToCopy()
     c.ActiveLactating = cbActive[2]->isChecked();
     c.ActiveStallion = cbActive[3]->isChecked();
     c.LactatingHorseMatedAgain = cbLactatingHorseMatedAgain->isChecked();
-    c.NewMatingDate = dtpNewMatingDate->date();
+    // The picker holds a date only where the copy has one: a lactating mare's.
+    if (c.SelectedCategory == acLactating)
+        c.NewMatingDate = dtpNewMatingDate->date();
     if (c.MatingRegistered && gbMatingDates->isVisibleTo(Page()))
         c.SelectedMatingDate = dtpMatingDate->date();
     c.StallionInActiveService = cbStallionInActiveService->isChecked();

@@ -298,6 +298,9 @@ void TfrmHorse::FormShow()
         FLeftMainPage = first;
         FPages[first]->Shown(true);
         SetFeedingTabVisibility();
+        // The overview leads on to the feeding pages, with a ration or without.
+        if (first == hpOverview)
+            SetPageTabVisible(hpFeeding, true);
     } catch (const std::exception& e) {
         ReportHorseWindowError(e);
     }
