@@ -3,6 +3,7 @@
 // exercise and reproduction controls.
 #include "HorsePagesTestSupport.h"
 
+#include "common/DemoRegisterHorses.h"
 #include "common/DevServer.h"
 #include "common/HorseReportTestSupport.h"
 #include "common/RecordingDesktop.h"
@@ -443,23 +444,6 @@ TEST_F(HorsePropertiesPageTest, ReproductionControls)
 } // namespace
 
 namespace {
-
-// The horses of the demonstration register.
-std::vector<std::unique_ptr<THorse>> DemoRegisterHorses()
-{
-    std::vector<std::unique_ptr<THorse>> horses;
-    QFile file(QDir(QStringLiteral(LYNVALE_SERVER_DATA_DIR)).filePath(QStringLiteral("../../tools/demo/UserData.xml")));
-    QDomDocument doc;
-    if (!file.open(QIODevice::ReadOnly) || !doc.setContent(&file))
-        return horses;
-    const QDomNodeList nodes = doc.elementsByTagName(QStringLiteral("Horse"));
-    for (int i = 0; i < nodes.size(); ++i) {
-        auto horse = std::make_unique<THorse>(QString());
-        horse->LoadFromXMLNode(nodes.at(i).toElement());
-        horses.push_back(std::move(horse));
-    }
-    return horses;
-}
 
 QString StoredText(const THorse& Horse)
 {

@@ -1,14 +1,12 @@
 // The properties page's working copy, write-back, handlers, texts and input checks.
 #include "HorseTestSupport.h"
+#include "common/DemoRegisterHorses.h"
 #include "common/RecordingNotifier.h"
 #include "foundation/text/FormatSettings.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "nutrition/requirements/uUserRequirementSetup.h"
 #include "register/horsepages/uHorseProperties.h"
 
-#include <QDir>
-#include <QDomDocument>
-#include <QFile>
 
 namespace {
 
@@ -199,23 +197,6 @@ QString PropStored(const THorse& Horse)
     return sl.join(u'\n') + QStringLiteral("\nchecksum ") + QString::number(Horse.CheckSumNow());
 }
 
-// The horses of the demonstration register.
-std::vector<std::unique_ptr<THorse>> PropDemoHorses()
-{
-    std::vector<std::unique_ptr<THorse>> horses;
-    QFile file(QDir(QStringLiteral(LYNVALE_SERVER_DATA_DIR)).filePath(QStringLiteral("../../tools/demo/UserData.xml")));
-    QDomDocument doc;
-    if (!file.open(QIODevice::ReadOnly) || !doc.setContent(&file))
-        return horses;
-    const QDomNodeList nodes = doc.elementsByTagName(QStringLiteral("Horse"));
-    for (int i = 0; i < nodes.size(); ++i) {
-        auto horse = std::make_unique<THorse>(QString());
-        horse->LoadFromXMLNode(nodes.at(i).toElement());
-        horses.push_back(std::move(horse));
-    }
-    return horses;
-}
-
 // Showing the page and leaving it (the copy loaded, then written back with no edit) leaves
 // every field of a stored horse as it was: each category with the stored combinations of
 // work intensity, work factor, active mark, young-horse settings and reproduction dates,
@@ -283,7 +264,7 @@ TEST_F(HorsePropertiesTest, ALookAtTheStoredHorseChangesNothing)
         }
         horses.emplace_back(QString::fromLatin1(c.Name), std::move(horse));
     }
-    std::vector<std::unique_ptr<THorse>> demo = PropDemoHorses();
+    std::vector<std::unique_ptr<THorse>> demo = DemoRegisterHorses();
     ASSERT_EQ(demo.size(), 5u);
     for (auto& horse : demo)
         horses.emplace_back(QStringLiteral("demo: ") + horse->GetName(), std::move(horse));
