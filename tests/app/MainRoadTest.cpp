@@ -64,6 +64,7 @@ void RoadTypeAmount(QTableView* Grid, int Row, const QString& Kilo)
     editor->selectAll();
     QTest::keyClicks(editor, Kilo);
     QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the edit's commit, then the next row
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
