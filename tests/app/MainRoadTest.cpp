@@ -1,14 +1,16 @@
 // The program's main road, as a user walks it: a mare opened from the tree, hay and a
 // concentrate picked from her stable's feed list, their amounts typed, and what the ration covers shown in
-// the coverage chart and the dry-matter gauge.
+// the coverage chart and the dry-matter gauge; an amount changed while the chart is shown
+// redraws it through the register's notifier.
 
 #include "common/ui/ProgramStartTest.h"
 #include "common/RecordingNotifier.h"
 #include "common/ui/RecordingHtmlView.h"
 #include "common/ui/ShotSupport.h"
 #include "horsewindows/horse/frmHorse.h"
-#include "horsewindows/horse/frmHorseFeeding.h"
-#include "horsewindows/horse/frmHorseNutrientGraphs.h"
+#include "horsewindows/horse/HorseAllocationPage.h"
+#include "horsewindows/horse/HorseFeedSelectionPage.h"
+#include "horsewindows/horse/HorseNutrientGraphPages.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"
 #include "register/draw/uNutrientCharts.h"
@@ -62,6 +64,7 @@ void RoadTypeAmount(QTableView* Grid, int Row, const QString& Kilo)
     editor->selectAll();
     QTest::keyClicks(editor, Kilo);
     QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the edit's commit, then the next row
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -96,59 +99,94 @@ TEST_F(MainRoadTest, AMareFedHayAndAConcentrateShowsHerCoverageAndDryMatter)
     ASSERT_EQ(window->HO(), mare);
 
     // Tick hay and the concentrate on the feed selection page.
-    window->ShowFeedingPage(QStringLiteral("tsSelectFeeds"));
-    THorseFeedingPages* pages = window->FeedingPages();
-    QTreeWidgetItem* hay = RoadFeedItem(pages->tvRoughages, QStringLiteral("Hay, medium cut"));
+    window->ShowPage(hpSelectFeeds);
+    auto* roughages = window->findChild<QTreeWidget*>(QStringLiteral("tvRoughages"));
+    auto* concentrates = window->findChild<QTreeWidget*>(QStringLiteral("tvConcentrates"));
+    auto* selected = window->findChild<QListWidget*>(QStringLiteral("lbSelectedFeeds"));
+    ASSERT_TRUE(roughages && concentrates && selected);
+    QTreeWidgetItem* hay = RoadFeedItem(roughages, QStringLiteral("Hay, medium cut"));
     ASSERT_NE(hay, nullptr);
-    RoadDoubleClick(pages->tvRoughages, pages->tvRoughages->indexFromItem(hay));
+    RoadDoubleClick(roughages, roughages->indexFromItem(hay));
     // The stable's list holds no grain: a concentrate mix stands in for the oats.
-    QTreeWidgetItem* oats = RoadFeedItem(pages->tvConcentrates, QStringLiteral("Brambleford Cool Mix"));
+    QTreeWidgetItem* oats = RoadFeedItem(concentrates, QStringLiteral("Brambleford Cool Mix"));
     ASSERT_NE(oats, nullptr);
-    RoadDoubleClick(pages->tvConcentrates, pages->tvConcentrates->indexFromItem(oats));
-    ASSERT_EQ(pages->lbSelectedFeeds->count(), 2);
-    const int hayID = pages->lbSelectedFeeds->item(0)->data(Qt::UserRole).toInt();
-    const int oatsID = pages->lbSelectedFeeds->item(1)->data(Qt::UserRole).toInt();
+    RoadDoubleClick(concentrates, concentrates->indexFromItem(oats));
+    ASSERT_EQ(selected->count(), 2);
+    const int hayID = selected->item(0)->data(Qt::UserRole).toInt();
+    const int oatsID = selected->item(1)->data(Qt::UserRole).toInt();
 
     // Type 8 and 3 kg in the allocation grid.
-    window->ShowFeedingPage(QStringLiteral("tsAllocateFeed"));
-    THorseAllocationModel* model = pages->AllocationModel();
+    window->ShowPage(hpAllocateFeed);
+    auto* allocation = qobject_cast<THorseAllocationPage*>(window->Page(hpAllocateFeed));
+    ASSERT_NE(allocation, nullptr);
+    THorseAllocationModel* model = allocation->AllocationModel();
+    auto* grid = window->findChild<QTableView*>(QStringLiteral("otAllocations"));
     ASSERT_EQ(model->rowCount(), 2);
-    RoadTypeAmount(pages->otAllocations, 0, QStringLiteral("8"));
-    RoadTypeAmount(pages->otAllocations, 1, QStringLiteral("3"));
+    RoadTypeAmount(grid, 0, QStringLiteral("8"));
+    RoadTypeAmount(grid, 1, QStringLiteral("3"));
     EXPECT_DOUBLE_EQ(mare->FeedList->GetKilo(hayID), 8.0);
     EXPECT_DOUBLE_EQ(mare->FeedList->GetKilo(oatsID), 3.0);
 
     // The gauge shows the ration's dry matter per 100 kg of her weight.
     ASSERT_GT(mare->GetLastBW(), 0);
     const double d = mare->FeedList->TotalKiloDM() * 100.0 / mare->GetLastBW();
-    EXPECT_TRUE(pages->imgTotalDMAllocation->isVisible());
-    EXPECT_TRUE(pages->imgTotalDMAllocation->accessibleDescription().contains(QString::number(d, 'f', 2)))
-        << pages->imgTotalDMAllocation->accessibleDescription().toStdString() << " d=" << d;
+    auto* gauge = window->findChild<QLabel*>(QStringLiteral("imgTotalDMAllocation"));
+    EXPECT_TRUE(gauge->isVisible());
+    EXPECT_TRUE(gauge->accessibleDescription().contains(QString::number(d, 'f', 2)))
+        << gauge->accessibleDescription().toStdString() << " d=" << d;
 
     // Each bar of the coverage chart has the colour of the nutrient's flag.
-    window->ShowFeedingPage(QStringLiteral("tsNutrientGraphics"));
-    THorseNutrientGraphPages* graphs = pages->NutrientGraphs();
-    graphs->pcNutrientGraph->setTabVisible(graphs->pcNutrientGraph->indexOf(graphs->tsForplanSoyler), true);
-    graphs->pcNutrientGraph->setCurrentWidget(graphs->tsForplanSoyler);
-    const TRationFigures& figures = graphs->Figures();
-    ASSERT_FALSE(figures.Nutrients.isEmpty());
-    const QImage chart = graphs->imgReportGraphNutrientColumns->pixmap().toImage();
-    ASSERT_FALSE(chart.isNull());
-    const TCoverageChartLayout layout = LayoutCoverageChart(
-        figures, graphs->pcNutrientGraph->tabText(graphs->pcNutrientGraph->indexOf(graphs->tsForplanSoyler)),
-        mare->GetName());
-    ASSERT_EQ(layout.Bars.size(), figures.Nutrients.size());
-    int drawn = 0;
-    for (const TCoverageBar& bar : layout.Bars) {
-        if (bar.XEnd <= layout.X0 + 3)
-            continue;
-        ++drawn;
-        TFlag flag = mare->GetFlag(bar.Nutrient);
-        if (flag == fcRed && (bar.Nutrient == QLatin1String("Cobalt") || bar.Nutrient == QLatin1String("Vitamin_B12")))
-            flag = mare->GetFlagCobaltB12Combined(bar.Nutrient) ? fcGreen : fcRed;
-        const QPoint inside(layout.X0 + 2, bar.Y + layout.H / 2);
-        EXPECT_EQ(chart.pixelColor(inside), ComplianceFlagColour(flag)) << bar.Nutrient.toStdString();
-    }
-    EXPECT_GT(drawn, 0);
+    auto* graphs = qobject_cast<THorseNutrientGraphPages*>(window->Page(hpNutrientGraphics));
+    ASSERT_NE(graphs, nullptr);
+    graphs->ShowSubPage(false);
+    ASSERT_TRUE(window->IsPageShown(hpNutrientGraphics));
+    auto* pictures = window->findChild<QTabWidget*>(QStringLiteral("pcNutrientGraph"));
+    auto* coverage = window->findChild<QWidget*>(QStringLiteral("tsForplanSoyler"));
+    auto* columns = window->findChild<QLabel*>(QStringLiteral("imgReportGraphNutrientColumns"));
+    ASSERT_TRUE(pictures && coverage && columns);
+    const auto barsMatchTheFlags = [&] {
+        const TRationFigures& figures = graphs->Figures();
+        ASSERT_FALSE(figures.Nutrients.isEmpty());
+        const QImage chart = columns->pixmap().toImage();
+        ASSERT_FALSE(chart.isNull());
+        const TCoverageChartLayout layout =
+            LayoutCoverageChart(figures, pictures->tabText(pictures->indexOf(coverage)), mare->GetName());
+        ASSERT_EQ(layout.Bars.size(), figures.Nutrients.size());
+        int drawn = 0;
+        for (const TCoverageBar& bar : layout.Bars) {
+            if (bar.XEnd <= layout.X0 + 3)
+                continue;
+            ++drawn;
+            TFlag flag = mare->GetFlag(bar.Nutrient);
+            if (flag == fcRed && (bar.Nutrient == QLatin1String("Cobalt") || bar.Nutrient == QLatin1String("Vitamin_B12")))
+                flag = mare->GetFlagCobaltB12Combined(bar.Nutrient) ? fcGreen : fcRed;
+            const QPoint inside(layout.X0 + 2, bar.Y + layout.H / 2);
+            EXPECT_EQ(chart.pixelColor(inside), ComplianceFlagColour(flag)) << bar.Nutrient.toStdString();
+        }
+        EXPECT_GT(drawn, 0);
+    };
+    barsMatchTheFlags();
     SaveShot(*window, QStringLiteral("main-road-coverage"));
+
+    // Half a kilo of hay typed into the ration's amounts while the chart is shown: the
+    // chart and what the ration covers follow at once, without a page switch.
+    const QImage before = columns->pixmap().toImage();
+    QStringList flagsBefore;
+    for (const TNutrientFigure& f : graphs->Figures().Nutrients)
+        flagsBefore << f.Nutrient + u'=' + QString::number(int(f.ChartFlag)) + u' ' + f.PercentText();
+    ASSERT_TRUE(model->setData(model->index(0, THorseAllocationModel::colAmount), QStringLiteral("0.5")));
+    EXPECT_DOUBLE_EQ(mare->FeedList->GetKilo(hayID), 0.5);
+    EXPECT_TRUE(window->IsPageShown(hpNutrientGraphics));
+    EXPECT_NE(columns->pixmap().toImage(), before);
+    QStringList flagsAfter;
+    for (const TNutrientFigure& f : graphs->Figures().Nutrients)
+        flagsAfter << f.Nutrient + u'=' + QString::number(int(f.ChartFlag)) + u' ' + f.PercentText();
+    EXPECT_NE(flagsAfter, flagsBefore);
+    barsMatchTheFlags();
+    // The allocation page, out of sight, shows the new amount when it is shown again.
+    EXPECT_TRUE(allocation->IsDirty());
+    window->ShowPage(hpAllocateFeed);
+    EXPECT_FALSE(allocation->IsDirty());
+    EXPECT_EQ(model->index(0, THorseAllocationModel::colAmount).data().toString(), QStringLiteral("0.50"));
+    SaveShot(*window, QStringLiteral("main-road-allocation-after-chart-edit"));
 }

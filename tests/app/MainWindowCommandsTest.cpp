@@ -31,7 +31,6 @@
 #include "horsewindows/horse/frmHorse.h"
 #include "register/horse/uHorse.h"
 #include "register/horsepages/uHorseWindowClose.h"
-#include "horsewindows/horse/frmHorseDiary.h"
 #include "register/seams/IHorseStableWindows.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uUserData.h"
@@ -188,7 +187,7 @@ TEST_F(MainWindowCommandsTest, Language47RenamesTheNodesAndRetranslatesEachWindo
     main.cbTranslate->setCurrentIndex(row);
     EXPECT_EQ(GLanguageOrganizer()->ActiveCountry(), 47);
     // The open windows speak the new language.
-    EXPECT_EQ(horseWindow->pcForm->tabText(0), QStringLiteral("Oversikt"));
+    EXPECT_EQ(horseWindow->findChild<QTabWidget*>(QStringLiteral("pcForm"))->tabText(0), QStringLiteral("Oversikt"));
     EXPECT_EQ(listWindow->pcForm->tabText(0), QStringLiteral("Sammendrag"));
     EXPECT_EQ(qobject_cast<QMenu*>(main.Control(QStringLiteral("miFile")))->title(), QStringLiteral("&Fil"));
     TTreeNode* stable = main.TreeServices().FindStableNode(main.TreeStables().first()->Name());
@@ -455,7 +454,7 @@ TEST_F(MainWindowCommandsTest, DeletingAStableClosesItsChangedHorseWindowWithout
     auto* window = qobject_cast<TfrmHorse*>(OpenHorseWindow(main, horse));
     ASSERT_TRUE(window);
     QPointer<TfrmHorse> watched(window);
-    window->DiaryPage()->reDiary->setPlainText(QStringLiteral("A change not yet saved"));
+    window->findChild<QTextEdit*>(QStringLiteral("reDiary"))->setPlainText(QStringLiteral("A change not yet saved"));
     window->ControlsToHorse();
     ASSERT_NE(horse->CheckSumNow(), horse->ChecksumStart);
 

@@ -5,7 +5,7 @@
 #include "common/ui/ShotSupport.h"
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/text/ComRut.h"
-#include "horsewindows/horse/frmHorseBodyWeight.h"
+#include "horsewindows/horse/HorseBodyWeightPage.h"
 #include "register/draw/uWeightGraph.h"
 #include "register/horse/uHorse.h"
 #include "register/horsepages/uHorseBodyWeight.h"
@@ -34,8 +34,7 @@ protected:
         if (!w)
             return nullptr;
         PagesChild<QPushButton>(w, "btnBodyWeight")->click();
-        return w->pcForm->currentWidget()->objectName() == QLatin1String("tsBodyWeight") ? w->BodyWeightPage()
-                                                                                          : nullptr;
+        return w->IsPageShown(hpBodyWeight) ? qobject_cast<THorseBodyWeightPage*>(w->Page(hpBodyWeight)) : nullptr;
     }
     static double BwSerial(const QDate& Date) { return DateToDelphiSerial(Date); }
 };
@@ -45,15 +44,18 @@ TEST_F(HorseBodyWeightPageTest, HorseWithoutWeightsGetsOneOf500KgToday)
     THorse& h = PagesAdd(MakeHorse(QStringLiteral("Light"), acMaintenance, 0));
     THorseBodyWeightPage* page = BwOpen(h);
     ASSERT_NE(page, nullptr);
+    auto* otWeights = PagesChild<QTableView>(page->Page(), "otWeights");
+    auto* paWeightGraph = PagesChild<QWidget>(page->Page(), "paWeightGraph");
+    auto* paBWAdjustments = PagesChild<QWidget>(page->Page(), "paBWAdjustments");
     ASSERT_EQ(h.BodyWeights.Count(), 1);
     const TWeight* w = h.BodyWeights.GetWeight(0);
     EXPECT_DOUBLE_EQ(w->Weight, 500);
     EXPECT_EQ(DelphiSerialToDate(w->Date), ClockToday());
     EXPECT_EQ(w->WeightRegistration, 0);
-    EXPECT_EQ(page->otWeights->model()->rowCount(), 1);
-    EXPECT_EQ(page->otWeights->currentIndex().row(), 0);
-    EXPECT_TRUE(page->paWeightGraph->isVisible());
-    EXPECT_TRUE(page->paBWAdjustments->isVisible());
+    EXPECT_EQ(otWeights->model()->rowCount(), 1);
+    EXPECT_EQ(otWeights->currentIndex().row(), 0);
+    EXPECT_TRUE(paWeightGraph->isVisible());
+    EXPECT_TRUE(paBWAdjustments->isVisible());
 }
 
 TEST_F(HorseBodyWeightPageTest, TheColumnsFillTheTableWithAndWithoutAScrollBar)
@@ -65,7 +67,7 @@ TEST_F(HorseBodyWeightPageTest, TheColumnsFillTheTableWithAndWithoutAScrollBar)
             horse->BodyWeights.Add(BwSerial(ClockToday().addDays(i - weights)), 480 + i, 1);
         THorseBodyWeightPage* page = BwOpen(PagesAdd(std::move(horse)));
         ASSERT_NE(page, nullptr);
-        QTableView* table = page->otWeights;
+        auto* table = PagesChild<QTableView>(page->Page(), "otWeights");
         table->window()->resize(1200, 800);
         QCoreApplication::processEvents();
         const int sum = table->columnWidth(0) + table->columnWidth(1) + table->columnWidth(2);
@@ -109,14 +111,16 @@ TEST_F(HorseBodyWeightPageTest, DateMovedBeforeAnotherSortsTheRowsAndTheRowFollo
     THorse& h = PagesAdd(std::move(horse));
     THorseBodyWeightPage* page = BwOpen(h);
     ASSERT_NE(page, nullptr);
-    QAbstractItemModel* model = page->otWeights->model();
+    auto* otWeights = PagesChild<QTableView>(page->Page(), "otWeights");
+    auto* VektGraf = PagesChild<QChartView>(page->Page(), "VektGraf");
+    QAbstractItemModel* model = otWeights->model();
     ASSERT_EQ(model->rowCount(), 2);
     ASSERT_TRUE(model->setData(model->index(1, TBodyWeightsModel::colDate), ClockToday().addDays(-30)));
     EXPECT_EQ(model->index(0, TBodyWeightsModel::colWeight).data().toInt(), 500);
-    EXPECT_EQ(page->otWeights->currentIndex().row(), 0);
+    EXPECT_EQ(otWeights->currentIndex().row(), 0);
     EXPECT_DOUBLE_EQ(h.GetLastBW(), 480);
     // The chart follows the sorted list.
-    const auto* series = static_cast<QXYSeries*>(page->VektGraf->chart()->series().at(0));
+    const auto* series = static_cast<QXYSeries*>(VektGraf->chart()->series().at(0));
     ASSERT_EQ(series->count(), 2);
     EXPECT_LT(series->at(0).x(), series->at(1).x());
     EXPECT_DOUBLE_EQ(series->at(1).y(), 480);
@@ -127,18 +131,19 @@ TEST_F(HorseBodyWeightPageTest, ChartIsSavedAsAPngOfItsSize)
     THorse& h = PagesAdd(MakeHorse(QStringLiteral("Pictured"), acMaintenance, 505));
     THorseBodyWeightPage* page = BwOpen(h);
     ASSERT_NE(page, nullptr);
+    auto* VektGraf = PagesChild<QChartView>(page->Page(), "VektGraf");
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("chart.png"));
     ASSERT_TRUE(page->SaveWeightGraphToPNG(file));
     QImage image(file);
     ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.size(), page->VektGraf->size());
+    EXPECT_EQ(image.size(), VektGraf->size());
 
     // The horse's reports take the open window's chart.
     const QString report = dir.filePath(QStringLiteral("report.png"));
     ASSERT_TRUE(GenerateWeightGraphToPNG(h, report));
-    EXPECT_EQ(QImage(report).size(), page->VektGraf->size());
-    EXPECT_NE(page->VektGraf->size(), QSize(KWeightGraphWidth, KWeightGraphHeight));
+    EXPECT_EQ(QImage(report).size(), VektGraf->size());
+    EXPECT_NE(VektGraf->size(), QSize(KWeightGraphWidth, KWeightGraphHeight));
 }
 
 TEST_F(HorseBodyWeightPageTest, UnwritableFolderKeepsTheOldPictureAndTellsTheUser)
@@ -182,17 +187,19 @@ TEST_F(HorseBodyWeightPageTest, GirthOutOfRangeIsRefusedOnThePage)
     THorse& h = PagesAdd(MakeHorse(QStringLiteral("Girth"), acMaintenance, 500));
     THorseBodyWeightPage* page = BwOpen(h);
     ASSERT_NE(page, nullptr);
+    auto* nfChestGirth = PagesChild<QLineEdit>(page->Page(), "nfChestGirth");
+    auto* btnNfChestGirthOK = PagesChild<QPushButton>(page->Page(), "btnNfChestGirthOK");
     h.Data.ChestGirth = 180;
     PagesNotifier.Messages.clear();
-    page->nfChestGirth->setText(QStringLiteral("361"));
-    page->btnNfChestGirthOK->click();
+    nfChestGirth->setText(QStringLiteral("361"));
+    btnNfChestGirthOK->click();
     EXPECT_DOUBLE_EQ(h.Data.ChestGirth, 180);
     ASSERT_EQ(PagesNotifier.Messages.size(), 1);
     EXPECT_TRUE(PagesNotifier.Messages.at(0).endsWith(QStringLiteral(" 64 - 360 cm")));
     // The box takes digits only.
-    page->nfChestGirth->clear();
-    QTest::keyClicks(page->nfChestGirth, QStringLiteral("1a9-0"));
-    EXPECT_EQ(page->nfChestGirth->text(), QStringLiteral("190"));
+    nfChestGirth->clear();
+    QTest::keyClicks(nfChestGirth, QStringLiteral("1a9-0"));
+    EXPECT_EQ(nfChestGirth->text(), QStringLiteral("190"));
 }
 
 } // namespace

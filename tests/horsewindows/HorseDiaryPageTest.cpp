@@ -4,7 +4,7 @@
 #include "common/TestFiles.h"
 #include "foundation/ui/XMLRoutinesWidgets.h"
 #include "horsewindows/frames/uDiaryToolBar.h"
-#include "horsewindows/horse/frmHorseDiary.h"
+#include "horsewindows/horse/HorseDiaryPage.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "output/ui/web/uWebViewHelper.h"
 #include "register/horse/uHorse.h"
@@ -36,7 +36,7 @@ protected:
         if (!w)
             return nullptr;
         PagesChild<QPushButton>(w, "btnDiary")->click();
-        return w->DiaryPage();
+        return qobject_cast<THorseDiaryPage*>(w->Page(hpDiary));
     }
     // The character format at Position of the editor's text.
     static QTextCharFormat DyFormatAt(QTextEdit* Editor, int Position)
@@ -52,11 +52,13 @@ TEST_F(HorseDiaryPageTest, TheDiaryStartsInBlueInTheProgramsFontAtTenPointsOrMor
     THorse& h = PagesAdd(MakeMare(QStringLiteral("Blue")));
     THorseDiaryPage* page = DyOpen(h);
     ASSERT_NE(page, nullptr);
-    QTextEdit* editor = page->reDiary;
-    const int size = page->StandardToolBar->FontSize->value();
+    auto* StandardToolBar = page->Page()->findChild<TDiaryToolBar*>();
+    auto* reDiary = PagesChild<QTextEdit>(page->Page(), "reDiary");
+    QTextEdit* editor = reDiary;
+    const int size = StandardToolBar->FontSize->value();
     EXPECT_GE(size, 10);
     EXPECT_EQ(editor->document()->defaultFont().pointSize(), size);
-    EXPECT_EQ(page->StandardToolBar->FontName->currentFont().family(), QApplication::font().family());
+    EXPECT_EQ(StandardToolBar->FontName->currentFont().family(), QApplication::font().family());
     EXPECT_EQ(editor->palette().color(QPalette::Text), QColor(Qt::blue));
     // Typed text shows in blue.
     editor->setFocus();
@@ -76,11 +78,13 @@ TEST_F(HorseDiaryPageTest, BoldWithoutSelectionAppliesToTheNextTypedText)
     THorse& h = PagesAdd(MakeMare(QStringLiteral("Writer")));
     THorseDiaryPage* page = DyOpen(h);
     ASSERT_NE(page, nullptr);
-    QTextEdit* editor = page->reDiary;
+    auto* StandardToolBar = page->Page()->findChild<TDiaryToolBar*>();
+    auto* reDiary = PagesChild<QTextEdit>(page->Page(), "reDiary");
+    QTextEdit* editor = reDiary;
     editor->setPlainText(QStringLiteral("abc"));
     editor->moveCursor(QTextCursor::End);
     editor->setFocus();
-    page->StandardToolBar->BoldButton->click();
+    StandardToolBar->BoldButton->click();
     QTest::keyClicks(editor, QStringLiteral("xy"));
     ASSERT_EQ(editor->toPlainText(), QStringLiteral("abcxy"));
     EXPECT_NE(DyFormatAt(editor, 1).fontWeight(), QFont::Bold);
@@ -92,7 +96,7 @@ TEST_F(HorseDiaryPageTest, BoldWithoutSelectionAppliesToTheNextTypedText)
     c.setPosition(0);
     c.setPosition(2, QTextCursor::KeepAnchor);
     editor->setTextCursor(c);
-    page->StandardToolBar->ItalicButton->click();
+    StandardToolBar->ItalicButton->click();
     EXPECT_TRUE(DyFormatAt(editor, 0).fontItalic());
     EXPECT_TRUE(DyFormatAt(editor, 1).fontItalic());
     EXPECT_FALSE(DyFormatAt(editor, 2).fontItalic());
@@ -103,7 +107,9 @@ TEST_F(HorseDiaryPageTest, FollowingTheSelectionChangesNoText)
     THorse& h = PagesAdd(MakeMare(QStringLiteral("Quiet")));
     THorseDiaryPage* page = DyOpen(h);
     ASSERT_NE(page, nullptr);
-    QTextEdit* editor = page->reDiary;
+    auto* StandardToolBar = page->Page()->findChild<TDiaryToolBar*>();
+    auto* reDiary = PagesChild<QTextEdit>(page->Page(), "reDiary");
+    QTextEdit* editor = reDiary;
     editor->clear();
     QTextCursor c(editor->document());
     QTextCharFormat serif;
@@ -124,8 +130,8 @@ TEST_F(HorseDiaryPageTest, FollowingTheSelectionChangesNoText)
         at.setPosition(position);
         editor->setTextCursor(at);
     }
-    EXPECT_EQ(page->StandardToolBar->FontSize->value(), 11);
-    EXPECT_FALSE(page->StandardToolBar->BoldButton->isChecked());
+    EXPECT_EQ(StandardToolBar->FontSize->value(), 11);
+    EXPECT_FALSE(StandardToolBar->BoldButton->isChecked());
     EXPECT_EQ(editor->toHtml(), before);
     EXPECT_FALSE(editor->document()->isModified());
 }
@@ -135,19 +141,22 @@ TEST_F(HorseDiaryPageTest, RationAddedToAnEmptyDiaryGivesItsLinesAndOneEmptyLine
     THorse& h = PagesAdd(MakeMare(QStringLiteral("Fed")));
     THorseDiaryPage* page = DyOpen(h);
     ASSERT_NE(page, nullptr);
-    page->reDiary->clear();
-    page->reDiary->document()->setModified(false);
+    auto* reDiary = PagesChild<QTextEdit>(page->Page(), "reDiary");
+    auto* btnAddRation = PagesChild<QToolButton>(page->Page(), "btnAddRation");
+    auto* btnAddDate = PagesChild<QToolButton>(page->Page(), "btnAddDate");
+    reDiary->clear();
+    reDiary->document()->setModified(false);
     QStringList lines;
     h.GetHorseFeedingInfo(lines);
     ASSERT_FALSE(lines.isEmpty());
-    page->btnAddRation->click();
-    EXPECT_EQ(page->reDiary->toPlainText(), lines.join(u'\n') + u'\n');
-    EXPECT_TRUE(page->reDiary->document()->isModified());
+    btnAddRation->click();
+    EXPECT_EQ(reDiary->toPlainText(), lines.join(u'\n') + u'\n');
+    EXPECT_TRUE(reDiary->document()->isModified());
 
     // Above existing text: the lines, an empty line, the old text.
-    page->reDiary->setPlainText(QStringLiteral("Old note"));
-    page->btnAddDate->click();
-    const QStringList shown = page->reDiary->toPlainText().split(u'\n');
+    reDiary->setPlainText(QStringLiteral("Old note"));
+    btnAddDate->click();
+    const QStringList shown = reDiary->toPlainText().split(u'\n');
     ASSERT_EQ(shown.size(), 3);
     EXPECT_TRUE(shown.at(0).startsWith(PagesText("NotesTxt") + u' '));
     EXPECT_EQ(shown.at(1), QString());
@@ -159,13 +168,14 @@ TEST_F(HorseDiaryPageTest, StoredDiaryKeepsItsBoldRunAndALegacyNoteShowsItsText)
     THorse& h = PagesAdd(MakeMare(QStringLiteral("Kept")));
     THorseDiaryPage* page = DyOpen(h);
     ASSERT_NE(page, nullptr);
-    page->reDiary->clear();
-    QTextCursor c(page->reDiary->document());
+    auto* reDiary = PagesChild<QTextEdit>(page->Page(), "reDiary");
+    reDiary->clear();
+    QTextCursor c(reDiary->document());
     c.insertText(QStringLiteral("plain "));
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);
     c.insertText(QStringLiteral("strong"), bold);
-    page->reDiary->document()->setModified(true);
+    reDiary->document()->setModified(true);
     TfrmHorse* w = PagesOpen(h);
     w->ControlsToHorse();
     QTextEdit back;
@@ -179,7 +189,7 @@ TEST_F(HorseDiaryPageTest, StoredDiaryKeepsItsBoldRunAndALegacyNoteShowsItsText)
     THorse& old = PagesAdd(std::move(legacy), QStringLiteral("Old yard"));
     THorseDiaryPage* oldPage = DyOpen(old);
     ASSERT_NE(oldPage, nullptr);
-    EXPECT_EQ(oldPage->reDiary->toPlainText(), QStringLiteral("Blakken: h\u00f8y 6 kg\nPris \u20ac12\tper s\u00e6kk {ok}"));
+    EXPECT_EQ(PagesChild<QTextEdit>(oldPage->Page(), "reDiary")->toPlainText(), QStringLiteral("Blakken: h\u00f8y 6 kg\nPris \u20ac12\tper s\u00e6kk {ok}"));
 }
 
 TEST_F(HorseDiaryPageTest, PrintingGivesAPdfTitledWithTheHorse)
@@ -187,7 +197,9 @@ TEST_F(HorseDiaryPageTest, PrintingGivesAPdfTitledWithTheHorse)
     THorse& h = PagesAdd(MakeMare(QStringLiteral("Printed")));
     THorseDiaryPage* page = DyOpen(h);
     ASSERT_NE(page, nullptr);
-    page->reDiary->setPlainText(QStringLiteral("Shod today"));
+    auto* StandardToolBar = page->Page()->findChild<TDiaryToolBar*>();
+    auto* reDiary = PagesChild<QTextEdit>(page->Page(), "reDiary");
+    reDiary->setPlainText(QStringLiteral("Shod today"));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("diary.pdf"));
     QPrinter& printer = ProgramPrinter();
@@ -198,7 +210,7 @@ TEST_F(HorseDiaryPageTest, PrintingGivesAPdfTitledWithTheHorse)
         ++asked;
         return true;
     });
-    page->StandardToolBar->btnPrintDiary->click();
+    StandardToolBar->btnPrintDiary->click();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(printer.docName(), PagesText("DiaryTxt") + QStringLiteral(": Printed"));
     QFile file(pdf);
@@ -222,10 +234,8 @@ TEST_F(HorseDiaryPageTest, ResetCommandsChangeTheRationAndShowTheirPage)
 {
     struct TCase {
         const char* Action;
-        const char* Page;
-        const char* SubPage;
-    } cases[] = {{"miResetFeedAmounts", "tsFeedsAndfeeding", "tsAllocateFeed"},
-                 {"miResetFeedChoices", "tsFeedsAndfeeding", "tsSelectFeeds"}};
+        THorsePage Page;
+    } cases[] = {{"miResetFeedAmounts", hpAllocateFeed}, {"miResetFeedChoices", hpSelectFeeds}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Action);
         THorse& h = PagesAdd(MakeMare(QString::fromLatin1(c.Action)), QString::fromLatin1(c.Action));
@@ -240,8 +250,7 @@ TEST_F(HorseDiaryPageTest, ResetCommandsChangeTheRationAndShowTheirPage)
         emit menu->aboutToShow();
         ASSERT_TRUE(action->isEnabled());
         action->trigger();
-        EXPECT_EQ(w->pcForm->currentWidget()->objectName(), QLatin1String(c.Page));
-        EXPECT_EQ(w->pcFeeding->currentWidget()->objectName(), QLatin1String(c.SubPage));
+        EXPECT_TRUE(w->IsPageShown(c.Page));
         if (QLatin1String(c.Action) == QLatin1String("miResetFeedAmounts")) {
             EXPECT_EQ(h.FeedList->Count(), feeds);
             EXPECT_DOUBLE_EQ(h.FeedList->TotalKiloFeed(), 0);

@@ -19,7 +19,9 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "horsewindows/frames/UFramePieWidgets.h"
 #include "horsewindows/horse/frmHorse.h"
-#include "horsewindows/horse/frmHorseFeeding.h"
+#include "horsewindows/horse/HorseAllocationPage.h"
+#include "horsewindows/horse/HorseFeedSelectionPage.h"
+#include "horsewindows/horse/HorseRequirementPage.h"
 #include "horsewindows/horse/uHorseStableWindows.h"
 #include "nutrition/feedlists/uFeedListCollection.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"
@@ -110,9 +112,7 @@ protected:
         auto* w = book ? qobject_cast<TfrmHorse*>(book->HorseWindowOf(&Horse)) : nullptr;
         if (!w)
             return nullptr;
-        QWidget* feeding = w->findChild<QWidget*>(QStringLiteral("tsFeedsAndfeeding"));
-        w->pcForm->setTabVisible(w->pcForm->indexOf(feeding), true);
-        w->pcForm->setCurrentWidget(feeding);
+        w->ShowPage(hpFeeding);
         return w;
     }
     static QStringList FeedNames(QTreeWidget* Tree)
@@ -163,42 +163,48 @@ TEST_F(HorseFeedingPagesTest, TickingFeedsInTheStableListsTrees)
     THorse& nova = YardHorse(QStringLiteral("Nova"), {{Oats, 3.0, 0.9}});
     TfrmHorse* w = OpenFeeding(nova);
     ASSERT_NE(w, nullptr);
-    THorseFeedingPages* pages = w->FeedingPages();
-    EXPECT_EQ(w->pcFeeding->currentWidget()->objectName(), QStringLiteral("tsSelectFeeds"));
-    EXPECT_EQ(pages->cbSelectFeedList->currentText(), Yard->StableFeedList().FeedListName);
-    EXPECT_EQ(FeedNames(pages->tvRoughages), QStringList({QStringLiteral("Hay"), QStringLiteral("Haylage")}));
-    EXPECT_EQ(FeedNames(pages->tvConcentrates), QStringList({QStringLiteral("Oats")}));
-    EXPECT_EQ(FeedNames(pages->tvVitMin), QStringList({QStringLiteral("Mineral mix")}));
-    EXPECT_EQ(NodeStateIndex(FindFeedNode(pages->tvConcentrates, Oats)), 1);
+    auto* pages = qobject_cast<THorseFeedSelectionPage*>(w->Page(hpSelectFeeds));
+    ASSERT_NE(pages, nullptr);
+    auto* cbSelectFeedList = PagesChild<QComboBox>(w, "cbSelectFeedList");
+    auto* tvRoughages = PagesChild<QTreeWidget>(w, "tvRoughages");
+    auto* tvConcentrates = PagesChild<QTreeWidget>(w, "tvConcentrates");
+    auto* tvVitMin = PagesChild<QTreeWidget>(w, "tvVitMin");
+    auto* lbSelectedFeeds = PagesChild<QListWidget>(w, "lbSelectedFeeds");
+    EXPECT_TRUE(w->IsPageShown(hpSelectFeeds));
+    EXPECT_EQ(cbSelectFeedList->currentText(), Yard->StableFeedList().FeedListName);
+    EXPECT_EQ(FeedNames(tvRoughages), QStringList({QStringLiteral("Hay"), QStringLiteral("Haylage")}));
+    EXPECT_EQ(FeedNames(tvConcentrates), QStringList({QStringLiteral("Oats")}));
+    EXPECT_EQ(FeedNames(tvVitMin), QStringList({QStringLiteral("Mineral mix")}));
+    EXPECT_EQ(NodeStateIndex(FindFeedNode(tvConcentrates, Oats)), 1);
 
     // Ticked: hay comes with the list's amount and price, and its group counts it.
-    QTreeWidgetItem* hayItem = FindFeedNode(pages->tvRoughages, Hay);
+    QTreeWidgetItem* hayItem = FindFeedNode(tvRoughages, Hay);
     ASSERT_NE(hayItem, nullptr);
     const QString groupText = GroupOf(hayItem)->text(0);
-    DoubleClick(pages->tvRoughages, hayItem);
+    DoubleClick(tvRoughages, hayItem);
     ASSERT_TRUE(nova.FeedList->HasFeedID(Hay));
     EXPECT_DOUBLE_EQ(nova.FeedList->GetKilo(Hay), 7.0);
     EXPECT_DOUBLE_EQ(nova.FeedList->GetPrice(Hay), 2.0);
-    hayItem = FindFeedNode(pages->tvRoughages, Hay);
+    hayItem = FindFeedNode(tvRoughages, Hay);
     EXPECT_EQ(NodeStateIndex(hayItem), 1);
     EXPECT_EQ(GroupOf(hayItem)->text(0), groupText + QStringLiteral(" (1)"));
-    EXPECT_EQ(SelectedIDs(pages->lbSelectedFeeds), QList<int>({Hay, Oats}));
-    EXPECT_EQ(pages->lbSelectedFeeds->item(0)->text(), QStringLiteral("Hay"));
+    EXPECT_EQ(SelectedIDs(lbSelectedFeeds), QList<int>({Hay, Oats}));
+    EXPECT_EQ(lbSelectedFeeds->item(0)->text(), QStringLiteral("Hay"));
     SaveShot(*w, QStringLiteral("horse-feed-selection"));
 
     // Return on a tree item unticks as a double-click does; the count leaves the group.
-    pages->tvRoughages->setCurrentItem(hayItem);
-    QTest::keyClick(pages->tvRoughages, Qt::Key_Return);
+    tvRoughages->setCurrentItem(hayItem);
+    QTest::keyClick(tvRoughages, Qt::Key_Return);
     EXPECT_FALSE(nova.FeedList->HasFeedID(Hay));
-    EXPECT_EQ(GroupOf(FindFeedNode(pages->tvRoughages, Hay))->text(0), groupText);
+    EXPECT_EQ(GroupOf(FindFeedNode(tvRoughages, Hay))->text(0), groupText);
     // Oats came from elsewhere with their own amount: unticking removes them too.
-    DoubleClick(pages->tvConcentrates, FindFeedNode(pages->tvConcentrates, Oats));
+    DoubleClick(tvConcentrates, FindFeedNode(tvConcentrates, Oats));
     EXPECT_EQ(nova.FeedList->Count(), 0);
-    ASSERT_EQ(pages->lbSelectedFeeds->count(), 1);
-    EXPECT_EQ(pages->lbSelectedFeeds->item(0)->text(), TranslateText(QStringLiteral("NoFeedsSelectedTxt")));
-    EXPECT_FALSE(pages->lbSelectedFeeds->item(0)->data(Qt::UserRole).isValid());
+    ASSERT_EQ(lbSelectedFeeds->count(), 1);
+    EXPECT_EQ(lbSelectedFeeds->item(0)->text(), TranslateText(QStringLiteral("NoFeedsSelectedTxt")));
+    EXPECT_FALSE(lbSelectedFeeds->item(0)->data(Qt::UserRole).isValid());
     // A group item is no feed: nothing happens.
-    DoubleClick(pages->tvRoughages, GroupOf(FindFeedNode(pages->tvRoughages, Hay)));
+    DoubleClick(tvRoughages, GroupOf(FindFeedNode(tvRoughages, Hay)));
     EXPECT_EQ(nova.FeedList->Count(), 0);
 }
 
@@ -213,50 +219,59 @@ TEST_F(HorseFeedingPagesTest, QuickListsPopupNewFeedAndClear)
     THorse& nova = YardHorse(QStringLiteral("Nova"), {{Hay, 8.0, 1.0}, {Oats, 1.0, 0.5}});
     TfrmHorse* w = OpenFeeding(nova);
     ASSERT_NE(w, nullptr);
-    THorseFeedingPages* pages = w->FeedingPages();
-    const int quickIndex = pages->cbSelectFeedList->findText(QStringLiteral("Winter quick"));
+    auto* pages = qobject_cast<THorseFeedSelectionPage*>(w->Page(hpSelectFeeds));
+    ASSERT_NE(pages, nullptr);
+    auto* cbSelectFeedList = PagesChild<QComboBox>(w, "cbSelectFeedList");
+    auto* popReplaceCurrentFeeds = PagesChild<QAction>(w, "popReplaceCurrentFeeds");
+    auto* popAddToCurrentFeeds = PagesChild<QAction>(w, "popAddToCurrentFeeds");
+    auto* btnQuickFeedsExchange = PagesChild<QPushButton>(w, "btnQuickFeedsExchange");
+    auto* tvRoughages = PagesChild<QTreeWidget>(w, "tvRoughages");
+    auto* lbSelectedFeeds = PagesChild<QListWidget>(w, "lbSelectedFeeds");
+    auto* btnMakeNewHorseFeed = PagesChild<QPushButton>(w, "btnMakeNewHorseFeed");
+    auto* btnClearHorseFeedList = PagesChild<QPushButton>(w, "btnClearHorseFeedList");
+    const int quickIndex = cbSelectFeedList->findText(QStringLiteral("Winter quick"));
     ASSERT_GE(quickIndex, 0);
-    EXPECT_FALSE(pages->cbSelectFeedList->itemIcon(quickIndex).isNull());
+    EXPECT_FALSE(cbSelectFeedList->itemIcon(quickIndex).isNull());
 
     // The pop-up's items show only for a quick list.
     pages->pop_SelectFeedListPopup();
-    EXPECT_FALSE(pages->popReplaceCurrentFeeds->isVisible());
-    EXPECT_FALSE(pages->popAddToCurrentFeeds->isVisible());
-    EXPECT_TRUE(pages->btnQuickFeedsExchange->isHidden());
-    pages->cbSelectFeedList->setCurrentIndex(quickIndex);
-    EXPECT_FALSE(pages->btnQuickFeedsExchange->isHidden());
-    EXPECT_EQ(FeedNames(pages->tvRoughages), QStringList({QStringLiteral("Hay"), QStringLiteral("Lucerne")}));
+    EXPECT_FALSE(popReplaceCurrentFeeds->isVisible());
+    EXPECT_FALSE(popAddToCurrentFeeds->isVisible());
+    EXPECT_TRUE(btnQuickFeedsExchange->isHidden());
+    cbSelectFeedList->setCurrentIndex(quickIndex);
+    EXPECT_FALSE(btnQuickFeedsExchange->isHidden());
+    EXPECT_EQ(FeedNames(tvRoughages), QStringList({QStringLiteral("Hay"), QStringLiteral("Lucerne")}));
     pages->pop_SelectFeedListPopup();
-    EXPECT_TRUE(pages->popReplaceCurrentFeeds->isVisible());
-    EXPECT_TRUE(pages->popAddToCurrentFeeds->isVisible());
+    EXPECT_TRUE(popReplaceCurrentFeeds->isVisible());
+    EXPECT_TRUE(popAddToCurrentFeeds->isVisible());
 
     // Add: a held feed takes only the price.
-    pages->popAddToCurrentFeeds->trigger();
+    popAddToCurrentFeeds->trigger();
     EXPECT_EQ(nova.FeedList->Count(), 3);
     EXPECT_DOUBLE_EQ(nova.FeedList->GetKilo(Hay), 8.0);
     EXPECT_DOUBLE_EQ(nova.FeedList->GetPrice(Hay), 4.0);
     // Replace empties first.
-    pages->popReplaceCurrentFeeds->trigger();
+    popReplaceCurrentFeeds->trigger();
     EXPECT_EQ(nova.FeedList->Count(), 2);
     EXPECT_DOUBLE_EQ(nova.FeedList->GetKilo(Hay), 2.0);
-    EXPECT_EQ(SelectedIDs(pages->lbSelectedFeeds), QList<int>({Hay, Lucerne}));
+    EXPECT_EQ(SelectedIDs(lbSelectedFeeds), QList<int>({Hay, Lucerne}));
     // Exchange.
     nova.FeedList->Add(Oats, std::make_unique<TFeedInfo>(1.0, 0.5));
-    QTest::mouseClick(pages->btnQuickFeedsExchange, Qt::LeftButton);
+    QTest::mouseClick(btnQuickFeedsExchange, Qt::LeftButton);
     EXPECT_FALSE(nova.FeedList->HasFeedID(Oats));
     EXPECT_DOUBLE_EQ(nova.FeedList->GetKilo(Lucerne), 6.0);
 
     // A new feed goes to the stable list's window on its new-feed page.
-    QTest::mouseClick(pages->btnMakeNewHorseFeed, Qt::LeftButton);
+    QTest::mouseClick(btnMakeNewHorseFeed, Qt::LeftButton);
     ASSERT_EQ(FeedWindows.Windows.size(), 1);
     EXPECT_EQ(FeedWindows.Windows.first().List, &Yard->StableFeedList());
     EXPECT_EQ(FeedWindows.Windows.first().ActivePage, int(IFeedListWindows::pgNewFeed));
 
     // Clearing asks; No keeps the ration, Yes empties it.
     PagesNotifier.Answers = {TDialogAnswer::No, TDialogAnswer::Yes};
-    QTest::mouseClick(pages->btnClearHorseFeedList, Qt::LeftButton);
+    QTest::mouseClick(btnClearHorseFeedList, Qt::LeftButton);
     EXPECT_EQ(nova.FeedList->Count(), 2);
-    QTest::mouseClick(pages->btnClearHorseFeedList, Qt::LeftButton);
+    QTest::mouseClick(btnClearHorseFeedList, Qt::LeftButton);
     EXPECT_EQ(nova.FeedList->Count(), 0);
     ASSERT_EQ(PagesNotifier.Questions.size(), 2);
     EXPECT_EQ(PagesNotifier.Questions.first().Kind, TDialogKind::YesNo);
@@ -274,14 +289,19 @@ TEST_F(HorseFeedingPagesTest, ChooserFillsTheTreesAndSurvivesADeletedList)
     THorse& nova = YardHorse(QStringLiteral("Nova"), {{Lucerne, 4.0, 0.7}});
     TfrmHorse* w = OpenFeeding(nova);
     ASSERT_NE(w, nullptr);
-    THorseFeedingPages* pages = w->FeedingPages();
-    const int index = pages->cbSelectFeedList->findText(QStringLiteral("Lucerne list"));
+    auto* pages = qobject_cast<THorseFeedSelectionPage*>(w->Page(hpSelectFeeds));
+    ASSERT_NE(pages, nullptr);
+    auto* cbSelectFeedList = PagesChild<QComboBox>(w, "cbSelectFeedList");
+    auto* tvRoughages = PagesChild<QTreeWidget>(w, "tvRoughages");
+    auto* tvConcentrates = PagesChild<QTreeWidget>(w, "tvConcentrates");
+    auto* tvVitMin = PagesChild<QTreeWidget>(w, "tvVitMin");
+    const int index = cbSelectFeedList->findText(QStringLiteral("Lucerne list"));
     ASSERT_GE(index, 0);
-    pages->cbSelectFeedList->setCurrentIndex(index);
+    cbSelectFeedList->setCurrentIndex(index);
     EXPECT_EQ(pages->TreeFeedList(), global.get());
-    EXPECT_EQ(FeedNames(pages->tvRoughages), QStringList({QStringLiteral("Lucerne")}));
-    EXPECT_TRUE(FeedNames(pages->tvConcentrates).isEmpty());
-    EXPECT_EQ(NodeStateIndex(FindFeedNode(pages->tvRoughages, Lucerne)), 1);
+    EXPECT_EQ(FeedNames(tvRoughages), QStringList({QStringLiteral("Lucerne")}));
+    EXPECT_TRUE(FeedNames(tvConcentrates).isEmpty());
+    EXPECT_EQ(NodeStateIndex(FindFeedNode(tvRoughages, Lucerne)), 1);
 
     // The list is deleted from the tree while the window is open.
     Lookup.TreeFeedLists.removeLast();
@@ -289,16 +309,16 @@ TEST_F(HorseFeedingPagesTest, ChooserFillsTheTreesAndSurvivesADeletedList)
     global.reset();
     EXPECT_EQ(pages->TreeFeedList(), nullptr);
     pages->actSelectFeedlistExecute();
-    EXPECT_EQ(pages->tvRoughages->topLevelItemCount(), 0);
-    EXPECT_EQ(pages->tvVitMin->topLevelItemCount(), 0);
+    EXPECT_EQ(tvRoughages->topLevelItemCount(), 0);
+    EXPECT_EQ(tvVitMin->topLevelItemCount(), 0);
     pages->FillSelectedFeedsList();
-    QTest::mouseClick(pages->tvRoughages->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::mouseDClick(pages->tvRoughages->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(tvRoughages->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseDClick(tvRoughages->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_DOUBLE_EQ(nova.FeedList->GetKilo(Lucerne), 4.0);
 
     // Back to the stable list.
-    pages->cbSelectFeedList->setCurrentIndex(pages->cbSelectFeedList->findText(Yard->StableFeedList().FeedListName));
-    EXPECT_EQ(FeedNames(pages->tvConcentrates), QStringList({QStringLiteral("Oats")}));
+    cbSelectFeedList->setCurrentIndex(cbSelectFeedList->findText(Yard->StableFeedList().FeedListName));
+    EXPECT_EQ(FeedNames(tvConcentrates), QStringList({QStringLiteral("Oats")}));
 }
 
 TEST_F(HorseFeedingPagesTest, AllocationGridSpinnerAndSummary)
@@ -307,9 +327,21 @@ TEST_F(HorseFeedingPagesTest, AllocationGridSpinnerAndSummary)
     TfrmHorse* w = OpenFeeding(nova);
     ASSERT_NE(w, nullptr);
     HorseWindows()->ShowAllocateFeedPage(&nova);
-    THorseFeedingPages* pages = w->FeedingPages();
-    EXPECT_EQ(w->pcFeeding->currentWidget()->objectName(), QStringLiteral("tsAllocateFeed"));
-    QTableView* grid = pages->otAllocations;
+    auto* pages = qobject_cast<THorseAllocationPage*>(w->Page(hpAllocateFeed));
+    ASSERT_NE(pages, nullptr);
+    auto* otAllocations = PagesChild<QTableView>(w, "otAllocations");
+    auto* lblRationProfile = PagesChild<QLabel>(w, "lblRationProfile");
+    auto* FramePiePlotCarb = PagesChild<TFramePiePlot>(w, "FramePiePlotCarb");
+    auto* FramePiePlotComponents = PagesChild<TFramePiePlot>(w, "FramePiePlotComponents");
+    auto* SpinnerDown = PagesChild<QToolButton>(w, "SpinnerDown");
+    auto* SpinnerUp = PagesChild<QToolButton>(w, "SpinnerUp");
+    auto* pnlNutrients = PagesChild<QWidget>(w, "pnlNutrients");
+    auto* imgTotalDMAllocation = PagesChild<QLabel>(w, "imgTotalDMAllocation");
+    auto* paNutrientCoverage = PagesChild<QFrame>(w, "paNutrientCoverage");
+    auto* lbNutrientRatios = PagesChild<QListWidget>(w, "lbNutrientRatios");
+    auto* lblNutrientRatios = PagesChild<QLabel>(w, "lblNutrientRatios");
+    EXPECT_TRUE(w->IsPageShown(hpAllocateFeed));
+    QTableView* grid = otAllocations;
     THorseAllocationModel* model = pages->AllocationModel();
     ASSERT_EQ(model->rowCount(), 3);
     EXPECT_EQ(grid->currentIndex().row(), 0);
@@ -326,6 +358,7 @@ TEST_F(HorseFeedingPagesTest, AllocationGridSpinnerAndSummary)
     QTest::keyClicks(editor, QStringLiteral("-abc75"));
     EXPECT_EQ(editor->text(), QStringLiteral("75"));
     QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the edit is committed, then the next row taken
     EXPECT_DOUBLE_EQ(nova.FeedList->GetKilo(Mineral), 0.075);
     EXPECT_EQ(grid->currentIndex().row(), 0);
     EXPECT_EQ(grid->currentIndex().column(), 1);
@@ -333,22 +366,22 @@ TEST_F(HorseFeedingPagesTest, AllocationGridSpinnerAndSummary)
     EXPECT_EQ(grid->currentIndex().row(), 1);
 
     // The summary starts with the dry matter (no prices), both pies are drawn.
-    EXPECT_FALSE(pages->lblRationProfile->isHidden());
-    EXPECT_TRUE(pages->lblRationProfile->text().startsWith(QStringLiteral("9.75 kg "))) << pages->lblRationProfile->text().toStdString();
-    EXPECT_FALSE(pages->FramePiePlotCarb->Picture().isNull());
-    EXPECT_EQ(pages->FramePiePlotComponents->PlotDataset->Count(), 3);
+    EXPECT_FALSE(lblRationProfile->isHidden());
+    EXPECT_TRUE(lblRationProfile->text().startsWith(QStringLiteral("9.75 kg "))) << lblRationProfile->text().toStdString();
+    EXPECT_FALSE(FramePiePlotCarb->Picture().isNull());
+    EXPECT_EQ(FramePiePlotComponents->PlotDataset->Count(), 3);
     SaveShot(*w, QStringLiteral("horse-allocation"));
 
     // The spinner steps the active row.
     grid->setCurrentIndex(model->index(0, 1));
-    QTest::mouseClick(pages->SpinnerDown, Qt::LeftButton);
+    QTest::mouseClick(SpinnerDown, Qt::LeftButton);
     EXPECT_DOUBLE_EQ(nova.FeedList->GetKilo(Hay), 8.75);
     // A step drops what was being typed.
     grid->setCurrentIndex(model->index(2, 1));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     grid->edit(grid->currentIndex());
     QTest::keyClicks(grid->findChild<QLineEdit*>(QStringLiteral("OvcTCNumericField1")), QStringLiteral("12"));
-    QTest::mouseClick(pages->SpinnerUp, Qt::LeftButton);
+    QTest::mouseClick(SpinnerUp, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(grid->findChild<QLineEdit*>(QStringLiteral("OvcTCNumericField1")), nullptr);
     EXPECT_DOUBLE_EQ(nova.FeedList->GetKilo(Mineral), 0.08);
@@ -360,11 +393,11 @@ TEST_F(HorseFeedingPagesTest, AllocationGridSpinnerAndSummary)
     for (int id : nova.FeedList->FeedIDs())
         nova.FeedList->GetInfo(id)->SetKilo(0);
     HorseWindows()->ShowAllocateFeedPage(&nova);
-    for (QWidget* hidden : {static_cast<QWidget*>(pages->pnlNutrients), static_cast<QWidget*>(pages->lblRationProfile),
-                            static_cast<QWidget*>(pages->imgTotalDMAllocation),
-                            static_cast<QWidget*>(pages->paNutrientCoverage),
-                            static_cast<QWidget*>(pages->lbNutrientRatios),
-                            static_cast<QWidget*>(pages->lblNutrientRatios)})
+    for (QWidget* hidden : {static_cast<QWidget*>(pnlNutrients), static_cast<QWidget*>(lblRationProfile),
+                            static_cast<QWidget*>(imgTotalDMAllocation),
+                            static_cast<QWidget*>(paNutrientCoverage),
+                            static_cast<QWidget*>(lbNutrientRatios),
+                            static_cast<QWidget*>(lblNutrientRatios)})
         EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
 }
 
@@ -374,10 +407,10 @@ TEST_F(HorseFeedingPagesTest, RequirementPageShowsAndWritesTheReport)
     TfrmHorse* w = OpenFeeding(nova);
     ASSERT_NE(w, nullptr);
     QFile::remove(PathHorseInfoFileName(nova, 3));
-    QWidget* page = w->pcFeeding->findChild<QWidget*>(QStringLiteral("tsRequirements"));
-    w->pcFeeding->setTabVisible(w->pcFeeding->indexOf(page), true);
-    w->pcFeeding->setCurrentWidget(page);
-    EXPECT_TRUE(w->FeedingPages()->HasPrintableOutPut());
+    auto* page = qobject_cast<THorseRequirementPage*>(w->Page(hpRequirements));
+    ASSERT_NE(page, nullptr);
+    w->ShowPage(hpRequirements);
+    EXPECT_TRUE(page->HasPrintableOutPut());
     TRecordingHtmlView* view = PagesViews.Named(QStringLiteral("wbRequirements"));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->CurrentHtml(), RequirementsAsHTML(nova));
@@ -386,6 +419,6 @@ TEST_F(HorseFeedingPagesTest, RequirementPageShowsAndWritesTheReport)
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblRequirementCalculation"))->text(), nova.FeedList->InfoStreng());
 
     // Any other page ends the printable output.
-    w->pcFeeding->setCurrentWidget(w->pcFeeding->findChild<QWidget*>(QStringLiteral("tsSelectFeeds")));
-    EXPECT_FALSE(w->FeedingPages()->HasPrintableOutPut());
+    w->ShowPage(hpSelectFeeds);
+    EXPECT_FALSE(page->HasPrintableOutPut());
 }

@@ -5,13 +5,15 @@
 #include "common/ui/ShotSupport.h"
 
 #include "foundation/core/SafeFiles.h"
-#include "horsewindows/horse/frmHorseHistory.h"
+#include "horsewindows/horse/HorseRationHistoryPage.h"
+#include "horsewindows/horse/HorseReportsPage.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feeds/uFeedInfo.h"
 #include "register/stable/uHorseReportFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -21,27 +23,27 @@ namespace {
 class HorseHistoryPagesTest : public THorsePagesTest {
 protected:
     // The texts of the ration nodes under the horse's node.
-    static QStringList RationNodes(const THorseHistoryPages& Pages)
+    static QStringList RationNodes(const QTreeWidget* Rations)
     {
         QStringList texts;
-        const QTreeWidgetItem* root = Pages.tvHorseRations->topLevelItem(0);
+        const QTreeWidgetItem* root = Rations->topLevelItem(0);
         for (int i = 0; root && i < root->childCount(); ++i)
             texts << root->child(i)->text(0);
         return texts;
     }
-    static QTreeWidgetItem* RationNode(const THorseHistoryPages& Pages, const QString& Name)
+    static QTreeWidgetItem* RationNode(const QTreeWidget* Rations, const QString& Name)
     {
-        const QTreeWidgetItem* root = Pages.tvHorseRations->topLevelItem(0);
+        const QTreeWidgetItem* root = Rations->topLevelItem(0);
         for (int i = 0; root && i < root->childCount(); ++i)
             if (root->child(i)->text(0).contains(u'"' + Name + u'"'))
                 return root->child(i);
         return nullptr;
     }
     // Selects Node and presses Return on it, as a user opens a ration.
-    static void OpenNode(THorseHistoryPages& Pages, QTreeWidgetItem* Node)
+    static void OpenNode(QTreeWidget* Rations, QTreeWidgetItem* Node)
     {
-        Pages.tvHorseRations->setCurrentItem(Node);
-        QTest::keyClick(Pages.tvHorseRations, Qt::Key_Return);
+        Rations->setCurrentItem(Node);
+        QTest::keyClick(Rations, Qt::Key_Return);
     }
     // A horse of a stable on the stand-in with the rations named, in that order.
     THorse& ServerHorse(const QString& Name, const QStringList& Rations)
@@ -67,21 +69,22 @@ TEST_F(HorseHistoryPagesTest, LocalRecordsListedByIdAndDeleteOnlyOnARation)
         h.RationDictionary()[id] = std::make_unique<TRationInfo>(QDate(2026, 2, 1), QStringLiteral("R%1").arg(id), QString());
     TfrmHorse* window = PagesOpen(h);
     ASSERT_TRUE(window);
-    THorseHistoryPages& pages = *window->HistoryPages();
-    window->ShowFeedingPage(QStringLiteral("tsRationHistory"));
+    window->ShowPage(hpRationHistory);
+    THorseRationHistoryPage& pages = *qobject_cast<THorseRationHistoryPage*>(window->Page(hpRationHistory));
+    auto* rations = PagesChild<QTreeWidget>(window, "tvHorseRations");
     pages.FillRationHistoryTree();
-    const QStringList nodes = RationNodes(pages);
+    const QStringList nodes = RationNodes(rations);
     ASSERT_EQ(nodes.size(), 3);
     EXPECT_TRUE(nodes[0].endsWith(QStringLiteral("id=3")));
     EXPECT_TRUE(nodes[1].endsWith(QStringLiteral("id=7")));
     EXPECT_TRUE(nodes[2].endsWith(QStringLiteral("id=12")));
-    EXPECT_EQ(pages.tvHorseRations->topLevelItem(0)->text(0), QStringLiteral("Local"));
-    pages.tvHorseRations->setCurrentItem(pages.tvHorseRations->topLevelItem(0));
-    EXPECT_FALSE(pages.btnDeleteSelectedHistoryRation->isEnabled());
-    pages.tvHorseRations->setCurrentItem(RationNode(pages, QStringLiteral("R7")));
-    EXPECT_TRUE(pages.btnDeleteSelectedHistoryRation->isEnabled());
+    EXPECT_EQ(rations->topLevelItem(0)->text(0), QStringLiteral("Local"));
+    rations->setCurrentItem(rations->topLevelItem(0));
+    EXPECT_FALSE(PagesChild<QPushButton>(window, "btnDeleteSelectedHistoryRation")->isEnabled());
+    rations->setCurrentItem(RationNode(rations, QStringLiteral("R7")));
+    EXPECT_TRUE(PagesChild<QPushButton>(window, "btnDeleteSelectedHistoryRation")->isEnabled());
     EXPECT_EQ(pages.SelectedRationID(), 7);
-    EXPECT_FALSE(pages.paSelectedHistoryRation->isVisible());
+    EXPECT_FALSE(PagesChild<QWidget>(window, "paSelectedHistoryRation")->isVisible());
 }
 
 TEST_F(HorseHistoryPagesTest, SameNamedRationsAreShownAndDeletedByTheirOwnId)
@@ -89,31 +92,32 @@ TEST_F(HorseHistoryPagesTest, SameNamedRationsAreShownAndDeletedByTheirOwnId)
     THorse& h = ServerHorse(QStringLiteral("Namesake"), {QStringLiteral("Winter"), QStringLiteral("winter")});
     TfrmHorse* window = PagesOpen(h);
     ASSERT_TRUE(window);
-    THorseHistoryPages& pages = *window->HistoryPages();
-    window->ShowFeedingPage(QStringLiteral("tsRationHistory"));
+    window->ShowPage(hpRationHistory);
+    THorseRationHistoryPage& pages = *qobject_cast<THorseRationHistoryPage*>(window->Page(hpRationHistory));
+    auto* rations = PagesChild<QTreeWidget>(window, "tvHorseRations");
     pages.FillRationHistoryTree();
-    ASSERT_EQ(RationNodes(pages).size(), 2) << RationNodes(pages).join(u'\n').toStdString();
-    QTreeWidgetItem* second = RationNode(pages, QStringLiteral("winter"));
+    ASSERT_EQ(RationNodes(rations).size(), 2) << RationNodes(rations).join(u'\n').toStdString();
+    QTreeWidgetItem* second = RationNode(rations, QStringLiteral("winter"));
     ASSERT_TRUE(second);
     const int secondID = second->data(0, Qt::UserRole).toInt();
     ASSERT_GT(secondID, 0);
     EXPECT_NE(h.GetRationID(QStringLiteral("winter")), secondID); // by name it would be the first
 
-    OpenNode(pages, second);
-    EXPECT_TRUE(pages.paSelectedHistoryRation->isVisible());
+    OpenNode(rations, second);
+    EXPECT_TRUE(PagesChild<QWidget>(window, "paSelectedHistoryRation")->isVisible());
     EXPECT_TRUE(pages.HTMLShowingInEdgeBrowser().contains(QStringLiteral("Namesake")));
     EXPECT_TRUE(QFile::exists(TPreferences::TempFolder() + QStringLiteral("TestHTML.html")));
     EXPECT_FALSE(QFile::exists(HorseReportsFolder(h) + QStringLiteral("TestHTML.html")));
     EXPECT_EQ(PagesNotifier.Questions.size(), 0);
     SaveShot(*window, QStringLiteral("horse-ration-history"));
 
-    pages.btnDeleteSelectedHistoryRation->click();
+    PagesChild<QPushButton>(window, "btnDeleteSelectedHistoryRation")->click();
     ASSERT_EQ(PagesNotifier.Questions.size(), 1);
     EXPECT_EQ(PagesNotifier.Questions.first().Kind, TDialogKind::YesCancel);
     const QStringList deletes = PagesServer->SettledLogLines().filter(QStringLiteral("DELETE "));
     ASSERT_EQ(deletes.size(), 1);
     EXPECT_TRUE(deletes.first().contains(QStringLiteral("/%1/ ").arg(secondID))) << deletes.first().toStdString();
-    const QStringList left = RationNodes(pages);
+    const QStringList left = RationNodes(rations);
     ASSERT_EQ(left.size(), 1);
     EXPECT_TRUE(left.first().contains(QStringLiteral("\"Winter\"")));
 }
@@ -123,32 +127,33 @@ TEST_F(HorseHistoryPagesTest, ServerFailuresLeaveTheRecordsAndSayWhenADeleteFail
     THorse& h = ServerHorse(QStringLiteral("Faulty"), {QStringLiteral("Spring")});
     TfrmHorse* window = PagesOpen(h);
     ASSERT_TRUE(window);
-    THorseHistoryPages& pages = *window->HistoryPages();
-    window->ShowFeedingPage(QStringLiteral("tsRationHistory"));
+    window->ShowPage(hpRationHistory);
+    THorseRationHistoryPage& pages = *qobject_cast<THorseRationHistoryPage*>(window->Page(hpRationHistory));
+    auto* rations = PagesChild<QTreeWidget>(window, "tvHorseRations");
     pages.FillRationHistoryTree();
-    const QStringList before = RationNodes(pages);
+    const QStringList before = RationNodes(rations);
     ASSERT_EQ(before.size(), 1);
 
     for (const char* fault : {"status=500", "status=403", "delay=4000", "badbody"}) {
         SCOPED_TRACE(fault);
         ASSERT_TRUE(PagesServer->AddFault(QStringLiteral("horse_api/horse/:3:") + QString::fromLatin1(fault)));
         SetHttpTimeScale(0.01);
-        pages.btnUpdateHistoryRationOverview->click();
+        PagesChild<QPushButton>(window, "btnUpdateHistoryRationOverview")->click();
         SetHttpTimeScale(1);
         ASSERT_TRUE(PagesServer->ClearFaults());
         SetServerOnline(true);
-        EXPECT_EQ(RationNodes(pages), before);
+        EXPECT_EQ(RationNodes(rations), before);
     }
 
     // The ration itself not found: its panel stays hidden.
     ASSERT_TRUE(PagesServer->AddFault(QStringLiteral("horse_api/ration/:3:status=404")));
-    OpenNode(pages, pages.tvHorseRations->topLevelItem(0)->child(0));
-    EXPECT_FALSE(pages.paSelectedHistoryRation->isVisible());
+    OpenNode(rations, rations->topLevelItem(0)->child(0));
+    EXPECT_FALSE(PagesChild<QWidget>(window, "paSelectedHistoryRation")->isVisible());
     ASSERT_TRUE(PagesServer->ClearFaults());
 
     // A failed delete is told, the tree refilled with the ration still there.
     ASSERT_TRUE(PagesServer->AddFault(QStringLiteral("horse_api/ration/delete/:3:status=500")));
-    pages.tvHorseRations->setCurrentItem(pages.tvHorseRations->topLevelItem(0)->child(0));
+    rations->setCurrentItem(rations->topLevelItem(0)->child(0));
     PagesNotifier.Messages.clear();
     pages.btnDeleteSelectedHistoryRationClick();
     ASSERT_TRUE(PagesServer->ClearFaults());
@@ -157,7 +162,7 @@ TEST_F(HorseHistoryPagesTest, ServerFailuresLeaveTheRecordsAndSayWhenADeleteFail
         << PagesNotifier.Messages.join(u'\n').toStdString();
     SetServerOnline(true);
     pages.FillRationHistoryTree();
-    EXPECT_EQ(RationNodes(pages), before);
+    EXPECT_EQ(RationNodes(rations), before);
 }
 
 TEST_F(HorseHistoryPagesTest, ReportTreeKeepsHorsesApartAndTheReportsButtonShowsSheets)
@@ -175,36 +180,36 @@ TEST_F(HorseHistoryPagesTest, ReportTreeKeepsHorsesApartAndTheReportsButtonShows
     SaveFileAtomically(mine, "<html></html>");
     TfrmHorse* window = PagesOpen(bo);
     ASSERT_TRUE(window);
-    THorseHistoryPages& pages = *window->HistoryPages();
-    auto groups = [&pages] {
+    auto* reports = PagesChild<QTreeWidget>(window, "tvHorseReports");
+    auto groups = [reports] {
         QStringList names;
-        const QTreeWidgetItem* root = pages.tvHorseReports->topLevelItem(0);
+        const QTreeWidgetItem* root = reports->topLevelItem(0);
         for (int i = 0; root && i < root->childCount(); ++i)
             names << root->child(i)->text(0);
         return names;
     };
-    window->ShowMainPage(QStringLiteral("tsHorseReports"));
+    window->ShowPage(hpReports);
     EXPECT_EQ(groups(), (QStringList{HorseReportTypeName(3), HorseReportTypeName(8), HorseReportTypeName(9)}));
 
-    window->ShowMainPage(QStringLiteral("tsHorseOverview"));
+    window->ShowPage(hpOverview);
     PagesChild<QPushButton>(window, "btnShowReports")->click();
-    EXPECT_EQ(window->pcForm->currentWidget()->objectName(), QStringLiteral("tsHorseReports"));
+    EXPECT_TRUE(window->IsPageShown(hpReports));
     EXPECT_EQ(groups().join(u',').toStdString(), (HorseReportTypeName(8) + u',' + HorseReportTypeName(9)).toStdString());
 
     // Return on a file shows it; on a group node the browser goes.
-    QTreeWidgetItem* file = pages.tvHorseReports->topLevelItem(0)->child(1)->child(0);
-    pages.tvHorseReports->setCurrentItem(file);
-    ASSERT_EQ(pages.tvHorseReports->currentItem(), file);
-    QTest::keyClick(pages.tvHorseReports, Qt::Key_Return);
-    EXPECT_EQ(pages.tvHorseReports->currentItem(), file);
-    EXPECT_TRUE(pages.paHorseReportWebBrowser->isVisible());
+    QTreeWidgetItem* file = reports->topLevelItem(0)->child(1)->child(0);
+    reports->setCurrentItem(file);
+    ASSERT_EQ(reports->currentItem(), file);
+    QTest::keyClick(reports, Qt::Key_Return);
+    EXPECT_EQ(reports->currentItem(), file);
+    EXPECT_TRUE(PagesChild<QWidget>(window, "paHorseReportWebBrowser")->isVisible());
     SaveShot(*window, QStringLiteral("horse-report-tree"));
-    EXPECT_EQ(pages.wbHorseReport->CurrentUrl().toLocalFile(), PathHorseInfoFileName(bo, 9));
-    EXPECT_EQ(pages.paHorseReportWebBrowserHeader->text().toStdString(),
+    EXPECT_EQ(PagesViews.Named(QStringLiteral("wbHorseReport"))->CurrentUrl().toLocalFile(), PathHorseInfoFileName(bo, 9));
+    EXPECT_EQ(PagesChild<QLabel>(window, "paHorseReportWebBrowserHeader")->text().toStdString(),
               (QStringLiteral("Bo - ") + HorseReportTypeName(9) + QStringLiteral(": ") + file->text(0)).toStdString());
-    pages.tvHorseReports->setCurrentItem(pages.tvHorseReports->topLevelItem(0)->child(0));
-    QTest::keyClick(pages.tvHorseReports, Qt::Key_Return);
-    EXPECT_FALSE(pages.paHorseReportWebBrowser->isVisible());
+    reports->setCurrentItem(reports->topLevelItem(0)->child(0));
+    QTest::keyClick(reports, Qt::Key_Return);
+    EXPECT_FALSE(PagesChild<QWidget>(window, "paHorseReportWebBrowser")->isVisible());
 }
 
 TEST_F(HorseHistoryPagesTest, OverviewListsEveryReportAndItsButtonsOpenTheirPages)
@@ -217,10 +222,8 @@ TEST_F(HorseHistoryPagesTest, OverviewListsEveryReportAndItsButtonsOpenTheirPage
     SaveFileAtomically(second, "<html></html>");
     TfrmHorse* window = PagesOpen(bo);
     ASSERT_TRUE(window);
-    THorseHistoryPages& pages = *window->HistoryPages();
     QTreeWidget* overview = PagesChild<QTreeWidget>(window, "tvHorseReportsOverview");
     ASSERT_TRUE(overview);
-    ASSERT_EQ(overview, pages.tvHorseReportsOverview);
     const auto shown = [overview] {
         QStringList lines;
         const QTreeWidgetItem* root = overview->topLevelItem(0);
@@ -240,28 +243,26 @@ TEST_F(HorseHistoryPagesTest, OverviewListsEveryReportAndItsButtonsOpenTheirPage
 
     // A report written meanwhile is listed when the overview is shown again.
     SaveFileAtomically(PathHorseInfoFileName(bo, 8), "<html></html>");
-    window->ShowMainPage(QStringLiteral("tsDiary"));
-    window->ShowMainPage(QStringLiteral("tsHorseOverview"));
+    window->ShowPage(hpDiary);
+    window->ShowPage(hpOverview);
     EXPECT_EQ(shown().size(), 3);
 
     // Return on a file of the overview's tree: the report page shows that file.
     QTreeWidgetItem* file = overview->topLevelItem(0)->child(2)->child(1);
     overview->setCurrentItem(file);
     QTest::keyClick(overview, Qt::Key_Return);
-    EXPECT_EQ(window->pcForm->currentWidget()->objectName(), QStringLiteral("tsHorseReports"));
-    EXPECT_TRUE(pages.paHorseReportWebBrowser->isVisible());
-    EXPECT_EQ(pages.wbHorseReport->CurrentUrl().toLocalFile(), second);
+    EXPECT_TRUE(window->IsPageShown(hpReports));
+    EXPECT_TRUE(PagesChild<QWidget>(window, "paHorseReportWebBrowser")->isVisible());
+    EXPECT_EQ(PagesViews.Named(QStringLiteral("wbHorseReport"))->CurrentUrl().toLocalFile(), second);
 
     // The daily rations button: the feeding page's history tab, filled.
-    window->ShowMainPage(QStringLiteral("tsHorseOverview"));
+    window->ShowPage(hpOverview);
     PagesChild<QPushButton>(window, "btnDailyRationsOnServer")->click();
-    EXPECT_EQ(window->pcForm->currentWidget()->objectName(), QStringLiteral("tsFeedsAndfeeding"));
-    QWidget* history = PagesChild<QWidget>(window, "tsRationHistory");
-    ASSERT_TRUE(history);
-    EXPECT_EQ(window->pcFeeding->currentWidget(), history);
-    EXPECT_TRUE(window->pcFeeding->isTabVisible(window->pcFeeding->indexOf(history)));
-    ASSERT_EQ(pages.tvHorseRations->topLevelItemCount(), 1);
-    EXPECT_EQ(pages.tvHorseRations->topLevelItem(0)->text(0), QStringLiteral("Bo"));
+    EXPECT_TRUE(window->IsPageShown(hpRationHistory));
+    EXPECT_TRUE(window->IsPageTabVisible(hpRationHistory));
+    auto* rations = PagesChild<QTreeWidget>(window, "tvHorseRations");
+    ASSERT_EQ(rations->topLevelItemCount(), 1);
+    EXPECT_EQ(rations->topLevelItem(0)->text(0), QStringLiteral("Bo"));
 }
 
 } // namespace

@@ -5,16 +5,17 @@
 #include "common/RecordingRegisterChanges.h"
 #include "common/ui/ShotSupport.h"
 #include "foundation/translation/uTranslationOrganizor.h"
-#include "horsewindows/horse/frmHorseFeeding.h"
-#include "horsewindows/horse/frmHorseFormulate.h"
-#include "horsewindows/horse/frmHorseGrazing.h"
-#include "horsewindows/horse/frmHorseMealSheet.h"
-#include "horsewindows/horse/frmHorseRequirementComparison.h"
+#include "horsewindows/horse/HorseFormulateRation.h"
+#include "horsewindows/horse/HorseMealSheetPage.h"
+#include "horsewindows/horse/HorseOverviewPage.h"
+#include "horsewindows/horse/HorseRequirementPage.h"
 #include "nutrition/feeds/Feed.h"
 #include "nutrition/feeds/uFeedInfo.h"
 #include "register/horsepages/uHorseGrazing.h"
+#include "register/horsepages/uHorseRationCommands.h"
 #include "register/seams/IHorseStableWindows.h"
 
+#include <QDomDocument>
 #include <QAbstractItemModel>
 #include <QChart>
 #include <QChartView>
@@ -22,6 +23,7 @@
 #include <QGroupBox>
 #include <QLegend>
 #include <QLegendMarker>
+#include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QRadioButton>
@@ -62,8 +64,8 @@ protected:
     }
     static THorseMealSheetPage* MealPage(TfrmHorse* Window)
     {
-        Window->ShowFeedingPage(QStringLiteral("tsMealSheet"));
-        return Window->FeedingPages()->MealSheetPage();
+        Window->ShowPage(hpMealSheet);
+        return qobject_cast<THorseMealSheetPage*>(Window->Page(hpMealSheet));
     }
 };
 
@@ -76,48 +78,134 @@ TEST_F(HorseMealSheetGrazingPagesTest, MealSheetSplitsAndButtonsFollowTheRest)
     ASSERT_NE(w, nullptr);
     THorseMealSheetPage* page = MealPage(w);
     ASSERT_NE(page, nullptr);
-    QAbstractItemModel* feeds = page->otFeeds->model();
-    QAbstractItemModel* meals = page->otMealSheet->model();
+    auto* otMealSheet = PagesChild<QTableView>(w, "otMealSheet");
+    auto* fordelLikt = PagesChild<QPushButton>(w, "btnFordelLikt");
+    auto* giResten = PagesChild<QPushButton>(w, "btnGiResten");
+    auto* mealChart = PagesChild<QWidget>(w, "paMealSheet");
+    QAbstractItemModel* feeds = PagesChild<QTableView>(w, "otFeeds")->model();
+    QAbstractItemModel* meals = otMealSheet->model();
     ASSERT_EQ(feeds->rowCount(), 2);
     EXPECT_EQ(meals->columnCount(), 4);
     EXPECT_EQ(feeds->data(feeds->index(0, 0)).toString(), QStringLiteral("Hay"));
     EXPECT_EQ(feeds->data(feeds->index(1, 1)).toString().trimmed(), QStringLiteral("100"));
-    EXPECT_EQ(page->otMealSheet->currentIndex().row(), 0);
-    EXPECT_TRUE(page->gbFeedDistribution->isVisible());
-    EXPECT_TRUE(page->paMealSheet->isVisible());
-    EXPECT_FALSE(page->lblMealTimes->text().isEmpty());
-    EXPECT_TRUE(page->wbStarch->CurrentHtml().contains(QStringLiteral("Starch")));
-    // The meal chart button is there for the chart routine; nothing of this page runs it.
-    EXPECT_NE(page->btnShowMealChart, nullptr);
+    EXPECT_EQ(otMealSheet->currentIndex().row(), 0);
+    EXPECT_TRUE(PagesChild<QGroupBox>(w, "gbFeedDistribution")->isVisible());
+    EXPECT_TRUE(mealChart->isVisible());
+    EXPECT_FALSE(PagesChild<QLabel>(w, "lblMealTimes")->text().isEmpty());
+    EXPECT_TRUE(PagesViews.Named(QStringLiteral("wbStarch"))->CurrentHtml().contains(QStringLiteral("Starch")));
+    EXPECT_NE(PagesChild<QPushButton>(w, "btnShowMealChart"), nullptr);
 
-    QTest::mouseClick(page->btnFordelLikt, Qt::LeftButton);
+    QTest::mouseClick(fordelLikt, Qt::LeftButton);
     EXPECT_EQ(h.FeedList->GetInfo(hay)->Meals, QStringList({"0.75", "0.75", "0.75", "0.75"}));
-    EXPECT_EQ(page->otMealSheet->currentIndex().row(), 1); // on to the next feed
-    EXPECT_TRUE(page->btnFordelLikt->isEnabled());
+    EXPECT_EQ(otMealSheet->currentIndex().row(), 1); // on to the next feed
+    EXPECT_TRUE(fordelLikt->isEnabled());
 
     // Back on the hay row: nothing left, both buttons off.
-    page->otMealSheet->setCurrentIndex(meals->index(0, 2));
-    EXPECT_FALSE(page->btnFordelLikt->isEnabled());
-    EXPECT_FALSE(page->btnGiResten->isEnabled());
-    QTest::mouseClick(page->btnNullstill, Qt::LeftButton);
+    otMealSheet->setCurrentIndex(meals->index(0, 2));
+    EXPECT_FALSE(fordelLikt->isEnabled());
+    EXPECT_FALSE(giResten->isEnabled());
+    QTest::mouseClick(PagesChild<QPushButton>(w, "btnNullstill"), Qt::LeftButton);
     EXPECT_DOUBLE_EQ(h.FeedList->GetInfo(hay)->NotYetFed, 3);
-    EXPECT_TRUE(page->btnGiResten->isEnabled());
+    EXPECT_TRUE(giResten->isEnabled());
 
     // An edit hides the meal chart; an over-full meal gets the rest with a message.
-    page->paMealSheet->show();
+    mealChart->show();
     ASSERT_TRUE(meals->setData(meals->index(0, 0), QStringLiteral("1.5")));
-    EXPECT_FALSE(page->paMealSheet->isVisible());
+    EXPECT_FALSE(mealChart->isVisible());
     ASSERT_TRUE(meals->setData(meals->index(0, 1), QStringLiteral("2")));
     ASSERT_EQ(PagesNotifier.Messages.size(), 1);
     EXPECT_TRUE(PagesNotifier.Messages.first().endsWith(QStringLiteral(": 1.500 kg")));
     EXPECT_EQ(meals->data(meals->index(0, 1)).toString(), QStringLiteral("1.5"));
 
     // The spinner on the mineral: 5 g a step.
-    page->otMealSheet->setCurrentIndex(meals->index(1, 3));
-    QTest::mouseClick(page->OvcSpinner1Up, Qt::LeftButton);
+    otMealSheet->setCurrentIndex(meals->index(1, 3));
+    QTest::mouseClick(PagesChild<QToolButton>(w, "OvcSpinner1Up"), Qt::LeftButton);
     EXPECT_EQ(meals->data(meals->index(1, 3)).toString(), QStringLiteral("5"));
     EXPECT_EQ(feeds->data(feeds->index(1, 1)).toString().trimmed(), QStringLiteral("95"));
     SaveShot(*w, QStringLiteral("horse-meal-sheet"));
+}
+
+// The meal sheet shows the splits as stored: after leaving the page and coming back, and
+// for a horse read again from its file. Opening the window changes no split, also for a
+// horse whose stored meal count is not its stable's.
+TEST_F(HorseMealSheetGrazingPagesTest, MealSheetShowsTheStoredSplits)
+{
+    THorse& h = MealsHorse(QStringLiteral("Split"), 2);
+    const int hay = MealFeed(h, QStringLiteral("Hay"), ::hay, 3);
+    const int oats = MealFeed(h, QStringLiteral("Oats"), concentrate, 2);
+    h.FeedList->GetInfo(hay)->Meals = {QStringLiteral("1.00"), QStringLiteral("2.00")};
+    h.NumberOfMeals = 0; // stored without meal times
+    h.MealHours.clear();
+    TfrmHorse* w = PagesOpen(h);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(h.FeedList->GetInfo(hay)->Meals, QStringList({"1.00", "2.00"}));
+    EXPECT_EQ(h.FeedList->GetInfo(oats)->Meals, QStringList({"0", "0"}));
+    EXPECT_EQ(h.ChecksumStart, h.CheckSumNow());
+
+    THorseMealSheetPage* page = MealPage(w);
+    ASSERT_NE(page, nullptr);
+    QAbstractItemModel* feeds = PagesChild<QTableView>(w, "otFeeds")->model();
+    QTableView* grid = PagesChild<QTableView>(w, "otMealSheet");
+    QAbstractItemModel* meals = grid->model();
+    auto* fordelLikt = PagesChild<QPushButton>(w, "btnFordelLikt");
+    ASSERT_EQ(feeds->rowCount(), 2);
+    const auto rowOf = [&](const QString& Name) {
+        for (int r = 0; r < feeds->rowCount(); ++r)
+            if (feeds->data(feeds->index(r, 0)).toString() == Name)
+                return r;
+        return -1;
+    };
+    const int hayRow = rowOf(QStringLiteral("Hay"));
+    const int oatsRow = rowOf(QStringLiteral("Oats"));
+    ASSERT_GE(hayRow, 0);
+    ASSERT_GE(oatsRow, 0);
+    // What the sheet shows of a row: the rest, then each meal.
+    const auto shown = [&](int Row) {
+        QStringList cells{feeds->data(feeds->index(Row, 1)).toString().trimmed()};
+        for (int m = 0; m < meals->columnCount(); ++m)
+            cells << meals->data(meals->index(Row, m)).toString();
+        return cells;
+    };
+    EXPECT_EQ(shown(hayRow), QStringList({"0.000", "1.0", "2.0"}));
+
+    // Distribute the oats equally, show another page and come back.
+    grid->setCurrentIndex(meals->index(oatsRow, 0));
+    ASSERT_TRUE(fordelLikt->isEnabled());
+    QTest::mouseClick(fordelLikt, Qt::LeftButton);
+    EXPECT_EQ(h.FeedList->GetInfo(oats)->Meals, QStringList({"1.00", "1.00"}));
+    w->ShowPage(hpProperties);
+    w->ShowPage(hpAllocateFeed);
+    MealPage(w);
+    EXPECT_EQ(shown(oatsRow), QStringList({"0.000", "1.00", "1.00"}));
+    EXPECT_EQ(shown(hayRow), QStringList({"0.000", "1.0", "2.0"}));
+    grid->setCurrentIndex(meals->index(oatsRow, 1));
+    EXPECT_FALSE(fordelLikt->isEnabled());
+    EXPECT_FALSE(PagesChild<QPushButton>(w, "btnGiResten")->isEnabled());
+
+    // The horse as the next start reads it from its file, in a window of its own.
+    QStringList xml;
+    h.HorseAsXML(xml, 0);
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(xml.join(u'\n')));
+    auto reread = std::make_unique<THorse>(QString());
+    reread->LoadFromXMLNode(doc.documentElement());
+    reread->SetName(QStringLiteral("Split again"));
+    THorse& again = PagesAdd(std::move(reread), QStringLiteral("Split again yard"));
+    again.OwnerStablePtr->NumberOfMeals = 2;
+    again.OwnerStablePtr->MealHours = h.OwnerStablePtr->MealHours;
+    TfrmHorse* w2 = PagesOpen(again);
+    ASSERT_NE(w2, nullptr);
+    ASSERT_NE(MealPage(w2), nullptr);
+    QAbstractItemModel* feeds2 = PagesChild<QTableView>(w2, "otFeeds")->model();
+    QAbstractItemModel* meals2 = PagesChild<QTableView>(w2, "otMealSheet")->model();
+    ASSERT_EQ(feeds2->rowCount(), 2);
+    for (int r = 0; r < 2; ++r) {
+        const bool isHay = feeds2->data(feeds2->index(r, 0)).toString() == QStringLiteral("Hay");
+        EXPECT_EQ(feeds2->data(feeds2->index(r, 1)).toString().trimmed(), QStringLiteral("0.000")) << r;
+        EXPECT_EQ(meals2->data(meals2->index(r, 1)).toString(), isHay ? QStringLiteral("2.0") : QStringLiteral("1.00")) << r;
+    }
+    EXPECT_EQ(again.FeedList->GetInfo(hay)->Meals, QStringList({"1.00", "2.00"}));
+    EXPECT_EQ(again.ChecksumStart, again.CheckSumNow());
 }
 
 TEST_F(HorseMealSheetGrazingPagesTest, StableFeedingHoursClosesTheStablesHorseWindows)
@@ -131,8 +219,8 @@ TEST_F(HorseMealSheetGrazingPagesTest, StableFeedingHoursClosesTheStablesHorseWi
     ASSERT_NE(w, nullptr);
     ASSERT_NE(PagesOpen(second), nullptr);
     auto* book = RegisteredHorseStableWindowBook();
-    THorseMealSheetPage* page = MealPage(w);
-    QTest::mouseClick(page->btnStableFeedingHours, Qt::LeftButton);
+    ASSERT_NE(MealPage(w), nullptr);
+    QTest::mouseClick(PagesChild<QPushButton>(w, "btnStableFeedingHours"), Qt::LeftButton);
     // Its own window closes once the click has returned.
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::processEvents();
@@ -150,27 +238,27 @@ TEST_F(HorseMealSheetGrazingPagesTest, GrazingOnAndOffFromTheSelectionPage)
     MealFeed(h, QStringLiteral("Hay"), ::hay, 4, 85);
     TfrmHorse* w = PagesOpen(h);
     ASSERT_NE(w, nullptr);
-    w->ShowFeedingPage(QStringLiteral("tsSelectFeeds"));
-    THorseGrazingControls* g = w->FeedingPages()->Grazing();
-    ASSERT_NE(g, nullptr);
-    EXPECT_FALSE(g->gbAdjustGrazing->isVisible());
-    PagesServices.Calls.clear();
-
+    w->ShowPage(hpSelectFeeds);
+    auto* adjust = PagesChild<QGroupBox>(w, "gbAdjustGrazing");
+    auto* hours = PagesChild<QComboBox>(w, "cbHoursGrazing");
+    ASSERT_NE(adjust, nullptr);
+    EXPECT_FALSE(adjust->isVisible());
     TRecordingRegisterChanges changes;
-    ClickRadio(g->rbOnPasture);
+
+    ClickRadio(PagesChild<QRadioButton>(w, "rbOnPasture"));
     EXPECT_TRUE(h.IsGrazing);
     EXPECT_EQ(h.Data.HoursOnPasture, 6);
-    EXPECT_TRUE(g->gbAdjustGrazing->isVisible());
-    EXPECT_EQ(g->cbHoursGrazing->currentText(), QStringLiteral(" 6"));
-    EXPECT_TRUE(g->rbQuality[0]->isChecked());
-    EXPECT_TRUE(g->lblIntakeFreshweigt->text().startsWith(QStringLiteral("Pasture: ")));
+    EXPECT_TRUE(adjust->isVisible());
+    EXPECT_EQ(hours->currentText(), QStringLiteral(" 6"));
+    EXPECT_TRUE(PagesChild<QRadioButton>(w, "rbPastureQuality0")->isChecked());
+    EXPECT_TRUE(PagesChild<QLabel>(w, "lblIntakeFreshweigt")->text().startsWith(QStringLiteral("Pasture: ")));
     EXPECT_TRUE(changes.Of(QStringLiteral("Horse ")).contains(QStringLiteral("Horse ") + h.Name() + QStringLiteral(": Ration")));
     EXPECT_TRUE(PagesNotifier.Questions.isEmpty()); // a pasture was there: no question
 
     // Hours and quality go into the horse and the fresh amount.
-    g->cbHoursGrazing->setCurrentIndex(GrazingHoursItemIndex(3));
+    hours->setCurrentIndex(GrazingHoursItemIndex(3));
     EXPECT_EQ(h.Data.HoursOnPasture, 3);
-    ClickRadio(g->rbQuality[2]);
+    ClickRadio(PagesChild<QRadioButton>(w, "rbPastureQuality2"));
     EXPECT_DOUBLE_EQ(h.Data.UserDefPastureQualityFactor, 0.5);
     EXPECT_NEAR(h.FeedList->GetKilo(pastureID), h.PastureDMIntake() * 100 / 20, 1e-9);
     SaveShot(*w, QStringLiteral("horse-grazing"));
@@ -178,13 +266,13 @@ TEST_F(HorseMealSheetGrazingPagesTest, GrazingOnAndOffFromTheSelectionPage)
     // Quit with Yes: the feeds stay at 0 kg.
     changes.Changes.clear();
     PagesNotifier.Answers = {TDialogAnswer::Yes};
-    QTest::mouseClick(g->btnQuitGrazing, Qt::LeftButton);
+    QTest::mouseClick(PagesChild<QPushButton>(w, "btnQuitGrazing"), Qt::LeftButton);
     EXPECT_FALSE(h.IsGrazing);
     EXPECT_EQ(h.FeedList->Count(), 2);
     EXPECT_DOUBLE_EQ(h.FeedList->TotalKiloFeed(), 0);
     EXPECT_EQ(h.Data.HoursOnPasture, 0);
-    EXPECT_FALSE(g->gbAdjustGrazing->isVisible());
-    EXPECT_TRUE(g->rbNotGrazing->isChecked());
+    EXPECT_FALSE(adjust->isVisible());
+    EXPECT_TRUE(PagesChild<QRadioButton>(w, "rbNotGrazing")->isChecked());
     EXPECT_TRUE(changes.Of(QStringLiteral("Horse ")).contains(QStringLiteral("Horse ") + h.Name() + QStringLiteral(": Ration")));
 }
 
@@ -194,21 +282,20 @@ TEST_F(HorseMealSheetGrazingPagesTest, GrazingWithoutPastureAsksAndCancelKeepsTh
     MealFeed(h, QStringLiteral("Hay"), ::hay, 4, 85);
     TfrmHorse* w = PagesOpen(h);
     ASSERT_NE(w, nullptr);
-    w->ShowFeedingPage(QStringLiteral("tsSelectFeeds"));
-    THorseGrazingControls* g = w->FeedingPages()->Grazing();
+    w->ShowPage(hpSelectFeeds);
     PagesNotifier.Answers = {TDialogAnswer::Ok, TDialogAnswer::Cancel};
-    ClickRadio(g->rbOnPasture);
+    ClickRadio(PagesChild<QRadioButton>(w, "rbOnPasture"));
     ASSERT_EQ(PagesNotifier.Questions.size(), 2);
     EXPECT_EQ(PagesNotifier.Questions.at(0).Kind, TDialogKind::Continue);
     EXPECT_EQ(PagesNotifier.Questions.at(1).Kind, TDialogKind::ContinueCancel);
     // Pinned: the horse stays marked as grazing, with nothing set up.
     EXPECT_TRUE(h.IsGrazing);
-    EXPECT_FALSE(g->gbAdjustGrazing->isVisible());
+    EXPECT_FALSE(PagesChild<QGroupBox>(w, "gbAdjustGrazing")->isVisible());
     EXPECT_EQ(h.Data.HoursOnPasture, 0);
 
     // The allocation page's adjustment tells the missing pasture once.
     PagesNotifier.Messages.clear();
-    g->JusterBeiteInntak();
+    AdjustGrazingPasture(h);
     EXPECT_EQ(PagesNotifier.Messages, QStringList{PastureMissingText()});
     EXPECT_DOUBLE_EQ(h.FeedList->TotalKiloFeed(), 4);
 }
@@ -219,7 +306,7 @@ TEST_F(HorseMealSheetGrazingPagesTest, FormulatingAnEmptyRationOpensTheSelection
     TfrmHorse* w = PagesOpen(h);
     ASSERT_NE(w, nullptr);
     int asked = 0;
-    w->FeedingPages()->Formulate()->AskRationChoice = [&asked](const QString&, const QString&, const QStringList&) {
+    qobject_cast<THorseOverviewPage*>(w->Page(hpOverview))->Formulate().AskRationChoice = [&asked](const QString&, const QString&, const QStringList&) {
         ++asked;
         return TRationChoice::Cancel;
     };
@@ -228,14 +315,14 @@ TEST_F(HorseMealSheetGrazingPagesTest, FormulatingAnEmptyRationOpensTheSelection
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(h.FeedList->FeedListName, TranslateText(QStringLiteral("RationTxt")));
-    EXPECT_EQ(w->pcFeeding->currentWidget()->objectName(), QStringLiteral("tsSelectFeeds"));
+    EXPECT_TRUE(w->IsPageShown(hpSelectFeeds));
 
     // With feeds the question comes; Cancel stays where the window is.
     MealFeed(h, QStringLiteral("Hay"), ::hay, 4, 85);
-    w->ShowMainPage(QStringLiteral("tsHorseOverview"));
+    w->ShowPage(hpOverview);
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(w->pcForm->currentWidget()->objectName(), QStringLiteral("tsHorseOverview"));
+    EXPECT_TRUE(w->IsPageShown(hpOverview));
 }
 
 TEST_F(HorseMealSheetGrazingPagesTest, ComparisonPagesDrawOneCurvePerSystem)
@@ -243,23 +330,25 @@ TEST_F(HorseMealSheetGrazingPagesTest, ComparisonPagesDrawOneCurvePerSystem)
     THorse& h = MealsHorse(QStringLiteral("Compare"), 2);
     TfrmHorse* w = PagesOpen(h);
     ASSERT_NE(w, nullptr);
-    w->ShowFeedingPage(QStringLiteral("tsRequirements"));
-    THorseRequirementComparisonPages* c = w->FeedingPages()->Comparison();
+    w->ShowPage(hpRequirements);
+    auto* c = qobject_cast<THorseRequirementPage*>(w->Page(hpRequirements));
     ASSERT_NE(c, nullptr);
+    auto* pcRequirements = PagesChild<QTabWidget>(w, "pcRequirements");
+    auto* cbNutrientName = PagesChild<QComboBox>(w, "cbNutrientName");
     // Nothing shows the comparison tabs.
-    EXPECT_FALSE(c->pcRequirements->isTabVisible(1));
-    EXPECT_FALSE(c->pcRequirements->isTabVisible(2));
-    EXPECT_GT(c->cbNutrientName->count(), 0);
-    EXPECT_EQ(c->cbNutrientName->currentIndex(), 0);
+    EXPECT_FALSE(pcRequirements->isTabVisible(1));
+    EXPECT_FALSE(pcRequirements->isTabVisible(2));
+    EXPECT_GT(cbNutrientName->count(), 0);
+    EXPECT_EQ(cbNutrientName->currentIndex(), 0);
 
     const int checksum = h.CheckSumNow();
-    c->cbNutrientName->setCurrentText(QStringLiteral("Calcium"));
+    cbNutrientName->setCurrentText(QStringLiteral("Calcium"));
     w->findChild<QRadioButton*>(QStringLiteral("rbParameter5"))->setChecked(true);
-    c->btnCalculate->click();
+    PagesChild<QPushButton>(w, "btnCalculate")->click();
     EXPECT_EQ(c->RequirementTestType, 5);
     EXPECT_EQ(h.CheckSumNow(), checksum);
-    EXPECT_EQ(c->lvReport->topLevelItemCount(), 12);
-    QChart* chart = c->ReqChart->chart();
+    EXPECT_EQ(PagesChild<QTreeWidget>(w, "lvReport")->topLevelItemCount(), 12);
+    QChart* chart = PagesChild<QChartView>(w, "ReqChart")->chart();
     ASSERT_EQ(chart->series().size(), 10);
     auto* first = qobject_cast<QLineSeries*>(chart->series().first());
     ASSERT_NE(first, nullptr);
@@ -273,11 +362,11 @@ TEST_F(HorseMealSheetGrazingPagesTest, ComparisonPagesDrawOneCurvePerSystem)
     EXPECT_EQ(shown.size(), 5);
     EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()).size(), 5);
 
-    c->btnDebug5Requirements->click();
+    PagesChild<QPushButton>(w, "btnDebug5Requirements")->click();
     ASSERT_GE(PagesNotifier.Messages.size(), 2);
     EXPECT_TRUE(PagesNotifier.Messages.at(PagesNotifier.Messages.size() - 2).startsWith(QStringLiteral("EnergyRequirementValue")));
-    c->pcRequirements->setTabVisible(2, true);
-    c->pcRequirements->setCurrentIndex(2);
+    pcRequirements->setTabVisible(2, true);
+    pcRequirements->setCurrentIndex(2);
     SaveShot(*w, QStringLiteral("horse-requirement-graphs"));
 }
 

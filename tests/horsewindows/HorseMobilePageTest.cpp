@@ -8,7 +8,7 @@
 #include "foundation/core/ShellServices.h"
 #include "foundation/server/uServerAddresses.h"
 #include "foundation/server/uServerCall.h"
-#include "horsewindows/horse/frmHorseMobile.h"
+#include "horsewindows/horse/HorseMobilePage.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feeds/uFeedInfo.h"
 #include "output/mobile/uHTMLMobile.h"
@@ -75,11 +75,11 @@ TEST_F(HorseMobilePageTest, SingleHorsePageIsPostedServedAndItsQrCodeReadsItsAdd
     THorse& h = ServerFedHorse(QStringLiteral("Mobby"));
     TfrmHorse* window = PagesOpen(h);
     ASSERT_TRUE(window);
-    THorseMobilePage& page = *window->MobilePage();
-    window->ShowFeedingPage(QStringLiteral("tsMakeMobileRation"));
-    EXPECT_EQ(page.btnSingleHorseHTML->text(), PagesText("DailyRationTxt") + QStringLiteral(" Mobby"));
-    EXPECT_EQ(page.btnCopyMobileHTMLLink->text(), PagesText("CopyTxt") + u' ' + PagesText("URLTxt"));
-    page.btnSingleHorseHTML->click();
+    window->ShowPage(hpMobileRation);
+    THorseMobilePage& page = *qobject_cast<THorseMobilePage*>(window->Page(hpMobileRation));
+    EXPECT_EQ(PagesChild<QPushButton>(window, "btnSingleHorseHTML")->text(), PagesText("DailyRationTxt") + QStringLiteral(" Mobby"));
+    EXPECT_EQ(PagesChild<QPushButton>(window, "btnCopyMobileHTMLLink")->text(), PagesText("CopyTxt") + u' ' + PagesText("URLTxt"));
+    PagesChild<QPushButton>(window, "btnSingleHorseHTML")->click();
     ASSERT_FALSE(h.ExternalServerID().isEmpty());
     const QString address = HorseStaticWebURL(h.ExternalServerID());
     EXPECT_EQ(page.ShownAddress(), address);
@@ -87,11 +87,11 @@ TEST_F(HorseMobilePageTest, SingleHorsePageIsPostedServedAndItsQrCodeReadsItsAdd
     ASSERT_EQ(posts.size(), 1);
     EXPECT_TRUE(posts.first().contains(QStringLiteral("status=201"))) << posts.first().toStdString();
     EXPECT_TRUE(MobileServed(address).contains(QStringLiteral("Mobby")));
-    EXPECT_TRUE(page.paMobileReportResults->isVisibleTo(window));
-    EXPECT_EQ(page.lblQR_URLMobile->text(), QStringLiteral("URL: ") + address);
-    EXPECT_EQ(page.lblMobileContext->text(), QStringLiteral("Mobby"));
+    EXPECT_TRUE(PagesChild<QWidget>(window, "paMobileReportResults")->isVisibleTo(window));
+    EXPECT_EQ(PagesChild<QLabel>(window, "lblQR_URLMobile")->text(), QStringLiteral("URL: ") + address);
+    EXPECT_EQ(PagesChild<QLabel>(window, "lblMobileContext")->text(), QStringLiteral("Mobby"));
     SaveShot(*window, QStringLiteral("horse-mobile-page"));
-    auto* browser = static_cast<TRecordingHtmlView*>(page.wbEdgeBrowserHorse);
+    auto* browser = PagesViews.Named(QStringLiteral("wbEdgeBrowserHorse"));
     EXPECT_EQ(browser->CurrentUrl(), QUrl(address));
 
     // The QR file: one pixel per module with a quiet zone of four white modules.
@@ -106,10 +106,10 @@ TEST_F(HorseMobilePageTest, SingleHorsePageIsPostedServedAndItsQrCodeReadsItsAdd
         }
     EXPECT_EQ(qr.pixel(4, 4), qRgb(0, 0, 0)); // the finder pattern's corner
     EXPECT_EQ(MobileDecodeQR(qr.scaled(qr.size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation)), address);
-    EXPECT_EQ(MobileDecodeQR(page.imgQRCodeMobileURL->pixmap().toImage()), address);
+    EXPECT_EQ(MobileDecodeQR(PagesChild<QLabel>(window, "imgQRCodeMobileURL")->pixmap().toImage()), address);
 
     // The QR copied three times as large, 24 bits per pixel.
-    page.btnCopyQRCode->click();
+    PagesChild<QPushButton>(window, "btnCopyQRCode")->click();
     const QImage copied = QGuiApplication::clipboard()->image();
     EXPECT_EQ(copied.size(), qr.size() * 3);
     EXPECT_EQ(MobileDecodeQR(copied), address);
@@ -120,28 +120,28 @@ TEST_F(HorseMobilePageTest, StablePageCopiesTheStablesAddressAndFailuresShowNoth
     THorse& h = ServerFedHorse(QStringLiteral("Stabled"));
     TfrmHorse* window = PagesOpen(h);
     ASSERT_TRUE(window);
-    THorseMobilePage& page = *window->MobilePage();
-    window->ShowFeedingPage(QStringLiteral("tsMakeMobileRation"));
+    window->ShowPage(hpMobileRation);
+    THorseMobilePage& page = *qobject_cast<THorseMobilePage*>(window->Page(hpMobileRation));
 
     // The stable's key cannot be fetched: the main window's message, nothing shown.
     h.OwnerStablePtr->SetExternalServerID(QString());
     ASSERT_TRUE(PagesServer->AddFault(QStringLiteral("horse_api/stable/:3:status=500")));
-    page.btnStableWithHorsesHTML->click();
+    PagesChild<QPushButton>(window, "btnStableWithHorsesHTML")->click();
     ASSERT_TRUE(PagesServer->ClearFaults());
     SetServerOnline(true);
     EXPECT_EQ(PagesServices.Calls.filter(QStringLiteral("ShowInfoToUser:")).size(), 1)
         << PagesServices.Calls.join(u'\n').toStdString();
     EXPECT_TRUE(PagesServices.Calls.filter(QStringLiteral("ShowInfoToUser:")).first().contains(PagesText("StableReportCannotBeMadeTxt")));
-    EXPECT_FALSE(page.paMobileReportResults->isVisibleTo(window));
+    EXPECT_FALSE(PagesChild<QWidget>(window, "paMobileReportResults")->isVisibleTo(window));
     EXPECT_TRUE(page.ShownAddress().isEmpty());
 
-    page.btnStableWithHorsesHTML->click();
+    PagesChild<QPushButton>(window, "btnStableWithHorsesHTML")->click();
     ASSERT_FALSE(h.OwnerStablePtr->ExternalServerID().isEmpty());
     const QString stableAddress = StableStaticWebURL(h.OwnerStablePtr->ExternalServerID());
     EXPECT_EQ(page.ShownAddress(), stableAddress);
-    EXPECT_EQ(MobileDecodeQR(page.imgQRCodeMobileURL->pixmap().toImage()), stableAddress);
+    EXPECT_EQ(MobileDecodeQR(PagesChild<QLabel>(window, "imgQRCodeMobileURL")->pixmap().toImage()), stableAddress);
     PagesNotifier.Messages.clear();
-    page.btnCopyMobileHTMLLink->click();
+    PagesChild<QPushButton>(window, "btnCopyMobileHTMLLink")->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), stableAddress);
     EXPECT_EQ(PagesNotifier.Messages.size(), 1);
 }
@@ -151,14 +151,14 @@ TEST_F(HorseMobilePageTest, HorseWithoutFeedsGetsTheMessageAndNoRequest)
     THorse& h = ServerFedHorse(QStringLiteral("Hungry"), false);
     TfrmHorse* window = PagesOpen(h);
     ASSERT_TRUE(window);
-    THorseMobilePage& page = *window->MobilePage();
+    THorseMobilePage& page = *qobject_cast<THorseMobilePage*>(window->Page(hpMobileRation));
     const auto requests = [] { return PagesServer->SettledLogLines().filter(QStringLiteral("horse_api")).size(); };
     const auto before = requests();
     page.btnShowMobileRationContentClick(false);
     EXPECT_EQ(requests(), before);
     ASSERT_EQ(PagesNotifier.Messages.size(), 1);
     EXPECT_TRUE(PagesNotifier.Messages.first().startsWith(QStringLiteral("Hungry: ")));
-    EXPECT_FALSE(page.paMobileReportResults->isVisibleTo(window));
+    EXPECT_FALSE(PagesChild<QWidget>(window, "paMobileReportResults")->isVisibleTo(window));
     page.btnCopyQRCodeClick();
     EXPECT_EQ(PagesNotifier.Messages.last(), QStringLiteral("No image to copy"));
 }
@@ -171,12 +171,15 @@ TEST_F(HorseMobilePageTest, MakeMobileRationUpdatesTheServersCopyAndAsksForMissi
     ASSERT_GT(rationID, 0);
     TfrmHorse* window = PagesOpen(h);
     ASSERT_TRUE(window);
-    // The window took the stable's meal times (none); the server, which keeps no prices,
-    // is told the ration as it is.
-    for (int id : h.FeedList->FeedIDs())
+    // No feed is split into meals; the server, which keeps no prices, is told the ration
+    // as it is.
+    for (int id : h.FeedList->FeedIDs()) {
         h.FeedList->SetPrice(id, 0);
+        h.FeedList->GetInfo(id)->Meals.clear();
+    }
     ASSERT_TRUE(h.ServerUpdateRation(rationID));
-    window->ShowFeedingPage(QStringLiteral("tsRation"));
+    window->ShowPage(hpRation);
+    auto* mobile = qobject_cast<THorseMobilePage*>(window->Page(hpMobileRation));
     auto* button = PagesChild<QPushButton>(window, "btnMakeMobileRation");
     ASSERT_TRUE(button);
     EXPECT_FALSE(button->text().isEmpty());
@@ -187,7 +190,6 @@ TEST_F(HorseMobilePageTest, MakeMobileRationUpdatesTheServersCopyAndAsksForMissi
             .filter(ration)
             .size();
     };
-    const auto shown = [window] { return window->pcFeeding->currentWidget()->objectName(); };
 
     // The ration as the server holds it: fetched, not sent again.
     auto gets = requests("GET");
@@ -196,43 +198,41 @@ TEST_F(HorseMobilePageTest, MakeMobileRationUpdatesTheServersCopyAndAsksForMissi
     button->click();
     EXPECT_EQ(requests("GET"), gets + 1);
     EXPECT_EQ(requests("PUT"), puts);
-    EXPECT_EQ(shown(), QStringLiteral("tsMakeMobileRation"));
-    EXPECT_TRUE(window->pcFeeding->isTabVisible(window->pcFeeding->currentIndex()));
+    EXPECT_TRUE(window->IsPageShown(hpMobileRation));
+    EXPECT_TRUE(window->IsPageTabVisible(hpMobileRation));
 
     // Changed here: the server's copy is updated.
     const int hayID = h.FeedList->FeedIDs().first();
     h.FeedList->GetInfo(hayID)->SetKilo(h.FeedList->GetKilo(hayID) + 1);
-    window->ShowFeedingPage(QStringLiteral("tsRation"));
+    window->ShowPage(hpRation);
     puts = requests("PUT");
     PagesNotifier.Answers = {TDialogAnswer::No};
-    window->MobilePage()->btnMakeMobileRationClick();
+    mobile->btnMakeMobileRationClick();
     EXPECT_EQ(requests("PUT"), puts + 1);
 
     // No meal split: Cancel stays, Yes opens the meal sheet, No the mobile page.
     struct TCase {
         TDialogAnswer Answer;
-        const char* Page;
-    } cases[] = {{TDialogAnswer::Cancel, "tsRation"},
-                 {TDialogAnswer::Yes, "tsMealSheet"},
-                 {TDialogAnswer::No, "tsMakeMobileRation"}};
+        THorsePage Page;
+    } cases[] = {{TDialogAnswer::Cancel, hpRation}, {TDialogAnswer::Yes, hpMealSheet}, {TDialogAnswer::No, hpMobileRation}};
     for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Page);
-        window->ShowFeedingPage(QStringLiteral("tsRation"));
+        SCOPED_TRACE(int(c.Page));
+        window->ShowPage(hpRation);
         PagesNotifier.Questions.clear();
         PagesNotifier.Answers = {c.Answer};
-        window->MobilePage()->btnMakeMobileRationClick();
+        mobile->btnMakeMobileRationClick();
         ASSERT_EQ(PagesNotifier.Questions.size(), 1);
         EXPECT_EQ(PagesNotifier.Questions.first().Kind, TDialogKind::YesNoCancel);
-        EXPECT_EQ(shown(), QString::fromLatin1(c.Page));
+        EXPECT_TRUE(window->IsPageShown(c.Page));
     }
 
     // The hay split into meals: the mobile page without a question.
     h.FeedList->GetInfo(hayID)->Meals = QStringList{QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("4")};
-    window->ShowFeedingPage(QStringLiteral("tsRation"));
+    window->ShowPage(hpRation);
     PagesNotifier.Questions.clear();
-    window->MobilePage()->btnMakeMobileRationClick();
+    mobile->btnMakeMobileRationClick();
     EXPECT_TRUE(PagesNotifier.Questions.isEmpty());
-    EXPECT_EQ(shown(), QStringLiteral("tsMakeMobileRation"));
+    EXPECT_TRUE(window->IsPageShown(hpMobileRation));
 }
 
 TEST_F(HorseMobilePageTest, HelpButtonAsksForTheMobilePagesManual)
@@ -242,8 +242,8 @@ TEST_F(HorseMobilePageTest, HelpButtonAsksForTheMobilePagesManual)
     ASSERT_TRUE(window);
     SetStartedOnline(true);
     SetOnlineHelpAvailable(true);
-    window->ShowFeedingPage(QStringLiteral("tsMakeMobileRation"));
-    window->MobilePage()->btnMobileReportsHelp->click();
+    window->ShowPage(hpMobileRation);
+    PagesChild<QPushButton>(window, "btnMobileReportsHelp")->click();
     // The stand-in has no manual: the page asked for is named in the message.
     EXPECT_FALSE(PagesServer->SettledLogLines().filter(QStringLiteral("/3manual/3rations/3mobile-rations")).isEmpty());
     ASSERT_EQ(PagesNotifier.Messages.size(), 1);

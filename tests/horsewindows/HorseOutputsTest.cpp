@@ -1,6 +1,6 @@
-// The horse window's output handlers by button name: the two-page picture printout and
-// the meal chart as PDFs, the proposed JPEG name, the save command's message and the
-// treatment report copied as it is produced.
+// The horse window's pages' outputs: the two-page picture printout and the meal chart as
+// PDFs, the proposed JPEG name, the save command's message and the treatment report
+// copied as it is produced.
 #include "HorsePagesTestSupport.h"
 
 #include "common/MailDraftReader.h"
@@ -11,10 +11,12 @@
 #include "foundation/text/FormatSettings.h"
 #include "foundation/text/TextFileCodec.h"
 #include "foundation/ui/frmEditDlg.h"
-#include "horsewindows/horse/frmHorseFeeding.h"
-#include "horsewindows/horse/frmHorseOutputs.h"
-#include "horsewindows/horse/frmHorseRation.h"
-#include "horsewindows/horse/frmHorseTreatments.h"
+#include "horsewindows/horse/HorseMealSheetPage.h"
+#include "horsewindows/horse/HorseNutrientGraphPages.h"
+#include "horsewindows/horse/HorseOverviewPage.h"
+#include "horsewindows/horse/HorseRationPage.h"
+#include "horsewindows/horse/HorseRequirementPage.h"
+#include "horsewindows/horse/HorseTreatmentsPage.h"
 #include "output/horsemail/IMailWindow.h"
 #include "output/mail/EMailUI.h"
 #include "nutrition/feedlists/uFeedList.h"
@@ -91,6 +93,11 @@ protected:
         mare->TreatmentList.AddTreatment(std::move(treatment));
         return mare;
     }
+    template <class P>
+    static P* OutputsPage(TfrmHorse& Window, THorsePage Id)
+    {
+        return qobject_cast<P*>(Window.Page(Id));
+    }
     QTemporaryDir FPdfDir;
     int FPrintDialogs = 0;
 };
@@ -111,8 +118,8 @@ public:
 // The shown ration page of Window.
 THorseRationPage* OutputsRationPage(TfrmHorse& Window)
 {
-    Window.ShowFeedingPage(QStringLiteral("tsRation"));
-    return Window.FeedingPages() ? Window.FeedingPages()->RationPage() : nullptr;
+    Window.ShowPage(hpRation);
+    return qobject_cast<THorseRationPage*>(Window.Page(hpRation));
 }
 
 TEST_F(HorseOutputsWindowTest, PicturePrintoutHasTwoPagesAndMealChartOne)
@@ -121,32 +128,32 @@ TEST_F(HorseOutputsWindowTest, PicturePrintoutHasTwoPagesAndMealChartOne)
     GiveFeed(h, QStringLiteral("Hay"), hay, 6, {{"Energy", 8}, {"Protein", 90}});
     TfrmHorse* window = PagesOpen(h);
     ASSERT_TRUE(window);
-    THorseOutputs& out = *window->Outputs();
+    auto* graphs = OutputsPage<THorseNutrientGraphPages>(*window, hpNutrientGraphics);
+    auto* meals = OutputsPage<THorseMealSheetPage>(*window, hpMealSheet);
+    ASSERT_TRUE(graphs && meals);
 
     const QString pictures = PrintToPdf("pictures.pdf");
-    EXPECT_TRUE(out.actPrintReportExecute(QStringLiteral("btnPrintFeedNutrientContribution")));
+    EXPECT_TRUE(graphs->btnPrintRationgraphicsClick());
     EXPECT_EQ(FPrintDialogs, 1);
     EXPECT_EQ(PdfPageCount(pictures), 2);
     EXPECT_EQ(PagesNotifier.Messages.last(), PagesText("PrintingTxt") + QStringLiteral("..."));
 
-    // The meal chart: drawn into the given picture (its panel shown), its page written.
-    QWidget panel;
-    auto* image = new QLabel(&panel);
-    image->setObjectName(QStringLiteral("imgMealSheet"));
+    // The meal chart: drawn into the page's picture at its size (its panel shown), its page
+    // written.
+    auto* image = PagesChild<QLabel>(window, "imgMealSheet");
+    auto* panel = PagesChild<QWidget>(window, "paMealSheet");
+    ASSERT_TRUE(image && panel);
+    panel->hide();
     image->resize(600, 400);
-    panel.hide();
     QFile::remove(PathHorseInfoFileName(h, 4));
-    out.btnShowMealChartClick(QStringLiteral("btnShowMealChart"), image);
+    meals->btnShowMealChartClick();
     ASSERT_FALSE(image->pixmap().isNull());
     EXPECT_EQ(image->pixmap().size(), QSize(600, 400));
-    EXPECT_FALSE(panel.isHidden());
+    EXPECT_FALSE(panel->isHidden());
     EXPECT_TRUE(QFile::exists(PathHorseInfoFileName(h, 4)));
     const QString meal = PrintToPdf("meal.pdf");
-    out.btnShowMealChartClick(QStringLiteral("btnPrintMealchart"), image);
+    meals->btnPrintMealchartClick();
     EXPECT_EQ(PdfPageCount(meal), 1);
-
-    // A button name the handlers do not know prints nothing.
-    EXPECT_FALSE(out.actPrintReportExecute(QStringLiteral("btnSomethingElse")));
 }
 
 TEST_F(HorseOutputsWindowTest, PictureSavedAsJpegUnderAnIsoDatedName)
@@ -163,7 +170,9 @@ TEST_F(HorseOutputsWindowTest, PictureSavedAsJpegUnderAnIsoDatedName)
         proposed = Name;
         return target;
     });
-    window->Outputs()->actSaveHorseExecute(QStringLiteral("btnSaveRationgraphics"));
+    auto* graphs = OutputsPage<THorseNutrientGraphPages>(*window, hpNutrientGraphics);
+    ASSERT_TRUE(graphs);
+    graphs->btnSaveRationgraphicsClick();
     EXPECT_EQ(proposed, QStringLiteral("NutrientSupply_Star_") + ClockToday().toString(QStringLiteral("yyyy-MM-dd")) +
                             QStringLiteral(".jpg"));
     EXPECT_EQ(folder, HorseReportsFolder(h));
@@ -172,7 +181,7 @@ TEST_F(HorseOutputsWindowTest, PictureSavedAsJpegUnderAnIsoDatedName)
     // Cancelled: nothing written.
     QFile::remove(target);
     SetSaveFileNameFunc([](QWidget*, const QString&, const QString&, const QString&, const QString&, const QString&) { return QString(); });
-    window->Outputs()->actSaveHorseExecute(QStringLiteral("btnSaveFeedNutrientContribution"));
+    graphs->btnSaveFeedNutrientContributionClick();
     EXPECT_FALSE(QFile::exists(target));
 }
 
@@ -186,7 +195,7 @@ TEST_F(HorseOutputsWindowTest, SaveCommandWritesTheRegisterFileAndSaysWhat)
     QFile::remove(UserDataFileName());
     h.HorseDescriptionStream() = "White blaze";
     h.ChecksumStart = 1;
-    window->Outputs()->actSaveHorseExecute(QStringLiteral("miSaveHorse"));
+    PagesChild<QAction>(window, "miSaveHorse")->trigger();
     EXPECT_EQ(h.ChecksumStart, h.CheckSumNow());
     QDomDocument written;
     ASSERT_TRUE(written.setContent(ReadFileBytes(UserDataFileName())));
@@ -199,8 +208,8 @@ TEST_F(HorseOutputsWindowTest, SaveCommandWritesTheRegisterFileAndSaysWhat)
     EXPECT_FALSE(PagesNotifier.Messages.first().contains(TPreferences::TempFolder()));
     // The body weight page's save button does the same.
     h.ChecksumStart = 1;
-    ASSERT_TRUE(window->BodyWeightPage() && window->BodyWeightPage()->btnSaveBodyWeight);
-    window->BodyWeightPage()->btnSaveBodyWeight->click();
+    ASSERT_TRUE(PagesChild<QPushButton>(window, "btnSaveBodyWeight"));
+    PagesChild<QPushButton>(window, "btnSaveBodyWeight")->click();
     EXPECT_EQ(h.ChecksumStart, h.CheckSumNow());
     ASSERT_EQ(PagesNotifier.Messages.size(), 2);
     EXPECT_EQ(PagesNotifier.Messages.last(), PagesNotifier.Messages.first());
@@ -211,7 +220,7 @@ TEST_F(HorseOutputsWindowTest, TreatmentReportIsCopiedAsProduced)
     THorse& h = PagesAdd(TreatedMare(QStringLiteral("Treated")));
     TfrmHorse* window = PagesOpen(h);
     ASSERT_TRUE(window);
-    window->Outputs()->btnClipCopy_RequirementClick();
+    OutputsPage<THorseTreatmentsPage>(*window, hpTreatments)->btnClipCopy_TreatmentClick();
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(data && data->hasHtml());
     EXPECT_EQ(data->html(), h.TreatmentList.TreatmentReport(h.GetName()));
@@ -244,7 +253,9 @@ TEST_F(HorseOutputsWindowTest, EachEmailButtonSendsItsReportAndTheMenuAttachesTh
     THorseRationPage* ration = OutputsRationPage(*window);
     ASSERT_TRUE(ration);
     ASSERT_FALSE(ration->CurrentRationFileShown().isEmpty());
-    THorseOutputs& out = *window->Outputs();
+    auto* graphs = OutputsPage<THorseNutrientGraphPages>(*window, hpNutrientGraphics);
+    auto* treatments = OutputsPage<THorseTreatmentsPage>(*window, hpTreatments);
+    window->UpdateEmailUI();
 
     const auto lastDraft = [&desktop] {
         return desktop.Opened.isEmpty() ? TMailDraft() : ReadMailDraft(desktop.Opened.last().toLocalFile());
@@ -252,55 +263,54 @@ TEST_F(HorseOutputsWindowTest, EachEmailButtonSendsItsReportAndTheMenuAttachesTh
     struct TCase {
         const char* Button;
         const char* Subject;
-    } cases[] = {{"btnEmail_Requirement", "RequirementsTxt"},
-                 {"btnEmail_Ration", "RationTxt"},
-                 {"btnEmail_BodyWeight", "BodyWeightTxt"},
-                 {"btnEmail_RationGraphics", "RationGraphicsTxt"},
-                 {"btnEmail_FeedNutrientContribution", "NutrientContributionTxt"},
-                 {"btnEmail_Treatment", "TreatmentsTxt"}};
+        std::function<void()> Send;
+    } cases[] = {{"btnEmail_Requirement", "RequirementsTxt",
+                  [&] { OutputsPage<THorseRequirementPage>(*window, hpRequirements)->btnEmail_RequirementClick(); }},
+                 {"btnEmail_Ration", "RationTxt", [&] { ration->btnEmail_RationClick(); }},
+                 {"btnEmail_BodyWeight", "BodyWeightTxt", [&] { PagesChild<QPushButton>(window, "btnEmail_BodyWeight")->click(); }},
+                 {"btnEmail_RationGraphics", "RationGraphicsTxt", [&] { graphs->btnEmail_RationGraphicsClick(); }},
+                 {"btnEmail_FeedNutrientContribution", "NutrientContributionTxt",
+                  [&] { graphs->btnEmail_FeedNutrientContributionClick(); }},
+                 {"btnEmail_Treatment", "TreatmentsTxt", [&] { treatments->btnEmail_TreatmentClick(); }}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Button);
         const auto before = desktop.Opened.size();
-        out.actEmailHorseExecute(QString::fromLatin1(c.Button));
+        c.Send();
         ASSERT_EQ(desktop.Opened.size(), before + 1);
         const TMailDraft draft = lastDraft();
         ASSERT_TRUE(draft.Read);
         EXPECT_EQ(draft.Headers.value("Subject"), QStringLiteral("Mailed: ") + PagesText(c.Subject));
         EXPECT_EQ(draft.Headers.value("To"), QStringLiteral("owner@example.org"));
     }
-    // The body weight page's own button.
-    window->UpdateEmailUI();
-    ASSERT_TRUE(window->BodyWeightPage() && window->BodyWeightPage()->btnEmail_BodyWeight);
-    ASSERT_TRUE(window->BodyWeightPage()->btnEmail_BodyWeight->isEnabled());
-    const auto mailsBefore = desktop.Opened.size();
-    window->BodyWeightPage()->btnEmail_BodyWeight->click();
-    ASSERT_EQ(desktop.Opened.size(), mailsBefore + 1);
-    EXPECT_EQ(lastDraft().Headers.value("Subject"), QStringLiteral("Mailed: ") + PagesText("BodyWeightTxt"));
+    // The page's e-mail buttons follow the mail channel.
+    for (const char* name : {"btnEmail_BodyWeight", "btnEmail_Ration", "btnEmail_Treatment"}) {
+        auto* button = PagesChild<QPushButton>(window, name);
+        ASSERT_TRUE(button) << name;
+        EXPECT_TRUE(button->isEnabled()) << name;
+    }
     // The ration mail carries the sheet the ration page shows.
-    out.actEmailHorseExecute(QStringLiteral("btnEmail_Ration"));
+    ration->btnEmail_RationClick();
     EXPECT_TRUE(lastDraft().Html.contains(ReadTextFileAutoDetect(ration->CurrentRationFileShown())));
 
     // The treatments page's own buttons: the list, then the one treatment opened.
-    window->UpdateEmailUI();
-    THorseTreatmentsPage* treatments = window->TreatmentsPage();
-    ASSERT_TRUE(treatments && treatments->btnEmail_Treatment);
-    ASSERT_TRUE(treatments->btnEmail_Treatment->isEnabled());
+    auto* emailTreatment = PagesChild<QPushButton>(window, "btnEmail_Treatment");
     window->btnTreatmentsClick();
     treatments->btnShowHTMLClick(true);
-    treatments->btnEmail_Treatment->click();
+    emailTreatment->click();
     EXPECT_EQ(lastDraft().Headers.value("Subject"), QStringLiteral("Mailed: ") + PagesText("TreatmentsTxt"));
-    treatments->btnDeleteWbTreatment->click();
+    PagesChild<QPushButton>(window, "btnDeleteWbTreatment")->click();
+    auto* tree = PagesChild<QTreeWidget>(window, "tvTreatments");
     QTreeWidgetItem* node = nullptr;
-    for (QTreeWidgetItemIterator it(treatments->tvTreatments); *it && !node; ++it)
+    for (QTreeWidgetItemIterator it(tree); *it && !node; ++it)
         if ((*it)->text(0).contains(QStringLiteral("Rasp")))
             node = *it;
     ASSERT_TRUE(node);
-    treatments->tvTreatments->setCurrentItem(node);
+    tree->setCurrentItem(node);
     treatments->tvTreatmentsDblClick();
     ASSERT_TRUE(treatments->SelectedTreatment());
     treatments->btnShowHTMLClick(false);
     ASSERT_EQ(treatments->wbTreatmentShown, 1);
-    treatments->btnEmail_Treatment->click();
+    emailTreatment->click();
     EXPECT_EQ(lastDraft().Headers.value("Subject"), QStringLiteral("Mailed: ") + PagesText("TreatmentTxt"));
     EXPECT_TRUE(lastDraft().Html.contains(QStringLiteral("Rasp")));
 
@@ -308,7 +318,7 @@ TEST_F(HorseOutputsWindowTest, EachEmailButtonSendsItsReportAndTheMenuAttachesTh
     TOutputsMailWindow mailWindow;
     SetMailWindow(&mailWindow);
     QFile::remove(PathHorseInfoFileName(h, 1));
-    out.btnEmailDietClick();
+    PagesChild<QAction>(window, "miEmailRation")->trigger();
     SetMailWindow(nullptr);
     ASSERT_EQ(mailWindow.Horses.size(), 1);
     EXPECT_EQ(mailWindow.Horses.first(), &h);
@@ -323,8 +333,7 @@ TEST_F(HorseOutputsWindowTest, RationPageChoicesRewriteTheExtendedPlanAndTheOver
     ASSERT_TRUE(window);
     THorseRationPage* page = OutputsRationPage(*window);
     ASSERT_TRUE(page);
-    THorseOutputs& out = *window->Outputs();
-    auto* browser = static_cast<TRecordingHtmlView*>(page->wbForplan);
+    auto* browser = PagesViews.Named(QStringLiteral("wbForplan"));
     const QString extended = PathHorseInfoFileName(h, 9);
 
     // The error box: a change writes the extended plan and shows it; the same state again
@@ -332,17 +341,17 @@ TEST_F(HorseOutputsWindowTest, RationPageChoicesRewriteTheExtendedPlanAndTheOver
     const bool before = page->NutrientErrorTextIncluded();
     QFile::remove(extended);
     browser->LoadUrl(QUrl(QStringLiteral("about:blank")));
-    page->cbNutrientErrorsInPrint->click();
+    PagesChild<QCheckBox>(window, "cbNutrientErrorsInPrint")->click();
     EXPECT_EQ(page->NutrientErrorTextIncluded(), !before);
     EXPECT_TRUE(QFile::exists(extended));
     EXPECT_EQ(browser->CurrentUrl().toLocalFile(), extended);
     QFile::remove(extended);
-    out.cbNutrientErrorsInPrintClick(!before);
+    page->cbNutrientErrorsInPrintClick(!before);
     EXPECT_FALSE(QFile::exists(extended));
 
     // "% or text": the preference and the window's flag turn over, the plan is shown anew.
     ASSERT_TRUE(GUserPreferences());
-    const bool percent = out.LocalPercentageDeviationInRation;
+    const bool percent = page->LocalPercentageDeviationInRation;
     EXPECT_EQ(GUserPreferences()->ShowPercentageDeviationInRation(), percent);
     auto* toggle = PagesChild<QPushButton>(window, "btnToggleText_Percentage");
     ASSERT_TRUE(toggle);
@@ -350,7 +359,7 @@ TEST_F(HorseOutputsWindowTest, RationPageChoicesRewriteTheExtendedPlanAndTheOver
     SaveShot(*window, QStringLiteral("horse-ration-page-buttons"));
     browser->LoadUrl(QUrl(QStringLiteral("about:blank")));
     toggle->click();
-    EXPECT_EQ(out.LocalPercentageDeviationInRation, !percent);
+    EXPECT_EQ(page->LocalPercentageDeviationInRation, !percent);
     EXPECT_EQ(GUserPreferences()->ShowPercentageDeviationInRation(), !percent);
     EXPECT_EQ(browser->CurrentUrl().toLocalFile(), extended);
     const QString afterOnce = ReadTextFileAutoDetect(extended);
@@ -361,21 +370,22 @@ TEST_F(HorseOutputsWindowTest, RationPageChoicesRewriteTheExtendedPlanAndTheOver
     // The overview's button: the extended plan in an information window captioned by today.
     QStringList captions;
     QStringList pages;
-    out.ShowHtmlWindowFunc = [&](const QString& Html, const QString& Caption) {
+    auto* overview = OutputsPage<THorseOverviewPage>(*window, hpOverview);
+    overview->ShowHtmlWindowFunc = [&](const QString& Html, const QString& Caption) {
         pages << Html;
         captions << Caption;
     };
-    window->ShowMainPage(QStringLiteral("tsHorseOverview"));
+    window->ShowPage(hpOverview);
     auto* show = PagesChild<QPushButton>(window, "btnShowActualRation");
     ASSERT_TRUE(show);
     show->click();
     ASSERT_EQ(captions.size(), 1);
     EXPECT_EQ(captions.first(), PagesText("RationTxt") + u' ' + ClockToday().toString(GFormatSettings().ShortDateFormat));
     EXPECT_EQ(pages.first(), ForplanExtendedAsHTML(h, true));
-    EXPECT_EQ(window->pcForm->currentWidget()->objectName(), QStringLiteral("tsHorseOverview"));
+    EXPECT_TRUE(window->IsPageShown(hpOverview));
     // A ration without feeds shows nothing.
     h.FeedList->Clear();
-    out.btnShowActualRationClick();
+    overview->btnShowActualRationClick();
     EXPECT_EQ(captions.size(), 1);
 }
 
@@ -384,12 +394,14 @@ TEST_F(HorseOutputsWindowTest, TreatmentReportButtonsPrintCopyAndSaveTheReportSh
     THorse& h = PagesAdd(TreatedMare(QStringLiteral("Kept")));
     TfrmHorse* window = PagesOpen(h);
     ASSERT_TRUE(window);
-    THorseTreatmentsPage* page = window->TreatmentsPage();
+    auto* page = OutputsPage<THorseTreatmentsPage>(*window, hpTreatments);
     ASSERT_TRUE(page);
     auto* view = PagesViews.Named(QStringLiteral("wbTreatment"));
     ASSERT_TRUE(view);
-    for (QPushButton* b : {page->btnPrint_Treatment, page->btnClipCopy_Treatment, page->btnStore_Treatment,
-                           page->btnEmail_Treatment}) {
+    auto* print = PagesChild<QPushButton>(window, "btnPrint_Treatment");
+    auto* copy = PagesChild<QPushButton>(window, "btnClipCopy_Treatment");
+    auto* store = PagesChild<QPushButton>(window, "btnStore_Treatment");
+    for (QPushButton* b : {print, copy, store, PagesChild<QPushButton>(window, "btnEmail_Treatment")}) {
         ASSERT_TRUE(b);
         EXPECT_FALSE(b->text().isEmpty()) << b->objectName().toStdString();
     }
@@ -397,16 +409,16 @@ TEST_F(HorseOutputsWindowTest, TreatmentReportButtonsPrintCopyAndSaveTheReportSh
     // Print: only while the report panel shows the browser.
     window->btnTreatmentsClick();
     PrintToPdf("treatment.pdf");
-    page->btnPrint_Treatment->click();
+    print->click();
     EXPECT_EQ(view->Prints, 0);
     page->btnShowHTMLClick(true);
-    ASSERT_TRUE(page->paWBTreatments->isVisible());
-    page->btnPrint_Treatment->click();
+    ASSERT_TRUE(PagesChild<QWidget>(window, "paWBTreatments")->isVisible());
+    print->click();
     EXPECT_EQ(view->Prints, 1);
     SaveShot(*window, QStringLiteral("horse-treatment-report-buttons"));
 
     // Copy: the list report as produced.
-    page->btnClipCopy_Treatment->click();
+    copy->click();
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(data && data->hasHtml());
     EXPECT_EQ(data->html(), h.TreatmentList.TreatmentReport(h.GetName()));
@@ -417,7 +429,7 @@ TEST_F(HorseOutputsWindowTest, TreatmentReportButtonsPrintCopyAndSaveTheReportSh
         dialog->SetDefaultName(QStringLiteral("Spring"));
         dialog->accept();
     });
-    page->btnStore_Treatment->click();
+    store->click();
     const QString saved = HorseReportsFolder(h) + UserReportFileName(h, 6, QStringLiteral("Spring"));
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << saved.toStdString();

@@ -18,8 +18,7 @@
 #include "nutrition/feeds/FeedCollObj.h"
 #include "nutrition/feeds/uFeedInfo.h"
 #include "foundation/settings/PreferencesObj.h"
-#include "horsewindows/horse/frmHorseFeeding.h"
-#include "horsewindows/horse/frmHorseNutrientGraphs.h"
+#include "horsewindows/horse/HorseFeedSelectionPage.h"
 #include "register/horsepages/uHorseGrazing.h"
 #include "register/horsepages/uHorsePageFlow.h"
 
@@ -73,7 +72,7 @@ protected:
     {
         TfrmHorse* w = PagesOpen(Horse);
         if (w)
-            w->ShowMainPage(QStringLiteral("tsHorseProperties"));
+            w->ShowPage(hpProperties);
         return w;
     }
     // A question recorded whose text holds Part.
@@ -85,6 +84,22 @@ protected:
         return false;
     }
 };
+
+// A horse without a ration opens on the overview with the feeding tab shown: the user
+// reaches the feeding pages without "Make ration".
+TEST_F(HorsePageFlowWindowTest, OverviewOfAHorseWithoutARationShowsTheFeedingTab)
+{
+    THorse& h = PagesAdd(MakeHorse(QStringLiteral("Unfed"), acMaintenance, 480));
+    ASSERT_EQ(h.FeedList->Count(), 0);
+    TfrmHorse* w = PagesOpen(h);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->IsPageShown(hpOverview));
+    QTabWidget* form = PagesForm(w);
+    EXPECT_TRUE(FlowTabShown(form, "tsFeedsAndfeeding")) << FlowShownTabs(form).join(u' ').toStdString();
+    // Through the tab the user reaches the feed selection.
+    form->setCurrentWidget(form->findChild<QWidget*>(QStringLiteral("tsFeedsAndfeeding")));
+    EXPECT_TRUE(FlowTabShown(PagesFeeding(w), "tsSelectFeeds"));
+}
 
 TEST_F(HorsePageFlowWindowTest, CategoryChanges)
 {
@@ -99,7 +114,7 @@ TEST_F(HorsePageFlowWindowTest, CategoryChanges)
     EXPECT_EQ(PagesNotifier.Questions[0].Kind, TDialogKind::Continue);
     EXPECT_TRUE(PagesNotifier.Questions[0].Text.contains(PagesText("CreateNewHorseInsteadTxt")));
     EXPECT_EQ(category->currentIndex(), int(acMaintenance));
-    EXPECT_EQ(w->PropertiesPage()->Copy.SelectedCategory, acMaintenance);
+    EXPECT_EQ(PagesProperties(w)->Copy.SelectedCategory, acMaintenance);
 
     // A two-year-old made adult is offered five years: Cancel keeps everything.
     auto young = MakeYoungHorse();
@@ -125,7 +140,7 @@ TEST_F(HorsePageFlowWindowTest, CategoryChanges)
     ASSERT_EQ(filly.BodyWeights.Count(), 1);
     EXPECT_DOUBLE_EQ(filly.BodyWeights.GetWeight(0)->Weight, filly.HorseBreedAdultBodyWeight());
     EXPECT_EQ(filly.BodyWeights.GetWeight(0)->WeightRegistration, 0);
-    w->tsHorsePropertiesExit();
+    PagesPage<THorsePropertiesPage>(w, hpProperties)->tsHorsePropertiesExit();
     EXPECT_EQ(filly.Data.AnimalCategory, acMaintenance);
     EXPECT_EQ(filly.Data.BirthDate, ClockToday().addMonths(-60));
 
@@ -182,7 +197,7 @@ TEST_F(HorsePageFlowWindowTest, BreedTakesOverWeightsOnlyByOk)
         list->setCurrentIndex(index);
         emit list->activated(index);
         // The choice alone changes no weight.
-        EXPECT_EQ(w->PropertiesPage()->Copy.SelectedBreed, heavy.get());
+        EXPECT_EQ(PagesProperties(w)->Copy.SelectedBreed, heavy.get());
         EXPECT_EQ(h.BodyWeights.Count(), 2);
         PagesNotifier.Questions.clear();
         PagesNotifier.Answers = {c.Answer};
@@ -195,15 +210,15 @@ TEST_F(HorsePageFlowWindowTest, BreedTakesOverWeightsOnlyByOk)
     // Cancel puts the previous breed back.
     THorse& h = PagesAdd(MakeMare(QStringLiteral("Cancel")), QStringLiteral("Cancel yard"));
     TfrmHorse* w = FlowProperties(h);
-    const TBreed* before = w->PropertiesPage()->Copy.SelectedBreed;
+    const TBreed* before = PagesProperties(w)->Copy.SelectedBreed;
     ASSERT_NE(before, nullptr);
     auto* list = FlowChild<QComboBox>(w, "cbStandardBreed");
     FlowChild<QPushButton>(w, "btnEditBreedData")->click();
     list->setCurrentIndex(list->findText(heavyName));
     emit list->activated(list->currentIndex());
-    EXPECT_EQ(w->PropertiesPage()->Copy.SelectedBreed, heavy.get());
+    EXPECT_EQ(PagesProperties(w)->Copy.SelectedBreed, heavy.get());
     FlowChild<QPushButton>(w, "btnBreedCancel")->click();
-    EXPECT_EQ(w->PropertiesPage()->Copy.SelectedBreed, before);
+    EXPECT_EQ(PagesProperties(w)->Copy.SelectedBreed, before);
     EXPECT_EQ(h.BodyWeights.Count(), 1);
 }
 
@@ -239,7 +254,7 @@ TEST_F(HorsePageFlowWindowTest, PicturesAreStoredSafely)
     };
 
     load(png);
-    const THorsePropertyCopy& copy = w->PropertiesPage()->Copy;
+    const THorsePropertyCopy& copy = PagesProperties(w)->Copy;
     EXPECT_EQ(copy.SelectedImageFileType, hiUserHorse);
     EXPECT_EQ(copy.SelectedHorseImageFileName, QStringLiteral("Star.png"));
     const QString folder = TPreferences::UserDataImageFolder();
@@ -252,7 +267,7 @@ TEST_F(HorsePageFlowWindowTest, PicturesAreStoredSafely)
     EXPECT_EQ(storedReader.format(), QByteArray("jpeg"));
     EXPECT_LE(storedReader.size().width(), 277);
     EXPECT_GT(storedReader.size().width(), 0);
-    w->tsHorsePropertiesExit();
+    PagesPage<THorsePropertiesPage>(w, hpProperties)->tsHorsePropertiesExit();
     EXPECT_EQ(star.Data.ImageFileName, QStringLiteral("Star.JPG"));
 
     // An unreadable file: the message, the picture stays.
@@ -271,7 +286,7 @@ TEST_F(HorsePageFlowWindowTest, PicturesAreStoredSafely)
     ASSERT_NE(w2, nullptr);
     chosen = jpeg;
     FlowChild<QPushButton>(w2, "btnImportUserImage")->click();
-    EXPECT_EQ(w2->PropertiesPage()->Copy.SelectedHorseImageFileName, QStringLiteral("Star (2).JPG"));
+    EXPECT_EQ(PagesProperties(w2)->Copy.SelectedHorseImageFileName, QStringLiteral("Star (2).JPG"));
     ASSERT_TRUE(first.open(QIODevice::ReadOnly));
     EXPECT_EQ(first.readAll(), firstBytes);
 }
@@ -284,28 +299,27 @@ TEST_F(HorsePageFlowWindowTest, ReadyImagesLeadThroughThePages)
     THorse& h = PagesAdd(std::move(fresh));
     TfrmHorse* w = PagesOpen(h);
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(w->pcForm->currentWidget()->objectName(), QStringLiteral("tsHorseProperties"));
+    ASSERT_EQ(PagesForm(w)->currentWidget()->objectName(), QStringLiteral("tsHorseProperties"));
     FlowClickReady(w, "imgHorsePropertiesReady");
-    EXPECT_EQ(w->pcForm->currentWidget()->objectName(), QStringLiteral("tsHorseOverview"));
-    EXPECT_EQ(FlowShownTabs(w->pcForm), QStringList{QStringLiteral("tsHorseOverview")});
+    EXPECT_EQ(PagesForm(w)->currentWidget()->objectName(), QStringLiteral("tsHorseOverview"));
+    EXPECT_EQ(FlowShownTabs(PagesForm(w)), QStringList{QStringLiteral("tsHorseOverview")});
 
     // The body weight page opened from the properties page returns there; its tab goes.
     THorse& mare = PagesAdd(MakeMare(QStringLiteral("Weighed")), QStringLiteral("Scale yard"));
     w = FlowProperties(mare);
     FlowChild<QPushButton>(w, "btnEditBWData")->click();
-    EXPECT_EQ(w->pcForm->currentWidget()->objectName(), QStringLiteral("tsBodyWeight"));
-    EXPECT_TRUE(w->tsBodyWeigtReturnToHorseProperties);
+    EXPECT_EQ(PagesForm(w)->currentWidget()->objectName(), QStringLiteral("tsBodyWeight"));
     FlowClickReady(w, "imgBodyWeightsReady");
-    EXPECT_EQ(w->pcForm->currentWidget()->objectName(), QStringLiteral("tsHorseProperties"));
-    EXPECT_FALSE(FlowTabShown(w->pcForm, "tsBodyWeight"));
+    EXPECT_EQ(PagesForm(w)->currentWidget()->objectName(), QStringLiteral("tsHorseProperties"));
+    EXPECT_FALSE(FlowTabShown(PagesForm(w), "tsBodyWeight"));
     // Opened otherwise, the image leads to the overview; leaving by a tab also hides it.
-    w->ShowMainPage(QStringLiteral("tsBodyWeight"));
+    w->ShowPage(hpBodyWeight);
     FlowClickReady(w, "imgBodyWeightsReady");
-    EXPECT_EQ(w->pcForm->currentWidget()->objectName(), QStringLiteral("tsHorseOverview"));
-    w->ShowMainPage(QStringLiteral("tsBodyWeight"));
-    ASSERT_TRUE(FlowTabShown(w->pcForm, "tsBodyWeight"));
-    w->ShowMainPage(QStringLiteral("tsHorseOverview"));
-    EXPECT_FALSE(FlowTabShown(w->pcForm, "tsBodyWeight"));
+    EXPECT_EQ(PagesForm(w)->currentWidget()->objectName(), QStringLiteral("tsHorseOverview"));
+    w->ShowPage(hpBodyWeight);
+    ASSERT_TRUE(FlowTabShown(PagesForm(w), "tsBodyWeight"));
+    w->ShowPage(hpOverview);
+    EXPECT_FALSE(FlowTabShown(PagesForm(w), "tsBodyWeight"));
 }
 
 TEST_F(HorsePageFlowWindowTest, FeedSelectionSteps)
@@ -314,21 +328,21 @@ TEST_F(HorsePageFlowWindowTest, FeedSelectionSteps)
     THorse& h = PagesAdd(std::move(empty));
     TfrmHorse* w = PagesOpen(h);
     ASSERT_NE(w, nullptr);
-    w->ShowFeedingPage(QStringLiteral("tsSelectFeeds"));
+    w->ShowPage(hpSelectFeeds);
     FlowClickReady(w, "imgFeedSelectionReady");
     EXPECT_EQ(PagesNotifier.Messages, QStringList{PagesText("NoFeedsSelectedTxt")});
-    EXPECT_EQ(w->pcFeeding->currentWidget()->objectName(), QStringLiteral("tsSelectFeeds"));
+    EXPECT_EQ(PagesFeeding(w)->currentWidget()->objectName(), QStringLiteral("tsSelectFeeds"));
 
     // Oats alone: the roughage question; Yes stays, No goes on to the allocation page.
     GiveFeed(h, QStringLiteral("Oats"), grain, 2, {{"Energy", 3.0}});
     PagesNotifier.Answers = {TDialogAnswer::Yes};
     FlowClickReady(w, "imgFeedSelectionReady");
     EXPECT_TRUE(FlowAsked(PagesText("RoughageMissingTxt")));
-    EXPECT_EQ(w->pcFeeding->currentWidget()->objectName(), QStringLiteral("tsSelectFeeds"));
+    EXPECT_EQ(PagesFeeding(w)->currentWidget()->objectName(), QStringLiteral("tsSelectFeeds"));
     PagesNotifier.Answers = {TDialogAnswer::No};
     FlowClickReady(w, "imgFeedSelectionReady");
-    EXPECT_EQ(w->pcFeeding->currentWidget()->objectName(), QStringLiteral("tsAllocateFeed"));
-    EXPECT_TRUE(FlowTabShown(w->pcFeeding, "tsAllocateFeed"));
+    EXPECT_EQ(PagesFeeding(w)->currentWidget()->objectName(), QStringLiteral("tsAllocateFeed"));
+    EXPECT_TRUE(FlowTabShown(PagesFeeding(w), "tsAllocateFeed"));
 }
 
 TEST_F(HorsePageFlowWindowTest, RationReadyCreatesTheRationOnTheServer)
@@ -359,10 +373,10 @@ TEST_F(HorsePageFlowWindowTest, RationReadyCreatesTheRationOnTheServer)
             ASSERT_TRUE(PagesServer->AddFault(QStringLiteral("horse_api/ration/create/:") + fault));
         SetHttpTimeScale(fault.contains(QStringLiteral("delay")) ? 0.02 : 1);
         PagesNotifier.Messages.clear();
-        w->actPageReadyExecute(QStringLiteral("imgRationReady"));
+        w->PageReady(rtRationDone);
         SetHttpTimeScale(1);
         EXPECT_FALSE(h.CreatedNowByUser);
-        EXPECT_EQ(w->pcForm->currentWidget()->objectName(), QStringLiteral("tsHorseOverview"));
+        EXPECT_EQ(PagesForm(w)->currentWidget()->objectName(), QStringLiteral("tsHorseOverview"));
         if (fault.isEmpty()) {
             EXPECT_GT(h.FeedList->ServerID(), 0);
             EXPECT_TRUE(PagesNotifier.Messages.isEmpty());
@@ -411,9 +425,9 @@ TEST_F(HorsePageFlowWindowTest, ExerciseAndGainPanels)
     auto* gainBox = FlowChild<QWidget>(w, "gbGainControls");
     ASSERT_NE(gainBox, nullptr);
     EXPECT_TRUE(gainBox->isVisibleTo(w));
-    const double before = w->PropertiesPage()->Copy.SelectedUserDefinedWeightGain;
+    const double before = PagesProperties(w)->Copy.SelectedUserDefinedWeightGain;
     FlowChild<QToolButton>(w, "spGainChangeUp")->click();
-    EXPECT_GT(w->PropertiesPage()->Copy.SelectedUserDefinedWeightGain, before);
+    EXPECT_GT(PagesProperties(w)->Copy.SelectedUserDefinedWeightGain, before);
     EXPECT_FALSE(FlowChild<QLabel>(w, "imgGainControl")->pixmap().isNull());
     EXPECT_FALSE(FlowChild<QLabel>(w, "lblBWGainNow")->text().isEmpty());
     SaveShot(*w, QStringLiteral("horse-young-page"));
@@ -428,7 +442,7 @@ TEST_F(HorsePageFlowWindowTest, SelectedFeedsRemovalAndPreviousDiet)
     THorse& h = PagesAdd(std::move(horse));
     TfrmHorse* w = PagesOpen(h);
     ASSERT_NE(w, nullptr);
-    w->ShowFeedingPage(QStringLiteral("tsSelectFeeds"));
+    w->ShowPage(hpSelectFeeds);
     auto* list = FlowChild<QListWidget>(w, "lbSelectedFeeds");
     ASSERT_NE(list, nullptr);
     QListWidgetItem* clicked = nullptr;
@@ -437,7 +451,7 @@ TEST_F(HorsePageFlowWindowTest, SelectedFeedsRemovalAndPreviousDiet)
             clicked = list->item(i);
     ASSERT_NE(clicked, nullptr);
     PagesNotifier.Answers = {TDialogAnswer::Yes};
-    w->lbSelectedFeedsContextPopup(list->visualItemRect(clicked).center());
+    PagesPage<THorseFeedSelectionPage>(w, hpSelectFeeds)->lbSelectedFeedsContextPopup(list->visualItemRect(clicked).center());
     EXPECT_EQ(h.FeedList->FeedIDs(), QList<int>{first});
     EXPECT_EQ(list->count(), 1);
 
@@ -470,11 +484,11 @@ TEST_F(HorsePageFlowWindowTest, LeavingTheSelectionKeepsOwnFeedsAndAsksForPastur
     THorse& h = PagesAdd(std::move(horse), QStringLiteral("Lost yard"));
     TfrmHorse* w = PagesOpen(h);
     ASSERT_NE(w, nullptr);
-    w->ShowFeedingPage(QStringLiteral("tsSelectFeeds"));
+    w->ShowPage(hpSelectFeeds);
     FlowClickReady(w, "imgFeedSelectionReady");
     EXPECT_EQ(h.FeedList->FeedIDs(), QList<int>({-7, hayID}));
     EXPECT_EQ(FlowChild<QListWidget>(w, "lbSelectedFeeds")->count(), 2);
-    EXPECT_EQ(w->pcFeeding->currentWidget()->objectName(), QStringLiteral("tsAllocateFeed"));
+    EXPECT_EQ(PagesFeeding(w)->currentWidget()->objectName(), QStringLiteral("tsAllocateFeed"));
     EXPECT_TRUE(PagesNotifier.Messages.isEmpty());
 
     // Grazing without a pasture feed: told, and the page stays.
@@ -484,13 +498,13 @@ TEST_F(HorsePageFlowWindowTest, LeavingTheSelectionKeepsOwnFeedsAndAsksForPastur
     THorse& g = PagesAdd(std::move(grazer), QStringLiteral("Field yard"));
     w = PagesOpen(g);
     ASSERT_NE(w, nullptr);
-    w->ShowFeedingPage(QStringLiteral("tsSelectFeeds"));
+    w->ShowPage(hpSelectFeeds);
     FlowClickReady(w, "imgFeedSelectionReady");
     EXPECT_EQ(PagesNotifier.Messages, QStringList{PastureMissingText()});
-    EXPECT_EQ(w->pcFeeding->currentWidget()->objectName(), QStringLiteral("tsSelectFeeds"));
+    EXPECT_EQ(PagesFeeding(w)->currentWidget()->objectName(), QStringLiteral("tsSelectFeeds"));
     // With pasture the hours the box shows are taken and the flow goes on.
     GiveFeed(g, QStringLiteral("Spring pasture"), pasture, 0, {{"Energy", 1.0}});
-    w->pcFeedingChange();
+    w->ShowPage(hpSelectFeeds);
     auto* hours = FlowChild<QComboBox>(w, "cbHoursGrazing");
     ASSERT_NE(hours, nullptr);
     {
@@ -502,7 +516,7 @@ TEST_F(HorsePageFlowWindowTest, LeavingTheSelectionKeepsOwnFeedsAndAsksForPastur
     FlowClickReady(w, "imgFeedSelectionReady");
     EXPECT_TRUE(PagesNotifier.Messages.isEmpty());
     EXPECT_EQ(g.Data.HoursOnPasture, 12);
-    EXPECT_EQ(w->pcFeeding->currentWidget()->objectName(), QStringLiteral("tsAllocateFeed"));
+    EXPECT_EQ(PagesFeeding(w)->currentWidget()->objectName(), QStringLiteral("tsAllocateFeed"));
 }
 
 TEST_F(HorsePageFlowWindowTest, CurrentDataPanelFollowsNameAndBreed)
@@ -534,7 +548,7 @@ TEST_F(HorsePageFlowWindowTest, CurrentDataPanelFollowsNameAndBreed)
     FlowChild<QPushButton>(w, "btnEditBreedData")->click();
     list->setCurrentIndex(0);
     emit list->activated(0);
-    ASSERT_NE(w->PropertiesPage()->Copy.SelectedBreed, nullptr);
+    ASSERT_NE(PagesProperties(w)->Copy.SelectedBreed, nullptr);
     EXPECT_TRUE(panel->isVisibleTo(w));
 }
 
@@ -562,41 +576,41 @@ TEST_F(HorsePageFlowWindowTest, NavigationButtonsOpenTheirPages)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Button);
         if (c.OnRationPage)
-            w->ShowFeedingPage(QStringLiteral("tsRation"));
+            w->ShowPage(hpRation);
         else
-            w->ShowMainPage(QStringLiteral("tsHorseOverview"));
+            w->ShowPage(hpOverview);
         auto* button = FlowChild<QPushButton>(w, c.Button);
         ASSERT_NE(button, nullptr);
         const char* home = c.OnRationPage ? "tsRation" : "tsHorseOverview";
         EXPECT_TRUE(FlowChild<QWidget>(w, home)->isAncestorOf(button));
         ASSERT_TRUE(button->isEnabled());
         button->click();
-        EXPECT_EQ(w->pcForm->currentWidget()->objectName(), QLatin1String(c.MainPage));
-        EXPECT_TRUE(FlowTabShown(w->pcForm, c.MainPage));
+        EXPECT_EQ(PagesForm(w)->currentWidget()->objectName(), QLatin1String(c.MainPage));
+        EXPECT_TRUE(FlowTabShown(PagesForm(w), c.MainPage));
         if (c.FeedingPage) {
-            EXPECT_EQ(w->pcFeeding->currentWidget()->objectName(), QLatin1String(c.FeedingPage));
-            EXPECT_TRUE(FlowTabShown(w->pcFeeding, c.FeedingPage));
+            EXPECT_EQ(PagesFeeding(w)->currentWidget()->objectName(), QLatin1String(c.FeedingPage));
+            EXPECT_TRUE(FlowTabShown(PagesFeeding(w), c.FeedingPage));
         }
         if (c.GraphPage) {
-            QTabWidget* graphs = w->FeedingPages()->NutrientGraphs()->pcNutrientGraph;
+            auto* graphs = FlowChild<QTabWidget>(w, "pcNutrientGraph");
             EXPECT_EQ(graphs->currentWidget()->objectName(), QLatin1String(c.GraphPage));
             EXPECT_TRUE(FlowTabShown(graphs, c.GraphPage));
         }
     }
-    w->ShowFeedingPage(QStringLiteral("tsRation"));
+    w->ShowPage(hpRation);
     SaveShot(*w, QStringLiteral("horse-ration-navigation"));
     // The horse menu's properties item, from the overview.
-    w->ShowMainPage(QStringLiteral("tsHorseOverview"));
+    w->ShowPage(hpOverview);
     auto* item = FlowChild<QAction>(w, "miHorseProperties");
     ASSERT_NE(item, nullptr);
     item->trigger();
-    EXPECT_EQ(w->pcForm->currentWidget()->objectName(), QStringLiteral("tsHorseProperties"));
+    EXPECT_EQ(PagesForm(w)->currentWidget()->objectName(), QStringLiteral("tsHorseProperties"));
 
     // The meal sheet button waits for a ration of more than 0 kg.
     THorse& empty = PagesAdd(MakeHorse(QStringLiteral("No ration"), acMaintenance, 500), QStringLiteral("Bare yard"));
     w = PagesOpen(empty);
     ASSERT_NE(w, nullptr);
-    w->ShowMainPage(QStringLiteral("tsHorseOverview"));
+    w->ShowPage(hpOverview);
     EXPECT_FALSE(FlowChild<QPushButton>(w, "btnMealChart")->isEnabled());
 }
 
@@ -649,11 +663,11 @@ TEST_F(HorsePageFlowWindowTest, HelpButtonsOpenTheirManualPages)
         ASSERT_NE(from, nullptr) << link.From;
         EXPECT_EQ(from->nextInFocusChain(), FlowChild<QPushButton>(w, link.To)) << link.From;
     }
-    for (const char* page : {"tsHorseOverview", "tsBodyWeight"}) {
-        w->ShowMainPage(QString::fromLatin1(page));
-        SaveShot(*w, QStringLiteral("horse-help-") + QLatin1String(page));
+    for (const auto& [page, name] : {std::pair{hpOverview, "tsHorseOverview"}, std::pair{hpBodyWeight, "tsBodyWeight"}}) {
+        w->ShowPage(page);
+        SaveShot(*w, QStringLiteral("horse-help-") + QLatin1String(name));
     }
-    w->ShowFeedingPage(QStringLiteral("tsSelectFeeds"));
+    w->ShowPage(hpSelectFeeds);
     SaveShot(*w, QStringLiteral("horse-help-tsSelectFeeds"));
 }
 

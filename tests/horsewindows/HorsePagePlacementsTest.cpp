@@ -8,8 +8,7 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "horsewindows/frames/UFramePieWidgets.h"
 #include "horsewindows/frames/uReadyImage.h"
-#include "horsewindows/horse/frmHorseFeeding.h"
-#include "horsewindows/horse/frmHorseNutrientGraphs.h"
+#include "horsewindows/horse/HorseAllocationPage.h"
 #include "horsewindows/horse/uHorseStableWindows.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feeds/uFeedInfo.h"
@@ -42,7 +41,7 @@ protected:
         PlaceHorse = &h;
         TfrmHorse* w = PagesOpen(h);
         if (w)
-            w->ShowMainPage(QStringLiteral("tsHorseProperties"));
+            w->ShowPage(hpProperties);
         return w;
     }
     // The row of FeedID in Model; -1 when it has none.
@@ -73,6 +72,7 @@ protected:
         QTest::keyClicks(editor, Text);
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(); // the next row is taken once the key was handled
     }
     static QImage PlaceClipboardImage() { return QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32); }
 
@@ -96,16 +96,15 @@ TEST_F(HorsePagePlacementsTest, ExerciseGridAndAllocationGridEditOneRation)
     // No row is cut off.
     QCoreApplication::processEvents();
     EXPECT_TRUE(grid2->viewport()->rect().contains(grid2->visualRect(grid2->model()->index(3, 0))));
-    THorseFeedingPages* pages = w->FeedingPages();
-    QTableView* grid1 = pages->otAllocations;
+    QTableView* grid1 = PagesChild<QTableView>(w, "otAllocations");
     EXPECT_EQ(grid1->model()->headerData(0, Qt::Horizontal).toString(), PagesText("FeedTxt"));
     auto* energy = exercise->findChild<QLabel*>(QStringLiteral("lblRationEnergyContent"));
     ASSERT_NE(energy, nullptr);
     const QString energyBefore = energy->text();
     SaveShot(*w, QStringLiteral("horse-exercise-grid"));
 
-    // Hay typed on the exercise page: the ration changes, the energy follows, the allocation
-    // page's after-edit steps run (the ration's date, its summary) and its grid shows it.
+    // Hay typed on the exercise page: the ration changes and is dated, the energy follows, the
+    // allocation page's grid shows it and the page, out of sight, waits to be shown.
     const int hayID = PlaceFeed(QStringLiteral("Meadow hay"));
     const int hay = PlaceRowOf(grid2->model(), hayID);
     ASSERT_GE(hay, 0);
@@ -114,7 +113,7 @@ TEST_F(HorsePagePlacementsTest, ExerciseGridAndAllocationGridEditOneRation)
     EXPECT_DOUBLE_EQ(h.FeedList->GetKilo(hayID), 11.0);
     EXPECT_EQ(h.FeedList->LastUpdated().date(), ClockToday());
     EXPECT_NE(energy->text(), energyBefore);
-    EXPECT_FALSE(pages->lblRationProfile->text().isEmpty());
+    EXPECT_TRUE(w->Page(hpAllocateFeed)->IsDirty());
     EXPECT_GE(grid1Changed.count(), 1);
     EXPECT_EQ(grid1->model()->index(PlaceRowOf(grid1->model(), hayID), THorseAllocationModel::colAmount).data().toString(),
               QStringLiteral("11.00"));
@@ -134,19 +133,21 @@ TEST_F(HorsePagePlacementsTest, ExerciseGridAndAllocationGridEditOneRation)
     // exercise page's energy once the properties page is back.
     const QString energyAfterHay = energy->text();
     w->ShowAllocateFeedPage();
+    EXPECT_FALSE(w->Page(hpAllocateFeed)->IsDirty());
+    EXPECT_FALSE(PagesChild<QLabel>(w, "lblRationProfile")->text().isEmpty());
     const int oatsID = PlaceFeed(QStringLiteral("Oats"));
     PlaceType(grid1, PlaceRowOf(grid1->model(), oatsID), "OvcTCNumericField1", QStringLiteral("3"));
     EXPECT_DOUBLE_EQ(h.FeedList->GetKilo(oatsID), 3.0);
     EXPECT_EQ(grid2->model()->index(PlaceRowOf(grid2->model(), oatsID), THorseAllocationModel::colAmount).data().toString(),
               QStringLiteral("3.00"));
-    w->ShowMainPage(QStringLiteral("tsHorseProperties"));
+    w->ShowPage(hpProperties);
     EXPECT_NE(energy->text(), energyAfterHay);
 
     // A ration of 0 kg shows no grid on the exercise page.
     for (int id : h.FeedList->FeedIDs())
         h.FeedList->GetInfo(id)->SetKilo(0);
-    w->ShowMainPage(QStringLiteral("tsHorseOverview"));
-    w->ShowMainPage(QStringLiteral("tsHorseProperties"));
+    w->ShowPage(hpOverview);
+    w->ShowPage(hpProperties);
     EXPECT_FALSE(panel->isVisibleTo(w));
 }
 
@@ -161,7 +162,7 @@ TEST_F(HorsePagePlacementsTest, ExerciseSpinnerStepsByFeedClass)
     auto* down = exercise->findChild<QToolButton*>(QStringLiteral("Spinner2Down"));
     ASSERT_TRUE(grid2 && up && down);
     auto* energy = exercise->findChild<QLabel*>(QStringLiteral("lblRationEnergyContent"));
-    QSignalSpy shown(w->FeedingPages()->otAllocations->model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy shown(PagesChild<QTableView>(w, "otAllocations")->model(), &QAbstractItemModel::dataChanged);
 
     struct TCase {
         const char* Feed;
@@ -206,8 +207,8 @@ TEST_F(HorsePagePlacementsTest, AllocationPictureButtonsCopyTheirPictures)
     TfrmHorse* w = PagesOpen(h);
     ASSERT_NE(w, nullptr);
     w->ShowAllocateFeedPage();
-    THorseFeedingPages* pages = w->FeedingPages();
-    ASSERT_FALSE(pages->imgTotalDMAllocation->isHidden());
+    auto* gauge = PagesChild<QLabel>(w, "imgTotalDMAllocation");
+    ASSERT_FALSE(gauge->isHidden());
     SaveShot(*w, QStringLiteral("horse-allocation-copy-buttons"));
 
     struct TCase {
@@ -215,15 +216,15 @@ TEST_F(HorsePagePlacementsTest, AllocationPictureButtonsCopyTheirPictures)
         int PieTab;
         QWidget* Picture;
     } cases[] = {
-        {pages->btnCopyToClipboard_FeedDMAllocation, 0, pages->imgTotalDMAllocation},
-        {pages->btnCopyToClipBoard_imgNutrients, 0, pages->imgNutrients},
-        {pages->btnCopyToClipboard_FeedPiesChart, 0, pages->FramePiePlotComponents},
-        {pages->btnCopyToClipboard_FeedPiesChart, 1, pages->FramePiePlotCarb},
+        {PagesChild<QPushButton>(w, "btnCopyToClipboard_FeedDMAllocation"), 0, gauge},
+        {PagesChild<QPushButton>(w, "btnCopyToClipBoard_imgNutrients"), 0, PagesChild<QWidget>(w, "imgNutrients")},
+        {PagesChild<QPushButton>(w, "btnCopyToClipboard_FeedPiesChart"), 0, PagesChild<QWidget>(w, "FramePiePlotComponents")},
+        {PagesChild<QPushButton>(w, "btnCopyToClipboard_FeedPiesChart"), 1, PagesChild<QWidget>(w, "FramePiePlotCarb")},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Picture->objectName().toStdString());
         ASSERT_NE(c.Button, nullptr);
-        pages->pcPies->setCurrentIndex(c.PieTab);
+        PagesChild<QTabWidget>(w, "pcPies")->setCurrentIndex(c.PieTab);
         QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
         QTest::mouseClick(c.Button, Qt::LeftButton);
         const QImage copied = PlaceClipboardImage();
@@ -236,37 +237,40 @@ TEST_F(HorsePagePlacementsTest, ReadyImagesOfTheRationNutrientAndMealPages)
 {
     struct TCase {
         const char* Image;
-        const char* FeedingPage; // shown before the click
+        THorsePage FeedingPage; // shown before the click
         bool JustCreated;
         bool Asks;
         TDialogAnswer Answer; // to the question, when one comes
         const char* MainAfter;
         const char* FeedingAfter;
     } cases[] = {
-        {"imgRationReady", "tsRation", true, false, TDialogAnswer::Ok, "tsHorseOverview", nullptr},
-        {"imgDietHelpReady", "tsNutrientGraphics", false, false, TDialogAnswer::Ok, "tsFeedsAndfeeding", "tsRation"},
-        {"imgForplanSoylerReady", "tsNutrientGraphics", false, false, TDialogAnswer::Ok, "tsFeedsAndfeeding",
+        {"imgRationReady", hpRation, true, false, TDialogAnswer::Ok, "tsHorseOverview", nullptr},
+        {"imgDietHelpReady", hpNutrientGraphics, false, false, TDialogAnswer::Ok, "tsFeedsAndfeeding", "tsRation"},
+        {"imgForplanSoylerReady", hpNutrientGraphics, false, false, TDialogAnswer::Ok, "tsFeedsAndfeeding", "tsRation"},
+        {"imgNutrientContributionReady", hpNutrientGraphics, false, false, TDialogAnswer::Ok, "tsFeedsAndfeeding",
          "tsRation"},
-        {"imgNutrientContributionReady", "tsNutrientGraphics", false, false, TDialogAnswer::Ok, "tsFeedsAndfeeding",
-         "tsRation"},
-        // The sample mare's meals leave rests: Yes stays on the meal sheet, No goes on.
-        {"imgMealSheetReady", "tsMealSheet", false, true, TDialogAnswer::Yes, "tsFeedsAndfeeding", "tsMealSheet"},
-        {"imgMealSheetReady", "tsMealSheet", false, true, TDialogAnswer::No, "tsFeedsAndfeeding", "tsRation"},
+        // A feed split only in part leaves a rest: Yes stays on the meal sheet, No goes on.
+        {"imgMealSheetReady", hpMealSheet, false, true, TDialogAnswer::Yes, "tsFeedsAndfeeding", "tsMealSheet"},
+        {"imgMealSheetReady", hpMealSheet, false, true, TDialogAnswer::No, "tsFeedsAndfeeding", "tsRation"},
     };
     int n = 0;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Image);
         auto mare = MakeMare(QStringLiteral("Ready %1").arg(++n));
         mare->CreatedNowByUser = c.JustCreated;
+        const int first = mare->FeedList->FeedIDs().first();
+        mare->FeedList->GetInfo(first)->Meals = {QStringLiteral("0.01"), QStringLiteral("0"), QStringLiteral("0")};
         THorse& h = PagesAdd(std::move(mare), QStringLiteral("Ready yard %1").arg(n));
         TfrmHorse* w = PagesOpen(h);
         ASSERT_NE(w, nullptr);
-        THorseNutrientGraphPages* graphs = w->FeedingPages()->NutrientGraphs();
-        const bool nutrientPage = QLatin1String(c.FeedingPage) == QLatin1String("tsNutrientGraphics");
-        for (QWidget* sub : {graphs->tsDiethelp, graphs->tsForplanSoyler, graphs->tsNutrientContribution})
+        auto* graphs = PagesChild<QTabWidget>(w, "pcNutrientGraph");
+        const QList<QWidget*> subs = {PagesChild<QWidget>(w, "tsDiethelp"), PagesChild<QWidget>(w, "tsForplanSoyler"),
+                                      PagesChild<QWidget>(w, "tsNutrientContribution")};
+        const bool nutrientPage = c.FeedingPage == hpNutrientGraphics;
+        for (QWidget* sub : subs)
             if (sub->findChild<TReadyImage*>(QString::fromLatin1(c.Image)))
-                graphs->pcNutrientGraph->setCurrentWidget(sub);
-        w->ShowFeedingPage(QString::fromLatin1(c.FeedingPage));
+                graphs->setCurrentWidget(sub);
+        w->ShowPage(c.FeedingPage);
         auto* image = w->findChild<TReadyImage*>(QString::fromLatin1(c.Image));
         ASSERT_NE(image, nullptr);
         ASSERT_TRUE(image->isVisible());
@@ -275,21 +279,20 @@ TEST_F(HorsePagePlacementsTest, ReadyImagesOfTheRationNutrientAndMealPages)
         PagesNotifier.Answers = {c.Answer};
         QTest::mouseClick(image, Qt::LeftButton);
         EXPECT_EQ(PagesNotifier.Questions.size(), c.Asks ? 1 : 0);
-        EXPECT_EQ(w->pcForm->currentWidget()->objectName(), QString::fromLatin1(c.MainAfter));
+        EXPECT_EQ(PagesForm(w)->currentWidget()->objectName(), QString::fromLatin1(c.MainAfter));
         if (c.FeedingAfter)
-            EXPECT_EQ(w->pcFeeding->currentWidget()->objectName(), QString::fromLatin1(c.FeedingAfter));
+            EXPECT_EQ(PagesFeeding(w)->currentWidget()->objectName(), QString::fromLatin1(c.FeedingAfter));
         if (QLatin1String(c.Image) == QLatin1String("imgRationReady"))
             EXPECT_FALSE(h.CreatedNowByUser);
         if (nutrientPage) {
             // The graphics tab and its three sub-tabs go with their panels; the allocation
             // page's pies keep their tabs.
-            QWidget* graphics = w->pcFeeding->findChild<QWidget*>(QStringLiteral("tsNutrientGraphics"));
-            EXPECT_FALSE(w->pcFeeding->isTabVisible(w->pcFeeding->indexOf(graphics)));
-            for (QWidget* sub : {graphs->tsDiethelp, graphs->tsForplanSoyler, graphs->tsNutrientContribution})
-                EXPECT_FALSE(graphs->pcNutrientGraph->isTabVisible(graphs->pcNutrientGraph->indexOf(sub)));
-            EXPECT_TRUE(graphs->paNutrientInfo->isHidden());
-            EXPECT_TRUE(graphs->paWBGuides->isHidden());
-            QTabWidget* pies = w->FeedingPages()->pcPies;
+            EXPECT_FALSE(w->IsPageTabVisible(hpNutrientGraphics));
+            for (QWidget* sub : subs)
+                EXPECT_FALSE(graphs->isTabVisible(graphs->indexOf(sub)));
+            EXPECT_TRUE(PagesChild<QWidget>(w, "paNutrientInfo")->isHidden());
+            EXPECT_TRUE(PagesChild<QWidget>(w, "paWBGuides")->isHidden());
+            QTabWidget* pies = PagesChild<QTabWidget>(w, "pcPies");
             EXPECT_TRUE(pies->isTabVisible(0) && pies->isTabVisible(1));
         }
     }
@@ -311,10 +314,9 @@ TEST_F(HorsePagePlacementsTest, RationPageAppliesItsTabRule)
         THorse& h = PagesAdd(std::move(horse), QString::fromLatin1(c.Name) + QStringLiteral(" yard"));
         TfrmHorse* w = PagesOpen(h);
         ASSERT_NE(w, nullptr);
-        QWidget* meal = w->pcFeeding->findChild<QWidget*>(QStringLiteral("tsMealSheet"));
-        w->pcFeeding->setTabVisible(w->pcFeeding->indexOf(meal), !c.MealSheet);
-        w->ShowFeedingPage(QStringLiteral("tsRation"));
-        EXPECT_EQ(w->pcFeeding->isTabVisible(w->pcFeeding->indexOf(meal)), c.MealSheet);
+        w->SetPageTabVisible(hpMealSheet, !c.MealSheet);
+        w->ShowPage(hpRation);
+        EXPECT_EQ(w->IsPageTabVisible(hpMealSheet), c.MealSheet);
     }
 }
 
@@ -325,7 +327,7 @@ TEST_F(HorsePagePlacementsTest, YoungHorseGainGroupShowsItsTextsWhole)
     THorse& filly = PagesAdd(std::move(young), QStringLiteral("Young yard"));
     TfrmHorse* w = PagesOpen(filly);
     ASSERT_NE(w, nullptr);
-    w->ShowMainPage(QStringLiteral("tsHorseProperties"));
+    w->ShowPage(hpProperties);
     QCoreApplication::processEvents();
     SaveShot(*w, QStringLiteral("horse-young-gain-group"));
     for (const char* name : {"lblBWGainNow", "lblLastRegisteredBW", "lblTodaysTheoreticalBW", "lblTheoretical"}) {

@@ -13,6 +13,7 @@
 #include "foundation/server/uServerBase.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/settings/UserAccount.h"
+#include "horsewindows/horse/HorsePropertiesPage.h"
 #include "horsewindows/horse/frmHorse.h"
 #include "horsewindows/horse/uHorseStableWindows.h"
 #include "register/stable/uStable.h"
@@ -77,6 +78,21 @@ protected:
         return Parent->findChild<W*>(QString::fromLatin1(Name));
     }
     static QString PagesText(const char* Key) { return TranslateText(QString::fromLatin1(Key)); }
+    // The window's page of that id as its class.
+    template <typename P>
+    static P* PagesPage(TfrmHorse* Window, THorsePage Id)
+    {
+        return qobject_cast<P*>(Window->Page(Id));
+    }
+    // The properties page's model (its working copy).
+    static THorsePropertiesModel* PagesProperties(TfrmHorse* Window)
+    {
+        auto* page = PagesPage<THorsePropertiesPage>(Window, hpProperties);
+        return page ? page->Model() : nullptr;
+    }
+    // The window's main page control and its feeding page control.
+    static QTabWidget* PagesForm(TfrmHorse* Window) { return PagesChild<QTabWidget>(Window, "pcForm"); }
+    static QTabWidget* PagesFeeding(TfrmHorse* Window) { return PagesChild<QTabWidget>(Window, "pcFeeding"); }
 
     static inline std::unique_ptr<TDevServerProcess> PagesServer;
     TTempDataRoot PagesRoot;

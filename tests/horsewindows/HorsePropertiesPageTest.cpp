@@ -3,7 +3,7 @@
 // exercise and reproduction controls.
 #include "HorsePagesTestSupport.h"
 
-#include "common/RecordingRegisterChanges.h"
+#include "common/DemoRegisterHorses.h"
 #include "common/DevServer.h"
 #include "common/HorseReportTestSupport.h"
 #include "common/RecordingDesktop.h"
@@ -13,6 +13,7 @@
 #include "common/ScriptedTextInput.h"
 #include "common/TempDataRoot.h"
 #include "common/ui/RecordingHtmlView.h"
+#include "common/RecordingRegisterChanges.h"
 #include "common/ui/ShotSupport.h"
 #include "foundation/server/LynvaleHttp.h"
 #include "foundation/server/uServerBase.h"
@@ -35,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QDateEdit>
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -136,7 +138,7 @@ TEST_F(HorsePropertiesPageTest, PageLoadsAndWritesBackWhenLeft)
     EXPECT_EQ(star.Data.BirthDate, QDate(1975, 5, 1));
 
     PropChild<QLineEdit>(w, "edFathersName")->setText(QStringLiteral("Thunder"));
-    w->pcForm->setCurrentIndex(0); // leaving the page writes it back
+    PagesForm(w)->setCurrentIndex(0); // leaving the page writes it back
     EXPECT_EQ(star.Data.FathersName, QStringLiteral("Thunder"));
     EXPECT_DOUBLE_EQ(star.Data.UserDefWorkFactor, 0.75);
     EXPECT_EQ(star.Data.AnimalCategory, acTraining);
@@ -282,7 +284,7 @@ TEST_F(HorsePropertiesPageTest, OwnerResetClearsOwnerAndEmailWithoutAskingAboutT
     EXPECT_FALSE(list->isVisibleTo(w));
     EXPECT_EQ(QApplication::focusWidget(), owner);
     // Written back with the page, the owner stays empty.
-    w->PropertyControlsToHorse();
+    PagesPage<THorsePropertiesPage>(w, hpProperties)->PropertyControlsToHorse();
     EXPECT_TRUE(star.HorseOwner.isEmpty());
 }
 
@@ -332,7 +334,7 @@ TEST_F(HorsePropertiesPageTest, OwnerContactButton)
         EXPECT_EQ(h.HorseOwner, c.OwnerAfter);
         EXPECT_EQ(PropChild<QLineEdit>(w, "edHorseOwner")->text(), c.OwnerAfter);
         // The page written back keeps the owner given here.
-        w->PropertyControlsToHorse();
+        PagesPage<THorsePropertiesPage>(w, hpProperties)->PropertyControlsToHorse();
         EXPECT_EQ(h.HorseOwner, c.OwnerAfter);
         SetContactEditor({});
     }
@@ -409,8 +411,8 @@ TEST_F(HorsePropertiesPageTest, PictureOpensOnlyInsideTheImageFolder)
     } cases[] = {{"../x.png", false}, {"fake.png", false}, {"missing.png", false}, {"star.png", true}};
     for (const TCase& c : cases) {
         desktop.Opened.clear();
-        w->PropertiesPage()->Copy.SelectedHorseImageFileName = QString::fromLatin1(c.File);
-        w->imgHorseDblClick();
+        PagesProperties(w)->Copy.SelectedHorseImageFileName = QString::fromLatin1(c.File);
+        PagesPage<THorsePropertiesPage>(w, hpProperties)->imgHorseDblClick();
         EXPECT_EQ(desktop.Opened.size(), c.Opens ? 1 : 0) << c.File;
     }
 }
@@ -442,3 +444,40 @@ TEST_F(HorsePropertiesPageTest, ReproductionControls)
 }
 
 } // namespace
+
+namespace {
+
+QString StoredText(const THorse& Horse)
+{
+    QStringList sl;
+    Horse.HorseAsXML(sl, 0);
+    return sl.join(u'\n');
+}
+
+} // namespace
+
+// Each demonstration horse opened, its properties page shown and left, the
+// window's editors stored as a close stores them: the horse is as stored and the window
+// has nothing to ask about.
+TEST_F(HorsePropertiesPageTest, LookingAtTheDemoHorsesChangesNothing)
+{
+    std::vector<std::unique_ptr<THorse>> demo = DemoRegisterHorses();
+    ASSERT_EQ(demo.size(), 5u);
+    int n = 0;
+    for (auto& owned : demo) {
+        const QString name = owned->GetName();
+        SCOPED_TRACE(name.toStdString());
+        THorse& h = PagesAdd(std::move(owned), QStringLiteral("Demo yard %1").arg(++n));
+        TfrmHorse* w = PagesOpen(h);
+        ASSERT_NE(w, nullptr);
+        const QString stored = StoredText(h);
+        EXPECT_EQ(h.ChecksumStart, h.CheckSumNow());
+        w->ShowPage(hpProperties);
+        w->ShowPage(hpBodyWeight);
+        w->ShowPage(hpProperties);
+        w->ShowPage(hpOverview);
+        w->ControlsToHorse();
+        EXPECT_EQ(StoredText(h), stored);
+        EXPECT_EQ(h.CheckSumNow(), h.ChecksumStart);
+    }
+}

@@ -5,9 +5,8 @@
 
 #include "common/ui/ShotSupport.h"
 #include "foundation/ui/frmMemoDlg.h"
-#include "horsewindows/horse/frmHorseFeeding.h"
-#include "horsewindows/horse/frmHorseNutrientGraphs.h"
-#include "horsewindows/horse/frmHorseRation.h"
+#include "horsewindows/horse/HorseNutrientGraphPages.h"
+#include "horsewindows/horse/HorseRationPage.h"
 #include "output/ui/web/uWebViewHelper.h"
 #include "register/stable/uHorseReportFiles.h"
 
@@ -41,7 +40,7 @@ protected:
                 nvVisible);
     }
     // Bella of the yard with hay and oats (2.5 kg at 3.20), the window open on Page.
-    TfrmHorse* OpenOn(const char* Page, bool PastureOnly = false)
+    TfrmHorse* OpenOn(THorsePage Page, bool PastureOnly = false)
     {
         auto horse = MakeHorse(QStringLiteral("Bella"), acMaintenance, 500);
         if (PastureOnly) {
@@ -54,13 +53,10 @@ protected:
         TfrmHorse* w = PagesOpen(*Bella);
         if (!w)
             return nullptr;
-        QWidget* feeding = w->findChild<QWidget*>(QStringLiteral("tsFeedsAndfeeding"));
-        w->pcForm->setTabVisible(w->pcForm->indexOf(feeding), true);
-        w->pcForm->setCurrentWidget(feeding);
-        w->ShowFeedingPage(QString::fromLatin1(Page));
+        w->ShowPage(hpFeeding);
+        w->ShowPage(Page);
         return w;
     }
-    static TRecordingHtmlView* View(IHtmlView* View) { return dynamic_cast<TRecordingHtmlView*>(View); }
 
     THorse* Bella = nullptr;
     int Hay = 0;
@@ -71,10 +67,14 @@ protected:
 
 TEST_F(HorseRationPagesTest, RationGridPricesAndTheMessage)
 {
-    TfrmHorse* w = OpenOn("tsRation");
+    TfrmHorse* w = OpenOn(hpRation);
     ASSERT_NE(w, nullptr);
-    THorseRationPage* page = w->FeedingPages()->RationPage();
-    EXPECT_EQ(w->pcFeeding->currentWidget()->objectName(), QStringLiteral("tsRation"));
+    auto* page = qobject_cast<THorseRationPage*>(w->Page(hpRation));
+    auto* lbRationHorseInformation = PagesChild<QListWidget>(w, "lbRationHorseInformation");
+    auto* otRation = PagesChild<QTableView>(w, "otRation");
+    auto* btnSimpleRationsheet = PagesChild<QPushButton>(w, "btnSimpleRationsheet");
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(w->IsPageShown(hpRation));
     THorseRationModel* model = page->RationModel();
     ASSERT_EQ(model->rowCount(), 2);
     EXPECT_EQ(model->index(1, 0).data().toString(), QStringLiteral("  2.5 kg  Oats"));
@@ -82,20 +82,20 @@ TEST_F(HorseRationPagesTest, RationGridPricesAndTheMessage)
     EXPECT_EQ(model->index(0, 1).data().toString(), QStringLiteral("     0"));
     EXPECT_EQ(page->CurrentRationFileShown(), PathHorseInfoFileName(*Bella, 9));
     EXPECT_TRUE(QFile::exists(PathHorseInfoFileName(*Bella, 8)));
-    EXPECT_EQ(View(page->wbForplan)->CurrentUrl(), QUrl::fromLocalFile(PathHorseInfoFileName(*Bella, 9)));
-    EXPECT_FALSE(page->lbRationHorseInformation->count() == 0);
+    EXPECT_EQ(PagesViews.Named(QStringLiteral("wbForplan"))->CurrentUrl(), QUrl::fromLocalFile(PathHorseInfoFileName(*Bella, 9)));
+    EXPECT_FALSE(lbRationHorseInformation->count() == 0);
     SaveShot(*w, QStringLiteral("horse-ration"));
 
     // Two price edits typed in the grid, then the focus leaves it: one message.
     PagesArea.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&PagesArea));
-    page->otRation->setFocus();
+    otRation->setFocus();
     QApplication::processEvents();
     for (const char* price : {"4", "5,5"}) {
-        page->otRation->setCurrentIndex(model->index(1, THorseRationModel::colPrice));
+        otRation->setCurrentIndex(model->index(1, THorseRationModel::colPrice));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        page->otRation->edit(page->otRation->currentIndex());
-        auto* editor = page->otRation->findChild<QLineEdit*>();
+        otRation->edit(otRation->currentIndex());
+        auto* editor = otRation->findChild<QLineEdit*>();
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
         QTest::keyClicks(editor, QString::fromLatin1(price));
@@ -105,13 +105,13 @@ TEST_F(HorseRationPagesTest, RationGridPricesAndTheMessage)
     EXPECT_DOUBLE_EQ(Bella->FeedList->GetPrice(Oats), 5.5);
     EXPECT_EQ(model->index(1, 1).data().toString(), QStringLiteral(" 13.75"));
     EXPECT_TRUE(PagesNotifier.Messages.isEmpty());
-    page->btnSimpleRationsheet->setFocus();
+    btnSimpleRationsheet->setFocus();
     QApplication::processEvents();
     ASSERT_EQ(PagesNotifier.Messages.size(), 1);
     EXPECT_EQ(PagesNotifier.Messages[0], PagesText("PriceChangedLocallyAtTxt") + QStringLiteral(" \"Bella\".\r") +
                                              PagesText("UseStableFeedPricesGloballyTxt") + u'!');
-    page->otRation->setFocus();
-    page->btnSimpleRationsheet->setFocus();
+    otRation->setFocus();
+    btnSimpleRationsheet->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(PagesNotifier.Messages.size(), 1);
     // A negative price is refused.
@@ -121,11 +121,16 @@ TEST_F(HorseRationPagesTest, RationGridPricesAndTheMessage)
 
 TEST_F(HorseRationPagesTest, SheetButtonCommentsAndSaving)
 {
-    TfrmHorse* w = OpenOn("tsRation");
+    TfrmHorse* w = OpenOn(hpRation);
     ASSERT_NE(w, nullptr);
-    THorseRationPage* page = w->FeedingPages()->RationPage();
-    TRecordingHtmlView* sheet = View(page->wbForplan);
-    QPushButton* button = page->btnSimpleRationsheet;
+    auto* page = qobject_cast<THorseRationPage*>(w->Page(hpRation));
+    auto* btnSimpleRationsheet = PagesChild<QPushButton>(w, "btnSimpleRationsheet");
+    auto* btnAddRationComments = PagesChild<QPushButton>(w, "btnAddRationComments");
+    auto* btnClearRationComments = PagesChild<QPushButton>(w, "btnClearRationComments");
+    auto* miSaveRationToFile = PagesChild<QAction>(w, "miSaveRationToFile");
+    ASSERT_NE(page, nullptr);
+    TRecordingHtmlView* sheet = PagesViews.Named(QStringLiteral("wbForplan"));
+    QPushButton* button = btnSimpleRationsheet;
     EXPECT_EQ(button->text(), PagesText("SimpleRationTxt"));
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(sheet->CurrentUrl(), QUrl::fromLocalFile(PathHorseInfoFileName(*Bella, 8)));
@@ -143,7 +148,7 @@ TEST_F(HorseRationPagesTest, SheetButtonCommentsAndSaving)
             frmMemo()->meTekst->setPlainText(Text);
             frmMemo()->accept();
         });
-        QTest::mouseClick(page->btnAddRationComments, Qt::LeftButton);
+        QTest::mouseClick(btnAddRationComments, Qt::LeftButton);
     };
     comment(QStringLiteral("Hay before oats\nCa < P is wrong"));
     EXPECT_EQ(Bella->AgentMessage, QStringLiteral("Hay before oats<br>Ca &lt; P is wrong<br><br>"));
@@ -154,7 +159,7 @@ TEST_F(HorseRationPagesTest, SheetButtonCommentsAndSaving)
     const QString text = QString::fromUtf8(extended.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("Ca &lt; P is wrong"))) << text.toStdString();
     extended.close();
-    QTest::mouseClick(page->btnClearRationComments, Qt::LeftButton);
+    QTest::mouseClick(btnClearRationComments, Qt::LeftButton);
     EXPECT_TRUE(Bella->AgentMessage.isEmpty());
 
     // Saving the sheet: the save dialog proposes the report folder and file name.
@@ -167,8 +172,8 @@ TEST_F(HorseRationPagesTest, SheetButtonCommentsAndSaving)
         proposed = Name;
         return target;
     });
-    ASSERT_NE(page->miSaveRationToFile, nullptr);
-    page->miSaveRationToFile->trigger();
+    ASSERT_NE(miSaveRationToFile, nullptr);
+    miSaveRationToFile->trigger();
     SetSaveFileNameFunc({});
     EXPECT_EQ(title, PagesText("SaveRationfiletoTxt"));
     EXPECT_EQ(folder, HorseReportsFolder(*Bella));
@@ -180,60 +185,68 @@ TEST_F(HorseRationPagesTest, SheetButtonCommentsAndSaving)
 
 TEST_F(HorseRationPagesTest, PastureOnlyRationKeepsTheMealSheetHidden)
 {
-    TfrmHorse* w = OpenOn("tsRation", true);
+    TfrmHorse* w = OpenOn(hpRation, true);
     ASSERT_NE(w, nullptr);
-    QWidget* meal = w->pcFeeding->findChild<QWidget*>(QStringLiteral("tsMealSheet"));
-    EXPECT_EQ(w->pcFeeding->currentWidget()->objectName(), QStringLiteral("tsRation"));
-    EXPECT_FALSE(w->pcFeeding->isTabVisible(w->pcFeeding->indexOf(meal)));
+    EXPECT_TRUE(w->IsPageShown(hpRation));
+    EXPECT_FALSE(w->IsPageTabVisible(hpMealSheet));
 }
 
 TEST_F(HorseRationPagesTest, DietHelpListPanelsAndCharts)
 {
-    TfrmHorse* w = OpenOn("tsAllocateFeed");
+    TfrmHorse* w = OpenOn(hpAllocateFeed);
     ASSERT_NE(w, nullptr);
-    THorseFeedingPages* feeding = w->FeedingPages();
     // The gauge of the allocation page.
-    EXPECT_FALSE(feeding->imgTotalDMAllocation->isHidden());
-    EXPECT_FALSE(feeding->imgTotalDMAllocation->pixmap().isNull());
-    EXPECT_TRUE(feeding->imgTotalDMAllocation->accessibleDescription().startsWith(PagesText("IntakeTxt") + QStringLiteral(": ")));
+    auto* gauge = PagesChild<QLabel>(w, "imgTotalDMAllocation");
+    EXPECT_FALSE(gauge->isHidden());
+    EXPECT_FALSE(gauge->pixmap().isNull());
+    EXPECT_TRUE(gauge->accessibleDescription().startsWith(PagesText("IntakeTxt") + QStringLiteral(": ")));
 
-    THorseNutrientGraphPages* graphs = feeding->NutrientGraphs();
+    auto* graphs = qobject_cast<THorseNutrientGraphPages*>(w->Page(hpNutrientGraphics));
+    auto* vlbNutrients = PagesChild<QListWidget>(w, "vlbNutrients");
+    auto* lbConstituents = PagesChild<QListWidget>(w, "lbConstituents");
+    auto* pcNutrientGraph = PagesChild<QTabWidget>(w, "pcNutrientGraph");
+    auto* tsForplanSoyler = PagesChild<QWidget>(w, "tsForplanSoyler");
+    auto* paNutrientInfo = PagesChild<QFrame>(w, "paNutrientInfo");
+    auto* imgReportGraphNutrientColumns = PagesChild<QLabel>(w, "imgReportGraphNutrientColumns");
+    auto* imgReportGraphNutrientContributions = PagesChild<QLabel>(w, "imgReportGraphNutrientContributions");
+    auto* tsDiethelp = PagesChild<QWidget>(w, "tsDiethelp");
+    auto* tsNutrientContribution = PagesChild<QWidget>(w, "tsNutrientContribution");
+    ASSERT_NE(graphs, nullptr);
     SetReported({"Calcium"}); // no constituent reported
     SetGraphed({"Calcium", "Phosphorus", "Energy"});
-    graphs->pcNutrientGraph->setCurrentWidget(graphs->tsDiethelp);
-    w->ShowFeedingPage(QStringLiteral("tsNutrientGraphics"));
-    EXPECT_EQ(w->pcFeeding->currentWidget()->objectName(), QStringLiteral("tsNutrientGraphics"));
+    graphs->ShowSubPage(true);
+    EXPECT_TRUE(w->IsPageShown(hpNutrientGraphics));
     const TRationFigures& figures = graphs->Figures();
-    ASSERT_EQ(graphs->vlbNutrients->count(), figures.Nutrients.size());
+    ASSERT_EQ(vlbNutrients->count(), figures.Nutrients.size());
     for (int i = 0; i < figures.Nutrients.size(); ++i) {
         const QColor expected = figures.Nutrients[i].Flag == fcGreen ? QColor(0, 0, 0) : QColor(255, 0, 0);
-        EXPECT_EQ(graphs->vlbNutrients->item(i)->foreground().color(), expected) << i;
+        EXPECT_EQ(vlbNutrients->item(i)->foreground().color(), expected) << i;
     }
-    EXPECT_TRUE(graphs->lbConstituents->isHidden());
-    EXPECT_FALSE(graphs->pcNutrientGraph->isTabVisible(graphs->pcNutrientGraph->indexOf(graphs->tsForplanSoyler)));
+    EXPECT_TRUE(lbConstituents->isHidden());
+    EXPECT_FALSE(pcNutrientGraph->isTabVisible(pcNutrientGraph->indexOf(tsForplanSoyler)));
     // The first red line is chosen and opened: its contribution table is shown.
-    ASSERT_GE(graphs->vlbNutrients->currentRow(), 0);
-    EXPECT_FALSE(graphs->paNutrientInfo->isHidden());
-    EXPECT_EQ(View(graphs->wbNutrientInfo)->CurrentUrl(),
+    ASSERT_GE(vlbNutrients->currentRow(), 0);
+    EXPECT_FALSE(paNutrientInfo->isHidden());
+    EXPECT_EQ(PagesViews.Named(QStringLiteral("wbNutrientInfo"))->CurrentUrl(),
               QUrl::fromLocalFile(TPreferences::TempFolder() + QStringLiteral("nutrientinfo.html")));
     SaveShot(*w, QStringLiteral("horse-diet-help"));
 
     // Return on a line does what a double-click does.
-    graphs->vlbNutrients->setCurrentRow(1);
-    QTest::keyClick(graphs->vlbNutrients, Qt::Key_Return);
+    vlbNutrients->setCurrentRow(1);
+    QTest::keyClick(vlbNutrients, Qt::Key_Return);
     QFile info(TPreferences::TempFolder() + QStringLiteral("nutrientinfo.html"));
     ASSERT_TRUE(info.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(info.readAll()).contains(figures.Nutrients[1].DisplayName));
 
     // The charts' sub-pages.
-    graphs->pcNutrientGraph->setTabVisible(graphs->pcNutrientGraph->indexOf(graphs->tsForplanSoyler), true);
-    graphs->pcNutrientGraph->setCurrentWidget(graphs->tsForplanSoyler);
-    EXPECT_FALSE(graphs->imgReportGraphNutrientColumns->pixmap().isNull());
-    EXPECT_FALSE(graphs->imgReportGraphNutrientContributions->pixmap().isNull());
-    EXPECT_FALSE(graphs->pcNutrientGraph->isTabVisible(graphs->pcNutrientGraph->indexOf(graphs->tsDiethelp)));
-    EXPECT_TRUE(graphs->imgReportGraphNutrientColumns->accessibleDescription().contains(QStringLiteral("Calcium")));
+    pcNutrientGraph->setTabVisible(pcNutrientGraph->indexOf(tsForplanSoyler), true);
+    pcNutrientGraph->setCurrentWidget(tsForplanSoyler);
+    EXPECT_FALSE(imgReportGraphNutrientColumns->pixmap().isNull());
+    EXPECT_FALSE(imgReportGraphNutrientContributions->pixmap().isNull());
+    EXPECT_FALSE(pcNutrientGraph->isTabVisible(pcNutrientGraph->indexOf(tsDiethelp)));
+    EXPECT_TRUE(imgReportGraphNutrientColumns->accessibleDescription().contains(QStringLiteral("Calcium")));
     SaveShot(*w, QStringLiteral("horse-coverage-chart"));
-    graphs->pcNutrientGraph->setCurrentWidget(graphs->tsNutrientContribution);
+    pcNutrientGraph->setCurrentWidget(tsNutrientContribution);
     SaveShot(*w, QStringLiteral("horse-contribution-chart"));
 }
 
@@ -244,17 +257,17 @@ TEST_F(HorseRationPagesTest, OverviewShortRationHeader)
     THorse& nobody = PagesAdd(std::move(empty), QStringLiteral("Other yard"));
     TfrmHorse* first = PagesOpen(nobody);
     ASSERT_NE(first, nullptr);
-    first->pcForm->setCurrentIndex(0);
-    first->ShowShortRation();
+    first->ShowPage(hpOverview);
+    first->Page(hpOverview)->Shown(true);
     auto* header = PagesChild<QLabel>(first, "paDailyRationHeader");
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(header->text(), PagesText("DailyRationTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("MissingTxt")));
 
-    TfrmHorse* w = OpenOn("tsRation");
+    TfrmHorse* w = OpenOn(hpRation);
     ASSERT_NE(w, nullptr);
     Bella->SetLastUpdated(QDate(2026, 3, 1));
-    w->pcForm->setCurrentIndex(0);
-    w->ShowShortRation();
+    w->ShowPage(hpOverview);
+    w->Page(hpOverview)->Shown(true);
     EXPECT_EQ(PagesChild<QLabel>(w, "paDailyRationHeader")->text(),
               PagesText("LatestTxt") + u' ' + TranslateNoun(QStringLiteral("DailyRationTxt")) + QStringLiteral(" 01/03/2026"));
 }

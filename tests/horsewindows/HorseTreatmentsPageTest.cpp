@@ -4,7 +4,7 @@
 #include "HorsePagesTestSupport.h"
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/settings/DeploymentSettings.h"
-#include "horsewindows/horse/frmHorseTreatments.h"
+#include "horsewindows/horse/HorseTreatmentsPage.h"
 #include "register/breeds/uBreed.h"
 #include "register/breeds/uBreeds.h"
 #include "register/holder/uLNVClasses.h"
@@ -49,8 +49,7 @@ protected:
         if (!w)
             return nullptr;
         w->btnTreatmentsClick();
-        return w->pcForm->currentWidget()->objectName() == QLatin1String("tsTreatments") ? w->TreatmentsPage()
-                                                                                          : nullptr;
+        return w->IsPageShown(hpTreatments) ? PagesPage<THorseTreatmentsPage>(w, hpTreatments) : nullptr;
     }
     static std::unique_ptr<TTreatment> TxTreatment(TTreatmentType Type, const QString& Name)
     {
@@ -68,25 +67,30 @@ TEST_F(HorseTreatmentsPageTest, NewTreatmentOnAHorseWithoutTreatmentsIsAVetTreat
     THorse& h = PagesAdd(MakeMare(QStringLiteral("Fresh")));
     THorseTreatmentsPage* page = TxOpen(h);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->tvTreatments->topLevelItem(0)->text(0), QStringLiteral("Fresh"));
-    ASSERT_TRUE(page->btnNewTreatment->isEnabled());
-    page->btnNewTreatment->click();
+    auto* tvTreatments = PagesChild<QTreeWidget>(page->Page(), "tvTreatments");
+    auto* btnNewTreatment = PagesChild<QPushButton>(page->Page(), "btnNewTreatment");
+    auto* cbTreatmentName = PagesChild<QComboBox>(page->Page(), "cbTreatmentName");
+    auto* paTreatmentControls = PagesChild<QWidget>(page->Page(), "paTreatmentControls");
+    auto* btnControlsToTreatment = PagesChild<QPushButton>(page->Page(), "btnControlsToTreatment");
+    EXPECT_EQ(tvTreatments->topLevelItem(0)->text(0), QStringLiteral("Fresh"));
+    ASSERT_TRUE(btnNewTreatment->isEnabled());
+    btnNewTreatment->click();
     ASSERT_NE(page->SelectedTreatment(), nullptr);
     EXPECT_TRUE(page->SelectedTreatmentIsNew());
     EXPECT_EQ(page->SelectedTreatment()->TreatmentType(), ttVet);
-    EXPECT_EQ(page->cbTreatmentName->currentText(), QStringLiteral("Check-up"));
-    EXPECT_TRUE(page->paTreatmentControls->isVisible());
-    EXPECT_FALSE(page->btnNewTreatment->isEnabled());
+    EXPECT_EQ(cbTreatmentName->currentText(), QStringLiteral("Check-up"));
+    EXPECT_TRUE(paTreatmentControls->isVisible());
+    EXPECT_FALSE(btnNewTreatment->isEnabled());
 
     // Stored: one treatment in the list, the editor closed.
-    page->btnControlsToTreatment->click();
+    btnControlsToTreatment->click();
     ASSERT_EQ(h.TreatmentList.Count(), 1);
     EXPECT_EQ(h.TreatmentList.GetTreatment(0)->TreatmentName(), QStringLiteral("Check-up"));
-    EXPECT_FALSE(page->paTreatmentControls->isVisible());
+    EXPECT_FALSE(paTreatmentControls->isVisible());
     EXPECT_EQ(page->SelectedTreatment(), nullptr);
 
     // A second edit while one is open is refused.
-    page->btnNewTreatment->click();
+    btnNewTreatment->click();
     ASSERT_NE(page->SelectedTreatment(), nullptr);
     TTreatment* open = page->SelectedTreatment();
     PagesNotifier.Messages.clear();
@@ -101,9 +105,12 @@ TEST_F(HorseTreatmentsPageTest, DoneWithinAWeekDisablesTheDoneButton)
     THorse& h = PagesAdd(MakeMare(QStringLiteral("Done")));
     THorseTreatmentsPage* page = TxOpen(h);
     ASSERT_NE(page, nullptr);
-    page->btnNewTreatment->click();
+    auto* btnNewTreatment = PagesChild<QPushButton>(page->Page(), "btnNewTreatment");
+    auto* btnTreatmentDone = PagesChild<QPushButton>(page->Page(), "btnTreatmentDone");
+    auto* btnResetDoneDate = PagesChild<QPushButton>(page->Page(), "btnResetDoneDate");
+    btnNewTreatment->click();
     ASSERT_NE(page->SelectedTreatment(), nullptr);
-    EXPECT_TRUE(page->btnTreatmentDone->isEnabled());
+    EXPECT_TRUE(btnTreatmentDone->isEnabled());
     struct TCase {
         int Days;
         bool Done;
@@ -113,12 +120,12 @@ TEST_F(HorseTreatmentsPageTest, DoneWithinAWeekDisablesTheDoneButton)
         const QDate done = ClockToday().addDays(c.Days);
         page->SelectedTreatment()->SetDoneDate(done);
         page->ShowTreatmentDoneState();
-        EXPECT_EQ(page->btnTreatmentDone->isEnabled(), !c.Done);
-        EXPECT_EQ(page->btnTreatmentDone->text().contains(done.toString(GFormatSettings().ShortDateFormat)), c.Done);
+        EXPECT_EQ(btnTreatmentDone->isEnabled(), !c.Done);
+        EXPECT_EQ(btnTreatmentDone->text().contains(done.toString(GFormatSettings().ShortDateFormat)), c.Done);
     }
-    page->btnResetDoneDate->click();
+    btnResetDoneDate->click();
     EXPECT_EQ(page->SelectedTreatment()->DoneDate(), TTreatment::InitialDonedate());
-    EXPECT_TRUE(page->btnTreatmentDone->isEnabled());
+    EXPECT_TRUE(btnTreatmentDone->isEnabled());
 }
 
 TEST_F(HorseTreatmentsPageTest, StoringWithoutANameWarnsAndKeepsTheEditorOpen)
@@ -127,22 +134,27 @@ TEST_F(HorseTreatmentsPageTest, StoringWithoutANameWarnsAndKeepsTheEditorOpen)
     THorse& h = PagesAdd(MakeMare(QStringLiteral("Nameless")));
     THorseTreatmentsPage* page = TxOpen(h);
     ASSERT_NE(page, nullptr);
-    page->btnNewTreatment->click();
+    auto* btnNewTreatment = PagesChild<QPushButton>(page->Page(), "btnNewTreatment");
+    auto* cbTreatmentName = PagesChild<QComboBox>(page->Page(), "cbTreatmentName");
+    auto* btnControlsToTreatment = PagesChild<QPushButton>(page->Page(), "btnControlsToTreatment");
+    auto* paTreatmentControls = PagesChild<QWidget>(page->Page(), "paTreatmentControls");
+    auto* btnCancelTreatment = PagesChild<QPushButton>(page->Page(), "btnCancelTreatment");
+    btnNewTreatment->click();
     ASSERT_NE(page->SelectedTreatment(), nullptr);
-    EXPECT_EQ(page->cbTreatmentName->count(), 0);
+    EXPECT_EQ(cbTreatmentName->count(), 0);
     PagesNotifier.Messages.clear();
-    page->btnControlsToTreatment->click();
+    btnControlsToTreatment->click();
     EXPECT_EQ(PagesNotifier.Messages,
               QStringList{PagesText("TreatmentNameTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("NotSelectedTxt"))});
     EXPECT_EQ(h.TreatmentList.Count(), 0);
-    EXPECT_TRUE(page->paTreatmentControls->isVisible());
+    EXPECT_TRUE(paTreatmentControls->isVisible());
     EXPECT_NE(page->SelectedTreatment(), nullptr);
 
     // The window's write-back stores nothing either.
     PagesOpen(h)->ControlsToHorse();
     EXPECT_EQ(h.TreatmentList.Count(), 0);
-    page->btnCancelTreatment->click();
-    EXPECT_FALSE(page->paTreatmentControls->isVisible());
+    btnCancelTreatment->click();
+    EXPECT_FALSE(paTreatmentControls->isVisible());
     EXPECT_EQ(page->SelectedTreatment(), nullptr);
 }
 
@@ -153,21 +165,24 @@ TEST_F(HorseTreatmentsPageTest, DeletingTheLastTreatmentLeavesTheRoot)
     THorse& h = PagesAdd(std::move(mare));
     THorseTreatmentsPage* page = TxOpen(h);
     ASSERT_NE(page, nullptr);
-    QTreeWidgetItem* root = page->tvTreatments->topLevelItem(0);
+    auto* tvTreatments = PagesChild<QTreeWidget>(page->Page(), "tvTreatments");
+    auto* btnDeleteTreatment = PagesChild<QPushButton>(page->Page(), "btnDeleteTreatment");
+    auto* btnReport = PagesChild<QPushButton>(page->Page(), "btnReport");
+    QTreeWidgetItem* root = tvTreatments->topLevelItem(0);
     ASSERT_NE(root, nullptr);
     QTreeWidgetItem* found = nullptr;
-    for (QTreeWidgetItemIterator it(page->tvTreatments); *it; ++it)
+    for (QTreeWidgetItemIterator it(tvTreatments); *it; ++it)
         if ((*it)->text(0).endsWith(QStringLiteral("Wormer")))
             found = *it;
     ASSERT_NE(found, nullptr);
-    page->tvTreatments->setCurrentItem(found);
-    ASSERT_TRUE(page->btnDeleteTreatment->isEnabled());
-    page->btnDeleteTreatment->click();
+    tvTreatments->setCurrentItem(found);
+    ASSERT_TRUE(btnDeleteTreatment->isEnabled());
+    btnDeleteTreatment->click();
     EXPECT_EQ(h.TreatmentList.Count(), 0);
-    ASSERT_EQ(page->tvTreatments->topLevelItemCount(), 1);
-    EXPECT_EQ(page->tvTreatments->topLevelItem(0)->text(0), QStringLiteral("Cured"));
-    EXPECT_FALSE(page->btnDeleteTreatment->isEnabled());
-    EXPECT_FALSE(page->btnReport->isEnabled());
+    ASSERT_EQ(tvTreatments->topLevelItemCount(), 1);
+    EXPECT_EQ(tvTreatments->topLevelItem(0)->text(0), QStringLiteral("Cured"));
+    EXPECT_FALSE(btnDeleteTreatment->isEnabled());
+    EXPECT_FALSE(btnReport->isEnabled());
 }
 
 TEST_F(HorseTreatmentsPageTest, QuarantineLabelFollowsTheDate)
@@ -176,18 +191,22 @@ TEST_F(HorseTreatmentsPageTest, QuarantineLabelFollowsTheDate)
     h.TreatmentList.SetHorseOKToStartDate(ClockToday().addDays(10));
     THorseTreatmentsPage* page = TxOpen(h);
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(page->paQuarantine->isVisible());
-    EXPECT_TRUE(page->imgQuarantineStatus->isVisible());
-    EXPECT_EQ(page->lblOKToStartDate->text(),
+    auto* paQuarantine = PagesChild<QWidget>(page->Page(), "paQuarantine");
+    auto* imgQuarantineStatus = PagesChild<QLabel>(page->Page(), "imgQuarantineStatus");
+    auto* lblOKToStartDate = PagesChild<QLabel>(page->Page(), "lblOKToStartDate");
+    auto* dtpOKToStartDate = PagesChild<QDateEdit>(page->Page(), "dtpOKToStartDate");
+    EXPECT_TRUE(paQuarantine->isVisible());
+    EXPECT_TRUE(imgQuarantineStatus->isVisible());
+    EXPECT_EQ(lblOKToStartDate->text(),
               PagesText("QuarantineTxt") + QStringLiteral(" --> ") +
                   ClockToday().addDays(10).toString(GFormatSettings().ShortDateFormat));
 
     // A date in the past ends the quarantine.
-    page->dtpOKToStartDate->setDate(ClockToday().addDays(-1));
+    dtpOKToStartDate->setDate(ClockToday().addDays(-1));
     EXPECT_EQ(h.TreatmentList.HorseOKToStartDate(), ClockToday().addDays(-1));
-    EXPECT_EQ(page->lblOKToStartDate->text(), PagesText("NoQuarantineTxt"));
-    EXPECT_FALSE(page->imgQuarantineStatus->isVisible());
-    EXPECT_EQ(page->dtpOKToStartDate->date(), ClockToday());
+    EXPECT_EQ(lblOKToStartDate->text(), PagesText("NoQuarantineTxt"));
+    EXPECT_FALSE(imgQuarantineStatus->isVisible());
+    EXPECT_EQ(dtpOKToStartDate->date(), ClockToday());
 }
 
 TEST_F(HorseTreatmentsPageTest, SearchLinkShowsTheNameAsTyped)
@@ -199,9 +218,11 @@ TEST_F(HorseTreatmentsPageTest, SearchLinkShowsTheNameAsTyped)
     THorse& h = PagesAdd(MakeMare(QStringLiteral("Teeth")));
     THorseTreatmentsPage* page = TxOpen(h);
     ASSERT_NE(page, nullptr);
-    page->btnNewTreatment->click();
-    EXPECT_EQ(page->lblTreatmentURL->text(), PagesText("SearchWebTxt") + QStringLiteral(": Dental check & co"));
-    EXPECT_EQ(page->lblTreatmentURL->toolTip(), QStringLiteral("https://search.example.org/?q=Dental check & co"));
+    auto* btnNewTreatment = PagesChild<QPushButton>(page->Page(), "btnNewTreatment");
+    auto* lblTreatmentURL = PagesChild<QLabel>(page->Page(), "lblTreatmentURL");
+    btnNewTreatment->click();
+    EXPECT_EQ(lblTreatmentURL->text(), PagesText("SearchWebTxt") + QStringLiteral(": Dental check & co"));
+    EXPECT_EQ(lblTreatmentURL->toolTip(), QStringLiteral("https://search.example.org/?q=Dental check & co"));
 }
 
 TEST_F(HorseTreatmentsPageTest, ReportsAreUtf8WithBomAndShowNamesAsText)
@@ -212,6 +233,10 @@ TEST_F(HorseTreatmentsPageTest, ReportsAreUtf8WithBomAndShowNamesAsText)
     THorse& h = PagesAdd(std::move(mare));
     THorseTreatmentsPage* page = TxOpen(h);
     ASSERT_NE(page, nullptr);
+    auto* btnDeleteWbTreatment = PagesChild<QPushButton>(page->Page(), "btnDeleteWbTreatment");
+    auto* btnNewTreatment = PagesChild<QPushButton>(page->Page(), "btnNewTreatment");
+    auto* cbTreatmentName = PagesChild<QComboBox>(page->Page(), "cbTreatmentName");
+    auto* paWBTreatments = PagesChild<QWidget>(page->Page(), "paWBTreatments");
     auto* view = PagesViews.Named(QStringLiteral("wbTreatment"));
     ASSERT_NE(view, nullptr);
 
@@ -225,16 +250,16 @@ TEST_F(HorseTreatmentsPageTest, ReportsAreUtf8WithBomAndShowNamesAsText)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         if (!c.List) {
-            page->btnDeleteWbTreatment->click();
-            page->btnNewTreatment->click();
-            page->cbTreatmentName->setCurrentIndex(page->cbTreatmentName->findText(QStringLiteral("<i>Rasp</i>")));
-            page->cbTreatmentName->activated(page->cbTreatmentName->currentIndex());
+            btnDeleteWbTreatment->click();
+            btnNewTreatment->click();
+            cbTreatmentName->setCurrentIndex(cbTreatmentName->findText(QStringLiteral("<i>Rasp</i>")));
+            cbTreatmentName->activated(cbTreatmentName->currentIndex());
         }
         const int loads = view->Loads;
         page->btnShowHTMLClick(c.List);
         EXPECT_EQ(page->wbTreatmentShown, c.List ? 0 : 1);
         EXPECT_EQ(view->Loads, loads + 1);
-        EXPECT_TRUE(page->paWBTreatments->isVisible());
+        EXPECT_TRUE(paWBTreatments->isVisible());
         QFile file(TPreferences::TempTreatmentHTMLFile());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
@@ -255,17 +280,20 @@ TEST_F(HorseTreatmentsPageTest, ReturnOnATypeNodeSelectedByItsTextStartsThatType
     TfrmHorse* w = PagesOpen(h);
     ASSERT_NE(w, nullptr);
     w->btnTreatmentsClick();
-    THorseTreatmentsPage* page = w->TreatmentsPage();
-    w->SelectTreatmentTypeNode(TreatmentTypeName(ttWorm));
-    QTreeWidgetItem* current = page->tvTreatments->currentItem();
+    THorseTreatmentsPage* page = PagesPage<THorseTreatmentsPage>(w, hpTreatments);
+    ASSERT_NE(page, nullptr);
+    auto* tvTreatments = PagesChild<QTreeWidget>(page->Page(), "tvTreatments");
+    auto* cbTreatmentName = PagesChild<QComboBox>(page->Page(), "cbTreatmentName");
+    page->SelectTreatmentTypeNode(TreatmentTypeName(ttWorm));
+    QTreeWidgetItem* current = tvTreatments->currentItem();
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(current->text(0), TreatmentTypeName(ttWorm));
     EXPECT_TRUE(current->isExpanded());
-    page->tvTreatments->setFocus();
-    QTest::keyClick(page->tvTreatments, Qt::Key_Return);
+    tvTreatments->setFocus();
+    QTest::keyClick(tvTreatments, Qt::Key_Return);
     ASSERT_NE(page->SelectedTreatment(), nullptr);
     EXPECT_EQ(page->SelectedTreatment()->TreatmentType(), ttWorm);
-    EXPECT_EQ(page->cbTreatmentName->currentText(), QStringLiteral("Spring wormer"));
+    EXPECT_EQ(cbTreatmentName->currentText(), QStringLiteral("Spring wormer"));
 }
 
 } // namespace

@@ -8,7 +8,8 @@
 #include "common/RecordingDesktop.h"
 #include "common/TestFiles.h"
 #include "foundation/ui/frmPickString.h"
-#include "horsewindows/horse/frmHorseWebHorse.h"
+#include "horsewindows/horse/HorseAttachments.h"
+#include "horsewindows/horse/HorseOverviewPage.h"
 #include "register/horsepages/uHorseProperties.h"
 #include "output/mail/EMailUI.h"
 
@@ -64,17 +65,16 @@ TEST_F(HorseWebHorseControlsTest, DiaryNamedFilesOpenOnlyFromTheirFolders)
     TRecordingDesktop desktop;
     TfrmHorse* window = PagesOpen(h);
     ASSERT_TRUE(window);
-    THorseAttachments& web = *window->Attachments();
     ASSERT_TRUE(h.WebHorseFileNames);
     EXPECT_EQ(h.WebHorseFileNames->size(), 4) << h.WebHorseFileNames->join(u'\n').toStdString();
-    EXPECT_TRUE(web.paWebControls->isVisibleTo(window));
-    EXPECT_TRUE(web.btnShowPDFFiles->isVisibleTo(window));
-    EXPECT_TRUE(web.btnEnterFeedXML->isVisibleTo(window));
-    EXPECT_TRUE(web.btnShowWebHorseFiles->isEnabled());
+    EXPECT_TRUE(PagesChild<QWidget>(window, "paWebControls")->isVisibleTo(window));
+    EXPECT_TRUE(PagesChild<QPushButton>(window, "btnShowPDFFiles")->isVisibleTo(window));
+    EXPECT_TRUE(PagesChild<QPushButton>(window, "btnEnterFeedXML")->isVisibleTo(window));
+    EXPECT_TRUE(PagesChild<QPushButton>(window, "btnShowWebHorseFiles")->isEnabled());
     SaveShot(*window, QStringLiteral("horse-overview-attachments"));
 
     // Two reports: the count, then both opened.
-    web.btnShowPDFFiles->click();
+    PagesChild<QPushButton>(window, "btnShowPDFFiles")->click();
     EXPECT_EQ(PagesNotifier.Messages, QStringList{QStringLiteral("2 ") + PagesText("ReportsTxt") + u' ' +
                                                   TranslateTextLowerFirst(QStringLiteral("AvailableTxt"))});
     EXPECT_EQ(desktop.Opened, (QList<QUrl>{QUrl::fromLocalFile(scan), QUrl::fromLocalFile(teeth)}));
@@ -82,7 +82,7 @@ TEST_F(HorseWebHorseControlsTest, DiaryNamedFilesOpenOnlyFromTheirFolders)
     ASSERT_TRUE(QFile::remove(teeth));
     desktop.Opened.clear();
     PagesNotifier.Messages.clear();
-    web.btnShowPDFFiles->click();
+    PagesChild<QPushButton>(window, "btnShowPDFFiles")->click();
     EXPECT_EQ(desktop.Opened, QList<QUrl>{QUrl::fromLocalFile(scan)});
     ASSERT_EQ(PagesNotifier.Messages.size(), 2);
     EXPECT_EQ(PagesNotifier.Messages.last(), PagesText("FileNotFoundTxt") + QStringLiteral(":\r\n") + teeth);
@@ -92,20 +92,20 @@ TEST_F(HorseWebHorseControlsTest, DiaryNamedFilesOpenOnlyFromTheirFolders)
     PagesNotifier.Messages.clear();
     bool seen = false;
     PickLater(PagesText("HorseImageTxt"), &seen);
-    web.btnShowWebHorseFiles->click();
+    PagesChild<QPushButton>(window, "btnShowWebHorseFiles")->click();
     EXPECT_TRUE(seen);
     EXPECT_TRUE(desktop.Opened.isEmpty());
     EXPECT_EQ(PagesNotifier.Messages, QStringList{PagesText("InformationTxt") + u' ' +
                                                   TranslateTextLowerFirst(QStringLiteral("NotFoundTxt"))});
     seen = false;
     PickLater(star, &seen);
-    web.btnShowWebHorseFiles->click();
+    PagesChild<QPushButton>(window, "btnShowWebHorseFiles")->click();
     EXPECT_TRUE(seen);
     EXPECT_EQ(desktop.Opened, QList<QUrl>{QUrl::fromLocalFile(star)});
     // A path outside the folders typed into the picker is never opened.
     seen = false;
     PickLater(FixturePath(QStringLiteral("webhorse/Scan.pdf")), &seen);
-    web.btnShowWebHorseFiles->click();
+    PagesChild<QPushButton>(window, "btnShowWebHorseFiles")->click();
     EXPECT_EQ(desktop.Opened.size(), 1);
 }
 
@@ -116,9 +116,9 @@ TEST_F(HorseWebHorseControlsTest, HorseWithoutAttachmentsShowsNoControls)
     TRecordingDesktop desktop;
     TfrmHorse* window = PagesOpen(h);
     ASSERT_TRUE(window);
-    THorseAttachments& web = *window->Attachments();
-    EXPECT_FALSE(web.paWebControls->isVisibleTo(window));
-    EXPECT_FALSE(web.btnShowWebHorseFiles->isEnabled());
+    THorseAttachments& web = PagesPage<THorseOverviewPage>(window, hpOverview)->Attachments();
+    EXPECT_FALSE(PagesChild<QWidget>(window, "paWebControls")->isVisibleTo(window));
+    EXPECT_FALSE(PagesChild<QPushButton>(window, "btnShowWebHorseFiles")->isEnabled());
     web.btnShowPDFFilesClick();
     web.btnEnterFeedXMLClick();
     EXPECT_TRUE(desktop.Opened.isEmpty());
@@ -136,7 +136,7 @@ TEST_F(HorseWebHorseControlsTest, ContactEditorClosedWithoutAContactKeepsTheOwne
     h.HorseOwner = QStringLiteral("Ann");
     TfrmHorse* window = PagesOpen(h);
     ASSERT_TRUE(window);
-    window->ShowMainPage(QStringLiteral("tsHorseProperties"));
+    window->ShowPage(hpProperties);
     auto* owner = PagesChild<QLineEdit>(window, "edHorseOwner");
     ASSERT_TRUE(owner);
     owner->setText(QStringLiteral("Nobody known"));
@@ -161,8 +161,8 @@ TEST_F(HorseWebHorseControlsTest, StallionBoxShowsItsPeriodAndPictureButtonsKeep
     TRecordingDesktop desktop;
     TfrmHorse* window = PagesOpen(h);
     ASSERT_TRUE(window);
-    window->ShowMainPage(QStringLiteral("tsHorseProperties"));
-    THorsePropertyCopy& copy = window->PropertiesPage()->Copy;
+    window->ShowPage(hpProperties);
+    THorsePropertyCopy& copy = PagesProperties(window)->Copy;
     auto* box = PagesChild<QCheckBox>(window, "cbStallionInActiveService");
     auto* period = PagesChild<QGroupBox>(window, "gbStallionInActiveBreeding");
     auto* start = PagesChild<QDateEdit>(window, "dtpBreedingPeriodStart");

@@ -132,6 +132,8 @@ protected:
         return n;
     }
     static void Change(THorse& Horse) { Horse.BodyWeights.Add(45000, 480, 1); }
+    static QTabWidget* WindowForm(TfrmHorse* Window) { return Window->findChild<QTabWidget*>(QStringLiteral("pcForm")); }
+    static QTabWidget* WindowFeeding(TfrmHorse* Window) { return Window->findChild<QTabWidget*>(QStringLiteral("pcFeeding")); }
 
     static inline std::unique_ptr<TDevServerProcess> Server;
     TTempDataRoot Root;
@@ -189,28 +191,28 @@ TEST_F(HorseWindowTest, FirstPageAndCaptionDependOnTheHorse)
 
     struct TCase {
         THorse* Horse;
-        const char* Page;
-        const char* HiddenTab;
+        THorsePage Page;
+        THorsePage HiddenTab;
         const char* Caption;
-    } cases[] = {{&made, "tsHorseProperties", "tsHorseOverview", "Newcomer  (Yard)"},
-                 {&old, "tsHorseOverview", "tsHorseProperties", "Oldtimer  (Yard)"},
-                 {&loose, "tsHorseOverview", "tsHorseProperties", "Loose"}};
+    } cases[] = {{&made, hpProperties, hpOverview, "Newcomer  (Yard)"},
+                 {&old, hpOverview, hpProperties, "Oldtimer  (Yard)"},
+                 {&loose, hpOverview, hpProperties, "Loose"}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Caption);
         TfrmHorse* w = WindowOf(*c.Horse);
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->pcForm->currentWidget()->objectName(), QString::fromLatin1(c.Page));
-        QWidget* hidden = w->findChild<QWidget*>(QString::fromLatin1(c.HiddenTab));
-        EXPECT_FALSE(w->pcForm->isTabVisible(w->pcForm->indexOf(hidden)));
-        for (const char* sideTab : {"tsBodyWeight", "tsDiary", "tsHorseReports"})
-            EXPECT_FALSE(w->pcForm->isTabVisible(w->pcForm->indexOf(w->findChild<QWidget*>(QString::fromLatin1(sideTab)))));
+        EXPECT_TRUE(w->IsPageShown(c.Page));
+        EXPECT_FALSE(w->IsPageTabVisible(c.HiddenTab));
+        for (THorsePage sideTab : {hpBodyWeight, hpDiary, hpReports})
+            EXPECT_FALSE(w->IsPageTabVisible(sideTab));
         EXPECT_EQ(w->windowTitle(), QString::fromLatin1(c.Caption));
     }
     // The overview shows the information lines and the short reports.
     TfrmHorse* w = WindowOf(old);
     EXPECT_GT(w->findChild<QTreeWidget*>(QStringLiteral("lvHorseInformation"))->topLevelItemCount(), 0);
-    ASSERT_NE(Views.Named(QStringLiteral("wbRationShort")), nullptr);
-    EXPECT_FALSE(Views.Named(QStringLiteral("wbRationShort"))->CurrentHtml().isEmpty());
+    auto* shortRation = dynamic_cast<TRecordingHtmlView*>(w->findChild<IHtmlView*>(QStringLiteral("wbRationShort")));
+    ASSERT_NE(shortRation, nullptr);
+    EXPECT_FALSE(shortRation->CurrentHtml().isEmpty());
     ::HorseWindows()->HorseFreed(&loose);
 }
 
@@ -375,7 +377,7 @@ TEST_F(HorseWindowTest, CaptionsShowNoRawKeyOrName)
     for (QAction* action : w->findChildren<QAction*>())
         if (!action->objectName().isEmpty())
             EXPECT_FALSE(bad(action->text(), action->objectName())) << action->objectName().toStdString();
-    for (QTabWidget* tabs : {w->pcForm, w->pcFeeding})
+    for (QTabWidget* tabs : {WindowForm(w), WindowFeeding(w)})
         for (int i = 0; i < tabs->count(); ++i)
             EXPECT_FALSE(bad(tabs->tabText(i), tabs->widget(i)->objectName())) << tabs->widget(i)->objectName().toStdString();
 
@@ -389,12 +391,11 @@ TEST_F(HorseWindowTest, CaptionsShowNoRawKeyOrName)
     EXPECT_EQ(w->findChild<QAction*>(QStringLiteral("miResetHorseAndFeedsToDefault"))->text(),
               QStringLiteral("Feed + Horse ( --> ") + AnimalCategoryName(acMaintenance) + u')');
     EXPECT_EQ(w->findChild<QMenu*>(QStringLiteral("miHorse"))->title(), QStringLiteral("Star"));
-    EXPECT_EQ(w->pcFeeding->tabText(w->pcFeeding->indexOf(w->findChild<QWidget*>(QStringLiteral("tsRation")))),
+    EXPECT_EQ(WindowFeeding(w)->tabText(WindowFeeding(w)->indexOf(w->findChild<QWidget*>(QStringLiteral("tsRation")))),
               QStringLiteral("Ration \"Winter\""));
 
     // A model horse, a horse without date (away from the overview, which dates it today).
-    w->pcForm->setTabVisible(w->pcForm->indexOf(w->findChild<QWidget*>(QStringLiteral("tsDiary"))), true);
-    w->pcForm->setCurrentWidget(w->findChild<QWidget*>(QStringLiteral("tsDiary")));
+    w->ShowPage(hpDiary);
     yard.IsModelHorseStable = true;
     star.SetLastUpdated(QDate());
     w->oversett();
@@ -404,7 +405,7 @@ TEST_F(HorseWindowTest, CaptionsShowNoRawKeyOrName)
     // Another language.
     GLanguageOrganizer()->SetActiveCountry(47);
     HorseStableInnerWindows()->RetranslateWindow(w);
-    EXPECT_EQ(w->pcForm->tabText(w->pcForm->indexOf(w->findChild<QWidget*>(QStringLiteral("tsHorseOverview")))),
+    EXPECT_EQ(WindowForm(w)->tabText(WindowForm(w)->indexOf(w->findChild<QWidget*>(QStringLiteral("tsHorseOverview")))),
               QStringLiteral("Oversikt"));
     EXPECT_EQ(w->findChild<QAbstractButton*>(QStringLiteral("btnDiary"))->text(), QStringLiteral("Dagbok"));
 }
@@ -462,7 +463,7 @@ TEST_F(HorseWindowTest, RenameOpensThePropertiesPageOnTheNameField)
     ::HorseWindows()->StartRename(&star);
     TfrmHorse* w = WindowOf(star);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->pcForm->currentWidget()->objectName(), QStringLiteral("tsHorseProperties"));
+    EXPECT_TRUE(w->IsPageShown(hpProperties));
     auto* name = w->findChild<QLineEdit*>(QStringLiteral("edHorseName"));
     EXPECT_EQ(name->text(), QStringLiteral("Star"));
     EXPECT_EQ(w->focusWidget(), name);

@@ -101,7 +101,7 @@ TEST_F(StableTreatmentsPageTest, PerTypeDoubleClickOpensTheHorseOnThatTypeNode)
     THorse* annHorse = yard.GetHorse(QStringLiteral("Ann"));
     auto* horseWindow = qobject_cast<TfrmHorse*>(RegisteredHorseStableWindowBook()->HorseWindowOf(annHorse));
     ASSERT_NE(horseWindow, nullptr);
-    EXPECT_EQ(horseWindow->pcForm->currentWidget()->objectName(), QStringLiteral("tsTreatments"));
+    EXPECT_TRUE(horseWindow->IsPageShown(hpTreatments));
     QTreeWidget* horseTree = horseWindow->findChild<QTreeWidget*>(QStringLiteral("tvTreatments"));
     ASSERT_NE(horseTree, nullptr);
     ASSERT_NE(horseTree->currentItem(), nullptr);

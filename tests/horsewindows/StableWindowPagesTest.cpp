@@ -445,7 +445,7 @@ TEST_F(StableWindowPagesTest, PendingTreatmentOpensTheHorseOnItsTreatmentsPage)
     emit waiting->itemActivated(waiting->currentItem());
     auto* horseWindow = qobject_cast<TfrmHorse*>(RegisteredHorseStableWindowBook()->HorseWindowOf(&ann2));
     ASSERT_NE(horseWindow, nullptr);
-    EXPECT_EQ(horseWindow->pcForm->currentWidget()->objectName(), QStringLiteral("tsTreatments"));
+    EXPECT_TRUE(horseWindow->IsPageShown(hpTreatments));
     EXPECT_EQ(RegisteredHorseStableWindowBook()->HorseWindowOf(yard.GetHorse(QStringLiteral("Ann"))), nullptr);
 }
 

@@ -8,6 +8,9 @@
 #include "nutrition/feeds/uFeedInfo.h"
 #include "register/horsepages/uHorseAllocation.h"
 #include "register/horsepages/uHorseFeeding.h"
+#include "register/notify/uRegisterNotifier.h"
+
+#include <QSignalSpy>
 
 namespace {
 
@@ -45,8 +48,8 @@ TEST_F(HorseFeedingTest, AllocationGridShowsGramsForVitaminMineralFeeds)
     mare->FeedList->Add(987654, std::make_unique<TFeedInfo>(1.0, 0.0)); // unknown to the collection
     THorseAllocationModel model;
     model.SetHorse(mare.get());
-    int edits = 0;
-    model.AmountEdited = [&edits](int) { ++edits; };
+    QSignalSpy edits(&RegisterNotifier(), &TRegisterNotifier::RationChanged);
+    QSignalSpy cells(&model, &QAbstractItemModel::dataChanged);
 
     ASSERT_EQ(model.rowCount(), 5);
     // Feed-type order: hay, oats (grain), then the two vitamin-mineral feeds by name.
@@ -67,9 +70,17 @@ TEST_F(HorseFeedingTest, AllocationGridShowsGramsForVitaminMineralFeeds)
     EXPECT_FALSE(model.setData(model.index(4, 1), QStringLiteral("5")));
     EXPECT_FALSE(model.flags(model.index(0, 0)).testFlag(Qt::ItemIsEditable));
 
+    // An accepted amount is the ration's change: dated, the views told once, the grid shows it.
+    mare->FeedList->SetLastUpdated(QDateTime());
     EXPECT_TRUE(model.setData(model.index(row, 1), QStringLiteral("75")));
     EXPECT_DOUBLE_EQ(mare->FeedList->GetKilo(mineral), 0.075);
-    EXPECT_EQ(edits, 1);
+    ASSERT_EQ(edits.count(), 1);
+    EXPECT_EQ(edits.at(0).at(0).value<THorse*>(), mare.get());
+    EXPECT_EQ(cells.count(), 1);
+    EXPECT_TRUE(mare->FeedList->LastUpdated().isValid());
+    // The same amount again is no change.
+    EXPECT_TRUE(model.setData(model.index(row, 1), QStringLiteral("75")));
+    EXPECT_EQ(edits.count(), 1);
 
     struct TRefused {
         int Row;
@@ -82,7 +93,7 @@ TEST_F(HorseFeedingTest, AllocationGridShowsGramsForVitaminMineralFeeds)
         EXPECT_FALSE(model.setData(model.index(r.Row, 1), QString::fromLatin1(r.Text))) << r.Text;
         EXPECT_DOUBLE_EQ(mare->FeedList->GetKilo(model.FeedIDOfRow(r.Row)), before) << r.Text;
     }
-    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(edits.count(), 1);
     EXPECT_TRUE(model.setData(model.index(0, 1), QStringLiteral("9999,99")));
     EXPECT_DOUBLE_EQ(mare->FeedList->GetKilo(hay), 9999.99);
 }

@@ -1,13 +1,16 @@
 // The meal sheet's bookkeeping: the split of each feed's daily amount over the stable's
 // meals, its texts, the over-full meal, the spinner, the three buttons and their states.
 #include "common/HorseReportTestSupport.h"
+#include "common/RecordingNotifier.h"
 
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "nutrition/feeds/uFeedInfo.h"
 #include "register/horsepages/uHorseMealSheet.h"
+#include "register/notify/uRegisterNotifier.h"
 #include "register/stable/uStable.h"
 
 #include <QLocale>
+#include <QSignalSpy>
 
 namespace {
 
@@ -162,15 +165,24 @@ TEST_F(HorseMealSheetTest, RefreshRebuildsFromStoredTexts)
     EXPECT_DOUBLE_EQ(EntryOf(h, odd).TempMealAllocations[3], 0); // beyond the three meals
     EXPECT_DOUBLE_EQ(EntryOf(h, odd).NotYetFed, 2.5);
 
-    // The stable's meal count changed: the horse takes it and every split starts again.
+    // The stable's meal count changed: the horse takes it and its times; the stored splits
+    // stay as the user made them (a meal without an amount gets 0).
     MealYard->NumberOfMeals = 2;
     MealYard->MealHours = {QStringLiteral("25200"), QStringLiteral("64800")};
     EntryOf(h, cut).Meals = {QStringLiteral("1"), QStringLiteral("1")};
     ASSERT_TRUE(MealSheet.Refresh());
     EXPECT_EQ(h.NumberOfMeals, 2);
     EXPECT_EQ(h.MealHours, MealYard->MealHours);
-    EXPECT_EQ(EntryOf(h, cut).Meals, QStringList({"0", "0"}));
-    EXPECT_DOUBLE_EQ(EntryOf(h, cut).NotYetFed, 2);
+    EXPECT_EQ(EntryOf(h, cut).Meals, QStringList({"1", "1"}));
+    EXPECT_DOUBLE_EQ(EntryOf(h, cut).NotYetFed, 0);
+    MealYard->NumberOfMeals = 3;
+    MealYard->MealHours << QStringLiteral("72000");
+    ASSERT_TRUE(MealSheet.Refresh());
+    EXPECT_EQ(EntryOf(h, cut).Meals, QStringList({"1", "1", "0"}));
+    EXPECT_DOUBLE_EQ(EntryOf(h, cut).TempMealAllocations[1], 1);
+    MealYard->NumberOfMeals = 2;
+    MealYard->MealHours.removeLast();
+    ASSERT_TRUE(MealSheet.Refresh());
 
     // No meals in the stable: nothing happens.
     MealYard->NumberOfMeals = 0;
@@ -223,16 +235,24 @@ TEST_F(HorseMealSheetTest, MealCellsTakeNumbersInTheMaskOnly)
     const int pellets = GiveFeed(h, QStringLiteral("Pellets"), concentrate, 2, {});
     ASSERT_TRUE(MealSheet.Refresh());
     THorseMealSheetModel meals(MealSheet, THorseMealSheetModel::grMeals);
-    QString told = QStringLiteral("none");
-    meals.MealEdited = [&told](const QString& Message) { told = Message; };
+    TRecordingNotifier told;
+    QSignalSpy changes(&RegisterNotifier(), &TRegisterNotifier::RationChanged);
     EXPECT_EQ(meals.columnCount(), 2);
     EXPECT_EQ(meals.data(meals.index(0, 0), THorseMealSheetModel::MaskRole).toString(), QStringLiteral("###.##"));
     EXPECT_FALSE(meals.setData(meals.index(0, 0), QStringLiteral("1.234")));
-    EXPECT_EQ(told, QStringLiteral("none"));
+    EXPECT_EQ(changes.count(), 0);
     EXPECT_TRUE(meals.setData(meals.index(0, 0), QStringLiteral("0,5")));
-    EXPECT_EQ(told, QString());
+    EXPECT_TRUE(told.Messages.isEmpty());
+    EXPECT_EQ(changes.count(), 1);
     EXPECT_DOUBLE_EQ(EntryOf(h, pellets).TempMealAllocations[0], 0.5);
     EXPECT_EQ(meals.data(meals.index(0, 0)).toString(), QStringLiteral("0.50"));
+    // The same meal again changes nothing; an over-full meal gets the rest and says so.
+    EXPECT_TRUE(meals.setData(meals.index(0, 0), QStringLiteral("0.5")));
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_TRUE(meals.setData(meals.index(0, 1), QStringLiteral("9")));
+    EXPECT_EQ(told.Messages.size(), 1);
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_DOUBLE_EQ(EntryOf(h, pellets).TempMealAllocations[1], 1.5);
 }
 
 TEST_F(HorseMealSheetTest, StoredTextsUseADecimalPointInEveryLocale)

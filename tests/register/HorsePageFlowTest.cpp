@@ -124,75 +124,72 @@ TEST_F(HorsePageFlowTest, TabTable)
     feeds.Give(*fed, TFeedType::pasture, 8);
     feeds.Give(*fed, hay, 4);
 
-    using TTabs = QMap<QString, bool>;
+    using TTabs = QMap<THorsePage, bool>;
+    using TPages = QList<THorsePage>;
     auto shown = [](const TTabs& Tabs) {
-        QStringList names;
+        TPages pages;
         for (auto it = Tabs.begin(); it != Tabs.end(); ++it)
             if (it.value())
-                names << it.key();
-        return names.join(u',');
+                pages << it.key();
+        return pages;
     };
 
     // Just created: only the overview, then only the feeding tab.
     const TTabs overview = HorseTabRule(tpOverview, true, HorseRationState(*none));
-    EXPECT_EQ(shown(overview), QStringLiteral("tsHorseOverview"));
-    for (const char* hidden : {"tsFeedsAndfeeding", "tsHorseProperties", "tsBodyWeight", "tsDiary", "tsTreatments",
-                               "tsHorseReports"})
-        EXPECT_EQ(overview.value(QString::fromLatin1(hidden), true), false) << hidden;
+    EXPECT_EQ(shown(overview), TPages{hpOverview});
+    for (THorsePage hidden : {hpFeeding, hpProperties, hpBodyWeight, hpDiary, hpTreatments, hpReports})
+        EXPECT_EQ(overview.value(hidden, true), false) << hidden;
     const TTabs selection = HorseTabRule(tpFeedSelection, true, HorseRationState(*fed));
-    EXPECT_EQ(shown(selection), QStringLiteral("tsFeedsAndfeeding"));
-    EXPECT_EQ(selection.value(QStringLiteral("tsRation"), true), false);
+    EXPECT_EQ(shown(selection), TPages{hpFeeding});
+    EXPECT_EQ(selection.value(hpRation, true), false);
 
     // The reports tab is the other horse's own business.
-    EXPECT_FALSE(HorseTabRule(tpOverview, false, HorseRationState(*fed)).contains(QStringLiteral("tsHorseReports")));
+    EXPECT_FALSE(HorseTabRule(tpOverview, false, HorseRationState(*fed)).contains(hpReports));
 
     struct TCase {
         const char* Name;
         THorseTabPage Page;
         const THorse* Horse;
-        const char* Shown;
+        TPages Shown;
     } cases[] = {
-        {"pasture only: never the meal sheet", tpAllocation, pasture.get(), "tsAllocateFeed,tsRation"},
-        {"pasture only, ration page", tpRation, pasture.get(), "tsRation"},
-        {"0 kg: no ration tab", tpAllocation, zero.get(), "tsAllocateFeed"},
-        {"0 kg, selection", tpFeedSelection, zero.get(), "tsAllocateFeed"},
-        {"fed", tpFeedSelection, fed.get(), "tsAllocateFeed,tsMealSheet,tsRation"},
-        {"no feeds, selection", tpFeedSelection, none.get(), ""},
-        {"properties of a mare without feeds", tpProperties, none.get(), "tsLactating,tspregnant"},
+        {"pasture only: never the meal sheet", tpAllocation, pasture.get(), {hpAllocateFeed, hpRation}},
+        {"pasture only, ration page", tpRation, pasture.get(), {hpRation}},
+        {"0 kg: no ration tab", tpAllocation, zero.get(), {hpAllocateFeed}},
+        {"0 kg, selection", tpFeedSelection, zero.get(), {hpAllocateFeed}},
+        {"fed", tpFeedSelection, fed.get(), {hpAllocateFeed, hpRation, hpMealSheet}},
+        {"no feeds, selection", tpFeedSelection, none.get(), {}},
+        {"properties of a mare without feeds", tpProperties, none.get(), {hpPregnant, hpLactating}},
         {"properties of a fed stallion", tpProperties, fed.get(),
-         "tsAllocateFeed,tsFeedsAndfeeding,tsMealSheet,tsRation,tsRequirements,tsSelectFeeds,tsStallion"},
-        {"meal sheet", tpMealSheet, none.get(), "tsMealSheet"},
+         {hpFeeding, hpRequirements, hpSelectFeeds, hpAllocateFeed, hpRation, hpMealSheet, hpStallion}},
+        {"meal sheet", tpMealSheet, none.get(), {hpMealSheet}},
     };
     for (const TCase& c : cases)
-        EXPECT_EQ(shown(HorseTabRule(c.Page, false, HorseRationState(*c.Horse))), QString::fromLatin1(c.Shown)) << c.Name;
+        EXPECT_EQ(shown(HorseTabRule(c.Page, false, HorseRationState(*c.Horse))), c.Shown) << c.Name;
 
     // Just created, properties: the feeding and overview tabs go.
     const TTabs properties = HorseTabRule(tpProperties, true, HorseRationState(*fed));
-    EXPECT_EQ(properties.value(QStringLiteral("tsFeedsAndfeeding"), true), false);
-    EXPECT_EQ(properties.value(QStringLiteral("tsHorseOverview"), true), false);
+    EXPECT_EQ(properties.value(hpFeeding, true), false);
+    EXPECT_EQ(properties.value(hpOverview, true), false);
 }
 
-TEST_F(HorsePageFlowTest, ReadyImagesAndHelpPages)
+TEST_F(HorsePageFlowTest, HelpPages)
 {
-    EXPECT_EQ(ReadyImageTarget(QStringLiteral("imgRationReady")), rtRationDone);
-    EXPECT_EQ(ReadyImageTarget(QStringLiteral("imgBodyWeightsReady")), rtBodyWeightReturn);
-    EXPECT_EQ(ReadyImageTarget(QStringLiteral("imgDietHelpReady")), rtNutrientPagesDone);
-    EXPECT_EQ(ReadyImageTarget(QStringLiteral("imgSomethingElse")), rtNone);
-
     struct TCase {
-        const char* Button;
+        THelpTopicId Topic;
         const char* Path;
     } cases[] = {
-        {"btnMissingFeedHelp", "/3rations/3feedmissing"},   {"btnWeightHelpCorvel", "/3horses/3weight-calculator"},
-        {"btnTrainingHelp", "/3horses/3training"},          {"btnRationHelp", "/3rations/3rationsheet"},
-        {"btnWeightGainHelp", "/3horses/3breedingintensity"}, {"btnHelpGrazing", "/3rations/3grazing"},
-        {"btnHelpFeedSelection", "/3rations"},              {"btnHelpContacts_Horse", "/3other/3contactbook"},
-        {"btnUnknown", ""},
+        {htMissingFeeds, "/3rations/3feedmissing"},    {htWeightCalculator, "/3horses/3weight-calculator"},
+        {htTraining, "/3horses/3training"},            {htRationSheet, "/3rations/3rationsheet"},
+        {htWeightGain, "/3horses/3breedingintensity"}, {htGrazing, "/3rations/3grazing"},
+        {htFeedSelection, "/3rations"},                {htContacts, "/3other/3contactbook"},
     };
+    QStringList captions;
     for (const TCase& c : cases) {
-        const THelpTopic topic = HelpTopicOf(QString::fromLatin1(c.Button));
-        EXPECT_EQ(topic.PagePath, QString::fromLatin1(c.Path)) << c.Button;
-        EXPECT_EQ(topic.Caption.isEmpty(), topic.PagePath.isEmpty()) << c.Button;
+        const THelpTopic topic = HelpTopicOf(c.Topic);
+        EXPECT_EQ(topic.PagePath, QString::fromLatin1(c.Path)) << c.Path;
+        EXPECT_FALSE(topic.Caption.isEmpty()) << c.Path;
+        EXPECT_FALSE(captions.contains(topic.Caption)) << c.Path;
+        captions << topic.Caption;
     }
 }
 

@@ -1,10 +1,12 @@
 // The properties page's working copy, write-back, handlers, texts and input checks.
 #include "HorseTestSupport.h"
+#include "common/DemoRegisterHorses.h"
 #include "common/RecordingNotifier.h"
 #include "foundation/text/FormatSettings.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "nutrition/requirements/uUserRequirementSetup.h"
 #include "register/horsepages/uHorseProperties.h"
+
 
 namespace {
 
@@ -27,12 +29,14 @@ protected:
     }
 };
 
-// Loaded, then written back without any edit.
+// Loaded, one field the rules do not read edited (the father's name), written back: the
+// write-back's rules apply.
 void PropRoundTrip(THorse& Horse)
 {
-    THorsePropertiesPage page(Horse);
+    THorsePropertiesModel page(Horse);
     page.InitPropertyLists();
     page.HorseToPropertyControls();
+    page.Copy.FathersName += QStringLiteral(" II");
     page.PropertyControlsToHorse();
 }
 
@@ -116,7 +120,7 @@ TEST_F(HorsePropertiesTest, Nrc2007HidesTheActiveBoxesAndDropsTheMark)
     for (TAnimalCategory c : {acMaintenance, acLactating, acBreedingMale}) {
         auto horse = MakeHorse(c, c == acBreedingMale ? seMale : seFemale, sbWarmBlood, 500);
         horse->Data.UserDefWorkFactor = 0.101;
-        THorsePropertiesPage page(*horse);
+        THorsePropertiesModel page(*horse);
         page.InitPropertyLists();
         EXPECT_FALSE(page.Copy.ActiveBoxesVisible);
         EXPECT_EQ(horse->Data.UserDefWorkFactor, 0.0) << c;
@@ -134,7 +138,7 @@ TEST_F(HorsePropertiesTest, Nrc2007HidesTheActiveBoxesAndDropsTheMark)
     GUserRequirementSetup()->SetRequirementType(rtnordic);
     auto other = MakeHorse(acMaintenance, seFemale, sbWarmBlood, 500);
     other->Data.UserDefWorkFactor = 0.101;
-    THorsePropertiesPage page(*other);
+    THorsePropertiesModel page(*other);
     page.InitPropertyLists();
     page.HorseToPropertyControls();
     EXPECT_TRUE(page.Copy.ActiveBoxesVisible);
@@ -152,21 +156,163 @@ TEST_F(HorsePropertiesTest, LoadAndWriteBackKeepWhatTheUserDidNotChange)
     EXPECT_DOUBLE_EQ(gelding->Data.UserDefWorkFactor, 0.333);
     EXPECT_EQ(gelding->Data.BirthDate, Today().addYears(-45));
 
-    // A training horse without a factor starts at the lowest level; a young horse
-    // without a gain gets today's theoretical gain.
+    // A training horse without a factor is shown at the lowest level; a young horse
+    // without a gain is shown today's theoretical gain. The horses keep their own values,
+    // also when another field is edited and written back.
     auto idle = MakeHorse(acTraining, seMale, sbWarmBlood, 520);
-    THorsePropertiesPage idlePage(*idle);
+    idle->Data.WorkIntensity = wiModerate;
+    THorsePropertiesModel idlePage(*idle);
     idlePage.HorseToPropertyControls();
-    EXPECT_DOUBLE_EQ(idle->Data.UserDefWorkFactor, 0.01);
+    EXPECT_DOUBLE_EQ(idlePage.Copy.SelectedUserdefinedWorkIntensity, 0.01);
     EXPECT_EQ(idlePage.Copy.ExercisePosition, 1);
+    EXPECT_DOUBLE_EQ(idle->Data.UserDefWorkFactor, 0.0);
+    idlePage.Copy.MothersName = QStringLiteral("Mira");
+    idlePage.PropertyControlsToHorse();
+    EXPECT_DOUBLE_EQ(idle->Data.UserDefWorkFactor, 0.0);
+    EXPECT_EQ(idle->Data.WorkIntensity, wiModerate);
+    EXPECT_EQ(idle->Data.MothersName, QStringLiteral("Mira"));
+    // Moving the bar is an edit of the factor: it is stored with its intensity.
+    idlePage.tbExerciseLevelChange(70);
+    idlePage.PropertyControlsToHorse();
+    EXPECT_DOUBLE_EQ(idle->Data.UserDefWorkFactor, 0.7);
+    EXPECT_EQ(idle->Data.WorkIntensity, wiHard);
 
     auto foal = MakeYoungHorse(200);
-    THorsePropertiesPage foalPage(*foal);
+    THorsePropertiesModel foalPage(*foal);
     foalPage.HorseToPropertyControls();
     const double expected = foal->TheoreticalGain(DateToDelphiSerial(Today()));
     EXPECT_GT(expected, 0.0);
-    EXPECT_DOUBLE_EQ(foal->Data.UserDefWeightGain, expected);
     EXPECT_DOUBLE_EQ(foalPage.Copy.SelectedUserDefinedWeightGain, expected);
+    EXPECT_DOUBLE_EQ(foal->Data.UserDefWeightGain, 0.0);
+    foalPage.Copy.FathersName = QStringLiteral("Storm");
+    foalPage.PropertyControlsToHorse();
+    EXPECT_DOUBLE_EQ(foal->Data.UserDefWeightGain, 0.0);
+}
+
+// A horse as stored: its file text and its checksum.
+QString PropStored(const THorse& Horse)
+{
+    QStringList sl;
+    Horse.HorseAsXML(sl, 0);
+    return sl.join(u'\n') + QStringLiteral("\nchecksum ") + QString::number(Horse.CheckSumNow());
+}
+
+// Showing the page and leaving it (the copy loaded, then written back with no edit) leaves
+// every field of a stored horse as it was: each category with the stored combinations of
+// work intensity, work factor, active mark, young-horse settings and reproduction dates,
+// and every horse of the demonstration register. Its checksum stays, so closing its window
+// asks nothing.
+TEST_F(HorsePropertiesTest, ALookAtTheStoredHorseChangesNothing)
+{
+    TRecordingNotifier notifier;
+    struct TCase {
+        const char* Name;
+        TAnimalCategory Category;
+        TSex Sex;
+        TWorkIntensity Intensity;
+        double WorkFactor;
+        bool FreeToRoam;
+        double Weight;
+    };
+    const TCase cases[] = {
+        {"training, light, no factor", acTraining, seFemale, wiLigth, 0, false, 520},
+        {"training, hard, no factor", acTraining, seCastrate, wiHard, 0, false, 520},
+        {"training, factor between the bar's steps", acTraining, seMale, wiModerate, 0.333, false, 520},
+        {"training, factor out of step with its intensity", acTraining, seMale, wiIntense, 0.3, false, 520},
+        {"maintenance, active", acMaintenance, seFemale, wiLigth, 0.101, true, 480},
+        {"maintenance, intensity left from training", acMaintenance, seCastrate, wiHard, 0, false, 480},
+        {"maintenance, no weight, breed unknown", acMaintenance, seMale, wiLigth, 0, false, 0},
+        {"young, no gain", acYoung, seFemale, wiLigth, 0, false, 0},
+        {"young, own gain, trained fast", acYoung, seMale, wiLigth, 0, false, 0},
+        {"pregnant, untrained", acPregnant, seFemale, wiLigth, 0, false, 500},
+        {"pregnant, trained", acPregnant, seFemale, wiModerate, 0.4, false, 500},
+        {"pregnant, free to roam", acPregnant, seFemale, wiLigth, 0.101, true, 500},
+        {"pregnant, mating date gone", acPregnant, seFemale, wiLigth, 0.3, false, 500},
+        {"lactating, mated again", acLactating, seFemale, wiLigth, 0, false, 500},
+        {"lactating, active", acLactating, seFemale, wiLigth, 0.101, true, 500},
+        {"stallion in service", acBreedingMale, seMale, wiLigth, 0, false, 600},
+        {"stallion, period over", acBreedingMale, seMale, wiLigth, 0, false, 600},
+    };
+    std::vector<std::pair<QString, std::unique_ptr<THorse>>> horses;
+    for (const TCase& c : cases) {
+        auto horse = MakeHorse(c.Category, c.Sex, QByteArray(c.Name).contains("unknown") ? TSampleBreed(77) : sbWarmBlood,
+                               c.Weight);
+        TAnimalData& d = horse->Data;
+        d.WorkIntensity = c.Intensity;
+        d.UserDefWorkFactor = c.WorkFactor;
+        d.FreeToRoam = c.FreeToRoam;
+        d.ExpectedAdultWeight = 0;
+        const QByteArray name(c.Name);
+        if (c.Category == acYoung) {
+            d.BirthDate = Today().addDays(-400);
+            d.ExpectedAdultWeight = 480;
+            if (name.contains("own gain")) {
+                d.UserDefWeightGain = 0.61;
+                d.YoungHorseWorkIntensity = wiYoungLightTraining;
+                d.YoungHorseWeightGainRate = wgFast;
+            }
+        }
+        if (c.Category == acPregnant)
+            d.MatingDate = Today().addDays(name.contains("gone") ? -420 : -90);
+        if (c.Category == acLactating) {
+            d.PartusDate = Today().addDays(-40);
+            d.MatingDate = Today().addDays(-10);
+        }
+        if (c.Category == acBreedingMale) {
+            d.BreedingPeriodStartDate = Today().addDays(name.contains("over") ? -120 : -20);
+            d.BreedingPeriodEndDate = Today().addDays(name.contains("over") ? -5 : 60);
+        }
+        horses.emplace_back(QString::fromLatin1(c.Name), std::move(horse));
+    }
+    std::vector<std::unique_ptr<THorse>> demo = DemoRegisterHorses();
+    ASSERT_EQ(demo.size(), 5u);
+    for (auto& horse : demo)
+        horses.emplace_back(QStringLiteral("demo: ") + horse->GetName(), std::move(horse));
+
+    for (auto& [name, horse] : horses) {
+        SCOPED_TRACE(name.toStdString());
+        horse->ChecksumStart = horse->CheckSumNow();
+        const QString stored = PropStored(*horse);
+        THorsePropertiesModel page(*horse);
+        page.InitPropertyLists();
+        page.HorseToPropertyControls();
+        EXPECT_EQ(PropStored(*horse), stored) << "changed by loading";
+        page.PropertyControlsToHorse();
+        EXPECT_EQ(PropStored(*horse), stored) << "changed by the write-back";
+        // The page shown again and left again (the window's close stores its editors too).
+        page.HorseToPropertyControls();
+        page.PropertyControlsToHorse();
+        page.PropertyControlsToHorse();
+        EXPECT_EQ(PropStored(*horse), stored);
+        EXPECT_EQ(horse->CheckSumNow(), horse->ChecksumStart);
+    }
+}
+
+// An edit of one field writes that field and leaves what the user did not touch: the
+// demonstration register's light-trained mare keeps her intensity and her requirement.
+TEST_F(HorsePropertiesTest, AnEditWritesOnlyWhatWasEdited)
+{
+    TRecordingNotifier notifier;
+    auto horse = MakeHorse(acTraining, seFemale, TSampleBreed(77), 520);
+    horse->Data.WorkIntensity = wiLigth;
+    horse->Data.UserDefWorkFactor = 0;
+    horse->Data.ExpectedAdultWeight = 0;
+    THorsePropertiesModel page(*horse);
+    page.InitPropertyLists();
+    page.HorseToPropertyControls();
+    page.Copy.MothersName = QStringLiteral("Svarta");
+    page.PropertyControlsToHorse();
+    EXPECT_EQ(horse->Data.MothersName, QStringLiteral("Svarta"));
+    EXPECT_EQ(horse->Data.WorkIntensity, wiLigth);
+    EXPECT_DOUBLE_EQ(horse->Data.UserDefWorkFactor, 0.0);
+    EXPECT_EQ(horse->BreedID, 77);
+    EXPECT_DOUBLE_EQ(horse->Data.ExpectedAdultWeight, 0.0);
+    // A breed picked is stored, with its adult weight.
+    page.Copy.SelectedBreed = GStandardBreeds()->GetBreed(sbColdBlood);
+    ASSERT_NE(page.Copy.SelectedBreed, nullptr);
+    page.PropertyControlsToHorse();
+    EXPECT_EQ(horse->BreedID, int(sbColdBlood));
+    EXPECT_DOUBLE_EQ(horse->Data.ExpectedAdultWeight, 500.0);
 }
 
 TEST_F(HorsePropertiesTest, ActiveCheckBoxesToHorsePerCategory)
@@ -187,7 +333,7 @@ TEST_F(HorsePropertiesTest, ActiveCheckBoxesToHorsePerCategory)
     for (const TCase& c : cases) {
         auto horse = MakeHorse(c.Category, seFemale, sbWarmBlood, 500);
         horse->Data.UserDefWorkFactor = c.StartFactor;
-        THorsePropertiesPage page(*horse);
+        THorsePropertiesModel page(*horse);
         page.Copy.SelectedCategory = c.Category;
         page.Copy.ActiveYoung = page.Copy.ActiveMaintenance = page.Copy.ActiveLactating = page.Copy.ActiveStallion =
             c.Checked;
@@ -201,7 +347,7 @@ TEST_F(HorsePropertiesTest, ActiveCheckBoxesToHorsePerCategory)
 TEST_F(HorsePropertiesTest, YoungHorseText)
 {
     auto foal = MakeYoungHorse(300);
-    THorsePropertiesPage page(*foal);
+    THorsePropertiesModel page(*foal);
     page.HorseToPropertyControls();
     page.Copy.ActiveYoung = false;
     QStringList lines = PropLines(page.CategoryInformationText(acYoung));
@@ -231,7 +377,7 @@ TEST_F(HorsePropertiesTest, ExerciseText)
     GFormatSettings().DecimalSeparator = u'.';
     for (const TCase& c : cases) {
         auto horse = MakeHorse(acTraining, seMale, sbWarmBlood, 500);
-        THorsePropertiesPage page(*horse);
+        THorsePropertiesModel page(*horse);
         page.HorseToPropertyControls();
         page.tbExerciseLevelChange(c.Position);
         const QStringList lines = PropLines(page.CategoryInformationText(acTraining));
@@ -256,7 +402,7 @@ TEST_F(HorsePropertiesTest, PregnancyTrainingWarningFromNineMonths)
         auto mare = MakeHorse(acPregnant, seFemale, sbWarmBlood, 500);
         mare->Data.MatingDate = Today().addDays(-c.DaysBack);
         mare->Data.UserDefWorkFactor = c.Factor;
-        THorsePropertiesPage page(*mare);
+        THorsePropertiesModel page(*mare);
         page.HorseToPropertyControls();
         EXPECT_EQ(page.PregnancyTrainingWarning().isEmpty(), !c.Warned) << c.DaysBack << " " << c.Factor;
         EXPECT_EQ(page.CategoryInformationText(acPregnant).contains(PropText("WarningTrainingAndPregnancyTxt")), c.Warned);
@@ -267,7 +413,7 @@ TEST_F(HorsePropertiesTest, LactationMonthAndStallionLines)
 {
     auto mare = MakeHorse(acLactating, seFemale, sbWarmBlood, 500);
     mare->Data.PartusDate = Today().addDays(-40);
-    THorsePropertiesPage page(*mare);
+    THorsePropertiesModel page(*mare);
     page.HorseToPropertyControls();
     const QStringList lines = PropLines(page.CategoryInformationText(acLactating));
     ASSERT_GE(lines.size(), 2);
@@ -276,7 +422,7 @@ TEST_F(HorsePropertiesTest, LactationMonthAndStallionLines)
     auto stallion = MakeHorse(acBreedingMale, seMale, sbWarmBlood, 600);
     stallion->Data.BreedingPeriodStartDate = Today().addDays(-10);
     stallion->Data.BreedingPeriodEndDate = Today().addDays(30);
-    THorsePropertiesPage stallionPage(*stallion);
+    THorsePropertiesModel stallionPage(*stallion);
     stallionPage.HorseToPropertyControls();
     const QStringList stallionLines = PropLines(stallionPage.CategoryInformationText(acBreedingMale));
     ASSERT_EQ(stallionLines.size(), 3);
@@ -286,7 +432,7 @@ TEST_F(HorsePropertiesTest, LactationMonthAndStallionLines)
 TEST_F(HorsePropertiesTest, ExerciseControls)
 {
     auto horse = MakeHorse(acTraining, seMale, sbWarmBlood, 500);
-    THorsePropertiesPage page(*horse);
+    THorsePropertiesModel page(*horse);
     page.HorseToPropertyControls();
     page.tbExerciseLevelChange(ExerciseLabelPosition(elMinimal));
     EXPECT_EQ(page.Copy.ExercisePosition, 1);
@@ -298,7 +444,7 @@ TEST_F(HorsePropertiesTest, ExerciseControls)
     auto mare = MakeHorse(acPregnant, seFemale, sbWarmBlood, 500);
     mare->Data.MatingDate = Today().addDays(-60);
     mare->Data.UserDefWorkFactor = 0.101;
-    THorsePropertiesPage marePage(*mare);
+    THorsePropertiesModel marePage(*mare);
     marePage.HorseToPropertyControls();
     EXPECT_EQ(marePage.Copy.PregnancyExerciseItem, 1);
     marePage.rgPregnancyExerciseLevelClick(2);
@@ -308,7 +454,7 @@ TEST_F(HorsePropertiesTest, ExerciseControls)
 
     // A box set by the program goes back once.
     auto pony = MakeHorse(acMaintenance, seFemale, sbWarmBlood, 300);
-    THorsePropertiesPage ponyPage(*pony);
+    THorsePropertiesModel ponyPage(*pony);
     ponyPage.HorseToPropertyControls();
     ponyPage.Copy.DisableActSelectedActiveHorse = true;
     EXPECT_FALSE(ponyPage.cbActiveMaintenanceClick(true));
@@ -328,7 +474,7 @@ TEST_F(HorsePropertiesTest, EndingALactation)
         TRecordingNotifier notifier(TDialogAnswer::Yes);
         auto mare = MakeHorse(acLactating, seFemale, sbWarmBlood, 500);
         mare->Data.PartusDate = Today().addDays(-90);
-        THorsePropertiesPage page(*mare);
+        THorsePropertiesModel page(*mare);
         page.HorseToPropertyControls();
         page.Copy.NewMatingDate = Today().addDays(-30);
         page.Copy.LactatingHorseMatedAgain = c.MatedAgain;
@@ -353,7 +499,7 @@ TEST_F(HorsePropertiesTest, EndingAPregnancy)
         TRecordingNotifier notifier(TDialogAnswer::No);
         auto mare = MakeHorse(acPregnant, seFemale, sbWarmBlood, 500);
         mare->Data.MatingDate = Today().addDays(-60);
-        THorsePropertiesPage page(*mare);
+        THorsePropertiesModel page(*mare);
         page.HorseToPropertyControls();
         ASSERT_TRUE(page.Copy.MatingRegistered);
         page.btnHorseIsCoveredClick();
@@ -369,7 +515,7 @@ TEST_F(HorsePropertiesTest, EndingAPregnancy)
         auto mare = MakeHorse(acPregnant, seFemale, sbWarmBlood, 500);
         mare->Data.MatingDate = Today().addDays(-60);
         mare->Data.UserDefWorkFactor = 0.4;
-        THorsePropertiesPage page(*mare);
+        THorsePropertiesModel page(*mare);
         page.HorseToPropertyControls();
         page.btnHorseIsCoveredClick();
         EXPECT_EQ(mare->Data.AnimalCategory, acTraining);
@@ -391,7 +537,7 @@ TEST_F(HorsePropertiesTest, ExpectedAdultWeightChecks)
         TRecordingNotifier notifier;
         auto foal = MakeYoungHorse(300);
         foal->InitializeYoungHorseBodyWeights();
-        THorsePropertiesPage page(*foal);
+        THorsePropertiesModel page(*foal);
         page.HorseToPropertyControls();
         EXPECT_EQ(page.ExpectedAdultWeightExit(QString::fromLatin1(c.Text)), c.Accepted) << c.Text;
         ASSERT_EQ(notifier.Messages.size(), 1);
@@ -409,7 +555,7 @@ TEST_F(HorsePropertiesTest, BirthDateNotices)
 {
     QStringList notices;
     auto foal = MakeYoungHorse(300);
-    THorsePropertiesPage page(*foal);
+    THorsePropertiesModel page(*foal);
     page.OnCategoryChangeNotice = [&notices](const QString&, const QString& Text) { notices << Text; };
     page.HorseToPropertyControls();
     EXPECT_FALSE(page.BirthDateChange(Today().addYears(-4)));
@@ -423,7 +569,7 @@ TEST_F(HorsePropertiesTest, BirthDateNotices)
     EXPECT_EQ(foal->BodyWeights.Count(), 2);
 
     auto mare = MakeHorse(acMaintenance, seFemale, sbWarmBlood, 500);
-    THorsePropertiesPage marePage(*mare);
+    THorsePropertiesModel marePage(*mare);
     marePage.OnCategoryChangeNotice = page.OnCategoryChangeNotice;
     marePage.HorseToPropertyControls();
     EXPECT_FALSE(marePage.BirthDateChange(Today().addYears(-1)));

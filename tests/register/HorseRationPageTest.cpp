@@ -8,6 +8,9 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "nutrition/feeds/uFeedInfo.h"
 #include "register/horsepages/uHorseRationPage.h"
+#include "register/notify/uRegisterNotifier.h"
+
+#include <QSignalSpy>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -47,8 +50,8 @@ TEST_F(HorseRationPageTest, GridTextsAndPriceEdits)
     GiveFeed(*horse, QStringLiteral("Meadow hay"), hay, 8, {{"Energy", 8}});
     THorseRationModel model;
     model.SetHorse(horse.get());
-    QList<int> edited;
-    model.PriceEdited = [&edited](int ID) { edited << ID; };
+    QSignalSpy edited(&model, &THorseRationModel::PriceEdited);
+    QSignalSpy told(&RegisterNotifier(), &TRegisterNotifier::RationChanged);
     ASSERT_EQ(model.rowCount(), 2);
     EXPECT_EQ(RationCell(model, 0, 0), QStringLiteral("  8.0 kg  Meadow hay"));
     EXPECT_EQ(RationCell(model, 0, 1), QStringLiteral("     0"));
@@ -69,7 +72,13 @@ TEST_F(HorseRationPageTest, GridTextsAndPriceEdits)
         }
     }
     EXPECT_EQ(horse->FeedList->GetPrice(oats), 0.0);
-    EXPECT_EQ(edited, (QList<int>{oats, oats}));
+    ASSERT_EQ(edited.count(), 2);
+    EXPECT_EQ(edited.at(0).at(0).toInt(), oats);
+    EXPECT_EQ(edited.at(1).at(0).toInt(), oats);
+    // A new price is the ration's change; the same price again is none.
+    EXPECT_EQ(told.count(), 2);
+    EXPECT_TRUE(model.setData(model.index(1, 2), 0.0));
+    EXPECT_EQ(told.count(), 2);
     EXPECT_FALSE(model.setData(model.index(1, 1), 2.0)); // the cost is not typed
 }
 

@@ -141,7 +141,7 @@ TEST_F(HorseReportFilesTest, ReportsFollowANewNameAllOrNoneAndTheHorseWaitsForTh
     // The new name of one report is taken: nothing moves, the horse keeps its name.
     const QString blocker = PathHorseInfoFileName(nova, 3);
     Touch(blocker);
-    THorsePropertiesPage page(star);
+    THorsePropertiesModel page(star);
     page.HorseToPropertyControls();
     EXPECT_FALSE(page.HorseNameExit(QStringLiteral("Nova"), QStringLiteral("Star")));
     EXPECT_EQ(star.Name(), QStringLiteral("Star"));

@@ -33,3 +33,38 @@ TEST(RegisterNotifierTest, AFeedListChangeReachesTheNotifierOnceItExists)
     ASSERT_EQ(lists.count(), 1);
     EXPECT_EQ(lists.at(0).at(0).value<TFeedList*>(), list);
 }
+
+TEST(RegisterNotifierTest, ABatchTellsEachHorseOnceWhenTheOutermostBatchEnds)
+{
+    TRegisterNotifier& notifier = RegisterNotifier();
+    QSignalSpy horse(&notifier, &TRegisterNotifier::HorseChanged);
+    QSignalSpy ration(&notifier, &TRegisterNotifier::RationChanged);
+    auto* star = reinterpret_cast<THorse*>(0x1000);
+    auto* comet = reinterpret_cast<THorse*>(0x1010);
+    {
+        TRegisterChangeBatch outer;
+        notifier.NotifyHorseChanged(star, THorseChange::Properties);
+        {
+            TRegisterChangeBatch inner;
+            notifier.NotifyHorseChanged(comet, THorseChange::Weight);
+            notifier.NotifyHorseChanged(star, THorseChange::Ration);
+        }
+        EXPECT_TRUE(notifier.InBatch());
+        EXPECT_EQ(horse.count(), 0); // nothing yet: the outer batch is open
+        notifier.NotifyHorseChanged(star, THorseChange::Name);
+    }
+    EXPECT_FALSE(notifier.InBatch());
+    ASSERT_EQ(horse.count(), 2);
+    EXPECT_EQ(horse.at(0).at(0).value<THorse*>(), star);
+    EXPECT_EQ(horse.at(0).at(1).value<THorseChanges>(),
+              THorseChange::Properties | THorseChange::Ration | THorseChange::Name);
+    EXPECT_EQ(horse.at(1).at(0).value<THorse*>(), comet);
+    EXPECT_EQ(horse.at(1).at(1).value<THorseChanges>(), THorseChanges(THorseChange::Weight));
+    ASSERT_EQ(ration.count(), 1);
+    EXPECT_EQ(ration.at(0).at(0).value<THorse*>(), star);
+
+    // Nothing changed, or no horse: nothing is told.
+    notifier.NotifyHorseChanged(star, THorseChanges());
+    notifier.NotifyHorseChanged(nullptr, THorseChange::Ration);
+    EXPECT_EQ(horse.count(), 2);
+}

@@ -1,5 +1,6 @@
 #include "uMaskedCellDelegate.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -29,6 +30,21 @@ QWidget* TMaskedCellDelegate::createEditor(QWidget* Parent, const QStyleOptionVi
     return edit;
 }
 
+void TMaskedCellDelegate::DropOpenEditor()
+{
+    auto* view = qobject_cast<QAbstractItemView*>(parent());
+    if (!view)
+        return;
+    const QList<QLineEdit*> editors = view->viewport()->findChildren<QLineEdit*>(FEditorName, Qt::FindDirectChildrenOnly);
+    for (QLineEdit* editor : editors) {
+        if (editor->isHidden())
+            continue;
+        // Unwatched first: the focus leaving it on its way out commits nothing.
+        editor->removeEventFilter(this);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 void TMaskedCellDelegate::setEditorData(QWidget* Editor, const QModelIndex& Index) const
 {
     auto* edit = static_cast<QLineEdit*>(Editor);
@@ -43,13 +59,14 @@ void TMaskedCellDelegate::setModelData(QWidget* Editor, QAbstractItemModel* Mode
 
 bool TMaskedCellDelegate::eventFilter(QObject* Editor, QEvent* Event)
 {
-    if (!EnterPressed)
-        return QStyledItemDelegate::eventFilter(Editor, Event);
     const bool enter = Event->type() == QEvent::KeyPress &&
                        (static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Return ||
                         static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Enter);
+    // On Enter the base queues the commit and the editor's close; the next row is queued
+    // behind them, so the row changes only once the edit is committed and no queued call
+    // is left holding an editor the move has closed.
     const bool handled = QStyledItemDelegate::eventFilter(Editor, Event);
     if (enter && EnterPressed)
-        EnterPressed();
-    return handled || enter;
+        QMetaObject::invokeMethod(this, [next = EnterPressed] { next(); }, Qt::QueuedConnection);
+    return handled || (enter && EnterPressed);
 }

@@ -13,15 +13,19 @@ QString MaskedNumberPattern(const QString& Mask);
 
 class TMaskedCellDelegate final : public QStyledItemDelegate {
 public:
-    // Editors are named EditorName; the mask is read from the index under MaskRole.
+    // Editors are named EditorName; the mask is read from the index under MaskRole. Parent
+    // is the view the delegate edits in.
     TMaskedCellDelegate(const QString& EditorName, int MaskRole, QObject* Parent);
 
     QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
     void setEditorData(QWidget* Editor, const QModelIndex& Index) const override;
     void setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const override;
 
-    // When set: runs after Enter committed an edit, and the Enter goes no further.
+    // When set: runs after Enter's edit has been committed and its editor closed (e.g. the
+    // next row made the current one), and the Enter goes no further.
     std::function<void()> EnterPressed;
+    // The editor open in the view now closed without taking what was typed in it.
+    void DropOpenEditor();
 
 protected:
     bool eventFilter(QObject* Editor, QEvent* Event) override;

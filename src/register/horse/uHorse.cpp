@@ -10,6 +10,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/settings/UserPreferences.h"
 #include "register/breeds/uBreeds.h"
+#include "register/notify/uRegisterNotifier.h"
 #include "nutrition/feeds/uFeedInfo.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "foundation/translation/uTranslationOrganizor.h"
@@ -70,10 +71,16 @@ void THorse::ResetHorseObjectvalues(bool ClearFeedList)
                                    + TranslateText(QStringLiteral("YoungHorseTxt")) + QStringLiteral(")"));
         return;
     }
-    if (ClearFeedList)
+    const TRegisterChangeBatch batch;
+    if (ClearFeedList && FeedList->Count() > 0) {
         FeedList->Clear();
-    Data.AnimalCategory = acMaintenance;
-    Data.UserDefWorkFactor = 0;
+        RegisterNotifier().NotifyHorseChanged(this, THorseChange::Ration);
+    }
+    if (Data.AnimalCategory != acMaintenance || Data.UserDefWorkFactor != 0) {
+        Data.AnimalCategory = acMaintenance;
+        Data.UserDefWorkFactor = 0;
+        RegisterNotifier().NotifyHorseChanged(this, THorseChange::Properties);
+    }
 }
 
 QString THorse::OwnerEmail()
@@ -248,7 +255,11 @@ void THorse::SetStartRoughageDMIntake()
     const std::shared_ptr<TFeed> feed = FeedList->GetFeed(id);
     if (!info || !feed || !(feed->DryMatter() > 0))
         return; // no dry matter: nothing to base an amount on
-    info->SetKilo(RoundUpToGramStep(GetLastBW() * 1.5 / feed->DryMatter(), 250));
+    const double kilo = RoundUpToGramStep(GetLastBW() * 1.5 / feed->DryMatter(), 250);
+    if (info->Kilo() == kilo)
+        return;
+    info->SetKilo(kilo);
+    RegisterNotifier().NotifyHorseChanged(this, THorseChange::Ration);
 }
 
 bool THorse::IsFed() const { return FeedList->Count() > 0; }

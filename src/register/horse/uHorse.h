@@ -155,8 +155,8 @@ public:
     // ---- set-up
     // Defaults of a horse the user creates; the stable's preselected breed when found.
     void InitializeNewHorse();
-    // Adult: maintenance, work factor 0, ration cleared on request. Young: unchanged,
-    // the user is told.
+    // Adult: maintenance, work factor 0, ration cleared on request (the views told of what
+    // changed). Young: unchanged, the user is told.
     void ResetHorseObjectvalues(bool ClearFeedList);
     void SetNoMatingDate() { Data.MatingDate = QDate(); }
 
@@ -226,8 +226,11 @@ public:
     // Publishes the mobile page; tells the user when it could not. True when published.
     bool PostMobileSingleHorseHtml();
     void SetMobileReportType(TMobileUserReportChoice UserChoice);
+    // The stable's meal count and times taken; each feed's stored split is kept.
     void SyncToStableMealHours();
     bool HasMealInformation() const;
+    // A ration of one roughage without amount gets 1.5 kg dry matter per 100 kg of the last
+    // body weight (a grazing horse's ration stays); the views are told.
     void SetStartRoughageDMIntake();
 
     // ---- state predicates

@@ -6,10 +6,18 @@
 #include "nutrition/feeds/uFeedProperties.h"
 #include "register/horse/uHorse.h"
 #include "register/horsepages/uHorseFeeding.h"
+#include "register/horsepages/uHorseRationCommands.h"
+#include "register/notify/uRegisterNotifier.h"
 
 #include <cmath>
 
-THorseAllocationModel::THorseAllocationModel(QObject* Parent) : QAbstractTableModel(Parent) {}
+THorseAllocationModel::THorseAllocationModel(QObject* Parent) : QAbstractTableModel(Parent)
+{
+    connect(&RegisterNotifier(), &TRegisterNotifier::RationChanged, this, [this](THorse* Horse) {
+        if (Horse && Horse == FHorse)
+            RationChanged();
+    });
+}
 
 void THorseAllocationModel::SetHorse(THorse* Horse)
 {
@@ -33,6 +41,16 @@ void THorseAllocationModel::AmountsChanged()
 {
     if (FRows > 0)
         emit dataChanged(index(0, 0), index(FRows - 1, colCount - 1));
+}
+
+void THorseAllocationModel::RationChanged()
+{
+    QList<int> ids;
+    FHorse->FeedList->GetFeedIDsTypeSortedAsIDList(ids);
+    if (ids != FFeedIDs || FHorse->FeedList->Count() != FRows)
+        Refresh();
+    else
+        AmountsChanged();
 }
 
 int THorseAllocationModel::FeedIDOfRow(int Row) const
@@ -113,14 +131,7 @@ bool THorseAllocationModel::setData(const QModelIndex& Index, const QVariant& Va
         return false;
     const bool grams = IsAmountInGrams(FHorse->FeedList->FeedCollectionProperty(id)->FeedType);
     const std::optional<double> kilo = ParseAllocationAmount(Value.toString(), grams);
-    TFeedInfo* entry = FHorse->FeedList->GetInfo(id);
-    if (!kilo || !entry)
-        return false;
-    entry->SetKilo(*kilo);
-    emit dataChanged(index(Index.row(), 0), index(Index.row(), colCount - 1));
-    if (AmountEdited)
-        AmountEdited(id);
-    return true;
+    return kilo && SetRationAmount(*FHorse, id, *kilo);
 }
 
 THorseAllocationViewModel::THorseAllocationViewModel(THorseAllocationModel* Source, const QString& NameHeadingKey,
@@ -135,14 +146,4 @@ QVariant THorseAllocationViewModel::headerData(int Section, Qt::Orientation Orie
     if (Orientation == Qt::Horizontal && Section == THorseAllocationModel::colName && Role == Qt::DisplayRole)
         return TranslateText(FNameHeadingKey);
     return QIdentityProxyModel::headerData(Section, Orientation, Role);
-}
-
-bool THorseAllocationViewModel::setData(const QModelIndex& Index, const QVariant& Value, int Role)
-{
-    const int id = Index.isValid() ? FeedIDOfRow(Index.row()) : 0;
-    if (!QIdentityProxyModel::setData(Index, Value, Role))
-        return false;
-    if (AmountEdited)
-        AmountEdited(id);
-    return true;
 }

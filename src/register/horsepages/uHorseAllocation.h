@@ -3,14 +3,14 @@
 // (feeds the working collection does not know give empty rows at the end), columns feed
 // name, amount and unit. Amounts of vitamin-mineral feeds are shown and typed in whole
 // grams, all others in kilograms; the ration always stores kilograms. A typed amount
-// outside the mask's range is refused and changes nothing.
+// outside the mask's range is refused and changes nothing; an accepted one goes through
+// the ration's command (SetRationAmount), which tells the views. The model follows its
+// horse's ration changes itself: new rows when the feeds changed, else the cells anew.
 
 #include <QAbstractTableModel>
 #include <QIdentityProxyModel>
 #include <QList>
 #include <QPointer>
-
-#include <functional>
 
 class THorse;
 
@@ -35,9 +35,6 @@ public:
     // The known feed of Row; 0 for none.
     int FeedIDOfRow(int Row) const;
 
-    // Runs after an accepted amount edit, with the edited feed's ID.
-    std::function<void(int FeedID)> AmountEdited;
-
     int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& Parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& Index, int Role = Qt::DisplayRole) const override;
@@ -48,14 +45,15 @@ public:
     bool setData(const QModelIndex& Index, const QVariant& Value, int Role = Qt::EditRole) override;
 
 private:
+    // The horse's ration changed: rows anew when its feeds differ from the rows, else cells.
+    void RationChanged();
+
     THorse* FHorse = nullptr;
     QList<int> FFeedIDs;
     int FRows = 0;
 };
 
-// A second grid over the same allocation model (the exercise page's): the same rows and
-// cells, so an edit in either grid shows in both, with its own name heading and a step of
-// its own after each accepted amount edit (after the model's own AmountEdited).
+// A grid over an allocation model with a name heading of its own (the exercise page's).
 class THorseAllocationViewModel : public QIdentityProxyModel {
     Q_OBJECT
 public:
@@ -66,11 +64,7 @@ public:
     // The known feed of Row; 0 for none.
     int FeedIDOfRow(int Row) const { return FSource ? FSource->FeedIDOfRow(Row) : 0; }
 
-    // Runs after an amount typed into this grid was taken, with the edited feed's ID.
-    std::function<void(int FeedID)> AmountEdited;
-
     QVariant headerData(int Section, Qt::Orientation Orientation, int Role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex& Index, const QVariant& Value, int Role = Qt::EditRole) override;
 
 private:
     QPointer<THorseAllocationModel> FSource; // null once the source went first

@@ -5,6 +5,7 @@
 #include "foundation/translation/HorseConst.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "register/horse/uHorse.h"
+#include "register/notify/uRegisterNotifier.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,8 @@ double TodayDay() { return DateToDelphiSerial(ClockToday()); }
 constexpr double KMinWeightAxis = 25;
 // Girth calculator entries below this are no weight a horse has.
 constexpr int KMinCalculatorWeight = 10;
+
+void TellWeights(THorse& Horse) { RegisterNotifier().NotifyHorseChanged(&Horse, THorseChange::Weight); }
 
 } // namespace
 
@@ -36,6 +39,12 @@ void TBodyWeightsModel::Reload()
 {
     beginResetModel();
     endResetModel();
+}
+
+void TBodyWeightsModel::ValuesChanged()
+{
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 int TBodyWeightsModel::rowCount(const QModelIndex& Parent) const
@@ -97,7 +106,7 @@ bool TBodyWeightsModel::setData(const QModelIndex& Index, const QVariant& Value,
         int row = 0;
         while (row < FHorse->BodyWeights.Count() && FHorse->BodyWeights.GetWeight(row) != w)
             ++row;
-        emit WeightsChanged();
+        TellWeights(*FHorse);
         emit WeightMoved(row);
         return true;
     }
@@ -120,7 +129,7 @@ bool TBodyWeightsModel::setData(const QModelIndex& Index, const QVariant& Value,
         return false;
     }
     emit dataChanged(Index, Index);
-    emit WeightsChanged();
+    TellWeights(*FHorse);
     return true;
 }
 
@@ -148,6 +157,61 @@ QVariant TBodyWeightsModel::headerData(int Section, Qt::Orientation Orientation,
     default:
         return {};
     }
+}
+
+// ---- commands on the weights -----------------------------------------------------------------
+
+void EnsureBodyWeight(THorse& Horse)
+{
+    if (Horse.BodyWeights.Count() > 0)
+        return;
+    Horse.BodyWeights.Add(TodayDay(), 500, 0);
+    TellWeights(Horse);
+}
+
+void AddBodyWeightToday(THorse& Horse)
+{
+    const double today = TodayDay();
+    Horse.BodyWeights.Add(today, Horse.IsAdult() ? Horse.Data.ExpectedAdultWeight : Horse.TheoreticalBodyWeight(today), 0);
+    Horse.BodyWeights.SortByDate();
+    TellWeights(Horse);
+}
+
+bool DeleteBodyWeight(THorse& Horse, int Row)
+{
+    if (Row < 0 || Row >= Horse.BodyWeights.Count())
+        return false;
+    Horse.BodyWeights.Delete(Row);
+    TellWeights(Horse);
+    return true;
+}
+
+void SortBodyWeights(THorse& Horse)
+{
+    Horse.BodyWeights.SortByDate();
+    TellWeights(Horse);
+}
+
+bool MarkLastWeightObserved(THorse& Horse)
+{
+    TWeight* last = Horse.BodyWeights.GetLast();
+    if (!last || last->WeightRegistration == 1)
+        return false;
+    last->WeightRegistration = 1;
+    TellWeights(Horse);
+    return true;
+}
+
+bool SetBodyWeightOfRow(THorse& Horse, int Row, double Kg)
+{
+    TWeight* w = Horse.BodyWeights.GetWeight(Row);
+    if (!w || !(Kg > 0) || Kg > 1500)
+        return false;
+    if (w->Weight != Kg) {
+        w->Weight = Kg;
+        TellWeights(Horse);
+    }
+    return true;
 }
 
 // ---- the chart -----------------------------------------------------------------------------
@@ -206,7 +270,10 @@ TCorrectionState ApplyBodyConditionCorrection(THorse& Horse, int Position)
 {
     Position = std::clamp(Position, -50, 50);
     const double factor = Position / 100.0;
-    Horse.Data.UserDefMaintenanceEnergyFactor = factor;
+    if (Horse.Data.UserDefMaintenanceEnergyFactor != factor) {
+        Horse.Data.UserDefMaintenanceEnergyFactor = factor;
+        RegisterNotifier().NotifyHorseChanged(&Horse, THorseChange::Properties);
+    }
     TCorrectionState s;
     if (Position < 0) {
         s.Text = T("HorseSlimmingTxt") + u' ' + QString::number(factor * -100, 'f', 0).trimmed() + u'%';
@@ -260,6 +327,7 @@ TGirthWeight ChestGirthToBodyWeight(THorse& Horse, const QString& GirthText, int
     }
     Horse.Data.ChestGirth = girth;
     Horse.Data.BodyConditionFactor = ConditionFactor(ConditionIndex);
+    TellWeights(Horse);
     r.Weight = Horse.CalculateBodyWeight();
     r.Ok = true;
     return r;

@@ -17,8 +17,9 @@ class TWeight;
 
 // ---- the weights table ---------------------------------------------------------------------
 
-// The horse's weights, one row each: date, kg (0 to 1500), observed. A date edit sorts the
-// list again; WeightMoved then names the edited weight's new row.
+// The horse's weights, one row each: date, kg (0 to 1500), observed. An accepted edit
+// tells the views (a horse change of What Weight). A date edit sorts the list again;
+// WeightMoved then names the edited weight's new row.
 class TBodyWeightsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -29,6 +30,8 @@ public:
     void SetHorse(THorse* Horse);
     // The rows read again from the horse.
     void Reload();
+    // Every cell shown again (the weights changed, not their number).
+    void ValuesChanged();
 
     int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& Parent = QModelIndex()) const override;
@@ -38,14 +41,27 @@ public:
     QVariant headerData(int Section, Qt::Orientation Orientation, int Role = Qt::DisplayRole) const override;
 
 signals:
-    // A weight's value changed (the chart is built again).
-    void WeightsChanged();
     // The edited weight now stands in Row.
     void WeightMoved(int Row);
 
 private:
     THorse* FHorse = nullptr;
 };
+
+// ---- commands on the weights (each tells the views: a horse change of What Weight) ----------
+
+// A horse without body weights gets one: 500 kg today, not observed.
+void EnsureBodyWeight(THorse& Horse);
+// A weight of today (the expected adult weight for an adult, else today's theoretical
+// weight), the list sorted by date.
+void AddBodyWeightToday(THorse& Horse);
+// The weight of Row deleted; false when there is none.
+bool DeleteBodyWeight(THorse& Horse, int Row);
+void SortBodyWeights(THorse& Horse);
+// The last weight marked observed; false when it was already or there is none.
+bool MarkLastWeightObserved(THorse& Horse);
+// Row's weight becomes Kg when above 0 and at most 1500 kg; false otherwise.
+bool SetBodyWeightOfRow(THorse& Horse, int Row, double Kg);
 
 // ---- the chart -----------------------------------------------------------------------------
 
@@ -73,7 +89,7 @@ struct TCorrectionState {
     int SelectionEnd = 0;
 };
 // Position -50 to 50 (clamped) stored as the horse's maintenance energy correction
-// (position / 100); the label and band that show it.
+// (position / 100), the views told when it changed; the label and band that show it.
 TCorrectionState ApplyBodyConditionCorrection(THorse& Horse, int Position);
 // The bar's position for the horse's stored correction.
 int BodyConditionCorrectionPosition(const THorse& Horse);
@@ -90,7 +106,8 @@ struct TGirthWeight {
 };
 // Checks the girth typed (digits only) and, when it lies within 64 to 360 cm, stores it
 // and the chosen condition's factor in the horse and estimates its weight. A girth that
-// is empty, no number or out of range is reported and changes nothing.
+// is empty, no number or out of range is reported and changes nothing. A stored girth is
+// told to the views (What Weight).
 TGirthWeight ChestGirthToBodyWeight(THorse& Horse, const QString& GirthText, int ConditionIndex);
 
 // ---- the girth calculator ------------------------------------------------------------------

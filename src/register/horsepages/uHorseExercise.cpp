@@ -255,3 +255,19 @@ QString LastPeriodsWeightGainText(const THorse& Horse)
     return T("LastPeriodsWeightGainTxt") + u' ' + updated.toString(format) + u'-' + today.toString(format) +
            QStringLiteral(": ") + Decimals(Horse.LastPeriodsWeightGain, 2) + u' ' + T("KgPerDayTxt");
 }
+
+QImage TrainingEnergyPicture(THorse& Horse, double F, int Width, int Height)
+{
+    if (!Horse.FeedList || Horse.FeedList->Count() == 0)
+        return QImage();
+    const double roughage = RoughageShare(*Horse.FeedList);
+    double requirement = 0;
+    {
+        const THorseEnergyStateScope keep(Horse);
+        Horse.Data.AnimalCategory = acTraining;
+        Horse.Data.UserDefWorkFactor = F;
+        requirement = HorseEnergyRequirement(Horse);
+    }
+    const double intake = Horse.GetIntake(QStringLiteral("Energy"));
+    return DrawTrainingEnergyGraphic(Width, Height, intake, requirement, roughage, TrainingRequirementCaption(F));
+}

@@ -95,6 +95,10 @@ QString TrainingBarHint(double Roughage);
 // The picture of the energy bar, Width x Height, with the caption over it.
 QImage DrawTrainingEnergyGraphic(int Width, int Height, double Intake, double Requirement, double Roughage,
                                  const QString& Caption);
+// The exercise page's energy bar for work factor F: the ration's energy against the
+// horse's requirement as a training horse of F (the horse as before afterwards); a null
+// picture for a ration without feeds.
+QImage TrainingEnergyPicture(THorse& Horse, double F, int Width, int Height);
 
 // ---- the weight-gain slider of the young-horse page
 

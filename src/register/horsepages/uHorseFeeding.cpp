@@ -7,6 +7,7 @@
 #include "foundation/translation/Countries.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "nutrition/feedlists/IFeedListLookup.h"
+#include "nutrition/feedlists/IFeedListWindows.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feedlists/uFeedListCollection.h"
 #include "nutrition/feeds/uFeedProperties.h"
@@ -90,6 +91,16 @@ TFeedListHandle FindChoosableFeedList(const QString& Name, const THorse& Horse)
     if (!handle.List && Horse.OwnerStablePtr && Horse.OwnerStablePtr->StableFeedList().FeedListName == Name)
         handle.List = &Horse.OwnerStablePtr->StableFeedList();
     return handle;
+}
+
+void OpenNewFeedPageOfStableList(const THorse& Horse)
+{
+    if (!Horse.OwnerStablePtr)
+        return;
+    TFeedList& list = Horse.OwnerStablePtr->StableFeedList();
+    list.ShowfrmFeedListInfo();
+    if (IFeedListWindows* windows = FeedListWindows())
+        windows->pcFormChange(&list, IFeedListWindows::pgNewFeed);
 }
 
 // ---- the ration against the tree's list ------------------------------------------------------

@@ -41,6 +41,10 @@ struct TFeedListHandle {
 // horse's stable's own list when it has that name; empty when none.
 TFeedListHandle FindChoosableFeedList(const QString& Name, const THorse& Horse);
 
+// The window of the horse's stable's feed list opened on its new-feed page (nothing
+// without a stable).
+void OpenNewFeedPageOfStableList(const THorse& Horse);
+
 // ---- the ration against the tree's list
 
 // The feeding tab is entered: Tree's marks cleared; each ration feed marked in Tree when

@@ -4,6 +4,7 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/horse/uHorse.h"
+#include "register/horsepages/uHorseRationCommands.h"
 #include "register/horsepages/uHorseWindowRoutines.h"
 #include "register/seams/IMainWindowMessages.h"
 #include "register/stable/uStableCollection.h"
@@ -13,8 +14,36 @@ namespace {
 
 } // namespace
 
+namespace {
+
+// The ration's name, server ID and feeds: what formulating may change.
+QString FormulatePrint(const TFeedList& Ration)
+{
+    QStringList print{Ration.FeedListName, QString::number(Ration.ServerID())};
+    for (int id : Ration.FeedIDs())
+        print << QString::number(id);
+    return print.join(u' ');
+}
+
+TFormulateRationResult Formulate(THorse& Horse, const TRationChoiceAsker& AskRationChoice,
+                                 const TNameConflictAsker& NameAsker);
+
+} // namespace
+
 TFormulateRationResult FormulateRation(THorse& Horse, const TRationChoiceAsker& AskRationChoice,
                                        const TNameConflictAsker& NameAsker)
+{
+    const QString before = FormulatePrint(*Horse.FeedList);
+    const TFormulateRationResult result = Formulate(Horse, AskRationChoice, NameAsker);
+    if (FormulatePrint(*Horse.FeedList) != before)
+        TellRationChanged(Horse);
+    return result;
+}
+
+namespace {
+
+TFormulateRationResult Formulate(THorse& Horse, const TRationChoiceAsker& AskRationChoice,
+                                 const TNameConflictAsker& NameAsker)
 {
     TFormulateRationResult result;
     TFeedList& ration = *Horse.FeedList;
@@ -84,3 +113,5 @@ TFormulateRationResult FormulateRation(THorse& Horse, const TRationChoiceAsker& 
         ration.SelectAllFeeds();
     return result;
 }
+
+} // namespace

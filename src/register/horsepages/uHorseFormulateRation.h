@@ -4,7 +4,7 @@
 // server), feeds that no longer exist removed, and the page to go on with. A new ration
 // is named before anything changes, and the old one is emptied only after the server
 // took its last state; a ration that already has a server ID is created again only when
-// the server's horse came back without it.
+// the server's horse came back without it. A changed ration is told to the views.
 
 #include "foundation/translation/uNameConflictForm.h"
 

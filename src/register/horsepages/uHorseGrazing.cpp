@@ -6,6 +6,7 @@
 #include "nutrition/feeds/Feed.h"
 #include "nutrition/feeds/uFeedInfo.h"
 #include "register/horse/uHorse.h"
+#include "register/notify/uRegisterNotifier.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,40 @@ int FirstPastureFeedID(const THorse& Horse)
         if (std::shared_ptr<TFeed> feed = Horse.FeedList->GetFeed(id); feed && feed->FeedType() == pasture)
             return id;
     return 0;
+}
+
+// What of the horse the grazing controls change: the flag, hours and quality and the ration.
+struct TGrazingPrint {
+    bool Grazing;
+    int Hours;
+    double Quality;
+    QList<int> Feeds;
+    QList<double> Kilos;
+    bool operator==(const TGrazingPrint&) const = default;
+};
+
+TGrazingPrint GrazingPrint(const THorse& Horse)
+{
+    TGrazingPrint p{Horse.IsGrazing, Horse.Data.HoursOnPasture, Horse.Data.UserDefPastureQualityFactor,
+                    Horse.FeedList->FeedIDs(), {}};
+    for (int id : p.Feeds)
+        p.Kilos << Horse.FeedList->GetKilo(id);
+    return p;
+}
+
+// Runs Change and tells the views what of the horse changed.
+template <typename F>
+void ChangeGrazing(THorse& Horse, F&& Change)
+{
+    const TGrazingPrint before = GrazingPrint(Horse);
+    Change();
+    const TGrazingPrint after = GrazingPrint(Horse);
+    if (after == before)
+        return;
+    THorseChanges what = THorseChange::Ration;
+    if (after.Grazing != before.Grazing)
+        what |= THorseChange::Properties;
+    RegisterNotifier().NotifyHorseChanged(&Horse, what);
 }
 
 // Cut, not rounded, to one decimal (a rounding rest just below a tenth counts as it).
@@ -142,12 +177,55 @@ void ResetGrazingValues(THorse& Horse)
     Horse.Data.UserDefPastureQualityFactor = 1.0;
 }
 
+void StartGrazing(THorse& Horse)
+{
+    ChangeGrazing(Horse, [&Horse] {
+        Horse.IsGrazing = true;
+        if (Horse.FeedList->HasPastureFeed() && Horse.Data.HoursOnPasture == 0)
+            Horse.Data.HoursOnPasture = 6;
+    });
+}
+
 void QuitGrazing(THorse& Horse, bool KeepFeeds)
 {
-    if (KeepFeeds)
-        Horse.FeedList->ClearKilos();
-    else
-        Horse.FeedList->Clear();
-    Horse.IsGrazing = false;
-    ResetGrazingValues(Horse);
+    ChangeGrazing(Horse, [&Horse, KeepFeeds] {
+        if (KeepFeeds)
+            Horse.FeedList->ClearKilos();
+        else
+            Horse.FeedList->Clear();
+        Horse.IsGrazing = false;
+        ResetGrazingValues(Horse);
+    });
+}
+
+void ResetGrazing(THorse& Horse)
+{
+    ChangeGrazing(Horse, [&Horse] { ResetGrazingValues(Horse); });
+}
+
+QString SetPastureHours(THorse& Horse, int Hours)
+{
+    QString line;
+    ChangeGrazing(Horse, [&] {
+        Horse.Data.HoursOnPasture = Hours;
+        line = ShowPastureIntake(Horse);
+    });
+    return line;
+}
+
+QString SetPastureQuality(THorse& Horse, double Factor)
+{
+    QString line;
+    ChangeGrazing(Horse, [&] {
+        Horse.Data.UserDefPastureQualityFactor = Factor;
+        line = ShowPastureIntake(Horse);
+    });
+    return line;
+}
+
+QString TakePastureIntake(THorse& Horse)
+{
+    QString line;
+    ChangeGrazing(Horse, [&] { line = ShowPastureIntake(Horse); });
+    return line;
 }

@@ -49,6 +49,20 @@ TPastureAdjustment JusterBeiteInntak(THorse& Horse);
 
 // Grazing set up no more: hours 0, quality factor 1.0.
 void ResetGrazingValues(THorse& Horse);
+
+// ---- commands of the grazing controls: each tells the views when the horse changed
+// (What Ration; the grazing flag Properties too, for the horse's picture).
+
+// The horse grazes; with a pasture feed in the ration, 0 hours on pasture become 6.
+void StartGrazing(THorse& Horse);
 // Quitting grazing: KeepFeeds sets every amount to 0 and keeps the feeds, else the ration
 // is emptied. The horse no longer grazes and its grazing is reset either way.
 void QuitGrazing(THorse& Horse, bool KeepFeeds);
+// Grazing reset (ResetGrazingValues).
+void ResetGrazing(THorse& Horse);
+// The hours on pasture, or the pasture quality factor, then the pasture amount taken from
+// the intake; the intake line (ShowPastureIntake).
+QString SetPastureHours(THorse& Horse, int Hours);
+QString SetPastureQuality(THorse& Horse, double Factor);
+// The pasture amount taken from the intake of a grazing horse (ShowPastureIntake); the line.
+QString TakePastureIntake(THorse& Horse);

@@ -1,11 +1,13 @@
 #include "uHorseMealSheet.h"
 
+#include "foundation/core/UserNotifier.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feeds/uFeedInfo.h"
 #include "nutrition/feeds/uFeedProperties.h"
 #include "register/horse/uHorse.h"
 #include "register/horsepages/uHorseFeeding.h"
+#include "register/notify/uRegisterNotifier.h"
 #include "register/stable/uStable.h"
 
 #include <QRegularExpression>
@@ -37,8 +39,10 @@ bool THorseMealSheet::Refresh()
     FFeedIDs.clear();
     if (!FHorse || !FHorse->OwnerStablePtr || FHorse->OwnerStablePtr->NumberOfMeals <= 0)
         return false;
-    if (FHorse->NumberOfMeals != FHorse->OwnerStablePtr->NumberOfMeals)
+    if (FHorse->NumberOfMeals != FHorse->OwnerStablePtr->NumberOfMeals) {
         FHorse->SyncToStableMealHours();
+        RegisterNotifier().NotifyHorseChanged(FHorse, THorseChange::Ration);
+    }
     const int n = MealCount();
     for (int id : FHorse->FeedList->FeedIDs()) {
         TFeedInfo* entry = FHorse->FeedList->GetInfo(id);
@@ -190,11 +194,18 @@ void THorseMealSheet::StoreMeal(TFeedInfo& Entry, int Meal, const QString& Text)
     Entry.Meals[Meal] = Text;
 }
 
+void THorseMealSheet::TellChange(const TFeedInfo& Entry, const QStringList& Before)
+{
+    if (FHorse && Entry.Meals != Before)
+        RegisterNotifier().NotifyHorseChanged(FHorse, THorseChange::Ration);
+}
+
 std::optional<QString> THorseMealSheet::SetMeal(int Row, int Meal, double Value)
 {
     TFeedInfo* e = Entry(Row);
     if (!e || Meal < 0 || Meal >= MealCount())
         return std::nullopt;
+    const QStringList before = e->Meals;
     const bool grams = IsGrams(Row);
     const double restBefore = e->NotYetFed;
     e->TempMealAllocations[Meal] = grams ? Value / 1000 : Value;
@@ -211,6 +222,7 @@ std::optional<QString> THorseMealSheet::SetMeal(int Row, int Meal, double Value)
         e->NotYetFed = std::max(0.0, e->Kilo() - sum);
     }
     StoreMeal(*e, Meal, StoredMealText(e->TempMealAllocations[Meal], grams));
+    TellChange(*e, before);
     return message;
 }
 
@@ -219,6 +231,7 @@ bool THorseMealSheet::Spin(int Row, int Meal, bool Up)
     TFeedInfo* e = Entry(Row);
     if (!e || Meal < 0 || Meal >= MealCount())
         return false;
+    const QStringList before = e->Meals;
     e->SetSelected(true);
     const double step = SpinnerStep(TypeOfRow(Row));
     double& meal = e->TempMealAllocations[Meal];
@@ -236,6 +249,7 @@ bool THorseMealSheet::Spin(int Row, int Meal, bool Up)
         e->NotYetFed += move;
     }
     StoreMeal(*e, Meal, StoredMealText(meal, IsGrams(Row)));
+    TellChange(*e, before);
     return true;
 }
 
@@ -245,6 +259,7 @@ void THorseMealSheet::DistributeEqually(int Row)
     const int n = MealCount();
     if (!e || n == 0)
         return;
+    const QStringList before = e->Meals;
     const double share = e->NotYetFed / n;
     const bool vitMinType = TypeOfRow(Row) == vitminmix;
     for (int i = 0; i < n; ++i) {
@@ -252,6 +267,7 @@ void THorseMealSheet::DistributeEqually(int Row)
         StoreMeal(*e, i, DistributedText(e->TempMealAllocations[i], vitMinType));
     }
     e->NotYetFed = 0;
+    TellChange(*e, before);
 }
 
 void THorseMealSheet::GiveRest(int Row, int Meal)
@@ -259,9 +275,11 @@ void THorseMealSheet::GiveRest(int Row, int Meal)
     TFeedInfo* e = Entry(Row);
     if (!e || Meal < 0 || Meal >= MealCount())
         return;
+    const QStringList before = e->Meals;
     e->TempMealAllocations[Meal] += e->NotYetFed;
     StoreMeal(*e, Meal, DistributedText(e->TempMealAllocations[Meal], TypeOfRow(Row) == vitminmix));
     e->NotYetFed = 0;
+    TellChange(*e, before);
 }
 
 void THorseMealSheet::Reset(int Row)
@@ -269,11 +287,13 @@ void THorseMealSheet::Reset(int Row)
     TFeedInfo* e = Entry(Row);
     if (!e || MealCount() == 0)
         return;
+    const QStringList before = e->Meals;
     for (int i = 0; i < MealCount(); ++i) {
         e->TempMealAllocations[i] = 0;
         StoreMeal(*e, i, QStringLiteral("0"));
     }
     e->NotYetFed = e->Kilo();
+    TellChange(*e, before);
 }
 
 THorseMealSheet::TButtonStates THorseMealSheet::ButtonsOnRowEntered(int Row) const
@@ -387,7 +407,7 @@ bool THorseMealSheetModel::setData(const QModelIndex& Index, const QVariant& Val
         return false;
     const std::optional<QString> message = FSheet.SetMeal(Index.row(), Index.column(), *v);
     ValuesChanged();
-    if (MealEdited)
-        MealEdited(message.value_or(QString()));
+    if (message)
+        UserNotifier().ShowMessage(*message);
     return true;
 }

@@ -2,7 +2,8 @@
 // The meal sheet's bookkeeping without a window: each feed's daily amount split over the
 // stable's meals. The stored split is the entry's Meals texts (kilograms, one per meal);
 // the working amounts and the undistributed rest live in the entry while the page is
-// used. At most MealSlotCount meals are used, whatever the stable says. The two grids of
+// used. At most MealSlotCount meals are used, whatever the stable says. A change of the
+// stored split is told to the views (a horse change of What Ration). The two grids of
 // the page are THorseMealSheetModel over one THorseMealSheet.
 
 #include "nutrition/common/FeedConst.h"
@@ -11,7 +12,6 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 class TFeedInfo;
@@ -83,6 +83,8 @@ private:
     double MealSum(const TFeedInfo& Entry) const;
     // Writes the working amount of Meal into the stored texts.
     void StoreMeal(TFeedInfo& Entry, int Meal, const QString& Text);
+    // The views told when Entry's stored texts are no longer Before.
+    void TellChange(const TFeedInfo& Entry, const QStringList& Before);
 
     THorse* FHorse = nullptr;
     QList<int> FFeedIDs;
@@ -103,14 +105,12 @@ public:
     // Every cell shown again.
     void ValuesChanged();
 
-    // Runs after an accepted meal edit, with the message of an over-full meal (empty when none).
-    std::function<void(const QString& Message)> MealEdited;
-
     int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& Parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& Index, int Role = Qt::DisplayRole) const override;
     QVariant headerData(int Section, Qt::Orientation Orientation, int Role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& Index) const override;
+    // A meal typed; an over-full meal's message is told to the user.
     bool setData(const QModelIndex& Index, const QVariant& Value, int Role = Qt::EditRole) override;
 
 private:

@@ -8,6 +8,8 @@
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feeds/Feed.h"
 #include "register/horse/uHorse.h"
+#include "register/horsepages/uHorseRationCommands.h"
+#include "register/notify/uRegisterNotifier.h"
 #include "register/stable/uStable.h"
 
 #include <cmath>
@@ -96,7 +98,20 @@ QDate ApplyAdultAge(THorse& Horse)
     const double weight = Horse.HorseBreedAdultBodyWeight();
     Horse.BodyWeights.Clear();
     Horse.BodyWeights.Add(DateToDelphiSerial(ClockToday()), weight, 0);
+    RegisterNotifier().NotifyHorseChanged(&Horse, THorseChange::Properties | THorseChange::Weight);
     return birth;
+}
+
+// ---- the set-up
+
+void FinishHorseSetUp(THorse& Horse) { Horse.CreatedNowByUser = false; }
+
+bool DateUndatedHorse(THorse& Horse)
+{
+    if (Horse.LastUpdated().isValid())
+        return false;
+    Horse.SetLastUpdated(ClockToday());
+    return true;
 }
 
 // ---- tabs
@@ -118,73 +133,68 @@ THorseRationState HorseRationState(const THorse& Horse)
 
 bool IsRationUsable(const THorseRationState& State) { return State.HasFeeds && State.TotalKg > 0; }
 
-QMap<QString, bool> HorseTabRule(THorseTabPage Page, bool JustCreated, const THorseRationState& State)
+bool IsFeedingPage(THorsePage Page) { return Page >= hpRequirements && Page <= hpRationHistory; }
+
+QMap<THorsePage, bool> HorseTabRule(THorseTabPage Page, bool JustCreated, const THorseRationState& State)
 {
-    QMap<QString, bool> tabs;
+    QMap<THorsePage, bool> tabs;
     const bool ration = IsRationUsable(State);
     const bool mealSheet = ration && State.HasFeedsBesidesPasture;
     auto rationTabs = [&] {
-        tabs[QStringLiteral("tsRation")] = ration;
-        tabs[QStringLiteral("tsMealSheet")] = mealSheet;
+        tabs[hpRation] = ration;
+        tabs[hpMealSheet] = mealSheet;
     };
     switch (Page) {
     case tpOverview:
-        tabs[QStringLiteral("tsHorseOverview")] = true;
-        tabs[QStringLiteral("tsBodyWeight")] = false;
-        tabs[QStringLiteral("tsDiary")] = false;
-        tabs[QStringLiteral("tsTreatments")] = false;
-        if (JustCreated) {
-            tabs[QStringLiteral("tsFeedsAndfeeding")] = false;
-            tabs[QStringLiteral("tsHorseProperties")] = false;
-            tabs[QStringLiteral("tsHorseReports")] = false;
-        } else {
-            tabs[QStringLiteral("tsFeedsAndfeeding")] = true;
-            tabs[QStringLiteral("tsHorseProperties")] = true;
-        }
+        tabs[hpOverview] = true;
+        tabs[hpBodyWeight] = false;
+        tabs[hpDiary] = false;
+        tabs[hpTreatments] = false;
+        tabs[hpFeeding] = !JustCreated;
+        tabs[hpProperties] = !JustCreated;
+        if (JustCreated)
+            tabs[hpReports] = false;
         break;
     case tpProperties:
         if (JustCreated) {
-            tabs[QStringLiteral("tsFeedsAndfeeding")] = false;
-            tabs[QStringLiteral("tsHorseOverview")] = false;
-        } else {
-            if (State.HasFeeds) {
-                tabs[QStringLiteral("tsFeedsAndfeeding")] = true;
-                tabs[QStringLiteral("tsRequirements")] = true;
-                tabs[QStringLiteral("tsSelectFeeds")] = true;
-                tabs[QStringLiteral("tsAllocateFeed")] = true;
-                rationTabs();
-            }
-            tabs[QStringLiteral("tspregnant")] = State.Sex == seFemale;
-            tabs[QStringLiteral("tsLactating")] = State.Sex == seFemale;
-            tabs[QStringLiteral("tsStallion")] = State.Sex == seMale;
+            tabs[hpFeeding] = false;
+            tabs[hpOverview] = false;
+            break;
         }
+        if (State.HasFeeds) {
+            for (THorsePage p : {hpFeeding, hpRequirements, hpSelectFeeds, hpAllocateFeed})
+                tabs[p] = true;
+            rationTabs();
+        }
+        tabs[hpPregnant] = State.Sex == seFemale;
+        tabs[hpLactating] = State.Sex == seFemale;
+        tabs[hpStallion] = State.Sex == seMale;
         break;
     case tpFeedSelection:
         if (JustCreated) {
-            tabs[QStringLiteral("tsFeedsAndfeeding")] = true;
-            tabs[QStringLiteral("tsAllocateFeed")] = false;
-            tabs[QStringLiteral("tsRation")] = false;
-            tabs[QStringLiteral("tsMealSheet")] = false;
+            tabs[hpFeeding] = true;
+            for (THorsePage p : {hpAllocateFeed, hpRation, hpMealSheet})
+                tabs[p] = false;
         } else {
-            tabs[QStringLiteral("tsAllocateFeed")] = State.HasFeeds;
+            tabs[hpAllocateFeed] = State.HasFeeds;
             rationTabs();
         }
         break;
     case tpAllocation:
-        tabs[QStringLiteral("tsAllocateFeed")] = true;
+        tabs[hpAllocateFeed] = true;
         if (JustCreated) {
-            tabs[QStringLiteral("tsRation")] = false;
-            tabs[QStringLiteral("tsMealSheet")] = false;
+            tabs[hpRation] = false;
+            tabs[hpMealSheet] = false;
         } else {
             rationTabs();
         }
         break;
     case tpRation:
-        tabs[QStringLiteral("tsRation")] = true;
-        tabs[QStringLiteral("tsMealSheet")] = mealSheet;
+        tabs[hpRation] = true;
+        tabs[hpMealSheet] = mealSheet;
         break;
     case tpMealSheet:
-        tabs[QStringLiteral("tsMealSheet")] = true;
+        tabs[hpMealSheet] = true;
         break;
     }
     return tabs;
@@ -201,74 +211,36 @@ int RemoveUnavailableRationFeeds(THorse& Horse)
     if (!Horse.FeedList)
         return 0;
     TFeedList& ration = *Horse.FeedList;
+    const int missingBefore = ration.MissingFeedCount();
     ration.InitMissingFeedCount();
     int removed = 0;
     if (ration.MissingFeedCount() > 0 && Horse.OwnerStablePtr)
         removed = Horse.OwnerStablePtr->RemoveIllegalFeeds(Horse);
     ration.InitMissingFeedCount();
+    if (removed > 0 || ration.MissingFeedCount() != missingBefore)
+        TellRationChanged(Horse);
     return removed;
 }
 
-TReadyTarget ReadyImageTarget(const QString& ReadyImageName)
+THelpTopic HelpTopicOf(THelpTopicId Topic)
 {
-    static const QMap<QString, TReadyTarget> targets = {
-        {QStringLiteral("imgHorsePropertiesReady"), rtOverviewWithTabRule},
-        {QStringLiteral("imgRequirementsReady"), rtOverview},
-        {QStringLiteral("imgFeedSelectionReady"), rtFeedSelectionSteps},
-        {QStringLiteral("imgSelectFeedsInRation"), rtBackToFeedSelection},
-        {QStringLiteral("imgAllocateFeedsReady"), rtRationPageOnServer},
-        {QStringLiteral("imgRationReady"), rtRationDone},
-        {QStringLiteral("imgBodyWeightsReady"), rtBodyWeightReturn},
-        {QStringLiteral("imgDiaryReady"), rtDiaryDone},
-        {QStringLiteral("imgHorseReportsReady"), rtReportsDone},
-        {QStringLiteral("imgForplanSoylerReady"), rtNutrientPagesDone},
-        {QStringLiteral("imgNutrientContributionReady"), rtNutrientPagesDone},
-        {QStringLiteral("imgDietHelpReady"), rtNutrientPagesDone},
-        {QStringLiteral("imgMealSheetReady"), rtMealSheetDone},
-        {QStringLiteral("imgMobileReportReady"), rtMobileDone},
-        {QStringLiteral("imgTreatmentsReady"), rtTreatmentsDone},
-        {QStringLiteral("imgRationHistoryReady"), rtRationHistoryDone},
-    };
-    return targets.value(ReadyImageName, rtNone);
-}
-
-THelpTopic HelpTopicOf(const QString& ButtonName)
-{
-    struct TRow {
-        const char* Button;
-        const char* Path;
-    };
-    static const TRow rows[] = {
-        {"btnMissingFeedHelp", "/3rations/3feedmissing"},
-        {"btnWeightHelpCorvel", "/3horses/3weight-calculator"},
-        {"btnTrainingHelp", "/3horses/3training"},
-        {"btnRationHelp", "/3rations/3rationsheet"},
-        {"btnWeightGainHelp", "/3horses/3breedingintensity"},
-        {"btnHelpGrazing", "/3rations/3grazing"},
-        {"btnHelpFeedSelection", "/3rations"},
-        {"btnHelpContacts_Horse", "/3other/3contactbook"},
-    };
-    THelpTopic topic;
-    for (const TRow& r : rows)
-        if (ButtonName == QLatin1String(r.Button))
-            topic.PagePath = QString::fromLatin1(r.Path);
-    if (topic.PagePath.isEmpty())
-        return topic;
-    if (ButtonName == QLatin1String("btnMissingFeedHelp"))
-        topic.Caption = T("HelpTxt") + QStringLiteral(": ") + T("MissingFeedsTxt");
-    else if (ButtonName == QLatin1String("btnWeightHelpCorvel"))
-        topic.Caption = T("Help_BodyWeightTxt");
-    else if (ButtonName == QLatin1String("btnTrainingHelp"))
-        topic.Caption = T("TrainingTxt");
-    else if (ButtonName == QLatin1String("btnRationHelp"))
-        topic.Caption = T("RationTxt");
-    else if (ButtonName == QLatin1String("btnWeightGainHelp"))
-        topic.Caption = T("RaisingIntensityTxt");
-    else if (ButtonName == QLatin1String("btnHelpGrazing"))
-        topic.Caption = T("GrazingTxt");
-    else if (ButtonName == QLatin1String("btnHelpFeedSelection"))
-        topic.Caption = T("FeedTxt") + u' ' + TLower("SelectionTxt");
-    else
-        topic.Caption = T("ContactsTxt");
-    return topic;
+    switch (Topic) {
+    case htMissingFeeds:
+        return {QStringLiteral("/3rations/3feedmissing"), T("HelpTxt") + QStringLiteral(": ") + T("MissingFeedsTxt")};
+    case htWeightCalculator:
+        return {QStringLiteral("/3horses/3weight-calculator"), T("Help_BodyWeightTxt")};
+    case htTraining:
+        return {QStringLiteral("/3horses/3training"), T("TrainingTxt")};
+    case htRationSheet:
+        return {QStringLiteral("/3rations/3rationsheet"), T("RationTxt")};
+    case htWeightGain:
+        return {QStringLiteral("/3horses/3breedingintensity"), T("RaisingIntensityTxt")};
+    case htGrazing:
+        return {QStringLiteral("/3rations/3grazing"), T("GrazingTxt")};
+    case htFeedSelection:
+        return {QStringLiteral("/3rations"), T("FeedTxt") + u' ' + TLower("SelectionTxt")};
+    case htContacts:
+        return {QStringLiteral("/3other/3contactbook"), T("ContactsTxt")};
+    }
+    return {};
 }

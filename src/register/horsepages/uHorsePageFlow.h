@@ -58,11 +58,45 @@ bool IsCurrentHorseDataShown(const QString& HorseName, const QString& BreedGloba
 // Drops the ration's feeds that no feed collection of the user knows (the user's own
 // feeds, of negative IDs, stay), in the one-horse form of the stable's rule; nothing while
 // the catalogue is empty or failed, or when the horse has no stable. The missing-feed count
-// is taken again either way. Answers how many feeds went.
+// is taken again either way. Answers how many feeds went (the views told when any).
 int RemoveUnavailableRationFeeds(THorse& Horse);
 
-// ---- tabs
+// ---- the set-up
 
+// The horse's set-up is finished: it is no longer one the user just created.
+void FinishHorseSetUp(THorse& Horse);
+// A horse never updated is dated today; true when it was.
+bool DateUndatedHorse(THorse& Horse);
+
+// ---- pages and tabs
+
+// The horse window's pages: its main pages, then the pages of the feeding tab, then the
+// category tabs of the properties page that the tab rules show and hide.
+enum THorsePage {
+    hpOverview,
+    hpProperties,
+    hpBodyWeight,
+    hpFeeding,
+    hpDiary,
+    hpTreatments,
+    hpReports,
+    hpRequirements,
+    hpSelectFeeds,
+    hpAllocateFeed,
+    hpRation,
+    hpNutrientGraphics,
+    hpMealSheet,
+    hpOptimize,
+    hpMobileRation,
+    hpRationHistory,
+    hpPregnant,
+    hpLactating,
+    hpStallion,
+};
+// A page of the feeding tab.
+bool IsFeedingPage(THorsePage Page);
+
+// The pages whose tab rule runs.
 enum THorseTabPage { tpOverview, tpProperties, tpFeedSelection, tpAllocation, tpRation, tpMealSheet };
 
 struct THorseRationState {
@@ -74,15 +108,11 @@ struct THorseRationState {
 THorseRationState HorseRationState(const THorse& Horse);
 // Feeds and more than 0 kg.
 bool IsRationUsable(const THorseRationState& State);
-// The tabs of Page's rule by object name, shown or hidden; tabs not named stay as they are.
-// Main tabs: tsHorseOverview, tsFeedsAndfeeding, tsHorseProperties, tsBodyWeight, tsDiary,
-// tsTreatments, tsHorseReports; feeding tabs: tsRequirements, tsSelectFeeds,
-// tsAllocateFeed, tsRation, tsMealSheet; category tabs: tspregnant, tsLactating, tsStallion.
-QMap<QString, bool> HorseTabRule(THorseTabPage Page, bool JustCreated, const THorseRationState& State);
+// The tabs of Page's rule, shown or hidden; tabs not named stay as they are.
+QMap<THorsePage, bool> HorseTabRule(THorseTabPage Page, bool JustCreated, const THorseRationState& State);
 
-// The page each ready image leads to, by the image's object name.
+// Where each page's ready image leads.
 enum TReadyTarget {
-    rtNone,
     rtOverview,
     rtOverviewWithTabRule,  // overview, then the rule of the page now active
     rtFeedSelectionSteps,
@@ -98,11 +128,21 @@ enum TReadyTarget {
     rtTreatmentsDone,
     rtRationHistoryDone,
 };
-TReadyTarget ReadyImageTarget(const QString& ReadyImageName);
 
-// The help page path and caption of a help button; an empty path for another name.
+// The help pages of the window's help buttons.
+enum THelpTopicId {
+    htMissingFeeds,     // btnMissingFeedHelp
+    htWeightCalculator, // btnWeightHelpCorvel
+    htTraining,         // btnTrainingHelp
+    htRationSheet,      // btnRationHelp
+    htWeightGain,       // btnWeightGainHelp
+    htGrazing,          // btnHelpGrazing
+    htFeedSelection,    // btnHelpFeedSelection
+    htContacts,         // btnHelpContacts_Horse
+};
+// The help page path and caption of a topic.
 struct THelpTopic {
     QString PagePath;
     QString Caption;
 };
-THelpTopic HelpTopicOf(const QString& ButtonName);
+THelpTopic HelpTopicOf(THelpTopicId Topic);

@@ -13,6 +13,7 @@
 #include "register/breeds/uBreed.h"
 #include "register/horse/YoungBirthDate.h"
 #include "register/horse/uHorse.h"
+#include "register/horse/uHorseChanges.h"
 #include "register/reports/uStableReports.h"
 #include "register/seams/IHorseStableWindows.h"
 #include "register/seams/MainWindowServices.h"
@@ -124,36 +125,11 @@ int ExerciseLabelPosition(TExerciseLabel Label)
     return 1;
 }
 
-bool IsRefusedHorseNameCharacter(QChar C)
-{
-    if (C.unicode() > 255)
-        return false;
-    return QStringLiteral("\"$%&*+,./:;<>?\\").contains(C);
-}
-
-TInputCheck CheckExpectedAdultWeight(const QString& Text, double* Weight)
-{
-    const QString min = T("InvalidWeightTxt") + QStringLiteral(" (min 50 kg)");
-    const QString trimmed = Text.trimmed();
-    if (trimmed.isEmpty())
-        return {false, min};
-    bool ok = false;
-    const int value = trimmed.toInt(&ok);
-    if (!ok)
-        return {false, QStringLiteral("'%1' is not a valid integer value").arg(trimmed)};
-    if (value > 1600)
-        return {false, T("InvalidWeightTxt") + QStringLiteral(" (max 1600 kg)")};
-    if (value < 50)
-        return {false, min};
-    if (Weight)
-        *Weight = value;
-    return {true, QString()};
-}
-
 // ---------------------------------------------------------------- page
 
-void THorsePropertiesPage::InitPropertyLists()
+void THorsePropertiesModel::InitPropertyLists()
 {
+    const THorseChangeScope changes(FHorse);
     Copy.ActiveBoxesVisible = !UnderNrc2007Setup();
     if (!Copy.ActiveBoxesVisible) {
         const TAnimalCategory c = FHorse.Data.AnimalCategory;
@@ -165,9 +141,13 @@ void THorsePropertiesPage::InitPropertyLists()
     Copy.PregnancyExerciseItem = 0;
 }
 
-void THorsePropertiesPage::HorseToPropertyControls()
+void THorsePropertiesModel::HorseToPropertyControls()
 {
+    const THorseChangeScope changes(FHorse);
     TAnimalData& d = FHorse.Data;
+    // The steps below reuse the page's handlers, which set the horse as they set the copy;
+    // loading leaves the horse as stored.
+    const TAnimalData stored = d;
     Copy.HorseName = FHorse.Name();
     Copy.HorseOwner = FHorse.HorseOwner;
     Copy.SelectedCategory = d.AnimalCategory;
@@ -241,9 +221,11 @@ void THorsePropertiesPage::HorseToPropertyControls()
     SetActiveHorseCheckBoxes();
     Copy.FathersName = d.FathersName;
     Copy.MothersName = d.MothersName;
+    d = stored;
+    FLoaded = Copy;
 }
 
-void THorsePropertiesPage::SetActiveHorseCheckBoxes()
+void THorsePropertiesModel::SetActiveHorseCheckBoxes()
 {
     const bool active = FHorse.IsActiveHorse();
     switch (Copy.SelectedCategory) {
@@ -267,21 +249,28 @@ void THorsePropertiesPage::SetActiveHorseCheckBoxes()
     }
 }
 
-void THorsePropertiesPage::SetPregnancyExerciseLevelFromHorse()
+void THorsePropertiesModel::SetPregnancyExerciseLevelFromHorse()
 {
     const int item = FHorse.IsActiveHorse() ? 1 : FHorse.IsTrained() ? 2 : 0;
     rgPregnancyExerciseLevelClick(item);
 }
 
-void THorsePropertiesPage::PropertyControlsToHorse()
+void THorsePropertiesModel::PropertyControlsToHorse()
 {
+    if (FLoaded && Copy == *FLoaded)
+        return; // only looked at
+    const THorseChangeScope changes(FHorse);
     TAnimalData& d = FHorse.Data;
-    // 1. picture and breed
+    // Whether the user changed Field of the copy since it was loaded.
+    const auto edited = [this](auto THorsePropertyCopy::*Field) { return !FLoaded || Copy.*Field != (*FLoaded).*Field; };
+    const bool breedEdited = edited(&THorsePropertyCopy::SelectedBreed) || edited(&THorsePropertyCopy::SelectedSex);
+    // 1. picture and breed (a breed the program does not know is kept until another is picked)
     d.HorseImageSource = Copy.SelectedImageFileType;
     d.ImageFileName = Copy.SelectedHorseImageFileName;
-    FHorse.BreedID = Copy.SelectedBreed ? Copy.SelectedBreed->BreedID : 0;
-    // 2. an adult's expected weight follows the breed
-    if (d.AnimalCategory != acYoung)
+    if (breedEdited)
+        FHorse.BreedID = Copy.SelectedBreed ? Copy.SelectedBreed->BreedID : 0;
+    // 2. an adult's expected weight follows the breed picked
+    if (d.AnimalCategory != acYoung && (breedEdited || edited(&THorsePropertyCopy::SelectedCategory)))
         d.ExpectedAdultWeight = BreedAdultWeightForSex(Copy.SelectedBreed, Copy.SelectedSex);
     // 3.
     d.AnimalCategory = Copy.SelectedCategory;
@@ -291,13 +280,17 @@ void THorsePropertiesPage::PropertyControlsToHorse()
     switch (d.AnimalCategory) {
     case acYoung:
         d.ExpectedAdultWeight = Copy.SelectedExpectedAdultWeight;
-        d.UserDefWeightGain = Copy.SelectedUserDefinedWeightGain;
+        if (edited(&THorsePropertyCopy::SelectedUserDefinedWeightGain) || edited(&THorsePropertyCopy::SelectedCategory))
+            d.UserDefWeightGain = Copy.SelectedUserDefinedWeightGain;
         d.YoungHorseWorkIntensity = Copy.SelectedYoungHorseWorkIntensity;
         d.YoungHorseWeightGainRate = Copy.SelectedYoungHorseWeightGainRate;
         break;
     case acTraining:
-        d.UserDefWorkFactor = Copy.SelectedUserdefinedWorkIntensity;
-        d.WorkIntensity = WorkIntensityFromWorkFactor(acTraining, d.UserDefWorkFactor);
+        // The factor the bar shows for a stored intensity without one is not the horse's.
+        if (edited(&THorsePropertyCopy::SelectedUserdefinedWorkIntensity) || edited(&THorsePropertyCopy::SelectedCategory)) {
+            d.UserDefWorkFactor = Copy.SelectedUserdefinedWorkIntensity;
+            d.WorkIntensity = WorkIntensityFromWorkFactor(acTraining, d.UserDefWorkFactor);
+        }
         if (!Implausible(Copy.SelectedMatingDate))
             d.AnimalCategory = acPregnant;
         break;
@@ -343,10 +336,12 @@ void THorsePropertiesPage::PropertyControlsToHorse()
     FHorse.HorseOwner = Copy.HorseOwner.trimmed();
     if (!Copy.HorseName.trimmed().isEmpty())
         FHorse.SetName(Copy.HorseName.trimmed());
+    FLoaded = Copy;
 }
 
-void THorsePropertiesPage::ActiveCheckBoxesToHorse()
+void THorsePropertiesModel::ActiveCheckBoxesToHorse()
 {
+    const THorseChangeScope changes(FHorse);
     TAnimalData& d = FHorse.Data;
     auto mark = [&d](bool Checked) {
         d.UserDefWorkFactor = Checked ? KActiveMark : 0;
@@ -373,8 +368,9 @@ void THorsePropertiesPage::ActiveCheckBoxesToHorse()
 
 // ---------------------------------------------------------------- handlers
 
-void THorsePropertiesPage::tbExerciseLevelChange(int Position)
+void THorsePropertiesModel::tbExerciseLevelChange(int Position)
 {
+    const THorseChangeScope changes(FHorse);
     Copy.ExercisePosition = std::clamp(Position, 1, 125);
     const double factor = Copy.ExercisePosition / 100.0;
     Copy.SelectedUserdefinedWorkIntensity = factor;
@@ -382,8 +378,9 @@ void THorsePropertiesPage::tbExerciseLevelChange(int Position)
     FHorse.Data.UserDefWorkFactor = factor;
 }
 
-void THorsePropertiesPage::rgPregnancyExerciseLevelClick(int Item)
+void THorsePropertiesModel::rgPregnancyExerciseLevelClick(int Item)
 {
+    const THorseChangeScope changes(FHorse);
     TAnimalData& d = FHorse.Data;
     Copy.PregnancyExerciseItem = Item;
     d.FreeToRoam = false;
@@ -405,16 +402,18 @@ void THorsePropertiesPage::rgPregnancyExerciseLevelClick(int Item)
     Copy.PregnantExerciseFrameVisible = FHorse.IsTrained();
 }
 
-void THorsePropertiesPage::FramePregnantExerciseChanged(double NewValue)
+void THorsePropertiesModel::FramePregnantExerciseChanged(double NewValue)
 {
+    const THorseChangeScope changes(FHorse);
     Copy.SelectedUserdefinedWorkIntensity = NewValue;
     FHorse.Data.UserDefWorkFactor = NewValue;
     if (FHorse.Data.AnimalCategory == acTraining)
         FHorse.Data.AnimalCategory = acPregnant;
 }
 
-bool THorsePropertiesPage::cbActiveMaintenanceClick(bool Checked)
+bool THorsePropertiesModel::cbActiveMaintenanceClick(bool Checked)
 {
+    const THorseChangeScope changes(FHorse);
     if (Copy.DisableActSelectedActiveHorse) {
         // A box set by the program: put back, and only once.
         Copy.DisableActSelectedActiveHorse = false;
@@ -433,7 +432,7 @@ bool THorsePropertiesPage::cbActiveMaintenanceClick(bool Checked)
     return Checked;
 }
 
-void THorsePropertiesPage::btnHorseIsCoveredClick()
+void THorsePropertiesModel::btnHorseIsCoveredClick()
 {
     if (!Copy.MatingRegistered) {
         Copy.MatingRegistered = true;
@@ -443,8 +442,9 @@ void THorsePropertiesPage::btnHorseIsCoveredClick()
     TerminatePregnancy();
 }
 
-void THorsePropertiesPage::TerminatePregnancy()
+void THorsePropertiesModel::TerminatePregnancy()
 {
+    const THorseChangeScope changes(FHorse);
     const QString text = T("CategoryTxt") + u' ' + LowerFirst(AnimalCategoryName(acMaintenance)) + u' ' + TLower("OrTxt") +
                          u' ' + LowerFirst(AnimalCategoryName(acTraining)) + u' ' + TLower("WillBeSelectedTxt");
     const TDialogAnswer answer =
@@ -472,8 +472,9 @@ void THorsePropertiesPage::TerminatePregnancy()
     Copy.SelectedCategory = d.AnimalCategory;
 }
 
-void THorsePropertiesPage::TerminateLactation()
+void THorsePropertiesModel::TerminateLactation()
 {
+    const THorseChangeScope changes(FHorse);
     const QString text = T("CategoryTxt") + u' ' + LowerFirst(AnimalCategoryName(acMaintenance)) + u' ' + TLower("OrTxt") +
                          u' ' + LowerFirst(AnimalCategoryName(acPregnant)) + u' ' + TLower("WillBeSelectedTxt");
     if (UserNotifier().Ask(TDialogKind::YesNo, T("TerminateLactationTxt") + QStringLiteral(" ?"), text) !=
@@ -505,7 +506,7 @@ void THorsePropertiesPage::TerminateLactation()
 
 // ---------------------------------------------------------------- single inputs
 
-void THorsePropertiesPage::ShowCategoryChangeNotice(const QString& Caption, const QString& Text)
+void THorsePropertiesModel::ShowCategoryChangeNotice(const QString& Caption, const QString& Text)
 {
     if (OnCategoryChangeNotice)
         OnCategoryChangeNotice(Caption, Text);
@@ -513,8 +514,9 @@ void THorsePropertiesPage::ShowCategoryChangeNotice(const QString& Caption, cons
         UserNotifier().ShowMessage(Text);
 }
 
-bool THorsePropertiesPage::BirthDateChange(const QDate& Picked)
+bool THorsePropertiesModel::BirthDateChange(const QDate& Picked)
 {
+    const THorseChangeScope changes(FHorse);
     QDate date = Picked;
     const QDate today = ClockToday();
     if (!date.isValid())
@@ -559,8 +561,9 @@ bool THorsePropertiesPage::BirthDateChange(const QDate& Picked)
     return true;
 }
 
-bool THorsePropertiesPage::ExpectedAdultWeightExit(const QString& Text)
+bool THorsePropertiesModel::ExpectedAdultWeightExit(const QString& Text)
 {
+    const THorseChangeScope changes(FHorse);
     double weight = 0;
     const TInputCheck check = CheckExpectedAdultWeight(Text, &weight);
     if (!check.Accepted) {
@@ -586,8 +589,9 @@ bool THorsePropertiesPage::ExpectedAdultWeightExit(const QString& Text)
     return true;
 }
 
-bool THorsePropertiesPage::HorseNameExit(const QString& Text, const QString& OriginalName)
+bool THorsePropertiesModel::HorseNameExit(const QString& Text, const QString& OriginalName)
 {
+    const THorseChangeScope changes(FHorse);
     if (Text == OriginalName)
         return true;
     const QString oldName = FHorse.Name();
@@ -630,14 +634,14 @@ bool THorsePropertiesPage::HorseNameExit(const QString& Text, const QString& Ori
 
 // ---------------------------------------------------------------- texts
 
-QString THorsePropertiesPage::ExpectedParturitionText(const QDate& Date) const
+QString THorsePropertiesModel::ExpectedParturitionText(const QDate& Date) const
 {
     if (Implausible(Date))
         return QString();
     return T("ExpectedDateOfParturitionTxt") + u' ' + PropertyShortDate(Date.addDays(FHorse.Data.GestationLength));
 }
 
-QString THorsePropertiesPage::GainText(bool SeparateLine) const
+QString THorsePropertiesModel::GainText(bool SeparateLine) const
 {
     const double theoretical = TheoreticalGainCurve(DateToDelphiSerial(ClockToday()), DateToDelphiSerial(Copy.BirthDate),
                                                     Copy.SelectedExpectedAdultWeight);
@@ -647,7 +651,7 @@ QString THorsePropertiesPage::GainText(bool SeparateLine) const
            TLower("TheoreticalGainTxt") + u')';
 }
 
-QString THorsePropertiesPage::PregnancyTrainingWarning()
+QString THorsePropertiesModel::PregnancyTrainingWarning()
 {
     if (FHorse.Data.AnimalCategory != acPregnant || FHorse.Data.Sex != seFemale || !Copy.MatingRegistered)
         return QString();
@@ -658,7 +662,7 @@ QString THorsePropertiesPage::PregnancyTrainingWarning()
     return QString();
 }
 
-QString THorsePropertiesPage::CategoryInformationText(TAnimalCategory Category)
+QString THorsePropertiesModel::CategoryInformationText(TAnimalCategory Category)
 {
     const QString p = T("SelectedCategoryTxt") + QStringLiteral(": ") + AnimalCategoryName(Category);
     QStringList lines;

@@ -1,9 +1,10 @@
 #pragma once
 // The horse window's properties page without its widgets: the working copy of the
 // horse's animal data and of the page's control values, its load from the horse and its
-// write-back, the exercise, active-horse and reproduction handlers, the category texts
-// and the checks of the single inputs. The window maps its controls to and from
-// THorsePropertiesPage::Copy and calls these routines.
+// write-back, the exercise, active-horse, reproduction, category, breed and owner
+// handlers, the category texts and the checks of the single inputs. The page maps its
+// controls to and from THorsePropertiesModel::Copy and calls these routines; what a
+// routine changes of the horse is told to the views when it ends (THorseChangeScope).
 
 #include "foundation/translation/HorseConst.h"
 
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class TBreed;
 class THorse;
@@ -61,6 +63,8 @@ struct THorsePropertyCopy {
     QDate NewMatingDate;               // dtpNewMatingDate
     bool StallionInActiveService = false; // cbStallionInActiveService
     bool PregnantExerciseFrameVisible = false; // FramePregnantExercise
+
+    bool operator==(const THorsePropertyCopy&) const = default;
 };
 
 // The item texts of the page's lists.
@@ -94,18 +98,30 @@ bool IsRefusedHorseNameCharacter(QChar C);
 // The expected adult weight typed: a whole number from 50 to 1600 kg.
 TInputCheck CheckExpectedAdultWeight(const QString& Text, double* Weight);
 
+// The horse's owner becomes Name (and the owner's e-mail Email when given); the views told.
+void SetHorseOwner(THorse& Horse, const QString& Name, const QString* Email = nullptr);
 
-class THorsePropertiesPage {
+// What picking a category page came to.
+struct TCategoryChoice {
+    bool Taken = false;                      // the picked category is the copy's now
+    TAnimalCategory Shown = acMaintenance;   // the category the page shows afterwards
+};
+
+class THorsePropertiesModel {
 public:
-    explicit THorsePropertiesPage(THorse& Horse) : FHorse(Horse) {}
+    explicit THorsePropertiesModel(THorse& Horse) : FHorse(Horse) {}
 
     THorsePropertyCopy Copy;
     THorse& Horse() { return FHorse; }
 
-    // The page shown: the NRC 2007 rule, then the horse into the copy.
+    // The page shown: the NRC 2007 rule, then the horse into the copy. Loading changes
+    // nothing of the horse: what the page shows in place of a value left unset (a training
+    // horse's factor, a young horse's gain) stays in the copy.
     void InitPropertyLists();
     void HorseToPropertyControls();
-    // The copy back into the horse.
+    // The copy back into the horse. A copy as it was loaded writes nothing (a horse only
+    // looked at stays as stored); otherwise what the user did not change in the copy keeps
+    // the horse's own value (its work factor and intensity, gain, breed, expected weight).
     void PropertyControlsToHorse();
     void ActiveCheckBoxesToHorse();
     void SetActiveHorseCheckBoxes();
@@ -122,6 +138,24 @@ public:
     void btnHorseIsCoveredClick();
     void TerminatePregnancy();
     void TerminateLactation();
+
+    // ---- category, sex, breed, reproduction and owner
+    void SetSex(TSex Sex);
+    // The category page Chosen picked, PageBirthDate the date the page shows: refused,
+    // asked about or taken as DecideCategoryChange says; taken, the copy (and the horse's
+    // work factor) set for the new category.
+    TCategoryChoice ChooseCategory(TAnimalCategory Chosen, const QDate& PageBirthDate);
+    // The breed chosen in the breed panel taken: its picture and adult weight for the sex;
+    // a horse created now takes PageBirthDate and the breed's weights, another horse's
+    // weights become the breed's adult weight when the user agrees (its breed was
+    // FallbackBreedName before).
+    void ApplySelectedBreed(const QDate& PageBirthDate, const QString& FallbackBreedName);
+    // The gestation length of the list's item Index (Days 0: not a number, kept).
+    void SetGestationLength(int Days, int Index);
+    // cbLactatingHorseMatedAgain clicked to Checked: unticked, a new mating is forgotten.
+    void LactatingHorseMatedAgainClick(bool Checked);
+    // The owner becomes Name (and the owner's e-mail Email when given).
+    void TakeOwner(const QString& Name, const QString* Email = nullptr);
 
     // ---- single inputs
     // The picker's date chosen by the user (not while typing). Shows the notices; returns
@@ -147,5 +181,8 @@ public:
 
 private:
     void ShowCategoryChangeNotice(const QString& Caption, const QString& Text);
+    void TakeCategory(TAnimalCategory Chosen);
     THorse& FHorse;
+    // The copy as the horse was last loaded or written back (none before a load).
+    std::optional<THorsePropertyCopy> FLoaded;
 };

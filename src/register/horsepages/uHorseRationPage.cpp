@@ -1,5 +1,7 @@
 #include "uHorseRationPage.h"
 
+#include "register/horsepages/uHorseRationCommands.h"
+
 #include "foundation/core/SafeFiles.h"
 #include "foundation/settings/UserAccount.h"
 #include "foundation/settings/PreferencesObj.h"
@@ -138,10 +140,12 @@ bool THorseRationModel::setData(const QModelIndex& Index, const QVariant& Value,
         price = Value.toString().trimmed().replace(u',', u'.').toDouble(&ok);
     if (!ok || !std::isfinite(price) || price < 0)
         return false;
+    if (FHorse->FeedList->GetPrice(id) == price)
+        return true;
     FHorse->FeedList->SetPrice(id, price);
     emit dataChanged(index(Index.row(), 0), index(Index.row(), colCount - 1));
-    if (PriceEdited)
-        PriceEdited(id);
+    emit PriceEdited(id);
+    TellRationChanged(*FHorse);
     return true;
 }
 

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
+
 
 class THorse;
 
@@ -30,8 +30,6 @@ public:
     void Refresh();
     int FeedIDOfRow(int Row) const;
 
-    // Runs after an accepted price edit, with the feed's ID.
-    std::function<void(int FeedID)> PriceEdited;
 
     int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& Parent = QModelIndex()) const override;
@@ -39,8 +37,13 @@ public:
     QVariant headerData(int Section, Qt::Orientation Orientation, int Role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& Index) const override;
     // A price of 0 or more (a number or its text with a decimal comma or point); anything
-    // else is refused and changes nothing.
+    // else is refused and changes nothing. A new price is the ration's change: the views
+    // are told.
     bool setData(const QModelIndex& Index, const QVariant& Value, int Role = Qt::EditRole) override;
+
+signals:
+    // A price of FeedID was changed in the grid.
+    void PriceEdited(int FeedID);
 
 private:
     THorse* FHorse = nullptr;

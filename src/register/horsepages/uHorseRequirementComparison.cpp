@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -111,6 +112,91 @@ QString BottomTitle(int Parameter)
         return QStringLiteral("BW (kg) for ") + SexName(seMale) + QStringLiteral(" and ") + SexName(seFemale);
     default:
         return BloodTypeName(btColdBlood);
+    }
+}
+
+// Run once per variant of Parameter's horse: the category it needs, each sex or each
+// blood type (a row naming the variant first).
+void RunForParameter(THorse& Horse, int Parameter, TTestBreedScope& Breeds, TRequirementComparison& Result,
+                     const std::function<void()>& Run)
+{
+    switch (Parameter) {
+    case cpTraining:
+        Horse.Data.AnimalCategory = acTraining;
+        Run();
+        break;
+    case cpAge:
+        Horse.Data.AnimalCategory = acYoung;
+        Run();
+        break;
+    case cpPregnancy:
+        Horse.Data.AnimalCategory = acPregnant;
+        Run();
+        break;
+    case cpLactation:
+        Horse.Data.AnimalCategory = acLactating;
+        Run();
+        break;
+    case cpSex:
+        Result.Rows << QStringList{T("StallionTxt")};
+        Horse.Data.Sex = seMale;
+        Run();
+        Result.Rows << QStringList{T("FemaleTxt")};
+        Horse.Data.Sex = seFemale;
+        Run();
+        break;
+    case cpBloodType:
+        if (const TBreed* breed = Horse.GetBreed()) {
+            std::shared_ptr<TBreed> test;
+            for (TBloodType blood : {btColdBlood, btWarmBlood, btFullBlood}) {
+                Result.Rows << QStringList{BloodTypeName(blood)};
+                if (!test) {
+                    test = std::make_shared<TBreed>();
+                    test->GlobalName = breed->GlobalName;
+                    test->MaleWeight = breed->MaleWeight;
+                    test->FemaleWeight = breed->FemaleWeight;
+                    Breeds.Add(test);
+                }
+                test->BloodType = blood;
+                Horse.BreedID = test->BreedID;
+                Horse.Data.ExpectedAdultWeight = test->GetAdultWeight(Horse.Data.Sex);
+                Run();
+            }
+        }
+        break;
+    default:
+        Run();
+        break;
+    }
+
+}
+
+// The axes' ranges and titles from the series; one legend entry per legend text.
+void SetComparisonAxes(TRequirementComparison& Result, int Parameter, const QString& NutrientName)
+{
+    auto& setup = GUserRequirementSetup();
+    bool any = false;
+    double maxY = 0;
+    for (const TComparisonSeries& s : Result.Series)
+        for (const QPointF& p : s.Points) {
+            Result.XMin = any ? std::min(Result.XMin, p.x()) : p.x();
+            Result.XMax = any ? std::max(Result.XMax, p.x()) : p.x();
+            maxY = std::max(maxY, p.y());
+            any = true;
+        }
+    Result.YMin = Parameter == cpSex || Parameter == cpBloodType ? std::round(maxY * 0.3) : 0;
+    Result.YMax = std::round(maxY * 1.05);
+    Result.BottomTitle = BottomTitle(Parameter);
+    Result.LeftTitle = NutrientName + QStringLiteral(", ") +
+                       (NutrientName == QLatin1String("Energy")
+                            ? (setup ? setup->EnergyOutput().UnitBasisDescription() : QString())
+                            : (GNutrientOrganizer() ? GNutrientOrganizer()->GetUnit(NutrientName) : QString()) +
+                                  QStringLiteral("/d"));
+    // One legend entry per legend text.
+    QStringList seen;
+    for (TComparisonSeries& s : Result.Series) {
+        s.InLegend = !seen.contains(s.LegendText);
+        seen << s.LegendText;
     }
 }
 
@@ -244,79 +330,8 @@ TRequirementComparison DrawRequirementCurves(THorse& Horse, int Parameter, const
         }
     };
 
-    switch (Parameter) {
-    case cpTraining:
-        Horse.Data.AnimalCategory = acTraining;
-        run();
-        break;
-    case cpAge:
-        Horse.Data.AnimalCategory = acYoung;
-        run();
-        break;
-    case cpPregnancy:
-        Horse.Data.AnimalCategory = acPregnant;
-        run();
-        break;
-    case cpLactation:
-        Horse.Data.AnimalCategory = acLactating;
-        run();
-        break;
-    case cpSex:
-        result.Rows << QStringList{T("StallionTxt")};
-        Horse.Data.Sex = seMale;
-        run();
-        result.Rows << QStringList{T("FemaleTxt")};
-        Horse.Data.Sex = seFemale;
-        run();
-        break;
-    case cpBloodType:
-        if (const TBreed* breed = Horse.GetBreed()) {
-            std::shared_ptr<TBreed> test;
-            for (TBloodType blood : {btColdBlood, btWarmBlood, btFullBlood}) {
-                result.Rows << QStringList{BloodTypeName(blood)};
-                if (!test) {
-                    test = std::make_shared<TBreed>();
-                    test->GlobalName = breed->GlobalName;
-                    test->MaleWeight = breed->MaleWeight;
-                    test->FemaleWeight = breed->FemaleWeight;
-                    breedScope.Add(test);
-                }
-                test->BloodType = blood;
-                Horse.BreedID = test->BreedID;
-                Horse.Data.ExpectedAdultWeight = test->GetAdultWeight(Horse.Data.Sex);
-                run();
-            }
-        }
-        break;
-    default:
-        run();
-        break;
-    }
-
-    // Axes.
-    bool any = false;
-    double maxY = 0;
-    for (const TComparisonSeries& s : result.Series)
-        for (const QPointF& p : s.Points) {
-            result.XMin = any ? std::min(result.XMin, p.x()) : p.x();
-            result.XMax = any ? std::max(result.XMax, p.x()) : p.x();
-            maxY = std::max(maxY, p.y());
-            any = true;
-        }
-    result.YMin = Parameter == cpSex || Parameter == cpBloodType ? std::round(maxY * 0.3) : 0;
-    result.YMax = std::round(maxY * 1.05);
-    result.BottomTitle = BottomTitle(Parameter);
-    result.LeftTitle = NutrientName + QStringLiteral(", ") +
-                       (NutrientName == QLatin1String("Energy")
-                            ? (setup ? setup->EnergyOutput().UnitBasisDescription() : QString())
-                            : (GNutrientOrganizer() ? GNutrientOrganizer()->GetUnit(NutrientName) : QString()) +
-                                  QStringLiteral("/d"));
-    // One legend entry per legend text.
-    QStringList seen;
-    for (TComparisonSeries& s : result.Series) {
-        s.InLegend = !seen.contains(s.LegendText);
-        seen << s.LegendText;
-    }
+    RunForParameter(Horse, Parameter, breedScope, result, run);
+    SetComparisonAxes(result, Parameter, NutrientName);
     return result;
 }
 

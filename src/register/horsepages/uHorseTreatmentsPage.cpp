@@ -7,6 +7,8 @@
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/text/FormatSettings.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "register/horse/uHorse.h"
+#include "register/notify/uRegisterNotifier.h"
 #include "register/reports/uHorseReportWriters.h"
 #include "register/treatments/uTreatments.h"
 
@@ -25,6 +27,8 @@ QString SearchEngine()
 }
 
 QString Encoded(const QString& Text) { return QString::fromLatin1(QUrl::toPercentEncoding(Text)); }
+
+void TellTreatments(THorse& Horse) { RegisterNotifier().NotifyHorseChanged(&Horse, THorseChange::Treatments); }
 
 } // namespace
 
@@ -75,4 +79,44 @@ bool WriteTreatmentPage(const QString& Html)
         return true;
     UserNotifier().ShowMessage(T("ErrorSavingTxt") + QStringLiteral("\r\n") + file);
     return false;
+}
+
+// ---- commands on the horse's treatments ------------------------------------------------------
+
+void StoreHorseTreatment(THorse& Horse, const TTreatment* Original, const TTreatment& Values)
+{
+    if (!Original) {
+        auto fresh = std::make_unique<TTreatment>();
+        fresh->TransferValuesFromTreatment(Values);
+        Horse.TreatmentList.AddTreatment(std::move(fresh));
+    } else if (TTreatment* target = Horse.TreatmentList.FindTreatment(Original)) {
+        target->TransferValuesFromTreatment(Values);
+    } else {
+        return;
+    }
+    TellTreatments(Horse);
+}
+
+bool DeleteHorseTreatment(THorse& Horse, const TTreatment* Treatment)
+{
+    if (!Treatment || Horse.TreatmentList.RemoveTreatment(Treatment) < 0)
+        return false;
+    TellTreatments(Horse);
+    return true;
+}
+
+void DeleteAllHorseTreatments(THorse& Horse)
+{
+    if (Horse.TreatmentList.Count() == 0)
+        return;
+    Horse.TreatmentList.Clear();
+    TellTreatments(Horse);
+}
+
+void SetHorseQuarantineEnd(THorse& Horse, const QDate& Date)
+{
+    if (Horse.TreatmentList.HorseOKToStartDate() == Date)
+        return;
+    Horse.TreatmentList.SetHorseOKToStartDate(Date);
+    TellTreatments(Horse);
 }

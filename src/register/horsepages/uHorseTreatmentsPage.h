@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 
+class THorse;
 class TTreatment;
 
 // The search engine's address followed by the name as typed (the link's hint); empty
@@ -32,3 +33,14 @@ TTreatmentDoneState TreatmentDoneState(const TTreatment& Treatment);
 // Writes Html as the page of the report panel (TPreferences::TempTreatmentHTMLFile), UTF-8
 // with byte-order mark, through the save routine; false (the user told) on failure.
 bool WriteTreatmentPage(const QString& Html);
+
+// ---- commands on the horse's treatments (each tells the views: What Treatments)
+
+// Values stored into the horse's list: a new treatment when Original is null, else into
+// the treatment Original names, when the list still holds it.
+void StoreHorseTreatment(THorse& Horse, const TTreatment* Original, const TTreatment& Values);
+// Treatment removed from the horse's list; false when the list does not hold it.
+bool DeleteHorseTreatment(THorse& Horse, const TTreatment* Treatment);
+void DeleteAllHorseTreatments(THorse& Horse);
+// The end of the horse's quarantine.
+void SetHorseQuarantineEnd(THorse& Horse, const QDate& Date);

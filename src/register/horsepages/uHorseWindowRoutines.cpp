@@ -35,6 +35,19 @@ QString RationCaptionText(const TFeedList& Ration)
     return TranslateText(QStringLiteral("RationTxt")) + (name.isEmpty() ? QString() : u' ' + name);
 }
 
+QString RationNameDisplayText(const THorse& Horse)
+{
+    const QString own = Horse.FeedList->FeedListName.trimmed();
+    const QString name = own.isEmpty() || own == TranslateText(QStringLiteral("RationTxt")) ? Horse.Name() : own;
+    return name.isEmpty() ? QString() : u'"' + name + u'"';
+}
+
+QString RationCaptionText(const THorse& Horse)
+{
+    const QString name = RationNameDisplayText(Horse);
+    return TranslateText(QStringLiteral("RationTxt")) + (name.isEmpty() ? QString() : u' ' + name);
+}
+
 QString ServerInformationText(const THorse& Horse)
 {
     QString text = TranslateText(QStringLiteral("HorseTxt")) + QStringLiteral(" \"") + Horse.Name() + u'"' + KCRLF +

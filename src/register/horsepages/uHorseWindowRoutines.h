@@ -17,6 +17,10 @@ class TTreatment;
 QString RationNameDisplayText(const TFeedList& Ration);
 // "RationTxt", then a blank and the quoted name when the ration has one.
 QString RationCaptionText(const TFeedList& Ration);
+// The same for a horse's ration: a ration without a name of its own (none, or the
+// translated "RationTxt" a new horse's ration gets) shows the horse's name.
+QString RationNameDisplayText(const THorse& Horse);
+QString RationCaptionText(const THorse& Horse);
 // The server IDs of the horse, its stable and its ration, for a message.
 QString ServerInformationText(const THorse& Horse);
 // The horse's name, status, last weight, the ration's cost and the requirement setup.

@@ -2,6 +2,7 @@
 
 #include "foundation/core/UserNotifier.h"
 #include "foundation/server/uServerBase.h"
+#include "foundation/settings/PreferencesObj.h"
 #include "foundation/settings/UserAccount.h"
 #include "foundation/text/ComRut.h"
 #include "foundation/translation/uTranslationOrganizor.h"
@@ -13,6 +14,7 @@
 #include "nutrition/feeds/uServerFeeds.h"
 #include "nutrition/lab/uLabAnalysis.h"
 #include "register/horse/uHorse.h"
+#include "register/notify/uRegisterNotifier.h"
 #include "register/stable/uStable.h"
 
 #include <QDir>
@@ -177,5 +179,18 @@ int ImportWebHorseFeedAnalyses(THorse& Horse)
         UserNotifier().ShowMessage(message);
     }
     Horse.SetStartRoughageDMIntake();
+    if (added > 0) {
+        RegisterNotifier().NotifyHorseChanged(&Horse, THorseChange::Ration);
+        if (Horse.OwnerStablePtr)
+            RegisterNotifier().NotifyStableChanged(Horse.OwnerStablePtr, TStableChange::Settings);
+    }
     return added;
+}
+
+void UpdateWebHorseFileNames(THorse& Horse, const QStringList& DiaryLines)
+{
+    if (!Horse.WebHorseFileNames)
+        Horse.WebHorseFileNames = std::make_unique<QStringList>();
+    *Horse.WebHorseFileNames =
+        FindWebHorseFiles(DiaryLines, TPreferences::UserDataImageFolder(), TPreferences::MyFeedAnalysesFolder());
 }

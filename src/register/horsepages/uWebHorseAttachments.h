@@ -24,6 +24,9 @@ QString UserImageFileToEdit(const QString& Name, const QString& ImageFolder);
 // empty line, "FilesWithFeedAnalysesTxt", the sorted paths), then those inside it (an
 // empty line, "HorseImageTxt", the sorted paths); a group without files left out.
 QStringList WebHorsePickerLines(const QStringList& Files, const QString& ImageFolder);
+// The horse's attachments: the files its diary's Lines name in the user's image and
+// feed-analysis folders (FindWebHorseFiles).
+void UpdateWebHorseFileNames(THorse& Horse, const QStringList& DiaryLines);
 // The files of Files whose extension is Extension (".pdf", letter case ignored), in order.
 QStringList WebHorseFilesOfKind(const QStringList& Files, const QString& Extension);
 
@@ -38,5 +41,6 @@ QString ImportedFeedName(const TFeedCollection& Collection, const QString& Owner
 // catalogue is fetched again (online), an empty entry added to the horse's ration and to
 // its stable's feed list, and a message names the feed and its ID. A file that cannot be
 // read stops the import with a message (the feeds before it stay). Afterwards the horse
-// sets its first roughage amount. Returns the number of feeds added.
+// sets its first roughage amount; the views are told of the new ration. Returns the
+// number of feeds added.
 int ImportWebHorseFeedAnalyses(THorse& Horse);

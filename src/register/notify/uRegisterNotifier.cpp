@@ -16,6 +16,17 @@ TRegisterNotifier::TRegisterNotifier()
 
 void TRegisterNotifier::NotifyHorseChanged(THorse* Horse, THorseChanges What)
 {
+    if (!Horse || !What)
+        return;
+    if (FBatchDepth > 0) {
+        for (auto& [horse, what] : FPendingHorses)
+            if (horse == Horse) {
+                what |= What;
+                return;
+            }
+        FPendingHorses.emplace_back(Horse, What);
+        return;
+    }
     emit HorseChanged(Horse, What);
     if (What.testFlag(THorseChange::Ration))
         emit RationChanged(Horse);
@@ -26,6 +37,20 @@ void TRegisterNotifier::NotifyStableChanged(TStable* Stable, TStableChanges What
 void TRegisterNotifier::NotifyFeedListChanged(TFeedList* List) { emit FeedListChanged(List); }
 
 void TRegisterNotifier::NotifyRegisterChanged() { emit RegisterChanged(); }
+
+void TRegisterNotifier::EndBatch()
+{
+    if (--FBatchDepth > 0)
+        return;
+    const auto pending = std::move(FPendingHorses);
+    FPendingHorses.clear();
+    for (const auto& [horse, what] : pending)
+        NotifyHorseChanged(horse, what);
+}
+
+TRegisterChangeBatch::TRegisterChangeBatch() { ++RegisterNotifier().FBatchDepth; }
+
+TRegisterChangeBatch::~TRegisterChangeBatch() { RegisterNotifier().EndBatch(); }
 
 namespace {
 

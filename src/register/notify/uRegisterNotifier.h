@@ -7,6 +7,9 @@
 #include <QFlags>
 #include <QObject>
 
+#include <utility>
+#include <vector>
+
 class TFeedList;
 class THorse;
 class TStable;
@@ -62,6 +65,8 @@ public:
     void NotifyFeedListChanged(TFeedList* List);
     // Stables or feed lists added to or removed from the register (the tree's shape).
     void NotifyRegisterChanged();
+    // Whether a change batch is open (horse changes wait for its end).
+    bool InBatch() const { return FBatchDepth > 0; }
 
 signals:
     void HorseChanged(THorse* Horse, THorseChanges What);
@@ -69,6 +74,23 @@ signals:
     void StableChanged(TStable* Stable, TStableChanges What);
     void FeedListChanged(TFeedList* List);
     void RegisterChanged();
+
+private:
+    friend class TRegisterChangeBatch;
+    void EndBatch();
+
+    int FBatchDepth = 0;
+    std::vector<std::pair<THorse*, THorseChanges>> FPendingHorses;
+};
+
+// Horse changes told while a batch lives reach the views when the outermost batch ends:
+// once per horse, with every part that changed. A command that sets many fields opens one.
+class TRegisterChangeBatch {
+public:
+    TRegisterChangeBatch();
+    ~TRegisterChangeBatch();
+    TRegisterChangeBatch(const TRegisterChangeBatch&) = delete;
+    TRegisterChangeBatch& operator=(const TRegisterChangeBatch&) = delete;
 };
 
 // The program's notifier (lives until the program ends; tests get a fresh one after each

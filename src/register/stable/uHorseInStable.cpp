@@ -45,15 +45,13 @@ void THorse::SyncToStableMealHours()
         return;
     NumberOfMeals = OwnerStablePtr->NumberOfMeals;
     MealHours = OwnerStablePtr->MealHours;
+    // The stored splits stay as the user made them; a meal the horse had no amount for gets 0.
     for (int id : FeedList->FeedIDs()) {
         TFeedInfo* info = FeedList->GetInfo(id);
         if (!info)
             continue;
-        info->Meals.clear();
-        for (int i = 0; i < NumberOfMeals; ++i)
+        while (info->Meals.size() < NumberOfMeals)
             info->Meals << QStringLiteral("0");
-        info->NotYetFed = info->Kilo();
-        info->TempMealAllocations.fill(0.0);
     }
 }
 

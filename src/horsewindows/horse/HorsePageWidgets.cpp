@@ -1,0 +1,225 @@
+#include "HorsePageWidgets.h"
+
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/text/FormatSettings.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/images/uImageLists.h"
+#include "output/mail/uDesktopServices.h"
+#include "register/horse/uHorse.h"
+#include "register/horsepages/uHorseImageFiles.h"
+#include "register/horsepages/uHorseReportTree.h"
+
+#include <QBoxLayout>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int KReportPathRole = Qt::UserRole + 1;
+
+// Return on a grid (no editor open) moves down as Enter in its editor does.
+class TMoveDownOnReturn final : public QObject {
+public:
+    TMoveDownOnReturn(QTableView* Grid, int Column) : QObject(Grid), FColumn(Column) {}
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(Event)->key();
+            if (auto* grid = qobject_cast<QTableView*>(Watched); grid && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+                MoveToNextRow(grid, FColumn);
+                return true;
+            }
+        }
+        return QObject::eventFilter(Watched, Event);
+    }
+
+private:
+    int FColumn;
+};
+
+} // namespace
+
+QLabel* NewHeader(QWidget* Parent, const char* Name)
+{
+    auto* label = NewNamed<QLabel>(Parent, Name);
+    label->setStyleSheet(QStringLiteral("background-color: #CD853F; color: white; font-weight: bold; padding: 3px;"));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel* NewInfoLabel(QWidget* Parent, const char* Name)
+{
+    auto* label = NewNamed<QLabel>(Parent, Name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    return label;
+}
+
+QLabel* NewBuddyLabel(QWidget* Parent, const char* Name, QWidget* Buddy)
+{
+    auto* label = NewNamed<QLabel>(Parent, Name);
+    label->setBuddy(Buddy);
+    return label;
+}
+
+QDateEdit* NewDatePicker(QWidget* Parent, const char* Name)
+{
+    auto* picker = NewNamed<QDateEdit>(Parent, Name);
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(GFormatSettings().ShortDateFormat);
+    return picker;
+}
+
+TStepButtons NewStepButtons(QWidget* Parent, const char* UpName, const char* DownName, bool Keep,
+                            Qt::ArrowType UpArrow, Qt::ArrowType DownArrow)
+{
+    TStepButtons b{NewNamed<QToolButton>(Parent, UpName), NewNamed<QToolButton>(Parent, DownName)};
+    b.Up->setArrowType(UpArrow);
+    b.Down->setArrowType(DownArrow);
+    for (QToolButton* button : {b.Up, b.Down}) {
+        button->setAutoRepeat(true);
+        if (Keep)
+            button->setFocusPolicy(Qt::NoFocus);
+    }
+    return b;
+}
+
+QWidget* NewStepColumn(QWidget* Parent, const char* Name, const TStepButtons& Buttons)
+{
+    auto* column = NewNamed<QWidget>(Parent, Name);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QToolButton* button : {Buttons.Up, Buttons.Down}) {
+        button->setParent(column);
+        layout->addWidget(button);
+    }
+    layout->addStretch(1);
+    return column;
+}
+
+QList<QPushButton*> NewButtons(QWidget* Parent, std::initializer_list<const char*> Names, QBoxLayout* Row)
+{
+    QList<QPushButton*> buttons;
+    for (const char* name : Names) {
+        auto* button = NewNamed<QPushButton>(Parent, name);
+        if (Row)
+            Row->addWidget(button);
+        buttons << button;
+    }
+    return buttons;
+}
+
+void NewButtons(QWidget* Parent, std::initializer_list<TNamedButton> Buttons, QBoxLayout* Row)
+{
+    for (const TNamedButton& b : Buttons) {
+        *b.Button = NewNamed<QPushButton>(Parent, b.Name);
+        if (Row)
+            Row->addWidget(*b.Button);
+    }
+}
+
+void SetCaption(QAbstractButton* Button, const QString& Text)
+{
+    Button->setText(QString(Text).replace(u'&', QStringLiteral("&&")));
+}
+
+void SetHelpCaption(QAbstractButton* Button, THelpTopicId Topic)
+{
+    Button->setText(T("HelpTxt"));
+    Button->setAccessibleName(T("HelpTxt") + QStringLiteral(": ") + HelpTopicOf(Topic).Caption);
+    Button->setToolTip(Button->accessibleName());
+}
+
+QWidget* NewTab(QTabWidget* Tabs, const char* Name)
+{
+    auto* page = Named(new QWidget, Name);
+    Tabs->addTab(page, QString());
+    return page;
+}
+
+void MoveToNextRow(QTableView* Grid, int Column)
+{
+    QAbstractItemModel* model = Grid->model();
+    const int rows = model ? model->rowCount() : 0;
+    if (rows == 0)
+        return;
+    const QModelIndex current = Grid->currentIndex();
+    const int row = current.row() + 1 >= rows ? 0 : current.row() + 1;
+    Grid->setCurrentIndex(model->index(row, current.isValid() ? current.column() : Column));
+    Grid->viewport()->update();
+}
+
+void MoveDownOnReturn(QTableView* Grid, int Column) { Grid->installEventFilter(new TMoveDownOnReturn(Grid, Column)); }
+
+void FitGridHeight(QTableView* Grid, int Rows)
+{
+    const int shown = std::min(Grid->model() ? Grid->model()->rowCount() : 0, Rows);
+    Grid->setFixedHeight(Grid->horizontalHeader()->sizeHint().height() + shown * Grid->verticalHeader()->defaultSectionSize() +
+                         2 * Grid->frameWidth());
+}
+
+void FillHorseReportTree(QTreeWidget* Tree, const THorse* Horse, bool RationSheetsOnly)
+{
+    Tree->clear();
+    if (!Horse || !Horse->OwnerStablePtr)
+        return;
+    auto* root = new QTreeWidgetItem(Tree, QStringList{Horse->GetName()});
+    root->setIcon(0, dmImageLists().Image20(26));
+    for (const THorseReportGroup& group : HorseReportGroups(*Horse, RationSheetsOnly)) {
+        auto* groupNode = new QTreeWidgetItem(root, QStringList{group.Name});
+        groupNode->setIcon(0, dmImageLists().Image20(1));
+        for (const THorseReportFile& file : group.Files) {
+            auto* node = new QTreeWidgetItem(groupNode, QStringList{file.Text});
+            node->setData(0, KReportPathRole, file.FilePath);
+            node->setToolTip(0, file.FilePath);
+            node->setIcon(0, dmImageLists().Image20(file.Picture ? 101 : 21));
+        }
+    }
+    Tree->expandAll();
+}
+
+QString ReportPathOfItem(const QTreeWidgetItem* Item)
+{
+    return Item ? Item->data(0, KReportPathRole).toString() : QString();
+}
+
+QImage ReadHorsePicture(THorseImageSource Kind, const QString& Name, QString* Error)
+{
+    const QString file = HorsePictureFileOf(Kind, Name);
+    if (file.isEmpty())
+        return QImage();
+    QImageReader reader(file);
+    const QImage image = reader.read();
+    if (image.isNull() && Error)
+        *Error = file + QStringLiteral("\r\n") + reader.errorString();
+    return image;
+}
+
+void OpenUserHorsePicture(THorseImageSource Kind, const QString& Name)
+{
+    if (Kind == hiCaveHorse)
+        return;
+    const QString folder = QDir(TPreferences::UserDataImageFolder()).canonicalPath();
+    const QString path = QFileInfo(QDir(TPreferences::UserDataImageFolder()).filePath(Name)).canonicalFilePath();
+    if (folder.isEmpty() || path.isEmpty() || !path.startsWith(folder + u'/'))
+        return;
+    if (QImageReader(path).format().isEmpty())
+        return;
+    DesktopServices().OpenUrl(QUrl::fromLocalFile(path));
+}
