@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the tests and the program need.
 # clang and libclang-rt-14-dev (libFuzzer's runtime) serve tools/fuzz.sh.
-# lld links; python3 runs the layering check.
+# lld links; python3 runs the layering check; poppler-utils (pdftotext) reads printed PDFs back in the tests.
 # Idempotent: checks with dpkg first and only runs apt-get when something is missing.
 set -euo pipefail
 
@@ -13,7 +13,7 @@ PACKAGES=(
   libgl-dev libxkbcommon-dev
   libqrencode-dev libzxing-dev zlib1g-dev libjpeg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  wkhtmltopdf xvfb xauth fonts-dejavu-core fonts-liberation
+  wkhtmltopdf poppler-utils xvfb xauth fonts-dejavu-core fonts-liberation
   clang libclang-rt-14-dev
 )
 
