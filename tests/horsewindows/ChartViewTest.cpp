@@ -1,6 +1,7 @@
 // The chart view: the ration bar graphic painted at the view's size (text at its font's
 // size whatever the size), scrolling when the view is smaller than the chart's least size.
 #include "common/HorseReportTestSupport.h"
+#include "common/ui/ShotSupport.h"
 #include "horsewindows/frames/uChartView.h"
 #include "nutrition/nutrients/uUserNutrients.h"
 #include "register/draw/uDrawCanvas.h"
@@ -59,6 +60,7 @@ TEST_F(ChartViewTest, RationGraphicIsPaintedAtTheViewsSizeAndScrollsBelowItsLeas
             EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
         }
         // What the view paints is the graphic drawn at its canvas size, nothing scaled.
+        SaveShot(view, QStringLiteral("chartview-ration-%1x%2").arg(c.ViewSize.width()).arg(c.ViewSize.height()));
         const QImage shown = Shown(view);
         ASSERT_EQ(shown.size(), canvas);
         EXPECT_TRUE(shown == RenderRationGraphic(*mare, canvas.width(), canvas.height()));

@@ -222,14 +222,14 @@ QList<TRationLegendEntry> RationGraphicLegend(const QPainter& Canvas, int X0, in
 {
     const int gap = CanvasTextWidth(Canvas, QStringLiteral("000"));
     const int boxWidth = B / 10;
-    const int slots[] = {X0, X0 + B / 3, X0 + RoundHalfEven(0.67 * B)};
+    const int places[] = {X0, X0 + B / 3, X0 + RoundHalfEven(0.67 * B)};
     QList<TRationLegendEntry> entries;
     int end = X0 - gap;
     for (int i = 0; i < 3; ++i) {
         TRationLegendEntry entry;
         entry.Text = TranslateText(QString::fromLatin1(KLegend[i].first));
         entry.Flag = KLegend[i].second;
-        entry.X = std::max(slots[i], end + gap);
+        entry.X = std::max(places[i], end + gap);
         entry.Width = std::max(CanvasTextWidth(Canvas, entry.Text), boxWidth);
         end = entry.X + entry.Width;
         entries << entry;
