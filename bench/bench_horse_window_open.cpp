@@ -35,6 +35,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 // Made once and never destroyed: the browser engine's exit routines must not run after
@@ -77,7 +80,6 @@ class TSession {
 public:
     explicit TSession(bool WarmEngine)
     {
-        App();
         bench::TRegister::Clear();
         QFile::copy(QStringLiteral(LYNVALE_SOURCE_DIR "/tools/demo/UserData.xml"), UserDataFileName());
         QFile::copy(QStringLiteral(LYNVALE_SOURCE_DIR "/tools/demo/UserAccount.xml"), UserAccountFileName());
@@ -146,6 +148,8 @@ private:
         return nullptr;
     }
 
+    // The application first: the box closer's timer needs it.
+    bool FAppMade = (App(), true);
     TBoxCloser FCloser;
     bench::TRegister FRegister;
     bench::TSilentNotifier FSilent;
@@ -225,3 +229,16 @@ BENCHMARK(BM_SameHorseAgain)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_FurtherHorses)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
+
+// The program, its windows and the browser engine stay up to the end: the process ends
+// without taking them down (their exit routines would run after the statics they use).
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::fflush(nullptr);
+    std::_Exit(0);
+}

@@ -7,6 +7,8 @@
 #include "output/ui/web/uWebViewHelper.h"
 #include "register/reports/uHorseReports.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageRanges>
 #include <QPrinter>
@@ -65,6 +67,12 @@ TEST_F(PrintedPdfTextTest, RationSheetPrintedToAFileHoldsTheHorseAndItsFeedsAsTe
     PrintToFile(printer, pdf);
     ASSERT_TRUE(view->PrintTo(&printer));
 
+    // Kept for looking at beside the window shots.
+    if (const QString shots = qEnvironmentVariable("LYNVALE_SHOT_DIR"); !shots.isEmpty()) {
+        QDir().mkpath(shots);
+        QFile::remove(QDir(shots).filePath(QStringLiteral("ration-sheet.pdf")));
+        QFile::copy(pdf, QDir(shots).filePath(QStringLiteral("ration-sheet.pdf")));
+    }
     const QString text = PdfText(pdf);
     for (const char* word : {"Bella", "Meadow hay", "Oats", "Mineral mix", "Salt lick"})
         EXPECT_TRUE(text.contains(QLatin1String(word))) << word << " not in the text:\n" << text.toStdString();
