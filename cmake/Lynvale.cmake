@@ -30,6 +30,10 @@ endfunction()
 function(lynvale_use_pch target kind)
   if(LYNVALE_PCH AND TARGET lynvale_pch_${kind})
     target_precompile_headers(${target} REUSE_FROM lynvale_pch_${kind})
+    # Loading the header costs a unit several seconds of deferred template work: more
+    # than the moc's collected output (often empty) would spend parsing what it includes.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                                TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
 endfunction()
 
