@@ -2,6 +2,7 @@
 // entry (first phase, splash) and the second phase up to the filled tree, reading the large
 // register (BenchRegister.h) from UserData.xml and writing the opening copy of the ring.
 // Beside it: the same register read into the tree without a window.
+#include "BenchBoxCloser.h"
 #include "BenchOffline.h"
 #include "BenchRegister.h"
 
@@ -50,26 +51,10 @@ void PrepareDataRoot()
     QFile::copy(QStringLiteral(LYNVALE_SOURCE_DIR "/tests/fixtures/userdata/UserAccount.xml"), UserAccountFileName());
 }
 
-// Answers every modal box at once (the offline notice of the first phase), as a user would.
-class TBoxCloser : public QObject {
-public:
-    TBoxCloser()
-    {
-        connect(&FTimer, &QTimer::timeout, this, [] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                dialog->reject();
-        });
-        FTimer.start(1);
-    }
-
-private:
-    QTimer FTimer;
-};
-
 void BM_ColdStartToFilledTree(benchmark::State& state)
 {
     App();
-    TBoxCloser closer;
+    bench::TBoxCloser closer;
     bench::TRegister reg;
     PrepareDataRoot();
     bench::TSilentNotifier silent;

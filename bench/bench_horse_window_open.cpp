@@ -7,6 +7,7 @@
 //   bench_horse_window_open --benchmark_filter=FirstColdEngine   the engine starts with the window
 //   bench_horse_window_open --benchmark_filter=FirstWarmEngine   started in the background with the tree
 // The warm ones (the same horse again, each further horse) run after whichever came first.
+#include "BenchBoxCloser.h"
 #include "BenchOffline.h"
 #include "BenchRegister.h"
 
@@ -57,22 +58,6 @@ QApplication& App()
     }();
     return *app;
 }
-
-// Answers every modal box at once (the offline notice), as a user would.
-class TBoxCloser : public QObject {
-public:
-    TBoxCloser()
-    {
-        connect(&FTimer, &QTimer::timeout, this, [] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                dialog->reject();
-        });
-        FTimer.start(1);
-    }
-
-private:
-    QTimer FTimer;
-};
 
 // The program started offline on the demo register, its tree filled; made by the first
 // benchmark that asks and kept to the end of the process.
@@ -150,7 +135,7 @@ private:
 
     // The application first: the box closer's timer needs it.
     bool FAppMade = (App(), true);
-    TBoxCloser FCloser;
+    bench::TBoxCloser FCloser;
     bench::TRegister FRegister;
     bench::TSilentNotifier FSilent;
     std::unique_ptr<TLynvaleProgram> FProgram;
@@ -162,6 +147,23 @@ TSession*& Session()
 {
     static TSession* session = nullptr;
     return session;
+}
+
+// Each iteration opens the window of the horse Next gives until it has settled (timed)
+// and closes it (untimed).
+template <typename TNext>
+void OpenAndClose(benchmark::State& state, TNext Next)
+{
+    for (auto _ : state) {
+        THorse* horse = Next();
+        if (!Session()->Open(horse)) {
+            state.SkipWithError("no horse window opened");
+            break;
+        }
+        state.PauseTiming();
+        Session()->Close(horse);
+        state.ResumeTiming();
+    }
 }
 
 void FirstHorseWindow(benchmark::State& state, bool WarmEngine)
@@ -179,16 +181,7 @@ void FirstHorseWindow(benchmark::State& state, bool WarmEngine)
         }
         return;
     }
-    THorse* horse = Session()->Horses().first();
-    for (auto _ : state) {
-        if (!Session()->Open(horse)) {
-            state.SkipWithError("no horse window opened");
-            break;
-        }
-        state.PauseTiming();
-        Session()->Close(horse);
-        state.ResumeTiming();
-    }
+    OpenAndClose(state, [] { return Session()->Horses().first(); });
 }
 
 void BM_FirstColdEngine(benchmark::State& state) { FirstHorseWindow(state, false); }
@@ -210,16 +203,7 @@ void WarmHorseWindow(benchmark::State& state, bool Further)
     }
     const QList<THorse*>& horses = Session()->Horses();
     int next = 0;
-    for (auto _ : state) {
-        THorse* horse = Further ? horses.at(next++ % horses.size()) : horses.first();
-        if (!Session()->Open(horse)) {
-            state.SkipWithError("no horse window opened");
-            break;
-        }
-        state.PauseTiming();
-        Session()->Close(horse);
-        state.ResumeTiming();
-    }
+    OpenAndClose(state, [&] { return Further ? horses.at(next++ % horses.size()) : horses.first(); });
     state.SetLabel(std::to_string(horses.size()) + " horses");
 }
 
