@@ -1,6 +1,7 @@
 #pragma once
 // The whole program started for the benchmarks, main window offscreen: the entry's steps up
 // to the splash, then Start pressed, every modal box answered at once as a user would.
+#include "BenchBoxCloser.h"
 #include "BenchOffline.h"
 #include "BenchRegister.h"
 
@@ -30,22 +31,6 @@ inline void PrepareProgramDataRoot()
     PrepareOfflineStart();
     QFile::copy(QStringLiteral(LYNVALE_SOURCE_DIR "/tests/fixtures/userdata/UserAccount.xml"), UserAccountFileName());
 }
-
-// Answers every modal box at once (the offline notice of the first phase).
-class TBoxCloser : public QObject {
-public:
-    TBoxCloser()
-    {
-        connect(&FTimer, &QTimer::timeout, this, [] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                dialog->reject();
-        });
-        FTimer.start(1);
-    }
-
-private:
-    QTimer FTimer;
-};
 
 // The program started and its second phase run up to the filled tree (every message of
 // that phase going to Silent); null when it did not start.

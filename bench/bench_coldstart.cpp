@@ -2,6 +2,7 @@
 // entry (first phase, splash) and the second phase up to the filled tree, reading the large
 // register (BenchRegister.h) from UserData.xml and writing the opening copy of the ring.
 // Beside it: the same register read into the tree without a window.
+#include "BenchBoxCloser.h"
 #include "BenchOffline.h"
 #include "BenchProgram.h"
 #include "BenchRegister.h"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the tests and the program need.
 # clang and libclang-rt-14-dev (libFuzzer's runtime) serve tools/fuzz.sh.
-# lld links; python3 runs the layering check; xmllint (libxml2-utils) is the reference the
-# UserData benchmarks run beside them.
+# lld links; python3 runs the layering check; poppler-utils (pdftotext) reads printed PDFs
+# back in the tests; xmllint (libxml2-utils) is the reference the UserData benchmarks run
+# beside them.
 # Idempotent: checks with dpkg first and only runs apt-get when something is missing.
 set -euo pipefail
 
@@ -14,7 +15,7 @@ PACKAGES=(
   libgl-dev libxkbcommon-dev
   libqrencode-dev libzxing-dev zlib1g-dev libjpeg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  wkhtmltopdf xvfb xauth fonts-dejavu-core fonts-liberation
+  wkhtmltopdf poppler-utils xvfb xauth fonts-dejavu-core fonts-liberation
   clang libclang-rt-14-dev
   libxml2-utils
 )

@@ -11,6 +11,7 @@
 #include "foundation/text/FormatSettings.h"
 #include "foundation/text/TextFileCodec.h"
 #include "foundation/ui/frmEditDlg.h"
+#include "horsewindows/horse/HorseBodyWeightPage.h"
 #include "horsewindows/horse/HorseMealSheetPage.h"
 #include "horsewindows/horse/HorseNutrientGraphPages.h"
 #include "horsewindows/horse/HorseOverviewPage.h"

@@ -65,6 +65,28 @@ TEST_F(NutrientChartsTest, CoverageBarsEndOnTheLinearAndLogarithmicScale)
         EXPECT_TRUE(layout.Texts().contains(QString::fromLatin1(label))) << label;
 }
 
+// Bars of a percent or two have no room for an outline and a filling: they are drawn in
+// their flag's colour, wider ones keep the black outline.
+TEST_F(NutrientChartsTest, NarrowCoverageBarsAreDrawnInTheirFlagColour)
+{
+    TRationFigures figures;
+    // 1 % and 2 % of the requirement.
+    for (const double intake : {0.1, 0.2})
+        figures.Nutrients << ChartFigure("Vitamin_A", 10, intake, fcRed);
+    const TCoverageChartLayout layout = LayoutCoverageChart(figures, QStringLiteral("Coverage"), QStringLiteral("Bella"));
+    const QImage image = PaintChartLayout(layout);
+    ASSERT_EQ(layout.Bars.size(), 2);
+    const int x0 = layout.X0;
+    const int y1 = layout.Bars[0].Y + layout.H / 2, y2 = layout.Bars[1].Y + layout.H / 2;
+    ASSERT_EQ(layout.Bars[0].XEnd - x0, 2);
+    EXPECT_PIXEL(image, x0, y1, QColor(255, 0, 0));
+    EXPECT_PIXEL(image, x0 + 1, y1, QColor(255, 0, 0));
+    ASSERT_EQ(layout.Bars[1].XEnd - x0, 4);
+    EXPECT_PIXEL(image, x0, y2, Qt::black);
+    EXPECT_PIXEL(image, x0 + 1, y2, QColor(255, 0, 0));
+    EXPECT_PIXEL(image, x0 + 3, y2, Qt::black);
+}
+
 // Both bar pictures take their bar end from one function.
 TEST_F(NutrientChartsTest, BarEndSharedWithTheRationGraphic)
 {

@@ -208,6 +208,85 @@ TEST_F(RationGraphicTest, CobaltTakesItsFlagFromVitaminB12)
     }
 }
 
+// The graphic is drawn at the size asked for: the print's 900 x 700 and a wide page get
+// the same pixels as a drawing at that size (the text in Arial 8, the bars over the
+// width), never a smaller picture stretched; a size below the least is made smaller.
+TEST_F(RationGraphicTest, RenderedAtTheTargetSizeRatherThanScaled)
+{
+    SetGraphed({"Energy", "Protein", "Calcium", "Phosphorus", "Magnesium", "Sodium", "Copper", "Zinc", "Selenium"});
+    auto mare = MakeMare();
+    const QSize least = LeastRationGraphicsSize(*mare);
+    ASSERT_GT(least.width(), 1);
+    for (const QSize target : {QSize(900, 700), least, QSize(1400, 420)}) {
+        SCOPED_TRACE(std::to_string(target.width()) + " x " + std::to_string(target.height()));
+        const QImage rendered = RenderRationGraphic(*mare, target.width(), target.height());
+        const QImage drawn = DrawnCanvas(target, [&mare](QPainter& Painter, int Width, int Height) {
+            DrawGraphicRationImage(*mare, Painter, Width, Height);
+        });
+        ASSERT_EQ(rendered.size(), target);
+        EXPECT_TRUE(rendered == drawn);
+    }
+    const QImage small = RenderRationGraphic(*mare, least.width() / 2, least.height() / 2);
+    EXPECT_EQ(small.size(), QSize(least.width() / 2, least.height() / 2));
+}
+
+// The legend's three entries stand apart and inside the bar area at every width from the
+// least up (at the least width a third of the bar area is narrower than "Below
+// requirement"), and each text is drawn whole where its entry says.
+TEST_F(RationGraphicTest, LegendEntriesStandApartAtEveryWidth)
+{
+    SetGraphed({"Energy", "Protein", "Phosphorus"});
+    auto mare = MakeMare();
+    const QSize least = LeastRationGraphicsSize(*mare);
+    const auto font = [](QPainter& Painter) { Painter.setFont(CanvasFont(8)); };
+    QStringList names;
+    for (const QString& key : GraphedRationNutrients(*mare))
+        names << GNutrientOrganizer()->GetName(key);
+    const int x0 = 2 + Arial8(names).Widest + 5;
+    const int gap = TextWidthIn(font, QStringLiteral("0"));
+    for (int width = least.width(); width < 1300; width += 53) {
+        SCOPED_TRACE(width);
+        const QImage image = DrawnCanvas(QSize(width, least.height()), [&mare](QPainter& Painter, int W, int H) {
+            DrawGraphicRationImage(*mare, Painter, W, H);
+        });
+        const int R = RoundHalfEven(width * 0.96);
+        QImage probe = NewDrawCanvas(10, 10);
+        QPainter painter;
+        ASSERT_TRUE(BeginCanvasPainter(painter, &probe));
+        font(painter);
+        const QList<TRationLegendEntry> legend = RationGraphicLegend(painter, x0, R - x0 + 1);
+        painter.end();
+        ASSERT_EQ(legend.size(), 3);
+        EXPECT_EQ(legend[0].X, x0);
+        for (int i = 0; i < legend.size(); ++i) {
+            EXPECT_TRUE(ShowsTextAt(image, font, legend[i].X, 3, legend[i].Text)) << legend[i].Text.toStdString();
+            if (i > 0) {
+                EXPECT_GE(legend[i].X, legend[i - 1].X + legend[i - 1].Width + gap);
+            }
+        }
+        EXPECT_LE(legend.last().X + legend.last().Width, R);
+    }
+}
+
+// A bar of a percent or so, too narrow for a black outline around a filling, is drawn in
+// its flag's colour: a nutrient at 1 % shows red like one at 2 %, not black.
+TEST_F(RationGraphicTest, NarrowBarsShowTheirFlagColour)
+{
+    SetGraphed({"Calcium"});
+    for (const double percent : {1.0, 2.0}) {
+        SCOPED_TRACE(percent);
+        auto horse = CalciumHorse(percent);
+        ASSERT_EQ(horse->GetFlag(QStringLiteral("Calcium")), fcRed);
+        QSize size;
+        const QImage image = Draw(*horse, &size);
+        const TArial8 m = Arial8({GNutrientOrganizer()->GetName(QStringLiteral("Calcium"))});
+        const int x0 = 2 + m.Widest + 5;
+        const int y = RoundHalfEven(4 * m.H) + 18 - m.H - 2 + m.H / 2;
+        // x0 carries the scale's blue left edge; the bar's first pixel right of it is red.
+        EXPECT_PIXEL(image, x0 + 1, y, QColor(255, 0, 0));
+    }
+}
+
 // The temp file takes the name made path-safe; the report file of kind 2 needs the
 // owning stable's folder and keeps an older file when it cannot be written.
 TEST_F(RationGraphicTest, PngFiles)

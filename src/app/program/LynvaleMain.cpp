@@ -77,5 +77,6 @@ int LynvaleMain(int argc, char** argv)
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     RegisterHtmlPageScheme();
     QApplication app(argc, argv);
+    EnableBrowserEngineWarmUp();
     return RunLynvaleProgram();
 }

@@ -1,14 +1,19 @@
 #include "WebBrowserRoutines.h"
 #include "foundation/core/ProgramState.h"
+#include "foundation/core/SafeFiles.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QHash>
+#include <QPageLayout>
+#include <QPageRanges>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -19,6 +24,8 @@
 #include <QWebEngineView>
 
 #include <unistd.h>
+
+#include <memory>
 
 namespace {
 
@@ -190,10 +197,45 @@ bool WaitForBrowserLoaded(QWebEngineView* browser)
     return guard && tracker->LastOk;
 }
 
+QByteArray BrowserPageAsPdf(QWebEngineView* browser, const QPageLayout& layout, const QPageRanges& ranges)
+{
+    if (!browser || !WaitForBrowserLoaded(browser))
+        return {};
+    QPointer<QWebEngineView> guard(browser);
+    // The answer may come after this routine gave up (the view went away), so it writes
+    // into a state that outlives the wait.
+    struct TAnswer {
+        QByteArray Pdf;
+        QPointer<QEventLoop> Loop;
+        bool Done = false;
+    };
+    auto answer = std::make_shared<TAnswer>();
+    QEventLoop loop;
+    answer->Loop = &loop;
+    QObject::connect(browser, &QObject::destroyed, &loop, &QEventLoop::quit);
+    browser->page()->printToPdf(
+        [answer](const QByteArray& pdf) {
+            answer->Pdf = pdf;
+            answer->Done = true;
+            if (answer->Loop)
+                answer->Loop->quit();
+        },
+        layout, ranges);
+    if (!answer->Done)
+        loop.exec();
+    return guard && answer->Done ? answer->Pdf : QByteArray();
+}
+
 bool PrintWebBrowserTo(QWebEngineView* browser, QPrinter* printer)
 {
     if (!browser || !printer || !WaitForBrowserLoaded(browser))
         return false;
+    // A PDF file is written by the engine itself, so that its text stays text; the engine's
+    // print to a printer sends each page as a picture.
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        const QByteArray pdf = BrowserPageAsPdf(browser, printer->pageLayout(), printer->pageRanges());
+        return !pdf.isEmpty() && SaveFileAtomically(printer->outputFileName(), pdf);
+    }
     QPointer<QWebEngineView> guard(browser);
     QEventLoop loop;
     bool printed = false;
@@ -205,6 +247,55 @@ bool PrintWebBrowserTo(QWebEngineView* browser, QPrinter* printer)
     browser->print(printer);
     loop.exec();
     return guard && printed;
+}
+
+namespace {
+
+struct TWarmUp {
+    bool Enabled = false;
+    bool Started = false;
+    QPointer<QWebEngineView> View;
+};
+
+TWarmUp& WarmUp()
+{
+    static TWarmUp warmUp;
+    static const bool resetRegistered = RegisterProgramStateReset([] {
+        delete warmUp.View;
+        warmUp = TWarmUp();
+    });
+    (void)resetRegistered;
+    return warmUp;
+}
+
+} // namespace
+
+void EnableBrowserEngineWarmUp(bool enabled) { WarmUp().Enabled = enabled; }
+
+void StartBrowserEngineInBackground()
+{
+    if (!WarmUp().Enabled || WarmUp().Started || !QCoreApplication::instance())
+        return;
+    WarmUp().Started = true;
+    // From the event loop, once what is shown now has been painted.
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        if (!WarmUp().Enabled)
+            return;
+        // A hidden view on the default profile with an empty page of the program's scheme:
+        // the engine, the profile, the page scheme's handler and a page process start now.
+        auto* view = new QWebEngineView();
+        view->setAttribute(Qt::WA_DontShowOnScreen);
+        WarmUp().View = view;
+        ShowHtmlInBrowser(view, QStringLiteral("<html><body></body></html>"));
+        // The engine wants its pages gone before the application ends.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, view, [view] { delete view; });
+    });
+}
+
+bool BrowserEngineWarm()
+{
+    QWebEngineView* view = WarmUp().View;
+    return view && !TLoadTracker::Of(view)->Pending && !view->page()->isLoading();
 }
 
 bool PrintWebBrowser(QWebEngineView* browser)

@@ -8,6 +8,9 @@
 // (RegisterHtmlPageScheme in main); without it pages are handed over directly, and a
 // page above the direct limit goes through a temporary file.
 
+#include <QByteArray>
+#include <QPageLayout>
+#include <QPageRanges>
 #include <QString>
 
 class QPrinter;
@@ -27,6 +30,18 @@ void RegisterHtmlPageScheme();
 // line for the program log saying why, or nothing when nothing was changed.
 QString PrepareBrowserEngineSandbox();
 
+// The browser engine takes a second or more to start and its first page process more;
+// the program starts both while the user looks at the main tree. Enable (the program's
+// entry) lets StartBrowserEngineInBackground work; without it that call does nothing,
+// so that windows tested without a browser engine never start one.
+void EnableBrowserEngineWarmUp(bool enabled = true);
+// Once enabled and only the first time: starts the engine, its default profile and a
+// first page process from the event loop, with a hidden empty page kept until the
+// application quits.
+void StartBrowserEngineInBackground();
+// True once the warm-up page has loaded.
+bool BrowserEngineWarm();
+
 // Test seam: false hands pages over directly even when the scheme is registered.
 void SetHtmlPageSchemeInUse(bool inUse);
 
@@ -41,8 +56,13 @@ void ShowHtmlInBrowser(QWebEngineView* browser, const QString& html);
 // Waits until Browser has finished loading its page; true when the page loaded.
 bool WaitForBrowserLoaded(QWebEngineView* browser);
 
+// Browser's page as a PDF document made by the browser engine (text stays text), after
+// the page has finished loading; empty when it could not be made.
+QByteArray BrowserPageAsPdf(QWebEngineView* browser, const QPageLayout& layout, const QPageRanges& ranges = {});
+
 // Prints Browser's page to Printer without asking, after the page has finished
-// loading; waits for the end. True when the page was printed.
+// loading; waits for the end. A printer that prints to a PDF file gets the engine's own
+// PDF document. True when the page was printed.
 bool PrintWebBrowserTo(QWebEngineView* browser, QPrinter* printer);
 
 // The browser's print command: the print dialog, then the page printed to the chosen

@@ -65,7 +65,10 @@ QFont CanvasFont(double PointSize, bool Bold)
     QFont font(KCanvasFamily);
     font.setPointSizeF(PointSize);
     font.setBold(Bold);
+    // Unsmoothed glyphs need whole-pixel advances: with fractional ones a blank can vanish
+    // ("Belowrequirement") and a gap open inside a word ("optim al").
     font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
 
@@ -75,6 +78,7 @@ void SetCanvasFontHeight(QPainter& Painter, int Height)
     QFont font = Painter.font();
     font.setFamily(KCanvasFamily);
     font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
     const auto lineHeight = [&](int PixelSize) {
         font.setPixelSize(PixelSize);
         return QFontMetrics(font, Painter.device()).height();

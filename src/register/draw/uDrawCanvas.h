@@ -33,7 +33,7 @@ bool BeginCanvasPainter(QPainter& Painter, QPaintDevice* Device);
 // The same settings on a painter that is already active.
 void PrepareCanvasPainter(QPainter& Painter);
 
-// "Arial" of PointSize points, bold or not, never antialiased.
+// "Arial" of PointSize points, bold or not, never antialiased, on whole-pixel advances.
 QFont CanvasFont(double PointSize, bool Bold = false);
 // Sets Painter's font to Arial (style kept) whose line height (ascent + descent) on the
 // painter's device is as close as can be to Height pixels (at least 1).

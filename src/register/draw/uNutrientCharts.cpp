@@ -168,7 +168,9 @@ TCoverageChartLayout LayoutCoverageChart(const TRationFigures& Figures, const QS
         bar.Colour = ComplianceFlagColour(f.ChartFlag);
         bar.XEnd = f.HasRequirement() ? CoverageBarEnd(x0, 400, f.ChartPercent()) : x0;
         l.Bars << bar;
-        l.Items << Rect(x0, y, bar.XEnd, y + h, Qt::black, bar.Colour);
+        // A bar too narrow for an outline with a filling inside is all in its flag's colour.
+        l.Items << Rect(x0, y, bar.XEnd, y + h, bar.XEnd - x0 < KLeastOutlinedBar ? bar.Colour : QColor(Qt::black),
+                        bar.Colour);
         y += step;
     }
     return l;

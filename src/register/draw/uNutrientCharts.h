@@ -40,6 +40,10 @@ struct TChartLayout {
 // coverage chart and the ration bar graphic.
 int CoverageBarEnd(int X0, int B, int P);
 
+// Coverage bars narrower than this (in pixels) are drawn wholly in their flag's colour: a
+// black outline would leave no filling to see.
+constexpr int KLeastOutlinedBar = 3;
+
 // The colour of a compliance flag in the pictures.
 QColor ComplianceFlagColour(TFlag Flag);
 

@@ -51,6 +51,23 @@ void GraphicCentredText(QPainter& Canvas, int X, int Y, const QString& Text)
     CanvasTextOut(Canvas, X - CanvasTextWidth(Canvas, Text) / 2, Y, Text);
 }
 
+// The area left of the bars holds the names; the bars need this much room for their
+// scale labels to stand apart.
+constexpr int KLeastBarArea = 240;
+
+const std::pair<const char*, TFlag> KLegend[] = {
+    {"BelowRequirementTxt", fcRed}, {"OptimalTxt", fcGreen}, {"AboveOptimalTxt", fcYellow}};
+
+// The legend's width when its entries stand side by side a gap apart.
+int LegendWidth(const QPainter& Canvas, int BoxWidth)
+{
+    const int gap = CanvasTextWidth(Canvas, QStringLiteral("000"));
+    int width = 0;
+    for (const auto& [key, flag] : KLegend)
+        width += std::max(CanvasTextWidth(Canvas, TranslateText(QString::fromLatin1(key))), BoxWidth) + gap;
+    return width - gap;
+}
+
 QImage DrawAtPredictedSize(THorse& Horse)
 {
     const QSize size = PredictRationGraphicsSize(Horse);
@@ -129,19 +146,15 @@ void DrawGraphicRationImage(THorse& Horse, QPainter& Canvas, int AWidth, int AHe
     const int R = RoundHalfEven(AWidth * 0.96);
     const int B = R - x0 + 1;
     const int yb = RoundHalfEven(4 * h + 3) + n * RoundHalfEven(1.2 * h);
-    const int third = x0 + B / 3;
-    const int twoThirds = x0 + RoundHalfEven(0.67 * B);
 
     // 3, 4. Legend.
-    CanvasTextOut(Canvas, x0, 3, TranslateText(QStringLiteral("BelowRequirementTxt")));
-    CanvasTextOut(Canvas, third, 3, TranslateText(QStringLiteral("OptimalTxt")));
-    CanvasTextOut(Canvas, twoThirds, 3, TranslateText(QStringLiteral("AboveOptimalTxt")));
     const int boxHeight = RoundHalfEven(0.7 * h);
     const int boxWidth = B / 10;
-    const std::pair<int, TFlag> boxes[] = {{x0, fcRed}, {third, fcGreen}, {twoThirds, fcYellow}};
-    for (const auto& [x, flag] : boxes) {
-        Canvas.setBrush(FlagColour(flag));
-        CanvasRectangle(Canvas, x, 18, x + boxWidth, 18 + boxHeight);
+    for (const TRationLegendEntry& entry : RationGraphicLegend(Canvas, x0, B)) {
+        Canvas.setPen(black);
+        CanvasTextOut(Canvas, entry.X, 3, entry.Text);
+        Canvas.setBrush(FlagColour(entry.Flag));
+        CanvasRectangle(Canvas, entry.X, 18, entry.X + boxWidth, 18 + boxHeight);
     }
     Canvas.setBrush(Qt::white);
 
@@ -155,8 +168,12 @@ void DrawGraphicRationImage(THorse& Horse, QPainter& Canvas, int AWidth, int AHe
         Canvas.setPen(black);
         const QString name = GraphicNutrientName(nutrient);
         CanvasTextOut(Canvas, 2 + m - CanvasTextWidth(Canvas, name), y, name);
-        Canvas.setBrush(FlagColour(GraphicFlag(Horse, nutrient, requirement)));
+        const QColor colour = FlagColour(GraphicFlag(Horse, nutrient, requirement));
+        Canvas.setBrush(colour);
         const int e = CoverageBarEnd(x0, B, p);
+        // A bar too narrow for an outline with a filling inside is all in its flag's colour.
+        if (e - x0 < KLeastOutlinedBar)
+            Canvas.setPen(QPen(colour, 1, Qt::SolidLine));
         CanvasRectangle(Canvas, x0, y, e, y + h);
         Canvas.setPen(white);
         Canvas.setBrush(Qt::white);
@@ -201,11 +218,55 @@ void DrawGraphicRationImage(THorse& Horse, QPainter& Canvas, int AWidth, int AHe
     Canvas.setBrush(Qt::white);
 }
 
+QList<TRationLegendEntry> RationGraphicLegend(const QPainter& Canvas, int X0, int B)
+{
+    const int gap = CanvasTextWidth(Canvas, QStringLiteral("000"));
+    const int boxWidth = B / 10;
+    const int places[] = {X0, X0 + B / 3, X0 + RoundHalfEven(0.67 * B)};
+    QList<TRationLegendEntry> entries;
+    int end = X0 - gap;
+    for (int i = 0; i < 3; ++i) {
+        TRationLegendEntry entry;
+        entry.Text = TranslateText(QString::fromLatin1(KLegend[i].first));
+        entry.Flag = KLegend[i].second;
+        entry.X = std::max(places[i], end + gap);
+        entry.Width = std::max(CanvasTextWidth(Canvas, entry.Text), boxWidth);
+        end = entry.X + entry.Width;
+        entries << entry;
+    }
+    return entries;
+}
+
+QSize LeastRationGraphicsSize(THorse& Horse)
+{
+    QImage canvas = NewDrawCanvas(10, 10);
+    QPainter painter;
+    if (!BeginCanvasPainter(painter, &canvas))
+        return QSize(1, 1);
+    SetGraphicFont(painter);
+    const int x0 = 2 + WidestName(painter, GraphedRationNutrients(Horse)) + 5;
+    // The bars' right end R = round(0.96 x width) must leave room for the legend and the scale.
+    const int right = x0 + std::max(LegendWidth(painter, KLeastBarArea / 10), KLeastBarArea) + 2;
+    const int width = static_cast<int>(std::ceil(right / 0.96)) + 1;
+    const int height = MeasureRationGraphicsHeight(Horse, painter, width);
+    painter.end();
+    return QSize(width, height);
+}
+
 QImage RenderRationGraphic(THorse& Horse, int TargetWidth, int TargetHeight)
 {
-    const QImage drawn = DrawAtPredictedSize(Horse);
-    return AsDrawCanvas(drawn.scaled(std::max(1, TargetWidth), std::max(1, TargetHeight), Qt::IgnoreAspectRatio,
-                                     Qt::FastTransformation));
+    const QSize target(std::max(1, TargetWidth), std::max(1, TargetHeight));
+    const QSize drawn = target.expandedTo(LeastRationGraphicsSize(Horse));
+    QImage image = NewDrawCanvas(drawn.width(), drawn.height());
+    QPainter painter;
+    if (BeginCanvasPainter(painter, &image)) {
+        DrawGraphicRationImage(Horse, painter, image.width(), image.height());
+        painter.end();
+    }
+    if (drawn == target)
+        return image;
+    // Only a target too small for the text is a picture made smaller.
+    return AsDrawCanvas(image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 QString GenerateRationGraphicsPNG(THorse& Horse)

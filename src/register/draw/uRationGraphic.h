@@ -8,7 +8,10 @@
 // kept where the user graphs the nutrient and the horse's intake of it is above 0.
 // Lengths are pixels; h is the line height of "0" in Arial 8 on the canvas.
 
+#include "register/draw/uRationFigures.h"
+
 #include <QImage>
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -27,9 +30,28 @@ int MeasureRationGraphicsHeight(THorse& Horse, QPainter& Canvas, int Width);
 // Both measures on a 96-DPI canvas.
 QSize PredictRationGraphicsSize(THorse& Horse);
 
-// Draws the graphic over (0, 0) .. (AWidth, AHeight) of Canvas.
+// The least size the graphic is drawn at with its text apart: the names, the legend side
+// by side and a bar area wide enough for its scale labels; the height of all rows.
+QSize LeastRationGraphicsSize(THorse& Horse);
+
+// Draws the graphic over (0, 0) .. (AWidth, AHeight) of Canvas: the text in Arial 8 and
+// the bar area as wide as the width allows. Bars narrower than KLeastOutlinedBar pixels are
+// drawn wholly in their flag's colour (an outline would hide it).
 void DrawGraphicRationImage(THorse& Horse, QPainter& Canvas, int AWidth, int AHeight);
-// The graphic drawn at its predicted size and scaled to the target size (RGB32, 96 DPI).
+
+// One legend entry: its text starts at X, its colour box below it; Width covers both.
+struct TRationLegendEntry {
+    int X = 0;
+    int Width = 0;
+    QString Text;
+    TFlag Flag = fcGreen;
+};
+// The legend over a bar area of B pixels from X0 (Canvas in the graphic's font): each
+// entry at its third of the bar area, moved right where the entry before would reach it.
+QList<TRationLegendEntry> RationGraphicLegend(const QPainter& Canvas, int X0, int B);
+
+// The graphic drawn at the target size (RGB32, 96 DPI); a target smaller than the least
+// size gets the graphic drawn at the least size and made smaller.
 QImage RenderRationGraphic(THorse& Horse, int TargetWidth, int TargetHeight);
 
 // The graphic at its predicted size saved as PNG in the temp folder under

@@ -198,25 +198,9 @@ void TWebViewHelper::SaveHtmlToPdf_External(const QString& html, const QString& 
     QWebEngineView view;
     view.resize(1024, 768);
     ::ShowHtmlInBrowser(&view, PdfStyle() + html);
-    QByteArray pdf;
-    if (WaitForBrowserLoaded(&view)) {
-        bool done = false;
-        QEventLoop loop;
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-        view.page()->printToPdf(
-            [&](const QByteArray& bytes) {
-                pdf = bytes;
-                done = true;
-                loop.quit();
-            },
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-                        QPageLayout::Millimeter));
-        guard.start(Settings().TimeoutMs);
-        if (!done)
-            loop.exec();
-    }
+    const QByteArray pdf = BrowserPageAsPdf(
+        &view, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                           QPageLayout::Millimeter));
     if (pdf.isEmpty() || !SaveFileAtomically(target, pdf))
         throw ELynvaleException(QStringLiteral("wkhtmltopdf failed: PDF was not created."));
 }

@@ -21,6 +21,7 @@
 #include "shell/startup/uSecondStartupPhase.h"
 #include "foundation/settings/ServerBaseAddresses.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/WebBrowserRoutines.h"
 
 #include <QComboBox>
 #include <QDockWidget>
@@ -268,6 +269,7 @@ void Tmainform::InitialiserMain2()
     if (!phase.Stopped()) {
         pnlObjectTree->setVisible(true);
         FitObjectTreeDock();
+        StartBrowserEngineInBackground();
     }
 }
 

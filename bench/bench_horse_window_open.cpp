@@ -1,0 +1,228 @@
+// Opening a horse window, offscreen, in the program started offline on the demo register:
+// one iteration opens the window, shows it and waits until it has settled (every web view
+// shown has loaded its page), then closes it untimed.
+//
+// The first window of a session can be measured once per process, so each of the first
+// benchmarks runs alone (the others skip):
+//   bench_horse_window_open --benchmark_filter=FirstColdEngine   the engine starts with the window
+//   bench_horse_window_open --benchmark_filter=FirstWarmEngine   started in the background with the tree
+// The warm ones (the same horse again, each further horse) run after whichever came first.
+#include "BenchBoxCloser.h"
+#include "BenchOffline.h"
+#include "BenchRegister.h"
+
+#include "app/program/LynvaleMain.h"
+#include "foundation/core/ProgramEnd.h"
+#include "foundation/core/ProgramState.h"
+#include "foundation/settings/UserAccount.h"
+#include "foundation/ui/WebBrowserRoutines.h"
+#include "foundation/ui/uHtmlView.h"
+#include "register/horse/uHorse.h"
+#include "register/seams/IHorseStableWindows.h"
+#include "register/stable/uStable.h"
+#include "register/stable/uStableCollection.h"
+#include "register/stable/uUserData.h"
+#include "shell/startup/uStartupSequence.h"
+#include "shell/ui/main/frmMain.h"
+#include "shell/ui/splash/frmSplash.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Made once and never destroyed: the browser engine's exit routines must not run after
+// the program's own statics are gone.
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "bench_horse_window_open";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+            PrepareBrowserEngineSandbox();
+        QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        RegisterHtmlPageScheme();
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+// The program started offline on the demo register, its tree filled; made by the first
+// benchmark that asks and kept to the end of the process.
+class TSession {
+public:
+    explicit TSession(bool WarmEngine)
+    {
+        bench::TRegister::Clear();
+        QFile::copy(QStringLiteral(LYNVALE_SOURCE_DIR "/tools/demo/UserData.xml"), UserDataFileName());
+        QFile::copy(QStringLiteral(LYNVALE_SOURCE_DIR "/tools/demo/UserAccount.xml"), UserAccountFileName());
+        bench::PrepareOfflineStart();
+        SetProgramEndHook([](int) {});
+        EnableBrowserEngineWarmUp(WarmEngine);
+        FProgram = std::make_unique<TLynvaleProgram>();
+        FProgram->ShowMessage = [](const QString&) {};
+        FProgram->MakeSequence = [] {
+            auto sequence = std::make_unique<TStartupSequence>();
+            sequence->LocaleId = [] { return 1044; };
+            return sequence;
+        };
+        if (!FProgram->Start())
+            return;
+        SetUserNotifier(&FSilent);
+        FProgram->Splash->lblStartDblClick();
+        // A user reads the tree for a moment before opening a horse.
+        QElapsedTimer waited;
+        waited.start();
+        while (WarmEngine && !BrowserEngineWarm() && waited.elapsed() < 30000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        for (TStable* stable : GStableCollection().Stables())
+            for (const QString& name : stable->ActiveHorseList())
+                if (THorse* horse = stable->GetHorse(name))
+                    FHorses << horse;
+    }
+
+    bool Ready() const { return FProgram && FProgram->MainForm && !FHorses.isEmpty(); }
+    const QList<THorse*>& Horses() const { return FHorses; }
+
+    // Opens Horse's window, shows it and waits until every web view shown has loaded.
+    bool Open(THorse* Horse)
+    {
+        IHorseStableWindows* windows = HorseStableWindows();
+        if (!windows || !windows->OpenHorseWindow(Horse))
+            return false;
+        windows->ShowHorseWindow(Horse);
+        QApplication::processEvents();
+        QMdiSubWindow* window = WindowOf(Horse);
+        if (!window)
+            return false;
+        for (IHtmlView* view : window->findChildren<IHtmlView*>())
+            if (view->isVisible())
+                view->WaitForLoaded();
+        QApplication::processEvents();
+        return true;
+    }
+
+    void Close(THorse* Horse)
+    {
+        if (QMdiSubWindow* window = WindowOf(Horse))
+            window->close();
+        QApplication::processEvents();
+    }
+
+private:
+    QMdiSubWindow* WindowOf(const THorse* Horse) const
+    {
+        const auto* area = FProgram->MainForm->findChild<QMdiArea*>();
+        if (!area)
+            return nullptr;
+        for (QMdiSubWindow* window : area->subWindowList())
+            if (HorseStableWindows()->WindowHorse(window) == Horse)
+                return window;
+        return nullptr;
+    }
+
+    // The application first: the box closer's timer needs it.
+    bool FAppMade = (App(), true);
+    bench::TBoxCloser FCloser;
+    bench::TRegister FRegister;
+    bench::TSilentNotifier FSilent;
+    std::unique_ptr<TLynvaleProgram> FProgram;
+    QList<THorse*> FHorses;
+};
+
+// Kept to the end of the process, like the application (see App).
+TSession*& Session()
+{
+    static TSession* session = nullptr;
+    return session;
+}
+
+// Each iteration opens the window of the horse Next gives until it has settled (timed)
+// and closes it (untimed).
+template <typename TNext>
+void OpenAndClose(benchmark::State& state, TNext Next)
+{
+    for (auto _ : state) {
+        THorse* horse = Next();
+        if (!Session()->Open(horse)) {
+            state.SkipWithError("no horse window opened");
+            break;
+        }
+        state.PauseTiming();
+        Session()->Close(horse);
+        state.ResumeTiming();
+    }
+}
+
+void FirstHorseWindow(benchmark::State& state, bool WarmEngine)
+{
+    if (Session()) {
+        state.SkipWithError("the first window of a session: run this benchmark alone (--benchmark_filter)");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    Session() = new TSession(WarmEngine);
+    if (!Session()->Ready()) {
+        state.SkipWithError("the program did not start");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    OpenAndClose(state, [] { return Session()->Horses().first(); });
+}
+
+void BM_FirstColdEngine(benchmark::State& state) { FirstHorseWindow(state, false); }
+void BM_FirstWarmEngine(benchmark::State& state) { FirstHorseWindow(state, true); }
+BENCHMARK(BM_FirstColdEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FirstWarmEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Horse opens again (Further false: the first horse each time; true: the next horse of the
+// register each time).
+void WarmHorseWindow(benchmark::State& state, bool Further)
+{
+    if (!Session())
+        Session() = new TSession(true);
+    if (!Session()->Ready()) {
+        state.SkipWithError("the program did not start");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    const QList<THorse*>& horses = Session()->Horses();
+    int next = 0;
+    OpenAndClose(state, [&] { return Further ? horses.at(next++ % horses.size()) : horses.first(); });
+    state.SetLabel(std::to_string(horses.size()) + " horses");
+}
+
+void BM_SameHorseAgain(benchmark::State& state) { WarmHorseWindow(state, false); }
+void BM_FurtherHorses(benchmark::State& state) { WarmHorseWindow(state, true); }
+BENCHMARK(BM_SameHorseAgain)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FurtherHorses)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+// The program, its windows and the browser engine stay up to the end: the process ends
+// without taking them down (their exit routines would run after the statics they use).
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::fflush(nullptr);
+    std::_Exit(0);
+}

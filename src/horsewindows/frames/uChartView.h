@@ -1,0 +1,41 @@
+#pragma once
+// A chart drawn at the size it is shown at: the chart's own drawing routine paints the
+// visible area directly (text at its font's size, never a picture scaled to fit), at
+// least at the chart's least size, beyond which the view scrolls.
+
+#include <QImage>
+#include <QScrollArea>
+#include <QSize>
+
+#include <functional>
+
+class QPainter;
+class THorse;
+
+class TChartView : public QScrollArea {
+    Q_OBJECT
+public:
+    // Draws the chart over (0, 0) .. (Width, Height) of Painter.
+    using TDraw = std::function<void(QPainter& Painter, int Width, int Height)>;
+
+    explicit TChartView(QWidget* Parent = nullptr);
+
+    // Shows the chart Draw paints, on a canvas as large as the visible area and at least
+    // Least; an empty Draw shows nothing.
+    void SetChart(TDraw Draw, QSize Least);
+    // The horse's ration bar graphic.
+    void ShowRationGraphic(THorse& Horse);
+    void Clear();
+
+    // The chart as it is shown now (the whole canvas), for copying and saving; null
+    // without a chart.
+    QImage Picture() const;
+    // The size the chart is drawn at now.
+    QSize CanvasSize() const;
+
+    QSize sizeHint() const override;
+
+private:
+    class TCanvas;
+    TCanvas* FCanvas = nullptr;
+};
