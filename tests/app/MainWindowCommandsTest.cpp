@@ -149,7 +149,7 @@ TEST_F(MainWindowCommandsTest, EveryControlShowsTheTranslationOfItsKey)
     EXPECT_EQ(main.lblLynvaleVersion->text(), QStringLiteral("Program version:\r\n3.50 build 07"));
     EXPECT_EQ(main.windowTitle(), QStringLiteral("Lynvale 3.50"));
     EXPECT_EQ(main.Action(QStringLiteral("miLynvaleServer"))->text(), QStringLiteral("Lynvale server "));
-    EXPECT_EQ(main.Action(QStringLiteral("btnReloadTranslationOrganizer"))->text(), QStringLiteral("RL"));
+    EXPECT_EQ(main.Action(QStringLiteral("btnReloadTranslationOrganizer"))->text(), QStringLiteral("Reload the translations"));
     for (const char* hidden : {"btnTesting", "btnRequirementTest", "btnReportCenter", "btnBehov", "btnOpenSource", "miUserHelp"})
         EXPECT_FALSE(main.Action(QString::fromLatin1(hidden))->isVisible()) << hidden;
     SaveShot(main, QStringLiteral("mainform-menus"));

@@ -4,6 +4,7 @@
 #include "foundation/core/VCLRoutines.h"
 #include "foundation/ui/VCLRoutinesWidgets.h"
 #include "foundation/ui/WebBrowserRoutines.h"
+#include "foundation/ui/images/uImageLists.h"
 #include "app/program/WireProgramSeams.h"
 #include "shell/ui/main/frmMain.h"
 #include "shell/ui/splash/frmSplash.h"
@@ -53,6 +54,7 @@ int RunLynvaleProgram()
     QApplication::setApplicationName(QStringLiteral("Lynvale"));
     QApplication::setApplicationDisplayName(QStringLiteral("Lynvale"));
     QApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    QApplication::setWindowIcon(ProgramIcon());
 
     TLynvaleProgram program;
     // The lock is given back before the process ends, however it ends.

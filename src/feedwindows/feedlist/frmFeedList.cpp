@@ -88,7 +88,7 @@ double ReadNumber(const QLineEdit* edit, bool* ok = nullptr)
 }
 
 // The page's tab images.
-constexpr int ReadyImage = 26;
+constexpr int ReadyImage = 3;
 } // namespace
 
 // ---- creation -----------------------------------------------------------------------------
@@ -191,7 +191,7 @@ void TfrmFeedListInfo::BuildSummaryPage()
     right->addWidget(lblFeedlistInfo);
     imgEPCalculation = NamedLabel(page, "imgEPCalculation");
     right->addWidget(imgEPCalculation);
-    btnFeedListHelp = ImageButton(page, "btnFeedListHelp", 27);
+    btnFeedListHelp = ImageButton(page, "btnFeedListHelp", KImageHelp);
     btnFeedListHelp->setText(QStringLiteral("?"));
     connect(btnFeedListHelp, &QToolButton::clicked, this, [this] { ShowHelp(TFeedListHelp::FeedList); });
     right->addWidget(btnFeedListHelp);
@@ -245,15 +245,15 @@ void TfrmFeedListInfo::BuildFeedPage()
     lblFeedAnalysis_FeedName->setFont(bold);
     left->addWidget(lblFeedAnalysis_FeedName);
     auto* titleRow = new QHBoxLayout;
-    imgEdFeedEditOK = ImageButton(body, "imgEdFeedEditOK", 26);
+    imgEdFeedEditOK = ImageButton(body, "imgEdFeedEditOK", 3);
     imgEdFeedEditOK->setText(QStringLiteral("OK"));
-    imgEdFeedCancel = ImageButton(body, "imgEdFeedCancel", 28);
+    imgEdFeedCancel = ImageButton(body, "imgEdFeedCancel", 2);
     imgEdFeedCancel->setText(QStringLiteral("X"));
-    btnEdFeedPrint = ImageButton(body, "btnEdFeedPrint", 29);
-    btnEdFeedEmail = ImageButton(body, "btnEdFeedEmail", 30);
-    btntsFeedHelp = ImageButton(body, "btntsFeedHelp", 27);
+    btnEdFeedPrint = ImageButton(body, "btnEdFeedPrint", 14);
+    btnEdFeedEmail = ImageButton(body, "btnEdFeedEmail", 16);
+    btntsFeedHelp = ImageButton(body, "btntsFeedHelp", KImageHelp);
     btntsFeedHelp->setText(QStringLiteral("?"));
-    btnFeedColorsHelp = ImageButton(body, "btnFeedColorsHelp", 27);
+    btnFeedColorsHelp = ImageButton(body, "btnFeedColorsHelp", KImageHelp);
     btnFeedColorsHelp->setText(QStringLiteral("?"));
     for (QToolButton* b : {imgEdFeedEditOK, imgEdFeedCancel, btnEdFeedPrint, btnEdFeedEmail, btntsFeedHelp, btnFeedColorsHelp}) {
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

@@ -97,7 +97,7 @@ void TfrmFeedListInfo::BuildNewFeedPage()
         auto* line = new QHBoxLayout;
         row.Button->setMinimumWidth(320);
         line->addWidget(row.Button);
-        auto* help = NewFeedButton(paSelectNewFeedEntryMode, row.Name, QStringLiteral("?"), 27);
+        auto* help = NewFeedButton(paSelectNewFeedEntryMode, row.Name, QStringLiteral("?"), KImageHelp);
         help->setToolTip(T("HelpTxt"));
         help->setAccessibleName(T("HelpTxt") + QStringLiteral(": ") + row.Button->text());
         const TFeedListHelp target = row.Help;
@@ -143,9 +143,9 @@ void TfrmFeedListInfo::BuildNewFeedPage()
     edNewFeedFeedName->setObjectName(QStringLiteral("edNewFeedFeedName"));
     edNewFeedFeedName->setValidator(edNewEditFeedName->validator());
     nameLabel->setBuddy(edNewFeedFeedName);
-    auto* nameOK = NewFeedButton(paNewFeedName, "btnNewFeedFeedNameOK", QStringLiteral("OK"), 26);
+    auto* nameOK = NewFeedButton(paNewFeedName, "btnNewFeedFeedNameOK", QStringLiteral("OK"), 3);
     auto* clearName = NewFeedButton(paNewFeedName, "btnClearFeedName", T("ResetTxt"));
-    auto* cancelProcess = NewFeedButton(paNewFeedName, "btnCancelProcess", T("CancelTxt"), 28);
+    auto* cancelProcess = NewFeedButton(paNewFeedName, "btnCancelProcess", T("CancelTxt"), 2);
     nameRow->addWidget(nameLabel);
     nameRow->addWidget(edNewFeedFeedName, 1);
     nameRow->addWidget(nameOK);
@@ -183,8 +183,8 @@ void TfrmFeedListInfo::BuildNewFeedPage()
     auto* readyRow = new QHBoxLayout(paNewFeedReady);
     lblTemplateFeedSelected = new QLabel(paNewFeedReady);
     lblTemplateFeedSelected->setObjectName(QStringLiteral("lblTemplateFeedSelected"));
-    btnNewFeedInfoReady = NewFeedButton(paNewFeedReady, "btnNewFeedInfoReady", T("ReadyTxt"), 26);
-    auto* cancelNew = NewFeedButton(paNewFeedReady, "btnCancelNewFeed", T("CancelTxt"), 28);
+    btnNewFeedInfoReady = NewFeedButton(paNewFeedReady, "btnNewFeedInfoReady", T("ReadyTxt"), 3);
+    auto* cancelNew = NewFeedButton(paNewFeedReady, "btnCancelNewFeed", T("CancelTxt"), 2);
     readyRow->addWidget(lblTemplateFeedSelected, 1);
     readyRow->addWidget(btnNewFeedInfoReady);
     readyRow->addWidget(cancelNew);

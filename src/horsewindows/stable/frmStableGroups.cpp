@@ -249,7 +249,7 @@ void TStableGroupPages::BuildGroupsTab()
     editor->addLayout(form);
     auto* editorBar = new QHBoxLayout;
     btnEditHorseGroupDone =
-        GroupButton("btnEditHorseGroupDone", QStringLiteral("Save activity data"), 95, paGroupHorseActivityData, editorBar);
+        GroupButton("btnEditHorseGroupDone", QStringLiteral("Save activity data"), 3, paGroupHorseActivityData, editorBar);
     btnEditHorseProperties = GroupButton("btnEditHorseProperties", QStringLiteral("Edit Horse Properties"), 26,
                                          paGroupHorseActivityData, editorBar);
     btnEditHorseActivityCancel = GroupButton("btnEditHorseActivityCancel", QStringLiteral(" Cancel edit"), 12,
@@ -287,7 +287,7 @@ void TStableGroupPages::BuildReportTab(QWidget* Tab, QLabel*& Header, QLabel*& L
     Label->setObjectName(QString::fromLatin1(LabelName));
     Label->setTextFormat(Qt::PlainText);
     bar->addWidget(Label, 1);
-    Done = GroupButton(DoneName, QString(), 95, Tab, bar);
+    Done = GroupButton(DoneName, QString(), 3, Tab, bar);
     Print = GroupButton(PrintName, QString(), -1, Tab, bar);
     Copy = GroupButton(CopyName, QString(), 10, Tab, bar);
     layout->addLayout(bar);

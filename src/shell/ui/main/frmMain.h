@@ -284,7 +284,6 @@ private:
     void ApplyControlState();
     QAction* AddCommand(QMenu* Menu, const char* Name, std::function<void()> Run);
     QAction* ToolCommand(const char* Name, int Image, std::function<void()> Run);
-    QAction* ToolCommand(const char* Name, const QString& Letter, const QColor& Colour, std::function<void()> Run);
     QMdiSubWindow* SubWindowOf(QWidget* Window);
     // Closes every inner window, last to first; false when one stayed open.
     bool CloseAllInnerWindows();
