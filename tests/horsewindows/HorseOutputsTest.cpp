@@ -10,6 +10,7 @@
 #include "foundation/text/FormatSettings.h"
 #include "foundation/text/TextFileCodec.h"
 #include "foundation/ui/frmEditDlg.h"
+#include "horsewindows/horse/frmHorseBodyWeight.h"
 #include "horsewindows/horse/frmHorseFeeding.h"
 #include "horsewindows/horse/frmHorseOutputs.h"
 #include "horsewindows/horse/frmHorseRation.h"

@@ -136,6 +136,7 @@ TfrmHorse::TfrmHorse(QMdiArea& Area, THorse* HP, THorseStableWindowBook* Book)
     BuildPageFlow();
     FOutputs->ConnectPageButtons();
     FormShow();
+    UpdateEmailUI();
 }
 
 TfrmHorse::~TfrmHorse() = default;
@@ -616,11 +617,14 @@ void TfrmHorse::ShowAllocateFeedPage() { FFeeding->ShowAllocateFeedPage(); }
 void TfrmHorse::UpdateEmailUI()
 {
     // The report pages' e-mail buttons, as far as their pages are there.
-    const bool enabled = EmailChannel() != 0;
+    const bool enabled = EmailReportsEnabled(EmailChannel());
     for (const char* name : {"btnEmail_RationGraphics", "btnEmail_FeedNutrientContribution", "btnEmail_Treatment",
-                             "btnEmail_Ration", "btnEmail_Requirement", "btnEmail_BodyWeight"})
+                             "btnEmail_Ration", "btnEmail_Requirement", "btnEmail_BodyWeight",
+                             "btnEmail_RationUrlAndQRCode"})
         for (QAbstractButton* b : findChildren<QAbstractButton*>(QString::fromLatin1(name)))
             b->setEnabled(enabled);
+    for (QAction* a : findChildren<QAction*>(QStringLiteral("miEmailRation")))
+        a->setEnabled(MailWindowEnabled(EmailChannel()));
 }
 
 std::vector<TfrmHorse::TCaptionRow> TfrmHorse::CaptionRows() const

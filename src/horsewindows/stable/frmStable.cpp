@@ -579,6 +579,8 @@ void TfrmStableInfo::SetControlVisibility()
     if (!FOS)
         return;
     btnDeleteHorse->setVisible(FOS->ActiveHorseCount() > 0);
+    btnEmail_Stableinfo->setEnabled(MailWindowEnabled(EmailChannel()));
+    miStableEmail->setEnabled(MailWindowEnabled(EmailChannel()));
     miStableCreateHorse->setVisible(false);
     miStableHorses->menuAction()->setVisible(miStableCreateHorse->isVisible() || miStableImportHorse->isVisible() ||
                                              miStableExportHorse->isVisible());
