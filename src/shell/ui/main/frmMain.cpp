@@ -2,6 +2,8 @@
 
 #include "foundation/translation/Countries.h"
 #include "shell/commands/uControlState.h"
+#include "shell/commands/uLanguageChange.h"
+#include "shell/prefs/LastUsedLanguage.h"
 #include "shell/ui/find/frmFindHorse.h"
 #include "shell/ui/overview/uServerOverview.h"
 #include "shell/ui/webhorse/frmWebHorseCenter.h"
@@ -80,6 +82,11 @@ Tmainform::Tmainform(std::unique_ptr<TStartupSequence> Sequence, QWidget* parent
 void Tmainform::FormCreate()
 {
     FOutcome = FSequence->FormCreate();
+    // The language the user left the program in.
+    if (const int language = LanguageToRestore(GUserPreferences(), GLanguageOrganizer().get())) {
+        ApplyLanguageCountry(language, *FTree);
+        FOutcome.TranslationLanguages = TranslationLanguageList(UserAccount().Country, language);
+    }
     ApplyOutcome();
     Oversett();
 }

@@ -1,0 +1,46 @@
+// The language the user leaves the program in comes back at the next start: the close
+// stores it in UserPreferences.xml and the start takes it up again.
+#include "common/ProgramStartTest.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/settings/UserPreferences.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+
+#include <QComboBox>
+#include <QDockWidget>
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString PreferencesFile() { return TPreferences::UserDataFolder() + QStringLiteral("UserPreferences.xml"); }
+
+class LastUsedLanguageTest : public TProgramStartTest {};
+
+TEST_F(LastUsedLanguageTest, TheLanguageLeftAtTheCloseIsTheLanguageOfTheNextStart)
+{
+    // An earlier run ended in Norwegian; the account's country is the United Kingdom.
+    TUserPreferences earlier;
+    earlier.InitializeDefault();
+    earlier.SetLastUsedActiveLanguageID(47);
+    earlier.SaveToXMLFile(PreferencesFile());
+
+    Tmainform& main = Started();
+    TRecordingNotifier notifier; // the close's questions (the program's own notifier is installed by now)
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(GLanguageOrganizer());
+    EXPECT_EQ(GLanguageOrganizer()->ActiveCountry(), 47);
+    EXPECT_EQ(main.cbTranslate->currentText(), QStringLiteral("Norge"));
+    EXPECT_EQ(T("FileTxt"), QStringLiteral("Fil"));
+    EXPECT_EQ(main.dockSystemInfo->windowTitle(), QStringLiteral("Systeminformasjon"));
+
+    // The user goes back to English and closes: the file keeps English for the next start.
+    main.cbTranslate->setCurrentIndex(main.cbTranslate->findText(QStringLiteral("United Kingdom")));
+    ASSERT_EQ(GLanguageOrganizer()->ActiveCountry(), 44);
+    main.close();
+    const QString written = QString::fromUtf8(ReadFileBytes(PreferencesFile()));
+    EXPECT_TRUE(written.contains(QStringLiteral("<LastUsedActiveLanguageID>44</LastUsedActiveLanguageID>")))
+        << written.toStdString();
+}
+
+} // namespace
