@@ -291,6 +291,9 @@ void Tmainform::FitObjectTreeDock()
         wanted = qMin(wanted, width() / 3);
     }
     resizeDocks({dockObjectTree}, {qMax(wanted, least)}, Qt::Horizontal);
+    // The system information panel as wide as the user left it.
+    if (const int info = GUserPreferences() ? GUserPreferences()->SystemInfoWidth() : 0; info > 0)
+        resizeDocks({dockSystemInfo}, {qMin(info, width() / 3)}, Qt::Horizontal);
 }
 
 void Tmainform::SetAutosaveEnabled(bool Enabled)

@@ -224,7 +224,8 @@ public:
     QSize ScreenSize() override;
     int ObjectTreeWidth() override;
     // The tree's dock at the width the user left (at most half the window), else wide
-    // enough for the shown names, at most a third of the window.
+    // enough for the shown names, at most a third of the window; the system information
+    // panel at the width the user left (at most a third of the window).
     void FitObjectTreeDock();
     void SaveUserSettings() override;
     void ReleaseTransportStables() override;

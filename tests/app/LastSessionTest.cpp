@@ -1,5 +1,5 @@
-// The language the user leaves the program in comes back at the next start: the close
-// stores it in UserPreferences.xml and the start takes it up again.
+// What the user leaves the program with comes back at the next start: the close stores
+// the language and the side panel's width in UserPreferences.xml, the start takes them up.
 #include "common/ProgramStartTest.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/settings/UserPreferences.h"
@@ -15,9 +15,9 @@ namespace {
 
 QString PreferencesFile() { return TPreferences::UserDataFolder() + QStringLiteral("UserPreferences.xml"); }
 
-class LastUsedLanguageTest : public TProgramStartTest {};
+class LastSessionTest : public TProgramStartTest {};
 
-TEST_F(LastUsedLanguageTest, TheLanguageLeftAtTheCloseIsTheLanguageOfTheNextStart)
+TEST_F(LastSessionTest, TheLanguageLeftAtTheCloseIsTheLanguageOfTheNextStart)
 {
     // An earlier run ended in Norwegian; the account's country is the United Kingdom.
     TUserPreferences earlier;
@@ -41,6 +41,28 @@ TEST_F(LastUsedLanguageTest, TheLanguageLeftAtTheCloseIsTheLanguageOfTheNextStar
     const QString written = QString::fromUtf8(ReadFileBytes(PreferencesFile()));
     EXPECT_TRUE(written.contains(QStringLiteral("<LastUsedActiveLanguageID>44</LastUsedActiveLanguageID>")))
         << written.toStdString();
+}
+
+TEST_F(LastSessionTest, TheSystemInformationPanelKeepsTheWidthTheUserLeft)
+{
+    TUserPreferences earlier;
+    earlier.InitializeDefault();
+    earlier.SetSystemInfoWidth(333);
+    earlier.SaveToXMLFile(PreferencesFile());
+
+    Tmainform& main = Started();
+    QCoreApplication::processEvents();
+    TRecordingNotifier notifier;
+    ASSERT_GE(main.width(), 1000);
+    EXPECT_EQ(main.dockSystemInfo->width(), 333);
+
+    // The user drags it narrower; the close keeps that width for the next start.
+    main.resizeDocks({main.dockSystemInfo}, {287}, Qt::Horizontal);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main.dockSystemInfo->width(), 287);
+    main.close();
+    const QString written = QString::fromUtf8(ReadFileBytes(PreferencesFile()));
+    EXPECT_TRUE(written.contains(QStringLiteral("<SystemInfoWidth>287</SystemInfoWidth>"))) << written.toStdString();
 }
 
 } // namespace
