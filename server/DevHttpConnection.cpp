@@ -4,6 +4,8 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
+
 namespace {
 
 QByteArray ReasonPhrase(int status)
@@ -47,10 +49,13 @@ void TDevHttpConnection::ReadSocket()
     if (!FSocket)
         return;
     if (FDraining) {
-        // After a refusal: read and drop, so the client sees the answer, not a reset.
+        // After a refusal: read and drop, so the client sees the answer, not a reset; a
+        // client still sending is not idle.
         FDrained += FSocket->readAll().size();
-        if (FDrained > 4 * MaxBodySize)
+        if (FDrained > FDrainLimit)
             FSocket->abort();
+        else
+            FIdle.start(std::min(FIdleMs, 10000));
         return;
     }
     FIdle.start(FIdleMs);
@@ -131,6 +136,8 @@ void TDevHttpConnection::ShutdownWhenWritten()
 
 void TDevHttpConnection::Refuse(int status, const QString& message)
 {
+    // The body the client announced is still on its way: all of it is read and dropped.
+    FDrainLimit = std::max(4 * MaxBodySize, std::min(FReader.DeclaredLength(), MaxDrain)) + MaxHeaderSize;
     FServer.LogRefusal(FMethod.isEmpty() ? QByteArray("-") : FMethod, FReader.Target(), status);
     TDevResponse response = TDevResponse::Error(status, message);
     if (status == 413) {

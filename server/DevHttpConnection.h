@@ -3,7 +3,8 @@
 // (Content-Length or chunked bodies, pipelined requests), hands each whole request to the
 // server and writes the answer. Limits: a header block of 64 KB, a body of 32 MB (413,
 // answered from the headers or while the chunks arrive, the rest of the body read and
-// dropped, never kept); a malformed request or chunked body gets 400. The connection
+// dropped, never kept: up to its Content-Length, at most 4 GB, so that the client reads
+// the answer rather than a reset); a malformed request or chunked body gets 400. The connection
 // closes after an answer when the client asked for it (Connection: close, HTTP/1.0
 // without keep-alive), after a refused request, and after IdleMs without a request.
 
@@ -23,6 +24,8 @@ class TDevHttpConnection final : public QObject {
 public:
     static constexpr qint64 MaxBodySize = TDevRequestReader::MaxBodySize;
     static constexpr qint64 MaxHeaderSize = TDevRequestReader::MaxHeaderSize;
+    // The most a refused request's body is read and dropped for.
+    static constexpr qint64 MaxDrain = 4LL * 1024 * 1024 * 1024;
 
     TDevHttpConnection(TDevServer& server, QTcpSocket* socket, int idleMs);
 
@@ -49,5 +52,6 @@ private:
     bool FDraining = false;  // the answer closed the connection: what comes is dropped
     QByteArray FMethod;      // of the request being answered
     qint64 FDrained = 0;
+    qint64 FDrainLimit = 4 * MaxBodySize; // beyond it a client that keeps sending is cut off
     bool FHalfClosed = false;
 };

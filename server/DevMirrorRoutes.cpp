@@ -202,7 +202,7 @@ int IdParam(const TDevRequest& request, const char* name)
 
 class TMirrorRoutes {
 public:
-    TMirrorRoutes(TDevServer& server) : FStore(server.StateFolder(QStringLiteral("mirror"))) {}
+    TMirrorRoutes(TDevServer& server) : FServer(server), FStore(server.StateFolder(QStringLiteral("mirror"))) {}
 
     TDevResponse Saved(int user, const TDevResponse& success)
     {
@@ -460,11 +460,25 @@ public:
         return Saved(owner, NoContent());
     }
 
+    // A page is published under its object's external ID. The first post is taken from
+    // whoever knows the ID (128 random bits, sent only to the owner); a replacement only
+    // with the owner's token in the query item "owner" (a path token of the owner). A
+    // token that is sent must be the owner's.
     TDevResponse PostPage(const QString& kind, const TDevRequest& request)
     {
         const QString ext = request.Params.value(QStringLiteral("external"));
-        if (!FStore.HasExtID(kind, ext))
+        const int owner = FStore.OwnerOfExtID(kind, ext);
+        if (owner < 0)
             return TDevResponse::Error(404, QStringLiteral("No %1 with that external ID").arg(kind));
+        const QString token = request.Query.queryItemValue(QStringLiteral("owner"));
+        if (!token.isEmpty() || FStore.HasPage(kind, ext)) {
+            int sender = 0;
+            QString why;
+            if (!FServer.ReadUserToken(QStringLiteral("token"), token, sender, why))
+                return TDevResponse::Error(403, QStringLiteral("Only the page's owner replaces it: ") + why);
+            if (sender != owner)
+                return TDevResponse::Error(403, QStringLiteral("The page belongs to another user"));
+        }
         if (!FStore.SavePage(kind, ext, request.Body))
             return TDevResponse::Error(500, QStringLiteral("Cannot store the page"));
         return TDevResponse::Json("{\"result\": \"created\"}", 201);
@@ -479,6 +493,7 @@ public:
     }
 
 private:
+    TDevServer& FServer;
     TDevStore FStore;
 };
 

@@ -196,6 +196,7 @@ bool TDevRequestReader::ReadHead()
         return false;
     }
     FKeepAlive = http10 ? connection.contains("keep-alive") : !connection.contains("close");
+    FDeclaredLength = lengthSeen ? length : -1;
     if (length > MaxBodySize) {
         Refuse(413, QStringLiteral("The body is larger than 32 MB"));
         return false;

@@ -35,6 +35,8 @@ public:
     // HTTP/1.1 closes with "close").
     bool KeepAlive() const { return FKeepAlive; }
     int RefusalStatus() const { return FRefusalStatus; }
+    // The Content-Length of the request read or refused last; -1 without one.
+    qint64 DeclaredLength() const { return FDeclaredLength; }
     const QString& RefusalMessage() const { return FRefusalMessage; }
     // Bytes received and not read yet.
     bool HasBuffered() const { return !FBuffer.isEmpty(); }
@@ -54,6 +56,7 @@ private:
     QByteArray FContentType;
     QByteArray FBody;
     qint64 FRemaining = 0;
+    qint64 FDeclaredLength = -1;
     bool FKeepAlive = true;
     bool FContinue = false;
     int FRefusalStatus = 0;

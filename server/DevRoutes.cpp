@@ -11,6 +11,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace {
 
 // Paths of the endpoint table whose answers are added by the areas that use them.
@@ -71,16 +73,78 @@ TDevResponse NotBuiltYet(const TDevRequest& request)
                                         + request.Path);
 }
 
-// POST use_log/add/<user>/<token4>/: the usage report. Each raw body is kept as sent
-// (use_log/raw/<user>/<n>.body, numbered from 1); a byte-order mark and line ends around
-// the JSON are dropped before it is read; the report goes one JSON line per report to
-// use_log/<user>.jsonl.
+// The usage log's limits: a report larger than KMaxUsageReport is refused (413); each
+// user's log keeps its newest entries within KMaxUsageLog bytes and its newest
+// KMaxRawUsageReports raw bodies.
+constexpr qint64 KMaxUsageReport = 64 * 1024;
+constexpr qint64 KMaxUsageLog = 1024 * 1024;
+constexpr int KMaxRawUsageReports = 100;
+
+// Appends Entry as one JSON line to the user's log; a log past its limit keeps its newest
+// lines within half the limit.
+bool AppendUsageEntry(TDevServer& server, int user, const QJsonObject& entry)
+{
+    const QString fileName = QDir(server.StateFolder("use_log")).filePath(QStringLiteral("%1.jsonl").arg(user));
+    QFile file(fileName);
+    if (!file.open(QIODevice::Append))
+        return false;
+    const QByteArray line = QJsonDocument(entry).toJson(QJsonDocument::Compact) + "\n";
+    if (file.write(line) != line.size())
+        return false;
+    file.close();
+    if (file.size() <= KMaxUsageLog)
+        return true;
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray log = file.readAll();
+    file.close();
+    qsizetype cut = 0;
+    while (log.size() - cut > KMaxUsageLog / 2) {
+        const qsizetype end = log.indexOf('\n', cut);
+        if (end < 0 || end + 1 >= log.size())
+            break;
+        cut = end + 1;
+    }
+    return SaveFileAtomically(fileName, log.mid(cut));
+}
+
+// Keeps Body as the user's next raw report (use_log/raw/<user>/<n>.body, n one above the
+// highest kept, from 1); only the newest KMaxRawUsageReports stay.
+bool KeepRawUsageReport(TDevServer& server, int user, const QByteArray& body)
+{
+    QDir raw(server.StateFolder(QStringLiteral("use_log/raw/%1").arg(user)));
+    QList<int> numbers;
+    for (const QString& name : raw.entryList({QStringLiteral("*.body")}, QDir::Files)) {
+        bool ok = false;
+        const int n = name.chopped(5).toInt(&ok);
+        if (ok)
+            numbers << n;
+    }
+    std::sort(numbers.begin(), numbers.end());
+    const int next = numbers.isEmpty() ? 1 : numbers.last() + 1;
+    if (!SaveFileAtomically(raw.filePath(QStringLiteral("%1.body").arg(next)), body))
+        return false;
+    for (qsizetype i = 0; i + KMaxRawUsageReports - 1 < numbers.size(); ++i)
+        QFile::remove(raw.filePath(QStringLiteral("%1.body").arg(numbers[i])));
+    return true;
+}
+
+// POST use_log/add/<user>/<token4>/: the usage report. A byte-order mark and line ends
+// around the JSON are dropped before it is read; the report goes one JSON line per report
+// to use_log/<user>.jsonl and its raw body is kept as sent (KeepRawUsageReport). A refused
+// report is logged without its body: its time, size and reason.
 TDevResponse AddUsage(TDevServer& server, const TDevRequest& request)
 {
-    const QDir raw(server.StateFolder(QStringLiteral("use_log/raw/%1").arg(request.UserID)));
-    const int number = static_cast<int>(raw.entryList({QStringLiteral("*.body")}, QDir::Files).size()) + 1;
-    if (!SaveFileAtomically(raw.filePath(QStringLiteral("%1.body").arg(number)), request.Body))
-        return TDevResponse::Error(500, QStringLiteral("Cannot keep the usage report"));
+    const auto refuse = [&server, &request](int Status, const QString& Reason) {
+        QJsonObject entry;
+        entry.insert("Received", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+        entry.insert("Refused", Reason);
+        entry.insert("Bytes", double(request.Body.size()));
+        AppendUsageEntry(server, request.UserID, entry);
+        return TDevResponse::Error(Status, Reason);
+    };
+    if (request.Body.size() > KMaxUsageReport)
+        return refuse(413, QStringLiteral("A usage report is at most %1 bytes").arg(KMaxUsageReport));
     QByteArray text = request.Body;
     if (text.startsWith("\xEF\xBB\xBF"))
         text.remove(0, 3);
@@ -89,16 +153,14 @@ TDevResponse AddUsage(TDevServer& server, const TDevRequest& request)
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
     if (!doc.isObject())
-        return TDevResponse::Error(400, QStringLiteral("The usage report is not a JSON object: ")
-                                            + error.errorString());
+        return refuse(400, QStringLiteral("The usage report is not a JSON object: ") + error.errorString());
+    if (!KeepRawUsageReport(server, request.UserID, request.Body))
+        return TDevResponse::Error(500, QStringLiteral("Cannot keep the usage report"));
     QJsonObject entry;
     entry.insert("Received", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
     entry.insert("Report", doc.object());
-    QFile log(QDir(server.StateFolder("use_log"))
-                  .filePath(QStringLiteral("%1.jsonl").arg(request.UserID)));
-    if (!log.open(QIODevice::Append))
+    if (!AppendUsageEntry(server, request.UserID, entry))
         return TDevResponse::Error(500, QStringLiteral("Cannot store the usage report"));
-    log.write(QJsonDocument(entry).toJson(QJsonDocument::Compact) + "\n");
     return TDevResponse::Json("{\"result\": \"ok\"}");
 }
 

@@ -175,6 +175,23 @@ QString TDevServer::StateFolder(const QString& relative) const
     return folder;
 }
 
+bool TDevServer::ReadUserToken(const QString& kind, const QString& token, int& user, QString& why) const
+{
+    TDevTokenValue value;
+    if (token.isEmpty()) {
+        why = QStringLiteral("no token");
+        return false;
+    }
+    if (!FTokens->Read(kind, token, value, why))
+        return false;
+    if (!FUsers.Has(value.UserID)) {
+        why = QStringLiteral("unknown user %1").arg(value.UserID);
+        return false;
+    }
+    user = value.UserID;
+    return true;
+}
+
 int TDevServer::LiteralScore(const TRoute& route, const TDevRequest& request) const
 {
     if (!route.Method.isEmpty() && route.Method != request.Method)

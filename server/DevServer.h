@@ -113,6 +113,9 @@ public:
 
     // A folder of the state tree, created when missing.
     QString StateFolder(const QString& relative) const;
+    // A token sent outside the path (a query item, a form field) read as the placeholder
+    // Kind reads it ("token", "webtoken" ...): the known user it carries, or false with Why.
+    bool ReadUserToken(const QString& kind, const QString& token, int& user, QString& why) const;
 
     // Answers a whole request read by Connection (faults, dispatch, log line); Close: the
     // connection closes after the answer.

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -71,9 +72,10 @@ TDevStable StableFromJson(const QJsonObject& o)
     return s;
 }
 
+// 32 hexadecimal digits (8 in a store written before the IDs grew to 128 bits).
 bool IsExtID(const QString& text)
 {
-    static const QRegularExpression form(QStringLiteral("^[0-9a-f]{8}$"));
+    static const QRegularExpression form(QStringLiteral("^([0-9a-f]{8}|[0-9a-f]{32})$"));
     return form.match(text).hasMatch();
 }
 
@@ -162,22 +164,24 @@ TDevRation* TDevStore::FindRation(int id, int& owner, TDevMirrorHorse** horse)
     return nullptr;
 }
 
-bool TDevStore::HasExtID(const QString& kind, const QString& extID)
+bool TDevStore::HasExtID(const QString& kind, const QString& extID) { return OwnerOfExtID(kind, extID) >= 0; }
+
+int TDevStore::OwnerOfExtID(const QString& kind, const QString& extID)
 {
     Load();
-    for (const QList<TDevStable>& stables : FUsers)
-        for (const TDevStable& s : stables) {
+    for (auto it = FUsers.cbegin(); it != FUsers.cend(); ++it)
+        for (const TDevStable& s : it.value()) {
             if (kind == QLatin1String("stable") && s.ExtID == extID)
-                return true;
+                return it.key();
             for (const TDevMirrorHorse& h : s.Horses) {
                 if (kind == QLatin1String("horse") && h.ExtID == extID)
-                    return true;
+                    return it.key();
                 for (const TDevRation& r : h.Rations)
                     if (kind == QLatin1String("ration") && r.ExtID == extID)
-                        return true;
+                        return it.key();
             }
         }
-    return false;
+    return -1;
 }
 
 int TDevStore::NewID()
@@ -188,8 +192,11 @@ int TDevStore::NewID()
 
 QString TDevStore::NewExtID()
 {
+    // 128 random bits: a page's address is public, so its ID must not be guessed.
     for (;;) {
-        const QString id = QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+        quint32 words[4];
+        QRandomGenerator::system()->fillRange(words);
+        const QString id = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex());
         if (!HasExtID("stable", id) && !HasExtID("horse", id) && !HasExtID("ration", id))
             return id;
     }
@@ -212,6 +219,11 @@ bool TDevStore::SavePage(const QString& kind, const QString& extID, const QByteA
     const QString folder = QDir(FFolder).filePath(QStringLiteral("pages/") + kind);
     QDir().mkpath(folder);
     return SaveFileAtomically(QDir(folder).filePath(extID + QStringLiteral(".html")), html);
+}
+
+bool TDevStore::HasPage(const QString& kind, const QString& extID) const
+{
+    return IsExtID(extID) && QFileInfo::exists(QDir(FFolder).filePath(QStringLiteral("pages/%1/%2.html").arg(kind, extID)));
 }
 
 bool TDevStore::ReadPage(const QString& kind, const QString& extID, QByteArray& html) const

@@ -4,7 +4,8 @@
 // after every change), mirror/pages/<stable|horse|ration>/<ext_id>.html.
 //
 // Server IDs are positive and unique over all users and all three kinds; external IDs are
-// eight random hexadecimal digits, unique as well.
+// 128 random bits as 32 hexadecimal digits, unique as well (a store of older runs may
+// hold IDs of eight digits).
 
 #include <QDate>
 #include <QJsonArray>
@@ -49,6 +50,8 @@ public:
     TDevRation* FindRation(int id, int& owner, TDevMirrorHorse** horse = nullptr);
     // Whether an object of Kind ("stable", "horse", "ration") has the external ID.
     bool HasExtID(const QString& kind, const QString& extID);
+    // The user holding the object of Kind with the external ID; -1 when none.
+    int OwnerOfExtID(const QString& kind, const QString& extID);
 
     int NewID();
     QString NewExtID();
@@ -57,6 +60,8 @@ public:
 
     bool SavePage(const QString& kind, const QString& extID, const QByteArray& html);
     bool ReadPage(const QString& kind, const QString& extID, QByteArray& html) const;
+    // Whether a page of Kind is stored under the external ID.
+    bool HasPage(const QString& kind, const QString& extID) const;
 
 private:
     void Load();

@@ -3,8 +3,8 @@
 // They live in the state folder (webhorses/index.json with one overview record and the
 // owning user per horse, webhorses/<horse_id>.xml the document with the root Horse),
 // seeded at start from the data folder's webhorses/ (written by make_webhorses.py), each
-// sample horse under a new random ID (the protocol's get and hand-over routes carry no
-// token: the ID is all that guards a horse).
+// sample horse under a new random ID (the protocol's get route carries no token: the ID is
+// all that guards a horse; the hand-over route takes the sender's token in its form).
 
 #include "DevMultipart.h"
 #include "DevServer.h"
@@ -176,8 +176,10 @@ TDevResponse Get(TDevWebHorses& store, const TDevServer&, const TDevRequest& req
     return TDevResponse::Error(404, QStringLiteral("No such web horse"));
 }
 
-// Multipart "HorseID" and "UserID": a user's ID takes the horse over for that user
-// (consultant = the user's name, handled_date = today); "0" gives it back.
+// Multipart "HorseID", "UserID" and "Token": a user's ID takes the horse over for that user
+// (consultant = the user's name, handled_date = today); "0" gives it back. Token is the
+// sender's web-horse token (as in the list's path): only the user the horse was
+// registered for hands it over, and only to themselves or back.
 TDevResponse UpdateConsultant(TDevWebHorses& store, const TDevServer& server, const TDevRequest& request)
 {
     QMap<QString, TDevFormPart> parts;
@@ -186,16 +188,24 @@ TDevResponse UpdateConsultant(TDevWebHorses& store, const TDevServer& server, co
         return TDevResponse::Error(400, why);
     if (!parts.contains(QStringLiteral("HorseID")) || !parts.contains(QStringLiteral("UserID")))
         return TDevResponse::Error(400, QStringLiteral("The form needs the fields HorseID and UserID"));
+    int sender = 0;
+    if (!server.ReadUserToken(QStringLiteral("webtoken"),
+                              QString::fromUtf8(parts.value(QStringLiteral("Token")).Data).trimmed(), sender, why))
+        return TDevResponse::Error(403, QStringLiteral("The sender's token is refused: ") + why);
     const QString id = QString::fromUtf8(parts.value(QStringLiteral("HorseID")).Data).trimmed();
     bool ok = false;
     const int user = QString::fromUtf8(parts.value(QStringLiteral("UserID")).Data).trimmed().toInt(&ok);
     if (!ok || (user != 0 && !server.Users().Has(user)))
         return TDevResponse::Error(400, QStringLiteral("UserID is neither 0 nor a known user"));
+    if (user != 0 && user != sender)
+        return TDevResponse::Error(403, QStringLiteral("A horse is taken over only by the sender"));
     QJsonArray records = store.Records();
     for (qsizetype i = 0; i < records.size(); ++i) {
         QJsonObject r = records[i].toObject();
         if (r.value("horse_id").toString() != id)
             continue;
+        if (r.value("user").toInt() != sender)
+            return TDevResponse::Error(403, QStringLiteral("The web horse is registered for another user"));
         r.insert("consultant", user == 0 ? QString() : server.Users().Find(user)->Name);
         r.insert("handled_date", user == 0 ? QString() : QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
         records[i] = r;

@@ -10,13 +10,18 @@
 #include "common/TempDataRoot.h"
 #include "common/TestFiles.h"
 #include "foundation/settings/UserAccount.h"
+#include "foundation/settings/uLogs.h"
 #include "common/UserDataFixture.h"
 #include "shell/ui/main/frmMain.h"
 #include "shell/ui/splash/frmSplash.h"
 #include "shell/tree/uMainTree.h"
 #include "shell/tree/uObjectTree.h"
 #include "shell/startup/uSingleInstanceGuard.h"
+#include "register/horse/uHorse.h"
+#include "register/stable/uStable.h"
+#include "register/stable/uStableCollection.h"
 #include "register/stable/uUserData.h"
+#include "register/ui/horse/uHorseStableWindowBook.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -26,10 +31,14 @@
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTimer>
+#include <QWebEngineView>
+
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +50,13 @@ constexpr char KChildPort[] = "LYNVALE_APP_CHILD_PORT";
 constexpr char KChildStartFile[] = "LYNVALE_APP_CHILD_START_FILE";
 // A text: a message box whose text holds it is answered Yes (every other question No).
 constexpr char KChildYesTo[] = "LYNVALE_APP_CHILD_YES_TO";
+// Set: before closing, the child shows a page in a web view and records when it loaded.
+constexpr char KChildWebView[] = "LYNVALE_APP_CHILD_WEB_VIEW";
+// A horse's name: instead of closing, the user opens that horse's window, writes
+// KSavedDescription into its description, presses the window's save, writes saved.txt
+// and waits (to be killed).
+constexpr char KChildSaveHorse[] = "LYNVALE_APP_CHILD_SAVE_HORSE";
+const QString KSavedDescription = QStringLiteral("White blaze, saved before the power cut");
 
 // Text on one line.
 QString OneLine(QString Text) { return Text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' '); }
@@ -95,7 +111,17 @@ private:
                 return;
             }
             if (auto* main = qobject_cast<Tmainform*>(w); main && FSecondPhaseDone && !FClosed) {
+                if (qEnvironmentVariableIsSet(KChildWebView) && !FWebViewDone) {
+                    ShowWebView(main);
+                    return;
+                }
                 FClosed = true;
+                const QString saveHorse = qEnvironmentVariable(KChildSaveHorse);
+                if (!saveHorse.isEmpty()) {
+                    // Outside this slot: the save's message box is answered by the timer.
+                    QTimer::singleShot(0, main, [this, saveHorse] { SaveHorse(saveHorse); });
+                    return;
+                }
                 QStringList lines;
                 WriteNodes(main->TreeServices().Tree(), QModelIndex(), 0, lines);
                 WriteFileBytes(FOutput + QStringLiteral("/nodes.txt"), lines.join(u'\n').toUtf8());
@@ -103,6 +129,31 @@ private:
                 return;
             }
         }
+    }
+
+    // Opens the horse's window, edits its description and presses the window's save.
+    void SaveHorse(const QString& Name)
+    {
+        THorse* horse = nullptr;
+        for (TStable* stable : GStableCollection().Stables())
+            if (THorse* h = stable->GetHorse(Name))
+                horse = h;
+        if (!horse) {
+            AppendLine(FOutput + QStringLiteral("/messages.txt"), QStringLiteral("no horse ") + Name);
+            return;
+        }
+        horse->ShowfrmHorseInfo();
+        QObject* window = RegisteredHorseStableWindowBook()->HorseWindowOf(horse);
+        auto* description = window ? window->findChild<QPlainTextEdit*>(QStringLiteral("meAvtegn")) : nullptr;
+        auto* save = window ? window->findChild<QAction*>(QStringLiteral("miSaveHorse")) : nullptr;
+        if (!description || !save) {
+            AppendLine(FOutput + QStringLiteral("/messages.txt"), QStringLiteral("no horse window"));
+            return;
+        }
+        description->setPlainText(KSavedDescription);
+        description->document()->setModified(true);
+        save->trigger();
+        WriteFileBytes(FOutput + QStringLiteral("/saved.txt"), "saved");
     }
 
     // Records the text of an open message box and answers No where it asks, else its
@@ -136,9 +187,28 @@ private:
         return false;
     }
 
+    // A page in a web view inside the main window; the close waits until it loaded.
+    void ShowWebView(QWidget* Parent)
+    {
+        if (FWebView)
+            return;
+        FWebView = new QWebEngineView(Parent);
+        connect(FWebView, &QWebEngineView::loadFinished, this, [this](bool Ok) {
+            AppendLine(FOutput + QStringLiteral("/webview.txt"), Ok ? QStringLiteral("loaded") : QStringLiteral("failed"));
+            for (const QString& line : ProgramLogLines())
+                if (line.contains(QStringLiteral("sandbox")))
+                    AppendLine(FOutput + QStringLiteral("/webview.txt"), QStringLiteral("logged"));
+            FWebViewDone = true;
+        });
+        FWebView->setHtml(QStringLiteral("<html><body><p>Lynvale</p></body></html>"));
+        FWebView->show();
+    }
+
     QString FOutput;
     QString FStartFile;
     QTimer FTimer;
+    QPointer<QWebEngineView> FWebView;
+    bool FWebViewDone = false;
     bool FSplashTold = false;
     bool FStartPressed = false;
     bool FSecondPhaseDone = false;
@@ -186,7 +256,8 @@ protected:
 
     // Starts a child with its output in Out/<Name>; Port is the stand-in's or a closed one.
     std::unique_ptr<QProcess> StartChild(const QString& Name, quint16 Port, const QString& StartFile = QString(),
-                                         const QString& YesTo = QString())
+                                         const QString& YesTo = QString(), bool WebView = false,
+                                         const QString& SaveHorse = QString())
     {
         QDir().mkpath(Out.filePath(Name));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -195,6 +266,13 @@ protected:
         env.insert(KChildPort, QString::number(Port));
         env.insert(KChildStartFile, StartFile);
         env.insert(KChildYesTo, YesTo);
+        env.insert(KChildSaveHorse, SaveHorse);
+        if (WebView) {
+            env.insert(KChildWebView, QStringLiteral("1"));
+            // The engine's flags as a user's session has them (the test main adds
+            // "--no-sandbox" only when there are none): the program itself must see to it.
+            env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu"));
+        }
         env.insert(QStringLiteral("HOME"), Root.Path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         // The child runs its one test whichever shard of the run started it.
@@ -292,6 +370,17 @@ TEST_F(ProgramEndToEndTest, OnlineTheProgramStartsReadsTheRegisterAndClosesWriti
     EXPECT_TRUE(logged(QStringLiteral("POST /use_log/add/"))) << log.join(u'\n').toStdString();
 }
 
+TEST_F(ProgramEndToEndTest, AWebViewOpensWithTheEnginesFlagsLeftToTheProgram)
+{
+    // Run as root (a container), the browser engine ends the process at its first web
+    // view unless the program turned its sandbox off.
+    auto child = StartChild(QStringLiteral("webview"), Server->Port(), QString(), QString(), true);
+    EXPECT_EQ(Finish(*child), 0);
+    // As root the program's log says why the sandbox is off; as another user nothing changed.
+    EXPECT_EQ(ReadText(Out.filePath(QStringLiteral("webview/webview.txt"))).trimmed(),
+              geteuid() == 0 ? QStringLiteral("loaded\nlogged") : QStringLiteral("loaded"));
+}
+
 TEST_F(ProgramEndToEndTest, OfflineAfterAnOnlineRunTheProgramWritesTheSameFiles)
 {
     // The online run leaves the offline copies, and the feed database is prepared for
@@ -374,4 +463,109 @@ TEST_F(ProgramEndToEndTest, AfterADamagedRegisterTheNewestAutomaticBackupIsOffer
         EXPECT_TRUE(nodes.split(u'\n').contains(QString::fromLatin1(stable))) << nodes.toStdString();
     EXPECT_FALSE(nodes.contains(QStringLiteral("Old Yard")));
     EXPECT_EQ(ReadFileBytes(UserDataFileName() + QStringLiteral("_Error")), damaged);
+}
+
+namespace {
+
+// The description UserData.xml holds for the horse Name; a null text without that horse.
+QString StoredDescription(const QString& Name)
+{
+    QDomDocument document;
+    if (!document.setContent(ReadFileBytes(UserDataFileName())))
+        return QStringLiteral("<unreadable>");
+    const QDomNodeList horses = document.elementsByTagName(QStringLiteral("Horse"));
+    for (int i = 0; i < horses.size(); ++i) {
+        const QDomElement horse = horses.at(i).toElement();
+        if (horse.firstChildElement(QStringLiteral("Name0")).text() == Name)
+            return horse.firstChildElement(QStringLiteral("HorseDescription")).text();
+    }
+    return QString();
+}
+
+} // namespace
+
+// "Save" on the horse window makes the change durable at once: the program killed right
+// after it (a power cut) leaves it in UserData.xml, and the next start keeps it.
+TEST_F(ProgramEndToEndTest, AHorseSavedInItsWindowSurvivesAKillAndTheNextStart)
+{
+    ASSERT_NE(StoredDescription(QStringLiteral("Mira")), KSavedDescription);
+    auto child = StartChild(QStringLiteral("save"), Server->Port(), QString(), QString(), false, QStringLiteral("Mira"));
+    const QString saved = Out.filePath(QStringLiteral("save/saved.txt"));
+    QDeadlineTimer deadline(240000);
+    while (!QFileInfo::exists(saved) && !deadline.hasExpired() && child->state() != QProcess::NotRunning)
+        child->waitForFinished(100);
+    ASSERT_TRUE(QFileInfo::exists(saved)) << ReadText(child->objectName()).toStdString() << "\nMessages:\n"
+                                          << ReadText(Out.filePath(QStringLiteral("save/messages.txt"))).toStdString();
+    child->kill(); // SIGKILL: nothing more runs in the program
+    child->waitForFinished();
+    const QString messages = ReadText(Out.filePath(QStringLiteral("save/messages.txt")));
+    EXPECT_TRUE(messages.contains(QStringLiteral("Mira ")) && messages.contains(QDir::toNativeSeparators(UserDataFileName())))
+        << messages.toStdString();
+    EXPECT_FALSE(messages.contains(TPreferences::TempFolder())) << messages.toStdString();
+    EXPECT_EQ(StoredDescription(QStringLiteral("Mira")).toStdString(), KSavedDescription.toStdString());
+
+    auto again = StartChild(QStringLiteral("again"), Server->Port());
+    EXPECT_EQ(Finish(*again), 0);
+    EXPECT_EQ(StoredDescription(QStringLiteral("Mira")).toStdString(), KSavedDescription.toStdString());
+}
+
+// Damaged files of the user's at start: each is told once, its bytes are kept under an
+// "_Error" name, and nothing else is lost: a quick-list file with another top element is
+// not replaced by an empty collection, a feed-list file that holds no list leaves the
+// folder, unreadable values (a weight in words, an amount in words) are not taken for 0
+// in silence. The next start says nothing more about them.
+TEST_F(ProgramEndToEndTest, DamagedFilesAreToldOnceAndKeptWhole)
+{
+    const QString feeds = TPreferences::ActiveSaveFolder() + QStringLiteral("Feeds/47/");
+    ASSERT_TRUE(QDir().mkpath(feeds));
+    const QString quick = feeds + QStringLiteral("UserFeedListCollection.xml");
+    const QString garbage = feeds + QStringLiteral("Garbage.xml");
+    const QString breeds = TPreferences::UserDataFolder() + QStringLiteral("UserBreeds.json");
+    const QByteArray otherRoot = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<FeedLists>\r\n  <FeedList><Name>SGF5</Name>"
+                                 "<FeedInfoList><FeedInfo><FeedID>12</FeedID><Kilo>2</Kilo></FeedInfo></FeedInfoList></FeedList>\r\n"
+                                 "</FeedLists>\r\n";
+    const QByteArray notAList = "<?xml version=\"1.0\"?>\r\n<FeedListNotes>\r\n  <Note>hay prices</Note>\r\n</FeedListNotes>\r\n";
+    const QByteArray heavy = "{\"breeds\": [{\"id\": \"-3\", \"name\": \"Fjord cross\", \"maleweight\": \"heavy\", "
+                             "\"femaleweight\": \"480\", \"bloodtype\": \"1\", \"namealias\": []}]}";
+    WriteFileBytes(quick, otherRoot);
+    WriteFileBytes(garbage, notAList);
+    WriteFileBytes(breeds, heavy);
+
+    auto first = StartChild(QStringLiteral("damaged"), Server->Port());
+    EXPECT_EQ(Finish(*first), 0);
+    const QString told = ReadText(Out.filePath(QStringLiteral("damaged/messages.txt")));
+    const auto count = [&told](const QString& Text) { return told.count(Text); };
+    EXPECT_EQ(count(quick + QStringLiteral("_Error")), 1) << told.toStdString();
+    EXPECT_EQ(count(garbage + QStringLiteral("_Error")), 1) << told.toStdString();
+    EXPECT_EQ(count(QStringLiteral("maleweight: heavy")), 1) << told.toStdString();
+    EXPECT_EQ(ReadFileBytes(quick + QStringLiteral("_Error")), otherRoot);
+    EXPECT_FALSE(QFileInfo::exists(quick)); // not replaced by an empty collection
+    EXPECT_EQ(ReadFileBytes(garbage + QStringLiteral("_Error")), notAList);
+    EXPECT_EQ(ReadFileBytes(breeds + QStringLiteral("_Error")), heavy);
+    ExpectTheRunsFiles(QStringLiteral("damaged"));
+
+    // The next start: an amount in words in the quick lists is told once, the list kept.
+    const QByteArray words = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> \r  <FeedListCollection>\r\n    <FeedList>\r\n"
+                             "      <Name>SGF5</Name>\r\n      <FeedInfoList>\r\n        <FeedInfo>\r\n"
+                             "          <FeedID>12</FeedID>\r\n          <Kilo>two and a half</Kilo>\r\n"
+                             "          <Price>3</Price>\r\n        </FeedInfo>\r\n      </FeedInfoList>\r\n"
+                             "    </FeedList>\r\n  </FeedListCollection>\r\n";
+    WriteFileBytes(quick, words);
+    WriteFileBytes(UserDataFileName(), UserDataFixtureBytes(QDate::currentDate()));
+    auto second = StartChild(QStringLiteral("words"), Server->Port());
+    EXPECT_EQ(Finish(*second), 0);
+    const QString again = ReadText(Out.filePath(QStringLiteral("words/messages.txt")));
+    EXPECT_EQ(again.count(QStringLiteral("Kilo: two and a half")), 1) << again.toStdString();
+    EXPECT_EQ(ReadFileBytes(quick + QStringLiteral("_Error2")), words);
+    EXPECT_FALSE(again.contains(garbage)) << again.toStdString();
+    EXPECT_FALSE(again.contains(QStringLiteral("heavy"))) << again.toStdString();
+    QDomDocument lists;
+    ASSERT_TRUE(lists.setContent(ReadFileBytes(quick)));
+    EXPECT_EQ(lists.elementsByTagName(QStringLiteral("FeedList")).size(), 1);
+
+    WriteFileBytes(UserDataFileName(), UserDataFixtureBytes(QDate::currentDate()));
+    auto third = StartChild(QStringLiteral("quiet"), Server->Port());
+    EXPECT_EQ(Finish(*third), 0);
+    const QString quiet = ReadText(Out.filePath(QStringLiteral("quiet/messages.txt")));
+    EXPECT_FALSE(quiet.contains(QStringLiteral("_Error"))) << quiet.toStdString();
 }

@@ -12,10 +12,16 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 TDevServerProcess::TDevServerProcess(const QStringList& extraArguments, bool faultMode)
     : FExtra(extraArguments), FFaultMode(faultMode)
 {
     FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test process that dies (a crash, a time-out's kill) takes its stand-in with it, so
+    // no server is left holding ctest's output open.
+    FProcess.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
 }
 
 TDevServerProcess::~TDevServerProcess()

@@ -13,10 +13,16 @@
 #include "common/ui/ShotSupport.h"
 #include "feedwindows/calculator/frmFeedCalculator.h"
 #include "feedwindows/feedlist/frmFeedList.h"
+#include "feedwindows/feedlist/FeedListNewFeedPage.h"
+#include "shell/commands/uMainCommands.h"
+#include "shell/tree/uMainTree.h"
+#include "shell/ui/main/TextInputDialog.h"
 #include "nutrition/feedlists/FeedListFiles.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -28,6 +34,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -114,60 +121,60 @@ TEST_F(FeedCalculatorWindowTest, PagesFollowTheMixAndFeedsAreChosenByDoubleClick
     EXPECT_EQ(VisibleTabs(*w), QStringList({QStringLiteral("tsFeedselection")}));
     EXPECT_FALSE(w->btnPrint->isEnabled());
     // The donor box lists the other lists with the guaranty list chosen.
-    EXPECT_EQ(w->cbDonorFeedList->count(), 2);
-    EXPECT_EQ(w->cbDonorFeedList->currentText(), QStringLiteral("Guaranty"));
+    EXPECT_EQ(w->Selection->cbDonorFeedList->count(), 2);
+    EXPECT_EQ(w->Selection->cbDonorFeedList->currentText(), QStringLiteral("Guaranty"));
 
-    QTreeWidgetItem* hay = FindFeedNode(w->tvFeeds, TimothyHay);
-    QTreeWidgetItem* oats = FindFeedNode(w->tvFeeds, Oats);
+    QTreeWidgetItem* hay = FindFeedNode(w->Selection->tvFeeds, TimothyHay);
+    QTreeWidgetItem* oats = FindFeedNode(w->Selection->tvFeeds, Oats);
     ASSERT_NE(hay, nullptr);
     ASSERT_NE(oats, nullptr);
-    w->tvFeedsDblClick(hay);
+    w->Selection->tvFeedsDblClick(hay);
     EXPECT_TRUE(MixList->HasFeedID(TimothyHay));
     EXPECT_EQ(MixList->GetKilo(TimothyHay), 0.0);
     EXPECT_EQ(MixList->GetPrice(TimothyHay), 1.5); // the donor's price
     EXPECT_EQ(NodeStateIndex(hay), 1);
     EXPECT_EQ(VisibleTabs(*w), QStringList({QStringLiteral("tsFeedselection")}));
-    EXPECT_FALSE(w->btnFeedMixlistOK->isVisibleTo(w));
+    EXPECT_FALSE(w->Selection->btnFeedMixlistOK->isVisibleTo(w));
 
-    w->tvFeedsDblClick(oats);
+    w->Selection->tvFeedsDblClick(oats);
     EXPECT_EQ(VisibleTabs(*w), QStringList({QStringLiteral("tsFeedselection"), QStringLiteral("tsFeedMixing")}));
-    EXPECT_TRUE(w->btnFeedMixlistOK->isVisibleTo(w));
-    ASSERT_EQ(w->lbMixFeeds->count(), 2);
-    EXPECT_EQ(w->lbMixFeeds->item(0)->text(), QStringLiteral("Timothy hay"));
+    EXPECT_TRUE(w->Selection->btnFeedMixlistOK->isVisibleTo(w));
+    ASSERT_EQ(w->Selection->lbMixFeeds->count(), 2);
+    EXPECT_EQ(w->Selection->lbMixFeeds->item(0)->text(), QStringLiteral("Timothy hay"));
     QCoreApplication::processEvents();
     SaveShot(*w->SubWindow(), QStringLiteral("feed-calculator-selection"));
 
     // Again on a feed of the mix: asked, and Yes takes it out.
     Notifier.Answers = {TDialogAnswer::Yes};
-    w->tvFeedsDblClick(oats);
+    w->Selection->tvFeedsDblClick(oats);
     EXPECT_FALSE(MixList->HasFeedID(Oats));
     EXPECT_EQ(NodeStateIndex(oats), -1);
     ASSERT_EQ(Notifier.Questions.size(), 1);
     EXPECT_EQ(Notifier.Questions[0].Caption, QStringLiteral("Mix"));
     EXPECT_TRUE(Notifier.Questions[0].Text.startsWith(QStringLiteral("Oats ")));
-    w->tvFeedsDblClick(oats);
+    w->Selection->tvFeedsDblClick(oats);
 
     // Ticks follow the mix after a donor change.
-    w->cbDonorFeedList->setCurrentText(QStringLiteral("Winter"));
-    ASSERT_NE(FindFeedNode(w->tvFeeds, Oats), nullptr);
-    EXPECT_EQ(NodeStateIndex(FindFeedNode(w->tvFeeds, Oats)), 1);
-    EXPECT_EQ(NodeStateIndex(FindFeedNode(w->tvFeeds, BeetPulp)), -1);
-    EXPECT_TRUE(w->paDonorFeedSelectionHeader->text().endsWith(QStringLiteral(": Winter")));
+    w->Selection->cbDonorFeedList->setCurrentText(QStringLiteral("Winter"));
+    ASSERT_NE(FindFeedNode(w->Selection->tvFeeds, Oats), nullptr);
+    EXPECT_EQ(NodeStateIndex(FindFeedNode(w->Selection->tvFeeds, Oats)), 1);
+    EXPECT_EQ(NodeStateIndex(FindFeedNode(w->Selection->tvFeeds, BeetPulp)), -1);
+    EXPECT_TRUE(w->Selection->paDonorFeedSelectionHeader->text().endsWith(QStringLiteral(": Winter")));
 
     // A double-click in the mix's list asks and removes; No keeps the feed.
     Notifier.Answers = {TDialogAnswer::No, TDialogAnswer::Yes};
-    w->lbMixFeedsDblClick(w->lbMixFeeds->item(1));
+    w->Selection->lbMixFeedsDblClick(w->Selection->lbMixFeeds->item(1));
     EXPECT_TRUE(MixList->HasFeedID(Oats));
-    w->lbMixFeedsDblClick(w->lbMixFeeds->item(1));
+    w->Selection->lbMixFeedsDblClick(w->Selection->lbMixFeeds->item(1));
     EXPECT_FALSE(MixList->HasFeedID(Oats));
     EXPECT_EQ(Notifier.Questions.last().Caption, T("ConfirmDeletionTxt"));
-    EXPECT_EQ(w->lbMixFeeds->count(), 1);
-    EXPECT_EQ(NodeStateIndex(FindFeedNode(w->tvFeeds, Oats)), -1);
+    EXPECT_EQ(w->Selection->lbMixFeeds->count(), 1);
+    EXPECT_EQ(NodeStateIndex(FindFeedNode(w->Selection->tvFeeds, Oats)), -1);
     EXPECT_EQ(VisibleTabs(*w), QStringList({QStringLiteral("tsFeedselection")}));
 
     // A group node is no feed: nothing happens.
     const int questions = Notifier.Questions.size();
-    w->tvFeedsDblClick(w->tvFeeds->topLevelItem(0));
+    w->Selection->tvFeedsDblClick(w->Selection->tvFeeds->topLevelItem(0));
     EXPECT_EQ(MixList->Count(), 1);
     EXPECT_EQ(Notifier.Questions.size(), questions);
 }
@@ -184,11 +191,11 @@ TEST_F(FeedCalculatorWindowTest, AmountsTotalsAndTheSpinnerOnTheMixingPage)
     ASSERT_EQ(w->ActivePage(), TfrmFeedCalculator::tsFeedMixingPage);
     EXPECT_TRUE(Notifier.Questions.isEmpty()); // a total above 0 asks no type
     EXPECT_TRUE(w->btnPrint->isEnabled());
-    QAbstractItemModel* grid = w->otFeedMix->model();
+    QAbstractItemModel* grid = w->Mixing->otFeedMix->model();
     ASSERT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(grid->index(0, 2).data().toString(), QStringLiteral("25.00%"));
     EXPECT_EQ(grid->index(1, 2).data().toString(), QStringLiteral("75.00%"));
-    EXPECT_EQ(w->otFeedMix->currentIndex().column(), 3);
+    EXPECT_EQ(w->Mixing->otFeedMix->currentIndex().column(), 3);
 
     // The analysis is shown from its file.
     auto* view = Views.Named(QStringLiteral("wbAnalysis"));
@@ -196,59 +203,59 @@ TEST_F(FeedCalculatorWindowTest, AmountsTotalsAndTheSpinnerOnTheMixingPage)
     EXPECT_EQ(view->CurrentUrl(), QUrl::fromLocalFile(FeedMixFileName()));
 
     // A typed total keeps the proportions.
-    w->nfTotalMengde->setValue(50.0);
-    w->nfTotalMengdeAfterExit();
+    w->Mixing->nfTotalMengde->setValue(50.0);
+    w->Mixing->nfTotalMengdeAfterExit();
     EXPECT_DOUBLE_EQ(MixList->GetKilo(TimothyHay), 12.5);
     EXPECT_DOUBLE_EQ(MixList->GetKilo(Oats), 37.5);
-    EXPECT_TRUE(w->lblFeedPrice->text().contains(QStringLiteral("50.0 kg")));
+    EXPECT_TRUE(w->Mixing->lblFeedPrice->text().contains(QStringLiteral("50.0 kg")));
 
     // Enter moves down and from the last row to the first.
-    w->otFeedMix->setFocus();
-    w->otFeedMix->setCurrentIndex(grid->index(1, 3));
-    QTest::keyClick(w->otFeedMix, Qt::Key_Return);
-    EXPECT_EQ(w->otFeedMix->currentIndex().row(), 0);
-    QTest::keyClick(w->otFeedMix, Qt::Key_Return);
-    EXPECT_EQ(w->otFeedMix->currentIndex().row(), 1);
+    w->Mixing->otFeedMix->setFocus();
+    w->Mixing->otFeedMix->setCurrentIndex(grid->index(1, 3));
+    QTest::keyClick(w->Mixing->otFeedMix, Qt::Key_Return);
+    EXPECT_EQ(w->Mixing->otFeedMix->currentIndex().row(), 0);
+    QTest::keyClick(w->Mixing->otFeedMix, Qt::Key_Return);
+    EXPECT_EQ(w->Mixing->otFeedMix->currentIndex().row(), 1);
 
     // An edit through the grid's editor updates the total, cost and analysis.
     const int loads = view->Loads;
-    w->otFeedMix->setCurrentIndex(grid->index(0, 3));
-    w->otFeedMix->edit(grid->index(0, 3));
-    auto* editor = w->otFeedMix->findChild<QDoubleSpinBox*>();
+    w->Mixing->otFeedMix->setCurrentIndex(grid->index(0, 3));
+    w->Mixing->otFeedMix->edit(grid->index(0, 3));
+    auto* editor = w->Mixing->otFeedMix->findChild<QDoubleSpinBox*>();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->minimum(), 0.0);
     editor->setValue(2.5);
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(MixList->GetKilo(TimothyHay), 2.5);
-    EXPECT_DOUBLE_EQ(w->nfTotalMengde->value(), 40.0);
+    EXPECT_DOUBLE_EQ(w->Mixing->nfTotalMengde->value(), 40.0);
     EXPECT_EQ(view->Loads, loads + 1); // one edit reloads the analysis once
-    EXPECT_EQ(w->otFeedMix->currentIndex().row(), 1);
+    EXPECT_EQ(w->Mixing->otFeedMix->currentIndex().row(), 1);
 
     QCoreApplication::processEvents();
     SaveShot(*w->SubWindow(), QStringLiteral("feed-calculator-mixing"));
 
     // The spinner with step 0.1 from 0.05 kg stops at 0.
     MixList->GetInfo(TimothyHay)->SetKilo(0.05);
-    w->rgrDeltaClick(1);
-    EXPECT_DOUBLE_EQ(w->AmountStep(), 0.1);
-    w->otFeedMix->setCurrentIndex(grid->index(0, 1));
-    w->OvcSpinner1Click(false);
+    w->Mixing->rgrDeltaClick(1);
+    EXPECT_DOUBLE_EQ(w->Mixing->AmountStep(), 0.1);
+    w->Mixing->otFeedMix->setCurrentIndex(grid->index(0, 1));
+    w->Mixing->OvcSpinner1Click(false);
     EXPECT_EQ(MixList->GetKilo(TimothyHay), 0.0);
-    w->OvcSpinner1Click(true);
+    w->Mixing->OvcSpinner1Click(true);
     EXPECT_NEAR(MixList->GetKilo(TimothyHay), 0.1, 1e-12);
 
     // Every amount 0: the save page goes and the analysis is blank.
     MixList->ClearKilos();
     MixList->SetPrice(TimothyHay, 2.0);
-    w->otFeedMix->setCurrentIndex(grid->index(0, 3));
+    w->Mixing->otFeedMix->setCurrentIndex(grid->index(0, 3));
     ASSERT_TRUE(grid->setData(grid->index(0, 3), 0.0));
     EXPECT_EQ(view->CurrentUrl(), QUrl(QStringLiteral("about:blank")));
     EXPECT_EQ(VisibleTabs(*w), QStringList({QStringLiteral("tsFeedselection"), QStringLiteral("tsFeedMixing")}));
     EXPECT_FALSE(w->btnSaveList->isEnabled());
     // A total typed while every amount is 0 changes nothing.
-    w->nfTotalMengde->setValue(50.0);
-    w->nfTotalMengdeAfterExit();
+    w->Mixing->nfTotalMengde->setValue(50.0);
+    w->Mixing->nfTotalMengdeAfterExit();
     EXPECT_EQ(MixList->TotalKiloFeed(), 0.0);
 }
 
@@ -259,29 +266,29 @@ TEST_F(FeedCalculatorWindowTest, TheTypeIsSuggestedOnlyWhenTheMixingPageOpensEmp
     AddMixFeed(Oats, 0.0);
     TfrmFeedCalculator* w = Open();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->cbFeedType->currentIndex(), static_cast<int>(hay)); // the list's type
+    EXPECT_EQ(w->Mixing->cbFeedType->currentIndex(), static_cast<int>(hay)); // the list's type
 
     // Not the first type: nothing asked.
     w->btnFeedMixlistOKClick();
     EXPECT_TRUE(Notifier.Questions.isEmpty());
 
     w->ShowPage(TfrmFeedCalculator::tsFeedselectionPage);
-    w->cbFeedType->setCurrentIndex(0);
+    w->Mixing->cbFeedType->setCurrentIndex(0);
     Notifier.Answers = {TDialogAnswer::Yes};
     w->btnFeedMixlistOKClick();
     ASSERT_EQ(Notifier.Questions.size(), 1);
     EXPECT_EQ(Notifier.Questions[0].Caption, T("FeedTypeTxt"));
-    EXPECT_EQ(w->cbFeedType->currentIndex(), static_cast<int>(hay));
-    EXPECT_TRUE(Notifier.Questions[0].Text.contains(QStringLiteral("\"") + w->cbFeedType->currentText() +
+    EXPECT_EQ(w->Mixing->cbFeedType->currentIndex(), static_cast<int>(hay));
+    EXPECT_TRUE(Notifier.Questions[0].Text.contains(QStringLiteral("\"") + w->Mixing->cbFeedType->currentText() +
                                                     QStringLiteral("\"")));
 
     // The save page without a type goes back with the message and the suggestion.
     MixList->GetInfo(Oats)->SetKilo(1.0);
-    w->otFeedMixDoneEdit();
-    w->cbFeedType->setCurrentIndex(-1);
+    w->Mixing->otFeedMixDoneEdit();
+    w->Mixing->cbFeedType->setCurrentIndex(-1);
     w->ShowPage(TfrmFeedCalculator::tsSaveMixPage);
     EXPECT_EQ(w->ActivePage(), TfrmFeedCalculator::tsFeedMixingPage);
-    EXPECT_EQ(w->cbFeedType->currentIndex(), static_cast<int>(concentrate));
+    EXPECT_EQ(w->Mixing->cbFeedType->currentIndex(), static_cast<int>(concentrate));
     ASSERT_FALSE(Notifier.Messages.isEmpty());
     EXPECT_TRUE(Notifier.Messages.last().startsWith(T("SelectMatcingFeedTypeTxt")));
 }
@@ -297,43 +304,43 @@ TEST_F(FeedCalculatorWindowTest, TheSavePageShowsItsPanelsByTheSavedStateAndPric
     ASSERT_NE(w, nullptr);
     w->ShowPage(TfrmFeedCalculator::tsSaveMixPage);
     ASSERT_EQ(w->ActivePage(), TfrmFeedCalculator::tsSaveMixPage);
-    EXPECT_EQ(w->edFeedName->text(), T("HorseFeedTxt"));
-    EXPECT_TRUE(w->btnSaveFeedToServer->isEnabled());
-    EXPECT_FALSE(w->btnShowFeed->isEnabled());
-    EXPECT_FALSE(w->paAddFeedInFeedLists->isVisibleTo(w));
-    EXPECT_FALSE(w->paTestOnHorse->isVisibleTo(w));
+    EXPECT_EQ(w->Save->edFeedName->text(), T("HorseFeedTxt"));
+    EXPECT_TRUE(w->Save->btnSaveFeedToServer->isEnabled());
+    EXPECT_FALSE(w->Save->btnShowFeed->isEnabled());
+    EXPECT_FALSE(w->Save->paAddFeedInFeedLists->isVisibleTo(w));
+    EXPECT_FALSE(w->Save->paTestOnHorse->isVisibleTo(w));
     // No component has a price: the price controls are hidden (their panel shows once the
     // mix is saved).
-    EXPECT_TRUE(w->nfOutPriceMixFeed->isHidden());
-    EXPECT_TRUE(w->cbIncludeFeedPriceForFeedMix->isHidden());
-    ASSERT_EQ(w->lbFindStable->count(), 1);
-    EXPECT_FALSE(w->btnOK->isEnabled());
+    EXPECT_TRUE(w->Save->nfOutPriceMixFeed->isHidden());
+    EXPECT_TRUE(w->Save->cbIncludeFeedPriceForFeedMix->isHidden());
+    ASSERT_EQ(w->Save->lbFindStable->count(), 1);
+    EXPECT_FALSE(w->Save->btnOK->isEnabled());
     // The target lists: neither the guaranty list nor the mix.
-    ASSERT_EQ(w->OvcCheckFeedlists->count(), 1);
-    EXPECT_EQ(w->OvcCheckFeedlists->item(0)->text(), QStringLiteral("Winter"));
-    w->btnSelectAllClick(true);
-    EXPECT_EQ(w->OvcCheckFeedlists->item(0)->checkState(), Qt::Checked);
-    w->btnSelectAllClick(false);
-    EXPECT_EQ(w->OvcCheckFeedlists->item(0)->checkState(), Qt::Unchecked);
+    ASSERT_EQ(w->Save->OvcCheckFeedlists->count(), 1);
+    EXPECT_EQ(w->Save->OvcCheckFeedlists->item(0)->text(), QStringLiteral("Winter"));
+    w->Save->btnSelectAllClick(true);
+    EXPECT_EQ(w->Save->OvcCheckFeedlists->item(0)->checkState(), Qt::Checked);
+    w->Save->btnSelectAllClick(false);
+    EXPECT_EQ(w->Save->OvcCheckFeedlists->item(0)->checkState(), Qt::Unchecked);
 
     // With prices, the price controls show the mix's price per kg.
     MixList->SetPrice(TimothyHay, 2.0);
     MixList->SetPrice(Oats, 6.0);
     w->ShowPage(TfrmFeedCalculator::tsSaveMixPage);
-    EXPECT_FALSE(w->nfOutPriceMixFeed->isHidden());
-    EXPECT_FALSE(w->cbIncludeFeedPriceForFeedMix->isHidden());
-    EXPECT_DOUBLE_EQ(w->nfOutPriceMixFeed->value(), 3.0);
-    EXPECT_FALSE(w->nfOutPriceMixFeed->isEnabled());
-    w->cbIncludeFeedPriceForFeedMix->setChecked(true);
-    EXPECT_TRUE(w->nfOutPriceMixFeed->isEnabled());
+    EXPECT_FALSE(w->Save->nfOutPriceMixFeed->isHidden());
+    EXPECT_FALSE(w->Save->cbIncludeFeedPriceForFeedMix->isHidden());
+    EXPECT_DOUBLE_EQ(w->Save->nfOutPriceMixFeed->value(), 3.0);
+    EXPECT_FALSE(w->Save->nfOutPriceMixFeed->isEnabled());
+    w->Save->cbIncludeFeedPriceForFeedMix->setChecked(true);
+    EXPECT_TRUE(w->Save->nfOutPriceMixFeed->isEnabled());
     QCoreApplication::processEvents();
     SaveShot(*w->SubWindow(), QStringLiteral("feed-calculator-save"));
 
     // A stable without horses: the message, no horse list.
-    w->lbFindStableDblClick(w->lbFindStable->item(0));
+    w->Save->lbFindStableDblClick(w->Save->lbFindStable->item(0));
     EXPECT_EQ(Notifier.Messages.last(), QStringLiteral("Yard: ") + T("NoHorsesAvailableTxt"));
-    EXPECT_FALSE(w->lbFindHorse->isVisibleTo(w));
-    EXPECT_FALSE(w->btnOK->isEnabled());
+    EXPECT_FALSE(w->Save->lbFindHorse->isVisibleTo(w));
+    EXPECT_FALSE(w->Save->btnOK->isEnabled());
 
     // Saving the list writes its file and resets its saved state; the selection page follows.
     QDir().mkpath(FeedListFilePath());
@@ -385,8 +392,8 @@ TEST_F(FeedCalculatorWindowTest, ControlsCarryAccessibleNamesAndTheActiveWindowS
     TRecordingMainWindowServices services;
     TfrmFeedCalculator* w = Open();
     ASSERT_NE(w, nullptr);
-    for (QWidget* control : std::initializer_list<QWidget*>{w->otFeedMix, w->tvFeeds, w->lbMixFeeds,
-                                                             w->OvcCheckFeedlists, w->lbFindStable}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{w->Mixing->otFeedMix, w->Selection->tvFeeds, w->Selection->lbMixFeeds,
+                                                             w->Save->OvcCheckFeedlists, w->Save->lbFindStable}) {
         SCOPED_TRACE(control->objectName().toStdString());
         EXPECT_FALSE(control->accessibleName().isEmpty());
     }
@@ -405,8 +412,91 @@ TEST_F(FeedCalculatorWindowTest, TheNewFeedPagesFeedMixButtonRunsTheMainWindowsC
     TfrmFeedListInfo* form = AsFeedListWindow(FeedListWindows()->FeedListInfoOf(Winter.get()));
     ASSERT_NE(form, nullptr);
     form->pcFormChange(IFeedListWindows::pgNewFeed);
-    ASSERT_TRUE(form->btnFeedMix->isVisibleTo(form));
-    ASSERT_TRUE(form->btnFeedMix->isEnabled());
-    form->btnFeedMix->click();
+    ASSERT_TRUE(form->NewFeedPage->btnFeedMix->isVisibleTo(form));
+    ASSERT_TRUE(form->NewFeedPage->btnFeedMix->isEnabled());
+    form->NewFeedPage->btnFeedMix->click();
     EXPECT_EQ(services.Calls.filter(QStringLiteral("NewFeedMix")).size(), 1);
+}
+
+// Print needs amounts: the mixing page opened at 0 kg keeps it off until a kilo is typed.
+TEST_F(FeedCalculatorWindowTest, PrintWaitsForAmounts)
+{
+    AddMixFeed(TimothyHay, 0.0);
+    AddMixFeed(Oats, 0.0);
+    TfrmFeedCalculator* w = Open();
+    ASSERT_NE(w, nullptr);
+    Notifier.Answers = {TDialogAnswer::Yes}; // the suggested type
+    w->btnFeedMixlistOKClick();
+    ASSERT_EQ(w->ActivePage(), TfrmFeedCalculator::tsFeedMixingPage);
+    EXPECT_FALSE(w->btnPrint->isEnabled());
+    QAbstractItemModel* grid = w->Mixing->otFeedMix->model();
+    ASSERT_TRUE(grid->setData(grid->index(0, TFeedMixTableModel::colKilo), 2.0, Qt::EditRole));
+    EXPECT_TRUE(w->btnPrint->isEnabled());
+}
+
+// A new mix (stored empty when it was made) that the user chose not to save leaves the
+// main tree and its file; a mix saved with feeds stays.
+TEST_F(FeedCalculatorWindowTest, ANewMixNotSavedLeavesTheTreeAndItsFile)
+{
+    TMainTreeServices tree;
+    IFeedListLookup* before = SetFeedListLookup(&tree);
+    QDir().mkpath(FeedListFilePath());
+    auto made = std::make_unique<TFeedList>(QStringLiteral("Mix 2"));
+    made->IsMixFeedList = true;
+    const QString file = FeedListFileName(*made);
+    ASSERT_TRUE(SaveFeedListToFile(*made, file));
+    TFeedList* mix = tree.AddGlobalFeedlist(std::move(made));
+    ASSERT_EQ(tree.FindFeedListNode(QStringLiteral("Mix 2")), mix);
+    mix->StartChecksum = mix->CheckSumNow();
+
+    mix->OpenFeedCalculator();
+    TfrmFeedCalculator* w = AsFeedCalculator(FeedListWindows()->FeedCalculatorOf(mix));
+    ASSERT_NE(w, nullptr);
+    QPointer<QMdiSubWindow> sub = w->SubWindow();
+    mix->Add(Oats, std::make_unique<TFeedInfo>(2.0, 0.0));
+    Notifier.Answers = {TDialogAnswer::No};
+    sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sub.isNull());
+    EXPECT_EQ(tree.FindFeedListNode(QStringLiteral("Mix 2")), nullptr);
+    EXPECT_FALSE(QFile::exists(file));
+    SetFeedListLookup(before);
+}
+
+// The name asked for a new mix comes in one language: the buttons speak the user's
+// language as the prompt does.
+TEST_F(FeedCalculatorWindowTest, TheNameInputOfANewMixSpeaksOneLanguage)
+{
+    const QString cancel = T("CancelTxt");
+    GLanguageOrganizer()->SetTranslation(QStringLiteral("CancelTxt"), QStringLiteral("Avbryt"));
+    InstallTextInputDialog();
+    QStringList buttons;
+    QTimer::singleShot(0, [&buttons] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+            buttons << button->text().remove(u'&');
+        dialog->reject();
+    });
+    EXPECT_FALSE(AskTextInput(QStringLiteral("Ny fôrblanding"), QStringLiteral("Navn:"), QStringLiteral("Mix")));
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Avbryt"))) << buttons.join(u',').toStdString();
+    EXPECT_FALSE(buttons.contains(QStringLiteral("Cancel")));
+    GLanguageOrganizer()->SetTranslation(QStringLiteral("CancelTxt"), cancel);
+}
+
+// However small the window is made, the compose grid shows every component name in full.
+TEST_F(FeedCalculatorWindowTest, TheComposeGridShowsTheComponentNamesInFull)
+{
+    AddMixFeed(TimothyHay, 6.0, 2.0);
+    AddMixFeed(MineralPellets, 1.0, 9.0);
+    TfrmFeedCalculator* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->btnFeedMixlistOKClick();
+    ASSERT_EQ(w->ActivePage(), TfrmFeedCalculator::tsFeedMixingPage);
+    w->SubWindow()->resize(420, 600);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    TFeedMixTableView* grid = w->Mixing->otFeedMix;
+    EXPECT_GE(grid->columnWidth(TFeedMixTableModel::colName), grid->ContentWidth(TFeedMixTableModel::colName));
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
 }

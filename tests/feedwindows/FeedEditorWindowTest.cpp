@@ -15,6 +15,7 @@
 #include "nutrition/ui/uFeedTreeWidgets.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -29,6 +30,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -133,7 +136,10 @@ TEST_F(FeedEditorWindowTest, ABrandWithoutFeedsStartsANewFeedOnYesAndKeepsNoBran
     EXPECT_TRUE(Editor->rbPerKgDM->isChecked());
     EXPECT_TRUE(Editor->nfFeedEditorDMValue->isEnabled());
     EXPECT_FALSE(Editor->paEventLog->isVisible());
-    EXPECT_EQ(Notifier.Messages.last(), TFeedEditorModel::NewFeedMessage());
+    // The steps of a new feed stand on the page, not in a box.
+    EXPECT_TRUE(Notifier.Messages.isEmpty());
+    EXPECT_TRUE(Editor->lblFeedHandlingInfo->text().startsWith(
+        QString(TFeedEditorModel::NewFeedMessage()).replace("\r\n", "\n")));
 }
 
 TEST_F(FeedEditorWindowTest, LastUpdatesListTheNewestDayFirstAndADoubleClickOpensTheFeed)
@@ -334,7 +340,11 @@ TEST_F(FeedEditorWindowTest, TheTemplatePickerPicksConfirmsAndForgets)
         QTreeWidgetItem* feed = FirstOfKind(picker.tvFeedPicker, ftnFeed);
         ASSERT_TRUE(feed);
         picker.tvFeedPicker->setCurrentItem(feed);
+        const qsizetype messages = Notifier.Messages.size();
         QTest::keyClick(picker.tvFeedPicker, Qt::Key_Return);
+        // The pick is named in the picker, not confirmed in a box.
+        EXPECT_EQ(Notifier.Messages.size(), messages);
+        EXPECT_EQ(picker.lblInstruction->text(), T("SelectedFeedTxt") + ": " + feed->text(0));
         picker.imgReadyClick();
     };
     Notifier.Answers = {TDialogAnswer::Yes};
@@ -343,7 +353,7 @@ TEST_F(FeedEditorWindowTest, TheTemplatePickerPicksConfirmsAndForgets)
     EXPECT_EQ(picked->BrandID(), Tindervale);
     EXPECT_NE(picked->FeedType(), digestive);
     EXPECT_EQ(picked, GFeedCollection()->GetFeed(FeedIDPicked()));
-    EXPECT_EQ(Editor->Picker()->lblInstruction->text(), T("SelectFeedTxt") + " (" + T("DblClickTxt") + ")");
+    EXPECT_EQ(Editor->Picker()->lblInstruction->text(), T("SelectedFeedTxt") + ": " + picked->FeedName());
 
     // Ready without a new pick confirms the previous one.
     action = [](TfrmPickFeedFromTree& picker) { picker.imgReadyClick(); };
@@ -401,26 +411,37 @@ TEST_F(FeedEditorWindowTest, NewFeedFromAPickedTemplateIsACopyPerKgDM)
     EXPECT_EQ(Editor->cbFeedType->currentIndex(), 1);
 }
 
-TEST_F(FeedEditorWindowTest, TheCloseBoxAsksAndOffersTheFeedUpdate)
+TEST_F(FeedEditorWindowTest, TheCloseBoxOffersTheFeedUpdateAndAsksToCloseOnlyWithUnsavedWork)
 {
     TRecordingMainWindowServices mainWindow;
     Show({QString::number(Brambleford), QString::number(Tindervale)});
-    // Cancel at the synchronisation question: the window stays, no brand.
-    Notifier.Answers = {TDialogAnswer::Yes, TDialogAnswer::Cancel};
+    // Nothing open: only the synchronisation question; Cancel there keeps the window, no brand.
+    Notifier.Answers = {TDialogAnswer::Cancel};
     Editor->close();
     EXPECT_TRUE(Editor->isVisible());
     EXPECT_EQ(Editor->cbBrand->currentIndex(), -1);
     EXPECT_FALSE(mainWindow.Calls.contains("UpdateFeedsFromServer"));
-    // Cancel at the first question: stays.
+    ASSERT_EQ(Notifier.Questions.size(), 1);
+    EXPECT_EQ(Notifier.Questions[0].Kind, TDialogKind::YesNoCancel);
+
+    // A typed value: the close question comes first; Cancel there keeps the window.
+    Editor->cbBrand->setCurrentIndex(1);
+    Editor->cbBrandChange();
+    Select(Editor->lbFeedNames, "Sport muesli");
+    QTest::mouseClick(Editor->btnEditFeed, Qt::LeftButton);
+    ASSERT_TRUE(Editor->Model().HasFeed());
+    Editor->DoneNutrientEdit("Calcium", 9.0);
     Notifier.Answers = {TDialogAnswer::Cancel};
     QTest::keyClick(Editor.get(), Qt::Key_Escape);
     EXPECT_TRUE(Editor->isVisible());
+    ASSERT_EQ(Notifier.Questions.size(), 2);
+    EXPECT_EQ(Notifier.Questions[1].Kind, TDialogKind::YesCancel);
     // Yes, Yes: the feed update runs and the window closes.
     Notifier.Answers = {TDialogAnswer::Yes, TDialogAnswer::Yes};
     Editor->close();
     EXPECT_FALSE(Editor->isVisible());
     EXPECT_EQ(mainWindow.Calls.count("UpdateFeedsFromServer"), 1);
-    EXPECT_EQ(Notifier.Questions.size(), 5);
+    EXPECT_EQ(Notifier.Questions.size(), 4);
 }
 
 } // namespace
@@ -440,19 +461,38 @@ TEST_F(FeedEditorWindowTest, HelpOpensTheDocumentOfTheTempFolder)
     EXPECT_EQ(Desktop.Opened, QList<QUrl>{QUrl::fromLocalFile(file)});
 }
 
-TEST_F(FeedEditorWindowTest, TheCloseButtonAsksThenClosesKeepingACollectionItCannotReplace)
+TEST_F(FeedEditorWindowTest, TheCloseButtonAsksOnlyWithUnsavedWorkAndKeepsACollectionItCannotReplace)
 {
     Show({QString::number(Tindervale)});
     const auto old = GFeedCollection();
+    // An open feed with a changed name: asked; Cancel keeps the window.
+    Select(Editor->lbFeedNames, "Sport muesli");
+    QTest::mouseClick(Editor->btnEditFeed, Qt::LeftButton);
+    ASSERT_TRUE(Editor->Model().HasFeed());
+    Editor->edFeedname->setText("Tindervale Sport muesli plus");
     Notifier.Answers = {TDialogAnswer::Cancel};
     QTest::mouseClick(Editor->btnCloseFeedEditor, Qt::LeftButton);
     EXPECT_TRUE(Editor->isVisible());
+    ASSERT_EQ(Notifier.Questions.size(), 1);
+    EXPECT_EQ(Notifier.Questions[0].Text, T("CloseFeedEditorTxt") + "?");
     // Offline the catalogue cannot be had: the old collection stays, the window closes.
     Notifier.Answers = {TDialogAnswer::Yes};
     QTest::mouseClick(Editor->btnCloseFeedEditor, Qt::LeftButton);
     EXPECT_FALSE(Editor->isVisible());
     EXPECT_EQ(GFeedCollection(), old);
     EXPECT_EQ(Notifier.Questions.size(), 2);
+}
+
+TEST_F(FeedEditorWindowTest, TheCloseButtonClosesUnaskedWithNothingChanged)
+{
+    Show({QString::number(Tindervale)});
+    // A feed opened and looked at only.
+    Select(Editor->lbFeedNames, "Sport muesli");
+    QTest::mouseClick(Editor->btnEditFeed, Qt::LeftButton);
+    ASSERT_TRUE(Editor->Model().HasFeed());
+    QTest::mouseClick(Editor->btnCloseFeedEditor, Qt::LeftButton);
+    EXPECT_FALSE(Editor->isVisible());
+    EXPECT_TRUE(Notifier.Questions.isEmpty());
 }
 
 } // namespace
@@ -488,6 +528,68 @@ TEST_F(FeedEditorWindowTest, ClearSelectionAndTheSelectionPageCloseTheOpenFeed)
     EXPECT_TRUE(Editor->lbFeedNames->selectedItems().isEmpty());
     EXPECT_EQ(Editor->cbBrand->currentIndex(), -1);
     EXPECT_EQ(Editor->lblSelectedFeed->text(), T("FeedNotSelectedTxt"));
+}
+
+} // namespace
+
+namespace {
+
+// The start page without a brand shows its header one line high and the brand box beside
+// its label; no hidden panel leaves stretched space.
+TEST_F(FeedEditorWindowTest, TheStartPageKeepsItsHeaderOneLineHighAndTheBrandBoxBesideItsLabel)
+{
+    Show({QString::number(Brambleford), QString::number(Tindervale)});
+    Editor->resize(1180, 780);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ASSERT_FALSE(Editor->paFeedEditorControlsAndFeed->isVisible());
+    EXPECT_LE(Editor->paFeedEditorTaskHandler->height(), 2 * Editor->paFeedEditorTaskHandler->sizeHint().height());
+    EXPECT_LE(Editor->cbBrand->geometry().left() - Editor->lblBrand->geometry().right(), 40);
+}
+
+// The value column names the basis of the values; energy and protein read in the units
+// the unit column names, converted from the feed's origin units.
+TEST_F(FeedEditorWindowTest, TheValueColumnNamesItsBasisAndEnergyReadsInTheNamedUnit)
+{
+    Show({QString::number(Generic47), QString::number(Tindervale)});
+    Editor->cbBrand->setCurrentIndex(0);
+    Editor->cbBrandChange();
+    Select(Editor->lbFeedNames, "Norwegian hay");
+    QTest::mouseClick(Editor->btnEditFeed, Qt::LeftButton);
+    ASSERT_TRUE(Editor->Model().HasFeed());
+    auto* model = static_cast<TNutrientTableModel*>(Editor->otFeedEditorComposition->model());
+    EXPECT_EQ(model->headerData(TNutrientTableModel::colValue, Qt::Horizontal, Qt::DisplayRole).toString(),
+              T("PerKgFeedTxt"));
+    const int energyRow = static_cast<int>(model->Keys().indexOf("Energy"));
+    ASSERT_GE(energyRow, 0);
+    const double shown = model->index(energyRow, TNutrientTableModel::colValue).data(Qt::EditRole).toDouble();
+    EXPECT_NEAR(shown, Fixture(NorwegianHay)->GetNutrientValue("Energy"), 1e-6);
+    EXPECT_GT(std::abs(shown - Fixture(NorwegianHay)->GetNutrient("Energy")->Value()), 0.01);
+
+    Editor->rbPerKgDM->click();
+    EXPECT_EQ(model->headerData(TNutrientTableModel::colValue, Qt::Horizontal, Qt::DisplayRole).toString(),
+              T("PerKgDMTxt"));
+}
+
+// Cancel leaves the brand box and the brand's lists agreeing: no brand, no brand's feeds.
+TEST_F(FeedEditorWindowTest, AfterCancelTheBrandBoxAndTheFeedListAgree)
+{
+    Show({QString::number(Brambleford), QString::number(Tindervale)});
+    Editor->cbBrand->setCurrentIndex(1);
+    Editor->cbBrandChange();
+    Select(Editor->lbFeedNames, "Sport muesli");
+    QTest::mouseClick(Editor->btnEditFeed, Qt::LeftButton);
+    ASSERT_TRUE(Editor->Model().HasFeed());
+    Notifier.Answers = {TDialogAnswer::Yes};
+    QTest::mouseClick(Editor->btnCancelFeedEdit, Qt::LeftButton);
+    EXPECT_FALSE(Editor->Model().HasFeed());
+    EXPECT_EQ(Editor->pcForm->currentWidget(), Editor->tsSelectFeed);
+    EXPECT_EQ(Editor->cbBrand->currentIndex(), -1);
+    EXPECT_FALSE(Editor->paFeedEditorControlsAndFeed->isVisible());
+    // A brand chosen again shows its feeds.
+    Editor->cbBrand->setCurrentIndex(1);
+    Editor->cbBrandChange();
+    EXPECT_TRUE(Editor->paFeedEditorControlsAndFeed->isVisible());
+    EXPECT_EQ(Texts(Editor->lbFeedNames).size(), 4);
 }
 
 } // namespace

@@ -8,6 +8,10 @@
 #include "common/RecordingNotifier.h"
 #include "feedwindows/FeedWindows.h"
 #include "feedwindows/feedlist/frmFeedList.h"
+#include "feedwindows/feedlist/FeedListCopyPage.h"
+#include "feedwindows/feedlist/FeedListFeedPage.h"
+#include "feedwindows/feedlist/FeedListNewFeedPage.h"
+#include "feedwindows/feedlist/FeedListSummaryPage.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "nutrition/feedlists/FeedListFiles.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"
@@ -73,31 +77,31 @@ TEST_F(FeedListPagesTest, ANewFeedWithoutTemplateOpensOnTheFeedPagePerKgDryMatte
 {
     TfrmFeedListInfo* w = OpenOn(*Yard, IFeedListWindows::pgNewFeed);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->paNewFeedContainer->currentIndex(), 0);
-    EXPECT_TRUE(w->btnCreateFeedWithMissingAnalysis->isEnabled());
-    w->btnCreateFeedWithMissingAnalysis->click();
-    EXPECT_EQ(w->edNewFeedFeedName->text(), QStringLiteral("Yard-"));
-    EXPECT_EQ(w->paNewFeedContainer->currentWidget(), w->paNoFeedAnalysis);
-    EXPECT_FALSE(w->btnOwnAnalysedFeed->isEnabled());
-    EXPECT_TRUE(w->paNewFeedFeedType->isHidden());
+    EXPECT_EQ(w->NewFeedPage->paNewFeedContainer->currentIndex(), 0);
+    EXPECT_TRUE(w->NewFeedPage->btnCreateFeedWithMissingAnalysis->isEnabled());
+    w->NewFeedPage->btnCreateFeedWithMissingAnalysis->click();
+    EXPECT_EQ(w->NewFeedPage->edNewFeedFeedName->text(), QStringLiteral("Yard-"));
+    EXPECT_EQ(w->NewFeedPage->paNewFeedContainer->currentWidget(), w->NewFeedPage->paNoFeedAnalysis);
+    EXPECT_FALSE(w->NewFeedPage->btnOwnAnalysedFeed->isEnabled());
+    EXPECT_TRUE(w->NewFeedPage->paNewFeedFeedType->isHidden());
 
     // A taken name is refused at the name step.
-    w->edNewFeedFeedName->setText(QStringLiteral("OATS"));
+    w->NewFeedPage->edNewFeedFeedName->setText(QStringLiteral("OATS"));
     Button(w, "btnNewFeedFeedNameOK")->click();
     ASSERT_EQ(Notifier.Questions.size(), 1);
-    EXPECT_TRUE(w->paNewFeedFeedType->isHidden());
-    w->edNewFeedFeedName->setText(QStringLiteral("Yard-hay"));
+    EXPECT_TRUE(w->NewFeedPage->paNewFeedFeedType->isHidden());
+    w->NewFeedPage->edNewFeedFeedName->setText(QStringLiteral("Yard-hay"));
     Button(w, "btnNewFeedFeedNameOK")->click();
-    EXPECT_FALSE(w->paNewFeedFeedType->isHidden());
+    EXPECT_FALSE(w->NewFeedPage->paNewFeedFeedType->isHidden());
 
     Button(w, "btnNoFeedTemplate")->click();
     EXPECT_EQ(w->ActivePage(), IFeedListWindows::pgFeed);
     ASSERT_NE(w->Model().EdFeed(), nullptr);
     EXPECT_EQ(w->Model().EdFeed()->FeedName(), QStringLiteral("Yard-hay"));
     EXPECT_EQ(w->Model().EdFeed()->FeedType(), hay);
-    EXPECT_TRUE(w->rbPerKgDM->isChecked());
-    EXPECT_TRUE(w->nfNewEditFeedDMpct->isEnabled());
-    EXPECT_EQ(w->focusWidget(), w->nfNewEditFeedDMpct);
+    EXPECT_TRUE(w->FeedPage->rbPerKgDM->isChecked());
+    EXPECT_TRUE(w->FeedPage->nfNewEditFeedDMpct->isEnabled());
+    EXPECT_EQ(w->focusWidget(), w->FeedPage->nfNewEditFeedDMpct);
     ASSERT_FALSE(Notifier.Messages.isEmpty());
     EXPECT_TRUE(Notifier.Messages.last().startsWith(QStringLiteral("Yard-hay\n")));
 }
@@ -106,19 +110,19 @@ TEST_F(FeedListPagesTest, ATemplateThenNoTemplateLeavesAPlainHay)
 {
     TfrmFeedListInfo* w = OpenOn(*Yard, IFeedListWindows::pgNewFeed);
     ASSERT_NE(w, nullptr);
-    w->btnCreateFeedWithMissingAnalysis->click();
-    w->edNewFeedFeedName->setText(QStringLiteral("Yard-haylage"));
+    w->NewFeedPage->btnCreateFeedWithMissingAnalysis->click();
+    w->NewFeedPage->edNewFeedFeedName->setText(QStringLiteral("Yard-haylage"));
     Button(w, "btnNewFeedFeedNameOK")->click();
     Button(w, "btnFeedTemplate")->click();
-    EXPECT_EQ(w->paNewFeedContainer->currentWidget(), w->paSelectTemplate);
-    EXPECT_EQ(w->cbTemplateFeedLists->currentText(), QStringLiteral("Yard"));
-    QTreeWidgetItem* timothy = FeedItem(w->tvSelectTemplateFeed, TimothyHay);
+    EXPECT_EQ(w->NewFeedPage->paNewFeedContainer->currentWidget(), w->NewFeedPage->paSelectTemplate);
+    EXPECT_EQ(w->NewFeedPage->cbTemplateFeedLists->currentText(), QStringLiteral("Yard"));
+    QTreeWidgetItem* timothy = FeedItem(w->NewFeedPage->tvSelectTemplateFeed, TimothyHay);
     ASSERT_NE(timothy, nullptr);
-    EXPECT_EQ(FeedItem(w->tvSelectTemplateFeed, Oats), nullptr); // a roughage template for hay
-    w->tvSelectTemplateFeedDblClick(timothy);
-    EXPECT_EQ(w->paNewFeedContainer->currentWidget(), w->paNoFeedAnalysis);
-    EXPECT_TRUE(w->btnNewFeedInfoReady->isEnabled());
-    EXPECT_TRUE(w->lblTemplateFeedSelected->text().endsWith(QStringLiteral("Timothy hay")));
+    EXPECT_EQ(FeedItem(w->NewFeedPage->tvSelectTemplateFeed, Oats), nullptr); // a roughage template for hay
+    w->NewFeedPage->tvSelectTemplateFeedDblClick(timothy);
+    EXPECT_EQ(w->NewFeedPage->paNewFeedContainer->currentWidget(), w->NewFeedPage->paNoFeedAnalysis);
+    EXPECT_TRUE(w->NewFeedPage->btnNewFeedInfoReady->isEnabled());
+    EXPECT_TRUE(w->NewFeedPage->lblTemplateFeedSelected->text().endsWith(QStringLiteral("Timothy hay")));
     ASSERT_NE(w->Model().EdFeed(), nullptr);
     EXPECT_EQ(w->Model().EdFeed()->GetNutrient(QStringLiteral("Calcium"))->NutrientSource(), nsTemplated);
 
@@ -140,15 +144,15 @@ TEST_F(FeedListPagesTest, AChosenPdfOpensAndStartsAFeedWithoutAnalysis)
     });
     TfrmFeedListInfo* w = OpenOn(*Yard, IFeedListWindows::pgNewFeed);
     ASSERT_NE(w, nullptr);
-    w->btnOwnAnalysedFeed->click();
+    w->NewFeedPage->btnOwnAnalysedFeed->click();
     ASSERT_EQ(asked.size(), 4);
     EXPECT_TRUE(asked[1].endsWith(QStringLiteral("(*.xml *.txt *.pdf)")));
     EXPECT_EQ(asked[2], TPreferences::MyFeedAnalysesFolder());
     EXPECT_EQ(asked[3], QStringLiteral("one"));
     ASSERT_EQ(Desktop.Opened.size(), 1);
     EXPECT_TRUE(Desktop.Opened[0].toLocalFile().endsWith(QStringLiteral("analysis.pdf")));
-    EXPECT_EQ(w->paNewFeedContainer->currentWidget(), w->paNoFeedAnalysis);
-    EXPECT_FALSE(w->paNewFeedName->isHidden());
+    EXPECT_EQ(w->NewFeedPage->paNewFeedContainer->currentWidget(), w->NewFeedPage->paNoFeedAnalysis);
+    EXPECT_FALSE(w->NewFeedPage->paNewFeedName->isHidden());
 
     // No: nothing opens, the entry buttons come back.
     asked.clear();
@@ -156,10 +160,10 @@ TEST_F(FeedListPagesTest, AChosenPdfOpensAndStartsAFeedWithoutAnalysis)
     w->pcFormChange(IFeedListWindows::pgFeedList);
     w->Model().DropEdFeed();
     w->pcFormChange(IFeedListWindows::pgNewFeed);
-    w->btnOwnAnalysedFeed->click();
+    w->NewFeedPage->btnOwnAnalysedFeed->click();
     EXPECT_EQ(Desktop.Opened.size(), 1);
-    EXPECT_TRUE(w->btnOwnAnalysedFeed->isEnabled());
-    EXPECT_EQ(w->paNewFeedContainer->currentIndex(), 0);
+    EXPECT_TRUE(w->NewFeedPage->btnOwnAnalysedFeed->isEnabled());
+    EXPECT_EQ(w->NewFeedPage->paNewFeedContainer->currentIndex(), 0);
 }
 
 TEST_F(FeedListPagesTest, AcceptingANewFeedOfflineStoresItAndReturnsToTheSummary)
@@ -168,15 +172,15 @@ TEST_F(FeedListPagesTest, AcceptingANewFeedOfflineStoresItAndReturnsToTheSummary
         GFeedCollection()->RemoveFeed(id);
     TfrmFeedListInfo* w = OpenOn(*Yard, IFeedListWindows::pgNewFeed);
     ASSERT_NE(w, nullptr);
-    w->btnCreateFeedWithMissingAnalysis->click();
-    w->edNewFeedFeedName->setText(QStringLiteral("Yard-straw"));
+    w->NewFeedPage->btnCreateFeedWithMissingAnalysis->click();
+    w->NewFeedPage->edNewFeedFeedName->setText(QStringLiteral("Yard-straw"));
     Button(w, "btnNewFeedFeedNameOK")->click();
     Button(w, "btnNoFeedTemplate")->click();
     ASSERT_EQ(w->ActivePage(), IFeedListWindows::pgFeed);
-    w->nfNewEditFeedDMpct->setText(QStringLiteral("88.0"));
-    w->DryMatterEntered();
-    w->nfEditFeedPrice->setText(QStringLiteral("3.50"));
-    w->imgEdFeedEditOK->click();
+    w->FeedPage->nfNewEditFeedDMpct->setText(QStringLiteral("88.0"));
+    w->FeedPage->DryMatterEntered();
+    w->FeedPage->nfEditFeedPrice->setText(QStringLiteral("3.50"));
+    w->FeedPage->imgEdFeedEditOK->click();
     EXPECT_EQ(w->ActivePage(), IFeedListWindows::pgFeedList);
     EXPECT_EQ(w->Model().EdFeed(), nullptr);
     ASSERT_TRUE(Yard->HasFeedID(-1));
@@ -192,11 +196,11 @@ TEST_F(FeedListPagesTest, WithOneListTheCopyPageOffersNoDonor)
     SetServerOnline(true);
     TfrmFeedListInfo* w = OpenOn(*Yard, IFeedListWindows::pgCopyFeeds);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->cbDonorFeedList->count(), 0);
-    EXPECT_EQ(w->tvDonorFeedList->topLevelItemCount(), 0);
-    for (QToolButton* b : {w->btnCopyFullList, w->btnCopyFeedtype, w->btnCopyFullBrand, w->btnCopySelectedFeeds})
+    EXPECT_EQ(w->CopyPage->cbDonorFeedList->count(), 0);
+    EXPECT_EQ(w->CopyPage->tvDonorFeedList->topLevelItemCount(), 0);
+    for (QToolButton* b : {w->CopyPage->btnCopyFullList, w->CopyPage->btnCopyFeedtype, w->CopyPage->btnCopyFullBrand, w->CopyPage->btnCopySelectedFeeds})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_FALSE(w->cbIncludeFeedPricesWhenCopyingFeeds->isHidden());
+    EXPECT_FALSE(w->CopyPage->cbIncludeFeedPricesWhenCopyingFeeds->isHidden());
     SetServerOnline(false);
 }
 
@@ -208,36 +212,36 @@ TEST_F(FeedListPagesTest, CopyingFromADonorAndDeletingTickedFeeds)
     Lookup.TreeFeedLists << qMakePair(QStringLiteral("Shop"), donor.get());
     TfrmFeedListInfo* w = OpenOn(*Yard, IFeedListWindows::pgCopyFeeds);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->cbDonorFeedList->count(), 1); // the own list is no donor
-    EXPECT_EQ(w->cbDonorFeedList->currentText(), QStringLiteral("Shop"));
-    EXPECT_NE(FeedItem(w->tvDonorFeedList, MeadowHaylage), nullptr);
-    EXPECT_EQ(FeedItem(w->tvDonorFeedList, SportMuesli), nullptr); // roughage only
-    EXPECT_FALSE(w->btnCopySelectedFeeds->isEnabled());
+    EXPECT_EQ(w->CopyPage->cbDonorFeedList->count(), 1); // the own list is no donor
+    EXPECT_EQ(w->CopyPage->cbDonorFeedList->currentText(), QStringLiteral("Shop"));
+    EXPECT_NE(FeedItem(w->CopyPage->tvDonorFeedList, MeadowHaylage), nullptr);
+    EXPECT_EQ(FeedItem(w->CopyPage->tvDonorFeedList, SportMuesli), nullptr); // roughage only
+    EXPECT_FALSE(w->CopyPage->btnCopySelectedFeeds->isEnabled());
 
     // Tick Meadow haylage in the donor tree: the summary and the button follow.
-    QTreeWidgetItem* meadow = FeedItem(w->tvDonorFeedList, MeadowHaylage);
+    QTreeWidgetItem* meadow = FeedItem(w->CopyPage->tvDonorFeedList, MeadowHaylage);
     ToggleNodeCheck(meadow);
     UpdateParentCheckState(meadow->parent());
-    EXPECT_TRUE(w->btnCopySelectedFeeds->isEnabled());
-    EXPECT_EQ(w->lvSelectedForCopy->topLevelItemCount(), 1);
-    EXPECT_FALSE(w->paSelectedForCopy->isHidden());
-    w->cbIncludeFeedPricesWhenCopyingFeeds->setChecked(true);
-    w->btnCopySelectedFeeds->click();
+    EXPECT_TRUE(w->CopyPage->btnCopySelectedFeeds->isEnabled());
+    EXPECT_EQ(w->CopyPage->lvSelectedForCopy->topLevelItemCount(), 1);
+    EXPECT_FALSE(w->CopyPage->paSelectedForCopy->isHidden());
+    w->CopyPage->cbIncludeFeedPricesWhenCopyingFeeds->setChecked(true);
+    w->CopyPage->btnCopySelectedFeeds->click();
     ASSERT_TRUE(Yard->HasFeedID(MeadowHaylage));
     EXPECT_EQ(Yard->GetPrice(MeadowHaylage), 4.25);
     EXPECT_EQ(Yard->GetKilo(MeadowHaylage), 0.0);
-    EXPECT_NE(FeedItem(w->tvFeedList, MeadowHaylage), nullptr);
-    EXPECT_EQ(w->lvSelectedForCopy->topLevelItemCount(), 0);
+    EXPECT_NE(FeedItem(w->CopyPage->tvFeedList, MeadowHaylage), nullptr);
+    EXPECT_EQ(w->CopyPage->lvSelectedForCopy->topLevelItemCount(), 0);
 
     // Delete the ticked Oats from the own list.
-    QTreeWidgetItem* oats = FeedItem(w->tvFeedList, Oats);
+    QTreeWidgetItem* oats = FeedItem(w->CopyPage->tvFeedList, Oats);
     ASSERT_NE(oats, nullptr);
     ToggleNodeCheck(oats);
     UpdateParentCheckState(oats->parent());
-    EXPECT_TRUE(w->btnDeleteSelectedFeeds->isEnabled());
-    w->btnDeleteSelectedFeeds->click();
+    EXPECT_TRUE(w->CopyPage->btnDeleteSelectedFeeds->isEnabled());
+    w->CopyPage->btnDeleteSelectedFeeds->click();
     EXPECT_FALSE(Yard->HasFeedID(Oats));
-    EXPECT_EQ(FeedItem(w->tvFeedList, Oats), nullptr);
+    EXPECT_EQ(FeedItem(w->CopyPage->tvFeedList, Oats), nullptr);
     SetServerOnline(false);
 }
 
@@ -247,6 +251,6 @@ TEST_F(FeedListPagesTest, ThePriceOptionIsHiddenForTheUserFeedList)
     TfrmFeedListInfo* w = OpenOn(*MyFeeds, IFeedListWindows::pgCopyFeeds);
     ASSERT_NE(w, nullptr);
     w->pcFormChange(IFeedListWindows::pgCopyFeeds);
-    EXPECT_TRUE(w->cbIncludeFeedPricesWhenCopyingFeeds->isHidden());
+    EXPECT_TRUE(w->CopyPage->cbIncludeFeedPricesWhenCopyingFeeds->isHidden());
     SetServerOnline(false);
 }

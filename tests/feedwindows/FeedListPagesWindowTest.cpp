@@ -11,11 +11,15 @@
 #include "common/ui/RecordingHtmlView.h"
 #include "common/ui/ShotSupport.h"
 #include "feedwindows/FeedWindows.h"
-#include "feedwindows/feedlist/frmFeedListCompare.h"
-#include "feedwindows/feedlist/frmFeedListExport.h"
-#include "feedwindows/feedlist/frmFeedListPrices.h"
-#include "feedwindows/feedlist/frmFeedListUserFeeds.h"
+#include "feedwindows/feedlist/FeedListComparePage.h"
+#include "feedwindows/feedlist/FeedListExportPage.h"
+#include "feedwindows/feedlist/FeedListPricesPage.h"
+#include "feedwindows/feedlist/FeedListUserFeedsPage.h"
 #include "feedwindows/feedlist/frmFeedList.h"
+#include "feedwindows/feedlist/FeedListCopyPage.h"
+#include "feedwindows/feedlist/FeedListFeedPage.h"
+#include "feedwindows/feedlist/FeedListNewFeedPage.h"
+#include "feedwindows/feedlist/FeedListSummaryPage.h"
 #include "foundation/server/uServerBase.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/ui/frmPickString.h"
@@ -23,6 +27,7 @@
 #include "nutrition/feeds/uFeedProperties.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -289,4 +294,20 @@ TEST_F(FeedListPagesWindowTest, UserFeedsSelectByYearAndShowTheActions)
     SaveShot(*form, QStringLiteral("feedlist-userfeeds"));
     page.SelectAllFeeds(false);
     EXPECT_FALSE(page.paUserfeedActions->isVisible());
+}
+
+// Until a brand is chosen the price panel's header stays one band high: the hidden table
+// leaves no stretched space.
+TEST_F(FeedListPagesWindowTest, ThePriceHeaderStaysOneBandHighUntilABrandIsChosen)
+{
+    auto list = MakeList(QStringLiteral("Prices"), {MeadowHaylage, SportMuesli, MineralPellets, Oats});
+    TfrmFeedListInfo* form = OpenOn(*list, IFeedListWindows::pgFeedPrices);
+    ASSERT_TRUE(form);
+    TFeedPricesPage& page = *form->PricesPage;
+    page.btnEditPricesCurrentFeedListClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ASSERT_TRUE(page.paFeedPriceBrandSelection->isVisible());
+    ASSERT_FALSE(page.otFeedprices->isVisible());
+    EXPECT_LE(page.paBrandHeader->height(), 2 * page.paBrandHeader->sizeHint().height());
+    EXPECT_GT(page.lbFeedListBrands->height(), 4 * page.paBrandHeader->height());
 }

@@ -10,8 +10,13 @@
 #include "common/RecordingNotifier.h"
 #include "feedwindows/FeedWindows.h"
 #include "feedwindows/feedlist/frmFeedList.h"
+#include "feedwindows/feedlist/FeedListCopyPage.h"
+#include "feedwindows/feedlist/FeedListFeedPage.h"
+#include "feedwindows/feedlist/FeedListNewFeedPage.h"
+#include "feedwindows/feedlist/FeedListSummaryPage.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "nutrition/feedlists/FeedListFiles.h"
+#include "nutrition/feedpages/uFeedListCopy.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"
 #include "output/mail/EMailUI.h"
 
@@ -143,7 +148,7 @@ TEST_F(FeedListWindowTest, PagesStandInTheirOrderAndOfflineOnlySummaryNewFeedAnd
     EXPECT_EQ(VisibleTabs(*w), (QStringList{QStringLiteral("tsFeedList"), QStringLiteral("tsNewFeed")}));
 
     // The feed page appears with an open feed; its index never moved.
-    w->OpenFeedOfItem(FindItem(w->tvConcentrates, ftnFeed, Oats));
+    w->SummaryPage->OpenFeedOfItem(FindItem(w->SummaryPage->tvConcentrates, ftnFeed, Oats));
     EXPECT_EQ(w->ActivePage(), IFeedListWindows::pgFeed);
     EXPECT_EQ(VisibleTabs(*w), (QStringList{QStringLiteral("tsFeedList"), QStringLiteral("tsFeed"),
                                             QStringLiteral("tsNewFeed")}));
@@ -171,44 +176,44 @@ TEST_F(FeedListWindowTest, AnEmptyListShowsThreeRootsAndNothingOpens)
 {
     auto list = MakeList(QStringLiteral("Empty list"), {});
     TfrmFeedListInfo* w = Open(*list);
-    for (QTreeWidget* tree : {w->tvRoughages, w->tvConcentrates, w->tvVitMin}) {
+    for (QTreeWidget* tree : {w->SummaryPage->tvRoughages, w->SummaryPage->tvConcentrates, w->SummaryPage->tvVitMin}) {
         ASSERT_EQ(tree->topLevelItemCount(), 1) << tree->objectName().toStdString();
         EXPECT_EQ(tree->topLevelItem(0)->childCount(), 0);
         EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Empty list"));
-        w->OpenFeedOfItem(tree->topLevelItem(0));
+        w->SummaryPage->OpenFeedOfItem(tree->topLevelItem(0));
     }
     EXPECT_EQ(w->Model().EdFeed(), nullptr);
-    EXPECT_EQ(w->lblFeedListName->text(), QStringLiteral("Empty list"));
-    EXPECT_EQ(w->lblFeedListNumberOfFeeds->text(), T("NumberOfFeedsInListTxt") + QStringLiteral("0"));
-    EXPECT_EQ(w->lblFeedListUpdate->text(), T("UpdatedTxt") + QStringLiteral(": 01/02/2026"));
-    EXPECT_EQ(w->paRoughageHeader->text(), T("RoughageTxt"));
-    EXPECT_EQ(w->tvRoughages->accessibleName(), T("RoughageTxt"));
+    EXPECT_EQ(w->SummaryPage->lblFeedListName->text(), QStringLiteral("Empty list"));
+    EXPECT_EQ(w->SummaryPage->lblFeedListNumberOfFeeds->text(), T("NumberOfFeedsInListTxt") + QStringLiteral("0"));
+    EXPECT_EQ(w->SummaryPage->lblFeedListUpdate->text(), T("UpdatedTxt") + QStringLiteral(": 01/02/2026"));
+    EXPECT_EQ(w->SummaryPage->paRoughageHeader->text(), T("RoughageTxt"));
+    EXPECT_EQ(w->SummaryPage->tvRoughages->accessibleName(), T("RoughageTxt"));
 }
 
 TEST_F(FeedListWindowTest, OnlyAFeedItemOpensAFeed)
 {
     auto list = MakeList(QStringLiteral("Winter list"), {TimothyHay, MeadowHaylage, Oats, MineralPellets, DigestiveAid});
     TfrmFeedListInfo* w = Open(*list);
-    QTreeWidgetItem* root = w->tvRoughages->topLevelItem(0);
-    QTreeWidgetItem* group = FindItem(w->tvRoughages, ftnFeedGroup);
-    QTreeWidgetItem* brand = FindItem(w->tvRoughages, ftnBrand, Tindervale);
+    QTreeWidgetItem* root = w->SummaryPage->tvRoughages->topLevelItem(0);
+    QTreeWidgetItem* group = FindItem(w->SummaryPage->tvRoughages, ftnFeedGroup);
+    QTreeWidgetItem* brand = FindItem(w->SummaryPage->tvRoughages, ftnBrand, Tindervale);
     ASSERT_TRUE(root && group && brand);
     for (QTreeWidgetItem* item : {root, group, brand}) {
-        w->tvRoughages->setCurrentItem(item);
-        emit w->tvRoughages->itemDoubleClicked(item, 0);
+        w->SummaryPage->tvRoughages->setCurrentItem(item);
+        emit w->SummaryPage->tvRoughages->itemDoubleClicked(item, 0);
         EXPECT_EQ(w->Model().EdFeed(), nullptr);
         EXPECT_EQ(w->ActivePage(), IFeedListWindows::pgFeedList);
     }
     // The digestive feed is in no tree.
-    for (QTreeWidget* tree : {w->tvRoughages, w->tvConcentrates, w->tvVitMin})
+    for (QTreeWidget* tree : {w->SummaryPage->tvRoughages, w->SummaryPage->tvConcentrates, w->SummaryPage->tvVitMin})
         EXPECT_EQ(FindItem(tree, ftnFeed, DigestiveAid), nullptr);
 
     // Return on a feed item does what a double-click does.
-    QTreeWidgetItem* feed = FindItem(w->tvRoughages, ftnFeed, MeadowHaylage);
+    QTreeWidgetItem* feed = FindItem(w->SummaryPage->tvRoughages, ftnFeed, MeadowHaylage);
     ASSERT_NE(feed, nullptr);
-    w->tvRoughages->setFocus();
-    w->tvRoughages->setCurrentItem(feed);
-    QTest::keyClick(w->tvRoughages, Qt::Key_Return);
+    w->SummaryPage->tvRoughages->setFocus();
+    w->SummaryPage->tvRoughages->setCurrentItem(feed);
+    QTest::keyClick(w->SummaryPage->tvRoughages, Qt::Key_Return);
     ASSERT_NE(w->Model().EdFeed(), nullptr);
     EXPECT_EQ(w->Model().EdFeed()->FeedName(), QStringLiteral("Meadow haylage"));
     EXPECT_EQ(w->ActivePage(), IFeedListWindows::pgFeed);
@@ -219,15 +224,15 @@ TEST_F(FeedListWindowTest, ALanguageChangeRenamesGenericBrandsWithoutARebuild)
 {
     auto list = MakeList(QStringLiteral("Winter list"), {TimothyHay, MeadowHaylage});
     TfrmFeedListInfo* w = Open(*list);
-    QTreeWidgetItem* generic = FindItem(w->tvRoughages, ftnBrand, Generic44);
-    QTreeWidgetItem* commercial = FindItem(w->tvRoughages, ftnBrand, Tindervale);
+    QTreeWidgetItem* generic = FindItem(w->SummaryPage->tvRoughages, ftnBrand, Generic44);
+    QTreeWidgetItem* commercial = FindItem(w->SummaryPage->tvRoughages, ftnBrand, Tindervale);
     ASSERT_TRUE(generic && commercial);
     const QString english = generic->text(0);
     EXPECT_EQ(english, GBrands().GetNationalGenericName(Generic44));
 
     GLanguageOrganizer()->SetActiveCountry(47);
     FeedListWindows()->RetranslateWindow(w);
-    EXPECT_EQ(FindItem(w->tvRoughages, ftnBrand, Generic44), generic);
+    EXPECT_EQ(FindItem(w->SummaryPage->tvRoughages, ftnBrand, Generic44), generic);
     EXPECT_EQ(generic->text(0), GBrands().GetNationalGenericName(Generic44));
     EXPECT_NE(generic->text(0), english);
     EXPECT_EQ(commercial->text(0), QStringLiteral("Tindervale Mills"));
@@ -239,19 +244,19 @@ TEST_F(FeedListWindowTest, AGuarantyFeedIsShownLockedAndGreen)
 {
     auto list = MakeList(QStringLiteral("Winter list"), {MeadowHaylage});
     TfrmFeedListInfo* w = Open(*list);
-    w->OpenFeedOfItem(FindItem(w->tvRoughages, ftnFeed, MeadowHaylage));
+    w->SummaryPage->OpenFeedOfItem(FindItem(w->SummaryPage->tvRoughages, ftnFeed, MeadowHaylage));
     ASSERT_EQ(w->ActivePage(), IFeedListWindows::pgFeed);
-    EXPECT_EQ(w->lblFeedAnalysis_FeedName->text(), QStringLiteral("Meadow haylage"));
-    EXPECT_FALSE(w->edNewEditFeedName->isEnabled());
-    EXPECT_FALSE(w->cbNewEditFeed_FeedType->isEnabled());
-    EXPECT_FALSE(w->nfNewEditFeedDMpct->isEnabled());
-    EXPECT_TRUE(w->imgEdFeedCancel->isHidden());
-    EXPECT_EQ(w->imgEdFeedEditOK->toolTip(), T("DoneTxt"));
-    EXPECT_EQ(w->lblEditFeedExplanation->text(),
+    EXPECT_EQ(w->FeedPage->lblFeedAnalysis_FeedName->text(), QStringLiteral("Meadow haylage"));
+    EXPECT_FALSE(w->FeedPage->edNewEditFeedName->isEnabled());
+    EXPECT_FALSE(w->FeedPage->cbNewEditFeed_FeedType->isEnabled());
+    EXPECT_FALSE(w->FeedPage->nfNewEditFeedDMpct->isEnabled());
+    EXPECT_TRUE(w->FeedPage->imgEdFeedCancel->isHidden());
+    EXPECT_EQ(w->FeedPage->imgEdFeedEditOK->toolTip(), T("DoneTxt"));
+    EXPECT_EQ(w->FeedPage->lblEditFeedExplanation->text(),
               T("CommercialFeedTxt") + QStringLiteral(" - ") + T("NoChangeTxt") + QStringLiteral("\n[102]"));
-    EXPECT_TRUE(w->meFeedRecommendations->isReadOnly());
+    EXPECT_TRUE(w->FeedPage->meFeedRecommendations->isReadOnly());
 
-    QAbstractItemModel* model = w->otMinerals->model();
+    QAbstractItemModel* model = w->FeedPage->otMinerals->model();
     const QStringList keys = NutrientTableKeys(ntMinerals);
     const int calcium = static_cast<int>(keys.indexOf(QStringLiteral("Calcium")));
     ASSERT_GE(calcium, 0);
@@ -259,11 +264,11 @@ TEST_F(FeedListWindowTest, AGuarantyFeedIsShownLockedAndGreen)
     EXPECT_EQ(model->data(model->index(calcium, 1), Qt::DisplayRole).toString(), QStringLiteral("4.50"));
 
     // Typing into the value refuses the edit with the lock message.
-    w->otMinerals->setFocus();
-    w->otMinerals->setCurrentIndex(model->index(calcium, 1));
-    QTest::keyClick(w->otMinerals, Qt::Key_F2);
+    w->FeedPage->otMinerals->setFocus();
+    w->FeedPage->otMinerals->setCurrentIndex(model->index(calcium, 1));
+    QTest::keyClick(w->FeedPage->otMinerals, Qt::Key_F2);
     EXPECT_EQ(Notifier.Messages, QStringList{T("FeedAnalysesLockedTxt")});
-    EXPECT_FALSE(w->otMinerals->IsEditing());
+    EXPECT_FALSE(w->FeedPage->otMinerals->IsEditing());
 }
 
 TEST_F(FeedListWindowTest, OnTheGuarantyListTheInputsAreHidden)
@@ -271,35 +276,35 @@ TEST_F(FeedListWindowTest, OnTheGuarantyListTheInputsAreHidden)
     auto list = MakeList(QStringLiteral("UK Ireland Guaranty Feeds"), {TimothyHay}, lkGuaranty);
     TfrmFeedListInfo* w = Open(*list);
     EXPECT_TRUE(QDir(TPreferences::TempFolder()).entryList({QStringLiteral("UK*")}).isEmpty());
-    w->OpenFeedOfItem(FindItem(w->tvRoughages, ftnFeed, TimothyHay));
-    EXPECT_TRUE(w->paEditFeedChangeValues->isHidden());
-    EXPECT_TRUE(w->btnEdFeedEmail->isHidden());
+    w->SummaryPage->OpenFeedOfItem(FindItem(w->SummaryPage->tvRoughages, ftnFeed, TimothyHay));
+    EXPECT_TRUE(w->FeedPage->paEditFeedChangeValues->isHidden());
+    EXPECT_TRUE(w->FeedPage->btnEdFeedEmail->isHidden());
 }
 
 TEST_F(FeedListWindowTest, EnterStoresAValueAndMovesDownThenBackToTheFirstRow)
 {
     auto list = MakeList(QStringLiteral("Own list"), {MyHaylage});
     TfrmFeedListInfo* w = Open(*list);
-    w->OpenFeedOfItem(FindItem(w->tvRoughages, ftnFeed, MyHaylage));
+    w->SummaryPage->OpenFeedOfItem(FindItem(w->SummaryPage->tvRoughages, ftnFeed, MyHaylage));
     ASSERT_EQ(w->ActivePage(), IFeedListWindows::pgFeed);
-    EXPECT_TRUE(w->edNewEditFeedName->isEnabled());
-    QAbstractItemModel* model = w->otMinerals->model();
+    EXPECT_TRUE(w->FeedPage->edNewEditFeedName->isEnabled());
+    QAbstractItemModel* model = w->FeedPage->otMinerals->model();
     const int last = model->rowCount() - 1;
     const QString lastKey = NutrientTableKeys(ntMinerals).at(last);
 
-    w->otMinerals->setFocus();
-    w->otMinerals->setCurrentIndex(model->index(last, 1));
-    QTest::keyClick(w->otMinerals, Qt::Key_F2);
-    ASSERT_TRUE(w->otMinerals->IsEditing());
-    QWidget* editor = w->otMinerals->indexWidget(w->otMinerals->currentIndex());
+    w->FeedPage->otMinerals->setFocus();
+    w->FeedPage->otMinerals->setCurrentIndex(model->index(last, 1));
+    QTest::keyClick(w->FeedPage->otMinerals, Qt::Key_F2);
+    ASSERT_TRUE(w->FeedPage->otMinerals->IsEditing());
+    QWidget* editor = w->FeedPage->otMinerals->indexWidget(w->FeedPage->otMinerals->currentIndex());
     ASSERT_NE(qobject_cast<QLineEdit*>(editor), nullptr);
     qobject_cast<QLineEdit*>(editor)->selectAll();
     QTest::keyClicks(editor, QStringLiteral("1.5"));
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents(); // the editor hands its value over queued
-    EXPECT_FALSE(w->otMinerals->IsEditing());
-    EXPECT_EQ(w->otMinerals->currentIndex().row(), 0);
-    EXPECT_EQ(w->otMinerals->currentIndex().column(), 1);
+    EXPECT_FALSE(w->FeedPage->otMinerals->IsEditing());
+    EXPECT_EQ(w->FeedPage->otMinerals->currentIndex().row(), 0);
+    EXPECT_EQ(w->FeedPage->otMinerals->currentIndex().column(), 1);
     const TNutrient* stored = w->Model().EdFeed()->GetNutrient(lastKey);
     ASSERT_NE(stored, nullptr);
     EXPECT_DOUBLE_EQ(stored->Value(), 1.5);
@@ -308,34 +313,34 @@ TEST_F(FeedListWindowTest, EnterStoresAValueAndMovesDownThenBackToTheFirstRow)
     EXPECT_EQ(model->data(model->index(last, 1), Qt::AccessibleDescriptionRole).toString(), T("UserDefinedTxt"));
 
     // Enter without an edit moves down too; a click on a name goes to its value.
-    QTest::keyClick(w->otMinerals, Qt::Key_Return);
-    EXPECT_EQ(w->otMinerals->currentIndex().row(), 1);
-    w->otMinerals->setCurrentIndex(model->index(2, 0));
-    EXPECT_EQ(w->otMinerals->currentIndex(), model->index(2, 1));
+    QTest::keyClick(w->FeedPage->otMinerals, Qt::Key_Return);
+    EXPECT_EQ(w->FeedPage->otMinerals->currentIndex().row(), 1);
+    w->FeedPage->otMinerals->setCurrentIndex(model->index(2, 0));
+    EXPECT_EQ(w->FeedPage->otMinerals->currentIndex(), model->index(2, 1));
 }
 
 TEST_F(FeedListWindowTest, TheNameFieldRefusesFileNameCharactersAndTheDryMatterItsInterval)
 {
     auto list = MakeList(QStringLiteral("Own list"), {MyHaylage});
     TfrmFeedListInfo* w = Open(*list);
-    w->OpenFeedOfItem(FindItem(w->tvRoughages, ftnFeed, MyHaylage));
-    w->edNewEditFeedName->clear();
-    w->edNewEditFeedName->setFocus();
-    QTest::keyClicks(w->edNewEditFeedName, QStringLiteral("Hay/2026: \"best\"?"));
-    EXPECT_EQ(w->edNewEditFeedName->text(), QStringLiteral("Hay2026 best"));
-    QTest::keyClick(w->edNewEditFeedName, Qt::Key_Return);
+    w->SummaryPage->OpenFeedOfItem(FindItem(w->SummaryPage->tvRoughages, ftnFeed, MyHaylage));
+    w->FeedPage->edNewEditFeedName->clear();
+    w->FeedPage->edNewEditFeedName->setFocus();
+    QTest::keyClicks(w->FeedPage->edNewEditFeedName, QStringLiteral("Hay/2026: \"best\"?"));
+    EXPECT_EQ(w->FeedPage->edNewEditFeedName->text(), QStringLiteral("Hay2026 best"));
+    QTest::keyClick(w->FeedPage->edNewEditFeedName, Qt::Key_Return);
     EXPECT_EQ(w->Model().EdFeed()->FeedName(), QStringLiteral("Hay2026 best"));
-    EXPECT_EQ(w->lblFeedAnalysis_FeedName->text(), QStringLiteral("Hay2026 best"));
+    EXPECT_EQ(w->FeedPage->lblFeedAnalysis_FeedName->text(), QStringLiteral("Hay2026 best"));
 
-    w->rbPerKgDM->click();
-    ASSERT_TRUE(w->nfNewEditFeedDMpct->isEnabled());
-    w->nfNewEditFeedDMpct->setText(QStringLiteral("101"));
-    EXPECT_FALSE(w->DryMatterEntered());
+    w->FeedPage->rbPerKgDM->click();
+    ASSERT_TRUE(w->FeedPage->nfNewEditFeedDMpct->isEnabled());
+    w->FeedPage->nfNewEditFeedDMpct->setText(QStringLiteral("101"));
+    EXPECT_FALSE(w->FeedPage->DryMatterEntered());
     EXPECT_EQ(Notifier.Messages.last(), TFeedListWindowModel::DryMatterIntervalMessage());
-    w->nfNewEditFeedDMpct->setText(QStringLiteral("100"));
-    EXPECT_TRUE(w->DryMatterEntered());
+    w->FeedPage->nfNewEditFeedDMpct->setText(QStringLiteral("100"));
+    EXPECT_TRUE(w->FeedPage->DryMatterEntered());
     EXPECT_DOUBLE_EQ(w->Model().EdFeed()->DryMatter(), 100.0);
-    EXPECT_FALSE(w->nfNewEditFeedDMpct->isEnabled());
+    EXPECT_FALSE(w->FeedPage->nfNewEditFeedDMpct->isEnabled());
 }
 
 // ---- closing --------------------------------------------------------------------------------
@@ -401,10 +406,10 @@ TEST_F(FeedListWindowTest, TheAnalysisMailCarriesSubjectBodyAndAttachmentAndLeav
     SetEmailChannel(2);
     auto list = MakeList(QStringLiteral("Own list"), {MyHaylage});
     TfrmFeedListInfo* w = Open(*list);
-    w->OpenFeedOfItem(FindItem(w->tvRoughages, ftnFeed, MyHaylage));
-    w->edNewEditFeedName->setText(QStringLiteral("a/b"));
-    ASSERT_FALSE(w->btnEdFeedEmail->isHidden());
-    w->btnEdFeedEmail->click();
+    w->SummaryPage->OpenFeedOfItem(FindItem(w->SummaryPage->tvRoughages, ftnFeed, MyHaylage));
+    w->FeedPage->edNewEditFeedName->setText(QStringLiteral("a/b"));
+    ASSERT_FALSE(w->FeedPage->btnEdFeedEmail->isHidden());
+    w->FeedPage->btnEdFeedEmail->click();
 
     ASSERT_EQ(desktop.Opened.size(), 1);
     const TMailDraft draft = ReadMailDraft(desktop.Opened[0].toLocalFile());
@@ -430,9 +435,9 @@ TEST_F(FeedListWindowTest, TheMainWindowsCallsReachTheWindowThroughItsInnerWindo
     auto list = MakeList(QStringLiteral("Own list"), {MyHaylage});
     TfrmFeedListInfo* w = Open(*list);
     QMdiSubWindow* sub = w->SubWindow();
-    w->OpenFeedOfItem(FindItem(w->tvRoughages, ftnFeed, MyHaylage));
-    w->edNewEditFeedName->setText(QStringLiteral("  Haylage B  "));
-    w->meFeedRecommendations->setPlainText(QStringLiteral("Soak before feeding "));
+    w->SummaryPage->OpenFeedOfItem(FindItem(w->SummaryPage->tvRoughages, ftnFeed, MyHaylage));
+    w->FeedPage->edNewEditFeedName->setText(QStringLiteral("  Haylage B  "));
+    w->FeedPage->meFeedRecommendations->setPlainText(QStringLiteral("Soak before feeding "));
     FeedListWindows()->ControlsToFeed(sub);
     EXPECT_EQ(w->Model().EdFeed()->FeedName(), QStringLiteral("Haylage B"));
     EXPECT_EQ(w->Model().EdFeed()->UserText(), QStringLiteral("Soak before feeding"));
@@ -440,7 +445,7 @@ TEST_F(FeedListWindowTest, TheMainWindowsCallsReachTheWindowThroughItsInnerWindo
     list->FeedListName = QStringLiteral("Renamed list");
     FeedListWindows()->ListRenamed(sub);
     EXPECT_EQ(sub->windowTitle(), QStringLiteral("Renamed list"));
-    EXPECT_EQ(w->lblFeedListName->text(), QStringLiteral("Renamed list"));
+    EXPECT_EQ(w->SummaryPage->lblFeedListName->text(), QStringLiteral("Renamed list"));
 
     list->ShowfrmFeedCalculator();
     QObject* calculator = FeedListWindows()->FeedCalculatorOf(list.get());
@@ -450,3 +455,25 @@ TEST_F(FeedListWindowTest, TheMainWindowsCallsReachTheWindowThroughItsInnerWindo
     EXPECT_FALSE(FeedListWindows()->IsFeedCalculator(sub));
     EXPECT_EQ(FeedListWindows()->WindowFeedList(Area.get()), nullptr);
 }
+
+namespace {
+
+// A list changed by another window's command (here the copy command run on it) shows in
+// its open window at once: the window follows the register's notifier, nobody redraws it.
+TEST_F(FeedListWindowTest, TheSummaryFollowsItsListChangedElsewhere)
+{
+    auto list = MakeList(QStringLiteral("Winter list"), {TimothyHay});
+    auto donor = MakeList(QStringLiteral("Shop"), {Oats, MineralPellets});
+    TfrmFeedListInfo* w = Open(*list);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->ActivePage(), IFeedListWindows::pgFeedList);
+    EXPECT_EQ(FindItem(w->SummaryPage->tvConcentrates, ftnFeed, Oats), nullptr);
+
+    TFeedCopyRequest request;
+    request.Mode = TFeedCopyMode::FullList;
+    EXPECT_EQ(CopyFeedsFromDonor(*list, *donor, request), 2);
+    EXPECT_NE(FindItem(w->SummaryPage->tvConcentrates, ftnFeed, Oats), nullptr);
+    EXPECT_TRUE(w->SummaryPage->lblFeedListNumberOfFeeds->text().endsWith(QStringLiteral("3")));
+}
+
+} // namespace

@@ -54,8 +54,8 @@ TEST_F(FeedMixPrintTest, TheAnalysisShowsInTheBrowserAndPrintsToAPage)
     Form = AsFeedCalculator(FeedListWindows()->FeedCalculatorOf(mix.get()));
     ASSERT_NE(Form, nullptr);
     Form->btnFeedMixlistOKClick();
-    ASSERT_TRUE(Form->wbAnalysis->WaitForLoaded());
-    EXPECT_EQ(Form->wbAnalysis->CurrentUrl(), QUrl::fromLocalFile(FeedMixFileName()));
+    ASSERT_TRUE(Form->Mixing->wbAnalysis->WaitForLoaded());
+    EXPECT_EQ(Form->Mixing->wbAnalysis->CurrentUrl(), QUrl::fromLocalFile(FeedMixFileName()));
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("mix.pdf"));
@@ -66,7 +66,7 @@ TEST_F(FeedMixPrintTest, TheAnalysisShowsInTheBrowserAndPrintsToAPage)
         printer->setOutputFileName(pdf);
         return true;
     });
-    Form->edFeedName->setText(QStringLiteral("Yard mix"));
+    Form->Save->edFeedName->setText(QStringLiteral("Yard mix"));
     Form->btnPrint->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return asked == 1 && QFile(pdf).size() > 0; }, 30000));
     QFile file(pdf);

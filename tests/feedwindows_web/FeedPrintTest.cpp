@@ -5,6 +5,10 @@
 #include "common/RecordingNotifier.h"
 #include "feedwindows/FeedWindows.h"
 #include "feedwindows/feedlist/frmFeedList.h"
+#include "feedwindows/feedlist/FeedListCopyPage.h"
+#include "feedwindows/feedlist/FeedListFeedPage.h"
+#include "feedwindows/feedlist/FeedListNewFeedPage.h"
+#include "feedwindows/feedlist/FeedListSummaryPage.h"
 #include "foundation/ui/frmInfo_Child.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"
 
@@ -54,13 +58,13 @@ TEST_F(FeedPrintTest, PrintOpensTheInformationWindow)
     list->ShowfrmFeedListInfo();
     TfrmFeedListInfo* w = AsFeedListWindow(FeedListWindows()->FeedListInfoOf(list.get()));
     ASSERT_NE(w, nullptr);
-    QTreeWidgetItem* item = FindFeedNode(w->tvRoughages, MyHaylage);
+    QTreeWidgetItem* item = FindFeedNode(w->SummaryPage->tvRoughages, MyHaylage);
     ASSERT_NE(item, nullptr);
-    w->OpenFeedOfItem(item);
-    w->edNewEditFeedName->setText(QStringLiteral("Haylage, first cut"));
+    w->SummaryPage->OpenFeedOfItem(item);
+    w->FeedPage->edNewEditFeedName->setText(QStringLiteral("Haylage, first cut"));
     ASSERT_TRUE(InfoWindows().isEmpty());
 
-    w->btnEdFeedPrint->click();
+    w->FeedPage->btnEdFeedPrint->click();
     const QList<TInfo_Child*> windows = InfoWindows();
     ASSERT_EQ(windows.size(), 1);
     EXPECT_EQ(windows[0]->windowTitle(), QStringLiteral("Haylage, first cut"));

@@ -24,6 +24,28 @@ TEST(RepairDoubleUtf8, RepairsDoubledLinesAndKeepsRightOnes)
     EXPECT_EQ(notifier.Messages, QStringList{QStringLiteral("File not found: ") + missing});
 }
 
+// A byte-order mark inside the text is a character like any other: a line that starts with
+// one (or with one encoded twice) keeps it, and so does a second mark after the file's own.
+TEST(RepairDoubleUtf8, KeepsByteOrderMarksInsideTheText)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("marks.txt"));
+    const struct {
+        QByteArray Before;
+        QByteArray After;
+    } cases[] = {
+        {"one\r\n\xEF\xBB\xBFtwo\r\n", "one\r\n\xEF\xBB\xBFtwo\r\n"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF" "first\r\n", "\xEF\xBB\xBF\xEF\xBB\xBF" "first\r\n"},
+        {"one\n\xC3\xAF\xC2\xBB\xC2\xBF" "Bl\xC3\x83\xC2\xB8kk\n", "one\n\xEF\xBB\xBF" "Bl\xC3\xB8kk\n"},
+    };
+    for (const auto& c : cases) {
+        WriteFileBytes(file, c.Before);
+        EXPECT_TRUE(RepairDoubleUtf8File(file));
+        EXPECT_EQ(ReadFileBytes(file).toHex(' ').toStdString(), c.After.toHex(' ').toStdString());
+    }
+    EXPECT_EQ(RepairDoubleUtf8Line(QString::fromLatin1("\xEF\xBB\xBFx")), QStringLiteral("\uFEFFx"));
+}
+
 TEST(HtmlPageHeads, DeclareUtf8)
 {
     for (const QString& head : {HtmlSimpleHead(), PlainHtmlPageHead()}) {

@@ -30,10 +30,13 @@ LYNVALE_FUZZ_TARGET(breeds)(const uint8_t* data, size_t size)
     (void)standard.BreedsAsJson();
 
     TBreeds user;
-    user.LoadUserBreedsFromJson(text);
-    // What is written back must read again.
+    QStringList unread;
+    user.LoadUserBreedsFromJson(text, &unread);
+    // What is written back must read again, every value readable.
     TBreeds again;
-    again.LoadUserBreedsFromJson(user.UserBreedsAsJson());
+    QStringList unreadAgain;
+    again.LoadUserBreedsFromJson(user.UserBreedsAsJson(), &unreadAgain);
+    FUZZ_CHECK(unreadAgain.isEmpty(), unreadAgain.join(u'|'));
     // What is salvaged from a damaged file is well-formed.
     const QString salvaged = SalvageUserBreedsJson(text);
     FUZZ_CHECK(QJsonDocument::fromJson(salvaged.toUtf8()).isObject(), salvaged);

@@ -1,5 +1,8 @@
 // The feed list files: the list file and memory stream, the export file read with its
 // feeds, and the list collection. A list that was read is written and read again alike.
+// The program's own reads (the quick-list file, a feed-list file for the tree) set a
+// damaged file aside and leave no value they could not read: what they write reads again
+// without a word.
 
 #include "FuzzSupport.h"
 #include "nutrition/feeds/FeedCollObj.h"
@@ -8,7 +11,34 @@
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feedlists/uFeedListCollection.h"
 
+#include <QDir>
 #include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Bytes as a file of their own (the program's reads rename a damaged file); the file and
+// whatever was set aside beside it go afterwards.
+struct TFuzzOwnFile {
+    explicit TFuzzOwnFile(const QByteArray& Bytes, const QString& Name) : Path(FuzzScratchFile(Name))
+    {
+        Clean();
+        QFile file(Path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(Bytes);
+    }
+    ~TFuzzOwnFile() { Clean(); }
+    void Clean() const
+    {
+        const QFileInfo info(Path);
+        for (const QString& name : info.dir().entryList({info.fileName() + QStringLiteral("*")}, QDir::Files))
+            QFile::remove(info.dir().filePath(name));
+    }
+    QString Path;
+};
+
+} // namespace
 
 LYNVALE_FUZZ_TARGET(feedlist)(const uint8_t* Data, size_t Size)
 {
@@ -53,6 +83,41 @@ LYNVALE_FUZZ_TARGET(feedlist)(const uint8_t* Data, size_t Size)
         again.GetFeedListNameList(b);
         FUZZ_CHECK(a == b, a.join(u'|') + QStringLiteral(" / ") + b.join(u'|'));
     } catch (const ELynvaleException&) {
+    }
+    try {
+        const TFuzzOwnFile quick(bytes, QStringLiteral("quick.xml"));
+        TFeedListCollection lists;
+        lists.LoadQuickListFile(quick.Path);
+        const bool setAside = lists.KeepsDamagedFileAside();
+        FUZZ_CHECK(!setAside || !QFileInfo::exists(quick.Path), quick.Path);
+        const QString copy = FuzzScratchFile(QStringLiteral("quick-again.xml"));
+        lists.Savetofile(copy);
+        TFeedListCollection again;
+        again.LoadQuickListFile(copy);
+        FUZZ_CHECK(!again.KeepsDamagedFileAside() && !QFileInfo::exists(copy + QStringLiteral("_Error")), copy);
+        QStringList a, b;
+        lists.GetFeedListNameList(a);
+        again.GetFeedListNameList(b);
+        FUZZ_CHECK(a == b, a.join(u'|') + QStringLiteral(" / ") + b.join(u'|'));
+        QFile::remove(copy);
+    } catch (const ELynvaleException&) {
+    }
+    {
+        const TFuzzOwnFile own(bytes, QStringLiteral("own list.xml"));
+        TFeedList list;
+        const TFeedListFileRead read = ReadFeedListFileForTree(list, own.Path);
+        FUZZ_CHECK(read == TFeedListFileRead::List || list.Count() == 0, own.Path);
+        FUZZ_CHECK(read != TFeedListFileRead::Damaged || !QFileInfo::exists(own.Path), own.Path);
+        if (read == TFeedListFileRead::List) {
+            FUZZ_CHECK(!list.FeedListName.trimmed().isEmpty(), own.Path);
+            const QString copy = FuzzScratchFile(QStringLiteral("own-again.xml"));
+            SaveFeedListToFile(list, copy);
+            TFeedList again;
+            FUZZ_CHECK(ReadFeedListFileForTree(again, copy) == TFeedListFileRead::List, copy);
+            FUZZ_CHECK(FeedListAsXMLText(again) == FeedListAsXMLText(list), copy);
+            FUZZ_CHECK(!QFileInfo::exists(copy + QStringLiteral("_Error")), copy);
+            QFile::remove(copy);
+        }
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "common/MailDraftReader.h"
 #include "common/RecordingDesktop.h"
+#include "common/TestFiles.h"
 #include "common/ui/ShotSupport.h"
 #include "foundation/settings/UserPreferences.h"
 #include "foundation/text/FormatSettings.h"
@@ -24,10 +25,12 @@
 #include "register/reports/uHorseReportWriters.h"
 #include "register/reports/uHorseReports.h"
 #include "register/stable/uHorseReportFiles.h"
+#include "register/stable/uUserData.h"
 #include "register/treatments/uTreatments.h"
 #include "shell/ui/prefs/ProgramPrinter.h"
 
 #include <QCheckBox>
+#include <QDomDocument>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -174,18 +177,27 @@ TEST_F(HorseOutputsWindowTest, PictureSavedAsJpegUnderAnIsoDatedName)
     EXPECT_FALSE(QFile::exists(target));
 }
 
-TEST_F(HorseOutputsWindowTest, SaveCommandSaysWhereAndRebasesTheChecksum)
+// The save command stores the horse in the register's own file before it says so: the
+// message names the horse and that file, never a temporary one.
+TEST_F(HorseOutputsWindowTest, SaveCommandWritesTheRegisterFileAndSaysWhat)
 {
     THorse& h = PagesAdd(MakeMare(QStringLiteral("Saved")));
     TfrmHorse* window = PagesOpen(h);
     ASSERT_TRUE(window);
+    QFile::remove(UserDataFileName());
+    h.HorseDescriptionStream() = "White blaze";
     h.ChecksumStart = 1;
     window->Outputs()->actSaveHorseExecute(QStringLiteral("miSaveHorse"));
     EXPECT_EQ(h.ChecksumStart, h.CheckSumNow());
+    QDomDocument written;
+    ASSERT_TRUE(written.setContent(ReadFileBytes(UserDataFileName())));
+    EXPECT_EQ(written.elementsByTagName(QStringLiteral("Horse")).size(), 1);
+    // The close's "keep the last saved version" goes back to what was saved.
     EXPECT_TRUE(QFile::exists(window->Session().TempSnapshotFileName()));
     ASSERT_EQ(PagesNotifier.Messages.size(), 1);
     EXPECT_EQ(PagesNotifier.Messages.first(), QStringLiteral("Saved ") + TranslateTextLowerFirst(QStringLiteral("SavedTxt")) +
-                                                  QStringLiteral(":\r\n") + window->Session().TempSnapshotFileName());
+                                                  QStringLiteral(":\r\n") + UserDataFileName());
+    EXPECT_FALSE(PagesNotifier.Messages.first().contains(TPreferences::TempFolder()));
     // The body weight page's save button does the same.
     h.ChecksumStart = 1;
     ASSERT_TRUE(window->BodyWeightPage() && window->BodyWeightPage()->btnSaveBodyWeight);

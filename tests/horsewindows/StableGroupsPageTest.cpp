@@ -3,6 +3,7 @@
 // and the printed reports.
 #include "HorsePagesTestSupport.h"
 #include "common/RecordingNewHorseDialog.h"
+#include "common/TestFiles.h"
 #include "common/ScriptedTextInput.h"
 #include "common/ui/ShotSupport.h"
 #include "horsewindows/stable/frmStable.h"
@@ -11,10 +12,13 @@
 #include "register/horse/uHorse.h"
 #include "register/horsepages/uHorseWindowClose.h"
 #include "register/stable/uHorseGroups.h"
+#include "register/stable/uUserData.h"
+#include "foundation/text/uBase64.h"
 #include "shell/ui/prefs/ProgramPrinter.h"
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QDomDocument>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -185,6 +189,45 @@ TEST_F(StableGroupsPageTest, GroupsAndActivitiesAreNamedEditedAndOpenTheirHorse)
     SaveShot(*w, QStringLiteral("stable-groups"));
     w->pcForm->setCurrentWidget(w->tsInformation);
     EXPECT_TRUE(picture->isVisibleTo(w));
+}
+
+// An activity stored without horses or days keeps both through the editor, and an edit on
+// the groups page is a change of the stable: its window asks to save it when it closes,
+// and Yes writes the register with the edit.
+TEST_F(StableGroupsPageTest, AGroupEditAsksToBeSavedAndZeroCountsStayZero)
+{
+    TStable& yard = GpStable(QStringLiteral("Zero Yard"));
+    auto herd = std::make_unique<THorseGroup>(QStringLiteral("Herd"));
+    herd->AddActivity(GpActivity(QStringLiteral("Rest"), 0));
+    herd->GetActivity(0)->HorseCount = 0;
+    yard.HorseGroups().AddGroup(std::move(herd));
+    TfrmStableInfo* w = GpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    TStableGroupPages* page = w->GroupPages();
+    GpSelect(page, QStringLiteral("Herd"), QStringLiteral("Rest"));
+    EXPECT_EQ(page->edGroupCount->value(), 0);
+    EXPECT_EQ(page->edDuration->value(), 0);
+    page->edNotes->setPlainText(QStringLiteral("Box rest"));
+    SaveShot(*w, QStringLiteral("stable-groups-zero"));
+    page->btnEditHorseGroupDone->click();
+    const THorseGroupActivity* rest = yard.HorseGroups().GetHorseGroup(0)->GetActivity(0);
+    EXPECT_EQ(rest->Notes, QStringLiteral("Box rest"));
+    EXPECT_EQ(rest->HorseCount, 0);
+    EXPECT_EQ(rest->Duration, 0);
+    EXPECT_TRUE(PagesNotifier.Messages.isEmpty()) << PagesNotifier.Messages.join(u'\n').toStdString();
+
+    QFile::remove(UserDataFileName());
+    PagesNotifier.Questions.clear();
+    w->close();
+    GpSettle();
+    ASSERT_EQ(PagesNotifier.Questions.size(), 1);
+    EXPECT_TRUE(PagesNotifier.Questions[0].Text.startsWith(PagesText("SaveChangedDataTxt")));
+    QDomDocument written;
+    ASSERT_TRUE(written.setContent(ReadFileBytes(UserDataFileName())));
+    const QDomElement activity = written.elementsByTagName(QStringLiteral("Activity")).at(0).toElement();
+    EXPECT_EQ(DecodeBase64Text(activity.firstChildElement(QStringLiteral("Description")).text()), QStringLiteral("Box rest"));
+    EXPECT_EQ(activity.firstChildElement(QStringLiteral("Count")).text(), QStringLiteral("0"));
+    EXPECT_EQ(activity.firstChildElement(QStringLiteral("Duration")).text(), QStringLiteral("0"));
 }
 
 TEST_F(StableGroupsPageTest, ModelHorseStaysApartFromAStableHorseOfItsNameAndItsWindowClosesWithTheGroup)

@@ -196,14 +196,15 @@ TEST_F(FeedCalculatorTest, ClosingAsksOnlyAfterChangesAndNeverLosesTheList)
     mix->StartChecksum = mix->CheckSumNow();
 
     // Unchanged: no question.
-    EXPECT_TRUE(FeedCalculatorCloseQuery(*mix));
+    EXPECT_EQ(FeedCalculatorCloseQuery(*mix), TMixClose::Close);
     EXPECT_TRUE(Notifier.Questions.isEmpty());
 
-    // Cancel keeps the window; No without a file keeps the list as it is.
+    // Cancel keeps the window; No without a file keeps the list as it is, for the window
+    // to drop the mix that was never saved.
     mix->GetInfo(Oats)->SetKilo(2);
     Notifier.Answers = {TDialogAnswer::Cancel, TDialogAnswer::No};
-    EXPECT_FALSE(FeedCalculatorCloseQuery(*mix));
-    EXPECT_TRUE(FeedCalculatorCloseQuery(*mix));
+    EXPECT_EQ(FeedCalculatorCloseQuery(*mix), TMixClose::Keep);
+    EXPECT_EQ(FeedCalculatorCloseQuery(*mix), TMixClose::Drop);
     ASSERT_EQ(Notifier.Questions.size(), 2);
     EXPECT_EQ(Notifier.Questions[0].Kind, TDialogKind::YesNoCancel);
     EXPECT_EQ(Notifier.Questions[0].Caption, QStringLiteral("Mix"));
@@ -211,7 +212,7 @@ TEST_F(FeedCalculatorTest, ClosingAsksOnlyAfterChangesAndNeverLosesTheList)
 
     // Yes writes the file.
     Notifier.Answers = {TDialogAnswer::Yes};
-    EXPECT_TRUE(FeedCalculatorCloseQuery(*mix));
+    EXPECT_EQ(FeedCalculatorCloseQuery(*mix), TMixClose::Close);
     ASSERT_TRUE(QFile::exists(file));
     EXPECT_EQ(mix->StartChecksum, mix->CheckSumNow());
 
@@ -219,7 +220,7 @@ TEST_F(FeedCalculatorTest, ClosingAsksOnlyAfterChangesAndNeverLosesTheList)
     mix->GetInfo(Oats)->SetKilo(9);
     mix->RemoveInfo(TimothyHay);
     Notifier.Answers = {TDialogAnswer::No};
-    EXPECT_TRUE(FeedCalculatorCloseQuery(*mix));
+    EXPECT_EQ(FeedCalculatorCloseQuery(*mix), TMixClose::Close);
     EXPECT_EQ(mix->Count(), 2);
     EXPECT_EQ(mix->GetKilo(Oats), 2.0);
     EXPECT_EQ(mix->GetKilo(TimothyHay), 3.0);
@@ -233,11 +234,33 @@ TEST_F(FeedCalculatorTest, ClosingAsksOnlyAfterChangesAndNeverLosesTheList)
     mix->GetInfo(Oats)->SetKilo(7);
     Notifier.Messages.clear();
     Notifier.Answers = {TDialogAnswer::No};
-    EXPECT_TRUE(FeedCalculatorCloseQuery(*mix));
+    EXPECT_EQ(FeedCalculatorCloseQuery(*mix), TMixClose::Close);
     EXPECT_EQ(mix->Count(), 2);
     EXPECT_EQ(mix->GetKilo(Oats), 7.0);
     ASSERT_EQ(Notifier.Messages.size(), 1);
     EXPECT_TRUE(Notifier.Messages[0].contains(file));
+}
+
+// A new mix is stored empty when it is made; No to saving its feeds drops it, while a mix
+// saved with feeds goes back to them.
+TEST_F(FeedCalculatorTest, NoOnAMixNeverSavedWithFeedsDropsIt)
+{
+    QDir().mkpath(FeedListFilePath());
+    auto mix = Mix({});
+    const QString file = FeedListFileName(*mix);
+    ASSERT_TRUE(SaveFeedListToFile(*mix, file));
+    mix->StartChecksum = mix->CheckSumNow();
+    mix->Add(TimothyHay, std::make_unique<TFeedInfo>(4.0, 0.0));
+    Notifier.Answers = {TDialogAnswer::No};
+    EXPECT_EQ(FeedCalculatorCloseQuery(*mix), TMixClose::Drop);
+
+    mix->Add(Oats, std::make_unique<TFeedInfo>(1.0, 0.0));
+    ASSERT_TRUE(SaveFeedListToFile(*mix, file));
+    mix->StartChecksum = mix->CheckSumNow();
+    mix->GetInfo(Oats)->SetKilo(5.0);
+    Notifier.Answers = {TDialogAnswer::No};
+    EXPECT_EQ(FeedCalculatorCloseQuery(*mix), TMixClose::Close);
+    EXPECT_EQ(mix->GetKilo(Oats), 1.0);
 }
 
 TEST_F(FeedCalculatorTest, SavingAndCopyingTheMixList)

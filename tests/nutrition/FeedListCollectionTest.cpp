@@ -1,6 +1,8 @@
 // The quick-list collection: names, copies, the active list and the
 // UserFeedListCollection.xml file.
 
+#include "common/RecordingNotifier.h"
+#include "common/TempDataRoot.h"
 #include "common/TestFiles.h"
 #include "nutrition/feedlists/uFeedListCollection.h"
 
@@ -9,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -166,6 +170,78 @@ TEST(FeedListCollectionTest, OtherDocumentsAndDamagedFiles)
     EXPECT_THROW(collection.LoadFromFile(dir.filePath(QStringLiteral("missing.xml"))), ELynvaleException);
     EXPECT_EQ(collection.Count(), 1);
     EXPECT_TRUE(collection.HasFeedList(QStringLiteral("Kept")));
+}
+
+// The program's read of its quick-list file. A file that does not parse or has another
+// top element is set aside under "_Error" with one message (the collection stays empty
+// and is not to replace it); a value that cannot be read is told once with the others,
+// the untouched bytes kept beside the file, and the rest loaded, never a word taken for 0
+// in silence.
+TEST(FeedListCollectionTest, TheQuickListFileKeepsWhatItCannotReadAndSaysSoOnce)
+{
+    TTempDataRoot root;
+    TRecordingNotifier notifier;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+    const QByteArray goodList = "<FeedList><Name>R29vZA==</Name><FeedInfoList><FeedInfo><FeedID>7</FeedID><Kilo>1,5</Kilo>"
+                                "<Price>2</Price></FeedInfo></FeedInfoList></FeedList>";
+    const auto hayWith = [](const QByteArray& Fields, const QByteArray& Info) {
+        return "<FeedList><Name>SGF5</Name>" + Fields + "<FeedInfoList>" + Info + "<FeedInfo><FeedID>13</FeedID>"
+               "<Kilo>4</Kilo></FeedInfo></FeedInfoList></FeedList>";
+    };
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        bool SetAside;
+        int Lists;
+        QString Told;
+        int HayEntries;
+    } cases[] = {
+        {"cut off", head + "<FeedListCollection><FeedList>", true, 0, QStringLiteral("UserFeedListCollection.xml"), 0},
+        {"another top element", head + "<FeedLists>" + goodList + "</FeedLists>", true, 0, QStringLiteral("FeedLists"), 0},
+        {"an amount in words",
+         head + "<FeedListCollection>" + goodList + hayWith("", "<FeedInfo><FeedID>12</FeedID><Kilo>two and a half</Kilo>"
+                                                          "<Price>3</Price></FeedInfo>") + "</FeedListCollection>",
+         false, 2, QStringLiteral("Hay: FeedInfo 1 (12): Kilo: two and a half"), 2},
+        {"a feed number in words",
+         head + "<FeedListCollection>" + hayWith("", "<FeedInfo><FeedID>twelve</FeedID><Kilo>2</Kilo></FeedInfo>")
+             + "</FeedListCollection>",
+         false, 1, QStringLiteral("Hay: FeedInfo 1: FeedID: twelve"), 1},
+        {"a server ID and date in words",
+         head + "<FeedListCollection>" + hayWith("<ServerID>seven</ServerID><LastUpdated>yesterday</LastUpdated>", "")
+             + "</FeedListCollection>",
+         false, 1, QStringLiteral("Hay: ServerID: seven"), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        notifier.Messages.clear();
+        const QString file = dir.filePath(QStringLiteral("UserFeedListCollection.xml"));
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+            QFile::remove(dir.filePath(name));
+        WriteFileBytes(file, c.Bytes);
+        TFeedListCollection lists;
+        lists.LoadQuickListFile(file);
+        ASSERT_EQ(notifier.Messages.size(), 1);
+        EXPECT_TRUE(notifier.Messages.first().contains(c.Told)) << notifier.Messages.first().toStdString();
+        EXPECT_TRUE(notifier.Messages.first().contains(file + QStringLiteral("_Error"))) << notifier.Messages.first().toStdString();
+        EXPECT_EQ(ReadFileBytes(file + QStringLiteral("_Error")), c.Bytes);
+        EXPECT_EQ(lists.KeepsDamagedFileAside(), c.SetAside);
+        EXPECT_EQ(QFileInfo::exists(file), !c.SetAside);
+        EXPECT_EQ(lists.Count(), c.Lists);
+        if (const auto hay = lists.GetFeedList(QStringLiteral("Hay"))) {
+            EXPECT_EQ(hay->Count(), c.HayEntries);
+            EXPECT_DOUBLE_EQ(hay->GetKilo(13), 4.0);
+        }
+        // What is saved now reads without a word.
+        if (!c.SetAside) {
+            lists.Savetofile(file);
+            TFeedListCollection again;
+            again.LoadQuickListFile(file);
+            EXPECT_EQ(notifier.Messages.size(), 1);
+            EXPECT_EQ(again.Count(), c.Lists);
+        }
+    }
 }
 
 #include "nutrition/feeds/Feed.h"

@@ -126,6 +126,65 @@ TEST_F(FeedListFilesTest, ReadingOtherOrDamagedFiles)
     EXPECT_EQ(list.FeedListName, QStringLiteral("Before"));
 }
 
+// A feed-list file of the feeds folder as the object tree reads it: one that holds no list
+// the program can read leaves the folder under "_Error" with one message (so it is told
+// once); the quick lists' file and an export are other kinds, passed over without a word;
+// a list with values it cannot read is loaded without them, told once, its bytes kept and
+// its file written again with what was read.
+TEST_F(FeedListFilesTest, TheTreeTellsAFileThatHoldsNoListOnceAndKeepsItsBytes)
+{
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> \r\n";
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        TFeedListFileRead Read;
+        int Messages;
+        QString Told;
+    } cases[] = {
+        {"another top element", head + "<FeedListNotes><Note>hay prices</Note></FeedListNotes>", TFeedListFileRead::Damaged, 1,
+         QStringLiteral("FeedListNotes")},
+        {"a list without a name", head + "<FeedList><FeedInfoList/></FeedList>", TFeedListFileRead::Damaged, 1,
+         QStringLiteral("no name")},
+        {"an empty list element", head + "<FeedList/>", TFeedListFileRead::Damaged, 1, QStringLiteral("no name")},
+        {"cut off", head + "<FeedList><Name>SGF5</Name><FeedInfoList>", TFeedListFileRead::Damaged, 1, QStringLiteral("garbage.xml")},
+        {"bytes that are no text", head + "<FeedList>\xff\xfe\x00\x01", TFeedListFileRead::Damaged, 1, QStringLiteral("garbage.xml")},
+        {"the quick lists", head + "<FeedListCollection/>", TFeedListFileRead::OtherKind, 0, QString()},
+        {"an export", head + "<FeedListExport><FeedList><Name>SGF5</Name></FeedList></FeedListExport>",
+         TFeedListFileRead::OtherKind, 0, QString()},
+        {"a price in words",
+         head + "<FeedList><Name>SGF5</Name><FeedInfoList><FeedInfo><FeedID>12</FeedID><Kilo>2</Kilo><Price>cheap</Price>"
+                "</FeedInfo></FeedInfoList></FeedList>",
+         TFeedListFileRead::List, 1, QStringLiteral("Hay: FeedInfo 1 (12): Price: cheap")},
+        {"a good list", head + "<FeedList><Name>SGF5</Name></FeedList>", TFeedListFileRead::List, 0, QString()},
+    };
+    const QString file = TPreferences::FeedsFolder() + QStringLiteral("garbage.xml");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const QString& name : QDir(TPreferences::FeedsFolder()).entryList(QDir::Files))
+            QFile::remove(TPreferences::FeedsFolder() + name);
+        FNotifier.Messages.clear();
+        WriteFileBytes(file, c.Bytes);
+        TFeedList list;
+        EXPECT_EQ(ReadFeedListFileForTree(list, file), c.Read);
+        ASSERT_EQ(FNotifier.Messages.size(), c.Messages);
+        if (c.Messages > 0) {
+            EXPECT_TRUE(FNotifier.Messages.first().contains(c.Told)) << FNotifier.Messages.first().toStdString();
+            EXPECT_EQ(ReadFileBytes(file + QStringLiteral("_Error")), c.Bytes);
+        }
+        EXPECT_EQ(QFileInfo::exists(file), c.Read != TFeedListFileRead::Damaged);
+        if (c.Read != TFeedListFileRead::List) {
+            EXPECT_EQ(list.Count(), 0);
+            continue;
+        }
+        EXPECT_EQ(list.FeedListName, QStringLiteral("Hay"));
+        // Read again: nothing more to say.
+        TFeedList again;
+        EXPECT_EQ(ReadFeedListFileForTree(again, file), TFeedListFileRead::List);
+        EXPECT_EQ(FNotifier.Messages.size(), c.Messages);
+        EXPECT_EQ(FeedListAsXMLText(again), FeedListAsXMLText(list));
+    }
+}
+
 TEST_F(FeedListFilesTest, StreamFormRoundTripsAndReportsBadStreams)
 {
     auto list = SampleList(QStringLiteral("Stream"));

@@ -539,33 +539,39 @@ TEST_F(FeedListWindowModelTest, LinksOpenOnlyWebAddressesThatAnswer)
     const struct {
         const char* Name;
         int Feed;
-        QString Caption;
+        TFeedWebLink Link;
         QString Url;
         TLinkAction::TKind Kind;
         QString Address;
         QString Text;
+        bool MakerBrand = false; // the fixture under a maker's brand
     } page[] = {
-        {"generic", TimothyHay, T("GenericFeedTxt"), QString(), TLinkAction::HelpWindow,
+        {"generic", TimothyHay, TFeedWebLink::GenericFeeds, QString(), TLinkAction::HelpWindow,
          national + QStringLiteral("news/genericfeeds"), T("GenericFeedTxt")},
-        {"my feeds", MyHaylage, T("MyFeedsTxt"), QString(), TLinkAction::HelpWindow, national + QStringLiteral("news/myfeeds"),
+        {"my feeds", MyHaylage, TFeedWebLink::MyFeeds, QString(), TLinkAction::HelpWindow, national + QStringLiteral("news/myfeeds"),
          T("MyFeedsTxt")},
-        {"own brand with page", MyMix, QStringLiteral("x"), QString(), TLinkAction::HelpWindow,
+        {"own brand with page", MyMix, TFeedWebLink::ReadMore, QString(), TLinkAction::HelpWindow,
          QStringLiteral("https://example.org/my-mix"), QStringLiteral("My mix")},
-        {"public feed", BeetPulp, QStringLiteral("x"), QString(), TLinkAction::Message, QString(),
-         T("NonPaidFeedTxt") + QStringLiteral(". ") + T("WebpageNotShownTxt")},
-        {"guaranty with page", SportMuesli, QStringLiteral("x"), QString(), TLinkAction::HelpWindow,
+        {"generic public feed", BeetPulp, TFeedWebLink::GenericFeeds, QString(), TLinkAction::HelpWindow,
+         national + QStringLiteral("news/genericfeeds"), T("GenericFeedTxt")},
+        {"public feed of a maker", BeetPulp, TFeedWebLink::ReadMore, QString(), TLinkAction::Message, QString(),
+         T("NonPaidFeedTxt") + QStringLiteral(". ") + T("WebpageNotShownTxt"), true},
+        {"guaranty with page", SportMuesli, TFeedWebLink::ReadMore, QString(), TLinkAction::HelpWindow,
          QStringLiteral("https://tindervale.example/muesli"), QStringLiteral("Sport muesli")},
-        {"guaranty without page", MeadowHaylage, QStringLiteral("x"), QString(), TLinkAction::Message, QString(),
+        {"guaranty without page", MeadowHaylage, TFeedWebLink::ReadMore, QString(), TLinkAction::Message, QString(),
          QStringLiteral("URL ") + TranslateTextLowerFirst(QStringLiteral("MissingTxt")) + QStringLiteral("/") +
              TranslateTextLowerFirst(QStringLiteral("NotFoundTxt"))},
-        {"guaranty with a local file", SportMuesli, QStringLiteral("x"), QStringLiteral("file:///etc/passwd"),
+        {"guaranty with a local file", SportMuesli, TFeedWebLink::ReadMore, QStringLiteral("file:///etc/passwd"),
          TLinkAction::Message, QString(), invalid},
     };
     for (const auto& c : page) {
         auto feed = Fixture(c.Feed)->GetFeedCopy();
+        if (c.MakerBrand)
+            feed->SetBrandID(Brambleford);
         if (!c.Url.isNull())
             feed->SetFeedUrl(c.Url);
-        const TLinkAction action = FeedWebPageLinkAction(*feed, c.Caption);
+        EXPECT_EQ(FeedWebLinkOf(*feed), c.Link) << c.Name;
+        const TLinkAction action = FeedWebPageLinkAction(*feed);
         EXPECT_EQ(action.Kind, c.Kind) << c.Name;
         EXPECT_EQ(action.Address, c.Address) << c.Name;
         if (c.Kind == TLinkAction::HelpWindow)

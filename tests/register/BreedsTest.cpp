@@ -309,6 +309,56 @@ TEST_F(BreedsTest, DamagedUserFileIsToldKeptAndItsReadableBreedsLoaded)
     EXPECT_EQ(ReadFileBytes(fileName + QStringLiteral("_Error")), QByteArray("an older damaged file"));
 }
 
+// A user breed with a value that cannot be read (a weight in words, a blood type or id that
+// is no whole number, an alias without a country) marks the file as damaged: one message
+// names each value, the untouched file is kept beside it, the readable breeds load, and
+// what is saved then reads without a word.
+TEST_F(BreedsTest, UnreadableValuesOfTheUserFileAreToldOnceAndItsBytesKept)
+{
+    const QString fileName = TBreeds::UserBreedsFileName();
+    QDir().mkpath(QFileInfo(fileName).path());
+    const struct {
+        const char* Name;
+        QByteArray Breed;
+        QString Told;
+        int Loaded;
+    } cases[] = {
+        {"a weight in words", R"({"id": "-3", "name": "Fjord cross", "maleweight": "heavy", "femaleweight": "480"})",
+         QStringLiteral("Fjord cross: maleweight: heavy"), 2},
+        {"a weight as an object", R"({"id": "-3", "name": "Fjord cross", "femaleweight": {"kg": 480}})",
+         QStringLiteral("Fjord cross: femaleweight: {...}"), 2},
+        {"a blood type that is no whole number", R"({"id": "-3", "name": "Fjord cross", "bloodtype": "warm"})",
+         QStringLiteral("Fjord cross: bloodtype: warm"), 2},
+        {"an alias without a country", R"({"id": "-3", "name": "Fjord cross", "namealias": [{"Norway": "Fjordkryss"}]})",
+         QStringLiteral("Fjord cross: namealias:"), 2},
+        {"an id in words", R"({"id": "seven", "name": "Lost"})", QStringLiteral("Lost: id: seven"), 1},
+        {"no breed at all", R"("Fjord cross")", QStringLiteral("breeds[2]"), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const QString& name : QDir(QFileInfo(fileName).path()).entryList({QStringLiteral("UserBreeds.json*")}))
+            QFile::remove(QFileInfo(fileName).dir().filePath(name));
+        const QByteArray bytes = R"({"breeds": [{"id": "-1", "name": "Moor pony", "maleweight": "300"}, )" + c.Breed + "]}";
+        WriteFile(fileName, bytes);
+        FNotifier.Messages.clear();
+        TBreeds user;
+        user.LoadUserBreedsFromJsonFile(fileName);
+        ASSERT_EQ(FNotifier.Messages.size(), 1);
+        EXPECT_TRUE(FNotifier.Messages.first().contains(c.Told)) << FNotifier.Messages.first().toStdString();
+        EXPECT_EQ(ReadFileBytes(fileName + QStringLiteral("_Error")), bytes);
+        EXPECT_EQ(user.Count(), c.Loaded);
+        ASSERT_TRUE(user.GetBreed(-1));
+        EXPECT_DOUBLE_EQ(user.GetBreed(-1)->MaleWeight, 300.0);
+
+        ASSERT_TRUE(user.SaveUserBreedsToJSONFile(fileName));
+        TBreeds again;
+        again.LoadUserBreedsFromJsonFile(fileName);
+        EXPECT_EQ(FNotifier.Messages.size(), 1);
+        EXPECT_EQ(again.Count(), c.Loaded);
+        EXPECT_EQ(ReadFileBytes(fileName + QStringLiteral("_Error")), bytes);
+    }
+}
+
 // A user-breeds file that cannot be written is named in the message, with the reason.
 TEST_F(BreedsTest, AFailedUserBreedsSaveNamesTheFile)
 {

@@ -1,8 +1,12 @@
 // Names, folder, count and removal of a horse's report files.
 #include "common/HorseReportTestSupport.h"
 
+#include "common/RecordingNotifier.h"
+#include "register/horsepages/uHorseProperties.h"
 #include "register/stable/uHorseReportFiles.h"
 #include "register/stable/uStable.h"
+#include "register/stable/uStableCollection.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,6 +105,76 @@ TEST_F(HorseReportFilesTest, CountAndDeleteTakeOnlyTheHorsesOwnReports)
     inMarked.OwnerStablePtr = &marked;
     Touch(HorseReportsFolder(inMarked) + QStringLiteral("01Ration_Moon_05032026_00_Own.htm"));
     EXPECT_EQ(GetHorseReportFileCount(inMarked), 0);
+}
+
+// A horse's reports follow its new name all or none: a report whose new name is taken, or
+// one that cannot be renamed half-way (a name longer than the file system takes), leaves
+// every report as it was and is told; the horse then keeps its name. With nothing in the
+// way, every report of the horse follows and those of a horse of a similar name stay.
+TEST_F(HorseReportFilesTest, ReportsFollowANewNameAllOrNoneAndTheHorseWaitsForThem)
+{
+    TRecordingNotifier notifier;
+    auto owned = std::make_unique<TStable>(QStringLiteral("Hill farm"));
+    TStable& stable = *owned;
+    GStableCollection().AddStable(std::move(owned));
+    auto made = std::make_unique<THorse>(QStringLiteral("Star"));
+    THorse& star = *made;
+    stable.AddHorse(std::move(made));
+    THorse starlight(QStringLiteral("Starlight"));
+    starlight.OwnerStablePtr = &stable;
+    THorse nova(QStringLiteral("Nova"));
+    nova.OwnerStablePtr = &stable;
+    const QString folder = HorseReportsFolder(star);
+    const QStringList reports = {PathHorseInfoFileName(star, 1), PathHorseInfoFileName(star, 3),
+                                 folder + HorseInfoFileName(star, 1).chopped(5) + QStringLiteral("_Winter ration.htm")};
+    const QString theirs = PathHorseInfoFileName(starlight, 1);
+    for (const QString& file : reports)
+        Touch(file);
+    Touch(theirs);
+    const auto unchanged = [&] {
+        for (const QString& file : reports)
+            EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+        EXPECT_TRUE(QFile::exists(theirs));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), reports.size() + 2);
+    };
+
+    // The new name of one report is taken: nothing moves, the horse keeps its name.
+    const QString blocker = PathHorseInfoFileName(nova, 3);
+    Touch(blocker);
+    THorsePropertiesPage page(star);
+    page.HorseToPropertyControls();
+    EXPECT_FALSE(page.HorseNameExit(QStringLiteral("Nova"), QStringLiteral("Star")));
+    EXPECT_EQ(star.Name(), QStringLiteral("Star"));
+    EXPECT_EQ(page.Copy.HorseName, QStringLiteral("Star"));
+    unchanged();
+    ASSERT_EQ(notifier.Messages.size(), 1);
+    EXPECT_TRUE(notifier.Messages.first().contains(QFileInfo(blocker).fileName())) << notifier.Messages.first().toStdString();
+    ASSERT_TRUE(QFile::remove(blocker));
+
+    // A rename that fails after the first report moved: that one goes back.
+    const QString longSaved =
+        folder + HorseInfoFileName(star, 1).chopped(5) + u'_' + QString(240 - HorseInfoFileName(star, 1).size(), u'w') + QStringLiteral(".htm");
+    ASSERT_LT(QFileInfo(longSaved).fileName().toUtf8().size(), 256);
+    Touch(longSaved);
+    const QString longName = QStringLiteral("Star of the northern winter sky");
+    EXPECT_FALSE(RenameHorseReportFilesAllOrNone(stable, QStringLiteral("Star"), longName));
+    unchanged();
+    EXPECT_TRUE(QFile::exists(longSaved));
+    EXPECT_EQ(notifier.Messages.size(), 2);
+    ASSERT_TRUE(QFile::remove(longSaved));
+
+    // Nothing in the way: all of Star's reports follow, Starlight's stay.
+    notifier.Messages.clear();
+    EXPECT_TRUE(page.HorseNameExit(QStringLiteral("Nova"), QStringLiteral("Star")));
+    EXPECT_EQ(star.Name(), QStringLiteral("Nova"));
+    for (const QString& file : reports)
+        EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+    EXPECT_TRUE(QFile::exists(PathHorseInfoFileName(star, 1)));
+    EXPECT_TRUE(QFile::exists(PathHorseInfoFileName(star, 3)));
+    EXPECT_TRUE(QFile::exists(folder + HorseInfoFileName(star, 1).chopped(5) + QStringLiteral("_Winter ration.htm")));
+    EXPECT_TRUE(QFile::exists(theirs));
+    for (const QString& message : notifier.Messages) // (offline, the server's copy is not renamed)
+        EXPECT_FALSE(message.contains(TranslateText(QStringLiteral("ReportFilesNotRenamedTxt")))) << message.toStdString();
 }
 
 TEST_F(HorseReportFilesTest, MatcherTable)

@@ -1,4 +1,5 @@
 // The horse window's snapshots, close question and commit, against the stand-in server.
+#include "common/FullFileSystem.h"
 #include "common/RecordingHorseStableWindows.h"
 #include "common/RecordingMainWindowServices.h"
 #include "common/RecordingNotifier.h"
@@ -19,6 +20,9 @@
 #include "register/stable/uHorseReportFiles.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
+#include "register/stable/uUserData.h"
+#include "common/TestFiles.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,6 +88,48 @@ protected:
     TRecordingHorseStableWindows Windows;
     TFakeCloseAsker Asker;
 };
+
+// The window's save command says "saved" only once the register's own file holds the
+// change: on a full disk the old file stays, the change still counts and the user hears
+// why; with room again the file is written and the message names the horse and the file.
+TEST_F(HorseWindowCloseTest, SaveCommandSaysSavedOnlyWhenTheRegisterFileHoldsTheChange)
+{
+    TFullFileSystem disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.SkipReason().toStdString();
+    THorse& star = NewHorse(QStringLiteral("Yard"), false);
+    THorseWindowSession session(&star);
+    // UserData.xml lives on the small disk (the save routine writes through a link).
+    const QString target = disk.FilePath(QStringLiteral("UserData.xml"));
+    WriteFileBytes(target, "the register before");
+    QFile::remove(CloseUserDataFile());
+    ASSERT_TRUE(QFile::link(target, CloseUserDataFile()));
+    ASSERT_TRUE(disk.Fill());
+
+    const int before = star.ChecksumStart;
+    int controlsStored = 0;
+    EXPECT_FALSE(session.SaveCommand([&] {
+        ++controlsStored;
+        Change(star);
+    }));
+    EXPECT_EQ(controlsStored, 1);
+    EXPECT_EQ(star.ChecksumStart, before); // the change still counts at closing
+    EXPECT_NE(star.CheckSumNow(), star.ChecksumStart);
+    EXPECT_EQ(ReadFileBytes(target), QByteArray("the register before"));
+    ASSERT_EQ(Notifier.Messages.size(), 1);
+    EXPECT_FALSE(Notifier.Messages.first().contains(TranslateTextLowerFirst(QStringLiteral("SavedTxt")) + u':'));
+
+    ASSERT_TRUE(QFile::remove(disk.FilePath(QStringLiteral(".filler"))));
+    EXPECT_TRUE(session.SaveCommand());
+    EXPECT_EQ(star.ChecksumStart, star.CheckSumNow());
+    EXPECT_TRUE(ReadFileBytes(target).contains("<StableCollection>"));
+    ASSERT_EQ(Notifier.Messages.size(), 2);
+    EXPECT_EQ(Notifier.Messages.last(), QStringLiteral("Star ") + TranslateTextLowerFirst(QStringLiteral("SavedTxt")) +
+                                            QStringLiteral(":\r\n") + UserDataFileName());
+    // The close finds nothing to ask.
+    EXPECT_EQ(session.FormCloseQuery(), hoClose);
+    EXPECT_TRUE(Asker.Asked.isEmpty());
+}
 
 TEST_F(HorseWindowCloseTest, UnchangedHorseOnTheServerChecksItsRationAndAsksNothing)
 {

@@ -104,4 +104,34 @@ TEST_F(LnvClassesTest, DamagedFilesAreReportedAndStartUpGoesOnEmpty)
     EXPECT_TRUE(QFileInfo::exists(UserTreatmentsFileName() + QStringLiteral("_Error")));
 }
 
+// A quick-list file of another top element is set aside at start, once, and the shut-down
+// writes no empty collection in its place; lists the user makes meanwhile are written.
+TEST_F(LnvClassesTest, AQuickListFileSetAsideIsNotReplacedByAnEmptyCollection)
+{
+    QDir().mkpath(QFileInfo(UserFeedListCollectionFileName()).absolutePath());
+    const QByteArray other = "<?xml version=\"1.0\"?><FeedLists><FeedList><Name>SGF5</Name></FeedList></FeedLists>";
+    for (const bool addList : {false, true}) {
+        SCOPED_TRACE(addList ? "a list made meanwhile" : "nothing made");
+        QFile::remove(UserFeedListCollectionFileName() + QStringLiteral("_Error"));
+        WriteFileBytes(UserFeedListCollectionFileName(), other);
+        TRecordingNotifier notifier;
+        {
+            TLnvClasses holder;
+            EXPECT_EQ(holder.UserFeedListCollection->Count(), 0);
+            ASSERT_EQ(notifier.Messages.size(), 1);
+            if (addList)
+                holder.UserFeedListCollection->AddFeedList(std::make_shared<TFeedList>(QStringLiteral("Winter")));
+            EXPECT_TRUE(holder.CloseUserFeedListCollection());
+        }
+        EXPECT_EQ(ReadFileBytes(UserFeedListCollectionFileName() + QStringLiteral("_Error")), other);
+        EXPECT_EQ(QFileInfo::exists(UserFeedListCollectionFileName()), addList);
+        EXPECT_EQ(notifier.Messages.size(), 1);
+        TLnvClasses next;
+        EXPECT_EQ(next.UserFeedListCollection->Count(), addList ? 1 : 0);
+        EXPECT_EQ(notifier.Messages.size(), 1);
+        next.CloseUserFeedListCollection();
+        QFile::remove(UserFeedListCollectionFileName());
+    }
+}
+
 } // namespace

@@ -107,7 +107,7 @@ TEST_F(ServerMirrorTest, StableCreateUpdateReadAndDelete)
     EXPECT_EQ(created.StatusCode, 201);
     EXPECT_GT(stable.ServerID(), 0);
     EXPECT_EQ(created.ServerID, stable.ServerID());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{8}$")).match(stable.ExternalServerID()).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(stable.ExternalServerID()).hasMatch());
     EXPECT_TRUE(Log().contains(QStringLiteral("[CreateStable] SUCCESS  \"North Yard\"  ServerID=%1").arg(stable.ServerID())));
 
     // The same name in other letter case: 409, one request, the body in the log.
@@ -200,7 +200,11 @@ TEST_F(ServerMirrorTest, StableAnswersTheStandInCannotMake)
     horse.SetExternalServerID(QStringLiteral("ab/cd"));
     EXPECT_EQ(Mirror().ServerPostHorseHTMLReport(horse, QStringLiteral("<p>x</p>")), 201);
     ASSERT_FALSE(peer.Requests.isEmpty());
-    EXPECT_TRUE(peer.Requests.last().startsWith("POST /horse_api/horse/static/ab%2Fcd/ HTTP"));
+    // The owner's token goes along as the query item "owner".
+    EXPECT_TRUE(peer.Requests.last().startsWith("POST /horse_api/horse/static/ab%2Fcd/?owner=")) << peer.Requests.last().left(120).toStdString();
+    const QString line = QString::fromLatin1(peer.Requests.last());
+    const QString owner = line.section(u'=', 1).section(u' ', 0, 0);
+    EXPECT_EQ(DecodeServerToken(owner, TTokenForm::UrlId, 2).UserID, UserAccount().UserID);
     EXPECT_TRUE(peer.Requests.last().contains("application/text"));
 }
 
@@ -618,6 +622,10 @@ TEST_F(ServerMirrorTest, MobilePages)
     ASSERT_TRUE(page.Ok()) << page.ErrorMessage.toStdString();
     EXPECT_EQ(page.BodyText(), horse.PrepareMobileFile());
     EXPECT_TRUE(page.ContentType.startsWith("text/html"));
+
+    // The owner replaces the page (the stand-in takes a replacement only with the owner's token).
+    EXPECT_EQ(Mirror().ServerPostHorseHTMLReport(horse, QStringLiteral("<html>again</html>")), 201);
+    EXPECT_EQ(ServerCall(get).BodyText(), QStringLiteral("<html>again</html>"));
 
     stable.PostStableMobileHtmlReport(QStringLiteral("<html>stable</html>"));
     get.Url = StableStaticWebURL(stable.ExternalServerID());

@@ -115,8 +115,8 @@ TEST_F(StableGroupsTest, EditorWritesAllFieldsOrNoneAndOnlyDateChangesMoveLaterA
 
     // Refused edits leave every field as it was.
     const TActivityEdit refused[] = {
-        {QStringLiteral("New"), QStringLiteral("x"), 0, QDate(2026, 5, 1), 10},
-        {QStringLiteral("New"), QStringLiteral("x"), 4, QDate(2026, 5, 1), 0},
+        {QStringLiteral("New"), QStringLiteral("x"), -1, QDate(2026, 5, 1), 10},
+        {QStringLiteral("New"), QStringLiteral("x"), 4, QDate(2026, 5, 1), -1},
         {QStringLiteral("New"), QStringLiteral("x"), 4, QDate(2026, 5, 1), KMaxActivityDuration + 1},
         {QStringLiteral("New"), QStringLiteral("x"), KMaxGroupHorseCount + 1, QDate(2026, 5, 1), 10},
         {QStringLiteral("  "), QStringLiteral("x"), 4, QDate(2026, 5, 1), 10},

@@ -208,7 +208,8 @@ TEST_F(StableWindowTest, RenameMovesTheReportFolder)
     EXPECT_TRUE(QFile::exists(ReportFolder(yard) + QStringLiteral("31Horses_Old Yard.html")));
     EXPECT_FALSE(QDir(oldFolder).exists());
 
-    // A target that holds files of its own: both folders stay as they are.
+    // A target that holds files of its own: the folder cannot follow, so the stable keeps
+    // its name, both folders stay as they are and the user is told; all or none.
     TStable& barn = SwStable(QStringLiteral("Barn"));
     QFile mine(ReportFolder(barn) + QStringLiteral("mine.html"));
     ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
@@ -218,9 +219,21 @@ TEST_F(StableWindowTest, RenameMovesTheReportFolder)
     QFile theirs(taken + QStringLiteral("theirs.html"));
     ASSERT_TRUE(theirs.open(QIODevice::WriteOnly));
     theirs.close();
-    ASSERT_TRUE(RenameStable(barn, QStringLiteral("Hayloft")));
+    SwNotifier.Messages.clear();
+    EXPECT_FALSE(RenameStable(barn, QStringLiteral("Hayloft")));
+    EXPECT_EQ(barn.Name(), QStringLiteral("Barn"));
     EXPECT_TRUE(QFile::exists(TPreferences::UserReportsFolder() + QStringLiteral("Barn/mine.html")));
     EXPECT_TRUE(QFile::exists(taken + QStringLiteral("theirs.html")));
+    ASSERT_EQ(SwNotifier.Messages.size(), 1);
+    EXPECT_TRUE(SwNotifier.Messages.first().contains(QDir::toNativeSeparators(TPreferences::UserReportsFolder() + QStringLiteral("Hayloft"))))
+        << SwNotifier.Messages.first().toStdString();
+
+    // An empty folder of the new name is no obstacle.
+    QDir(taken).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(taken));
+    EXPECT_TRUE(RenameStable(barn, QStringLiteral("Hayloft")));
+    EXPECT_EQ(barn.Name(), QStringLiteral("Hayloft"));
+    EXPECT_TRUE(QFile::exists(taken + QStringLiteral("mine.html")));
 }
 
 // ---- closing ---------------------------------------------------------------------------------

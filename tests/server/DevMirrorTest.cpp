@@ -55,7 +55,7 @@ TEST_F(StandInMirror, StablesHaveUniqueIdsCaseBlindNamesAndTheirOwners)
     ASSERT_EQ(created.Status, 201);
     const int id = Object(created).value("id").toInt();
     EXPECT_GT(id, 0);
-    EXPECT_TRUE(QRegularExpression("^[0-9a-f]{8}$").match(Object(created).value("ext_id").toString()).hasMatch())
+    EXPECT_TRUE(QRegularExpression("^[0-9a-f]{32}$").match(Object(created).value("ext_id").toString()).hasMatch())
         << created.BodyText().toStdString();
     EXPECT_EQ(Send("POST", CreateStableURL(1001), "{\"name\": \"NORDGÅRD\"}").Status, 409);
     // The same name for another user is no clash, and the IDs stay apart over users.
@@ -171,7 +171,7 @@ TEST_F(StandInMirror, HorsesAndRationsLiveInTheirStableAndGoWithIt)
     EXPECT_EQ(HttpGet(GetHorseRationURL(1001, Object(second).value("id").toInt())).Status, 404);
 }
 
-TEST_F(StandInMirror, PagesArePostedUnderKnownExternalIdsAndServedAsHtml)
+TEST_F(StandInMirror, PagesArePostedUnderKnownExternalIdsAndReplacedOnlyByTheirOwner)
 {
     const int stable = NewStable(1001, "Page yard");
     const THttpResult horse = Send("POST", CreateHorseURL(1001, stable), "{\"name\":\"Paged\"}");
@@ -186,6 +186,32 @@ TEST_F(StandInMirror, PagesArePostedUnderKnownExternalIdsAndServedAsHtml)
     EXPECT_EQ(Send("POST", StableStaticURL(ext), page, "application/text").Status, 404);
     EXPECT_EQ(HttpGet(StableStaticWebURL(ext)).Status, 404);
     EXPECT_EQ(HttpGet(HorseStaticWebURL("..")).Status, 404);
+
+    // A published page is replaced only with its owner's token (query item "owner").
+    const QByteArray forged = "<html><body>Not yours</body></html>";
+    const struct {
+        const char* What;
+        QString Owner;
+    } refused[] = {
+        {"no token", QString()},
+        {"another user's token", UrlIdToken(1002, 2)},
+        {"a forged token", QStringLiteral("0badc0de0badc0de0badc0de")},
+        {"a token of another kind", UrlIdToken(1001, 4)},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.What);
+        const QString url = HorseStaticURL(ext) + (r.Owner.isNull() ? QString() : QStringLiteral("?owner=") + r.Owner);
+        EXPECT_EQ(Send("POST", url, forged, "application/text").Status, 403);
+        EXPECT_EQ(HttpGet(HorseStaticWebURL(ext)).Body, page);
+    }
+    const QByteArray replaced = "<html><body>Fed again</body></html>";
+    EXPECT_EQ(Send("POST", HorseStaticURL(ext) + QStringLiteral("?owner=") + UrlIdToken(1001, 2), replaced, "application/text").Status,
+              201);
+    EXPECT_EQ(HttpGet(HorseStaticWebURL(ext)).Body, replaced);
+    // A first page with a token must carry the owner's.
+    const QString fresh = Object(Send("POST", CreateHorseURL(1001, stable), "{\"name\":\"Fresh\"}")).value("ext_id").toString();
+    EXPECT_EQ(Send("POST", HorseStaticURL(fresh) + QStringLiteral("?owner=") + UrlIdToken(1002, 2), page, "application/text").Status,
+              403);
     // A fault answers on these paths too.
     ASSERT_TRUE(Server->AddFault("horse_api/horse/static/:1:status=500"));
     EXPECT_EQ(Send("POST", HorseStaticURL(ext), page, "application/text").Status, 500);

@@ -11,6 +11,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,10 +85,48 @@ TEST_F(StandInResources, UsageBodiesAreKeptRawAndReadWithoutByteOrderMarkAndLine
 {
     const QByteArray body = "\xEF\xBB\xBF{\"version\" : \"3.50-7\",\"StableCount\" : 2,\"HorseCount\" : 5,\"UserFeedCount\" : 3}\r\n";
     EXPECT_EQ(HttpPost(UseLogAddURL(1003), body, "application/json").Status, 200);
-    EXPECT_EQ(HttpPost(UseLogAddURL(1003), "{\"x\": ", "application/json").Status, 400);
     const QString raw = Server->StateFolder() + "/use_log/raw/1003/";
     EXPECT_EQ(ReadFile(raw + "1.body"), body);
-    EXPECT_EQ(ReadFile(raw + "2.body"), QByteArray("{\"x\": "));
     const QJsonObject entry = QJsonDocument::fromJson(ReadFile(Server->StateFolder() + "/use_log/1003.jsonl").split('\n').first()).object();
     EXPECT_EQ(entry.value("Report").toObject().value("HorseCount").toInt(), 5);
+}
+
+// Refused usage reports are logged without their bodies (a report that is no JSON object,
+// one over 64 kB), and each user's log keeps only its newest entries and raw bodies.
+TEST_F(StandInResources, TheUsageLogKeepsNoRefusedBodyAndStaysWithinItsLimits)
+{
+    const QString log = Server->StateFolder() + "/use_log/1002.jsonl";
+    const QString raw = Server->StateFolder() + "/use_log/raw/1002/";
+    const struct {
+        QByteArray Body;
+        int Status;
+    } refused[] = {
+        {"{\"x\": ", 400},
+        {"{\"pad\": \"" + QByteArray(70 * 1024, 'p') + "\"}", 413},
+    };
+    for (const auto& r : refused) {
+        EXPECT_EQ(HttpPost(UseLogAddURL(1002), r.Body, "application/json").Status, r.Status);
+        const QJsonObject entry = QJsonDocument::fromJson(ReadFile(log).trimmed().split('\n').last()).object();
+        EXPECT_FALSE(entry.value("Refused").toString().isEmpty());
+        EXPECT_EQ(entry.value("Bytes").toInt(), r.Body.size());
+        EXPECT_FALSE(entry.contains("Report"));
+    }
+    EXPECT_FALSE(ReadFile(log).contains("pppp"));
+    EXPECT_TRUE(QDir(raw).entryList(QDir::Files).isEmpty());
+
+    // 20 reports of 60 kB, then 85 small ones: the newest 100 raw bodies stay, the log stays
+    // within 1 MB and ends with the newest report.
+    for (int i = 1; i <= 105; ++i) {
+        const QByteArray pad = i <= 20 ? QByteArray(60 * 1024, 'q') : QByteArray("q");
+        const QByteArray body = "{\"n\": " + QByteArray::number(i) + ", \"pad\": \"" + pad + "\"}";
+        ASSERT_EQ(HttpPost(UseLogAddURL(1002), body, "application/json").Status, 200) << i;
+        ASSERT_LE(QFileInfo(log).size(), 1024 * 1024) << i;
+    }
+    const QStringList kept = QDir(raw).entryList(QDir::Files);
+    EXPECT_EQ(kept.size(), 100);
+    EXPECT_FALSE(kept.contains(QStringLiteral("5.body")));
+    EXPECT_TRUE(kept.contains(QStringLiteral("6.body")));
+    EXPECT_TRUE(kept.contains(QStringLiteral("105.body")));
+    const QJsonObject last = QJsonDocument::fromJson(ReadFile(log).trimmed().split('\n').last()).object();
+    EXPECT_EQ(last.value("Report").toObject().value("n").toInt(), 105);
 }

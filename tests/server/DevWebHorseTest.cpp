@@ -27,13 +27,19 @@ QJsonObject Record(int user, const QString& id)
     return QJsonObject();
 }
 
-THttpResult Hand(const QByteArray& horse, const QByteArray& user)
+// The web-horse token of User, as the program sends it.
+QByteArray WebToken(int user) { return UrlIdToken(WebHorseIdPair(user), 3).toUtf8(); }
+
+// The hand-over form; Token is the sender's (none when null).
+THttpResult Hand(const QByteArray& horse, const QByteArray& user, const QByteArray& token)
 {
     QByteArray form;
     if (!horse.isNull())
         form += "--b\r\nContent-Disposition: form-data; name=\"HorseID\"\r\n\r\n" + horse + "\r\n";
     if (!user.isNull())
         form += "--b\r\nContent-Disposition: form-data; name=\"UserID\"\r\n\r\n" + user + "\r\n";
+    if (!token.isNull())
+        form += "--b\r\nContent-Disposition: form-data; name=\"Token\"\r\n\r\n" + token + "\r\n";
     return HttpPost(WebHorseUpdateConsultantURL(), form + "--b--\r\n", "multipart/form-data; boundary=b");
 }
 
@@ -95,26 +101,57 @@ TEST_F(StandInWebHorses, AConsultantTakesAHorseOverAndGivesItBack)
 {
     const QByteArray horse = Server->WebHorseID("WH-1002-01").toUtf8();
     ASSERT_FALSE(horse.isEmpty());
-    EXPECT_EQ(Hand(horse, "1002").Status, 200);
+    EXPECT_EQ(Hand(horse, "1002", WebToken(1002)).Status, 200);
     QJsonObject r = Record(1002, QString::fromUtf8(horse));
     EXPECT_EQ(r.value("consultant").toString(), QStringLiteral("Thomas Reed"));
     EXPECT_EQ(r.value("handled_date").toString(), QDate::currentDate().toString("yyyy-MM-dd"));
     EXPECT_EQ(Counts(1002).value("num_new_horses").toInt(), 1);
 
-    EXPECT_EQ(Hand(horse, "0").Status, 200);
+    EXPECT_EQ(Hand(horse, "0", WebToken(1002)).Status, 200);
     r = Record(1002, QString::fromUtf8(horse));
     EXPECT_EQ(r.value("consultant").toString(), QString());
     EXPECT_EQ(r.value("handled_date").toString(), QString());
     EXPECT_EQ(Counts(1002).value("num_new_horses").toInt(), 2);
 
-    EXPECT_EQ(Hand("WH-9999-99", "1002").Status, 404);
-    EXPECT_EQ(Hand(horse, QByteArray()).Status, 400);
-    EXPECT_EQ(Hand(QByteArray(), "1002").Status, 400);
-    EXPECT_EQ(Hand(horse, "abc").Status, 400);
+    EXPECT_EQ(Hand("WH-9999-99", "1002", WebToken(1002)).Status, 404);
+    EXPECT_EQ(Hand(horse, QByteArray(), WebToken(1002)).Status, 400);
+    EXPECT_EQ(Hand(QByteArray(), "1002", WebToken(1002)).Status, 400);
+    EXPECT_EQ(Hand(horse, "abc", WebToken(1002)).Status, 400);
     EXPECT_EQ(HttpPost(WebHorseUpdateConsultantURL(), "HorseID=1", "application/x-www-form-urlencoded").Status, 400);
 }
 
-// The get and hand-over routes carry no token: a web horse's ID is all that guards it, so
+// The hand-over takes the sender's token: no token, a forged one, another user's horse,
+// or a horse handed to someone other than the sender are refused, and the horse stays as
+// it was.
+TEST_F(StandInWebHorses, AHandOverNeedsTheTokenOfTheHorsesOwnUser)
+{
+    const QByteArray horse = Server->WebHorseID("WH-1001-01").toUtf8();
+    ASSERT_FALSE(horse.isEmpty());
+    const QJsonObject before = Record(1001, QString::fromUtf8(horse));
+    const struct {
+        const char* What;
+        QByteArray User;
+        QByteArray Token;
+    } refused[] = {
+        {"no token", "1003", QByteArray()},
+        {"a forged token", "1003", "0badc0de0badc0de"},
+        {"a user's token of the wrong kind", "1003", UrlIdToken(1003, 2).toUtf8()},
+        {"another user's horse", "1003", WebToken(1003)},
+        {"given back by another user", "0", WebToken(1003)},
+        {"handed to another user", "1003", WebToken(1001)},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.What);
+        const THttpResult answer = Hand(horse, r.User, r.Token);
+        EXPECT_EQ(answer.Status, 403) << answer.BodyText().toStdString();
+        EXPECT_EQ(Record(1001, QString::fromUtf8(horse)), before);
+    }
+    EXPECT_EQ(Hand(horse, "1001", WebToken(1001)).Status, 200);
+    EXPECT_EQ(Record(1001, QString::fromUtf8(horse)).value("consultant").toString(), QStringLiteral("Ingrid Haugen"));
+    EXPECT_EQ(Hand(horse, "0", WebToken(1001)).Status, 200);
+}
+
+// The get route carries no token: a web horse's ID is all that guards it, so
 // the server issues IDs of 128 random bits, new ones on every fresh start, and the
 // sample names mean nothing to it.
 TEST_F(StandInWebHorses, WebHorseIDsCannotBeGuessed)
@@ -129,7 +166,7 @@ TEST_F(StandInWebHorses, WebHorseIDsCannotBeGuessed)
     }
     EXPECT_EQ(ids.size(), 8);
     EXPECT_EQ(HttpGet(WebHorseGetURL("WH-1001-02")).Status, 404);
-    EXPECT_EQ(Hand("WH-1002-01", "1001").Status, 404);
+    EXPECT_EQ(Hand("WH-1002-01", "1001", WebToken(1001)).Status, 404);
     EXPECT_EQ(Counts(1002).value("num_new_horses").toInt(), 2);
 
     // The served document names the horse by the ID it was issued.

@@ -5,6 +5,7 @@
 #include "common/RecordingMainWindowServices.h"
 #include "register/stable/uUserData.h"
 #include "shell/backup/uAutomaticBackups.h"
+#include "shell/userdata/uBootUserData.h"
 
 #include "EnglishTexts.h"
 #include "nutrition/feedlists/FeedListFiles.h"
@@ -124,6 +125,33 @@ TEST_F(BackupTest, AFailedCopyIsToldAndKeepsTheLastBackupDate)
     ASSERT_EQ(notifier.Messages.size(), 1);
     EXPECT_TRUE(notifier.Messages.first().contains(QStringLiteral("UserData.xml"))) << notifier.Messages.first().toStdString();
     EXPECT_EQ(GUserPreferences()->UserLastBackupDate(), Today.addDays(-30));
+}
+
+// A disk that fills up in the middle of a backup: the files copied so far go with their
+// folder, so no dated folder is left that looks like a backup to restore from.
+TEST_F(BackupTest, ABackupThatFailsHalfWayLeavesNoPartialFolder)
+{
+    TFullFileSystem disk(256 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.SkipReason().toStdString();
+    TRecordingNotifier notifier;
+    Put(QStringLiteral("UserData/Contacts.xml"), QByteArray(4 * 1024, 'c'));
+    Put(QStringLiteral("UserData/UserData.xml"), QByteArray(400 * 1024, 'u'));
+    TBackupLocalHooks hooks;
+    hooks.AskChoice = [] { return TBackupFolderChoice::UserSelected; };
+    hooks.BrowseForFolder = [&] { return disk.Path(); };
+    EXPECT_FALSE(BackupLocal(false, hooks));
+    ASSERT_EQ(notifier.Messages.size(), 1);
+    EXPECT_TRUE(notifier.Messages.first().contains(QStringLiteral("UserData.xml"))) << notifier.Messages.first().toStdString();
+    EXPECT_EQ(disk.Entries(), QStringList()) << disk.Entries().join(u' ').toStdString();
+    EXPECT_EQ(GUserPreferences()->UserLastBackupDate(), Today.addDays(-30));
+
+    // A folder that can be neither removed nor renamed is named in the message's place.
+    const QString left = disk.FilePath(QStringLiteral("Save_05_03_2026/"));
+    ASSERT_TRUE(QDir().mkpath(left + QStringLiteral("UserData")));
+    ASSERT_TRUE(disk.MakeReadOnly());
+    EXPECT_EQ(WithoutPartialBackup(left), left);
+    EXPECT_TRUE(QFileInfo(left).isDir());
 }
 
 TEST_F(BackupTest, TheChoiceDialogDecidesTheFolder)
@@ -539,4 +567,101 @@ TEST_F(AutomaticBackupRecoveryTest, AfterADamagedStartTheNewestReadableBackupIsO
         EXPECT_EQ(CollectionNames(), answer == TDialogAnswer::Yes ? QStringList({"Newest", "Second"}) : QStringList());
         EXPECT_EQ(ReadFileBytes(kept), damaged);
     }
+}
+
+namespace {
+
+// The same stables as Register(Stables) gives, in the layout the register's own saves write.
+QByteArray RegisterAsSaved(const QStringList& Stables, const QString& FileName)
+{
+    TStableCollection collection;
+    for (const QString& name : Stables) {
+        auto stable = std::make_unique<TStable>(name);
+        stable->AddHorse(std::make_unique<THorse>(name + QStringLiteral(" one")));
+        stable->AddHorse(std::make_unique<THorse>(name + QStringLiteral(" two")));
+        collection.AddStable(std::move(stable));
+    }
+    QDir().mkpath(QFileInfo(FileName).path());
+    collection.SaveStableCollectionToLocalDisk(FileName);
+    return ReadFileBytes(FileName);
+}
+
+void SetSaved(const QString& FileName, const QDateTime& Saved)
+{
+    QFile f(FileName);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(Saved, QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+// The program ended after an autosave tick without writing UserData.xml: UserData.$$$ is
+// newer and holds other stables. The start keeps it before the read replaces it and
+// offers it once; an older copy, or one of the same stables in the autosave's layout, is
+// left alone.
+TEST_F(AutomaticBackupRecoveryTest, ANewerAutosaveCopyIsKeptBeforeTheStartReplacesItAndOffered)
+{
+    const QString registerFile = Save(QStringLiteral("UserData/UserData.xml"));
+    const QString autosave = Save(QStringLiteral("UserData/UserData.$$$"));
+    const QDateTime noon(Today, QTime(12, 0));
+    const QByteArray homeAndBarn = Register({"Home", "Barn"});
+    const struct {
+        const char* Name;
+        QByteArray Register; // none when null
+        QByteArray Autosave;
+        int Minutes;         // the autosave's time after the register's
+        bool Kept;
+    } cases[] = {
+        {"an older copy", Register({"Home"}), homeAndBarn, -10, false},
+        {"the same stables in another layout", RegisterAsSaved({"Barn", "Home"}, registerFile), homeAndBarn, 10, false},
+        {"a newer copy of other stables", Register({"Home"}), homeAndBarn, 10, true},
+        {"a copy without register file", QByteArray(), homeAndBarn, 10, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const QString& name : QDir(TPreferences::AutomaticBackupFolder()).entryList({QStringLiteral("UserData_Autosave*")}))
+            QFile::remove(TPreferences::AutomaticBackupFolder() + name);
+        QFile::remove(registerFile);
+        if (!c.Register.isNull()) {
+            Put(QStringLiteral("UserData/UserData.xml"), c.Register);
+            SetSaved(registerFile, noon);
+        }
+        Put(QStringLiteral("UserData/UserData.$$$"), c.Autosave);
+        SetSaved(autosave, noon.addSecs(60 * c.Minutes));
+
+        TRecordingNotifier notifier(TDialogAnswer::No);
+        const QString kept = KeepNewerAutosaveCopy();
+        EXPECT_EQ(!kept.isEmpty(), c.Kept);
+        TFakeRestoreTarget target;
+        EXPECT_FALSE(OfferAutomaticBackupAfterDamagedStart(target));
+        EXPECT_TRUE(notifier.Messages.isEmpty()) << notifier.Messages.join(u'\n').toStdString();
+        ASSERT_EQ(notifier.Questions.size(), c.Kept ? 1 : 0);
+        if (!c.Kept)
+            continue;
+        EXPECT_TRUE(QFileInfo(kept).fileName().startsWith(QStringLiteral("UserData_Autosave_"))) << kept.toStdString();
+        EXPECT_EQ(ReadFileBytes(kept), c.Autosave);
+        EXPECT_EQ(QFileInfo(kept).lastModified(), noon.addSecs(60 * c.Minutes));
+        EXPECT_TRUE(notifier.Questions.first().Text.contains(QDir::toNativeSeparators(kept)))
+            << notifier.Questions.first().Text.toStdString();
+        // Told once.
+        EXPECT_FALSE(OfferAutomaticBackupAfterDamagedStart(target));
+        EXPECT_EQ(notifier.Questions.size(), 1);
+    }
+
+    // Yes restores the copy's stables; the start's read then made UserData.$$$ the register.
+    Put(QStringLiteral("UserData/UserData.xml"), Register({"Home"}));
+    SetSaved(registerFile, noon);
+    Put(QStringLiteral("UserData/UserData.$$$"), homeAndBarn);
+    SetSaved(autosave, noon.addSecs(600));
+    ASSERT_FALSE(KeepNewerAutosaveCopy().isEmpty());
+    {
+        TRecordingNotifier notifier(TDialogAnswer::No);
+        LoadUserDataAtStartUp();
+        EXPECT_EQ(ReadFileBytes(autosave), Register({"Home"}));
+    }
+    TRecordingNotifier notifier(TDialogAnswer::Yes);
+    TFakeRestoreTarget target;
+    target.Tree = GStableCollection().Stables();
+    EXPECT_TRUE(OfferAutomaticBackupAfterDamagedStart(target));
+    EXPECT_EQ(CollectionNames(), QStringList({"Barn", "Home"}));
 }

@@ -370,6 +370,70 @@ TEST_F(UserFeedUploadTest, OffLineFeedsGoUpAsStoredAndEveryOtherByteStays)
     EXPECT_EQ(ids, want);
 }
 
+// Feeds made offline take IDs the server never gives its user feeds (-1 up, below the local
+// ones in use), not the next ones below the user's server feeds: those the server may give
+// another feed meanwhile. Here it does, so an offline ID taken below the user's server
+// feed would have named that feed too; the upload gives each offline feed its own server
+// ID and the user's data follows.
+TEST_F(UserFeedUploadTest, OfflineFeedIDsNeverMeetTheServersAndTheUploadReKeysThem)
+{
+    // The user's catalogue holds a feed the server gave.
+    TFeedCollection upload;
+    upload.AddFeed(-1, UplFeed(-1, QStringLiteral("Server hay"), hay, 4.0));
+    const int serverHay = upload.AddUserFeedToServer(UplUser, -1);
+    ASSERT_LT(serverHay, KFirstServerUserFeedID + 1);
+    GFeedCollection() = std::make_shared<TFeedCollection>();
+    ASSERT_TRUE(GFeedCollection()->PopulateUserFeedPropertiesDictionary(UplUser));
+    ASSERT_TRUE(GFeedCollection()->HasFeedProperty(serverHay));
+
+    // Offline, two feeds are made.
+    SetServerOnline(false);
+    const int beetID = FirstFreeLocalFeedID();
+    KeepUserFeedMadeOffline(*UplFeed(beetID, QStringLiteral("Offline beet"), roots, 2.0), beetID);
+    const int oatsID = FirstFreeLocalFeedID();
+    KeepUserFeedMadeOffline(*UplFeed(oatsID, QStringLiteral("Offline oats"), grain, 1.0), oatsID);
+    EXPECT_GT(beetID, KFirstServerUserFeedID);
+    EXPECT_LT(beetID, 0);
+    EXPECT_EQ(oatsID, beetID - 1);
+
+    // Meanwhile the server gives the IDs below the user's feed to another user's feeds.
+    SetServerOnline(true);
+    for (int i = 1; i <= 2; ++i) {
+        TFeedCollection other;
+        other.AddFeed(-1, UplFeed(-1, QStringLiteral("Someone's hay %1").arg(i), hay, 3.0));
+        EXPECT_EQ(other.AddUserFeedToServer(1003, -1), serverHay - i);
+    }
+
+    // The user's data names the offline feeds and the server's one.
+    TStable stable(QStringLiteral("Home"));
+    auto horse = std::make_unique<THorse>(QStringLiteral("Star"));
+    for (int id : {serverHay, beetID, oatsID})
+        horse->FeedList->Add(id, std::make_unique<TFeedInfo>(2.0, 1.0));
+    stable.AddHorse(std::move(horse));
+    ASSERT_TRUE(SaveStablesXML({&stable}, UserDataFileName()));
+
+    // The next online start.
+    ResetFeedCollections();
+    GFeedCollection() = std::make_shared<TFeedCollection>();
+    ASSERT_TRUE(GFeedCollection()->PopulateUserFeedPropertiesDictionary(UplUser));
+    const TFeedIDMap map = UploadOffLineUserFeeds();
+    ASSERT_EQ(map.keys(), (QList<int>{oatsID, beetID}));
+    const QString userData = QString::fromUtf8(ReadFileBytes(UserDataFileName()));
+    for (const auto& [id, name] : {std::pair{beetID, QStringLiteral("Offline beet")}, std::pair{oatsID, QStringLiteral("Offline oats")}}) {
+        const int now = map.value(id);
+        EXPECT_LE(now, serverHay - 3);
+        ASSERT_TRUE(ServerFeed(now)) << now;
+        EXPECT_EQ(ServerFeed(now)->FeedName(), name);
+        EXPECT_EQ(GFeedCollection()->GetFeedProperties(now)->FeedName, name);
+        EXPECT_TRUE(userData.contains(UplTag(now)));
+        EXPECT_FALSE(userData.contains(UplTag(id)));
+    }
+    EXPECT_TRUE(userData.contains(UplTag(serverHay)));
+    for (int i = 1; i <= 2; ++i)
+        EXPECT_FALSE(userData.contains(UplTag(serverHay - i)));
+    EXPECT_FALSE(QFileInfo::exists(OffLineUserFeedFileName()));
+}
+
 TEST_F(UserFeedUploadTest, AfterARefusedOffLineUploadOnlyThatFeedIsSentAgain)
 {
     WriteUserData();

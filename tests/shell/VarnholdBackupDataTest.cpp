@@ -180,15 +180,22 @@ TEST_F(VarnholdBackupTest, ARefusedPostIsLoggedWithCodeStatusTextAndBody)
 // not as a lost connection.
 TEST_F(VarnholdBackupTest, ABackupOverTheServersLimitIsToldWithBothSizes)
 {
-    Main.Document = DocumentOfSize(33 * 1024 * 1024);
-    const TBackupPostResult post = PostVarnholdBackup();
-    EXPECT_FALSE(post.Saved);
-    EXPECT_TRUE(post.LogText.contains(QStringLiteral("The backup is larger than the server accepts: it is 33.0 MB")))
-        << post.LogText.toStdString();
-    EXPECT_TRUE(post.LogText.contains(QStringLiteral("the server takes at most 32.0 MB (33,554,432 bytes) (413)")))
-        << post.LogText.toStdString();
-    EXPECT_FALSE(post.LogText.contains(QStringLiteral("Unknown error"))) << post.LogText.toStdString();
-    EXPECT_TRUE(FetchBackupList().Reading.Entries.isEmpty());
+    // Just over the limit, and far over it (past four times the limit): the server reads
+    // and drops the whole body before it closes, so its answer arrives in both cases.
+    for (const int megabytes : {33, 150}) {
+        SCOPED_TRACE(megabytes);
+        Main.Document = DocumentOfSize(megabytes * 1024 * 1024);
+        const TBackupPostResult post = PostVarnholdBackup();
+        EXPECT_FALSE(post.Saved);
+        EXPECT_TRUE(post.LogText.contains(QStringLiteral("The backup is larger than the server accepts: it is %1.0 MB").arg(megabytes)))
+            << post.LogText.toStdString();
+        EXPECT_TRUE(post.LogText.contains(QStringLiteral("the server takes at most 32.0 MB (33,554,432 bytes) (413)")))
+            << post.LogText.toStdString();
+        EXPECT_FALSE(post.LogText.contains(QStringLiteral("Unknown error"))) << post.LogText.toStdString();
+        EXPECT_TRUE(FetchBackupList().Reading.Entries.isEmpty());
+    }
+    Main.Document.clear();
+    QFile::remove(UserBackupFileName());
 
     // A status no table knows is named by its number.
     ASSERT_TRUE(Server->AddFault(QStringLiteral("lynvale/create_backup_lynvale/:1:status=418")));

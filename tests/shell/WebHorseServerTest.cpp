@@ -142,10 +142,18 @@ TEST_F(WebHorseServerTest, TakingOverAndGivingBackChangeTheServersCounts)
     EXPECT_TRUE(notifier.Messages.first().startsWith(QStringLiteral("HorseTxt Bella: Server did not receive data\r\n\r\n500\r\n\r\n")));
     EXPECT_EQ(Counts(), std::make_pair(8, 6));
 
+    // The program sends its user's token: another user cannot take the horse over.
+    UserAccount().UserID = 1003;
+    EXPECT_FALSE(PostWebHorseConsultant(horse, false));
+    UserAccount().UserID = WebHorseUser;
+    EXPECT_EQ(Counts(), std::make_pair(8, 6));
+    EXPECT_EQ(notifier.Messages.size(), 2);
+    notifier.Messages.clear();
+
     // An unknown horse is refused by the server.
     horse.WebHorseVarnholdID = QStringLiteral("WH-9999-99");
     EXPECT_FALSE(PostWebHorseConsultant(horse, false));
-    EXPECT_EQ(notifier.Messages.size(), 2);
+    EXPECT_EQ(notifier.Messages.size(), 1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "foundation/core/ProgramEnd.h"
 #include "foundation/core/VCLRoutines.h"
+#include "foundation/settings/uLogs.h"
 #include "foundation/ui/VCLRoutinesWidgets.h"
 #include "foundation/ui/WebBrowserRoutines.h"
 #include "foundation/ui/images/uImageLists.h"
@@ -51,6 +52,8 @@ bool TLynvaleProgram::Start()
 
 int RunLynvaleProgram()
 {
+    // The engine reads its flags when the first web view starts it.
+    const QString sandboxLine = PrepareBrowserEngineSandbox();
     QApplication::setApplicationName(QStringLiteral("Lynvale"));
     QApplication::setApplicationDisplayName(QStringLiteral("Lynvale"));
     QApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
@@ -64,6 +67,8 @@ int RunLynvaleProgram()
     });
     if (!program.Start())
         return 0;
+    if (!sandboxLine.isEmpty())
+        ProgramLog(sandboxLine);
     const int code = QApplication::exec();
     program.Guard.Release();
     return code;

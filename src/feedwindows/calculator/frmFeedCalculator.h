@@ -1,62 +1,45 @@
 #pragma once
 // The feed-mix calculator: one mix list in three pages (which feeds, their amounts with
 // cost and analysis, saving and testing the mix), shown in an inner window of the main
-// window. What it decides lives in nutrition/feedpages/frmFeedCalculator; this is the
-// view that shows it and forwards the user's actions.
+// window. What it decides lives in nutrition/feedpages/uFeedCalculator; each page is its
+// own widget (FeedCalculatorPages.h) over the window's small interface. The window
+// follows the lists it shows through the register's change notifier.
 
-#include "nutrition/feedpages/uFeedCalculator.h"
+#include "feedwindows/calculator/FeedCalculatorPages.h"
 #include "register/feedpages/uFeedMixHorseTest.h"
 
-#include <QTableView>
 #include <QWidget>
 
 #include <memory>
 
-class IHtmlView;
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QDoubleSpinBox;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
 class QMdiArea;
 class QMdiSubWindow;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
 class QTabWidget;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 
-// The mixing grid: Enter moves to the same column of the next row, from the last row to
-// the first.
-class TFeedMixTableView : public QTableView {
+class TfrmFeedCalculator : public QWidget, public IFeedCalculatorHost {
     Q_OBJECT
 public:
-    using QTableView::QTableView;
-    void MoveToNextRow();
-
-protected:
-    void keyPressEvent(QKeyEvent* Event) override;
-};
-
-class TfrmFeedCalculator : public QWidget {
-    Q_OBJECT
-public:
-    enum TPage { tsFeedselectionPage, tsFeedMixingPage, tsSaveMixPage };
+    enum TPage { tsFeedselectionPage = mpSelection, tsFeedMixingPage = mpMixing, tsSaveMixPage = mpSave };
 
     // The window over Mix (not owned).
     explicit TfrmFeedCalculator(TFeedList* Mix, QWidget* Parent = nullptr);
     ~TfrmFeedCalculator() override;
 
     TFeedList* FeedMixList() const { return FMix; }
-    TFeedMixSaveModel* SaveModel() const { return FSave.get(); }
-    TFeedMixHorseTest& HorseTest() { return FHorseTest; }
     QMdiSubWindow* SubWindow() const;
+
+    // IFeedCalculatorHost.
+    TFeedList* Mix() const override { return FMix; }
+    TFeedMixSaveModel* SaveModel() const override { return FSave.get(); }
+    TFeedMixHorseTest& HorseTest() override { return FHorseTest; }
+    TMixPage ActiveMixPage() const override { return TMixPage(ActivePage()); }
+    void ShowMixPage(TMixPage Page) override { ShowPage(TPage(Page)); }
+    void MixFeedsChanged(bool Captions) override;
+    void UpdatePageVisibility() override;
+    TFeedType ChosenFeedType() const override;
+    bool FeedTypeChosen() const override;
 
     // Run once when the window opens.
     void FormShow();
@@ -70,41 +53,15 @@ public:
     void pcFormChange();
     // The list is being freed: the window forgets it and closes without asking.
     void LetGoOfList();
-
-    // Selection page.
-    void cbDonorFeedListChange();
-    void MarkMixFeedsInDonorTree();
-    void tvFeedsDblClick(QTreeWidgetItem* Item);
-    void lbMixFeedsDblClick(QListWidgetItem* Item);
-    void btnFeedMixlistOKClick();
-    void UpdatePageVisibility();
-    // Mixing page.
-    void otFeedMixDoneEdit();
-    void nfTotalMengdeAfterExit();
-    void OvcSpinner1Click(bool Up);
-    void rgrDeltaClick(int Index);
-    double AmountStep() const { return FAmountStep; }
-    void ShowFeedMixCost();
-    void ShowFeedMixAnalysis();
+    void btnFeedMixlistOKClick() { ShowPage(tsFeedMixingPage); }
     void btnPrintClick();
-    // Save page.
-    void UpdateSavePanels();
-    void FillFeedListCheckList();
-    void btnSaveFeedToServerClick();
-    void btnShowFeedClick();
-    void btnAddToFeedListsClick();
-    void btnSelectAllClick(bool Tick);
-    void cbShowOnlyStableFeedListsClick();
     void btnSaveListClick(bool Copy);
-    void lbFindStableDblClick(QListWidgetItem* Item);
-    void lbFindHorseDblClick(QListWidgetItem* Item);
-    void cbHesteListeDblClick();
 
     // Controls.
     QTabWidget* pcForm = nullptr;
-    QWidget* tsFeedselection = nullptr;
-    QWidget* tsFeedMixing = nullptr;
-    QWidget* tsSaveMix = nullptr;
+    TMixSelectionPage* Selection = nullptr;
+    TMixAmountsPage* Mixing = nullptr;
+    TMixSavePage* Save = nullptr;
     QLabel* imgFeedListFlag = nullptr;
     QLabel* lblFeedListName = nullptr;
     QLabel* lblFeedListUpdate = nullptr;
@@ -114,58 +71,6 @@ public:
     QToolButton* btnPrint = nullptr;
     QToolButton* btnSaveList = nullptr;
     QToolButton* btnCopyList = nullptr;
-    // Selection.
-    QLabel* paDonorFeedSelectionHeader = nullptr;
-    QLabel* lblSelectFromFeedlist = nullptr;
-    QComboBox* cbDonorFeedList = nullptr;
-    QTreeWidget* tvFeeds = nullptr;
-    QLabel* paFeedListFeedsHeader = nullptr;
-    QLabel* lblCurrentMixListFeeds = nullptr;
-    QListWidget* lbMixFeeds = nullptr;
-    QPushButton* btnFeedMixlistOK = nullptr;
-    // Mixing.
-    QLabel* lblKgFeed = nullptr;
-    QDoubleSpinBox* nfTotalMengde = nullptr;
-    QLabel* lblFeedType = nullptr;
-    QComboBox* cbFeedType = nullptr;
-    QLabel* paCompositionHeader = nullptr;
-    TFeedMixTableView* otFeedMix = nullptr;
-    TFeedMixTableModel* FeedMixModel = nullptr;
-    QToolButton* btnSpinUp = nullptr;
-    QToolButton* btnSpinDown = nullptr;
-    QGroupBox* rgrDelta = nullptr;
-    QButtonGroup* rgrDeltaButtons = nullptr;
-    QLabel* lblFeedPrice = nullptr;
-    QLabel* paReportHeader = nullptr;
-    QLabel* lblFeedMixAnalysis = nullptr;
-    IHtmlView* wbAnalysis = nullptr;
-    // Save.
-    QWidget* paSaveFeedToServer = nullptr;
-    QLabel* paSaveFeedToServerHeader = nullptr;
-    QLabel* lblFeedName = nullptr;
-    QLineEdit* edFeedName = nullptr;
-    QLabel* lblUserText = nullptr;
-    QPlainTextEdit* edUsertext = nullptr;
-    QPushButton* btnSaveFeedToServer = nullptr;
-    QPushButton* btnShowFeed = nullptr;
-    QWidget* paAddFeedInFeedLists = nullptr;
-    QLabel* paAddFeedInFeedListsHeader = nullptr;
-    QLabel* lblOutPriceMixFeed = nullptr;
-    QDoubleSpinBox* nfOutPriceMixFeed = nullptr;
-    QCheckBox* cbIncludeFeedPriceForFeedMix = nullptr;
-    QGroupBox* gbBroadcast = nullptr;
-    QListWidget* OvcCheckFeedlists = nullptr;
-    QPushButton* btnSelectAll = nullptr;
-    QPushButton* btnDeSelectAll = nullptr;
-    QCheckBox* cbShowOnlyStableFeedLists = nullptr;
-    QPushButton* btnAddToFeedLists = nullptr;
-    QWidget* paTestOnHorse = nullptr;
-    QLabel* paTestOnHorseHeader = nullptr;
-    QLabel* lblSelectStable = nullptr;
-    QListWidget* lbFindStable = nullptr;
-    QLabel* lblSelectHorse = nullptr;
-    QListWidget* lbFindHorse = nullptr;
-    QPushButton* btnOK = nullptr;
 
 signals:
     // The window is closing (its book lets go of it).
@@ -176,23 +81,14 @@ protected:
 
 private:
     void BuildHeader();
-    void BuildSelectionPage();
-    void BuildMixingPage();
-    void BuildSavePage();
-    void FillMixFeedList();
     void ShowFeedListInfo();
-    void PrepareSavePage();
-    void SetGridHeight();
-    void SelectFeedType(TFeedType Type);
-    TFeedType ChosenFeedType() const;
-    QStringList TickedFeedLists() const;
+    void FeedListChanged(TFeedList* Changed);
+    // The user chose not to save a mix that was never saved: it leaves the tree and its file.
+    void DropUnsavedMix();
 
     TFeedList* FMix;
     std::unique_ptr<TFeedMixSaveModel> FSave;
     TFeedMixHorseTest FHorseTest;
-    double FAmountStep = 1.0;
-    double FTotalMengde = 0.0;
-    bool FShowOnlyStableFeedListForFeedSave = false;
     bool FChangingPage = false;
     bool FClosing = false;
 };

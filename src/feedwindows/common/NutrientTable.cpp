@@ -107,7 +107,7 @@ QVariant TNutrientTableModel::headerData(int Section, Qt::Orientation Orientatio
     case colName:
         return TranslateText(QStringLiteral("NutrientTxt"));
     case colValue:
-        return QString();
+        return FRules.ValueHeading();
     case colUnit:
         return TranslateText(QStringLiteral("UnitTxt"));
     }

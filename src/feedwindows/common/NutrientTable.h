@@ -26,6 +26,8 @@ public:
     virtual QString NutrientStateText(const QString& /*Key*/) const { return {}; }
     // Text after the unit of Key's unit cell.
     virtual QString NutrientUnitSuffix(const QString& /*Key*/) const { return {}; }
+    // The heading of the value column (none by default).
+    virtual QString ValueHeading() const { return {}; }
 };
 
 // The locale of numbers the user types and reads (the program's decimal separator).

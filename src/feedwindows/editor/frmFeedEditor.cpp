@@ -1,6 +1,9 @@
-#include "frmFeedEditor.h"
+#include "feedwindows/editor/frmFeedEditor.h"
+
+#include "feedwindows/common/FeedWidgets.h"
 
 #include "feedwindows/editor/frmPickFeedFromTree.h"
+#include "foundation/ui/WidgetNames.h"
 #include "foundation/core/ProgramState.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/settings/UserAccount.h"
@@ -31,6 +34,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -40,46 +44,6 @@ namespace {
 
 const QString KFeedEditorCrLf = QStringLiteral("\r\n");
 constexpr int EditorFeedIDRole = Qt::UserRole + 1;
-
-QLabel* EditorLabel(QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-QLabel* EditorHeader(QWidget* parent, const char* name)
-{
-    auto* label = EditorLabel(parent, name);
-    label->setMinimumHeight(24);
-    label->setStyleSheet(QStringLiteral("QLabel { background-color: black; color: white; font-size: 10pt; "
-                                        "font-weight: bold; padding: 2px 6px; }"));
-    return label;
-}
-
-QPushButton* EditorButton(QWidget* parent, const char* name)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
-QToolButton* HelpButton(QWidget* parent, const char* name)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(QStringLiteral("?"));
-    return button;
-}
-
-QListWidget* EditorList(QWidget* parent, const char* name)
-{
-    auto* list = new QListWidget(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    return list;
-}
 
 void FillList(QListWidget* list, const QList<TFeedEditorListEntry>& entries)
 {
@@ -109,18 +73,13 @@ TfrmFeedEditor::TfrmFeedEditor(QWidget* Parent) : QDialog(Parent)
     setWindowTitle(QStringLiteral("Feededitor"));
     resize(1180, 780);
     auto* layout = new QVBoxLayout(this);
-    pcForm = new QTabWidget(this);
-    pcForm->setObjectName(QStringLiteral("pcForm"));
+    pcForm = NewNamed<QTabWidget>(this, "pcForm");
     layout->addWidget(pcForm);
 
-    tsSelectFeed = new QWidget(pcForm);
-    tsSelectFeed->setObjectName(QStringLiteral("tsSelectFeed"));
-    tsFeedValues = new QWidget(pcForm);
-    tsFeedValues->setObjectName(QStringLiteral("tsFeedValues"));
-    tsFeedInternationalization = new QWidget(pcForm);
-    tsFeedInternationalization->setObjectName(QStringLiteral("tsFeedInternationalization"));
-    tsHandleExcelFeeds = new QWidget(pcForm);
-    tsHandleExcelFeeds->setObjectName(QStringLiteral("tsHandleExcelFeeds"));
+    tsSelectFeed = NewNamed<QWidget>(pcForm, "tsSelectFeed");
+    tsFeedValues = NewNamed<QWidget>(pcForm, "tsFeedValues");
+    tsFeedInternationalization = NewNamed<QWidget>(pcForm, "tsFeedInternationalization");
+    tsHandleExcelFeeds = NewNamed<QWidget>(pcForm, "tsHandleExcelFeeds");
     for (QWidget* page : {tsSelectFeed, tsFeedValues, tsFeedInternationalization, tsHandleExcelFeeds})
         pcForm->addTab(page, page->objectName());
     BuildSelectionPage();
@@ -148,48 +107,47 @@ TfrmFeedEditor::~TfrmFeedEditor()
 void TfrmFeedEditor::BuildSelectionPage()
 {
     auto* page = new QVBoxLayout(tsSelectFeed);
-    paFeedEditorTaskHandler = EditorHeader(tsSelectFeed, "paFeedEditorTaskHandler");
+    paFeedEditorTaskHandler = NewHeader(tsSelectFeed, "paFeedEditorTaskHandler", KBlackHeader, true);
     page->addWidget(paFeedEditorTaskHandler);
-    lblUserRights = EditorLabel(tsSelectFeed, "lblUserRights");
-    lblBrandsForEdit = EditorLabel(tsSelectFeed, "lblBrandsForEdit");
+    lblUserRights = NewNamed<QLabel>(tsSelectFeed, "lblUserRights");
+    lblBrandsForEdit = NewNamed<QLabel>(tsSelectFeed, "lblBrandsForEdit");
     lblBrandsForEdit->setWordWrap(true);
     page->addWidget(lblUserRights);
     page->addWidget(lblBrandsForEdit);
 
     auto* brandRow = new QHBoxLayout;
-    lblBrand = EditorLabel(tsSelectFeed, "lblBrand");
-    cbBrand = new QComboBox(tsSelectFeed);
-    cbBrand->setObjectName(QStringLiteral("cbBrand"));
+    lblBrand = NewNamed<QLabel>(tsSelectFeed, "lblBrand");
+    cbBrand = NewNamed<QComboBox>(tsSelectFeed, "cbBrand");
     cbBrand->setMinimumWidth(260);
     lblBrand->setBuddy(cbBrand);
-    lblBrandCountryDistribution = EditorLabel(tsSelectFeed, "lblBrandCountryDistribution");
-    btnFeedEditorHelp = HelpButton(tsSelectFeed, "btnFeedEditorHelp");
+    lblBrandCountryDistribution = NewNamed<QLabel>(tsSelectFeed, "lblBrandCountryDistribution");
+    btnFeedEditorHelp = NewHelpButton(tsSelectFeed, "btnFeedEditorHelp");
     brandRow->addWidget(lblBrand);
     brandRow->addWidget(cbBrand);
     brandRow->addWidget(lblBrandCountryDistribution, 1);
+    // Without a distribution line the box stays beside its label.
+    brandRow->addStretch();
     brandRow->addWidget(btnFeedEditorHelp);
     page->addLayout(brandRow);
     connect(cbBrand, &QComboBox::activated, this, [this] { cbBrandChange(); });
 
-    paFeedEditorControlsAndFeed = new QWidget(tsSelectFeed);
-    paFeedEditorControlsAndFeed->setObjectName(QStringLiteral("paFeedEditorControlsAndFeed"));
+    paFeedEditorControlsAndFeed = NewNamed<QWidget>(tsSelectFeed, "paFeedEditorControlsAndFeed");
     auto* columns = new QHBoxLayout(paFeedEditorControlsAndFeed);
     columns->setContentsMargins(0, 0, 0, 0);
 
-    paTasks = new QWidget(paFeedEditorControlsAndFeed);
-    paTasks->setObjectName(QStringLiteral("paTasks"));
+    paTasks = NewNamed<QWidget>(paFeedEditorControlsAndFeed, "paTasks");
     auto* tasks = new QVBoxLayout(paTasks);
-    paTasksHeader = EditorHeader(paTasks, "paTasksHeader");
+    paTasksHeader = NewHeader(paTasks, "paTasksHeader", KBlackHeader, true);
     tasks->addWidget(paTasksHeader);
-    btnNewFeed = EditorButton(paTasks, "btnNewFeed");
-    btnEditFeed = EditorButton(paTasks, "btnEditFeed");
-    btnDeleteFeed = EditorButton(paTasks, "btnDeleteFeed");
-    btnClearFeedSelection = EditorButton(paTasks, "btnClearFeedSelection");
+    btnNewFeed = NewPushButton(paTasks, "btnNewFeed");
+    btnEditFeed = NewPushButton(paTasks, "btnEditFeed");
+    btnDeleteFeed = NewPushButton(paTasks, "btnDeleteFeed");
+    btnClearFeedSelection = NewPushButton(paTasks, "btnClearFeedSelection");
     for (QPushButton* b : {btnNewFeed, btnEditFeed, btnDeleteFeed, btnClearFeedSelection})
         tasks->addWidget(b);
-    lblSelectedFeed = EditorLabel(paTasks, "lblSelectedFeed");
+    lblSelectedFeed = NewNamed<QLabel>(paTasks, "lblSelectedFeed");
     lblSelectedFeed->setWordWrap(true);
-    lblFeedHandlingInfoDelete = EditorLabel(paTasks, "lblFeedHandlingInfoDelete");
+    lblFeedHandlingInfoDelete = NewNamed<QLabel>(paTasks, "lblFeedHandlingInfoDelete");
     lblFeedHandlingInfoDelete->setWordWrap(true);
     tasks->addWidget(lblSelectedFeed);
     tasks->addWidget(lblFeedHandlingInfoDelete);
@@ -200,11 +158,10 @@ void TfrmFeedEditor::BuildSelectionPage()
     connect(btnClearFeedSelection, &QPushButton::clicked, this, [this] { btnNewFeedClick(tkClearSelection); });
     columns->addWidget(paTasks, 1);
 
-    paFeedEditorFeeds = new QWidget(paFeedEditorControlsAndFeed);
-    paFeedEditorFeeds->setObjectName(QStringLiteral("paFeedEditorFeeds"));
+    paFeedEditorFeeds = NewNamed<QWidget>(paFeedEditorControlsAndFeed, "paFeedEditorFeeds");
     auto* feeds = new QVBoxLayout(paFeedEditorFeeds);
-    paSelectFeedHeader = EditorHeader(paFeedEditorFeeds, "paSelectFeedHeader");
-    lbFeedNames = EditorList(paFeedEditorFeeds, "lbFeedNames");
+    paSelectFeedHeader = NewHeader(paFeedEditorFeeds, "paSelectFeedHeader", KBlackHeader, true);
+    lbFeedNames = NewPickList(paFeedEditorFeeds, "lbFeedNames");
     feeds->addWidget(paSelectFeedHeader);
     feeds->addWidget(lbFeedNames, 1);
     columns->addWidget(paFeedEditorFeeds, 2);
@@ -214,180 +171,30 @@ void TfrmFeedEditor::BuildSelectionPage()
 
     auto* updates = new QVBoxLayout;
     auto* updatesHeader = new QHBoxLayout;
-    paUpdatedHeader = EditorHeader(paFeedEditorControlsAndFeed, "paUpdatedHeader");
-    btnShowUpdate = EditorButton(paFeedEditorControlsAndFeed, "btnShowUpdate");
+    paUpdatedHeader = NewHeader(paFeedEditorControlsAndFeed, "paUpdatedHeader", KBlackHeader, true);
+    btnShowUpdate = NewPushButton(paFeedEditorControlsAndFeed, "btnShowUpdate");
     updatesHeader->addWidget(paUpdatedHeader, 1);
     updatesHeader->addWidget(btnShowUpdate);
-    lbLastUpdates = EditorList(paFeedEditorControlsAndFeed, "lbLastUpdates");
+    lbLastUpdates = NewPickList(paFeedEditorControlsAndFeed, "lbLastUpdates");
     updates->addLayout(updatesHeader);
     updates->addWidget(lbLastUpdates, 1);
     columns->addLayout(updates, 2);
     connect(btnShowUpdate, &QPushButton::clicked, this, [this] { btnShowUpdateClick(); });
     connect(lbLastUpdates, &QListWidget::itemActivated, this, [this] { lbFeedNamesDblClick(lbLastUpdates); });
     page->addWidget(paFeedEditorControlsAndFeed, 1);
+    // Without a brand's panel the space stays empty below the brand row.
+    page->addStretch();
 
     auto* bottom = new QHBoxLayout;
-    btnSaveBrandAsExcelFile = EditorButton(tsSelectFeed, "btnSaveBrandAsExcelFile");
+    btnSaveBrandAsExcelFile = NewPushButton(tsSelectFeed, "btnSaveBrandAsExcelFile");
     bottom->addWidget(btnSaveBrandAsExcelFile);
     connect(btnSaveBrandAsExcelFile, &QPushButton::clicked, this, [this] { btnSaveBrandAsExcelFileClick(); });
     bottom->addStretch();
-    btnCloseFeedEditor = EditorButton(tsSelectFeed, "btnCloseFeedEditor");
+    btnCloseFeedEditor = NewPushButton(tsSelectFeed, "btnCloseFeedEditor");
     bottom->addWidget(btnCloseFeedEditor);
     page->addLayout(bottom);
     connect(btnCloseFeedEditor, &QPushButton::clicked, this, [this] { btnCloseFeedEditorClick(); });
     connect(btnFeedEditorHelp, &QToolButton::clicked, this, [this] { btnFeedEditorHelpClick(); });
-}
-
-void TfrmFeedEditor::BuildValuesPage()
-{
-    auto* page = new QVBoxLayout(tsFeedValues);
-    paFeedEditorHeader = EditorHeader(tsFeedValues, "paFeedEditorHeader");
-    page->addWidget(paFeedEditorHeader);
-
-    auto* columns = new QHBoxLayout;
-    auto* left = new QVBoxLayout;
-    auto* form = new QGridLayout;
-    lblName = EditorLabel(tsFeedValues, "lblName");
-    edFeedname = new QLineEdit(tsFeedValues);
-    edFeedname->setObjectName(QStringLiteral("edFeedname"));
-    lblType = EditorLabel(tsFeedValues, "lblType");
-    cbFeedType = new QComboBox(tsFeedValues);
-    cbFeedType->setObjectName(QStringLiteral("cbFeedType"));
-    lblOrigin = EditorLabel(tsFeedValues, "lblOrigin");
-    cbFeedOrigin = new QComboBox(tsFeedValues);
-    cbFeedOrigin->setObjectName(QStringLiteral("cbFeedOrigin"));
-    lblSource = EditorLabel(tsFeedValues, "lblSource");
-    cbFeedSource = new QComboBox(tsFeedValues);
-    cbFeedSource->setObjectName(QStringLiteral("cbFeedSource"));
-    lblFeedEditorDMValue = EditorLabel(tsFeedValues, "lblFeedEditorDMValue");
-    nfFeedEditorDMValue = new QLineEdit(tsFeedValues);
-    nfFeedEditorDMValue->setObjectName(QStringLiteral("nfFeedEditorDMValue"));
-    auto* dmValidator = new QDoubleValidator(-999.0, 999.99, 2, nfFeedEditorDMValue);
-    dmValidator->setNotation(QDoubleValidator::StandardNotation);
-    dmValidator->setLocale(ProgramNumberLocale());
-    nfFeedEditorDMValue->setValidator(dmValidator);
-    int row = 0;
-    for (auto [label, field] : {std::pair<QLabel*, QWidget*>{lblName, edFeedname}, {lblType, cbFeedType},
-                                {lblOrigin, cbFeedOrigin}, {lblSource, cbFeedSource},
-                                {lblFeedEditorDMValue, nfFeedEditorDMValue}}) {
-        label->setBuddy(field);
-        form->addWidget(label, row, 0);
-        form->addWidget(field, row, 1);
-        ++row;
-    }
-    left->addLayout(form);
-    connect(nfFeedEditorDMValue, &QLineEdit::editingFinished, this, [this] {
-        if (nfFeedEditorDMValue->isEnabled() && nfFeedEditorDMValue->isModified())
-            nfFeedEditorDMValueExit();
-    });
-
-    rgFeedEditorDryMatter = new QGroupBox(tsFeedValues);
-    rgFeedEditorDryMatter->setObjectName(QStringLiteral("rgFeedEditorDryMatter"));
-    auto* radios = new QHBoxLayout(rgFeedEditorDryMatter);
-    rbPerKgFeed = new QRadioButton(rgFeedEditorDryMatter);
-    rbPerKgFeed->setObjectName(QStringLiteral("rbPerKgFeed"));
-    rbPerKgDM = new QRadioButton(rgFeedEditorDryMatter);
-    rbPerKgDM->setObjectName(QStringLiteral("rbPerKgDM"));
-    auto* group = new QButtonGroup(rgFeedEditorDryMatter);
-    group->addButton(rbPerKgFeed);
-    group->addButton(rbPerKgDM);
-    rbPerKgFeed->setChecked(true);
-    radios->addWidget(rbPerKgFeed);
-    radios->addWidget(rbPerKgDM);
-    left->addWidget(rgFeedEditorDryMatter);
-    connect(rbPerKgDM, &QRadioButton::toggled, this, [this](bool on) {
-        if (!FSettingRadio)
-            rgFeedEditorDryMatterClick(on);
-    });
-    lblEditFeedDM = EditorLabel(tsFeedValues, "lblEditFeedDM");
-    lblFeedEPUpdatedProperties = EditorLabel(tsFeedValues, "lblFeedEPUpdatedProperties");
-    lblFeedEPUpdatedProperties->setWordWrap(true);
-    lblFeedHandlingInfo = EditorLabel(tsFeedValues, "lblFeedHandlingInfo");
-    lblFeedHandlingInfo->setWordWrap(true);
-    left->addWidget(lblEditFeedDM);
-    left->addWidget(lblFeedEPUpdatedProperties);
-    left->addWidget(lblFeedHandlingInfo);
-
-    paFeedCompanyInfoHeader = EditorHeader(tsFeedValues, "paFeedCompanyInfoHeader");
-    lblFeedRecommendation = EditorLabel(tsFeedValues, "lblFeedRecommendation");
-    edFeedRecommendation = new QPlainTextEdit(tsFeedValues);
-    edFeedRecommendation->setObjectName(QStringLiteral("edFeedRecommendation"));
-    edFeedRecommendation->setTabChangesFocus(true);
-    lblFeedRecommendation->setBuddy(edFeedRecommendation);
-    lblFeedURL = EditorLabel(tsFeedValues, "lblFeedURL");
-    edFeedURL = new QLineEdit(tsFeedValues);
-    edFeedURL->setObjectName(QStringLiteral("edFeedURL"));
-    edFeedURL->setText(QStringLiteral("https://"));
-    lblFeedURL->setBuddy(edFeedURL);
-    btnTestURL = EditorButton(tsFeedValues, "btnTestURL");
-    left->addWidget(paFeedCompanyInfoHeader);
-    left->addWidget(lblFeedRecommendation);
-    left->addWidget(edFeedRecommendation, 1);
-    left->addWidget(lblFeedURL);
-    auto* urlRow = new QHBoxLayout;
-    urlRow->addWidget(edFeedURL, 1);
-    urlRow->addWidget(btnTestURL);
-    left->addLayout(urlRow);
-    connect(btnTestURL, &QPushButton::clicked, this, [this] { btnTestURLClick(); });
-
-    BuildEventLogPanel(tsFeedValues);
-    left->addWidget(paEventLog);
-    columns->addLayout(left, 2);
-
-    const auto table = [this](TNutrientTableModel*& model, TNutrientTableView*& view, const char* name,
-                              TNutrientTable which) {
-        model = new TNutrientTableModel(*this, this);
-        model->SetKeys(NutrientTableKeys(which));
-        view = new TNutrientTableView(tsFeedValues);
-        view->setObjectName(QString::fromLatin1(name));
-        view->SetNutrientModel(model);
-    };
-    table(FComposition, otFeedEditorComposition, "otFeedEditorComposition", ntComposition);
-    table(FMinerals, otFeedEditorMinerals, "otFeedEditorMinerals", ntMinerals);
-    table(FVitamins, otFeedEditorVitamins, "otFeedEditorVitamins", ntVitamins);
-    paCompositionHeader = EditorHeader(tsFeedValues, "paCompositionHeader");
-    paMineralsHeader = EditorHeader(tsFeedValues, "paMineralsHeader");
-    paVitaminsHeader = EditorHeader(tsFeedValues, "paVitaminsHeader");
-    auto* middle = new QVBoxLayout;
-    middle->addWidget(paCompositionHeader);
-    middle->addWidget(otFeedEditorComposition);
-    middle->addStretch();
-    auto* right = new QVBoxLayout;
-    right->addWidget(paMineralsHeader);
-    right->addWidget(otFeedEditorMinerals);
-    right->addWidget(paVitaminsHeader);
-    right->addWidget(otFeedEditorVitamins);
-    right->addStretch();
-    columns->addLayout(middle, 2);
-    columns->addLayout(right, 2);
-    page->addLayout(columns, 1);
-
-    auto* bottom = new QHBoxLayout;
-    btnFeedEditorHelp2 = HelpButton(tsFeedValues, "btnFeedEditorHelp2");
-    btnCancelFeedEdit = EditorButton(tsFeedValues, "btnCancelFeedEdit");
-    btnSaveAndPublishEditFeed = EditorButton(tsFeedValues, "btnSaveAndPublishEditFeed");
-    bottom->addWidget(btnFeedEditorHelp2);
-    bottom->addStretch();
-    bottom->addWidget(btnCancelFeedEdit);
-    bottom->addWidget(btnSaveAndPublishEditFeed);
-    page->addLayout(bottom);
-    connect(btnFeedEditorHelp2, &QToolButton::clicked, this, [this] { btnFeedEditorHelpClick(); });
-    connect(btnCancelFeedEdit, &QPushButton::clicked, this, [this] { btnCancelFeedEditClick(); });
-    connect(btnSaveAndPublishEditFeed, &QPushButton::clicked, this, [this] { btnSaveAndPublishEditFeedClick(); });
-
-    setTabOrder(edFeedname, cbFeedType);
-    setTabOrder(cbFeedType, cbFeedOrigin);
-    setTabOrder(cbFeedOrigin, cbFeedSource);
-    setTabOrder(cbFeedSource, nfFeedEditorDMValue);
-    setTabOrder(nfFeedEditorDMValue, rbPerKgFeed);
-    setTabOrder(rbPerKgFeed, otFeedEditorComposition);
-    setTabOrder(otFeedEditorComposition, otFeedEditorMinerals);
-    setTabOrder(otFeedEditorMinerals, otFeedEditorVitamins);
-    setTabOrder(otFeedEditorVitamins, edFeedRecommendation);
-    setTabOrder(edFeedRecommendation, edFeedURL);
-    setTabOrder(edFeedURL, btnTestURL);
-    setTabOrder(btnTestURL, btnSaveAndPublishEditFeed);
-    setTabOrder(btnSaveAndPublishEditFeed, btnCancelFeedEdit);
 }
 
 // ---- captions -------------------------------------------------------------------------------
@@ -539,7 +346,11 @@ void TfrmFeedEditor::ShowSelectedFeed()
 
 void TfrmFeedEditor::ShowHandlingInfo()
 {
-    lblFeedHandlingInfo->setText(FModel.HandlingInfoText());
+    // A new feed: the steps to take stand on the page above the usual line.
+    const QString steps = FModel.HandlingType() == fhNewFeed && FModel.HasFeed()
+                              ? TFeedEditorModel::NewFeedMessage() + QStringLiteral("\r\n\r\n")
+                              : QString();
+    lblFeedHandlingInfo->setText(QString(steps + FModel.HandlingInfoText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     lblFeedHandlingInfoDelete->setText(FModel.HandlingInfoDeleteText());
 }
 
@@ -563,7 +374,6 @@ void TfrmFeedEditor::btnNewFeedClick(TTask Task)
             RefreshTables();
             ShowDryMatter();
             paEventLog->hide();
-            UserNotifier().ShowMessage(TFeedEditorModel::NewFeedMessage());
         }
         break;
     case tkEditFeed:
@@ -598,9 +408,8 @@ void TfrmFeedEditor::ClearSelection()
         cbBrand->setFocus();
         cbBrand->setCurrentIndex(0);
         cbBrandChange();
-    } else {
-        cbBrand->setCurrentIndex(-1);
     }
+    ShowBrandState();
 }
 
 void TfrmFeedEditor::ClearFeedHandling()
@@ -774,6 +583,11 @@ QString TfrmFeedEditor::NutrientUnitSuffix(const QString& Key) const
     return FModel.NutrientUnitSuffix(Key);
 }
 
+QString TfrmFeedEditor::ValueHeading() const
+{
+    return FModel.ValueHeading();
+}
+
 TFeedEditorControls TfrmFeedEditor::ControlsValues() const
 {
     TFeedEditorControls c;
@@ -824,6 +638,17 @@ void TfrmFeedEditor::btnCancelFeedEditClick()
     ClearSelection();
 }
 
+void TfrmFeedEditor::ShowBrandState()
+{
+    // The brand box and the brand's lists show the same brand, or neither shows one.
+    const int brand = FModel.SelectedBrandID();
+    const int index = brand ? cbBrand->findData(brand) : -1;
+    if (cbBrand->currentIndex() != index)
+        cbBrand->setCurrentIndex(index);
+    paFeedEditorControlsAndFeed->setVisible(index >= 0);
+    ShowBrandDistribution();
+}
+
 void TfrmFeedEditor::GoToSelectionPage()
 {
     pcForm->setCurrentWidget(tsSelectFeed);
@@ -848,7 +673,7 @@ void TfrmFeedEditor::pcFormChange()
         cbBrand->setCurrentIndex(0);
         cbBrandChange();
     }
-    ShowBrandDistribution();
+    ShowBrandState();
 }
 
 // ---- the template picker ----------------------------------------------------------------------
@@ -869,10 +694,17 @@ TFeedPtr TfrmFeedEditor::PickTemplateFeed()
 
 // ---- closing ------------------------------------------------------------------------------------
 
+bool TfrmFeedEditor::MayCloseWithUnsavedWork()
+{
+    // Asked only when closing would lose work.
+    return !FModel.HasUnsavedChanges(ControlsValues()) ||
+           UserNotifier().Ask(TDialogKind::YesCancel, T("LynvaleTxt"), T("CloseFeedEditorTxt") + QStringLiteral("?")) ==
+               TDialogAnswer::Yes;
+}
+
 void TfrmFeedEditor::btnCloseFeedEditorClick()
 {
-    if (UserNotifier().Ask(TDialogKind::YesCancel, T("LynvaleTxt"), T("CloseFeedEditorTxt") + QStringLiteral("?")) !=
-        TDialogAnswer::Yes)
+    if (!MayCloseWithUnsavedWork())
         return;
     RebuildWorkingFeedCollection(UserAccount().UserID);
     FCloseConfirmed = true;
@@ -885,8 +717,7 @@ bool TfrmFeedEditor::FormCloseQuery()
 {
     if (FCloseConfirmed)
         return true;
-    if (UserNotifier().Ask(TDialogKind::YesCancel, T("LynvaleTxt"), T("CloseFeedEditorTxt") + QStringLiteral("?")) !=
-        TDialogAnswer::Yes)
+    if (!MayCloseWithUnsavedWork())
         return false;
     const QString caption = T("CloseTxt") + QStringLiteral(" ") + T("FeedEditorTxt");
     const QString title = T("SynchronizeFeedsWithFeedServerTxt") + QStringLiteral(" ? ") + QStringLiteral("(") +
@@ -925,6 +756,8 @@ void ShowFeedEditor(QWidget* Parent)
     if (!EditorSlot())
         EditorSlot() = new TfrmFeedEditor(Parent);
     TfrmFeedEditor* editor = EditorSlot().data();
+    if (const QScreen* screen = editor->screen())
+        FitInto(*editor, screen->availableGeometry().size());
     editor->FormShow(UserEditBrandIDs());
     editor->exec();
 }

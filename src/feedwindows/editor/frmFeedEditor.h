@@ -95,6 +95,7 @@ public:
     bool BeginNutrientEdit(const QString& Key) override;
     void DoneNutrientEdit(const QString& Key, double Value) override;
     QString NutrientUnitSuffix(const QString& Key) const override;
+    QString ValueHeading() const override;
 
     QTabWidget* pcForm = nullptr;
     QWidget* tsSelectFeed = nullptr;
@@ -202,6 +203,9 @@ protected:
 private:
     void BuildSelectionPage();
     void BuildValuesPage();
+    void BuildTextsPanel(class QVBoxLayout* Left);
+    void BuildValueTables(class QHBoxLayout* Columns);
+    void BuildValuesButtons(class QVBoxLayout* Page);
     void BuildEventLogPanel(QWidget* Parent);
     void BuildTextsPage();
     void BuildFilesPage();
@@ -223,6 +227,10 @@ private:
     void RefreshTables();
     void SetRadio(bool PerKgDM);
     void GoToSelectionPage();
+    // The brand box and the feed panel follow the model's brand.
+    void ShowBrandState();
+    // No unsaved work, or the user agrees to close anyway.
+    bool MayCloseWithUnsavedWork();
     // The close rule: true when the window may close.
     bool FormCloseQuery();
 

@@ -4,6 +4,9 @@
 
 #include "feedwindows/editor/frmFeedEditor.h"
 
+#include "feedwindows/common/FeedWidgets.h"
+
+#include "foundation/ui/WidgetNames.h"
 #include "foundation/core/SafeFiles.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/settings/PreferencesObj.h"
@@ -41,39 +44,6 @@ namespace {
 
 
 
-QLabel* PageLabel(QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setWordWrap(true);
-    return label;
-}
-
-QLabel* PageHeader(QWidget* parent, const char* name)
-{
-    auto* label = PageLabel(parent, name);
-    label->setMinimumHeight(24);
-    label->setStyleSheet(QStringLiteral("QLabel { background-color: black; color: white; font-size: 10pt; "
-                                        "font-weight: bold; padding: 2px 6px; }"));
-    return label;
-}
-
-QPushButton* PageButton(QWidget* parent, const char* name)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
-QListWidget* PageList(QWidget* parent, const char* name)
-{
-    auto* list = new QListWidget(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    return list;
-}
-
 // The table refuses editing: an edit attempt (F2, typing) opens the row's text instead.
 class TMetaInfoTableView : public QTableView {
 public:
@@ -106,19 +76,17 @@ private:
 
 void TfrmFeedEditor::BuildEventLogPanel(QWidget* Parent)
 {
-    paEventLog = new QWidget(Parent);
-    paEventLog->setObjectName(QStringLiteral("paEventLog"));
+    paEventLog = NewNamed<QWidget>(Parent, "paEventLog");
     auto* log = new QVBoxLayout(paEventLog);
     log->setContentsMargins(0, 0, 0, 0);
     auto* header = new QHBoxLayout;
-    paEventLogHeader = PageHeader(paEventLog, "paEventLogHeader");
-    btnUpdateLog = PageButton(paEventLog, "btnUpdateLog");
-    btnPrintEventLog = PageButton(paEventLog, "btnPrintEventLog");
+    paEventLogHeader = NewHeader(paEventLog, "paEventLogHeader", KBlackHeader, true);
+    btnUpdateLog = NewPushButton(paEventLog, "btnUpdateLog");
+    btnPrintEventLog = NewPushButton(paEventLog, "btnPrintEventLog");
     header->addWidget(paEventLogHeader, 1);
     header->addWidget(btnUpdateLog);
     header->addWidget(btnPrintEventLog);
-    meLogg = new QPlainTextEdit(paEventLog);
-    meLogg->setObjectName(QStringLiteral("meLogg"));
+    meLogg = NewNamed<QPlainTextEdit>(paEventLog, "meLogg");
     meLogg->setReadOnly(true);
     meLogg->setMaximumHeight(120);
     log->addLayout(header);
@@ -161,15 +129,13 @@ void TfrmFeedEditor::btnPrintEventLogClick()
 void TfrmFeedEditor::BuildTextsPage()
 {
     auto* page = new QVBoxLayout(tsFeedInternationalization);
-    paFeedInternationalizationHeader = PageHeader(tsFeedInternationalization, "paFeedInternationalizationHeader");
+    paFeedInternationalizationHeader = NewHeader(tsFeedInternationalization, "paFeedInternationalizationHeader", KBlackHeader, true);
     page->addWidget(paFeedInternationalizationHeader);
 
-    paInfoSelection = new QWidget(tsFeedInternationalization);
-    paInfoSelection->setObjectName(QStringLiteral("paInfoSelection"));
+    paInfoSelection = NewNamed<QWidget>(tsFeedInternationalization, "paInfoSelection");
     auto* selection = new QHBoxLayout(paInfoSelection);
     selection->setContentsMargins(0, 0, 0, 0);
-    rgTextSource = new QGroupBox(paInfoSelection);
-    rgTextSource->setObjectName(QStringLiteral("rgTextSource"));
+    rgTextSource = NewNamed<QGroupBox>(paInfoSelection, "rgTextSource");
     auto* radios = new QHBoxLayout(rgTextSource);
     auto* group = new QButtonGroup(rgTextSource);
     for (int i = 0; i < 3; ++i) {
@@ -179,18 +145,17 @@ void TfrmFeedEditor::BuildTextsPage()
         group->addButton(rbTextSource[i], i);
     }
     connect(group, &QButtonGroup::idClicked, this, [this](int id) { rgTextSourceClick(id); });
-    btnInternationalizationReady = PageButton(paInfoSelection, "btnInternationalizationReady");
+    btnInternationalizationReady = NewPushButton(paInfoSelection, "btnInternationalizationReady");
     selection->addWidget(rgTextSource, 1);
     selection->addWidget(btnInternationalizationReady);
     connect(btnInternationalizationReady, &QPushButton::clicked, this, [this] { btnInternationalizationReadyClick(); });
     page->addWidget(paInfoSelection);
 
     auto* columns = new QHBoxLayout;
-    paInfoTable = new QWidget(tsFeedInternationalization);
-    paInfoTable->setObjectName(QStringLiteral("paInfoTable"));
+    paInfoTable = NewNamed<QWidget>(tsFeedInternationalization, "paInfoTable");
     auto* table = new QVBoxLayout(paInfoTable);
     table->setContentsMargins(0, 0, 0, 0);
-    lblUserinstructions = PageLabel(paInfoTable, "lblUserinstructions");
+    lblUserinstructions = NewWrappedLabel(paInfoTable, "lblUserinstructions");
     auto* view = new TMetaInfoTableView(paInfoTable, [this] { otMetaInfoDblClick(); });
     otMetaInfo = view;
     otMetaInfo->setObjectName(QStringLiteral("otMetaInfo"));
@@ -207,23 +172,21 @@ void TfrmFeedEditor::BuildTextsPage()
     table->addWidget(otMetaInfo, 1);
     columns->addWidget(paInfoTable, 3);
 
-    paTextEdit = new QWidget(tsFeedInternationalization);
-    paTextEdit->setObjectName(QStringLiteral("paTextEdit"));
+    paTextEdit = NewNamed<QWidget>(tsFeedInternationalization, "paTextEdit");
     auto* edit = new QVBoxLayout(paTextEdit);
     edit->setContentsMargins(0, 0, 0, 0);
-    paEditTextHeader = PageHeader(paTextEdit, "paEditTextHeader");
-    edInternationalization = new QPlainTextEdit(paTextEdit);
-    edInternationalization->setObjectName(QStringLiteral("edInternationalization"));
+    paEditTextHeader = NewHeader(paTextEdit, "paEditTextHeader", KBlackHeader, true);
+    edInternationalization = NewNamed<QPlainTextEdit>(paTextEdit, "edInternationalization");
     edInternationalization->setTabChangesFocus(true);
     edit->addWidget(paEditTextHeader);
     edit->addWidget(edInternationalization, 1);
     auto* buttons = new QHBoxLayout;
-    btnEditMetaInfoOK = PageButton(paTextEdit, "btnEditMetaInfoOK");
-    btnCancelMetaInfo = PageButton(paTextEdit, "btnCancelMetaInfo");
-    btnCopyMetaInfo = PageButton(paTextEdit, "btnCopyMetaInfo");
-    btnStartFromOrigin = PageButton(paTextEdit, "btnStartFromOrigin");
-    btnPasteMetaInfo = PageButton(paTextEdit, "btnPasteMetaInfo");
-    btnClearMetaInfo = PageButton(paTextEdit, "btnClearMetaInfo");
+    btnEditMetaInfoOK = NewPushButton(paTextEdit, "btnEditMetaInfoOK");
+    btnCancelMetaInfo = NewPushButton(paTextEdit, "btnCancelMetaInfo");
+    btnCopyMetaInfo = NewPushButton(paTextEdit, "btnCopyMetaInfo");
+    btnStartFromOrigin = NewPushButton(paTextEdit, "btnStartFromOrigin");
+    btnPasteMetaInfo = NewPushButton(paTextEdit, "btnPasteMetaInfo");
+    btnClearMetaInfo = NewPushButton(paTextEdit, "btnClearMetaInfo");
     const std::pair<QPushButton*, TTextButton> actions[] = {
         {btnEditMetaInfoOK, tbOK},       {btnCancelMetaInfo, tbCancel},  {btnCopyMetaInfo, tbCopy},
         {btnStartFromOrigin, tbStartFromOrigin}, {btnPasteMetaInfo, tbPaste}, {btnClearMetaInfo, tbClear}};
@@ -342,11 +305,11 @@ void TfrmFeedEditor::BuildFilesPage()
 {
     auto* page = new QHBoxLayout(tsHandleExcelFeeds);
     auto* csv = new QVBoxLayout;
-    btnLoadFromCSVFile = PageButton(tsHandleExcelFeeds, "btnLoadFromCSVFile");
-    lbReadFeeds = PageList(tsHandleExcelFeeds, "lbReadFeeds");
-    btnPostFeedsFromCSVFile = PageButton(tsHandleExcelFeeds, "btnPostFeedsFromCSVFile");
-    btnClear = PageButton(tsHandleExcelFeeds, "btnClear");
-    btnSaveAsFeedCollection = PageButton(tsHandleExcelFeeds, "btnSaveAsFeedCollection");
+    btnLoadFromCSVFile = NewPushButton(tsHandleExcelFeeds, "btnLoadFromCSVFile");
+    lbReadFeeds = NewPickList(tsHandleExcelFeeds, "lbReadFeeds");
+    btnPostFeedsFromCSVFile = NewPushButton(tsHandleExcelFeeds, "btnPostFeedsFromCSVFile");
+    btnClear = NewPushButton(tsHandleExcelFeeds, "btnClear");
+    btnSaveAsFeedCollection = NewPushButton(tsHandleExcelFeeds, "btnSaveAsFeedCollection");
     btnPostFeedsFromCSVFile->setText(QStringLiteral("Post feeds to server"));
     btnSaveAsFeedCollection->setText(QStringLiteral("Save as feed collection"));
     csv->addWidget(btnLoadFromCSVFile);
@@ -358,14 +321,13 @@ void TfrmFeedEditor::BuildFilesPage()
     csv->addLayout(csvButtons);
     page->addLayout(csv, 1);
 
-    paLoadfromFeedCollection = new QWidget(tsHandleExcelFeeds);
-    paLoadfromFeedCollection->setObjectName(QStringLiteral("paLoadfromFeedCollection"));
+    paLoadfromFeedCollection = NewNamed<QWidget>(tsHandleExcelFeeds, "paLoadfromFeedCollection");
     auto* collection = new QVBoxLayout(paLoadfromFeedCollection);
-    lblFeedCollectionHandler = PageHeader(paLoadfromFeedCollection, "lblFeedCollectionHandler");
-    btnLoadFromXMLFile = PageButton(paLoadfromFeedCollection, "btnLoadFromXMLFile");
-    lblTestFeeds = PageLabel(paLoadfromFeedCollection, "lblTestFeeds");
-    lbFeedCollectionFeeds = PageList(paLoadfromFeedCollection, "lbFeedCollectionFeeds");
-    btnFeedsToServer = PageButton(paLoadfromFeedCollection, "btnFeedsToServer");
+    lblFeedCollectionHandler = NewHeader(paLoadfromFeedCollection, "lblFeedCollectionHandler", KBlackHeader, true);
+    btnLoadFromXMLFile = NewPushButton(paLoadfromFeedCollection, "btnLoadFromXMLFile");
+    lblTestFeeds = NewWrappedLabel(paLoadfromFeedCollection, "lblTestFeeds");
+    lbFeedCollectionFeeds = NewPickList(paLoadfromFeedCollection, "lbFeedCollectionFeeds");
+    btnFeedsToServer = NewPushButton(paLoadfromFeedCollection, "btnFeedsToServer");
     collection->addWidget(lblFeedCollectionHandler);
     collection->addWidget(btnLoadFromXMLFile);
     collection->addWidget(lblTestFeeds);

@@ -1,5 +1,6 @@
 #include "frmPickFeedFromTree.h"
 
+#include "foundation/ui/WidgetNames.h"
 #include "foundation/core/ProgramState.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/translation/uTranslationOrganizor.h"
@@ -13,11 +14,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-
-} // namespace
 
 int& FeedIDPicked()
 {
@@ -33,26 +29,21 @@ TfrmPickFeedFromTree::TfrmPickFeedFromTree(QWidget* Parent) : QDialog(Parent)
     resize(460, 560);
     auto* layout = new QVBoxLayout(this);
 
-    paFeedPickerInfo = new QWidget(this);
-    paFeedPickerInfo->setObjectName(QStringLiteral("paFeedPickerInfo"));
+    paFeedPickerInfo = NewNamed<QWidget>(this, "paFeedPickerInfo");
     auto* top = new QHBoxLayout(paFeedPickerInfo);
     top->setContentsMargins(0, 0, 0, 0);
-    lblInstruction = new QLabel(paFeedPickerInfo);
-    lblInstruction->setObjectName(QStringLiteral("lblInstruction"));
+    lblInstruction = NewNamed<QLabel>(paFeedPickerInfo, "lblInstruction");
     lblInstruction->setWordWrap(true);
-    imgReady = new QToolButton(paFeedPickerInfo);
-    imgReady->setObjectName(QStringLiteral("imgReady"));
+    imgReady = NewNamed<QToolButton>(paFeedPickerInfo, "imgReady");
     imgReady->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    btnCancel = new QPushButton(paFeedPickerInfo);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel = NewNamed<QPushButton>(paFeedPickerInfo, "btnCancel");
     btnCancel->setAutoDefault(false);
     top->addWidget(lblInstruction, 1);
     top->addWidget(imgReady);
     top->addWidget(btnCancel);
     layout->addWidget(paFeedPickerInfo);
 
-    tvFeedPicker = new QTreeWidget(this);
-    tvFeedPicker->setObjectName(QStringLiteral("tvFeedPicker"));
+    tvFeedPicker = NewNamed<QTreeWidget>(this, "tvFeedPicker");
     tvFeedPicker->setHeaderHidden(true);
     tvFeedPicker->setIconSize(QSize(20, 20));
     layout->addWidget(tvFeedPicker, 1);
@@ -102,8 +93,10 @@ void TfrmPickFeedFromTree::tvFeedPickerDblClick()
     if (!item)
         return;
     if (IsFeedNode(item)) {
+        // The pick shows in the instruction line; Ready takes it.
         FeedIDPicked() = NodeID(item);
-        UserNotifier().ShowMessage(T("SelectedFeedTxt") + QStringLiteral(": ") + item->text(0));
+        lblInstruction->setText(T("SelectedFeedTxt") + QStringLiteral(": ") + item->text(0));
+        imgReady->setFocus();
         return;
     }
     UserNotifier().ShowMessage(T("FeedNotSelectedTxt") + QStringLiteral(": ") + item->text(0) +

@@ -2,6 +2,7 @@
 
 #include "foundation/text/LineEnds.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/core/SafeFiles.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/core/VCLRoutines.h"
 #include "foundation/text/ComRut.h"
@@ -88,4 +89,23 @@ QString ReportCorruptXmlFile(const QString& FileName, const QString& ErrorMessag
          + ErrorMessage + KCRLF + KCRLF
          + TranslateText(QStringLiteral("SendErrorFileToLynvaleTxt")) + u':' + KCRLF
          + newName;
+}
+
+QString ReportUnreadValues(const QString& FileName, const QByteArray& Bytes, const QStringList& Values, QString* Copy)
+{
+    QString copy = FileName + QStringLiteral("_Error");
+    for (int counter = 2; QFileInfo::exists(copy) && counter < 10000; ++counter)
+        copy = FileName + QStringLiteral("_Error") + QString::number(counter);
+    QString error;
+    const bool kept = !QFileInfo::exists(copy) && SaveFileAtomically(copy, Bytes, &error);
+    if (Copy)
+        *Copy = kept ? copy : QString();
+    QString text = QDir::toNativeSeparators(FileName) + u':';
+    for (const QString& value : Values)
+        text += KCRLF + TranslateText(QStringLiteral("ValueCouldNotBeReadTxt")) + QStringLiteral(": ") + value;
+    text += KCRLF + KCRLF;
+    if (kept)
+        return text + TranslateText(QStringLiteral("UntouchedFileCopiedToTxt")) + u':' + KCRLF + QDir::toNativeSeparators(copy);
+    return text + TranslateText(QStringLiteral("ErrorTxt")) + u' ' + TranslateText(QStringLiteral("CouldNotSaveTxt")) + KCRLF
+           + QDir::toNativeSeparators(copy) + KCRLF + error;
 }

@@ -3,7 +3,9 @@
 // (uNameRoutines, VCLRoutines), renamed files (VCLRoutines) and damaged XML files
 // (XMLRoutines).
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // "[" + translated "CodeTxt" + " = " + code + "]"
 QString CodeText(int code);
@@ -27,3 +29,12 @@ void RenameFilesContaining(const QString& folder, const QString& oldText, const 
 // whose last line is the name the file now has (FileName itself when it could
 // not be renamed). Shows nothing.
 QString ReportCorruptXmlFile(const QString& FileName, const QString& ErrorMessage);
+
+// A file some of whose values could not be read (the rest was loaded, and the next save
+// writes what was read): its untouched Bytes are copied to FileName + "_Error" (or
+// "_Error2", "_Error3" ... the first free name) and the translated message for the user
+// is returned: the file's name, one line per value and where the bytes are kept (or why
+// they could not be). Copy (when given) gets the copy's name, empty when it could not be
+// written. Shows nothing.
+QString ReportUnreadValues(const QString& FileName, const QByteArray& Bytes, const QStringList& Values,
+                           QString* Copy = nullptr);

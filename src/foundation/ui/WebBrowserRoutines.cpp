@@ -14,8 +14,11 @@
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
+
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+
+#include <unistd.h>
 
 namespace {
 
@@ -143,6 +146,17 @@ void RegisterHtmlPageScheme()
 }
 
 void SetHtmlPageSchemeInUse(bool inUse) { SchemeInUse() = inUse; }
+
+QString PrepareBrowserEngineSandbox()
+{
+    if (geteuid() != 0)
+        return QString();
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.split(' ').contains("--no-sandbox"))
+        return QString();
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.isEmpty() ? QByteArray("--no-sandbox") : flags + " --no-sandbox");
+    return QStringLiteral("Running as root: the browser engine's sandbox is turned off (it cannot run for root).");
+}
 
 void ShowHtmlInBrowser(QWebEngineView* browser, const QString& html)
 {

@@ -21,6 +21,12 @@ QString HtmlPageScheme();
 // nothing.
 void RegisterHtmlPageScheme();
 
+// The browser engine refuses to start its sandbox for the superuser and ends the whole
+// process at the first web view. Before the first web view: when the process runs as root,
+// the engine's sandbox is turned off (its flags gain "--no-sandbox"). Answers the
+// line for the program log saying why, or nothing when nothing was changed.
+QString PrepareBrowserEngineSandbox();
+
 // Test seam: false hands pages over directly even when the scheme is registered.
 void SetHtmlPageSchemeInUse(bool inUse);
 

@@ -322,21 +322,7 @@ void THorseOutputs::actSaveHorseExecute(const QString& Button)
     if (!horse)
         return;
     if (Button == QLatin1String("miSaveHorse") || Button == QLatin1String("btnSaveBodyWeight")) {
-        const int before = horse->ChecksumStart;
-        try {
-            FWindow.ControlsToHorse();
-            horse->ChecksumStart = horse->CheckSumNow();
-            if (!FWindow.Session().SaveTempSnapshot()) {
-                horse->ChecksumStart = before; // not saved: the changes still count
-                return;
-            }
-        } catch (const std::exception& e) {
-            horse->ChecksumStart = before;
-            UserNotifier().ShowMessage(QString::fromUtf8(e.what()));
-            return;
-        }
-        UserNotifier().ShowMessage(horse->GetName() + u' ' + TranslateTextLowerFirst(QStringLiteral("SavedTxt")) +
-                                   QStringLiteral(":") + KCRLF + FWindow.Session().TempSnapshotFileName());
+        FWindow.Session().SaveCommand([this] { FWindow.ControlsToHorse(); });
         return;
     }
     QImage picture;

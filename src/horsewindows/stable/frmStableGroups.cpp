@@ -230,7 +230,7 @@ void TStableGroupPages::BuildGroupsTab()
     edName->setObjectName(QStringLiteral("edName"));
     edGroupCount = new QSpinBox(paGroupHorseActivityData);
     edGroupCount->setObjectName(QStringLiteral("edGroupCount"));
-    edGroupCount->setRange(1, KMaxGroupHorseCount);
+    edGroupCount->setRange(0, KMaxGroupHorseCount);
     edNotes = new QPlainTextEdit(paGroupHorseActivityData);
     edNotes->setObjectName(QStringLiteral("edNotes"));
     edNotes->setTabChangesFocus(true);
@@ -240,7 +240,7 @@ void TStableGroupPages::BuildGroupsTab()
     dtpReportStart->setCalendarPopup(true);
     edDuration = new QSpinBox(paGroupHorseActivityData);
     edDuration->setObjectName(QStringLiteral("edDuration"));
-    edDuration->setRange(1, KMaxActivityDuration);
+    edDuration->setRange(0, KMaxActivityDuration);
     form->addRow(KNameCaption, edName);
     form->addRow(KHorseCountCaption, edGroupCount);
     form->addRow(KNotesCaption, edNotes);

@@ -2,6 +2,8 @@
 #include "foundation/text/LineEnds.h"
 
 #include "foundation/text/ComRut.h"
+#include "foundation/text/TextFileCodec.h"
+#include "foundation/text/uBase64.h"
 #include "nutrition/feeds/Feed.h"
 #include "nutrition/feeds/FeedCollObj.h"
 #include "nutrition/feeds/FeedCollectionFiles.h"
@@ -23,6 +25,7 @@
 #include <QMap>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -33,6 +36,27 @@ QString LinesWithCRLF(const QStringList& lines)
     for (const QString& line : lines)
         text += line + KCRLF;
     return text;
+}
+
+// A number as the readers take it (the first "," as "."), or no text at all.
+bool ReadableNumberText(const QString& Text)
+{
+    const QString t = TrimControlsAndBlanks(CommaToPoint(Text));
+    if (t.isEmpty())
+        return true;
+    bool ok = false;
+    const double value = t.toDouble(&ok);
+    return ok && std::isfinite(value);
+}
+
+bool ReadableIntegerText(const QString& Text)
+{
+    try {
+        StrToInt(Text.trimmed());
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -123,6 +147,100 @@ void LoadFeedListFromFile(TFeedList& FeedList, const QString& FileName)
     const QDomElement root = document.documentElement();
     if (root.tagName() == QStringLiteral("FeedList"))
         FeedList.LoadFromXMLNode(root);
+}
+
+QStringList TakeOutUnreadableFeedListValues(QDomElement& FeedList)
+{
+    QStringList values;
+    const QDomElement nameElement = FeedList.firstChildElement(QStringLiteral("Name"));
+    const QString listName = nameElement.isNull() ? QString() : DecodeBase64Text(nameElement.text());
+    const auto note = [&values, &listName](const QString& Where, const QString& Text) {
+        values << listName + QStringLiteral(": ") + Where + QStringLiteral(": ") + Text.left(80);
+    };
+    const QDomElement serverID = FeedList.firstChildElement(QStringLiteral("ServerID"));
+    if (!serverID.isNull() && !ReadableIntegerText(serverID.text())) {
+        note(QStringLiteral("ServerID"), serverID.text());
+        FeedList.removeChild(serverID);
+    }
+    QDomElement lastUpdated = FeedList.firstChildElement(QStringLiteral("LastUpdated"));
+    if (!lastUpdated.isNull() && !lastUpdated.text().trimmed().isEmpty()) {
+        try {
+            ParseDateTimeText(lastUpdated.text().trimmed());
+        } catch (const std::exception&) {
+            note(QStringLiteral("LastUpdated"), lastUpdated.text());
+            FeedList.removeChild(lastUpdated);
+        }
+    }
+    const QDomElement infos = FeedList.firstChildElement(QStringLiteral("FeedInfoList"));
+    int position = 0;
+    for (QDomElement info = infos.firstChildElement(); !info.isNull();) {
+        QDomElement next = info.nextSiblingElement();
+        ++position;
+        const QString where = QStringLiteral("FeedInfo %1").arg(position);
+        const QDomElement id = info.firstChildElement(QStringLiteral("FeedID"));
+        if (id.isNull() || !ReadableIntegerText(id.text())) {
+            note(where + QStringLiteral(": FeedID"), id.text());
+            FeedList.firstChildElement(QStringLiteral("FeedInfoList")).removeChild(info);
+            info = next;
+            continue;
+        }
+        for (const QString& tag : {QStringLiteral("Kilo"), QStringLiteral("Price")}) {
+            QDomElement value = info.firstChildElement(tag);
+            if (value.isNull() || ReadableNumberText(value.text()))
+                continue;
+            note(where + QStringLiteral(" (") + id.text().trimmed() + QStringLiteral("): ") + tag, value.text());
+            while (value.hasChildNodes())
+                value.removeChild(value.firstChild());
+        }
+        info = next;
+    }
+    return values;
+}
+
+TFeedListFileRead ReadFeedListFileForTree(TFeedList& FeedList, const QString& FileName)
+{
+    QFile file(FileName);
+    QByteArray bytes;
+    QString error;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    else
+        error = file.errorString();
+    QDomDocument document;
+    if (error.isEmpty() && LoadXmlDocumentFromText(DecodeTextAutoDetect(bytes), document, &error)) {
+        QDomElement root = document.documentElement();
+        const QString tag = root.tagName();
+        if (tag == QLatin1String("FeedListCollection") || tag == QLatin1String("FeedListExport"))
+            return TFeedListFileRead::OtherKind;
+        if (tag != QLatin1String("FeedList")) {
+            error = QStringLiteral("The document element is \"") + tag + QStringLiteral("\", not \"FeedList\".");
+        } else {
+            const QStringList unread = TakeOutUnreadableFeedListValues(root);
+            try {
+                FeedList.LoadFromXMLNode(root);
+            } catch (const std::exception& e) {
+                FeedList.FeedListName.clear();
+                error = QString::fromUtf8(e.what());
+            }
+            if (!FeedList.FeedListName.trimmed().isEmpty()) {
+                if (!unread.isEmpty()) {
+                    QString copy;
+                    UserNotifier().ShowMessage(ReportUnreadValues(FileName, bytes, unread, &copy));
+                    // Told once: with the untouched bytes kept, the file holds what was read.
+                    if (!copy.isEmpty())
+                        SaveFeedListToFile(FeedList, FileName);
+                }
+                return TFeedListFileRead::List;
+            }
+            FeedList.Clear();
+            if (error.isEmpty())
+                error = QStringLiteral("The feed list has no name.");
+        }
+    }
+    const QString message = ReportCorruptXmlFile(FileName, error);
+    ErrorLog(message);
+    UserNotifier().ShowMessage(message);
+    return TFeedListFileRead::Damaged;
 }
 
 // ---- memory streams ---------------------------------------------------------------
@@ -252,18 +370,26 @@ bool IsXMLExportFile(const QString& FileName)
 
 int FirstFreeLocalFeedID()
 {
-    int lowest = 0;
+    int lowest = 0;      // every ID in use
+    int lowestLocal = 0; // those of the local range
+    const auto see = [&](int ID) {
+        lowest = std::min(lowest, ID);
+        if (ID > KFirstServerUserFeedID)
+            lowestLocal = std::min(lowestLocal, ID);
+    };
     const auto consider = [&](const std::shared_ptr<TFeedCollection>& collection) {
         if (!collection)
             return;
         for (const auto& entry : collection->FeedDict())
-            lowest = std::min(lowest, entry.first);
+            see(entry.first);
         for (const auto& entry : collection->FeedPropertiesDictionary())
-            lowest = std::min(lowest, entry.first);
+            see(entry.first);
     };
     consider(GFeedCollection());
     consider(GUserFeedCollection());
     consider(GOfflineUserFeedCollection());
+    if (lowestLocal - 1 > KFirstServerUserFeedID)
+        return lowestLocal - 1;
     return lowest - 1;
 }
 

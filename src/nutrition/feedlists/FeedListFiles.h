@@ -51,6 +51,30 @@ bool SaveFeedListToFile(TFeedList& FeedList, const QString& FileName);
 // file raises ELynvaleException with the file name and the parser's message.
 void LoadFeedListFromFile(TFeedList& FeedList, const QString& FileName);
 
+// The values of a FeedList element that the list's reader cannot read, each named
+// "<list name>: <element>: <text>" (for an entry "<list name>: FeedInfo <n>: ..."): a
+// ServerID or FeedID that is no whole number, a Kilo or Price that is no number, a
+// LastUpdated that is no date. They leave the element: such an entry goes, such a value
+// is emptied (ServerID removed), so that reading the element afterwards raises nothing and
+// shows nothing. The caller keeps the untouched file and tells the user.
+QStringList TakeOutUnreadableFeedListValues(QDomElement& FeedList);
+
+// How a feed-list file of the feeds folder was read for the object tree.
+enum class TFeedListFileRead {
+    List,      // the list was read (values it could not read left out and told)
+    OtherKind, // a file of another kind that names "FeedList" (the quick lists'
+               // FeedListCollection, a FeedListExport): not a list, nothing said
+    Damaged,   // no list could be read: the file was renamed "_Error" and told
+};
+// Reads FileName into FeedList for the tree. A file that does not parse, whose document
+// element is no FeedList, or whose list has no name is damaged: it is renamed to a free
+// "_Error" name (its bytes kept) and the damaged-file message is shown, once, since the
+// file leaves the feed lists' folder. A list with values its reader cannot read
+// (TakeOutUnreadableFeedListValues) is read without them, its untouched file copied to a
+// free "_Error" name, the values told in one message, and the file written again with
+// what was read (so the message comes once).
+TFeedListFileRead ReadFeedListFileForTree(TFeedList& FeedList, const QString& FileName);
+
 // ---- memory streams ----
 // Stream replaced by: UTF-8 byte-order mark, the declaration, " " CR LF CR LF, the
 // FeedList element at indent 2 (lines followed by CR LF).
@@ -102,8 +126,14 @@ void LoadFromXMLExportNodeWithFeedCollection(TFeedList& FeedList, const QDomNode
 // it and never replaced. A file that is damaged or no export shows
 // "<CouldNotOpenTxt> xml-file" CR LF + the file name (and the reason).
 void ImportFromXMLExportFile(TFeedList& FeedList, const QString& FileName);
-// One below every local ID in use: the working collection's feeds and catalogue, the
-// user feeds and the feeds waiting for upload (at most -1).
+// The server gives the user's own feeds IDs from KFirstServerUserFeedID down; IDs from -1
+// to KFirstServerUserFeedID + 1 are the program's own local IDs (feeds made offline,
+// imported feeds), so that a local ID never meets one the server gives later.
+inline constexpr int KFirstServerUserFeedID = -1000001;
+// One below every local ID in use in the local range (-1 when none): the working
+// collection's feeds and catalogue, the user feeds and the feeds waiting for upload; IDs
+// the server gave are not counted. The IDs below it down to the end of the local range
+// are free as well. Only when the local range is used up: one below every ID in use.
 int FirstFreeLocalFeedID();
 // Keeps a new user feed (values per kg dry matter) that could not be uploaded under the
 // free local ID FeedID: it waits in OfflineUserFeedCollection() for the next online start

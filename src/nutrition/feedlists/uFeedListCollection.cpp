@@ -7,10 +7,17 @@
 #include "nutrition/feeds/FeedCollectionFiles.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "foundation/xml/XMLRoutines.h"
+#include "nutrition/feedlists/FeedListFiles.h"
 #include "nutrition/feedlists/uFeedList.h"
+#include "foundation/core/UserNotifier.h"
+#include "foundation/settings/uLogs.h"
+#include "foundation/text/TextFileCodec.h"
+#include "foundation/translation/TranslatedMessages.h"
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -92,6 +99,54 @@ void TFeedListCollection::LoadFromFile(const QString& FileName)
     const QDomElement root = document.documentElement();
     if (root.tagName() == QStringLiteral("FeedListCollection"))
         LoadFromXMLNode(root);
+}
+
+void TFeedListCollection::LoadQuickListFile(const QString& FileName)
+{
+    FDamagedAtLoad = false;
+    if (!QFileInfo::exists(FileName))
+        return;
+    QFile file(FileName);
+    QByteArray bytes;
+    QString error;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    else
+        error = file.errorString();
+    file.close();
+    QDomDocument document;
+    if (error.isEmpty() && LoadXmlDocumentFromText(DecodeTextAutoDetect(bytes), document, &error)
+        && document.documentElement().tagName() != QLatin1String("FeedListCollection"))
+        error = QStringLiteral("The document element is \"") + document.documentElement().tagName()
+                + QStringLiteral("\", not \"FeedListCollection\".");
+    if (!error.isEmpty()) {
+        FDamagedAtLoad = true;
+        const QString message = ReportCorruptXmlFile(FileName, error);
+        ErrorLog(message);
+        UserNotifier().ShowMessage(message);
+        return;
+    }
+    QStringList unread;
+    int position = 0;
+    const QString tag = QStringLiteral("FeedList");
+    for (QDomElement child = document.documentElement().firstChildElement(tag); !child.isNull();
+         child = child.nextSiblingElement(tag)) {
+        ++position;
+        unread << TakeOutUnreadableFeedListValues(child);
+        auto list = std::make_shared<TFeedList>();
+        try {
+            list->LoadFromXMLNode(child);
+        } catch (const std::exception& e) {
+            unread << QStringLiteral("FeedList %1: ").arg(position) + QString::fromUtf8(e.what());
+            continue;
+        }
+        AddFeedList(std::move(list));
+    }
+    if (!unread.isEmpty()) {
+        const QString message = ReportUnreadValues(FileName, bytes, unread);
+        ErrorLog(message);
+        UserNotifier().ShowMessage(message);
+    }
 }
 
 void TFeedListCollection::FeedListCollectionAsXML(QStringList& Sl, int Indent) const

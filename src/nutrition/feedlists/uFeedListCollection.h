@@ -69,6 +69,16 @@ public:
     // document element changes nothing. A missing or damaged file raises
     // ELynvaleException with the file name and the parser's message.
     void LoadFromFile(const QString& FileName);
+    // The program's read of its quick-list file: a missing file loads nothing. A file that
+    // does not parse or whose document element is not FeedListCollection is damaged: it
+    // is renamed to a free "_Error" name, the damaged-file message is shown and the
+    // collection stays empty (KeepsDamagedFileAside). A list or value that cannot be read
+    // (TakeOutUnreadableFeedListValues; a list whose reading raises) is left out, the
+    // untouched file copied to a free "_Error" name and all of them told in one message.
+    void LoadQuickListFile(const QString& FileName);
+    // Whether the last LoadQuickListFile set a damaged file aside and the collection is
+    // still empty: saving it then would put an empty collection in the file's place.
+    bool KeepsDamagedFileAside() const { return FDamagedAtLoad && Count() == 0; }
     // Indent + "<FeedListCollection>", every list's FeedList element at Indent + 2 in
     // name order, Indent + "</FeedListCollection>".
     void FeedListCollectionAsXML(QStringList& Sl, int Indent) const;
@@ -84,6 +94,7 @@ public:
 
 private:
     QString FCollFilename;
+    bool FDamagedAtLoad = false;
     std::shared_ptr<TFeedList> FActiveFeedList;
     std::map<QString, std::shared_ptr<TFeedList>> FFeedListDictionary;
 };

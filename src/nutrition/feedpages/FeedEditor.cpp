@@ -19,6 +19,7 @@
 #include "nutrition/feeds/uFeedProperties.h"
 #include "nutrition/feedpages/uFeedListWindow.h"
 #include "nutrition/nutrients/Nutrient.h"
+#include "nutrition/requirements/uEnergyProtein.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,6 +29,44 @@
 namespace {
 
 const QString KEditorCrLf = QStringLiteral("\r\n");
+
+bool IsEnergyOrProtein(const QString& Key)
+{
+    return Key == QStringLiteral("Energy") || Key == QStringLiteral("Protein");
+}
+
+// A probe of Feed's kind holding Value of Key in the units of Origin, on the basis of the
+// values shown (per kg dry matter: a dry matter of 100 %, so that no basis change enters
+// the conversion).
+std::unique_ptr<TFeed> EnergyProteinProbe(const TFeed& Feed, const QString& Key, double Value, int Origin,
+                                          bool PerKgDM)
+{
+    auto probe = std::make_unique<TFeed>();
+    probe->SetFeedType(Feed.FeedType());
+    probe->SetDryMatter(PerKgDM ? 100.0 : Feed.DryMatter());
+    probe->SetOrigin(Origin);
+    probe->AddNutrient(Key, std::make_unique<TNutrient>(Key, Value, nsAnalysed));
+    return probe;
+}
+
+// Energy or protein held in Feed's origin units, in the user's units.
+double EnergyProteinInUserUnits(const TFeed& Feed, const QString& Key, double Value, bool PerKgDM)
+{
+    if (SameCountryDefaultEPString(Feed.Origin(), UserRequirementCountry()))
+        return Value;
+    return EnergyProteinProbe(Feed, Key, Value, Feed.Origin(), PerKgDM)->GetNutrientValue(Key);
+}
+
+// Energy or protein typed in the user's units, in Feed's origin units.
+double EnergyProteinInFeedUnits(const TFeed& Feed, const QString& Key, double Value, bool PerKgDM)
+{
+    const int user = UserRequirementCountry();
+    if (SameCountryDefaultEPString(Feed.Origin(), user))
+        return Value;
+    auto probe = EnergyProteinProbe(Feed, Key, Value, user, PerKgDM);
+    probe->ResetEPValuesToInitialOrigin(user, Feed.Origin());
+    return probe->GetNutrient(Key)->Value();
+}
 
 
 
@@ -352,6 +391,7 @@ QList<TFeedEditorListEntry> TFeedEditorModel::LastUpdates(int BrandID)
 void TFeedEditorModel::SetEditFeed(std::unique_ptr<TFeed> Feed)
 {
     FEditFeed = std::move(Feed);
+    FEdited = false;
     FShownGroupIndex = FEditFeed ? FeedEditorGroupIndex(FEditFeed->FeedType()) : -1;
 }
 
@@ -373,9 +413,13 @@ bool TFeedEditorModel::PrepareNewFeed()
     FOriginalFeed.reset();
     const TFeedPtr templateFeed = PickTemplate ? PickTemplate() : nullptr;
     std::unique_ptr<TFeed> feed;
+    const int origin = UserRequirementCountry();
     if (templateFeed) {
         feed = templateFeed->GetFeedCopy();
         feed->SetVarnholdID(0);
+        // The template's energy and protein into the new feed's units.
+        if (!SameCountryDefaultEPString(templateFeed->Origin(), origin))
+            feed->ResetEPValuesToInitialOrigin(templateFeed->Origin(), origin);
     } else {
         feed = std::make_unique<TFeed>();
         feed->SetFeedType(concentrate);
@@ -386,7 +430,7 @@ bool TFeedEditorModel::PrepareNewFeed()
     feed->SetBrandID(FSelectedBrandID);
     feed->SetBrandName();
     feed->SetFeedName(feed->BrandName() + QStringLiteral(" ") + T("NewFeedTxt"));
-    feed->SetOrigin(UserRequirementCountry());
+    feed->SetOrigin(origin);
     feed->SetLastUpDated(Today());
     SetEditFeed(std::move(feed));
     // A new feed is shown per kg feed first; the window then switches to per kg DM.
@@ -450,6 +494,20 @@ void TFeedEditorModel::ClearFeedHandling()
     FShownGroupIndex = -1;
 }
 
+bool TFeedEditorModel::HasUnsavedChanges(const TFeedEditorControls& Controls) const
+{
+    if (!FEditFeed)
+        return false;
+    if (FHandling == fhNewFeed || FEdited)
+        return true;
+    const TFeed& feed = *FEditFeed;
+    const bool originChanged =
+        !Controls.OriginName.isEmpty() && CountryCodeFromNativeName(Controls.OriginName) != feed.Origin();
+    return Controls.Name != feed.FeedName() || Controls.URL != feed.FeedUrl() ||
+           Controls.Recommendation != feed.UserText() || Controls.SourceIndex != static_cast<int>(feed.FeedSource()) ||
+           (Controls.GroupIndex >= 0 && Controls.GroupIndex != FShownGroupIndex) || originChanged;
+}
+
 bool TFeedEditorModel::CancelEdit()
 {
     if (UserNotifier().Ask(TDialogKind::YesNo, T("LynvaleTxt"),
@@ -481,15 +539,24 @@ bool TFeedEditorModel::SetDryMatter(double Value)
         return false;
     }
     FEditFeed->SetDryMatter(Value);
+    FEdited = true;
     SetPerKgDM(false);
     return true;
 }
 
 double TFeedEditorModel::NutrientValue(const QString& Key) const
 {
-    // The stored value, so that what is shown is what a typed value replaces.
     const TNutrient* nutrient = FEditFeed ? FEditFeed->GetNutrient(Key) : nullptr;
-    return nutrient ? nutrient->Value() : 0.0;
+    if (!nutrient)
+        return 0.0;
+    if (!IsEnergyOrProtein(Key))
+        return nutrient->Value();
+    return EnergyProteinInUserUnits(*FEditFeed, Key, nutrient->Value(), FPerKgDM);
+}
+
+QString TFeedEditorModel::ValueHeading() const
+{
+    return FPerKgDM ? T("PerKgDMTxt") : T("PerKgFeedTxt");
 }
 
 QString TFeedEditorModel::NutrientUnitSuffix(const QString& Key) const
@@ -502,6 +569,9 @@ void TFeedEditorModel::DoneNutrientEdit(const QString& Key, double Value)
 {
     if (!FEditFeed)
         return;
+    FEdited = true;
+    if (IsEnergyOrProtein(Key))
+        Value = EnergyProteinInFeedUnits(*FEditFeed, Key, Value, FPerKgDM);
     if (TNutrient* nutrient = FEditFeed->GetNutrient(Key)) {
         nutrient->SetValue(Value);
         nutrient->SetNutrientSource(nsAnalysed);

@@ -192,6 +192,9 @@ public:
     void ClearFeedHandling();
     // Asks whether unsaved changes may go; true when the window returns to the selection.
     bool CancelEdit();
+    // Whether closing now loses work: a new feed not yet published, or an open feed
+    // whose values or controls (as the window reads them) differ from what was opened.
+    bool HasUnsavedChanges(const TFeedEditorControls& Controls) const;
 
     TFeed* EditFeed() const { return FEditFeed.get(); }
     TFeedPtr OriginalFeed() const { return FOriginalFeed; }
@@ -206,10 +209,15 @@ public:
     // A dry matter above 0 and at most 100 is taken and the values go back to per kg
     // feed; otherwise the interval message and false.
     bool SetDryMatter(double Value);
+    // The value shown for Key, in the unit the table names (the user's energy and
+    // protein units; the feed holds them in its origin's).
     double NutrientValue(const QString& Key) const;
     // The unit of Key's cells: " ME" after the energy unit of a feed of origin 49.
     QString NutrientUnitSuffix(const QString& Key) const;
-    // A typed value: the nutrient's value, analysed (added when the feed lacks it).
+    // The heading of the value column: the basis of the values shown.
+    QString ValueHeading() const;
+    // A typed value (in the unit the table names): the nutrient's value, analysed (added
+    // when the feed lacks it).
     void DoneNutrientEdit(const QString& Key, double Value);
     // Copies the controls into the open feed. The type changes only when the group
     // changed.
@@ -235,6 +243,8 @@ private:
     std::unique_ptr<TFeed> FEditFeed;
     TFeedPtr FOriginalFeed;
     bool FPerKgDM = false;
+    // A value or the dry matter of the open feed was typed.
+    bool FEdited = false;
     // The feed group index of the open feed when it was shown.
     int FShownGroupIndex = -1;
 };

@@ -10,6 +10,7 @@
 #include "foundation/text/ComRut.h"
 #include "foundation/translation/Countries.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "nutrition/feedlists/FeedListChanges.h"
 #include "nutrition/feedlists/FeedListFiles.h"
 #include "nutrition/feedlists/IFeedListLookup.h"
 #include "nutrition/feedlists/uFeedList.h"
@@ -123,6 +124,7 @@ bool ScaleMixToTotal(TFeedList& Mix, double NewTotal)
     for (int id : Mix.FeedIDs())
         if (TFeedInfo* info = Mix.GetInfo(id))
             info->SetKilo(info->Kilo() * NewTotal / total);
+    FeedListChanged(&Mix);
     return true;
 }
 
@@ -268,6 +270,7 @@ bool TFeedMixTableModel::setData(const QModelIndex& Index, const QVariant& Value
         info->SetPrice(value);
     else
         info->SetKilo(value);
+    FeedListChanged(FMix);
     // Every share follows a change of kilos.
     emit dataChanged(index(0, 0), index(rowCount() - 1, colCount - 1));
     if (Edited)
@@ -303,20 +306,22 @@ bool WriteFeedMixAnalysis(TFeedList& Mix, bool ForPrint, const QString& HorseFee
 
 // ---- closing ------------------------------------------------------------------------------
 
-bool FeedCalculatorCloseQuery(TFeedList& Mix)
+TMixClose FeedCalculatorCloseQuery(TFeedList& Mix)
 {
     if (Mix.CheckSumNow() == Mix.StartChecksum)
-        return true;
+        return TMixClose::Close;
     switch (UserNotifier().Ask(TDialogKind::YesNoCancel, Mix.FeedListName, T("SaveChangedDataTxt"))) {
     case TDialogAnswer::Cancel:
-        return false;
+        return TMixClose::Keep;
     case TDialogAnswer::Yes:
         Mix.SetLastUpdated(ClockNow());
         // A failed save has said so; the window stays so that nothing is lost.
-        return SaveFeedListToFile(Mix, FeedListFileName(Mix));
+        return SaveFeedListToFile(Mix, FeedListFileName(Mix)) ? TMixClose::Close : TMixClose::Keep;
     default:
-        ReloadMixListFromFile(Mix);
-        return true;
+        if (!QFile::exists(FeedListFileName(Mix)))
+            return TMixClose::Drop;
+        // A saved mix goes back to what was saved; one saved without feeds was never made.
+        return ReloadMixListFromFile(Mix) && Mix.Count() == 0 ? TMixClose::Drop : TMixClose::Close;
     }
 }
 
@@ -341,6 +346,7 @@ bool ReloadMixListFromFile(TFeedList& Mix)
     Mix.FeedMixFeedType = saved.FeedMixFeedType;
     Mix.SetLastUpdated(saved.LastUpdated());
     Mix.StartChecksum = Mix.CheckSumNow();
+    FeedListChanged(&Mix);
     return true;
 }
 
@@ -522,6 +528,7 @@ QString TFeedMixSaveModel::AddToFeedLists(const QStringList& Ticked, bool Includ
         if (IncludePrice)
             list->SetPrice(FHorseFeedID, OutPriceFeedMix);
         touched << list->FeedListName;
+        FeedListChanged(list);
         // Stable lists are saved with the user's data.
         if (!list->IsStableFeedList)
             SaveFeedListToFile(*list, FeedListFileName(*list));

@@ -99,10 +99,16 @@ bool WriteFeedMixAnalysis(TFeedList& Mix, bool ForPrint = false, const QString& 
 
 // ---- closing ---------------------------------------------------------------------------------
 
+// What the close question decided.
+enum class TMixClose {
+    Keep,  // the window stays
+    Close, // the window closes, the mix as saved
+    Drop   // the window closes and the mix, never saved, leaves the tree and its file
+};
 // The close question of a calculator over Mix: unchanged closes; otherwise Yes saves the
-// list to its file, No puts back the saved list, Cancel keeps the window. True when the
-// window may close.
-bool FeedCalculatorCloseQuery(TFeedList& Mix);
+// list to its file, No puts back the saved list, Cancel keeps the window. No on a mix that
+// was never saved (no file, or a file without feeds) drops the mix.
+TMixClose FeedCalculatorCloseQuery(TFeedList& Mix);
 // Puts back the list saved in Mix's file: read into a new list first, the entries
 // replaced only when it read. Without a file the list stays; a damaged one leaves the list
 // as it is and says so. True when the list was replaced.

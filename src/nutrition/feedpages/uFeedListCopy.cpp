@@ -2,6 +2,7 @@
 
 #include "foundation/core/UserNotifier.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "nutrition/feedlists/FeedListChanges.h"
 #include "nutrition/feedlists/IFeedListLookup.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feeds/uFeedInfo.h"
@@ -114,6 +115,8 @@ int CopyFeedsFromDonor(TFeedList& Own, TFeedList& Donor, const TFeedCopyRequest&
         if (Request.IncludePrices)
             Own.SetPrice(id, Donor.GetPrice(id));
     }
+    if (!chosen.isEmpty())
+        FeedListChanged(&Own);
     return added;
 }
 
@@ -126,6 +129,7 @@ bool DeleteAllFeeds(TFeedList& Own)
     if (UserNotifier().Ask(TDialogKind::YesNo, T("ConfirmDeletionTxt"), text) != TDialogAnswer::Yes)
         return false;
     Own.Clear();
+    FeedListChanged(&Own);
     return true;
 }
 
@@ -158,6 +162,8 @@ bool DeleteBrandFeeds(TFeedList& Own, const TFeedTree& OwnTree)
         }
     }
     Own.ClearFeedSelections();
+    if (removed)
+        FeedListChanged(&Own);
     return removed;
 }
 
@@ -182,6 +188,8 @@ bool DeleteSelectedFeeds(TFeedList& Own, const TFeedTree& OwnTree)
     const bool any = Own.SelectedCount() > 0;
     Own.RemoveSelectedFeeds();
     Own.ClearFeedSelections();
+    if (any)
+        FeedListChanged(&Own);
     return any;
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/settings/UserAccount.h"
 #include "foundation/translation/Countries.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "nutrition/feedlists/FeedListChanges.h"
 #include "nutrition/feedlists/FeedListFiles.h"
 #include "nutrition/feedlists/IFeedListLookup.h"
 #include "nutrition/feedlists/uFeedList.h"
@@ -32,11 +33,11 @@ bool IsNewFeed(const TFeedListWindowModel& Model)
 // entry (and kilos) and takes the price.
 void PutEntry(TFeedList& List, int FeedID, double Price)
 {
-    if (TFeedInfo* info = List.GetInfo(FeedID)) {
+    if (TFeedInfo* info = List.GetInfo(FeedID))
         info->SetPrice(Price);
-        return;
-    }
-    List.Add(FeedID, std::make_unique<TFeedInfo>(0.0, Price));
+    else
+        List.Add(FeedID, std::make_unique<TFeedInfo>(0.0, Price));
+    FeedListChanged(&List);
 }
 
 // The window's list and, unless it is that list, the list of the user's own feeds.

@@ -220,7 +220,29 @@ TLinkAction BrandLogoLinkAction(const TFeed& Feed, const std::function<bool(cons
     return action;
 }
 
-TLinkAction FeedWebPageLinkAction(const TFeed& Feed, const QString& LinkCaption)
+TFeedWebLink FeedWebLinkOf(const TFeed& Feed)
+{
+    if (GBrands().GetBrandName(Feed.BrandID()).contains(QStringLiteral("GENERIC")))
+        return TFeedWebLink::GenericFeeds;
+    if (Feed.FeedSource() == ownersource && Feed.FeedUrl().trimmed().isEmpty())
+        return TFeedWebLink::MyFeeds;
+    return TFeedWebLink::ReadMore;
+}
+
+QString FeedWebLinkCaption(TFeedWebLink Link)
+{
+    switch (Link) {
+    case TFeedWebLink::GenericFeeds:
+        return T("GenericFeedTxt");
+    case TFeedWebLink::MyFeeds:
+        return T("MyFeedsTxt");
+    case TFeedWebLink::ReadMore:
+        break;
+    }
+    return T("ReadMoreTxt");
+}
+
+TLinkAction FeedWebPageLinkAction(const TFeed& Feed)
 {
     TLinkAction action;
     const auto help = [&action](const QString& address, const QString& caption) {
@@ -229,9 +251,10 @@ TLinkAction FeedWebPageLinkAction(const TFeed& Feed, const QString& LinkCaption)
         action.Caption = caption;
     };
     const QString url = Feed.FeedUrl().trimmed();
-    if (LinkCaption == T("GenericFeedTxt")) {
+    const TFeedWebLink link = FeedWebLinkOf(Feed);
+    if (link == TFeedWebLink::GenericFeeds) {
         help(TPreferences::NationalWebPage() + QStringLiteral("news/genericfeeds"), T("GenericFeedTxt"));
-    } else if (LinkCaption == T("MyFeedsTxt")) {
+    } else if (link == TFeedWebLink::MyFeeds) {
         help(TPreferences::NationalWebPage() + QStringLiteral("news/myfeeds"), T("MyFeedsTxt"));
     } else if (GBrands().GetBrandName(Feed.BrandID()) == QLatin1String("MYFEED") && !url.isEmpty()) {
         help(url, Feed.FeedName());

@@ -91,8 +91,14 @@ bool IsOpenableWebAddress(const QString& Address);
 // The brand logo: the feed's URL when it answers, else the brand's URL when the brand is
 // known and its URL answers; otherwise the invalid-URL message. URLExists is the web test.
 TLinkAction BrandLogoLinkAction(const TFeed& Feed, const std::function<bool(const QString&)>& URLExists);
-// The feed's web page link, whose label reads LinkCaption.
-TLinkAction FeedWebPageLinkAction(const TFeed& Feed, const QString& LinkCaption);
+// The feed page's link to a feed's web page: generic feeds and the user's own feeds
+// without a page of their own lead to the national pages about them.
+enum class TFeedWebLink { GenericFeeds, MyFeeds, ReadMore };
+TFeedWebLink FeedWebLinkOf(const TFeed& Feed);
+// The link's caption.
+QString FeedWebLinkCaption(TFeedWebLink Link);
+// What the feed's web page link does.
+TLinkAction FeedWebPageLinkAction(const TFeed& Feed);
 // The DCAB link.
 TLinkAction DCABLinkAction();
 

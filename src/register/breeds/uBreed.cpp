@@ -34,6 +34,39 @@ double JsonNumber(const QJsonValue& v)
     double d = v.isDouble() ? v.toDouble() : TextToFloat(v.toString());
     return std::isfinite(d) ? d : 0.0;
 }
+
+// Whether a member's value reads as what the readers above make of it: a number (or
+// whole number), a string holding one, an empty string or null.
+bool JsonValueReadable(const QJsonValue& v, bool Whole)
+{
+    if (v.isNull() || v.isUndefined())
+        return true;
+    if (v.isDouble())
+        return std::isfinite(v.toDouble()) && (!Whole || (v.toDouble() == std::floor(v.toDouble()) && std::fabs(v.toDouble()) < 2e9));
+    if (!v.isString())
+        return false;
+    const QString text = v.toString().trimmed();
+    if (text.isEmpty())
+        return true;
+    bool ok = false;
+    if (Whole) {
+        text.toInt(&ok);
+        return ok;
+    }
+    const double d = CommaToPoint(text).toDouble(&ok);
+    return ok && std::isfinite(d);
+}
+
+QString JsonValueText(const QJsonValue& v)
+{
+    if (v.isString())
+        return v.toString().left(80);
+    if (v.isDouble())
+        return QString::number(v.toDouble());
+    if (v.isBool())
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return v.isArray() ? QStringLiteral("[...]") : QStringLiteral("{...}");
+}
 } // namespace
 
 TBreed::TBreed(const QDomNode& BreedNode) { LoadFromXMLNode(BreedNode); }
@@ -127,8 +160,35 @@ QString TBreed::AsUserBreedJson() const
     return AsJson();
 }
 
-void TBreed::LoadFromJson(const QJsonObject& jo)
+void TBreed::LoadFromJson(const QJsonObject& jo, QStringList* Unread)
 {
+    if (Unread) {
+        const QString name = jo.value(QLatin1String("name")).toString();
+        for (const auto& [member, whole] : {std::pair{"id", true}, std::pair{"maleweight", false},
+                                            std::pair{"femaleweight", false}, std::pair{"bloodtype", true}}) {
+            const QJsonValue v = jo.value(QLatin1String(member));
+            if (!JsonValueReadable(v, whole))
+                *Unread << name + QStringLiteral(": ") + QLatin1String(member) + QStringLiteral(": ") + JsonValueText(v);
+        }
+        const QJsonValue blood = jo.value(QLatin1String("bloodtype"));
+        if (JsonValueReadable(blood, true) && !blood.isNull() && !blood.isUndefined()
+            && !(blood.isString() && blood.toString().trimmed().isEmpty())) {
+            const int bt = JsonInt(blood);
+            if (bt < btColdBlood || bt > btFullBlood)
+                *Unread << name + QStringLiteral(": bloodtype: ") + JsonValueText(blood);
+        }
+        const QJsonValue aliases = jo.value(QLatin1String("namealias"));
+        if (!aliases.isUndefined() && !aliases.isNull() && !aliases.isArray())
+            *Unread << name + QStringLiteral(": namealias: ") + JsonValueText(aliases);
+        for (const QJsonValue& a : aliases.toArray()) {
+            const QJsonObject o = a.toObject();
+            bool ok = !o.isEmpty();
+            if (ok)
+                o.constBegin().key().trimmed().toInt(&ok);
+            if (!ok)
+                *Unread << name + QStringLiteral(": namealias: ") + JsonValueText(a);
+        }
+    }
     if (jo.contains(QLatin1String("id")))
         BreedID = JsonInt(jo.value(QLatin1String("id")));
     if (jo.contains(QLatin1String("name")))

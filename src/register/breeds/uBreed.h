@@ -50,8 +50,10 @@ public:
     QString AsJson() const;
     QString AsUserBreedJson() const;
     QString BreedNameAliasesAsJson() const;
-    // Reads the members present; bad numbers read as 0.
-    void LoadFromJson(const QJsonObject& jo);
+    // Reads the members present; bad numbers read as 0. Unread (when given) gets one entry
+    // "<name>: <member>: <value>" per member whose value is not what it must be (a number
+    // for the weights, a whole number for id and bloodtype, a whole-number key of an alias).
+    void LoadFromJson(const QJsonObject& jo, QStringList* Unread = nullptr);
 
     void LoadFromXMLNode(const QDomNode& Node);
     // Sets the attribute BreedID on Node.

@@ -242,7 +242,11 @@ void TBreeds::LoadUserBreedsFromJsonFile(const QString& FileName)
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error == QJsonParseError::NoError && doc.isObject() && doc.object().value(QLatin1String("breeds")).isArray()) {
-        LoadUserBreedsFromJson(text);
+        QStringList unread;
+        LoadUserBreedsFromJson(text, &unread);
+        // The next save writes what was read: the file as it was is kept first.
+        if (!unread.isEmpty())
+            UserNotifier().ShowMessage(ReportUnreadValues(FileName, bytes, unread));
         return;
     }
     // Damaged: moved to a free "_Error" name before any save can replace it, told, and the
@@ -294,17 +298,29 @@ QString SalvageUserBreedsJson(const QString& Text)
     return QStringLiteral("{\"breeds\": [") + objects.join(QStringLiteral(", ")) + QStringLiteral("]}");
 }
 
-void TBreeds::LoadUserBreedsFromJson(const QString& JsonS)
+void TBreeds::LoadUserBreedsFromJson(const QString& JsonS, QStringList* Unread)
 {
     bool ok = false;
     const QJsonArray breeds = BreedsArray(JsonS, ok);
     if (!ok)
         return;
+    int position = 0;
     for (const QJsonValue& v : breeds) {
+        ++position;
+        if (!v.isObject()) {
+            if (Unread)
+                *Unread << QStringLiteral("breeds[%1]").arg(position);
+            continue;
+        }
         const QJsonObject o = v.toObject();
         TBreed probe;
-        probe.LoadFromJson(QJsonObject{{QStringLiteral("id"), o.value(QLatin1String("id"))}});
+        QStringList unreadID;
+        probe.LoadFromJson(QJsonObject{{QStringLiteral("id"), o.value(QLatin1String("id"))},
+                                       {QStringLiteral("name"), o.value(QLatin1String("name"))}},
+                           &unreadID);
         const int id = probe.BreedID;
+        if (id == 0 && Unread)
+            *Unread << (unreadID.isEmpty() ? o.value(QLatin1String("name")).toString() + QStringLiteral(": id") : unreadID.first());
         if (id > 0) {
             const TBreedPtr standard = GStandardBreeds() ? GStandardBreeds()->GetBreedPtr(id) : nullptr;
             if (standard)
@@ -313,7 +329,7 @@ void TBreeds::LoadUserBreedsFromJson(const QString& JsonS)
                 FPendingStandardIDs << id; // kept, so the next save does not drop the pick
         } else if (id < 0) {
             auto b = std::make_shared<TBreed>();
-            b->LoadFromJson(o);
+            b->LoadFromJson(o, Unread);
             AddBreed(b);
         }
     }

@@ -59,11 +59,13 @@ public:
     void LoadFromJson(const QString& JsonS);
     // The user file; a missing file loads nothing. A damaged one (no JSON object with a
     // "breeds" array) is told and moved to a free "_Error" name, and the breeds that can
-    // still be read from it are loaded. Standard IDs not in the standard collection are
-    // kept and written back by the next save.
+    // still be read from it are loaded. A value that cannot be read (TBreed::LoadFromJson;
+    // a breed without a readable id is left out) is told once with the others, the
+    // untouched file copied to a free "_Error" name. Standard IDs not in the standard
+    // collection are kept and written back by the next save.
     void LoadUserBreedsFromJsonFile(const QString& FileName);
-    // Invalid JSON loads nothing.
-    void LoadUserBreedsFromJson(const QString& JsonS);
+    // Invalid JSON loads nothing. Unread (when given) gets the values that could not be read.
+    void LoadUserBreedsFromJson(const QString& JsonS, QStringList* Unread = nullptr);
     // Writes the user file through the atomic save; false (old file kept) on failure.
     bool SaveUserBreedsToJSONFile(const QString& FileName) const;
     QString UserBreedsAsJson() const;

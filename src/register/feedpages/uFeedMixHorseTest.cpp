@@ -6,13 +6,10 @@
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feeds/uFeedInfo.h"
 #include "register/horse/uHorse.h"
+#include "register/notify/uRegisterNotifier.h"
 #include "register/seams/IHorseStableWindows.h"
 #include "register/seams/IMainWindowServices.h"
 #include "register/stable/uStable.h"
-
-namespace {
-
-} // namespace
 
 void AddMixFeedToHorseRation(THorse& Horse, int FeedID, bool IncludePrice, double Price)
 {
@@ -21,6 +18,7 @@ void AddMixFeedToHorseRation(THorse& Horse, int FeedID, bool IncludePrice, doubl
     Horse.FeedList->Add(FeedID, std::make_unique<TFeedInfo>());
     if (IncludePrice)
         Horse.FeedList->SetPrice(FeedID, Price);
+    RegisterNotifier().NotifyHorseChanged(&Horse, THorseChange::Ration);
 }
 
 bool TFeedMixHorseTest::SelectStable(const QString& StableName, QStringList& HorseNames)

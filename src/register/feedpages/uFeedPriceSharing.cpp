@@ -5,6 +5,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/text/ComRut.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "nutrition/feedlists/FeedListChanges.h"
 #include "nutrition/feedlists/FeedListFiles.h"
 #include "nutrition/feedlists/IFeedListLookup.h"
 #include "nutrition/feedlists/uFeedList.h"
@@ -136,6 +137,7 @@ void EditFeedPrice(TFeedList& List, int FeedID, double Price, bool ChangeInHorse
     if (!List.HasFeedID(FeedID))
         return;
     List.SetPrice(FeedID, Price);
+    FeedListChanged(&List);
     if (TStable* stable = OwningStable(List); stable && ChangeInHorses)
         stable->BroadcastFeedprice(FeedID, Price);
     for (const QString& name : Recipients) {
@@ -143,6 +145,7 @@ void EditFeedPrice(TFeedList& List, int FeedID, double Price, bool ChangeInHorse
         if (!recipient || recipient == &List || !recipient->HasFeedID(FeedID))
             continue;
         recipient->SetPrice(FeedID, Price);
+        FeedListChanged(recipient);
         if (TStable* stable = OwningStable(*recipient)) {
             if (ChangeInHorses)
                 stable->BroadcastFeedprice(FeedID, Price); // saves the stable's file
@@ -164,6 +167,7 @@ void ClearBrandPrices(TFeedList& List, int BrandID)
     for (int id : List.FeedIDs())
         if (const TFeedProperties* props = List.FeedCollectionProperty(id); props && props->BrandID == BrandID)
             List.SetPrice(id, 0.0);
+    FeedListChanged(&List);
 }
 
 QString FormatShareNames(const QStringList& Names, const QString& Word)
@@ -236,6 +240,8 @@ QStringList SharePrices(const TFeedList& List, const QList<int>& FeedIDs, const 
             if (stable && ChangeInHorses)
                 SetPriceInHorses(*stable, id, price);
         }
+        if (touched)
+            FeedListChanged(recipient);
         if (touched && !recipient->IsStableFeedList && !recipient->IsQuickFeedList &&
             !SaveFeedListToFile(*recipient, FeedListFileName(*recipient)))
             failed << name;

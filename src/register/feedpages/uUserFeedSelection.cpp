@@ -9,6 +9,7 @@
 #include "foundation/settings/UserAccount.h"
 #include "foundation/translation/TranslatedMessages.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "nutrition/feedlists/FeedListChanges.h"
 #include "nutrition/feedlists/FeedListFiles.h"
 #include "nutrition/feedlists/IFeedListLookup.h"
 #include "nutrition/feedlists/uFeedList.h"
@@ -236,6 +237,8 @@ TUserFeedRemoval RemoveUserFeedsFromServer(TFeedList& UserList, const QList<int>
         result.Kept << u'[' + QString::number(id) + QStringLiteral("]  ") + FeedNameOf(id) + QStringLiteral(": ") +
                            reason;
     }
+    if (!result.Removed.isEmpty())
+        FeedListChanged(&UserList);
     result.Message = QString::number(result.Removed.size()) + u' ' + T("FeedsDeletedTxt");
     return result;
 }

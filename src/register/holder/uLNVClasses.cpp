@@ -40,18 +40,7 @@ void TLnvClasses::InitUserFeedListCollection()
 {
     UserFeedListCollection = std::make_unique<TFeedListCollection>();
     UserFeedListCollection->SetCollFileName(QStringLiteral("UserFeedListCollection.xml"));
-    const QString fileName = UserFeedListCollectionFileName();
-    if (QFileInfo::exists(fileName)) {
-        QDomDocument document;
-        QString error;
-        if (LoadXmlDocumentFromFile(fileName, document, &error)) {
-            const QDomElement root = document.documentElement();
-            if (root.tagName() == QLatin1String("FeedListCollection"))
-                UserFeedListCollection->LoadFromXMLNode(root);
-        } else {
-            UserNotifier().ShowMessage(ReportCorruptXmlFile(fileName, error));
-        }
-    }
+    UserFeedListCollection->LoadQuickListFile(UserFeedListCollectionFileName());
     QStringList names;
     UserFeedListCollection->GetFeedListNameList(names);
     for (const QString& name : names)
@@ -97,7 +86,9 @@ bool TLnvClasses::CloseUserFeedListCollection()
     if (!UserFeedListCollection)
         return true;
     const QString fileName = TPreferences::FeedsFolder() + UserFeedListCollection->CollFileName();
-    const bool saved = SaveAndTell(fileName, [&] { UserFeedListCollection->Savetofile(fileName); });
+    // A damaged file set aside at start is not replaced by an empty collection.
+    const bool saved = UserFeedListCollection->KeepsDamagedFileAside()
+                       || SaveAndTell(fileName, [&] { UserFeedListCollection->Savetofile(fileName); });
     UserFeedListCollection.reset();
     return saved;
 }

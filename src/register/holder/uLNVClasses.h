@@ -20,8 +20,9 @@ public:
     // The two global breed collections, empty.
     void InitBreeds();
     // The quick feed lists from UserFeedListCollection.xml in the feeds folder, every
-    // list marked quick. A damaged file is reported, renamed "_Error", and the
-    // collection starts empty.
+    // list marked quick (TFeedListCollection::LoadQuickListFile: a damaged file is
+    // reported, renamed "_Error", and the collection starts empty; values that cannot be
+    // read are told and the file's bytes kept).
     void InitUserFeedListCollection();
     // The treatment names: DefaultTreatments.xml of the off-line folder, supplemented
     // with UserTreatments.xml of the user-data folder; active country the language's.

@@ -150,31 +150,6 @@ TInputCheck CheckExpectedAdultWeight(const QString& Text, double* Weight)
     return {true, QString()};
 }
 
-void RenameHorseReportFiles(const TStable& Stable, const QString& OldName, const QString& NewName)
-{
-    const QString folder = ReportFolder(Stable);
-    const QString oldKey = u'_' + SafeFileNamePart(OldName) + u'_';
-    const QString newKey = u'_' + SafeFileNamePart(NewName) + u'_';
-    if (folder.isEmpty() || oldKey == newKey)
-        return;
-    QDir dir(folder);
-    const QStringList files = dir.entryList(QDir::Files);
-    QStringList failed;
-    for (const QString& name : files) {
-        if (!IsHorseReportFileName(name, OldName))
-            continue;
-        const qsizetype at = name.indexOf(oldKey);
-        if (at < 0)
-            continue;
-        QString renamed = name;
-        renamed.replace(at, oldKey.size(), newKey);
-        if (!QFile::rename(dir.filePath(name), dir.filePath(renamed)))
-            failed << name;
-    }
-    if (!failed.isEmpty())
-        throw ELynvaleException(QStringLiteral("Cannot rename: %1").arg(failed.join(QStringLiteral(", "))));
-}
-
 // ---------------------------------------------------------------- page
 
 void THorsePropertiesPage::InitPropertyLists()
@@ -638,18 +613,17 @@ bool THorsePropertiesPage::HorseNameExit(const QString& Text, const QString& Ori
             newName = unique;
         }
     }
+    // The report files follow first, all or none: when they cannot, the horse keeps its name (told).
+    if (stable && !RenameHorseReportFilesAllOrNone(*stable, oldName, newName)) {
+        Copy.HorseName = oldName;
+        return false;
+    }
     FHorse.SetName(newName);
     Copy.HorseName = newName;
     FHorse.ServerUpdateHorse();
     if (stable) {
         if (IHorseStableWindows* windows = HorseStableWindows())
             windows->UpdateHorseLists(stable);
-        try {
-            RenameHorseReportFiles(*stable, oldName, newName);
-        } catch (const std::exception&) {
-            UserNotifier().ShowMessage(QStringLiteral("Error during renaming of horse reports"));
-            return true;
-        }
     }
     MainWindowServices().RenameHorseNode(&FHorse);
     MainWindowServices().UpdatetvAllIconsVer3();

@@ -94,10 +94,6 @@ bool IsRefusedHorseNameCharacter(QChar C);
 // The expected adult weight typed: a whole number from 50 to 1600 kg.
 TInputCheck CheckExpectedAdultWeight(const QString& Text, double* Weight);
 
-// Renames the horse's report files in its stable's report folder from OldName to NewName:
-// only files that are reports of the horse named OldName, so a horse whose name merely
-// holds the old name keeps its files. Throws ELynvaleException when a rename fails.
-void RenameHorseReportFiles(const TStable& Stable, const QString& OldName, const QString& NewName);
 
 class THorsePropertiesPage {
 public:

@@ -17,6 +17,7 @@
 #include "register/stable/HorseDict.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
+#include "register/stable/uUserData.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -128,6 +129,37 @@ void THorseWindowSession::DeleteSnapshotFiles()
     for (const QString& name : {StartSnapshotFileName(), TempSnapshotFileName()})
         if (QFile::exists(name))
             QFile::remove(name);
+}
+
+bool THorseWindowSession::SaveCommand(const std::function<void()>& ControlsToHorse)
+{
+    if (!FHorse)
+        return false;
+    try {
+        if (ControlsToHorse)
+            ControlsToHorse();
+    } catch (const std::exception& e) {
+        UserNotifier().ShowMessage(QString::fromUtf8(e.what()));
+        return false;
+    }
+    if (!SaveTempSnapshot())
+        return false;
+    TStable* stable = Stable();
+    // A horse of a stable in the register is saved in the register's file; any other horse
+    // (none in the program's tree) has only its snapshot.
+    const bool inRegister = stable && GStableCollection().Stables().contains(stable);
+    if (inRegister) {
+        if (FHorse->FeedList)
+            Guarded([stable, this] { stable->SetLastSelectedDiet(*FHorse->FeedList); });
+        bool saved = false;
+        Guarded([&saved] { saved = GStableCollection().SaveUserData(QStringLiteral("Horse save command")); });
+        if (!saved)
+            return false; // the save told why; the changes still count
+    }
+    FHorse->ChecksumStart = FHorse->CheckSumNow();
+    UserNotifier().ShowMessage(FHorse->GetName() + u' ' + TranslateTextLowerFirst(QStringLiteral("SavedTxt")) +
+                               u':' + KCRLF + (inRegister ? UserDataFileName() : TempSnapshotFileName()));
+    return true;
 }
 
 bool THorseWindowSession::Changed() const { return FHorse && FHorse->CheckSumNow() != FHorse->ChecksumStart; }

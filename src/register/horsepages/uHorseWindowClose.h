@@ -67,6 +67,13 @@ public:
     // Deletes both snapshot files that exist.
     void DeleteSnapshotFiles();
 
+    // The window's save command: ControlsToHorse copies the window's controls into the
+    // horse; the temp snapshot (the version the close's "keep last saved" returns to) is
+    // written, then the register's own file through the register's save. Only when that
+    // file was written is the checksum re-based and the user told what was saved (the
+    // horse and the file); a failure is told and the changes still count. True when saved.
+    bool SaveCommand(const std::function<void()>& ControlsToHorse = {});
+
     // The close request. ControlsToHorse copies the window's controls into the horse first.
     // Each step is guarded: a failure is told and the close goes on.
     THorseCloseOutcome FormCloseQuery(const std::function<void()>& ControlsToHorse = {});

@@ -221,11 +221,12 @@ QString ControlsToActivity(THorseGroupActivity& Activity, THorseGroup* Group, co
         if (other && other != &Activity)
             return name + QStringLiteral(": ") + T("AlreadyPresentTxt");
     }
-    if (Edit.HorseCount < 1 || Edit.HorseCount > KMaxGroupHorseCount)
-        return QStringLiteral("'%1' ").arg(Edit.HorseCount) + KHorseCountCaption + QStringLiteral(": 1 - ") +
+    // 0 is a count and a duration like any other: an activity stored with it keeps it.
+    if (Edit.HorseCount < 0 || Edit.HorseCount > KMaxGroupHorseCount)
+        return QStringLiteral("'%1' ").arg(Edit.HorseCount) + KHorseCountCaption + QStringLiteral(": 0 - ") +
                QString::number(KMaxGroupHorseCount);
-    if (Edit.Duration < 1 || Edit.Duration > KMaxActivityDuration)
-        return QStringLiteral("'%1' ").arg(Edit.Duration) + KDurationCaption + QStringLiteral(": 1 - ") +
+    if (Edit.Duration < 0 || Edit.Duration > KMaxActivityDuration)
+        return QStringLiteral("'%1' ").arg(Edit.Duration) + KDurationCaption + QStringLiteral(": 0 - ") +
                QString::number(KMaxActivityDuration);
     if (!Edit.StartDate.isValid())
         return KStartDateCaption + QStringLiteral(": ") + TLower("MissingTxt");

@@ -77,7 +77,7 @@ struct TActivityEdit {
     int Duration = 0;
 };
 // The editor's values into Activity, all of them or none: a name that is empty or used by
-// another activity of Group, a count outside 1 to 9999, a duration outside 1 to 3650 or
+// another activity of Group, a count outside 0 to 9999, a duration outside 0 to 3650 or
 // an invalid date writes nothing and answers the message. When the start or the duration
 // changed and Group is given, the later activities follow on (AdjustActivityStartDates).
 // An empty text when written.

@@ -21,6 +21,7 @@
 #include "register/reports/uStableReports.h"
 #include "register/seams/IMainWindowServices.h"
 #include "register/stable/uStable.h"
+#include "register/stable/uHorseReportFiles.h"
 #include "register/stable/uStableCollection.h"
 
 #include <QDir>
@@ -38,30 +39,6 @@ bool& SortByCategoryFlag()
     static const bool resetRegistered = RegisterProgramStateReset([] { flag = false; });
     (void)resetRegistered;
     return flag;
-}
-
-QString ReportFolderOf(const QString& StableName)
-{
-    return TPreferences::UserReportsFolder() + SafeFileNamePart(StableName) + QStringLiteral("/");
-}
-
-// The report folder of OldName becomes that of NewName. A target that holds files is
-// left alone: both stay and the log says so.
-void MoveReportFolder(const QString& OldName, const QString& NewName)
-{
-    const QString from = ReportFolderOf(OldName);
-    const QString to = ReportFolderOf(NewName);
-    if (from == to || !QDir(from).exists())
-        return;
-    QDir target(to);
-    if (target.exists() && target.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-        QDir().rmdir(to);
-    if (QDir(to).exists()) {
-        ProgramLog(QStringLiteral("Stable renamed: report folder \"%1\" kept, \"%2\" exists").arg(from, to));
-        return;
-    }
-    if (!QDir().rename(from, to))
-        ProgramLog(QStringLiteral("Stable renamed: report folder \"%1\" could not move to \"%2\"").arg(from, to));
 }
 
 } // namespace
@@ -93,10 +70,11 @@ bool RenameStable(TStable& Stable, const QString& Typed)
                                    T("LynvaleTxt") + KCRLF + T("NewNameTxt") + QStringLiteral(": ") + unique);
     if (unique == Stable.Name())
         return true;
-    const QString oldName = Stable.Name();
+    // The report folder moves first: a folder that cannot follow keeps the old name (told).
+    if (!MoveStableReportFolder(Stable.Name(), unique))
+        return false;
     Stable.SetName(unique);
     Stable.SetFeedListName();
-    MoveReportFolder(oldName, unique);
     MainWindowServices().RenameStableNode(&Stable);
     if (ServerOnline() && Stable.ServerID() > 0 && !Stable.ServerUpdate())
         UserNotifier().ShowMessage(unique + u' ' + TLower("NotTxt") + u' ' + TLower("SavedOnServerTxt"));

@@ -27,7 +27,8 @@ inline constexpr int KStableNameMaxLength = 40;
 // when the edit was entered). Refused (the message shown, nothing changed): false.
 // Otherwise the trimmed name is made unique among the user's stables (the stable itself
 // left out, locally and on the server), the user is told when that changed it, the stable
-// and its feed list take it, the report folder moves along, the main window's nodes are
+// and its feed list take it, the report folder moves along (MoveStableReportFolder: a
+// folder that cannot follow refuses the name, false), the main window's nodes are
 // renamed and, online with a server ID, the stable is sent to the server (a failure is
 // told; the new name stays). True.
 bool RenameStable(TStable& Stable, const QString& Typed);

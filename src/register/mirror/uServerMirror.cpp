@@ -1,5 +1,6 @@
 // The stable requests of the server mirror and the published pages.
 #include "uServerMirror.h"
+#include "foundation/settings/UserAccount.h"
 
 #include "register/horse/uHorse.h"
 #include "foundation/settings/uLogs.h"
@@ -183,7 +184,9 @@ int PostPage(const QString& ExternalID, const QString& Url, const QString& HTMLR
 {
     if (!ServerOnline() || ExternalID.isEmpty())
         return 0;
-    return MirrorSendWithRetry(QStringLiteral("POST"), Url, HTMLReport, KMirrorPage).Status == 201 ? 201 : 0;
+    // The owner's token goes along, so that only the owner replaces a published page.
+    const QString owned = Url + QStringLiteral("?owner=") + UrlIdToken(UserAccount().UserID, 2);
+    return MirrorSendWithRetry(QStringLiteral("POST"), owned, HTMLReport, KMirrorPage).Status == 201 ? 201 : 0;
 }
 
 }

@@ -267,3 +267,30 @@ void THorseGroups::LoadfromXMLNode(const TXmlNode& HorseGroupsNode)
         AddGroup(std::move(group));
     }
 }
+
+int THorseGroups::CheckSumNow() const
+{
+    if (FHorseGroupList.empty())
+        return 0;
+    // FNV-1a over every field in order, so that a swap or a moved character counts too.
+    quint32 hash = 2166136261u;
+    const auto mix = [&hash](const QString& Text) {
+        for (const QChar c : Text) {
+            hash = (hash ^ c.unicode()) * 16777619u;
+        }
+        hash = (hash ^ 0xFFFFu) * 16777619u; // the end of a field
+    };
+    for (const auto& group : FHorseGroupList) {
+        mix(group->GroupName);
+        for (int a = 0; a < group->ActivityCount(); ++a) {
+            const THorseGroupActivity* activity = group->GetActivity(a);
+            mix(activity->ActivityName);
+            mix(activity->Notes);
+            mix(QString::number(activity->HorseCount));
+            mix(QString::number(activity->StartDate.toJulianDay()));
+            mix(QString::number(activity->Duration));
+        }
+        mix(QStringLiteral("/group"));
+    }
+    return static_cast<int>(hash);
+}

@@ -100,6 +100,10 @@ public:
     QString GetFirstFreeHorseGroupName(const QString& AGroupName) const;
 
     void AsXML(QStringList& sl, int Indent) const;
+    // A change-detection checksum of the groups: their names and order and each
+    // activity's name, notes, horse count, start date and duration (the activities' model
+    // horses have their own checksums in their windows); 0 without groups.
+    int CheckSumNow() const;
     // Adds the HorseGroup children of a HorseGroups element.
     void LoadfromXMLNode(const TXmlNode& HorseGroupsNode);
 

@@ -4,7 +4,10 @@
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/core/SafeFiles.h"
+#include "foundation/core/UserNotifier.h"
 #include "foundation/core/VCLRoutines.h"
+#include "foundation/settings/uLogs.h"
+#include "foundation/text/LineEnds.h"
 #include "register/horse/uHorse.h"
 #include "register/stable/uStable.h"
 #include "foundation/translation/uTranslationOrganizor.h"
@@ -153,4 +156,72 @@ void DeleteReports(const THorse& Horse)
     for (const QString& name : FilesIn(folder))
         if (IsHorseReportFileName(name, Horse.GetName()))
             QFile::remove(folder + name);
+}
+
+bool RenameHorseReportFilesAllOrNone(const TStable& Stable, const QString& OldName, const QString& NewName)
+{
+    const QString folder = StableReportFolder(Stable);
+    const QString oldKey = u'_' + SafeFileNamePart(OldName) + u'_';
+    const QString newKey = u'_' + SafeFileNamePart(NewName) + u'_';
+    if (oldKey == newKey)
+        return true;
+    const QDir dir(folder);
+    QList<QPair<QString, QString>> moves;
+    for (const QString& name : dir.entryList(QDir::Files)) {
+        if (!IsHorseReportFileName(name, OldName))
+            continue;
+        const qsizetype at = name.indexOf(oldKey);
+        if (at < 0)
+            continue;
+        QString renamed = name;
+        renamed.replace(at, oldKey.size(), newKey);
+        moves << qMakePair(name, renamed);
+    }
+    QString blocked;
+    // A name already taken is found before anything moves.
+    for (const auto& [from, to] : moves)
+        if (QFile::encodeName(to).size() <= 255 && QFileInfo::exists(dir.filePath(to))) {
+            blocked = to;
+            break;
+        }
+    int done = 0;
+    if (blocked.isEmpty()) {
+        for (; done < moves.size(); ++done) {
+            if (!QFile::rename(dir.filePath(moves[done].first), dir.filePath(moves[done].second))) {
+                blocked = moves[done].first;
+                break;
+            }
+        }
+    }
+    if (blocked.isEmpty())
+        return true;
+    QStringList stuck;
+    for (int i = done - 1; i >= 0; --i)
+        if (!QFile::rename(dir.filePath(moves[i].second), dir.filePath(moves[i].first)))
+            stuck << moves[i].second;
+    ErrorLog(QStringLiteral("Report files of \"%1\" not renamed to \"%2\": %3").arg(OldName, NewName, blocked));
+    QString text = TranslateText(QStringLiteral("ReportFilesNotRenamedTxt")) + u':' + KCRLF
+                   + QDir::toNativeSeparators(dir.filePath(blocked)) + KCRLF + KCRLF + OldName + QStringLiteral(" -> ") + NewName;
+    if (!stuck.isEmpty())
+        text += KCRLF + KCRLF + TranslateText(QStringLiteral("ErrorTxt")) + u':' + KCRLF + stuck.join(KCRLF);
+    UserNotifier().ShowMessage(text);
+    return false;
+}
+
+bool MoveStableReportFolder(const QString& OldName, const QString& NewName)
+{
+    const QString from = TPreferences::UserReportsFolder() + SafeFileNamePart(OldName);
+    const QString to = TPreferences::UserReportsFolder() + SafeFileNamePart(NewName);
+    if (from == to || !QFileInfo(from).isDir())
+        return true;
+    QDir target(to);
+    if (target.exists() && target.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        QDir().rmdir(to);
+    if (!QFileInfo::exists(to) && QDir().rename(from, to))
+        return true;
+    ErrorLog(QStringLiteral("Stable renamed: report folder \"%1\" could not move to \"%2\"").arg(from, to));
+    UserNotifier().ShowMessage(TranslateText(QStringLiteral("ReportFolderNotMovedTxt")) + u':' + KCRLF
+                               + QDir::toNativeSeparators(from) + QStringLiteral(" -> ") + KCRLF
+                               + QDir::toNativeSeparators(to));
+    return false;
 }

@@ -35,3 +35,15 @@ int GetHorseReportFileCount(const THorse& Horse);
 // nothing without an owning stable. For a horse deleted for good only: copies, clones
 // and horses freed at shut-down keep their namesake's files.
 void DeleteReports(const THorse& Horse);
+
+// The horse's report files follow a new name, all or none: the reports of the horse named
+// OldName in Stable's report folder (IsHorseReportFileName) take NewName in their names.
+// When one cannot be renamed (its new name is taken, the folder refuses), those already
+// renamed go back to their old names and the user is told which file stood in the way.
+// True when every report now carries NewName (also when there was none).
+bool RenameHorseReportFilesAllOrNone(const TStable& Stable, const QString& OldName, const QString& NewName);
+// The report folder of a stable named OldName becomes that of NewName, in one move. A
+// folder of the new name that holds files, or a move that fails, leaves both folders as
+// they were and is told; false then (the stable keeps its old name). True when moved,
+// when there is no folder to move, or when both names share one folder.
+bool MoveStableReportFolder(const QString& OldName, const QString& NewName);

@@ -228,6 +228,8 @@ int TStable::CheckSumNow() const
     sum += static_cast<quint32>(FServerID);
     sum += static_cast<quint32>(NumberOfMeals);
     sum += 4u;
+    // A group or activity edited on the horse groups page is a change of the stable.
+    sum += static_cast<quint32>(FHorseGroups->CheckSumNow());
     return static_cast<int>(sum);
 }
 

@@ -35,12 +35,14 @@ std::mt19937& CollectionKeyGenerator()
 const QString kCollectionDeclaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 
 // Saves Lines, or tells the user that the old file stays.
-void SaveLines(const QString& FileName, const QStringList& Lines)
+bool SaveLines(const QString& FileName, const QStringList& Lines)
 {
     QString error;
-    if (!SaveFileAtomically(FileName, LinesAsUtf8BomBytes(Lines), &error))
-        UserNotifier().ShowMessage(TranslateText(QStringLiteral("CouldNotSaveUserDataTxt")) + KCRLF + FileName + KCRLF +
-                                   error);
+    if (SaveFileAtomically(FileName, LinesAsUtf8BomBytes(Lines), &error))
+        return true;
+    UserNotifier().ShowMessage(TranslateText(QStringLiteral("CouldNotSaveUserDataTxt")) + KCRLF + FileName + KCRLF +
+                               error);
+    return false;
 }
 
 QString FailurePhrase()
@@ -186,17 +188,18 @@ QString TStableCollection::GetUniqueFeedListNameWithUserInput(THorse& Horse, con
 
 // ---- UserData.xml --------------------------------------------------------------------
 
-void TStableCollection::SaveUserData(const QString& Origin)
+bool TStableCollection::SaveUserData(const QString& Origin)
 {
     if (UserDataLoading())
-        return;
+        return false;
     const QString fileName = TPreferences::UserDataFolder() + QStringLiteral("UserData.xml");
-    GStableCollection().SaveStableCollectionToLocalDisk(fileName);
+    const bool saved = GStableCollection().SaveStableCollectionToLocalDisk(fileName);
     ServerLog(Origin + QStringLiteral(" ") +
               QStringLiteral("UserData Saved File size: %1 KB").arg(QFileInfo(fileName).size() / 1024.0, 0, 'f', 1));
+    return saved;
 }
 
-void TStableCollection::SaveStableCollectionToLocalDisk(const QString& FileName)
+bool TStableCollection::SaveStableCollectionToLocalDisk(const QString& FileName)
 {
     ServerLog(QStringLiteral("Saving StableCollection to Local disk"));
     QStringList sl;
@@ -207,7 +210,7 @@ void TStableCollection::SaveStableCollectionToLocalDisk(const QString& FileName)
     }
     // Written so that an abnormal end still leaves a file every XML reader accepts.
     sl << XmlCloseTag(QStringLiteral("StableCollection"));
-    SaveLines(FileName, sl);
+    return SaveLines(FileName, sl);
 }
 
 void TStableCollection::Savetofile(const QString& FileName)

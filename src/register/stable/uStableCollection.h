@@ -64,9 +64,10 @@ public:
 
     // ---- UserData.xml
     // Writes GStableCollection() to <user data>/UserData.xml; nothing while UserDataLoading.
-    void SaveUserData(const QString& Origin);
-    // Declaration, StableCollection at 2, stables at 4, the closing tag.
-    void SaveStableCollectionToLocalDisk(const QString& FileName);
+    // True when the file was written (a failure is told and keeps the old file).
+    bool SaveUserData(const QString& Origin);
+    // Declaration, StableCollection at 2, stables at 4, the closing tag. True when written.
+    bool SaveStableCollectionToLocalDisk(const QString& FileName);
     // Declaration, StableCollection at 0, stables at 2 each followed by an empty line,
     // the closing tag.
     void Savetofile(const QString& FileName);

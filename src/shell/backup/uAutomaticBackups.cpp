@@ -11,6 +11,7 @@
 #include "register/stable/uStableCollection.h"
 #include "register/stable/uUserData.h"
 #include "shell/userdata/uAutosave.h"
+#include "shell/userdata/uBootUserData.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -160,11 +161,34 @@ bool RecoverAutomaticBackup(IBackupRestoreTarget& Target, const std::function<in
     return RestoreAutomaticBackup(backups[pick], Target);
 }
 
+bool OfferKeptAutosaveCopy(IBackupRestoreTarget& Target)
+{
+    const QString kept = LastKeptAutosaveCopy();
+    if (kept.isEmpty())
+        return false;
+    LastKeptAutosaveCopy().clear(); // told once
+    const QString text = TranslateText(QStringLiteral("NewerAutosaveKeptTxt")) + u':' + KCRLF + QDir::toNativeSeparators(kept);
+    const QList<TAutomaticBackup> backups = ReadableAutomaticBackups();
+    const auto found = std::find_if(backups.begin(), backups.end(),
+                                    [&kept](const TAutomaticBackup& b) { return QFileInfo(b.FileName) == QFileInfo(kept); });
+    if (found == backups.end()) {
+        UserNotifier().ShowMessage(text);
+        return false;
+    }
+    if (UserNotifier().Ask(TDialogKind::YesNo, TranslateText(QStringLiteral("LynvaleTxt")),
+                           text + KCRLF + KCRLF + TranslateText(QStringLiteral("RestoreNewerAutosaveTxt")) + KCRLF
+                               + AutomaticBackupCaption(*found))
+        != TDialogAnswer::Yes)
+        return false;
+    return RestoreAutomaticBackup(*found, Target);
+}
+
 bool OfferAutomaticBackupAfterDamagedStart(IBackupRestoreTarget& Target)
 {
     const TUserDataLoadReport report = LastUserDataLoadReport();
     if (!report.Damaged)
-        return false;
+        return OfferKeptAutosaveCopy(Target);
+    LastKeptAutosaveCopy().clear(); // the newest backup offered below is that copy when it is newest
     QString text = TranslateText(QStringLiteral("DamagedUserDataKeptTxt")) + u':' + KCRLF
                    + QDir::toNativeSeparators(report.ErrorCopy.isEmpty() ? UserDataFileName() : report.ErrorCopy);
     const QList<TAutomaticBackup> backups = ReadableAutomaticBackups();

@@ -37,5 +37,10 @@ bool RecoverAutomaticBackup(IBackupRestoreTarget& Target, const std::function<in
 
 // After a start whose read of UserData.xml found it damaged (LastUserDataLoadReport):
 // says where the damaged file is kept and offers the newest readable backup; Yes restores
-// it, No keeps the empty register. True when restored.
+// it, No keeps the empty register. After any other start that kept a newer autosave copy
+// (LastKeptAutosaveCopy): OfferKeptAutosaveCopy. True when restored.
 bool OfferAutomaticBackupAfterDamagedStart(IBackupRestoreTarget& Target);
+// Says once where the autosave copy kept at this start is and, when it can be read as a
+// register, offers to restore it (Yes restores, No keeps the register as read). True
+// when restored.
+bool OfferKeptAutosaveCopy(IBackupRestoreTarget& Target);

@@ -158,6 +158,25 @@ bool CopyUserDataIntoBackup(const QString& SaveFolder, const QString& Target, QS
     return true;
 }
 
+QString WithoutPartialBackup(const QString& Target)
+{
+    QDir folder(Target);
+    if (!folder.exists() || folder.removeRecursively())
+        return QString();
+    QString path = Target;
+    while (path.endsWith(u'/'))
+        path.chop(1);
+    QString incomplete = path + QStringLiteral("_incomplete");
+    for (int n = 2; QFileInfo::exists(incomplete); ++n)
+        incomplete = path + QStringLiteral("_incomplete") + QString::number(n);
+    if (QDir().rename(path, incomplete)) {
+        ProgramLog(QStringLiteral("BackupLocal: the incomplete backup is kept as ") + incomplete);
+        return incomplete;
+    }
+    ProgramLog(QStringLiteral("BackupLocal: the incomplete backup could not be removed: ") + Target);
+    return Target;
+}
+
 bool BackupLocal(bool Silent, const TBackupLocalHooks& Hooks, QString* Target)
 {
     QString target = DefaultLocalBackupTarget();
@@ -191,8 +210,12 @@ bool BackupLocal(bool Silent, const TBackupLocalHooks& Hooks, QString* Target)
     QString error;
     if (!CopyUserDataIntoBackup(saveFolder, target, &error)) {
         ProgramLog(QStringLiteral("BackupLocal failed: ") + error);
+        // The folder is this backup's own (a free name): what it holds is incomplete and
+        // must not pass for a backup. Removed; when that fails, renamed as incomplete.
+        QString left = WithoutPartialBackup(target);
         UserNotifier().ShowMessage(TranslateText(QStringLiteral("BackupDataTxt")) + u' '
-                                   + TranslateTextLowerFirst(QStringLiteral("FailedTxt")) + u'!' + KCRLF + error);
+                                   + TranslateTextLowerFirst(QStringLiteral("FailedTxt")) + u'!' + KCRLF + error
+                                   + (left.isEmpty() ? QString() : KCRLF + KCRLF + QDir::toNativeSeparators(left)));
         return false;
     }
     if (!Silent)

@@ -40,10 +40,16 @@ bool CopyFilesIntoFolder(const QString& Source, const QString& Target, QString* 
 // The copy of step 5: the UserData folder of SaveFolder into Target/UserData/, the feeds
 // folder of each valid country that has one into Target/Feeds/<code>/.
 bool CopyUserDataIntoBackup(const QString& SaveFolder, const QString& Target, QString* Error = nullptr);
+// After a failed local backup into Target (a folder this backup made): the folder and what
+// was copied into it go, so that nothing passes for a backup; when it cannot be removed
+// it is renamed with "_incomplete" (or "_incomplete2" ...) appended. Empty when removed,
+// else the name the folder has now.
+QString WithoutPartialBackup(const QString& Target);
 // The local backup, into a folder of its own: an earlier backup of the same day is never
-// replaced (FreeLocalBackupTarget). A failure is told (also when silent) and leaves
-// UserLastBackupDate as it was; it becomes today only after every file was copied. True
-// when done; Target gets the folder.
+// replaced (FreeLocalBackupTarget). A failure is told once (also when silent), leaves no
+// partial backup folder (WithoutPartialBackup) and leaves UserLastBackupDate as it was;
+// it becomes today only after every file was copied. True when done; Target gets the
+// folder.
 bool BackupLocal(bool Silent, const TBackupLocalHooks& Hooks, QString* Target = nullptr);
 
 // ---- reminder

@@ -188,7 +188,9 @@ TBackupPostResult PostVarnholdBackup()
                           + (phrase.isEmpty() ? ServerStatusReasonText(reply.Status) : phrase) + KCRLF + KCRLF
                           + reply.BodyText();
     } else {
-        result.LogText += reply.ErrorMessage;
+        // No answer at all: say how much was on its way, a server may cut off a large post.
+        result.LogText += reply.ErrorMessage + KCRLF + QStringLiteral("The connection ended while the backup of ")
+                          + SizeText(form.size()) + QStringLiteral(" was being sent.");
     }
     return result;
 }

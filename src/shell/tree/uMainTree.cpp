@@ -124,13 +124,9 @@ void TMainTreeServices::InitializeFeedListNodes()
     const QString myName = mNode->Text;
     for (const QString& file : files) {
         auto list = std::make_unique<TFeedList>();
-        try {
-            LoadFeedListFromFile(*list, file);
-        } catch (const std::exception& e) {
-            // A damaged list is set aside; the others still load.
-            UserNotifier().ShowMessage(ReportCorruptXmlFile(file, QString::fromUtf8(e.what())));
+        // A damaged list is set aside and told; the others still load.
+        if (ReadFeedListFileForTree(*list, file) != TFeedListFileRead::List)
             continue;
-        }
         const QString name = list->FeedListName;
         if (name.isEmpty() || name == guarantyName || name == myName)
             continue;

@@ -27,6 +27,19 @@ struct TBootTreeHooks {
 // "<ReadingTxt> <StablesTxt, upper-case first>..."
 QString BootProgressCaption();
 
-// The whole read. Without UserData.xml nothing is loaded and nothing is said. Returns the
+// The autosave copy UserData.$$$ holds changes UserData.xml lacks when it is newer than
+// UserData.xml (or UserData.xml is missing) and its stables differ from those of
+// UserData.xml (layout, blanks and the order of the stables aside): the program ended
+// after an autosave tick without writing UserData.xml. Such a copy is kept before the
+// start-up read replaces UserData.$$$: copied, with its time, into the automatic-backup
+// folder as UserData_Autosave_<yyyy-MM-dd_HHmmss>.xml, where the recovery of automatic
+// backups finds it. Returns the copy's name (LastKeptAutosaveCopy remembers it); empty
+// when there was nothing to keep. A copy that could not be written is told.
+QString KeepNewerAutosaveCopy();
+// The copy the last KeepNewerAutosaveCopy kept; empty when none.
+QString& LastKeptAutosaveCopy();
+
+// The whole read. A newer autosave copy is kept first (KeepNewerAutosaveCopy). Without
+// UserData.xml nothing is loaded and nothing is said. Returns the
 // lines of the horses moved to maintenance (empty when none).
 QStringList BootTvAllFromStablesXMLFile(const TBootTreeHooks& Hooks);

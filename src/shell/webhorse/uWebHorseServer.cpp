@@ -55,9 +55,11 @@ std::unique_ptr<THorse> GetWebHorseFromServer(const QString& WebHorseID, bool Ad
 
 bool PostWebHorseConsultant(const THorse& Horse, bool Reset)
 {
+    // The sender's web-horse token goes along: only the horse's own user hands it on.
     const QList<THttpFormPart> parts{
         {QStringLiteral("HorseID"), Horse.WebHorseVarnholdID.toUtf8(), QString(), QString()},
-        {QStringLiteral("UserID"), Reset ? QByteArray("0") : QByteArray::number(UserAccount().UserID), QString(), QString()}};
+        {QStringLiteral("UserID"), Reset ? QByteArray("0") : QByteArray::number(UserAccount().UserID), QString(), QString()},
+        {QStringLiteral("Token"), UrlIdToken(WebHorseIdPair(UserAccount().UserID), 3).toUtf8(), QString(), QString()}};
     TServerCall call;
     call.Method = "POST";
     call.Url = WebHorseUpdateConsultantURL();

@@ -15,7 +15,9 @@ QString RepairDoubleUtf8Line(const QString& Line)
             return Line;
         bytes.append(char(c.unicode()));
     }
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A byte-order mark at the start of a line is a character of the text, not a header:
+    // the decoder keeps it as U+FEFF.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     const QString repaired = decoder.decode(bytes);
     return decoder.hasError() ? Line : repaired;
 }
@@ -34,8 +36,10 @@ bool RepairDoubleUtf8File(const QString& FileName)
     const bool bom = bytes.startsWith("\xEF\xBB\xBF");
     if (bom)
         bytes.remove(0, 3);
-    // Split on LF only, so CR LF line ends stay with their lines.
-    QStringList lines = QString::fromUtf8(bytes).split(u'\n');
+    // Split on LF only, so CR LF line ends stay with their lines. A second mark right after
+    // the first is text and stays.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringList lines = QString(decoder.decode(bytes)).split(u'\n');
     for (QString& line : lines) {
         const bool cr = line.endsWith(u'\r');
         if (cr)

@@ -1,6 +1,7 @@
 #include "TextInputDialog.h"
 
 #include "foundation/core/ShellServices.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "shell/commands/uMainCommands.h"
 
 #include <QInputDialog>
@@ -8,9 +9,14 @@
 void InstallTextInputDialog()
 {
     SetTextInputAsker([](const QString& Caption, const QString& Prompt, const QString& Default) {
-        bool ok = false;
-        const QString text = QInputDialog::getText(ShellServices().MainForm(), Caption, Prompt, QLineEdit::Normal,
-                                                   Default, &ok);
-        return ok ? std::optional<QString>(text) : std::optional<QString>();
+        // The buttons speak the user's language too ("OK" reads the same in every one).
+        QInputDialog dialog(ShellServices().MainForm());
+        dialog.setWindowTitle(Caption);
+        dialog.setLabelText(Prompt);
+        dialog.setTextValue(Default);
+        dialog.setOkButtonText(QStringLiteral("OK"));
+        dialog.setCancelButtonText(T("CancelTxt"));
+        return dialog.exec() == QDialog::Accepted ? std::optional<QString>(dialog.textValue())
+                                                  : std::optional<QString>();
     });
 }

@@ -3,6 +3,7 @@
 // and passing prices on to other lists. What it decides lives in
 // register/feedpages/uFeedPriceSharing.
 
+#include "feedwindows/feedlist/FeedListPageHost.h"
 #include <QAbstractTableModel>
 #include <QTableView>
 #include <QWidget>
@@ -18,7 +19,6 @@ class QPushButton;
 class QToolButton;
 class QTreeWidget;
 class TFeedList;
-class TfrmFeedListInfo;
 
 // The brand's rows: feed name and price; each row carries its feed ID.
 class TFeedPriceTableModel final : public QAbstractTableModel {
@@ -50,15 +50,15 @@ public:
     void MoveToNextRow();
 };
 
-class TFeedPricesPage final : public QWidget {
+class TFeedPricesPage final : public TFeedListPageWidget {
     Q_OBJECT
 public:
-    TFeedPricesPage(TfrmFeedListInfo* Form, QWidget* Parent);
+    TFeedPricesPage(IFeedListPageHost& Host, QWidget* Parent);
     ~TFeedPricesPage() override;
 
     // The page as it is entered.
-    void Fill();
-    void Oversett();
+    void Fill() override;
+    void Oversett() override;
 
     void lbFeedListBrandsDblClick();
     void btnSortPriceAlphabeticClick();
@@ -105,12 +105,14 @@ public:
     QPushButton* btnExecuteShare = nullptr;
 
 private:
+    void BuildBrandPanel(class QVBoxLayout* Layout);
+    void BuildSharePanel(class QVBoxLayout* Layout);
+    void ConnectHandlers();
     TFeedList* List() const;
     int SelectedBrand() const;
     void FillRecipients();
     void ShowSharingTree(const TFeedList* Source);
 
-    TfrmFeedListInfo* FForm;
     std::unique_ptr<TFeedList> PtrPriceFeedList;
     bool AllFeedListsSelected = false;
     bool FAllPricesSelected = false;

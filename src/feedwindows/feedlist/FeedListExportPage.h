@@ -2,18 +2,18 @@
 // The export page of the feed list window: writes the list's export file and opens its
 // folder.
 
+#include "feedwindows/feedlist/FeedListPageHost.h"
 #include <QWidget>
 
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class TfrmFeedListInfo;
 
-class TFeedListExportPage final : public QWidget {
+class TFeedListExportPage final : public TFeedListPageWidget {
     Q_OBJECT
 public:
-    TFeedListExportPage(TfrmFeedListInfo* Form, QWidget* Parent);
-    void Oversett();
+    TFeedListExportPage(IFeedListPageHost& Host, QWidget* Parent);
+    void Oversett() override;
 
     void btnExportFeedListClick();
     void btnFindExportFileClick();
@@ -25,5 +25,4 @@ public:
     QPushButton* btnFindExportFile = nullptr;
 
 private:
-    TfrmFeedListInfo* FForm;
 };

@@ -4,6 +4,7 @@
 // or a new list made of them. What it decides lives in
 // register/feedpages/uUserFeedSelection.
 
+#include "feedwindows/feedlist/FeedListPageHost.h"
 #include "register/feedpages/uUserFeedSelection.h"
 
 #include <QWidget>
@@ -14,13 +15,18 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class TfrmFeedListInfo;
 
-class TUserFeedsPage final : public QWidget {
+class TUserFeedsPage final : public TFeedListPageWidget {
     Q_OBJECT
 public:
-    TUserFeedsPage(TfrmFeedListInfo* Form, QWidget* Parent);
-    void Oversett();
+    TUserFeedsPage(IFeedListPageHost& Host, QWidget* Parent);
+    void Oversett() override;
+    // The page as it is entered: reset, then the header's statistics.
+    void Fill() override
+    {
+        InitTsManageUserfeeds();
+        tsManageUserFeedsEnter();
+    }
     // The page's reset.
     void InitTsManageUserfeeds();
     // The header's statistics.
@@ -65,6 +71,5 @@ public:
     QPushButton* btnCreateNewFeedList = nullptr;
 
 private:
-    TfrmFeedListInfo* FForm;
     QList<TUserFeedYearItem> FYearItems;
 };

@@ -1,7 +1,7 @@
-// The feed list window's new-feed page: a feed without analysis from a template, a
-// feed from a laboratory analysis file, and the user's PDF analyses.
-#include "feedwindows/feedlist/frmFeedList.h"
+#include "feedwindows/feedlist/FeedListNewFeedPage.h"
 
+#include "feedwindows/common/FeedWidgets.h"
+#include "feedwindows/feedlist/FeedListSummaryPage.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/text/FormatSettings.h"
@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRadioButton>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -33,25 +32,19 @@
 
 namespace {
 
-QToolButton* NewFeedButton(QWidget* parent, const char* name, const QString& text, int image = -1)
+QToolButton* NewEntryButton(QWidget* parent, const char* name, const QString& text, int image = -1)
 {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
+    QToolButton* button = NewTextButton(parent, name, image);
     button->setText(text);
     button->setAccessibleName(text);
-    if (image >= 0)
-        button->setIcon(dmImageLists().Image20(image));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return button;
 }
 
-QLabel* NewFeedHeader(QWidget* parent, const char* name, const QString& text)
+QLabel* NewPanelHeader(QWidget* parent, const char* name, const QString& text)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setStyleSheet(QStringLiteral("QLabel { background-color: black; color: white; font-size: 10pt; "
-                                        "font-weight: bold; padding: 2px; }"));
+    QLabel* label = NewHeader(parent, name, KBlackHeader, true);
+    label->setText(text);
     return label;
 }
 
@@ -61,30 +54,40 @@ constexpr int NoAnalysisPanel = 1;
 constexpr int TemplatePanel = 2;
 } // namespace
 
-void TfrmFeedListInfo::BuildNewFeedPage()
+TNewFeedPage::TNewFeedPage(IFeedListPageHost& Host, QWidget* Parent) : TFeedListPageWidget(Host, "tsNewFeed", Parent)
 {
-    QWidget* page = Pages[IFeedListWindows::pgNewFeed];
-    auto* layout = qobject_cast<QVBoxLayout*>(page->layout());
-    layout->removeWidget(tvSelectTemplateFeed);
+    auto* layout = new QVBoxLayout(this);
+    BuildEntryPanel();
+    BuildPdfPanel();
+    paNewFeedContainer = NewNamed<QStackedWidget>(this, "paNewFeedContainer");
+    paNewFeedContainer->addWidget(new QWidget(paNewFeedContainer));
+    BuildNoAnalysisPanel();
+    BuildTemplatePanel();
+    AddReadyButton(layout, "imgReadyNewFeed");
+    layout->addWidget(paSelectNewFeedEntryMode);
+    layout->addWidget(paPDFFeedAnalyses);
+    layout->addWidget(paNewFeedContainer, 1);
+    ConnectHandlers();
+}
 
-    // The entry panel.
-    paSelectNewFeedEntryMode = new QWidget(page);
-    paSelectNewFeedEntryMode->setObjectName(QStringLiteral("paSelectNewFeedEntryMode"));
+void TNewFeedPage::BuildEntryPanel()
+{
+    paSelectNewFeedEntryMode = NewNamed<QWidget>(this, "paSelectNewFeedEntryMode");
     auto* entry = new QVBoxLayout(paSelectNewFeedEntryMode);
     auto* entryLabel = new QLabel(T("SelectMethodToCreateNewOwnFeedTxt"), paSelectNewFeedEntryMode);
     QFont bold = entryLabel->font();
     bold.setBold(true);
     entryLabel->setFont(bold);
     entry->addWidget(entryLabel);
-    btnCreateFeedWithMissingAnalysis = NewFeedButton(paSelectNewFeedEntryMode, "btnCreateFeedWithMissingAnalysis",
-                                                     T("DigitalFeedAnalysisNotAvailableTxt"), 44);
+    btnCreateFeedWithMissingAnalysis = NewEntryButton(paSelectNewFeedEntryMode, "btnCreateFeedWithMissingAnalysis",
+                                                      T("DigitalFeedAnalysisNotAvailableTxt"), 44);
     btnCreateFeedWithMissingAnalysis->setToolTip(T("CreateFeedBasedOnTemplateValuesTxt"));
-    btnOwnAnalysedFeed = NewFeedButton(paSelectNewFeedEntryMode, "btnOwnAnalysedFeed",
-                                       T("DigitalFeedAnalysisAvailableTxt"), 45);
+    btnOwnAnalysedFeed = NewEntryButton(paSelectNewFeedEntryMode, "btnOwnAnalysedFeed",
+                                        T("DigitalFeedAnalysisAvailableTxt"), 45);
     btnOwnAnalysedFeed->setToolTip(T("ReadLaboratoryFeedAnalysisFromFileTxt"));
-    btnFeedMix = NewFeedButton(paSelectNewFeedEntryMode, "btnFeedMix", T("NewFeedMixTxt"), 34);
-    btnPDFReports = NewFeedButton(paSelectNewFeedEntryMode, "btnPDFReports",
-                                  T("FeedAnalysisTxt") + QStringLiteral(" (PDF)"));
+    btnFeedMix = NewEntryButton(paSelectNewFeedEntryMode, "btnFeedMix", T("NewFeedMixTxt"), 34);
+    btnPDFReports = NewEntryButton(paSelectNewFeedEntryMode, "btnPDFReports",
+                                   T("FeedAnalysisTxt") + QStringLiteral(" (PDF)"));
     const struct {
         QToolButton* Button;
         TFeedListHelp Help;
@@ -97,27 +100,29 @@ void TfrmFeedListInfo::BuildNewFeedPage()
         auto* line = new QHBoxLayout;
         row.Button->setMinimumWidth(320);
         line->addWidget(row.Button);
-        auto* help = NewFeedButton(paSelectNewFeedEntryMode, row.Name, QStringLiteral("?"), KImageHelp);
+        QToolButton* help = NewEntryButton(paSelectNewFeedEntryMode, row.Name, QStringLiteral("?"), KImageHelp);
         help->setToolTip(T("HelpTxt"));
         help->setAccessibleName(T("HelpTxt") + QStringLiteral(": ") + row.Button->text());
         const TFeedListHelp target = row.Help;
-        connect(help, &QToolButton::clicked, this, [this, target] { ShowHelp(target); });
+        connect(help, &QToolButton::clicked, this, [this, target] { FHost.ShowHelp(target); });
+        if (row.Button == btnPDFReports)
+            btnPDFReportsHelp = help;
         line->addWidget(help);
         line->addStretch();
         entry->addLayout(line);
     }
+}
 
-    // The PDF analyses.
-    paPDFFeedAnalyses = new QWidget(page);
-    paPDFFeedAnalyses->setObjectName(QStringLiteral("paPDFFeedAnalyses"));
+void TNewFeedPage::BuildPdfPanel()
+{
+    paPDFFeedAnalyses = NewNamed<QWidget>(this, "paPDFFeedAnalyses");
     auto* pdf = new QVBoxLayout(paPDFFeedAnalyses);
-    pdf->addWidget(NewFeedHeader(paPDFFeedAnalyses, "paPDFFeedAnalysesHeader",
-                                 T("FeedAnalysisTxt") + QStringLiteral("( PDF)")));
-    lbFeedAnalysesPDFFiles = new QListWidget(paPDFFeedAnalyses);
-    lbFeedAnalysesPDFFiles->setObjectName(QStringLiteral("lbFeedAnalysesPDFFiles"));
+    pdf->addWidget(NewPanelHeader(paPDFFeedAnalyses, "paPDFFeedAnalysesHeader",
+                                  T("FeedAnalysisTxt") + QStringLiteral(" (PDF)")));
+    lbFeedAnalysesPDFFiles = NewNamed<QListWidget>(paPDFFeedAnalyses, "lbFeedAnalysesPDFFiles");
     lbFeedAnalysesPDFFiles->setAccessibleName(T("FeedAnalysisTxt") + QStringLiteral(" PDF"));
     pdf->addWidget(lbFeedAnalysesPDFFiles);
-    const auto openPdf = [this](QListWidgetItem* item) {
+    const auto openPdf = [](QListWidgetItem* item) {
         if (!item || item->text().contains(T("FileNotFoundTxt")))
             return;
         DesktopServices().OpenUrl(
@@ -125,41 +130,42 @@ void TfrmFeedListInfo::BuildNewFeedPage()
     };
     connect(lbFeedAnalysesPDFFiles, &QListWidget::itemDoubleClicked, this, openPdf);
     connect(lbFeedAnalysesPDFFiles, &QListWidget::itemActivated, this, openPdf);
+}
 
-    // The container: no panel, the feed without analysis, the template choice.
-    paNewFeedContainer = new QStackedWidget(page);
-    paNewFeedContainer->setObjectName(QStringLiteral("paNewFeedContainer"));
-    paNewFeedContainer->addWidget(new QWidget(paNewFeedContainer));
-
-    paNoFeedAnalysis = new QWidget(paNewFeedContainer);
-    paNoFeedAnalysis->setObjectName(QStringLiteral("paNoFeedAnalysis"));
+void TNewFeedPage::BuildNoAnalysisPanel()
+{
+    paNoFeedAnalysis = NewNamed<QWidget>(paNewFeedContainer, "paNoFeedAnalysis");
     auto* noAnalysis = new QVBoxLayout(paNoFeedAnalysis);
-    noAnalysis->addWidget(NewFeedHeader(paNoFeedAnalysis, "paNoFeedAnalysisHeader", T("NewFeedTxt")));
-    paNewFeedName = new QWidget(paNoFeedAnalysis);
-    paNewFeedName->setObjectName(QStringLiteral("paNewFeedName"));
+    noAnalysis->addWidget(NewPanelHeader(paNoFeedAnalysis, "paNoFeedAnalysisHeader", T("NewFeedTxt")));
+    paNewFeedName = NewNamed<QWidget>(paNoFeedAnalysis, "paNewFeedName");
     auto* nameRow = new QHBoxLayout(paNewFeedName);
     auto* nameLabel = new QLabel(T("FeedNameTxt"), paNewFeedName);
-    edNewFeedFeedName = new QLineEdit(paNewFeedName);
-    edNewFeedFeedName->setObjectName(QStringLiteral("edNewFeedFeedName"));
-    edNewFeedFeedName->setValidator(edNewEditFeedName->validator());
+    edNewFeedFeedName = NewFeedNameEdit(paNewFeedName, "edNewFeedFeedName");
     nameLabel->setBuddy(edNewFeedFeedName);
-    auto* nameOK = NewFeedButton(paNewFeedName, "btnNewFeedFeedNameOK", QStringLiteral("OK"), 3);
-    auto* clearName = NewFeedButton(paNewFeedName, "btnClearFeedName", T("ResetTxt"));
-    auto* cancelProcess = NewFeedButton(paNewFeedName, "btnCancelProcess", T("CancelTxt"), 2);
+    auto* nameOK = NewEntryButton(paNewFeedName, "btnNewFeedFeedNameOK", QStringLiteral("OK"), 3);
+    auto* clearName = NewEntryButton(paNewFeedName, "btnClearFeedName", T("ResetTxt"));
+    auto* cancelProcess = NewEntryButton(paNewFeedName, "btnCancelProcess", T("CancelTxt"), 2);
     nameRow->addWidget(nameLabel);
     nameRow->addWidget(edNewFeedFeedName, 1);
     nameRow->addWidget(nameOK);
     nameRow->addWidget(clearName);
     nameRow->addWidget(cancelProcess);
     noAnalysis->addWidget(paNewFeedName);
+    connect(nameOK, &QToolButton::clicked, this, [this] { btnNewFeedFeedNameOKClick(); });
+    connect(clearName, &QToolButton::clicked, this, [this] {
+        edNewFeedFeedName->clear();
+        edNewFeedFeedName->setFocus();
+    });
+    connect(cancelProcess, &QToolButton::clicked, this, [this] {
+        FHost.Model().DropEdFeed();
+        FHost.ShowPage(IFeedListWindows::pgFeedList);
+    });
 
-    paNewFeedFeedType = new QWidget(paNoFeedAnalysis);
-    paNewFeedFeedType->setObjectName(QStringLiteral("paNewFeedFeedType"));
+    paNewFeedFeedType = NewNamed<QWidget>(paNoFeedAnalysis, "paNewFeedFeedType");
     auto* typeLayout = new QVBoxLayout(paNewFeedFeedType);
     auto* typeRow = new QHBoxLayout;
     auto* typeLabel = new QLabel(T("FeedTypeTxt"), paNewFeedFeedType);
-    cbNewFeedSelectFeedType = new QComboBox(paNewFeedFeedType);
-    cbNewFeedSelectFeedType->setObjectName(QStringLiteral("cbNewFeedSelectFeedType"));
+    cbNewFeedSelectFeedType = NewNamed<QComboBox>(paNewFeedFeedType, "cbNewFeedSelectFeedType");
     typeLabel->setBuddy(cbNewFeedSelectFeedType);
     typeRow->addWidget(typeLabel);
     typeRow->addWidget(cbNewFeedSelectFeedType, 1);
@@ -170,72 +176,66 @@ void TfrmFeedListInfo::BuildNewFeedPage()
     info->setWordWrap(true);
     typeLayout->addWidget(info);
     auto* templateRow = new QHBoxLayout;
-    auto* feedTemplate = NewFeedButton(paNewFeedFeedType, "btnFeedTemplate", T("SelectTemplateFeedTxt"));
-    auto* noTemplate = NewFeedButton(paNewFeedFeedType, "btnNoFeedTemplate", T("NoTemplatefeedTxt"));
+    auto* feedTemplate = NewEntryButton(paNewFeedFeedType, "btnFeedTemplate", T("SelectTemplateFeedTxt"));
+    auto* noTemplate = NewEntryButton(paNewFeedFeedType, "btnNoFeedTemplate", T("NoTemplatefeedTxt"));
     templateRow->addWidget(feedTemplate);
     templateRow->addWidget(noTemplate);
     templateRow->addStretch();
     typeLayout->addLayout(templateRow);
     noAnalysis->addWidget(paNewFeedFeedType);
+    connect(feedTemplate, &QToolButton::clicked, this, [this] { btnFeedTemplateClick(); });
+    connect(noTemplate, &QToolButton::clicked, this, [this] { btnNoFeedTemplateClick(); });
+    setTabOrder(edNewFeedFeedName, nameOK);
+    setTabOrder(nameOK, cbNewFeedSelectFeedType);
+    setTabOrder(cbNewFeedSelectFeedType, feedTemplate);
+    setTabOrder(feedTemplate, noTemplate);
 
-    paNewFeedReady = new QWidget(paNoFeedAnalysis);
-    paNewFeedReady->setObjectName(QStringLiteral("paNewFeedReady"));
+    paNewFeedReady = NewNamed<QWidget>(paNoFeedAnalysis, "paNewFeedReady");
     auto* readyRow = new QHBoxLayout(paNewFeedReady);
-    lblTemplateFeedSelected = new QLabel(paNewFeedReady);
-    lblTemplateFeedSelected->setObjectName(QStringLiteral("lblTemplateFeedSelected"));
-    btnNewFeedInfoReady = NewFeedButton(paNewFeedReady, "btnNewFeedInfoReady", T("ReadyTxt"), 3);
-    auto* cancelNew = NewFeedButton(paNewFeedReady, "btnCancelNewFeed", T("CancelTxt"), 2);
+    lblTemplateFeedSelected = NewNamed<QLabel>(paNewFeedReady, "lblTemplateFeedSelected");
+    btnNewFeedInfoReady = NewEntryButton(paNewFeedReady, "btnNewFeedInfoReady", T("ReadyTxt"), 3);
+    auto* cancelNew = NewEntryButton(paNewFeedReady, "btnCancelNewFeed", T("CancelTxt"), 2);
     readyRow->addWidget(lblTemplateFeedSelected, 1);
     readyRow->addWidget(btnNewFeedInfoReady);
     readyRow->addWidget(cancelNew);
     noAnalysis->addWidget(paNewFeedReady);
     noAnalysis->addStretch();
     paNewFeedContainer->addWidget(paNoFeedAnalysis);
+    connect(cancelNew, &QToolButton::clicked, this, [this] {
+        FHost.Model().DropEdFeed();
+        FHost.Model().ActivePage = IFeedListWindows::pgFeedList;
+        FHost.ApplyVisibility();
+    });
+}
 
-    paSelectTemplate = new QWidget(paNewFeedContainer);
-    paSelectTemplate->setObjectName(QStringLiteral("paSelectTemplate"));
+void TNewFeedPage::BuildTemplatePanel()
+{
+    paSelectTemplate = NewNamed<QWidget>(paNewFeedContainer, "paSelectTemplate");
     auto* templ = new QVBoxLayout(paSelectTemplate);
-    templ->addWidget(NewFeedHeader(paSelectTemplate, "paSelectTemplateHeader", T("SelectFeedListAndFeedTemplateTxt")));
+    templ->addWidget(
+        NewPanelHeader(paSelectTemplate, "paSelectTemplateHeader", T("SelectFeedListAndFeedTemplateTxt")));
     auto* listRow = new QHBoxLayout;
     auto* listLabel = new QLabel(T("SelectFeedListTxt"), paSelectTemplate);
-    cbTemplateFeedLists = new QComboBox(paSelectTemplate);
-    cbTemplateFeedLists->setObjectName(QStringLiteral("cbTemplateFeedLists"));
+    cbTemplateFeedLists = NewNamed<QComboBox>(paSelectTemplate, "cbTemplateFeedLists");
     listLabel->setBuddy(cbTemplateFeedLists);
     listRow->addWidget(listLabel);
     listRow->addWidget(cbTemplateFeedLists, 1);
     templ->addLayout(listRow);
-    tvSelectTemplateFeed->setParent(paSelectTemplate);
+    tvSelectTemplateFeed = NewFeedTree(paSelectTemplate, "tvSelectTemplateFeed");
     tvSelectTemplateFeed->setToolTip(T("DblClickToSelectFeedTxt"));
     tvSelectTemplateFeed->setAccessibleName(T("SelectTemplateFeedTxt"));
     templ->addWidget(tvSelectTemplateFeed, 1);
     paNewFeedContainer->addWidget(paSelectTemplate);
+}
 
-    layout->insertWidget(0, paSelectNewFeedEntryMode);
-    layout->insertWidget(1, paPDFFeedAnalyses);
-    layout->insertWidget(2, paNewFeedContainer, 1);
-
+void TNewFeedPage::ConnectHandlers()
+{
     connect(btnCreateFeedWithMissingAnalysis, &QToolButton::clicked, this,
             [this] { btnCreateFeedWithMissingAnalysisClick(); });
     connect(btnOwnAnalysedFeed, &QToolButton::clicked, this, [this] { btnOwnAnalysedFeedClick(); });
     connect(btnPDFReports, &QToolButton::clicked, this, [this] { btnPDFReportsClick(); });
     connect(btnFeedMix, &QToolButton::clicked, this, [this] { btnFeedMixClick(); });
-    connect(nameOK, &QToolButton::clicked, this, [this] { btnNewFeedFeedNameOKClick(); });
     connect(edNewFeedFeedName, &QLineEdit::returnPressed, this, [this] { btnNewFeedFeedNameOKClick(); });
-    connect(clearName, &QToolButton::clicked, this, [this] {
-        edNewFeedFeedName->clear();
-        edNewFeedFeedName->setFocus();
-    });
-    connect(cancelProcess, &QToolButton::clicked, this, [this] {
-        FModel.DropEdFeed();
-        pcFormChange(IFeedListWindows::pgFeedList);
-    });
-    connect(cancelNew, &QToolButton::clicked, this, [this] {
-        FModel.DropEdFeed();
-        FModel.ActivePage = IFeedListWindows::pgFeedList;
-        ApplyVisibility();
-    });
-    connect(feedTemplate, &QToolButton::clicked, this, [this] { btnFeedTemplateClick(); });
-    connect(noTemplate, &QToolButton::clicked, this, [this] { btnNoFeedTemplateClick(); });
     connect(btnNewFeedInfoReady, &QToolButton::clicked, this, [this] { btnNewFeedInfoReadyClick(); });
     connect(cbTemplateFeedLists, &QComboBox::activated, this, [this] { cbTemplateFeedListsChange(); });
     connect(tvSelectTemplateFeed, &QTreeWidget::itemDoubleClicked, this,
@@ -244,50 +244,51 @@ void TfrmFeedListInfo::BuildNewFeedPage()
         if (!tvSelectTemplateFeed->property("mouseActivation").toBool())
             tvSelectTemplateFeedDblClick(item);
     });
-    setTabOrder(edNewFeedFeedName, nameOK);
-    setTabOrder(nameOK, cbNewFeedSelectFeedType);
-    setTabOrder(cbNewFeedSelectFeedType, feedTemplate);
-    setTabOrder(feedTemplate, noTemplate);
 }
 
-void TfrmFeedListInfo::PrepareNewFeed()
+void TNewFeedPage::InternationalizeNameOfFeedNodes()
+{
+    InternationalizeGenericBrandNodes(tvSelectTemplateFeed);
+}
+
+void TNewFeedPage::Fill()
 {
     btnNewFeedInfoReady->setEnabled(false);
     FillFeedTypeCombo(cbNewFeedSelectFeedType, std::optional<TFeedType>(hay));
-    SetNewFeedButtons(nullptr);
+    SetNewFeedButtons(enNone);
     paNewFeedContainer->setCurrentIndex(NoPanel);
     const bool pdfs = !FeedAnalysisPdfFiles().isEmpty();
     btnPDFReports->setVisible(pdfs);
-    if (auto* help = paSelectNewFeedEntryMode->findChild<QToolButton*>(QStringLiteral("btnPDFReportsHelp")))
-        help->setVisible(pdfs);
+    btnPDFReportsHelp->setVisible(pdfs);
     paPDFFeedAnalyses->setVisible(false);
     btnCreateFeedWithMissingAnalysis->setFocus();
 }
 
 // A feed mix is made by the main window's command, which opens its calculator.
-void TfrmFeedListInfo::btnFeedMixClick()
+void TNewFeedPage::btnFeedMixClick()
 {
     MainWindowServices().NewFeedMix();
 }
 
-void TfrmFeedListInfo::SetNewFeedButtons(QObject* Sender)
+void TNewFeedPage::SetNewFeedButtons(TEntry Entry)
 {
-    const bool disableAll = Sender == btnOwnAnalysedFeed || Sender == btnCreateFeedWithMissingAnalysis;
-    btnCreateFeedWithMissingAnalysis->setEnabled(!disableAll && Sender != btnFeedMix);
-    btnOwnAnalysedFeed->setEnabled(!disableAll && Sender != btnFeedMix);
+    const bool disableAll = Entry == enAnalysis || Entry == enNoAnalysis;
+    btnCreateFeedWithMissingAnalysis->setEnabled(!disableAll && Entry != enMix);
+    btnOwnAnalysedFeed->setEnabled(!disableAll && Entry != enMix);
     btnFeedMix->setEnabled(!disableAll);
 }
 
-void TfrmFeedListInfo::btnCreateFeedWithMissingAnalysisClick()
+void TNewFeedPage::btnCreateFeedWithMissingAnalysisClick()
 {
-    FModel.SetEdFeed(NewEditFeed());
-    FModel.InitialOriginForEdFeed = FModel.EdFeed()->Origin();
-    edNewFeedFeedName->setText(NewFeedNamePrefix(List()));
+    FHost.Model().SetEdFeed(NewEditFeed());
+    FHost.Model().InitialOriginForEdFeed = FHost.Model().EdFeed()->Origin();
+    edNewFeedFeedName->setText(NewFeedNamePrefix(FHost.List()));
     QStringList names;
     FeedListLookup().GetAllFeedListNames(names);
     cbTemplateFeedLists->clear();
     cbTemplateFeedLists->addItems(names);
-    const int own = List() ? static_cast<int>(names.indexOf(List()->FeedListName)) : -1;
+    const TFeedList* list = FHost.List();
+    const int own = list ? static_cast<int>(names.indexOf(list->FeedListName)) : -1;
     cbTemplateFeedLists->setCurrentIndex(own >= 0 ? own : (names.isEmpty() ? -1 : 0));
     lblTemplateFeedSelected->clear();
     lblTemplateFeedSelected->setVisible(false);
@@ -295,12 +296,12 @@ void TfrmFeedListInfo::btnCreateFeedWithMissingAnalysisClick()
     paNewFeedName->setVisible(true);
     paNewFeedFeedType->setVisible(false);
     paNewFeedReady->setVisible(false);
-    SetNewFeedButtons(btnCreateFeedWithMissingAnalysis);
+    SetNewFeedButtons(enNoAnalysis);
     edNewFeedFeedName->setFocus();
     edNewFeedFeedName->end(false);
 }
 
-void TfrmFeedListInfo::btnNewFeedFeedNameOKClick()
+void TNewFeedPage::btnNewFeedFeedNameOKClick()
 {
     if (!CheckNewFeedName(edNewFeedFeedName->text())) {
         edNewFeedFeedName->setFocus();
@@ -310,19 +311,19 @@ void TfrmFeedListInfo::btnNewFeedFeedNameOKClick()
     cbNewFeedSelectFeedType->setFocus();
 }
 
-void TfrmFeedListInfo::btnFeedTemplateClick()
+void TNewFeedPage::btnFeedTemplateClick()
 {
     QStringList names;
     FeedListLookup().GetAllFeedListNames(names);
     cbTemplateFeedLists->clear();
     cbTemplateFeedLists->addItems(names);
-    cbTemplateFeedLists->setCurrentIndex(TemplateFeedListIndex(names, List()));
+    cbTemplateFeedLists->setCurrentIndex(TemplateFeedListIndex(names, FHost.List()));
     cbTemplateFeedListsChange();
     paNewFeedContainer->setCurrentIndex(TemplatePanel);
     tvSelectTemplateFeed->setFocus();
 }
 
-void TfrmFeedListInfo::cbTemplateFeedListsChange()
+void TNewFeedPage::cbTemplateFeedListsChange()
 {
     const int type = cbNewFeedSelectFeedType->currentIndex();
     const TFeedClass feedClass = FeedClassOfFeedType(type >= 0 ? TFeedType(type) : hay);
@@ -332,7 +333,7 @@ void TfrmFeedListInfo::cbTemplateFeedListsChange()
         FillFeedTree(list, tvSelectTemplateFeed, feedClass);
 }
 
-void TfrmFeedListInfo::tvSelectTemplateFeedDblClick(QTreeWidgetItem* Item)
+void TNewFeedPage::tvSelectTemplateFeedDblClick(QTreeWidgetItem* Item)
 {
     if (!Item)
         return;
@@ -346,8 +347,8 @@ void TfrmFeedListInfo::tvSelectTemplateFeedDblClick(QTreeWidgetItem* Item)
         return;
     std::unique_ptr<TFeed> feed = NewEditFeed();
     ApplyTemplateFeed(*feed, *templ);
-    FModel.SetEdFeed(std::move(feed));
-    FModel.InitialOriginForEdFeed = FModel.EdFeed()->Origin();
+    FHost.Model().SetEdFeed(std::move(feed));
+    FHost.Model().InitialOriginForEdFeed = FHost.Model().EdFeed()->Origin();
     lblTemplateFeedSelected->setText(T("TemplateFeedTxt") + QStringLiteral(":\n") + templ->FeedName());
     lblTemplateFeedSelected->setVisible(true);
     paNewFeedContainer->setCurrentIndex(NoAnalysisPanel);
@@ -359,11 +360,11 @@ void TfrmFeedListInfo::tvSelectTemplateFeedDblClick(QTreeWidgetItem* Item)
     btnNewFeedInfoReady->setFocus();
 }
 
-void TfrmFeedListInfo::btnNoFeedTemplateClick()
+void TNewFeedPage::btnNoFeedTemplateClick()
 {
-    if (lblTemplateFeedSelected->isVisible() || !FModel.EdFeed()) {
-        FModel.SetEdFeed(NewEditFeed());
-        FModel.InitialOriginForEdFeed = FModel.EdFeed()->Origin();
+    if (lblTemplateFeedSelected->isVisible() || !FHost.Model().EdFeed()) {
+        FHost.Model().SetEdFeed(NewEditFeed());
+        FHost.Model().InitialOriginForEdFeed = FHost.Model().EdFeed()->Origin();
         lblTemplateFeedSelected->clear();
         lblTemplateFeedSelected->setVisible(false);
     }
@@ -371,7 +372,7 @@ void TfrmFeedListInfo::btnNoFeedTemplateClick()
     btnNewFeedInfoReadyClick();
 }
 
-void TfrmFeedListInfo::btnNewFeedInfoReadyClick()
+void TNewFeedPage::btnNewFeedInfoReadyClick()
 {
     const QString name = edNewFeedFeedName->text().trimmed();
     if (name.isEmpty()) {
@@ -381,56 +382,47 @@ void TfrmFeedListInfo::btnNewFeedInfoReadyClick()
         edNewFeedFeedName->setFocus();
         return;
     }
-    if (!FModel.EdFeed())
+    if (!FHost.Model().EdFeed())
         return;
-    FModel.EdFeed()->SetFeedName(name);
+    FHost.Model().EdFeed()->SetFeedName(name);
     const int type = cbNewFeedSelectFeedType->currentIndex();
     if (type >= 0)
-        FModel.EdFeed()->SetFeedType(TFeedType(type));
+        FHost.Model().EdFeed()->SetFeedType(TFeedType(type));
     OpenNewFeedOnFeedPage(NewFeedReadyMessage(name).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
-void TfrmFeedListInfo::OpenNewFeedOnFeedPage(const QString& Message)
+void TNewFeedPage::OpenNewFeedOnFeedPage(const QString& Message)
 {
     // The new-feed page starts afresh next time.
     paNewFeedContainer->setCurrentIndex(NoPanel);
-    SetNewFeedButtons(nullptr);
-    SetProgramFunctions();
-    FModel.SetVisible(IFeedListWindows::pgFeed, true);
-    pcFormChange(IFeedListWindows::pgFeed);
-    UserNotifier().ShowMessage(Message);
-    if (FModel.EdFeed() && FModel.EdFeed()->DryMatter() <= 0.0) {
-        rbPerKgDM->setChecked(true);
-        nfNewEditFeedDMpct->setEnabled(true);
-        nfNewEditFeedDMpct->setFocus();
-        nfNewEditFeedDMpct->selectAll();
-    }
+    SetNewFeedButtons(enNone);
+    FHost.OpenNewFeed(Message);
 }
 
-void TfrmFeedListInfo::btnOwnAnalysedFeedClick()
+void TNewFeedPage::btnOwnAnalysedFeedClick()
 {
-    SetNewFeedButtons(btnOwnAnalysedFeed);
+    SetNewFeedButtons(enAnalysis);
     const QString file =
         AskOpenFileName(this, LabFileDialogTitle(), LabFileDialogFilter(), TPreferences::MyFeedAnalysesFolder());
     if (file.isEmpty()) {
-        SetNewFeedButtons(nullptr);
+        SetNewFeedButtons(enNone);
         return;
     }
     if (IsPdfFileName(file)) {
         if (AskOpenPdfAnalysis(file)) {
             DesktopServices().OpenUrl(QUrl::fromLocalFile(file));
-            SetNewFeedButtons(nullptr);
+            SetNewFeedButtons(enNone);
             btnCreateFeedWithMissingAnalysisClick();
         } else {
-            SetNewFeedButtons(nullptr);
+            SetNewFeedButtons(enNone);
         }
         return;
     }
     ImportLaboratoryFeedFile(file);
-    SetNewFeedButtons(nullptr);
+    SetNewFeedButtons(enNone);
 }
 
-void TfrmFeedListInfo::ImportLaboratoryFeedFile(const QString& FileName)
+void TNewFeedPage::ImportLaboratoryFeedFile(const QString& FileName)
 {
     const TLabTemplateAsker ask = [this](const TFeed& Feed, const QString& AnalysisText,
                                          TFeedList* List) -> std::optional<TLabTemplateAnswer> {
@@ -445,16 +437,16 @@ void TfrmFeedListInfo::ImportLaboratoryFeedFile(const QString& FileName)
         return TLabTemplateAnswer{dialog->TemplateFeedSelection, dialog->SelectedFeedSampleIndex,
                                   dialog->SelectedFeedID};
     };
-    std::unique_ptr<TFeed> feed = ::ImportLaboratoryFeedFile(FileName, List(), ask);
+    std::unique_ptr<TFeed> feed = ::ImportLaboratoryFeedFile(FileName, FHost.List(), ask);
     if (!feed)
         return;
     const QString name = feed->FeedName();
-    FModel.SetEdFeed(std::move(feed));
-    FModel.InitialOriginForEdFeed = FModel.EdFeed()->Origin();
+    FHost.Model().SetEdFeed(std::move(feed));
+    FHost.Model().InitialOriginForEdFeed = FHost.Model().EdFeed()->Origin();
     OpenNewFeedOnFeedPage(NewFeedReadyMessage(name).replace(QStringLiteral("\r\n"), QStringLiteral("\r")));
 }
 
-void TfrmFeedListInfo::btnPDFReportsClick()
+void TNewFeedPage::btnPDFReportsClick()
 {
     lbFeedAnalysesPDFFiles->clear();
     const QStringList files = FeedAnalysisPdfFiles();

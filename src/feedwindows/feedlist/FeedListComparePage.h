@@ -1,8 +1,9 @@
 #pragma once
 // The comparison page of the feed list window: ticked feeds against ticked nutrients in
 // an HTML table, per kg feed or dry matter, either way round, sorted by a nutrient. What
-// it decides lives in nutrition/feedpages/frmFeedListCompare.
+// it decides lives in nutrition/feedpages/uFeedListCompare.
 
+#include "feedwindows/feedlist/FeedListPageHost.h"
 #include "nutrition/feedpages/uFeedListCompare.h"
 
 #include <QWidget>
@@ -14,15 +15,14 @@ class QPushButton;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TfrmFeedListInfo;
 
-class TFeedComparePage final : public QWidget {
+class TFeedComparePage final : public TFeedListPageWidget {
     Q_OBJECT
 public:
-    TFeedComparePage(TfrmFeedListInfo* Form, QWidget* Parent);
-    void Oversett();
+    TFeedComparePage(IFeedListPageHost& Host, QWidget* Parent);
+    void Oversett() override;
     // The page as it is entered: both trees built anew.
-    void Fill();
+    void Fill() override;
 
     void btnCompareClick();
     void btnSortOnNutrientClick();
@@ -72,5 +72,4 @@ private:
     void GenerateNutrientListTreeview();
     static void SetNutrientState(QTreeWidgetItem* Node, int State);
 
-    TfrmFeedListInfo* FForm;
 };

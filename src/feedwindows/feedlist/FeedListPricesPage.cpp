@@ -1,7 +1,8 @@
-#include "frmFeedListPrices.h"
+#include "feedwindows/feedlist/FeedListPricesPage.h"
+
+#include "feedwindows/common/FeedWidgets.h"
 #include "feedwindows/common/uNumberCellDelegate.h"
 
-#include "feedwindows/feedlist/frmFeedList.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/settings/UserAccount.h"
 #include "foundation/translation/Countries.h"
@@ -38,24 +39,6 @@ namespace {
 
 int ActiveCountryCode() { return GLanguageOrganizer() ? GLanguageOrganizer()->ActiveCountry() : 44; }
 
-
-QLabel* PriceHeader(QWidget* Parent, const char* Name)
-{
-    auto* label = new QLabel(Parent);
-    label->setObjectName(QString::fromLatin1(Name));
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("QLabel { background-color: #2E5E3E; color: white; font-weight: bold; "
-                                        "padding: 3px; }"));
-    return label;
-}
-
-template <class TButton>
-TButton* PriceButton(QWidget* Parent, const char* Name)
-{
-    auto* button = new TButton(Parent);
-    button->setObjectName(QString::fromLatin1(Name));
-    return button;
-}
 
 } // namespace
 
@@ -153,20 +136,18 @@ void TFeedPriceTableView::MoveToNextRow()
 
 // ---- the page -------------------------------------------------------------------------------
 
-TFeedPricesPage::TFeedPricesPage(TfrmFeedListInfo* Form, QWidget* Parent) : QWidget(Parent), FForm(Form)
+TFeedPricesPage::TFeedPricesPage(IFeedListPageHost& Host, QWidget* Parent) : TFeedListPageWidget(Host, "tsFeedPrices", Parent)
 {
-    setObjectName(QStringLiteral("FeedPricesPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
 
     auto* top = new QHBoxLayout;
-    btnEditPricesCurrentFeedList = PriceButton<QPushButton>(this, "btnEditPricesCurrentFeedList");
-    btnExportFeedPrices = PriceButton<QPushButton>(this, "btnExportFeedPrices");
-    btnShowPrintFeedPrices = PriceButton<QPushButton>(this, "btnShowPrintFeedPrices");
-    btnFinishedFeedPrices = PriceButton<QToolButton>(this, "btnFinishedFeedPrices");
+    btnEditPricesCurrentFeedList = NewNamed<QPushButton>(this, "btnEditPricesCurrentFeedList");
+    btnExportFeedPrices = NewNamed<QPushButton>(this, "btnExportFeedPrices");
+    btnShowPrintFeedPrices = NewNamed<QPushButton>(this, "btnShowPrintFeedPrices");
+    btnFinishedFeedPrices = NewNamed<QToolButton>(this, "btnFinishedFeedPrices");
     btnFinishedFeedPrices->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    btn_Forliste_tsFeedPrices_help = PriceButton<QToolButton>(this, "btn_Forliste_tsFeedPrices_help");
-    btn_Forliste_tsFeedPrices_help->setText(QStringLiteral("?"));
+    btn_Forliste_tsFeedPrices_help = NewHelpButton(this, "btn_Forliste_tsFeedPrices_help");
     for (QWidget* w : std::initializer_list<QWidget*>{btnEditPricesCurrentFeedList, btnExportFeedPrices,
                                                       btnShowPrintFeedPrices, btn_Forliste_tsFeedPrices_help})
         top->addWidget(w);
@@ -174,17 +155,26 @@ TFeedPricesPage::TFeedPricesPage(TfrmFeedListInfo* Form, QWidget* Parent) : QWid
     top->addWidget(btnFinishedFeedPrices);
     layout->addLayout(top);
 
-    // Brand prices.
-    paFeedPriceBrandSelection = new QWidget(this);
-    paFeedPriceBrandSelection->setObjectName(QStringLiteral("paFeedPriceBrandSelection"));
+    BuildBrandPanel(layout);
+    BuildSharePanel(layout);
+    layout->addStretch();
+    ConnectHandlers();
+    Oversett();
+    paFeedPriceBrandSelection->hide();
+    paShareFeedPrices->hide();
+}
+
+TFeedPricesPage::~TFeedPricesPage() = default;
+
+void TFeedPricesPage::BuildBrandPanel(QVBoxLayout* Layout)
+{
+    paFeedPriceBrandSelection = NewNamed<QWidget>(this, "paFeedPriceBrandSelection");
     auto* brandGrid = new QGridLayout(paFeedPriceBrandSelection);
     brandGrid->setContentsMargins(0, 0, 0, 0);
-    paBrandHeader = PriceHeader(paFeedPriceBrandSelection, "paBrandHeader");
-    lbFeedListBrands = new QListWidget(paFeedPriceBrandSelection);
-    lbFeedListBrands->setObjectName(QStringLiteral("lbFeedListBrands"));
-    paFeedPricesHeader = PriceHeader(paFeedPriceBrandSelection, "paFeedPricesHeader");
-    otFeedprices = new TFeedPriceTableView(paFeedPriceBrandSelection);
-    otFeedprices->setObjectName(QStringLiteral("otFeedprices"));
+    paBrandHeader = NewHeader(paFeedPriceBrandSelection, "paBrandHeader", KGreenHeader);
+    lbFeedListBrands = NewNamed<QListWidget>(paFeedPriceBrandSelection, "lbFeedListBrands");
+    paFeedPricesHeader = NewHeader(paFeedPriceBrandSelection, "paFeedPricesHeader", KGreenHeader);
+    otFeedprices = NewNamed<TFeedPriceTableView>(paFeedPriceBrandSelection, "otFeedprices");
     PriceModel = new TFeedPriceTableModel(otFeedprices);
     otFeedprices->setModel(PriceModel);
     // Prices with the currency's decimals.
@@ -195,9 +185,9 @@ TFeedPricesPage::TFeedPricesPage(TfrmFeedListInfo* Form, QWidget* Parent) : QWid
     otFeedprices->verticalHeader()->hide();
     otFeedprices->setEditTriggers(QAbstractItemView::AllEditTriggers);
     otFeedprices->setSelectionMode(QAbstractItemView::SingleSelection);
-    btnSaveFeedsPriceEdit = PriceButton<QPushButton>(paFeedPriceBrandSelection, "btnSaveFeedsPriceEdit");
-    btnSortPriceAlphabetic = PriceButton<QPushButton>(paFeedPriceBrandSelection, "btnSortPriceAlphabetic");
-    btnClearBrandPrices = PriceButton<QPushButton>(paFeedPriceBrandSelection, "btnClearBrandPrices");
+    btnSaveFeedsPriceEdit = NewNamed<QPushButton>(paFeedPriceBrandSelection, "btnSaveFeedsPriceEdit");
+    btnSortPriceAlphabetic = NewNamed<QPushButton>(paFeedPriceBrandSelection, "btnSortPriceAlphabetic");
+    btnClearBrandPrices = NewNamed<QPushButton>(paFeedPriceBrandSelection, "btnClearBrandPrices");
     brandGrid->addWidget(paBrandHeader, 0, 0);
     brandGrid->addWidget(lbFeedListBrands, 1, 0, 2, 1);
     brandGrid->addWidget(paFeedPricesHeader, 0, 1);
@@ -210,30 +200,27 @@ TFeedPricesPage::TFeedPricesPage(TfrmFeedListInfo* Form, QWidget* Parent) : QWid
     brandGrid->addLayout(brandButtons, 2, 1);
     brandGrid->setColumnStretch(0, 1);
     brandGrid->setColumnStretch(1, 2);
-    layout->addWidget(paFeedPriceBrandSelection, 1);
+    Layout->addWidget(paFeedPriceBrandSelection, 1);
+}
 
-    // Price sharing.
-    paShareFeedPrices = new QWidget(this);
-    paShareFeedPrices->setObjectName(QStringLiteral("paShareFeedPrices"));
+void TFeedPricesPage::BuildSharePanel(QVBoxLayout* Layout)
+{
+    paShareFeedPrices = NewNamed<QWidget>(this, "paShareFeedPrices");
     auto* shareGrid = new QGridLayout(paShareFeedPrices);
     shareGrid->setContentsMargins(0, 0, 0, 0);
-    paShareFeedsHeader = PriceHeader(paShareFeedPrices, "paShareFeedsHeader");
-    paRecipientsHeader = PriceHeader(paShareFeedPrices, "paRecipientsHeader");
-    tvSelectSharePriceFeeds = new QTreeWidget(paShareFeedPrices);
-    tvSelectSharePriceFeeds->setObjectName(QStringLiteral("tvSelectSharePriceFeeds"));
+    paShareFeedsHeader = NewHeader(paShareFeedPrices, "paShareFeedsHeader", KGreenHeader);
+    paRecipientsHeader = NewHeader(paShareFeedPrices, "paRecipientsHeader", KGreenHeader);
+    tvSelectSharePriceFeeds = NewNamed<QTreeWidget>(paShareFeedPrices, "tvSelectSharePriceFeeds");
     tvSelectSharePriceFeeds->setHeaderHidden(true);
     ConnectFeedTreeClicks(tvSelectSharePriceFeeds);
-    lblSelectedCount = new QLabel(paShareFeedPrices);
-    lblSelectedCount->setObjectName(QStringLiteral("lblSelectedCount"));
-    btnTogglePriceSelection = PriceButton<QPushButton>(paShareFeedPrices, "btnTogglePriceSelection");
-    OvcSelectRecipientFeedlistsForPrice = new QListWidget(paShareFeedPrices);
-    OvcSelectRecipientFeedlistsForPrice->setObjectName(QStringLiteral("OvcSelectRecipientFeedlistsForPrice"));
-    cbPriceRecievingFeedLists = new QComboBox(paShareFeedPrices);
-    cbPriceRecievingFeedLists->setObjectName(QStringLiteral("cbPriceRecievingFeedLists"));
-    btnSelectAll = PriceButton<QPushButton>(paShareFeedPrices, "btnSelectAll");
-    cbCopyFeedIfNotPresentInRecipientList = PriceButton<QCheckBox>(paShareFeedPrices, "cbCopyFeedIfNotPresentInRecipientList");
-    cbChangeFeedPricesInHorses = PriceButton<QCheckBox>(paShareFeedPrices, "cbChangeFeedPricesInHorses");
-    btnExecuteShare = PriceButton<QPushButton>(paShareFeedPrices, "btnExecuteShare");
+    lblSelectedCount = NewNamed<QLabel>(paShareFeedPrices, "lblSelectedCount");
+    btnTogglePriceSelection = NewNamed<QPushButton>(paShareFeedPrices, "btnTogglePriceSelection");
+    OvcSelectRecipientFeedlistsForPrice = NewNamed<QListWidget>(paShareFeedPrices, "OvcSelectRecipientFeedlistsForPrice");
+    cbPriceRecievingFeedLists = NewNamed<QComboBox>(paShareFeedPrices, "cbPriceRecievingFeedLists");
+    btnSelectAll = NewNamed<QPushButton>(paShareFeedPrices, "btnSelectAll");
+    cbCopyFeedIfNotPresentInRecipientList = NewNamed<QCheckBox>(paShareFeedPrices, "cbCopyFeedIfNotPresentInRecipientList");
+    cbChangeFeedPricesInHorses = NewNamed<QCheckBox>(paShareFeedPrices, "cbChangeFeedPricesInHorses");
+    btnExecuteShare = NewNamed<QPushButton>(paShareFeedPrices, "btnExecuteShare");
     shareGrid->addWidget(paShareFeedsHeader, 0, 0);
     shareGrid->addWidget(tvSelectSharePriceFeeds, 1, 0);
     auto* countRow = new QHBoxLayout;
@@ -250,9 +237,11 @@ TFeedPricesPage::TFeedPricesPage(TfrmFeedListInfo* Form, QWidget* Parent) : QWid
     recipients->addWidget(cbChangeFeedPricesInHorses);
     recipients->addWidget(btnExecuteShare);
     shareGrid->addLayout(recipients, 1, 1, 2, 1);
-    layout->addWidget(paShareFeedPrices, 1);
-    layout->addStretch();
+    Layout->addWidget(paShareFeedPrices, 1);
+}
 
+void TFeedPricesPage::ConnectHandlers()
+{
     PriceModel->OnPriceEdited = [this](int FeedID, double Price) {
         if (TFeedList* list = List())
             EditFeedPrice(*list, FeedID, Price, cbChangeFeedPricesInHorses->isChecked(), TickedRecipients());
@@ -264,7 +253,7 @@ TFeedPricesPage::TFeedPricesPage(TfrmFeedListInfo* Form, QWidget* Parent) : QWid
     connect(btnSaveFeedsPriceEdit, &QPushButton::clicked, this, [this] { btnSaveFeedsPriceEditClick(); });
     connect(btnShowPrintFeedPrices, &QPushButton::clicked, this, [this] { btnShowPrintFeedPricesClick(); });
     connect(btn_Forliste_tsFeedPrices_help, &QToolButton::clicked, this,
-            [this] { FForm->ShowHelp(TFeedListHelp::FeedPrices); });
+            [this] { FHost.ShowHelp(TFeedListHelp::FeedPrices); });
     connect(btnEditPricesCurrentFeedList, &QPushButton::clicked, this, [this] { btnEditPricesCurrentFeedListClick(); });
     connect(btnExportFeedPrices, &QPushButton::clicked, this, [this] { btnExportFeedPricesClick(); });
     connect(btnFinishedFeedPrices, &QToolButton::clicked, this, [this] { btnFinishedFeedPricesClick(); });
@@ -277,14 +266,9 @@ TFeedPricesPage::TFeedPricesPage(TfrmFeedListInfo* Form, QWidget* Parent) : QWid
         ToggleSelectedBrand(tvSelectSharePriceFeeds);
         RefreshSelectedCount();
     });
-    Oversett();
-    paFeedPriceBrandSelection->hide();
-    paShareFeedPrices->hide();
 }
 
-TFeedPricesPage::~TFeedPricesPage() = default;
-
-TFeedList* TFeedPricesPage::List() const { return FForm->List(); }
+TFeedList* TFeedPricesPage::List() const { return FHost.List(); }
 
 int TFeedPricesPage::SelectedBrand() const
 {
@@ -498,7 +482,7 @@ void TFeedPricesPage::btnFinishedFeedPricesClick()
     PriceModel->SetRows(List(), {});
     otFeedprices->hide();
     PtrPriceFeedList.reset();
-    FForm->pcFormChange(IFeedListWindows::pgFeedList);
+    FHost.ShowPage(IFeedListWindows::pgFeedList);
 }
 
 void TFeedPricesPage::cbPriceRecievingFeedListsChange() { FillRecipients(); }
@@ -561,16 +545,3 @@ void TFeedPricesPage::btnExecuteShareClick()
         message += QStringLiteral("\r\n") + T("CouldNotSaveTxt") + QStringLiteral(": ") + failed.join(QStringLiteral(", "));
     UserNotifier().ShowMessage(message);
 }
-
-// ---- the window's hooks ---------------------------------------------------------------------
-
-void TfrmFeedListInfo::BuildPricesPage()
-{
-    QWidget* page = Pages[IFeedListWindows::pgFeedPrices];
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    PricesPage = new TFeedPricesPage(this, page);
-    layout->addWidget(PricesPage);
-}
-
-void TfrmFeedListInfo::FillFeedPrices() { PricesPage->Fill(); }

@@ -1,6 +1,7 @@
-#include "frmFeedListCompare.h"
+#include "feedwindows/feedlist/FeedListComparePage.h"
 
-#include "feedwindows/feedlist/frmFeedList.h"
+#include "feedwindows/common/FeedWidgets.h"
+
 #include "foundation/core/UserNotifier.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/frmPickString.h"
@@ -31,53 +32,33 @@ namespace {
 constexpr int NutrientStateRole = Qt::UserRole + 1;
 constexpr int NutrientGroupRole = Qt::UserRole + 2;
 
-QLabel* CompareHeader(QWidget* Parent, const char* Name)
-{
-    auto* label = new QLabel(Parent);
-    label->setObjectName(QString::fromLatin1(Name));
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("QLabel { background-color: #2E5E3E; color: white; font-weight: bold; "
-                                        "padding: 3px; }"));
-    return label;
-}
-
-QPushButton* CompareButton(QWidget* Parent, const char* Name)
-{
-    auto* button = new QPushButton(Parent);
-    button->setObjectName(QString::fromLatin1(Name));
-    return button;
-}
-
 } // namespace
 
-TFeedComparePage::TFeedComparePage(TfrmFeedListInfo* Form, QWidget* Parent) : QWidget(Parent), FForm(Form)
+TFeedComparePage::TFeedComparePage(IFeedListPageHost& Host, QWidget* Parent) : TFeedListPageWidget(Host, "tsCompareFeeds", Parent)
 {
-    setObjectName(QStringLiteral("FeedComparePage"));
     auto* layout = new QVBoxLayout(this);
+    AddReadyButton(layout, "imgReadyComparefeeds");
     layout->setContentsMargins(0, 0, 0, 0);
 
-    grbPickFeeds = new QGroupBox(this);
-    grbPickFeeds->setObjectName(QStringLiteral("grbPickFeeds"));
+    grbPickFeeds = NewNamed<QGroupBox>(this, "grbPickFeeds");
     auto* pick = new QGridLayout(grbPickFeeds);
-    paSelectCompareFeedsHeader = CompareHeader(grbPickFeeds, "paSelectCompareFeedsHeader");
-    tvSelectCompareFeeds = new QTreeWidget(grbPickFeeds);
-    tvSelectCompareFeeds->setObjectName(QStringLiteral("tvSelectCompareFeeds"));
+    paSelectCompareFeedsHeader = NewHeader(grbPickFeeds, "paSelectCompareFeedsHeader", KGreenHeader);
+    tvSelectCompareFeeds = NewNamed<QTreeWidget>(grbPickFeeds, "tvSelectCompareFeeds");
     tvSelectCompareFeeds->setHeaderHidden(true);
     ConnectFeedTreeClicks(tvSelectCompareFeeds);
-    paSelectNutrientsHeader = CompareHeader(grbPickFeeds, "paSelectNutrientsHeader");
+    paSelectNutrientsHeader = NewHeader(grbPickFeeds, "paSelectNutrientsHeader", KGreenHeader);
     paSelectNutrientsHeader->installEventFilter(this);
-    tvSelectNutrients = new QTreeWidget(grbPickFeeds);
-    tvSelectNutrients->setObjectName(QStringLiteral("tvSelectNutrients"));
+    tvSelectNutrients = NewNamed<QTreeWidget>(grbPickFeeds, "tvSelectNutrients");
     tvSelectNutrients->setHeaderHidden(true);
     tvSelectNutrients->installEventFilter(this);
-    btnReset = CompareButton(grbPickFeeds, "btnReset");
-    btnCompare = CompareButton(grbPickFeeds, "btnCompare");
-    btnSortOnNutrient = CompareButton(grbPickFeeds, "btnSortOnNutrient");
+    btnReset = NewNamed<QPushButton>(grbPickFeeds, "btnReset");
+    btnCompare = NewNamed<QPushButton>(grbPickFeeds, "btnCompare");
+    btnSortOnNutrient = NewNamed<QPushButton>(grbPickFeeds, "btnSortOnNutrient");
     pick->addWidget(paSelectCompareFeedsHeader, 0, 0);
     pick->addWidget(tvSelectCompareFeeds, 1, 0);
     pick->addWidget(paSelectNutrientsHeader, 0, 1);
     pick->addWidget(tvSelectNutrients, 1, 1);
-    btnSelectionHelp = CompareButton(grbPickFeeds, "btnSelectionHelp");
+    btnSelectionHelp = NewNamed<QPushButton>(grbPickFeeds, "btnSelectionHelp");
     btnSelectionHelp->setText(QStringLiteral("?"));
     auto* pickButtons = new QHBoxLayout;
     pickButtons->addWidget(btnSelectionHelp);
@@ -88,17 +69,15 @@ TFeedComparePage::TFeedComparePage(TfrmFeedListInfo* Form, QWidget* Parent) : QW
     pick->addLayout(pickButtons, 2, 0, 1, 2);
     layout->addWidget(grbPickFeeds, 1);
 
-    grbResults = new QGroupBox(this);
-    grbResults->setObjectName(QStringLiteral("grbResults"));
+    grbResults = NewNamed<QGroupBox>(this, "grbResults");
     auto* results = new QVBoxLayout(grbResults);
     auto* header = new QHBoxLayout;
-    lblEPInfo = new QLabel(grbResults);
-    lblEPInfo->setObjectName(QStringLiteral("lblEPInfo"));
-    btnPrintFeedComparison = CompareButton(grbResults, "btnPrintFeedComparison");
-    btnCloseCompare = CompareButton(grbResults, "btnCloseCompare");
-    btnToggleDM = CompareButton(grbResults, "btnToggleDM");
-    btnToggleSortDirection = CompareButton(grbResults, "btnToggleSortDirection");
-    btnToggleDisplay = CompareButton(grbResults, "btnToggleDisplay");
+    lblEPInfo = NewNamed<QLabel>(grbResults, "lblEPInfo");
+    btnPrintFeedComparison = NewNamed<QPushButton>(grbResults, "btnPrintFeedComparison");
+    btnCloseCompare = NewNamed<QPushButton>(grbResults, "btnCloseCompare");
+    btnToggleDM = NewNamed<QPushButton>(grbResults, "btnToggleDM");
+    btnToggleSortDirection = NewNamed<QPushButton>(grbResults, "btnToggleSortDirection");
+    btnToggleDisplay = NewNamed<QPushButton>(grbResults, "btnToggleDisplay");
     header->addWidget(lblEPInfo, 1);
     for (QPushButton* b : {btnPrintFeedComparison, btnCloseCompare, btnToggleDM, btnToggleSortDirection,
                            btnToggleDisplay})
@@ -112,7 +91,7 @@ TFeedComparePage::TFeedComparePage(TfrmFeedListInfo* Form, QWidget* Parent) : QW
     grbResults->hide();
 
     connect(btnCompare, &QPushButton::clicked, this, [this] { btnCompareClick(); });
-    connect(btnSelectionHelp, &QPushButton::clicked, this, [this] { FForm->ShowHelp(TFeedListHelp::Selection); });
+    connect(btnSelectionHelp, &QPushButton::clicked, this, [this] { FHost.ShowHelp(TFeedListHelp::Selection); });
     connect(btnSortOnNutrient, &QPushButton::clicked, this, [this] { btnSortOnNutrientClick(); });
     connect(btnReset, &QPushButton::clicked, this, [this] { btnResetClick(); });
     connect(btnCloseCompare, &QPushButton::clicked, this, [this] { btnCloseCompareClick(); });
@@ -154,10 +133,10 @@ void TFeedComparePage::Oversett()
 void TFeedComparePage::Fill()
 {
     GenerateNutrientListTreeview();
-    FillFeedTree(FForm->List(), tvSelectCompareFeeds, AllButDigestiveMedicalFeedClass);
+    FillFeedTree(FHost.List(), tvSelectCompareFeeds, AllButDigestiveMedicalFeedClass);
     tvSelectCompareFeeds->expandAll();
     // The user's requirement setup, as the summary page shows it.
-    lblEPInfo->setText(FForm->List() ? FForm->List()->InfoStreng() : QString());
+    lblEPInfo->setText(FHost.List() ? FHost.List()->InfoStreng() : QString());
 }
 
 int TFeedComparePage::NutrientState(const QTreeWidgetItem* Node) { return Node->data(0, NutrientStateRole).toInt(); }
@@ -173,7 +152,7 @@ void TFeedComparePage::GenerateNutrientListTreeview()
 {
     tvSelectNutrients->clear();
     auto* root = new QTreeWidgetItem(tvSelectNutrients, {T("NutrientsTxt")});
-    root->setIcon(0, FForm->windowIcon());
+    root->setIcon(0, FHost.ListIcon());
     for (const TCompareNutrientGroup& group : CompareNutrientGroups()) {
         auto* groupNode = new QTreeWidgetItem(root, {group.Caption});
         groupNode->setData(0, NutrientGroupRole, true);
@@ -242,7 +221,7 @@ bool TFeedComparePage::eventFilter(QObject* Watched, QEvent* Event)
 
 bool TFeedComparePage::CollectSelection()
 {
-    if (TFeedList* list = FForm->List())
+    if (TFeedList* list = FHost.List())
         list->ClearFeedSelections();
     QStringList nutrients;
     if (QTreeWidgetItem* root = tvSelectNutrients->topLevelItem(0))
@@ -273,7 +252,7 @@ void TFeedComparePage::ShowResults()
 
 void TFeedComparePage::ShowComparison()
 {
-    if (FForm->ActivePage() != IFeedListWindows::pgCompareFeeds)
+    if (FHost.ActivePage() != IFeedListWindows::pgCompareFeeds)
         return;
     if (!CollectSelection())
         return;
@@ -360,12 +339,3 @@ void TFeedComparePage::SortLinkClicked(const QUrl& Url)
     ArrangeButtons();
     EdgeCompare->SetHtml(BuildSortedCompareHTML(CompareState, CompareState.ShowMode == smPerKgDM));
 }
-
-void TfrmFeedListInfo::BuildComparePage()
-{
-    QWidget* page = Pages[IFeedListWindows::pgCompareFeeds];
-    ComparePage = new TFeedComparePage(this, page);
-    page->layout()->addWidget(ComparePage);
-}
-
-void TfrmFeedListInfo::FillCompareFeeds() { ComparePage->Fill(); }

@@ -1,6 +1,6 @@
-// The feed list window's copy page: feeds from a donor list into the window's list, and
-// the deletions from that list.
-#include "feedwindows/feedlist/frmFeedList.h"
+#include "feedwindows/feedlist/FeedListCopyPage.h"
+
+#include "feedwindows/common/FeedWidgets.h"
 
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/images/uImageLists.h"
@@ -25,36 +25,9 @@
 
 namespace {
 
-QLabel* CopyHeader(QWidget* parent, const char* name, const QString& background, const QString& foreground)
+QTreeWidget* NewCopyTree(QWidget* parent, const char* name)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setMinimumHeight(24);
-    label->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: %2; font-size: 10pt; "
-                                        "font-weight: bold; padding: 2px; }")
-                             .arg(background, foreground));
-    return label;
-}
-
-QToolButton* CopyButton(QWidget* parent, const char* name, int image = -1)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    if (image >= 0)
-        button->setIcon(dmImageLists().Image20(image));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    return button;
-}
-
-QTreeWidget* CopyTree(QWidget* parent, const char* name)
-{
-    auto* tree = new QTreeWidget(parent);
-    tree->setObjectName(QString::fromLatin1(name));
-    tree->setHeaderHidden(true);
-    tree->setColumnCount(1);
+    QTreeWidget* tree = NewFeedTree(parent, name);
     ConnectFeedTreeClicks(tree);
     return tree;
 }
@@ -122,77 +95,81 @@ private:
 };
 } // namespace
 
-void TfrmFeedListInfo::BuildCopyPage()
+TFeedCopyPage::TFeedCopyPage(IFeedListPageHost& Host, QWidget* Parent)
+    : TFeedListPageWidget(Host, "tsCopyFeeds", Parent)
 {
-    QWidget* page = Pages[IFeedListWindows::pgCopyFeeds];
-    auto* layout = qobject_cast<QVBoxLayout*>(page->layout());
+    auto* layout = new QVBoxLayout(this);
+    AddReadyButton(layout, "imgReadyCopyFeeds");
     auto* columns = new QHBoxLayout;
+    BuildOwnColumn(columns);
+    BuildOptionsColumn(columns);
+    BuildDonorColumn(columns);
+    layout->addLayout(columns, 1);
+    ConnectHandlers();
+}
 
-    // The own list.
+void TFeedCopyPage::BuildOwnColumn(QHBoxLayout* Columns)
+{
     auto* own = new QVBoxLayout;
-    auto* ownHeader = CopyHeader(page, "paFeedListHeader", QStringLiteral("#9ACD32"), QStringLiteral("black"));
-    own->addWidget(ownHeader);
-    tvFeedList = CopyTree(page, "tvFeedList");
+    paFeedListHeader = NewHeader(this, "paFeedListHeader", {QStringLiteral("#9ACD32"), QStringLiteral("black")});
+    own->addWidget(paFeedListHeader);
+    tvFeedList = NewCopyTree(this, "tvFeedList");
     own->addWidget(tvFeedList, 1);
-    btnDeleteAllFeeds = CopyButton(page, "btnDeleteAllFeeds");
-    btnDeleteSelectedFeeds = CopyButton(page, "btnDeleteSelectedFeeds");
-    btnDeleteBrandFeeds = CopyButton(page, "btnDeleteBrandFeeds");
+    btnDeleteAllFeeds = NewTextButton(this, "btnDeleteAllFeeds");
+    btnDeleteSelectedFeeds = NewTextButton(this, "btnDeleteSelectedFeeds");
+    btnDeleteBrandFeeds = NewTextButton(this, "btnDeleteBrandFeeds");
     for (QToolButton* b : {btnDeleteAllFeeds, btnDeleteSelectedFeeds, btnDeleteBrandFeeds})
         own->addWidget(b);
-    columns->addLayout(own, 3);
+    Columns->addLayout(own, 3);
+}
 
-    // The copy options.
+void TFeedCopyPage::BuildOptionsColumn(QHBoxLayout* Columns)
+{
     auto* middle = new QVBoxLayout;
-    auto* modeHeader = CopyHeader(page, "paCopyModeSelectHeader", QStringLiteral("black"), QStringLiteral("white"));
+    QLabel* modeHeader = NewHeader(this, "paCopyModeSelectHeader");
     middle->addWidget(modeHeader);
-    btnCopyFullList = CopyButton(page, "btnCopyFullList");
-    btnCopyFeedtype = CopyButton(page, "btnCopyFeedtype", 71);
-    btnCopyFullBrand = CopyButton(page, "btnCopyFullBrand");
-    btnCopySelectedFeeds = CopyButton(page, "btnCopySelectedFeeds");
+    btnCopyFullList = NewTextButton(this, "btnCopyFullList");
+    btnCopyFeedtype = NewTextButton(this, "btnCopyFeedtype", 71);
+    btnCopyFullBrand = NewTextButton(this, "btnCopyFullBrand");
+    btnCopySelectedFeeds = NewTextButton(this, "btnCopySelectedFeeds");
     for (QToolButton* b : {btnCopyFullList, btnCopyFeedtype, btnCopyFullBrand, btnCopySelectedFeeds})
         middle->addWidget(b);
-    auto* arrow = CopyButton(page, "imgCopyArrow");
-    arrow->setArrowType(Qt::LeftArrow);
-    arrow->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    middle->addWidget(arrow);
-    auto* help = new QLabel(page);
-    help->setObjectName(QStringLiteral("lblCopyFeedsHelp"));
-    help->setWordWrap(true);
-    middle->addWidget(help);
-    paSelectedForCopy = new QWidget(page);
-    paSelectedForCopy->setObjectName(QStringLiteral("paSelectedForCopy"));
+    imgCopyArrow = NewTextButton(this, "imgCopyArrow");
+    imgCopyArrow->setArrowType(Qt::LeftArrow);
+    imgCopyArrow->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    middle->addWidget(imgCopyArrow);
+    lblCopyFeedsHelp = NewWrappedLabel(this, "lblCopyFeedsHelp");
+    middle->addWidget(lblCopyFeedsHelp);
+    paSelectedForCopy = NewNamed<QWidget>(this, "paSelectedForCopy");
     auto* selected = new QVBoxLayout(paSelectedForCopy);
     selected->setContentsMargins(0, 0, 0, 0);
-    auto* selectedHeader =
-        CopyHeader(paSelectedForCopy, "paSelectedForCopyHeader", QStringLiteral("black"), QStringLiteral("white"));
+    QLabel* selectedHeader = NewHeader(paSelectedForCopy, "paSelectedForCopyHeader");
     selected->addWidget(selectedHeader);
-    lvSelectedForCopy = new QTreeWidget(paSelectedForCopy);
-    lvSelectedForCopy->setObjectName(QStringLiteral("lvSelectedForCopy"));
+    lvSelectedForCopy = NewNamed<QTreeWidget>(paSelectedForCopy, "lvSelectedForCopy");
     lvSelectedForCopy->setColumnCount(2);
     lvSelectedForCopy->setRootIsDecorated(false);
     lvSelectedForCopy->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     selected->addWidget(lvSelectedForCopy);
     middle->addWidget(paSelectedForCopy, 1);
-    btnResetSelections = CopyButton(page, "btnResetSelections");
+    btnResetSelections = NewTextButton(this, "btnResetSelections");
     middle->addWidget(btnResetSelections);
     middle->addStretch();
-    columns->addLayout(middle, 2);
+    Columns->addLayout(middle, 2);
+    modeHeader->setText(T("CopyOptionsTxt"));
+    selectedHeader->setText(T("SelectedTxt"));
+}
 
-    // The donor.
+void TFeedCopyPage::BuildDonorColumn(QHBoxLayout* Columns)
+{
     auto* donor = new QVBoxLayout;
-    auto* donorHeader =
-        CopyHeader(page, "paDonorFeedSelectionHeader", QStringLiteral("black"), QStringLiteral("white"));
-    donor->addWidget(donorHeader);
+    paDonorFeedSelectionHeader = NewHeader(this, "paDonorFeedSelectionHeader");
+    donor->addWidget(paDonorFeedSelectionHeader);
     auto* form = new QGridLayout;
-    auto* listLabel = new QLabel(page);
-    listLabel->setObjectName(QStringLiteral("lblDonorFeedList"));
-    cbDonorFeedList = new QComboBox(page);
-    cbDonorFeedList->setObjectName(QStringLiteral("cbDonorFeedList"));
+    auto* listLabel = NewNamed<QLabel>(this, "lblDonorFeedList");
+    cbDonorFeedList = NewNamed<QComboBox>(this, "cbDonorFeedList");
     listLabel->setBuddy(cbDonorFeedList);
-    auto* typeLabel = new QLabel(page);
-    typeLabel->setObjectName(QStringLiteral("lblDonorFeedType"));
-    cbDonorFeedType = new QComboBox(page);
-    cbDonorFeedType->setObjectName(QStringLiteral("cbDonorFeedType"));
+    auto* typeLabel = NewNamed<QLabel>(this, "lblDonorFeedType");
+    cbDonorFeedType = NewNamed<QComboBox>(this, "cbDonorFeedType");
     typeLabel->setBuddy(cbDonorFeedType);
     form->addWidget(listLabel, 0, 0);
     form->addWidget(cbDonorFeedList, 0, 1);
@@ -200,25 +177,22 @@ void TfrmFeedListInfo::BuildCopyPage()
     form->addWidget(cbDonorFeedType, 1, 1);
     form->setColumnStretch(1, 1);
     donor->addLayout(form);
-    tvDonorFeedList = CopyTree(page, "tvDonorFeedList");
+    tvDonorFeedList = NewCopyTree(this, "tvDonorFeedList");
     donor->addWidget(tvDonorFeedList, 1);
-    cbIncludeFeedPricesWhenCopyingFeeds = new QCheckBox(page);
-    cbIncludeFeedPricesWhenCopyingFeeds->setObjectName(QStringLiteral("cbIncludeFeedPricesWhenCopyingFeeds"));
+    cbIncludeFeedPricesWhenCopyingFeeds = NewNamed<QCheckBox>(this, "cbIncludeFeedPricesWhenCopyingFeeds");
     donor->addWidget(cbIncludeFeedPricesWhenCopyingFeeds);
-    columns->addLayout(donor, 3);
-
-    layout->insertLayout(0, columns, 1);
-
-    // Captions.
-    modeHeader->setText(T("CopyOptionsTxt"));
+    Columns->addLayout(donor, 3);
     listLabel->setText(T("SelectFeedListTxt"));
     typeLabel->setText(T("SelectFeedTypeTxt"));
+}
+
+void TFeedCopyPage::ConnectHandlers()
+{
     for (QTreeWidget* tree : {tvFeedList, tvDonorFeedList})
         tree->setToolTip(T("ClickToOpenBrand_ClickToSelectOrDeselectFeedTxt"));
     tvFeedList->setAccessibleName(T("FeedListTxt"));
     tvDonorFeedList->setAccessibleName(T("SelectFeedListAndFeedsForCopyingTxt"));
-    help->setText(T("CopyFeedsWithOneOfTheButtonsAboveTxt"));
-    selectedHeader->setText(T("SelectedTxt"));
+    lblCopyFeedsHelp->setText(T("CopyFeedsWithOneOfTheButtonsAboveTxt"));
     lvSelectedForCopy->setHeaderLabels({QString(), T("BrandsTxt") + QStringLiteral(" + ") + T("FeedsTxt")});
     btnCopySelectedFeeds->setText(T("FeedsTxt"));
     btnCopyFullList->setToolTip(T("CopyFullFeedlistWarningTxt"));
@@ -229,14 +203,15 @@ void TfrmFeedListInfo::BuildCopyPage()
     btnDeleteSelectedFeeds->setText(T("DeleteSelectedTxt"));
     btnDeleteBrandFeeds->setText(T("DeleteBrandTxt"));
     btnResetSelections->setText(T("ResetTxt"));
-    arrow->setToolTip(T("FeedsTxt"));
-    arrow->setAccessibleName(T("FeedsTxt"));
+    imgCopyArrow->setToolTip(T("FeedsTxt"));
+    imgCopyArrow->setAccessibleName(T("FeedsTxt"));
 
-    // Handlers.
-    for (QToolButton* b : {btnCopyFullList, btnCopyFeedtype, btnCopyFullBrand, btnCopySelectedFeeds})
-        connect(b, &QToolButton::clicked, this, [this, b] { btnCopyFullListClick(b); });
+    connect(btnCopyFullList, &QToolButton::clicked, this, [this] { btnCopyClick(cbFullList); });
+    connect(btnCopyFeedtype, &QToolButton::clicked, this, [this] { btnCopyClick(cbFeedType); });
+    connect(btnCopyFullBrand, &QToolButton::clicked, this, [this] { btnCopyClick(cbBrands); });
+    connect(btnCopySelectedFeeds, &QToolButton::clicked, this, [this] { btnCopyClick(cbFeeds); });
     // The arrow copies the ticked feeds.
-    connect(arrow, &QToolButton::clicked, this, [this] { btnCopyFullListClick(btnCopySelectedFeeds); });
+    connect(imgCopyArrow, &QToolButton::clicked, this, [this] { btnCopyClick(cbFeeds); });
     connect(btnDeleteAllFeeds, &QToolButton::clicked, this, [this] { btnDeleteAllFeedsClick(); });
     connect(btnDeleteSelectedFeeds, &QToolButton::clicked, this, [this] { btnDeleteSelectedFeedsClick(); });
     connect(btnDeleteBrandFeeds, &QToolButton::clicked, this, [this] { btnDeleteBrandFeedsClick(); });
@@ -260,20 +235,19 @@ void TfrmFeedListInfo::BuildCopyPage()
     setTabOrder(tvDonorFeedList, cbIncludeFeedPricesWhenCopyingFeeds);
 }
 
-TFeedList* TfrmFeedListInfo::DonorList() const
+TFeedList* TFeedCopyPage::DonorList() const
 {
     if (!cbDonorFeedList || cbDonorFeedList->currentIndex() < 0)
         return nullptr;
     TFeedList* donor = FeedListLookup().FindFeedListNode(cbDonorFeedList->currentText());
-    return donor == List() ? nullptr : donor;
+    return donor == FHost.List() ? nullptr : donor;
 }
 
-void TfrmFeedListInfo::FillCopyFeeds()
+void TFeedCopyPage::Fill()
 {
-    TFeedList* list = List();
-    FillFeedTree(list, tvFeedList, AllButDigestiveMedicalFeedClass);
-    if (auto* header = Pages[IFeedListWindows::pgCopyFeeds]->findChild<QLabel*>(QStringLiteral("paFeedListHeader")))
-        header->setText(list ? list->FeedListName : QString());
+    TFeedList* list = FHost.List();
+    FillOwnTree();
+    paFeedListHeader->setText(list ? list->FeedListName : QString());
     paSelectedForCopy->setVisible(false);
     cbDonorFeedType->clear();
     cbDonorFeedType->addItems(DonorFeedClassTexts());
@@ -287,20 +261,20 @@ void TfrmFeedListInfo::FillCopyFeeds()
     btnResetSelectionsClick();
 }
 
-void TfrmFeedListInfo::cbDonorFeedListChange(const QStringList& DonorNames, int Index)
+void TFeedCopyPage::cbDonorFeedListChange(const QStringList& DonorNames, int Index)
 {
     cbDonorFeedList->clear();
     cbDonorFeedList->addItems(DonorNames);
     cbDonorFeedList->setCurrentIndex(Index >= 0 && Index < DonorNames.size() ? Index : -1);
     // A quick list edited for the preferences copies its prices along.
-    if (FModel.StartfrmPrefOnClose)
+    if (FHost.Model().StartfrmPrefOnClose)
         cbIncludeFeedPricesWhenCopyingFeeds->setChecked(true);
     cbDonorFeedListChanged();
     RefreshSelectedForCopy();
     RefreshCopyButtons();
 }
 
-void TfrmFeedListInfo::cbDonorFeedListChanged()
+void TFeedCopyPage::cbDonorFeedListChanged()
 {
     const int index = qMax(0, cbDonorFeedType->currentIndex());
     btnCopyFeedtype->setIcon(dmImageLists().Image20(DonorFeedClassImage(index)));
@@ -316,19 +290,17 @@ void TfrmFeedListInfo::cbDonorFeedListChanged()
     if (QTreeWidgetItem* root = tvDonorFeedList->topLevelItem(0); root && root->childCount() > 0)
         root->child(0)->setExpanded(true);
     tvDonorFeedList->clearSelection();
-    if (auto* header =
-            Pages[IFeedListWindows::pgCopyFeeds]->findChild<QLabel*>(QStringLiteral("paDonorFeedSelectionHeader")))
-        header->setText(T("SelectFeedListAndFeedsForCopyingTxt"));
+    paDonorFeedSelectionHeader->setText(T("SelectFeedListAndFeedsForCopyingTxt"));
     btnCopyFullList->setText(donor->FeedListName);
     btnCopyFullList->setIcon(dmImageLists().Image20(donor->FeedListIcon()));
     RefreshSelectedForCopy();
     RefreshCopyButtons();
 }
 
-void TfrmFeedListInfo::btnCopyFullListClick(QObject* Sender)
+void TFeedCopyPage::btnCopyClick(TCopyButton Button)
 {
     TFeedList* donor = DonorList();
-    TFeedList* own = List();
+    TFeedList* own = FHost.List();
     if (!donor || !own)
         return;
     TFeedTree donorTree;
@@ -337,66 +309,82 @@ void TfrmFeedListInfo::btnCopyFullListClick(QObject* Sender)
     request.DonorTree = &donorTree;
     request.IncludePrices = cbIncludeFeedPricesWhenCopyingFeeds->isVisible() &&
                             cbIncludeFeedPricesWhenCopyingFeeds->isChecked();
-    if (Sender == btnCopyFeedtype) {
+    switch (Button) {
+    case cbFeedType:
         request.Mode = TFeedCopyMode::FeedClass;
         request.FeedClassID = qMax(0, cbDonorFeedType->currentIndex());
-    } else if (Sender == btnCopyFullBrand) {
+        break;
+    case cbBrands:
         request.Mode = TFeedCopyMode::Brands;
-    } else if (Sender == btnCopySelectedFeeds) {
+        break;
+    case cbFeeds:
         request.Mode = TFeedCopyMode::Feeds;
-    } else {
+        break;
+    case cbFullList:
         request.Mode = TFeedCopyMode::FullList;
+        break;
     }
     CopyFeedsFromDonor(*own, *donor, request);
-    FillFeedTree(own, tvFeedList, AllButDigestiveMedicalFeedClass);
+    FillOwnTree();
     btnResetSelectionsClick();
-    SetPageVisibility();
+    FHost.SetPageVisibility();
 }
 
-void TfrmFeedListInfo::btnResetSelectionsClick()
+void TFeedCopyPage::btnResetSelectionsClick()
 {
     ClearFeedTree(tvDonorFeedList);
     cbDonorFeedListChanged();
     RefreshSelectedForCopy();
-    FillFeedTree(List(), tvFeedList, AllButDigestiveMedicalFeedClass);
+    FillOwnTree();
     RefreshCopyButtons();
 }
 
-void TfrmFeedListInfo::btnDeleteAllFeedsClick()
+void TFeedCopyPage::FillOwnTree()
 {
-    if (TFeedList* own = List(); own && DeleteAllFeeds(*own)) {
-        FillFeedTree(own, tvFeedList, AllButDigestiveMedicalFeedClass);
+    FillFeedTree(FHost.List(), tvFeedList, AllButDigestiveMedicalFeedClass);
+}
+
+void TFeedCopyPage::ListChanged()
+{
+    FillOwnTree();
+    RefreshCopyButtons();
+}
+
+void TFeedCopyPage::btnDeleteAllFeedsClick()
+{
+    if (TFeedList* own = FHost.List(); own && DeleteAllFeeds(*own)) {
+        FillOwnTree();
         RefreshCopyButtons();
     }
 }
 
-void TfrmFeedListInfo::btnDeleteBrandFeedsClick()
+void TFeedCopyPage::btnDeleteBrandFeedsClick()
 {
-    TFeedList* own = List();
+    TFeedList* own = FHost.List();
     if (!own)
         return;
     TFeedTree tree;
     MirrorTree(tvFeedList, tree);
     DeleteBrandFeeds(*own, tree);
-    FillFeedTree(own, tvFeedList, AllButDigestiveMedicalFeedClass);
+    FillOwnTree();
     RefreshCopyButtons();
 }
 
-void TfrmFeedListInfo::btnDeleteSelectedFeedsClick()
+void TFeedCopyPage::btnDeleteSelectedFeedsClick()
 {
-    TFeedList* own = List();
+    TFeedList* own = FHost.List();
     if (!own)
         return;
     TFeedTree tree;
     MirrorTree(tvFeedList, tree);
     if (DeleteSelectedFeeds(*own, tree))
-        FillFeedTree(own, tvFeedList, AllButDigestiveMedicalFeedClass);
+        FillOwnTree();
     else
         tvFeedList->clearSelection();
     RefreshCopyButtons();
 }
 
-void TfrmFeedListInfo::RefreshSelectedForCopy()
+void TFeedCopyPage::RefreshSelectedForCopy()
 {
     if (!lvSelectedForCopy)
         return;
@@ -411,13 +399,11 @@ void TfrmFeedListInfo::RefreshSelectedForCopy()
     }
     const bool any = lvSelectedForCopy->topLevelItemCount() > 0;
     paSelectedForCopy->setVisible(any);
-    if (auto* arrow = Pages[IFeedListWindows::pgCopyFeeds]->findChild<QToolButton*>(QStringLiteral("imgCopyArrow")))
-        arrow->setVisible(any);
-    if (auto* help = Pages[IFeedListWindows::pgCopyFeeds]->findChild<QLabel*>(QStringLiteral("lblCopyFeedsHelp")))
-        help->setVisible(any);
+    imgCopyArrow->setVisible(any);
+    lblCopyFeedsHelp->setVisible(any);
 }
 
-void TfrmFeedListInfo::RefreshCopyButtons()
+void TFeedCopyPage::RefreshCopyButtons()
 {
     if (!tvFeedList)
         return;

@@ -1,6 +1,7 @@
-#include "frmFeedListExport.h"
+#include "feedwindows/feedlist/FeedListExportPage.h"
 
-#include "feedwindows/feedlist/frmFeedList.h"
+#include "feedwindows/common/FeedWidgets.h"
+
 #include "foundation/core/UserNotifier.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "nutrition/feedpages/uFeedListExport.h"
@@ -15,26 +16,18 @@
 namespace {
 } // namespace
 
-TFeedListExportPage::TFeedListExportPage(TfrmFeedListInfo* Form, QWidget* Parent) : QWidget(Parent), FForm(Form)
+TFeedListExportPage::TFeedListExportPage(IFeedListPageHost& Host, QWidget* Parent) : TFeedListPageWidget(Host, "tsExportImport", Parent)
 {
-    setObjectName(QStringLiteral("FeedListExportPage"));
     auto* layout = new QVBoxLayout(this);
-    paFeedListExportHeader = new QLabel(this);
-    paFeedListExportHeader->setObjectName(QStringLiteral("paFeedListExportHeader"));
-    paFeedListExportHeader->setAlignment(Qt::AlignCenter);
-    paFeedListExportHeader->setStyleSheet(
-        QStringLiteral("QLabel { background-color: #2E5E3E; color: white; font-weight: bold; padding: 3px; }"));
-    meFeedListExportHelp = new QPlainTextEdit(this);
-    meFeedListExportHelp->setObjectName(QStringLiteral("meFeedListExportHelp"));
+    AddReadyButton(layout, "imgReadyExportImport");
+    paFeedListExportHeader = NewHeader(this, "paFeedListExportHeader", KGreenHeader);
+    meFeedListExportHelp = NewNamed<QPlainTextEdit>(this, "meFeedListExportHelp");
     meFeedListExportHelp->setReadOnly(true);
     meFeedListExportHelp->setMaximumHeight(180);
-    btnExportFeedList = new QPushButton(this);
-    btnExportFeedList->setObjectName(QStringLiteral("btnExportFeedList"));
-    lblExportFeedListFilename = new QLabel(this);
-    lblExportFeedListFilename->setObjectName(QStringLiteral("lblExportFeedListFilename"));
+    btnExportFeedList = NewNamed<QPushButton>(this, "btnExportFeedList");
+    lblExportFeedListFilename = NewNamed<QLabel>(this, "lblExportFeedListFilename");
     lblExportFeedListFilename->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    btnFindExportFile = new QPushButton(this);
-    btnFindExportFile->setObjectName(QStringLiteral("btnFindExportFile"));
+    btnFindExportFile = NewNamed<QPushButton>(this, "btnFindExportFile");
     layout->addWidget(paFeedListExportHeader);
     layout->addWidget(meFeedListExportHelp);
     auto* row = new QHBoxLayout;
@@ -63,7 +56,7 @@ void TFeedListExportPage::Oversett()
 
 void TFeedListExportPage::btnExportFeedListClick()
 {
-    const TFeedList* list = FForm->List();
+    const TFeedList* list = FHost.List();
     if (!list)
         return;
     const TFeedListExport result = ExportFeedList(*list);
@@ -74,13 +67,6 @@ void TFeedListExportPage::btnExportFeedListClick()
 
 void TFeedListExportPage::btnFindExportFileClick()
 {
-    if (const TFeedList* list = FForm->List())
+    if (const TFeedList* list = FHost.List())
         OpenFolderInFileManager(FeedListExportFolder(*list));
-}
-
-void TfrmFeedListInfo::BuildExportPage()
-{
-    QWidget* page = Pages[IFeedListWindows::pgExportImport];
-    ExportPage = new TFeedListExportPage(this, page);
-    page->layout()->addWidget(ExportPage);
 }

@@ -1,6 +1,7 @@
-#include "frmFeedListUserFeeds.h"
+#include "feedwindows/feedlist/FeedListUserFeedsPage.h"
 
-#include "feedwindows/feedlist/frmFeedList.h"
+#include "feedwindows/common/FeedWidgets.h"
+
 #include "foundation/core/UserNotifier.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/translation/uTranslationOrganizor.h"
@@ -30,8 +31,7 @@ namespace {
 
 QListWidget* CheckList(QWidget* Parent, const char* Name)
 {
-    auto* list = new QListWidget(Parent);
-    list->setObjectName(QString::fromLatin1(Name));
+    auto* list = NewNamed<QListWidget>(Parent, Name);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     return list;
 }
@@ -55,46 +55,39 @@ QList<int> CheckedData(const QListWidget* List)
 
 QRadioButton* Radio(QGroupBox* Box, const char* Name)
 {
-    auto* radio = new QRadioButton(Box);
-    radio->setObjectName(QString::fromLatin1(Name));
+    auto* radio = NewNamed<QRadioButton>(Box, Name);
     Box->layout()->addWidget(radio);
     return radio;
 }
 
 QGroupBox* RadioGroup(QWidget* Parent, const char* Name)
 {
-    auto* box = new QGroupBox(Parent);
-    box->setObjectName(QString::fromLatin1(Name));
+    auto* box = NewNamed<QGroupBox>(Parent, Name);
     new QVBoxLayout(box);
     return box;
 }
 
 } // namespace
 
-TUserFeedsPage::TUserFeedsPage(TfrmFeedListInfo* Form, QWidget* Parent) : QWidget(Parent), FForm(Form)
+TUserFeedsPage::TUserFeedsPage(IFeedListPageHost& Host, QWidget* Parent) : TFeedListPageWidget(Host, "tsManageUserFeeds", Parent)
 {
-    setObjectName(QStringLiteral("UserFeedsPage"));
     auto* layout = new QVBoxLayout(this);
+    AddReadyButton(layout, "ImgOwnfeeds");
     layout->setContentsMargins(0, 0, 0, 0);
-    lblUserdataStatistics = new QLabel(this);
-    lblUserdataStatistics->setObjectName(QStringLiteral("lblUserdataStatistics"));
+    lblUserdataStatistics = NewNamed<QLabel>(this, "lblUserdataStatistics");
     lblUserdataStatistics->setWordWrap(true);
     layout->addWidget(lblUserdataStatistics);
 
     auto* body = new QHBoxLayout;
     auto* select = new QVBoxLayout;
-    paSortAndSelect = new QLabel(this);
-    paSortAndSelect->setObjectName(QStringLiteral("paSortAndSelect"));
-    paSortAndSelect->setStyleSheet(QStringLiteral("QLabel { background-color: #2E5E3E; color: white; font-weight: bold; padding: 3px; }"));
+    paSortAndSelect = NewHeader(this, "paSortAndSelect", KGreenHeader);
     clbYears = CheckList(this, "clbYears");
     rgSelectionBase = RadioGroup(this, "rgSelectionBase");
     rbAllFeeds = Radio(rgSelectionBase, "rbAllFeeds");
     rbFeedsInUse = Radio(rgSelectionBase, "rbFeedsInUse");
     rbFeedsNotInUse = Radio(rgSelectionBase, "rbFeedsNotInUse");
-    btnStartSelection = new QPushButton(this);
-    btnStartSelection->setObjectName(QStringLiteral("btnStartSelection"));
-    btnResetSelection = new QPushButton(this);
-    btnResetSelection->setObjectName(QStringLiteral("btnResetSelection"));
+    btnStartSelection = NewNamed<QPushButton>(this, "btnStartSelection");
+    btnResetSelection = NewNamed<QPushButton>(this, "btnResetSelection");
     select->addWidget(paSortAndSelect);
     select->addWidget(clbYears, 1);
     select->addWidget(rgSelectionBase);
@@ -106,10 +99,8 @@ TUserFeedsPage::TUserFeedsPage(TfrmFeedListInfo* Form, QWidget* Parent) : QWidge
 
     auto* result = new QVBoxLayout;
     clbSelectedFeeds = CheckList(this, "clbSelectedFeeds");
-    btnSelectAllFeeds = new QPushButton(this);
-    btnSelectAllFeeds->setObjectName(QStringLiteral("btnSelectAllFeeds"));
-    btnDeselectAll = new QPushButton(this);
-    btnDeselectAll->setObjectName(QStringLiteral("btnDeselectAll"));
+    btnSelectAllFeeds = NewNamed<QPushButton>(this, "btnSelectAllFeeds");
+    btnDeselectAll = NewNamed<QPushButton>(this, "btnDeselectAll");
     result->addWidget(clbSelectedFeeds, 1);
     auto* resultButtons = new QHBoxLayout;
     resultButtons->addWidget(btnSelectAllFeeds);
@@ -117,13 +108,11 @@ TUserFeedsPage::TUserFeedsPage(TfrmFeedListInfo* Form, QWidget* Parent) : QWidge
     result->addLayout(resultButtons);
     body->addLayout(result, 2);
 
-    paUserfeedActions = new QWidget(this);
-    paUserfeedActions->setObjectName(QStringLiteral("paUserfeedActions"));
+    paUserfeedActions = NewNamed<QWidget>(this, "paUserfeedActions");
     auto* actions = new QVBoxLayout(paUserfeedActions);
     paUserfeedActionsHeader = new QLabel(paUserfeedActions);
     paUserfeedActionsHeader->setStyleSheet(paSortAndSelect->styleSheet());
-    lblSelectedfeedsSummary = new QLabel(paUserfeedActions);
-    lblSelectedfeedsSummary->setObjectName(QStringLiteral("lblSelectedfeedsSummary"));
+    lblSelectedfeedsSummary = NewNamed<QLabel>(paUserfeedActions, "lblSelectedfeedsSummary");
     lblSelectedfeedsSummary->setWordWrap(true);
     lblSelectedfeedsSummary->setMinimumHeight(lblSelectedfeedsSummary->fontMetrics().lineSpacing() * 3);
     rgNutrientDryMatter = RadioGroup(paUserfeedActions, "rgNutrientDryMatter");
@@ -132,14 +121,10 @@ TUserFeedsPage::TUserFeedsPage(TfrmFeedListInfo* Form, QWidget* Parent) : QWidge
     rgNutrientAnalysis = RadioGroup(paUserfeedActions, "rgNutrientAnalysis");
     rbAnalysedNutrients = Radio(rgNutrientAnalysis, "rbAnalysedNutrients");
     rbAllNutrients = Radio(rgNutrientAnalysis, "rbAllNutrients");
-    btnExportAsCSVFile = new QPushButton(paUserfeedActions);
-    btnExportAsCSVFile->setObjectName(QStringLiteral("btnExportAsCSVFile"));
-    btnRemoveFeedsFromServer = new QPushButton(paUserfeedActions);
-    btnRemoveFeedsFromServer->setObjectName(QStringLiteral("btnRemoveFeedsFromServer"));
-    btnCreateNewFeedList = new QPushButton(paUserfeedActions);
-    btnCreateNewFeedList->setObjectName(QStringLiteral("btnCreateNewFeedList"));
-    meReportUserfeedAction = new QPlainTextEdit(paUserfeedActions);
-    meReportUserfeedAction->setObjectName(QStringLiteral("meReportUserfeedAction"));
+    btnExportAsCSVFile = NewNamed<QPushButton>(paUserfeedActions, "btnExportAsCSVFile");
+    btnRemoveFeedsFromServer = NewNamed<QPushButton>(paUserfeedActions, "btnRemoveFeedsFromServer");
+    btnCreateNewFeedList = NewNamed<QPushButton>(paUserfeedActions, "btnCreateNewFeedList");
+    meReportUserfeedAction = NewNamed<QPlainTextEdit>(paUserfeedActions, "meReportUserfeedAction");
     meReportUserfeedAction->setReadOnly(true);
     for (QWidget* w : std::initializer_list<QWidget*>{paUserfeedActionsHeader, lblSelectedfeedsSummary, rgNutrientDryMatter,
                                                       rgNutrientAnalysis, btnExportAsCSVFile, btnRemoveFeedsFromServer,
@@ -204,7 +189,7 @@ void TUserFeedsPage::InitTsManageUserfeeds()
     rbAllFeeds->setChecked(true);
     clbYears->clear();
     FYearItems.clear();
-    if (const TFeedList* list = FForm->List())
+    if (const TFeedList* list = FHost.List())
         FYearItems = UserFeedYearItems(*list);
     for (int i = 0; i < FYearItems.size(); ++i)
         AddCheckItem(clbYears, FYearItems[i].Text, i);
@@ -216,7 +201,7 @@ void TUserFeedsPage::InitTsManageUserfeeds()
 
 void TUserFeedsPage::tsManageUserFeedsEnter()
 {
-    if (const TFeedList* list = FForm->List())
+    if (const TFeedList* list = FHost.List())
         lblUserdataStatistics->setText(UserFeedStatistics(*list));
 }
 
@@ -298,7 +283,7 @@ void TUserFeedsPage::btnRemoveFeedsFromServerClick()
         UserNotifier().ShowMessage(T("OperationTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("AbortedTxt")));
         return;
     }
-    TFeedList* list = FForm->List();
+    TFeedList* list = FHost.List();
     if (!list)
         return;
     TUserFeedRemoval removal;
@@ -313,7 +298,6 @@ void TUserFeedsPage::btnRemoveFeedsFromServerClick()
     for (const QString& line : removal.Kept)
         meReportUserfeedAction->appendPlainText(line);
     tsManageUserFeedsEnter();
-    FForm->ShowFeedListSummary();
 }
 
 void TUserFeedsPage::btnCreateNewFeedListClick()
@@ -332,17 +316,4 @@ void TUserFeedsPage::btnCreateNewFeedListClick()
     }
     tsManageUserFeedsEnter();
     meReportUserfeedAction->appendPlainText(made.Message);
-}
-
-void TfrmFeedListInfo::BuildUserFeedsPage()
-{
-    QWidget* page = Pages[IFeedListWindows::pgManageUserFeeds];
-    UserFeedsPage = new TUserFeedsPage(this, page);
-    page->layout()->addWidget(UserFeedsPage);
-}
-
-void TfrmFeedListInfo::InitTsManageUserfeeds()
-{
-    UserFeedsPage->InitTsManageUserfeeds();
-    UserFeedsPage->tsManageUserFeedsEnter();
 }
