@@ -35,9 +35,6 @@ QStringList ProgramHelpAddresses(QStringList& Unplaced)
                                  TFeedListHelp::FeedMix, TFeedListHelp::FeedPrices, TFeedListHelp::Selection})
         for (TFeedSource source : {guaranty, publicsource, ownersource})
             addresses << FeedListHelpTarget(button, source).URL;
-    const TFeed feed;
-    for (const char* caption : {"GenericFeedTxt", "MyFeedsTxt"})
-        addresses << FeedWebPageLinkAction(feed, T(caption)).Address;
     addresses << TPreferences::CorvelEmailHelp() << TPreferences::CorvelContactsHelp()
               << TPreferences::QuickFeedsHelpStableURL() << TPreferences::QuickFeedListHelpURL()
               << TPreferences::DecimalsHelpURL() << TPreferences::UserBreedsHelpURL();

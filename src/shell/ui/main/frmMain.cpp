@@ -23,6 +23,8 @@
 #include "shell/startup/uSecondStartupPhase.h"
 #include "foundation/settings/ServerBaseAddresses.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/Mnemonics.h"
+#include "shell/ui/main/InnerWindowKeys.h"
 
 #include <QComboBox>
 #include <QDockWidget>
@@ -31,6 +33,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -106,6 +110,13 @@ void Tmainform::BuildControls()
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
     mdiArea->setBackground(QColor(0xE8, 0xEE, 0xE4));
     setCentralWidget(mdiArea);
+    new TInnerWindowKeys(*mdiArea);
+    // An inner window's menus get their letters when it comes to the front.
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* Window) {
+        if (Window)
+            for (QMenuBar* bar : Window->findChildren<QMenuBar*>())
+                AssignMnemonics(bar);
+    });
 
     // The object tree is placed in this dock's panel.
     dockObjectTree = new QDockWidget(this);

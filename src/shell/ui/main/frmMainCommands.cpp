@@ -53,6 +53,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include "foundation/ui/Mnemonics.h"
+
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -318,6 +320,7 @@ void Tmainform::Oversett()
         Action(QStringLiteral("miDisableFeedUpdateFromVarnhold"))
             ->setChecked(GUserPreferences()->DisableFeedUpdateFromVarnhold());
     UpdateEmailUI();
+    AssignMnemonics(menuBar());
 }
 
 // ---- language ----------------------------------------------------------------------------
@@ -354,6 +357,9 @@ void Tmainform::TranslateOpenWindows()
     }
     if (FWebHorse)
         FWebHorse->Oversett();
+    for (QMdiSubWindow* window : mdiArea->subWindowList())
+        for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+            AssignMnemonics(bar);
 }
 
 void Tmainform::cbCountryEPCalculationChange()
@@ -664,6 +670,7 @@ void Tmainform::UpdateEmailUI()
     simple->setEnabled(state.SimpleEmailEnabled);
     simple->setText(state.SimpleEmailCaption);
     Action(QStringLiteral("miEmailStableAndHorses"))->setEnabled(state.StableAndHorsesEnabled);
+    AssignMnemonics(miMail);
     for (QWidget* widget : QApplication::allWidgets())
         if (auto* mailUser = dynamic_cast<IEmailUI*>(widget))
             mailUser->UpdateEmailUI();
