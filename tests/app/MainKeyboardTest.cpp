@@ -57,8 +57,11 @@ protected:
                 ADD_FAILURE() << Where.toStdString() << ": \"" << action->text().toStdString() << "\" and \""
                               << letters[letter].toStdString() << "\" share Alt+" << QString(letter).toStdString();
             letters[letter] = action->text();
-            if (QMenu* menu = action->menu())
+            // A menu is looked at as it opens (some entries follow the data then).
+            if (QMenu* menu = action->menu()) {
+                emit menu->aboutToShow();
                 ExpectOneLetterEach(menu->actions(), Where + u'/' + CaptionWithoutMnemonic(action->text()));
+            }
         }
     }
     // Moves the tree's current row down with the keyboard (opening each row's branches with
@@ -118,6 +121,7 @@ TEST_F(MainKeyboardTest, EveryMenuHasOneLetterPerEntryInEachShippedLanguage)
 TEST_F(MainKeyboardTest, AFeedListAndAHorseOpenFromTheTreeAndCloseWithCtrlF4)
 {
     Tmainform& main = Started();
+    TRecordingNotifier notifier;
     main.resize(1366, 768);
     QApplication::setActiveWindow(&main);
     TMainTreeServices& tree = main.TreeServices();
@@ -140,7 +144,7 @@ TEST_F(MainKeyboardTest, AFeedListAndAHorseOpenFromTheTreeAndCloseWithCtrlF4)
     QMdiSubWindow* horseWindow = main.mdiArea->activeSubWindow();
     ASSERT_TRUE(horseWindow);
     ASSERT_NE(horseWindow, listWindow);
-    EXPECT_TRUE(qobject_cast<TfrmHorse*>(horseWindow->widget()) || horseWindow->findChild<TfrmHorse*>());
+    EXPECT_TRUE(qobject_cast<TfrmHorse*>(horseWindow) || qobject_cast<TfrmHorse*>(horseWindow->widget()));
 
     // Ctrl+Tab goes to the other window, Ctrl+F4 closes it, then the horse.
     const int open = main.mdiArea->subWindowList().size();
@@ -153,6 +157,9 @@ TEST_F(MainKeyboardTest, AFeedListAndAHorseOpenFromTheTreeAndCloseWithCtrlF4)
     QTest::keyClick(FocusOf(main), Qt::Key_F4, Qt::ControlModifier);
     QCoreApplication::processEvents();
     EXPECT_EQ(main.mdiArea->subWindowList().size(), open - 2);
+    // Looking at the two windows asked nothing.
+    for (const auto& question : notifier.Questions)
+        ADD_FAILURE() << "asked: " << question.Text.toStdString();
 }
 
 } // namespace

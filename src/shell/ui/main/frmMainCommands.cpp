@@ -125,7 +125,10 @@ void Tmainform::BuildMenus()
     QAction* exit = AddCommand(file, "FileExitItem", [this] { btnCloseClick(); });
     exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
     // The recovery entry follows the register each time the menu opens.
-    connect(file, &QMenu::aboutToShow, FUserFile, [this] { FUserFile->UpdateRecoverVisibility(); });
+    connect(file, &QMenu::aboutToShow, FUserFile, [this, file] {
+        FUserFile->UpdateRecoverVisibility();
+        AssignMnemonics(file);
+    });
     FUserFile->UpdateRecoverVisibility();
 
     // Configurations
