@@ -16,6 +16,8 @@
 #include "register/stable/uStable.h"
 #include "shell/tree/uMainTree.h"
 #include "shell/ui/main/frmMain.h"
+#include "shell/ui/prefs/frmPreferences.h"
+#include "common/ui/ShotSupport.h"
 #include "shell/ui/tree/tvAll.h"
 
 #include <QAction>
@@ -78,6 +80,34 @@ protected:
         }
         return false;
     }
+    // Pictures of the main window, its File menu and the preferences' pages at two screen
+    // sizes, for looking at them.
+    static void Shots(Tmainform& Main, const QString& Language)
+    {
+        for (const QSize size : {QSize(1366, 768), QSize(1600, 1000)}) {
+            const QString tag = Language + u'-' + QString::number(size.width());
+            Main.resize(size);
+            QCoreApplication::processEvents();
+            SaveShot(Main, QStringLiteral("keys-main-") + tag);
+            QApplication::setActiveWindow(&Main);
+            const QChar file = CaptionMnemonic(Main.Action(QStringLiteral("miFile"))->text());
+            QTest::keyClick(&Main, Qt::Key(QChar(file).toUpper().unicode()), Qt::AltModifier);
+            if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                SaveShot(*popup, QStringLiteral("keys-file-menu-") + tag);
+                popup->close();
+            }
+            ShowPreferences(TPrefsCommand::SettingsButton);
+            TfrmPreferences& prefs = frmPreferences();
+            prefs.resize(qMin(1200, size.width() - 40), size.height() - 80);
+            for (const TPrefsPage page : {TPrefsPage::ConsultantOrganisation, TPrefsPage::UserBreeds,
+                                          TPrefsPage::QuickFeedLists, TPrefsPage::Diagnostics}) {
+                prefs.SetActivePage(page);
+                QCoreApplication::processEvents();
+                SaveShot(prefs, QStringLiteral("keys-prefs-%1-").arg(int(page)) + tag);
+            }
+            prefs.close();
+        }
+    }
     static QWidget* FocusOf(Tmainform& Main)
     {
         QWidget* focus = QApplication::focusWidget();
@@ -108,6 +138,7 @@ TEST_F(MainKeyboardTest, EveryMenuHasOneLetterPerEntryInEachShippedLanguage)
         ASSERT_FALSE(bars.isEmpty());
         for (QMenuBar* bar : bars)
             ExpectOneLetterEach(bar->actions(), language + QStringLiteral(" horse window"));
+        Shots(main, language);
     }
     // File, Feeds and Feed companies open with three letters (Fil and Fôr in Norwegian).
     const auto letter = [&main](const char* Menu) {
