@@ -47,22 +47,23 @@ TEST_F(LastSessionTest, TheSystemInformationPanelKeepsTheWidthTheUserLeft)
 {
     TUserPreferences earlier;
     earlier.InitializeDefault();
-    earlier.SetSystemInfoWidth(333);
+    earlier.SetSystemInfoWidth(250);
     earlier.SaveToXMLFile(PreferencesFile());
 
     Tmainform& main = Started();
     QCoreApplication::processEvents();
     TRecordingNotifier notifier;
-    ASSERT_GE(main.width(), 1000);
-    EXPECT_EQ(main.dockSystemInfo->width(), 333);
+    // At most a third of the window: the width left is below it.
+    ASSERT_GE(main.width() / 3, 250);
+    EXPECT_EQ(main.dockSystemInfo->width(), 250);
 
     // The user drags it narrower; the close keeps that width for the next start.
-    main.resizeDocks({main.dockSystemInfo}, {287}, Qt::Horizontal);
+    main.resizeDocks({main.dockSystemInfo}, {240}, Qt::Horizontal);
     QCoreApplication::processEvents();
-    ASSERT_EQ(main.dockSystemInfo->width(), 287);
+    ASSERT_EQ(main.dockSystemInfo->width(), 240);
     main.close();
     const QString written = QString::fromUtf8(ReadFileBytes(PreferencesFile()));
-    EXPECT_TRUE(written.contains(QStringLiteral("<SystemInfoWidth>287</SystemInfoWidth>"))) << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("<SystemInfoWidth>240</SystemInfoWidth>"))) << written.toStdString();
 }
 
 } // namespace

@@ -265,7 +265,7 @@ TEST_F(UserPreferencesFile, AsXmlIndents)
     EXPECT_EQ(lines[0], "<UserPreferences>");
     EXPECT_EQ(lines[1], "  <RequirementCompliance>Safety</RequirementCompliance>");
     EXPECT_EQ(lines[lines.size() - 3], "</UserPreferences>");
-    EXPECT_EQ(lines.size(), 24 + 2 + 2);
+    EXPECT_EQ(lines.size(), 25 + 2 + 2);
 }
 
 TEST_F(UserPreferencesFile, OrganisationImage)

@@ -27,7 +27,7 @@ TEST_F(PrintMealchartTest, OneLandscapePageAsPdf)
     printer.setPageOrientation(QPageLayout::Portrait);
 
     ASSERT_TRUE(PrintMealchart(*mare, &printer));
-    EXPECT_EQ(notifier.Messages, QStringList{QStringLiteral("Printing mealChart...")});
+    EXPECT_EQ(notifier.Messages, QStringList{QStringLiteral("Printing meal chart...")});
     EXPECT_EQ(printer.docName(), QStringLiteral("Bella"));
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
 
