@@ -167,6 +167,7 @@ TDevResponse AddUsage(TDevServer& server, const TDevRequest& request)
 } // namespace
 
 void RegisterBreedRoutes(TDevServer& server);
+void RegisterHelpRoutes(TDevServer& server);
 
 void RegisterBasicRoutes(TDevServer& server)
 {
@@ -187,4 +188,5 @@ void RegisterBasicRoutes(TDevServer& server)
     RegisterBackupRoutes(server);
     RegisterWebHorseRoutes(server);
     RegisterStatusRoutes(server);
+    RegisterHelpRoutes(server); // DevHelp.cpp
 }

@@ -45,6 +45,7 @@
 #include "shell/ui/webhorse/frmWebHorseCenter.h"
 #include "common/ui/RecordingHtmlView.h"
 #include "common/ui/ShotSupport.h"
+#include "foundation/ui/Mnemonics.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -134,22 +135,22 @@ TEST_F(MainWindowCommandsTest, EveryControlShowsTheTranslationOfItsKey)
         else if (auto* label = qobject_cast<QLabel*>(control))
             shown = label->text();
         else if (auto* menu = qobject_cast<QMenu*>(control))
-            shown = menu->title().startsWith(u'&') ? menu->title().mid(1) : menu->title();
+            shown = CaptionWithoutMnemonic(menu->title());
         else if (row.Part == TCaptionPart::Hint)
             shown = main.Action(row.Control)->toolTip();
         else
-            shown = main.Action(row.Control)->text();
+            shown = CaptionWithoutMnemonic(main.Action(row.Control)->text());
         // The simple-mail item names the mail channel after its key.
         if (row.Control == u"miSimpleEmail")
             EXPECT_TRUE(shown.startsWith(expected)) << row.Control.toStdString();
         else
             EXPECT_EQ(shown, expected) << row.Control.toStdString();
     }
-    EXPECT_EQ(main.Action(QStringLiteral("miCompanyDefinition"))->text(), QStringLiteral("Company / Organisation"));
+    EXPECT_EQ(CaptionWithoutMnemonic(main.Action(QStringLiteral("miCompanyDefinition"))->text()), QStringLiteral("Company / Organisation"));
     EXPECT_EQ(main.lblLynvaleVersion->text(), QStringLiteral("Program version:\r\n3.50 build 07"));
     EXPECT_EQ(main.windowTitle(), QStringLiteral("Lynvale 3.50"));
-    EXPECT_EQ(main.Action(QStringLiteral("miLynvaleServer"))->text(), QStringLiteral("Lynvale server "));
-    EXPECT_EQ(main.Action(QStringLiteral("btnReloadTranslationOrganizer"))->text(), QStringLiteral("RL"));
+    EXPECT_EQ(CaptionWithoutMnemonic(main.Action(QStringLiteral("miLynvaleServer"))->text()), QStringLiteral("Lynvale server "));
+    EXPECT_EQ(main.Action(QStringLiteral("btnReloadTranslationOrganizer"))->text(), QStringLiteral("Reload the translations"));
     for (const char* hidden : {"btnTesting", "btnRequirementTest", "btnReportCenter", "btnBehov", "btnOpenSource", "miUserHelp"})
         EXPECT_FALSE(main.Action(QString::fromLatin1(hidden))->isVisible()) << hidden;
     SaveShot(main, QStringLiteral("mainform-menus"));
@@ -354,7 +355,7 @@ TEST_F(MainWindowCommandsTest, HelpCommandsOpenTheirPagesAndWindowsOpenOnce)
         {"miNorms", TranslateText(QStringLiteral("NormsTxt")), TPreferences::NormsFilePath()},
         {"miStart", TranslateText(QStringLiteral("GeneralInfoTxt")), TPreferences::CorvelManualPath()},
         {"miDigestion", TranslateText(QStringLiteral("DigestionTxt")), TPreferences::DigestionFilePath()},
-        {"miDemos", main.Action(QStringLiteral("miDemos"))->text(), TPreferences::CorvelManualPath() + QStringLiteral("/3demos")},
+        {"miDemos", CaptionWithoutMnemonic(main.Action(QStringLiteral("miDemos"))->text()), TPreferences::CorvelManualPath() + QStringLiteral("/3demos")},
         {"btnStartHelp", TranslateText(QStringLiteral("HelpTxt")), TPreferences::FirstStartHelpURL()},
         {"miOpenSourceInfo", TranslateText(QStringLiteral("HelpTxt")) + QStringLiteral(": ") + TranslateText(QStringLiteral("OpenSourceTxt")),
          TPreferences::NationalWebPage() + QStringLiteral("3manual/feed-lists/opensource-feeds")},

@@ -350,10 +350,11 @@ protected:
 // feeds, then the stables folded A-Z, each with its feed list and its horses as stored.
 QStringList ProgramEndToEndTest::ExpectedNodes()
 {
-    return {QStringLiteral("Norgeslisten"), QStringLiteral("My feeds"),
-            QStringLiteral("alpha meadow"), QStringLiteral("  Feed list_alpha meadow"), QStringLiteral("  Mira"), QStringLiteral("  Luna"),
-            QStringLiteral("Birch Hill"), QStringLiteral("  Feed list_Birch Hill"), QStringLiteral("  Saga"), QStringLiteral("  Tindra"), QStringLiteral("  Bris"),
-            QStringLiteral("North Yard"), QStringLiteral("  Feed list_North Yard"), QStringLiteral("  Storm"), QStringLiteral("  Frost")};
+    // The user of country 47 sees the Norwegian names.
+    return {QStringLiteral("Norgeslisten"), QString::fromUtf8("Mine fôr"),
+            QStringLiteral("alpha meadow"), QString::fromUtf8("  Fôrliste_alpha meadow"), QStringLiteral("  Mira"), QStringLiteral("  Luna"),
+            QStringLiteral("Birch Hill"), QString::fromUtf8("  Fôrliste_Birch Hill"), QStringLiteral("  Saga"), QStringLiteral("  Tindra"), QStringLiteral("  Bris"),
+            QStringLiteral("North Yard"), QString::fromUtf8("  Fôrliste_North Yard"), QStringLiteral("  Storm"), QStringLiteral("  Frost")};
 }
 
 TEST_F(ProgramEndToEndTest, OnlineTheProgramStartsReadsTheRegisterAndClosesWritingItBack)

@@ -1,6 +1,6 @@
-// Keeps the sample translation table of the stand-in server complete and readable:
-// every literal key that the code under src/ passes to a lookup needs a non-empty
-// English text in server/data/translations/44/.
+// Keeps the sample translation tables of the stand-in server complete and readable:
+// every literal key that the code under src/ passes to a lookup needs a non-empty text in
+// each shipped language (English 44 and Norwegian 47, server/data/translations/).
 #include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDir>
@@ -261,31 +261,42 @@ QString h = TranslateNounAlias("Escaped\"Txt");
                                   QStringLiteral("YesTxt:10"), QStringLiteral("Escaped\"Txt:12")}));
 }
 
-TEST(TranslationKeys, EveryKeyUsedInTheSourceHasAnEnglishText)
+// The shipped languages: English (44) and Norwegian (47). A key without a text in one of
+// them shows the user the other language, or the key itself.
+namespace {
+const int KShippedCountries[] = {44, 47};
+} // namespace
+
+TEST(TranslationKeys, EveryKeyUsedInTheSourceHasATextInEachShippedLanguage)
 {
     const QString root = SourceRoot();
     ASSERT_TRUE(QDir(root + QStringLiteral("/src")).exists()) << root.toStdString();
-    auto english = LanguageOrganizerFromResourceFolder(TranslationsRoot());
-    const TLanguageTranslation* en = english->GetCountryTranslation(44);
-    ASSERT_NE(en, nullptr) << "no folder server/data/translations/44";
-
-    QStringList missing;
-    int uses = 0;
+    auto table = LanguageOrganizerFromResourceFolder(TranslationsRoot());
+    QList<TKeyUse> uses;
+    QStringList where;
     QDirIterator it(root + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         for (const TKeyUse& use : ExtractTranslationKeys(ReadSource(path))) {
-            ++uses;
-            if (en->GetTranslation(use.Key).isEmpty())
-                missing << QStringLiteral("%1 (%2:%3)").arg(use.Key, QDir(root).relativeFilePath(path)).arg(use.Line);
+            uses << use;
+            where << QStringLiteral("%1:%2").arg(QDir(root).relativeFilePath(path)).arg(use.Line);
         }
     }
-    missing.sort();
-    EXPECT_GT(uses, 0) << "the scan found no key at all";
-    EXPECT_TRUE(missing.isEmpty()) << "keys without an English text in server/data/translations/44/ "
-                                      "(add them to your area file as \"  KeyTxt = 'Text';\"):\n  "
-                                   << missing.join(QStringLiteral("\n  ")).toStdString();
+    EXPECT_GT(uses.size(), 0) << "the scan found no key at all";
+    for (const int country : KShippedCountries) {
+        SCOPED_TRACE(testing::Message() << "country " << country);
+        const TLanguageTranslation* language = table->GetCountryTranslation(country);
+        ASSERT_NE(language, nullptr) << "no folder server/data/translations/" << country;
+        QStringList missing;
+        for (qsizetype i = 0; i < uses.size(); ++i)
+            if (language->GetTranslation(uses[i].Key).isEmpty())
+                missing << QStringLiteral("%1 (%2)").arg(uses[i].Key, where[i]);
+        missing.sort();
+        EXPECT_TRUE(missing.isEmpty()) << "keys without a text in server/data/translations/" << country
+                                       << "/ (add them to the area file as \"  KeyTxt = 'Text';\"):\n  "
+                                       << missing.join(QStringLiteral("\n  ")).toStdString();
+    }
 }
 
 TEST(TranslationKeys, AreaFilesAreWellFormedAndAgree)
@@ -329,24 +340,25 @@ TEST(TranslationKeys, AreaFilesAreWellFormedAndAgree)
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST(TranslationKeys, NorwegianIsPartialSoTheFallbackShows)
+TEST(TranslationKeys, ShippedLanguagesHoldTheSameKeysAndEnglishStaysTheFallback)
 {
     auto org = LanguageOrganizerFromResourceFolder(TranslationsRoot());
     ASSERT_TRUE(org->HasCountry(44));
     ASSERT_TRUE(org->HasCountry(47));
     const TLanguageTranslation& en = *org->GetCountryTranslation(44);
     const TLanguageTranslation& nb = *org->GetCountryTranslation(47);
-    EXPECT_GT(nb.Count(), 0);
-    EXPECT_LT(nb.Count(), en.Count());
+    QStringList onlyEnglish;
+    for (const QString& key : en.SortedKeys())
+        if (!nb.HasKey(key))
+            onlyEnglish << key;
+    EXPECT_TRUE(onlyEnglish.isEmpty()) << "keys without a Norwegian text in server/data/translations/47/:\n  "
+                                       << onlyEnglish.join(QStringLiteral("\n  ")).toStdString();
+    EXPECT_EQ(nb.Count(), en.Count());
 
     org->SetActiveCountry(47);
-    QString englishOnly;
-    for (const QString& key : en.SortedKeys())
-        if (!nb.HasKey(key)) {
-            englishOnly = key;
-            break;
-        }
-    ASSERT_FALSE(englishOnly.isEmpty());
-    EXPECT_EQ(org->Translate(englishOnly), en.GetTranslation(englishOnly));
     EXPECT_EQ(org->Translate(QStringLiteral("Country47Txt")), QStringLiteral("Norge"));
+    EXPECT_EQ(org->Translate(QStringLiteral("FileTxt")), QStringLiteral("Fil"));
+    // A key that only the English table knows still shows its English text.
+    org->SetTranslationForCountry(QStringLiteral("OnlyInEnglishTxt"), QStringLiteral("Only in English"), 44);
+    EXPECT_EQ(org->Translate(QStringLiteral("OnlyInEnglishTxt")), QStringLiteral("Only in English"));
 }

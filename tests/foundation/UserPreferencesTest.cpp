@@ -65,6 +65,7 @@ void ExpectSame(const TUserPreferences& a, const TUserPreferences& b)
     EXPECT_EQ(a.MainScreenHeightPct(), b.MainScreenHeightPct());
     EXPECT_EQ(a.MainScreenWidthPct(), b.MainScreenWidthPct());
     EXPECT_EQ(a.ObjectTreeWidth(), b.ObjectTreeWidth());
+    EXPECT_EQ(a.SystemInfoWidth(), b.SystemInfoWidth());
     EXPECT_EQ(a.ServerRootURL(), b.ServerRootURL());
     EXPECT_EQ(a.SignificantDigits(), b.SignificantDigits());
     EXPECT_EQ(a.ForwardReportingDays(), b.ForwardReportingDays());
@@ -140,6 +141,7 @@ TEST_F(UserPreferencesFile, EverySettingSurvivesARestart)
     written.SetMainScreenHeightPct(80);
     written.SetMainScreenWidthPct(70);
     written.SetObjectTreeWidth(312);
+    written.SetSystemInfoWidth(341);
     written.SetServerRootURL("https://custom.test/");
     written.SetForwardReportingDays(30);
     written.SetConsultantName("Hay & Oats <Ltd> \"Nord\"");
@@ -263,7 +265,7 @@ TEST_F(UserPreferencesFile, AsXmlIndents)
     EXPECT_EQ(lines[0], "<UserPreferences>");
     EXPECT_EQ(lines[1], "  <RequirementCompliance>Safety</RequirementCompliance>");
     EXPECT_EQ(lines[lines.size() - 3], "</UserPreferences>");
-    EXPECT_EQ(lines.size(), 24 + 2 + 2);
+    EXPECT_EQ(lines.size(), 25 + 2 + 2);
 }
 
 TEST_F(UserPreferencesFile, OrganisationImage)

@@ -244,11 +244,9 @@ TEST_F(HorseMobilePageTest, HelpButtonAsksForTheMobilePagesManual)
     SetOnlineHelpAvailable(true);
     window->ShowPage(hpMobileRation);
     PagesChild<QPushButton>(window, "btnMobileReportsHelp")->click();
-    // The stand-in has no manual: the page asked for is named in the message.
+    // The stand-in's help site has the page: it is asked for and no message is shown.
     EXPECT_FALSE(PagesServer->SettledLogLines().filter(QStringLiteral("/3manual/3rations/3mobile-rations")).isEmpty());
-    ASSERT_EQ(PagesNotifier.Messages.size(), 1);
-    EXPECT_TRUE(PagesNotifier.Messages.first().endsWith(QStringLiteral("/3manual/3rations/3mobile-rations")))
-        << PagesNotifier.Messages.first().toStdString();
+    EXPECT_TRUE(PagesNotifier.Messages.isEmpty()) << PagesNotifier.Messages.join(u'|').toStdString();
 }
 
 } // namespace

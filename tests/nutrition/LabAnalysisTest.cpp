@@ -315,7 +315,10 @@ TEST_F(LabImport, CountryRulesDecideAcceptanceAndProtein)
         EXPECT_EQ(Import(LabFixture(QString::fromLatin1(c.File)), c.Country, feed), c.Accepted);
         EXPECT_EQ(FNotifier.Messages.size(), c.Accepted ? 0 : 1);
         if (!c.Accepted) {
-            EXPECT_TRUE(FNotifier.Messages[0].contains(QStringLiteral("Invalid country of origin")));
+            // In the user's language: Norwegian for 47.
+            EXPECT_TRUE(FNotifier.Messages[0].contains(c.Country == 47 ? QString::fromUtf8("Ugyldig opprinnelsesland")
+                                                                       : QStringLiteral("Invalid country of origin")))
+                << FNotifier.Messages[0].toStdString();
         }
     }
     // Dutch in lower case: accepted for 31, its digestible protein counts, silage is haylage.

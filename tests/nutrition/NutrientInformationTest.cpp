@@ -55,7 +55,7 @@ TEST(SampleNutrientCatalogue, DefinesEveryGlobalNutrientWithUnitAndDecimals)
     EXPECT_EQ(info.GetNutrientElement("Vitamin_B12")->Units(), QString::fromUtf8("µg"));
 }
 
-TEST(SampleNutrientCatalogue, EnglishNamesAreCompleteAndNorwegianNamesPartial)
+TEST(SampleNutrientCatalogue, EnglishAndNorwegianNamesAreComplete)
 {
     TNutrientInfo info;
     LoadSampleCatalogue(info);
@@ -73,9 +73,9 @@ TEST(SampleNutrientCatalogue, EnglishNamesAreCompleteAndNorwegianNamesPartial)
     EXPECT_EQ(info.GetDisplayName("Iron"), "Jern");
     EXPECT_EQ(info.GetGlobalNutrientName("Jern"), "Iron");
     EXPECT_EQ(info.GetGlobalNutrientName(QString::fromUtf8("Råprotein")), "Protein");
-    // Not translated: shown by the global name.
-    EXPECT_EQ(info.GetDisplayName("Vitamin_B6"), "Vitamin_B6");
-    EXPECT_LT(info.CountryNutrientNames(47).size(), GlobalNutrientCount);
+    // Every nutrient has a readable Norwegian name too.
+    EXPECT_EQ(info.GetDisplayName("Vitamin_B6"), QString::fromUtf8("Vitamin B6 (pyridoksin)"));
+    EXPECT_EQ(info.CountryNutrientNames(47).size(), GlobalNutrientCount);
 }
 
 TEST(SampleNutrientCatalogue, UnknownNamesGiveTheDefaults)

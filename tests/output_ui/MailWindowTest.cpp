@@ -22,6 +22,9 @@
 #include "register/stable/uStable.h"
 
 #include <QApplication>
+#include <QRegularExpression>
+#include <QGroupBox>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -317,3 +320,35 @@ TEST_F(MailWindowTest, HeadersAreColoured)
 }
 
 } // namespace
+
+TEST_F(MailWindowTest, AWindowMadeBeforeTheTranslationsShowsWordsOfTheLanguageInUse)
+{
+    // The window is made at start-up, before the translations are read.
+    ResetMailWindow();
+    GLanguageOrganizer() = std::make_unique<TLanguageOrganizer>();
+    TfrmMail& mail = frmMail();
+    ASSERT_EQ(mail.btnExecute->text(), QStringLiteral("ExecuteMailTxt"));
+
+    GLanguageOrganizer() = LanguageOrganizerFromResourceFolder(QStringLiteral(LYNVALE_SERVER_DATA_DIR "/translations"));
+    GLanguageOrganizer()->SetActiveCountry(47);
+    mail.Stablemail(FStable.get(), QString());
+    EXPECT_EQ(mail.btnExecute->text(), QStringLiteral("Lag e-post"));
+    EXPECT_EQ(mail.btnCancelEmail->text(), QStringLiteral("Avbryt"));
+    static const QRegularExpression key(QStringLiteral("\\b[A-Za-z_]+Txt\\b"));
+    QStringList keys;
+    const auto check = [&](const QString& Where, const QString& Text) {
+        if (key.match(Text).hasMatch())
+            keys << Where + QStringLiteral(": ") + Text;
+    };
+    check(QStringLiteral("title"), mail.windowTitle());
+    for (const QAbstractButton* b : mail.findChildren<QAbstractButton*>())
+        check(b->objectName(), b->text() + u' ' + b->toolTip());
+    for (const QLabel* l : mail.findChildren<QLabel*>())
+        check(l->objectName(), l->text());
+    for (const QGroupBox* g : mail.findChildren<QGroupBox*>())
+        check(g->objectName(), g->title());
+    for (const QTabWidget* t : mail.findChildren<QTabWidget*>())
+        for (int i = 0; i < t->count(); ++i)
+            check(t->objectName(), t->tabText(i));
+    EXPECT_TRUE(keys.isEmpty()) << keys.join(u'\n').toStdString();
+}

@@ -112,13 +112,15 @@ double SampleRequirement(const THorse& horse, const char* nutrient)
 
 // Growth: 1.44 g CP/kg BW plus the protein of gain, ADG x 1000 x 0.20 / efficiency / 0.79,
 // where the efficiency follows completed months of age: 50 % up to 6, 45 % at 7-8, 40 % at
-// 9-10, 35 % at 11, 30 % from 12. Body weight and gain are the growth curve of a 500 kg
-// mature weight at that age; the figures are worked out by hand from those rules.
+// 9-10, 30 % from 11, so that a foal of one year (365 days: 11.99 completed months) is fed
+// as NRC (2007) Table 16-3's 12-month row (321 kg, about 845 g/d). Body weight and gain are
+// the growth curve of a 500 kg mature weight at that age; the figures are worked out by
+// hand from those rules.
 TEST_F(NrcSampleRequirementsTest, GrowingHorseProteinFollowsCompletedMonthsOfAge)
 {
     struct TGrowthCase {
         double Months;
-        int Days;         // first whole day at or after that age
+        int Days;         // age in days: the first whole day at or after that age, and 365 for one year
         double Weight;    // kg, growth curve at Days
         double Gain;      // kg/d, growth curve at Days
         double Efficiency;
@@ -127,7 +129,8 @@ TEST_F(NrcSampleRequirementsTest, GrowingHorseProteinFollowsCompletedMonthsOfAge
     const TGrowthCase cases[] = {
         {4, 122, 168.79, 0.8411, 0.50, 668.9},   {6, 183, 216.32, 0.7204, 0.50, 676.3},
         {6.5, 198, 226.92, 0.6935, 0.50, 677.9}, {8, 244, 257.03, 0.6170, 0.45, 717.2},
-        {11, 335, 307.16, 0.4897, 0.35, 796.5},  {12, 366, 321.76, 0.4526, 0.30, 845.3},
+        {11, 335, 307.16, 0.4897, 0.30, 855.6},  {12, 365, 321.31, 0.4538, 0.30, 845.6},
+        {12, 366, 321.76, 0.4526, 0.30, 845.3},
         {18, 548, 387.73, 0.2851, 0.30, 798.9},  {24, 731, 429.46, 0.1791, 0.30, 769.6},
     };
     for (const TGrowthCase& c : cases) {

@@ -310,6 +310,37 @@ TEST_F(NewHorseDialogTest, NamesAreCheckedAndStoredTrimmed)
     EXPECT_EQ(Horse.Data.BirthDate, QDate(2021, 3, 5));
 }
 
+TEST_F(NewHorseDialogTest, ReturnPassesEachStepAndEscapeCancels)
+{
+    // Step 1: Return in the breed list answers "ready".
+    auto dialog = std::make_unique<TfrmNewHorse>(nullptr, &Horse);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    ChooseBreed(*dialog, dialog->cbStandardBreed, 0);
+    dialog->cbStandardBreed->setFocus();
+    QTest::keyClick(dialog->cbStandardBreed, Qt::Key_Return);
+    ASSERT_EQ(dialog->Pages->currentWidget(), dialog->paDetails);
+
+    // Step 2: a name typed and Return saves the horse.
+    dialog->edBWNow->setText(QStringLiteral("480"));
+    dialog->edHorsename->setFocus();
+    dialog->edHorsename->setText(QStringLiteral("Bolt"));
+    QTest::keyClick(dialog->edHorsename, Qt::Key_Return);
+    EXPECT_TRUE(Notifier.Messages.isEmpty()) << Notifier.Messages.join(u'|').toStdString();
+    EXPECT_EQ(dialog->HorseAccept, 1);
+    EXPECT_EQ(Horse.Name(), QStringLiteral("Bolt"));
+
+    // Escape leaves without a horse.
+    THorse other{QStringLiteral("Other")};
+    other.OwnerStablePtr = &Stable;
+    TfrmNewHorse second(nullptr, &other);
+    second.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+    QTest::keyClick(&second, Qt::Key_Escape);
+    EXPECT_FALSE(second.isVisible());
+    EXPECT_EQ(second.HorseAccept, 0);
+}
+
 class NewHorseServerNamesTest : public TStandInServerTest, public NewHorseWorld {};
 
 TEST_F(NewHorseServerNamesTest, ANameOnTheServerIsTakenWhateverItsCase)

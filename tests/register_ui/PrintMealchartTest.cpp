@@ -27,7 +27,7 @@ TEST_F(PrintMealchartTest, OneLandscapePageAsPdf)
     printer.setPageOrientation(QPageLayout::Portrait);
 
     ASSERT_TRUE(PrintMealchart(*mare, &printer));
-    EXPECT_EQ(notifier.Messages, QStringList{QStringLiteral("Printing mealChart...")});
+    EXPECT_EQ(notifier.Messages, QStringList{QStringLiteral("Printing meal chart...")});
     EXPECT_EQ(printer.docName(), QStringLiteral("Bella"));
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
 
@@ -49,7 +49,7 @@ TEST_F(PrintMealchartTest, NoPrinterGivesThePrinterErrorOnly)
     TRecordingNotifier notifier;
     auto mare = MakeMare();
     EXPECT_FALSE(PrintMealchart(*mare));
-    EXPECT_EQ(notifier.Messages, QStringList{QStringLiteral("Printer error: MealChart")});
+    EXPECT_EQ(notifier.Messages, QStringList{QStringLiteral("Printer error: Meal chart")});
 }
 
 // A printer that cannot start its document (a PDF into a missing folder) gives the same
@@ -62,7 +62,7 @@ TEST_F(PrintMealchartTest, FailedDocumentIsNoSuccess)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QStringLiteral("/nonexistent-folder/for/chart.pdf"));
     EXPECT_FALSE(PrintMealchart(*mare, &printer));
-    EXPECT_EQ(notifier.Messages, QStringList{QStringLiteral("Printer error: MealChart")});
+    EXPECT_EQ(notifier.Messages, QStringList{QStringLiteral("Printer error: Meal chart")});
 }
 
 } // namespace

@@ -113,7 +113,7 @@ TEST_F(ProxySettingsTest, SavingReplacingAndDeletingTheUsersSettings)
 TEST(PreferencesPagesTest, EachCommandOpensItsPage)
 {
     const std::pair<TPrefsCommand, TPrefsPage> cases[] = {
-        {TPrefsCommand::SettingsButton, TPrefsPage::Diagnostics},
+        {TPrefsCommand::SettingsButton, TPrefsPage::ConsultantOrganisation},
         {TPrefsCommand::SaveFolderMenu, TPrefsPage::Diagnostics},
         {TPrefsCommand::DiagnosticsMenu, TPrefsPage::Diagnostics},
         {TPrefsCommand::QuickFeedListButton, TPrefsPage::QuickFeedLists},

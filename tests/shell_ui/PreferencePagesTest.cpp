@@ -320,8 +320,10 @@ TEST_F(PreferencePagesTest, UserBreedsPickEditAndSave)
     LoadStandardBreeds(*GStandardBreeds());
     ShowPreferences(TPrefsCommand::BreedsMenu);
     TUserBreedsPage& page = *frmPreferences().tsUserBreeds;
-    ASSERT_EQ(page.lbUserBreeds->count(), 1);
-    EXPECT_EQ(page.lbUserBreeds->item(0)->text(), QStringLiteral("BreedTxt notFoundTxt"));
+    // No breeds yet: the list is empty and a line above it says so (no list item).
+    EXPECT_EQ(page.lbUserBreeds->count(), 0);
+    EXPECT_TRUE(page.lblNoUserBreeds->isVisible());
+    EXPECT_EQ(page.lblNoUserBreeds->text(), QStringLiteral("BreedTxt notFoundTxt"));
 
     // A double-click picks the same object, without writing; again does nothing.
     page.btnCopyStandardBreed->click();
@@ -334,6 +336,8 @@ TEST_F(PreferencePagesTest, UserBreedsPickEditAndSave)
     EXPECT_EQ(GUserBreeds()->GetBreedPtr(5), GStandardBreeds()->GetBreedPtr(5));
     EXPECT_FALSE(QFile::exists(TBreeds::UserBreedsFileName()));
     page.imgStandardBreedsReady->click();
+    EXPECT_FALSE(page.lblNoUserBreeds->isVisible());
+    EXPECT_EQ(page.lbUserBreeds->count(), 1);
 
     Select(page.lbUserBreeds, QStringLiteral("Shire"));
     page.btnEditUserBreed->click();

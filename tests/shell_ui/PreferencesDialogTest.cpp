@@ -1,6 +1,7 @@
 // The preferences dialog: pages by command, the diagnostics page and the proxy page.
 #include "shell/ui/prefs/frmPreferences.h"
 #include "shell/ui/prefs/PrefsPages.h"
+#include "shell/ui/prefs/PrefsContentPages.h"
 
 #include "foundation/settings/PreferencesObj.h"
 #include "common/RecordingNotifier.h"
@@ -46,14 +47,18 @@ TEST_F(PreferencesDialogTest, CommandsSelectPagesAndTheReturnPageWinsOnce)
     TfrmPreferences& dialog = frmPreferences();
     EXPECT_FALSE(dialog.isModal());
     ASSERT_EQ(dialog.pcPrefs->count(), 8);
-    EXPECT_EQ(dialog.pcPrefs->tabText(0), QStringLiteral("DiagnosticsTxt"));
-    EXPECT_EQ(dialog.pcPrefs->tabText(1), QStringLiteral("ConsultantTxt/OrganisationTxt"));
-    EXPECT_EQ(dialog.pcPrefs->tabText(7), QStringLiteral("AdvancedSettingsTxt"));
+    // The user's own settings first, the diagnostics last.
+    EXPECT_EQ(dialog.pcPrefs->tabText(0), QStringLiteral("ConsultantTxt/OrganisationTxt"));
+    EXPECT_EQ(dialog.pcPrefs->tabText(6), QStringLiteral("AdvancedSettingsTxt"));
+    EXPECT_EQ(dialog.pcPrefs->tabText(7), QStringLiteral("DiagnosticsTxt"));
     EXPECT_EQ(dialog.ActivePage(), TPrefsPage::QuickFeedLists);
     EXPECT_EQ(dialog.width(), 1200);
 
     ShowPreferences(TPrefsCommand::SettingsButton);
     EXPECT_EQ(&frmPreferences(), &dialog);  // one dialog for the run
+    EXPECT_EQ(dialog.ActivePage(), TPrefsPage::ConsultantOrganisation);
+    EXPECT_EQ(dialog.pcPrefs->currentIndex(), 0);
+    ShowPreferences(TPrefsCommand::DiagnosticsMenu);
     EXPECT_EQ(dialog.ActivePage(), TPrefsPage::Diagnostics);
 
     dialog.ActivePageWhenReturning = TPrefsPage::QuickFeedLists;
@@ -62,6 +67,24 @@ TEST_F(PreferencesDialogTest, CommandsSelectPagesAndTheReturnPageWinsOnce)
     EXPECT_FALSE(dialog.ActivePageWhenReturning.has_value());
     ShowPreferences(TPrefsCommand::AdvancedMenu);
     EXPECT_EQ(dialog.ActivePage(), TPrefsPage::AdvancedSettings);
+}
+
+TEST_F(PreferencesDialogTest, TheCloseButtonAnswersReturnAndEscape)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        ShowPreferences(TPrefsCommand::SettingsButton);
+        TfrmPreferences& dialog = frmPreferences();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(dialog.btnClosePreferences->isVisible());
+        EXPECT_EQ(dialog.btnClosePreferences->text(), QStringLiteral("CloseTxt"));
+        EXPECT_TRUE(dialog.btnClosePreferences->isDefault());
+        dialog.tsConsultantOrganisation->setFocus();
+        QTest::keyClick(&dialog, key);
+        EXPECT_FALSE(dialog.isVisible()) << key;
+    }
+    ShowPreferences(TPrefsCommand::SettingsButton);
+    frmPreferences().btnClosePreferences->click();
+    EXPECT_FALSE(frmPreferences().isVisible());
 }
 
 TEST_F(PreferencesDialogTest, DiagnosticsListTestAndOpen)

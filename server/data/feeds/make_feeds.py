@@ -74,6 +74,26 @@ TEMPLATE_CODES = {name: 100 + i for i, name in enumerate(
      "TemplateFeed_HayCloverEarlyCut", "TemplateFeed_HayCloverMediumCut",
      "TemplateFeed_AlfAlfa", "TemplateFeed_PastureSummer", "TemplateFeed_PastureWinter"])}
 
+# The template names in the language of the country where we know it (Norwegian); other
+# countries keep the English names.
+LOCAL_TEMPLATE_NAMES = {
+    47: {
+        "Hay, early cut": "Høy, tidlig slått",
+        "Hay, medium cut": "Høy, middels slått",
+        "Hay, late cut": "Høy, sent slått",
+        "Straw": "Halm",
+        "Haylage, early cut": "Høyensilasje, tidlig slått",
+        "Haylage, medium cut": "Høyensilasje, middels slått",
+        "Haylage, late cut": "Høyensilasje, sent slått",
+        "Pasture, spring": "Beite, vår",
+        "Clover grass hay, early cut": "Kløvergresshøy, tidlig slått",
+        "Clover grass hay, medium cut": "Kløvergresshøy, middels slått",
+        "Lucerne hay": "Lusernehøy",
+        "Pasture, summer": "Beite, sommer",
+        "Pasture, winter": "Beite, vinter",
+    },
+}
+
 # Brands of the sample commercial concentrates (brands/brandlist.xml).
 BRANDS = {20: "Brambleford Feeds", 40: "Tindervale Mills", 22: "Larkspur & Lime Nutrition"}
 
@@ -135,6 +155,23 @@ BRAND_FEEDS = [
      conc(10.5, 110, 5.0, 3.5, 3.8, 9.0, 4.5, 2.5, 2.5, 14.0, 60, 35, 250, 40, 85, cu=35, zn=110, mn=80, se=0.35, vite=150, b1=8)),
     ("Larkspur Electrolyte Powder", 22, "Digestive", 97,
      {"Sodium": 250, "Potassium": 150, "Chlor": 420, "Magnesium": 10, "Calcium": 10, "Sugar": 100, "Ash": 880}),
+]
+
+# Commercial feeds of the Norwegian sample brands (12 Kvistholt Fôr, 24 Østvang Hestefôr),
+# origin 47; invented declarations.
+NORWEGIAN_FEEDS = [
+    ("Kvistholt Havre", 12, "Grain", 87,
+     conc(13.0, 110, 4.4, 4.4, 3.6, 1.0, 3.6, 1.3, 0.3, 4.8, 430, 52, 110, 15, 30)),
+    ("Kvistholt Allround", 12, "Concentrate", 88,
+     conc(12.5, 125, 6.0, 4.5, 4.6, 9.0, 6.0, 3.0, 3.5, 12.0, 180, 45, 140, 55, 80, cu=40, zn=120, mn=90, se=0.4, vite=250, b1=10)),
+    ("Kvistholt Føll og Unghest", 12, "Concentrate", 88,
+     conc(12.8, 170, 9.5, 6.0, 6.5, 14.0, 8.0, 3.5, 3.0, 12.0, 160, 50, 120, 50, 90, cu=50, zn=150, mn=100, se=0.5, vite=300, b1=12)),
+    ("Kvistholt Mineral Pluss", 12, "Vitamin/Mineral", 92,
+     mineral(90, 40, 30, 40, 500, 1800, 1200, 6.0, 5.0, 200000, 25000, 6000, 150, 50)),
+    ("Østvang Betfiber", 24, "Concentrate", 90,
+     conc(12.0, 95, 5.5, 2.5, 3.8, 9.5, 1.0, 2.3, 2.5, 8.0, 5, 8, 200, 70, 70)),
+    ("Østvang Saltstein", 24, "Vitamin/Mineral", 99,
+     {"Sodium": 380, "Chlor": 590, "Magnesium": 5, "Ash": 985}),
 ]
 
 def country_system(country):
@@ -204,9 +241,15 @@ def main():
                             express(values, 44, False), "15/06/2024/09/30",
                             "Declared analysis of a sample brand", "https://example.org/feeds/%d" % fid))
         fid += 1
+    for name, brand, ftype, dm, values in NORWEGIAN_FEEDS:
+        out.append(feed_xml(fid, name, brand, "TemplateFeed_NotTemplate", "Guaranty", 47, ftype, dm,
+                            express(values, 47, False), "15/06/2024/09/30",
+                            "Declared analysis of a sample brand", "https://example.org/feeds/%d" % fid))
+        fid += 1
     for ci, country in enumerate(COUNTRIES):
         for ti, (name, template, ftype, dm, values) in enumerate(TEMPLATES):
             tid = 5000 + ci * 100 + ti + 1
+            name = LOCAL_TEMPLATE_NAMES.get(country, {}).get(name, name)
             out.append(feed_xml(tid, name, generic_brand(country), template, "Guaranty", country, ftype,
                                 dm, express(values, country, True), "01/01/2024/08/00",
                                 "Generic template feed"))

@@ -5,6 +5,7 @@
 #include "foundation/settings/uLogs.h"
 #include "foundation/ui/VCLRoutinesWidgets.h"
 #include "foundation/ui/WebBrowserRoutines.h"
+#include "foundation/ui/images/uImageLists.h"
 #include "app/program/WireProgramSeams.h"
 #include "shell/ui/main/frmMain.h"
 #include "shell/ui/splash/frmSplash.h"
@@ -56,6 +57,7 @@ int RunLynvaleProgram()
     QApplication::setApplicationName(QStringLiteral("Lynvale"));
     // No display name: the window system would append it to every window title.
     QApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    QApplication::setWindowIcon(ProgramIcon());
 
     TLynvaleProgram program;
     // The lock is given back before the process ends, however it ends.

@@ -71,7 +71,7 @@ QToolButton* NewTextButton(QWidget* Parent, const char* Name, int Image)
 QToolButton* NewReadyButton(QWidget* Parent, const char* Name)
 {
     // The image of "ready" in the shared lists.
-    constexpr int ReadyImage = 26;
+    constexpr int ReadyImage = 3;
     QToolButton* button = NewImageButton(Parent, Name, ReadyImage);
     button->setText(QStringLiteral("OK"));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -80,9 +80,7 @@ QToolButton* NewReadyButton(QWidget* Parent, const char* Name)
 
 QToolButton* NewHelpButton(QWidget* Parent, const char* Name)
 {
-    // The image of help in the shared lists.
-    constexpr int HelpImage = 27;
-    QToolButton* button = NewImageButton(Parent, Name, HelpImage);
+    QToolButton* button = NewImageButton(Parent, Name, KImageHelp);
     button->setText(QStringLiteral("?"));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     return button;

@@ -103,10 +103,10 @@ void TFeedAnalysisPage::BuildHeader(QWidget* Body, QVBoxLayout* Left)
     Left->addWidget(lblFeedAnalysis_FeedName);
     auto* titleRow = new QHBoxLayout;
     imgEdFeedEditOK = NewReadyButton(Body, "imgEdFeedEditOK");
-    imgEdFeedCancel = NewImageButton(Body, "imgEdFeedCancel", 28);
+    imgEdFeedCancel = NewImageButton(Body, "imgEdFeedCancel", 2);
     imgEdFeedCancel->setText(QStringLiteral("X"));
-    btnEdFeedPrint = NewImageButton(Body, "btnEdFeedPrint", 29);
-    btnEdFeedEmail = NewImageButton(Body, "btnEdFeedEmail", 30);
+    btnEdFeedPrint = NewImageButton(Body, "btnEdFeedPrint", 14);
+    btnEdFeedEmail = NewImageButton(Body, "btnEdFeedEmail", 16);
     btntsFeedHelp = NewHelpButton(Body, "btntsFeedHelp");
     btnFeedColorsHelp = NewHelpButton(Body, "btnFeedColorsHelp");
     for (QToolButton* b : {imgEdFeedEditOK, imgEdFeedCancel, btnEdFeedPrint, btnEdFeedEmail, btntsFeedHelp, btnFeedColorsHelp}) {

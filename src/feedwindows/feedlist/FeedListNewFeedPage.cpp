@@ -100,7 +100,7 @@ void TNewFeedPage::BuildEntryPanel()
         auto* line = new QHBoxLayout;
         row.Button->setMinimumWidth(320);
         line->addWidget(row.Button);
-        QToolButton* help = NewEntryButton(paSelectNewFeedEntryMode, row.Name, QStringLiteral("?"), 27);
+        QToolButton* help = NewEntryButton(paSelectNewFeedEntryMode, row.Name, QStringLiteral("?"), KImageHelp);
         help->setToolTip(T("HelpTxt"));
         help->setAccessibleName(T("HelpTxt") + QStringLiteral(": ") + row.Button->text());
         const TFeedListHelp target = row.Help;
@@ -142,9 +142,9 @@ void TNewFeedPage::BuildNoAnalysisPanel()
     auto* nameLabel = new QLabel(T("FeedNameTxt"), paNewFeedName);
     edNewFeedFeedName = NewFeedNameEdit(paNewFeedName, "edNewFeedFeedName");
     nameLabel->setBuddy(edNewFeedFeedName);
-    auto* nameOK = NewEntryButton(paNewFeedName, "btnNewFeedFeedNameOK", QStringLiteral("OK"), 26);
+    auto* nameOK = NewEntryButton(paNewFeedName, "btnNewFeedFeedNameOK", QStringLiteral("OK"), 3);
     auto* clearName = NewEntryButton(paNewFeedName, "btnClearFeedName", T("ResetTxt"));
-    auto* cancelProcess = NewEntryButton(paNewFeedName, "btnCancelProcess", T("CancelTxt"), 28);
+    auto* cancelProcess = NewEntryButton(paNewFeedName, "btnCancelProcess", T("CancelTxt"), 2);
     nameRow->addWidget(nameLabel);
     nameRow->addWidget(edNewFeedFeedName, 1);
     nameRow->addWidget(nameOK);
@@ -193,8 +193,8 @@ void TNewFeedPage::BuildNoAnalysisPanel()
     paNewFeedReady = NewNamed<QWidget>(paNoFeedAnalysis, "paNewFeedReady");
     auto* readyRow = new QHBoxLayout(paNewFeedReady);
     lblTemplateFeedSelected = NewNamed<QLabel>(paNewFeedReady, "lblTemplateFeedSelected");
-    btnNewFeedInfoReady = NewEntryButton(paNewFeedReady, "btnNewFeedInfoReady", T("ReadyTxt"), 26);
-    auto* cancelNew = NewEntryButton(paNewFeedReady, "btnCancelNewFeed", T("CancelTxt"), 28);
+    btnNewFeedInfoReady = NewEntryButton(paNewFeedReady, "btnNewFeedInfoReady", T("ReadyTxt"), 3);
+    auto* cancelNew = NewEntryButton(paNewFeedReady, "btnCancelNewFeed", T("CancelTxt"), 2);
     readyRow->addWidget(lblTemplateFeedSelected, 1);
     readyRow->addWidget(btnNewFeedInfoReady);
     readyRow->addWidget(cancelNew);

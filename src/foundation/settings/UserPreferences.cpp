@@ -99,6 +99,7 @@ void TUserPreferences::InitializeDefault()
     FMainScreenHeightPct = 95;
     FMainScreenWidthPct = 95;
     FObjectTreeWidth = 0;
+    FSystemInfoWidth = 0;
     FServerRootURL = ServerBaseURL();
     FSignificantDigits = sdDefaultDigits;
     FForwardReportingDays = 14;
@@ -123,6 +124,7 @@ QString TUserPreferences::AsXML(int indent)
     add("ScreenHeight", QString::number(FMainScreenHeightPct));
     add("ScreenWidth", QString::number(FMainScreenWidthPct));
     add("ObjectTreeWidth", QString::number(FObjectTreeWidth));
+    add("SystemInfoWidth", QString::number(FSystemInfoWidth));
     add("ServerRootURL", FServerRootURL);
     add("Digits", QString::number(FSignificantDigits == sdUserSelectedDigits ? 1 : 0));
     add("ForwardReportingDays", QString::number(FForwardReportingDays));
@@ -188,6 +190,7 @@ void TUserPreferences::LoadFromXMLFile(const QString& fileName)
     ReadPreferenceInt(text("ScreenHeight"), FMainScreenHeightPct);
     ReadPreferenceInt(text("ScreenWidth"), FMainScreenWidthPct);
     ReadPreferenceInt(text("ObjectTreeWidth"), FObjectTreeWidth);
+    ReadPreferenceInt(text("SystemInfoWidth"), FSystemInfoWidth);
     ReadPreferenceInt(text("LastUsedActiveLanguageID"), FLastUsedActiveLanguageID);
     ReadPreferenceInt(text("LastUsedEPCountryID"), FLastUsedEPCountryID);
     ReadDate(text("LastBackup"), FUserLastBackupDate);

@@ -59,6 +59,9 @@ public:
     // The object tree's width the user left, in pixels; 0 until the user had the window.
     int ObjectTreeWidth() const { return FObjectTreeWidth; }
     void SetObjectTreeWidth(int v) { FObjectTreeWidth = v; }
+    // The system information panel's width the user left, in pixels; 0 until then.
+    int SystemInfoWidth() const { return FSystemInfoWidth; }
+    void SetSystemInfoWidth(int v) { FSystemInfoWidth = v; }
     QString ServerRootURL() const { return FServerRootURL; }
     void SetServerRootURL(const QString& v) { FServerRootURL = v; }
     TSignificantDigits SignificantDigits() const { return FSignificantDigits; }
@@ -106,6 +109,7 @@ private:
     int FMainScreenHeightPct = 0;
     int FMainScreenWidthPct = 0;
     int FObjectTreeWidth = 0;
+    int FSystemInfoWidth = 0;
     QString FServerRootURL;
     TSignificantDigits FSignificantDigits = sdDefaultDigits;
     int FForwardReportingDays = 0;

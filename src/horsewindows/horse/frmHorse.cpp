@@ -27,6 +27,7 @@
 #include "nutrition/feedlists/uFeedList.h"
 #include "output/contacts/AdrObj.h"
 #include "output/horsemail/IMailWindow.h"
+#include "output/mail/EMailUI.h"
 #include "register/horse/uHorse.h"
 #include "register/horsepages/uHorseRationCommands.h"
 #include "register/horsepages/uHorseWindowRoutines.h"
@@ -99,6 +100,7 @@ TfrmHorse::TfrmHorse(QMdiArea& Area, THorse* HP, THorseStableWindowBook* Book) :
     connect(&RegisterNotifier(), &TRegisterNotifier::HorseChanged, this,
             [this](THorse* Horse, THorseChanges What) { HorseChanged(Horse, What); });
     FormShow();
+    UpdateEmailUI();
 }
 
 TfrmHorse::~TfrmHorse() = default;
@@ -505,10 +507,11 @@ void TfrmHorse::CloseLater()
 
 void TfrmHorse::UpdateEmailUI()
 {
-    const bool enabled = EmailChannel() != 0;
+    const bool enabled = EmailReportsEnabled(EmailChannel());
     for (THorseWindowPage* page : FPages)
         if (page)
             page->SetEmailEnabled(enabled);
+    miEmailRation->setEnabled(MailWindowEnabled(EmailChannel()));
 }
 
 void TfrmHorse::UpdateResetMenu()

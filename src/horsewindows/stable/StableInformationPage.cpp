@@ -13,6 +13,7 @@
 #include "nutrition/feedlists/uFeedList.h"
 #include "output/contacts/AdrObj.h"
 #include "output/horsemail/IMailWindow.h"
+#include "output/mail/EMailUI.h"
 #include "register/horse/uHorse.h"
 #include "register/horsepages/uStableFeeding.h"
 #include "register/horsepages/uStableWindow.h"
@@ -530,6 +531,7 @@ void TStableInformationPage::UpdateHorseButtons()
     btnSortAlpha_Category->setEnabled(stable->ActiveHorseCount() > 1);
     btnDeleteHorse->setVisible(stable->ActiveHorseCount() > 0);
     btnDeleteHorse->setEnabled(horse);
+    btnEmail_Stableinfo->setEnabled(MailWindowEnabled(EmailChannel()));
     btnHorseToArchive->setEnabled(horse && stable->StableType() != stModelStable);
 }
 

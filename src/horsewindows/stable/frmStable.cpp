@@ -1,4 +1,5 @@
 #include "frmStable.h"
+#include "output/mail/EMailUI.h"
 
 #include "foundation/core/UserNotifier.h"
 #include "foundation/settings/PreferencesObj.h"
@@ -171,6 +172,7 @@ void TfrmStableInfo::Oversett()
     miStableImportHorse->setText(T("ImportHorseTxt"));
     miStableExportHorse->setText(T("ExportHorseTxt"));
     miStableEmail->setText(T("SendInfoWithEmailTxt"));
+    miStableEmail->setEnabled(MailWindowEnabled(EmailChannel()));
     miStableFeedlist->setText(T("StableFeedListTxt"));
     miNewStableFeed->setText(T("NewFeedTxt"));
     for (TStablePage* page : FPages) {

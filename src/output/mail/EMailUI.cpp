@@ -227,6 +227,9 @@ void SendDraftToDesktop(const QString& To, const QString& CC, const QString& BCC
 quint8 EmailChannel() { return ChannelValue(); }
 void SetEmailChannel(quint8 Channel) { ChannelValue() = Channel; }
 
+bool EmailReportsEnabled(quint8 Channel) { return Channel != 0; }
+bool MailWindowEnabled(quint8 Channel) { return Channel == 1 || Channel == 2 || Channel == 4; }
+
 quint8 DetectEmailChannel()
 {
     IDesktopServices& desktop = DesktopServices();

@@ -34,6 +34,13 @@ public:
 quint8 EmailChannel();
 void SetEmailChannel(quint8 Channel);
 
+// Which e-mail commands the windows enable for Channel. The e-mail buttons of the horse
+// window's report pages need a mail channel (any but 0); the commands that open the mail
+// window for a stable or horse (the main menu's, the stable window's, the horse window's
+// "e-mail the ration") need one that takes the mail over: 1, 2 or 4.
+bool EmailReportsEnabled(quint8 Channel);
+bool MailWindowEnabled(quint8 Channel);
+
 // The channel of this computer, from the desktop's default handlers.
 quint8 DetectEmailChannel();
 

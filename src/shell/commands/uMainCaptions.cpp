@@ -89,10 +89,12 @@ const QList<TMainCaptionKey>& MainCaptionKeys()
             {"btnSearch", "SearchTxt"},
             {"btnSettings", "SettingsTxt"},
             {"btnOpenSource", "GetNewOpenSourceFeedListTxt"},
+            {"btnReloadTranslationOrganizer", "ReloadTranslationsTxt"},
         };
         for (const auto& [control, key] : hints)
             add(control, key, TCaptionPart::Hint);
         add("btnOpenSource", "OpenSourceTxt", TCaptionPart::Text);
+        add("btnReloadTranslationOrganizer", "ReloadTranslationsTxt", TCaptionPart::Text);
         add("tsVersion", "VersionTxt", TCaptionPart::TabText);
         add("tsConfig", "SettingsTxt", TCaptionPart::TabText);
         add("lblLynvaleLanguage", "LynvaleLanguageTxt", TCaptionPart::Text);

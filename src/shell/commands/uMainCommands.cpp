@@ -30,9 +30,9 @@ namespace {
 TMailMenuState MailMenuStateFor(quint8 Channel)
 {
     TMailMenuState state;
-    state.SendTestmailEnabled = Channel != 0;
-    state.SimpleEmailEnabled = Channel != 0;
-    state.StableAndHorsesEnabled = Channel == 1 || Channel == 2 || Channel == 4;
+    state.SendTestmailEnabled = EmailReportsEnabled(Channel);
+    state.SimpleEmailEnabled = EmailReportsEnabled(Channel);
+    state.StableAndHorsesEnabled = MailWindowEnabled(Channel);
     TEmailCapabilityInfo info;
     GetEmailCapabilityInfo(Channel, info);
     state.SimpleEmailCaption = T("StraightEmailTxt") + QStringLiteral(" (") + info.DisplayName + u')';

@@ -1,8 +1,8 @@
 #pragma once
-// The pages of the preferences dialog, in tab order, and the commands that open it.
+// The pages of the preferences dialog, in tab order, and the commands that open it. The
+// settings button opens the first page; the folder and diagnostics commands the last.
 
 enum class TPrefsPage {
-    Diagnostics,
     ConsultantOrganisation,
     UserBreeds,
     Nutrients,
@@ -10,6 +10,7 @@ enum class TPrefsPage {
     Treatments,
     Requirements,
     AdvancedSettings,
+    Diagnostics,
 };
 
 inline constexpr int PrefsPageCount = 8;
@@ -40,7 +41,7 @@ constexpr TPrefsPage PageForCommand(TPrefsCommand Command)
     case TPrefsCommand::BreedsMenu: return TPrefsPage::UserBreeds;
     case TPrefsCommand::TreatmentsMenu:
     case TPrefsCommand::NewTreatmentButton: return TPrefsPage::Treatments;
-    case TPrefsCommand::SettingsButton:
+    case TPrefsCommand::SettingsButton: return TPrefsPage::ConsultantOrganisation;
     case TPrefsCommand::SaveFolderMenu:
     case TPrefsCommand::DiagnosticsMenu: break;
     }

@@ -1,4 +1,5 @@
 #include "pers_child.h"
+#include "foundation/ui/images/uImageLists.h"
 #include "foundation/text/LineEnds.h"
 #include "foundation/core/ProgramState.h"
 
@@ -53,6 +54,7 @@ QString LowerFirst(const QString& S)
 TfrmPerson::TfrmPerson(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmPerson"));
+    setWindowIcon(dmImageLists().Image20(69));
     lblContactsheader = new QLabel(this);
     QFont headerFont = lblContactsheader->font();
     headerFont.setBold(true);

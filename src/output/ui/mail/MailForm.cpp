@@ -290,6 +290,9 @@ void TfrmMail::Oversett()
 
 void TfrmMail::ShowWindow()
 {
+    // The window is made before the translations are read at start-up: its captions
+    // follow the language in use each time it opens.
+    Oversett();
     show();
     raise();
     activateWindow();

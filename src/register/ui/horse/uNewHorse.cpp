@@ -250,6 +250,10 @@ TfrmNewHorse::TfrmNewHorse(QWidget* AOwner, THorse* HP)
     connect(btnDetailsReady, &QPushButton::clicked, this, &TfrmNewHorse::btnDetailsReadyClick);
     connect(btnCancelHorse0, &QPushButton::clicked, this, &TfrmNewHorse::btnCancelClick);
     connect(btnCancelHorse, &QPushButton::clicked, this, &TfrmNewHorse::btnCancelClick);
+    // Return answers the step's "ready" button; Escape cancels (the dialog's own key).
+    btnStartReady->setDefault(true);
+    connect(Pages, &QStackedWidget::currentChanged, this,
+            [this] { (Pages->currentWidget() == paDetails ? btnDetailsReady : btnStartReady)->setDefault(true); });
     connect(dtpBirthDate, &QDateEdit::dateChanged, this, &TfrmNewHorse::dtpBirthDateChange);
     connect(cbYears, &QComboBox::activated, this, &TfrmNewHorse::cbAgeChange);
     connect(cbMonths, &QComboBox::activated, this, &TfrmNewHorse::cbAgeChange);

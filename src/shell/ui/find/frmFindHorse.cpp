@@ -1,5 +1,6 @@
 #include "frmFindHorse.h"
 
+#include "foundation/ui/images/uImageLists.h"
 #include "register/seams/IRegisterSearch.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
@@ -29,6 +30,7 @@ QListWidget* NewList(QWidget* Parent, const char* Name)
 TfrmFindHorse_Child::TfrmFindHorse_Child(QWidget* AOwner) : QWidget(AOwner)
 {
     setObjectName(QStringLiteral("frmFindHorse_Child"));
+    setWindowIcon(dmImageLists().Image20(KImageSearch));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     resize(355, 456);

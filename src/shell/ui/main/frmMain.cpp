@@ -2,6 +2,8 @@
 
 #include "foundation/translation/Countries.h"
 #include "shell/commands/uControlState.h"
+#include "shell/commands/uLanguageChange.h"
+#include "shell/prefs/LastUsedLanguage.h"
 #include "shell/ui/find/frmFindHorse.h"
 #include "shell/ui/overview/uServerOverview.h"
 #include "shell/ui/webhorse/frmWebHorseCenter.h"
@@ -22,6 +24,8 @@
 #include "foundation/settings/ServerBaseAddresses.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/WebBrowserRoutines.h"
+#include "foundation/ui/Mnemonics.h"
+#include "shell/ui/main/InnerWindowKeys.h"
 
 #include <QComboBox>
 #include <QDockWidget>
@@ -30,6 +34,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -81,6 +87,11 @@ Tmainform::Tmainform(std::unique_ptr<TStartupSequence> Sequence, QWidget* parent
 void Tmainform::FormCreate()
 {
     FOutcome = FSequence->FormCreate();
+    // The language the user left the program in.
+    if (const int language = LanguageToRestore(GUserPreferences(), GLanguageOrganizer().get())) {
+        ApplyLanguageCountry(language, *FTree);
+        FOutcome.TranslationLanguages = TranslationLanguageList(UserAccount().Country, language);
+    }
     ApplyOutcome();
     Oversett();
 }
@@ -100,6 +111,13 @@ void Tmainform::BuildControls()
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
     mdiArea->setBackground(QColor(0xE8, 0xEE, 0xE4));
     setCentralWidget(mdiArea);
+    new TInnerWindowKeys(*mdiArea);
+    // An inner window's menus get their letters when it comes to the front.
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* Window) {
+        if (Window)
+            for (QMenuBar* bar : Window->findChildren<QMenuBar*>())
+                AssignMnemonics(bar);
+    });
 
     // The object tree is placed in this dock's panel.
     dockObjectTree = new QDockWidget(this);
@@ -286,6 +304,9 @@ void Tmainform::FitObjectTreeDock()
         wanted = qMin(wanted, width() / 3);
     }
     resizeDocks({dockObjectTree}, {qMax(wanted, least)}, Qt::Horizontal);
+    // The system information panel as wide as the user left it.
+    if (const int info = GUserPreferences() ? GUserPreferences()->SystemInfoWidth() : 0; info > 0)
+        resizeDocks({dockSystemInfo}, {qMin(info, width() / 3)}, Qt::Horizontal);
 }
 
 void Tmainform::SetAutosaveEnabled(bool Enabled)

@@ -231,7 +231,8 @@ public:
     QSize ScreenSize() override;
     int ObjectTreeWidth() override;
     // The tree's dock at the width the user left (at most half the window), else wide
-    // enough for the shown names, at most a third of the window.
+    // enough for the shown names, at most a third of the window; the system information
+    // panel at the width the user left (at most a third of the window).
     void FitObjectTreeDock();
     void SaveUserSettings() override;
     void ReleaseTransportStables() override;
@@ -291,7 +292,6 @@ private:
     void ApplyControlState();
     QAction* AddCommand(QMenu* Menu, const char* Name, std::function<void()> Run);
     QAction* ToolCommand(const char* Name, int Image, std::function<void()> Run);
-    QAction* ToolCommand(const char* Name, const QString& Letter, const QColor& Colour, std::function<void()> Run);
     QMdiSubWindow* SubWindowOf(QWidget* Window);
     // Closes every inner window, last to first; false when one stayed open.
     bool CloseAllInnerWindows();

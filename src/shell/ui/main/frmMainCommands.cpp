@@ -48,43 +48,18 @@
 #include "shell/webhorse/uWebHorse.h"
 
 #include <QAction>
-#include <QPainter>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include "foundation/ui/Mnemonics.h"
+
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
-
-namespace {
-
-
-// A round 20-pixel picture with a letter, for the tool buttons without a picture of the
-// shared lists.
-QIcon LetterIcon(const QString& Letter, const QColor& Colour)
-{
-    QPixmap pixmap(40, 40);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Colour.darker(140), 2));
-    p.setBrush(Colour);
-    p.drawEllipse(QRectF(2, 2, 36, 36));
-    QFont font = p.font();
-    font.setBold(true);
-    font.setPixelSize(Letter.size() > 1 ? 15 : 22);
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(0, 0, 40, 40), Qt::AlignCenter, Letter);
-    p.end();
-    return QIcon(pixmap);
-}
-
-}
 
 // ---- building ----------------------------------------------------------------------------
 
@@ -105,13 +80,6 @@ QAction* Tmainform::ToolCommand(const char* Name, int Image, std::function<void(
     if (Image >= 0)
         action->setIcon(dmImageLists().Image20(Image));
     ToolBar1->addAction(action);
-    return action;
-}
-
-QAction* Tmainform::ToolCommand(const char* Name, const QString& Letter, const QColor& Colour, std::function<void()> Run)
-{
-    QAction* action = ToolCommand(Name, -1, std::move(Run));
-    action->setIcon(LetterIcon(Letter, Colour));
     return action;
 }
 
@@ -157,7 +125,10 @@ void Tmainform::BuildMenus()
     QAction* exit = AddCommand(file, "FileExitItem", [this] { btnCloseClick(); });
     exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
     // The recovery entry follows the register each time the menu opens.
-    connect(file, &QMenu::aboutToShow, FUserFile, [this] { FUserFile->UpdateRecoverVisibility(); });
+    connect(file, &QMenu::aboutToShow, FUserFile, [this, file] {
+        FUserFile->UpdateRecoverVisibility();
+        AssignMnemonics(file);
+    });
     FUserFile->UpdateRecoverVisibility();
 
     // Configurations
@@ -230,16 +201,12 @@ void Tmainform::BuildToolBar()
     ToolBar1->setMovable(false);
     ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
     ToolBar1->setIconSize(QSize(22, 22));
-    const QColor blue(0x1f, 0x6f, 0xb4);
-    const QColor green(0x3c, 0x7d, 0x2e);
-    const QColor grey(0x55, 0x55, 0x66);
-    const QColor red(0xc0, 0x20, 0x20);
     addToolBar(Qt::TopToolBarArea, ToolBar1);
 
     ToolCommand("btnOverView", 85, [this] { ShowLynvaleOverview(); });
-    ToolCommand("btnStartHelp", QStringLiteral("?"), blue, [this] { ShowHelpPageOf(QStringLiteral("btnStartHelp")); });
-    ToolCommand("btnContacts", QStringLiteral("C"), blue, [this] { ShowContacts(); });
-    ToolCommand("btnSearch", QStringLiteral("S"), grey, [this] { ShowFindHorse(); });
+    ToolCommand("btnStartHelp", KImageHelp, [this] { ShowHelpPageOf(QStringLiteral("btnStartHelp")); });
+    ToolCommand("btnContacts", 69, [this] { ShowContacts(); });
+    ToolCommand("btnSearch", KImageSearch, [this] { ShowFindHorse(); });
     ToolCommand("btnSearchStable", 24, [this] { ShowFindHorse(); });
     ToolBar1->addSeparator();
     ToolCommand("btnNewStable", 24, nullptr);
@@ -248,20 +215,19 @@ void Tmainform::BuildToolBar()
     ToolCommand("btnNewFeedList", 30, nullptr);
     ToolCommand("btnNewFeed", 91, nullptr);
     ToolCommand("btnNewFeedMix", 34, nullptr);
-    ToolCommand("btnEditQuickFeedLists", QStringLiteral("Q"), green, nullptr);
+    ToolCommand("btnEditQuickFeedLists", 85, nullptr);
     ToolCommand("btnNewTreatment", 50, nullptr);
     ToolBar1->addSeparator();
-    ToolCommand("btnCheckVarnholdForFeeds", QStringLiteral("F"), green, [this] { miUpdateFeedsFromVarnholdClick(); });
-    ToolCommand("btnPrepareForOffline", QStringLiteral("O"), grey, [] { InitOffline(); });
-    ToolCommand("btnOfflineAlert", 94, nullptr);
-    ToolCommand("btnFeedEditor", QStringLiteral("E"), green, [this] { miFeedEditorClick(); });
-    ToolCommand("btnWebHorse", QStringLiteral("W"), grey, [this] { ShowWebHorses(); });
-    ToolCommand("btnSettings", QStringLiteral("I"), grey, nullptr);
-    ToolCommand("btnReloadTranslationOrganizer", QStringLiteral("RL"), grey, [this] { btnReloadTranslationOrganizerClick(); })
-        ->setText(QStringLiteral("RL"));
+    ToolCommand("btnCheckVarnholdForFeeds", KImageUpdateFeeds, [this] { miUpdateFeedsFromVarnholdClick(); });
+    ToolCommand("btnPrepareForOffline", KImagePrepareOffline, [] { InitOffline(); });
+    ToolCommand("btnOfflineAlert", KImageWarning, nullptr);
+    ToolCommand("btnFeedEditor", KImageFeedEditor, [this] { miFeedEditorClick(); });
+    ToolCommand("btnWebHorse", 87, [this] { ShowWebHorses(); });
+    ToolCommand("btnSettings", KImageSettings, nullptr);
+    ToolCommand("btnReloadTranslationOrganizer", KImageLanguage, [this] { btnReloadTranslationOrganizerClick(); });
     ToolBar1->addSeparator();
-    ToolCommand("btnCloseAndSaveWindows", QStringLiteral("W"), blue, [this] { miSaveOpenWindowsDataClick(); });
-    ToolCommand("btnClose", QStringLiteral("X"), red, [this] { btnCloseClick(); });
+    ToolCommand("btnCloseAndSaveWindows", KImageCloseWindows, [this] { miSaveOpenWindowsDataClick(); });
+    ToolCommand("btnClose", KImageExit, [this] { btnCloseClick(); });
 
     // Kept hidden.
     ToolCommand("btnTesting", -1, [this] { ShowServerOverview(); })->setText(QStringLiteral("Testing"));
@@ -357,6 +323,7 @@ void Tmainform::Oversett()
         Action(QStringLiteral("miDisableFeedUpdateFromVarnhold"))
             ->setChecked(GUserPreferences()->DisableFeedUpdateFromVarnhold());
     UpdateEmailUI();
+    AssignMnemonics(menuBar());
 }
 
 // ---- language ----------------------------------------------------------------------------
@@ -393,6 +360,9 @@ void Tmainform::TranslateOpenWindows()
     }
     if (FWebHorse)
         FWebHorse->Oversett();
+    for (QMdiSubWindow* window : mdiArea->subWindowList())
+        for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+            AssignMnemonics(bar);
 }
 
 void Tmainform::cbCountryEPCalculationChange()
@@ -451,8 +421,7 @@ void Tmainform::SetHorseAndStableControlVisibility()
     }
     if (state.WebHorseImage) {
         // 88: new web horses wait; 87: none.
-        web->setIcon(*state.WebHorseImage == 88 ? LetterIcon(QStringLiteral("W"), QColor(0xe0, 0x80, 0x10))
-                                                : LetterIcon(QStringLiteral("W"), QColor(0x55, 0x55, 0x66)));
+        web->setIcon(dmImageLists().Image20(*state.WebHorseImage));
         web->setProperty("ImageIndex", *state.WebHorseImage);
     }
     FUserFile->miRecoverAutomaticBackup->setVisible(state.RecoverVisible);
@@ -715,6 +684,7 @@ void Tmainform::UpdateEmailUI()
     simple->setEnabled(state.SimpleEmailEnabled);
     simple->setText(state.SimpleEmailCaption);
     Action(QStringLiteral("miEmailStableAndHorses"))->setEnabled(state.StableAndHorsesEnabled);
+    AssignMnemonics(miMail);
     for (QWidget* widget : QApplication::allWidgets())
         if (auto* mailUser = dynamic_cast<IEmailUI*>(widget))
             mailUser->UpdateEmailUI();

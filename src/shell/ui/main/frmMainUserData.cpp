@@ -21,6 +21,7 @@
 #include "register/stable/uUserData.h"
 #include "nutrition/nutrients/uUserNutrients.h"
 
+#include "foundation/settings/UserPreferences.h"
 #include "foundation/text/FormatSettings.h"
 
 #include "shell/backup/uAutomaticBackups.h"
@@ -184,6 +185,8 @@ void Tmainform::FormClose()
     if (FClosing)
         return;
     FClosing = true;
+    if (GUserPreferences() && dockSystemInfo->isVisible())
+        GUserPreferences()->SetSystemInfoWidth(dockSystemInfo->width());
     RunFormClose(*this);
 }
 

@@ -113,6 +113,8 @@ public:
 
     QLabel* lblHeader = nullptr;
     QListWidget* lbUserBreeds = nullptr;
+    // Says so in place of the list while the user has no breeds of their own.
+    QLabel* lblNoUserBreeds = nullptr;
     QToolButton* imgUserBreedsReady = nullptr;
     QToolButton* btnNewUserBreed = nullptr;
     QToolButton* btnDeleteUserBreed = nullptr;
@@ -246,6 +248,8 @@ public:
     QLabel* lblHeader = nullptr;
     QListWidget* lbFeedListCollectionLists = nullptr;
     QListWidget* lbFeeds = nullptr;
+    QLabel* lblQuickLists = nullptr;
+    QLabel* lblQuickListFeeds = nullptr;
     QLabel* lblShortListMissingRoughage = nullptr;
     QToolButton* btnNewQuickFeedList = nullptr;
     QToolButton* btnDeleteQuickFeedList = nullptr;

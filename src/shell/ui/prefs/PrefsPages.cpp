@@ -55,7 +55,6 @@ TDiagnosticsPage::TDiagnosticsPage(QWidget* parent) : QWidget(parent)
     vlPathDiagnostics->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     vlPathDiagnostics->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     vlPathDiagnostics->hide();
-    body->addWidget(vlPathDiagnostics, 1);
 
     auto* buttons = new QVBoxLayout;
     btnListPaths = new QPushButton(this);
@@ -74,7 +73,11 @@ TDiagnosticsPage::TDiagnosticsPage(QWidget* parent) : QWidget(parent)
     lblTest->setWordWrap(true);
     lblTest->setMaximumWidth(260);
     buttons->addWidget(lblTest);
+    // The button column stays at the left; the path list takes the rest once shown, until
+    // then the free space stays empty.
     body->addLayout(buttons);
+    body->addWidget(vlPathDiagnostics, 1);
+    body->addStretch(0);
     btnOpenFolder->setEnabled(false);
     btnTestStorage->setEnabled(false);
 

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -83,23 +84,33 @@ TQuickFeedListsPage::TQuickFeedListsPage(QWidget* parent) : QWidget(parent)
         tools->addWidget(b);
     tools->addStretch(1);
     outer->addLayout(tools);
-    auto* lists = new QHBoxLayout;
+    // The lists and the chosen list's feeds side by side, each under its label, tops level.
+    auto* lists = new QGridLayout;
+    lblQuickLists = new QLabel(this);
+    lblQuickLists->setObjectName(QStringLiteral("lblQuickLists"));
+    lblQuickListFeeds = new QLabel(this);
+    lblQuickListFeeds->setObjectName(QStringLiteral("lblQuickListFeeds"));
     lbFeedListCollectionLists = new QListWidget(this);
     lbFeedListCollectionLists->setMaximumWidth(320);
-    lists->addWidget(lbFeedListCollectionLists, 1);
-    auto* feeds = new QVBoxLayout;
+    lblQuickLists->setBuddy(lbFeedListCollectionLists);
     lblShortListMissingRoughage = new QLabel(this);
     lblShortListMissingRoughage->setWordWrap(true);
     QFont bold = lblShortListMissingRoughage->font();
     bold.setBold(true);
     lblShortListMissingRoughage->setFont(bold);
-    lblShortListMissingRoughage->setMinimumHeight(lblShortListMissingRoughage->fontMetrics().lineSpacing() * 2 + 4);
     lbFeeds = new QListWidget(this);
     lbFeeds->setMaximumWidth(420);
-    feeds->addWidget(lblShortListMissingRoughage);
-    feeds->addWidget(lbFeeds, 1);
-    lists->addLayout(feeds, 1);
-    lists->addStretch(1);
+    lblQuickListFeeds->setBuddy(lbFeeds);
+    lists->addWidget(lblQuickLists, 0, 0);
+    lists->addWidget(lblQuickListFeeds, 0, 1);
+    lists->addWidget(lbFeedListCollectionLists, 1, 0);
+    lists->addWidget(lbFeeds, 1, 1);
+    lists->addWidget(lblShortListMissingRoughage, 2, 1);
+    lists->setRowStretch(1, 1);
+    lists->setColumnStretch(0, 1);
+    lists->setColumnStretch(1, 1);
+    lists->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2);
+    lists->setColumnStretch(2, 1);
     outer->addLayout(lists, 1);
 
     connect(lbFeedListCollectionLists, &QListWidget::itemClicked, this,
@@ -119,6 +130,8 @@ TQuickFeedListsPage::TQuickFeedListsPage(QWidget* parent) : QWidget(parent)
 void TQuickFeedListsPage::Oversett()
 {
     lblHeader->setText(TranslateText(QStringLiteral("QuickFeedListTxt")));
+    lblQuickLists->setText(TranslateText(QStringLiteral("QuickFeedListsTxt")) + u':');
+    lblQuickListFeeds->setText(TranslateText(QStringLiteral("FeedsTxt")) + u':');
     btnNewQuickFeedList->setToolTip(TranslateText(QStringLiteral("NewFeedListTxt")));
     btnDeleteQuickFeedList->setToolTip(TranslateText(QStringLiteral("DeleteFeedListTxt")));
     btnDeleteAllQuickFeedLists->setToolTip(TranslateText(QStringLiteral("DeleteAllTxt")));

@@ -99,6 +99,11 @@ TUserBreedsPage::TUserBreedsPage(QWidget* parent) : QWidget(parent)
     tools->addStretch(1);
     tools->addWidget(imgUserBreedsReady);
     userSide->addLayout(tools);
+    lblNoUserBreeds = new QLabel(this);
+    lblNoUserBreeds->setObjectName(QStringLiteral("lblNoUserBreeds"));
+    lblNoUserBreeds->setWordWrap(true);
+    lblNoUserBreeds->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    userSide->addWidget(lblNoUserBreeds);
     lbUserBreeds = new QListWidget(this);
     lbUserBreeds->setMinimumWidth(260);
     userSide->addWidget(lbUserBreeds, 1);
@@ -239,10 +244,9 @@ void TUserBreedsPage::RefreshUserList(const QString& Select)
     lbUserBreeds->clear();
     QStringList names;
     UserBreeds().GetBreedNames(ActiveCountry(), names);
-    if (names.isEmpty())
-        lbUserBreeds->addItem(NotFoundLine());
-    else
-        lbUserBreeds->addItems(names);
+    lbUserBreeds->addItems(names);
+    lblNoUserBreeds->setText(NotFoundLine());
+    lblNoUserBreeds->setVisible(names.isEmpty());
     lbUserBreeds->setCurrentRow(-1);
     lbUserBreeds->clearSelection();
     if (!Select.isEmpty() && !names.isEmpty()) {
@@ -274,7 +278,7 @@ void TUserBreedsPage::ShowUserBreedsPage()
 QString TUserBreedsPage::SelectedUserName() const
 {
     const QListWidgetItem* item = lbUserBreeds->currentItem();
-    if (!item || !item->isSelected() || UserBreeds().Count() == 0 || item->text() == NotFoundLine())
+    if (!item || !item->isSelected() || UserBreeds().Count() == 0)
         return QString();
     return item->text();
 }

@@ -8,7 +8,9 @@
 #include "shell/ui/prefs/RootChangeDialogs.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QPointer>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -32,10 +34,20 @@ TfrmPreferences::TfrmPreferences(QWidget* parent) : QDialog(parent)
     tsTreatments = new TTreatmentsPage(pcPrefs);
     tsRequirements = new TRequirementsPage(pcPrefs);
     tsAdvancedSettings = new TAdvancedSettingsPage(pcPrefs);
-    for (QWidget* page : std::initializer_list<QWidget*>{tsDiagnostics, tsConsultantOrganisation, tsUserBreeds,
-                                                         tsNutrients, tsQuickFeedLists, tsTreatments,
-                                                         tsRequirements, tsAdvancedSettings})
+    for (QWidget* page : std::initializer_list<QWidget*>{tsConsultantOrganisation, tsUserBreeds, tsNutrients,
+                                                         tsQuickFeedLists, tsTreatments, tsRequirements,
+                                                         tsAdvancedSettings, tsDiagnostics})
         pcPrefs->addTab(page, QString());
+    // Close answers Return and Escape alike: the pages save their own changes.
+    auto* foot = new QHBoxLayout;
+    foot->setContentsMargins(8, 4, 8, 8);
+    foot->addStretch(1);
+    btnClosePreferences = new QPushButton(this);
+    btnClosePreferences->setObjectName(QStringLiteral("btnClosePreferences"));
+    btnClosePreferences->setDefault(true);
+    foot->addWidget(btnClosePreferences);
+    layout->addLayout(foot);
+    connect(btnClosePreferences, &QPushButton::clicked, this, &QDialog::close);
 
     connect(tsDiagnostics, &TDiagnosticsPage::CancelRequested, this, &QDialog::close);
     connect(tsDiagnostics, &TDiagnosticsPage::PrinterSetupRequested, this, &TfrmPreferences::btnPrinterSetupClick);
@@ -63,8 +75,8 @@ TfrmPreferences::TfrmPreferences(QWidget* parent) : QDialog(parent)
 void TfrmPreferences::oversett()
 {
     setWindowTitle(TranslateText(QStringLiteral("ConfigureTxt")));
+    btnClosePreferences->setText(TranslateText(QStringLiteral("CloseTxt")));
     const QStringList captions = {
-        TranslateText(QStringLiteral("DiagnosticsTxt")),
         TranslateText(QStringLiteral("ConsultantTxt")) + u'/' + TranslateText(QStringLiteral("OrganisationTxt")),
         TranslateText(QStringLiteral("MyBreedsTxt")),
         TranslateText(QStringLiteral("NutrientsTxt")),
@@ -72,6 +84,7 @@ void TfrmPreferences::oversett()
         TranslateText(QStringLiteral("TreatmentsTxt")),
         TranslateText(QStringLiteral("CalculationOfRequirementsTxt")),
         TranslateText(QStringLiteral("AdvancedSettingsTxt")),
+        TranslateText(QStringLiteral("DiagnosticsTxt")),
     };
     for (int i = 0; i < captions.size(); ++i)
         pcPrefs->setTabText(i, captions[i]);

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class QPushButton;
 class QTabWidget;
 class TAdvancedSettingsPage;
 class TConsultantPage;
@@ -36,6 +37,7 @@ public:
     std::optional<TPrefsPage> ActivePageWhenReturning;
 
     QTabWidget* pcPrefs = nullptr;
+    QPushButton* btnClosePreferences = nullptr;
     TDiagnosticsPage* tsDiagnostics = nullptr;
     TConsultantPage* tsConsultantOrganisation = nullptr;
     TUserBreedsPage* tsUserBreeds = nullptr;
