@@ -99,7 +99,7 @@ public:
     // Opens Horse's window, shows it and waits until every web view shown has loaded.
     bool Open(THorse* Horse)
     {
-        IHorseStableWindows* windows = HorseStableWindows();
+        IHorseWindows* windows = HorseWindows();
         if (!windows || !windows->OpenHorseWindow(Horse))
             return false;
         windows->ShowHorseWindow(Horse);
@@ -128,7 +128,7 @@ private:
         if (!area)
             return nullptr;
         for (QMdiSubWindow* window : area->subWindowList())
-            if (HorseStableWindows()->WindowHorse(window) == Horse)
+            if (HorseStableInnerWindows()->WindowHorse(window) == Horse)
                 return window;
         return nullptr;
     }

@@ -1,6 +1,6 @@
 // What the user leaves the program with comes back at the next start: the close stores
 // the language and the side panel's width in UserPreferences.xml, the start takes them up.
-#include "common/ProgramStartTest.h"
+#include "common/ui/ProgramStartTest.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/settings/UserPreferences.h"
 #include "foundation/translation/uTranslationOrganizor.h"

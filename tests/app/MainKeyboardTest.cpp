@@ -1,7 +1,7 @@
 // The program from the keyboard: every menu of the main window and of the inner windows
 // has one letter per entry in each shipped language, and a feed list and a horse are
 // opened from the tree with the arrow keys and Return and closed again with Ctrl+F4.
-#include "common/ProgramStartTest.h"
+#include "common/ui/ProgramStartTest.h"
 #include "common/RecordingNotifier.h"
 #include "common/ui/RecordingHtmlView.h"
 #include "feedwindows/feedlist/frmFeedList.h"
@@ -124,8 +124,8 @@ TEST_F(MainKeyboardTest, EveryMenuHasOneLetterPerEntryInEachShippedLanguage)
             if (!horse)
                 horse = stable->GetHorse(name);
     ASSERT_TRUE(horse);
-    HorseStableWindows()->OpenHorseWindow(horse);
-    HorseStableWindows()->ShowHorseWindow(horse);
+    HorseWindows()->OpenHorseWindow(horse);
+    HorseWindows()->ShowHorseWindow(horse);
     QMdiSubWindow* horseWindow = main.mdiArea->activeSubWindow();
     ASSERT_TRUE(horseWindow);
 

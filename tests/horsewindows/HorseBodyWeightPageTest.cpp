@@ -202,4 +202,23 @@ TEST_F(HorseBodyWeightPageTest, GirthOutOfRangeIsRefusedOnThePage)
     EXPECT_EQ(nfChestGirth->text(), QStringLiteral("190"));
 }
 
+// A stored condition factor of 0 (never set) reads as the average condition: the page's
+// girth and its weight from a girth are those of an average horse, never the largest girth
+// for any weight nor a weight of 0.
+TEST_F(HorseBodyWeightPageTest, ConditionFactorZeroReadsAsAverageCondition)
+{
+    THorse& h = PagesAdd(MakeHorse(QStringLiteral("Unset"), acMaintenance, 500));
+    h.Data.BodyConditionFactor = 0;
+    THorseBodyWeightPage* page = BwOpen(h);
+    ASSERT_NE(page, nullptr);
+    auto* nfChestGirth = PagesChild<QLineEdit>(page->Page(), "nfChestGirth");
+    const int girth = nfChestGirth->text().toInt();
+    EXPECT_EQ(girth, ExpectedChestGirth(h, 500, 1));
+    EXPECT_GT(girth, KMinChestGirth);
+    EXPECT_LT(girth, KMaxChestGirth - 2);
+    const TGirthWeight back = ChestGirthToBodyWeight(h, QString::number(girth), h.HullIndex());
+    ASSERT_TRUE(back.Ok);
+    EXPECT_NEAR(back.Weight, 500, 15);
+}
+
 } // namespace

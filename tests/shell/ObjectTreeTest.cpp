@@ -576,7 +576,7 @@ TEST_F(ObjectTreeTest, NamesAndPicturesFollowTheModelWithoutARedraw)
     ASSERT_NE(plainNode, nullptr);
 
     // The horse renamed through its properties page's rule: its node's label.
-    THorsePropertiesPage page(*plain);
+    THorsePropertiesModel page(*plain);
     ASSERT_TRUE(page.HorseNameExit(QStringLiteral("Plainer"), QStringLiteral("Plain")));
     EXPECT_EQ(Tree.Tree().HorseOwnerNode(plain), plainNode);
     EXPECT_EQ(plainNode->Text, QStringLiteral("Plainer"));

@@ -43,6 +43,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <functional>
 
 namespace {
 
@@ -689,3 +690,24 @@ void THorseTreatmentsPage::HorseChanged(THorseChanges)
 
 bool THorseTreatmentsPage::EditorOpen() const { return paTreatmentControls->isVisibleTo(Page()); }
 
+
+void THorseTreatmentsPage::ShowTreatmentType(const QString& TreatmentType)
+{
+    QTreeWidgetItem* root = TreatmentType.isEmpty() ? nullptr : tvTreatments->topLevelItem(0);
+    QTreeWidgetItem* found = nullptr;
+    for (int i = 0; root && i < root->childCount(); ++i)
+        if (root->child(i)->text(0) == TreatmentType)
+            found = root->child(i);
+    if (!found)
+        return;
+    tvTreatments->collapseAll();
+    root->setExpanded(true);
+    const std::function<void(QTreeWidgetItem*)> unfold = [&unfold](QTreeWidgetItem* Item) {
+        Item->setExpanded(true);
+        for (int i = 0; i < Item->childCount(); ++i)
+            unfold(Item->child(i));
+    };
+    unfold(found);
+    tvTreatments->setCurrentItem(found);
+    tvTreatments->setFocus(Qt::OtherFocusReason);
+}

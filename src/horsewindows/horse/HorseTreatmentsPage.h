@@ -37,6 +37,8 @@ public:
 
     // ---- handlers
     void btnTreatmentsClick();
+    // The treatments of one type unfolded and selected in the tree (nothing when absent).
+    void ShowTreatmentType(const QString& TreatmentType);
     void btnGenerateTreeClick();
     void tvTreatmentsDblClick();
     void btnNewTreatmentClick();

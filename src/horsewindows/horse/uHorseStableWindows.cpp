@@ -5,13 +5,10 @@
 #include "register/horse/uHorse.h"
 #include "register/stable/uStable.h"
 #include "register/ui/horse/uNewHorse.h"
-#include "horsewindows/horse/frmHorseTreatments.h"
+#include "horsewindows/horse/HorseTreatmentsPage.h"
 #include "horsewindows/stable/frmStable.h"
 
 #include <QMdiArea>
-#include <QTreeWidget>
-
-#include <functional>
 
 namespace {
 
@@ -117,25 +114,8 @@ void THorseStableWindows::ShowTreatmentsPage(THorse* Horse, const QString& Treat
     if (!w)
         return;
     w->btnTreatmentsClick();
-    QTreeWidget* tree = TreatmentType.isEmpty() || !w->TreatmentsPage() ? nullptr : w->TreatmentsPage()->tvTreatments;
-    QTreeWidgetItem* root = tree ? tree->topLevelItem(0) : nullptr;
-    QTreeWidgetItem* found = nullptr;
-    for (int i = 0; root && i < root->childCount(); ++i)
-        if (root->child(i)->text(0) == TreatmentType)
-            found = root->child(i);
-    if (!found)
-        return;
-    // The type's treatments unfolded and selected.
-    tree->collapseAll();
-    root->setExpanded(true);
-    const std::function<void(QTreeWidgetItem*)> unfold = [&unfold](QTreeWidgetItem* Item) {
-        Item->setExpanded(true);
-        for (int i = 0; i < Item->childCount(); ++i)
-            unfold(Item->child(i));
-    };
-    unfold(found);
-    tree->setCurrentItem(found);
-    tree->setFocus(Qt::OtherFocusReason);
+    if (auto* page = static_cast<THorseTreatmentsPage*>(w->Page(hpTreatments)))
+        page->ShowTreatmentType(TreatmentType);
 }
 
 QObject* THorseStableWindows::CreateHorseWindow(THorse* Horse)
