@@ -226,6 +226,14 @@ def bench_rules(libraries):
     cmake = os.path.join(ROOT, 'bench', 'CMakeLists.txt')
     text = open(cmake, encoding='utf-8').read() if os.path.exists(cmake) else ''
     whole = {m.group(1) for m in re.finditer(r'target_link_libraries\(\s*(\w+)\s+PRIVATE\s+lynvale_app\b', text)}
+    # A header of bench/ that only those programs include is theirs.
+    folder = os.path.join(ROOT, 'bench')
+    users = {}
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        if name.endswith('.cpp'):
+            for m in re.finditer(r'#include\s+"(\w+)\.h"', open(os.path.join(folder, name), encoding='utf-8').read()):
+                users.setdefault(m.group(1), set()).add(os.path.splitext(name)[0])
+    whole |= {header for header, stems in users.items() if stems <= whole}
     return whole
 
 
