@@ -21,6 +21,7 @@ using TTestApplication = QCoreApplication;
 #include <QFile>
 #include <QHostAddress>
 #include <QRegularExpression>
+#include <QEvent>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -111,5 +112,9 @@ int main(int argc, char** argv)
         UseClosedPortDeploymentSettings(home.path());
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TProgramStateListener);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // What a test left for deletion goes before the application (and the browser engine's
+    // profile, which must outlive its pages).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return result;
 }

@@ -10,10 +10,12 @@
 #include "foundation/server/uServerCall.h"
 #include "horsewindows/horse/HorseMobilePage.h"
 #include "nutrition/feedlists/uFeedList.h"
+#include "foundation/ui/frmInfo_Child.h"
 #include "nutrition/feeds/uFeedInfo.h"
 #include "output/mobile/uHTMLMobile.h"
 #include "register/mirror/uServerMirror.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -247,6 +249,11 @@ TEST_F(HorseMobilePageTest, HelpButtonAsksForTheMobilePagesManual)
     // The stand-in's help site has the page: it is asked for and no message is shown.
     EXPECT_FALSE(PagesServer->SettledLogLines().filter(QStringLiteral("/3manual/3rations/3mobile-rations")).isEmpty());
     EXPECT_TRUE(PagesNotifier.Messages.isEmpty()) << PagesNotifier.Messages.join(u'|').toStdString();
+    // The help window goes before the browser engine's profile does.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* help = qobject_cast<TInfo_Child*>(top))
+            help->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

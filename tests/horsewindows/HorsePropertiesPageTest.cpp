@@ -462,7 +462,7 @@ QString StoredText(const THorse& Horse)
 TEST_F(HorsePropertiesPageTest, LookingAtTheDemoHorsesChangesNothing)
 {
     std::vector<std::unique_ptr<THorse>> demo = DemoRegisterHorses();
-    ASSERT_EQ(demo.size(), 5u);
+    ASSERT_EQ(demo.size(), 8u);
     int n = 0;
     for (auto& owned : demo) {
         const QString name = owned->GetName();

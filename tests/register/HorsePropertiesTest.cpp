@@ -265,7 +265,7 @@ TEST_F(HorsePropertiesTest, ALookAtTheStoredHorseChangesNothing)
         horses.emplace_back(QString::fromLatin1(c.Name), std::move(horse));
     }
     std::vector<std::unique_ptr<THorse>> demo = DemoRegisterHorses();
-    ASSERT_EQ(demo.size(), 5u);
+    ASSERT_EQ(demo.size(), 8u);
     for (auto& horse : demo)
         horses.emplace_back(QStringLiteral("demo: ") + horse->GetName(), std::move(horse));
 

@@ -194,6 +194,9 @@ TInfo_Child* ShowHelpScreen(const QString& Caption, const QString& URL)
             return notFound(address);
     }
     auto* window = new TInfo_Child();
+    // A window of no parent: it closes (and goes) before the application and its browser
+    // engine's profile do.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QWidget::close);
     window->show();
     window->resize(1000, window->height());
     window->ShowURL(address, Caption);

@@ -1,8 +1,10 @@
 #include "uMaskedCellDelegate.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QRegularExpressionValidator>
 
 QString MaskedNumberPattern(const QString& Mask)
@@ -59,6 +61,14 @@ void TMaskedCellDelegate::setModelData(QWidget* Editor, QAbstractItemModel* Mode
 
 bool TMaskedCellDelegate::eventFilter(QObject* Editor, QEvent* Event)
 {
+    // A click on a button that takes no focus hands the focus to the window's frame: the
+    // edit stays open for that button to take or drop (a spinner drops it).
+    if (Event->type() == QEvent::FocusOut) {
+        auto* editor = qobject_cast<QWidget*>(Editor);
+        QWidget* now = QApplication::focusWidget();
+        if (editor && now && now->isAncestorOf(editor) && (now->isWindow() || qobject_cast<QMdiSubWindow*>(now)))
+            return false;
+    }
     const bool enter = Event->type() == QEvent::KeyPress &&
                        (static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Return ||
                         static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Enter);

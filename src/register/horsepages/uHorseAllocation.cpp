@@ -47,7 +47,8 @@ void THorseAllocationModel::RationChanged()
 {
     QList<int> ids;
     FHorse->FeedList->GetFeedIDsTypeSortedAsIDList(ids);
-    if (ids != FFeedIDs || FHorse->FeedList->Count() != FRows)
+    // Sizes first: two empty lists compare through memcmp with null data in this Qt.
+    if (ids.size() != FFeedIDs.size() || (!ids.isEmpty() && ids != FFeedIDs) || FHorse->FeedList->Count() != FRows)
         Refresh();
     else
         AmountsChanged();
