@@ -1,4 +1,5 @@
 #include "HorseAllocationPage.h"
+#include "horsewindows/frames/uChartView.h"
 
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/frmInfo_Child.h"
@@ -119,9 +120,10 @@ QLayout* THorseAllocationPage::BuildPictures(QWidget* Page, QVBoxLayout* Left)
     pnlNutrients = NewNamed<QWidget>(Page, "pnlNutrients");
     auto* nutrients = new QHBoxLayout(pnlNutrients);
     nutrients->setContentsMargins(0, 0, 0, 0);
-    imgNutrients = NewNamed<QLabel>(pnlNutrients, "imgNutrients");
-    imgNutrients->setFixedSize(367, 200);
-    nutrients->addWidget(imgNutrients);
+    // Drawn at its own size, so its text keeps the window's size at any width.
+    imgNutrients = NewNamed<TChartView>(pnlNutrients, "imgNutrients");
+    imgNutrients->setMinimumHeight(200);
+    nutrients->addWidget(imgNutrients, 1);
     btnCopyToClipBoard_imgNutrients = copyButton(pnlNutrients, "btnCopyToClipBoard_imgNutrients");
     nutrients->addWidget(btnCopyToClipBoard_imgNutrients, 0, Qt::AlignTop);
     right->addWidget(pnlNutrients);
@@ -252,7 +254,7 @@ void THorseAllocationPage::DrawRationComposition()
 {
     THorse* h = Horse();
     const int shownPie = pcPies->currentIndex();
-    imgNutrients->setPixmap(QPixmap::fromImage(RenderRationGraphic(*h, imgNutrients->width(), imgNutrients->height())));
+    imgNutrients->ShowRationGraphic(*h);
     TRationComposition c = RationComposition(*h);
     lblRationProfile->setVisible(c.ProfileVisible);
     if (c.Summary)

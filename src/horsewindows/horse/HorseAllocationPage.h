@@ -21,6 +21,7 @@ class TFramePiePlot;
 class THorseAllocationModel;
 class TReadyImage;
 
+class TChartView;
 class THorseAllocationPage : public THorseWindowPage {
     Q_OBJECT
 public:
@@ -66,7 +67,7 @@ private:
     TFramePiePlot* FramePiePlotComponents = nullptr;
     TFramePiePlot* FramePiePlotCarb = nullptr;
     QWidget* pnlNutrients = nullptr;
-    QLabel* imgNutrients = nullptr;
+    TChartView* imgNutrients = nullptr;
     QFrame* paNutrientCoverage = nullptr;
     QLabel* imgTotalDMAllocation = nullptr;
     QListWidget* lbNutrientRatios = nullptr;
