@@ -35,6 +35,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -232,9 +233,9 @@ const QString kUserDataStableTag = QStringLiteral("Stable");
 
 // The text UserData.xml held at the last start-up read, until the opening copy of the
 // backup ring is written from it.
-std::unique_ptr<TMappedText>& OpeningText()
+std::shared_ptr<TMappedText>& OpeningText()
 {
-    static std::unique_ptr<TMappedText> text;
+    static std::shared_ptr<TMappedText> text;
     static const bool resetRegistered = RegisterProgramStateReset([] { text.reset(); });
     (void)resetRegistered;
     return text;
@@ -303,7 +304,7 @@ TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemLi
 {
     TUserDataLoadReport report;
     const QString fileName = UserDataFileName();
-    auto text = std::make_unique<TMappedText>();
+    auto text = std::make_shared<TMappedText>();
     if (!text->Open(fileName)) {
         UserNotifier().ShowMessage(TranslateText(QStringLiteral("FileNotFoundTxt")) + u' ' + fileName);
         return report;
@@ -338,10 +339,15 @@ TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemLi
     QString error;
     if (repaired && !SaveFileAtomically(fileName, text->Bytes(), &error))
         ErrorLog(QStringLiteral("Could not save the repaired ") + fileName + QStringLiteral(": ") + error);
-    if (!SaveFileAtomically(UserDataStartCopyFileName(), text->Bytes(), &error))
-        ErrorLog(QStringLiteral("Could not save ") + UserDataStartCopyFileName() + QStringLiteral(": ") + error);
+    // The start copy goes to the disk while the stables are read (it waits for the disk);
+    // the reading ends with it, whatever way.
+    QString startCopyError;
+    std::jthread startCopy([text, name = UserDataStartCopyFileName(), &startCopyError] {
+        if (!SaveFileAtomically(name, text->Bytes(), &startCopyError) && startCopyError.isEmpty())
+            startCopyError = QStringLiteral("not written");
+    });
     // Kept for the opening copy; the source's views of it end with this function.
-    OpeningText() = std::move(text);
+    OpeningText() = text;
 
     // Elements of a newer version or a hand edit are written back where they stood.
     UserDataKeptElements().Clear();
@@ -415,6 +421,9 @@ TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemLi
         StableRegister().AddStableToRunningLynvale(stable.release());
         ++report.Loaded;
     }
+    startCopy.join();
+    if (!startCopyError.isEmpty())
+        ErrorLog(QStringLiteral("Could not save ") + UserDataStartCopyFileName() + QStringLiteral(": ") + startCopyError);
     ProgressReporter().ReportLogg(TranslateText(QStringLiteral("StableAndHorseInputReadyTxt")));
     ProgressReporter().ReportTask(TranslateText(QStringLiteral("WaitForUpdateOfDataTxt")) + QStringLiteral("..."));
     TellLoadReport(report);
@@ -644,9 +653,9 @@ int ManageAutomaticBackup(TAutomaticBackupKind Kind, int StableCount, int HorseC
 int ManageAutomaticBackup(TAutomaticBackupKind Kind, const QList<TStable*>& Stables)
 {
     // The opening copy is the text just read, not the register written anew.
-    std::unique_ptr<TMappedText> opening;
+    std::shared_ptr<TMappedText> opening;
     if (Kind == abOnOpen)
-        opening = std::move(OpeningText());
+        opening = std::exchange(OpeningText(), nullptr);
     int horses = 0;
     for (const TStable* s : Stables)
         horses += s->HorseCollection().TotalCount();
