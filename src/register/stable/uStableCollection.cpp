@@ -24,7 +24,6 @@
 
 #include <QFileInfo>
 
-#include <exception>
 #include <random>
 
 namespace {
@@ -227,38 +226,29 @@ bool TStableCollection::SaveStableCollectionToLocalDisk(const QString& FileName)
     const bool userData = this == &GStableCollection();
     // One stable at a time through one buffer into the file: neither the text nor the bytes
     // of the whole file are ever held.
-    std::exception_ptr failure;
     const auto write = [&](QIODevice& Device) {
-        try {
-            TUtf8Lines bytes;
-            bytes.Line(kCollectionDeclaration);
-            bytes.Line(XmlIndent(2) + XmlOpenTag(QStringLiteral("StableCollection")));
-            if (userData)
-                AddUserDataKeptElements(bytes, 4, true);
-            QStringList block;
-            for (const auto& entry : FStables) {
-                block.clear();
-                entry.second->SetUseExportXMLFileMode(false);
-                entry.second->AsXML(block, 4);
-                bytes.Lines(block);
-                if (!bytes.WriteOut(Device))
-                    return false;
-            }
-            if (userData)
-                AddUserDataKeptElements(bytes, 4, false);
-            // Written so that an abnormal end still leaves a file every XML reader accepts.
-            bytes.Line(XmlCloseTag(QStringLiteral("StableCollection")));
-            return bytes.WriteOut(Device);
-        } catch (...) {
-            // Raised again once the save has let go of its file: the old file stays.
-            failure = std::current_exception();
-            return false;
+        TUtf8Lines bytes;
+        bytes.Line(kCollectionDeclaration);
+        bytes.Line(XmlIndent(2) + XmlOpenTag(QStringLiteral("StableCollection")));
+        if (userData)
+            AddUserDataKeptElements(bytes, 4, true);
+        QStringList block;
+        for (const auto& entry : FStables) {
+            block.clear();
+            entry.second->SetUseExportXMLFileMode(false);
+            entry.second->AsXML(block, 4);
+            bytes.Lines(block);
+            if (!bytes.WriteOut(Device))
+                return false;
         }
+        if (userData)
+            AddUserDataKeptElements(bytes, 4, false);
+        // Written so that an abnormal end still leaves a file every XML reader accepts.
+        bytes.Line(XmlCloseTag(QStringLiteral("StableCollection")));
+        return bytes.WriteOut(Device);
     };
     QString error;
-    const bool saved = SaveFileAtomically(FileName, write, &error);
-    if (failure)
-        std::rethrow_exception(failure);
+    const bool saved = SaveFileThroughWriter(FileName, write, &error);
     return SavedOrTold(saved, FileName, error);
 }
 

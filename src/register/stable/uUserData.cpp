@@ -571,36 +571,47 @@ QByteArray StablesXMLBytes(const QList<TStable*>& Stables, QStringList* FailedSt
     return bytes.Take();
 }
 
+bool SaveFileThroughWriter(const QString& FileName, const std::function<bool(QIODevice&)>& Writer, QString* Error)
+{
+    std::exception_ptr failure;
+    const bool saved = SaveFileAtomically(
+        FileName,
+        [&](QIODevice& Device) {
+            try {
+                return Writer(Device);
+            } catch (...) {
+                // Raised again once the save has let go of its file.
+                failure = std::current_exception();
+                return false;
+            }
+        },
+        Error);
+    if (failure)
+        std::rethrow_exception(failure);
+    return saved;
+}
+
 bool SaveStablesXML(const QList<TStable*>& Stables, const QString& FileName)
 {
     // Written into the file through one buffer, a stable at a time.
-    std::exception_ptr failure;
     const auto write = [&](QIODevice& Device) {
-        try {
-            TUtf8Lines bytes;
-            QStringList failed;
-            if (!WriteStablesXML(Stables, bytes, &failed, [&] { return bytes.WriteOut(Device); }) || !bytes.WriteOut(Device))
-                return false;
-            // The file before this save is copied while it is still there.
-            if (!failed.isEmpty() && QFileInfo::exists(FileName)) {
-                bool ok = false;
-                const QByteArray before = ReadBytes(FileName, &ok);
-                const QString copy = ok ? KeepErrorCopy(FileName, before) : QString();
-                if (!copy.isEmpty())
-                    UserNotifier().ShowMessage(failed.join(QStringLiteral(", ")) + KCRLF +
-                                               TranslateText(QStringLiteral("UntouchedFileCopiedToTxt")) + u':' + KCRLF + copy);
-            }
-            return true;
-        } catch (...) {
-            failure = std::current_exception();
+        TUtf8Lines bytes;
+        QStringList failed;
+        if (!WriteStablesXML(Stables, bytes, &failed, [&] { return bytes.WriteOut(Device); }) || !bytes.WriteOut(Device))
             return false;
+        // The file before this save is copied while it is still there.
+        if (!failed.isEmpty() && QFileInfo::exists(FileName)) {
+            bool ok = false;
+            const QByteArray before = ReadBytes(FileName, &ok);
+            const QString copy = ok ? KeepErrorCopy(FileName, before) : QString();
+            if (!copy.isEmpty())
+                UserNotifier().ShowMessage(failed.join(QStringLiteral(", ")) + KCRLF +
+                                           TranslateText(QStringLiteral("UntouchedFileCopiedToTxt")) + u':' + KCRLF + copy);
         }
+        return true;
     };
     QString error;
-    const bool saved = SaveFileAtomically(FileName, write, &error);
-    if (failure)
-        std::rethrow_exception(failure);
-    if (saved)
+    if (SaveFileThroughWriter(FileName, write, &error))
         return true;
     UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + u' ' + TranslateText(QStringLiteral("CouldNotSaveTxt")) +
                                KCRLF + FileName + KCRLF + KCRLF + error);
