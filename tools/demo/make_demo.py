@@ -21,7 +21,9 @@ NO_DATE = "30/12/1899"
 
 
 def b64(text):
-    return base64.b64encode(text.encode("utf-8")).decode("ascii")
+    """Base64 in lines of 76 characters, as the program writes it."""
+    plain = base64.b64encode(text.encode("utf-8")).decode("ascii")
+    return "\r\n".join(plain[i:i + 76] for i in range(0, len(plain), 76))
 
 
 def esc(text):
@@ -58,7 +60,7 @@ def feed_list(indent, name, feeds, stable_list=False):
     lines = [i + "<FeedList>", element(indent + 2, "Name", b64(name)), element(indent + 2, "Name0", esc(name)),
              element(indent + 2, "ServerID", "0"), element(indent + 2, "LastUpdated", "01/12/2026/09/00"),
              " " * (indent + 2), " " * (indent + 2) + "<FeedInfoList>"]
-    for fid, kilo, price, meals in feeds:
+    for fid, kilo, price, meals in sorted(feeds, key=lambda f: f[0]):
         lines.append(" " * (indent + 4) + "<FeedInfo>")
         lines.append(element(indent + 6, "FeedID", str(fid)))
         lines.append(element(indent + 6, "Kilo", "%.5f" % (0 if stable_list else kilo)))
