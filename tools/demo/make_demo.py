@@ -132,7 +132,7 @@ def horse(h, meal_hours):
     d("WorkIntensity", a.get("work", "Light"))
     d("YoungHorseWorkIntensity", "No")
     d("YoungHorseWeightGain", "Normal")
-    d("UserDefWeightGain", "0.000")
+    d("UserDefWeightGain", "%.3f" % a.get("gain", 0))
     d("ExpectedAdultWeight", str(a.get("adult", 0)))
     d("MatchWeight", "0")
     d("UserDefEnergyFactor", "0.000")
@@ -239,7 +239,7 @@ HAUGEN = {
          "condition": "Godt hold, vokser jevnt.",
          "Shoeing": "Beskjæres hver sjette uke.",
          "animal": {"born": "28/04/2026", "sex": "Female", "category": "Young", "father": "Fjord-Tor",
-                    "mother": "Freya", "adult": 430},
+                    "mother": "Freya", "adult": 430, "gain": 0.45},
          "weights": [("01/09/2026", 168), ("02/11/2026", 197), ("01/12/2026", 209)],
          "next": {"NextWorming": "15/01/2027"},
          "treatments": [
