@@ -233,6 +233,7 @@ TEST(ComRutNumbers, FloatToTextNoExponent)
         {0.1 + 0.2, 15, 16, "0.3000000000000000"},
         {1.0000000000000002, 15, 2, "1.00"},
         {2.0 / 3.0, 15, 16, "0.6666666666666670"},
+        {-2.5e-320, 3, 0, "0"},
     };
     for (const QChar sep : KSeparators) {
         TDecimalSeparatorScope scope(sep);

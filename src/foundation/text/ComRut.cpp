@@ -163,11 +163,11 @@ TDecimal ToDecimal(double value)
         return d;
     d.Negative = value < 0;
     // The shortest digits that read back as the value: when they are at most 15, they are
-    // the value's 15 digits rounded (any decimal of 15 digits survives a double and back),
-    // found without the general formatting.
+    // the value's 15 digits rounded (any decimal of 15 digits survives a double and back,
+    // subnormal values aside), found without the general formatting.
     char shortest[32];
     const auto written = std::to_chars(shortest, shortest + sizeof shortest, std::fabs(value), std::chars_format::scientific);
-    if (written.ec == std::errc()) {
+    if (written.ec == std::errc() && std::fabs(value) >= std::numeric_limits<double>::min()) {
         const std::string_view text(shortest, size_t(written.ptr - shortest));
         const size_t ePos = text.find('e');
         QByteArray digits;
