@@ -16,6 +16,7 @@
 #include "register/seams/IHorseStableWindows.h"
 
 #include <QDomDocument>
+#include <QEvent>
 #include <QAbstractItemModel>
 #include <QChart>
 #include <QChartView>
@@ -31,6 +32,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -298,6 +301,76 @@ TEST_F(HorseMealSheetGrazingPagesTest, GrazingWithoutPastureAsksAndCancelKeepsTh
     AdjustGrazingPasture(h);
     EXPECT_EQ(PagesNotifier.Messages, QStringList{PastureMissingText()});
     EXPECT_DOUBLE_EQ(h.FeedList->TotalKiloFeed(), 4);
+}
+
+// Counts the paint events a widget gets.
+class TGrazingPaintCounter : public QObject {
+public:
+    explicit TGrazingPaintCounter(QWidget* Watched) { Watched->installEventFilter(this); }
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Paint)
+            ++Paints;
+        return false;
+    }
+};
+
+// A recording notifier that runs a probe when a question comes.
+class TGrazingProbeNotifier : public TRecordingNotifier {
+public:
+    using TRecordingNotifier::TRecordingNotifier;
+    std::function<void()> OnAsk;
+    TDialogAnswer Ask(TDialogKind Kind, const QString& Caption, const QString& Text) override
+    {
+        if (OnAsk)
+            OnAsk();
+        return TRecordingNotifier::Ask(Kind, Caption, Text);
+    }
+};
+
+TEST_F(HorseMealSheetGrazingPagesTest, TheMissingPastureIsAskedAfterTheRequirementPageIsPainted)
+{
+    THorse& h = MealsHorse(QStringLiteral("Field"), 2);
+    MealFeed(h, QStringLiteral("Hay"), ::hay, 4, 85);
+    h.IsGrazing = true;
+    TfrmHorse* w = PagesOpen(h);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->IsPageShown(hpOverview));
+    QCoreApplication::processEvents();
+    auto* requirements = PagesChild<QWidget>(w, "tsRequirements");
+    ASSERT_NE(requirements, nullptr);
+    TGrazingPaintCounter paints(requirements);
+    TGrazingProbeNotifier notifier(TDialogAnswer::Yes);
+    bool shownWhenAsked = false;
+    int paintsWhenAsked = 0;
+    notifier.OnAsk = [&] {
+        shownWhenAsked = w->IsPageShown(hpRequirements);
+        paintsWhenAsked = paints.Paints;
+    };
+
+    QTest::mouseClick(PagesChild<QPushButton>(w, "btnShowRequirements"), Qt::LeftButton);
+    // Not over a page still being built: the click's own work is done first.
+    EXPECT_TRUE(notifier.Questions.isEmpty());
+    EXPECT_TRUE(w->IsPageShown(hpRequirements));
+    for (int i = 0; i < 5 && notifier.Questions.isEmpty(); ++i)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(notifier.Questions.size(), 1);
+    EXPECT_EQ(notifier.Questions.first().Kind, TDialogKind::ContinueCancel);
+    EXPECT_TRUE(notifier.Questions.first().Text.startsWith(PagesText("PastureGrasMissingTxt")))
+        << notifier.Questions.first().Text.toStdString();
+    EXPECT_TRUE(shownWhenAsked);
+    EXPECT_GT(paintsWhenAsked, 0);
+
+    // Continued: the selection page opens without asking again, the horse still grazing.
+    w->ShowPage(hpSelectFeeds);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(notifier.Questions.size(), 1);
+    EXPECT_TRUE(h.IsGrazing);
+    EXPECT_TRUE(PagesChild<QRadioButton>(w, "rbOnPasture")->isChecked());
 }
 
 TEST_F(HorseMealSheetGrazingPagesTest, FormulatingAnEmptyRationOpensTheSelection)

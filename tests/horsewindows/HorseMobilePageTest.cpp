@@ -19,8 +19,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
@@ -115,6 +117,57 @@ TEST_F(HorseMobilePageTest, SingleHorsePageIsPostedServedAndItsQrCodeReadsItsAdd
     const QImage copied = QGuiApplication::clipboard()->image();
     EXPECT_EQ(copied.size(), qr.size() * 3);
     EXPECT_EQ(MobileDecodeQR(copied), address);
+}
+
+TEST_F(HorseMobilePageTest, PageKeepsItsRowsAtTheTopAndItsReadyImageLeadsBack)
+{
+    THorse& h = ServerFedHorse(QStringLiteral("Rows"));
+    TfrmHorse* window = PagesOpen(h);
+    ASSERT_TRUE(window);
+    window->ShowPage(hpMobileRation);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    auto* single = PagesChild<QPushButton>(window, "btnSingleHorseHTML");
+    auto* ready = PagesChild<QLabel>(window, "imgMobileReportReady");
+    ASSERT_TRUE(ready);
+    // Before a page is made: two one-line headers and the buttons at the top, the
+    // ready image at the bottom.
+    for (const char* name : {"paMobileRationHeader", "paSelectMobileReportHeader"}) {
+        auto* header = PagesChild<QLabel>(window, name);
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(header->text().isEmpty());
+        EXPECT_LE(header->height(), header->sizeHint().height());
+    }
+    QWidget* page = PagesChild<QWidget>(window, "tsMakeMobileRation");
+    EXPECT_LT(single->mapTo(page, QPoint(0, single->height())).y(), page->height() / 3);
+    EXPECT_GT(ready->mapTo(page, QPoint(0, 0)).y(), page->height() / 2);
+    EXPECT_TRUE(ready->isVisibleTo(window));
+
+    // A page made: the QR code, the address and the commands over the page itself, at
+    // both screen sizes.
+    single->click();
+    ASSERT_FALSE(page->findChild<QWidget*>(QStringLiteral("paMobileReportResults"))->isHidden());
+    for (const QSize area : {QSize(1366 - 260, 768 - 120), QSize(1600 - 260, 1000 - 120)}) {
+        PagesArea.resize(area);
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+            frame->showMaximized();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        SCOPED_TRACE(area.width());
+        for (const char* name : {"imgQRCodeMobileURL", "lblQR_URLMobile", "btnCopyMobileHTMLLink", "btnCopyQRCode",
+                                 "btnEmail_RationUrlAndQRCode", "wbEdgeBrowserHorse"}) {
+            auto* shown = page->findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_TRUE(shown) << name;
+            EXPECT_TRUE(shown->isVisibleTo(window)) << name;
+            const QRect at(shown->mapTo(page, QPoint(0, 0)), shown->size());
+            EXPECT_TRUE(page->rect().contains(at)) << name;
+        }
+        SaveShot(PagesArea, QStringLiteral("horse-mobile-page-%1").arg(area.width() + 260));
+    }
+
+    // Ready: the ration page, the mobile tab gone.
+    QTest::mouseClick(ready, Qt::LeftButton);
+    EXPECT_TRUE(window->IsPageShown(hpRation));
+    EXPECT_FALSE(window->IsPageTabVisible(hpMobileRation));
 }
 
 TEST_F(HorseMobilePageTest, StablePageCopiesTheStablesAddressAndFailuresShowNothing)
