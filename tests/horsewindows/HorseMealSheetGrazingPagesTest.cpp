@@ -331,46 +331,59 @@ public:
     }
 };
 
-TEST_F(HorseMealSheetGrazingPagesTest, TheMissingPastureIsAskedAfterTheRequirementPageIsPainted)
+TEST_F(HorseMealSheetGrazingPagesTest, TheMissingPastureIsAskedOnlyOnceThePageIsShownAndPainted)
 {
+    // A horse saved as grazing whose ration has no pasture, its window opened anew.
     THorse& h = MealsHorse(QStringLiteral("Field"), 2);
     MealFeed(h, QStringLiteral("Hay"), ::hay, 4, 85);
     h.IsGrazing = true;
     TfrmHorse* w = PagesOpen(h);
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(w->IsPageShown(hpOverview));
     QCoreApplication::processEvents();
+    auto* selection = PagesChild<QWidget>(w, "tsSelectFeeds");
     auto* requirements = PagesChild<QWidget>(w, "tsRequirements");
+    ASSERT_NE(selection, nullptr);
     ASSERT_NE(requirements, nullptr);
-    TGrazingPaintCounter paints(requirements);
+    TGrazingPaintCounter selectionPaints(selection);
+    TGrazingPaintCounter requirementPaints(requirements);
     TGrazingProbeNotifier notifier(TDialogAnswer::Yes);
     bool shownWhenAsked = false;
     int paintsWhenAsked = 0;
     notifier.OnAsk = [&] {
-        shownWhenAsked = w->IsPageShown(hpRequirements);
-        paintsWhenAsked = paints.Paints;
+        shownWhenAsked = w->IsPageShown(hpSelectFeeds);
+        paintsWhenAsked = selectionPaints.Paints;
+    };
+    const auto settle = [&notifier] {
+        for (int i = 0; i < 5 && notifier.Questions.isEmpty(); ++i)
+            QCoreApplication::processEvents();
     };
 
+    // The Requirements shortcut shows its page and asks nothing.
     QTest::mouseClick(PagesChild<QPushButton>(w, "btnShowRequirements"), Qt::LeftButton);
-    // Not over a page still being built: the click's own work is done first.
-    EXPECT_TRUE(notifier.Questions.isEmpty());
+    settle();
     EXPECT_TRUE(w->IsPageShown(hpRequirements));
-    for (int i = 0; i < 5 && notifier.Questions.isEmpty(); ++i)
-        QCoreApplication::processEvents();
+    EXPECT_GT(requirementPaints.Paints, 0);
+    EXPECT_TRUE(notifier.Questions.isEmpty());
+
+    // The selection page finds the grazing horse without pasture: the question comes
+    // after the page has been shown and painted, not from inside its building.
+    w->ShowPage(hpSelectFeeds);
+    EXPECT_TRUE(notifier.Questions.isEmpty());
+    settle();
     ASSERT_EQ(notifier.Questions.size(), 1);
     EXPECT_EQ(notifier.Questions.first().Kind, TDialogKind::ContinueCancel);
     EXPECT_TRUE(notifier.Questions.first().Text.startsWith(PagesText("PastureGrasMissingTxt")))
         << notifier.Questions.first().Text.toStdString();
     EXPECT_TRUE(shownWhenAsked);
     EXPECT_GT(paintsWhenAsked, 0);
-
-    // Continued: the selection page opens without asking again, the horse still grazing.
-    w->ShowPage(hpSelectFeeds);
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-    EXPECT_EQ(notifier.Questions.size(), 1);
     EXPECT_TRUE(h.IsGrazing);
     EXPECT_TRUE(PagesChild<QRadioButton>(w, "rbOnPasture")->isChecked());
+
+    // Continued: the pasture is awaited; the page's next refresh asks nothing more.
+    w->ShowPage(hpOverview);
+    w->ShowPage(hpSelectFeeds);
+    settle();
+    EXPECT_EQ(notifier.Questions.size(), 1);
 }
 
 TEST_F(HorseMealSheetGrazingPagesTest, FormulatingAnEmptyRationOpensTheSelection)
