@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 
@@ -64,6 +65,26 @@ protected:
         EXPECT_TRUE(horse.ServerCreate(horse.OwnerStablePtr->ServerID()).Success);
         return horse;
     }
+    // The stand-in's addresses in the page's links and pictures that it does not serve
+    // (one entry "none" when the page takes nothing from it).
+    static QStringList MobileMissingResources(const QString& Html)
+    {
+        QStringList missing;
+        int checked = 0;
+        static const QRegularExpression reference(QStringLiteral("(?:href|src)=\"([^\"]+)\""));
+        for (const QRegularExpressionMatch& m : reference.globalMatch(Html)) {
+            const QString url = m.captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            if (!url.startsWith(PagesServer->BaseUrl()))
+                continue;
+            ++checked;
+            TServerCall get;
+            get.Url = url;
+            get.Online = TServerOnlineRule::Ignore;
+            if (const int status = ServerCall(get).Status; status != 200)
+                missing << QStringLiteral("%1 %2").arg(status).arg(url);
+        }
+        return checked > 0 ? missing : QStringList{QStringLiteral("none")};
+    }
     static QString MobileServed(const QString& Url)
     {
         TServerCall get;
@@ -90,7 +111,12 @@ TEST_F(HorseMobilePageTest, SingleHorsePageIsPostedServedAndItsQrCodeReadsItsAdd
     const QStringList posts = PagesServer->SettledLogLines().filter(QStringLiteral("POST /horse_api/horse/static/"));
     ASSERT_EQ(posts.size(), 1);
     EXPECT_TRUE(posts.first().contains(QStringLiteral("status=201"))) << posts.first().toStdString();
-    EXPECT_TRUE(MobileServed(address).contains(QStringLiteral("Mobby")));
+    const QString served = MobileServed(address);
+    EXPECT_TRUE(served.contains(QStringLiteral("Mobby")));
+    // Its style sheet and header icon come from the stand-in too.
+    EXPECT_TRUE(served.contains(QStringLiteral("mobile-reports.css")));
+    EXPECT_TRUE(served.contains(QStringLiteral("MobileHorse.png")));
+    EXPECT_EQ(MobileMissingResources(served).join(u'\n').toStdString(), "");
     EXPECT_TRUE(PagesChild<QWidget>(window, "paMobileReportResults")->isVisibleTo(window));
     EXPECT_EQ(PagesChild<QLabel>(window, "lblQR_URLMobile")->text(), QStringLiteral("URL: ") + address);
     EXPECT_EQ(PagesChild<QLabel>(window, "lblMobileContext")->text(), QStringLiteral("Mobby"));
@@ -195,6 +221,12 @@ TEST_F(HorseMobilePageTest, StablePageCopiesTheStablesAddressAndFailuresShowNoth
     const QString stableAddress = StableStaticWebURL(h.OwnerStablePtr->ExternalServerID());
     EXPECT_EQ(page.ShownAddress(), stableAddress);
     EXPECT_EQ(MobileDecodeQR(PagesChild<QLabel>(window, "imgQRCodeMobileURL")->pixmap().toImage()), stableAddress);
+    const QStringList posts = PagesServer->SettledLogLines().filter(QStringLiteral("POST /horse_api/stable/static/"));
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_TRUE(posts.first().contains(QStringLiteral("status=201"))) << posts.first().toStdString();
+    const QString served = MobileServed(stableAddress);
+    EXPECT_TRUE(served.contains(QStringLiteral("MobileStable.png")));
+    EXPECT_EQ(MobileMissingResources(served).join(u'\n').toStdString(), "");
     PagesNotifier.Messages.clear();
     PagesChild<QPushButton>(window, "btnCopyMobileHTMLLink")->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), stableAddress);
