@@ -300,6 +300,11 @@ TEST_F(HorseFeedingPagesTest, AFeedsCheckBoxTogglesByClickAndSpace)
     settle();
     EXPECT_TRUE(nova.FeedList->HasFeedID(Hay));
     EXPECT_EQ(FindFeedNode(tvRoughages, Hay)->checkState(0), Qt::Checked);
+    for (const QSize area : {QSize(1366 - 260, 768 - 120), QSize(1600 - 260, 1000 - 120)}) {
+        PagesArea.resize(area);
+        settle();
+        SaveShot(PagesArea, QStringLiteral("horse-feed-checks-%1").arg(area.width() + 260));
+    }
 }
 
 TEST_F(HorseFeedingPagesTest, QuickListsPopupNewFeedAndClear)

@@ -19,7 +19,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -104,6 +103,12 @@ TEST_F(HorseMobilePageTest, SingleHorsePageIsPostedServedAndItsQrCodeReadsItsAdd
     THorseMobilePage& page = *qobject_cast<THorseMobilePage*>(window->Page(hpMobileRation));
     EXPECT_EQ(PagesChild<QPushButton>(window, "btnSingleHorseHTML")->text(), PagesText("DailyRationTxt") + QStringLiteral(" Mobby"));
     EXPECT_EQ(PagesChild<QPushButton>(window, "btnCopyMobileHTMLLink")->text(), PagesText("CopyTxt") + u' ' + PagesText("URLTxt"));
+    // Every caption of the page is a text of the language, none a key.
+    for (const QPushButton* button : window->Page(hpMobileRation)->Page()->findChildren<QPushButton*>()) {
+        EXPECT_FALSE(button->text().trimmed().isEmpty()) << button->objectName().toStdString();
+        EXPECT_FALSE(button->text().contains(QStringLiteral("Txt"))) << button->text().toStdString();
+    }
+    EXPECT_EQ(PagesText("URLTxt"), QStringLiteral("Web address"));
     PagesChild<QPushButton>(window, "btnSingleHorseHTML")->click();
     ASSERT_FALSE(h.ExternalServerID().isEmpty());
     const QString address = HorseStaticWebURL(h.ExternalServerID());
@@ -174,8 +179,7 @@ TEST_F(HorseMobilePageTest, PageKeepsItsRowsAtTheTopAndItsReadyImageLeadsBack)
     ASSERT_FALSE(page->findChild<QWidget*>(QStringLiteral("paMobileReportResults"))->isHidden());
     for (const QSize area : {QSize(1366 - 260, 768 - 120), QSize(1600 - 260, 1000 - 120)}) {
         PagesArea.resize(area);
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
-            frame->showMaximized();
+        window->showMaximized();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         SCOPED_TRACE(area.width());
