@@ -3,6 +3,7 @@
 #include "HorsePagesTestSupport.h"
 
 #include "common/RecordingRegisterChanges.h"
+#include "common/ui/PaintCounter.h"
 #include "common/ui/ShotSupport.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "horsewindows/horse/HorseFormulateRation.h"
@@ -303,21 +304,6 @@ TEST_F(HorseMealSheetGrazingPagesTest, GrazingWithoutPastureAsksAndCancelKeepsTh
     EXPECT_DOUBLE_EQ(h.FeedList->TotalKiloFeed(), 4);
 }
 
-// Counts the paint events a widget gets.
-class TGrazingPaintCounter : public QObject {
-public:
-    explicit TGrazingPaintCounter(QWidget* Watched) { Watched->installEventFilter(this); }
-    int Paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* Event) override
-    {
-        if (Event->type() == QEvent::Paint)
-            ++Paints;
-        return false;
-    }
-};
-
 // A recording notifier that runs a probe when a question comes.
 class TGrazingProbeNotifier : public TRecordingNotifier {
 public:
@@ -344,8 +330,8 @@ TEST_F(HorseMealSheetGrazingPagesTest, TheMissingPastureIsAskedOnlyOnceThePageIs
     auto* requirements = PagesChild<QWidget>(w, "tsRequirements");
     ASSERT_NE(selection, nullptr);
     ASSERT_NE(requirements, nullptr);
-    TGrazingPaintCounter selectionPaints(selection);
-    TGrazingPaintCounter requirementPaints(requirements);
+    TPaintCounter selectionPaints(selection);
+    TPaintCounter requirementPaints(requirements);
     TGrazingProbeNotifier notifier(TDialogAnswer::Yes);
     bool shownWhenAsked = false;
     int paintsWhenAsked = 0;
