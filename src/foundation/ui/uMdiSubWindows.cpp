@@ -3,8 +3,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 void BringSubWindowToFront(QMdiSubWindow* Window, bool KeepMaximized)
 {
@@ -33,10 +36,100 @@ void SubWindowPosition(const QMdiSubWindow* Window, int& Left, int& Top)
     Top = Window->y();
 }
 
+namespace {
+
+QSize AreaSize(const QMdiSubWindow* Window)
+{
+    const QMdiArea* area = Window ? Window->mdiArea() : nullptr;
+    return area ? area->viewport()->size() : QSize();
+}
+
+// An area smaller than a usable window is a passing state (an area not yet laid out).
+bool IsUsableArea(const QSize& Area) { return Area.width() >= 200 && Area.height() >= 150; }
+
+const QString KKeeperName = QStringLiteral("KeepInArea");
+
+// Window moved up and left, then made smaller, until it lies inside its area.
+void KeepInside(QMdiSubWindow* Window)
+{
+    const QSize area = AreaSize(Window);
+    if (!IsUsableArea(area) || !IsSubWindowNormalState(Window))
+        return;
+    if (Window->width() > area.width() || Window->height() > area.height())
+        Window->resize(Window->size().boundedTo(area).expandedTo(Window->minimumSize()));
+    const int left = std::clamp(Window->x(), 0, std::max(0, area.width() - Window->width()));
+    const int top = std::clamp(Window->y(), 0, std::max(0, area.height() - Window->height()));
+    if (left != Window->x() || top != Window->y())
+        Window->move(left, top);
+}
+
+// Keeps its window inside the area when the area's size changes.
+class TKeepInArea final : public QObject {
+public:
+    explicit TKeepInArea(QMdiSubWindow* Window) : QObject(Window), FWindow(Window)
+    {
+        setObjectName(KKeeperName);
+        Window->mdiArea()->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Resize && FWindow)
+            KeepInside(FWindow);
+        return QObject::eventFilter(Watched, Event);
+    }
+
+private:
+    QMdiSubWindow* FWindow;
+};
+
+} // namespace
+
 void PlaceSubWindow(QMdiSubWindow* Window, int Left, int Top)
 {
-    if (Window)
-        Window->move(Left, Top);
+    if (!Window)
+        return;
+    Window->move(Left, Top);
+    KeepInside(Window);
+}
+
+void FitSubWindowInArea(QMdiSubWindow* Window, const QSize& Preferred)
+{
+    if (!Window || !Window->mdiArea())
+        return;
+    const QSize area = AreaSize(Window);
+    Window->resize(IsUsableArea(area) ? Preferred.boundedTo(area).expandedTo(Window->minimumSize()) : Preferred);
+    KeepInside(Window);
+    if (!Window->findChild<QObject*>(KKeeperName, Qt::FindDirectChildrenOnly))
+        new TKeepInArea(Window);
+}
+
+void ScrollPageContent(QWidget* Page)
+{
+    QLayout* layout = Page ? Page->layout() : nullptr;
+    if (!layout)
+        return;
+    auto* content = new QWidget;
+    content->setObjectName(Page->objectName() + QStringLiteral("Content"));
+    // The widgets outside the layout go along, as they were shown or hidden.
+    for (QWidget* child : Page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() || layout->indexOf(child) >= 0)
+            continue;
+        const bool hidden = child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        child->setParent(content);
+        if (hidden)
+            child->hide();
+    }
+    content->setLayout(layout); // takes the layout and its widgets from Page
+    auto* scroll = new QScrollArea(Page);
+    scroll->setObjectName(Page->objectName() + QStringLiteral("Scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    auto* fill = new QVBoxLayout(Page);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(scroll);
 }
 
 QWidget* NewWindowBookClient(QMenuBar*& Bar, QTabWidget*& Tabs)
