@@ -1,5 +1,5 @@
 // The horse and stable windows inside the main window at the two screen sizes users have
-// (1366x768 and 1600x1000), with the tree and the system information beside the inner
+// (1366x768 and 1600x1000) over the demo yard, with the tree and the system information beside the inner
 // area as they open: each window opens whole inside the area (also a horse window opened
 // over its stable's window), its pages scroll where they are taller than the window, and
 // it stays inside when the area shrinks. With LYNVALE_SHOT_DIR set each page is saved as a
@@ -7,8 +7,10 @@
 
 #include "common/ui/ProgramStartTest.h"
 #include "common/ui/ShotSupport.h"
+#include "horsewindows/horse/HorseWindowPage.h"
 #include "horsewindows/horse/frmHorse.h"
 #include "horsewindows/stable/frmStable.h"
+#include "nutrition/feedlists/uFeedList.h"
 #include "register/horse/uHorse.h"
 #include "register/stable/uStable.h"
 #include "shell/startup/SplashPicture.h"
@@ -17,9 +19,11 @@
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -39,10 +43,17 @@ std::string RectText(const QRect& R)
 
 class HorseStableWindowFitTest : public TProgramStartTest, public ::testing::WithParamInterface<TFitScreen> {
 protected:
-    // The main window as the program opens it on the screen, less a title bar.
+    // The program started over the demo yard, its main window as it opens on the screen
+    // less a title bar.
     Tmainform& StartedOnTheScreen()
     {
-        Tmainform& main = Started();
+        EXPECT_TRUE(Program.Start());
+        WriteFileBytes(UserDataFileName(), ReadFileBytes(QStringLiteral(LYNVALE_SERVER_DATA_DIR "/../../tools/demo/UserData.xml")));
+        {
+            TRecordingNotifier notifier;
+            Program.Splash->lblStartDblClick();
+        }
+        Tmainform& main = *Program.MainForm;
         main.resize(MainFormGeometry(GetParam().Screen, nullptr).size() - QSize(0, 30));
         QApplication::setActiveWindow(&main);
         Settle();
@@ -60,61 +71,70 @@ protected:
         EXPECT_TRUE(area.contains(Window->geometry()))
             << What << ' ' << RectText(Window->geometry()) << " outside " << RectText(area);
     }
-    // Every page shows its content whole or scrolls in the direction it is cut.
-    static void ExpectPagesWholeOrScrolling(QMdiArea& Area, QMdiSubWindow* Window, QTabWidget* Pages, const QString& Shot,
-                                            QTabWidget* Inner = nullptr, int InnerIndex = -1)
+    // Page of Window shows its content whole or scrolls in the direction it is cut.
+    static void ExpectWholeOrScrolling(QMdiArea& Area, QMdiSubWindow* Window, QWidget* Page, const QString& Shot)
     {
-        for (int i = 0; i < Pages->count(); ++i) {
-            if (!Pages->isTabVisible(i))
-                continue;
-            Pages->setCurrentIndex(i);
-            Settle();
-            QWidget* page = Pages->widget(i);
-            SCOPED_TRACE(page->objectName().toStdString());
-            if (Inner && i == InnerIndex) {
-                ExpectPagesWholeOrScrolling(Area, Window, Inner, Shot);
-                continue;
-            }
-            auto* scroll = page->findChild<QScrollArea*>(page->objectName() + QStringLiteral("Scroll"));
-            ASSERT_NE(scroll, nullptr);
-            const QSize needs = scroll->widget()->minimumSizeHint();
-            const QSize has = scroll->viewport()->size();
-            if (needs.width() > has.width()) {
-                EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible()) << needs.width() << " > " << has.width();
-            }
-            if (needs.height() > has.height()) {
-                EXPECT_TRUE(scroll->verticalScrollBar()->isVisible()) << needs.height() << " > " << has.height();
-            }
-            ExpectInside(Area, Window, "after the page was shown");
-            SaveShot(*Area.window(), Shot + u'-' + page->objectName());
+        Settle();
+        SCOPED_TRACE(Page->objectName().toStdString());
+        auto* scroll = Page->findChild<QScrollArea*>(Page->objectName() + QStringLiteral("Scroll"));
+        ASSERT_NE(scroll, nullptr);
+        const QSize needs = scroll->widget()->minimumSizeHint();
+        const QSize has = scroll->viewport()->size();
+        if (needs.width() > has.width()) {
+            EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible()) << needs.width() << " > " << has.width();
         }
+        if (needs.height() > has.height()) {
+            EXPECT_TRUE(scroll->verticalScrollBar()->isVisible()) << needs.height() << " > " << has.height();
+        }
+        ExpectInside(Area, Window, "after the page was shown");
+        SaveShot(*Area.window(), Shot + u'-' + Page->objectName());
     }
 };
 
 TEST_P(HorseStableWindowFitTest, HorseAndStableWindowsOpenInsideTheAreaAndStayInsideWhenItShrinks)
 {
     Tmainform& main = StartedOnTheScreen();
+    TRecordingNotifier notifier; // the pages' messages are recorded, not shown
+    QStringList dialogs;
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [&dialogs] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            dialogs << modal->objectName() + u' ' + modal->windowTitle() + u' ' + (box ? box->text() : QString());
+            modal->close();
+        }
+    });
+    watchdog.start(300);
     QMdiArea& area = *main.mdiArea;
     ASSERT_TRUE(main.dockObjectTree->isVisible());
     ASSERT_TRUE(main.dockSystemInfo->isVisible());
     const QString size = QString::fromLatin1(GetParam().Name);
     RecordProperty("area", RectText(QRect(QPoint(0, 0), area.viewport()->size())));
 
+    // A stable with a horse fed by a ration.
     TStable* stable = nullptr;
+    THorse* fed = nullptr;
     for (TStable* s : main.TreeStables())
-        if (!stable && s->ActiveHorseList().size() >= 2)
-            stable = s;
-    ASSERT_TRUE(stable);
+        for (const QString& name : s->ActiveHorseList())
+            if (THorse* h = s->GetHorse(name); !fed && h->FeedList->TotalKiloFeed() > 0 && s->ActiveHorseList().size() >= 2) {
+                stable = s;
+                fed = h;
+            }
+    ASSERT_TRUE(stable && fed);
     stable->ShowfrmStableInfo();
     Settle();
     auto* stableWindow = qobject_cast<TfrmStableInfo*>(area.activeSubWindow());
     ASSERT_TRUE(stableWindow);
     ExpectInside(area, stableWindow, "stable window");
 
-    // Two horses of the stable: each window steps down and right from the stable's.
+    // The fed horse and another of the stable: each window steps down and right from the stable's.
+    QList<THorse*> opened{fed};
+    for (const QString& name : stable->ActiveHorseList())
+        if (opened.size() < 2 && stable->GetHorse(name) != fed)
+            opened << stable->GetHorse(name);
     QList<TfrmHorse*> horses;
-    for (const QString& name : stable->ActiveHorseList().mid(0, 2)) {
-        stable->GetHorse(name)->ShowfrmHorseInfo();
+    for (THorse* h : opened) {
+        h->ShowfrmHorseInfo();
         Settle();
         auto* w = qobject_cast<TfrmHorse*>(area.activeSubWindow());
         ASSERT_TRUE(w);
@@ -124,20 +144,24 @@ TEST_P(HorseStableWindowFitTest, HorseAndStableWindowsOpenInsideTheAreaAndStayIn
             << w->minimumSizeHint().width() << 'x' << w->minimumSizeHint().height();
         horses << w;
     }
+
+    // Every page of the fed horse's window as its commands show them.
     TfrmHorse* horse = horses.first();
     area.setActiveSubWindow(horse);
-    auto* form = horse->findChild<QTabWidget*>(QStringLiteral("pcForm"));
-    auto* feeding = horse->findChild<QTabWidget*>(QStringLiteral("pcFeeding"));
-    ASSERT_TRUE(form && feeding);
-    horse->ShowPage(hpAllocateFeed);
-    horse->ShowPage(hpOverview);
-    for (THorsePage p : {hpBodyWeight, hpDiary, hpReports, hpProperties})
-        horse->SetPageTabVisible(p, true);
-    ExpectPagesWholeOrScrolling(area, horse, form, QStringLiteral("fit-horse-") + size, feeding,
-                                form->indexOf(feeding->parentWidget()));
+    for (const THorsePage p : {hpOverview, hpProperties, hpBodyWeight, hpDiary, hpTreatments, hpReports, hpRequirements,
+                               hpSelectFeeds, hpAllocateFeed, hpRation, hpNutrientGraphics, hpMealSheet, hpMobileRation,
+                               hpRationHistory}) {
+        horse->ShowPage(p);
+        QWidget* page = horse->Page(p) ? horse->Page(p)->Page() : nullptr;
+        ASSERT_TRUE(page) << int(p);
+        ExpectWholeOrScrolling(area, horse, page, QStringLiteral("fit-horse-") + size);
+    }
     area.setActiveSubWindow(stableWindow);
-    ExpectPagesWholeOrScrolling(area, stableWindow, stableWindow->findChild<QTabWidget*>(QStringLiteral("pcForm")),
-                                QStringLiteral("fit-stable-") + size);
+    auto* stablePages = stableWindow->findChild<QTabWidget*>(QStringLiteral("pcForm"));
+    for (int i = 0; i < stablePages->count(); ++i) {
+        stablePages->setCurrentIndex(i);
+        ExpectWholeOrScrolling(area, stableWindow, stablePages->widget(i), QStringLiteral("fit-stable-") + size);
+    }
 
     // The main window made smaller: every window moves and shrinks into the area left.
     main.resize(main.size() - QSize(300, 200));
@@ -145,6 +169,9 @@ TEST_P(HorseStableWindowFitTest, HorseAndStableWindowsOpenInsideTheAreaAndStayIn
     for (QMdiSubWindow* w : area.subWindowList())
         ExpectInside(area, w, qPrintable(w->objectName()));
     SaveShot(main, QStringLiteral("fit-shrunk-") + size);
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(u'\n').toStdString();
+    for (const auto& question : notifier.Questions)
+        ADD_FAILURE() << "asked: " << question.Text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HorseStableWindowFitTest, ::testing::ValuesIn(KFitScreens),

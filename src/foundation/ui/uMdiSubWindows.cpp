@@ -112,16 +112,16 @@ void ScrollPageContent(QWidget* Page)
         return;
     auto* content = new QWidget;
     content->setObjectName(Page->objectName() + QStringLiteral("Content"));
+    content->setLayout(layout); // takes the layout and the widgets it places from Page
     // The widgets outside the layout go along, as they were shown or hidden.
     for (QWidget* child : Page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (child->isWindow() || layout->indexOf(child) >= 0)
+        if (child->isWindow())
             continue;
         const bool hidden = child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide);
         child->setParent(content);
         if (hidden)
             child->hide();
     }
-    content->setLayout(layout); // takes the layout and its widgets from Page
     auto* scroll = new QScrollArea(Page);
     scroll->setObjectName(Page->objectName() + QStringLiteral("Scroll"));
     scroll->setFrameShape(QFrame::NoFrame);
