@@ -6,7 +6,8 @@
 // benchmarks runs alone (the others skip):
 //   bench_horse_window_open --benchmark_filter=FirstColdEngine   the engine starts with the window
 //   bench_horse_window_open --benchmark_filter=FirstWarmEngine   started in the background with the tree
-// The warm ones (the same horse again, each further horse) run after whichever came first.
+// The warm ones (the same horse again, each further horse, the stable window's horses report)
+// run after whichever came first.
 #include "BenchBoxCloser.h"
 #include "BenchOffline.h"
 #include "BenchRegister.h"
@@ -32,6 +33,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -122,6 +124,52 @@ public:
     }
 
 private:
+public:
+    // Opens Stable's window, shows its horses report page and waits until the report has
+    // loaded.
+    bool OpenStableReport(TStable* Stable)
+    {
+        IStableWindows* windows = StableWindows();
+        if (!windows || !windows->OpenStableWindow(Stable))
+            return false;
+        windows->ShowStableWindow(Stable);
+        QApplication::processEvents();
+        QMdiSubWindow* window = StableWindowOf(Stable);
+        auto* page = window ? window->findChild<QWidget*>(QStringLiteral("tsHorses")) : nullptr;
+        auto* tabs = page ? qobject_cast<QTabWidget*>(page->parentWidget() ? page->parentWidget()->parentWidget()
+                                                                            : nullptr)
+                          : nullptr;
+        if (!tabs)
+            return false;
+        tabs->setCurrentWidget(page);
+        QApplication::processEvents();
+        int loaded = 0;
+        for (IHtmlView* view : page->findChildren<IHtmlView*>())
+            if (view->isVisible() && view->WaitForLoaded())
+                ++loaded;
+        QApplication::processEvents();
+        return loaded > 0;
+    }
+
+    void CloseStable(TStable* Stable)
+    {
+        if (QMdiSubWindow* window = StableWindowOf(Stable))
+            window->close();
+        QApplication::processEvents();
+    }
+
+private:
+    QMdiSubWindow* StableWindowOf(const TStable* Stable) const
+    {
+        const auto* area = FProgram->MainForm->findChild<QMdiArea*>();
+        if (!area)
+            return nullptr;
+        for (QMdiSubWindow* window : area->subWindowList())
+            if (HorseStableInnerWindows()->WindowStable(window) == Stable)
+                return window;
+        return nullptr;
+    }
+
     QMdiSubWindow* WindowOf(const THorse* Horse) const
     {
         const auto* area = FProgram->MainForm->findChild<QMdiArea*>();
@@ -211,6 +259,31 @@ void BM_SameHorseAgain(benchmark::State& state) { WarmHorseWindow(state, false);
 void BM_FurtherHorses(benchmark::State& state) { WarmHorseWindow(state, true); }
 BENCHMARK(BM_SameHorseAgain)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_FurtherHorses)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The stable window's horses report, the first report page a user meets: the first stable of
+// the register, opened and closed again each iteration (the engine warm, as for the horses).
+void BM_StableFirstReport(benchmark::State& state)
+{
+    if (!Session())
+        Session() = new TSession(true);
+    if (!Session()->Ready() || GStableCollection().Stables().isEmpty()) {
+        state.SkipWithError("the program did not start");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    TStable* stable = GStableCollection().Stables().first();
+    for (auto _ : state) {
+        if (!Session()->OpenStableReport(stable)) {
+            state.SkipWithError("no stable report shown");
+            break;
+        }
+        state.PauseTiming();
+        Session()->CloseStable(stable);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StableFirstReport)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -62,6 +62,32 @@ def leaf(colour):
     return paint
 
 
+def horse_badge(colour):
+    # The mobile horse page's icon: a horseshoe on a round light badge.
+    shoe = horseshoe(colour)
+
+    def paint(x, y, w, h):
+        u, v = x + 0.5 - w / 2, y + 0.5 - h / 2
+        if math.hypot(u, v) > w / 2:
+            return WHITE
+        drawn = shoe(x, y, w, h)
+        return drawn if drawn != WHITE else (246, 231, 211)
+    return paint
+
+
+def stable_badge(roof, wall):
+    # The mobile stable page's icon: a stable with a roof and a door.
+    def paint(x, y, w, h):
+        u, v = (x + 0.5) / w, (y + 0.5) / h
+        if 0.15 <= v < 0.45 and abs(u - 0.5) <= (v - 0.15) * 1.4:
+            return roof
+        if 0.45 <= v < 0.88 and 0.2 <= u <= 0.8:
+            door = 0.4 <= u <= 0.6 and v >= 0.6
+            return WHITE if door else wall
+        return WHITE
+    return paint
+
+
 def main():
     png(os.path.join(ROOT, "organisations", "501", "fjordheim-horseshoe.png"), 96, 48, horseshoe((20, 60, 120)))
     png(os.path.join(ROOT, "organisations", "501", "fjordheim-waves.png"), 96, 48, waves((30, 90, 160), (220, 235, 245)))
@@ -73,6 +99,9 @@ def main():
     # logo of brands without one.
     png(os.path.join(ROOT, "logos", "tindervale mills.png"), 120, 48, waves((120, 80, 30), (240, 225, 190)))
     png(os.path.join(ROOT, "logos", "url.png"), 120, 48, blocks((120, 120, 120), (170, 170, 170)))
+    # The icons in the headers of the mobile ration pages.
+    png(os.path.join(ROOT, "general", "MobileHorse.png"), 64, 64, horse_badge((139, 69, 19)))
+    png(os.path.join(ROOT, "general", "MobileStable.png"), 64, 64, stable_badge((160, 40, 30), (205, 133, 63)))
 
 
 if __name__ == "__main__":

@@ -8,8 +8,11 @@ jobs="${LYNVALE_JOBS:-$(nproc)}"
 
 bash "$root/tools/setup-deps.sh"
 
+# Line tables only (-g1): sanitizer reports keep file and line, and the tree compiles,
+# links and stores noticeably less. LYNVALE_DEBUG_FLAGS=-g gives a debugger's build.
 cmake -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=Debug -DLYNVALE_SANITIZE=ON -DLYNVALE_BUILD_BENCH=ON
+  -DCMAKE_BUILD_TYPE=Debug -DLYNVALE_SANITIZE=ON -DLYNVALE_BUILD_BENCH=ON \
+  "-DCMAKE_CXX_FLAGS_DEBUG=${LYNVALE_DEBUG_FLAGS:--g1}"
 # A unit added by a merge can be missed by an earlier run's moc scan: let it rescan.
 find "$build" -path '*_autogen/timestamp' -delete 2>/dev/null || true
 cmake --build "$build" -j "$jobs"

@@ -1,3 +1,4 @@
+#include "common/ui/PaintCounter.h"
 #include "foundation/core/ProgressReporter.h"
 #include "foundation/ui/uProgress.h"
 #include "foundation/ui/uWaitForStartForm.h"
@@ -108,21 +109,6 @@ TEST_F(ProgressWindow, ModelCodeReportsThroughTheInstalledReporter)
     EXPECT_EQ(dynamic_cast<TfrmProgress*>(&ProgressReporter()), nullptr);
 }
 
-namespace {
-// Counts the paint events of a widget.
-class TPaintCounter : public QObject {
-public:
-    int Paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* Event) override
-    {
-        if (Event->type() == QEvent::Paint)
-            ++Paints;
-        return false;
-    }
-};
-} // namespace
 
 // A start-up reports every stable and horse: the window is painted at most once in 50 ms
 // however fast the reports come, and shows the last of them when the job is done.

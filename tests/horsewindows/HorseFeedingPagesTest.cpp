@@ -43,6 +43,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -206,6 +208,103 @@ TEST_F(HorseFeedingPagesTest, TickingFeedsInTheStableListsTrees)
     // A group item is no feed: nothing happens.
     DoubleClick(tvRoughages, GroupOf(FindFeedNode(tvRoughages, Hay)));
     EXPECT_EQ(nova.FeedList->Count(), 0);
+}
+
+namespace {
+
+// Where the tree draws Item's check box, found as the tree's own delegate finds it.
+QRect FeedCheckRect(QTreeWidget* Tree, QTreeWidgetItem* Item)
+{
+    struct TView : QTreeWidget {
+        using QTreeWidget::initViewItemOption;
+    };
+    struct TDelegate : QStyledItemDelegate {
+        using QStyledItemDelegate::initStyleOption;
+    };
+    Tree->scrollToItem(Item);
+    QList<int> rows;
+    for (QTreeWidgetItem* i = Item; i; i = i->parent())
+        rows.prepend(i->parent() ? i->parent()->indexOfChild(i) : Tree->indexOfTopLevelItem(i));
+    QModelIndex index;
+    for (int row : rows)
+        index = Tree->model()->index(row, 0, index);
+    auto* delegate = qobject_cast<QStyledItemDelegate*>(Tree->itemDelegate());
+    if (!delegate || !index.isValid())
+        return {};
+    QStyleOptionViewItem option;
+    (Tree->*&TView::initViewItemOption)(&option);
+    option.rect = Tree->visualItemRect(Item);
+    (delegate->*&TDelegate::initStyleOption)(&option, index);
+    if (!(option.features & QStyleOptionViewItem::HasCheckIndicator))
+        return {};
+    return Tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, Tree);
+}
+
+} // namespace
+
+TEST_F(HorseFeedingPagesTest, AFeedsCheckBoxTogglesByClickAndSpace)
+{
+    THorse& nova = YardHorse(QStringLiteral("Nova"), {{Oats, 3.0, 0.9}});
+    TfrmHorse* w = OpenFeeding(nova);
+    ASSERT_NE(w, nullptr);
+    auto* tvRoughages = PagesChild<QTreeWidget>(w, "tvRoughages");
+    auto* tvConcentrates = PagesChild<QTreeWidget>(w, "tvConcentrates");
+    auto* lbSelectedFeeds = PagesChild<QListWidget>(w, "lbSelectedFeeds");
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+
+    // Feeds carry the box; the brand above them carries none.
+    QTreeWidgetItem* hayItem = FindFeedNode(tvRoughages, Hay);
+    ASSERT_NE(hayItem, nullptr);
+    EXPECT_FALSE(hayItem->parent()->data(0, Qt::CheckStateRole).isValid());
+    EXPECT_EQ(hayItem->checkState(0), Qt::Unchecked);
+    const QRect box = FeedCheckRect(tvRoughages, hayItem);
+    ASSERT_FALSE(box.isEmpty());
+
+    // A click on the box: hay comes into the ration as a double-click brings it.
+    QTest::mouseClick(tvRoughages->viewport(), Qt::LeftButton, {}, box.center());
+    settle();
+    ASSERT_TRUE(nova.FeedList->HasFeedID(Hay));
+    EXPECT_DOUBLE_EQ(nova.FeedList->GetKilo(Hay), 7.0);
+    hayItem = FindFeedNode(tvRoughages, Hay);
+    EXPECT_EQ(NodeStateIndex(hayItem), 1);
+    EXPECT_EQ(hayItem->checkState(0), Qt::Checked);
+    EXPECT_EQ(SelectedIDs(lbSelectedFeeds), QList<int>({Hay, Oats}));
+
+    // A click on the name only selects it.
+    QTest::mouseClick(tvRoughages->viewport(), Qt::LeftButton, {},
+                      tvRoughages->visualItemRect(hayItem).center() + QPoint(box.width() * 2, 0));
+    settle();
+    EXPECT_TRUE(nova.FeedList->HasFeedID(Hay));
+    EXPECT_EQ(tvRoughages->currentItem(), FindFeedNode(tvRoughages, Hay));
+
+    // Space on the current feed: out again; and in the other trees alike.
+    tvRoughages->setFocus();
+    QTest::keyClick(tvRoughages, Qt::Key_Space);
+    settle();
+    EXPECT_FALSE(nova.FeedList->HasFeedID(Hay));
+    EXPECT_EQ(FindFeedNode(tvRoughages, Hay)->checkState(0), Qt::Unchecked);
+    QTreeWidgetItem* oatsItem = FindFeedNode(tvConcentrates, Oats);
+    EXPECT_EQ(oatsItem->checkState(0), Qt::Checked);
+    tvConcentrates->setCurrentItem(oatsItem);
+    QTest::keyClick(tvConcentrates, Qt::Key_Space);
+    settle();
+    EXPECT_FALSE(nova.FeedList->HasFeedID(Oats));
+    EXPECT_EQ(FindFeedNode(tvConcentrates, Oats)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(nova.FeedList->Count(), 0);
+
+    // The double-click on the name still ticks.
+    DoubleClick(tvRoughages, FindFeedNode(tvRoughages, Hay));
+    settle();
+    EXPECT_TRUE(nova.FeedList->HasFeedID(Hay));
+    EXPECT_EQ(FindFeedNode(tvRoughages, Hay)->checkState(0), Qt::Checked);
+    for (const QSize area : {QSize(1366 - 260, 768 - 120), QSize(1600 - 260, 1000 - 120)}) {
+        PagesArea.resize(area);
+        settle();
+        SaveShot(PagesArea, QStringLiteral("horse-feed-checks-%1").arg(area.width() + 260));
+    }
 }
 
 TEST_F(HorseFeedingPagesTest, QuickListsPopupNewFeedAndClear)

@@ -3,6 +3,7 @@
 #include "HorsePagesTestSupport.h"
 
 #include "common/RecordingRegisterChanges.h"
+#include "common/ui/PaintCounter.h"
 #include "common/ui/ShotSupport.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "horsewindows/horse/HorseFormulateRation.h"
@@ -16,6 +17,7 @@
 #include "register/seams/IHorseStableWindows.h"
 
 #include <QDomDocument>
+#include <QEvent>
 #include <QAbstractItemModel>
 #include <QChart>
 #include <QChartView>
@@ -31,6 +33,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -298,6 +302,74 @@ TEST_F(HorseMealSheetGrazingPagesTest, GrazingWithoutPastureAsksAndCancelKeepsTh
     AdjustGrazingPasture(h);
     EXPECT_EQ(PagesNotifier.Messages, QStringList{PastureMissingText()});
     EXPECT_DOUBLE_EQ(h.FeedList->TotalKiloFeed(), 4);
+}
+
+// A recording notifier that runs a probe when a question comes.
+class TGrazingProbeNotifier : public TRecordingNotifier {
+public:
+    using TRecordingNotifier::TRecordingNotifier;
+    std::function<void()> OnAsk;
+    TDialogAnswer Ask(TDialogKind Kind, const QString& Caption, const QString& Text) override
+    {
+        if (OnAsk)
+            OnAsk();
+        return TRecordingNotifier::Ask(Kind, Caption, Text);
+    }
+};
+
+TEST_F(HorseMealSheetGrazingPagesTest, TheMissingPastureIsAskedOnlyOnceThePageIsShownAndPainted)
+{
+    // A horse saved as grazing whose ration has no pasture, its window opened anew.
+    THorse& h = MealsHorse(QStringLiteral("Field"), 2);
+    MealFeed(h, QStringLiteral("Hay"), ::hay, 4, 85);
+    h.IsGrazing = true;
+    TfrmHorse* w = PagesOpen(h);
+    ASSERT_NE(w, nullptr);
+    QCoreApplication::processEvents();
+    auto* selection = PagesChild<QWidget>(w, "tsSelectFeeds");
+    auto* requirements = PagesChild<QWidget>(w, "tsRequirements");
+    ASSERT_NE(selection, nullptr);
+    ASSERT_NE(requirements, nullptr);
+    TPaintCounter selectionPaints(selection);
+    TPaintCounter requirementPaints(requirements);
+    TGrazingProbeNotifier notifier(TDialogAnswer::Yes);
+    bool shownWhenAsked = false;
+    int paintsWhenAsked = 0;
+    notifier.OnAsk = [&] {
+        shownWhenAsked = w->IsPageShown(hpSelectFeeds);
+        paintsWhenAsked = selectionPaints.Paints;
+    };
+    const auto settle = [&notifier] {
+        for (int i = 0; i < 5 && notifier.Questions.isEmpty(); ++i)
+            QCoreApplication::processEvents();
+    };
+
+    // The Requirements shortcut shows its page and asks nothing.
+    QTest::mouseClick(PagesChild<QPushButton>(w, "btnShowRequirements"), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(w->IsPageShown(hpRequirements));
+    EXPECT_GT(requirementPaints.Paints, 0);
+    EXPECT_TRUE(notifier.Questions.isEmpty());
+
+    // The selection page finds the grazing horse without pasture: the question comes
+    // after the page has been shown and painted, not from inside its building.
+    w->ShowPage(hpSelectFeeds);
+    EXPECT_TRUE(notifier.Questions.isEmpty());
+    settle();
+    ASSERT_EQ(notifier.Questions.size(), 1);
+    EXPECT_EQ(notifier.Questions.first().Kind, TDialogKind::ContinueCancel);
+    EXPECT_TRUE(notifier.Questions.first().Text.startsWith(PagesText("PastureGrasMissingTxt")))
+        << notifier.Questions.first().Text.toStdString();
+    EXPECT_TRUE(shownWhenAsked);
+    EXPECT_GT(paintsWhenAsked, 0);
+    EXPECT_TRUE(h.IsGrazing);
+    EXPECT_TRUE(PagesChild<QRadioButton>(w, "rbOnPasture")->isChecked());
+
+    // Continued: the pasture is awaited; the page's next refresh asks nothing more.
+    w->ShowPage(hpOverview);
+    w->ShowPage(hpSelectFeeds);
+    settle();
+    EXPECT_EQ(notifier.Questions.size(), 1);
 }
 
 TEST_F(HorseMealSheetGrazingPagesTest, FormulatingAnEmptyRationOpensTheSelection)

@@ -20,7 +20,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
+#include <QTest>
 
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
@@ -62,6 +64,26 @@ protected:
         EXPECT_TRUE(horse.ServerCreate(horse.OwnerStablePtr->ServerID()).Success);
         return horse;
     }
+    // The stand-in's addresses in the page's links and pictures that it does not serve
+    // (one entry "none" when the page takes nothing from it).
+    static QStringList MobileMissingResources(const QString& Html)
+    {
+        QStringList missing;
+        int checked = 0;
+        static const QRegularExpression reference(QStringLiteral("(?:href|src)=\"([^\"]+)\""));
+        for (const QRegularExpressionMatch& m : reference.globalMatch(Html)) {
+            const QString url = m.captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            if (!url.startsWith(PagesServer->BaseUrl()))
+                continue;
+            ++checked;
+            TServerCall get;
+            get.Url = url;
+            get.Online = TServerOnlineRule::Ignore;
+            if (const int status = ServerCall(get).Status; status != 200)
+                missing << QStringLiteral("%1 %2").arg(status).arg(url);
+        }
+        return checked > 0 ? missing : QStringList{QStringLiteral("none")};
+    }
     static QString MobileServed(const QString& Url)
     {
         TServerCall get;
@@ -81,6 +103,12 @@ TEST_F(HorseMobilePageTest, SingleHorsePageIsPostedServedAndItsQrCodeReadsItsAdd
     THorseMobilePage& page = *qobject_cast<THorseMobilePage*>(window->Page(hpMobileRation));
     EXPECT_EQ(PagesChild<QPushButton>(window, "btnSingleHorseHTML")->text(), PagesText("DailyRationTxt") + QStringLiteral(" Mobby"));
     EXPECT_EQ(PagesChild<QPushButton>(window, "btnCopyMobileHTMLLink")->text(), PagesText("CopyTxt") + u' ' + PagesText("URLTxt"));
+    // Every caption of the page is a text of the language, none a key.
+    for (const QPushButton* button : window->Page(hpMobileRation)->Page()->findChildren<QPushButton*>()) {
+        EXPECT_FALSE(button->text().trimmed().isEmpty()) << button->objectName().toStdString();
+        EXPECT_FALSE(button->text().contains(QStringLiteral("Txt"))) << button->text().toStdString();
+    }
+    EXPECT_EQ(PagesText("URLTxt"), QStringLiteral("Web address"));
     PagesChild<QPushButton>(window, "btnSingleHorseHTML")->click();
     ASSERT_FALSE(h.ExternalServerID().isEmpty());
     const QString address = HorseStaticWebURL(h.ExternalServerID());
@@ -88,7 +116,12 @@ TEST_F(HorseMobilePageTest, SingleHorsePageIsPostedServedAndItsQrCodeReadsItsAdd
     const QStringList posts = PagesServer->SettledLogLines().filter(QStringLiteral("POST /horse_api/horse/static/"));
     ASSERT_EQ(posts.size(), 1);
     EXPECT_TRUE(posts.first().contains(QStringLiteral("status=201"))) << posts.first().toStdString();
-    EXPECT_TRUE(MobileServed(address).contains(QStringLiteral("Mobby")));
+    const QString served = MobileServed(address);
+    EXPECT_TRUE(served.contains(QStringLiteral("Mobby")));
+    // Its style sheet and header icon come from the stand-in too.
+    EXPECT_TRUE(served.contains(QStringLiteral("mobile-reports.css")));
+    EXPECT_TRUE(served.contains(QStringLiteral("MobileHorse.png")));
+    EXPECT_EQ(MobileMissingResources(served).join(u'\n').toStdString(), "");
     EXPECT_TRUE(PagesChild<QWidget>(window, "paMobileReportResults")->isVisibleTo(window));
     EXPECT_EQ(PagesChild<QLabel>(window, "lblQR_URLMobile")->text(), QStringLiteral("URL: ") + address);
     EXPECT_EQ(PagesChild<QLabel>(window, "lblMobileContext")->text(), QStringLiteral("Mobby"));
@@ -117,6 +150,56 @@ TEST_F(HorseMobilePageTest, SingleHorsePageIsPostedServedAndItsQrCodeReadsItsAdd
     EXPECT_EQ(MobileDecodeQR(copied), address);
 }
 
+TEST_F(HorseMobilePageTest, PageKeepsItsRowsAtTheTopAndItsReadyImageLeadsBack)
+{
+    THorse& h = ServerFedHorse(QStringLiteral("Rows"));
+    TfrmHorse* window = PagesOpen(h);
+    ASSERT_TRUE(window);
+    window->ShowPage(hpMobileRation);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    auto* single = PagesChild<QPushButton>(window, "btnSingleHorseHTML");
+    auto* ready = PagesChild<QLabel>(window, "imgMobileReportReady");
+    ASSERT_TRUE(ready);
+    // Before a page is made: two one-line headers and the buttons at the top, the
+    // ready image at the bottom.
+    for (const char* name : {"paMobileRationHeader", "paSelectMobileReportHeader"}) {
+        auto* header = PagesChild<QLabel>(window, name);
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(header->text().isEmpty());
+        EXPECT_LE(header->height(), header->sizeHint().height());
+    }
+    QWidget* page = PagesChild<QWidget>(window, "tsMakeMobileRation");
+    EXPECT_LT(single->mapTo(page, QPoint(0, single->height())).y(), page->height() / 3);
+    EXPECT_GT(ready->mapTo(page, QPoint(0, 0)).y(), page->height() / 2);
+    EXPECT_TRUE(ready->isVisibleTo(window));
+
+    // A page made: the QR code, the address and the commands over the page itself, at
+    // both screen sizes.
+    single->click();
+    ASSERT_FALSE(page->findChild<QWidget*>(QStringLiteral("paMobileReportResults"))->isHidden());
+    for (const QSize area : {QSize(1366 - 260, 768 - 120), QSize(1600 - 260, 1000 - 120)}) {
+        PagesArea.resize(area);
+        window->showMaximized();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        SCOPED_TRACE(area.width());
+        for (const char* name : {"imgQRCodeMobileURL", "lblQR_URLMobile", "btnCopyMobileHTMLLink", "btnCopyQRCode",
+                                 "btnEmail_RationUrlAndQRCode", "wbEdgeBrowserHorse"}) {
+            auto* shown = page->findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_TRUE(shown) << name;
+            EXPECT_TRUE(shown->isVisibleTo(window)) << name;
+            const QRect at(shown->mapTo(page, QPoint(0, 0)), shown->size());
+            EXPECT_TRUE(page->rect().contains(at)) << name;
+        }
+        SaveShot(PagesArea, QStringLiteral("horse-mobile-page-%1").arg(area.width() + 260));
+    }
+
+    // Ready: the ration page, the mobile tab gone.
+    QTest::mouseClick(ready, Qt::LeftButton);
+    EXPECT_TRUE(window->IsPageShown(hpRation));
+    EXPECT_FALSE(window->IsPageTabVisible(hpMobileRation));
+}
+
 TEST_F(HorseMobilePageTest, StablePageCopiesTheStablesAddressAndFailuresShowNothing)
 {
     THorse& h = ServerFedHorse(QStringLiteral("Stabled"));
@@ -142,6 +225,12 @@ TEST_F(HorseMobilePageTest, StablePageCopiesTheStablesAddressAndFailuresShowNoth
     const QString stableAddress = StableStaticWebURL(h.OwnerStablePtr->ExternalServerID());
     EXPECT_EQ(page.ShownAddress(), stableAddress);
     EXPECT_EQ(MobileDecodeQR(PagesChild<QLabel>(window, "imgQRCodeMobileURL")->pixmap().toImage()), stableAddress);
+    const QStringList posts = PagesServer->SettledLogLines().filter(QStringLiteral("POST /horse_api/stable/static/"));
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_TRUE(posts.first().contains(QStringLiteral("status=201"))) << posts.first().toStdString();
+    const QString served = MobileServed(stableAddress);
+    EXPECT_TRUE(served.contains(QStringLiteral("MobileStable.png")));
+    EXPECT_EQ(MobileMissingResources(served).join(u'\n').toStdString(), "");
     PagesNotifier.Messages.clear();
     PagesChild<QPushButton>(window, "btnCopyMobileHTMLLink")->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), stableAddress);

@@ -138,7 +138,7 @@ TEST_F(StableCollectionTest, RegistrationStopsAtTheFirstFailure)
     std::vector<THorse*> horses;
     for (const char* name : {"First", "Second", "Third"}) {
         auto horse = Eating(QString::fromLatin1(name), 101, 1.0, 1.0);
-        horse->FeedList->FeedListName = QStringLiteral("Old name");
+        horse->FeedList->FeedListName = QStringLiteral("Own name");
         horses.push_back(horse.get());
         stable.AddHorse(std::move(horse));
     }
@@ -148,7 +148,7 @@ TEST_F(StableCollectionTest, RegistrationStopsAtTheFirstFailure)
     QStringList errors;
     GServerStableCollection().RegisterStableAndHorses(stable, errors);
     EXPECT_EQ(horses[0]->ServerID(), 41);
-    EXPECT_EQ(horses[0]->FeedList->FeedListName, TranslateText(QStringLiteral("RationTxt")));
+    EXPECT_EQ(horses[0]->FeedList->FeedListName, QStringLiteral("Own name"));
     EXPECT_EQ(horses[0]->FeedList->ServerID(), 61);
     EXPECT_EQ(horses[1]->ServerID(), 0);
     EXPECT_EQ(horses[2]->ServerID(), 0);
@@ -159,6 +159,36 @@ TEST_F(StableCollectionTest, RegistrationStopsAtTheFirstFailure)
     EXPECT_EQ(errors, QStringList({TranslateText(QStringLiteral("ErrorTxt")) + QStringLiteral("!"),
                                    TranslateText(QStringLiteral("HorseTxt")) + QStringLiteral(": Second ") + phrase,
                                    QString(), CodeText(409)}));
+}
+
+// Registering a horse keeps its ration's own name; only an empty or taken one changes.
+TEST_F(StableCollectionTest, RegistrationKeepsTheRationName)
+{
+    const QString ration = TranslateText(QStringLiteral("RationTxt"));
+    const struct {
+        QString Own;
+        QStringList OnServer;
+        QString Expected;
+    } cases[] = {
+        {QStringLiteral("Blakken"), {}, QStringLiteral("Blakken")},
+        {QString(), {}, ration},
+        {QStringLiteral("Winter"), {QStringLiteral("Winter")}, QStringLiteral("Winter (2)")},
+    };
+    for (const auto& c : cases) {
+        TRecordingServerMirror mirror;
+        mirror.ServerRationNames = c.OnServer;
+        SetServerOnline(true);
+        TStable stable(QStringLiteral("Yard"));
+        stable.SetServerID(5);
+        auto horse = Eating(QStringLiteral("Bella"), 101, 1.0, 1.0);
+        horse->FeedList->FeedListName = c.Own;
+        THorse* bella = horse.get();
+        stable.AddHorse(std::move(horse));
+        mirror.CreateHorseResults = {TRecordingServerMirror::Created(41)};
+        mirror.CreateRationResults = {TRecordingServerMirror::Created(61)};
+        EXPECT_TRUE(GServerStableCollection().RegisterStableAndHorses(stable).Success) << c.Own.toStdString();
+        EXPECT_EQ(bella->FeedList->FeedListName, c.Expected) << c.Own.toStdString();
+    }
 }
 
 TEST_F(StableCollectionTest, FailedRationCreateShowsItsOwnStatus)

@@ -21,7 +21,9 @@ NO_DATE = "30/12/1899"
 
 
 def b64(text):
-    return base64.b64encode(text.encode("utf-8")).decode("ascii")
+    """Base64 in lines of 76 characters, as the program writes it."""
+    plain = base64.b64encode(text.encode("utf-8")).decode("ascii")
+    return "\r\n".join(plain[i:i + 76] for i in range(0, len(plain), 76))
 
 
 def esc(text):
@@ -58,7 +60,7 @@ def feed_list(indent, name, feeds, stable_list=False):
     lines = [i + "<FeedList>", element(indent + 2, "Name", b64(name)), element(indent + 2, "Name0", esc(name)),
              element(indent + 2, "ServerID", "0"), element(indent + 2, "LastUpdated", "01/12/2026/09/00"),
              " " * (indent + 2), " " * (indent + 2) + "<FeedInfoList>"]
-    for fid, kilo, price, meals in feeds:
+    for fid, kilo, price, meals in sorted(feeds, key=lambda f: f[0]):
         lines.append(" " * (indent + 4) + "<FeedInfo>")
         lines.append(element(indent + 6, "FeedID", str(fid)))
         lines.append(element(indent + 6, "Kilo", "%.5f" % (0 if stable_list else kilo)))
@@ -130,7 +132,7 @@ def horse(h, meal_hours):
     d("WorkIntensity", a.get("work", "Light"))
     d("YoungHorseWorkIntensity", "No")
     d("YoungHorseWeightGain", "Normal")
-    d("UserDefWeightGain", "0.000")
+    d("UserDefWeightGain", "%.3f" % a.get("gain", 0))
     d("ExpectedAdultWeight", str(a.get("adult", 0)))
     d("MatchWeight", "0")
     d("UserDefEnergyFactor", "0.000")
@@ -237,7 +239,7 @@ HAUGEN = {
          "condition": "Godt hold, vokser jevnt.",
          "Shoeing": "Beskjæres hver sjette uke.",
          "animal": {"born": "28/04/2026", "sex": "Female", "category": "Young", "father": "Fjord-Tor",
-                    "mother": "Freya", "adult": 430},
+                    "mother": "Freya", "adult": 430, "gain": 0.45},
          "weights": [("01/09/2026", 168), ("02/11/2026", 197), ("01/12/2026", 209)],
          "next": {"NextWorming": "15/01/2027"},
          "treatments": [

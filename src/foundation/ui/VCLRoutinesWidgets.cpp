@@ -37,6 +37,23 @@ QString ApplicationTitle()
     return name.isEmpty() ? QStringLiteral("Lynvale") : name;
 }
 
+} // namespace
+
+QWidget* DialogParent()
+{
+    // The active window may be one already hidden (a progress window just closed): a box
+    // over a hidden parent is mapped but never painted.
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible())
+        return active;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->inherits("QMainWindow"))
+            return top;
+    return nullptr;
+}
+
+namespace {
+
 struct TDialogButton {
     QString Caption;
     int Result;
@@ -48,7 +65,7 @@ struct TDialogButton {
 int RunQuestion(const QString& caption, const QString& title, const QString& text,
                 const QList<TDialogButton>& buttons, int closedResult)
 {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(DialogParent());
     box.setWindowTitle(caption);
     box.setIcon(QMessageBox::NoIcon);
     box.setTextFormat(Qt::PlainText);
@@ -96,7 +113,7 @@ void ShowClassicMessage(const QString& text)
         return;
     }
     QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
+                    DialogParent());
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -148,7 +165,7 @@ bool BrowseForFolder(const QString& title, QString& folder)
     folder.clear();
     if (!HasWidgetApplication())
         return false;
-    folder = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, QString(),
+    folder = QFileDialog::getExistingDirectory(DialogParent(), title, QString(),
                                                QFileDialog::ShowDirsOnly);
     return !folder.isEmpty();
 }

@@ -14,6 +14,10 @@ class QPushButton;
 class QLabel;
 class QWidget;
 
+// The window a program dialog opens over: the active window when it is shown, else the
+// main window.
+QWidget* DialogParent();
+
 // The plain message box: one OK button, the application's name as caption. Without a
 // widget application the text goes to the error stream.
 void ShowClassicMessage(const QString& text);

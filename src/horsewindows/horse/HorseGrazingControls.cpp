@@ -104,14 +104,16 @@ void THorseGrazingControls::Retranslate()
 
 int THorseGrazingControls::GrazingItemIndex() const { return rbOnPasture->isChecked() ? 1 : 0; }
 
-void THorseGrazingControls::SetGrazingItemIndex(int Index)
+void THorseGrazingControls::SetGrazingItemIndex(int Index, bool AskWhenShown)
 {
     if (Index == GrazingItemIndex())
         return;
     FSetting = true;
     (Index == 1 ? rbOnPasture : rbNotGrazing)->setChecked(true);
     FSetting = false;
+    FAskWhenShown = AskWhenShown;
     rgGrazingClick(Index);
+    FAskWhenShown = false;
 }
 
 void THorseGrazingControls::rgGrazingClick(int Index)
@@ -154,7 +156,24 @@ void THorseGrazingControls::StartGrazing()
         ShowGrazingControls();
         return;
     }
+    if (FAskWhenShown) {
+        // Asked once the page that is being shown has been painted, not over half of it.
+        QMetaObject::invokeMethod(this, [this] { AskForPasture(); }, Qt::QueuedConnection);
+        return;
+    }
+    AskForPasture();
+}
+
+void THorseGrazingControls::AskForPasture()
+{
+    THorse* h = HO();
+    // A deferred question may find the pasture picked or the grazing ended meanwhile.
+    if (!h || !h->IsGrazing || h->FeedList->HasPastureFeed())
+        return;
+    const auto own = FPage.OwnCommand();
     ShowPastureFeedsOnly();
+    if (QWidget* window = rgGrazing->window(); window->isVisible())
+        window->repaint();
     const TDialogAnswer answer = UserNotifier().Ask(TDialogKind::ContinueCancel, T("GrazingTxt"),
                                                     T("PastureGrasMissingTxt") + u'\n' +
                                                         T("AddAPasturegrassToTheRationTxt"));

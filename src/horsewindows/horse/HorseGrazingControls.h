@@ -50,8 +50,10 @@ public:
     QHBoxLayout* Row() const { return FRow; }
     void Retranslate();
     // rgGrazing's item: 0 not grazing, 1 on pasture. Setting another item runs rgGrazingClick.
+    // AskWhenShown (the page's refresh, before the page is painted): a question about the
+    // missing pasture waits until the window is shown and painted.
     int GrazingItemIndex() const;
-    void SetGrazingItemIndex(int Index);
+    void SetGrazingItemIndex(int Index, bool AskWhenShown = false);
     void rgGrazingClick(int Index);
     void btnQuitGrazingClick();
     void cbHoursGrazingChange();
@@ -64,6 +66,8 @@ public:
 private:
     THorse* HO() const;
     void StartGrazing();
+    // The pasture-missing question and what its answer sets up.
+    void AskForPasture();
     void StopGrazing();
     void ResetGrazing();
     void RemoveGrazingDiet();
@@ -79,6 +83,7 @@ private:
     QButtonGroup* FQualityGroup = nullptr;
     bool FControllingPastureSelection = false;
     bool FSetting = false;
+    bool FAskWhenShown = false;
 
     QGroupBox* rgGrazing = nullptr;
     QRadioButton* rbNotGrazing = nullptr;

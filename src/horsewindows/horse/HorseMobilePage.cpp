@@ -10,6 +10,7 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/ui/uHtmlView.h"
+#include "horsewindows/frames/uReadyImage.h"
 #include "horsewindows/horse/HorseOutputs.h"
 #include "horsewindows/horse/HorsePageWidgets.h"
 #include "horsewindows/horse/IHorseWindow.h"
@@ -36,9 +37,12 @@ THorseMobilePage::THorseMobilePage(IHorseWindow& HorseWindow, QWidget* Page)
 {
     auto* layout = new QVBoxLayout(Page);
     paMobileRationHeader = NewHeader(Page, "paMobileRationHeader");
-    layout->addWidget(paMobileRationHeader);
     paSelectMobileReportHeader = NewHeader(Page, "paSelectMobileReportHeader");
-    layout->addWidget(paSelectMobileReportHeader);
+    for (QLabel* header : {paMobileRationHeader, paSelectMobileReportHeader}) {
+        // One line each, however much room the page has.
+        header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        layout->addWidget(header);
+    }
     auto* choice = new QHBoxLayout;
     NewButtons(Page, {{&btnSingleHorseHTML, "btnSingleHorseHTML"},
                       {&btnStableWithHorsesHTML, "btnStableWithHorsesHTML"}}, choice);
@@ -47,6 +51,10 @@ THorseMobilePage::THorseMobilePage(IHorseWindow& HorseWindow, QWidget* Page)
     layout->addLayout(choice);
     layout->addWidget(BuildResults(Page), 1);
     paMobileReportResults->hide();
+    // Takes the room while no page has been made, so the rows above stay at the top.
+    layout->addStretch();
+    imgMobileReportReady = new TReadyImage(QStringLiteral("imgMobileReportReady"), Page);
+    layout->addWidget(imgMobileReportReady, 0, Qt::AlignRight);
 
     connect(btnSingleHorseHTML, &QPushButton::clicked, this, [this] { btnShowMobileRationContentClick(false); });
     connect(btnStableWithHorsesHTML, &QPushButton::clicked, this, [this] { btnShowMobileRationContentClick(true); });
@@ -54,43 +62,58 @@ THorseMobilePage::THorseMobilePage(IHorseWindow& HorseWindow, QWidget* Page)
     connect(btnCopyQRCode, &QPushButton::clicked, this, [this] { btnCopyQRCodeClick(); });
     connect(btnMobileReportsHelp, &QPushButton::clicked, this, [this] { btnMobileReportsHelpClick(); });
     connect(btnEmail_RationUrlAndQRCode, &QPushButton::clicked, this, [this] { btnEmail_RationUrlAndQRCodeClick(); });
+    connect(imgMobileReportReady, &TReadyImage::clicked, this, [this] { Window.PageReady(rtMobileDone); });
 }
 
 QFrame* THorseMobilePage::BuildResults(QWidget* Page)
 {
+    // The QR code with the page's context, address and commands beside it; the page
+    // itself below.
     paMobileReportResults = NewNamed<QFrame>(Page, "paMobileReportResults");
     auto* results = new QGridLayout(paMobileReportResults);
+    results->setContentsMargins(0, 0, 0, 0);
     imgQRCodeMobileURL = NewNamed<QLabel>(paMobileReportResults, "imgQRCodeMobileURL");
     imgQRCodeMobileURL->setFixedSize(150, 150);
     imgQRCodeMobileURL->setAlignment(Qt::AlignCenter);
     lblMobileContext = NewNamed<QLabel>(paMobileReportResults, "lblMobileContext");
     lblMobileContext->setTextFormat(Qt::PlainText);
+    QFont bold = lblMobileContext->font();
+    bold.setBold(true);
+    lblMobileContext->setFont(bold);
     lblQR_URLMobile = NewNamed<QLabel>(paMobileReportResults, "lblQR_URLMobile");
     lblQR_URLMobile->setTextFormat(Qt::PlainText);
     lblQR_URLMobile->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     auto* side = new QVBoxLayout;
-    side->addWidget(imgQRCodeMobileURL);
     side->addWidget(lblMobileContext);
     side->addWidget(lblQR_URLMobile);
+    auto* commands = new QHBoxLayout;
     NewButtons(paMobileReportResults, {{&btnCopyMobileHTMLLink, "btnCopyMobileHTMLLink"},
                                        {&btnCopyQRCode, "btnCopyQRCode"},
-                                       {&btnEmail_RationUrlAndQRCode, "btnEmail_RationUrlAndQRCode"}}, side);
+                                       {&btnEmail_RationUrlAndQRCode, "btnEmail_RationUrlAndQRCode"}}, commands);
+    commands->addStretch(1);
+    side->addLayout(commands);
     side->addStretch(1);
-    results->addLayout(side, 0, 0);
+    results->addWidget(imgQRCodeMobileURL, 0, 0, Qt::AlignTop | Qt::AlignLeft);
+    results->addLayout(side, 0, 1);
     wbEdgeBrowserHorse = CreateHtmlView(paMobileReportResults);
     wbEdgeBrowserHorse->setObjectName(QStringLiteral("wbEdgeBrowserHorse"));
-    results->addWidget(wbEdgeBrowserHorse, 0, 1);
+    results->addWidget(wbEdgeBrowserHorse, 1, 0, 1, 2);
     results->setColumnStretch(1, 1);
+    results->setRowStretch(1, 1);
     return paMobileReportResults;
 }
 
 void THorseMobilePage::Retranslate()
 {
     const QString horseName = Horse() ? Horse()->GetName() : QString();
-    btnSingleHorseHTML->setText(T("DailyRationTxt") + u' ' + horseName);
-    btnStableWithHorsesHTML->setText(T("DailyRationTxt") + u' ' + TranslateNoun(QStringLiteral("StableTxt")) + u' ' +
+    SetCaption(btnSingleHorseHTML, T("DailyRationTxt") + u' ' + horseName);
+    SetCaption(btnStableWithHorsesHTML, T("DailyRationTxt") + u' ' + TranslateNoun(QStringLiteral("StableTxt")) + u' ' +
                                      TLower("AndTxt") + u' ' + TranslateNoun(QStringLiteral("HorsesTxt")));
     btnMobileReportsHelp->setText(T("HelpTxt"));
+    btnMobileReportsHelp->setToolTip(T("HelpTxt") + QStringLiteral(": ") + T("MobileTxt") + u' ' +
+                                     TranslateNoun(QStringLiteral("ReportsTxt")));
+    btnMobileReportsHelp->setAccessibleName(btnMobileReportsHelp->toolTip());
+    imgMobileReportReady->SetHint(T("ClickWhenReadyTxt"));
     btnCopyMobileHTMLLink->setText(T("CopyTxt") + u' ' + T("URLTxt"));
     btnCopyQRCode->setText(T("CopyTxt") + u' ' + T("QRCodeTxt"));
     btnEmail_RationUrlAndQRCode->setText(T("EmailTxt") + u' ' + T("QRCodeTxt"));
@@ -118,7 +141,7 @@ void THorseMobilePage::Refresh()
     paMobileRationHeader->setText((ration.FeedListName.isEmpty() ? T("RationTxt") : ration.FeedListName) + u' ' +
                                   ration.LastUpdated().date().toString(QStringLiteral("dd/MM/yyyy")) + u' ' +
                                   IdText(ration.ServerID()));
-    btnSingleHorseHTML->setText(T("DailyRationTxt") + u' ' + Horse()->GetName());
+    SetCaption(btnSingleHorseHTML, T("DailyRationTxt") + u' ' + Horse()->GetName());
 }
 
 void THorseMobilePage::OnShown()

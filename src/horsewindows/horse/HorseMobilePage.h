@@ -11,6 +11,7 @@ class IHtmlView;
 class QFrame;
 class QLabel;
 class QPushButton;
+class TReadyImage;
 
 class THorseMobilePage : public THorseWindowPage {
     Q_OBJECT
@@ -52,6 +53,7 @@ private:
     QPushButton* btnSingleHorseHTML = nullptr;
     QPushButton* btnStableWithHorsesHTML = nullptr;
     QPushButton* btnMobileReportsHelp = nullptr;
+    TReadyImage* imgMobileReportReady = nullptr;
     QLabel* imgQRCodeMobileURL = nullptr;
     IHtmlView* wbEdgeBrowserHorse = nullptr;
     QLabel* lblMobileContext = nullptr;

@@ -1,6 +1,7 @@
 #include "frmHorse.h"
 
 #include "foundation/core/UserNotifier.h"
+#include "foundation/ui/VCLRoutinesWidgets.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/settings/UserPreferences.h"
 #include "foundation/text/LineEnds.h"
@@ -694,7 +695,7 @@ void TfrmHorse::closeEvent(QCloseEvent* Event)
 THorseCloseChoice THorseCloseDialogAsker::AskSaveChangedHorse(const QString& HorseName, const QStringList& Choices,
                                                             bool AllowDelete)
 {
-    QDialog dialog(QApplication::activeWindow());
+    QDialog dialog(DialogParent());
     dialog.setObjectName(QStringLiteral("dlgSaveChangedHorse"));
     dialog.setWindowTitle(QStringLiteral("*"));
     auto* layout = new QVBoxLayout(&dialog);

@@ -57,7 +57,7 @@ QString TStableHorsesReportPage::Caption() const { return TranslateTextUpperFirs
 
 void TStableHorsesReportPage::Retranslate()
 {
-    btnHorseOverviewReport->setText(T("HorsesTxt") + QStringLiteral(": ") + T("OverViewTxt"));
+    btnHorseOverviewReport->setText(TranslateTextUpperFirst(QStringLiteral("HorsesTxt")) + QStringLiteral(": ") + T("OverViewTxt"));
     btnExpectedFoalingDates->setText(T("ParturitionDateTxt"));
     FReport->Retranslate(T("HorsesTxt"));
 }

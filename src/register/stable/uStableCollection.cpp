@@ -298,7 +298,9 @@ TServerOperationResult TStableCollection::Register(TStable& Stable, QStringList*
         horse->SetServerID(result.ServerID);
         if (!horse->FeedList)
             continue;
-        horse->FeedList->FeedListName = GServerStableCollection().GetUniqueFeedListName(*horse, QString());
+        // The ration keeps the name the user gave it, made unique among the horse's server rations.
+        horse->FeedList->FeedListName =
+            GServerStableCollection().GetUniqueFeedListName(*horse, horse->FeedList->FeedListName);
         if (horse->FeedList->ServerID() == 0 && horse->IsFed()) {
             result = ServerMirror().ServerCreateHorseRation(UserAccount().UserID, *horse);
             if (!result.Success) {

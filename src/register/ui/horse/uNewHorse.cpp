@@ -9,6 +9,7 @@
 #include "foundation/settings/UserAccount.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/core/VCLRoutines.h"
+#include "foundation/ui/VCLRoutinesWidgets.h"
 #include "register/breeds/uBreed.h"
 #include "register/breeds/uBreeds.h"
 #include "register/horse/uHorse.h"
@@ -113,7 +114,7 @@ class TNewHorseDialogWidgets : public INewHorseDialog {
 public:
     bool ShowfrmNewHorse(THorse& Horse) override
     {
-        TfrmNewHorse dialog(QApplication::activeWindow(), &Horse);
+        TfrmNewHorse dialog(DialogParent(), &Horse);
         dialog.exec();
         return dialog.HorseAccept == 1;
     }
