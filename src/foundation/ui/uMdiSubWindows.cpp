@@ -49,14 +49,17 @@ bool IsUsableArea(const QSize& Area) { return Area.width() >= 200 && Area.height
 
 const QString KKeeperName = QStringLiteral("KeepInArea");
 
-// Window moved up and left, then made smaller, until it lies inside its area.
+// Window made smaller where it reaches out of its area (down to its minimum), then moved
+// up and left until it lies inside.
 void KeepInside(QMdiSubWindow* Window)
 {
     const QSize area = AreaSize(Window);
     if (!IsUsableArea(area) || !IsSubWindowNormalState(Window))
         return;
-    if (Window->width() > area.width() || Window->height() > area.height())
-        Window->resize(Window->size().boundedTo(area).expandedTo(Window->minimumSize()));
+    const QSize room(area.width() - std::max(0, Window->x()), area.height() - std::max(0, Window->y()));
+    const QSize least = Window->minimumSizeHint().expandedTo(Window->minimumSize()).boundedTo(area);
+    if (Window->width() > room.width() || Window->height() > room.height())
+        Window->resize(Window->size().boundedTo(room).expandedTo(least));
     const int left = std::clamp(Window->x(), 0, std::max(0, area.width() - Window->width()));
     const int top = std::clamp(Window->y(), 0, std::max(0, area.height() - Window->height()));
     if (left != Window->x() || top != Window->y())
@@ -84,6 +87,16 @@ private:
     QMdiSubWindow* FWindow;
 };
 
+// A page's content: at least its layout's minimum and Least.
+class TPageContent final : public QWidget {
+public:
+    explicit TPageContent(const QSize& Least) : FLeast(Least) {}
+    QSize minimumSizeHint() const override { return QWidget::minimumSizeHint().expandedTo(FLeast); }
+
+private:
+    QSize FLeast;
+};
+
 } // namespace
 
 void PlaceSubWindow(QMdiSubWindow* Window, int Left, int Top)
@@ -105,12 +118,12 @@ void FitSubWindowInArea(QMdiSubWindow* Window, const QSize& Preferred)
         new TKeepInArea(Window);
 }
 
-void ScrollPageContent(QWidget* Page)
+void ScrollPageContent(QWidget* Page, const QSize& Least)
 {
     QLayout* layout = Page ? Page->layout() : nullptr;
     if (!layout)
         return;
-    auto* content = new QWidget;
+    auto* content = new TPageContent(Least);
     content->setObjectName(Page->objectName() + QStringLiteral("Content"));
     content->setLayout(layout); // takes the layout and the widgets it places from Page
     // The widgets outside the layout go along, as they were shown or hidden.
@@ -125,6 +138,8 @@ void ScrollPageContent(QWidget* Page)
     auto* scroll = new QScrollArea(Page);
     scroll->setObjectName(Page->objectName() + QStringLiteral("Scroll"));
     scroll->setFrameShape(QFrame::NoFrame);
+    // A click beside the controls leaves the focus where it was, and Tab passes over it.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);
     auto* fill = new QVBoxLayout(Page);

@@ -22,8 +22,9 @@ void PlaceSubWindow(QMdiSubWindow* Window, int Left, int Top);
 // while it is neither minimized nor maximized.
 void FitSubWindowInArea(QMdiSubWindow* Window, const QSize& Preferred);
 // Page's content scrolls where the page is smaller than it: Page's layout and widgets move
-// into a frameless scroll area that fills the page. A page without a layout stays as it is.
-void ScrollPageContent(QWidget* Page);
+// into a frameless scroll area that fills the page, where they keep at least Least (below
+// it the page scrolls rather than squeeze them). A page without a layout stays as it is.
+void ScrollPageContent(QWidget* Page, const QSize& Least = QSize());
 
 // The client of a window book: a menu bar over a tab widget named "pcForm", no margins.
 // Bar and Tabs receive the two; the client is returned, for QMdiSubWindow::setWidget.

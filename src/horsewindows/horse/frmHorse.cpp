@@ -88,10 +88,11 @@ TfrmHorse::TfrmHorse(QMdiArea& Area, THorse* HP, THorseStableWindowBook* Book) :
     QWidget* client = NewWindowBookClient(FMenuBar, pcForm);
     BuildMenu();
     BuildPages();
-    // Each page scrolls where the window is smaller than the page.
+    // Each page scrolls where the window is smaller than the page (its lists and views
+    // keep a readable size).
     for (int p = 0; p < KPageCount; ++p)
         if (p != hpFeeding && FTabs[p])
-            ScrollPageContent(FTabs[p]);
+            ScrollPageContent(FTabs[p], QSize(640, 440));
     setWidget(client);
     Area.addSubWindow(this);
     // The designed size where the main window's area has room, else the area's.
