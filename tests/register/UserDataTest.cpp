@@ -502,6 +502,26 @@ TEST_F(UserDataTest, OpeningCopyOfTheRingIsTheTextRead)
     EXPECT_NE(StablesXMLBytes(GStableCollection().Stables()), text);
 }
 
+// The text read stays the opening copy's when the file is saved anew and when it is
+// repaired before the copy is written.
+TEST_F(UserDataTest, OpeningCopyKeepsTheTextReadWhenTheFileChangesMeanwhile)
+{
+    const QByteArray text = Layout(QStringLiteral("SaveUserData.xml"));
+    const QByteArray cut = text.left(text.size() - QByteArray("</StableCollection>\r\n").size());
+    for (const QByteArray& stored : {text, cut}) {
+        ClearStables();
+        WriteUserData(stored);
+        QStringList problems;
+        ASSERT_EQ(LoadXMLStablesAndHorsesFromStablesXML(problems).Loaded, 2);
+        GStableCollection().Stables().first()->SetStableOwner(QStringLiteral("Someone else"));
+        ASSERT_TRUE(SaveStablesXML(GStableCollection().Stables(), UserDataFileName()));
+        ASSERT_NE(ReadFileBytes(UserDataFileName()), text);
+        const int opening = ManageAutomaticBackup(abOnOpen, GStableCollection().Stables());
+        EXPECT_EQ(ReadFileBytes(AutomaticBackupFileName(abOnOpen, opening)), text);
+        EXPECT_EQ(ReadFileBytes(UserDataStartCopyFileName()), text);
+    }
+}
+
 // A ration entry of a feed that no collection knows today stays through a load and a
 // save, counted as missing; the user's own feeds kept for offline work are not missing.
 TEST_F(UserDataTest, FeedsTheCatalogueDoesNotKnowStayInTheRationCountedMissing)

@@ -8,8 +8,10 @@
 #include "foundation/core/SafeFiles.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 // ---------------------------------------------------------------------------
 // Shared types
@@ -160,6 +162,31 @@ TDecimal ToDecimal(double value)
     if (value == 0 || !std::isfinite(value))
         return d;
     d.Negative = value < 0;
+    // The shortest digits that read back as the value: when they are at most 15, they are
+    // the value's 15 digits rounded (any decimal of 15 digits survives a double and back,
+    // subnormal values aside), found without the general formatting.
+    char shortest[32];
+    const auto written = std::to_chars(shortest, shortest + sizeof shortest, std::fabs(value), std::chars_format::scientific);
+    if (written.ec == std::errc() && std::fabs(value) >= std::numeric_limits<double>::min()) {
+        const std::string_view text(shortest, size_t(written.ptr - shortest));
+        const size_t ePos = text.find('e');
+        QByteArray digits;
+        digits.reserve(KMaxDigits + 2);
+        for (size_t i = 0; i < ePos && ePos != std::string_view::npos; ++i)
+            if (text[i] >= '0' && text[i] <= '9')
+                digits += text[i];
+        int exponent = 0;
+        const auto parsed = ePos == std::string_view::npos
+                                ? std::from_chars_result{nullptr, std::errc::invalid_argument}
+                                : std::from_chars(text.data() + ePos + (text[ePos + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+        if (parsed.ec == std::errc() && !digits.isEmpty() && digits.size() <= KMaxDigits) {
+            while (digits.endsWith('0'))
+                digits.chop(1);
+            d.Digits = digits;
+            d.Exponent = exponent + 1;
+            return d;
+        }
+    }
     // "d.dddddddddddddde+XX" whatever the C locale says
     const QByteArray e = QByteArray::number(std::fabs(value), 'e', KMaxDigits - 1);
     const qsizetype ePos = e.indexOf('e');
@@ -380,6 +407,32 @@ bool IsBlankPaddedInteger(QStringView s)
 
 double TextToFloat(const QString& text)
 {
+    // The usual short number read without copies: blanks and controls trimmed, the first
+    // comma a point.
+    QStringView view(text);
+    while (!view.isEmpty() && view.front().unicode() <= u' ')
+        view = view.sliced(1);
+    while (!view.isEmpty() && view.back().unicode() <= u' ')
+        view.chop(1);
+    if (view.size() <= 40) {
+        char16_t wide[40];
+        char narrow[40];
+        bool comma = false;
+        for (qsizetype i = 0; i < view.size(); ++i) {
+            char16_t c = view[i].unicode();
+            if (c == u',' && !comma) {
+                c = u'.';
+                comma = true;
+            }
+            wide[i] = c;
+            narrow[i] = char(c);
+        }
+        if (!IsPlainDecimalNumber(QStringView(wide, view.size())))
+            return 0.0;
+        bool ok = false;
+        const double v = QByteArrayView(narrow, view.size()).toDouble(&ok);
+        return ok && std::isfinite(v) ? v : 0.0;
+    }
     const QString s = TrimControlsAndBlanks(CommaToPoint(text));
     if (!IsPlainDecimalNumber(s))
         return 0.0;
@@ -597,8 +650,29 @@ QDate DelphiSerialToDate(double serial)
 
 QString DateToDMYSep(QChar separator, const QDate& date)
 {
-    const QDate d = OrEpoch(date);
-    return Two(d.day()) + separator + Two(d.month()) + separator + Year(d.year());
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    OrEpoch(date).getDate(&year, &month, &day);
+    if (year < 0)
+        return Two(day) + separator + Two(month) + separator + Year(year);
+    // Built in place (the register's files hold many dates): "dd/mm/yyyy", the year at
+    // least four digits.
+    char16_t text[24];
+    int n = 0;
+    text[n++] = char16_t(u'0' + day / 10);
+    text[n++] = char16_t(u'0' + day % 10);
+    text[n++] = separator.unicode();
+    text[n++] = char16_t(u'0' + month / 10);
+    text[n++] = char16_t(u'0' + month % 10);
+    text[n++] = separator.unicode();
+    char16_t digits[12];
+    int count = 0;
+    for (int rest = year; rest > 0 || count < 4; rest /= 10)
+        digits[count++] = char16_t(u'0' + rest % 10);
+    while (count > 0)
+        text[n++] = digits[--count];
+    return QString(reinterpret_cast<const QChar*>(text), n);
 }
 
 QString DateToDMYSlash(const QDate& date) { return DateToDMYSep(u'/', date); }
@@ -637,6 +711,18 @@ QString SecondsToHHMM(int seconds)
 
 QDate ParseDateText(const QString& text)
 {
+    // The form the program writes, "dd/mm/yyyy", read without copies.
+    const auto digit = [&text](qsizetype i) { return text[i] >= u'0' && text[i] <= u'9'; };
+    const auto value = [&text](qsizetype i) { return int(text[i].unicode() - u'0'); };
+    if (text.size() == 10 && (text[2] == u'-' || text[2] == u'.' || text[2] == u'/') && digit(0) && digit(1) &&
+        digit(3) && digit(4) && digit(6) && digit(7) && digit(8) && digit(9)) {
+        const int day = value(0) * 10 + value(1);
+        const int month = value(3) * 10 + value(4);
+        const int year = value(6) * 1000 + value(7) * 100 + value(8) * 10 + value(9);
+        if (day == 0 || month == 0 || year == 0)
+            return QDate();
+        return MakeDate(year, month, day, text);
+    }
     if (TrimControlsAndBlanks(text).isEmpty())
         return QDate();
     int day = 0;

@@ -124,6 +124,15 @@ void TUtf8Lines::Utf8Line(const QByteArray& Text)
 
 QByteArray TUtf8Lines::Take() { return std::move(FBytes); }
 
+bool TUtf8Lines::WriteOut(QIODevice& Device)
+{
+    // From the data, not the array: the device may not share the buffer.
+    const bool written = Device.write(FBytes.constData(), FBytes.size()) == FBytes.size();
+    // resize keeps the capacity.
+    FBytes.resize(0);
+    return written;
+}
+
 QString XmlFileVersionElement(const QString& Version)
 {
     return XmlElement(QStringLiteral("FileVersion"), Version);

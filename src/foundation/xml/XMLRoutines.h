@@ -8,6 +8,7 @@
 #include "foundation/xml/XmlNode.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QDomDocument>
 #include <QDomNode>
 #include <QObject>
@@ -54,6 +55,9 @@ public:
     void Utf8Line(const QByteArray& Text);
     qsizetype Size() const { return FBytes.size(); }
     QByteArray Take();
+    // Writes the bytes gathered so far to Device and starts again empty (the buffer kept, so
+    // a large file goes out in pieces through one buffer). False when writing failed.
+    bool WriteOut(QIODevice& Device);
 
 private:
     void Reserve(qsizetype More);

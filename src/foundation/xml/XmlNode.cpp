@@ -4,6 +4,7 @@
 #include <QDomText>
 #include <QTextStream>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstring>
@@ -60,11 +61,24 @@ bool ValidXmlUtf8(const char* P, const char* E)
         return table;
     }();
     const auto cont = [](const char* At) { return (static_cast<unsigned char>(*At) & 0xC0) == 0x80; };
+    constexpr quint64 ones = 0x0101010101010101ULL;
     while (P < E) {
-        while (P < E && plain[static_cast<unsigned char>(*P)])
+        // Eight bytes at a time while none is below 0x20 or above 0x7F (most of a file)...
+        while (E - P >= 8) {
+            quint64 word = 0;
+            std::memcpy(&word, P, 8);
+            if (((word | ((word - 0x20 * ones) & ~word)) & (0x80 * ones)) != 0)
+                break;
+            P += 8;
+        }
+        // ...then at most a word's bytes one by one.
+        const char* stop = std::min(E, P + 8);
+        while (P < stop && plain[static_cast<unsigned char>(*P)])
             ++P;
         if (P >= E)
             break;
+        if (P == stop)
+            continue;
         const unsigned char lead = static_cast<unsigned char>(*P);
         if (lead < 0x80)
             return false;

@@ -36,15 +36,22 @@ std::mt19937& CollectionKeyGenerator()
 
 const QString kCollectionDeclaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 
+// Saved; else tells the user that the old file stays.
+bool SavedOrTold(bool Saved, const QString& FileName, const QString& Error)
+{
+    if (Saved)
+        return true;
+    UserNotifier().ShowMessage(TranslateText(QStringLiteral("CouldNotSaveUserDataTxt")) + KCRLF + FileName + KCRLF +
+                               Error);
+    return false;
+}
+
 // Saves Bytes, or tells the user that the old file stays.
 bool SaveBytes(const QString& FileName, const QByteArray& Bytes)
 {
     QString error;
-    if (SaveFileAtomically(FileName, Bytes, &error))
-        return true;
-    UserNotifier().ShowMessage(TranslateText(QStringLiteral("CouldNotSaveUserDataTxt")) + KCRLF + FileName + KCRLF +
-                               error);
-    return false;
+    const bool saved = SaveFileAtomically(FileName, Bytes, &error);
+    return SavedOrTold(saved, FileName, error);
 }
 
 bool SaveLines(const QString& FileName, const QStringList& Lines) { return SaveBytes(FileName, LinesAsUtf8BomBytes(Lines)); }
@@ -216,24 +223,33 @@ bool TStableCollection::SaveUserData(const QString& Origin)
 bool TStableCollection::SaveStableCollectionToLocalDisk(const QString& FileName)
 {
     ServerLog(QStringLiteral("Saving StableCollection to Local disk"));
-    // One stable's lines at a time into the bytes: the text of the whole file is never held.
-    TUtf8Lines bytes;
-    bytes.Line(kCollectionDeclaration);
-    bytes.Line(XmlIndent(2) + XmlOpenTag(QStringLiteral("StableCollection")));
     const bool userData = this == &GStableCollection();
-    if (userData)
-        AddUserDataKeptElements(bytes, 4, true);
-    for (const auto& entry : FStables) {
+    // One stable at a time through one buffer into the file: neither the text nor the bytes
+    // of the whole file are ever held.
+    const auto write = [&](QIODevice& Device) {
+        TUtf8Lines bytes;
+        bytes.Line(kCollectionDeclaration);
+        bytes.Line(XmlIndent(2) + XmlOpenTag(QStringLiteral("StableCollection")));
+        if (userData)
+            AddUserDataKeptElements(bytes, 4, true);
         QStringList block;
-        entry.second->SetUseExportXMLFileMode(false);
-        entry.second->AsXML(block, 4);
-        bytes.Lines(block);
-    }
-    if (userData)
-        AddUserDataKeptElements(bytes, 4, false);
-    // Written so that an abnormal end still leaves a file every XML reader accepts.
-    bytes.Line(XmlCloseTag(QStringLiteral("StableCollection")));
-    return SaveBytes(FileName, bytes.Take());
+        for (const auto& entry : FStables) {
+            block.clear();
+            entry.second->SetUseExportXMLFileMode(false);
+            entry.second->AsXML(block, 4);
+            bytes.Lines(block);
+            if (!bytes.WriteOut(Device))
+                return false;
+        }
+        if (userData)
+            AddUserDataKeptElements(bytes, 4, false);
+        // Written so that an abnormal end still leaves a file every XML reader accepts.
+        bytes.Line(XmlCloseTag(QStringLiteral("StableCollection")));
+        return bytes.WriteOut(Device);
+    };
+    QString error;
+    const bool saved = SaveFileThroughWriter(FileName, write, &error);
+    return SavedOrTold(saved, FileName, error);
 }
 
 void TStableCollection::Savetofile(const QString& FileName)

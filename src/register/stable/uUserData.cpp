@@ -33,7 +33,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -74,6 +76,34 @@ QByteArray ReadBytes(const QString& FileName, bool* Ok)
     *Ok = file.open(QIODevice::ReadOnly);
     return *Ok ? file.readAll() : QByteArray();
 }
+
+// A file's bytes for the start-up read: the file mapped into memory, its pages shared with
+// the system's file cache rather than copied into new memory (new memory is what made a
+// large register's start grow faster than its size), or read when it cannot be mapped.
+// The bytes are valid while the object lives; what keeps a part of them copies it.
+class TMappedText {
+public:
+    bool Open(const QString& FileName)
+    {
+        FFile.setFileName(FileName);
+        if (!FFile.open(QIODevice::ReadOnly))
+            return false;
+        const qint64 size = FFile.size();
+        const uchar* data = size > 0 ? FFile.map(0, size, QFileDevice::MapPrivateOption) : nullptr;
+        FFileBytes = data ? QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)) : FFile.readAll();
+        FBytes = FFileBytes;
+        return true;
+    }
+    // The text in place of the file's (repaired); the file's bytes stay.
+    void Replace(const QByteArray& Bytes) { FBytes = Bytes; }
+    const QByteArray& FileBytes() const { return FFileBytes; }
+    const QByteArray& Bytes() const { return FBytes; }
+
+private:
+    QFile FFile;
+    QByteArray FFileBytes;
+    QByteArray FBytes;
+};
 
 // FileName + "_Error", else "_Error2", "_Error3" ... the first name not taken.
 QString FreeErrorName(const QString& FileName)
@@ -184,8 +214,9 @@ public:
     {
         if (!FLight)
             return Node(Index).sourceBytes();
+        // A copy: the text read may be a mapped file.
         const TXmlOutline::TChild& child = FOutline.Children[size_t(Index)];
-        return FOutline.Bytes.mid(child.From, child.To - child.From);
+        return QByteArray(FOutline.Bytes.constData() + child.From, child.To - child.From);
     }
 
 private:
@@ -202,12 +233,12 @@ const QString kUserDataStableTag = QStringLiteral("Stable");
 
 // The text UserData.xml held at the last start-up read, until the opening copy of the
 // backup ring is written from it.
-QByteArray& OpeningBytes()
+std::shared_ptr<TMappedText>& OpeningText()
 {
-    static QByteArray bytes;
-    static const bool resetRegistered = RegisterProgramStateReset([] { bytes.clear(); });
+    static std::shared_ptr<TMappedText> text;
+    static const bool resetRegistered = RegisterProgramStateReset([] { text.reset(); });
     (void)resetRegistered;
-    return bytes;
+    return text;
 }
 
 } // namespace
@@ -273,9 +304,8 @@ TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemLi
 {
     TUserDataLoadReport report;
     const QString fileName = UserDataFileName();
-    bool readable = false;
-    const QByteArray original = ReadBytes(fileName, &readable);
-    if (!readable) {
+    auto text = std::make_shared<TMappedText>();
+    if (!text->Open(fileName)) {
         UserNotifier().ShowMessage(TranslateText(QStringLiteral("FileNotFoundTxt")) + u' ' + fileName);
         return report;
     }
@@ -285,11 +315,12 @@ TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemLi
     bool repaired = false;
     TUserDataSource source;
     QString parseError;
+    // The file as read, for the error copies.
+    const QByteArray& original = text->FileBytes();
     bool usable = source.Read(original, nullptr);
-    QByteArray bytes = original;
     if (!usable) {
-        bytes = RepairStableCollectionClosingTag(original, &repaired);
-        usable = source.Read(bytes, &parseError);
+        text->Replace(RepairStableCollectionClosingTag(original, &repaired));
+        usable = source.Read(text->Bytes(), &parseError);
     }
     if (usable && source.RootTag() != kCollectionTag) {
         parseError = QStringLiteral("The document element is \"") + source.RootTag() +
@@ -306,11 +337,17 @@ TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemLi
         return report;
     }
     QString error;
-    if (repaired && !SaveFileAtomically(fileName, bytes, &error))
+    if (repaired && !SaveFileAtomically(fileName, text->Bytes(), &error))
         ErrorLog(QStringLiteral("Could not save the repaired ") + fileName + QStringLiteral(": ") + error);
-    if (!SaveFileAtomically(UserDataStartCopyFileName(), bytes, &error))
-        ErrorLog(QStringLiteral("Could not save ") + UserDataStartCopyFileName() + QStringLiteral(": ") + error);
-    OpeningBytes() = bytes;
+    // The start copy goes to the disk while the stables are read (it waits for the disk);
+    // the reading ends with it, whatever way.
+    QString startCopyError;
+    std::jthread startCopy([text, name = UserDataStartCopyFileName(), &startCopyError] {
+        if (!SaveFileAtomically(name, text->Bytes(), &startCopyError) && startCopyError.isEmpty())
+            startCopyError = QStringLiteral("not written");
+    });
+    // Kept for the opening copy; the source's views of it end with this function.
+    OpeningText() = text;
 
     // Elements of a newer version or a hand edit are written back where they stood.
     UserDataKeptElements().Clear();
@@ -384,6 +421,9 @@ TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemLi
         StableRegister().AddStableToRunningLynvale(stable.release());
         ++report.Loaded;
     }
+    startCopy.join();
+    if (!startCopyError.isEmpty())
+        ErrorLog(QStringLiteral("Could not save ") + UserDataStartCopyFileName() + QStringLiteral(": ") + startCopyError);
     ProgressReporter().ReportLogg(TranslateText(QStringLiteral("StableAndHorseInputReadyTxt")));
     ProgressReporter().ReportTask(TranslateText(QStringLiteral("WaitForUpdateOfDataTxt")) + QStringLiteral("..."));
     TellLoadReport(report);
@@ -497,40 +537,81 @@ void MakeStablesXML(const QList<TStable*>& Stables, QStringList& sl, QStringList
     sl << kClosingTag;
 }
 
+namespace {
+
+// The main window's layout of Stables into Bytes; Flush is called after each stable (false
+// ends the writing with false).
+bool WriteStablesXML(const QList<TStable*>& Stables, TUtf8Lines& Bytes, QStringList* FailedStables,
+                     const std::function<bool()>& Flush)
+{
+    Bytes.Line(kUserDataDeclaration);
+    Bytes.Line(XmlOpenTag(kCollectionTag));
+    Bytes.Line(XmlIndent(2) + XmlFileVersionElement(QStringLiteral("3.50")));
+    AddUserDataKeptElements(Bytes, 2, true);
+    // One stable's lines at a time: the text of the whole file is never held.
+    QStringList block;
+    for (TStable* stable : SortedByName(Stables)) {
+        block.clear();
+        if (StableBlock(*stable, block, FailedStables))
+            Bytes.Lines(block);
+        if (Flush && !Flush())
+            return false;
+    }
+    AddUserDataKeptElements(Bytes, 2, false);
+    Bytes.Line(kClosingTag);
+    return true;
+}
+
+} // namespace
+
 QByteArray StablesXMLBytes(const QList<TStable*>& Stables, QStringList* FailedStables)
 {
     TUtf8Lines bytes;
-    bytes.Line(kUserDataDeclaration);
-    bytes.Line(XmlOpenTag(kCollectionTag));
-    bytes.Line(XmlIndent(2) + XmlFileVersionElement(QStringLiteral("3.50")));
-    AddUserDataKeptElements(bytes, 2, true);
-    // One stable's lines at a time: the text of the whole file is never held.
-    for (TStable* stable : SortedByName(Stables)) {
-        QStringList block;
-        if (StableBlock(*stable, block, FailedStables))
-            bytes.Lines(block);
-    }
-    AddUserDataKeptElements(bytes, 2, false);
-    bytes.Line(kClosingTag);
+    WriteStablesXML(Stables, bytes, FailedStables, {});
     return bytes.Take();
+}
+
+bool SaveFileThroughWriter(const QString& FileName, const std::function<bool(QIODevice&)>& Writer, QString* Error)
+{
+    std::exception_ptr failure;
+    const bool saved = SaveFileAtomically(
+        FileName,
+        [&](QIODevice& Device) {
+            try {
+                return Writer(Device);
+            } catch (...) {
+                // Raised again once the save has let go of its file.
+                failure = std::current_exception();
+                return false;
+            }
+        },
+        Error);
+    if (failure)
+        std::rethrow_exception(failure);
+    return saved;
 }
 
 bool SaveStablesXML(const QList<TStable*>& Stables, const QString& FileName)
 {
-    QStringList failed;
-    const QByteArray bytes = StablesXMLBytes(Stables, &failed);
-    QString copy;
-    if (!failed.isEmpty() && QFileInfo::exists(FileName)) {
-        bool ok = false;
-        const QByteArray before = ReadBytes(FileName, &ok);
-        if (ok)
-            copy = KeepErrorCopy(FileName, before);
-        if (!copy.isEmpty())
-            UserNotifier().ShowMessage(failed.join(QStringLiteral(", ")) + KCRLF +
-                                       TranslateText(QStringLiteral("UntouchedFileCopiedToTxt")) + u':' + KCRLF + copy);
-    }
+    // Written into the file through one buffer, a stable at a time.
+    const auto write = [&](QIODevice& Device) {
+        TUtf8Lines bytes;
+        QStringList failed;
+        if (!WriteStablesXML(Stables, bytes, &failed, [&] { return bytes.WriteOut(Device); }) || !bytes.WriteOut(Device))
+            return false;
+        // The file before this save is copied while it is still there.
+        if (!failed.isEmpty() && QFileInfo::exists(FileName)) {
+            bool ok = false;
+            const QByteArray before = ReadBytes(FileName, &ok);
+            const QString copy = ok ? KeepErrorCopy(FileName, before) : QString();
+            if (!copy.isEmpty())
+                UserNotifier().ShowMessage(failed.join(QStringLiteral(", ")) + KCRLF +
+                                           TranslateText(QStringLiteral("UntouchedFileCopiedToTxt")) + u':' + KCRLF + copy);
+        }
+        return true;
+    };
     QString error;
-    if (SaveFileAtomically(FileName, bytes, &error))
+    if (SaveFileThroughWriter(FileName, write, &error))
         return true;
     UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + u' ' + TranslateText(QStringLiteral("CouldNotSaveTxt")) +
                                KCRLF + FileName + KCRLF + KCRLF + error);
@@ -583,14 +664,14 @@ int ManageAutomaticBackup(TAutomaticBackupKind Kind, int StableCount, int HorseC
 int ManageAutomaticBackup(TAutomaticBackupKind Kind, const QList<TStable*>& Stables)
 {
     // The opening copy is the text just read, not the register written anew.
-    QByteArray opening;
+    std::shared_ptr<TMappedText> opening;
     if (Kind == abOnOpen)
-        opening = std::exchange(OpeningBytes(), QByteArray());
+        opening = std::exchange(OpeningText(), nullptr);
     int horses = 0;
     for (const TStable* s : Stables)
         horses += s->HorseCollection().TotalCount();
     if (Stables.isEmpty() && horses == 0)
         return -1;
     return ManageAutomaticBackup(Kind, static_cast<int>(Stables.size()), horses,
-                                 opening.isEmpty() ? StablesXMLBytes(Stables) : opening);
+                                 opening && !opening->Bytes().isEmpty() ? opening->Bytes() : StablesXMLBytes(Stables));
 }
