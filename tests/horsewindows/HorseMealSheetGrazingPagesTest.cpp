@@ -326,8 +326,9 @@ TEST_F(HorseMealSheetGrazingPagesTest, TheMissingPastureIsAskedOnlyOnceThePageIs
     TfrmHorse* w = PagesOpen(h);
     ASSERT_NE(w, nullptr);
     QCoreApplication::processEvents();
-    auto* selection = PagesChild<QWidget>(w, "tsSelectFeeds");
-    auto* requirements = PagesChild<QWidget>(w, "tsRequirements");
+    // What each page shows lies in its scrolling content.
+    auto* selection = PagesChild<QWidget>(w, "tsSelectFeedsContent");
+    auto* requirements = PagesChild<QWidget>(w, "tsRequirementsContent");
     ASSERT_NE(selection, nullptr);
     ASSERT_NE(requirements, nullptr);
     TPaintCounter selectionPaints(selection);

@@ -3,8 +3,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 void BringSubWindowToFront(QMdiSubWindow* Window, bool KeepMaximized)
 {
@@ -33,10 +36,115 @@ void SubWindowPosition(const QMdiSubWindow* Window, int& Left, int& Top)
     Top = Window->y();
 }
 
+namespace {
+
+QSize AreaSize(const QMdiSubWindow* Window)
+{
+    const QMdiArea* area = Window ? Window->mdiArea() : nullptr;
+    return area ? area->viewport()->size() : QSize();
+}
+
+// An area smaller than a usable window is a passing state (an area not yet laid out).
+bool IsUsableArea(const QSize& Area) { return Area.width() >= 200 && Area.height() >= 150; }
+
+const QString KKeeperName = QStringLiteral("KeepInArea");
+
+// Window made smaller where it reaches out of its area (down to its minimum), then moved
+// up and left until it lies inside.
+void KeepInside(QMdiSubWindow* Window)
+{
+    const QSize area = AreaSize(Window);
+    if (!IsUsableArea(area) || !IsSubWindowNormalState(Window))
+        return;
+    const QSize room(area.width() - std::max(0, Window->x()), area.height() - std::max(0, Window->y()));
+    const QSize least = Window->minimumSizeHint().expandedTo(Window->minimumSize()).boundedTo(area);
+    if (Window->width() > room.width() || Window->height() > room.height())
+        Window->resize(Window->size().boundedTo(room).expandedTo(least));
+    const int left = std::clamp(Window->x(), 0, std::max(0, area.width() - Window->width()));
+    const int top = std::clamp(Window->y(), 0, std::max(0, area.height() - Window->height()));
+    if (left != Window->x() || top != Window->y())
+        Window->move(left, top);
+}
+
+// Keeps its window inside the area when the area's size changes.
+class TKeepInArea final : public QObject {
+public:
+    explicit TKeepInArea(QMdiSubWindow* Window) : QObject(Window), FWindow(Window)
+    {
+        setObjectName(KKeeperName);
+        Window->mdiArea()->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Resize && FWindow)
+            KeepInside(FWindow);
+        return QObject::eventFilter(Watched, Event);
+    }
+
+private:
+    QMdiSubWindow* FWindow;
+};
+
+// A page's content: at least its layout's minimum and Least.
+class TPageContent final : public QWidget {
+public:
+    explicit TPageContent(const QSize& Least) : FLeast(Least) {}
+    QSize minimumSizeHint() const override { return QWidget::minimumSizeHint().expandedTo(FLeast); }
+
+private:
+    QSize FLeast;
+};
+
+} // namespace
+
 void PlaceSubWindow(QMdiSubWindow* Window, int Left, int Top)
 {
-    if (Window)
-        Window->move(Left, Top);
+    if (!Window)
+        return;
+    Window->move(Left, Top);
+    KeepInside(Window);
+}
+
+void FitSubWindowInArea(QMdiSubWindow* Window, const QSize& Preferred)
+{
+    if (!Window || !Window->mdiArea())
+        return;
+    const QSize area = AreaSize(Window);
+    Window->resize(IsUsableArea(area) ? Preferred.boundedTo(area).expandedTo(Window->minimumSize()) : Preferred);
+    KeepInside(Window);
+    if (!Window->findChild<QObject*>(KKeeperName, Qt::FindDirectChildrenOnly))
+        new TKeepInArea(Window);
+}
+
+void ScrollPageContent(QWidget* Page, const QSize& Least)
+{
+    QLayout* layout = Page ? Page->layout() : nullptr;
+    if (!layout)
+        return;
+    auto* content = new TPageContent(Least);
+    content->setObjectName(Page->objectName() + QStringLiteral("Content"));
+    content->setLayout(layout); // takes the layout and the widgets it places from Page
+    // The widgets outside the layout go along, as they were shown or hidden.
+    for (QWidget* child : Page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow())
+            continue;
+        const bool hidden = child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        child->setParent(content);
+        if (hidden)
+            child->hide();
+    }
+    auto* scroll = new QScrollArea(Page);
+    scroll->setObjectName(Page->objectName() + QStringLiteral("Scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    // A click beside the controls leaves the focus where it was, and Tab passes over it.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    auto* fill = new QVBoxLayout(Page);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(scroll);
 }
 
 QWidget* NewWindowBookClient(QMenuBar*& Bar, QTabWidget*& Tabs)

@@ -3,6 +3,7 @@
 
 class QMdiSubWindow;
 class QMenuBar;
+class QSize;
 class QTabWidget;
 class QWidget;
 
@@ -14,7 +15,16 @@ bool IsSubWindowVisible(const QMdiSubWindow* Window);
 bool IsSubWindowNormalState(const QMdiSubWindow* Window);
 // Left and Top stay as they are without a window.
 void SubWindowPosition(const QMdiSubWindow* Window, int& Left, int& Top);
+// Moves Window to Left, Top, as far as it stays inside its area (up and left where not).
 void PlaceSubWindow(QMdiSubWindow* Window, int Left, int Top);
+// Window takes Preferred bounded by its area and stands inside it; from then on it is kept
+// inside when the area shrinks (moved up and left, then made smaller, down to its minimum)
+// while it is neither minimized nor maximized.
+void FitSubWindowInArea(QMdiSubWindow* Window, const QSize& Preferred);
+// Page's content scrolls where the page is smaller than it: Page's layout and widgets move
+// into a frameless scroll area that fills the page, where they keep at least Least (below
+// it the page scrolls rather than squeeze them). A page without a layout stays as it is.
+void ScrollPageContent(QWidget* Page, const QSize& Least = QSize());
 
 // The client of a window book: a menu bar over a tab widget named "pcForm", no margins.
 // Bar and Tabs receive the two; the client is returned, for QMdiSubWindow::setWidget.

@@ -5,6 +5,7 @@
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/ui/images/uImageLists.h"
 #include "horsewindows/frames/UFramePieWidgets.h"
+#include "horsewindows/frames/uGridView.h"
 #include "horsewindows/frames/uMaskedCellDelegate.h"
 #include "horsewindows/frames/uReadyImage.h"
 #include "horsewindows/horse/HorseOutputs.h"
@@ -57,7 +58,7 @@ QLayout* THorseAllocationPage::BuildGrid(QWidget* Page)
     Panel18 = NewNamed<QFrame>(Page, "Panel18");
     auto* panel = new QVBoxLayout(Panel18);
     panel->setContentsMargins(0, 0, 0, 0);
-    otAllocations = NewNamed<QTableView>(Panel18, "otAllocations");
+    otAllocations = NewNamed<TGridView>(Panel18, "otAllocations");
     FAllocation = new THorseAllocationModel(otAllocations);
     otAllocations->setModel(FAllocation);
     auto* amounts =

@@ -4,6 +4,7 @@
 #include "foundation/translation/HorseConst.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/uHtmlView.h"
+#include "horsewindows/frames/uGridView.h"
 #include "horsewindows/frames/uReadyImage.h"
 #include "horsewindows/horse/HorseOutputs.h"
 #include "horsewindows/horse/HorsePageWidgets.h"
@@ -59,7 +60,7 @@ QLayout* THorseBodyWeightPage::BuildTable(QWidget* Page)
     auto* header = NewHeader(Page, "paBodyWeightHeader");
     FCaptions.append({header, "BodyWeightTxt"});
     left->addWidget(header);
-    otWeights = NewNamed<QTableView>(Page, "otWeights");
+    otWeights = NewNamed<TGridView>(Page, "otWeights");
     WeightsModel = new TBodyWeightsModel(otWeights);
     otWeights->setModel(WeightsModel);
     otWeights->setItemDelegate(new TWeightsDelegate(otWeights));

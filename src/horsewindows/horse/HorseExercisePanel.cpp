@@ -4,6 +4,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/text/ComRut.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "horsewindows/frames/uGridView.h"
 #include "horsewindows/frames/uLevelLabel.h"
 #include "horsewindows/frames/uMaskedCellDelegate.h"
 #include "horsewindows/horse/HorsePageWidgets.h"
@@ -72,7 +73,7 @@ void THorseExercisePanel::BuildGrid(QWidget* Tab, QVBoxLayout* Column)
     paFedTrainedHorse = NewNamed<QFrame>(Tab, "paFedTrainedHorse");
     auto* row = new QHBoxLayout(paFedTrainedHorse);
     row->setContentsMargins(0, 0, 0, 0);
-    QTableView* grid = otAllocations2 = NewNamed<QTableView>(paFedTrainedHorse, "otAllocations2");
+    QTableView* grid = otAllocations2 = NewNamed<TGridView>(paFedTrainedHorse, "otAllocations2");
     FAllocation = new THorseAllocationModel(grid);
     FAllocation2 = new THorseAllocationViewModel(FAllocation, QStringLiteral("FeedNameTxt"), grid);
     grid->setModel(FAllocation2);

@@ -4,6 +4,7 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/uHtmlView.h"
 #include "foundation/ui/VCLRoutinesWidgets.h"
+#include "horsewindows/frames/uGridView.h"
 #include "horsewindows/frames/uMaskedCellDelegate.h"
 #include "horsewindows/frames/uReadyImage.h"
 #include "horsewindows/horse/HorsePageWidgets.h"
@@ -66,8 +67,8 @@ QLayout* THorseMealSheetPage::BuildGrids(QWidget* Page)
     // The two grids side by side, one vertical scroll bar for both.
     auto* grids = new QHBoxLayout;
     grids->setSpacing(0);
-    otFeeds = NewNamed<QTableView>(Page, "otFeeds");
-    otMealSheet = NewNamed<QTableView>(Page, "otMealSheet");
+    otFeeds = NewNamed<TGridView>(Page, "otFeeds");
+    otMealSheet = NewNamed<TGridView>(Page, "otMealSheet");
     FFeedsModel = new THorseMealSheetModel(FSheet, THorseMealSheetModel::grFeeds, otFeeds);
     FMealsModel = new THorseMealSheetModel(FSheet, THorseMealSheetModel::grMeals, otMealSheet);
     otFeeds->setModel(FFeedsModel);

@@ -9,6 +9,7 @@
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/ui/frmMemoDlg.h"
 #include "foundation/ui/uHtmlView.h"
+#include "horsewindows/frames/uGridView.h"
 #include "horsewindows/frames/uReadyImage.h"
 #include "horsewindows/horse/HorseOutputs.h"
 #include "horsewindows/horse/HorsePageWidgets.h"
@@ -63,7 +64,7 @@ THorseRationPage::THorseRationPage(IHorseWindow& HorseWindow, QWidget* Page, QMe
     paRationInfo = NewNamed<QFrame>(Page, "paRationInfo");
     auto* info = new QVBoxLayout(paRationInfo);
     info->setContentsMargins(0, 0, 0, 0);
-    otRation = NewNamed<QTableView>(paRationInfo, "otRation");
+    otRation = NewNamed<TGridView>(paRationInfo, "otRation");
     FModel = new THorseRationModel(otRation);
     otRation->setModel(FModel);
     otRation->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -50,7 +50,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -80,20 +82,31 @@ TfrmHorse::TfrmHorse(QMdiArea& Area, THorse* HP, THorseStableWindowBook* Book) :
 {
     setObjectName(QStringLiteral("frmHorse"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setMinimumSize(1000, 730);
     setMaximumWidth(1400);
-    resize(1086, 730);
     setWindowIcon(dmImageLists().Image20(26));
 
     QWidget* client = NewWindowBookClient(FMenuBar, pcForm);
     BuildMenu();
     BuildPages();
+    // Each page scrolls where the window is smaller than the page (its lists and views
+    // keep a readable size).
+    for (int p = 0; p < KPageCount; ++p)
+        if (p != hpFeeding && FTabs[p])
+            ScrollPageContent(FTabs[p], QSize(640, 440));
     setWidget(client);
     Area.addSubWindow(this);
+    // The designed size where the main window's area has room, else the area's.
+    FitSubWindowInArea(this, QSize(1086, 730));
     FSession = std::make_unique<THorseWindowSession>(FHO);
     ConnectPages();
     connect(pcForm, &QTabWidget::currentChanged, this, [this] { MainPageChanged(); });
     connect(pcFeeding, &QTabWidget::currentChanged, this, [this] { FeedingPageChanged(); });
+    // Ctrl+PgDn and Ctrl+PgUp: the next and the previous page (Ctrl+Tab goes to the next window).
+    for (const auto& [key, step] : {std::pair{Qt::Key_PageDown, 1}, std::pair{Qt::Key_PageUp, -1}}) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::ControlModifier | key), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step] { StepPage(step); });
+    }
     connect(&Area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* Window) {
         if (Window == this)
             FormActivate();
@@ -220,6 +233,34 @@ void TfrmHorse::TabCaptions()
         QTabWidget* tabs = TabsOf(static_cast<THorsePage>(p));
         tabs->setTabText(tabs->indexOf(FTabs[p]), QString(captions[p]).replace(u'&', QStringLiteral("&&")));
     }
+    NameShownPages();
+}
+
+void TfrmHorse::NameShownPages()
+{
+    // A screen reader hears which page is shown.
+    for (QTabWidget* tabs : {pcForm, pcFeeding}) {
+        const QString shown = tabs->tabText(tabs->currentIndex()).replace(QStringLiteral("&&"), QStringLiteral("&"));
+        tabs->setAccessibleName(shown);
+        tabs->tabBar()->setAccessibleName(shown);
+    }
+}
+
+void TfrmHorse::StepPage(int Step)
+{
+    // The feeding pages step while the focus is on one of them, else the window's pages.
+    QWidget* focus = QApplication::focusWidget();
+    const bool feeding = CurrentMainPage() == hpFeeding && focus && FTabs[hpFeeding]->isAncestorOf(focus);
+    QTabWidget* tabs = feeding ? pcFeeding : pcForm;
+    const int count = tabs->count();
+    for (int i = 1; i < count; ++i) {
+        const int index = (tabs->currentIndex() + Step * i + count) % count;
+        if (tabs->isTabVisible(index)) {
+            tabs->setCurrentIndex(index);
+            break;
+        }
+    }
+    tabs->tabBar()->setFocus(Qt::ShortcutFocusReason);
 }
 
 void TfrmHorse::MenuCaptions()
@@ -278,6 +319,7 @@ void TfrmHorse::HorseChanged(THorse* Horse, THorseChanges What)
         const QString ration = RationCaptionText(*FHO);
         pcFeeding->setTabText(pcFeeding->indexOf(FTabs[hpRation]), QString(ration).replace(u'&', QStringLiteral("&&")));
         SetActionCaption(miShowRation, ration);
+        NameShownPages();
     }
 }
 
@@ -305,6 +347,7 @@ void TfrmHorse::FormShow()
         // The overview leads on to the feeding pages, with a ration or without.
         if (first == hpOverview)
             SetPageTabVisible(hpFeeding, true);
+        NameShownPages();
     } catch (const std::exception& e) {
         ReportHorseWindowError(e);
     }
@@ -407,6 +450,7 @@ void TfrmHorse::MainPageChanged()
     const THorsePage now = CurrentMainPage();
     const THorsePage left = FLeftMainPage;
     FLeftMainPage = now;
+    NameShownPages();
     try {
         if (left != now && left == hpProperties)
             PageAs<THorsePropertiesPage>(hpProperties)->tsHorsePropertiesExit();
@@ -450,6 +494,7 @@ void TfrmHorse::FeedingPageChanged()
     if (!FHO || CurrentMainPage() != hpFeeding)
         return;
     const THorsePage now = CurrentFeedingPage();
+    NameShownPages();
     // The nutrient graphics' tab goes when the user is back at the ration's making.
     if (now == hpRequirements || now == hpSelectFeeds || now == hpAllocateFeed || now == hpMealSheet)
         SetPageTabVisible(hpNutrientGraphics, false);

@@ -112,6 +112,10 @@ private:
     // store or hide what they must.
     void MainPageChanged();
     void FeedingPageChanged();
+    // The page control's accessible names follow the page shown.
+    void NameShownPages();
+    // The next (Step 1) or previous (-1) visible page of the page control the focus is in.
+    void StepPage(int Step);
     // The feeding tab was entered: the selection's marks set, the shown feeding page shown.
     void FeedingTabEntered();
     void SetFeedingTabVisibility();

@@ -37,9 +37,6 @@ TfrmStableInfo::TfrmStableInfo(QMdiArea& Area, TStable* SP, THorseStableWindowBo
 {
     setObjectName(QStringLiteral("frmStableInfo"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setMinimumSize(860, 560);
-    // The window fits the main window's inner area.
-    resize(QSize(940, 660).boundedTo(Area.viewport()->size()).expandedTo(minimumSize()));
 
     QWidget* client = NewWindowBookClient(MenuStable, pcForm);
     MenuStable->setObjectName(QStringLiteral("MenuStable"));
@@ -55,6 +52,8 @@ TfrmStableInfo::TfrmStableInfo(QMdiArea& Area, TStable* SP, THorseStableWindowBo
     BuildMenu();
     setWidget(client);
     Area.addSubWindow(this);
+    // The designed size where the main window's area has room, else the area's.
+    FitSubWindowInArea(this, QSize(940, 660));
 
     connect(&Area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* Window) {
         if (Window == this)
@@ -82,6 +81,8 @@ TfrmStableInfo::~TfrmStableInfo() = default;
 void TfrmStableInfo::AddPage(TStablePage* Page)
 {
     FPages << Page;
+    // The page scrolls where the window is smaller than the page.
+    ScrollPageContent(Page);
     pcForm->addTab(Page, QString());
 }
 
