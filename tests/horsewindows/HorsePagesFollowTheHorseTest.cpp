@@ -94,6 +94,10 @@ TEST_F(HorsePagesFollowTheHorseTest, RationCaptionsNameTheHorseAndTheRationsDate
     EXPECT_TRUE(selection->text().contains(quoted)) << selection->text().toStdString();
     const QString tab = PagesFeeding(w)->tabText(PagesFeeding(w)->indexOf(PagesChild<QWidget>(w, "tsRation")));
     EXPECT_TRUE(tab.contains(quoted)) << tab.toStdString();
+    w->ShowPage(hpRation);
+    auto* sheet = PagesChild<QLabel>(w, "paHorseRationHeader");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->text().contains(quoted)) << sheet->text().toStdString();
     // A ration with a name of its own keeps it.
     h.FeedList->FeedListName = QStringLiteral("Winter");
     EXPECT_EQ(RationNameDisplayText(h), QStringLiteral("\"Winter\""));

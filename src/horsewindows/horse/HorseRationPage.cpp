@@ -153,7 +153,7 @@ void THorseRationPage::ConnectHandlers()
 void THorseRationPage::Retranslate()
 {
     THorse* h = Horse();
-    paHorseRationHeader->setText(T("RationTxt") + u' ' + (h ? RationNameDisplayText(*h->FeedList) : QString()));
+    paHorseRationHeader->setText(h ? RationCaptionText(*h) : T("RationTxt"));
     otRation->setAccessibleName(T("RationTxt"));
     lbRationHorseInformation->setAccessibleName(T("InformationTxt"));
     SetCaption(cbNutrientErrorsInPrint, T("NutrientErrorsInPrintTxt"));
@@ -192,7 +192,7 @@ void THorseRationPage::Refresh()
     Page()->setUpdatesEnabled(false);
     FPriceMessage.Reset();
     Window.ControlsToHorse();
-    paHorseRationHeader->setText(T("RationTxt") + u' ' + RationNameDisplayText(*h->FeedList));
+    paHorseRationHeader->setText(RationCaptionText(*h));
     imgEPCalculation->clear();
     if (GUserRequirementSetup()) {
         const QImage flag = CountryFlagImage(GUserRequirementSetup()->SelectedRequirementsCountry(), imgEPFlag20);
