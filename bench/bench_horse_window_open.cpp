@@ -123,8 +123,6 @@ public:
         QApplication::processEvents();
     }
 
-private:
-public:
     // Opens Stable's window, shows its horses report page and waits until the report has
     // loaded.
     bool OpenStableReport(TStable* Stable)
@@ -136,12 +134,14 @@ public:
         QApplication::processEvents();
         QMdiSubWindow* window = StableWindowOf(Stable);
         auto* page = window ? window->findChild<QWidget*>(QStringLiteral("tsHorses")) : nullptr;
-        auto* tabs = page ? qobject_cast<QTabWidget*>(page->parentWidget() ? page->parentWidget()->parentWidget()
-                                                                            : nullptr)
-                          : nullptr;
+        QTabWidget* tabs = nullptr;
+        for (QWidget* up = page; up && !tabs; up = up->parentWidget())
+            tabs = qobject_cast<QTabWidget*>(up);
         if (!tabs)
             return false;
-        tabs->setCurrentWidget(page);
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i) == page || tabs->widget(i)->isAncestorOf(page))
+                tabs->setCurrentIndex(i);
         QApplication::processEvents();
         int loaded = 0;
         for (IHtmlView* view : page->findChildren<IHtmlView*>())
@@ -161,22 +161,22 @@ public:
 private:
     QMdiSubWindow* StableWindowOf(const TStable* Stable) const
     {
-        const auto* area = FProgram->MainForm->findChild<QMdiArea*>();
-        if (!area)
-            return nullptr;
-        for (QMdiSubWindow* window : area->subWindowList())
-            if (HorseStableInnerWindows()->WindowStable(window) == Stable)
-                return window;
-        return nullptr;
+        return SubWindowWhere([Stable](QMdiSubWindow* w) { return HorseStableInnerWindows()->WindowStable(w) == Stable; });
     }
 
     QMdiSubWindow* WindowOf(const THorse* Horse) const
+    {
+        return SubWindowWhere([Horse](QMdiSubWindow* w) { return HorseStableInnerWindows()->WindowHorse(w) == Horse; });
+    }
+
+    template <typename TWhere>
+    QMdiSubWindow* SubWindowWhere(TWhere Where) const
     {
         const auto* area = FProgram->MainForm->findChild<QMdiArea*>();
         if (!area)
             return nullptr;
         for (QMdiSubWindow* window : area->subWindowList())
-            if (HorseStableInnerWindows()->WindowHorse(window) == Horse)
+            if (Where(window))
                 return window;
         return nullptr;
     }
