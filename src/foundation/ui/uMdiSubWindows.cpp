@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QTimer>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -49,42 +50,77 @@ bool IsUsableArea(const QSize& Area) { return Area.width() >= 200 && Area.height
 
 const QString KKeeperName = QStringLiteral("KeepInArea");
 
-// Window made smaller where it reaches out of its area (down to its minimum), then moved
-// up and left until it lies inside.
+// The size the window is to have where the area has room: the designed one, or the last
+// one the user gave it. The area's passing sizes do not change it.
+const char* const KWantedSize = "lynvaleWantedSize";
+// Set while a window is resized here rather than by the user.
+bool GResizingHere = false;
+
+void ResizeHere(QMdiSubWindow* Window, const QSize& Size)
+{
+    const bool was = GResizingHere;
+    GResizingHere = true;
+    Window->resize(Size);
+    GResizingHere = was;
+}
+
+// Window given its wanted size as far as the area has room (not below its minimum), then
+// moved up and left until it lies inside.
 void KeepInside(QMdiSubWindow* Window)
 {
     const QSize area = AreaSize(Window);
     if (!IsUsableArea(area) || !IsSubWindowNormalState(Window))
         return;
-    const QSize room(area.width() - std::max(0, Window->x()), area.height() - std::max(0, Window->y()));
+    QSize wanted = Window->property(KWantedSize).toSize();
+    if (!wanted.isValid())
+        wanted = Window->size();
     const QSize least = Window->minimumSizeHint().expandedTo(Window->minimumSize()).boundedTo(area);
-    if (Window->width() > room.width() || Window->height() > room.height())
-        Window->resize(Window->size().boundedTo(room).expandedTo(least));
+    const QSize size = wanted.boundedTo(area).expandedTo(least);
+    if (size != Window->size())
+        ResizeHere(Window, size);
     const int left = std::clamp(Window->x(), 0, std::max(0, area.width() - Window->width()));
     const int top = std::clamp(Window->y(), 0, std::max(0, area.height() - Window->height()));
     if (left != Window->x() || top != Window->y())
         Window->move(left, top);
 }
 
-// Keeps its window inside the area when the area's size changes.
+// Keeps its window inside the area when the area's size changes; a size the user gives the
+// window becomes its wanted size.
 class TKeepInArea final : public QObject {
 public:
     explicit TKeepInArea(QMdiSubWindow* Window) : QObject(Window), FWindow(Window)
     {
         setObjectName(KKeeperName);
         Window->mdiArea()->viewport()->installEventFilter(this);
+        Window->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
-        if (Event->type() == QEvent::Resize && FWindow)
-            KeepInside(FWindow);
+        if (!FWindow)
+            return false;
+        if (Watched == FWindow && Event->type() == QEvent::Show && !FShown) {
+            // The area gives a window it shows for the first time a size of its own; the
+            // wanted one is restored once that has happened.
+            FShown = true;
+            QTimer::singleShot(0, this, [this] {
+                KeepInside(FWindow);
+                FSettled = true;
+            });
+        } else if (Event->type() == QEvent::Resize) {
+            if (Watched != FWindow)
+                KeepInside(FWindow);
+            else if (FSettled && !GResizingHere && IsSubWindowNormalState(FWindow) && FWindow->isVisible())
+                FWindow->setProperty(KWantedSize, FWindow->size());
+        }
         return QObject::eventFilter(Watched, Event);
     }
 
 private:
     QMdiSubWindow* FWindow;
+    bool FShown = false;
+    bool FSettled = false;
 };
 
 // A page's content: at least its layout's minimum and Least.
@@ -111,8 +147,9 @@ void FitSubWindowInArea(QMdiSubWindow* Window, const QSize& Preferred)
 {
     if (!Window || !Window->mdiArea())
         return;
+    Window->setProperty(KWantedSize, Preferred);
     const QSize area = AreaSize(Window);
-    Window->resize(IsUsableArea(area) ? Preferred.boundedTo(area).expandedTo(Window->minimumSize()) : Preferred);
+    ResizeHere(Window, IsUsableArea(area) ? Preferred.boundedTo(area).expandedTo(Window->minimumSize()) : Preferred);
     KeepInside(Window);
     if (!Window->findChild<QObject*>(KKeeperName, Qt::FindDirectChildrenOnly))
         new TKeepInArea(Window);

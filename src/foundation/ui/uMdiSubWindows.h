@@ -17,9 +17,10 @@ bool IsSubWindowNormalState(const QMdiSubWindow* Window);
 void SubWindowPosition(const QMdiSubWindow* Window, int& Left, int& Top);
 // Moves Window to Left, Top, as far as it stays inside its area (up and left where not).
 void PlaceSubWindow(QMdiSubWindow* Window, int Left, int Top);
-// Window takes Preferred bounded by its area and stands inside it; from then on it is kept
-// inside when the area shrinks (moved up and left, then made smaller, down to its minimum)
-// while it is neither minimized nor maximized.
+// Window takes Preferred bounded by its area and stands inside it; from then on, while it
+// is neither minimized nor maximized, it keeps its wanted size (Preferred, or the last size
+// the user gave it) as far as the area has room, down to its minimum, and is moved up and
+// left to stay inside: an area that shrinks for a moment does not leave it small.
 void FitSubWindowInArea(QMdiSubWindow* Window, const QSize& Preferred);
 // Page's content scrolls where the page is smaller than it: Page's layout and widgets move
 // into a frameless scroll area that fills the page, where they keep at least Least (below
