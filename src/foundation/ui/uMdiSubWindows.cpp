@@ -64,8 +64,8 @@ void ResizeHere(QMdiSubWindow* Window, const QSize& Size)
     GResizingHere = was;
 }
 
-// Window given its wanted size as far as the area has room (not below its minimum), then
-// moved up and left until it lies inside.
+// Window given its wanted size as far as the area has room where it stands (not below its
+// minimum), then moved up and left until it lies inside.
 void KeepInside(QMdiSubWindow* Window)
 {
     const QSize area = AreaSize(Window);
@@ -75,7 +75,15 @@ void KeepInside(QMdiSubWindow* Window)
     if (!wanted.isValid())
         wanted = Window->size();
     const QSize least = Window->minimumSizeHint().expandedTo(Window->minimumSize()).boundedTo(area);
-    const QSize size = wanted.boundedTo(area).expandedTo(least);
+    // A short step out of the area (a cascade's offset) is taken by a smaller window, a long
+    // one by moving the window.
+    QSize size = wanted.boundedTo(area);
+    const QSize room(area.width() - std::max(0, Window->x()), area.height() - std::max(0, Window->y()));
+    if (room.width() * 4 >= size.width() * 3)
+        size.setWidth(std::min(size.width(), room.width()));
+    if (room.height() * 4 >= size.height() * 3)
+        size.setHeight(std::min(size.height(), room.height()));
+    size = size.expandedTo(least);
     if (size != Window->size())
         ResizeHere(Window, size);
     const int left = std::clamp(Window->x(), 0, std::max(0, area.width() - Window->width()));
