@@ -403,6 +403,16 @@ private:
     }
 
     // "(" expression ")" after "ln", "sqrt" and "not".
+    // A function of one number argument in parentheses (ln, sqrt); its value is a number.
+    bool NumberFunction(TOp Op, const QString& NotNumberMessage)
+    {
+        NextToken();
+        if (ParenthesisedArgument())
+            Error(NotNumberMessage);
+        Emit(Op, FPos);
+        return false;
+    }
+
     bool ParenthesisedArgument()
     {
         if (FTok != TTok::LPar) {
@@ -439,20 +449,10 @@ private:
                 Error(QStringLiteral("End paranthesis missing or misplaced"));
             return truth;
         }
-        case TTok::Ln: {
-            NextToken();
-            if (ParenthesisedArgument())
-                Error(QStringLiteral("Argument for \"ln\" unvalid (not number)"));
-            Emit(TOp::Ln, FPos);
-            return false;
-        }
-        case TTok::Sqrt: {
-            NextToken();
-            if (ParenthesisedArgument())
-                Error(QStringLiteral("not number argument to \"sqrt\""));
-            Emit(TOp::Sqrt, FPos);
-            return false;
-        }
+        case TTok::Ln:
+            return NumberFunction(TOp::Ln, QStringLiteral("Argument for \"ln\" unvalid (not number)"));
+        case TTok::Sqrt:
+            return NumberFunction(TOp::Sqrt, QStringLiteral("not number argument to \"sqrt\""));
         case TTok::Not: {
             NextToken();
             if (!ParenthesisedArgument())
