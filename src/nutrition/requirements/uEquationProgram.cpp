@@ -1,5 +1,7 @@
 #include "uEquationProgram.h"
 
+#include "nutrition/requirements/EquationScan.h"
+
 #include <QVarLengthArray>
 
 #include <cmath>
@@ -21,13 +23,6 @@ enum class TEquationProgram::TOp : std::uint8_t {
 namespace {
 
 using TOp = TEquationProgram::TOp;
-
-bool IsEquationLetter(QChar c)
-{
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
-}
-
-bool IsEquationDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 } // namespace
 
@@ -52,6 +47,9 @@ public:
     }
 
 private:
+    template <typename TReader>
+    friend void NextEquationToken(TReader& Reader);
+
     enum class TTok { None, AddOp, MulOp, PowOp, RelOp, LogOp, Not, LPar, RPar, Comma, End, Number, Truth, Ln, Sqrt, If, Then, Else };
 
     // The scanned operand: a constant, or the slot a word was read into.
@@ -103,76 +101,7 @@ private:
             Emit(TOp::Const, 0, FOperand.Number);
     }
 
-    void NextToken()
-    {
-        const int length = int(Input.size());
-        if (FAborted) {
-            FPos = length + 1;
-            FTok = TTok::End;
-            return;
-        }
-        while (FPos <= length && Input.at(FPos - 1) == QLatin1Char(' '))
-            ++FPos;
-        if (FPos > length) {
-            FTok = TTok::End;
-            return;
-        }
-        const QChar c = Input.at(FPos - 1);
-        const QChar next = FPos < length ? Input.at(FPos) : QChar();
-        if (IsEquationDigit(c)) {
-            ScanNumber();
-            return;
-        }
-        if (IsEquationLetter(c)) {
-            ScanWord();
-            return;
-        }
-        ++FPos;
-        switch (c.unicode()) {
-        case '+': FTok = TTok::AddOp; FOp = 1; return;
-        case '-': FTok = TTok::AddOp; FOp = 2; return;
-        case '/': FTok = TTok::MulOp; FOp = 2; return;
-        case '*':
-            if (next == QLatin1Char('*')) {
-                ++FPos;
-                FTok = TTok::PowOp;
-            } else {
-                FTok = TTok::MulOp;
-                FOp = 1;
-            }
-            return;
-        case '<':
-            FTok = TTok::RelOp;
-            if (next == QLatin1Char('=')) {
-                ++FPos;
-                FOp = 2;
-            } else if (next == QLatin1Char('>')) {
-                ++FPos;
-                FOp = 6;
-            } else {
-                FOp = 1;
-            }
-            return;
-        case '>':
-            FTok = TTok::RelOp;
-            if (next == QLatin1Char('=')) {
-                ++FPos;
-                FOp = 4;
-            } else {
-                FOp = 3;
-            }
-            return;
-        case '=': FTok = TTok::RelOp; FOp = 5; return;
-        case '(': FTok = TTok::LPar; return;
-        case ')': FTok = TTok::RPar; return;
-        case ',': FTok = TTok::Comma; return;
-        case ';': FTok = TTok::End; return;
-        default:
-            // The token kind stays what it was.
-            Error(QStringLiteral("Illegal character: ") + c);
-            return;
-        }
-    }
+    void NextToken() { NextEquationToken(*this); }
 
     void ScanNumber()
     {

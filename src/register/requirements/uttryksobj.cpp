@@ -1,6 +1,7 @@
 #include "uttryksobj.h"
 
 #include "foundation/core/UserNotifier.h"
+#include "nutrition/requirements/EquationScan.h"
 
 #include <cmath>
 
@@ -86,94 +87,14 @@ double TUttrykk::Checked(double value)
     return 0.0;
 }
 
-static bool IsAsciiLetter(QChar c)
-{
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
-}
 
-static bool IsAsciiDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-// One token from the scan position. Every step consumes at least one character or
-// stands at the end of the text, where it keeps delivering the end token.
-void TUttrykk::NextToken()
-{
-    const int length = int(Input.size());
-    if (FAborted) {
-        FPos = length + 1;
-        FTok = TTok::End;
-        return;
-    }
-    while (FPos <= length && Input.at(FPos - 1) == QLatin1Char(' '))
-        ++FPos;
-    if (FPos > length) {
-        FTok = TTok::End;
-        return;
-    }
-    const QChar c = Input.at(FPos - 1);
-    const QChar next = FPos < length ? Input.at(FPos) : QChar();
-    if (IsAsciiDigit(c)) {
-        ScanNumber();
-        return;
-    }
-    if (IsAsciiLetter(c)) {
-        ScanWord();
-        return;
-    }
-    ++FPos;
-    switch (c.unicode()) {
-    case '+': FTok = TTok::AddOp; FOp = 1; return;
-    case '-': FTok = TTok::AddOp; FOp = 2; return;
-    case '/': FTok = TTok::MulOp; FOp = 2; return;
-    case '*':
-        if (next == QLatin1Char('*')) {
-            ++FPos;
-            FTok = TTok::PowOp;
-        } else {
-            FTok = TTok::MulOp;
-            FOp = 1;
-        }
-        return;
-    case '<':
-        FTok = TTok::RelOp;
-        if (next == QLatin1Char('=')) {
-            ++FPos;
-            FOp = 2;
-        } else if (next == QLatin1Char('>')) {
-            ++FPos;
-            FOp = 6;
-        } else {
-            FOp = 1;
-        }
-        return;
-    case '>':
-        FTok = TTok::RelOp;
-        if (next == QLatin1Char('=')) {
-            ++FPos;
-            FOp = 4;
-        } else {
-            FOp = 3;
-        }
-        return;
-    case '=': FTok = TTok::RelOp; FOp = 5; return;
-    case '(': FTok = TTok::LPar; return;
-    case ')': FTok = TTok::RPar; return;
-    case ',': FTok = TTok::Comma; return;
-    case ';': FTok = TTok::End; return;
-    default:
-        // The token kind stays what it was.
-        Error(QStringLiteral("Illegal character: ") + c);
-        return;
-    }
-}
+void TUttrykk::NextToken() { NextEquationToken(*this); }
 
 void TUttrykk::ScanNumber()
 {
     const int start = FPos;
     const int length = int(Input.size());
-    while (FPos <= length && (IsAsciiDigit(Input.at(FPos - 1)) || Input.at(FPos - 1) == QLatin1Char('.')))
+    while (FPos <= length && (IsEquationDigit(Input.at(FPos - 1)) || Input.at(FPos - 1) == QLatin1Char('.')))
         ++FPos;
     const QString text = Input.mid(start - 1, FPos - start);
     bool ok = false;
@@ -191,7 +112,7 @@ void TUttrykk::ScanWord()
 {
     const int start = FPos;
     const int length = int(Input.size());
-    while (FPos <= length && (IsAsciiLetter(Input.at(FPos - 1)) || IsAsciiDigit(Input.at(FPos - 1))))
+    while (FPos <= length && (IsEquationLetter(Input.at(FPos - 1)) || IsEquationDigit(Input.at(FPos - 1))))
         ++FPos;
     const QString word = Input.mid(start - 1, FPos - start);
 

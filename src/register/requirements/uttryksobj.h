@@ -41,6 +41,9 @@ public:
     static constexpr int MaxNestingDepth = 256;
 
 private:
+    template <typename TReader>
+    friend void NextEquationToken(TReader& Reader);
+
     enum class TTok {
         None, AddOp, MulOp, PowOp, RelOp, LogOp, Not, LPar, RPar, Comma, End,
         Number, Truth, Ln, Sqrt, If, Then, Else
