@@ -16,6 +16,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -224,7 +226,19 @@ void TStableReportFilesPage::OpenFile()
     IHtmlView* view = Named(CreateHtmlView(window), "wbStableReportFile");
     layout->addWidget(view);
     view->LoadFile(path);
-    window->resize(InfoWindowWidth(wtWide), 600);
+    // Escape or Ctrl+W closes it, as the inner windows close.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        connect(new QShortcut(keys, window), &QShortcut::activated, window, &QWidget::close);
+    // The whole window on the screen, centred.
+    QSize size(InfoWindowWidth(wtWide), 600);
+    QRect place(QPoint(), size);
+    if (const QScreen* screen = window->screen()) {
+        const QRect area = screen->availableGeometry();
+        place.setSize(size.boundedTo(area.size() - QSize(40, 60)));
+        place.moveCenter(area.center());
+    }
+    window->resize(place.size());
+    window->move(place.topLeft());
     window->show();
 }
 
