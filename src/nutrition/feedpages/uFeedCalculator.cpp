@@ -297,7 +297,7 @@ bool WriteFeedMixAnalysis(TFeedList& Mix, bool ForPrint, const QString& HorseFee
     const QString file = FeedMixFileName();
     QDir().mkpath(QFileInfo(file).absolutePath());
     QString error;
-    if (SaveFileAtomically(file, text.toUtf8(), &error))
+    if (SaveFileAtomically(file, HtmlFileBytes(text), &error))
         return true;
     UserNotifier().ShowMessage(T("ErrorTxt") + QStringLiteral(" ") + T("CouldNotSaveTxt") + QStringLiteral(": ") +
                                KCRLF + file + KCRLF + error);
