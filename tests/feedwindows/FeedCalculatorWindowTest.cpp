@@ -18,6 +18,7 @@
 #include "feedwindows/feedlist/frmFeedList.h"
 #include "feedwindows/feedlist/FeedListNewFeedPage.h"
 #include "shell/commands/uMainCommands.h"
+#include "shell/commands/uTreeCommands.h"
 #include "shell/tree/uMainTree.h"
 #include "shell/ui/main/TextInputDialog.h"
 #include "nutrition/feedlists/FeedListFiles.h"
@@ -518,6 +519,30 @@ TEST_F(FeedCalculatorWindowTest, ANewMixNotSavedLeavesTheTreeAndItsFile)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(sub.isNull());
     EXPECT_EQ(tree.FindFeedListNode(QStringLiteral("Mix 2")), nullptr);
+    EXPECT_FALSE(QFile::exists(file));
+    SetFeedListLookup(before);
+}
+
+// A new mix made by the main window's command and closed as it was made goes without a
+// question and leaves neither a node in the tree nor its file.
+TEST_F(FeedCalculatorWindowTest, AnEmptyNewMixClosedLeavesNeitherNodeNorFile)
+{
+    TMainTreeServices tree;
+    IFeedListLookup* before = SetFeedListLookup(&tree);
+    QDir().mkpath(FeedListFilePath());
+    TScriptedTextInput names({QStringLiteral("Fôrblanding1")});
+    TFeedList* mix = NewFeedListCommand(tree, true);
+    ASSERT_NE(mix, nullptr);
+    const QString file = FeedListFileName(*mix);
+    ASSERT_TRUE(QFile::exists(file));
+    TfrmFeedCalculator* w = AsFeedCalculator(InstalledFeedWindows()->FeedCalculatorOf(mix));
+    ASSERT_NE(w, nullptr);
+    QPointer<QMdiSubWindow> sub = w->SubWindow();
+    sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sub.isNull());
+    EXPECT_TRUE(Notifier.Questions.isEmpty());
+    EXPECT_EQ(tree.FindFeedListNode(QStringLiteral("Fôrblanding1")), nullptr);
     EXPECT_FALSE(QFile::exists(file));
     SetFeedListLookup(before);
 }

@@ -256,8 +256,8 @@ TEST_F(FeedCalculatorTest, ClosingAsksOnlyAfterChangesAndNeverLosesTheList)
     EXPECT_TRUE(Notifier.Messages[0].contains(file));
 }
 
-// A new mix is stored empty when it is made; No to saving its feeds drops it, while a mix
-// saved with feeds goes back to them.
+// A new mix is stored empty when it is made; closed as it was made it is dropped without a
+// question, No to saving its feeds drops it, while a mix saved with feeds goes back to them.
 TEST_F(FeedCalculatorTest, NoOnAMixNeverSavedWithFeedsDropsIt)
 {
     QDir().mkpath(FeedListFilePath());
@@ -265,6 +265,8 @@ TEST_F(FeedCalculatorTest, NoOnAMixNeverSavedWithFeedsDropsIt)
     const QString file = FeedListFileName(*mix);
     ASSERT_TRUE(SaveFeedListToFile(*mix, file));
     mix->StartChecksum = mix->CheckSumNow();
+    EXPECT_EQ(FeedCalculatorCloseQuery(*mix), TMixClose::Drop);
+    EXPECT_TRUE(Notifier.Questions.isEmpty());
     mix->Add(TimothyHay, std::make_unique<TFeedInfo>(4.0, 0.0));
     Notifier.Answers = {TDialogAnswer::No};
     EXPECT_EQ(FeedCalculatorCloseQuery(*mix), TMixClose::Drop);

@@ -308,8 +308,9 @@ bool WriteFeedMixAnalysis(TFeedList& Mix, bool ForPrint, const QString& HorseFee
 
 TMixClose FeedCalculatorCloseQuery(TFeedList& Mix)
 {
+    // Unchanged asks nothing; a mix that still holds no feed was never made.
     if (Mix.CheckSumNow() == Mix.StartChecksum)
-        return TMixClose::Close;
+        return Mix.Count() == 0 ? TMixClose::Drop : TMixClose::Close;
     switch (UserNotifier().Ask(TDialogKind::YesNoCancel, Mix.FeedListName, T("SaveChangedDataTxt"))) {
     case TDialogAnswer::Cancel:
         return TMixClose::Keep;
