@@ -6,6 +6,7 @@
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/settings/UserAccount.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/WindowCloseKeys.h"
 #include "foundation/ui/uWaitForStartForm.h"
 
 #include <QApplication>
@@ -197,6 +198,7 @@ TfrmWebHorse::TfrmWebHorse(QWidget* parent)
     });
     connect(lvWebHorses->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TfrmWebHorse::RedrawSortedWebHorses);
+    new TWindowCloseKeys(*this);
 
     // FormCreate
     QDir().mkpath(TPreferences::WebHorseFolder());
