@@ -479,9 +479,8 @@ void TfrmWebHorse::UpdateStatusTexts()
     const int selected = int(lvWebHorses->selectionModel()->selectedRows().size());
     lblHorseCount->setText(QString::number(rows) + u' ' + T("HorsesTxt") + u' ' + TLower("AvailableTxt")
                            + QStringLiteral(", ") + QString::number(selected) + u' ' + T("Selected_nTxt"));
-    const int available = cbShowNewHorseCases->isChecked() && WebHorseInfoCollection ? WebHorseInfoCollection->Count()
-                                                                                       : rows;
-    meLogg->setPlainText(T("HorsesAvailableForSelectionTxt") + QStringLiteral(": ") + QString::number(available)
+    // The horses that can be selected are those listed (the filters leave out the others).
+    meLogg->setPlainText(T("HorsesAvailableForSelectionTxt") + QStringLiteral(": ") + QString::number(rows)
                          + u'\n' + T("RightClickHorseToResetAdministratorTxt"));
     for (const QString& line : TransportStatusLines())
         meLogg->appendPlainText(line);
