@@ -15,6 +15,7 @@
 #include "foundation/text/FormatSettings.h"
 #include "shell/ui/prefs/ProgramPrinter.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -287,7 +288,9 @@ TEST_F(StableReportPagesTest, TheStablesOwnReportsAreListedReadablyAndOpenAsThei
     QPointer<QWidget> open(window);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->window(), window);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(open.isNull());
 }

@@ -3,6 +3,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/WidgetNames.h"
+#include "foundation/ui/WindowCloseKeys.h"
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/ui/images/uImageLists.h"
 #include "foundation/ui/uHtmlView.h"
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -226,9 +226,7 @@ void TStableReportFilesPage::OpenFile()
     IHtmlView* view = Named(CreateHtmlView(window), "wbStableReportFile");
     layout->addWidget(view);
     view->LoadFile(path);
-    // Escape or Ctrl+W closes it, as the inner windows close.
-    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
-        connect(new QShortcut(keys, window), &QShortcut::activated, window, &QWidget::close);
+    new TWindowCloseKeys(*window);
     // The whole window on the screen, centred.
     QSize size(InfoWindowWidth(wtWide), 600);
     QRect place(QPoint(), size);
@@ -240,6 +238,7 @@ void TStableReportFilesPage::OpenFile()
     window->resize(place.size());
     window->move(place.topLeft());
     window->show();
+    view->setFocus();
 }
 
 void TStableReportFilesPage::DeleteFiles()
