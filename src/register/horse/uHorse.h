@@ -149,7 +149,8 @@ public:
     QString WebConsultantName;
 
     // Weights, ration, animal data, three text streams and the two name lengths,
-    // summed unsigned and wrapped to 32 bits.
+    // summed unsigned and wrapped to 32 bits, with a hash of the weights, ration amounts
+    // and animal data as stored, so that a small change of them counts too.
     int CheckSumNow() const;
 
     // ---- set-up
