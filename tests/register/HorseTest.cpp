@@ -94,9 +94,13 @@ TEST_F(HorseTest, ActiveHorseBoundsAndRationNames)
         bool Active;
     } cases[] = {{0.1009, false}, {0.101, true}, {0.102, false}, {0, false}};
     for (const auto& c : cases) {
-        h.Data.UserDefWorkFactor = c.Factor;
-        EXPECT_EQ(h.IsActiveHorse(), c.Active) << c.Factor;
-        EXPECT_EQ(h.Data.FreeToRoam, c.Active);
+        for (const bool roams : {false, true}) {
+            h.Data.UserDefWorkFactor = c.Factor;
+            h.Data.FreeToRoam = roams;
+            EXPECT_EQ(h.IsActiveHorse(), c.Active) << c.Factor;
+            // Asking changes nothing of the stored horse.
+            EXPECT_EQ(h.Data.FreeToRoam, roams);
+        }
     }
     h.Data.UserDefWorkFactor = 0.101;
     EXPECT_FALSE(h.IsTrained());

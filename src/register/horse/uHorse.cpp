@@ -298,14 +298,14 @@ void THorse::SetStartRoughageDMIntake()
 
 bool THorse::IsFed() const { return FeedList->Count() > 0; }
 
-bool THorse::IsActiveHorse()
+bool THorse::IsActiveHorse() const
 {
+    // Asking changes nothing: FreeToRoam is set with the mark by the commands that set it.
     const double f = Data.UserDefWorkFactor;
-    Data.FreeToRoam = f > 0.1009 && f < 0.102;
-    return Data.FreeToRoam;
+    return f > 0.1009 && f < 0.102;
 }
 
-bool THorse::IsTrained()
+bool THorse::IsTrained() const
 {
     if (IsActiveHorse())
         return false;

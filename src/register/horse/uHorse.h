@@ -237,9 +237,9 @@ public:
     // ---- state predicates
     bool IsAdult() const { return Data.AnimalCategory != acYoung; }
     bool IsFed() const;
-    // 0.1009 < work factor < 0.102; also stored in Data.FreeToRoam.
-    bool IsActiveHorse();
-    bool IsTrained();
+    // 0.1009 < work factor < 0.102 (the active-horse mark).
+    bool IsActiveHorse() const;
+    bool IsTrained() const;
     bool IsPregnant() const;
     bool IsOnPasture() const;
 
