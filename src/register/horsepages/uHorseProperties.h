@@ -182,7 +182,13 @@ public:
 private:
     void ShowCategoryChangeNotice(const QString& Caption, const QString& Text);
     void TakeCategory(TAnimalCategory Chosen);
+    void TakeLoadedCategory();
     THorse& FHorse;
     // The copy as the horse was last loaded or written back (none before a load).
     std::optional<THorsePropertyCopy> FLoaded;
+    // The horse's work factor and active mark at that time.
+    struct TMark {
+        double WorkFactor = 0.0;
+        bool FreeToRoam = false;
+    } FLoadedMark;
 };

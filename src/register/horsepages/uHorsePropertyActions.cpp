@@ -84,8 +84,34 @@ TCategoryChoice THorsePropertiesModel::ChooseCategory(TAnimalCategory Chosen, co
         break;
     }
     Copy.SelectedCategory = Chosen;
-    TakeCategory(Chosen);
+    if (FLoaded && Chosen == FLoaded->SelectedCategory)
+        TakeLoadedCategory();
+    else
+        TakeCategory(Chosen);
     return {true, Chosen};
+}
+
+void THorsePropertiesModel::TakeLoadedCategory()
+{
+    // Back to the category the page was loaded with: its values as they were, in the copy
+    // and in the horse (a look at another category page changes nothing).
+    THorsePropertyCopy& c = Copy;
+    const THorsePropertyCopy& loaded = *FLoaded;
+    c.SelectedUserdefinedWorkIntensity = loaded.SelectedUserdefinedWorkIntensity;
+    c.SelectedWorkIntensity = loaded.SelectedWorkIntensity;
+    c.ExercisePosition = loaded.ExercisePosition;
+    c.SelectedMatingDate = loaded.SelectedMatingDate;
+    c.MatingDate = loaded.MatingDate;
+    c.MatingRegistered = loaded.MatingRegistered;
+    c.MatingDatesVisible = loaded.MatingDatesVisible;
+    c.GestationLengthIndex = loaded.GestationLengthIndex;
+    c.PregnancyExerciseItem = loaded.PregnancyExerciseItem;
+    c.PregnantExerciseFrameVisible = loaded.PregnantExerciseFrameVisible;
+    c.SelectedParturitionDate = loaded.SelectedParturitionDate;
+    c.LactationType = loaded.LactationType;
+    c.StallionInActiveService = loaded.StallionInActiveService;
+    FHorse.Data.UserDefWorkFactor = FLoadedMark.WorkFactor;
+    FHorse.Data.FreeToRoam = FLoadedMark.FreeToRoam;
 }
 
 void THorsePropertiesModel::TakeCategory(TAnimalCategory Chosen)
@@ -96,16 +122,16 @@ void THorsePropertiesModel::TakeCategory(TAnimalCategory Chosen)
     switch (Chosen) {
     case acYoung:
         break;
+    // The category's work factor goes to the horse with the page (PropertyControlsToHorse).
     case acMaintenance:
         c.ExercisePosition = 1;
         c.SelectedUserdefinedWorkIntensity = 0;
-        d.UserDefWorkFactor = 0;
         break;
     case acTraining:
-        if (d.UserDefWorkFactor == 0)
-            d.UserDefWorkFactor = 0.01;
-        if (c.SelectedUserdefinedWorkIntensity == 0)
+        if (c.SelectedUserdefinedWorkIntensity == 0) {
             c.SelectedUserdefinedWorkIntensity = 0.01;
+            c.ExercisePosition = 1;
+        }
         break;
     case acPregnant:
         c.SelectedSex = seFemale;
@@ -119,10 +145,8 @@ void THorsePropertiesModel::TakeCategory(TAnimalCategory Chosen)
     case acLactating:
         c.SelectedSex = seFemale;
         c.LactationType = LactationTypeFromDates(c.SelectedParturitionDate, c.SelectedMatingDate);
-        if (!IsPlausibleParturitionDate(c.SelectedParturitionDate)) {
+        if (!IsPlausibleParturitionDate(c.SelectedParturitionDate))
             c.SelectedParturitionDate = today;
-            d.UserDefWorkFactor = 0;
-        }
         break;
     case acBreedingMale:
         c.SelectedSex = seMale;
