@@ -218,7 +218,13 @@ void THorsePropertiesModel::HorseToPropertyControls()
     Copy.MothersName = d.MothersName;
     d = stored;
     FLoaded = Copy;
-    FLoadedMark = {d.UserDefWorkFactor, d.FreeToRoam};
+    KeepLoadedValues();
+}
+
+void THorsePropertiesModel::KeepLoadedValues()
+{
+    const TAnimalData& d = FHorse.Data;
+    FLoadedValues = {d.AnimalCategory, d.UserDefWorkFactor, d.FreeToRoam, d.GestationLength, d.MatingDate};
 }
 
 void THorsePropertiesModel::SetActiveHorseCheckBoxes()
@@ -333,7 +339,7 @@ void THorsePropertiesModel::PropertyControlsToHorse()
     if (!Copy.HorseName.trimmed().isEmpty())
         FHorse.SetName(Copy.HorseName.trimmed());
     FLoaded = Copy;
-    FLoadedMark = {d.UserDefWorkFactor, d.FreeToRoam};
+    KeepLoadedValues();
 }
 
 void THorsePropertiesModel::ActiveCheckBoxesToHorse()

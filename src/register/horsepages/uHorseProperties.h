@@ -105,6 +105,7 @@ void SetHorseOwner(THorse& Horse, const QString& Name, const QString* Email = nu
 struct TCategoryChoice {
     bool Taken = false;                      // the picked category is the copy's now
     TAnimalCategory Shown = acMaintenance;   // the category the page shows afterwards
+    bool Restored = false;                   // the loaded category, with its values as loaded
 };
 
 class THorsePropertiesModel {
@@ -186,9 +187,13 @@ private:
     THorse& FHorse;
     // The copy as the horse was last loaded or written back (none before a load).
     std::optional<THorsePropertyCopy> FLoaded;
-    // The horse's work factor and active mark at that time.
-    struct TMark {
+    // What of the horse the category pages' handlers write at once, at that time.
+    struct TCategoryValues {
+        TAnimalCategory Category = acMaintenance;
         double WorkFactor = 0.0;
         bool FreeToRoam = false;
-    } FLoadedMark;
+        int GestationLength = 0;
+        QDate MatingDate;
+    } FLoadedValues;
+    void KeepLoadedValues();
 };

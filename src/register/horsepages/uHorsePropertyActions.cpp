@@ -84,34 +84,37 @@ TCategoryChoice THorsePropertiesModel::ChooseCategory(TAnimalCategory Chosen, co
         break;
     }
     Copy.SelectedCategory = Chosen;
-    if (FLoaded && Chosen == FLoaded->SelectedCategory)
+    if (FLoaded && Chosen == FLoaded->SelectedCategory) {
         TakeLoadedCategory();
-    else
-        TakeCategory(Chosen);
+        return {true, Chosen, true};
+    }
+    TakeCategory(Chosen);
     return {true, Chosen};
 }
 
 void THorsePropertiesModel::TakeLoadedCategory()
 {
-    // Back to the category the page was loaded with: its values as they were, in the copy
-    // and in the horse (a look at another category page changes nothing).
-    THorsePropertyCopy& c = Copy;
-    const THorsePropertyCopy& loaded = *FLoaded;
-    c.SelectedUserdefinedWorkIntensity = loaded.SelectedUserdefinedWorkIntensity;
-    c.SelectedWorkIntensity = loaded.SelectedWorkIntensity;
-    c.ExercisePosition = loaded.ExercisePosition;
-    c.SelectedMatingDate = loaded.SelectedMatingDate;
-    c.MatingDate = loaded.MatingDate;
-    c.MatingRegistered = loaded.MatingRegistered;
-    c.MatingDatesVisible = loaded.MatingDatesVisible;
-    c.GestationLengthIndex = loaded.GestationLengthIndex;
-    c.PregnancyExerciseItem = loaded.PregnancyExerciseItem;
-    c.PregnantExerciseFrameVisible = loaded.PregnantExerciseFrameVisible;
-    c.SelectedParturitionDate = loaded.SelectedParturitionDate;
-    c.LactationType = loaded.LactationType;
-    c.StallionInActiveService = loaded.StallionInActiveService;
-    FHorse.Data.UserDefWorkFactor = FLoadedMark.WorkFactor;
-    FHorse.Data.FreeToRoam = FLoadedMark.FreeToRoam;
+    // Back to the category the page was loaded with: the category pages as they were, in
+    // the copy and in the horse (a look at another category page changes nothing). What
+    // the page's upper part holds stays as the user has it.
+    const THorsePropertyCopy kept = Copy;
+    Copy = *FLoaded;
+    Copy.HorseName = kept.HorseName;
+    Copy.HorseOwner = kept.HorseOwner;
+    Copy.FathersName = kept.FathersName;
+    Copy.MothersName = kept.MothersName;
+    Copy.BirthDate = kept.BirthDate;
+    Copy.SelectedSex = kept.SelectedSex;
+    Copy.SelectedBreed = kept.SelectedBreed;
+    Copy.SelectedExpectedAdultWeight = kept.SelectedExpectedAdultWeight;
+    Copy.SelectedHorseImageFileName = kept.SelectedHorseImageFileName;
+    Copy.SelectedImageFileType = kept.SelectedImageFileType;
+    TAnimalData& d = FHorse.Data;
+    d.AnimalCategory = FLoadedValues.Category;
+    d.UserDefWorkFactor = FLoadedValues.WorkFactor;
+    d.FreeToRoam = FLoadedValues.FreeToRoam;
+    d.GestationLength = FLoadedValues.GestationLength;
+    d.MatingDate = FLoadedValues.MatingDate;
 }
 
 void THorsePropertiesModel::TakeCategory(TAnimalCategory Chosen)
