@@ -12,6 +12,7 @@
 #include "feedwindows/editor/frmFeedEditor.h"
 #include "feedwindows/editor/frmPickFeedFromTree.h"
 #include "foundation/settings/PreferencesObj.h"
+#include "foundation/ui/uGridView.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"
 
 #include <QComboBox>
@@ -274,7 +275,7 @@ TEST_F(FeedEditorWindowTest, TablesShowTheFeedAndTakeTypedValues)
     Show({QString::number(Tindervale)});
     Select(Editor->lbFeedNames, "Sport muesli");
     QTest::mouseClick(Editor->btnEditFeed, Qt::LeftButton);
-    TNutrientTableView* view = Editor->otFeedEditorComposition;
+    TGridView* view = Editor->otFeedEditorComposition;
     auto* model = view->model();
     const int energyRow = static_cast<TNutrientTableModel*>(model)->Keys().indexOf("Energy");
     ASSERT_GE(energyRow, 0);
@@ -282,7 +283,7 @@ TEST_F(FeedEditorWindowTest, TablesShowTheFeedAndTakeTypedValues)
 
     // A locked cell moves to the value; a typed value is analysed; Enter in the last row
     // goes to the first.
-    TNutrientTableView* vitamins = Editor->otFeedEditorVitamins;
+    TGridView* vitamins = Editor->otFeedEditorVitamins;
     const int last = vitamins->model()->rowCount() - 1;
     ASSERT_GE(last, 0);
     vitamins->setFocus();

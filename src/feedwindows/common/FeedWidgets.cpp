@@ -1,7 +1,7 @@
 #include "feedwindows/common/FeedWidgets.h"
 
-#include "feedwindows/common/NutrientTable.h"
 #include "foundation/ui/images/uImageLists.h"
+#include "nutrition/feedpages/NutrientTable.h"
 
 #include <QDoubleValidator>
 #include <QLabel>

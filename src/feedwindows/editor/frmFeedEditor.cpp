@@ -4,6 +4,7 @@
 
 #include "feedwindows/editor/frmPickFeedFromTree.h"
 #include "foundation/ui/WidgetNames.h"
+#include "foundation/ui/uGridView.h"
 #include "foundation/core/ProgramState.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/settings/UserAccount.h"
@@ -100,8 +101,8 @@ TfrmFeedEditor::~TfrmFeedEditor()
 {
     // Hidden while the tables' rules (this window) still exist.
     hide();
-    for (TNutrientTableView* view : {otFeedEditorComposition, otFeedEditorMinerals, otFeedEditorVitamins})
-        view->setModel(nullptr);
+    for (TGridView* grid : {otFeedEditorComposition, otFeedEditorMinerals, otFeedEditorVitamins})
+        grid->setModel(nullptr);
 }
 
 void TfrmFeedEditor::BuildSelectionPage()
@@ -618,8 +619,8 @@ void TfrmFeedEditor::btnFeedEditorHelpClick()
 
 void TfrmFeedEditor::btnSaveAndPublishEditFeedClick()
 {
-    for (TNutrientTableView* view : {otFeedEditorComposition, otFeedEditorMinerals, otFeedEditorVitamins})
-        view->EndEdit();
+    for (TGridView* grid : {otFeedEditorComposition, otFeedEditorMinerals, otFeedEditorVitamins})
+        grid->CommitEdit();
     const TFeedEditorModel::TPublishResult result = FModel.Publish(ControlsValues());
     ShowFeedHeader();
     if (result != TFeedEditorModel::prPublished)

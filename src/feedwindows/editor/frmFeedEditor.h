@@ -4,7 +4,7 @@
 // TFeedEditorModel (nutrition/feedpages/FeedEditor); this is the view that shows it and
 // forwards what the user does. Made on first use and reused (ShowFeedEditor).
 
-#include "feedwindows/common/NutrientTable.h"
+#include "nutrition/feedpages/NutrientTable.h"
 #include "nutrition/feedpages/FeedEditor.h"
 #include "nutrition/feedpages/FeedEditorFiles.h"
 #include "nutrition/feedpages/FeedEditorTexts.h"
@@ -26,6 +26,7 @@ class QTabWidget;
 class QTableView;
 class QToolButton;
 class TfrmPickFeedFromTree;
+class TGridView;
 
 class TfrmFeedEditor : public QDialog, public INutrientTableRules {
     Q_OBJECT
@@ -147,9 +148,9 @@ public:
     QLabel* paCompositionHeader = nullptr;
     QLabel* paMineralsHeader = nullptr;
     QLabel* paVitaminsHeader = nullptr;
-    TNutrientTableView* otFeedEditorComposition = nullptr;
-    TNutrientTableView* otFeedEditorMinerals = nullptr;
-    TNutrientTableView* otFeedEditorVitamins = nullptr;
+    TGridView* otFeedEditorComposition = nullptr;
+    TGridView* otFeedEditorMinerals = nullptr;
+    TGridView* otFeedEditorVitamins = nullptr;
     QLabel* paFeedCompanyInfoHeader = nullptr;
     QLabel* lblFeedRecommendation = nullptr;
     QPlainTextEdit* edFeedRecommendation = nullptr;

@@ -3,6 +3,7 @@
 #include "feedwindows/editor/frmFeedEditor.h"
 
 #include "feedwindows/common/FeedWidgets.h"
+#include "feedwindows/common/NutrientTableWidgets.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "nutrition/feedpages/uFeedListWindow.h"
 
@@ -113,13 +114,10 @@ void TfrmFeedEditor::BuildTextsPanel(QVBoxLayout* Left)
 
 void TfrmFeedEditor::BuildValueTables(QHBoxLayout* Columns)
 {
-    const auto table = [this](TNutrientTableModel*& model, TNutrientTableView*& view, const char* name,
-                              TNutrientTable which) {
+    const auto table = [this](TNutrientTableModel*& model, TGridView*& grid, const char* name, TNutrientTable which) {
         model = new TNutrientTableModel(*this, this);
         model->SetKeys(NutrientTableKeys(which));
-        view = new TNutrientTableView(tsFeedValues);
-        view->setObjectName(QString::fromLatin1(name));
-        view->SetNutrientModel(model);
+        grid = NewNutrientGrid(tsFeedValues, name, model);
     };
     table(FComposition, otFeedEditorComposition, "otFeedEditorComposition", ntComposition);
     table(FMinerals, otFeedEditorMinerals, "otFeedEditorMinerals", ntMinerals);
