@@ -5,6 +5,7 @@
 #include "foundation/core/SafeFiles.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/settings/UserAccount.h"
+#include "foundation/translation/Countries.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/ui/images/uImageLists.h"
