@@ -196,8 +196,7 @@ void TFeedEditorTextsModel::Prepare()
     FEditRow = -1;
     TFeed* feed = FEditor.EditFeed();
     if (!feed) {
-        FTexts.Clear();
-        FTexts.FillTranslateCountries(0);
+        FTexts = TFeedEditorTexts();
         FTable.Refresh();
         return;
     }
