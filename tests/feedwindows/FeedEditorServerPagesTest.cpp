@@ -175,6 +175,18 @@ TEST_F(FeedEditorServerPagesTest, TheTextsPageListsTheCountriesAndSavesATextTheS
     QCoreApplication::processEvents();
     ASSERT_TRUE(Child<QWidget>("paTextEdit")->isVisible());
     EXPECT_EQ(edit->toPlainText(), "Giv foderet i to m\u00e5ltider.");
+    // Escape in the panel cancels the panel; the editor stays.
+    Editor->activateWindow();
+    QApplication::setActiveWindow(Editor.get());
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Child<QWidget>("paTextEdit")->isVisible());
+    EXPECT_TRUE(Editor->isVisible());
+    EXPECT_TRUE(Notifier.Questions.last().Kind == TDialogKind::Continue);
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Child<QWidget>("paTextEdit")->isVisible());
 
     // The name kind starts from the feed's own name; the description kind keeps the text.
     edit->setPlainText("typed");

@@ -601,8 +601,11 @@ TEST_F(FeedEditorWindowTest, AKeyboardUserOpensAFeedTypesAValueAndIsAskedOnEscap
     Show({QString::number(Brambleford), QString::number(Tindervale)});
     Editor->activateWindow();
     QApplication::setActiveWindow(Editor.get());
-    PickBrand(1);
+    QCoreApplication::processEvents();
     const auto focus = [] { return QApplication::focusWidget(); };
+    // The editor starts at the brand box.
+    ASSERT_EQ(focus(), Child<QWidget>("cbBrand"));
+    PickBrand(1);
     // Tab from the brand box reaches the feed list.
     for (int step = 0; step < 12 && focus() != Child<QWidget>("lbFeedNames"); ++step)
         QTest::keyClick(focus(), Qt::Key_Tab);
@@ -612,6 +615,8 @@ TEST_F(FeedEditorWindowTest, AKeyboardUserOpensAFeedTypesAValueAndIsAskedOnEscap
     QCoreApplication::processEvents();
     ASSERT_TRUE(Editor->Model().HasFeed());
     EXPECT_TRUE(OnTab("tsFeedValues"));
+    // The opened feed starts at its name.
+    EXPECT_EQ(focus(), Child<QWidget>("edFeedname"));
 
     auto* composition = Child<TGridView>("otFeedEditorComposition");
     for (int step = 0; step < 12 && focus() != composition; ++step)

@@ -5,6 +5,7 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "nutrition/feedpages/FeedEditorFiles.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -244,6 +245,16 @@ void TFeedEditorSelectionPage::Refresh()
     FillLists();
     lblSelectedFeed->setText(FModel.SelectedFeedText());
     lblFeedHandlingInfoDelete->setText(FModel.HandlingInfoDeleteText());
+}
+
+void TFeedEditorSelectionPage::OnShown()
+{
+    if (Page()->isAncestorOf(QApplication::focusWidget()))
+        return;
+    if (FModel.BrandChosen())
+        lbFeedNames->setFocus();
+    else
+        cbBrand->setFocus();
 }
 
 void TFeedEditorSelectionPage::FillLists()

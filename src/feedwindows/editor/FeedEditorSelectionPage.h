@@ -25,6 +25,8 @@ public:
 
 protected:
     void Refresh() override;
+    // The focus comes to the brand box, or to a chosen brand's feeds.
+    void OnShown() override;
 
 private:
     void BuildBrandRow(class QVBoxLayout* Layout);

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -136,6 +137,10 @@ void TFeedEditorTextsPage::BuildPanel(QHBoxLayout* Columns)
     }
     edit->addLayout(buttons);
     Columns->addWidget(paTextEdit, 2);
+    // Escape in the panel is its Cancel, not the editor's close.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), paTextEdit);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] { PanelButton(tbCancel); });
 }
 
 void TFeedEditorTextsPage::Retranslate()

@@ -15,6 +15,7 @@
 #include "output/mail/uDesktopServices.h"
 #include "output/ui/web/uWebViewHelper.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
@@ -194,7 +195,8 @@ void TFeedEditorValuesPage::BuildButtons(QVBoxLayout* Layout)
     QWidget::setTabOrder(cbFeedOrigin, cbFeedSource);
     QWidget::setTabOrder(cbFeedSource, nfFeedEditorDMValue);
     QWidget::setTabOrder(nfFeedEditorDMValue, rbPerKgFeed);
-    QWidget::setTabOrder(rbPerKgFeed, otFeedEditorComposition);
+    QWidget::setTabOrder(rbPerKgFeed, rbPerKgDM);
+    QWidget::setTabOrder(rbPerKgDM, otFeedEditorComposition);
     QWidget::setTabOrder(otFeedEditorComposition, otFeedEditorMinerals);
     QWidget::setTabOrder(otFeedEditorMinerals, otFeedEditorVitamins);
     QWidget::setTabOrder(otFeedEditorVitamins, edFeedRecommendation);
@@ -332,9 +334,13 @@ void TFeedEditorValuesPage::ShowValues()
 
 void TFeedEditorValuesPage::OnShown()
 {
-    // A new feed starts at the basis of its values.
-    if (Editor().HandlingType() == fhNewFeed && Editor().HasFeed())
+    if (!Editor().HasFeed() || Page()->isAncestorOf(QApplication::focusWidget()))
+        return;
+    // A new feed starts at the basis of its values, an opened one at its name.
+    if (Editor().HandlingType() == fhNewFeed)
         rbPerKgDM->setFocus();
+    else
+        edFeedname->setFocus();
 }
 
 void TFeedEditorValuesPage::DryMatterFieldLeft()

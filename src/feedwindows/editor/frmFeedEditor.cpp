@@ -101,6 +101,7 @@ void TfrmFeedEditor::FormShow(const QStringList& EditBrandIDs)
     Oversett();
     if (FModel.Brands().size() == 1)
         FSelection->ChooseBrand(0);
+    FPages[epSelectFeed]->Shown();
 }
 
 void TfrmFeedEditor::ShowPage(TFeedEditorPageId Page)

@@ -717,7 +717,8 @@ QString TFeedEditorModel::FeedHeaderText() const
 
 QString TFeedEditorModel::SelectedFeedText(const QString& SelectedName) const
 {
-    const QString name = FEditFeed ? FEditFeed->FeedName() : SelectedName;
+    // An open feed's name as typed.
+    const QString name = FEditFeed ? (FControls.Name.isEmpty() ? FEditFeed->FeedName() : FControls.Name) : SelectedName;
     if (name.isEmpty())
         return T("FeedNotSelectedTxt");
     return T("SelectedFeedTxt") + QStringLiteral(": ") + name;
