@@ -186,6 +186,7 @@ protected:
 
 TEST_P(HorseStableWindowFitTest, HorseAndStableWindowsOpenInsideTheAreaAndStayInsideWhenItShrinks)
 {
+    TRecordingHtmlViews views; // no browser engine: the pages' views record what they show
     Tmainform& main = StartedOnTheScreen();
     TRecordingNotifier notifier; // the pages' messages are recorded, not shown
     WatchForDialogs();
