@@ -148,8 +148,7 @@ QLayout* THorsePropertiesPage::BuildIdentification(QWidget* Page)
 
 QWidget* THorsePropertiesPage::BuildOwnerField(QWidget* Page)
 {
-    FOwnerField = new TOwnerField(Page, QStringLiteral("edHorseOwner"), QStringLiteral("lbHorseOwner"),
-                                  {.HandledBeforeTaking = true});
+    FOwnerField = new TOwnerField(Page, QStringLiteral("edHorseOwner"), QStringLiteral("lbHorseOwner"));
     edHorseOwner = FOwnerField->Edit();
     btnRegisterOwner = NewNamed<QPushButton>(Page, "btnRegisterOwner");
     btnResetOwner = NewNamed<QPushButton>(Page, "btnResetOwner");
@@ -375,7 +374,7 @@ void THorsePropertiesPage::CopyToControls()
     FLoading = true;
     const THorsePropertyCopy& c = FModel->Copy;
     edHorseName->setText(c.HorseName);
-    edHorseOwner->setText(c.HorseOwner);
+    FOwnerField->ShowOwner(c.HorseOwner);
     edFathersName->setText(c.FathersName);
     edMothersName->setText(c.MothersName);
     {

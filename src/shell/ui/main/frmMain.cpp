@@ -288,8 +288,20 @@ void Tmainform::InitialiserMain2()
     if (!phase.Stopped()) {
         pnlObjectTree->setVisible(true);
         FitObjectTreeDock();
+        FocusObjectTree();
         StartBrowserEngineInBackground();
     }
+}
+
+void Tmainform::FocusObjectTree()
+{
+    if (!tvAll->currentIndex().isValid()) {
+        const QModelIndex first = tvAll->model()->index(0, 0);
+        if (first.isValid())
+            tvAll->setCurrentIndex(first);
+    }
+    tvAll->setFocus(Qt::OtherFocusReason);
+    SetHorseAndStableControlVisibility();
 }
 
 void Tmainform::FitObjectTreeDock()
