@@ -206,6 +206,8 @@ void TfrmHorse::ConnectPages()
             &THorseNutrientGraphPages::ShowSubPage);
     connect(ration, &THorseRationPage::MobileRationRequested, PageAs<THorseMobilePage>(hpMobileRation),
             &THorseMobilePage::btnMakeMobileRationClick);
+    connect(ration, &THorseRationPage::RationToDiaryRequested, PageAs<THorseDiaryPage>(hpDiary),
+            &THorseDiaryPage::btnAddRationToDiaryClick);
 }
 
 // ---- captions --------------------------------------------------------------------------------
