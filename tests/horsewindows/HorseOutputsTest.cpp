@@ -517,7 +517,8 @@ TEST_F(HorseOutputsWindowTest, TheFeedingPagesOutputButtonsDoWhatTheySay)
     ASSERT_TRUE(press(hpMealSheet, "btnCopyMealChartToClipBoard"));
     const QImage chart = QGuiApplication::clipboard()->image();
     ASSERT_FALSE(chart.isNull());
-    EXPECT_EQ(chart.size(), PagesChild<QLabel>(window, "imgMealSheet")->pixmap().size());
+    // At the page's picture size, and never smaller than a readable one.
+    EXPECT_EQ(chart.size(), PagesChild<QLabel>(window, "imgMealSheet")->pixmap().size().expandedTo(QSize(600, 400)));
     EXPECT_TRUE(PagesChild<QWidget>(window, "paMealSheet")->isHidden());
     ASSERT_TRUE(press(hpMealSheet, "btnCopyStarchPerMealToClipBoard"));
     const QString perMeal =

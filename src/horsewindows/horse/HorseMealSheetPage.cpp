@@ -378,7 +378,10 @@ void THorseMealSheetPage::btnCopyMealChartToClipBoardClick()
 {
     if (!Horse())
         return;
-    QApplication::clipboard()->setImage(DrawChart());
+    // Shown as on the page, copied at least at a size where it can be read.
+    const QImage shown = DrawChart();
+    const QSize readable = shown.size().expandedTo(QSize(600, 400));
+    QApplication::clipboard()->setImage(shown.size() == readable ? shown : DrawMealchart(*Horse(), readable));
     paMealSheet->hide();
 }
 
