@@ -2,6 +2,7 @@
 
 #include "foundation/core/UserNotifier.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/CutItemTips.h"
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/ui/images/uImageLists.h"
 #include "horsewindows/frames/uReadyImage.h"
@@ -144,6 +145,7 @@ QLayout* THorseFeedSelectionPage::BuildTrees(QWidget* Page)
         *t.Header = TreeHeader(Page, t.HeaderName, t.Background, t.Foreground);
         *t.Tree = NewNamed<QTreeWidget>(Page, t.TreeName);
         (*t.Tree)->setHeaderHidden(true);
+        ShowCutItemsWhole(*t.Tree);
         (*t.Tree)->installEventFilter(this);
         WatchFeedChecks(*t.Tree);
         (*t.Header)->setBuddy(*t.Tree);
