@@ -8,6 +8,7 @@
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/text/ComRut.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/Mnemonics.h"
 #include "horsewindows/frames/uFrameExercise.h"
 #include "horsewindows/frames/uOwnerField.h"
 #include "horsewindows/frames/uReadyImage.h"
@@ -473,7 +474,8 @@ bool THorsePropertiesPage::AskShowCategoryChangeNotice(const QString& Caption, c
     box.setText(T("ChangeTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("CategoryTxt")) + QStringLiteral(" ?"));
     box.setInformativeText(Text);
     box.setIcon(QMessageBox::NoIcon);
-    box.addButton(T("ContinueTxt"), QMessageBox::AcceptRole);
+    box.addButton(WithUniqueMnemonics({T("ContinueTxt").replace(u'&', QStringLiteral("&&"))}).value(0),
+                  QMessageBox::AcceptRole);
     box.exec();
     return true;
 }
