@@ -37,6 +37,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QTextEdit>
@@ -510,8 +511,18 @@ void AnswerNextDialog(const QString& ObjectName, bool Ok, QStringList* Seen)
         timer->stop();
         timer->deleteLater();
         *Seen << QStringLiteral("title ") + dialog->windowTitle();
-        for (QRadioButton* r : dialog->findChildren<QRadioButton*>())
-            *Seen << r->text() + (r->isChecked() ? QStringLiteral(" *") : QString());
+        QSet<QChar> letters;
+        int lettered = 0;
+        for (QRadioButton* r : dialog->findChildren<QRadioButton*>()) {
+            *Seen << CaptionWithoutMnemonic(r->text()) + (r->isChecked() ? QStringLiteral(" *") : QString());
+            lettered += !CaptionMnemonic(r->text()).isNull();
+            letters.insert(CaptionMnemonic(r->text()));
+        }
+        const QString ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->text();
+        lettered += !CaptionMnemonic(ok).isNull();
+        letters.insert(CaptionMnemonic(ok));
+        if (lettered == letters.size() && !letters.contains(QChar()))
+            *Seen << QStringLiteral("each with a letter of its own");
         if (!ObjectName.isEmpty())
             dialog->findChild<QRadioButton*>(ObjectName)->click();
         if (Ok)
@@ -542,13 +553,14 @@ TEST(HorseCloseDialog, OffersTheChoicesWithTheFirstPreselected)
         AnswerNextDialog(QString::fromLatin1(c.Radio), c.Ok, &seen);
         EXPECT_EQ(asker.AskSaveChangedHorse(QStringLiteral("Star"), choices, true), c.Expected);
         EXPECT_EQ(seen, QStringList({QStringLiteral("title Star"), QStringLiteral("Yes *"), QStringLiteral("No. Keep"),
-                                     QStringLiteral("Cancel"), QStringLiteral("Delete")}));
+                                     QStringLiteral("Cancel"), QStringLiteral("Delete"),
+                                     QStringLiteral("each with a letter of its own")}));
     }
     // Without the delete choice only three are offered.
     QStringList seen;
     AnswerNextDialog(QString(), true, &seen);
     EXPECT_EQ(asker.AskSaveChangedHorse(QStringLiteral("Star"), choices.mid(0, 3), false), hcSave);
-    EXPECT_EQ(seen.size(), 4);
+    EXPECT_EQ(seen.size(), 5);
 }
 
 } // namespace

@@ -51,6 +51,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -721,16 +722,24 @@ THorseCloseChoice THorseCloseDialogAsker::AskSaveChangedHorse(const QString& Hor
     auto* text = new QLabel(TranslateText(QStringLiteral("SaveChangedDataTxt")), &dialog);
     text->setWordWrap(true);
     layout->addWidget(text);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    // Each choice and the OK button with a letter of its own.
+    QStringList captions;
+    for (const QString& choice : Choices)
+        captions << QString(choice).replace(u'&', QStringLiteral("&&"));
+    captions << ok->text();
+    captions = WithUniqueMnemonics(captions);
+    ok->setText(captions.takeLast());
     auto* group = new QButtonGroup(&dialog);
     for (int i = 0; i < Choices.size(); ++i) {
-        auto* radio = new QRadioButton(Choices.at(i), &dialog);
+        auto* radio = new QRadioButton(captions.at(i), &dialog);
         radio->setObjectName(QStringLiteral("rbChoice%1").arg(i));
         group->addButton(radio, i);
         layout->addWidget(radio);
         if (i == 0)
             radio->setChecked(true);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     layout->addWidget(buttons);
     group->button(0)->setFocus();
