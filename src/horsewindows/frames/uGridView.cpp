@@ -1,5 +1,7 @@
 #include "uGridView.h"
 
+#include "foundation/core/UserNotifier.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -17,6 +19,13 @@ bool ReadBefore(const QTableView& Grid, const QModelIndex& A, const QModelIndex&
 }
 
 } // namespace
+
+void TGridView::commitData(QWidget* Editor)
+{
+    // A box opened here would run its event loop under the committing view.
+    const TMessagesAfter after(TMessagesAfter::AfterEvent);
+    QTableView::commitData(Editor);
+}
 
 QModelIndex TGridView::moveCursor(CursorAction Action, Qt::KeyboardModifiers Modifiers)
 {

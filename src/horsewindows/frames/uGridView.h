@@ -3,7 +3,8 @@
 // leave the grid after its last cell (before its first) for the next control, as in a
 // dialog, also from an open editor, whose edit is committed first. A click on the current
 // cell edits it a double-click time later, unless a key comes first: what is typed then
-// starts the edit (no digit is lost to the waiting edit).
+// starts the edit (no digit is lost to the waiting edit). What an edit's commit has to
+// tell the user is told once the commit and the editor's close are over.
 
 #include <QBasicTimer>
 #include <QPersistentModelIndex>
@@ -14,6 +15,7 @@ public:
     explicit TGridView(QWidget* Parent = nullptr) : QTableView(Parent) {}
 
 protected:
+    void commitData(QWidget* Editor) override;
     QModelIndex moveCursor(CursorAction Action, Qt::KeyboardModifiers Modifiers) override;
     bool focusNextPrevChild(bool Next) override;
     void closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) override;

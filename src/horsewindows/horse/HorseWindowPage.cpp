@@ -27,6 +27,7 @@ void THorseWindowPage::Changed(THorse* Horse, THorseChanges What)
         return;
     }
     FRefreshing = true;
+    const TMessagesAfter after(TMessagesAfter::AfterEvent);
     try {
         HorseChanged(What & FFollows);
     } catch (const std::exception& e) {
@@ -43,6 +44,8 @@ void THorseWindowPage::RefreshNow()
         return;
     FRefreshing = true;
     FDirty = false;
+    // What the refresh has to tell is told once the page is shown and painted.
+    const TMessagesAfter after(TMessagesAfter::AfterEvent);
     try {
         Refresh();
     } catch (const std::exception& e) {
