@@ -385,7 +385,8 @@ TEST_F(HorseMealSheetGrazingPagesTest, GrazingOnAndOffFromTheSelectionPage)
     EXPECT_EQ(h.Data.HoursOnPasture, 0);
     EXPECT_FALSE(adjust->isVisible());
     EXPECT_TRUE(PagesChild<QRadioButton>(w, "rbNotGrazing")->isChecked());
-    EXPECT_TRUE(changes.Of(QStringLiteral("Horse ")).contains(QStringLiteral("Horse ") + h.Name() + QStringLiteral(": Ration")));
+    // Told once by the command: the ration and the grazing flag (the tree's icon) together.
+    EXPECT_EQ(changes.Of(QStringLiteral("Horse ")), QStringList{QStringLiteral("Horse ") + h.Name() + QStringLiteral(": Properties|Ration")});
 }
 
 TEST_F(HorseMealSheetGrazingPagesTest, GrazingWithoutPastureAsksAndCancelKeepsTheMark)
