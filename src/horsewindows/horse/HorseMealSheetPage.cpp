@@ -179,6 +179,7 @@ void THorseMealSheetPage::Refresh()
     paMealSheet->hide();
     // A chart drawn before may no longer match: the buttons draw it anew.
     imgMealSheet->clear();
+    imgMealSheet->hide();
     imgMealSheet->setMinimumSize(0, 0);
     imgMealSheet->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     lblMealTimes->setText(MealHoursText(h->MealHours));
