@@ -69,7 +69,10 @@ class TWaitingMessagesNotifier final : public IUserNotifier {
 public:
     void ShowMessage(const QString& text) override
     {
-        if (!MessageWaitState().Messages.contains(text))
+        // Kept by a caller past the last waiting scope: nothing waits any more.
+        if (MessageWaitState().Depth == 0)
+            ShowingNotifier().ShowMessage(text);
+        else if (!MessageWaitState().Messages.contains(text))
             MessageWaitState().Messages << text;
     }
     TDialogAnswer Ask(TDialogKind kind, const QString& caption, const QString& text) override
