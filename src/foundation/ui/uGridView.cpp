@@ -1,5 +1,7 @@
 #include "uGridView.h"
 
+#include "foundation/core/UserNotifier.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -105,6 +107,13 @@ void TGridView::CommitEdit()
         commitData(editor);
         QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+}
+
+void TGridView::commitData(QWidget* Editor)
+{
+    // A box opened here would run its event loop under the committing view.
+    const TMessagesAfter after(TMessagesAfter::AfterEvent);
+    QTableView::commitData(Editor);
 }
 
 QModelIndex TGridView::moveCursor(CursorAction Action, Qt::KeyboardModifiers Modifiers)

@@ -7,7 +7,8 @@
 // Reached by the keyboard without a current cell, the grid makes its first cell to type in
 // current. A click on the current cell edits it a double-click time later, unless a key comes
 // first: what is typed then starts the edit (no digit is lost to the waiting edit). Enter
-// moves to the next row through MoveToNextRow.
+// moves to the next row through MoveToNextRow. What an edit's commit has to tell the user
+// is told once the commit and the editor's close are over.
 
 #include <QBasicTimer>
 #include <QPersistentModelIndex>
@@ -24,6 +25,7 @@ public:
     int ContentWidth(int Column) const { return sizeHintForColumn(Column); }
 
 protected:
+    void commitData(QWidget* Editor) override;
     QModelIndex moveCursor(CursorAction Action, Qt::KeyboardModifiers Modifiers) override;
     bool focusNextPrevChild(bool Next) override;
     void closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) override;

@@ -9,7 +9,6 @@
 #include "nutrition/ui/uFeedTreeWidgets.h"
 #include "register/horse/uHorse.h"
 #include "register/horsepages/uHorseGrazing.h"
-#include "register/notify/uRegisterNotifier.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -193,7 +192,6 @@ void THorseGrazingControls::StopGrazing()
     FPage.actSelectFeedlistExecute();
     FPage.MarkRoughagesSelected();
     ShowOtherClassPanels(true);
-    UpdateNodeIcon();
 }
 
 void THorseGrazingControls::ResetGrazing()
@@ -238,7 +236,6 @@ void THorseGrazingControls::ShowGrazingControls()
         SetPastureHours(*h, 0);
         SetGrazingItemIndex(0);
     }
-    UpdateNodeIcon();
 }
 
 void THorseGrazingControls::cbHoursGrazingChange()
@@ -298,9 +295,3 @@ void THorseGrazingControls::ShowPastureFeedsOnly()
             first->child(0)->child(0)->setExpanded(true);
 }
 
-void THorseGrazingControls::UpdateNodeIcon()
-{
-    // The tree gives a grazing horse its own icon: the views are told of the ration's change.
-    if (THorse* h = HO())
-        RegisterNotifier().NotifyHorseChanged(h, THorseChange::Ration);
-}

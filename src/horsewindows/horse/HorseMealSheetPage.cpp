@@ -38,9 +38,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int KMealColumnWidth = 80;
+// The meal chart's size: its table text is about a twentieth of its height.
+constexpr int KMealChartMinimumWidth = 480;
+constexpr int KMealChartMinimumHeight = 240;
+constexpr int KMealChartMaximumHeight = 360;
 
 } // namespace
 
@@ -55,6 +61,13 @@ THorseMealSheetPage::THorseMealSheetPage(IHorseWindow& HorseWindow, QWidget* Pag
                {{&btnFordelLikt, "btnFordelLikt"}, {&btnGiResten, "btnGiResten"}, {&btnNullstill, "btnNullstill"}},
                new QHBoxLayout(gbFeedDistribution));
     left->addWidget(gbFeedDistribution);
+    // The meal chart under the grids, where it has the width to be read.
+    paMealSheet = NewNamed<QFrame>(Page, "paMealSheet");
+    auto* chart = new QVBoxLayout(paMealSheet);
+    chart->setContentsMargins(0, 0, 0, 0);
+    imgMealSheet = NewNamed<QLabel>(paMealSheet, "imgMealSheet");
+    chart->addWidget(imgMealSheet, 0, Qt::AlignLeft | Qt::AlignTop);
+    left->addWidget(paMealSheet);
     // The starch and sugar per meal under its header, the header's copy button beside it.
     auto* starchHeader = new QHBoxLayout;
     paStarchHeader = NewHeader(Page, "paStarchHeader");
@@ -120,12 +133,6 @@ QLayout* THorseMealSheetPage::BuildSide(QWidget* Page)
     right->addWidget(lblMealTimesHeader);
     right->addWidget(lblMealTimes);
     right->addWidget(btnStableFeedingHours);
-    paMealSheet = NewNamed<QFrame>(Page, "paMealSheet");
-    auto* chart = new QVBoxLayout(paMealSheet);
-    chart->setContentsMargins(0, 0, 0, 0);
-    imgMealSheet = NewNamed<QLabel>(paMealSheet, "imgMealSheet");
-    chart->addWidget(imgMealSheet);
-    right->addWidget(paMealSheet);
     // The meal chart shown, printed, copied.
     NewButtons(Page, {{&btnShowMealChart, "btnShowMealChart"}, {&btnPrintMealchart, "btnPrintMealchart"},
                       {&btnCopyMealChartToClipBoard, "btnCopyMealChartToClipBoard"}},
@@ -199,6 +206,11 @@ void THorseMealSheetPage::Refresh()
     if (!FSheet.Refresh())
         return;
     paMealSheet->hide();
+    // A chart drawn before may no longer match: the buttons draw it anew.
+    imgMealSheet->clear();
+    imgMealSheet->hide();
+    imgMealSheet->setMinimumSize(0, 0);
+    imgMealSheet->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     lblMealTimes->setText(MealHoursText(h->MealHours));
     otFeeds->setUpdatesEnabled(false);
     otMealSheet->setUpdatesEnabled(false);
@@ -351,8 +363,15 @@ void THorseMealSheetPage::btnStableFeedingHoursClick()
 
 QImage THorseMealSheetPage::DrawChart()
 {
-    const QSize size = imgMealSheet->size().isEmpty() ? QSize(900, 600) : imgMealSheet->size();
+    // At the picture's size, never below a readable one: then as wide as the grids'
+    // column, in the proportions of a landscape sheet's upper part.
+    QSize size = imgMealSheet->size();
+    if (size.width() < KMealChartMinimumWidth || size.height() < KMealChartMinimumHeight) {
+        const int width = std::max(KMealChartMinimumWidth, gbFeedDistribution->width());
+        size = QSize(width, std::clamp(width * 9 / 20, KMealChartMinimumHeight, KMealChartMaximumHeight));
+    }
     const QImage chart = DrawMealchart(*Horse(), size);
+    imgMealSheet->setFixedSize(size);
     imgMealSheet->setPixmap(QPixmap::fromImage(chart));
     paMealSheet->show();
     imgMealSheet->show();

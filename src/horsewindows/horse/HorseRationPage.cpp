@@ -10,6 +10,7 @@
 #include "foundation/ui/frmMemoDlg.h"
 #include "foundation/ui/uHtmlView.h"
 #include "foundation/ui/uGridView.h"
+#include "horsewindows/frames/uMaskedCellDelegate.h"
 #include "horsewindows/frames/uReadyImage.h"
 #include "horsewindows/horse/HorseOutputs.h"
 #include "horsewindows/horse/HorsePageWidgets.h"
@@ -40,6 +41,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -75,6 +78,11 @@ THorseRationPage::THorseRationPage(IHorseWindow& HorseWindow, QWidget* Page, QMe
     otRation->setWordWrap(false);
     paRationInfo->setMinimumWidth(420);
     otRation->setFont(QFont(QStringLiteral("Courier New"), otRation->font().pointSize()));
+    // The price is typed into a number cell; Return takes it, then the next row.
+    auto* prices = new TMaskedCellDelegate(QStringLiteral("otRationNumField"), THorseRationModel::MaskRole, otRation);
+    QTableView* priceGrid = otRation;
+    prices->EnterPressed = [priceGrid] { MoveToNextRow(priceGrid, THorseRationModel::colPrice); };
+    otRation->setItemDelegateForColumn(THorseRationModel::colPrice, prices);
     MoveDownOnReturn(otRation, THorseRationModel::colPrice);
     info->addWidget(otRation);
     imgEPCalculation = NewNamed<QLabel>(paRationInfo, "imgEPCalculation");
@@ -324,7 +332,11 @@ void THorseRationPage::miSaveRationToFileClick()
 void THorseRationPage::otRationExit()
 {
     THorse* h = Horse();
-    if (h && FPriceMessage.Take())
+    // Told once the focus has moved on, not in the middle of the move; an edit whose
+    // refresh is still to come counts (its refresh then arms nothing more).
+    const TMessagesAfter after(TMessagesAfter::AfterEvent);
+    const bool edited = std::exchange(FPriceEdited, false);
+    if (h && (FPriceMessage.Take() || edited))
         UserNotifier().ShowMessage(PriceChangedMessage(h->GetName()));
 }
 

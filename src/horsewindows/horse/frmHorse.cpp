@@ -373,11 +373,11 @@ void TfrmHorse::FormActivate()
         TreeSelection().SelectHorseNode(FHO);
         ProgramWindow().SetHorseAndStableControlVisibility();
     }
-    // What other windows changed without telling (feeds, lists, report files) is shown
-    // when a page is shown next; the page the user sees stays as it is.
-    for (int p = 0; p < KPageCount; ++p)
-        if (FPages[p] && !IsPageShown(static_cast<THorsePage>(p)))
-            FPages[p]->MarkDirty();
+    // What other windows changed reached the pages through the register's notifier: the
+    // page shown takes it now if it waited for the window to come to the front.
+    const THorsePage main = CurrentMainPage();
+    if (THorseWindowPage* page = FPages[main == hpFeeding ? CurrentFeedingPage() : main]; page && page->IsDirty())
+        page->Shown();
     PageAs<THorseOverviewPage>(hpOverview)->UpdateOverviewButtons();
 }
 
