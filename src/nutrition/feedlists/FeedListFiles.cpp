@@ -39,16 +39,6 @@ QString LinesWithCRLF(const QStringList& lines)
 }
 
 // A number as the readers take it (the first "," as "."), or no text at all.
-bool ReadableNumberText(const QString& Text)
-{
-    const QString t = TrimControlsAndBlanks(CommaToPoint(Text));
-    if (t.isEmpty())
-        return true;
-    bool ok = false;
-    const double value = t.toDouble(&ok);
-    return ok && std::isfinite(value);
-}
-
 bool ReadableIntegerText(const QString& Text)
 {
     try {
@@ -184,13 +174,11 @@ QStringList TakeOutUnreadableFeedListValues(QDomElement& FeedList)
             info = next;
             continue;
         }
+        // A Kilo or Price that is no number stays: the entry reads it as 0 and keeps its text.
         for (const QString& tag : {QStringLiteral("Kilo"), QStringLiteral("Price")}) {
-            QDomElement value = info.firstChildElement(tag);
-            if (value.isNull() || ReadableNumberText(value.text()))
-                continue;
-            note(where + QStringLiteral(" (") + id.text().trimmed() + QStringLiteral("): ") + tag, value.text());
-            while (value.hasChildNodes())
-                value.removeChild(value.firstChild());
+            const QDomElement value = info.firstChildElement(tag);
+            if (!value.isNull() && UnreadableNumberText(value.text()))
+                note(where + QStringLiteral(" (") + id.text().trimmed() + QStringLiteral("): ") + tag, value.text());
         }
         info = next;
     }
@@ -226,7 +214,8 @@ TFeedListFileRead ReadFeedListFileForTree(TFeedList& FeedList, const QString& Fi
                 if (!unread.isEmpty()) {
                     QString copy;
                     UserNotifier().ShowMessage(ReportUnreadValues(FileName, bytes, unread, &copy));
-                    // Told once: with the untouched bytes kept, the file holds what was read.
+                    // With the untouched bytes kept, the file holds what was read: the values
+                    // left out go, a Kilo or Price that is no number stays as it stood.
                     if (!copy.isEmpty())
                         SaveFeedListToFile(FeedList, FileName);
                 }
