@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
@@ -183,6 +184,30 @@ QStringList TakeOutUnreadableFeedListValues(QDomElement& FeedList)
         info = next;
     }
     return values;
+}
+
+bool HoldsNoXmlText(const QString& FileName, QString* Why)
+{
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // The start decides, in the encoding an XML reader finds there (a byte-order mark, or
+    // a "<" in a wide form; UTF-8 otherwise): a document begins with "<".
+    const QByteArray head = file.read(4096);
+    QStringDecoder decoder(QStringConverter::encodingForData(head, u'<').value_or(QStringConverter::Utf8));
+    const QString text = decoder(head);
+    qsizetype first = 0;
+    while (first < text.size() && (text[first] == u' ' || text[first] == u'\t' || text[first] == u'\r'
+                                   || text[first] == u'\n' || text[first] == QChar(0xFEFF)))
+        ++first;
+    QString why;
+    if (first == text.size())
+        why = head.isEmpty() ? QStringLiteral("The file is empty.") : QStringLiteral("The file holds only blanks.");
+    else if (text[first] != u'<')
+        why = QStringLiteral("The file holds no XML text.");
+    if (Why)
+        *Why = why;
+    return !why.isEmpty();
 }
 
 TFeedListFileRead ReadFeedListFileForTree(TFeedList& FeedList, const QString& FileName)

@@ -67,6 +67,12 @@ enum class TFeedListFileRead {
                // FeedListCollection, a FeedListExport): not a list, nothing said
     Damaged,   // no list could be read: the file was renamed "_Error" and told
 };
+// Whether a file of the feeds folder holds no XML text at all: it is empty, or its start
+// (after a byte-order mark and blanks, in the encoding an XML reader would find) is not
+// "<". Why gets the reason. Such a file is no file of the program any more, whatever its
+// name.
+bool HoldsNoXmlText(const QString& FileName, QString* Why = nullptr);
+
 // Reads FileName into FeedList for the tree. A file that does not parse, whose document
 // element is no FeedList, or whose list has no name is damaged: it is renamed to a free
 // "_Error" name (its bytes kept) and the damaged-file message is shown, once, since the
