@@ -130,7 +130,7 @@ TEST_F(HttpLayer, AFilePartIsSentFromItsFile)
     const THttpResult r = HttpPostMultipart(Peer.BaseUrl() + "backup/",
                                             {{"user_id", "1001", "", ""},
                                              {"content", "not sent", "UserBackup.xml", "application/xml", file}});
-    ASSERT_EQ(r.Status, 200);
+    ASSERT_EQ(r.Status, 200) << r.ErrorMessage.toStdString();
     ASSERT_EQ(Peer.Requests.size(), 1);
     const QByteArray body = BodyOf(Peer.Requests[0]);
     const QByteArray head = "form-data; name=\"content\"; filename=\"UserBackup.xml\"\r\nContent-Type: application/xml\r\n\r\n";
