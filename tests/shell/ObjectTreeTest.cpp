@@ -188,20 +188,46 @@ TEST_F(ObjectTreeTest, FeedListFilesByTheirFirstTwoLinesAndDamagedOnesSetAside)
     }
     EXPECT_FALSE(TMainTreeServices::IsFeedListFile(TPreferences::FeedsFolder() + QStringLiteral("missing.xml")));
 
-    // The build: a damaged list is told and renamed, lists named like the guaranty or the
-    // user list are not shown again, the others load in name order.
+    // The build: a damaged list is told and renamed, and so is a file that holds no XML at
+    // all (garbage, nothing, blanks) whatever its first lines; an XML file of another kind
+    // stays untold. Lists named like the guaranty or the user list are not shown again,
+    // the others load in name order.
     for (const TCase& c : cases)
         QFile::remove(TPreferences::FeedsFolder() + QString::fromLatin1(c.File));
-    WriteFileBytes(TPreferences::FeedsFolder() + QStringLiteral("C.xml"), "<FeedList><Broken>\n");
+    QByteArray garbage;
+    for (int i = 0; i < 3000; ++i)
+        garbage += char((i * 37 + 11) % 251);
+    const struct {
+        const char* File;
+        QByteArray Content;
+    } damaged[] = {
+        {"C.xml", "<FeedList><Broken>\n"},
+        {"G.xml", garbage},
+        {"H.xml", ""},
+        {"J.xml", "\xEF\xBB\xBF \r\n\t"},
+        {"K.xml", QByteArray("FeedList\n\x00\x01", 11)},
+    };
+    for (const auto& d : damaged)
+        WriteFileBytes(TPreferences::FeedsFolder() + QString::fromLatin1(d.File), d.Content);
+    WriteFileBytes(TPreferences::FeedsFolder() + QStringLiteral("I.xml"), "<?xml version=\"1.0\"?>\r\n<FeedCollection/>\r\n");
     WriteList(QStringLiteral("d.xml"), QStringLiteral("Guaranty Feeds"), {10});
     WriteList(QStringLiteral("e.xml"), TMainTreeServices::GetMyFeedsFeedlistName(), {10});
     WriteList(QStringLiteral("F.xml"), QStringLiteral("Last"), {10});
     WriteList(QStringLiteral("b.xml"), QStringLiteral("First"), {10});
     TRecordingNotifier notifier;
     Tree.InitializeFeedListNodes();
-    ASSERT_EQ(notifier.Messages.size(), 1);
-    EXPECT_TRUE(notifier.Messages[0].contains(QStringLiteral("C.xml_Error")));
-    EXPECT_TRUE(QFile::exists(TPreferences::FeedsFolder() + QStringLiteral("C.xml_Error")));
+    ASSERT_EQ(notifier.Messages.size(), int(std::size(damaged))) << notifier.Messages.join(u'\n').toStdString();
+    for (const auto& d : damaged) {
+        const QString kept = TPreferences::FeedsFolder() + QString::fromLatin1(d.File) + QStringLiteral("_Error");
+        EXPECT_EQ(notifier.Messages.filter(kept).size(), 1) << d.File;
+        EXPECT_EQ(ReadFileBytes(kept), d.Content) << d.File;
+        EXPECT_FALSE(QFile::exists(TPreferences::FeedsFolder() + QString::fromLatin1(d.File))) << d.File;
+    }
+    EXPECT_TRUE(QFile::exists(TPreferences::FeedsFolder() + QStringLiteral("I.xml")));
+    // Told once: the next build finds nothing to tell.
+    notifier.Messages.clear();
+    Tree.InitializeFeedListNodes();
+    EXPECT_TRUE(notifier.Messages.isEmpty()) << notifier.Messages.join(u'\n').toStdString();
     QStringList names;
     Tree.GetAllFeedListNames(names);
     EXPECT_EQ(names, QStringList({QStringLiteral("Guaranty Feeds"), TMainTreeServices::GetMyFeedsFeedlistName(),

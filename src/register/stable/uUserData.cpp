@@ -672,6 +672,20 @@ int ManageAutomaticBackup(TAutomaticBackupKind Kind, const QList<TStable*>& Stab
         horses += s->HorseCollection().TotalCount();
     if (Stables.isEmpty() && horses == 0)
         return -1;
-    return ManageAutomaticBackup(Kind, static_cast<int>(Stables.size()), horses,
-                                 opening && !opening->Bytes().isEmpty() ? opening->Bytes() : StablesXMLBytes(Stables));
+    if (opening && !opening->Bytes().isEmpty())
+        return ManageAutomaticBackup(Kind, static_cast<int>(Stables.size()), horses, opening->Bytes());
+    // Written from the register a stable at a time through one buffer, as UserData.xml is.
+    const int index = NextAutomaticBackupIndex(Kind);
+    const QString name = AutomaticBackupFileName(Kind, index);
+    const auto write = [&](QIODevice& Device) {
+        TUtf8Lines bytes;
+        return WriteStablesXML(Stables, bytes, nullptr, [&] { return bytes.WriteOut(Device); }) && bytes.WriteOut(Device);
+    };
+    QString error;
+    if (!SaveFileThroughWriter(name, write, &error)) {
+        ErrorLog(QStringLiteral("Could not save the automatic backup ") + name + QStringLiteral(": ") + error);
+        return -1;
+    }
+    DeletePreviousAutomaticBackup(Kind, index);
+    return index;
 }

@@ -8,6 +8,7 @@
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/core/ShellServices.h"
 #include "foundation/settings/UserAccount.h"
+#include "foundation/settings/uLogs.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/xml/XMLRoutines.h"
 #include "nutrition/feedlists/uFeedList.h"
@@ -87,6 +88,16 @@ void TMainTreeServices::GetFeedListFileNames(QStringList& List)
             List << fi.absoluteFilePath();
 }
 
+void TMainTreeServices::GetGarbageFeedFolderFileNames(QStringList& List)
+{
+    QDir dir(TPreferences::FeedsFolder());
+    const QFileInfoList files =
+        dir.entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& fi : files)
+        if (!IsFeedListFile(fi.absoluteFilePath()) && HoldsNoXmlText(fi.absoluteFilePath()))
+            List << fi.absoluteFilePath();
+}
+
 QString TMainTreeServices::GetMyFeedsFeedlistName()
 {
     if (TPreferences::ActiveCountry() == 49)
@@ -132,6 +143,16 @@ void TMainTreeServices::InitializeFeedListNodes()
         list->RemoveFeedsNotInFeedCollection();
         TTreeNode* node = FTree.InsertRootNode(-1, nkFeedList, name);
         FTree.SetOwnedFeedList(node, std::move(list));
+    }
+    // A file that holds no XML at all is set aside and told as a damaged list is.
+    QStringList garbage;
+    GetGarbageFeedFolderFileNames(garbage);
+    for (const QString& file : garbage) {
+        QString why;
+        HoldsNoXmlText(file, &why);
+        const QString message = ReportCorruptXmlFile(file, why);
+        ErrorLog(message);
+        UserNotifier().ShowMessage(message);
     }
     // The stables of the collection come back under the lists.
     SyncStables();
