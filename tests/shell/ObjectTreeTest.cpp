@@ -17,7 +17,7 @@
 #include "register/stable/uHorseReportFiles.h"
 #include "register/holder/uLNVClasses.h"
 #include "register/horsepages/uHorseProperties.h"
-#include "register/horsepages/uStableWindow.h"
+#include "register/stablepages/uStableWindow.h"
 #include "shell/commands/uTreeCommands.h"
 #include "shell/tree/uMainTree.h"
 #include "foundation/server/uServerBase.h"
