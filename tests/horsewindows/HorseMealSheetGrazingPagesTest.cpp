@@ -14,7 +14,7 @@
 #include "nutrition/feeds/uFeedInfo.h"
 #include "register/horsepages/uHorseGrazing.h"
 #include "register/horsepages/uHorseRationCommands.h"
-#include "register/seams/IHorseStableWindows.h"
+#include "register/seams/IStableWindows.h"
 
 #include <QDomDocument>
 #include <QEvent>

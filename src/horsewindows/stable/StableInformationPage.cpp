@@ -17,7 +17,7 @@
 #include "register/horse/uHorse.h"
 #include "register/stablepages/uStableFeeding.h"
 #include "register/stablepages/uStableWindow.h"
-#include "register/seams/IHorseStableWindows.h"
+#include "register/seams/IHorseWindows.h"
 #include "register/seams/IStableRegister.h"
 #include "register/seams/ITreeSelection.h"
 #include "register/stable/uHorseGroups.h"

@@ -17,7 +17,7 @@
 #include "output/contacts/AdrObj.h"
 #include "output/mail/EMailUI.h"
 #include "register/horse/uHorse.h"
-#include "register/seams/IHorseStableWindows.h"
+#include "register/seams/IHorseWindows.h"
 #include "nutrition/feedlists/FeedListChanges.h"
 #include "register/seams/IMainWindowMessages.h"
 #include "register/seams/IServerMirror.h"
