@@ -80,7 +80,6 @@ public:
     bool IsModelHorseStable = false;
     int StartChecksum = 0;
     QString QuickFeedListName;
-    bool frmStallChildAktiv = false;
     QString OwnerEmail;
 
     // ---- horses
