@@ -17,8 +17,9 @@
 #include "register/stable/uHorseReportFiles.h"
 #include "register/holder/uLNVClasses.h"
 #include "register/horsepages/uHorseProperties.h"
-#include "register/horsepages/uStableWindow.h"
+#include "register/stablepages/uStableWindow.h"
 #include "shell/commands/uTreeCommands.h"
+#include "register/notify/uRegisterNotifier.h"
 #include "shell/tree/uMainTree.h"
 #include "foundation/server/uServerBase.h"
 #include "register/reports/uStableReports.h"
@@ -103,6 +104,30 @@ protected:
             lines << (n->Parent() && n->Parent()->Parent() ? QStringLiteral("  ") : QString()) + n->Text +
                          QStringLiteral(" (%1)").arg(n->ImageIndex);
         return lines;
+    }
+
+    // Every node's object tells the register's notifier it changed: the tree reads each
+    // one again for its name and picture.
+    void TellEveryNodeChanged()
+    {
+        const QList<TTreeNode*> nodes = Tree.Tree().AllNodes();
+        QList<TStable*> stables;
+        QList<THorse*> horses;
+        QList<TFeedList*> lists;
+        for (TTreeNode* n : nodes) {
+            if (n->Stable)
+                stables << n->Stable;
+            else if (n->Horse)
+                horses << n->Horse;
+            else if (n->FeedList)
+                lists << n->FeedList;
+        }
+        for (TStable* stable : stables)
+            RegisterNotifier().NotifyStableChanged(stable, TStableChange::Name);
+        for (THorse* horse : horses)
+            RegisterNotifier().NotifyHorseChanged(horse, THorseChange::Name);
+        for (TFeedList* list : lists)
+            RegisterNotifier().NotifyFeedListChanged(list);
     }
 
     TTempDataRoot Root;
@@ -349,7 +374,7 @@ TEST_F(ObjectTreeTest, RemovalsLeaveNoNodeOrIndexEntryBehind)
     EXPECT_FALSE(GStableCollection().HasStable(QStringLiteral("Beta")));
 
     // Nothing freed is touched afterwards (ASan).
-    Tree.Tree().UpdatetvAllIconsVer3();
+    TellEveryNodeChanged();
     QStringList horses, lists;
     Tree.GetHorseSearchListForAllStables(horses);
     Tree.GetAllFeedListNames(lists);
@@ -667,7 +692,7 @@ TEST_F(ObjectTreeTest, NodesComeAndGoWithTheirObjects)
     GStableCollection().RemoveStable(meadow);
     EXPECT_EQ(Tree.FindStableNode(QStringLiteral("Meadow")), nullptr);
     EXPECT_EQ(Tree.Tree().IndexedCount(), indexed);
-    Tree.Tree().UpdatetvAllIconsVer3();
+    TellEveryNodeChanged();
 }
 
 }

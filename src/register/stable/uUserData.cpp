@@ -571,26 +571,6 @@ QByteArray StablesXMLBytes(const QList<TStable*>& Stables, QStringList* FailedSt
     return bytes.Take();
 }
 
-bool SaveFileThroughWriter(const QString& FileName, const std::function<bool(QIODevice&)>& Writer, QString* Error)
-{
-    std::exception_ptr failure;
-    const bool saved = SaveFileAtomically(
-        FileName,
-        [&](QIODevice& Device) {
-            try {
-                return Writer(Device);
-            } catch (...) {
-                // Raised again once the save has let go of its file.
-                failure = std::current_exception();
-                return false;
-            }
-        },
-        Error);
-    if (failure)
-        std::rethrow_exception(failure);
-    return saved;
-}
-
 bool SaveStablesXML(const QList<TStable*>& Stables, const QString& FileName)
 {
     // Written into the file through one buffer, a stable at a time.

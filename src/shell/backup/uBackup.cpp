@@ -18,7 +18,7 @@
 #include "nutrition/feedlists/uFeedList.h"
 #include "foundation/settings/uLogs.h"
 #include "register/horse/uHorse.h"
-#include "register/seams/IServerMirror.h"
+#include "register/seams/ITreeServerMirror.h"
 #include "register/stable/HorseDict.h"
 #include "register/stable/uStable.h"
 #include "foundation/settings/UserAccount.h"
@@ -59,7 +59,7 @@ void KeepServerIds(TStable& Restored, const QList<TStable*>& Before)
     const int user = UserAccount().UserID;
     if (old && Restored.ServerID() <= 0 && old->ServerID() > 0) {
         int status = 0;
-        ServerMirror().ServerHasStable(user, old->ServerID(), status);
+        TreeServerMirror().ServerHasStable(user, old->ServerID(), status);
         if (status != 404)
             Restored.SetServerID(old->ServerID());
     }
@@ -69,7 +69,7 @@ void KeepServerIds(TStable& Restored, const QList<TStable*>& Before)
         if (id <= 0)
             return;
         int status = 0;
-        ServerMirror().ServerHasHorse(user, id, status);
+        TreeServerMirror().ServerHasHorse(user, id, status);
         horse.SetServerID(status == 404 ? 0 : id);
     });
 }
