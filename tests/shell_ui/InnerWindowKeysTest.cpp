@@ -1,6 +1,7 @@
 // The inner windows' keys: Ctrl+F4 and Ctrl+W close the active inner window, Ctrl+Tab and
 // Ctrl+Shift+Tab go round them, also from a control that claims every key for itself (as a
 // web view does); a modal dialog keeps its keys.
+#include "common/ui/KeyTakingControl.h"
 #include "shell/ui/main/InnerWindowKeys.h"
 
 #include <QApplication>
@@ -17,30 +18,6 @@
 
 namespace {
 
-// Claims every key before any shortcut and takes every key press.
-class TGreedyControl : public QWidget {
-public:
-    TGreedyControl() { setFocusPolicy(Qt::StrongFocus); }
-    int Presses = 0;
-
-protected:
-    bool event(QEvent* Event) override
-    {
-        if (Event->type() == QEvent::ShortcutOverride) {
-            Event->accept();
-            return true;
-        }
-        return QWidget::event(Event);
-    }
-    void keyPressEvent(QKeyEvent* Event) override
-    {
-        // The modifier keys pressed on their own do not count.
-        if (Event->key() != Qt::Key_Control && Event->key() != Qt::Key_Shift)
-            ++Presses;
-        Event->accept();
-    }
-};
-
 class InnerWindowKeysTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -48,7 +25,7 @@ protected:
         Main.setCentralWidget(Area);
         new TInnerWindowKeys(*Area);
         for (int i = 0; i < 3; ++i) {
-            auto* control = new TGreedyControl;
+            auto* control = new TKeyTakingControl;
             Controls << control;
             Windows << Area->addSubWindow(control);
         }
@@ -67,7 +44,7 @@ protected:
     QMainWindow Main;
     QMdiArea* Area = new QMdiArea;
     QList<QPointer<QMdiSubWindow>> Windows;
-    QList<TGreedyControl*> Controls;
+    QList<TKeyTakingControl*> Controls;
 };
 
 TEST_F(InnerWindowKeysTest, CloseAndSwitchKeysReachTheAreaWhateverHasTheFocus)
