@@ -287,11 +287,14 @@ TEST_F(HorseMealSheetGrazingPagesTest, GrazingWithoutPastureAsksAndCancelKeepsTh
     TfrmHorse* w = PagesOpen(h);
     ASSERT_NE(w, nullptr);
     w->ShowPage(hpSelectFeeds);
-    PagesNotifier.Answers = {TDialogAnswer::Ok, TDialogAnswer::Cancel};
+    PagesNotifier.Answers = {TDialogAnswer::Cancel};
     ClickRadio(PagesChild<QRadioButton>(w, "rbOnPasture"));
-    ASSERT_EQ(PagesNotifier.Questions.size(), 2);
-    EXPECT_EQ(PagesNotifier.Questions.at(0).Kind, TDialogKind::Continue);
-    EXPECT_EQ(PagesNotifier.Questions.at(1).Kind, TDialogKind::ContinueCancel);
+    // One question that says it all: no pasture, add one, then hours and quality.
+    ASSERT_EQ(PagesNotifier.Questions.size(), 1);
+    EXPECT_EQ(PagesNotifier.Questions.at(0).Kind, TDialogKind::ContinueCancel);
+    EXPECT_EQ(PagesNotifier.Questions.at(0).Text, PagesText("PastureGrasMissingTxt") + u'\n' +
+                                                      PagesText("AddAPasturegrassToTheRationTxt") + u'\n' +
+                                                      PagesText("ThenSetGrazingHoursAndPastureQuality"));
     // Pinned: the horse stays marked as grazing, with nothing set up.
     EXPECT_TRUE(h.IsGrazing);
     EXPECT_FALSE(PagesChild<QGroupBox>(w, "gbAdjustGrazing")->isVisible());

@@ -12,6 +12,7 @@
 #include "foundation/settings/UserAccount.h"
 #include "foundation/translation/HorseConst.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/Mnemonics.h"
 #include "horsewindows/horse/frmHorse.h"
 #include "horsewindows/horse/uHorseStableWindows.h"
 #include "register/horsepages/uHorseWindowClose.h"
@@ -388,9 +389,10 @@ TEST_F(HorseWindowTest, CaptionsShowNoRawKeyOrName)
     EXPECT_EQ(w->findChild<QAbstractButton*>(QStringLiteral("btnLastMobileRation"))->text(), QStringLiteral("Mobile \"Winter\""));
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("imgHorse"))->toolTip(),
               QStringLiteral("Double-click: Edit horse image\r\nRight-click: Update horse image"));
-    EXPECT_EQ(w->findChild<QAction*>(QStringLiteral("miResetHorseAndFeedsToDefault"))->text(),
+    // Menu entries as read (each has a letter of its own).
+    EXPECT_EQ(CaptionWithoutMnemonic(w->findChild<QAction*>(QStringLiteral("miResetHorseAndFeedsToDefault"))->text()),
               QStringLiteral("Feed + Horse ( --> ") + AnimalCategoryName(acMaintenance) + u')');
-    EXPECT_EQ(w->findChild<QMenu*>(QStringLiteral("miHorse"))->title(), QStringLiteral("Star"));
+    EXPECT_EQ(CaptionWithoutMnemonic(w->findChild<QMenu*>(QStringLiteral("miHorse"))->title()), QStringLiteral("Star"));
     EXPECT_EQ(WindowFeeding(w)->tabText(WindowFeeding(w)->indexOf(w->findChild<QWidget*>(QStringLiteral("tsRation")))),
               QStringLiteral("Ration \"Winter\""));
 
@@ -451,7 +453,8 @@ TEST_F(HorseWindowTest, NamesShowAsTheyAreWritten)
     EXPECT_EQ(name->textFormat(), Qt::PlainText);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Tom & <i>Jerry</i>  (<b>Yard</b>)"));
     // "&&" shows a single "&" on menus, tabs and buttons.
-    EXPECT_EQ(w->findChild<QMenu*>(QStringLiteral("miHorse"))->title(), QStringLiteral("Tom && <i>Jerry</i>"));
+    EXPECT_EQ(CaptionWithoutMnemonic(w->findChild<QMenu*>(QStringLiteral("miHorse"))->title()),
+              QStringLiteral("Tom & <i>Jerry</i>"));
     EXPECT_EQ(w->findChild<QAbstractButton*>(QStringLiteral("btnLastMobileRation"))->text(),
               QStringLiteral("Mobile \"A&&B\""));
 }

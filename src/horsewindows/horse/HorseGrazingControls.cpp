@@ -123,9 +123,8 @@ void THorseGrazingControls::rgGrazingClick(int Index)
         return;
     const auto own = FPage.OwnCommand();
     if (Index == 1) {
+        // Without a pasture feed the user is asked once, by the pasture question below.
         if (!h->IsGrazing && (h->FeedList->Count() == 0 || !h->FeedList->HasPastureFeed())) {
-            UserNotifier().Ask(TDialogKind::Continue, T("GrazingTxt"),
-                               T("AddAPasturegrassToTheRationTxt") + u'\n' + T("ThenSetGrazingHoursAndPastureQuality"));
             ShowPastureFeedsOnly();
             FControllingPastureSelection = true;
         }
@@ -174,9 +173,10 @@ void THorseGrazingControls::AskForPasture()
     ShowPastureFeedsOnly();
     if (QWidget* window = rgGrazing->window(); window->isVisible())
         window->repaint();
-    const TDialogAnswer answer = UserNotifier().Ask(TDialogKind::ContinueCancel, T("GrazingTxt"),
-                                                    T("PastureGrasMissingTxt") + u'\n' +
-                                                        T("AddAPasturegrassToTheRationTxt"));
+    const TDialogAnswer answer = UserNotifier().Ask(
+        TDialogKind::ContinueCancel, T("GrazingTxt"),
+        T("PastureGrasMissingTxt") + u'\n' + T("AddAPasturegrassToTheRationTxt") + u'\n' +
+            T("ThenSetGrazingHoursAndPastureQuality"));
     if (answer != TDialogAnswer::Cancel) {
         FControllingPastureSelection = true;
         return;

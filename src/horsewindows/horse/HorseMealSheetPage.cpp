@@ -4,13 +4,15 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/uHtmlView.h"
 #include "foundation/ui/VCLRoutinesWidgets.h"
-#include "horsewindows/frames/uGridView.h"
+#include "foundation/ui/uGridView.h"
 #include "horsewindows/frames/uMaskedCellDelegate.h"
 #include "horsewindows/frames/uReadyImage.h"
 #include "horsewindows/horse/HorsePageWidgets.h"
 #include "horsewindows/horse/IHorseWindow.h"
 #include "nutrition/common/FeedConst.h"
 #include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/nutrients/NutrientOrganizer.h"
+#include "output/ui/web/uWebViewHelper.h"
 #include "register/draw/uMealChart.h"
 #include "register/horse/uHorse.h"
 #include "register/horsepages/uHorseWindowRoutines.h"
@@ -53,6 +55,13 @@ THorseMealSheetPage::THorseMealSheetPage(IHorseWindow& HorseWindow, QWidget* Pag
                {{&btnFordelLikt, "btnFordelLikt"}, {&btnGiResten, "btnGiResten"}, {&btnNullstill, "btnNullstill"}},
                new QHBoxLayout(gbFeedDistribution));
     left->addWidget(gbFeedDistribution);
+    // The starch and sugar per meal under its header, the header's copy button beside it.
+    auto* starchHeader = new QHBoxLayout;
+    paStarchHeader = NewHeader(Page, "paStarchHeader");
+    starchHeader->addWidget(paStarchHeader, 1);
+    btnCopyStarchPerMealToClipBoard = NewNamed<QPushButton>(Page, "btnCopyStarchPerMealToClipBoard");
+    starchHeader->addWidget(btnCopyStarchPerMealToClipBoard);
+    left->addLayout(starchHeader);
     wbStarch = CreateHtmlView(Page);
     wbStarch->setObjectName(QStringLiteral("wbStarch"));
     wbStarch->setMinimumHeight(160);
@@ -117,8 +126,10 @@ QLayout* THorseMealSheetPage::BuildSide(QWidget* Page)
     imgMealSheet = NewNamed<QLabel>(paMealSheet, "imgMealSheet");
     chart->addWidget(imgMealSheet);
     right->addWidget(paMealSheet);
-    btnShowMealChart = NewNamed<QPushButton>(Page, "btnShowMealChart");
-    right->addWidget(btnShowMealChart);
+    // The meal chart shown, printed, copied.
+    NewButtons(Page, {{&btnShowMealChart, "btnShowMealChart"}, {&btnPrintMealchart, "btnPrintMealchart"},
+                      {&btnCopyMealChartToClipBoard, "btnCopyMealChartToClipBoard"}},
+               right);
     right->addStretch(1);
     // The ready image: back to the ration page (asking first while rests are not in a meal).
     imgMealSheetReady = new TReadyImage(QStringLiteral("imgMealSheetReady"), Page);
@@ -136,6 +147,10 @@ void THorseMealSheetPage::ConnectHandlers()
     connect(OvcSpinner1Down, &QToolButton::clicked, this, [this] { OvcSpinner1Click(false); });
     connect(btnStableFeedingHours, &QPushButton::clicked, this, [this] { btnStableFeedingHoursClick(); });
     connect(btnShowMealChart, &QPushButton::clicked, this, [this] { btnShowMealChartClick(); });
+    connect(btnPrintMealchart, &QPushButton::clicked, this, [this] { btnPrintMealchartClick(); });
+    connect(btnCopyMealChartToClipBoard, &QPushButton::clicked, this, [this] { btnCopyMealChartToClipBoardClick(); });
+    connect(btnCopyStarchPerMealToClipBoard, &QPushButton::clicked, this,
+            [this] { btnCopyStarchPerMealToClipBoardClick(); });
     connect(otMealSheet->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& Current) { ActiveCellChanged(Current.row()); });
     connect(otFeeds->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -151,6 +166,20 @@ void THorseMealSheetPage::Retranslate()
     lblMealTimesHeader->setText(T("MealTimesTxt"));
     btnStableFeedingHours->setText(T("ChangeMealTimesTxt"));
     btnShowMealChart->setText(T("MealChartTxt"));
+    SetCaption(btnPrintMealchart, T("PrintTxt") + u' ' + TranslateNoun(QStringLiteral("MealsTxt")));
+    btnPrintMealchart->setToolTip(T("PrintTxt"));
+    SetCaption(btnCopyMealChartToClipBoard, T("CopyTxt") + u' ' + TranslateNoun(QStringLiteral("MealChartTxt")));
+    btnCopyMealChartToClipBoard->setToolTip(T("CopyToClipBoardTxt"));
+    paStarchHeader->setText(T("NutrientsTxt") + u' ' + TLower("PerMealTxt"));
+    // The button reads as the two nutrients it copies.
+    const TNutrientOrganizer* organizer = GNutrientOrganizer().get();
+    SetCaption(btnCopyStarchPerMealToClipBoard,
+               organizer ? organizer->GetName(QStringLiteral("Starch")) + QStringLiteral(" + ") +
+                               organizer->GetName(QStringLiteral("Sugar"))
+                         : QStringLiteral("Starch + Sugar"));
+    btnCopyStarchPerMealToClipBoard->setToolTip(T("CopyToClipBoardTxt"));
+    btnCopyStarchPerMealToClipBoard->setAccessibleName(T("CopyTxt") + QStringLiteral(": ") +
+                                                       btnCopyStarchPerMealToClipBoard->text());
     otFeeds->setAccessibleName(T("FeedsTxt"));
     otMealSheet->setAccessibleName(T("MealSheetTxt"));
     OvcSpinner1Up->setAccessibleName(T("UpTxt"));
@@ -340,7 +369,8 @@ void THorseMealSheetPage::btnShowMealChartClick()
 
 void THorseMealSheetPage::btnPrintMealchartClick()
 {
-    if (Horse())
+    // Printed on the printer the user chooses, as the window's other prints are.
+    if (Horse() && AskPrinter(&ProgramPrinter(), Window.DialogParent()))
         PrintMealchart(*Horse(), &ProgramPrinter());
 }
 
@@ -348,7 +378,10 @@ void THorseMealSheetPage::btnCopyMealChartToClipBoardClick()
 {
     if (!Horse())
         return;
-    QApplication::clipboard()->setImage(DrawChart());
+    // Shown as on the page, copied at least at a size where it can be read.
+    const QImage shown = DrawChart();
+    const QSize readable = shown.size().expandedTo(QSize(600, 400));
+    QApplication::clipboard()->setImage(shown.size() == readable ? shown : DrawMealchart(*Horse(), readable));
     paMealSheet->hide();
 }
 

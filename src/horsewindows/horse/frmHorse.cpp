@@ -6,6 +6,8 @@
 #include "foundation/settings/UserPreferences.h"
 #include "foundation/text/LineEnds.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/Mnemonics.h"
+#include "foundation/ui/PageTabs.h"
 #include "foundation/ui/WidgetNames.h"
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/ui/images/uImageLists.h"
@@ -93,6 +95,8 @@ TfrmHorse::TfrmHorse(QMdiArea& Area, THorse* HP, THorseStableWindowBook* Book) :
     for (int p = 0; p < KPageCount; ++p)
         if (p != hpFeeding && FTabs[p])
             ScrollPageContent(FTabs[p], QSize(640, 440));
+    // Tab passes over the tab bars' scroll arrows (the arrow keys move between the tabs).
+    KeepTabScrollArrowsOutOfTabChain(client);
     setWidget(client);
     Area.addSubWindow(this);
     // The designed size where the main window's area has room, else the area's.
@@ -206,6 +210,8 @@ void TfrmHorse::ConnectPages()
             &THorseNutrientGraphPages::ShowSubPage);
     connect(ration, &THorseRationPage::MobileRationRequested, PageAs<THorseMobilePage>(hpMobileRation),
             &THorseMobilePage::btnMakeMobileRationClick);
+    connect(ration, &THorseRationPage::RationToDiaryRequested, PageAs<THorseDiaryPage>(hpDiary),
+            &THorseDiaryPage::btnAddRationToDiaryClick);
 }
 
 // ---- captions --------------------------------------------------------------------------------
@@ -291,6 +297,8 @@ void TfrmHorse::oversett()
             page->Retranslate();
             page->MarkDirty();
         }
+    // The menus' entries (the pages' too) with a letter each.
+    AssignMnemonics(FMenuBar);
     // The visible page is built again in the new language.
     if (FArea && FArea->activeSubWindow() == this) {
         const THorsePage main = CurrentMainPage();
@@ -321,6 +329,9 @@ void TfrmHorse::HorseChanged(THorse* Horse, THorseChanges What)
         SetActionCaption(miShowRation, ration);
         NameShownPages();
     }
+    // Menu entries named anew keep a letter each.
+    if (What & (THorseChange::Ration | THorseChange::Name))
+        AssignMnemonics(FMenuBar);
 }
 
 // ---- showing ---------------------------------------------------------------------------------
