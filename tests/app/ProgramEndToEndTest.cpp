@@ -559,7 +559,10 @@ TEST_F(ProgramEndToEndTest, DamagedFilesAreToldOnceAndKeptWhole)
     EXPECT_EQ(again.count(QStringLiteral("Kilo: two and a half")), 1) << again.toStdString();
     EXPECT_EQ(ReadFileBytes(quick + QStringLiteral("_Error2")), words);
     EXPECT_FALSE(again.contains(garbage)) << again.toStdString();
-    EXPECT_FALSE(again.contains(QStringLiteral("heavy"))) << again.toStdString();
+    // The breed weight kept as typed is told again (the program works with 0 for it), its
+    // untouched copy not made twice.
+    EXPECT_EQ(again.count(QStringLiteral("maleweight: heavy")), 1) << again.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(breeds + QStringLiteral("_Error3")));
     QDomDocument lists;
     ASSERT_TRUE(lists.setContent(ReadFileBytes(quick)));
     EXPECT_EQ(lists.elementsByTagName(QStringLiteral("FeedList")).size(), 1);
@@ -568,7 +571,12 @@ TEST_F(ProgramEndToEndTest, DamagedFilesAreToldOnceAndKeptWhole)
     auto third = StartChild(QStringLiteral("quiet"), Server->Port());
     EXPECT_EQ(Finish(*third), 0);
     const QString quiet = ReadText(Out.filePath(QStringLiteral("quiet/messages.txt")));
-    EXPECT_FALSE(quiet.contains(QStringLiteral("_Error"))) << quiet.toStdString();
+    // Only the values still kept as typed are told; nothing else is set aside.
+    EXPECT_FALSE(quiet.contains(garbage)) << quiet.toStdString();
+    EXPECT_EQ(quiet.count(QStringLiteral("Kilo: two and a half")), 1) << quiet.toStdString();
+    EXPECT_EQ(quiet.count(QStringLiteral("maleweight: heavy")), 1) << quiet.toStdString();
+    EXPECT_EQ(ReadFileBytes(quick + QStringLiteral("_Error2")), words);
+    EXPECT_EQ(ReadFileBytes(breeds + QStringLiteral("_Error")), heavy);
 }
 
 // A ration entry naming a feed that no collection knows (withdrawn, a catalogue not yet
