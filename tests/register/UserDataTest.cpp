@@ -551,6 +551,35 @@ TEST_F(UserDataTest, OpeningCopyKeepsTheTextReadWhenTheFileChangesMeanwhile)
     }
 }
 
+// A text larger than the pieces the copies are written in (and than the pages given back
+// while the stables are read) comes out byte for byte in the start copy and the opening
+// copy; the stables read from it are whole.
+TEST_F(UserDataTest, CopiesOfALargeTextReadAreItsBytes)
+{
+    QByteArray text = Layout(QStringLiteral("SaveUserData.xml"));
+    const QByteArray filler = "  <Notes>" + QByteArray(9 * 1024 * 1024 + 4097, 'n') + "</Notes>\r\n";
+    const qsizetype at = text.indexOf("  <Stable>");
+    ASSERT_GT(at, 0);
+    text.insert(at + text.mid(at).indexOf("</Stable>\r\n") + qsizetype(sizeof("</Stable>\r\n") - 1), filler);
+    WriteUserData(text);
+    QStringList problems;
+    ASSERT_EQ(LoadXMLStablesAndHorsesFromStablesXML(problems).Loaded, 2);
+    EXPECT_EQ(ReadFileBytes(UserDataStartCopyFileName()), text);
+    const int opening = ManageAutomaticBackup(abOnOpen, GStableCollection().Stables());
+    EXPECT_EQ(ReadFileBytes(AutomaticBackupFileName(abOnOpen, opening)), text);
+    const auto stablesRead = [] {
+        QStringList lines;
+        for (const TStable* stable : GStableCollection().Stables())
+            stable->AsXML(lines, 2);
+        return lines;
+    };
+    const QStringList large = stablesRead();
+    ClearStables();
+    WriteUserData(Layout(QStringLiteral("SaveUserData.xml")));
+    ASSERT_EQ(LoadXMLStablesAndHorsesFromStablesXML(problems).Loaded, 2);
+    EXPECT_EQ(large, stablesRead());
+}
+
 // A ration entry of a feed that no collection knows today stays through a load and a
 // save, counted as missing; the user's own feeds kept for offline work are not missing.
 TEST_F(UserDataTest, FeedsTheCatalogueDoesNotKnowStayInTheRationCountedMissing)

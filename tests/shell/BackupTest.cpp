@@ -98,6 +98,17 @@ TEST_F(BackupTest, BackupsOfOneDayGetFoldersOfTheirOwnAndNeverReplaceAnEarlierOn
     EXPECT_EQ(ReadFileBytes(folder + QStringLiteral("Save_05_03_2026_3")), QByteArray("not a folder"));
 }
 
+// A file larger than the pieces it is copied in comes out byte for byte.
+TEST_F(BackupTest, ALargeFileIsCopiedWhole)
+{
+    QByteArray large(3 * 1024 * 1024 + 17, Qt::Uninitialized);
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = char(i * 7 + i / 4093);
+    Put(QStringLiteral("UserData/UserData.xml"), large);
+    ASSERT_TRUE(BackupLocal(true, {}));
+    EXPECT_EQ(ReadFileBytes(Target() + QStringLiteral("UserData/UserData.xml")), large);
+}
+
 TEST_F(BackupTest, OnlyTheFeedsFoldersOfValidCountriesThatExistAreCopied)
 {
     Put(QStringLiteral("UserData/UserSettings.xml"), "settings");

@@ -1,5 +1,6 @@
 #include "uUserData.h"
 #include "foundation/core/ProgramState.h"
+#include "foundation/core/FreedMemory.h"
 
 #include "foundation/text/ComRut.h"
 #include "register/stable/HorseDict.h"
@@ -30,6 +31,9 @@
 #include <QDomElement>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <exception>
@@ -90,6 +94,7 @@ public:
             return false;
         const qint64 size = FFile.size();
         const uchar* data = size > 0 ? FFile.map(0, size, QFileDevice::MapPrivateOption) : nullptr;
+        FMapped = data != nullptr;
         FFileBytes = data ? QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)) : FFile.readAll();
         FBytes = FFileBytes;
         return true;
@@ -99,8 +104,40 @@ public:
     const QByteArray& FileBytes() const { return FFileBytes; }
     const QByteArray& Bytes() const { return FBytes; }
 
+    // Gives the pages of the mapped file wholly inside [From, To) back to the system: the
+    // bytes stay where they are and come again from the file cache when next read, so the
+    // process does not hold the whole file besides what is read from it.
+    void Release(qsizetype From, qsizetype To) const
+    {
+        if (!FMapped)
+            return;
+        const qsizetype page = qsizetype(sysconf(_SC_PAGESIZE));
+        const qsizetype first = (std::max<qsizetype>(From, 0) + page - 1) / page * page;
+        const qsizetype last = std::min(To, FFileBytes.size()) / page * page;
+        if (page > 0 && first < last)
+            madvise(const_cast<char*>(FFileBytes.constData()) + first, size_t(last - first), MADV_DONTNEED);
+    }
+    void ReleaseAll() const { Release(0, FFileBytes.size()); }
+
+    // Writes the text into Device a piece at a time, each piece of the file given back
+    // once written.
+    bool WriteTo(QIODevice& Device) const
+    {
+        constexpr qsizetype piece = qsizetype(8) << 20;
+        const bool fromFile = FBytes.constData() == FFileBytes.constData();
+        for (qsizetype at = 0; at < FBytes.size(); at += piece) {
+            const qsizetype n = std::min(piece, FBytes.size() - at);
+            if (Device.write(FBytes.constData() + at, n) != n)
+                return false;
+            if (fromFile)
+                Release(at, at + n);
+        }
+        return true;
+    }
+
 private:
     QFile FFile;
+    bool FMapped = false;
     QByteArray FFileBytes;
     QByteArray FBytes;
 };
@@ -208,6 +245,14 @@ public:
         if (!FLight)
             return TXmlNode(FDom[size_t(Index)]);
         return FPart.setContent(FOutline, size_t(Index)) ? FPart.documentElement() : TXmlNode();
+    }
+    // Where the child stands in the text read; empty when the DOM read it.
+    std::pair<qsizetype, qsizetype> Range(int Index) const
+    {
+        if (!FLight)
+            return {0, 0};
+        const TXmlOutline::TChild& child = FOutline.Children[size_t(Index)];
+        return {child.From, child.To};
     }
     // The child as it stands in the text.
     QByteArray Source(int Index)
@@ -342,8 +387,12 @@ TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemLi
     // The start copy goes to the disk while the stables are read (it waits for the disk);
     // the reading ends with it, whatever way.
     QString startCopyError;
+    // The outline has read the whole text: its pages go back, each stable's come again
+    // while it is read and go back after it.
+    text->ReleaseAll();
     std::jthread startCopy([text, name = UserDataStartCopyFileName(), &startCopyError] {
-        if (!SaveFileAtomically(name, text->Bytes(), &startCopyError) && startCopyError.isEmpty())
+        const auto write = [&text](QIODevice& Device) { return text->WriteTo(Device); };
+        if (!SaveFileAtomically(name, write, &startCopyError) && startCopyError.isEmpty())
             startCopyError = QStringLiteral("not written");
     });
     // Kept for the opening copy; the source's views of it end with this function.
@@ -368,6 +417,8 @@ TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemLi
         auto stable = std::make_unique<TStable>();
         try {
             stable->LoadFromXMLNode(e);
+            const auto [from, to] = source.Range(i);
+            text->Release(from, to);
         } catch (const std::exception& ex) {
             // The next save would drop this stable: its element survives in the copy.
             if (report.ErrorCopy.isEmpty())
@@ -450,6 +501,8 @@ QString LoadUserDataAtStartUp()
         LastUserDataLoadReport() = LoadXMLStablesAndHorsesFromStablesXML(problems);
         ServerLog(QStringLiteral("LoadXMLStablesAndHorsesFromStablesXML done"));
     }
+    // What the reading of the stables freed is not needed again.
+    ReturnFreedMemory();
     return problems.isEmpty() ? QString() : ReportLoadingProblems(problems);
 }
 
@@ -626,19 +679,30 @@ bool DeletePreviousAutomaticBackup(TAutomaticBackupKind Kind, int Index)
     return false;
 }
 
-int ManageAutomaticBackup(TAutomaticBackupKind Kind, int StableCount, int HorseCount, const QByteArray& Content)
+namespace {
+
+int WriteAutomaticBackup(TAutomaticBackupKind Kind, int StableCount, int HorseCount,
+                         const std::function<bool(QIODevice&)>& Writer)
 {
     if (StableCount <= 0 && HorseCount <= 0)
         return -1;
     const int index = NextAutomaticBackupIndex(Kind);
     const QString name = AutomaticBackupFileName(Kind, index);
     QString error;
-    if (!SaveFileAtomically(name, Content, &error)) {
+    if (!SaveFileAtomically(name, Writer, &error)) {
         ErrorLog(QStringLiteral("Could not save the automatic backup ") + name + QStringLiteral(": ") + error);
         return -1;
     }
     DeletePreviousAutomaticBackup(Kind, index);
     return index;
+}
+
+} // namespace
+
+int ManageAutomaticBackup(TAutomaticBackupKind Kind, int StableCount, int HorseCount, const QByteArray& Content)
+{
+    return WriteAutomaticBackup(Kind, StableCount, HorseCount,
+                                [&Content](QIODevice& Device) { return Device.write(Content) == Content.size(); });
 }
 
 int ManageAutomaticBackup(TAutomaticBackupKind Kind, const QList<TStable*>& Stables)
@@ -653,7 +717,8 @@ int ManageAutomaticBackup(TAutomaticBackupKind Kind, const QList<TStable*>& Stab
     if (Stables.isEmpty() && horses == 0)
         return -1;
     if (opening && !opening->Bytes().isEmpty())
-        return ManageAutomaticBackup(Kind, static_cast<int>(Stables.size()), horses, opening->Bytes());
+        return WriteAutomaticBackup(Kind, static_cast<int>(Stables.size()), horses,
+                                    [&opening](QIODevice& Device) { return opening->WriteTo(Device); });
     // Written from the register a stable at a time through one buffer, as UserData.xml is.
     const int index = NextAutomaticBackupIndex(Kind);
     const QString name = AutomaticBackupFileName(Kind, index);

@@ -11,6 +11,7 @@
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/core/SafeFiles.h"
+#include "foundation/core/FreedMemory.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/settings/UserPreferences.h"
 #include "foundation/xml/XMLRoutines.h"
@@ -121,15 +122,31 @@ bool CopyFilesIntoFolder(const QString& Source, const QString& Target, QString* 
                 *Error = file.absoluteFilePath() + KCRLF + in.errorString();
             return false;
         }
-        const QByteArray bytes = in.readAll();
-        if (in.error() != QFileDevice::NoError) {
+        // Copied a piece at a time: UserData.xml of a large register is never held whole.
+        bool readFailed = false;
+        const auto copy = [&in, &readFailed](QIODevice& Device) {
+            QByteArray piece(qsizetype(1) << 20, Qt::Uninitialized);
+            for (;;) {
+                const qint64 n = in.read(piece.data(), piece.size());
+                if (n < 0 || in.error() != QFileDevice::NoError) {
+                    readFailed = true;
+                    return false;
+                }
+                if (n == 0)
+                    return true;
+                if (Device.write(piece.constData(), n) != n)
+                    return false;
+            }
+        };
+        QString reason;
+        const QString target = WithSlash(Target) + file.fileName();
+        const bool saved = SaveFileAtomically(target, copy, &reason);
+        if (readFailed) {
             if (Error)
                 *Error = file.absoluteFilePath() + KCRLF + in.errorString();
             return false;
         }
-        QString reason;
-        const QString target = WithSlash(Target) + file.fileName();
-        if (!SaveFileAtomically(target, bytes, &reason)) {
+        if (!saved) {
             if (Error)
                 *Error = target + KCRLF + reason;
             return false;
@@ -329,7 +346,10 @@ bool MakeExportBackupFile(const QString& FileName, const QList<TStable*>& Stable
     };
     QString error;
     try {
-        if (SaveFileThroughWriter(FileName, write, &error))
+        const bool saved = SaveFileThroughWriter(FileName, write, &error);
+        // The lines written are freed: given back before the file goes out.
+        ReturnFreedMemory();
+        if (saved)
             return true;
     } catch (const std::exception& e) {
         error = ErrorText(e);
