@@ -14,7 +14,7 @@
 #include "nutrition/feedlists/IFeedListWindows.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/horse/uHorse.h"
-#include "register/seams/IHorseStableWindows.h"
+#include "register/seams/IHorseWindows.h"
 #include "register/stable/uStable.h"
 #include "shell/tree/uMainTree.h"
 #include "shell/ui/main/frmMain.h"

@@ -15,7 +15,7 @@
 #include "register/horsepages/uHorseAllocation.h"
 #include "register/horsepages/uHorseGrazing.h"
 #include "register/horsepages/uHorseRationCommands.h"
-#include "register/seams/IHorseStableWindows.h"
+#include "register/seams/IStableWindows.h"
 
 #include <QApplication>
 #include <QDomDocument>

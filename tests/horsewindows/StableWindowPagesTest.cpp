@@ -16,7 +16,7 @@
 #include "output/mail/EMailUI.h"
 #include "output/ui/web/uWebViewHelper.h"
 #include "register/horse/uHorse.h"
-#include "register/horsepages/uStableWindow.h"
+#include "register/stablepages/uStableWindow.h"
 #include "register/reports/uStableReports.h"
 #include "shell/ui/prefs/ProgramPrinter.h"
 

@@ -2,6 +2,7 @@
 // Ctrl+Shift+Tab go round them, also from a control that claims every key for itself (as a
 // web view does); a modal dialog keeps its keys; Alt and a letter opens the active inner
 // window's own menu of that letter before the main window's.
+#include "common/ui/KeyTakingControl.h"
 #include "shell/ui/main/InnerWindowKeys.h"
 
 #include <QApplication>
@@ -21,30 +22,6 @@
 
 namespace {
 
-// Claims every key before any shortcut and takes every key press.
-class TGreedyControl : public QWidget {
-public:
-    TGreedyControl() { setFocusPolicy(Qt::StrongFocus); }
-    int Presses = 0;
-
-protected:
-    bool event(QEvent* Event) override
-    {
-        if (Event->type() == QEvent::ShortcutOverride) {
-            Event->accept();
-            return true;
-        }
-        return QWidget::event(Event);
-    }
-    void keyPressEvent(QKeyEvent* Event) override
-    {
-        // The modifier keys pressed on their own do not count.
-        if (Event->key() != Qt::Key_Control && Event->key() != Qt::Key_Shift)
-            ++Presses;
-        Event->accept();
-    }
-};
-
 class InnerWindowKeysTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -52,7 +29,7 @@ protected:
         Main.setCentralWidget(Area);
         new TInnerWindowKeys(*Area);
         for (int i = 0; i < 3; ++i) {
-            auto* control = new TGreedyControl;
+            auto* control = new TKeyTakingControl;
             Controls << control;
             Windows << Area->addSubWindow(control);
         }
@@ -71,7 +48,7 @@ protected:
     QMainWindow Main;
     QMdiArea* Area = new QMdiArea;
     QList<QPointer<QMdiSubWindow>> Windows;
-    QList<TGreedyControl*> Controls;
+    QList<TKeyTakingControl*> Controls;
 };
 
 TEST_F(InnerWindowKeysTest, CloseAndSwitchKeysReachTheAreaWhateverHasTheFocus)

@@ -18,7 +18,7 @@
 #include "register/horsepages/uHorseWindowRoutines.h"
 #include "register/reports/uHorseReportWriters.h"
 #include "register/reports/uHorseReports.h"
-#include "register/seams/IHorseStableWindows.h"
+#include "register/seams/IStableWindows.h"
 #include "register/stable/uStable.h"
 #include "register/ui/horse/uHorseStableWindowBook.h"
 #include "register/ui/mealchart/uMealChartPrint.h"
