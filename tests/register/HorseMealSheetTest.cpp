@@ -5,11 +5,14 @@
 
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "nutrition/feeds/uFeedInfo.h"
+#include "register/draw/uMealChart.h"
 #include "register/horsepages/uHorseMealSheet.h"
+#include "register/reports/uHorseReports.h"
 #include "register/notify/uRegisterNotifier.h"
 #include "register/stable/uStable.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 namespace {
@@ -301,6 +304,59 @@ TEST_F(HorseMealSheetTest, ACutBackSplitShowsAsStoredAndReportsLeaveItAsShown)
     ASSERT_TRUE(MealSheet.Refresh());
     EXPECT_EQ(shown(hrow), QStringList({"0.0", "2.0", "0.0", "7.500"}));
     EXPECT_EQ(shown(orow), fits);
+}
+
+// The meal chart and the starch table show each meal as the sheet does: a feed cut below
+// its stored meals has none, an equal split of an amount its texts round up still counts.
+// Showing them leaves the stored horse as it was.
+TEST_F(HorseMealSheetTest, MealChartAndStarchTableShowTheSheetsSplit)
+{
+    THorse& h = MealStableHorse(3);
+    const int hay = GiveFeed(h, QStringLiteral("Hay"), ::hay, 9.5, {{"Starch", 10}}, {3, 3, 4});
+    const int oats = GiveFeed(h, QStringLiteral("Oats"), grain, 1.6, {{"Starch", 400}}, {0.5, 0, 1});
+    const int haylage = GiveFeed(h, QStringLiteral("Haylage"), ::haylage, 9.5, {});
+    ASSERT_TRUE(MealSheet.Refresh());
+    MealSheet.DistributeEqually(RowOfFeed(haylage));
+    ASSERT_EQ(EntryOf(h, haylage).Meals, QStringList({"3.17", "3.17", "3.17"}));
+    ASSERT_TRUE(MealSheet.Refresh());
+    EXPECT_EQ(MealSheet.MealText(RowOfFeed(haylage), 2), QStringLiteral("3.2"));
+    EXPECT_EQ(MealSheet.NotYetFedText(RowOfFeed(haylage)).trimmed(), QStringLiteral("0.000"));
+    EXPECT_EQ(MealSheet.NotYetFedText(RowOfFeed(hay)).trimmed(), QStringLiteral("9.500"));
+    const auto sheetKilo = [&](int Feed, int Meal) { return MealSheet.MealText(RowOfFeed(Feed), Meal).toDouble(); };
+
+    QStringList stored;
+    h.HorseAsXML(stored, 0);
+
+    QStringList chart;
+    MealChartAsHTML(h, chart);
+    for (const auto& [feed, name] : {std::pair{hay, "Hay"}, {oats, "Oats"}, {haylage, "Haylage"}}) {
+        const qsizetype at = chart.indexOf(QStringLiteral("<td class=\"For\">%1</td>").arg(QLatin1String(name)));
+        ASSERT_GE(at, 0) << name;
+        for (int meal = 0; meal < 3; ++meal) {
+            QString cell = chart.value(at + 1 + meal);
+            cell.remove(QRegularExpression(QStringLiteral("<[^>]*>|&nbsp")));
+            EXPECT_DOUBLE_EQ(cell.trimmed().toDouble(), sheetKilo(feed, meal)) << name << " meal " << meal;
+        }
+    }
+
+    const QString table =
+        NutrientIntakePerMealAsHtml(h, {QStringLiteral("Starch")}, AllButDigestiveMedicalFeedClass, true, false);
+    const QStringList cells = table.section(QStringLiteral(">Starch, g</td>\r\n"), 1).split(QStringLiteral("\r\n"));
+    ASSERT_GE(cells.size(), 3) << table.toStdString();
+    for (int meal = 0; meal < 3; ++meal) {
+        const QString number = QRegularExpression(QStringLiteral(">\\s*([0-9.]+)</td>")).match(cells.at(meal)).captured(1);
+        EXPECT_DOUBLE_EQ(number.toDouble(), sheetKilo(hay, meal) * 10 + sheetKilo(oats, meal) * 400)
+            << "meal " << meal << ": " << cells.at(meal).toStdString();
+    }
+
+    QStringList after;
+    h.HorseAsXML(after, 0);
+    EXPECT_EQ(after, stored);
+    EXPECT_EQ(EntryOf(h, hay).Meals, QStringList({"3", "3", "4"}));
+    // The sheet, refreshed after them, still shows what it showed.
+    ASSERT_TRUE(MealSheet.Refresh());
+    EXPECT_EQ(MealSheet.MealText(RowOfFeed(hay), 2), QStringLiteral("0.0"));
+    EXPECT_EQ(MealSheet.MealText(RowOfFeed(oats), 2), QStringLiteral("1.0"));
 }
 
 TEST_F(HorseMealSheetTest, StoredTextsUseADecimalPointInEveryLocale)

@@ -294,10 +294,10 @@ bool TFeedList::HasAllocatedMeals() const
     return false;
 }
 
-void TFeedList::SetTempMealAllocations()
+void TFeedList::SetTempMealAllocations(int MealCount)
 {
     for (auto& [id, info] : FFeedListFeedDict)
-        info->SetTempMealAllocation();
+        info->SetTempMealAllocation(MealCount);
 }
 
 void TFeedList::ClearMealInformation()

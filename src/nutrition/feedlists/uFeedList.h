@@ -165,7 +165,8 @@ public:
     // Meals.
     bool HasMealInformation() const;
     bool HasAllocatedMeals() const;
-    void SetTempMealAllocations();
+    // Every entry's working split over MealCount meals (TFeedInfo::SetTempMealAllocation).
+    void SetTempMealAllocations(int MealCount = MealSlotCount);
     void ClearMealInformation();
     // Appends a line per known feed with less than 97 % of its amount in meals (feed
     // order by type and name); true when NameList is empty afterwards.

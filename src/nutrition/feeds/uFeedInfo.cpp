@@ -6,6 +6,7 @@
 
 #include "foundation/xml/XmlNode.h"
 #include <QTextStream>
+#include <algorithm>
 
 #include <cmath>
 #include <cstdint>
@@ -47,6 +48,16 @@ QString UnreadNumberText(const QString& Text)
     return UnreadableNumberText(Text) ? Text : QString();
 }
 
+// Half a unit of a number text's last decimal; 0 for a text without decimals.
+double HalfLastDecimal(const QString& Text)
+{
+    const QString t = Text.trimmed();
+    const qsizetype point = std::max(t.indexOf(u'.'), t.indexOf(u','));
+    if (point < 0 || point + 1 >= t.size())
+        return 0.0;
+    return 0.5 * std::pow(10.0, -double(t.size() - point - 1));
+}
+
 } // namespace
 
 TFeedInfo::TFeedInfo() = default;
@@ -62,8 +73,9 @@ int TFeedInfo::CheckSumNow()
 {
     SetTempMealAllocation();
     long double s = static_cast<long double>(FKilo) + static_cast<long double>(FPrice);
-    for (int i = 1; i <= MealSlotCount; ++i)
-        s += static_cast<long double>(i) * TempMealAllocations[i - 1];
+    const int count = std::min<int>(Meals.size(), MealSlotCount);
+    for (int i = 1; i <= count; ++i)
+        s += static_cast<long double>(i) * TextToFloat(Meals[i - 1]);
     return TruncToInt32Wrapped(s);
 }
 
@@ -82,12 +94,22 @@ void TFeedInfo::ClearValues()
     NotYetFed = 0.0;
 }
 
-void TFeedInfo::SetTempMealAllocation()
+bool TFeedInfo::SetTempMealAllocation(int MealCount)
 {
     ClearTempMealAllocation();
-    const int count = std::min<int>(Meals.size(), MealSlotCount);
-    for (int i = 0; i < count; ++i)
+    const int count = std::clamp<int>(std::min<qsizetype>(Meals.size(), MealCount), 0, MealSlotCount);
+    double sum = 0.0;
+    // A text is its meal rounded to its decimals: an equal split of 9.5 kg is 3.17 * 3.
+    double rounding = 1e-9;
+    for (int i = 0; i < count; ++i) {
         TempMealAllocations[i] = TextToFloat(Meals[i]);
+        sum += TempMealAllocations[i];
+        rounding += HalfLastDecimal(Meals[i]);
+    }
+    if (sum <= FKilo + rounding)
+        return false;
+    ClearTempMealAllocation();
+    return true;
 }
 
 void TFeedInfo::ClearTempMealAllocation()

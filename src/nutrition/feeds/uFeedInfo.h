@@ -53,7 +53,7 @@ public:
     // kilograms of that meal with a decimal comma or point. Empty: not split. Texts
     // beyond the tenth are kept but have no slot.
     QStringList Meals;
-    // Working copy of Meals as numbers, refreshed by SetTempMealAllocation.
+    // Working split of Meals as numbers, refreshed by SetTempMealAllocation.
     std::array<double, MealSlotCount> TempMealAllocations{};
     // The part of Kilo not yet allocated to a meal (kept by the ration window).
     double NotYetFed = 0.0;
@@ -61,7 +61,8 @@ public:
     // Kilo * Price.
     double FeedCostForAllocation() const { return FKilo * FPrice; }
     // Kilo + Price + sum over i = 1..10 of i * slot(i - 1), truncated toward zero to
-    // 32 bits (wrapping where the value does not fit). Refreshes the slots first.
+    // 32 bits (wrapping where the value does not fit), over the stored texts as numbers.
+    // Refreshes the slots first.
     int CheckSumNow();
     // Kilo and Price both 0.
     bool IsEmpty() const { return FKilo == 0.0 && FPrice == 0.0; }
@@ -78,8 +79,11 @@ public:
 
     // Meals.
     bool HasMealInformation() const { return !Meals.isEmpty(); }
-    // All slots 0, then slot i := TextToFloat(Meals[i]) for the first ten meals.
-    void SetTempMealAllocation();
+    // The working split, read by the meal sheet and every meal plan: all slots 0, then
+    // slot i := TextToFloat(Meals[i]) for the first MealCount meals (at most ten). When
+    // these hold more than Kilo (beyond the rounding of their texts' decimals), every
+    // slot is 0 and true is returned (the texts stay).
+    bool SetTempMealAllocation(int MealCount = MealSlotCount);
     void ClearTempMealAllocation();
     // The slot of MealNo as last refreshed; 0 for a meal number outside 0 to 9.
     double MealAllocation(int MealNo) const;

@@ -290,7 +290,7 @@ QString RationAndMealsHtml(THorse& Horse)
         const TFeedProperties* properties = ration.FeedCollectionProperty(id);
         if (!info || !properties || info->Kilo() <= 0)
             continue;
-        info->SetTempMealAllocation();
+        info->SetTempMealAllocation(meals);
         const TFeedType type = properties->FeedType;
         html += HtmlTrOpen() + HtmlTd(properties->FeedName) +
                 HtmlTd(TFeedInfo::AmountWithUnitsText(info->Kilo(), type));

@@ -42,7 +42,7 @@ QList<TChartFeed> ChartFeeds(THorse& Horse)
     QList<TChartFeed> feeds;
     if (!Horse.FeedList)
         return feeds;
-    Horse.FeedList->SetTempMealAllocations();
+    Horse.FeedList->SetTempMealAllocations(Horse.NumberOfMeals);
     for (int id : TypeSortedFeedIDs(*Horse.FeedList)) {
         const TFeedProperties* properties = Horse.FeedList->FeedCollectionProperty(id);
         if (!properties)

@@ -54,23 +54,12 @@ bool THorseMealSheet::Refresh()
             continue;
         while (entry->Meals.size() < n)
             entry->Meals << QStringLiteral("0");
-        // Slots beyond the shown meals are empty, so that no hidden meal counts.
+        // The working split every meal plan shows: slots beyond the shown meals are empty,
+        // and meals holding more than the day's amount count as nothing given.
         TWorking w;
-        double sum = 0;
-        for (int i = 0; i < n; ++i) {
-            w.Meals[i] = StoredMealValue(entry->Meals.at(i));
-            sum += w.Meals[i];
-        }
-        w.NotYetFed = entry->Kilo() - sum;
-        if (w.NotYetFed < -KEpsilon) {
-            // More in the meals than the day's amount: nothing counts as given.
-            w.NotYetFed = entry->Kilo();
-            w.Meals.fill(0.0);
-            w.CutBack = true;
-        } else if (w.NotYetFed < 0) {
-            w.NotYetFed = 0;
-        }
-        entry->TempMealAllocations = w.Meals;
+        w.CutBack = entry->SetTempMealAllocation(n);
+        w.Meals = entry->TempMealAllocations;
+        w.NotYetFed = std::max(0.0, entry->Kilo() - MealSum(w));
         entry->NotYetFed = w.NotYetFed;
         byFeed[id] = w;
     }

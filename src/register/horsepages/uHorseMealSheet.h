@@ -1,9 +1,9 @@
 #pragma once
 // The meal sheet's bookkeeping without a window: each feed's daily amount split over the
 // stable's meals. The stored split is the entry's Meals texts (kilograms, one per meal);
-// the working amounts and the undistributed rest are the sheet's own while the page is
-// used (copied into the entry's working fields, which reports also use to read the stored
-// split). At most MealSlotCount meals are used, whatever the stable says. A change of the
+// the working amounts are the entry's working split (TFeedInfo::SetTempMealAllocation,
+// which the meal chart and reports read too) and the undistributed rest is the sheet's own
+// while the page is used. At most MealSlotCount meals are used, whatever the stable says. A change of the
 // stored split is told to the views (a horse change of What Ration); after a change of a
 // row its stored texts are what the sheet shows. The two grids of the page are
 // THorseMealSheetModel over one THorseMealSheet.

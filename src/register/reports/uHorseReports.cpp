@@ -202,7 +202,7 @@ QString ForplanExtendedAsHTML(THorse& Horse, bool /*NutrientErrorTextIncluded*/)
         sl << L("<br>") << ConsultantRationMessageAsHtml(Horse.AgentMessage);
     sl << L("<br>") << FeedAllocationTableAsHTML(Horse) << L("<br>") << NutrientAmountsTableAsHtml(Horse) << L("<br>")
        << RationIngredientsInfoAsHTML(Horse);
-    Horse.FeedList->SetTempMealAllocations();
+    Horse.FeedList->SetTempMealAllocations(Horse.NumberOfMeals);
     if (Horse.HasMealInformation())
         sl << L("<br>")
            << NutrientIntakePerMealAsHtml(Horse, {QStringLiteral("Starch"), QStringLiteral("Sugar")},
@@ -292,7 +292,7 @@ QString NutrientIntakePerMealAsHtml(THorse& Horse, const QStringList& NutrientLi
     const int meals = std::max(0, Horse.NumberOfMeals);
     const QString width = QString::number(75 / (meals + 2));
     TFeedList& feedList = *Horse.FeedList;
-    feedList.SetTempMealAllocations();
+    feedList.SetTempMealAllocations(Horse.NumberOfMeals);
     const double bodyWeight = Horse.BodyWeightNow();
 
     QStringList sl;
