@@ -94,7 +94,7 @@ TEST(FeedInfoTest, MealSlotsFromTexts)
 
 TEST(FeedInfoTest, MealsBeyondTheTenthHaveNoSlot)
 {
-    TFeedInfo info(20.0, 0.0);
+    TFeedInfo info(100.0, 0.0);
     for (int i = 0; i < 12; ++i)
         info.Meals << QString::number(i + 1);
     info.SetTempMealAllocation();
@@ -154,11 +154,15 @@ TEST(FeedInfoTest, CheckSum)
 
 TEST(FeedInfoTest, CheckSumRefreshesSlotsAndSurvivesHugeValues)
 {
-    TFeedInfo info(1.0, 0.0);
+    TFeedInfo info(3.0, 0.0);
     info.Meals = QStringList{"2"};
     EXPECT_DOUBLE_EQ(info.TotalMealAllocation(), 0.0);
-    EXPECT_EQ(info.CheckSumNow(), 3);
+    EXPECT_EQ(info.CheckSumNow(), 5);
     EXPECT_DOUBLE_EQ(info.TotalMealAllocation(), 2.0);
+    // Meals above the day amount: the working split is cut, the sum still counts the stored meals.
+    info.SetKilo(1.0);
+    EXPECT_EQ(info.CheckSumNow(), 3);
+    EXPECT_DOUBLE_EQ(info.TotalMealAllocation(), 0.0);
 
     // Values beyond 32 bits wrap instead of being undefined.
     TFeedInfo huge(4294967296.0 + 5.0, 0.0);
@@ -257,7 +261,7 @@ TEST(FeedInfoTest, ReadingElements)
     QDomDocument doc;
     TFeedInfo info;
     info.LoadFromXMLNode(ParseXml(
-        "<FeedInfo><FeedID>1</FeedID><Meals><A>1</A><B>2,5</B></Meals></FeedInfo>", doc));
+        "<FeedInfo><FeedID>1</FeedID><Kilo>4</Kilo><Meals><A>1</A><B>2,5</B></Meals></FeedInfo>", doc));
     EXPECT_EQ(info.Meals, (QStringList{"1", "2,5"}));
     EXPECT_DOUBLE_EQ(info.TotalMealAllocation(), 3.5);
 }
