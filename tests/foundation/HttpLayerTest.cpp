@@ -13,7 +13,6 @@ namespace {
 
 class HttpLayer : public ::testing::Test {
 protected:
-    void SetUp() override { SetHttpTimeScale(0.02); } // answer time-out 300 ms
     void TearDown() override
     {
         SetHttpTimeScale(1.0);
@@ -168,6 +167,9 @@ TEST_F(HttpLayer, FailuresMapOntoNetworkAndOtherErrors)
     };
     for (const TCase& c : cases) {
         Peer.Script({c.Action});
+        // The unanswered request waits 300 ms, not the program's 15 s; the others keep the
+        // real timers, so that a loaded machine does not time them out.
+        SetHttpTimeScale(c.TimedOut ? 0.02 : 1.0);
         const THttpResult r = HttpGet(c.Url.isEmpty() ? Peer.BaseUrl() + "x/" : c.Url);
         EXPECT_EQ(r.Status, c.Status) << c.What;
         EXPECT_EQ(r.TimedOut, c.TimedOut) << c.What;
