@@ -36,6 +36,24 @@ protected:
         FeedWindowTest::TearDown();
     }
 
+    // A mix of hay and oats in its calculator window (Form; null when it did not open), its
+    // analysis asked for.
+    std::unique_ptr<TFeedList> OpenMixWithItsAnalysis(const QString& Name)
+    {
+        Area.resize(1300, 900);
+        Area.show();
+        InstallFeedWindows(Area);
+        auto mix = std::make_unique<TFeedList>(Name);
+        mix->IsMixFeedList = true;
+        mix->Add(TimothyHay, std::make_unique<TFeedInfo>(6.0, 2.0));
+        mix->Add(Oats, std::make_unique<TFeedInfo>(2.0, 4.0));
+        mix->OpenFeedCalculator();
+        Form = AsFeedCalculator(InstalledFeedWindows()->FeedCalculatorOf(mix.get()));
+        if (Form)
+            Form->btnFeedMixlistOKClick();
+        return mix;
+    }
+
     TRecordingNotifier Notifier{TDialogAnswer::Yes};
     QMdiArea Area;
     TfrmFeedCalculator* Form = nullptr;
@@ -45,17 +63,8 @@ protected:
 
 TEST_F(FeedMixPrintTest, TheAnalysisShowsInTheBrowserAndPrintsToAPage)
 {
-    Area.resize(1300, 900);
-    Area.show();
-    InstallFeedWindows(Area);
-    auto mix = std::make_unique<TFeedList>(QStringLiteral("Print mix"));
-    mix->IsMixFeedList = true;
-    mix->Add(TimothyHay, std::make_unique<TFeedInfo>(6.0, 2.0));
-    mix->Add(Oats, std::make_unique<TFeedInfo>(2.0, 4.0));
-    mix->OpenFeedCalculator();
-    Form = AsFeedCalculator(InstalledFeedWindows()->FeedCalculatorOf(mix.get()));
+    const auto mix = OpenMixWithItsAnalysis(QStringLiteral("Print mix"));
     ASSERT_NE(Form, nullptr);
-    Form->btnFeedMixlistOKClick();
     ASSERT_TRUE(Form->Mixing->wbAnalysis->WaitForLoaded());
     EXPECT_EQ(Form->Mixing->wbAnalysis->CurrentUrl(), QUrl::fromLocalFile(FeedMixFileName()));
 
@@ -83,17 +92,8 @@ TEST_F(FeedMixPrintTest, TheAnalysisShowsInTheBrowserAndPrintsToAPage)
 // file is UTF-8, and "Fôrblanding1" comes out whole.
 TEST_F(FeedMixPrintTest, TheAnalysisReadsInTheBrowserAsWritten)
 {
-    Area.resize(1300, 900);
-    Area.show();
-    InstallFeedWindows(Area);
-    auto mix = std::make_unique<TFeedList>(QStringLiteral("F\u00f4rblanding1"));
-    mix->IsMixFeedList = true;
-    mix->Add(TimothyHay, std::make_unique<TFeedInfo>(6.0, 2.0));
-    mix->Add(Oats, std::make_unique<TFeedInfo>(2.0, 4.0));
-    mix->OpenFeedCalculator();
-    Form = AsFeedCalculator(InstalledFeedWindows()->FeedCalculatorOf(mix.get()));
+    const auto mix = OpenMixWithItsAnalysis(QStringLiteral("F\u00f4rblanding1"));
     ASSERT_NE(Form, nullptr);
-    Form->btnFeedMixlistOKClick();
     ASSERT_TRUE(Form->Mixing->wbAnalysis->WaitForLoaded());
     auto* browser = Form->Mixing->wbAnalysis->findChild<QWebEngineView*>();
     ASSERT_NE(browser, nullptr);
