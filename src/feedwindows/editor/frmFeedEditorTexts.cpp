@@ -310,8 +310,8 @@ void TfrmFeedEditor::BuildFilesPage()
     btnPostFeedsFromCSVFile = NewPushButton(tsHandleExcelFeeds, "btnPostFeedsFromCSVFile");
     btnClear = NewPushButton(tsHandleExcelFeeds, "btnClear");
     btnSaveAsFeedCollection = NewPushButton(tsHandleExcelFeeds, "btnSaveAsFeedCollection");
-    btnPostFeedsFromCSVFile->setText(QStringLiteral("Post feeds to server"));
-    btnSaveAsFeedCollection->setText(QStringLiteral("Save as feed collection"));
+    btnPostFeedsFromCSVFile->setText(T("PostFeedsToServerTxt"));
+    btnSaveAsFeedCollection->setText(T("SaveAsFeedCollectionTxt"));
     csv->addWidget(btnLoadFromCSVFile);
     csv->addWidget(lbReadFeeds, 1);
     auto* csvButtons = new QHBoxLayout;
@@ -339,7 +339,7 @@ void TfrmFeedEditor::BuildFilesPage()
     connect(btnPostFeedsFromCSVFile, &QPushButton::clicked, this, [this] { btnPostFeedsFromCSVFileClick(); });
     connect(btnClear, &QPushButton::clicked, this, [this] { btnClearClick(); });
     connect(btnSaveAsFeedCollection, &QPushButton::clicked, this,
-            [] { UserNotifier().ShowMessage(QStringLiteral("SaveAsfeedCollection")); });
+            [] { UserNotifier().ShowMessage(T("NotAvailableYetTxt")); });
     connect(btnLoadFromXMLFile, &QPushButton::clicked, this, [this] { btnLoadFromXMLFileClick(); });
     connect(btnFeedsToServer, &QPushButton::clicked, this, [this] { btnFeedsToServerClick(); });
     connect(lbReadFeeds, &QListWidget::itemActivated, this, [this] { lbReadFeedsDblClick(lbReadFeeds); });
@@ -360,7 +360,7 @@ void TfrmFeedEditor::TranslateTextsAndFilesPages()
     rgTextSource->setTitle(T("TextTxt"));
     rbTextSource[itFeedName]->setText(T("FeedNameTxt"));
     rbTextSource[itFeedDescription]->setText(T("RecommendationsForFeedUseTxt"));
-    rbTextSource[itFeedURL]->setText(QStringLiteral("URL:") + TranslateTextUpperFirst(QStringLiteral("FeedTxt")));
+    rbTextSource[itFeedURL]->setText(T("FeedWebAddressTxt"));
     lblUserinstructions->setText(T("UserInstructions1Txt") + KCRLF + T("UserInstructions2Txt") + KCRLF +
                                  T("UserInstructions3Txt"));
     btnInternationalizationReady->setText(T("CloseTxt"));
@@ -381,8 +381,7 @@ void TfrmFeedEditor::TranslateTextsAndFilesPages()
     pcForm->setTabText(pcForm->indexOf(tsHandleExcelFeeds), QStringLiteral("Excel ") + TLower("FilesTxt"));
     btnSaveBrandAsExcelFile->setText(QStringLiteral("Excel ") + TLower("FilesTxt"));
     btnSaveBrandAsExcelFile->setToolTip(T("SaveTxt") + QStringLiteral(" (.csv)"));
-    lblFeedCollectionHandler->setText(T("FeedTxt") + QStringLiteral(" ") + T("FromTxt") +
-                                      QStringLiteral(" FeedCollection"));
+    lblFeedCollectionHandler->setText(T("FeedsFromFeedCollectionFileTxt"));
     btnLoadFromCSVFile->setText(T("LoadFromFileTxt") + QStringLiteral(" (.csv)"));
     btnLoadFromXMLFile->setText(T("LoadFromFileTxt") + QStringLiteral(" (.xml)"));
     btnFeedsToServer->setText(T("SaveOnServerTxt"));
@@ -453,6 +452,6 @@ void TfrmFeedEditor::lbReadFeedsDblClick(QListWidget* Source)
     const auto& feeds = Source == lbReadFeeds ? FImport.Feeds() : FEditorFeedCollection;
     for (const auto& feed : feeds)
         if (QString::compare(feed->FeedName(), item->text(), Qt::CaseInsensitive) == 0)
-            UserNotifier().ShowMessage(QStringLiteral("Read and show feed as xml") + KCRLF + KCRLF +
+            UserNotifier().ShowMessage(T("FeedAsXmlTxt") + KCRLF + KCRLF +
                                        feed->ReportValuesAsXML());
 }

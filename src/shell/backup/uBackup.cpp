@@ -286,7 +286,7 @@ void MakeExportBackupRows(const QList<TStable*>& Stables, const QList<TFeedList*
             stable->AsExportXML(block, 4);
         } catch (const std::exception& e) {
             UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt"))
-                                       + QStringLiteral("Could not create XML for userdata") + KCRLF + ErrorText(e));
+                                       + u' ' + TranslateText(QStringLiteral("CouldNotWriteUserDataTxt")) + KCRLF + ErrorText(e));
             continue;
         }
         sl << block << QString();
@@ -367,7 +367,7 @@ bool LoadVarnholdBackupFile(const QString& FileName, [[maybe_unused]] const QDat
         try {
             LoadFromXMLExportNode(*list, e);
         } catch (const std::exception& ex) {
-            UserNotifier().ShowMessage(QStringLiteral("Error importing backup-feedlist") + KCRLF + KCRLF + ErrorText(ex));
+            UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorImportingBackupFeedListTxt")) + KCRLF + KCRLF + ErrorText(ex));
             continue;
         }
         if (list->FeedListName == myFeeds)

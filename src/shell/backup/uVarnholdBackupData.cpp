@@ -69,7 +69,7 @@ TServerOutcome Send(const QByteArray& Method, const QString& Url, const QByteArr
 
 QString NotFoundOnServerText(const QString& What)
 {
-    return What + KCRLF + QStringLiteral("VarnholdBackupFile ") + T("NotFoundOnServerTxt");
+    return What + KCRLF + T("BackupFileTxt") + u' ' + T("NotFoundOnServerTxt");
 }
 
 // The message of a request without a 200 answer: the status, or the error's text when no
@@ -85,8 +85,8 @@ QString RequestFailedText(const TServerOutcome& Result)
 QString SizeText(qint64 Bytes)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
-    return QStringLiteral("%1 MB (%2 bytes)")
-        .arg(QString::number(double(Bytes) / (1024.0 * 1024.0), 'f', 1), english.toString(Bytes));
+    return QStringLiteral("%1 MB (%2 ").arg(QString::number(double(Bytes) / (1024.0 * 1024.0), 'f', 1), english.toString(Bytes))
+           + T("BytesTxt") + u')';
 }
 
 } // namespace
@@ -179,18 +179,14 @@ TBackupPostResult PostVarnholdBackup()
                          + KCRLF + KCRLF + SelectTaskText();
         return result;
     }
-    result.LogText = QStringLiteral("Server did not save file ") + QFileInfo(fileName).absoluteFilePath() + KCRLF + KCRLF;
+    result.LogText = T("ServerDidNotSaveFileTxt") + u' ' + QFileInfo(fileName).absoluteFilePath() + KCRLF + KCRLF;
     if (reply.Status == 413) {
         result.LogText += BackupTooLargeText(form.size(), reply.Body);
     } else if (reply.Answered()) {
-        const QString phrase = HttpStatusText(reply.Status);
-        result.LogText += QStringLiteral("Code = ") + QString::number(reply.Status) + QStringLiteral(", ")
-                          + (phrase.isEmpty() ? ServerStatusReasonText(reply.Status) : phrase) + KCRLF + KCRLF
-                          + reply.BodyText();
+        result.LogText += ServerStatusReasonText(reply.Status) + KCRLF + KCRLF + reply.BodyText();
     } else {
         // No answer at all: say how much was on its way, a server may cut off a large post.
-        result.LogText += reply.ErrorMessage + KCRLF + QStringLiteral("The connection ended while the backup of ")
-                          + SizeText(form.size()) + QStringLiteral(" was being sent.");
+        result.LogText += reply.ErrorMessage + KCRLF + T("ConnectionEndedWhileSendingBackupTxt").arg(SizeText(form.size()));
     }
     return result;
 }
@@ -256,7 +252,7 @@ TBackupListReading ReadBackupList(const QByteArray& Body)
 QString BackupListErrorText(const QString& Error)
 {
     return T("ErrorTxt") + QStringLiteral(" ") + T("InvalidTxt") + QStringLiteral(" ") + TLower("InformationTxt")
-           + QStringLiteral(" (JSon)") + KCRLF + Error;
+           + QStringLiteral(" (JSON)") + KCRLF + Error;
 }
 
 TBackupListFetch FetchBackupList()

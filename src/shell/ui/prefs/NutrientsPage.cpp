@@ -376,8 +376,9 @@ TRequirementsPage::TRequirementsPage(QWidget* parent) : QWidget(parent)
     otFactors = new QTableWidget(0, 3, this);
     otFactors->verticalHeader()->hide();
     otFactors->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    otFactors->setHorizontalHeaderLabels({QStringLiteral("Nutrient"), QStringLiteral("Safety factor"),
-                                          QStringLiteral("Max factor")});
+    otFactors->setHorizontalHeaderLabels({TranslateText(QStringLiteral("NutrientTxt")),
+                                          TranslateText(QStringLiteral("SafetyFactorTxt")),
+                                          TranslateText(QStringLiteral("MaxFactorTxt"))});
     otFactors->setColumnWidth(0, 217);
     otFactors->setColumnWidth(1, 90);
     otFactors->setColumnWidth(2, 80);
@@ -385,28 +386,39 @@ TRequirementsPage::TRequirementsPage(QWidget* parent) : QWidget(parent)
     otFactors->setFixedWidth(217 + 90 + 80 + 24);
     outer->addWidget(otFactors, 1, Qt::AlignLeft);
 
-    connect(cbRequirementSystemNames, &QComboBox::currentTextChanged, this,
-            [this](const QString& name) {
-                if (!FFilling)
-                    cbRequirementSystemNamesChange(name);
-            });
+    // The items show the sets in the user's language; each carries its stored name.
+    connect(cbRequirementSystemNames, &QComboBox::currentIndexChanged, this, [this] {
+        if (!FFilling)
+            cbRequirementSystemNamesChange(cbRequirementSystemNames->currentData().toString());
+    });
     connect(btnRequirementsSystemHelp, &QToolButton::clicked, this, &TRequirementsPage::btnRequirementsSystemHelpClick);
 }
 
 void TRequirementsPage::Oversett()
 {
     lblHeader->setText(TranslateText(QStringLiteral("CalculationOfRequirementsTxt")));
-    btnRequirementsSystemHelp->setToolTip(QStringLiteral("Help: Requirement systems and calculations"));
+    btnRequirementsSystemHelp->setToolTip(TranslateText(QStringLiteral("HelpOnRequirementCalculationTxt")));
+    otFactors->setHorizontalHeaderLabels({TranslateText(QStringLiteral("NutrientTxt")),
+                                          TranslateText(QStringLiteral("SafetyFactorTxt")),
+                                          TranslateText(QStringLiteral("MaxFactorTxt"))});
+    for (int i = 0; i < cbRequirementSystemNames->count(); ++i)
+        cbRequirementSystemNames->setItemText(
+            i, RequirementComplianceCaption(RequirementComplianceFromText(cbRequirementSystemNames->itemData(i).toString())));
+    if (cbRequirementSystemNames->count() > 0)
+        lblRationCalculation->setText(TranslateText(QStringLiteral("RequirementComplianceTxt")) + QStringLiteral(": ")
+                                      + cbRequirementSystemNames->currentText());
 }
 
 void TRequirementsPage::FormShow()
 {
     FFilling = true;
     cbRequirementSystemNames->clear();
-    cbRequirementSystemNames->addItems(ComplianceSetNames());
+    for (const QString& name : ComplianceSetNames())
+        cbRequirementSystemNames->addItem(RequirementComplianceCaption(RequirementComplianceFromText(name)), name);
     const QString active = ActiveComplianceSetName();
-    cbRequirementSystemNames->setCurrentIndex(cbRequirementSystemNames->findText(active));
-    lblRationCalculation->setText(QStringLiteral("Requirement compliance: ") + active);
+    cbRequirementSystemNames->setCurrentIndex(cbRequirementSystemNames->findData(active));
+    lblRationCalculation->setText(TranslateText(QStringLiteral("RequirementComplianceTxt")) + QStringLiteral(": ")
+                                  + cbRequirementSystemNames->currentText());
     FFilling = false;
     FillFactors();
 }
@@ -416,8 +428,8 @@ void TRequirementsPage::cbRequirementSystemNamesChange(const QString& Name)
     if (Name.isEmpty())
         return;
     ChooseComplianceSet(Name);
-    lblRationCalculation->setText(TranslateText(QStringLiteral("RequirementsTxt")) + QStringLiteral(": ")
-                                  + ActiveComplianceSetName());
+    lblRationCalculation->setText(TranslateText(QStringLiteral("RequirementComplianceTxt")) + QStringLiteral(": ")
+                                  + cbRequirementSystemNames->currentText());
     FillFactors();
 }
 
