@@ -112,7 +112,7 @@ void TMixAmountsPage::BuildGrid(QVBoxLayout* Page)
     otFeedMix->setItemDelegate(new TNumberCellDelegate(
         otFeedMix,
         [](const QModelIndex& Index) {
-            return Index.column() == TFeedMixTableModel::colPrice ? CurrencyDecimals(CalcCountry()) : 2;
+            return Index.column() == TFeedMixTableModel::colPrice ? UserCurrencyDecimals() : 2;
         },
         [view = otFeedMix] { view->MoveToNextRow(); }));
     otFeedMix->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -184,7 +184,7 @@ void TMixAmountsPage::Reset()
 
 void TMixAmountsPage::LetGoOfMix()
 {
-    FeedMixModel->SetMix(nullptr, CalcCountry(), UserAccount().Country);
+    FeedMixModel->SetMix(nullptr, UserAccount().Country, UserAccount().Country);
 }
 
 void TMixAmountsPage::SelectFeedType(TFeedType Type)
@@ -198,7 +198,7 @@ void TMixAmountsPage::Fill()
     if (!mix)
         return;
     mix->SelectAllFeeds();
-    FeedMixModel->SetMix(mix, CalcCountry(), UserAccount().Country);
+    FeedMixModel->SetMix(mix, UserAccount().Country, UserAccount().Country);
     SetGridHeight();
     otFeedMix->setCurrentIndex(FeedMixModel->index(0, TFeedMixTableModel::colKilo));
     if (mix->TotalKiloFeed() != 0.0) {
@@ -294,7 +294,7 @@ void TMixAmountsPage::rgrDeltaClick(int Index)
 void TMixAmountsPage::ShowFeedMixCost()
 {
     if (TFeedList* mix = FHost.Mix())
-        lblFeedPrice->setText(FeedMixCostText(*mix, CalcCountry(), UserAccount().Country));
+        lblFeedPrice->setText(FeedMixCostText(*mix, UserAccount().Country, UserAccount().Country));
 }
 
 void TMixAmountsPage::ShowFeedMixAnalysis()
