@@ -48,7 +48,7 @@ THorseRequirementPage::THorseRequirementPage(IHorseWindow& HorseWindow, QWidget*
     QWidget* own = NewTab(pcRequirements, "tsHorseRequirement");
     tsRequirementTests = NewTab(pcRequirements, "tsRequirementTests");
     tsRequirementGraphs = NewTab(pcRequirements, "tsRequirementGraphs");
-    pcRequirements->setTabText(0, QStringLiteral("Requirement"));
+    pcRequirements->setTabText(0, T("RequirementsTxt"));
     pcRequirements->setTabText(1, QStringLiteral("Requirement tests"));
     pcRequirements->setTabText(2, QStringLiteral("Requirement graphs"));
     pcRequirements->setTabVisible(1, false);
@@ -116,7 +116,11 @@ void THorseRequirementPage::BuildComparisonPages()
     connect(btnDebug5Requirements, &QPushButton::clicked, this, [this] { btnDebug5RequirementsClick(); });
 }
 
-void THorseRequirementPage::Retranslate() { imgRequirementsReady->SetHint(T("ClickWhenReadyTxt")); }
+void THorseRequirementPage::Retranslate()
+{
+    pcRequirements->setTabText(0, T("RequirementsTxt"));
+    imgRequirementsReady->SetHint(T("ClickWhenReadyTxt"));
+}
 
 void THorseRequirementPage::Refresh()
 {

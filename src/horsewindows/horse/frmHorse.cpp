@@ -291,8 +291,8 @@ void TfrmHorse::oversett()
             page->Retranslate();
             page->MarkDirty();
         }
-    // The visible page is built again in the new language.
-    if (FArea && FArea->activeSubWindow() == this) {
+    // The visible page is built again in the new language, in a window behind others too.
+    if (isVisible()) {
         const THorsePage main = CurrentMainPage();
         if (THorseWindowPage* page = FPages[main == hpFeeding ? CurrentFeedingPage() : main])
             page->Shown();
@@ -698,7 +698,7 @@ THorseCloseChoice THorseCloseDialogAsker::AskSaveChangedHorse(const QString& Hor
 {
     QDialog dialog(DialogParent());
     dialog.setObjectName(QStringLiteral("dlgSaveChangedHorse"));
-    dialog.setWindowTitle(QStringLiteral("*"));
+    dialog.setWindowTitle(TranslateText(QStringLiteral("CloseTxt")) + QStringLiteral(": ") + HorseName);
     auto* layout = new QVBoxLayout(&dialog);
     auto* title = new QLabel(HorseName, &dialog);
     title->setTextFormat(Qt::PlainText);
