@@ -1,12 +1,17 @@
-// The horse and stable windows inside the main window at the two screen sizes users have
-// (1366x768 and 1600x1000) over the demo yard, with the tree and the system information beside the inner
-// area as they open: each window opens whole inside the area (also a horse window opened
-// over its stable's window), its pages scroll where they are taller than the window, and
-// it stays inside when the area shrinks. With LYNVALE_SHOT_DIR set each page is saved as a
-// picture to look at.
+// The inner windows inside the main window at the two screen sizes users have (1366x768
+// and 1600x1000) over the demo yard, with the tree and the system information beside the
+// inner area as they open: each window (horse, stable, feed list, feed mix) opens whole
+// inside the area (also one opened over another), its pages scroll where they are larger
+// than the window, a window keeps its size when another opens, and it stays inside when
+// the area shrinks. With LYNVALE_SHOT_DIR set each page is saved as a picture to look at.
 
+#include "common/ScriptedTextInput.h"
 #include "common/ui/ProgramStartTest.h"
+#include "common/ui/RecordingHtmlView.h"
 #include "common/ui/ShotSupport.h"
+#include "feedwindows/calculator/frmFeedCalculator.h"
+#include "feedwindows/feedlist/frmFeedList.h"
+#include "foundation/ui/CutItemTips.h"
 #include "horsewindows/horse/HorseWindowPage.h"
 #include "horsewindows/horse/frmHorse.h"
 #include "horsewindows/stable/frmStable.h"
@@ -14,16 +19,24 @@
 #include "register/horse/uHorse.h"
 #include "register/stable/uStable.h"
 #include "shell/startup/SplashPicture.h"
+#include "shell/tree/uMainTree.h"
+#include "shell/ui/tree/tvAll.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QHelpEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
+#include <QToolTip>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +53,8 @@ std::string RectText(const QRect& R)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(R.x()).arg(R.y()).arg(R.width()).arg(R.height()).toStdString();
 }
+
+std::string SizeText(const QSize& S) { return QStringLiteral("%1x%2").arg(S.width()).arg(S.height()).toStdString(); }
 
 class HorseStableWindowFitTest : public TProgramStartTest, public ::testing::WithParamInterface<TFitScreen> {
 protected:
@@ -58,6 +73,18 @@ protected:
         QApplication::setActiveWindow(&main);
         Settle();
         return main;
+    }
+    // Boxes that open are noted and closed (the pages are to open none).
+    void WatchForDialogs()
+    {
+        QObject::connect(&Watchdog, &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                Dialogs << modal->objectName() + u' ' + modal->windowTitle() + u' ' + (box ? box->text() : QString());
+                modal->close();
+            }
+        });
+        Watchdog.start(300);
     }
     static void Settle()
     {
@@ -89,22 +116,80 @@ protected:
         ExpectInside(Area, Window, "after the page was shown");
         SaveShot(*Area.window(), Shot + u'-' + Page->objectName());
     }
+    // Every visible page of Tabs (a page of Window) whole or scrolling.
+    static void ExpectEveryPageWholeOrScrolling(QMdiArea& Area, QMdiSubWindow* Window, QTabWidget* Tabs,
+                                                const QString& Shot)
+    {
+        ASSERT_TRUE(Tabs);
+        for (int i = 0; i < Tabs->count(); ++i) {
+            if (!Tabs->isTabVisible(i))
+                continue;
+            Tabs->setCurrentIndex(i);
+            if (Tabs->currentIndex() == i)
+                ExpectWholeOrScrolling(Area, Window, Tabs->widget(i), Shot);
+        }
+    }
+    // Return on the tree's row Text, as a user opens an object from the tree; the area's
+    // active window then.
+    static QMdiSubWindow* OpenFromTree(Tmainform& Main, const QString& Text)
+    {
+        TtvAll& tree = *Main.tvAll;
+        tree.setFocus();
+        QTest::keyClick(&tree, Qt::Key_Home);
+        for (int step = 0; step < 200 && tree.currentIndex().data().toString() != Text; ++step) {
+            QTest::keyClick(&tree, Qt::Key_Asterisk);
+            QTest::keyClick(&tree, Qt::Key_Down);
+        }
+        EXPECT_EQ(tree.currentIndex().data().toString(), Text);
+        QTest::keyClick(&tree, Qt::Key_Return);
+        Settle();
+        return Main.mdiArea->activeSubWindow();
+    }
+    // The sizes of the area's windows, by window.
+    static QMap<QMdiSubWindow*, QSize> Sizes(const QMdiArea& Area)
+    {
+        QMap<QMdiSubWindow*, QSize> sizes;
+        for (QMdiSubWindow* w : Area.subWindowList())
+            sizes[w] = w->size();
+        return sizes;
+    }
+    static void ExpectSizesKept(const QMap<QMdiSubWindow*, QSize>& Before, const QMdiArea& Area, const char* After)
+    {
+        for (auto it = Before.cbegin(); it != Before.cend(); ++it)
+            if (Area.subWindowList().contains(it.key())) {
+                EXPECT_EQ(SizeText(it.key()->size()), SizeText(it.value()))
+                    << it.key()->windowTitle().toStdString() << " after " << After;
+            }
+    }
+    // Resting the mouse on an item of Tree whose name is cut shows the whole name.
+    static void ExpectCutNamesOnHover(QTreeWidget* Tree)
+    {
+        int cut = 0;
+        for (QTreeWidgetItemIterator it(Tree); *it; ++it) {
+            const QModelIndex index = Tree->indexFromItem(*it);
+            Tree->scrollTo(index);
+            if (!IsItemTextCut(*Tree, index))
+                continue;
+            ++cut;
+            const QPoint at = Tree->visualRect(index).center();
+            QHelpEvent tip(QEvent::ToolTip, at, Tree->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(Tree->viewport(), &tip);
+            EXPECT_EQ(QToolTip::text(), (*it)->text(0)) << Tree->objectName().toStdString();
+            QToolTip::hideText();
+        }
+        RecordProperty(Tree->objectName().toStdString() + "_cut", cut);
+    }
+
+    QStringList Dialogs;
+    QTimer Watchdog;
 };
 
 TEST_P(HorseStableWindowFitTest, HorseAndStableWindowsOpenInsideTheAreaAndStayInsideWhenItShrinks)
 {
+    TRecordingHtmlViews views; // no browser engine: the pages' views record what they show
     Tmainform& main = StartedOnTheScreen();
     TRecordingNotifier notifier; // the pages' messages are recorded, not shown
-    QStringList dialogs;
-    QTimer watchdog;
-    QObject::connect(&watchdog, &QTimer::timeout, [&dialogs] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            dialogs << modal->objectName() + u' ' + modal->windowTitle() + u' ' + (box ? box->text() : QString());
-            modal->close();
-        }
-    });
-    watchdog.start(300);
+    WatchForDialogs();
     QMdiArea& area = *main.mdiArea;
     ASSERT_TRUE(main.dockObjectTree->isVisible());
     ASSERT_TRUE(main.dockSystemInfo->isVisible());
@@ -169,9 +254,86 @@ TEST_P(HorseStableWindowFitTest, HorseAndStableWindowsOpenInsideTheAreaAndStayIn
     for (QMdiSubWindow* w : area.subWindowList())
         ExpectInside(area, w, qPrintable(w->objectName()));
     SaveShot(main, QStringLiteral("fit-shrunk-") + size);
-    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(u'\n').toStdString();
+    EXPECT_TRUE(Dialogs.isEmpty()) << Dialogs.join(u'\n').toStdString();
     for (const auto& question : notifier.Questions)
         ADD_FAILURE() << "asked: " << question.Text.toStdString();
+}
+
+TEST_P(HorseStableWindowFitTest, WindowsOpenedFromTheTreeFitAndKeepTheirSizes)
+{
+    TRecordingHtmlViews views; // no browser engine: the feed windows' views record what they show
+    Tmainform& main = StartedOnTheScreen();
+    TRecordingNotifier notifier;
+    WatchForDialogs();
+    QMdiArea& area = *main.mdiArea;
+    const QString size = QString::fromLatin1(GetParam().Name);
+    TMainTreeServices& tree = main.TreeServices();
+
+    // A stable with two horses and its feed list.
+    TStable* stable = nullptr;
+    for (TStable* s : main.TreeStables())
+        if (!stable && s->ActiveHorseList().size() >= 2)
+            stable = s;
+    ASSERT_TRUE(stable);
+    TTreeNode* listNode = tree.FindFeedListTreeNode(stable->StableFeedList().FeedListName);
+    ASSERT_TRUE(listNode);
+
+    // Each window opened from the tree opens inside, and those open before keep their sizes.
+    QMdiSubWindow* stableWindow = OpenFromTree(main, stable->Name());
+    ASSERT_TRUE(qobject_cast<TfrmStableInfo*>(stableWindow));
+    ExpectInside(area, stableWindow, "stable window");
+    QMap<QMdiSubWindow*, QSize> sizes = Sizes(area);
+    QList<TfrmHorse*> horses;
+    for (const QString& name : stable->ActiveHorseList().mid(0, 2)) {
+        auto* horse = qobject_cast<TfrmHorse*>(OpenFromTree(main, name));
+        ASSERT_TRUE(horse) << name.toStdString();
+        ExpectInside(area, horse, "horse window");
+        ExpectSizesKept(sizes, area, "a horse opened");
+        sizes = Sizes(area);
+        horses << horse;
+    }
+    QMdiSubWindow* listWindow = OpenFromTree(main, listNode->Text);
+    ASSERT_TRUE(listWindow && AsFeedListWindow(listWindow));
+    ExpectInside(area, listWindow, "feed list window");
+    ExpectSizesKept(sizes, area, "the feed list opened");
+    ExpectEveryPageWholeOrScrolling(area, listWindow, listWindow->findChild<QTabWidget*>(QStringLiteral("pcForm")),
+                                    QStringLiteral("fit-feedlist-") + size);
+
+    // A new feed mix (File menu) over them.
+    sizes = Sizes(area);
+    TScriptedTextInput mixName({QStringLiteral("Fit mix")});
+    main.Action(QStringLiteral("miNewFeedMix"))->trigger();
+    Settle();
+    QMdiSubWindow* mixWindow = area.activeSubWindow();
+    ASSERT_TRUE(mixWindow && AsFeedCalculator(mixWindow));
+    ExpectInside(area, mixWindow, "feed mix window");
+    ExpectSizesKept(sizes, area, "the feed mix opened");
+    ExpectEveryPageWholeOrScrolling(area, mixWindow, mixWindow->findChild<QTabWidget*>(QStringLiteral("pcForm")),
+                                    QStringLiteral("fit-feedmix-") + size);
+
+    // Cascading (the Windows menu) steps the windows down and right and keeps their sizes.
+    sizes = Sizes(area);
+    main.Action(QStringLiteral("miCascadeWindows"))->trigger();
+    Settle();
+    ExpectSizesKept(sizes, area, "cascading");
+    const QList<QMdiSubWindow*> stack = area.subWindowList(QMdiArea::StackingOrder);
+    for (int i = 1; i < stack.size(); ++i)
+        EXPECT_TRUE(stack[i]->x() > stack[i - 1]->x() && stack[i]->y() > stack[i - 1]->y())
+            << stack[i]->windowTitle().toStdString();
+    for (QMdiSubWindow* w : area.subWindowList())
+        ExpectInside(area, w, qPrintable(w->windowTitle()));
+    SaveShot(main, QStringLiteral("fit-cascaded-") + size);
+
+    // The horse's feed trees give a name that is cut whole on hover.
+    area.setActiveSubWindow(horses.first());
+    horses.first()->ShowPage(hpSelectFeeds);
+    Settle();
+    for (const char* name : {"tvRoughages", "tvConcentrates", "tvVitMin"}) {
+        auto* feeds = horses.first()->findChild<QTreeWidget*>(QLatin1String(name));
+        ASSERT_TRUE(feeds) << name;
+        ExpectCutNamesOnHover(feeds);
+    }
+    EXPECT_TRUE(Dialogs.isEmpty()) << Dialogs.join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HorseStableWindowFitTest, ::testing::ValuesIn(KFitScreens),

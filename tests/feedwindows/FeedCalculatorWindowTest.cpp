@@ -9,6 +9,8 @@
 #include "common/RecordingFeedListLookup.h"
 #include "common/RecordingMainWindowServices.h"
 #include "common/RecordingNotifier.h"
+#include "common/ScriptedTextInput.h"
+#include "common/ui/FeedTreeChecks.h"
 #include "common/ui/FeedWindowAreaTest.h"
 #include "common/ui/RecordingHtmlView.h"
 #include "common/ui/ShotSupport.h"
@@ -16,6 +18,7 @@
 #include "feedwindows/feedlist/frmFeedList.h"
 #include "feedwindows/feedlist/FeedListNewFeedPage.h"
 #include "shell/commands/uMainCommands.h"
+#include "shell/commands/uTreeCommands.h"
 #include "shell/tree/uMainTree.h"
 #include "shell/ui/main/TextInputDialog.h"
 #include "nutrition/feedlists/FeedListFiles.h"
@@ -178,6 +181,62 @@ TEST_F(FeedCalculatorWindowTest, PagesFollowTheMixAndFeedsAreChosenByDoubleClick
     w->Selection->tvFeedsDblClick(w->Selection->tvFeeds->topLevelItem(0));
     EXPECT_EQ(MixList->Count(), 1);
     EXPECT_EQ(Notifier.Questions.size(), questions);
+}
+
+// A feed's box in the donor tree ticks and unticks as in the horse window: a click on the
+// box or Space on the feed does what a double-click does; brand items carry no box.
+TEST_F(FeedCalculatorWindowTest, AFeedsCheckBoxTogglesByClickAndSpace)
+{
+    TfrmFeedCalculator* w = Open();
+    ASSERT_NE(w, nullptr);
+    QTreeWidget* tree = w->Selection->tvFeeds;
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    QTreeWidgetItem* hay = FindFeedNode(tree, TimothyHay);
+    ASSERT_NE(hay, nullptr);
+    ASSERT_TRUE(IsBrandNode(hay->parent()));
+    EXPECT_FALSE(hay->parent()->data(0, Qt::CheckStateRole).isValid());
+    const QRect box = FeedCheckRect(tree, hay);
+    ASSERT_FALSE(box.isEmpty());
+
+    // A click on the box: the feed comes into the mix at the donor's price.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, box.center());
+    settle();
+    EXPECT_TRUE(MixList->HasFeedID(TimothyHay));
+    EXPECT_EQ(MixList->GetPrice(TimothyHay), 1.5);
+    EXPECT_EQ(FindFeedNode(tree, TimothyHay)->checkState(0), Qt::Checked);
+    ASSERT_EQ(w->Selection->lbMixFeeds->count(), 1);
+
+    // A click on the name only selects it; Space then takes it in.
+    QTreeWidgetItem* oats = FindFeedNode(tree, Oats);
+    const QRect oatsBox = FeedCheckRect(tree, oats);
+    ASSERT_FALSE(oatsBox.isEmpty());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, oatsBox.center() + QPoint(oatsBox.width() * 3, 0));
+    settle();
+    EXPECT_FALSE(MixList->HasFeedID(Oats));
+    EXPECT_EQ(tree->currentItem(), oats);
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Space);
+    settle();
+    EXPECT_TRUE(MixList->HasFeedID(Oats));
+    EXPECT_EQ(FindFeedNode(tree, Oats)->checkState(0), Qt::Checked);
+    EXPECT_TRUE(Notifier.Questions.isEmpty());
+
+    // Space on a feed of the mix asks after the key: No keeps it ticked, Yes takes it out.
+    Notifier.Answers = {TDialogAnswer::No};
+    QTest::keyClick(tree, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(Notifier.Questions.size(), 1);
+    EXPECT_TRUE(MixList->HasFeedID(Oats));
+    EXPECT_EQ(FindFeedNode(tree, Oats)->checkState(0), Qt::Checked);
+    Notifier.Answers = {TDialogAnswer::Yes};
+    QTest::keyClick(tree, Qt::Key_Space);
+    settle();
+    EXPECT_FALSE(MixList->HasFeedID(Oats));
+    EXPECT_EQ(FindFeedNode(tree, Oats)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(MixList->Count(), 1);
 }
 
 TEST_F(FeedCalculatorWindowTest, AmountsTotalsAndTheSpinnerOnTheMixingPage)
@@ -460,6 +519,30 @@ TEST_F(FeedCalculatorWindowTest, ANewMixNotSavedLeavesTheTreeAndItsFile)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(sub.isNull());
     EXPECT_EQ(tree.FindFeedListNode(QStringLiteral("Mix 2")), nullptr);
+    EXPECT_FALSE(QFile::exists(file));
+    SetFeedListLookup(before);
+}
+
+// A new mix made by the main window's command and closed as it was made goes without a
+// question and leaves neither a node in the tree nor its file.
+TEST_F(FeedCalculatorWindowTest, AnEmptyNewMixClosedLeavesNeitherNodeNorFile)
+{
+    TMainTreeServices tree;
+    IFeedListLookup* before = SetFeedListLookup(&tree);
+    QDir().mkpath(FeedListFilePath());
+    TScriptedTextInput names({QStringLiteral("Fôrblanding1")});
+    TFeedList* mix = NewFeedListCommand(tree, true);
+    ASSERT_NE(mix, nullptr);
+    const QString file = FeedListFileName(*mix);
+    ASSERT_TRUE(QFile::exists(file));
+    TfrmFeedCalculator* w = AsFeedCalculator(InstalledFeedWindows()->FeedCalculatorOf(mix));
+    ASSERT_NE(w, nullptr);
+    QPointer<QMdiSubWindow> sub = w->SubWindow();
+    sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sub.isNull());
+    EXPECT_TRUE(Notifier.Questions.isEmpty());
+    EXPECT_EQ(tree.FindFeedListNode(QStringLiteral("Fôrblanding1")), nullptr);
     EXPECT_FALSE(QFile::exists(file));
     SetFeedListLookup(before);
 }

@@ -98,6 +98,29 @@ TEST(HtmlReportPieces, ClassicHeadMatchesGolden)
     EXPECT_FALSE(head.contains(u'\n'));
 }
 
+// A page written to a file starts with one UTF-8 mark, which a browser obeys over the
+// iso-8859-1 the classic heads declare; the text follows in UTF-8.
+TEST(HtmlReportPieces, PageFileBytesCarryOneUtf8Mark)
+{
+    const QByteArray bom("\xEF\xBB\xBF", 3);
+    const QString page = HtmlClassicHead() + QStringLiteral("<b>F\u00f4rblanding1: N\u00e6ringsstoffer</b>");
+    struct TCase {
+        const char* Label;
+        QString Html;
+    } cases[] = {
+        {"classic head", page},
+        {"already marked", QChar(0xFEFF) + page},
+        {"empty", QString()},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const QByteArray bytes = HtmlFileBytes(c.Html);
+        ASSERT_TRUE(bytes.startsWith(bom));
+        EXPECT_FALSE(bytes.mid(3).startsWith(bom));
+        EXPECT_EQ(QString::fromUtf8(bytes.mid(3)), c.Html.startsWith(QChar(0xFEFF)) ? c.Html.mid(1) : c.Html);
+    }
+}
+
 TEST(HtmlReportPieces, TopTextHeaderMatchesGolden)
 {
     EXPECT_EQ(HtmlTopTextHeader(QStringLiteral("Bella <3"), QStringLiteral("05/03/2024")),

@@ -56,6 +56,27 @@ TEST(InfoWindow, ShowsHtmlAsSoonAsTheBrowserIsReady)
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000));
 }
 
+// Escape and Ctrl+W close the window with the focus in its page.
+TEST(InfoWindow, EscapeAndCtrlWCloseItFromThePage)
+{
+    TRecordingShellServices shell;
+    shell.MakeMainForm(1200);
+    for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_W)}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        QPointer<TInfo_Child> window = ShowHtmlWindow(QStringLiteral("<html><body><input id=field></body></html>"),
+                                                      QStringLiteral("Help"), wtMedium, false);
+        TWindowGuard guard{window};
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(WaitForBrowserLoaded(window->EdgeBrowser1));
+        QApplication::setActiveWindow(window);
+        window->EdgeBrowser1->setFocus();
+        QWidget* page = QApplication::focusWidget();
+        ASSERT_TRUE(page && window->isAncestorOf(page));
+        QTest::keyClick(page, key.key(), key.keyboardModifiers());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000));
+    }
+}
+
 TEST(InfoWindow, WidthIsAShareOfTheMainWindow)
 {
     TRecordingShellServices shell;

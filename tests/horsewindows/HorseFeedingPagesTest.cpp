@@ -10,6 +10,7 @@
 #include "common/RecordingMainWindowServices.h"
 #include "common/RecordingNotifier.h"
 #include "common/TempDataRoot.h"
+#include "common/ui/FeedTreeChecks.h"
 #include "common/ui/RecordingHtmlView.h"
 #include "common/ui/ShotSupport.h"
 #include "foundation/server/LynvaleHttp.h"
@@ -209,38 +210,6 @@ TEST_F(HorseFeedingPagesTest, TickingFeedsInTheStableListsTrees)
     DoubleClick(tvRoughages, GroupOf(FindFeedNode(tvRoughages, Hay)));
     EXPECT_EQ(nova.FeedList->Count(), 0);
 }
-
-namespace {
-
-// Where the tree draws Item's check box, found as the tree's own delegate finds it.
-QRect FeedCheckRect(QTreeWidget* Tree, QTreeWidgetItem* Item)
-{
-    struct TView : QTreeWidget {
-        using QTreeWidget::initViewItemOption;
-    };
-    struct TDelegate : QStyledItemDelegate {
-        using QStyledItemDelegate::initStyleOption;
-    };
-    Tree->scrollToItem(Item);
-    QList<int> rows;
-    for (QTreeWidgetItem* i = Item; i; i = i->parent())
-        rows.prepend(i->parent() ? i->parent()->indexOfChild(i) : Tree->indexOfTopLevelItem(i));
-    QModelIndex index;
-    for (int row : rows)
-        index = Tree->model()->index(row, 0, index);
-    auto* delegate = qobject_cast<QStyledItemDelegate*>(Tree->itemDelegate());
-    if (!delegate || !index.isValid())
-        return {};
-    QStyleOptionViewItem option;
-    (Tree->*&TView::initViewItemOption)(&option);
-    option.rect = Tree->visualItemRect(Item);
-    (delegate->*&TDelegate::initStyleOption)(&option, index);
-    if (!(option.features & QStyleOptionViewItem::HasCheckIndicator))
-        return {};
-    return Tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, Tree);
-}
-
-} // namespace
 
 TEST_F(HorseFeedingPagesTest, AFeedsCheckBoxTogglesByClickAndSpace)
 {

@@ -47,6 +47,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QTest>
 
 namespace {
@@ -478,6 +479,41 @@ TEST_F(HorsePropertiesPageTest, LookingAtTheDemoHorsesChangesNothing)
         w->ShowPage(hpOverview);
         w->ControlsToHorse();
         EXPECT_EQ(StoredText(h), stored);
+        EXPECT_EQ(h.CheckSumNow(), h.ChecksumStart);
+    }
+}
+
+// Each demonstration horse's category tabs, each the window shows picked and the horse's
+// own picked again (a question on the way answered Cancel), the page left: the horse is as
+// stored.
+TEST_F(HorsePropertiesPageTest, AnotherCategoryTabAndBackChangesNothing)
+{
+    TRecordingNotifier notifier(TDialogAnswer::Cancel);
+    std::vector<std::unique_ptr<THorse>> demo = DemoRegisterHorses();
+    ASSERT_EQ(demo.size(), 8u);
+    int n = 0;
+    for (auto& owned : demo) {
+        const QString name = owned->GetName();
+        SCOPED_TRACE(name.toStdString());
+        THorse& h = PagesAdd(std::move(owned), QStringLiteral("Demo yard %1").arg(++n));
+        TfrmHorse* w = PagesOpen(h);
+        ASSERT_NE(w, nullptr);
+        const QString stored = StoredText(h);
+        w->ShowPage(hpProperties);
+        auto* categories = PropChild<QTabWidget>(w, "pcCategory");
+        const int own = categories->currentIndex();
+        int picked = 0;
+        for (int i = 0; i < categories->count(); ++i)
+            if (i != own && categories->isTabVisible(i)) {
+                QTest::mouseClick(categories->tabBar(), Qt::LeftButton, {}, categories->tabBar()->tabRect(i).center());
+                QTest::mouseClick(categories->tabBar(), Qt::LeftButton, {}, categories->tabBar()->tabRect(own).center());
+                ++picked;
+            }
+        EXPECT_GE(picked, 1);
+        EXPECT_EQ(categories->currentIndex(), own);
+        w->ShowPage(hpOverview);
+        w->ControlsToHorse();
+        EXPECT_EQ(StoredText(h).toStdString(), stored.toStdString());
         EXPECT_EQ(h.CheckSumNow(), h.ChecksumStart);
     }
 }

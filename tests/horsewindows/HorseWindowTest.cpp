@@ -494,7 +494,8 @@ TEST_F(HorseWindowTest, DiaryEditsCountAsAChange)
 namespace {
 
 // Answers the next modal dialog: picks the radio button ObjectName (none: leaves the
-// selection) and presses OK, or closes the dialog with Escape.
+// selection) and presses OK, or closes the dialog with Escape. Seen gets the title and
+// the radio buttons (the checked one marked).
 void AnswerNextDialog(const QString& ObjectName, bool Ok, QStringList* Seen)
 {
     auto* timer = new QTimer;
@@ -505,6 +506,7 @@ void AnswerNextDialog(const QString& ObjectName, bool Ok, QStringList* Seen)
             return;
         timer->stop();
         timer->deleteLater();
+        *Seen << QStringLiteral("title ") + dialog->windowTitle();
         for (QRadioButton* r : dialog->findChildren<QRadioButton*>())
             *Seen << r->text() + (r->isChecked() ? QStringLiteral(" *") : QString());
         if (!ObjectName.isEmpty())
@@ -517,6 +519,8 @@ void AnswerNextDialog(const QString& ObjectName, bool Ok, QStringList* Seen)
     timer->start();
 }
 
+// The question is titled with the horse's name; OK applies the choice shown, Escape is
+// Cancel whatever is chosen.
 TEST(HorseCloseDialog, OffersTheChoicesWithTheFirstPreselected)
 {
     THorseCloseDialogAsker asker;
@@ -527,20 +531,21 @@ TEST(HorseCloseDialog, OffersTheChoicesWithTheFirstPreselected)
         bool Ok;
         THorseCloseChoice Expected;
     } cases[] = {{"", true, hcSave},          {"rbChoice1", true, hcKeepLastSaved}, {"rbChoice2", true, hcCancel},
-                 {"rbChoice3", true, hcDelete}, {"rbChoice2", false, hcCancel},     {"", false, hcSave}};
+                 {"rbChoice3", true, hcDelete}, {"rbChoice2", false, hcCancel},     {"", false, hcCancel},
+                 {"rbChoice1", false, hcCancel}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Radio);
         QStringList seen;
         AnswerNextDialog(QString::fromLatin1(c.Radio), c.Ok, &seen);
         EXPECT_EQ(asker.AskSaveChangedHorse(QStringLiteral("Star"), choices, true), c.Expected);
-        EXPECT_EQ(seen, QStringList({QStringLiteral("Yes *"), QStringLiteral("No. Keep"), QStringLiteral("Cancel"),
-                                     QStringLiteral("Delete")}));
+        EXPECT_EQ(seen, QStringList({QStringLiteral("title Star"), QStringLiteral("Yes *"), QStringLiteral("No. Keep"),
+                                     QStringLiteral("Cancel"), QStringLiteral("Delete")}));
     }
     // Without the delete choice only three are offered.
     QStringList seen;
     AnswerNextDialog(QString(), true, &seen);
     EXPECT_EQ(asker.AskSaveChangedHorse(QStringLiteral("Star"), choices.mid(0, 3), false), hcSave);
-    EXPECT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen.size(), 4);
 }
 
 } // namespace

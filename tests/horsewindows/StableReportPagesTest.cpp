@@ -8,18 +8,24 @@
 #include "nutrition/feedlists/uFeedList.h"
 #include "output/ui/web/uWebViewHelper.h"
 #include "register/horse/uHorse.h"
+#include "register/reports/uHorseReportWriters.h"
 #include "register/reports/uStableReports.h"
 #include "register/stable/uHorseReportFiles.h"
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/text/FormatSettings.h"
 #include "shell/ui/prefs/ProgramPrinter.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QPrinter>
 #include <QPushButton>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -185,6 +191,61 @@ TEST_F(StableReportPagesTest, DeletingAHorseNodeTakesOnlyThatHorsesFiles)
     EXPECT_FALSE(QFile::exists(folder + HorseInfoFileName(cy, 1)));
 }
 
+// A stable without report files has no reports tab; once a horse's window wrote one, the
+// tab is there when the stable's window is active again.
+TEST_F(StableReportPagesTest, TheReportsTabComesWithTheFirstFileWhenTheWindowIsActiveAgain)
+{
+    TStable& yard = RpStable(QStringLiteral("Tab Yard"), false);
+    TfrmStableInfo* w = RpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    TStableReportFilesPage* reports = w->Page<TStableReportFilesPage>();
+    EXPECT_FALSE(w->HasPage(reports));
+
+    auto* other = PagesArea.addSubWindow(new QWidget);
+    other->show();
+    PagesArea.setActiveSubWindow(other);
+    ASSERT_TRUE(SaveHorseReportFile(*yard.GetHorse(QStringLiteral("Bo")), 3, "<html></html>"));
+    PagesArea.setActiveSubWindow(w);
+    EXPECT_TRUE(w->HasPage(reports));
+    other->close();
+}
+
+// The reports the program writes while the user's date format has month names ("15 Dec
+// 2026") are listed under the stable and its horse; the root's button deletes them all.
+TEST_F(StableReportPagesTest, TheWrittenReportsAreListedAndTheRootDeletesThemAll)
+{
+    GFormatSettings().ShortDateFormat = QStringLiteral("d MMM yyyy");
+    TStable& yard = RpStable(QStringLiteral("Haugen g\u00e5rd"), false);
+    THorse& bo = *yard.GetHorse(QStringLiteral("Bo"));
+    for (int no : {0, 1, 4})
+        ASSERT_TRUE(Store_StallInfoFileAsHTML(yard, no));
+    ASSERT_TRUE(SaveHorseReportFile(bo, 3, "<html></html>"));
+    TfrmStableInfo* w = RpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->HasPage(w->Page<TStableReportFilesPage>()));
+    w->ShowPage(w->Page<TStableReportFilesPage>());
+    QTreeWidget* tree = Rp<QTreeWidget>(w, "tvReports");
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    ASSERT_EQ(root->childCount(), 2);
+    EXPECT_EQ(root->child(0)->text(0), PagesText("StableReportsTxt"));
+    EXPECT_EQ(root->child(0)->childCount(), 3);
+    EXPECT_EQ(root->child(1)->text(0), QStringLiteral("Bo"));
+    EXPECT_EQ(root->child(1)->childCount(), 1);
+
+    QPushButton* deleteButton = Rp<QPushButton>(w, "btnDeleteReports");
+    tree->setCurrentItem(root);
+    EXPECT_TRUE(deleteButton->isEnabled());
+    EXPECT_EQ(deleteButton->text(), yard.Name() + QStringLiteral(": ") + PagesText("DeleteAllTxt") + u' ' +
+                                        TranslateTextLowerFirst(QStringLiteral("ReportsTxt")));
+    PagesNotifier.Answers = {TDialogAnswer::Yes};
+    deleteButton->click();
+    EXPECT_EQ(PagesNotifier.Questions.size(), 1);
+    EXPECT_TRUE(QDir(ReportFolder(yard)).entryList(QDir::Files).isEmpty());
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 0);
+}
+
 // The tree lists the stable's own reports, whatever language wrote them, by kind and date;
 // one opened from it is its file (so its style sheet and pictures load), captioned so.
 TEST_F(StableReportPagesTest, TheStablesOwnReportsAreListedReadablyAndOpenAsTheirFile)
@@ -219,8 +280,19 @@ TEST_F(StableReportPagesTest, TheStablesOwnReportsAreListedReadablyAndOpenAsThei
     TRecordingHtmlView* shown = PagesViews.Named(QStringLiteral("wbStableReportFile"));
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->CurrentUrl(), QUrl::fromLocalFile(norwegian));
-    EXPECT_EQ(shown->window()->windowTitle(), own->child(1)->text(0));
-    shown->window()->close();
+    QWidget* window = shown->window();
+    EXPECT_EQ(window->windowTitle(), own->child(1)->text(0));
+    // Whole on the screen, and Escape closes it.
+    ASSERT_NE(window->screen(), nullptr);
+    EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()));
+    QPointer<QWidget> open(window);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->window(), window);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(open.isNull());
 }
 
 } // namespace

@@ -407,6 +407,32 @@ TEST_F(StableWindowPagesTest, DeleteArchiveReactivateAndNewHorse)
     EXPECT_EQ(PagesServices.Count(QStringLiteral("NewHorse Work Yard")), 1);
 }
 
+// The tree of active horses shows only while the stable has some; without them its header
+// stays one line high over the empty room (as a new stable opens).
+TEST_F(StableWindowPagesTest, TheActiveHorsesHeaderKeepsItsHeightWithoutHorses)
+{
+    for (const int horses : {0, 2}) {
+        SCOPED_TRACE(horses);
+        TStable& yard = SpStable(QStringLiteral("Yard %1").arg(horses));
+        for (int i = 0; i < horses; ++i)
+            SpHorse(yard, QStringLiteral("Horse %1").arg(i));
+        TfrmStableInfo* w = SpOpen(yard);
+        ASSERT_NE(w, nullptr);
+        SpSettle();
+        auto* header = Sp<QLabel>(w, "paActiveHorsesHeader");
+        auto* tree = Sp<QTreeWidget>(w, "tvActiveHorses");
+        auto* newHorse = Sp<QPushButton>(w, "btnNewHorse");
+        EXPECT_EQ(tree->isVisible(), horses > 0);
+        EXPECT_LE(header->height(), header->sizeHint().height());
+        if (horses == 0)
+            EXPECT_LT(newHorse->y() - header->geometry().bottom(), 2 * header->height()) << "the buttons under the header";
+        else
+            EXPECT_GT(tree->height(), 4 * header->height());
+        SaveShot(*w, QStringLiteral("stable-active-horses-%1").arg(horses));
+        EXPECT_TRUE(SpClose(w));
+    }
+}
+
 TEST_F(StableWindowPagesTest, ExportedHorseImportsUnderAUniqueName)
 {
     TStable& yard = SpStable(QStringLiteral("Trade Yard"));

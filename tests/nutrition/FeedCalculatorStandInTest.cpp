@@ -143,7 +143,6 @@ TEST_F(FeedMixSaveTest, ANameTakenByAFeedThatIsNotTheUsersOwnAsksForAnother)
 
 TEST_F(FeedMixSaveTest, AFailedUploadLeavesTheMixUnsavedAndASecondPressSucceeds)
 {
-    SetHttpTimeScale(0.05);
     int round = 0;
     for (const char* fault : {"feed/userfeed_add/:1:status=500", "feed/userfeed_add/:1:delay=10000"}) {
         SCOPED_TRACE(fault);
@@ -152,7 +151,9 @@ TEST_F(FeedMixSaveTest, AFailedUploadLeavesTheMixUnsavedAndASecondPressSucceeds)
         TFeedMixSaveModel save(*Mix);
         Notifier.Messages.clear();
         ASSERT_TRUE(Server->AddFault(QString::fromLatin1(fault)));
+        SetHttpTimeScale(0.05); // the delayed answer times out in a blink
         EXPECT_FALSE(Save(save, name));
+        SetHttpTimeScale(1.0);
         EXPECT_FALSE(Notifier.Messages.isEmpty());
         EXPECT_FALSE(save.MixSavedAndUnchanged());
         EXPECT_EQ(save.HorseFeedID(), 0);

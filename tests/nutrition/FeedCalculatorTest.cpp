@@ -172,19 +172,34 @@ TEST_F(FeedCalculatorTest, TheGridEditsTheMixAndRefusesNegativeAmounts)
     EXPECT_TRUE(model.flags(kilo) & Qt::ItemIsEditable);
 }
 
+// The analysis file (shown and printed) is UTF-8 behind its mark, which the browser obeys
+// over the iso-8859-1 of the classic head: "Fôrblanding1" reads as written.
 TEST_F(FeedCalculatorTest, TheAnalysisFileHoldsThePageHeadAndTheRecipe)
 {
     auto mix = Mix({{TimothyHay, 3}, {Oats, 1}});
+    mix->FeedListName = QStringLiteral("F\u00f4rblanding1");
+    const auto fileBytes = [] {
+        QFile file(FeedMixFileName());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    const QByteArray bom("\xEF\xBB\xBF", 3);
     ASSERT_TRUE(WriteFeedMixAnalysis(*mix));
     EXPECT_EQ(QFileInfo(FeedMixFileName()).fileName(), QStringLiteral("tempmix.htm"));
-    QFile file(FeedMixFileName());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(file.readAll());
+    QByteArray bytes = fileBytes();
+    ASSERT_TRUE(bytes.startsWith(bom));
+    const QString text = QString::fromUtf8(bytes.mid(3));
     EXPECT_TRUE(text.startsWith(HtmlClassicHead() + QStringLiteral("\r\n")));
     const QString recipe = FeedMixRecipeAndFeedAnalysisAsHTML(*mix, QString());
     ASSERT_FALSE(recipe.isEmpty());
     EXPECT_TRUE(text.contains(recipe));
     EXPECT_TRUE(text.contains(QStringLiteral("Timothy hay")));
+    EXPECT_TRUE(text.contains(QStringLiteral("F\u00f4rblanding1")));
+
+    ASSERT_TRUE(WriteFeedMixAnalysis(*mix, true, QStringLiteral("Kveldsblanding")));
+    bytes = fileBytes();
+    ASSERT_TRUE(bytes.startsWith(bom));
+    EXPECT_TRUE(QString::fromUtf8(bytes.mid(3)).contains(QStringLiteral("F\u00f4rblanding1")));
 }
 
 TEST_F(FeedCalculatorTest, ClosingAsksOnlyAfterChangesAndNeverLosesTheList)
@@ -241,8 +256,8 @@ TEST_F(FeedCalculatorTest, ClosingAsksOnlyAfterChangesAndNeverLosesTheList)
     EXPECT_TRUE(Notifier.Messages[0].contains(file));
 }
 
-// A new mix is stored empty when it is made; No to saving its feeds drops it, while a mix
-// saved with feeds goes back to them.
+// A new mix is stored empty when it is made; closed as it was made it is dropped without a
+// question, No to saving its feeds drops it, while a mix saved with feeds goes back to them.
 TEST_F(FeedCalculatorTest, NoOnAMixNeverSavedWithFeedsDropsIt)
 {
     QDir().mkpath(FeedListFilePath());
@@ -250,6 +265,8 @@ TEST_F(FeedCalculatorTest, NoOnAMixNeverSavedWithFeedsDropsIt)
     const QString file = FeedListFileName(*mix);
     ASSERT_TRUE(SaveFeedListToFile(*mix, file));
     mix->StartChecksum = mix->CheckSumNow();
+    EXPECT_EQ(FeedCalculatorCloseQuery(*mix), TMixClose::Drop);
+    EXPECT_TRUE(Notifier.Questions.isEmpty());
     mix->Add(TimothyHay, std::make_unique<TFeedInfo>(4.0, 0.0));
     Notifier.Answers = {TDialogAnswer::No};
     EXPECT_EQ(FeedCalculatorCloseQuery(*mix), TMixClose::Drop);

@@ -35,7 +35,7 @@ TEST_F(HorseExercisePageTest, FiguresAndTextsOfTheWorkFactor)
     const QString maintenance = AnimalCategoryName(acMaintenance);
 
     // No maintenance factor: the total with its factor of maintenance.
-    TTrainingEnergyTexts texts = TrainingEnergyTexts(*horse, 0.5, acMaintenance, ExerciseFakeEnergy);
+    TTrainingEnergyTexts texts = TrainingEnergyTexts(*horse, 0.5, ExerciseFakeEnergy);
     EXPECT_EQ(texts.Requirement,
               TranslateText(QStringLiteral("MaintenanceTxt")) + QStringLiteral(": ") + ExerciseValue(10) + u +
                   QStringLiteral("\r\n") + TranslateText(QStringLiteral("TrainingTxt")) + QStringLiteral(": ") +
@@ -45,14 +45,14 @@ TEST_F(HorseExercisePageTest, FiguresAndTextsOfTheWorkFactor)
     // A maintenance factor of -10 %: maintenance includes it, training does not, the total
     // is their sum.
     horse->Data.UserDefMaintenanceEnergyFactor = -0.1;
-    texts = TrainingEnergyTexts(*horse, 0.5, acMaintenance, ExerciseFakeEnergy);
+    texts = TrainingEnergyTexts(*horse, 0.5, ExerciseFakeEnergy);
     const QStringList lines = texts.Requirement.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].endsWith(ExerciseValue(9) + u + QStringLiteral("  (-10%)"))) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].endsWith(ExerciseValue(5) + u)) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].endsWith(QStringLiteral(": ") + ExerciseValue(14) + u)) << lines[2].toStdString();
     horse->Data.UserDefMaintenanceEnergyFactor = 0.2;
-    EXPECT_TRUE(TrainingEnergyTexts(*horse, 0.5, acMaintenance, ExerciseFakeEnergy)
+    EXPECT_TRUE(TrainingEnergyTexts(*horse, 0.5, ExerciseFakeEnergy)
                     .Requirement.section(QStringLiteral("\r\n"), 0, 0)
                     .endsWith(QStringLiteral(" (+20%)")));
 
@@ -104,9 +104,9 @@ TEST_F(HorseExercisePageTest, TheHorseIsPutBackOnEveryPath)
     EXPECT_TRUE(status.RationEnergyText.isEmpty()); // no feeds
     EXPECT_DOUBLE_EQ(horse->Data.UserDefWorkFactor, 0.2);
 
-    // The page's texts leave the properties page's category in the horse, the work factor its own.
-    TrainingEnergyTexts(*horse, 0.6, acTraining, ExerciseFakeEnergy);
-    EXPECT_EQ(horse->Data.AnimalCategory, acTraining);
+    // The page's texts leave the horse as stored: its category and work factor.
+    TrainingEnergyTexts(*horse, 0.6, ExerciseFakeEnergy);
+    EXPECT_EQ(horse->Data.AnimalCategory, acPregnant);
     EXPECT_DOUBLE_EQ(horse->Data.UserDefWorkFactor, 0.2);
 }
 
@@ -115,7 +115,7 @@ TEST_F(HorseExercisePageTest, RationEnergyAndRoughageShare)
     auto mare = MakeMare();
     // 9 kg hay at 1.9 and 2 kg oats at 3.0.
     EXPECT_EQ(RationEnergyText(*mare), QStringLiteral("23.10 ") + ExerciseEnergyUnit());
-    const TTrainingEnergyTexts texts = TrainingEnergyTexts(*mare, 0.2, acMaintenance, ExerciseFakeEnergy);
+    const TTrainingEnergyTexts texts = TrainingEnergyTexts(*mare, 0.2, ExerciseFakeEnergy);
     EXPECT_TRUE(texts.RationEnergyShown);
     // Hay is the roughage: 9 of 11.08 kg as fed, all at 88 % dry matter.
     EXPECT_NEAR(RoughageShare(*mare->FeedList), 9.0 * 100 / 11.08, 1e-9);
@@ -126,7 +126,7 @@ TEST_F(HorseExercisePageTest, RationEnergyAndRoughageShare)
 
     auto empty = MakeHorse(QStringLiteral("Empty"), acMaintenance, 500);
     EXPECT_DOUBLE_EQ(RoughageShare(*empty->FeedList), 0);
-    EXPECT_FALSE(TrainingEnergyTexts(*empty, 0.2, acMaintenance, ExerciseFakeEnergy).RationEnergyShown);
+    EXPECT_FALSE(TrainingEnergyTexts(*empty, 0.2, ExerciseFakeEnergy).RationEnergyShown);
 }
 
 TEST_F(HorseExercisePageTest, TrainingBarLayout)

@@ -28,6 +28,7 @@ protected:
             lines.removeLast();
         return lines;
     }
+    static std::vector<std::pair<QString, std::unique_ptr<THorse>>> PropStoredHorses();
 };
 
 // Loaded, one field the rules do not read edited (the father's name), written back: the
@@ -121,10 +122,24 @@ TEST_F(HorsePropertiesTest, Nrc2007HidesTheActiveBoxesAndDropsTheMark)
     for (TAnimalCategory c : {acMaintenance, acLactating, acBreedingMale}) {
         auto horse = MakeHorse(c, c == acBreedingMale ? seMale : seFemale, sbWarmBlood, 500);
         horse->Data.UserDefWorkFactor = 0.101;
+        horse->Data.FreeToRoam = true;
+        if (c == acLactating)
+            horse->Data.PartusDate = Today().addDays(-30);
+        if (c == acBreedingMale) {
+            horse->Data.BreedingPeriodStartDate = Today().addDays(-10);
+            horse->Data.BreedingPeriodEndDate = Today().addDays(50);
+        }
         THorsePropertiesModel page(*horse);
         page.InitPropertyLists();
+        page.HorseToPropertyControls();
         EXPECT_FALSE(page.Copy.ActiveBoxesVisible);
+        // A look keeps the mark; the page stored after an edit drops it.
+        page.PropertyControlsToHorse();
+        EXPECT_EQ(horse->Data.UserDefWorkFactor, 0.101) << c;
+        page.Copy.MothersName = QStringLiteral("Mira");
+        page.PropertyControlsToHorse();
         EXPECT_EQ(horse->Data.UserDefWorkFactor, 0.0) << c;
+        EXPECT_FALSE(horse->Data.FreeToRoam) << c;
         EXPECT_FALSE(horse->IsActiveHorse());
     }
     // A free-roaming pregnant mare keeps her mark.
@@ -157,14 +172,14 @@ TEST_F(HorsePropertiesTest, LoadAndWriteBackKeepWhatTheUserDidNotChange)
     EXPECT_DOUBLE_EQ(gelding->Data.UserDefWorkFactor, 0.333);
     EXPECT_EQ(gelding->Data.BirthDate, Today().addYears(-45));
 
-    // A training horse without a factor is shown at the lowest level; a young horse
-    // without a gain is shown today's theoretical gain. The horses keep their own values,
-    // also when another field is edited and written back.
+    // A training horse without a factor stands at the lowest mark and counts as 0 there, as
+    // in its requirement; a young horse without a gain is shown today's theoretical gain.
+    // The horses keep their own values, also when another field is edited and written back.
     auto idle = MakeHorse(acTraining, seMale, sbWarmBlood, 520);
     idle->Data.WorkIntensity = wiModerate;
     THorsePropertiesModel idlePage(*idle);
     idlePage.HorseToPropertyControls();
-    EXPECT_DOUBLE_EQ(idlePage.Copy.SelectedUserdefinedWorkIntensity, 0.01);
+    EXPECT_DOUBLE_EQ(idlePage.Copy.SelectedUserdefinedWorkIntensity, 0.0);
     EXPECT_EQ(idlePage.Copy.ExercisePosition, 1);
     EXPECT_DOUBLE_EQ(idle->Data.UserDefWorkFactor, 0.0);
     idlePage.Copy.MothersName = QStringLiteral("Mira");
@@ -198,14 +213,11 @@ QString PropStored(const THorse& Horse)
     return sl.join(u'\n') + QStringLiteral("\nchecksum ") + QString::number(Horse.CheckSumNow());
 }
 
-// Showing the page and leaving it (the copy loaded, then written back with no edit) leaves
-// every field of a stored horse as it was: each category with the stored combinations of
-// work intensity, work factor, active mark, young-horse settings and reproduction dates,
-// and every horse of the demonstration register. Its checksum stays, so closing its window
-// asks nothing.
-TEST_F(HorsePropertiesTest, ALookAtTheStoredHorseChangesNothing)
+// Stored horses of every category with the stored combinations of work intensity, work
+// factor, active mark, young-horse settings and reproduction dates, and every horse of the
+// demonstration register.
+std::vector<std::pair<QString, std::unique_ptr<THorse>>> HorsePropertiesTest::PropStoredHorses()
 {
-    TRecordingNotifier notifier;
     struct TCase {
         const char* Name;
         TAnimalCategory Category;
@@ -266,10 +278,21 @@ TEST_F(HorsePropertiesTest, ALookAtTheStoredHorseChangesNothing)
         horses.emplace_back(QString::fromLatin1(c.Name), std::move(horse));
     }
     std::vector<std::unique_ptr<THorse>> demo = DemoRegisterHorses();
-    ASSERT_EQ(demo.size(), 8u);
+    EXPECT_EQ(demo.size(), 8u);
     for (auto& horse : demo)
         horses.emplace_back(QStringLiteral("demo: ") + horse->GetName(), std::move(horse));
 
+    return horses;
+}
+
+// Showing the page and leaving it (the copy loaded, then written back with no edit) leaves
+// every field of a stored horse as it was. Its checksum stays, so closing its window asks
+// nothing.
+TEST_F(HorsePropertiesTest, ALookAtTheStoredHorseChangesNothing)
+{
+    TRecordingNotifier notifier;
+    auto horses = PropStoredHorses();
+    ASSERT_FALSE(horses.empty());
     for (auto& [name, horse] : horses) {
         SCOPED_TRACE(name.toStdString());
         horse->ChecksumStart = horse->CheckSumNow();
@@ -287,6 +310,57 @@ TEST_F(HorsePropertiesTest, ALookAtTheStoredHorseChangesNothing)
         EXPECT_EQ(PropStored(*horse), stored);
         EXPECT_EQ(horse->CheckSumNow(), horse->ChecksumStart);
     }
+}
+
+// Picking another category page the window offers and coming back to the horse's own is a
+// look: the category's values come back as they were (the training horse's factor too), and
+// the page left writes nothing. A question on the way (ending a pregnancy, a young horse's
+// age) is answered Cancel.
+TEST_F(HorsePropertiesTest, AnotherCategoryAndBackChangesNothing)
+{
+    TRecordingNotifier notifier(TDialogAnswer::Cancel);
+    auto horses = PropStoredHorses();
+    ASSERT_FALSE(horses.empty());
+    for (auto& [name, horse] : horses) {
+        const TAnimalCategory own = horse->Data.AnimalCategory;
+        for (TAnimalCategory other : {acYoung, acMaintenance, acTraining, acPregnant, acLactating, acBreedingMale}) {
+            // The window offers the mares' pages to a mare and the stallion's to a stallion.
+            const TSex sex = horse->Data.Sex;
+            if (other == own || ((other == acPregnant || other == acLactating) && sex != seFemale) ||
+                (other == acBreedingMale && sex != seMale))
+                continue;
+            SCOPED_TRACE(name.toStdString() + " via " + std::to_string(int(other)));
+            horse->ChecksumStart = horse->CheckSumNow();
+            const QString stored = PropStored(*horse);
+            THorsePropertiesModel page(*horse);
+            page.InitPropertyLists();
+            page.HorseToPropertyControls();
+            const QDate birth = horse->Data.BirthDate;
+            page.ChooseCategory(other, birth);
+            page.ChooseCategory(own, birth);
+            EXPECT_EQ(page.Copy.SelectedCategory, own);
+            page.PropertyControlsToHorse();
+            EXPECT_EQ(PropStored(*horse).toStdString(), stored.toStdString());
+        }
+    }
+    // Another category kept is stored with its own factor: a maintenance horse put in
+    // training gets the lowest level, a trained one put at maintenance none.
+    auto pony = MakeHorse(acMaintenance, seFemale, sbWarmBlood, 300);
+    THorsePropertiesModel ponyPage(*pony);
+    ponyPage.HorseToPropertyControls();
+    ponyPage.ChooseCategory(acTraining, pony->Data.BirthDate);
+    EXPECT_DOUBLE_EQ(pony->Data.UserDefWorkFactor, 0.0); // not before the page is stored
+    ponyPage.PropertyControlsToHorse();
+    EXPECT_EQ(pony->Data.AnimalCategory, acTraining);
+    EXPECT_DOUBLE_EQ(pony->Data.UserDefWorkFactor, 0.01);
+    auto trotter = MakeHorse(acTraining, seMale, sbWarmBlood, 500);
+    trotter->Data.UserDefWorkFactor = 0.75;
+    THorsePropertiesModel trotterPage(*trotter);
+    trotterPage.HorseToPropertyControls();
+    trotterPage.ChooseCategory(acMaintenance, trotter->Data.BirthDate);
+    trotterPage.PropertyControlsToHorse();
+    EXPECT_EQ(trotter->Data.AnimalCategory, acMaintenance);
+    EXPECT_DOUBLE_EQ(trotter->Data.UserDefWorkFactor, 0.0);
 }
 
 // An edit of one field writes that field and leaves what the user did not touch: the

@@ -152,7 +152,10 @@ TEST_F(HorseRationPageTest, SheetsWrittenShownAndSaved)
     ASSERT_TRUE(SaveRationSheetToFile(*horse, false, file));
     QFile saved(file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(saved.readAll());
+    const QByteArray bytes = saved.readAll();
+    // The sheet's head says iso-8859-1: the UTF-8 mark makes a browser read "ø" as written.
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    const QString text = QString::fromUtf8(bytes.mid(3));
     EXPECT_TRUE(text.contains(QStringLiteral("Havre ø")));
     EXPECT_TRUE(text.contains(QStringLiteral("Ca &lt; P")));
     QString error;

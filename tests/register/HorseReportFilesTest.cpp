@@ -3,7 +3,11 @@
 
 #include "common/RecordingNotifier.h"
 #include "register/horsepages/uHorseProperties.h"
+#include "register/horsepages/uHorseReportTree.h"
+#include "register/horsepages/uStableReportFiles.h"
+#include "register/reports/uStableReports.h"
 #include "register/stable/uHorseReportFiles.h"
+#include "register/stable/uReportFileNames.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 #include "foundation/translation/uTranslationOrganizor.h"
@@ -11,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 
@@ -37,10 +42,11 @@ TEST_F(HorseReportFilesTest, FileNames)
     EXPECT_TRUE(HorseReportsFolder(star).endsWith(QStringLiteral("/UserReports/Hill farm/")));
     EXPECT_TRUE(QFileInfo(HorseReportsFolder(star)).isDir());
 
-    GFormatSettings().ShortDateFormat = QStringLiteral("yyyy-MM-dd");
-    EXPECT_EQ(HorseInfoFileName(star, 1), QStringLiteral("01Ration_Star_2026-03-05_00.html"));
-    GFormatSettings().ShortDateFormat = QStringLiteral("dd.MM.yyyy");
-    EXPECT_EQ(HorseInfoFileName(star, 1), QStringLiteral("01Ration_Star_05032026_00.html"));
+    // The date has one form, whatever the user's date format.
+    for (const char* format : {"yyyy-MM-dd", "dd.MM.yyyy", "d MMM yyyy", "M/d/yy"}) {
+        GFormatSettings().ShortDateFormat = QString::fromLatin1(format);
+        EXPECT_EQ(HorseInfoFileName(star, 1), QStringLiteral("01Ration_Star_05032026_00.html")) << format;
+    }
 
     // A name that is no file name part stays inside the folder.
     THorse odd(QStringLiteral("../Star/x"));
@@ -62,6 +68,134 @@ TEST_F(HorseReportFilesTest, FileNames)
     EXPECT_EQ(HorseReportTypeName(1), QStringLiteral("Ration"));
     EXPECT_TRUE(HorseReportTypeName(10).isEmpty());
     EXPECT_TRUE(HorseReportTypeName(16).isEmpty());
+}
+
+// Every report name the program writes, for the stable and for a horse, in English and in
+// Norwegian and under date formats with month names, dots, slashes and dashes, is read back:
+// listed in the stable's and the horse's report trees (also after a change of language) and
+// deleted from the stable's. The name itself does not follow the date format.
+TEST_F(HorseReportFilesTest, TheNamesTheProgramWritesAreReadBackInEitherLanguage)
+{
+    const char* const formats[] = {"d MMM yyyy", "dd.MM.yyyy", "M/d/yy", "yyyy-MM-dd"};
+    for (const int country : {44, 47}) {
+        QStringList firstNames;
+        for (const char* format : formats) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(country).arg(QString::fromLatin1(format)).toStdString());
+            GLanguageOrganizer()->SetActiveCountry(country);
+            GFormatSettings().ShortDateFormat = QString::fromLatin1(format);
+            TStable stable(QStringLiteral("Haugen gård"));
+            stable.AddHorse(std::make_unique<THorse>(QStringLiteral("Blakken")));
+            stable.AddHorse(std::make_unique<THorse>(QStringLiteral("Blakken_2")));
+            THorse& blakken = *stable.GetHorse(QStringLiteral("Blakken"));
+            const QString folder = ReportFolder(stable);
+
+            QStringList stableNames;
+            for (int no = 0; no < 6; ++no)
+                stableNames << StableInfoFileName(stable, no);
+            QStringList horseNames;
+            for (int kind = 0; kind < 16; ++kind)
+                horseNames << HorseInfoFileName(blakken, kind);
+            if (firstNames.isEmpty())
+                firstNames = stableNames + horseNames;
+            EXPECT_EQ(stableNames + horseNames, firstNames);
+            for (const QString& name : stableNames + horseNames)
+                Touch(folder + name);
+
+            QStringList horseDocuments; // what the stable's tree lists of the horse: its pages
+            for (const QString& name : horseNames) {
+                EXPECT_TRUE(IsHorseReportFileName(name, QStringLiteral("Blakken"))) << name.toStdString();
+                EXPECT_FALSE(IsHorseReportFileName(name, QStringLiteral("Blakken_2"))) << name.toStdString();
+                const std::optional<TReportFileNameParts> parts = ParseReportFileName(name, QStringLiteral("Blakken"));
+                ASSERT_TRUE(parts) << name.toStdString();
+                EXPECT_EQ(parts->Date, QDate(2026, 3, 5));
+                if (name.endsWith(QStringLiteral(".html")))
+                    horseDocuments << folder + name;
+            }
+            for (const QString& name : stableNames)
+                EXPECT_EQ(ParseReportFileName(name, stable.StableName())->Date, QDate(2026, 3, 5)) << name.toStdString();
+
+            // Read back in the language that wrote them and in the other one.
+            for (const int reading : {country, country == 44 ? 47 : 44}) {
+                GLanguageOrganizer()->SetActiveCountry(reading);
+                const TReportFileNode tree = StableReportFileTree(stable);
+                ASSERT_EQ(tree.Children.size(), 2u) << reading;
+                QStringList expectedStable;
+                for (const QString& name : stableNames)
+                    expectedStable << folder + name;
+                expectedStable.sort();
+                EXPECT_EQ(ReportFilePaths(tree.Children.at(0)), expectedStable) << reading;
+                EXPECT_EQ(tree.Children.at(1).Text, QStringLiteral("Blakken"));
+                QStringList listed = ReportFilePaths(tree.Children.at(1));
+                listed.sort();
+                horseDocuments.sort();
+                EXPECT_EQ(listed, horseDocuments) << reading;
+
+                // The horse window's tree: every page and picture but the feeding plan.
+                QSet<QString> grouped;
+                for (const THorseReportGroup& group : HorseReportGroups(blakken, false))
+                    for (const THorseReportFile& file : group.Files)
+                        grouped << QFileInfo(file.FilePath).fileName();
+                QSet<QString> shown;
+                for (int kind = 2; kind < 16; ++kind)
+                    shown << horseNames.at(kind);
+                EXPECT_EQ(grouped, shown) << reading;
+            }
+
+            EXPECT_EQ(DeleteStableReportFiles(stable, ReportFilePaths(StableReportFileTree(stable))),
+                      stableNames.size() + horseDocuments.size());
+            DeleteReports(blakken);
+            EXPECT_TRUE(QDir(folder).isEmpty()) << QDir(folder).entryList(QDir::Files).join(u',').toStdString();
+        }
+    }
+}
+
+// What a report file name tells, from the names the program writes now and wrote before
+// the date had one form; names of other owners and other files are no report of the owner.
+TEST_F(HorseReportFilesTest, ReadingAReportFileName)
+{
+    GFormatSettings().ShortDateFormat = QStringLiteral("d MMM yyyy");
+    struct TCase {
+        const char* Name;
+        const char* Owner;
+        int Number; // -1: not a report of Owner
+        const char* Kind;
+        QDate Date;
+        int Day;
+        const char* UserName;
+        const char* Extension;
+    } cases[] = {
+        {"03Requirements_Blakken_15122026_00.html", "Blakken", 3, "Requirements", QDate(2026, 12, 15), 0, "", ".html"},
+        {"09Rasjon_Ext_Blåmann_15122026_01.html", "Blåmann", 9, "Rasjon_Ext", QDate(2026, 12, 15), 1, "", ".html"},
+        {"34Treatments_Haugen gård_15122026.html", "Haugen gård", 34, "Treatments", QDate(2026, 12, 15), -1, "", ".html"},
+        // Written with the user's short date, month names and all.
+        {"34Treatments_Haugen gård_15 Dec 2026.html", "Haugen gård", 34, "Treatments", QDate(2026, 12, 15), -1, "",
+         ".html"},
+        {"03Requirements_Blakken_15 Dec 2026_00.html", "Blakken", 3, "Requirements", QDate(2026, 12, 15), 0, "", ".html"},
+        {"01Ration_Star_05032026_00_Winter ration v1.2.htm", "Star", 1, "Ration", QDate(2026, 3, 5), 0,
+         "Winter ration v1.2", ".htm"},
+        {"16Other_Star_05032026_00", "Star", 16, "Other", QDate(2026, 3, 5), 0, "", ""},
+        {"01Ration_Star_Light_05032026_00.html", "Star", -1, "", QDate(), 0, "", ""},
+        {"01Ration_Star_Light_05032026_00_Mine.htm", "Star", -1, "", QDate(), 0, "", ""},
+        {"01Ration_Star_05032026_00.html.bak", "Star", -1, "", QDate(), 0, "", ""},
+        {"TestHTML.html", "Star", -1, "", QDate(), 0, "", ""},
+        {"Ration_Star_05032026_00.html", "Star", -1, "", QDate(), 0, "", ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::optional<TReportFileNameParts> parts =
+            ParseReportFileName(QString::fromUtf8(c.Name), QString::fromUtf8(c.Owner));
+        if (c.Number < 0) {
+            EXPECT_FALSE(parts);
+            continue;
+        }
+        ASSERT_TRUE(parts);
+        EXPECT_EQ(parts->Number, c.Number);
+        EXPECT_EQ(parts->KindText, QString::fromUtf8(c.Kind));
+        EXPECT_EQ(parts->Date, c.Date);
+        EXPECT_EQ(parts->DayNumber, c.Day);
+        EXPECT_EQ(parts->UserName, QString::fromUtf8(c.UserName));
+        EXPECT_EQ(parts->Extension, QString::fromUtf8(c.Extension));
+    }
 }
 
 TEST_F(HorseReportFilesTest, CountAndDeleteTakeOnlyTheHorsesOwnReports)

@@ -52,6 +52,11 @@ TEST_F(HorseTest, ChecksumFollowsTheTrackedPartsOnly)
         {"weight", [](THorse& h) { h.BodyWeights.Add(45010, 490, 1); }, true},
         {"ration entry", [](THorse& h) { h.FeedList->Add(2, std::make_unique<TFeedInfo>(1.0, 1.0)); }, true},
         {"animal data", [](THorse& h) { h.Data.UserDefWorkFactor += 0.5; }, true},
+        // Changes below the sum's whole units count too.
+        {"ration amount 2 kg to 1.99 kg", [](THorse& h) { h.FeedList->GetInfo(1)->SetKilo(1.99); }, true},
+        {"a meal's amount", [](THorse& h) { h.FeedList->GetInfo(1)->Meals = {QStringLiteral("0.5")}; }, true},
+        {"work factor by 0.02", [](THorse& h) { h.Data.UserDefWorkFactor += 0.02; }, true},
+        {"free to roam", [](THorse& h) { h.Data.FreeToRoam = !h.Data.FreeToRoam; }, false},
         {"name length", [](THorse& h) { h.SetName(QStringLiteral("Bellax")); }, true},
         {"owner length", [](THorse& h) { h.HorseOwner += QStringLiteral("x"); }, true},
         {"diary text", [](THorse& h) { h.DiaryStream() += "x"; }, true},
@@ -89,9 +94,13 @@ TEST_F(HorseTest, ActiveHorseBoundsAndRationNames)
         bool Active;
     } cases[] = {{0.1009, false}, {0.101, true}, {0.102, false}, {0, false}};
     for (const auto& c : cases) {
-        h.Data.UserDefWorkFactor = c.Factor;
-        EXPECT_EQ(h.IsActiveHorse(), c.Active) << c.Factor;
-        EXPECT_EQ(h.Data.FreeToRoam, c.Active);
+        for (const bool roams : {false, true}) {
+            h.Data.UserDefWorkFactor = c.Factor;
+            h.Data.FreeToRoam = roams;
+            EXPECT_EQ(h.IsActiveHorse(), c.Active) << c.Factor;
+            // Asking changes nothing of the stored horse.
+            EXPECT_EQ(h.Data.FreeToRoam, roams);
+        }
     }
     h.Data.UserDefWorkFactor = 0.101;
     EXPECT_FALSE(h.IsTrained());

@@ -206,6 +206,52 @@ TEST_F(HorseWindowCloseTest, KeepLastSavedVersionRestoresTheLastSaveElseTheOpeni
     }
 }
 
+// Until the user answers nothing is sent and nothing written; then the answer decides:
+// the save writes the change and sends the ration, the last saved version is sent and
+// leaves the file byte for byte as the last save wrote it, Cancel leaves both untouched. The
+// change (2.5 kg to 2.49 kg) is below the checksum's whole units and is asked about all the same.
+TEST_F(HorseWindowCloseTest, NothingIsWrittenOrSentBeforeTheAnswer)
+{
+    const struct {
+        THorseCloseChoice Answer;
+        THorseCloseOutcome Outcome;
+        bool FileChanged;
+        bool RationSent;
+    } cases[] = {{hcSave, hoClose, true, true}, {hcKeepLastSaved, hoClose, false, true}, {hcCancel, hoStay, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.Answer));
+        THorse& star = NewHorse(QStringLiteral("Yard %1").arg(int(c.Answer)), true);
+        star.SetLastUpdated(QDate(2026, 11, 30)); // as a stored horse has
+        ASSERT_TRUE(GStableCollection().SaveUserData(QStringLiteral("test ")));
+        const QByteArray saved = ReadFileBytes(CloseUserDataFile());
+        THorseWindowSession session(&star);
+        star.FeedList->GetInfo(12)->SetKilo(2.49);
+        const int before = RequestLines().size();
+        Asker.Asked.clear();
+        Asker.Answer = c.Answer;
+        bool untouchedAtTheQuestion = false;
+        Asker.OnAsk = [&] {
+            untouchedAtTheQuestion = ReadFileBytes(CloseUserDataFile()) == saved &&
+                                     RequestLines().mid(before).filter(QStringLiteral("/ration/")).isEmpty();
+        };
+
+        EXPECT_EQ(session.FormCloseQuery(), c.Outcome);
+
+        EXPECT_EQ(Asker.Asked, QStringList{QStringLiteral("Star")});
+        EXPECT_TRUE(untouchedAtTheQuestion);
+        const QByteArray after = ReadFileBytes(CloseUserDataFile());
+        EXPECT_EQ(after != saved, c.FileChanged);
+        if (c.FileChanged) {
+            EXPECT_TRUE(after.contains("<Kilo>2.49000</Kilo>"));
+        }
+        const QStringList updates = RequestLines().mid(before).filter(QStringLiteral("PUT /horse_api/ration/update/"));
+        EXPECT_EQ(!updates.isEmpty(), c.RationSent);
+        EXPECT_DOUBLE_EQ(star.FeedList->GetInfo(12)->Kilo(), c.Answer == hcKeepLastSaved ? 2.5 : 2.49);
+        Asker.OnAsk = nullptr;
+        session.LetGo();
+    }
+}
+
 TEST_F(HorseWindowCloseTest, KeepAfterAFailedSnapshotWriteRestoresFromMemory)
 {
     THorse& star = NewHorse(QStringLiteral("Yard"), false);

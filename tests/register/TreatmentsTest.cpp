@@ -214,17 +214,20 @@ TEST_F(TreatmentsTest, NotesSurviveATreeWithoutTypesAndAWrite)
     list.AddTreatment(Make(ttVet, QStringLiteral("Health certificate"), -10, -9, QStringLiteral("Signed = ok =")));
     list.AddTreatment(Make(ttVacc, QStringLiteral("Tetanus"), 30, 5000, QStringLiteral("Booster\r\nnext year")));
 
+    const QString stored = ListXml(list);
     const TTreatmentTreeNode root = list.Generate_tvTreatments(false);
     ASSERT_EQ(root.Children.size(), 2u);
     EXPECT_EQ(root.Children[0].Treatment->TreatmentName(), QStringLiteral("Tetanus"));
     EXPECT_FALSE(root.Children[0].IsTypeNode);
+    // The tree shows its order; the list, and so the file, keeps its own.
+    EXPECT_EQ(ListXml(list), stored);
 
     QDomDocument document;
     TTreatmentList back;
     back.LoadFromXMLNode(Parse(document, ListXml(list)));
     ASSERT_EQ(back.Count(), 2);
-    EXPECT_EQ(back.GetTreatment(0)->Notes(), QStringLiteral("Booster\r\nnext year"));
-    EXPECT_EQ(back.GetTreatment(1)->Notes(), QStringLiteral("Signed = ok ="));
+    EXPECT_EQ(back.GetTreatment(0)->Notes(), QStringLiteral("Signed = ok ="));
+    EXPECT_EQ(back.GetTreatment(1)->Notes(), QStringLiteral("Booster\r\nnext year"));
 }
 
 TEST_F(TreatmentsTest, ListReportGolden)

@@ -200,7 +200,6 @@ protected:
 
 TEST_F(UserFeedRemovalTest, OnlyDeletedOrUnknownFeedsLeaveTheLists)
 {
-    SetHttpTimeScale(0.05);
     const struct {
         const char* Fault; // scripted for the next delete, or none
         bool Known;        // the server holds the feed
@@ -222,7 +221,11 @@ TEST_F(UserFeedRemovalTest, OnlyDeletedOrUnknownFeedsLeaveTheLists)
         }
         if (c.Fault)
             ASSERT_TRUE(Server.AddFault(QStringLiteral("feed/delete_feed/:1:") + QString::fromLatin1(c.Fault)));
+        // Only the slow answer runs on shortened timers; a loaded machine must not time out the others.
+        const bool slow = c.Fault && QByteArray(c.Fault).startsWith("delay");
+        SetHttpTimeScale(slow ? 0.05 : 1.0);
         const auto result = RemoveUserFeedsFromServer(*UserList, {id});
+        SetHttpTimeScale(1.0);
         EXPECT_EQ(UserList->HasFeedID(id), !c.Removed);
         EXPECT_EQ(GFeedCollection()->HasFeedProperty(id), !c.Removed);
         EXPECT_EQ(result.Removed.size(), c.Removed ? 1 : 0);

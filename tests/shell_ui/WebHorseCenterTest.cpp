@@ -7,12 +7,15 @@
 #include "foundation/settings/UserAccount.h"
 #include "shell/ui/webhorse/frmWebHorseCenter.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -155,6 +158,48 @@ TEST_F(WebHorseCenterTest, DateColumnsAlternateAndCategoriesSortYoungFirst)
     EXPECT_EQ(Column(form, TfrmWebHorse::colCustomer), (QStringList{"Al", "Bob", "Carl", "Zed", "anna", "bob"}));
     // Without regions the region box hides.
     EXPECT_FALSE(form.cbRegions->isVisible());
+}
+
+// The memo's count of the horses that can be selected is the number the list holds, as
+// the count above the list says, whatever the filters leave.
+TEST_F(WebHorseCenterTest, TheHorsesThatCanBeSelectedAreThoseListed)
+{
+    TfrmWebHorse form;
+    form.show();
+    form.btnLoadOverviewClick();
+    const auto expectCounts = [&form](int Listed) {
+        ASSERT_EQ(form.lvWebHorses->rowCount(), Listed);
+        EXPECT_EQ(form.meLogg->toPlainText().section(u'\n', 0, 0),
+                  QStringLiteral("HorsesAvailableForSelectionTxt: %1").arg(Listed));
+        EXPECT_TRUE(form.lblHorseCount->text().startsWith(QStringLiteral("%1 HorsesTxt").arg(Listed)))
+            << form.lblHorseCount->text().toStdString();
+    };
+    ASSERT_TRUE(form.cbShowNewHorseCases->isChecked());
+    expectCounts(6); // the unhandled of 8
+    form.cbShowNewHorseCases->click();
+    expectCounts(8);
+    const int viken = form.cbRegions->findText(QStringLiteral("Viken"));
+    ASSERT_GT(viken, 0);
+    form.cbRegions->setCurrentIndex(viken);
+    emit form.cbRegions->activated(viken);
+    expectCounts(2);
+    form.cbShowNewHorseCases->click();
+    expectCounts(6);
+}
+
+// Escape and Ctrl+W close the window from its list.
+TEST_F(WebHorseCenterTest, EscapeAndCtrlWCloseTheWindow)
+{
+    for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_W)}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        TfrmWebHorse form;
+        form.show();
+        form.btnLoadOverviewClick();
+        QApplication::setActiveWindow(&form);
+        form.lvWebHorses->setFocus();
+        QTest::keyClick(form.lvWebHorses, key.key(), key.keyboardModifiers());
+        EXPECT_FALSE(form.isVisible());
+    }
 }
 
 } // namespace

@@ -92,6 +92,18 @@ def treatment(indent, kind, name, planned, done, notes="", cost=0.0):
              element(indent + 2, "Cost", "%.2f" % cost), " " * indent + "</Treatment>"])
 
 
+# The extra energy of work as a share of maintenance for each intensity of a horse in
+# training (the level the program's intensity labels set), and the active horse's mark.
+WORK_FACTORS = {"Light": 0.25, "Moderate": 0.5, "Hard": 0.75, "Intense": 1.0}
+ACTIVE_MARK = 0.101
+
+
+def work_factor(a):
+    if a["category"] == "Training":
+        return WORK_FACTORS[a.get("work", "Light")]
+    return ACTIVE_MARK if a.get("roams") else 0.0
+
+
 def horse(h, meal_hours):
     i = 8
     lines = [" " * i + "<Horse>"]
@@ -135,8 +147,8 @@ def horse(h, meal_hours):
     d("UserDefWeightGain", "%.3f" % a.get("gain", 0))
     d("ExpectedAdultWeight", str(a.get("adult", 0)))
     d("MatchWeight", "0")
-    d("UserDefEnergyFactor", "0.000")
-    d("UserDefWorkFactor", "0.0000")
+    d("UserDefEnergyFactor", "%.3f" % a.get("energy", 0))
+    d("UserDefWorkFactor", "%.4f" % work_factor(a))
     d("BodyConditionFactor", "1.000")
     d("HoursOnPasture", "0")
     d("PastureQuality", "1.0")
@@ -211,7 +223,7 @@ HAUGEN = {
          "diary": ["02.12.2026: Skodd på alle fire med vintersko og brodder.",
                    "28.11.2026: Kjørte tømmer i en time, fin form og god lyst.",
                    "02.11.2026: Veid på vekta hos Lia rideskole: 566 kg."],
-         "ration": ration((HAY_MEDIUM, 3.0, 3.0, 4.0), (OATS, 0.75, 0, 0.75), (MINERAL, 0.1, 0, 0))},
+         "ration": ration((HAY_MEDIUM, 3.0, 3.0, 4.0), (OATS, 0.25, 0, 0.25), (MINERAL, 0.1, 0, 0))},
         {"name": "Freya", "owner": "Ingrid Haugen", "created": "20/06/2020", "breed": 3,
          "description": "Brunblakk fjordhoppe med mørk stripe i manen.",
          "owner_info": "Drektig med Fjord-Tor, venter føll i april 2027. Bare skrittur og luftegård.",
@@ -232,7 +244,7 @@ HAUGEN = {
          "diary": ["30.06.2026: Ultralyd hos veterinæren: drektig.",
                    "20.10.2026: Første EHV-vaksine i drektigheten.",
                    "01.12.2026: Veid 472 kg, øker kraftfôret litt fra januar."],
-         "ration": ration((HAYLAGE_MEDIUM, 4.5, 4.5, 5.0), (ALLROUND, 0.5, 0, 0.5), (MINERAL, 0.12, 0, 0))},
+         "ration": ration((HAY_LATE, 2.5, 3.0, 3.0), (ALLROUND, 0.25, 0, 0), (MINERAL, 0.12, 0, 0))},
         {"name": "Flekka", "owner": "Ingrid Haugen", "created": "29/04/2026", "breed": 3,
          "description": "Brunblakk fjordhoppeføll, avvent i oktober.",
          "owner_info": "Freyas føll fra i vår. Går sammen med Tinka i luftegården om dagen.",
@@ -278,14 +290,14 @@ LIA = {
          "diary": ["12.09.2026: Tannraspet, tygger nå jevnt på begge sider.",
                    "03.12.2026: Veid 586 kg, holder vekten godt."],
          "ration": ration((HAYLAGE_EARLY, 3.0, 3.0, 3.0, 4.0), (HAY_MEDIUM, 0, 1.0, 0, 1.0),
-                          (ALLROUND, 0.8, 0.5, 0.8, 0.4), (BEET_FIBRE, 0.25, 0, 0.25, 0), (MINERAL, 0.1, 0, 0, 0))},
+                          (ALLROUND, 0.3, 0.2, 0.3, 0.2), (BEET_FIBRE, 0.25, 0, 0.25, 0), (MINERAL, 0.1, 0, 0, 0))},
         {"name": "Tinka", "owner": "Lia rideskole", "created": "15/08/2021", "breed": 41,
          "description": "Svart shetlandsponnihoppe, 98 cm. Leieponni for de minste elevene.",
          "owner_info": "Hadde forfangenhet våren 2024: lite sukker i fôret, slankebeite om sommeren.",
          "condition": "Litt for godt hold, holdpoeng 6 av 9. Skal ned i vekt.",
          "Shoeing": "Barfot, beskjæres hver sjette uke.",
          "animal": {"born": "12/05/2008", "sex": "Female", "regno": "826001020080512", "category": "Maintenance",
-                    "roams": True, "girth": 128},
+                    "roams": True, "energy": -0.10, "girth": 128},
          "weights": [("04/10/2026", 192), ("05/11/2026", 189), ("03/12/2026", 187)],
          "next": {"NextShoeing": "20/12/2026"},
          "treatments": [
@@ -295,7 +307,7 @@ LIA = {
               "Kontroll etter forfangenheten, ingen ømhet.", 1100.0)],
          "diary": ["22.04.2026: Veterinærkontroll av hovene, alt fint.",
                    "03.12.2026: Veid 187 kg, har gått ned 5 kg siden oktober."],
-         "ration": ration((HAY_LATE, 0.8, 0.8, 0.8, 0.8), (MINERAL, 0.04, 0, 0, 0))},
+         "ration": ration((HAY_LATE, 1.0, 1.0, 1.0, 1.0), (MINERAL, 0.04, 0, 0, 0))},
         {"name": "Svarten", "owner": "Lia rideskole", "created": "01/03/2023", "breed": 22,
          "description": "Svart islandshestvallak med fem gangarter.",
          "owner_info": "Brukes til turridning og tölt-kurs.",
@@ -309,7 +321,7 @@ LIA = {
              ("shoe", "Full skoing", "24/11/2026", "24/11/2026", "", 1350.0),
              ("shoe", "Full skoing", "05/01/2027", NOT_DONE, "", 0.0)],
          "diary": ["24.11.2026: Nye sko med brodder til vinteren."],
-         "ration": ration((HAY_LATE, 1.5, 1.5, 1.5, 2.0), (MINERAL, 0.06, 0, 0, 0))},
+         "ration": ration((HAY_LATE, 2.0, 1.5, 2.0, 2.0), (ALLROUND, 0.25, 0, 0.25, 0), (MINERAL, 0.06, 0, 0, 0))},
     ],
 }
 
@@ -336,7 +348,7 @@ OEIEN = {
              ("shoe", "Full skoing", "04/01/2027", NOT_DONE, "", 0.0)],
          "diary": ["10.12.2026: Tredjeplass på Momarken, 1.24,3 over 2100 meter.",
                    "07.12.2026: Veid 505 kg etter løpsuka."],
-         "ration": ration((HAYLAGE_EARLY, 3.0, 3.0, 3.0, 3.0), (OATS, 1.0, 0.5, 1.0, 0.5),
+         "ration": ration((HAYLAGE_EARLY, 3.0, 3.0, 3.0, 3.0), (OATS, 0.75, 0.25, 0.75, 0.25),
                           (ALLROUND, 0.5, 0.5, 0.5, 0), (MINERAL, 0.1, 0, 0, 0), (SALT, 0.05, 0, 0, 0))},
         {"name": "Rapp Tor", "owner": "Kari Nordre", "created": "10/01/2023", "breed": 14,
          "description": "Svart kaldblodshingst, godkjent avlshingst.",
@@ -354,7 +366,7 @@ OEIEN = {
              ("shoe", "Skoing foran", "11/01/2027", NOT_DONE, "", 0.0)],
          "diary": ["15.07.2026: Avlssesongen over, 14 hopper bedekket.",
                    "07.12.2026: Veid 563 kg, har tatt seg inn etter sesongen."],
-         "ration": ration((HAY_MEDIUM, 3.0, 3.0, 2.5, 2.5), (OATS, 0.5, 0, 0.5, 0), (MINERAL, 0.1, 0, 0, 0))},
+         "ration": ration((HAY_MEDIUM, 3.0, 2.5, 2.0, 2.5), (OATS, 0.25, 0, 0.25, 0), (MINERAL, 0.1, 0, 0, 0))},
     ],
 }
 

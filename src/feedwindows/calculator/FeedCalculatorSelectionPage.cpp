@@ -60,8 +60,9 @@ TMixSelectionPage::TMixSelectionPage(IFeedCalculatorHost& Host, QWidget* Parent)
     page->addLayout(mix, 2);
 
     connect(cbDonorFeedList, &QComboBox::currentIndexChanged, this, [this] { cbDonorFeedListChange(); });
-    // Return on an item does what a double-click does.
+    // Return on an item does what a double-click does, and so does a feed's check box.
     connect(tvFeeds, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { tvFeedsDblClick(item); });
+    ConnectFeedChecks(tvFeeds, [this](QTreeWidgetItem* Item) { tvFeedsDblClick(Item); });
     connect(lbMixFeeds, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { lbMixFeedsDblClick(item); });
     connect(btnFeedMixlistOK, &QPushButton::clicked, this, [this] { FHost.ShowMixPage(mpMixing); });
 }
@@ -134,7 +135,11 @@ void TMixSelectionPage::MarkMixFeedsInDonorTree()
         all << tvFeeds->topLevelItem(i);
     for (int i = 0; i < all.size(); ++i) {
         QTreeWidgetItem* item = all[i];
-        SetNodeStateIndex(item, -1);
+        // Only feeds carry a box to tick.
+        if (IsFeedNode(item))
+            SetNodeStateIndex(item, FeedNodeUnchecked);
+        else
+            item->setData(0, FeedTreeStateRole, FeedNodeUnchecked);
         for (int c = 0; c < item->childCount(); ++c)
             all << item->child(c);
     }

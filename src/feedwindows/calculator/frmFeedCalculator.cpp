@@ -7,6 +7,7 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/WidgetNames.h"
 #include "foundation/ui/images/uImageLists.h"
+#include "foundation/ui/uMdiSubWindows.h"
 #include "nutrition/feedlists/FeedListFiles.h"
 #include "nutrition/feedlists/IFeedListLookup.h"
 #include "nutrition/feedlists/uFeedList.h"
@@ -43,9 +44,11 @@ TfrmFeedCalculator::TfrmFeedCalculator(TFeedList* Mix, QWidget* Parent)
     Selection = new TMixSelectionPage(*this, pcForm);
     Mixing = new TMixAmountsPage(*this, pcForm);
     Save = new TMixSavePage(*this, pcForm);
-    pcForm->addTab(Selection, QString());
-    pcForm->addTab(Mixing, QString());
-    pcForm->addTab(Save, QString());
+    for (QWidget* page : {static_cast<QWidget*>(Selection), static_cast<QWidget*>(Mixing), static_cast<QWidget*>(Save)}) {
+        // The page scrolls where the window is smaller than the page.
+        ScrollPageContent(page, QSize(600, 400));
+        pcForm->addTab(page, QString());
+    }
     layout->addWidget(pcForm, 1);
     if (FMix) {
         const TFeedListKindImages images = FeedListKindImages(*FMix);
@@ -59,7 +62,6 @@ TfrmFeedCalculator::TfrmFeedCalculator(TFeedList* Mix, QWidget* Parent)
     // A donor list changed by another window: its tree follows.
     connect(&RegisterNotifier(), &TRegisterNotifier::FeedListChanged, this,
             [this](TFeedList* Changed) { FeedListChanged(Changed); });
-    resize(1000, 720);
 }
 
 TfrmFeedCalculator::~TfrmFeedCalculator() = default;
@@ -326,8 +328,8 @@ TfrmFeedCalculator* CreateFeedCalculatorWindow(TFeedList* List, QMdiArea& Area)
     sub->setWidget(form);
     sub->setWindowIcon(form->windowIcon());
     Area.addSubWindow(sub);
-    // The window fits the main window's inner area.
-    sub->resize(sub->size().boundedTo(Area.viewport()->size()));
+    // The designed size where the main window's area has room, else the area's.
+    FitSubWindowInArea(sub, QSize(1010, 760));
     QObject::connect(&Area, &QMdiArea::subWindowActivated, form, [form, sub](QMdiSubWindow* active) {
         if (active == sub)
             form->FormActivate();

@@ -1,6 +1,7 @@
 #include "feedwindows/common/FeedWidgets.h"
 
 #include "feedwindows/common/NutrientTable.h"
+#include "foundation/ui/CutItemTips.h"
 #include "foundation/ui/images/uImageLists.h"
 
 #include <QDoubleValidator>
@@ -98,6 +99,7 @@ QTreeWidget* NewFeedTree(QWidget* Parent, const char* Name)
     auto* tree = NewNamed<QTreeWidget>(Parent, Name);
     tree->setHeaderHidden(true);
     tree->setColumnCount(1);
+    ShowCutItemsWhole(tree);
     return tree;
 }
 

@@ -15,6 +15,7 @@
 #include "foundation/ui/WidgetNames.h"
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/ui/images/uImageLists.h"
+#include "foundation/ui/uMdiSubWindows.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/notify/uRegisterNotifier.h"
 
@@ -31,9 +32,7 @@
 TfrmFeedListInfo::TfrmFeedListInfo(TFeedList* List, QWidget* Parent) : QWidget(Parent), FModel(List)
 {
     Named(this, "frmFeedListInfo");
-    setMinimumSize(1015, 615);
     setMaximumWidth(1200);
-    resize(1122, 620);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     pcForm = NewNamed<QTabWidget>(this, "pcForm");
@@ -49,8 +48,11 @@ TfrmFeedListInfo::TfrmFeedListInfo(TFeedList* List, QWidget* Parent) : QWidget(P
     FPages[IFeedListWindows::pgCompareFeeds] = ComparePage = new TFeedComparePage(*this, pcForm);
     FPages[IFeedListWindows::pgExportImport] = ExportPage = new TFeedListExportPage(*this, pcForm);
     FPages[IFeedListWindows::pgManageUserFeeds] = UserFeedsPage = new TUserFeedsPage(*this, pcForm);
-    for (TFeedListPageWidget* page : FPages)
+    for (TFeedListPageWidget* page : FPages) {
+        // The page scrolls where the window is smaller than the page.
+        ScrollPageContent(page, QSize(640, 440));
         pcForm->addTab(page, QString());
+    }
     if (const TFeedList* list = FModel.List()) {
         const TFeedListKindImages images = FeedListKindImages(*list);
         SummaryPage->ShowPictures(dmImageLists().Image40(images.Flag40).pixmap(40, 40), QPixmap());
@@ -244,6 +246,8 @@ TfrmFeedListInfo* CreateFeedListWindow(TFeedList* List, QMdiArea& Area)
     sub->setWidget(form);
     sub->setWindowIcon(form->windowIcon());
     Area.addSubWindow(sub);
+    // The designed size where the main window's area has room, else the area's.
+    FitSubWindowInArea(sub, QSize(1130, 655));
     return form;
 }
 

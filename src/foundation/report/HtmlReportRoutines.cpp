@@ -258,3 +258,10 @@ QString ClassicReportHead()
         "<body bgcolor=\"#FFFFFF\">");
     return head;
 }
+
+QByteArray HtmlFileBytes(const QString& Html)
+{
+    static const QByteArray bom("\xEF\xBB\xBF", 3);
+    const bool marked = Html.startsWith(QChar(0xFEFF));
+    return bom + QStringView(Html).mid(marked ? 1 : 0).toUtf8();
+}

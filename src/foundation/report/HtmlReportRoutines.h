@@ -5,6 +5,7 @@
 // it (names and translated texts come from outside); their ...Raw forms take markup
 // the caller built itself.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -80,3 +81,9 @@ QString ConsultantMessageHtml(const QString& message);
 // The page start of the classic stable and horse reports: fixed pieces separated by a
 // lone carriage return (no line feed), ending with the opening body tag.
 QString ClassicReportHead();
+
+// An HTML page as the bytes of a file a browser shows: a UTF-8 byte-order mark (one, also
+// when Html begins with the mark), then Html in UTF-8. The mark makes the browser read
+// UTF-8 whatever character set the page's head declares (the classic heads say
+// iso-8859-1), so every page written to a file goes through here.
+QByteArray HtmlFileBytes(const QString& Html);

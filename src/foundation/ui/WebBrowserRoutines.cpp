@@ -1,6 +1,7 @@
 #include "WebBrowserRoutines.h"
 #include "foundation/core/ProgramState.h"
 #include "foundation/core/SafeFiles.h"
+#include "foundation/report/HtmlReportRoutines.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -125,7 +126,9 @@ void ShowHtmlDirectly(QWebEngineView* browser, const QString& html, const QByteA
     }
     auto* file = new QTemporaryFile(QDir::tempPath() + QStringLiteral("/lynvale-page-XXXXXX.html"), browser);
     file->setObjectName(QLatin1String(KPageFileName));
-    if (!file->open() || file->write(utf8) != utf8.size() || !file->flush()) {
+    // A file has no reply header to tell its character set: the byte-order mark does.
+    const QByteArray bytes = HtmlFileBytes(html);
+    if (!file->open() || file->write(bytes) != bytes.size() || !file->flush()) {
         delete file;
         browser->setHtml(html); // shows what fits rather than nothing
         return;

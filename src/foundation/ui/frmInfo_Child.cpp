@@ -5,6 +5,7 @@
 #include "foundation/server/uServerCall.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/ui/WebBrowserRoutines.h"
+#include "foundation/ui/WindowCloseKeys.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QAction>
@@ -80,6 +81,7 @@ TInfo_Child::TInfo_Child(QWidget* parent)
         UpdateNavigation();
     });
     connect(EdgeBrowser1, &QWebEngineView::loadFinished, this, &TInfo_Child::UpdateNavigation);
+    new TWindowCloseKeys(*this);
 
     resize(1086, 700);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

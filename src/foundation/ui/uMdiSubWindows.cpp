@@ -4,6 +4,8 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -161,6 +163,33 @@ void FitSubWindowInArea(QMdiSubWindow* Window, const QSize& Preferred)
     KeepInside(Window);
     if (!Window->findChild<QObject*>(KKeeperName, Qt::FindDirectChildrenOnly))
         new TKeepInArea(Window);
+}
+
+void CascadeSubWindows(QMdiArea& Area)
+{
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* w : Area.subWindowList(QMdiArea::StackingOrder))
+        if (w->isVisible() && !w->isMinimized())
+            windows << w;
+    if (windows.isEmpty())
+        return;
+    QStyleOptionTitleBar title;
+    title.initFrom(windows.constFirst());
+    const int down = std::max(8, windows.constFirst()->style()->pixelMetric(QStyle::PM_TitleBarHeight, &title,
+                                                                            windows.constFirst()));
+    const int right = 10;
+    // Past the area's lower part the steps start again at the top.
+    const int rows = std::max(1, (Area.viewport()->height() - 100) / down);
+    int step = 0;
+    for (QMdiSubWindow* w : windows) {
+        if (w->isMaximized())
+            w->showNormal();
+        const int row = step % rows;
+        const int column = step / rows;
+        w->move(row * right + column * 4 * right, row * down);
+        KeepInside(w);
+        ++step;
+    }
 }
 
 void ScrollPageContent(QWidget* Page, const QSize& Least)

@@ -1,6 +1,7 @@
 #pragma once
 // What the window books do with an inner window of the main window's MDI area.
 
+class QMdiArea;
 class QMdiSubWindow;
 class QMenuBar;
 class QSize;
@@ -22,6 +23,10 @@ void PlaceSubWindow(QMdiSubWindow* Window, int Left, int Top);
 // the user gave it) as far as the area has room, down to its minimum, and is moved up and
 // left to stay inside: an area that shrinks for a moment does not leave it small.
 void FitSubWindowInArea(QMdiSubWindow* Window, const QSize& Preferred);
+// The area's windows stepped down and right from its top left corner, the top one last,
+// each keeping its size (as far as the area has room) and its place in the stacking order;
+// maximized windows come back to their normal size first, minimized ones stay as they are.
+void CascadeSubWindows(QMdiArea& Area);
 // Page's content scrolls where the page is smaller than it: Page's layout and widgets move
 // into a frameless scroll area that fills the page, where they keep at least Least (below
 // it the page scrolls rather than squeeze them). A page without a layout stays as it is.

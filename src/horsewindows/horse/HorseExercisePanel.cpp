@@ -192,8 +192,7 @@ void THorseExercisePanel::YoungHorseChoice()
 void THorseExercisePanel::ShowTrainingEnergy()
 {
     try {
-        const TTrainingEnergyTexts texts = TrainingEnergyTexts(FModel.Horse(), FModel.Copy.SelectedUserdefinedWorkIntensity,
-                                                               FModel.Copy.SelectedCategory);
+        const TTrainingEnergyTexts texts = TrainingEnergyTexts(FModel.Horse(), FModel.Copy.SelectedUserdefinedWorkIntensity);
         lblTrainingEnergyRequirement->setText(texts.Requirement);
         lblRationEnergyNowText->setVisible(texts.RationEnergyShown);
         lblRationEnergyContent->setText(texts.RationEnergy);

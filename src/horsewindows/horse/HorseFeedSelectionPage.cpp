@@ -2,6 +2,7 @@
 
 #include "foundation/core/UserNotifier.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/CutItemTips.h"
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/ui/images/uImageLists.h"
 #include "horsewindows/frames/uReadyImage.h"
@@ -64,32 +65,6 @@ int CountSelectedFeedsInNode(QTreeWidgetItem* Node, const TFeedList* Tree)
     return n;
 }
 
-// The tick a feed item's state stands for: in the ration or not.
-Qt::CheckState FeedCheckOfState(const QTreeWidgetItem* Item)
-{
-    return NodeStateIndex(Item) == FeedNodeUnchecked ? Qt::Unchecked : Qt::Checked;
-}
-
-bool FeedCheckDiffers(const QTreeWidgetItem* Item)
-{
-    return IsFeedNode(Item) && Item->checkState(0) != FeedCheckOfState(Item);
-}
-
-// Feed items get a check box the user can tick; brand items show none (only feeds are
-// chosen here).
-void MakeFeedChecksClickable(QTreeWidget* Tree)
-{
-    for (QTreeWidgetItemIterator it(Tree); *it; ++it) {
-        QTreeWidgetItem* item = *it;
-        if (IsFeedNode(item)) {
-            if (!(item->flags() & Qt::ItemIsUserCheckable))
-                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        } else if (item->data(0, Qt::CheckStateRole).isValid()) {
-            item->setData(0, Qt::CheckStateRole, QVariant());
-        }
-    }
-}
-
 } // namespace
 
 THorseFeedSelectionPage::THorseFeedSelectionPage(IHorseWindow& HorseWindow, QWidget* Page)
@@ -144,8 +119,11 @@ QLayout* THorseFeedSelectionPage::BuildTrees(QWidget* Page)
         *t.Header = TreeHeader(Page, t.HeaderName, t.Background, t.Foreground);
         *t.Tree = NewNamed<QTreeWidget>(Page, t.TreeName);
         (*t.Tree)->setHeaderHidden(true);
+        ShowCutItemsWhole(*t.Tree);
         (*t.Tree)->installEventFilter(this);
-        WatchFeedChecks(*t.Tree);
+        // A feed's check box does what a double-click does; the ration decides the tick.
+        QTreeWidget* tree = *t.Tree;
+        ConnectFeedChecks(tree, [this, tree](QTreeWidgetItem* Item) { tvRoughagesDblClick(tree, Item); });
         (*t.Header)->setBuddy(*t.Tree);
         column->addWidget(*t.Header);
         column->addWidget(*t.Tree, 1);
@@ -394,36 +372,6 @@ void THorseFeedSelectionPage::tvRoughagesDblClick(QTreeWidget* Tree, QTreeWidget
         MarkSelectedFeedsInTree(Tree);
     } catch (const std::exception& e) {
         SelectionReport(e);
-    }
-}
-
-void THorseFeedSelectionPage::WatchFeedChecks(QTreeWidget* Tree)
-{
-    connect(Tree->model(), &QAbstractItemModel::rowsInserted, this, [Tree] { MakeFeedChecksClickable(Tree); });
-    // Taken after the event that ticked the box: the tree may be filled again meanwhile.
-    connect(Tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* Item) {
-        if (FFeedChecksPending || !FeedCheckDiffers(Item))
-            return;
-        FFeedChecksPending = true;
-        QMetaObject::invokeMethod(this, [this] { TakeFeedChecks(); }, Qt::QueuedConnection);
-    });
-}
-
-void THorseFeedSelectionPage::TakeFeedChecks()
-{
-    FFeedChecksPending = false;
-    for (QTreeWidget* tree : {tvRoughages, tvConcentrates, tvVitMin}) {
-        QTreeWidgetItem* ticked = nullptr;
-        for (QTreeWidgetItemIterator it(tree); *it && !ticked; ++it)
-            if (FeedCheckDiffers(*it))
-                ticked = *it;
-        if (!ticked)
-            continue;
-        const int id = NodeID(ticked);
-        tvRoughagesDblClick(tree, ticked);
-        // A feed the page would not take keeps its old tick.
-        if (QTreeWidgetItem* again = FindFeedNode(tree, id); again && FeedCheckDiffers(again))
-            SetNodeStateIndex(again, NodeStateIndex(again));
     }
 }
 

@@ -77,15 +77,10 @@ private:
     QLayout* BuildFoot(QWidget* Page);
     void ConnectHandlers();
     QString SelectedFeedsHeader() const;
-    // A feed's check box asks for what a double-click does: Qt ticks the box (by mouse or
-    // Space), the page then toggles the feed and the ration decides the tick.
-    void WatchFeedChecks(QTreeWidget* Tree);
-    void TakeFeedChecks();
 
     THorseGrazingControls* FGrazing = nullptr;
     QString FTreeFeedListName;
     bool FFillingChoice = false;
-    bool FFeedChecksPending = false;
 
     QLabel* paSelectFeedsHeader = nullptr;
     QComboBox* cbSelectFeedList = nullptr;

@@ -500,11 +500,11 @@ void THorsePropertiesPage::actCategoryExecute(int Index)
     CopyToControls();
     if (!choice.Taken)
         return;
-    ShowCategoryShown(choice.Shown);
+    ShowCategoryShown(choice.Shown, choice.Restored);
     ShowCategoryInformation(choice.Shown);
 }
 
-void THorsePropertiesPage::ShowCategoryShown(TAnimalCategory Category)
+void THorsePropertiesPage::ShowCategoryShown(TAnimalCategory Category, bool Restored)
 {
     const THorsePropertyCopy& c = FModel->Copy;
     switch (Category) {
@@ -516,7 +516,9 @@ void THorsePropertiesPage::ShowCategoryShown(TAnimalCategory Category)
         FExercise->Refresh();
         break;
     case acPregnant:
-        actReproductionDateExecute(dtpMatingDate);
+        // The mating date step takes the picker's date; the mare's own page shows hers.
+        if (!Restored)
+            actReproductionDateExecute(dtpMatingDate);
         break;
     case acLactating:
         ShowNewMatingControls();

@@ -106,7 +106,7 @@ private:
     void CopyCategoryToControls();
     void ControlsToCopy();
     void ShowCategoryInformation(TAnimalCategory Category);
-    void ShowCategoryShown(TAnimalCategory Category);
+    void ShowCategoryShown(TAnimalCategory Category, bool Restored = false);
     void ShowSelectedBreed();
     void ShowLastAndTheoreticalBodyWeight();
     void ShowExpectedAdultWeight();

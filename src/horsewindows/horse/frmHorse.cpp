@@ -698,7 +698,7 @@ THorseCloseChoice THorseCloseDialogAsker::AskSaveChangedHorse(const QString& Hor
 {
     QDialog dialog(DialogParent());
     dialog.setObjectName(QStringLiteral("dlgSaveChangedHorse"));
-    dialog.setWindowTitle(TranslateText(QStringLiteral("CloseTxt")) + QStringLiteral(": ") + HorseName);
+    dialog.setWindowTitle(HorseName);
     auto* layout = new QVBoxLayout(&dialog);
     auto* title = new QLabel(HorseName, &dialog);
     title->setTextFormat(Qt::PlainText);
@@ -723,8 +723,9 @@ THorseCloseChoice THorseCloseDialogAsker::AskSaveChangedHorse(const QString& Hor
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     layout->addWidget(buttons);
     group->button(0)->setFocus();
-    dialog.exec();
-    // Closed without OK: the choice shown applies (the first unless changed).
+    // Escape or the window's close button is Cancel: the window stays, nothing is written.
+    if (dialog.exec() != QDialog::Accepted)
+        return hcCancel;
     const int chosen = group->checkedId();
     if (chosen < 0 || (!AllowDelete && chosen == hcDelete))
         return hcSave;

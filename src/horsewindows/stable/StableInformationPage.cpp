@@ -330,6 +330,8 @@ QWidget* TStableInformationPage::BuildActiveHorses()
     for (QPushButton* b : {btnNewHorse, btnDeleteHorse, btnHorseToArchive, btnSortAlpha_Category})
         buttons->addWidget(b);
     column->addLayout(buttons);
+    // Without horses the tree is hidden: the room below stays empty, the header keeps its height.
+    column->addStretch(0);
     return box;
 }
 

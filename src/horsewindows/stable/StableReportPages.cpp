@@ -3,6 +3,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/WidgetNames.h"
+#include "foundation/ui/WindowCloseKeys.h"
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/ui/images/uImageLists.h"
 #include "foundation/ui/uHtmlView.h"
@@ -16,6 +17,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -224,8 +226,19 @@ void TStableReportFilesPage::OpenFile()
     IHtmlView* view = Named(CreateHtmlView(window), "wbStableReportFile");
     layout->addWidget(view);
     view->LoadFile(path);
-    window->resize(InfoWindowWidth(wtWide), 600);
+    new TWindowCloseKeys(*window);
+    // The whole window on the screen, centred.
+    QSize size(InfoWindowWidth(wtWide), 600);
+    QRect place(QPoint(), size);
+    if (const QScreen* screen = window->screen()) {
+        const QRect area = screen->availableGeometry();
+        place.setSize(size.boundedTo(area.size() - QSize(40, 60)));
+        place.moveCenter(area.center());
+    }
+    window->resize(place.size());
+    window->move(place.topLeft());
     window->show();
+    view->setFocus();
 }
 
 void TStableReportFilesPage::DeleteFiles()

@@ -155,6 +155,13 @@ void TfrmStableInfo::FollowStable()
     miStable->setTitle(QString(FOS->Name()).replace(u'&', QStringLiteral("&&")));
     auto* information = Page<TStableInformationPage>();
     pcForm->setTabIcon(pcForm->indexOf(information), dmImageLists().Image20(FOS->StableIcon20pix()));
+    UpdateTabVisibility();
+}
+
+void TfrmStableInfo::UpdateTabVisibility()
+{
+    if (!FOS)
+        return;
     const TStableTabVisibility v = StableTabVisibility(*FOS);
     const std::pair<TStablePage*, bool> tabs[] = {{Page<TStableArchivePage>(), v.Archive},
                                                   {Page<TStableHorsesReportPage>(), v.Horses},
@@ -200,6 +207,8 @@ void TfrmStableInfo::FormActivate()
     if (!FOS)
         return;
     TreeSelection().SelectStableNode(FOS);
+    // Report files written meanwhile (by a horse window) show the reports tab.
+    UpdateTabVisibility();
     if (auto* page = qobject_cast<TStablePage*>(FReturnPage.data()); page && FPages.contains(page)) {
         FReturnPage = nullptr;
         if (CurrentPage() != page) {

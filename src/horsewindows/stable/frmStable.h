@@ -78,6 +78,8 @@ private:
     void FormActivate();
     // Caption, picture, menu title and the tabs the stable has, from the stable.
     void FollowStable();
+    // The tabs shown by what the stable has: archived and active horses, report files.
+    void UpdateTabVisibility();
     void ExportHorse();
     void ImportHorse();
     // The window lets go of its stable and leaves the book.

@@ -297,7 +297,7 @@ bool WriteFeedMixAnalysis(TFeedList& Mix, bool ForPrint, const QString& HorseFee
     const QString file = FeedMixFileName();
     QDir().mkpath(QFileInfo(file).absolutePath());
     QString error;
-    if (SaveFileAtomically(file, text.toUtf8(), &error))
+    if (SaveFileAtomically(file, HtmlFileBytes(text), &error))
         return true;
     UserNotifier().ShowMessage(T("ErrorTxt") + QStringLiteral(" ") + T("CouldNotSaveTxt") + QStringLiteral(": ") +
                                KCRLF + file + KCRLF + error);
@@ -308,8 +308,9 @@ bool WriteFeedMixAnalysis(TFeedList& Mix, bool ForPrint, const QString& HorseFee
 
 TMixClose FeedCalculatorCloseQuery(TFeedList& Mix)
 {
+    // Unchanged asks nothing; a mix that still holds no feed was never made.
     if (Mix.CheckSumNow() == Mix.StartChecksum)
-        return TMixClose::Close;
+        return Mix.Count() == 0 ? TMixClose::Drop : TMixClose::Close;
     switch (UserNotifier().Ask(TDialogKind::YesNoCancel, Mix.FeedListName, T("SaveChangedDataTxt"))) {
     case TDialogAnswer::Cancel:
         return TMixClose::Keep;

@@ -105,9 +105,10 @@ enum class TMixClose {
     Close, // the window closes, the mix as saved
     Drop   // the window closes and the mix, never saved, leaves the tree and its file
 };
-// The close question of a calculator over Mix: unchanged closes; otherwise Yes saves the
-// list to its file, No puts back the saved list, Cancel keeps the window. No on a mix that
-// was never saved (no file, or a file without feeds) drops the mix.
+// The close question of a calculator over Mix: unchanged closes without asking (and drops
+// a mix without feeds); otherwise Yes saves the list to its file, No puts back the saved
+// list, Cancel keeps the window. No on a mix that was never saved (no file, or a file
+// without feeds) drops the mix.
 TMixClose FeedCalculatorCloseQuery(TFeedList& Mix);
 // Puts back the list saved in Mix's file: read into a new list first, the entries
 // replaced only when it read. Without a file the list stays; a damaged one leaves the list

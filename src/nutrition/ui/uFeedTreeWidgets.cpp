@@ -147,6 +147,69 @@ private:
     QObject* FViewport;
 };
 
+// The tick a feed item's state stands for.
+Qt::CheckState FeedCheckOfState(const QTreeWidgetItem* Item)
+{
+    return NodeStateIndex(Item) == FeedNodeUnchecked ? Qt::Unchecked : Qt::Checked;
+}
+
+// A feed item whose box the user ticked or unticked and that was not yet taken.
+bool FeedCheckDiffers(const QTreeWidgetItem* Item)
+{
+    return IsFeedNode(Item) && Item->checkState(0) != FeedCheckOfState(Item);
+}
+
+// Feed items get a box the user can tick; the others show none.
+void MakeFeedChecksClickable(QTreeWidget* Tree)
+{
+    for (QTreeWidgetItemIterator it(Tree); *it; ++it) {
+        QTreeWidgetItem* item = *it;
+        if (IsFeedNode(item)) {
+            if (!(item->flags() & Qt::ItemIsUserCheckable))
+                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        } else if (item->data(0, Qt::CheckStateRole).isValid()) {
+            item->setData(0, Qt::CheckStateRole, QVariant());
+        }
+    }
+}
+
+class TFeedCheckWatcher final : public QObject {
+public:
+    TFeedCheckWatcher(QTreeWidget* Tree, std::function<void(QTreeWidgetItem*)> Toggle)
+        : QObject(Tree), FTree(Tree), FToggle(std::move(Toggle))
+    {
+        connect(Tree->model(), &QAbstractItemModel::rowsInserted, this, [this] { MakeFeedChecksClickable(FTree); });
+        connect(Tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* Item) {
+            if (FPending || !FeedCheckDiffers(Item))
+                return;
+            FPending = true;
+            QMetaObject::invokeMethod(this, [this] { Take(); }, Qt::QueuedConnection);
+        });
+        MakeFeedChecksClickable(Tree);
+    }
+
+private:
+    void Take()
+    {
+        FPending = false;
+        QTreeWidgetItem* ticked = nullptr;
+        for (QTreeWidgetItemIterator it(FTree); *it && !ticked; ++it)
+            if (FeedCheckDiffers(*it))
+                ticked = *it;
+        if (!ticked)
+            return;
+        const int id = NodeID(ticked);
+        FToggle(ticked);
+        // A feed the handler did not take keeps its old tick.
+        if (QTreeWidgetItem* again = FindFeedNode(FTree, id); again && FeedCheckDiffers(again))
+            SetNodeStateIndex(again, NodeStateIndex(again));
+    }
+
+    QTreeWidget* FTree;
+    std::function<void(QTreeWidgetItem*)> FToggle;
+    bool FPending = false;
+};
+
 } // namespace
 
 // ---- filling -----------------------------------------------------------------------
@@ -200,6 +263,12 @@ void FillFeedTree(const TFeedList* FeedList, QTreeWidget* TreeView, TFeedClass F
 }
 
 // ---- clicks ------------------------------------------------------------------------
+
+void ConnectFeedChecks(QTreeWidget* TreeView, std::function<void(QTreeWidgetItem* Item)> Toggle)
+{
+    if (TreeView && Toggle)
+        new TFeedCheckWatcher(TreeView, std::move(Toggle));
+}
 
 void ConnectFeedTreeClicks(QTreeWidget* TreeView)
 {

@@ -13,6 +13,8 @@
 #include <QIcon>
 #include <QList>
 
+#include <functional>
+
 #include <optional>
 
 class QComboBox;
@@ -48,6 +50,13 @@ void ConnectFeedTreeClicks(QTreeWidget* TreeView);
 // item is selected; the selected list or brand item expands or collapses; a feed item
 // toggles its check and updates its brand item; a group item is left alone.
 void FeedTreeClick(QTreeWidget* TreeView, int X, int Y);
+// The feed choice of the horse window's and the feed-mix calculator's trees: every feed
+// item gets a check box that a click on it or Space ticks or unticks (brand and group
+// items show none), as a double-click or Return on the item does. The item whose tick the
+// user changed is handed to Toggle after the event that changed it (the tree may be filled
+// again meanwhile, and Toggle may ask); Toggle sets the item's state as it decides
+// (SetNodeStateIndex), and a feed it did not take gets its old tick back.
+void ConnectFeedChecks(QTreeWidget* TreeView, std::function<void(QTreeWidgetItem* Item)> Toggle);
 // Whether (X, Y) of the viewport lies on an item's expand button.
 bool IsOnExpandButton(QTreeWidget* TreeView, int X, int Y);
 // The selected item, when a brand item: its checks toggled, then expanded.

@@ -7,7 +7,7 @@
 #include "foundation/core/SafeFiles.h"
 #include "foundation/text/TextFileCodec.h"
 #include "foundation/core/LynvaleClock.h"
-#include "foundation/text/FormatSettings.h"
+#include "register/stable/uReportFileNames.h"
 #include "register/horse/uHorse.h"
 #include "register/stable/uHorseReportFiles.h"
 #include "register/stable/uStable.h"
@@ -20,6 +20,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -180,13 +181,11 @@ QStringList TodaysRationFiles(const THorse& Horse)
     const QString folder = HorseReportsFolder(Horse);
     if (folder.isEmpty())
         return {};
-    QString today = ClockToday().toString(GFormatSettings().ShortDateFormat);
-    today.remove(u'.');
-    today.remove(u'/');
     QStringList files;
     for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("*.html")}, QDir::Files, QDir::Name)) {
         const QString name = file.fileName();
-        if ((name.startsWith(QStringLiteral("09")) || name.startsWith(QStringLiteral("03"))) && name.contains(today)
+        const std::optional<TReportFileNameParts> parts = ParseReportFileName(name, Horse.GetName());
+        if (parts && (parts->Number == 9 || parts->Number == 3) && parts->Date == ClockToday()
             && IsHorseReportFileName(name, Horse.GetName()))
             files << file.absoluteFilePath();
     }

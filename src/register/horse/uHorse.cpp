@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 QString TRationInfo::ReportText() const { return FName + QLatin1Char(' ') + DateToDMYSlash(FDate); }
 
 THorse::THorse()
@@ -51,9 +53,41 @@ std::unique_ptr<THorse> THorse::CreateMaintenanceCopy(const THorse& AHorse)
     return h;
 }
 
+namespace {
+
+// The weights, ration amounts and animal data as the file keeps them (the fields the sum
+// covers): a change below the sum's whole units, 100 g to 90 g of a mineral or a work
+// factor of 0.25 to 0.27, still counts.
+quint32 StoredFiguresHash(const THorse& Horse)
+{
+    QStringList figures;
+    Horse.BodyWeights.Asxml(figures, 0);
+    for (int id : Horse.FeedList->FeedIDs()) {
+        const TFeedInfo* info = Horse.FeedList->GetInfo(id);
+        QString entry = QString::number(id) + u' ' + QString::number(info->Kilo(), 'f', 5) + u' ' +
+                        QString::number(info->Price(), 'f', 5);
+        for (const QString& meal : info->Meals)
+            entry += u' ' + QString::number(meal.toDouble(), 'f', 5);
+        figures << entry;
+    }
+    QStringList data;
+    Horse.Data.AsXML(data, 0);
+    static const QStringList outside = {QStringLiteral("<RegNo>"),          QStringLiteral("<FathersName>"),
+                                        QStringLiteral("<MothersName>"),    QStringLiteral("<MatchWeight>"),
+                                        QStringLiteral("<BreedStartDate>"), QStringLiteral("<BreedEndDate>"),
+                                        QStringLiteral("<FreeToRoam>"),     QStringLiteral("<ImageSource>")};
+    for (const QString& line : data)
+        if (std::none_of(outside.begin(), outside.end(), [&line](const QString& Tag) { return line.contains(Tag); }))
+            figures << line;
+    return static_cast<quint32>(qHash(figures.join(u'\n')));
+}
+
+} // namespace
+
 int THorse::CheckSumNow() const
 {
     quint32 sum = static_cast<quint32>(BodyWeights.CheckSum());
+    sum += StoredFiguresHash(*this);
     sum += static_cast<quint32>(FeedList->CheckSumNow());
     sum += static_cast<quint32>(Data.CheckSumNow());
     sum += static_cast<quint32>(FDiaryStream.size());
@@ -264,14 +298,14 @@ void THorse::SetStartRoughageDMIntake()
 
 bool THorse::IsFed() const { return FeedList->Count() > 0; }
 
-bool THorse::IsActiveHorse()
+bool THorse::IsActiveHorse() const
 {
+    // Asking changes nothing: FreeToRoam is set with the mark by the commands that set it.
     const double f = Data.UserDefWorkFactor;
-    Data.FreeToRoam = f > 0.1009 && f < 0.102;
-    return Data.FreeToRoam;
+    return f > 0.1009 && f < 0.102;
 }
 
-bool THorse::IsTrained()
+bool THorse::IsTrained() const
 {
     if (IsActiveHorse())
         return false;

@@ -149,7 +149,8 @@ public:
     QString WebConsultantName;
 
     // Weights, ration, animal data, three text streams and the two name lengths,
-    // summed unsigned and wrapped to 32 bits.
+    // summed unsigned and wrapped to 32 bits, with a hash of the weights, ration amounts
+    // and animal data as stored, so that a small change of them counts too.
     int CheckSumNow() const;
 
     // ---- set-up
@@ -236,9 +237,9 @@ public:
     // ---- state predicates
     bool IsAdult() const { return Data.AnimalCategory != acYoung; }
     bool IsFed() const;
-    // 0.1009 < work factor < 0.102; also stored in Data.FreeToRoam.
-    bool IsActiveHorse();
-    bool IsTrained();
+    // 0.1009 < work factor < 0.102 (the active-horse mark).
+    bool IsActiveHorse() const;
+    bool IsTrained() const;
     bool IsPregnant() const;
     bool IsOnPasture() const;
 

@@ -104,13 +104,11 @@ QString RationEnergyText(const THorse& Horse)
 
 QString TrainingRequirementCaption(double F) { return T("RequirementsTxt") + QStringLiteral(": ") + TimesMaintenance(F); }
 
-TTrainingEnergyTexts TrainingEnergyTexts(THorse& Horse, double F, TAnimalCategory PageCategory,
-                                         const TEnergyRequirement& Requirement)
+TTrainingEnergyTexts TrainingEnergyTexts(THorse& Horse, double F, const TEnergyRequirement& Requirement)
 {
     const double maintenanceFactor = Horse.Data.UserDefMaintenanceEnergyFactor;
+    // The horse stays as stored: the page's category goes to it with the page.
     const TExerciseEnergy e = ComputeExerciseEnergy(Horse, F, true, Requirement);
-    // The category of the properties page stays in the horse; its work factor is its own.
-    Horse.Data.AnimalCategory = PageCategory;
     TTrainingEnergyTexts texts;
     texts.Requirement = TrainingEnergyText(e, F, maintenanceFactor);
     texts.RationEnergy = RationEnergyText(Horse);

@@ -59,13 +59,13 @@ QString RationEnergyText(const THorse& Horse);
 QString TrainingRequirementCaption(double F);
 
 // What the exercise page shows after a change of the work factor F. The horse keeps its
-// work factor; its category becomes PageCategory, the one the properties page shows.
+// category and work factor.
 struct TTrainingEnergyTexts {
     QString Requirement;        // lblTrainingEnergyRequirement
     bool RationEnergyShown = false;
     QString RationEnergy;       // lblRationEnergyContent
 };
-TTrainingEnergyTexts TrainingEnergyTexts(THorse& Horse, double F, TAnimalCategory PageCategory,
+TTrainingEnergyTexts TrainingEnergyTexts(THorse& Horse, double F,
                                          const TEnergyRequirement& Requirement = HorseEnergyRequirement);
 // The record the exercise frame of the pregnant mare's page shows for WorkLoad.
 TExerciseStatus ExerciseStatusForWorkLoad(THorse& Horse, double WorkLoad,

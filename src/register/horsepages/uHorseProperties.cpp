@@ -129,15 +129,9 @@ int ExerciseLabelPosition(TExerciseLabel Label)
 
 void THorsePropertiesModel::InitPropertyLists()
 {
-    const THorseChangeScope changes(FHorse);
+    // Under NRC 2007 the active boxes are hidden; a maintenance, lactating or stallion
+    // horse's mark is dropped when the page is stored (HorseToPropertyControls), not by a look.
     Copy.ActiveBoxesVisible = !UnderNrc2007Setup();
-    if (!Copy.ActiveBoxesVisible) {
-        const TAnimalCategory c = FHorse.Data.AnimalCategory;
-        if ((c == acMaintenance || c == acLactating || c == acBreedingMale) && FHorse.IsActiveHorse()) {
-            FHorse.Data.UserDefWorkFactor = 0;
-            FHorse.Data.FreeToRoam = false;
-        }
-    }
     Copy.PregnancyExerciseItem = 0;
 }
 
@@ -183,9 +177,8 @@ void THorsePropertiesModel::HorseToPropertyControls()
         break;
     case acTraining:
     {
-        if (d.UserDefWorkFactor == 0)
-            d.UserDefWorkFactor = 0.01;
-        // Showing the page keeps the stored factor, also where the bar cannot show it exactly.
+        // The page shows the stored factor, also where the bar cannot show it exactly (a
+        // factor of 0 stands at the lowest mark and counts as 0, as everywhere else).
         const double stored = d.UserDefWorkFactor;
         tbExerciseLevelChange(static_cast<int>(std::nearbyint(stored * 100)));
         d.UserDefWorkFactor = stored;
@@ -219,10 +212,19 @@ void THorsePropertiesModel::HorseToPropertyControls()
     }
     Copy.SelectedActiveHorse = FHorse.IsActiveHorse();
     SetActiveHorseCheckBoxes();
+    if (!Copy.ActiveBoxesVisible)
+        Copy.ActiveMaintenance = Copy.ActiveLactating = Copy.ActiveStallion = false;
     Copy.FathersName = d.FathersName;
     Copy.MothersName = d.MothersName;
     d = stored;
     FLoaded = Copy;
+    KeepLoadedValues();
+}
+
+void THorsePropertiesModel::KeepLoadedValues()
+{
+    const TAnimalData& d = FHorse.Data;
+    FLoadedValues = {d.AnimalCategory, d.UserDefWorkFactor, d.FreeToRoam, d.GestationLength, d.MatingDate};
 }
 
 void THorsePropertiesModel::SetActiveHorseCheckBoxes()
@@ -337,6 +339,7 @@ void THorsePropertiesModel::PropertyControlsToHorse()
     if (!Copy.HorseName.trimmed().isEmpty())
         FHorse.SetName(Copy.HorseName.trimmed());
     FLoaded = Copy;
+    KeepLoadedValues();
 }
 
 void THorsePropertiesModel::ActiveCheckBoxesToHorse()

@@ -105,6 +105,7 @@ void SetHorseOwner(THorse& Horse, const QString& Name, const QString* Email = nu
 struct TCategoryChoice {
     bool Taken = false;                      // the picked category is the copy's now
     TAnimalCategory Shown = acMaintenance;   // the category the page shows afterwards
+    bool Restored = false;                   // the loaded category, with its values as loaded
 };
 
 class THorsePropertiesModel {
@@ -182,7 +183,17 @@ public:
 private:
     void ShowCategoryChangeNotice(const QString& Caption, const QString& Text);
     void TakeCategory(TAnimalCategory Chosen);
+    void TakeLoadedCategory();
     THorse& FHorse;
     // The copy as the horse was last loaded or written back (none before a load).
     std::optional<THorsePropertyCopy> FLoaded;
+    // What of the horse the category pages' handlers write at once, at that time.
+    struct TCategoryValues {
+        TAnimalCategory Category = acMaintenance;
+        double WorkFactor = 0.0;
+        bool FreeToRoam = false;
+        int GestationLength = 0;
+        QDate MatingDate;
+    } FLoadedValues;
+    void KeepLoadedValues();
 };

@@ -84,8 +84,37 @@ TCategoryChoice THorsePropertiesModel::ChooseCategory(TAnimalCategory Chosen, co
         break;
     }
     Copy.SelectedCategory = Chosen;
+    if (FLoaded && Chosen == FLoaded->SelectedCategory) {
+        TakeLoadedCategory();
+        return {true, Chosen, true};
+    }
     TakeCategory(Chosen);
     return {true, Chosen};
+}
+
+void THorsePropertiesModel::TakeLoadedCategory()
+{
+    // Back to the category the page was loaded with: the category pages as they were, in
+    // the copy and in the horse (a look at another category page changes nothing). What
+    // the page's upper part holds stays as the user has it.
+    const THorsePropertyCopy kept = Copy;
+    Copy = *FLoaded;
+    Copy.HorseName = kept.HorseName;
+    Copy.HorseOwner = kept.HorseOwner;
+    Copy.FathersName = kept.FathersName;
+    Copy.MothersName = kept.MothersName;
+    Copy.BirthDate = kept.BirthDate;
+    Copy.SelectedSex = kept.SelectedSex;
+    Copy.SelectedBreed = kept.SelectedBreed;
+    Copy.SelectedExpectedAdultWeight = kept.SelectedExpectedAdultWeight;
+    Copy.SelectedHorseImageFileName = kept.SelectedHorseImageFileName;
+    Copy.SelectedImageFileType = kept.SelectedImageFileType;
+    TAnimalData& d = FHorse.Data;
+    d.AnimalCategory = FLoadedValues.Category;
+    d.UserDefWorkFactor = FLoadedValues.WorkFactor;
+    d.FreeToRoam = FLoadedValues.FreeToRoam;
+    d.GestationLength = FLoadedValues.GestationLength;
+    d.MatingDate = FLoadedValues.MatingDate;
 }
 
 void THorsePropertiesModel::TakeCategory(TAnimalCategory Chosen)
@@ -96,16 +125,16 @@ void THorsePropertiesModel::TakeCategory(TAnimalCategory Chosen)
     switch (Chosen) {
     case acYoung:
         break;
+    // The category's work factor goes to the horse with the page (PropertyControlsToHorse).
     case acMaintenance:
         c.ExercisePosition = 1;
         c.SelectedUserdefinedWorkIntensity = 0;
-        d.UserDefWorkFactor = 0;
         break;
     case acTraining:
-        if (d.UserDefWorkFactor == 0)
-            d.UserDefWorkFactor = 0.01;
-        if (c.SelectedUserdefinedWorkIntensity == 0)
+        if (c.SelectedUserdefinedWorkIntensity == 0) {
             c.SelectedUserdefinedWorkIntensity = 0.01;
+            c.ExercisePosition = 1;
+        }
         break;
     case acPregnant:
         c.SelectedSex = seFemale;
@@ -119,10 +148,8 @@ void THorsePropertiesModel::TakeCategory(TAnimalCategory Chosen)
     case acLactating:
         c.SelectedSex = seFemale;
         c.LactationType = LactationTypeFromDates(c.SelectedParturitionDate, c.SelectedMatingDate);
-        if (!IsPlausibleParturitionDate(c.SelectedParturitionDate)) {
+        if (!IsPlausibleParturitionDate(c.SelectedParturitionDate))
             c.SelectedParturitionDate = today;
-            d.UserDefWorkFactor = 0;
-        }
         break;
     case acBreedingMale:
         c.SelectedSex = seMale;

@@ -3,6 +3,7 @@
 #include "register/horsepages/uHorseRationCommands.h"
 
 #include "foundation/core/SafeFiles.h"
+#include "foundation/report/HtmlReportRoutines.h"
 #include "foundation/settings/UserAccount.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/text/ComRut.h"
@@ -210,5 +211,5 @@ QString RationSheetSaveName(const THorse& Horse) { return HorseInfoFileName(Hors
 
 bool SaveRationSheetToFile(THorse& Horse, bool NutrientErrorTextIncluded, const QString& FileName, QString* Error)
 {
-    return SaveFileAtomically(FileName, ForplanExtendedAsHTML(Horse, NutrientErrorTextIncluded).toUtf8(), Error);
+    return SaveFileAtomically(FileName, HtmlFileBytes(ForplanExtendedAsHTML(Horse, NutrientErrorTextIncluded)), Error);
 }

@@ -1,10 +1,10 @@
 #include "uHorseReportTree.h"
 
 #include "foundation/core/LynvaleClock.h"
-#include "foundation/text/FormatSettings.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "register/horse/uHorse.h"
 #include "register/stable/uHorseReportFiles.h"
+#include "register/stable/uReportFileNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,15 +17,6 @@ constexpr int KFeedingPlanKind = 1;
 constexpr int KSimpleSheetKind = 8;
 constexpr int KExtendedSheetKind = 9;
 constexpr int KDailyRationKind = 14;
-
-// The date as report file names carry it.
-QString ReportDateText(const QDate& Date)
-{
-    QString text = Date.toString(GFormatSettings().ShortDateFormat);
-    text.remove(u'.');
-    text.remove(u'/');
-    return text;
-}
 
 } // namespace
 
@@ -49,10 +40,10 @@ std::vector<TRationHistoryEntry> RationHistoryEntries(const THorse& Horse)
 QString HistoryRationFileName(const THorse& Horse, const QDate& RationDate)
 {
     QString name = QFileInfo(HorseInfoFileName(Horse, KDailyRationKind)).completeBaseName();
-    const QString today = u'_' + ReportDateText(ClockToday()) + u'_';
+    const QString today = u'_' + ReportFileDate(ClockToday()) + u'_';
     const qsizetype at = name.lastIndexOf(today);
     if (at >= 0)
-        name.replace(at, today.size(), u'_' + ReportDateText(RationDate) + u'_');
+        name.replace(at, today.size(), u'_' + ReportFileDate(RationDate) + u'_');
     return name;
 }
 

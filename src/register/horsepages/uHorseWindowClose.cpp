@@ -191,11 +191,15 @@ THorseCloseOutcome THorseWindowSession::FormCloseQuery(const std::function<void(
     return AskSaveChangedHorse({});
 }
 
-void THorseWindowSession::SendChangedRation()
+void THorseWindowSession::SendRation()
 {
     TFeedList* ration = FHorse->FeedList.get();
-    if (!ration || ration->CheckSumNow() == ration->StartChecksum || FHorse->ServerID() <= 0)
+    if (!ration || FHorse->ServerID() <= 0)
         return;
+    if (ration->CheckSumNow() == ration->StartChecksum) {
+        FHorse->EnsureRationOnServer();
+        return;
+    }
     if (ration->ServerID() == 0)
         FHorse->CreateRationOnServer();
     if (!ServerOnline() || ration->ServerID() == 0)
@@ -212,8 +216,7 @@ THorseCloseOutcome THorseWindowSession::AskSaveChangedHorse(const std::function<
         DeleteSnapshotFiles();
         return hoClose;
     }
-    // A changed ration goes to the server before the question, whatever the answer.
-    Guarded([this] { SendChangedRation(); });
+    // Nothing goes to the server or to the file before the answer.
     const bool allowDelete = !FActivity;
     QStringList choices = HorseCloseChoiceTexts();
     if (!allowDelete)
@@ -231,13 +234,14 @@ THorseCloseOutcome THorseWindowSession::AskSaveChangedHorse(const std::function<
         return hoDelete;
     case hcKeepLastSaved:
         Guarded([this] { KeepLastSavedVersion(); });
+        CommitHorse(false);
         break;
     case hcSave:
         if (ControlsToHorse)
             Guarded(ControlsToHorse);
+        CommitHorse(true);
         break;
     }
-    CommitHorse();
     return hoClose;
 }
 
@@ -262,12 +266,16 @@ void THorseWindowSession::KeepLastSavedVersion()
         fromMemory(FStartXML, startFile);
 }
 
-void THorseWindowSession::CommitHorse()
+void THorseWindowSession::CommitHorse(bool Saved)
 {
     TStable* stable = Stable();
-    if (stable && FHorse->FeedList)
+    // The stable remembers the feeds of a ration the user saved; a kept last version was
+    // remembered when it was saved.
+    if (Saved && stable && FHorse->FeedList)
         Guarded([stable, this] { stable->SetLastSelectedDiet(*FHorse->FeedList); });
-    Guarded([this] { FHorse->EnsureRationOnServer(); });
+    // The ration as the user answered goes to the server: a changed one is sent (a failure
+    // told), an unchanged one made sure of.
+    Guarded([this] { SendRation(); });
     Guarded([] { GStableCollection().SaveUserData(QStringLiteral("Horse FormCloseQuery")); });
     DeleteSnapshotFiles();
     FHorse->CreatedNowByUser = false;

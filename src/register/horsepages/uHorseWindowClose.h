@@ -22,7 +22,7 @@ public:
     virtual ~IHorseCloseAsker() = default;
     // Asks what to do with Horse's changes; Choices are the texts of the offered choices
     // in THorseCloseChoice order (the delete choice left out when AllowDelete is false).
-    // Closing the question without a choice answers hcSave.
+    // Closing the question without OK (Escape) answers hcCancel.
     virtual THorseCloseChoice AskSaveChangedHorse(const QString& HorseName, const QStringList& Choices,
                                                   bool AllowDelete) = 0;
 };
@@ -87,9 +87,10 @@ public:
 
 private:
     THorseCloseOutcome AskSaveChangedHorse(const std::function<void()>& ControlsToHorse);
-    void SendChangedRation();
+    void SendRation();
     void KeepLastSavedVersion();
-    void CommitHorse();
+    // Saved: the user's changes were kept (else the last saved version was restored).
+    void CommitHorse(bool Saved);
     QString SnapshotFileName(const QString& Kind) const;
     bool SaveSnapshot(const QString& FileName, QStringList& Memory);
     bool Changed() const;

@@ -1,17 +1,15 @@
 #include "uStableReportFiles.h"
 
-#include "foundation/core/SafeFiles.h"
 #include "foundation/text/FormatSettings.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "register/reports/uStableReports.h"
 #include "register/stable/uHorseReportFiles.h"
+#include "register/stable/uReportFileNames.h"
 #include "register/stable/uStable.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <iterator>
@@ -28,57 +26,23 @@ bool IsReportFile(const QString& Name)
            Name.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive);
 }
 
-// The date a report file name carries (the short date without "." and "/"), shown as a
-// short date; the digits as they stand when they are no date of that form.
-QString ReportFileDateText(const QString& Digits)
-{
-    QString format = GFormatSettings().ShortDateFormat;
-    format.remove(u'.');
-    format.remove(u'/');
-    const QDate date = QDate::fromString(Digits, format);
-    return date.isValid() ? date.toString(GFormatSettings().ShortDateFormat) : Digits;
-}
-
-// A report file name of the stable's or a horse's: "NN<kind>_<name>_<date>.html" (the
-// stable's) or "NN<kind>_<name>_<date>_<nn>.<ext>" (a horse's), the kind in whichever
-// language wrote it.
-struct TReportFileName {
-    int Kind = -1;
-    QString Date;
-    int Day = 0;
-};
-
-std::optional<TReportFileName> ParseReportFileName(const QString& FileName, const QString& NamePart, bool Horse)
-{
-    static const QRegularExpression stableTail(QStringLiteral("^(\\d+)\\.html?$"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression horseTail(QStringLiteral("^(\\d+)_(\\d\\d)\\.[A-Za-z]+$"));
-    if (FileName.size() < 2 || !FileName.at(0).isDigit() || !FileName.at(1).isDigit())
-        return std::nullopt;
-    const int kind = FileName.left(2).toInt();
-    const QString key = u'_' + NamePart + u'_';
-    for (qsizetype at = FileName.indexOf(key, 2); at >= 0; at = FileName.indexOf(key, at + 1)) {
-        const QRegularExpressionMatch tail = (Horse ? horseTail : stableTail).match(FileName.mid(at + key.size()));
-        if (tail.hasMatch())
-            return TReportFileName{kind, tail.captured(1), Horse ? tail.captured(2).toInt() : 0};
-    }
-    return std::nullopt;
-}
-
 // What the file is: its kind in the active language and its date, with the day's number
 // from the second file of a day on.
-QString ReadableReportFileName(const QString& FileName, const TReportFileName& Parsed)
+QString ReadableReportFileName(const QString& FileName, const TReportFileNameParts& Parsed)
 {
     QString kind;
-    if (Parsed.Kind >= 30 && Parsed.Kind < 30 + static_cast<int>(std::size(KStableReportKinds)))
-        kind = TranslateText(QString::fromLatin1(KStableReportKinds[Parsed.Kind - 30]));
-    else if (Parsed.Kind < 30)
-        kind = HorseReportTypeName(Parsed.Kind);
+    if (Parsed.Number >= 30 && Parsed.Number < 30 + static_cast<int>(std::size(KStableReportKinds)))
+        kind = TranslateText(QString::fromLatin1(KStableReportKinds[Parsed.Number - 30]));
+    else if (Parsed.Number < 30)
+        kind = HorseReportTypeName(Parsed.Number);
     if (kind.isEmpty())
         return FileName;
-    QString text = kind + u' ' + ReportFileDateText(Parsed.Date);
-    if (Parsed.Day > 0)
-        text += QStringLiteral(" (") + QString::number(Parsed.Day + 1) + u')';
+    QString text = kind + u' ' +
+                   (Parsed.Date.isValid() ? Parsed.Date.toString(GFormatSettings().ShortDateFormat) : Parsed.DateText);
+    if (Parsed.DayNumber > 0)
+        text += QStringLiteral(" (") + QString::number(Parsed.DayNumber + 1) + u')';
+    if (!Parsed.UserName.isEmpty())
+        text += QStringLiteral(" - ") + Parsed.UserName;
     return text;
 }
 
@@ -93,20 +57,19 @@ TReportFileNode StableReportFileTree(const TStable& Stable)
     files.erase(std::remove_if(files.begin(), files.end(), [](const QString& f) { return !IsReportFile(f); }),
                 files.end());
     // The stable's and each horse's reports, in whichever language their kind was written.
-    const auto addFiles = [&folder, &files](TReportFileNode& Node, const QString& Name, bool Horse) {
-        const QString part = SafeFileNamePart(Name);
+    const auto addFiles = [&folder, &files](TReportFileNode& Node, const QString& Name) {
         for (const QString& f : files)
-            if (const std::optional<TReportFileName> parsed = ParseReportFileName(f, part, Horse))
+            if (const std::optional<TReportFileNameParts> parsed = ParseReportFileName(f, Name))
                 Node.Children.push_back(TReportFileNode{ReadableReportFileName(f, *parsed), 21, folder + f, {}});
     };
 
     TReportFileNode own{TranslateText(QStringLiteral("StableReportsTxt")), 21, QString(), {}};
-    addFiles(own, Stable.StableName(), false);
+    addFiles(own, Stable.StableName());
     if (!own.Children.empty())
         root.Children.push_back(std::move(own));
     for (const QString& horse : Stable.ActiveHorseList()) {
         TReportFileNode node{horse, model ? 28 : 26, QString(), {}};
-        addFiles(node, horse, true);
+        addFiles(node, horse);
         if (!node.Children.empty())
             root.Children.push_back(std::move(node));
     }

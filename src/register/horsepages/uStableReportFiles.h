@@ -20,7 +20,7 @@ struct TReportFileNode {
 
 // The stable's name, then "StableReportsTxt" with the stable's own reports and one node
 // per active horse with its reports: the ".htm" and ".html" files of the stable's report
-// folder named "NN<kind>_<stable>_<date>.html" or "NN<kind>_<horse>_<date>_<nn>.<ext>",
+// folder whose names are reports of the stable or of that horse (ParseReportFileName),
 // whatever language wrote the kind, sorted by file name. A file node reads its kind in the
 // active language and its date; nodes without files are left out.
 TReportFileNode StableReportFileTree(const TStable& Stable);

@@ -76,8 +76,6 @@ std::optional<TStableTreatmentNode> StableTreatmentTree(TStable& Stable, TVisnin
     root.Icon = Stable.StableType() == stModelStable ? 25 : 24;
     switch (Mode) {
     case TVisningstype::PerTreatment:
-        for (THorse* horse : horses)
-            horse->TreatmentList.SortAllPlannedBeforeDone();
         for (int t = ttVet; t <= ttOwn; ++t) {
             TStableTreatmentNode typeNode;
             typeNode.Text = TreatmentTypeName(t);
@@ -86,9 +84,7 @@ std::optional<TStableTreatmentNode> StableTreatmentTree(TStable& Stable, TVisnin
             typeNode.TreatmentType = t;
             for (THorse* horse : horses) {
                 TStableTreatmentNode horseNode = HorseNode(Stable, *horse);
-                const TTreatmentList& list = horse->TreatmentList;
-                for (int i = 0; i < list.Count(); ++i) {
-                    const TTreatment* treatment = list.GetTreatment(i);
+                for (const TTreatment* treatment : horse->TreatmentList.InPlannedBeforeDoneOrder()) {
                     if (treatment && treatment->TreatmentType() == t &&
                         StableTreatmentListed(*treatment, OnlyPlanned, Limit))
                         horseNode.Children.push_back(TreatmentLeaf(*treatment));
@@ -115,10 +111,8 @@ std::optional<TStableTreatmentNode> StableTreatmentTree(TStable& Stable, TVisnin
     default:
         for (THorse* horse : horses) {
             TStableTreatmentNode horseNode = HorseNode(Stable, *horse);
-            TTreatmentList& list = horse->TreatmentList;
-            list.SortAllPlannedBeforeDone();
-            for (int i = 0; i < list.Count(); ++i) {
-                const TTreatment* treatment = list.GetTreatment(i);
+            // Listed in that order; the horse's list keeps its own.
+            for (const TTreatment* treatment : horse->TreatmentList.InPlannedBeforeDoneOrder()) {
                 if (treatment && StableTreatmentListed(*treatment, OnlyPlanned, Limit))
                     horseNode.Children.push_back(TreatmentLeaf(*treatment));
             }

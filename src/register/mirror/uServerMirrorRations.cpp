@@ -143,10 +143,9 @@ bool TServerMirror::ServerUpdateRation(int RationUserID, int RationID, TFeedList
         return false;
     const TServerOutcome reply = MirrorSendWithRetry(QStringLiteral("PUT"), UpdateHorseRationURL(RationUserID, RationID),
                                                    CreateRationPayload(FeedList));
-    if (reply.Status != 204)
-        return false;
-    GServerStableCollection().SaveUserData(QStringLiteral("ServerUpdateRation "));
-    return true;
+    // The update changes nothing here: the user's file is written by the user's saves, not
+    // with a window's unanswered changes in it.
+    return reply.Status == 204;
 }
 
 bool TServerMirror::ServerHasRation(int RationUserID, int RationID)

@@ -17,6 +17,7 @@
 #include "nutrition/feeds/uFeedProperties.h"
 #include "register/horse/uHorse.h"
 #include "register/stable/uHorseReportFiles.h"
+#include "register/stable/uReportFileNames.h"
 #include "register/stable/uStable.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "register/treatments/uTreatments.h"
@@ -391,15 +392,10 @@ QString ReportFolder(const TStable& Stable) { return StableReportFolder(Stable);
 
 QString StableInfoFileName(const TStable& Stable, int InfoFileNo)
 {
-    const int number = InfoFileNo + 30;
-    const QString numberText = number >= 0 && number < 10 ? Utf8Text("0") + QString::number(number) : QString::number(number);
     const QString kind = InfoFileNo >= 0 && InfoFileNo < KReportCount
                              ? SafeFileNamePart(TranslateText(QString::fromLatin1(KKindKeys[InfoFileNo])))
                              : Utf8Text("Other");
-    QString date = ClockToday().toString(GFormatSettings().ShortDateFormat);
-    date.remove(u'.');
-    date.remove(u'/');
-    return numberText + kind + Utf8Text("_") + SafeFileNamePart(Stable.StableName()) + Utf8Text("_") + date + Utf8Text(".html");
+    return ReportFileName(InfoFileNo + 30, kind, Stable.StableName(), ClockToday(), -1, Utf8Text(".html"));
 }
 
 QString PathStableInfoFileName(const TStable& Stable, int InfoFileNo)

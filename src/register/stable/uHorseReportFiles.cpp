@@ -1,6 +1,5 @@
 #include "uHorseReportFiles.h"
 
-#include "foundation/text/FormatSettings.h"
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/core/SafeFiles.h"
@@ -9,6 +8,7 @@
 #include "foundation/settings/uLogs.h"
 #include "foundation/text/LineEnds.h"
 #include "register/horse/uHorse.h"
+#include "register/stable/uReportFileNames.h"
 #include "register/stable/uStable.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
@@ -39,34 +39,39 @@ const TReportKind KReportKinds[KReportKindCount] = {
 
 bool IsKnownKind(int Kind) { return Kind >= 0 && Kind < KReportKindCount; }
 
-// The kind text as it stands in a file name.
+// The kind text as it stands in a file name, from the kind's word in a language.
+QString KindTextOf(int Kind, const QString& Word)
+{
+    return SafeFileNamePart(Word) + QString::fromLatin1(KReportKinds[Kind].Suffix);
+}
+
+// The kind text as the program writes it now.
 QString KindText(int Kind)
 {
     if (!IsKnownKind(Kind))
         return QStringLiteral("Other");
-    const TReportKind& kind = KReportKinds[Kind];
-    return SafeFileNamePart(TranslateText(QString::fromLatin1(kind.Key))) + QString::fromLatin1(kind.Suffix);
+    return KindTextOf(Kind, TranslateText(QString::fromLatin1(KReportKinds[Kind].Key)));
+}
+
+// Whether Text is the kind's text as the program writes it in the active language or in
+// any other language it holds: a report stays the horse's after a change of language.
+bool IsKindText(int Kind, const QString& Text)
+{
+    if (Text == KindText(Kind))
+        return true;
+    const std::unique_ptr<TLanguageOrganizer>& languages = GLanguageOrganizer();
+    if (!languages)
+        return false;
+    const QString key = QString::fromLatin1(KReportKinds[Kind].Key);
+    for (const QString& country : languages->TranslationCountryList()) {
+        const QString word = languages->GTCountry(key, country.toInt());
+        if (!word.isEmpty() && Text == KindTextOf(Kind, word))
+            return true;
+    }
+    return false;
 }
 
 QString KindExtension(int Kind) { return IsKnownKind(Kind) ? QString::fromLatin1(KReportKinds[Kind].Extension) : QString(); }
-
-QString KindNumber(int Kind) { return Kind >= 0 && Kind < 10 ? QStringLiteral("0") + QString::number(Kind) : QString::number(Kind); }
-
-// "NN" + kind text + "_" + name part + "_".
-QString ReportPrefix(int Kind, const QString& HorseName)
-{
-    return KindNumber(Kind) + KindText(Kind) + QStringLiteral("_") + SafeFileNamePart(HorseName) + QStringLiteral("_");
-}
-
-QString ReportFileDateText()
-{
-    QString text = ClockToday().toString(GFormatSettings().ShortDateFormat);
-    text.remove(u'.');
-    text.remove(u'/');
-    return text;
-}
-
-bool IsReportDigit(QChar C) { return C >= u'0' && C <= u'9'; }
 
 bool IsUserSavedReport(const QString& FileName) { return FileName.endsWith(QStringLiteral(".htm")); }
 
@@ -94,7 +99,7 @@ QString HorseReportsFolder(const THorse& Horse)
 
 QString HorseInfoFileName(const THorse& Horse, int InfoFileNo)
 {
-    return ReportPrefix(InfoFileNo, Horse.GetName()) + ReportFileDateText() + QStringLiteral("_00") + KindExtension(InfoFileNo);
+    return ReportFileName(InfoFileNo, KindText(InfoFileNo), Horse.GetName(), ClockToday(), 0, KindExtension(InfoFileNo));
 }
 
 QString PathHorseInfoFileName(const THorse& Horse, int InfoFileNo)
@@ -120,25 +125,13 @@ QString HorseReportTypeName(int HorseReportNumber)
 
 bool IsHorseReportFileName(const QString& FileName, const QString& HorseName)
 {
-    for (int kind = 0; kind < KReportKindCount; ++kind) {
-        const QString prefix = ReportPrefix(kind, HorseName);
-        if (!FileName.startsWith(prefix))
-            continue;
-        const QString rest = FileName.mid(prefix.size());
-        const qsizetype underscore = rest.indexOf(u'_');
-        if (underscore <= 0)
-            continue;
-        // "_" and the day's number in two digits ("_00" for the first file of a day).
-        const QString tail = rest.mid(underscore);
-        if (tail.size() < 3 || !IsReportDigit(tail.at(1)) || !IsReportDigit(tail.at(2)))
-            continue;
-        const QString afterNumber = tail.mid(3);
-        if (afterNumber == KindExtension(kind))
-            return true;
-        if (tail.startsWith(QStringLiteral("_00_")) && IsUserSavedReport(tail))
-            return true;
-    }
-    return false;
+    const std::optional<TReportFileNameParts> parts = ParseReportFileName(FileName, HorseName);
+    if (!parts || !IsKnownKind(parts->Number) || parts->DayNumber < 0 || !IsKindText(parts->Number, parts->KindText))
+        return false;
+    if (parts->UserName.isEmpty())
+        return parts->Extension == KindExtension(parts->Number);
+    // A ration report saved under the user's own name: the day's first name, then theirs.
+    return parts->DayNumber == 0 && IsUserSavedReport(FileName);
 }
 
 int GetHorseReportFileCount(const THorse& Horse)

@@ -1,14 +1,12 @@
 #pragma once
 // Where a horse's report files go and how they are named, counted and removed.
 //
-// A report file is named: the kind number in two digits, the kind text, "_", the horse's
-// name made path-safe (SafeFileNamePart), "_", today's date in the user's short date
-// format without "." and "/", "_00" (a later file of the same day "_01", "_02" ...) and
-// the kind's extension. A ration report the user saves under a name of their own has the
-// same name up to "_00", then "_", that name and ".htm". IsHorseReportFileName
-// recognizes exactly these names, so the reports of a
-// horse whose name merely contains another horse's name (Star, Starlight, Star_Light)
-// stay apart.
+// A report file is named as uReportFileNames writes it: the kind number in two digits, the
+// kind text, "_", the horse's name made path-safe, "_", the date, "_00" (a later file of
+// the same day "_01", "_02" ...) and the kind's extension. A ration report the user saves
+// under a name of their own has the same name up to "_00", then "_", that name and ".htm".
+// IsHorseReportFileName recognizes exactly these names, so the reports of a horse whose
+// name merely contains another horse's name (Star, Starlight, Star_Light) stay apart.
 
 #include <QString>
 
@@ -27,7 +25,8 @@ QString PathHorseInfoFileName(const THorse& Horse, int InfoFileNo);
 // The kind's name for lists; empty for kinds without one.
 QString HorseReportTypeName(int HorseReportNumber);
 // True when FileName (without folder) is a report of the horse named HorseName, of kind
-// 0 to 15 in the active translation, generated or saved by the user.
+// 0 to 15 with its kind text in any language the program holds, generated or saved by
+// the user.
 bool IsHorseReportFileName(const QString& FileName, const QString& HorseName);
 // The number of ration reports the user saved for the horse (".htm"); 0 without folder.
 int GetHorseReportFileCount(const THorse& Horse);

@@ -255,15 +255,31 @@ void TTreatmentList::SortByDoneDate()
                      [](const auto& a, const auto& b) { return a->DoneDate() < b->DoneDate(); });
 }
 
+namespace {
+
+bool PlannedBeforeDone(const TTreatment& a, const TTreatment& b)
+{
+    const bool aDone = a.TreatmentDone();
+    const bool bDone = b.TreatmentDone();
+    if (aDone != bDone)
+        return !aDone;
+    return aDone ? a.DoneDate() < b.DoneDate() : a.PlannedDate() < b.PlannedDate();
+}
+
+} // namespace
+
 void TTreatmentList::SortAllPlannedBeforeDone()
 {
-    std::stable_sort(FList.begin(), FList.end(), [](const auto& a, const auto& b) {
-        const bool aDone = a->TreatmentDone();
-        const bool bDone = b->TreatmentDone();
-        if (aDone != bDone)
-            return !aDone;
-        return aDone ? a->DoneDate() < b->DoneDate() : a->PlannedDate() < b->PlannedDate();
-    });
+    std::stable_sort(FList.begin(), FList.end(), [](const auto& a, const auto& b) { return PlannedBeforeDone(*a, *b); });
+}
+
+std::vector<TTreatment*> TTreatmentList::InPlannedBeforeDoneOrder() const
+{
+    std::vector<TTreatment*> order;
+    for (const auto& t : FList)
+        order.push_back(t.get());
+    std::stable_sort(order.begin(), order.end(), [](const TTreatment* a, const TTreatment* b) { return PlannedBeforeDone(*a, *b); });
+    return order;
 }
 
 bool TTreatmentList::HasTreatmentType(TTreatmentType Type) const
@@ -283,24 +299,26 @@ bool TTreatmentList::TreatmentPending() const
     return std::any_of(FList.begin(), FList.end(), [&limit](const auto& t) { return t->DoneDate() > limit; });
 }
 
-TTreatment* TTreatmentList::FirstPendingTreatment()
+TTreatment* TTreatmentList::FirstPendingTreatment() const
 {
     if (!TreatmentPending())
         return nullptr;
-    SortByPlannedDate();
-    for (const auto& t : FList)
-        if (!t->TreatmentDone())
-            return t.get();
-    return nullptr;
+    return FirstNotDone([](const TTreatment&) { return true; });
 }
 
-TTreatment* TTreatmentList::FirstPendingTreatment(TTreatmentType Type)
+TTreatment* TTreatmentList::FirstPendingTreatment(TTreatmentType Type) const
 {
-    SortByPlannedDate();
+    return FirstNotDone([Type](const TTreatment& t) { return t.TreatmentType() == Type; });
+}
+
+TTreatment* TTreatmentList::FirstNotDone(const std::function<bool(const TTreatment&)>& Wanted) const
+{
+    // The earliest planned; of equal dates the first in the list (the list keeps its order).
+    TTreatment* first = nullptr;
     for (const auto& t : FList)
-        if (t->TreatmentType() == Type && !t->TreatmentDone())
-            return t.get();
-    return nullptr;
+        if (!t->TreatmentDone() && Wanted(*t) && (!first || t->PlannedDate() < first->PlannedDate()))
+            first = t.get();
+    return first;
 }
 
 bool TTreatmentList::TreatmentPlannedBeforeDate(TTreatmentType Type, const QDate& BeforeDate) const
@@ -355,8 +373,8 @@ TTreatmentTreeNode TTreatmentList::Generate_tvTreatments(bool ShowTreatmentTypes
             root.Children.push_back(std::move(typeNode));
         }
     } else {
-        SortAllPlannedBeforeDone();
-        for (const auto& t : FList)
+        // Shown in that order; the list keeps its own.
+        for (const TTreatment* t : InPlannedBeforeDoneOrder())
             root.Children.push_back(treatmentNode(*t));
     }
     return root;

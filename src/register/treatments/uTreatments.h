@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -146,19 +147,22 @@ public:
     void SortByDoneDate();
     // Not done (oldest planned first), then done (oldest done first).
     void SortAllPlannedBeforeDone();
+    // The treatments in that order; the list's own order stays.
+    std::vector<TTreatment*> InPlannedBeforeDoneOrder() const;
 
     bool HasTreatmentType(TTreatmentType Type) const;
     bool HasPlannedTreatmentType(TTreatmentType Type) const;
     // Some treatment's done date is later than today + 4000.
     bool TreatmentPending() const;
-    TTreatment* FirstPendingTreatment();
-    TTreatment* FirstPendingTreatment(TTreatmentType Type);
+    // The not done treatment planned first (of one type); the list's order stays.
+    TTreatment* FirstPendingTreatment() const;
+    TTreatment* FirstPendingTreatment(TTreatmentType Type) const;
     bool TreatmentPlannedBeforeDate(TTreatmentType Type, const QDate& BeforeDate) const;
     bool TreatmentActivityPlannedBeforeDate(const QDate& BeforeDate) const;
 
     // The tree of the list: a root (image 26), with ShowTreatmentTypes six type nodes
     // holding their treatments, latest planned first; without, every treatment under
-    // the root after SortAllPlannedBeforeDone.
+    // the root in InPlannedBeforeDoneOrder.
     TTreatmentTreeNode Generate_tvTreatments(bool ShowTreatmentTypes);
 
     // The element TreatmentList at Indent.
@@ -179,6 +183,7 @@ public:
     bool SelectedIsNew = false;
 
 private:
+    TTreatment* FirstNotDone(const std::function<bool(const TTreatment&)>& Wanted) const;
     std::vector<std::unique_ptr<TTreatment>> FList;
     QString FTreatmentListName;
     QDate FHorseOKToStartDate;

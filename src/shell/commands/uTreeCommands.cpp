@@ -472,6 +472,8 @@ bool DropDragHorse(TMainTreeServices& Tree, THorse* Horse, TTreeNode* Target)
                 if (ration.Success) {
                     stays->FeedList->SetServerID(ration.ServerID);
                     stays->ServerUpdateRation(ration.ServerID);
+                    // The copy's ration key is kept in the file at once.
+                    GStableCollection().SaveUserData(QStringLiteral("MoveHorse "));
                 }
             }
         }

@@ -25,6 +25,7 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/WebBrowserRoutines.h"
 #include "foundation/ui/Mnemonics.h"
+#include "foundation/ui/uMdiSubWindows.h"
 #include "shell/ui/main/InnerWindowKeys.h"
 
 #include <QComboBox>
@@ -136,7 +137,7 @@ void Tmainform::BuildControls()
     ObjectTreeLayout = new QVBoxLayout(pnlObjectTree);
     ObjectTreeLayout->setContentsMargins(4, 4, 4, 4);
     tvAll = new TtvAll(*FTree, pnlObjectTree);
-    tvAll->CascadeChildWindows = [this] { mdiArea->cascadeSubWindows(); };
+    tvAll->CascadeChildWindows = [this] { CascadeSubWindows(*mdiArea); };
     ObjectTreeLayout->addWidget(tvAll);
     dockObjectTree->setWidget(pnlObjectTree);
     addDockWidget(Qt::LeftDockWidgetArea, dockObjectTree);

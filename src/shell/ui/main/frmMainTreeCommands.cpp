@@ -7,6 +7,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/settings/UserAccount.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/uMdiSubWindows.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "output/horsemail/IMailWindow.h"
 #include "output/mail/EMailUI.h"
@@ -128,7 +129,7 @@ void Tmainform::popMoveObjectClick(THorse* Horse)
 
 // ---- window, server, printer and e-mail -----------------------------------------------------
 
-void Tmainform::miCascadeWindowsClick() { mdiArea->cascadeSubWindows(); }
+void Tmainform::miCascadeWindowsClick() { CascadeSubWindows(*mdiArea); }
 
 int Tmainform::VisibleStableScreenCount()
 {

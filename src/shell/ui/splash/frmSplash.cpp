@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QWindow>
 
 #include <cmath>
 
@@ -140,8 +141,15 @@ void TfrmSplash::showEvent(QShowEvent* event)
 
 void TfrmSplash::StartMainForm()
 {
-    if (FMainForm)
-        FMainForm->setGeometry(MainFormGeometry(ScreenSize(), GUserPreferences()));
+    if (FMainForm) {
+        // The corner is the frame's (its title bar on the screen), the size the client's.
+        const QRect placed = MainFormGeometry(ScreenSize(), GUserPreferences());
+        FMainForm->resize(placed.size());
+        if (QWindow* window = FMainForm->windowHandle())
+            window->setFramePosition(placed.topLeft());
+        else
+            FMainForm->move(placed.topLeft());
+    }
     ProgramWindow().InitialiserMain2();
 }
 

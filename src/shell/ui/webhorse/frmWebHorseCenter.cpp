@@ -6,6 +6,7 @@
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/settings/UserAccount.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/WindowCloseKeys.h"
 #include "foundation/ui/uWaitForStartForm.h"
 
 #include <QApplication>
@@ -197,6 +198,7 @@ TfrmWebHorse::TfrmWebHorse(QWidget* parent)
     });
     connect(lvWebHorses->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TfrmWebHorse::RedrawSortedWebHorses);
+    new TWindowCloseKeys(*this);
 
     // FormCreate
     QDir().mkpath(TPreferences::WebHorseFolder());
@@ -478,9 +480,8 @@ void TfrmWebHorse::UpdateStatusTexts()
     const int selected = int(lvWebHorses->selectionModel()->selectedRows().size());
     lblHorseCount->setText(QString::number(rows) + u' ' + T("HorsesTxt") + u' ' + TLower("AvailableTxt")
                            + QStringLiteral(", ") + QString::number(selected) + u' ' + T("Selected_nTxt"));
-    const int available = cbShowNewHorseCases->isChecked() && WebHorseInfoCollection ? WebHorseInfoCollection->Count()
-                                                                                       : rows;
-    meLogg->setPlainText(T("HorsesAvailableForSelectionTxt") + QStringLiteral(": ") + QString::number(available)
+    // The horses that can be selected are those listed (the filters leave out the others).
+    meLogg->setPlainText(T("HorsesAvailableForSelectionTxt") + QStringLiteral(": ") + QString::number(rows)
                          + u'\n' + T("RightClickHorseToResetAdministratorTxt"));
     for (const QString& line : TransportStatusLines())
         meLogg->appendPlainText(line);
