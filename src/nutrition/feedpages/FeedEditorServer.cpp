@@ -259,7 +259,7 @@ bool UploadLocalizedTexts(int FeedID, const QString& FeedName, int Country, TInt
     }
     if (!outcome.Answered()) {
         UserNotifier().ShowMessage(T("ErrorFromServerTxt") + KCRLF + T("SaveTxt") + QStringLiteral(": \"") + Text +
-                                   QStringLiteral("\"") + KCRLF + KCRLF + KCRLF + outcome.ErrorMessage);
+                                   QStringLiteral("\"") + KCRLF + KCRLF + outcome.ErrorMessage);
         return false;
     }
     if (outcome.Status != 200) {
