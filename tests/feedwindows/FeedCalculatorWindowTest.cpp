@@ -17,6 +17,7 @@
 #include "feedwindows/calculator/frmFeedCalculator.h"
 #include "feedwindows/feedlist/frmFeedList.h"
 #include "feedwindows/feedlist/FeedListNewFeedPage.h"
+#include "foundation/ui/uGridView.h"
 #include "shell/commands/uMainCommands.h"
 #include "shell/commands/uTreeCommands.h"
 #include "shell/tree/uMainTree.h"
@@ -580,7 +581,7 @@ TEST_F(FeedCalculatorWindowTest, TheComposeGridShowsTheComponentNamesInFull)
     ASSERT_EQ(w->ActivePage(), TfrmFeedCalculator::tsFeedMixingPage);
     w->SubWindow()->resize(420, 600);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    TFeedMixTableView* grid = w->Mixing->otFeedMix;
+    TGridView* grid = w->Mixing->otFeedMix;
     EXPECT_GE(grid->columnWidth(TFeedMixTableModel::colName), grid->ContentWidth(TFeedMixTableModel::colName));
     EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
 }

@@ -1,34 +1,30 @@
 // The feed editor's event-log panel (fetch, update, print), its page of texts per country
-// against the stand-in server, and its files page, as the user meets them.
+// against the stand-in server, its files page, and the working collection rebuilt by
+// every way of closing, as the user meets them.
 
-#include "foundation/translation/uTranslationOrganizor.h"
+#include "FeedEditorTestSupport.h"
+
 #include "common/DevServer.h"
-#include "common/FeedWindowTestSupport.h"
 #include "common/RecordingFeedEditorServer.h"
 #include "common/RecordingNotifier.h"
 #include "common/ui/ShotSupport.h"
-#include "feedwindows/editor/frmFeedEditor.h"
+#include "feedwindows/editor/FeedEditorFilesPage.h"
+#include "feedwindows/editor/FeedEditorTextsPage.h"
 #include "foundation/core/SafeFiles.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/settings/UserAccount.h"
 #include "foundation/translation/Countries.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "output/ui/web/uWebViewHelper.h"
 
 #include <QDir>
 #include <QFile>
-#include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 #include <QTableView>
-#include <QTest>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -36,7 +32,7 @@ namespace {
 // 3104 is a feed of brand 40 that the stand-in's user 1001 may edit, with sample texts.
 constexpr int KPagesTextsFeed = 3104;
 
-class FeedEditorServerPagesTest : public FeedWindowTest {
+class FeedEditorServerPagesTest : public TFeedEditorTest {
 protected:
     static void SetUpTestSuite()
     {
@@ -47,7 +43,7 @@ protected:
 
     void SetUp() override
     {
-        FeedWindowTest::SetUp();
+        TFeedEditorTest::SetUp();
         ASSERT_TRUE(Stand && Stand->Running());
         Stand->UseForClient();
         ASSERT_TRUE(Stand->ClearFaults());
@@ -55,35 +51,31 @@ protected:
         QDir().mkpath(TPreferences::TempFolder());
         AddFixture(KPagesTextsFeed, QStringLiteral("Tindervale Mills Conditioning Mix"), concentrate, Tindervale,
                    guaranty, 88.0);
-        Editor = std::make_unique<TfrmFeedEditor>();
         Editor->resize(1180, 780);
     }
     void TearDown() override
     {
         Editor.reset();
         TDevServerProcess::RestoreClient();
-        FeedWindowTest::TearDown();
+        TFeedEditorTest::TearDown();
     }
 
     // The editor on Tindervale's feeds with Name open for editing.
     void OpenForEdit(const QString& name)
     {
-        Editor->FormShow({QString::number(Tindervale)});
-        Editor->show();
-        const auto items = Editor->lbFeedNames->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1);
-        Editor->lbFeedNames->setCurrentItem(items.first());
-        items.first()->setSelected(true);
-        QTest::mouseClick(Editor->btnEditFeed, Qt::LeftButton);
+        EditFeedOf({QString::number(Tindervale)}, name);
         ASSERT_TRUE(Editor->Model().HasFeed());
     }
 
-    int RowOf(int country) const { return static_cast<int>(Editor->Texts().TranslateCountries().indexOf(country)); }
+    int RowOf(int country) const
+    {
+        return static_cast<int>(Editor->TextsPage().Model().Texts().TranslateCountries().indexOf(country));
+    }
+    QPlainTextEdit* Memo(const char* Name) const { return Child<QPlainTextEdit>(Name); }
 
     static inline std::unique_ptr<TDevServerProcess> Stand;
     TRecordingNotifier Notifier;
     TRecordingFeedEditorServer Server;
-    std::unique_ptr<TfrmFeedEditor> Editor;
 };
 
 TEST_F(FeedEditorServerPagesTest, TheEventLogIsShownNewestFirstKeptOnAFailureAndPrinted)
@@ -91,15 +83,15 @@ TEST_F(FeedEditorServerPagesTest, TheEventLogIsShownNewestFirstKeptOnAFailureAnd
     Server.EventLogAnswers = {{TFeedEvent(feNewFeed, QDate(2023, 11, 2), "Desk", "Created"),
                                TFeedEvent(feUpdateContent, QDate(2024, 2, 14), "Kari", "New analysis")}};
     OpenForEdit("Sport muesli");
-    EXPECT_TRUE(Editor->paEventLog->isVisible());
-    const QString shown = Editor->meLogg->toPlainText();
+    EXPECT_TRUE(Child<QWidget>("paEventLog")->isVisible());
+    const QString shown = Memo("meLogg")->toPlainText();
     EXPECT_TRUE(shown.startsWith("14/02/2024")) << shown.toStdString();
     EXPECT_TRUE(shown.contains("Created"));
     SaveShot(*Editor, "feed-editor-event-log");
 
     // Update without an answer: the memo keeps what it showed, the user is told.
-    QTest::mouseClick(Editor->btnUpdateLog, Qt::LeftButton);
-    EXPECT_EQ(Editor->meLogg->toPlainText(), shown);
+    Click("btnUpdateLog");
+    EXPECT_EQ(Memo("meLogg")->toPlainText(), shown);
     EXPECT_EQ(Notifier.Messages.last(), "no answer");
     EXPECT_EQ(Server.EventLogRequests.size(), 2);
 
@@ -115,7 +107,7 @@ TEST_F(FeedEditorServerPagesTest, TheEventLogIsShownNewestFirstKeptOnAFailureAnd
         printer->setOutputFileName(pdf);
         return true;
     });
-    QTest::mouseClick(Editor->btnPrintEventLog, Qt::LeftButton);
+    Click("btnPrintEventLog");
     ASSERT_GE(printed.size(), 3);
     EXPECT_EQ(printed[0], QString(15, u' ') + T("FeedLogTxt") + " Sport muesli");
     EXPECT_EQ(printed[1], "");
@@ -131,66 +123,89 @@ TEST_F(FeedEditorServerPagesTest, TheTextsPageListsTheCountriesAndSavesATextTheS
 {
     SetServerOnline(true);
     OpenForEdit("Tindervale Mills Conditioning Mix");
-    Editor->pcForm->setCurrentWidget(Editor->tsFeedInternationalization);
-    ASSERT_TRUE(Editor->otMetaInfo->isVisible());
-    EXPECT_FALSE(Editor->paTextEdit->isVisible());
-    QAbstractItemModel* table = Editor->otMetaInfo->model();
+    ClickTab("tsFeedInternationalization");
+    auto* grid = Child<QTableView>("otMetaInfo");
+    ASSERT_TRUE(grid->isVisible());
+    EXPECT_FALSE(Child<QWidget>("paTextEdit")->isVisible());
+    QAbstractItemModel* table = grid->model();
     ASSERT_EQ(table->rowCount(), 13); // origin 44 has no row
-    EXPECT_TRUE(Editor->rbTextSource[itFeedDescription]->isChecked());
+    EXPECT_TRUE(Child<QRadioButton>("rgTextSource1")->isChecked());
     EXPECT_EQ(table->headerData(1, Qt::Horizontal).toString(), T("DescriptionTxt"));
     EXPECT_EQ(table->index(RowOf(49), 1).data().toString(), "Heu/Stroh zuerst f\u00fcttern.\r\nDann das M\u00fcsli.");
     EXPECT_EQ(table->index(RowOf(45), 0).data().toString(), "[45] " + CountryNativeName(45));
 
-    // A double-click opens the row's text; Cancel at the question sends nothing.
-    Editor->otMetaInfo->setCurrentIndex(table->index(RowOf(45), 1));
-    Editor->otMetaInfoDblClick();
-    ASSERT_TRUE(Editor->paTextEdit->isVisible());
-    Editor->edInternationalization->setPlainText("Giv foderet i to m\u00e5ltider.");
+    // Return on a row opens its text (as a double-click does); Cancel at the question
+    // sends nothing.
+    grid->setFocus();
+    grid->setCurrentIndex(table->index(RowOf(45), 1));
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Child<QWidget>("paTextEdit")->isVisible());
+    EXPECT_EQ(Child<QLabel>("paEditTextHeader")->text(), T("EditTextTxt") + ": " + CountryNativeName(45));
+    QPlainTextEdit* edit = Memo("edInternationalization");
+    edit->setPlainText("Giv foderet i to m\u00e5ltider.");
     const auto posts = [] {
         return Stand->SettledLogLines().filter("POST /feed/localized_text/").size();
     };
     Notifier.Answers = {TDialogAnswer::Cancel};
-    QTest::mouseClick(Editor->btnEditMetaInfoOK, Qt::LeftButton);
+    Click("btnEditMetaInfoOK");
     EXPECT_EQ(posts(), 0);
-    EXPECT_TRUE(Editor->paTextEdit->isVisible());
+    EXPECT_TRUE(Child<QWidget>("paTextEdit")->isVisible());
 
     // 500: told, not stored, the text stays in the open panel.
     ASSERT_TRUE(Stand->AddFault("feed/localized_text/:1:status=500"));
     Notifier.Answers = {TDialogAnswer::Yes};
-    QTest::mouseClick(Editor->btnEditMetaInfoOK, Qt::LeftButton);
+    Click("btnEditMetaInfoOK");
     EXPECT_TRUE(Notifier.Messages.last().startsWith(T("ErrorFromServerTxt")));
     EXPECT_TRUE(table->index(RowOf(45), 1).data().toString().isEmpty());
-    EXPECT_TRUE(Editor->paTextEdit->isVisible());
-    EXPECT_EQ(Editor->edInternationalization->toPlainText(), "Giv foderet i to m\u00e5ltider.");
+    EXPECT_TRUE(Child<QWidget>("paTextEdit")->isVisible());
+    EXPECT_EQ(edit->toPlainText(), "Giv foderet i to m\u00e5ltider.");
 
     // 200: stored, shown, the panel closes.
     Notifier.Answers = {TDialogAnswer::Yes};
-    QTest::mouseClick(Editor->btnEditMetaInfoOK, Qt::LeftButton);
+    Click("btnEditMetaInfoOK");
     EXPECT_EQ(table->index(RowOf(45), 1).data().toString(), "Giv foderet i to m\u00e5ltider.");
-    EXPECT_FALSE(Editor->paTextEdit->isVisible());
+    EXPECT_FALSE(Child<QWidget>("paTextEdit")->isVisible());
     EXPECT_EQ(Notifier.Questions.last().Kind, TDialogKind::Continue);
     SaveShot(*Editor, "feed-editor-texts");
 
+    // A key typed on a row opens its text too (nothing is edited in the table).
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F2);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Child<QWidget>("paTextEdit")->isVisible());
+    EXPECT_EQ(edit->toPlainText(), "Giv foderet i to m\u00e5ltider.");
+    // Escape in the panel cancels the panel; the editor stays.
+    Editor->activateWindow();
+    QApplication::setActiveWindow(Editor.get());
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Child<QWidget>("paTextEdit")->isVisible());
+    EXPECT_TRUE(Editor->isVisible());
+    EXPECT_TRUE(Notifier.Questions.last().Kind == TDialogKind::Continue);
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Child<QWidget>("paTextEdit")->isVisible());
+
     // The name kind starts from the feed's own name; the description kind keeps the text.
-    Editor->otMetaInfoDblClick();
-    Editor->edInternationalization->setPlainText("typed");
-    Editor->rbTextSource[itFeedName]->click();
-    EXPECT_EQ(Editor->edInternationalization->toPlainText(), "Tindervale Mills Conditioning Mix");
+    edit->setPlainText("typed");
+    Child<QRadioButton>("rgTextSource0")->click();
+    EXPECT_EQ(edit->toPlainText(), "Tindervale Mills Conditioning Mix");
     EXPECT_EQ(table->headerData(1, Qt::Horizontal).toString(), T("FeedNameTxt"));
-    Editor->edInternationalization->setPlainText("typed");
-    Editor->rbTextSource[itFeedDescription]->click();
-    EXPECT_EQ(Editor->edInternationalization->toPlainText(), "typed");
+    edit->setPlainText("typed");
+    Child<QRadioButton>("rgTextSource1")->click();
+    EXPECT_EQ(edit->toPlainText(), "typed");
 
     // Ready goes back to the values page.
-    QTest::mouseClick(Editor->btnInternationalizationReady, Qt::LeftButton);
-    EXPECT_EQ(Editor->pcForm->currentWidget(), Editor->tsFeedValues);
+    Click("btnInternationalizationReady");
+    EXPECT_TRUE(OnTab("tsFeedValues"));
 }
 
 TEST_F(FeedEditorServerPagesTest, TheFilesPageReadsATableAndACollectionFile)
 {
-    Editor->FormShow({QString::number(Tindervale)});
-    Editor->show();
-    QTest::mouseClick(Editor->btnSaveBrandAsExcelFile, Qt::LeftButton);
+    Show({QString::number(Tindervale)});
+    Click("btnSaveBrandAsExcelFile");
     const QStringList written = QDir(TPreferences::UserCSVFilesFolder()).entryList({"*.csv"});
     ASSERT_EQ(written.size(), 1);
 
@@ -199,23 +214,51 @@ TEST_F(FeedEditorServerPagesTest, TheFilesPageReadsATableAndACollectionFile)
         asked = filter;
         return QStringList{QDir(folder).filePath(written.first())};
     });
-    Editor->pcForm->setCurrentWidget(Editor->tsHandleExcelFeeds);
-    QTest::mouseClick(Editor->btnLoadFromCSVFile, Qt::LeftButton);
+    ClickTab("tsHandleExcelFeeds");
+    Click("btnLoadFromCSVFile");
     EXPECT_TRUE(asked.contains("*.csv"));
-    EXPECT_EQ(Editor->lbReadFeeds->count(), 5);
+    EXPECT_EQ(Texts("lbReadFeeds").size(), 5);
     EXPECT_TRUE(Notifier.Messages.last().startsWith("** Import done **"));
     SaveShot(*Editor, "feed-editor-files");
 
     // Sending asks first; the recording exchanges take every feed.
     Notifier.Answers = {TDialogAnswer::Yes};
     Server.PublishAnswers = QList<TFeedPublishOutcome>(5, TRecordingFeedEditorServer::Updated(1));
-    QTest::mouseClick(Editor->btnPostFeedsFromCSVFile, Qt::LeftButton);
+    Click("btnPostFeedsFromCSVFile");
     EXPECT_EQ(Server.Published.size(), 5u);
 
-    QTest::mouseClick(Editor->btnClear, Qt::LeftButton);
-    EXPECT_EQ(Editor->lbReadFeeds->count(), 0);
-    EXPECT_TRUE(Editor->Import().Feeds().empty());
+    // A double-click on a read feed shows it.
+    Open("lbReadFeeds", Texts("lbReadFeeds").first());
+    EXPECT_TRUE(Notifier.Messages.last().startsWith("Read and show feed as xml"));
+
+    Click("btnClear");
+    EXPECT_EQ(Texts("lbReadFeeds").size(), 0);
+    EXPECT_TRUE(Editor->FilesPage().Model().Import().Feeds().empty());
     SetOpenFileNameFunc(nullptr);
+}
+
+// The close button, Escape and the close box each rebuild the working collection from
+// the user's catalogue on the server.
+TEST_F(FeedEditorServerPagesTest, EveryWayOfClosingRebuildsTheWorkingCollection)
+{
+    SetServerOnline(true);
+    for (const char* way : {"button", "Escape", "close box"}) {
+        SCOPED_TRACE(way);
+        const auto old = GFeedCollection();
+        Show({QString::number(Tindervale)});
+        if (QLatin1String(way) == QLatin1String("button"))
+            Click("btnCloseFeedEditor");
+        else if (QLatin1String(way) == QLatin1String("Escape"))
+            QTest::keyClick(Editor.get(), Qt::Key_Escape);
+        else
+            Editor->close();
+        EXPECT_FALSE(Editor->isVisible());
+        EXPECT_TRUE(Notifier.Questions.isEmpty());
+        ASSERT_TRUE(GFeedCollection());
+        EXPECT_NE(GFeedCollection(), old);
+        EXPECT_TRUE(GFeedCollection()->FeedsExpressedPerKgDM());
+        EXPECT_GT(GFeedCollection()->FeedPropertyCount(), 0);
+    }
 }
 
 } // namespace

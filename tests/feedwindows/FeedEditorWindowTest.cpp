@@ -1,80 +1,44 @@
 // The feed editor as the user meets it: brands and lists, the tasks through the buttons,
 // the template picker, publishing and deleting through the recording exchanges, the
-// values page's controls and tables, the URL test and the close questions.
+// values page's controls and tables, the URL test, leaving a feed and the one close rule.
 
-#include "foundation/translation/uTranslationOrganizor.h"
-#include "common/FeedWindowTestSupport.h"
+#include "FeedEditorTestSupport.h"
+
 #include "common/RecordingDesktop.h"
 #include "common/RecordingFeedEditorServer.h"
 #include "common/RecordingMainWindowServices.h"
 #include "common/RecordingNotifier.h"
 #include "common/ScriptedTextInput.h"
-#include "feedwindows/editor/frmFeedEditor.h"
 #include "feedwindows/editor/frmPickFeedFromTree.h"
 #include "foundation/settings/PreferencesObj.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/uGridView.h"
+#include "nutrition/feedpages/NutrientTable.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"
 
-#include <QComboBox>
-#include <QCoreApplication>
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
-#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
 
-
-class FeedEditorWindowTest : public FeedWindowTest {
+class FeedEditorWindowTest : public TFeedEditorTest {
 protected:
     static constexpr int NoFeedsBrand = 31;
 
     void SetUp() override
     {
-        FeedWindowTest::SetUp();
+        TFeedEditorTest::SetUp();
         AddBrand(NoFeedsBrand, QStringLiteral("Quietmoor"));
-        Editor = std::make_unique<TfrmFeedEditor>();
     }
-    void TearDown() override
-    {
-        Editor.reset();
-        FeedWindowTest::TearDown();
-    }
-
-    void Show(const QStringList& brands)
-    {
-        Editor->FormShow(brands);
-        Editor->show();
-    }
-
-    static QStringList Texts(const QListWidget* list)
-    {
-        QStringList texts;
-        for (int i = 0; i < list->count(); ++i)
-            texts << list->item(i)->text();
-        return texts;
-    }
-
-    static void Select(QListWidget* list, const QString& text)
-    {
-        const auto items = list->findItems(text, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << text.toStdString();
-        list->setCurrentItem(items.first());
-        items.first()->setSelected(true);
-    }
-
-    bool TabVisible(QWidget* page) const { return Editor->pcForm->isTabVisible(Editor->pcForm->indexOf(page)); }
 
     static QTreeWidgetItem* FirstOfKind(QTreeWidget* tree, TFeedTreeNodeKind kind)
     {
@@ -90,31 +54,38 @@ protected:
         }
         return nullptr;
     }
+    // The two brands shown, Tindervale chosen.
+    void ShowTindervaleOfTwo()
+    {
+        Show({QString::number(Brambleford), QString::number(Tindervale)});
+        PickBrand(1);
+        ASSERT_EQ(Editor->Model().SelectedBrandID(), Tindervale);
+    }
+    bool Visible(const char* Name) const { return Child<QWidget>(Name)->isVisible(); }
+    QString Text(const char* Line) const { return Child<QLineEdit>(Line)->text(); }
 
     TRecordingNotifier Notifier;
     TRecordingFeedEditorServer Server;
     TRecordingDesktop Desktop;
-    std::unique_ptr<TfrmFeedEditor> Editor;
 };
 
 TEST_F(FeedEditorWindowTest, OneUsableBrandLandsOnItsFeedsTwoBrandsWaitForAChoice)
 {
     Show({QString::number(Tindervale), QStringLiteral("\"LV-17\"")});
     EXPECT_EQ(Editor->windowTitle(), T("FeedEditorTxt") + " (1.2)");
-    EXPECT_EQ(Editor->cbBrand->currentText(), "Tindervale Mills");
-    EXPECT_EQ(Texts(Editor->lbFeedNames),
-              QStringList({"Digestive aid", "Meadow haylage", "Mineral pellets", "Sport muesli"}));
-    EXPECT_TRUE(Editor->paFeedEditorControlsAndFeed->isVisible());
-    EXPECT_FALSE(Editor->lbLastUpdates->isVisible());
-    EXPECT_FALSE(TabVisible(Editor->tsFeedValues));
-    EXPECT_FALSE(TabVisible(Editor->tsFeedInternationalization));
+    EXPECT_EQ(Child<QComboBox>("cbBrand")->currentText(), "Tindervale Mills");
+    EXPECT_EQ(Texts("lbFeedNames"), QStringList({"Digestive aid", "Meadow haylage", "Mineral pellets", "Sport muesli"}));
+    EXPECT_TRUE(Visible("paFeedEditorControlsAndFeed"));
+    EXPECT_FALSE(Visible("lbLastUpdates"));
+    EXPECT_FALSE(TabVisible("tsFeedValues"));
+    EXPECT_FALSE(TabVisible("tsFeedInternationalization"));
     EXPECT_TRUE(Notifier.Questions.isEmpty());
 
     Show({QString::number(Brambleford), QString::number(Tindervale)});
-    EXPECT_EQ(Editor->cbBrand->count(), 2);
-    EXPECT_EQ(Editor->cbBrand->currentIndex(), -1);
-    EXPECT_FALSE(Editor->paFeedEditorControlsAndFeed->isVisible());
-    EXPECT_EQ(Editor->lblBrandsForEdit->text(), "Brambleford Feeds, Tindervale Mills");
+    EXPECT_EQ(Child<QComboBox>("cbBrand")->count(), 2);
+    EXPECT_EQ(Child<QComboBox>("cbBrand")->currentIndex(), -1);
+    EXPECT_FALSE(Visible("paFeedEditorControlsAndFeed"));
+    EXPECT_EQ(Child<QLabel>("lblBrandsForEdit")->text(), "Brambleford Feeds, Tindervale Mills");
 }
 
 TEST_F(FeedEditorWindowTest, ABrandWithoutFeedsStartsANewFeedOnYesAndKeepsNoBrandOnCancel)
@@ -122,7 +93,7 @@ TEST_F(FeedEditorWindowTest, ABrandWithoutFeedsStartsANewFeedOnYesAndKeepsNoBran
     // Cancel: no brand.
     Notifier.Answers = {TDialogAnswer::Cancel};
     Show({QString::number(NoFeedsBrand)});
-    EXPECT_EQ(Editor->cbBrand->currentIndex(), -1);
+    EXPECT_EQ(Child<QComboBox>("cbBrand")->currentIndex(), -1);
     EXPECT_EQ(Editor->Model().SelectedBrandID(), 0);
     EXPECT_FALSE(Editor->Model().HasFeed());
 
@@ -131,180 +102,195 @@ TEST_F(FeedEditorWindowTest, ABrandWithoutFeedsStartsANewFeedOnYesAndKeepsNoBran
     Show({QString::number(NoFeedsBrand)});
     ASSERT_TRUE(Editor->Model().HasFeed());
     EXPECT_EQ(Editor->Model().HandlingType(), fhNewFeed);
-    EXPECT_EQ(Editor->pcForm->currentWidget(), Editor->tsFeedValues);
-    EXPECT_EQ(Editor->edFeedname->text(), "Quietmoor " + T("NewFeedTxt"));
-    EXPECT_TRUE(Editor->rbPerKgDM->isChecked());
-    EXPECT_TRUE(Editor->nfFeedEditorDMValue->isEnabled());
-    EXPECT_FALSE(Editor->paEventLog->isVisible());
+    EXPECT_TRUE(OnTab("tsFeedValues"));
+    EXPECT_EQ(Text("edFeedname"), "Quietmoor " + T("NewFeedTxt"));
+    EXPECT_TRUE(Child<QRadioButton>("rbPerKgDM")->isChecked());
+    EXPECT_TRUE(Child<QLineEdit>("nfFeedEditorDMValue")->isEnabled());
+    EXPECT_FALSE(Visible("paEventLog"));
     // The steps of a new feed stand on the page, not in a box.
     EXPECT_TRUE(Notifier.Messages.isEmpty());
-    EXPECT_TRUE(Editor->lblFeedHandlingInfo->text().startsWith(
-        QString(TFeedEditorModel::NewFeedMessage()).replace("\r\n", "\n")));
+    EXPECT_TRUE(Child<QLabel>("lblFeedHandlingInfo")
+                    ->text()
+                    .startsWith(QString(TFeedEditorModel::NewFeedMessage()).replace("\r\n", "\n")));
 }
 
 TEST_F(FeedEditorWindowTest, LastUpdatesListTheNewestDayFirstAndADoubleClickOpensTheFeed)
 {
     Fixture(MineralPellets)->SetLastUpDated(QDateTime(QDate(2026, 2, 28), QTime(7, 0)));
     Show({QString::number(Tindervale)});
-    QTest::mouseClick(Editor->btnShowUpdate, Qt::LeftButton);
-    ASSERT_TRUE(Editor->lbLastUpdates->isVisible());
-    ASSERT_EQ(Editor->lbLastUpdates->count(), 4);
-    EXPECT_EQ(Editor->lbLastUpdates->item(0)->text(), "28/02/2026     Mineral pellets");
+    Click("btnShowUpdate");
+    ASSERT_TRUE(Visible("lbLastUpdates"));
+    ASSERT_EQ(Texts("lbLastUpdates").size(), 4);
+    EXPECT_EQ(Texts("lbLastUpdates").first(), "28/02/2026     Mineral pellets");
 
-    Editor->lbLastUpdates->setCurrentRow(0);
-    QListWidget* list = Editor->lbLastUpdates;
-    const QRect rect = list->visualItemRect(list->item(0));
-    // A press, then the double-click on the same item.
-    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    Open("lbLastUpdates", "28/02/2026     Mineral pellets");
     ASSERT_TRUE(Editor->Model().HasFeed()) << Notifier.Messages.join("|").toStdString();
     EXPECT_EQ(Editor->Model().EditFeed()->VarnholdID(), MineralPellets);
-    EXPECT_EQ(Editor->pcForm->currentWidget(), Editor->tsFeedValues);
-    EXPECT_TRUE(Editor->paEventLog->isVisible());
+    EXPECT_TRUE(OnTab("tsFeedValues"));
+    EXPECT_TRUE(Visible("paEventLog"));
     EXPECT_EQ(Server.EventLogRequests, QList<int>{MineralPellets});
 }
 
 TEST_F(FeedEditorWindowTest, EditFeedKeepsTheRecommendationWhenPublished)
 {
     Fixture(SportMuesli)->SetUserText("Half a scoop with every meal");
-    Show({QString::number(Tindervale)});
-    Select(Editor->lbFeedNames, "Sport muesli");
-    QTest::mouseClick(Editor->btnEditFeed, Qt::LeftButton);
+    EditFeedOf({QString::number(Tindervale)}, "Sport muesli");
     ASSERT_EQ(Editor->Model().HandlingType(), fhEditFeed);
-    EXPECT_TRUE(Editor->paEventLog->isVisible());
-    EXPECT_EQ(Editor->edFeedRecommendation->toPlainText(), "Half a scoop with every meal");
-    Editor->edFeedname->setText("Tindervale Mills Sport muesli");
+    EXPECT_TRUE(Visible("paEventLog"));
+    EXPECT_EQ(Child<QPlainTextEdit>("edFeedRecommendation")->toPlainText(), "Half a scoop with every meal");
+    Type("edFeedname", "Tindervale Mills Sport muesli");
 
     TScriptedTextInput log({QStringLiteral("new name")});
     Server.PublishAnswers = {TRecordingFeedEditorServer::Updated(SportMuesli)};
-    QTest::mouseClick(Editor->btnSaveAndPublishEditFeed, Qt::LeftButton);
+    Click("btnSaveAndPublishEditFeed");
     ASSERT_EQ(Server.Published.size(), 1u);
     EXPECT_EQ(Server.Published[0]->UserText(), "Half a scoop with every meal");
+    EXPECT_EQ(Server.Published[0]->FeedName(), "Tindervale Mills Sport muesli");
     EXPECT_EQ(Server.UpdateLogs, QStringList{"new name"});
     // Back on the selection page with the list refreshed.
-    EXPECT_EQ(Editor->pcForm->currentWidget(), Editor->tsSelectFeed);
-    EXPECT_FALSE(TabVisible(Editor->tsFeedValues));
+    EXPECT_TRUE(OnTab("tsSelectFeed"));
+    EXPECT_FALSE(TabVisible("tsFeedValues"));
     EXPECT_FALSE(Editor->Model().HasFeed());
-    EXPECT_TRUE(Texts(Editor->lbFeedNames).contains("Tindervale Mills Sport muesli"));
+    EXPECT_TRUE(Texts("lbFeedNames").contains("Tindervale Mills Sport muesli"));
     EXPECT_EQ(Fixture(SportMuesli)->FeedName(), "Tindervale Mills Sport muesli");
 }
 
 TEST_F(FeedEditorWindowTest, AFailedPublishKeepsTheValuesPageAndStoresNothing)
 {
-    Show({QString::number(Tindervale)});
+    ShowTindervaleOfTwo();
     Notifier.Answers = {TDialogAnswer::No}; // no template
-    QTest::mouseClick(Editor->btnNewFeed, Qt::LeftButton);
+    Click("btnNewFeed");
     ASSERT_TRUE(Editor->Model().HasFeed());
-    Editor->edFeedname->setText("Tindervale Mills Winter mix");
+    Type("edFeedname", "Tindervale Mills Winter mix");
     Notifier.Answers = {TDialogAnswer::Yes};
     Server.PublishAnswers = {TFeedPublishOutcome{false, 0, 500}};
     const int feeds = GFeedCollection()->FeedCount();
-    QTest::mouseClick(Editor->btnSaveAndPublishEditFeed, Qt::LeftButton);
-    EXPECT_EQ(Editor->pcForm->currentWidget(), Editor->tsFeedValues);
+    Click("btnSaveAndPublishEditFeed");
+    EXPECT_TRUE(OnTab("tsFeedValues"));
     EXPECT_EQ(Editor->Model().HandlingType(), fhNewFeed);
     EXPECT_EQ(GFeedCollection()->FeedCount(), feeds);
     EXPECT_FALSE(Notifier.Messages.join("|").contains(T("ChangesArePublishedAndSavedTxt")));
+    EXPECT_EQ(Text("edFeedname"), "Tindervale Mills Winter mix");
 
-    // A second try that the server takes.
+    // A second try that the server takes: the brand's list shows the new feed.
     Notifier.Answers = {TDialogAnswer::Yes};
     Server.PublishAnswers = {TRecordingFeedEditorServer::Created(7002)};
-    QTest::mouseClick(Editor->btnSaveAndPublishEditFeed, Qt::LeftButton);
-    EXPECT_EQ(Editor->pcForm->currentWidget(), Editor->tsSelectFeed);
+    Click("btnSaveAndPublishEditFeed");
+    EXPECT_TRUE(OnTab("tsSelectFeed"));
     ASSERT_TRUE(GFeedCollection()->GetFeed(7002));
     EXPECT_EQ(GFeedCollection()->GetFeed(7002)->FeedName(), "Tindervale Mills Winter mix");
-    EXPECT_TRUE(Texts(Editor->lbFeedNames).contains("Tindervale Mills Winter mix"));
+    EXPECT_EQ(Child<QComboBox>("cbBrand")->currentText(), "Tindervale Mills");
+    EXPECT_TRUE(Texts("lbFeedNames").contains("Tindervale Mills Winter mix"));
 }
 
 TEST_F(FeedEditorWindowTest, DeletingThroughTheButtonAsksAndFollowsTheStatus)
 {
-    Show({QString::number(Tindervale)});
-    // No: both lists deselected, the feed stays.
-    Select(Editor->lbFeedNames, "Mineral pellets");
+    ShowTindervaleOfTwo();
+    // No: the list deselected, the feed stays.
+    Select("lbFeedNames", "Mineral pellets");
     Notifier.Answers = {TDialogAnswer::No};
-    QTest::mouseClick(Editor->btnDeleteFeed, Qt::LeftButton);
-    EXPECT_TRUE(Editor->lbFeedNames->selectedItems().isEmpty());
+    Click("btnDeleteFeed");
+    EXPECT_TRUE(Child<QListWidget>("lbFeedNames")->selectedItems().isEmpty());
     EXPECT_TRUE(GFeedCollection()->HasFeedProperty(MineralPellets));
     EXPECT_TRUE(Server.Deleted.isEmpty());
 
     // 404: kept, its status shown.
-    Select(Editor->lbFeedNames, "Mineral pellets");
+    Select("lbFeedNames", "Mineral pellets");
     Notifier.Answers = {TDialogAnswer::Yes};
     Server.DeleteAnswers = {{404, "Not Found"}};
-    QTest::mouseClick(Editor->btnDeleteFeed, Qt::LeftButton);
+    Click("btnDeleteFeed");
     EXPECT_TRUE(GFeedCollection()->HasFeedProperty(MineralPellets));
     EXPECT_TRUE(Notifier.Messages.last().endsWith("Not Found"));
 
-    // 204: gone from the collection and the list, selection cleared.
-    Select(Editor->lbFeedNames, "Mineral pellets");
+    // 204: gone from the collection and the list, selection cleared, the brand still shown.
+    Select("lbFeedNames", "Mineral pellets");
     Notifier.Answers = {TDialogAnswer::Yes};
     Server.DeleteAnswers = {{204, "No Content"}};
-    QTest::mouseClick(Editor->btnDeleteFeed, Qt::LeftButton);
+    Click("btnDeleteFeed");
     EXPECT_FALSE(GFeedCollection()->HasFeedProperty(MineralPellets));
-    EXPECT_FALSE(Texts(Editor->lbFeedNames).contains("Mineral pellets"));
+    EXPECT_FALSE(Texts("lbFeedNames").contains("Mineral pellets"));
+    EXPECT_EQ(Texts("lbFeedNames").size(), 3);
     EXPECT_EQ(Editor->Model().HandlingType(), fhNone);
+    EXPECT_EQ(Child<QComboBox>("cbBrand")->currentText(), "Tindervale Mills");
     EXPECT_EQ(Server.Deleted, QList<int>({MineralPellets, MineralPellets}));
 }
 
 TEST_F(FeedEditorWindowTest, TheDryMatterFieldRefusesValuesOutsideTheIntervalAndKeepsTheFocus)
 {
-    Show({QString::number(Tindervale)});
-    Select(Editor->lbFeedNames, "Sport muesli");
-    QTest::mouseClick(Editor->btnEditFeed, Qt::LeftButton);
-    EXPECT_FALSE(Editor->nfFeedEditorDMValue->isEnabled());
-    Editor->rbPerKgDM->click();
-    ASSERT_TRUE(Editor->nfFeedEditorDMValue->isEnabled());
+    EditFeedOf({QString::number(Tindervale)}, "Sport muesli");
+    auto* field = Child<QLineEdit>("nfFeedEditorDMValue");
+    EXPECT_FALSE(field->isEnabled());
+    Child<QRadioButton>("rbPerKgDM")->click();
+    ASSERT_TRUE(field->isEnabled());
     Editor->activateWindow();
+    QApplication::setActiveWindow(Editor.get());
     for (const char* refused : {"0", "100.1"}) {
-        Editor->nfFeedEditorDMValue->setText(QString::fromLatin1(refused));
-        EXPECT_FALSE(Editor->nfFeedEditorDMValueExit()) << refused;
-        EXPECT_TRUE(Editor->nfFeedEditorDMValue->hasFocus() || QApplication::focusWidget() == nullptr);
+        Type("nfFeedEditorDMValue", QString::fromLatin1(refused));
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_TRUE(field->hasFocus()) << refused;
         EXPECT_DOUBLE_EQ(Editor->Model().EditFeed()->DryMatter(), 90.0);
+        EXPECT_EQ(Notifier.Messages.last(), FeedEditorDryMatterIntervalMessage());
     }
-    Editor->nfFeedEditorDMValue->setText("100");
-    EXPECT_TRUE(Editor->nfFeedEditorDMValueExit());
-    EXPECT_TRUE(Editor->rbPerKgFeed->isChecked());
-    EXPECT_FALSE(Editor->nfFeedEditorDMValue->isEnabled());
-    EXPECT_EQ(Editor->lblEditFeedDM->text(), FeedEditorDryMatterText(100.0));
+    Type("nfFeedEditorDMValue", "100");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(Editor->Model().EditFeed()->DryMatter(), 100.0);
+    EXPECT_TRUE(Child<QRadioButton>("rbPerKgFeed")->isChecked());
+    EXPECT_TRUE(Child<QRadioButton>("rbPerKgFeed")->hasFocus());
+    EXPECT_FALSE(field->isEnabled());
+    EXPECT_EQ(Child<QLabel>("lblEditFeedDM")->text(), FeedEditorDryMatterText(100.0));
 }
 
 TEST_F(FeedEditorWindowTest, TablesShowTheFeedAndTakeTypedValues)
 {
     Fixture(SportMuesli)->SetOrigin(49);
-    Show({QString::number(Tindervale)});
-    Select(Editor->lbFeedNames, "Sport muesli");
-    QTest::mouseClick(Editor->btnEditFeed, Qt::LeftButton);
-    TNutrientTableView* view = Editor->otFeedEditorComposition;
-    auto* model = view->model();
-    const int energyRow = static_cast<TNutrientTableModel*>(model)->Keys().indexOf("Energy");
+    EditFeedOf({QString::number(Tindervale)}, "Sport muesli");
+    auto* composition = Child<TGridView>("otFeedEditorComposition");
+    auto* model = static_cast<TNutrientTableModel*>(composition->model());
+    const int energyRow = static_cast<int>(model->Keys().indexOf("Energy"));
     ASSERT_GE(energyRow, 0);
     EXPECT_TRUE(model->index(energyRow, 2).data().toString().endsWith(" ME"));
+    // The grids read their captions aloud.
+    for (const auto& [name, caption] : {std::pair{"otFeedEditorComposition", "CompositionTxt"},
+                                        std::pair{"otFeedEditorMinerals", "MineralsTxt"},
+                                        std::pair{"otFeedEditorVitamins", "VitaminsTxt"}}) {
+        QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(Child<TGridView>(name));
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->text(QAccessible::Name), TranslateText(QString::fromLatin1(caption))) << name;
+    }
 
-    // A locked cell moves to the value; a typed value is analysed; Enter in the last row
-    // goes to the first.
-    TNutrientTableView* vitamins = Editor->otFeedEditorVitamins;
+    // A click on a name goes to its value; a typed value is analysed; Enter in the last
+    // row goes to the first.
+    Editor->activateWindow();
+    QApplication::setActiveWindow(Editor.get());
+    auto* vitamins = Child<TGridView>("otFeedEditorVitamins");
     const int last = vitamins->model()->rowCount() - 1;
     ASSERT_GE(last, 0);
-    vitamins->setFocus();
     QTest::mouseClick(vitamins->viewport(), Qt::LeftButton, {},
                       vitamins->visualRect(vitamins->model()->index(last, 0)).center());
     EXPECT_EQ(vitamins->currentIndex(), vitamins->model()->index(last, 1));
     const QString key = static_cast<TNutrientTableModel*>(vitamins->model())->KeyOfRow(last);
-    vitamins->model()->setData(vitamins->model()->index(last, 1), QStringLiteral("12.5"), Qt::EditRole);
+    // The first digit opens the editor, which takes the rest.
+    QTest::keyClick(vitamins, Qt::Key_1);
+    ASSERT_TRUE(vitamins->IsEditing());
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && vitamins->isAncestorOf(editor));
+    QTest::keyClicks(editor, QStringLiteral("2.5"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
     ASSERT_TRUE(Editor->Model().EditFeed()->HasNutrient(key));
+    EXPECT_DOUBLE_EQ(Editor->Model().EditFeed()->GetNutrient(key)->Value(), 12.5);
     EXPECT_EQ(Editor->Model().EditFeed()->GetNutrient(key)->NutrientSource(), nsAnalysed);
-    QTest::keyClick(vitamins, Qt::Key_Return);
     EXPECT_EQ(vitamins->currentIndex().row(), 0);
+    QTest::keyClick(vitamins, Qt::Key_Return);
+    EXPECT_EQ(vitamins->currentIndex().row(), 1);
 }
 
 TEST_F(FeedEditorWindowTest, TheURLTestOpensOnlyWebAddressesOnTheDesktop)
 {
-    Show({QString::number(Tindervale)});
-    Select(Editor->lbFeedNames, "Sport muesli");
-    QTest::mouseClick(Editor->btnEditFeed, Qt::LeftButton);
+    EditFeedOf({QString::number(Tindervale)}, "Sport muesli");
     for (const char* text : {"", "file:///etc/passwd", "www.example.org"}) {
-        Editor->edFeedURL->setText(QString::fromLatin1(text));
-        QTest::mouseClick(Editor->btnTestURL, Qt::LeftButton);
+        Type("edFeedURL", QString::fromLatin1(text));
+        Click("btnTestURL");
     }
     EXPECT_EQ(Desktop.Opened, QList<QUrl>{QUrl("https://www.example.org")});
     EXPECT_EQ(Notifier.Messages.count(T("FeedTxt") + "-URL " + TranslateTextLowerFirst("InvalidTxt")), 2);
@@ -401,52 +387,15 @@ TEST_F(FeedEditorWindowTest, NewFeedFromAPickedTemplateIsACopyPerKgDM)
         return picker.result();
     };
     Notifier.Answers = {TDialogAnswer::Yes};
-    QTest::mouseClick(Editor->btnNewFeed, Qt::LeftButton);
+    Click("btnNewFeed");
     const TFeed* feed = Editor->Model().EditFeed();
     ASSERT_TRUE(feed);
     EXPECT_EQ(feed->VarnholdID(), 0);
     EXPECT_EQ(feed->FeedType(), concentrate);
-    EXPECT_TRUE(Editor->rbPerKgDM->isChecked());
+    EXPECT_TRUE(Child<QRadioButton>("rbPerKgDM")->isChecked());
     EXPECT_NEAR(feed->GetNutrient("Calcium")->Value(), 4.5 * 100.0 / 90.0, 1e-9);
-    EXPECT_EQ(Editor->cbFeedType->currentIndex(), 1);
+    EXPECT_EQ(Child<QComboBox>("cbFeedType")->currentIndex(), 1);
 }
-
-TEST_F(FeedEditorWindowTest, TheCloseBoxOffersTheFeedUpdateAndAsksToCloseOnlyWithUnsavedWork)
-{
-    TRecordingMainWindowServices mainWindow;
-    Show({QString::number(Brambleford), QString::number(Tindervale)});
-    // Nothing open: only the synchronisation question; Cancel there keeps the window, no brand.
-    Notifier.Answers = {TDialogAnswer::Cancel};
-    Editor->close();
-    EXPECT_TRUE(Editor->isVisible());
-    EXPECT_EQ(Editor->cbBrand->currentIndex(), -1);
-    EXPECT_FALSE(mainWindow.Calls.contains("UpdateFeedsFromServer"));
-    ASSERT_EQ(Notifier.Questions.size(), 1);
-    EXPECT_EQ(Notifier.Questions[0].Kind, TDialogKind::YesNoCancel);
-
-    // A typed value: the close question comes first; Cancel there keeps the window.
-    Editor->cbBrand->setCurrentIndex(1);
-    Editor->cbBrandChange();
-    Select(Editor->lbFeedNames, "Sport muesli");
-    QTest::mouseClick(Editor->btnEditFeed, Qt::LeftButton);
-    ASSERT_TRUE(Editor->Model().HasFeed());
-    Editor->DoneNutrientEdit("Calcium", 9.0);
-    Notifier.Answers = {TDialogAnswer::Cancel};
-    QTest::keyClick(Editor.get(), Qt::Key_Escape);
-    EXPECT_TRUE(Editor->isVisible());
-    ASSERT_EQ(Notifier.Questions.size(), 2);
-    EXPECT_EQ(Notifier.Questions[1].Kind, TDialogKind::YesCancel);
-    // Yes, Yes: the feed update runs and the window closes.
-    Notifier.Answers = {TDialogAnswer::Yes, TDialogAnswer::Yes};
-    Editor->close();
-    EXPECT_FALSE(Editor->isVisible());
-    EXPECT_EQ(mainWindow.Calls.count("UpdateFeedsFromServer"), 1);
-    EXPECT_EQ(Notifier.Questions.size(), 4);
-}
-
-} // namespace
-
-namespace {
 
 TEST_F(FeedEditorWindowTest, HelpOpensTheDocumentOfTheTempFolder)
 {
@@ -457,82 +406,157 @@ TEST_F(FeedEditorWindowTest, HelpOpensTheDocumentOfTheTempFolder)
     ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
     pdf.write("%PDF-1.4\n");
     pdf.close();
-    QTest::mouseClick(Editor->btnFeedEditorHelp, Qt::LeftButton);
+    Click("btnFeedEditorHelp");
     EXPECT_EQ(Desktop.Opened, QList<QUrl>{QUrl::fromLocalFile(file)});
 }
 
-TEST_F(FeedEditorWindowTest, TheCloseButtonAsksOnlyWithUnsavedWorkAndKeepsACollectionItCannotReplace)
+// The close button, Escape and the close box follow one rule: a question only when work
+// would be lost (Cancel keeps the window and the work), no other question, and the
+// working collection rebuilt on the way out (offline here: the old one stays).
+TEST_F(FeedEditorWindowTest, EveryWayOfClosingFollowsOneRule)
 {
-    Show({QString::number(Tindervale)});
-    const auto old = GFeedCollection();
-    // An open feed with a changed name: asked; Cancel keeps the window.
-    Select(Editor->lbFeedNames, "Sport muesli");
-    QTest::mouseClick(Editor->btnEditFeed, Qt::LeftButton);
+    TRecordingMainWindowServices mainWindow;
+    enum TWay { wyButton, wyEscape, wyCloseBox };
+    enum TWork { wkNone, wkLookedAt, wkTypedName };
+    struct TCase {
+        const char* Label;
+        TWay Way;
+        TWork Work;
+    };
+    const TCase cases[] = {{"button, nothing open", wyButton, wkNone},
+                           {"Escape, nothing open", wyEscape, wkNone},
+                           {"close box, nothing open", wyCloseBox, wkNone},
+                           {"Escape, a feed looked at", wyEscape, wkLookedAt},
+                           {"close box, a feed looked at", wyCloseBox, wkLookedAt},
+                           {"Escape, a name typed", wyEscape, wkTypedName},
+                           {"close box, a name typed", wyCloseBox, wkTypedName}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const auto old = GFeedCollection();
+        if (c.Work == wkNone)
+            Show({QString::number(Tindervale)});
+        else
+            EditFeedOf({QString::number(Tindervale)}, "Sport muesli");
+        Notifier.Questions.clear();
+        Notifier.Answers.clear();
+        if (c.Work == wkTypedName)
+            Type("edFeedname", "Tindervale Mills Sport muesli plus");
+        const auto close = [&] {
+            switch (c.Way) {
+            case wyButton:
+                Click("btnCloseFeedEditor");
+                break;
+            case wyEscape:
+                QTest::keyClick(Editor.get(), Qt::Key_Escape);
+                break;
+            case wyCloseBox:
+                Editor->close();
+                break;
+            }
+            QCoreApplication::processEvents();
+        };
+        if (c.Work == wkTypedName) {
+            // Asked; Cancel keeps the window and what was typed.
+            Notifier.Answers = {TDialogAnswer::Cancel};
+            close();
+            EXPECT_TRUE(Editor->isVisible());
+            ASSERT_EQ(Notifier.Questions.size(), 1);
+            EXPECT_EQ(Notifier.Questions[0].Kind, TDialogKind::YesCancel);
+            EXPECT_EQ(Notifier.Questions[0].Text, T("CloseFeedEditorTxt") + "?");
+            EXPECT_EQ(Text("edFeedname"), "Tindervale Mills Sport muesli plus");
+            ASSERT_TRUE(Editor->Model().HasFeed());
+            Notifier.Answers = {TDialogAnswer::Yes};
+        }
+        close();
+        EXPECT_FALSE(Editor->isVisible());
+        EXPECT_EQ(Notifier.Questions.size(), c.Work == wkTypedName ? 2 : 0);
+        EXPECT_FALSE(Editor->Model().HasFeed());
+        EXPECT_FALSE(mainWindow.Calls.contains("UpdateFeedsFromServer"));
+        // Offline the catalogue cannot be had: the old collection stays.
+        EXPECT_EQ(GFeedCollection(), old);
+    }
+}
+
+// Avbryt answered Yes on an unchanged feed: back on the selection page with the same
+// brand in the box and its feeds in the list.
+TEST_F(FeedEditorWindowTest, AfterCancelTheBrandAndItsFeedsStayShown)
+{
+    ShowTindervaleOfTwo();
+    Select("lbFeedNames", "Sport muesli");
+    Click("btnEditFeed");
     ASSERT_TRUE(Editor->Model().HasFeed());
-    Editor->edFeedname->setText("Tindervale Sport muesli plus");
-    Notifier.Answers = {TDialogAnswer::Cancel};
-    QTest::mouseClick(Editor->btnCloseFeedEditor, Qt::LeftButton);
-    EXPECT_TRUE(Editor->isVisible());
-    ASSERT_EQ(Notifier.Questions.size(), 1);
-    EXPECT_EQ(Notifier.Questions[0].Text, T("CloseFeedEditorTxt") + "?");
-    // Offline the catalogue cannot be had: the old collection stays, the window closes.
+    // No keeps the feed open.
+    Notifier.Answers = {TDialogAnswer::No};
+    Click("btnCancelFeedEdit");
+    EXPECT_TRUE(Editor->Model().HasFeed());
+    EXPECT_TRUE(OnTab("tsFeedValues"));
     Notifier.Answers = {TDialogAnswer::Yes};
-    QTest::mouseClick(Editor->btnCloseFeedEditor, Qt::LeftButton);
-    EXPECT_FALSE(Editor->isVisible());
-    EXPECT_EQ(GFeedCollection(), old);
-    EXPECT_EQ(Notifier.Questions.size(), 2);
+    Click("btnCancelFeedEdit");
+    EXPECT_FALSE(Editor->Model().HasFeed());
+    EXPECT_TRUE(OnTab("tsSelectFeed"));
+    EXPECT_FALSE(TabVisible("tsFeedValues"));
+    EXPECT_EQ(Child<QComboBox>("cbBrand")->currentText(), "Tindervale Mills");
+    EXPECT_TRUE(Visible("paFeedEditorControlsAndFeed"));
+    EXPECT_EQ(Texts("lbFeedNames").size(), 4);
+    EXPECT_TRUE(Child<QListWidget>("lbFeedNames")->selectedItems().isEmpty());
+    EXPECT_TRUE(Child<QPushButton>("btnEditFeed")->isEnabled());
+    EXPECT_EQ(Editor->Model().SelectedBrandID(), Tindervale);
 }
 
-TEST_F(FeedEditorWindowTest, TheCloseButtonClosesUnaskedWithNothingChanged)
+// The selection tab while a feed is open: an unchanged feed closes unasked, the brand
+// stays; unsaved work asks the cancel question, No goes back to the draft, Yes drops it.
+TEST_F(FeedEditorWindowTest, TheSelectionTabAsksBeforeANewFeedIsDropped)
 {
-    Show({QString::number(Tindervale)});
-    // A feed opened and looked at only.
-    Select(Editor->lbFeedNames, "Sport muesli");
-    QTest::mouseClick(Editor->btnEditFeed, Qt::LeftButton);
+    ShowTindervaleOfTwo();
+    Select("lbFeedNames", "Sport muesli");
+    Click("btnEditFeed");
     ASSERT_TRUE(Editor->Model().HasFeed());
-    QTest::mouseClick(Editor->btnCloseFeedEditor, Qt::LeftButton);
-    EXPECT_FALSE(Editor->isVisible());
+    ClickTab("tsSelectFeed");
     EXPECT_TRUE(Notifier.Questions.isEmpty());
+    EXPECT_FALSE(Editor->Model().HasFeed());
+    EXPECT_FALSE(TabVisible("tsFeedValues"));
+    EXPECT_EQ(Child<QComboBox>("cbBrand")->currentText(), "Tindervale Mills");
+    EXPECT_EQ(Texts("lbFeedNames").size(), 4);
+
+    Notifier.Answers = {TDialogAnswer::No}; // no template
+    Click("btnNewFeed");
+    ASSERT_EQ(Editor->Model().HandlingType(), fhNewFeed);
+    Type("edFeedname", "Tindervale Mills Winter mix");
+    Notifier.Answers = {TDialogAnswer::No};
+    Click("btnCancelFeedEdit");
+    ASSERT_TRUE(Editor->Model().HasFeed());
+
+    Notifier.Questions.clear();
+    Notifier.Answers = {TDialogAnswer::No};
+    ClickTab("tsSelectFeed");
+    ASSERT_EQ(Notifier.Questions.size(), 1);
+    EXPECT_TRUE(Notifier.Questions[0].Text.contains(T("ChangesNotSavedToServerWillBeLostTxt")));
+    EXPECT_TRUE(OnTab("tsFeedValues"));
+    ASSERT_TRUE(Editor->Model().HasFeed());
+    EXPECT_EQ(Editor->Model().HandlingType(), fhNewFeed);
+    EXPECT_EQ(Text("edFeedname"), "Tindervale Mills Winter mix");
+
+    Notifier.Answers = {TDialogAnswer::Yes};
+    ClickTab("tsSelectFeed");
+    EXPECT_EQ(Notifier.Questions.size(), 2);
+    EXPECT_FALSE(Editor->Model().HasFeed());
+    EXPECT_TRUE(OnTab("tsSelectFeed"));
+    EXPECT_EQ(Child<QComboBox>("cbBrand")->currentText(), "Tindervale Mills");
+    EXPECT_TRUE(Server.Published.empty());
 }
 
-} // namespace
-
-namespace {
-
-TEST_F(FeedEditorWindowTest, ClearSelectionAndTheSelectionPageCloseTheOpenFeed)
+TEST_F(FeedEditorWindowTest, ClearSelectionLetsGoOfTheFeedAndTheBrand)
 {
-    Show({QString::number(Brambleford), QString::number(Tindervale)});
-    Editor->cbBrand->setCurrentIndex(1);
-    Editor->cbBrandChange();
-    ASSERT_EQ(Editor->Model().SelectedBrandID(), Tindervale);
-
-    // Back to the selection tab: the feed is closed and the brand let go.
-    Select(Editor->lbFeedNames, "Sport muesli");
-    QTest::mouseClick(Editor->btnEditFeed, Qt::LeftButton);
-    ASSERT_TRUE(Editor->Model().HasFeed());
-    Editor->pcForm->setCurrentWidget(Editor->tsSelectFeed);
+    ShowTindervaleOfTwo();
+    Select("lbFeedNames", "Meadow haylage");
+    EXPECT_EQ(Child<QLabel>("lblSelectedFeed")->text(), T("SelectedFeedTxt") + ": Meadow haylage");
+    Click("btnClearFeedSelection");
     EXPECT_FALSE(Editor->Model().HasFeed());
     EXPECT_EQ(Editor->Model().HandlingType(), fhNone);
-    EXPECT_FALSE(TabVisible(Editor->tsFeedValues));
-    EXPECT_EQ(Editor->Model().SelectedBrandID(), 0);
-
-    // Clear selection: no feed, no task, nothing selected.
-    Editor->cbBrand->setCurrentIndex(1);
-    Editor->cbBrandChange();
-    Select(Editor->lbFeedNames, "Meadow haylage");
-    Editor->btnNewFeedClick(TfrmFeedEditor::tkEditFeed);
-    ASSERT_TRUE(Editor->Model().HasFeed());
-    Editor->btnNewFeedClick(TfrmFeedEditor::tkClearSelection);
-    EXPECT_FALSE(Editor->Model().HasFeed());
-    EXPECT_EQ(Editor->Model().HandlingType(), fhNone);
-    EXPECT_TRUE(Editor->lbFeedNames->selectedItems().isEmpty());
-    EXPECT_EQ(Editor->cbBrand->currentIndex(), -1);
-    EXPECT_EQ(Editor->lblSelectedFeed->text(), T("FeedNotSelectedTxt"));
+    EXPECT_EQ(Child<QComboBox>("cbBrand")->currentIndex(), -1);
+    EXPECT_FALSE(Visible("paFeedEditorControlsAndFeed"));
+    EXPECT_EQ(Child<QLabel>("lblSelectedFeed")->text(), T("FeedNotSelectedTxt"));
 }
-
-} // namespace
-
-namespace {
 
 // The start page without a brand shows its header one line high and the brand box beside
 // its label; no hidden panel leaves stretched space.
@@ -541,9 +565,10 @@ TEST_F(FeedEditorWindowTest, TheStartPageKeepsItsHeaderOneLineHighAndTheBrandBox
     Show({QString::number(Brambleford), QString::number(Tindervale)});
     Editor->resize(1180, 780);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    ASSERT_FALSE(Editor->paFeedEditorControlsAndFeed->isVisible());
-    EXPECT_LE(Editor->paFeedEditorTaskHandler->height(), 2 * Editor->paFeedEditorTaskHandler->sizeHint().height());
-    EXPECT_LE(Editor->cbBrand->geometry().left() - Editor->lblBrand->geometry().right(), 40);
+    ASSERT_FALSE(Visible("paFeedEditorControlsAndFeed"));
+    auto* header = Child<QLabel>("paFeedEditorTaskHandler");
+    EXPECT_LE(header->height(), 2 * header->sizeHint().height());
+    EXPECT_LE(Child<QWidget>("cbBrand")->geometry().left() - Child<QWidget>("lblBrand")->geometry().right(), 40);
 }
 
 // The value column names the basis of the values; energy and protein read in the units
@@ -551,12 +576,11 @@ TEST_F(FeedEditorWindowTest, TheStartPageKeepsItsHeaderOneLineHighAndTheBrandBox
 TEST_F(FeedEditorWindowTest, TheValueColumnNamesItsBasisAndEnergyReadsInTheNamedUnit)
 {
     Show({QString::number(Generic47), QString::number(Tindervale)});
-    Editor->cbBrand->setCurrentIndex(0);
-    Editor->cbBrandChange();
-    Select(Editor->lbFeedNames, "Norwegian hay");
-    QTest::mouseClick(Editor->btnEditFeed, Qt::LeftButton);
+    PickBrand(0);
+    Select("lbFeedNames", "Norwegian hay");
+    Click("btnEditFeed");
     ASSERT_TRUE(Editor->Model().HasFeed());
-    auto* model = static_cast<TNutrientTableModel*>(Editor->otFeedEditorComposition->model());
+    auto* model = static_cast<TNutrientTableModel*>(Child<TGridView>("otFeedEditorComposition")->model());
     EXPECT_EQ(model->headerData(TNutrientTableModel::colValue, Qt::Horizontal, Qt::DisplayRole).toString(),
               T("PerKgFeedTxt"));
     const int energyRow = static_cast<int>(model->Keys().indexOf("Energy"));
@@ -565,31 +589,53 @@ TEST_F(FeedEditorWindowTest, TheValueColumnNamesItsBasisAndEnergyReadsInTheNamed
     EXPECT_NEAR(shown, Fixture(NorwegianHay)->GetNutrientValue("Energy"), 1e-6);
     EXPECT_GT(std::abs(shown - Fixture(NorwegianHay)->GetNutrient("Energy")->Value()), 0.01);
 
-    Editor->rbPerKgDM->click();
+    Child<QRadioButton>("rbPerKgDM")->click();
     EXPECT_EQ(model->headerData(TNutrientTableModel::colValue, Qt::Horizontal, Qt::DisplayRole).toString(),
               T("PerKgDMTxt"));
 }
 
-// Cancel leaves the brand box and the brand's lists agreeing: no brand, no brand's feeds.
-TEST_F(FeedEditorWindowTest, AfterCancelTheBrandBoxAndTheFeedListAgree)
+// By keys alone: the brand chosen in its box, Tab to the list, a feed opened with Return,
+// a value typed and Enter, Escape asks before the work goes.
+TEST_F(FeedEditorWindowTest, AKeyboardUserOpensAFeedTypesAValueAndIsAskedOnEscape)
 {
     Show({QString::number(Brambleford), QString::number(Tindervale)});
-    Editor->cbBrand->setCurrentIndex(1);
-    Editor->cbBrandChange();
-    Select(Editor->lbFeedNames, "Sport muesli");
-    QTest::mouseClick(Editor->btnEditFeed, Qt::LeftButton);
+    Editor->activateWindow();
+    QApplication::setActiveWindow(Editor.get());
+    QCoreApplication::processEvents();
+    const auto focus = [] { return QApplication::focusWidget(); };
+    // The editor starts at the brand box.
+    ASSERT_EQ(focus(), Child<QWidget>("cbBrand"));
+    PickBrand(1);
+    // Tab from the brand box reaches the feed list.
+    for (int step = 0; step < 12 && focus() != Child<QWidget>("lbFeedNames"); ++step)
+        QTest::keyClick(focus(), Qt::Key_Tab);
+    ASSERT_EQ(focus(), Child<QWidget>("lbFeedNames"));
+    QTest::keyClick(focus(), Qt::Key_Down);
+    QTest::keyClick(focus(), Qt::Key_Return);
+    QCoreApplication::processEvents();
     ASSERT_TRUE(Editor->Model().HasFeed());
-    Notifier.Answers = {TDialogAnswer::Yes};
-    QTest::mouseClick(Editor->btnCancelFeedEdit, Qt::LeftButton);
-    EXPECT_FALSE(Editor->Model().HasFeed());
-    EXPECT_EQ(Editor->pcForm->currentWidget(), Editor->tsSelectFeed);
-    EXPECT_EQ(Editor->cbBrand->currentIndex(), -1);
-    EXPECT_FALSE(Editor->paFeedEditorControlsAndFeed->isVisible());
-    // A brand chosen again shows its feeds.
-    Editor->cbBrand->setCurrentIndex(1);
-    Editor->cbBrandChange();
-    EXPECT_TRUE(Editor->paFeedEditorControlsAndFeed->isVisible());
-    EXPECT_EQ(Texts(Editor->lbFeedNames).size(), 4);
+    EXPECT_TRUE(OnTab("tsFeedValues"));
+    // The opened feed starts at its name.
+    EXPECT_EQ(focus(), Child<QWidget>("edFeedname"));
+
+    auto* composition = Child<TGridView>("otFeedEditorComposition");
+    for (int step = 0; step < 12 && focus() != composition; ++step)
+        QTest::keyClick(focus(), Qt::Key_Tab);
+    ASSERT_EQ(focus(), composition);
+    // The grid starts on its first value.
+    EXPECT_EQ(composition->currentIndex(), composition->model()->index(0, TNutrientTableModel::colValue));
+    const QString key = static_cast<TNutrientTableModel*>(composition->model())->KeyOfRow(0);
+    QTest::keyClicks(composition, QStringLiteral("3"));
+    QTest::keyClick(focus(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(composition->currentIndex().row(), 1);
+    EXPECT_EQ(Editor->Model().EditFeed()->GetNutrient(key)->NutrientSource(), nsAnalysed);
+
+    Notifier.Answers = {TDialogAnswer::Cancel};
+    QTest::keyClick(focus(), Qt::Key_Escape);
+    EXPECT_TRUE(Editor->isVisible());
+    ASSERT_EQ(Notifier.Questions.size(), 1);
+    EXPECT_EQ(Notifier.Questions[0].Text, T("CloseFeedEditorTxt") + "?");
 }
 
 } // namespace

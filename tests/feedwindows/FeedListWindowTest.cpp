@@ -15,6 +15,7 @@
 #include "feedwindows/feedlist/FeedListNewFeedPage.h"
 #include "feedwindows/feedlist/FeedListSummaryPage.h"
 #include "foundation/settings/PreferencesObj.h"
+#include "foundation/ui/uGridView.h"
 #include "nutrition/feedlists/FeedListChanges.h"
 #include "nutrition/feedlists/FeedListFiles.h"
 #include "nutrition/feedpages/uFeedListCopy.h"

@@ -14,6 +14,7 @@
 #include "feedwindows/common/FeedWidgets.h"
 #include "feedwindows/FeedWindows.h"
 #include "feedwindows/calculator/frmFeedCalculator.h"
+#include "feedwindows/editor/FeedEditorSelectionPage.h"
 #include "feedwindows/editor/frmFeedEditor.h"
 #include "feedwindows/feedlist/FeedListPricesPage.h"
 #include "feedwindows/feedlist/frmFeedList.h"
@@ -25,9 +26,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -136,13 +139,14 @@ TEST_P(FeedWindowShotsTest, FeedEditorPagesFitTheScreen)
     FitInto(editor, screen);
     editor.FormShow({QString::number(Tindervale), QString::number(Brambleford)});
     SaveShot(editor, ShotName(QStringLiteral("editor-start")));
-    editor.cbBrand->setCurrentIndex(0);
-    editor.cbBrandChange();
+    editor.SelectionPage().ChooseBrand(0);
     SaveShot(editor, ShotName(QStringLiteral("editor-brand")));
-    editor.lbFeedNames->setCurrentRow(0);
-    editor.lbFeedNamesDblClick(editor.lbFeedNames);
+    auto* feeds = editor.findChild<QListWidget*>(QStringLiteral("lbFeedNames"));
+    ASSERT_NE(feeds, nullptr);
+    feeds->setCurrentRow(0);
+    QTest::keyClick(feeds, Qt::Key_Return);
     SaveShot(editor, ShotName(QStringLiteral("editor-values")));
-    editor.pcForm->setCurrentWidget(editor.tsHandleExcelFeeds);
+    editor.ShowPage(epFiles);
     SaveShot(editor, ShotName(QStringLiteral("editor-files")));
     EXPECT_LE(editor.frameGeometry().width(), screen.width());
     EXPECT_LE(editor.frameGeometry().height(), screen.height());

@@ -8,6 +8,7 @@
 #include "foundation/text/LineEnds.h"
 #include "foundation/translation/Countries.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/uGridView.h"
 #include "foundation/ui/uHtmlView.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"
@@ -20,7 +21,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -29,29 +29,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-// ---- the grid -------------------------------------------------------------------------------
-
-void TFeedMixTableView::MoveToNextRow()
-{
-    const int rows = model() ? model()->rowCount() : 0;
-    if (rows == 0)
-        return;
-    const QModelIndex current = currentIndex();
-    const int column = current.isValid() ? current.column() : TFeedMixTableModel::colKilo;
-    const int row = current.isValid() && current.row() + 1 < rows ? current.row() + 1 : 0;
-    setCurrentIndex(model()->index(row, column));
-}
-
-void TFeedMixTableView::keyPressEvent(QKeyEvent* Event)
-{
-    if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) && state() != EditingState) {
-        MoveToNextRow();
-        Event->accept();
-        return;
-    }
-    QTableView::keyPressEvent(Event);
-}
 
 // ---- the page -------------------------------------------------------------------------------
 
@@ -105,7 +82,7 @@ void TMixAmountsPage::BuildTop(QVBoxLayout* Page)
 void TMixAmountsPage::BuildGrid(QVBoxLayout* Page)
 {
     auto* gridRow = new QHBoxLayout;
-    otFeedMix = NewNamed<TFeedMixTableView>(this, "otFeedMix");
+    otFeedMix = NewNamed<TGridView>(this, "otFeedMix");
     FeedMixModel = new TFeedMixTableModel(otFeedMix);
     otFeedMix->setModel(FeedMixModel);
     // Amounts with two decimals, prices with the currency's.
@@ -114,7 +91,7 @@ void TMixAmountsPage::BuildGrid(QVBoxLayout* Page)
         [](const QModelIndex& Index) {
             return Index.column() == TFeedMixTableModel::colPrice ? UserCurrencyDecimals() : 2;
         },
-        [view = otFeedMix] { view->MoveToNextRow(); }));
+        [grid = otFeedMix] { MoveToNextRow(grid, TFeedMixTableModel::colKilo); }));
     otFeedMix->setSelectionMode(QAbstractItemView::SingleSelection);
     otFeedMix->setSelectionBehavior(QAbstractItemView::SelectItems);
     otFeedMix->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -122,6 +99,7 @@ void TMixAmountsPage::BuildGrid(QVBoxLayout* Page)
     otFeedMix->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     otFeedMix->horizontalHeader()->setSectionResizeMode(TFeedMixTableModel::colName, QHeaderView::Stretch);
     otFeedMix->verticalHeader()->setVisible(false);
+    MoveDownOnReturn(otFeedMix, TFeedMixTableModel::colKilo);
     gridRow->addWidget(otFeedMix, 1, Qt::AlignTop);
     auto* spinner = new QVBoxLayout;
     btnSpinUp = NewNamed<QToolButton>(this, "btnSpinUp");

@@ -6,7 +6,6 @@
 
 #include "nutrition/feedpages/uFeedCalculator.h"
 
-#include <QTableView>
 #include <QWidget>
 
 class IHtmlView;
@@ -25,6 +24,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TFeedMixHorseTest;
+class TGridView;
 
 // The calculator's pages, in their order.
 enum TMixPage { mpSelection, mpMixing, mpSave };
@@ -47,20 +47,6 @@ public:
     // The feed type chosen for the mix.
     virtual TFeedType ChosenFeedType() const = 0;
     virtual bool FeedTypeChosen() const = 0;
-};
-
-// The mixing grid: Enter moves to the same column of the next row, from the last row to
-// the first.
-class TFeedMixTableView : public QTableView {
-    Q_OBJECT
-public:
-    using QTableView::QTableView;
-    void MoveToNextRow();
-    // The width Column's content asks for.
-    int ContentWidth(int Column) const { return sizeHintForColumn(Column); }
-
-protected:
-    void keyPressEvent(QKeyEvent* Event) override;
 };
 
 // Which feeds are in the mix: a donor list's tree and the mix's feeds.
@@ -118,7 +104,7 @@ public:
     QLabel* lblFeedType = nullptr;
     QComboBox* cbFeedType = nullptr;
     QLabel* paCompositionHeader = nullptr;
-    TFeedMixTableView* otFeedMix = nullptr;
+    TGridView* otFeedMix = nullptr;
     TFeedMixTableModel* FeedMixModel = nullptr;
     QToolButton* btnSpinUp = nullptr;
     QToolButton* btnSpinDown = nullptr;

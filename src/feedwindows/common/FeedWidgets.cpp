@@ -1,8 +1,8 @@
 #include "feedwindows/common/FeedWidgets.h"
 
-#include "feedwindows/common/NutrientTable.h"
 #include "foundation/ui/CutItemTips.h"
 #include "foundation/ui/images/uImageLists.h"
+#include "nutrition/feedpages/NutrientTable.h"
 
 #include <QDoubleValidator>
 #include <QLabel>

@@ -1,12 +1,15 @@
 #include "feedwindows/feedlist/FeedListFeedPage.h"
 
 #include "feedwindows/common/FeedWidgets.h"
+#include "feedwindows/common/NutrientTableWidgets.h"
 #include "foundation/core/SafeFiles.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/settings/UserAccount.h"
+#include "foundation/translation/Countries.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/ui/images/uImageLists.h"
+#include "foundation/ui/uGridView.h"
 #include "nutrition/common/FeedConst.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feedpages/uFeedListStore.h"
@@ -93,8 +96,8 @@ TFeedAnalysisPage::TFeedAnalysisPage(IFeedListPageHost& Host, QWidget* Parent)
 TFeedAnalysisPage::~TFeedAnalysisPage()
 {
     // The tables' rules (this page) go first.
-    for (TNutrientTableView* view : {otComposition, otMinerals, otVitamins})
-        view->setModel(nullptr);
+    for (TGridView* grid : {otComposition, otMinerals, otVitamins})
+        grid->setModel(nullptr);
 }
 
 void TFeedAnalysisPage::BuildHeader(QWidget* Body, QVBoxLayout* Left)
@@ -233,12 +236,11 @@ void TFeedAnalysisPage::BuildTextsAndLinks(QWidget* Body, QVBoxLayout* Left)
 
 void TFeedAnalysisPage::BuildTables(QWidget* Body, QHBoxLayout* Columns)
 {
-    const auto table = [this, Body](TNutrientTableModel*& model, TNutrientTableView*& view, const char* name,
+    const auto table = [this, Body](TNutrientTableModel*& model, TGridView*& grid, const char* name,
                                     TNutrientTable which) {
         model = new TNutrientTableModel(*this, this);
         model->SetKeys(NutrientTableKeys(which));
-        view = NewNamed<TNutrientTableView>(Body, name);
-        view->SetNutrientModel(model);
+        grid = NewNutrientGrid(Body, name, model);
     };
     table(FComposition, otComposition, "otComposition", ntComposition);
     table(FMinerals, otMinerals, "otMinerals", ntMinerals);
@@ -387,8 +389,8 @@ void TFeedAnalysisPage::RefreshTables()
 {
     for (TNutrientTableModel* model : {FMinerals, FVitamins, FComposition})
         model->Refresh();
-    for (TNutrientTableView* view : {otMinerals, otVitamins, otComposition})
-        view->FitHeight();
+    for (TGridView* grid : {otMinerals, otVitamins, otComposition})
+        FitGridHeight(grid, grid->model()->rowCount());
 }
 
 void TFeedAnalysisPage::RefreshPropertyLabels()
@@ -409,8 +411,8 @@ void TFeedAnalysisPage::ResetBasisRadio()
 
 void TFeedAnalysisPage::EndTableEdits()
 {
-    for (TNutrientTableView* view : {otComposition, otMinerals, otVitamins})
-        view->EndEdit();
+    for (TGridView* grid : {otComposition, otMinerals, otVitamins})
+        grid->CommitEdit();
 }
 
 void TFeedAnalysisPage::ShowBrandLogo()

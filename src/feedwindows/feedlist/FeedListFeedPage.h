@@ -4,8 +4,8 @@
 // links; accepting the feed into the list or cancelling it; printing and mailing its
 // analysis.
 
-#include "feedwindows/common/NutrientTable.h"
 #include "feedwindows/feedlist/FeedListPageHost.h"
+#include "nutrition/feedpages/NutrientTable.h"
 
 #include <functional>
 
@@ -15,6 +15,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
 class QToolButton;
+class TGridView;
 
 class TFeedAnalysisPage final : public TFeedListPageWidget, public INutrientTableRules {
     Q_OBJECT
@@ -88,9 +89,9 @@ public:
     QLabel* paCompositionHeader = nullptr;
     QLabel* paMineralsHeader = nullptr;
     QLabel* paVitaminsHeader = nullptr;
-    TNutrientTableView* otComposition = nullptr;
-    TNutrientTableView* otMinerals = nullptr;
-    TNutrientTableView* otVitamins = nullptr;
+    TGridView* otComposition = nullptr;
+    TGridView* otMinerals = nullptr;
+    TGridView* otVitamins = nullptr;
     QLabel* paFeedRecommendationsHeader = nullptr;
     QPlainTextEdit* meFeedRecommendations = nullptr;
     QLabel* paNutrientRatiosHeader = nullptr;

@@ -9,6 +9,7 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/ui/images/uImageLists.h"
+#include "foundation/ui/uGridView.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feedlists/uFeedListOrder.h"
 #include "nutrition/feedlists/uFeedListReports.h"
@@ -24,7 +25,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QLabel>
 #include <QListWidget>
@@ -114,18 +114,6 @@ bool TFeedPriceTableModel::setData(const QModelIndex& Index, const QVariant& Val
     return true;
 }
 
-void TFeedPriceTableView::MoveToNextRow()
-{
-    if (!model() || model()->rowCount() == 0)
-        return;
-    const QModelIndex current = currentIndex();
-    const int next = current.row() + 1 < model()->rowCount() ? current.row() + 1 : 0;
-    const QModelIndex target = model()->index(next, current.isValid() ? current.column() : 1);
-    setCurrentIndex(target);
-    if (state() != EditingState)
-        edit(target);
-}
-
 // ---- the page -------------------------------------------------------------------------------
 
 TFeedPricesPage::TFeedPricesPage(IFeedListPageHost& Host, QWidget* Parent) : TFeedListPageWidget(Host, "tsFeedPrices", Parent)
@@ -166,17 +154,18 @@ void TFeedPricesPage::BuildBrandPanel(QVBoxLayout* Layout)
     paBrandHeader = NewHeader(paFeedPriceBrandSelection, "paBrandHeader", KGreenHeader);
     lbFeedListBrands = NewNamed<QListWidget>(paFeedPriceBrandSelection, "lbFeedListBrands");
     paFeedPricesHeader = NewHeader(paFeedPriceBrandSelection, "paFeedPricesHeader", KGreenHeader);
-    otFeedprices = NewNamed<TFeedPriceTableView>(paFeedPriceBrandSelection, "otFeedprices");
+    otFeedprices = NewNamed<TGridView>(paFeedPriceBrandSelection, "otFeedprices");
     PriceModel = new TFeedPriceTableModel(otFeedprices);
     otFeedprices->setModel(PriceModel);
     // Prices with the currency's decimals.
     otFeedprices->setItemDelegate(new TNumberCellDelegate(
         otFeedprices, [](const QModelIndex&) { return UserCurrencyDecimals(); },
-        [view = otFeedprices] { view->MoveToNextRow(); }));
+        [grid = otFeedprices] { MoveToNextRow(grid, 1); }));
     otFeedprices->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     otFeedprices->verticalHeader()->hide();
     otFeedprices->setEditTriggers(QAbstractItemView::AllEditTriggers);
     otFeedprices->setSelectionMode(QAbstractItemView::SingleSelection);
+    MoveDownOnReturn(otFeedprices, 1);
     btnSaveFeedsPriceEdit = NewNamed<QPushButton>(paFeedPriceBrandSelection, "btnSaveFeedsPriceEdit");
     btnSortPriceAlphabetic = NewNamed<QPushButton>(paFeedPriceBrandSelection, "btnSortPriceAlphabetic");
     btnClearBrandPrices = NewNamed<QPushButton>(paFeedPriceBrandSelection, "btnClearBrandPrices");

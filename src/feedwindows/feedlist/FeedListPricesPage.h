@@ -5,7 +5,6 @@
 
 #include "feedwindows/feedlist/FeedListPageHost.h"
 #include <QAbstractTableModel>
-#include <QTableView>
 #include <QWidget>
 
 #include <functional>
@@ -19,6 +18,7 @@ class QPushButton;
 class QToolButton;
 class QTreeWidget;
 class TFeedList;
+class TGridView;
 
 // The brand's rows: feed name and price; each row carries its feed ID.
 class TFeedPriceTableModel final : public QAbstractTableModel {
@@ -40,14 +40,6 @@ public:
 private:
     TFeedList* FList = nullptr;
     QList<int> FRows;
-};
-
-// Enter ends the edit and goes on to the next row's price, after the last to the first.
-class TFeedPriceTableView final : public QTableView {
-    Q_OBJECT
-public:
-    using QTableView::QTableView;
-    void MoveToNextRow();
 };
 
 class TFeedPricesPage final : public TFeedListPageWidget {
@@ -88,7 +80,7 @@ public:
     QLabel* paBrandHeader = nullptr;
     QListWidget* lbFeedListBrands = nullptr;
     QLabel* paFeedPricesHeader = nullptr;
-    TFeedPriceTableView* otFeedprices = nullptr;
+    TGridView* otFeedprices = nullptr;
     TFeedPriceTableModel* PriceModel = nullptr;
     QPushButton* btnSaveFeedsPriceEdit = nullptr;
     QPushButton* btnSortPriceAlphabetic = nullptr;

@@ -5,7 +5,7 @@
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/ui/images/uImageLists.h"
 #include "horsewindows/frames/UFramePieWidgets.h"
-#include "horsewindows/frames/uGridView.h"
+#include "foundation/ui/uGridView.h"
 #include "horsewindows/frames/uMaskedCellDelegate.h"
 #include "horsewindows/frames/uReadyImage.h"
 #include "horsewindows/horse/HorseOutputs.h"

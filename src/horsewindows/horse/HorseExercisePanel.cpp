@@ -4,7 +4,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/text/ComRut.h"
 #include "foundation/translation/uTranslationOrganizor.h"
-#include "horsewindows/frames/uGridView.h"
+#include "foundation/ui/uGridView.h"
 #include "horsewindows/frames/uLevelLabel.h"
 #include "horsewindows/frames/uMaskedCellDelegate.h"
 #include "horsewindows/horse/HorsePageWidgets.h"

@@ -4,7 +4,7 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/uHtmlView.h"
 #include "foundation/ui/VCLRoutinesWidgets.h"
-#include "horsewindows/frames/uGridView.h"
+#include "foundation/ui/uGridView.h"
 #include "horsewindows/frames/uMaskedCellDelegate.h"
 #include "horsewindows/frames/uReadyImage.h"
 #include "horsewindows/horse/HorsePageWidgets.h"

@@ -13,13 +13,10 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QImageReader>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
@@ -29,28 +26,6 @@
 namespace {
 
 constexpr int KReportPathRole = Qt::UserRole + 1;
-
-// Return on a grid (no editor open) moves down as Enter in its editor does.
-class TMoveDownOnReturn final : public QObject {
-public:
-    TMoveDownOnReturn(QTableView* Grid, int Column) : QObject(Grid), FColumn(Column) {}
-
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override
-    {
-        if (Event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(Event)->key();
-            if (auto* grid = qobject_cast<QTableView*>(Watched); grid && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-                MoveToNextRow(grid, FColumn);
-                return true;
-            }
-        }
-        return QObject::eventFilter(Watched, Event);
-    }
-
-private:
-    int FColumn;
-};
 
 } // namespace
 
@@ -151,27 +126,6 @@ QWidget* NewTab(QTabWidget* Tabs, const char* Name)
     auto* page = Named(new QWidget, Name);
     Tabs->addTab(page, QString());
     return page;
-}
-
-void MoveToNextRow(QTableView* Grid, int Column)
-{
-    QAbstractItemModel* model = Grid->model();
-    const int rows = model ? model->rowCount() : 0;
-    if (rows == 0)
-        return;
-    const QModelIndex current = Grid->currentIndex();
-    const int row = current.row() + 1 >= rows ? 0 : current.row() + 1;
-    Grid->setCurrentIndex(model->index(row, current.isValid() ? current.column() : Column));
-    Grid->viewport()->update();
-}
-
-void MoveDownOnReturn(QTableView* Grid, int Column) { Grid->installEventFilter(new TMoveDownOnReturn(Grid, Column)); }
-
-void FitGridHeight(QTableView* Grid, int Rows)
-{
-    const int shown = std::min(Grid->model() ? Grid->model()->rowCount() : 0, Rows);
-    Grid->setFixedHeight(Grid->horizontalHeader()->sizeHint().height() + shown * Grid->verticalHeader()->defaultSectionSize() +
-                         2 * Grid->frameWidth());
 }
 
 void FillHorseReportTree(QTreeWidget* Tree, const THorse* Horse, bool RationSheetsOnly)

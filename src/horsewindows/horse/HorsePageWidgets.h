@@ -1,9 +1,11 @@
 #pragma once
 // The pieces the horse window's pages are built of: section headers, info labels, date
-// pickers, step buttons, rows of named buttons, a grid's move to the next row, and the
-// tabs of a page control made from their pages. Every widget gets its object name here.
+// pickers, step buttons, rows of named buttons, and the tabs of a page control made from
+// their pages (the grids' pieces are every grid's: foundation/ui/uGridView). Every widget
+// gets its object name here.
 
 #include "foundation/translation/HorseConst.h"
+#include "foundation/ui/uGridView.h"
 #include "foundation/ui/WidgetNames.h"
 #include "register/horsepages/uHorsePageFlow.h"
 
@@ -61,14 +63,6 @@ void SetHelpCaption(QAbstractButton* Button, THelpTopicId Topic);
 
 // A page of Tabs named Name (its caption set by the page's translation).
 QWidget* NewTab(QTabWidget* Tabs, const char* Name);
-
-// Grid's active cell one row down, from the last row back to the first; a grid without an
-// active cell starts in Column.
-void MoveToNextRow(QTableView* Grid, int Column);
-// Return and Enter on Grid (no editor open) move the active cell as MoveToNextRow.
-void MoveDownOnReturn(QTableView* Grid, int Column);
-// Grid's height for its rows up to Rows, with its heading (more scroll).
-void FitGridHeight(QTableView* Grid, int Rows);
 
 // Tree filled with the horse's report files by kind (none without a stable); each file's
 // item holds its path (ReportPathOfItem).

@@ -9,7 +9,7 @@
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/ui/frmMemoDlg.h"
 #include "foundation/ui/uHtmlView.h"
-#include "horsewindows/frames/uGridView.h"
+#include "foundation/ui/uGridView.h"
 #include "horsewindows/frames/uReadyImage.h"
 #include "horsewindows/horse/HorseOutputs.h"
 #include "horsewindows/horse/HorsePageWidgets.h"

@@ -17,6 +17,7 @@
 #include "nutrition/feeds/Feed.h"
 #include "nutrition/feeds/uBrands.h"
 #include "nutrition/feeds/uFeedProperties.h"
+#include "nutrition/feedpages/FeedEditorServer.h"
 #include "nutrition/feedpages/uFeedListWindow.h"
 #include "nutrition/nutrients/Nutrient.h"
 #include "nutrition/requirements/uEnergyProtein.h"
@@ -269,6 +270,19 @@ bool RebuildWorkingFeedCollection(int UserID)
     return true;
 }
 
+TFeedEditorControls FeedEditorControlsOf(const TFeed& Feed)
+{
+    TFeedEditorControls c;
+    c.Name = Feed.FeedName();
+    c.GroupIndex = FeedEditorGroupIndex(Feed.FeedType());
+    c.OriginName = CountryNativeName(Feed.Origin());
+    c.SourceIndex = static_cast<int>(Feed.FeedSource());
+    c.DryMatter = Feed.DryMatter();
+    c.Recommendation = Feed.UserText();
+    c.URL = Feed.FeedUrl();
+    return c;
+}
+
 int FeedEditorGroupIndex(TFeedType Type)
 {
     if (RoughageFeedClass.Contains(Type))
@@ -304,6 +318,7 @@ TFeedEditorModel::~TFeedEditorModel() = default;
 
 void TFeedEditorModel::FormShow(const QStringList& EditBrandIDs)
 {
+    FEditBrandIDs = EditBrandIDs;
     FBrands = FeedEditorBrandEntries(EditBrandIDs);
     FSelectedBrandID = 0;
     FHandling = fhNone;
@@ -311,11 +326,27 @@ void TFeedEditorModel::FormShow(const QStringList& EditBrandIDs)
     FOriginalFeed.reset();
     FPerKgDM = false;
     DMRecalculationRequired = false;
+    FControls = TFeedEditorControls();
+    Notify(TFeedEditorChange::All);
+}
+
+int TFeedEditorModel::SelectedBrandIndex() const
+{
+    for (int i = 0; i < FBrands.size(); ++i)
+        if (FSelectedBrandID && FBrands.at(i).BrandID == FSelectedBrandID)
+            return i;
+    return -1;
 }
 
 QString TFeedEditorModel::SelectedBrandName() const
 {
     return FSelectedBrandID ? GBrands().GetBrandName(FSelectedBrandID) : QString();
+}
+
+void TFeedEditorModel::ClearSelectedBrand()
+{
+    FSelectedBrandID = 0;
+    Notify(TFeedEditorChange::Brand);
 }
 
 int TFeedEditorModel::BrandFeedCount(int BrandID)
@@ -326,19 +357,22 @@ int TFeedEditorModel::BrandFeedCount(int BrandID)
 TFeedEditorModel::TBrandChoice TFeedEditorModel::ChooseBrand(int Index)
 {
     if (Index < 0 || Index >= FBrands.size()) {
-        FSelectedBrandID = 0;
+        ClearSelectedBrand();
         return bcNoBrand;
     }
     FSelectedBrandID = FBrands.at(Index).BrandID;
     if (BrandFeedCount(FSelectedBrandID) > 0) {
         ClearFeedHandling();
+        Notify(TFeedEditorChange::Brand);
         return bcFeeds;
     }
     const QString title = FBrands.at(Index).Name + QStringLiteral(": ") + T("BrandHasNoFeedsTxt");
     const QString text = T("CreateNewFeedTxt") + QStringLiteral(" ") + TLower("NowTxt") + QStringLiteral("?");
-    if (UserNotifier().Ask(TDialogKind::YesCancel, T("LynvaleTxt"), title + KEditorCrLf + text) == TDialogAnswer::Yes)
+    if (UserNotifier().Ask(TDialogKind::YesCancel, T("LynvaleTxt"), title + KEditorCrLf + text) == TDialogAnswer::Yes) {
+        Notify(TFeedEditorChange::Brand);
         return bcNewFeed;
-    FSelectedBrandID = 0;
+    }
+    ClearSelectedBrand();
     return bcNoBrand;
 }
 
@@ -393,14 +427,31 @@ void TFeedEditorModel::SetEditFeed(std::unique_ptr<TFeed> Feed)
     FEditFeed = std::move(Feed);
     FEdited = false;
     FShownGroupIndex = FEditFeed ? FeedEditorGroupIndex(FEditFeed->FeedType()) : -1;
+    FControls = FEditFeed ? FeedEditorControlsOf(*FEditFeed) : TFeedEditorControls();
+    FEventLog.clear();
+}
+
+void TFeedEditorModel::LoadEventLog()
+{
+    if (!FEditFeed || FHandling != fhEditFeed)
+        return;
+    const TFeedEventLogFetch fetch = FetchFeedEventLog(FEditFeed->VarnholdID());
+    if (!fetch.Replace)
+        return;
+    FEventLog = fetch.Lines;
+    Notify(TFeedEditorChange::Values);
 }
 
 bool TFeedEditorModel::StartNewFeed(int BrandIndex)
 {
     FHandling = fhNewFeed;
-    if (!FSelectedBrandID && !FBrands.isEmpty())
+    const bool brandChosen = !FSelectedBrandID && !FBrands.isEmpty();
+    if (brandChosen)
         FSelectedBrandID = FBrands.at(BrandIndex >= 0 && BrandIndex < FBrands.size() ? BrandIndex : 0).BrandID;
-    return PrepareNewFeed();
+    const bool prepared = PrepareNewFeed();
+    Notify(brandChosen ? TFeedEditorChanges(TFeedEditorChange::Brand) | TFeedEditorChange::Feed
+                       : TFeedEditorChanges(TFeedEditorChange::Feed));
+    return prepared;
 }
 
 bool TFeedEditorModel::PrepareNewFeed()
@@ -440,6 +491,14 @@ bool TFeedEditorModel::PrepareNewFeed()
 }
 
 TFeedEditorModel::TOpenResult TFeedEditorModel::OpenFeed(int FeedID)
+{
+    const TOpenResult result = OpenFeedOfTask(FeedID);
+    Notify(result == orDeleted ? TFeedEditorChanges(TFeedEditorChange::Feeds) | TFeedEditorChange::Feed
+                               : TFeedEditorChanges(TFeedEditorChange::Feed));
+    return result;
+}
+
+TFeedEditorModel::TOpenResult TFeedEditorModel::OpenFeedOfTask(int FeedID)
 {
     const auto collection = GFeedCollection();
     TFeedPtr original =
@@ -492,6 +551,20 @@ void TFeedEditorModel::ClearFeedHandling()
     FPerKgDM = false;
     DMRecalculationRequired = false;
     FShownGroupIndex = -1;
+    FControls = TFeedEditorControls();
+    FEventLog.clear();
+    Notify(TFeedEditorChange::Feed);
+}
+
+void TFeedEditorModel::SetHandlingType(TFeedhandlingType Type)
+{
+    FHandling = Type;
+    Notify(TFeedEditorChange::Feed);
+}
+
+bool TFeedEditorModel::HasUnsavedChanges() const
+{
+    return HasUnsavedChanges(FControls);
 }
 
 bool TFeedEditorModel::HasUnsavedChanges(const TFeedEditorControls& Controls) const
@@ -515,8 +588,37 @@ bool TFeedEditorModel::CancelEdit()
                                T("ChangesNotSavedToServerWillBeLostTxt")) != TDialogAnswer::Yes)
         return false;
     ClearFeedHandling();
-    FSelectedBrandID = 0;
     return true;
+}
+
+bool TFeedEditorModel::LeaveFeed()
+{
+    if (!FEditFeed)
+        return true;
+    if (HasUnsavedChanges())
+        return CancelEdit();
+    ClearFeedHandling();
+    return true;
+}
+
+bool TFeedEditorModel::MayClose()
+{
+    // Asked only when closing would lose work.
+    return !HasUnsavedChanges() ||
+           UserNotifier().Ask(TDialogKind::YesCancel, T("LynvaleTxt"), T("CloseFeedEditorTxt") + QStringLiteral("?")) ==
+               TDialogAnswer::Yes;
+}
+
+void TFeedEditorModel::Close(int UserID)
+{
+    if (FEditFeed || FHandling != fhNone)
+        ClearFeedHandling();
+    RebuildWorkingFeedCollection(UserID);
+}
+
+void TFeedEditorModel::SetControls(const TFeedEditorControls& Controls)
+{
+    FControls = Controls;
 }
 
 void TFeedEditorModel::SetPerKgDM(bool Value)
@@ -528,6 +630,7 @@ void TFeedEditorModel::SetPerKgDM(bool Value)
             FEditFeed->ExpressPerKGFeed();
     }
     FPerKgDM = Value;
+    Notify(TFeedEditorChange::Values);
 }
 
 bool TFeedEditorModel::SetDryMatter(double Value)
@@ -539,6 +642,7 @@ bool TFeedEditorModel::SetDryMatter(double Value)
         return false;
     }
     FEditFeed->SetDryMatter(Value);
+    FControls.DryMatter = Value;
     FEdited = true;
     SetPerKgDM(false);
     return true;
@@ -578,6 +682,7 @@ void TFeedEditorModel::DoneNutrientEdit(const QString& Key, double Value)
     } else {
         FEditFeed->AddNutrient(Key, std::make_unique<TNutrient>(Key, Value, nsAnalysed));
     }
+    Notify(TFeedEditorChange::Values);
 }
 
 void TFeedEditorModel::ReadFeedFromControls(const TFeedEditorControls& Controls)
@@ -612,7 +717,8 @@ QString TFeedEditorModel::FeedHeaderText() const
 
 QString TFeedEditorModel::SelectedFeedText(const QString& SelectedName) const
 {
-    const QString name = FEditFeed ? FEditFeed->FeedName() : SelectedName;
+    // An open feed's name as typed.
+    const QString name = FEditFeed ? (FControls.Name.isEmpty() ? FEditFeed->FeedName() : FControls.Name) : SelectedName;
     if (name.isEmpty())
         return T("FeedNotSelectedTxt");
     return T("SelectedFeedTxt") + QStringLiteral(": ") + name;
@@ -642,6 +748,16 @@ TFeedEditorModel::TPublishResult TFeedEditorModel::Publish(const TFeedEditorCont
 {
     if (!FEditFeed || (FHandling != fhNewFeed && FHandling != fhEditFeed))
         return prCancelled;
+    const TPublishResult result = PublishFeed(Controls);
+    Notify(result == prPublished ? TFeedEditorChanges(TFeedEditorChange::Feeds) | TFeedEditorChange::Feed |
+                                       TFeedEditorChange::Values
+                                 : TFeedEditorChanges(TFeedEditorChange::Values));
+    return result;
+}
+
+TFeedEditorModel::TPublishResult TFeedEditorModel::PublishFeed(const TFeedEditorControls& Controls)
+{
+    FControls = Controls;
     ReadFeedFromControls(Controls);
     QStringList errors;
     if (!CheckFeedName(FEditFeed->FeedName(), FSelectedBrandID ? FSelectedBrandID : FEditFeed->BrandID(), errors)) {

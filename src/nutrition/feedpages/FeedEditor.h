@@ -1,16 +1,20 @@
 #pragma once
 // What the feed editor decides, without a window: the brands the user may edit, the
 // brand's feed and last-update lists, the task in hand (new, edit, delete), the open
-// feed and its values page (name rule, dry matter, per kg feed or dry matter, typed
-// values), publishing and deleting through the editor's server exchanges, the help
-// document and the rebuild of the working collection when the editor closes. The window
-// (feedwindows/editor) shows this state and forwards what the user does; messages and
-// questions go through the user notifier.
+// feed and what the values page typed for it (name rule, dry matter, per kg feed or dry
+// matter, typed values), publishing and deleting through the editor's server exchanges,
+// leaving a feed and closing the editor (one rule for every way), the help document and
+// the rebuild of the working collection when the editor closes. The editor's state tells
+// its pages what changed (TFeedEditorModel::Changed); each page has its model beside this
+// one (FeedEditorPages, FeedEditorTexts, FeedEditorFiles) and its view in
+// feedwindows/editor. Messages and questions go through the user notifier.
 
 #include "nutrition/feeds/FeedCollObj.h"
 
 #include <QDateTime>
+#include <QFlags>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -126,7 +130,7 @@ bool RebuildWorkingFeedCollection(int UserID);
 
 // ---- the editor's state ----------------------------------------------------------------
 
-// The controls of the values page, as the window reads them.
+// The controls of the values page, as the user set them.
 struct TFeedEditorControls {
     QString Name;
     int GroupIndex = -1;     // feed group combo: roughage, concentrate, supplement
@@ -137,18 +141,31 @@ struct TFeedEditorControls {
     QString URL;
 };
 
+// The controls as they show Feed.
+TFeedEditorControls FeedEditorControlsOf(const TFeed& Feed);
+
 // An entry of the brand's feed lists.
 struct TFeedEditorListEntry {
     QString Text;
     int FeedID = 0;
 };
 
-class TFeedEditorModel {
+// What of the editor's state changed.
+enum class TFeedEditorChange : unsigned {
+    Brand = 1u << 0,  // the brand chosen, or none
+    Feeds = 1u << 1,  // the brand's feeds (published, deleted)
+    Feed = 1u << 2,   // a feed opened or closed, the task
+    Values = 1u << 3, // the open feed's values, basis, dry matter or header
+    All = 0xffu
+};
+Q_DECLARE_FLAGS(TFeedEditorChanges, TFeedEditorChange)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TFeedEditorChanges)
+
+class TFeedEditorModel : public QObject {
+    Q_OBJECT
 public:
     TFeedEditorModel();
-    ~TFeedEditorModel();
-    TFeedEditorModel(const TFeedEditorModel&) = delete;
-    TFeedEditorModel& operator=(const TFeedEditorModel&) = delete;
+    ~TFeedEditorModel() override;
 
     // Chooses the template of a new feed (the picker); null for none.
     std::function<TFeedPtr()> PickTemplate;
@@ -158,10 +175,13 @@ public:
     // ---- opening and brands ----
     // No task, no feed, no brand; the brands of the edit list.
     void FormShow(const QStringList& EditBrandIDs);
+    const QStringList& EditBrandIDs() const { return FEditBrandIDs; }
     const QList<TBrandEntry>& Brands() const { return FBrands; }
     int SelectedBrandID() const { return FSelectedBrandID; }
+    // The index of the selected brand in Brands(); -1 without one.
+    int SelectedBrandIndex() const;
     QString SelectedBrandName() const;
-    void ClearSelectedBrand() { FSelectedBrandID = 0; }
+    void ClearSelectedBrand();
     // Chooses the brand of the combo's Index. The answer tells what the window shows.
     enum TBrandChoice { bcFeeds, bcNewFeed, bcNoBrand };
     TBrandChoice ChooseBrand(int Index);
@@ -178,7 +198,7 @@ public:
 
     // ---- tasks ----
     TFeedhandlingType HandlingType() const { return FHandling; }
-    void SetHandlingType(TFeedhandlingType Type) { FHandling = Type; }
+    void SetHandlingType(TFeedhandlingType Type);
     // New feed: prepares it (the template picker decides); without a chosen brand the
     // brand of the combo's BrandIndex (the first for -1) is taken. False when no feed was
     // prepared.
@@ -188,19 +208,42 @@ public:
     // A delete task asks and deletes. The answer tells what happened.
     enum TOpenResult { orNotFound, orOpened, orDeleted, orDeleteFailed, orDeleteDeclined };
     TOpenResult OpenFeed(int FeedID);
-    // Drops the open feed and the task.
+    // Drops the open feed and the task; the brand and its lists stay.
     void ClearFeedHandling();
-    // Asks whether unsaved changes may go; true when the window returns to the selection.
+    // Asks whether unsaved changes may go (also of an unchanged feed); Yes drops the open
+    // feed and answers true. The brand stays chosen.
     bool CancelEdit();
+    // The open feed left for the selection page: with unsaved work the cancel question
+    // decides (No keeps the feed open and answers false); without, it is dropped unasked.
+    bool LeaveFeed();
     // Whether closing now loses work: a new feed not yet published, or an open feed
-    // whose values or controls (as the window reads them) differ from what was opened.
+    // whose values or controls (as the values page typed them) differ from what was opened.
+    bool HasUnsavedChanges() const;
     bool HasUnsavedChanges(const TFeedEditorControls& Controls) const;
+
+    // ---- closing (the close button, the close box, Escape: one rule) ----
+    // With unsaved work the close question decides (Cancel keeps the editor); true when
+    // the editor may close.
+    bool MayClose();
+    // The editor closes: the open feed is dropped and the working collection rebuilt for
+    // UserID (RebuildWorkingFeedCollection).
+    void Close(int UserID);
+
+    // The open feed's event log (an edited feed's), newest event first.
+    const QStringList& EventLog() const { return FEventLog; }
+    // Fetches the log of the feed open for editing; another answer than 200 keeps what
+    // was shown (the failure is told).
+    void LoadEventLog();
 
     TFeed* EditFeed() const { return FEditFeed.get(); }
     TFeedPtr OriginalFeed() const { return FOriginalFeed; }
     bool HasFeed() const { return FEditFeed != nullptr; }
 
     // ---- the values page ----
+    // What the values page shows in its controls and what the user typed there; set from
+    // the open feed when it opens.
+    const TFeedEditorControls& Controls() const { return FControls; }
+    void SetControls(const TFeedEditorControls& Controls);
     // The basis of the values shown: per kg dry matter (radio item 1) or per kg feed.
     bool PerKgDM() const { return FPerKgDM; }
     // Converts the open feed while DMRecalculationRequired.
@@ -233,10 +276,18 @@ public:
     enum TPublishResult { prNameErrors, prCancelled, prFailed, prPublished };
     // Reads the controls, checks the name, asks, sends and stores the published copy.
     TPublishResult Publish(const TFeedEditorControls& Controls);
+    TPublishResult Publish() { return Publish(FControls); }
+
+signals:
+    void Changed(TFeedEditorChanges What);
 
 private:
     void SetEditFeed(std::unique_ptr<TFeed> Feed);
+    TOpenResult OpenFeedOfTask(int FeedID);
+    TPublishResult PublishFeed(const TFeedEditorControls& Controls);
+    void Notify(TFeedEditorChanges What) { emit Changed(What); }
 
+    QStringList FEditBrandIDs;
     QList<TBrandEntry> FBrands;
     int FSelectedBrandID = 0;
     TFeedhandlingType FHandling = fhNone;
@@ -247,7 +298,11 @@ private:
     bool FEdited = false;
     // The feed group index of the open feed when it was shown.
     int FShownGroupIndex = -1;
+    TFeedEditorControls FControls;
+    QStringList FEventLog;
 };
+
+Q_DECLARE_METATYPE(TFeedEditorChanges)
 
 // The template question and the temporary list of the editable brands' feeds: the list
 // (named "AvailableTxt FeedsTxt") or null when the user answered No.

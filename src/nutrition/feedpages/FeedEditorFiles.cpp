@@ -372,3 +372,35 @@ TFeedPostSummary PublishFeedCollectionFeeds(const std::vector<std::unique_ptr<TF
                                QStringLiteral(" ") + T("SavedTxt") + FailedLine(summary));
     return summary;
 }
+
+// ---- the page ----------------------------------------------------------------------------
+
+void TFeedEditorFilesModel::LoadCollection(const QString& FileName)
+{
+    FCollection = LoadFeedCollectionFeeds(FileName);
+    FCollectionRead = true;
+}
+
+QStringList TFeedEditorFilesModel::CollectionFeedNames() const
+{
+    QStringList names;
+    for (const auto& feed : FCollection)
+        names << feed->FeedName();
+    return names;
+}
+
+QString TFeedEditorFilesModel::CollectionCountText() const
+{
+    if (!FCollectionRead)
+        return {};
+    return QString::number(FCollection.size()) + QStringLiteral(" ") + T("FeedsTxt") + T("DblClickToShowTxt");
+}
+
+void TFeedEditorFilesModel::ShowFeedXML(bool FromCollection, const QString& Name) const
+{
+    const auto& feeds = FromCollection ? FCollection : FImport.Feeds();
+    for (const auto& feed : feeds)
+        if (QString::compare(feed->FeedName(), Name, Qt::CaseInsensitive) == 0)
+            UserNotifier().ShowMessage(TranslateText(QStringLiteral("FeedAsXmlTxt")) + KCRLF + KCRLF +
+                                       feed->ReportValuesAsXML());
+}

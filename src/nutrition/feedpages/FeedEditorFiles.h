@@ -74,3 +74,33 @@ std::vector<std::unique_ptr<TFeed>> LoadFeedCollectionFeeds(const QString& FileN
 // Asks, then sends copies of Feeds as read (a negative ID sent as 0) and tells the
 // summary; "FeedsTxt missingTxt" without feeds.
 TFeedPostSummary PublishFeedCollectionFeeds(const std::vector<std::unique_ptr<TFeed>>& Feeds);
+
+// The model of the editor's files page: the feeds read from a table and the feeds of a
+// collection file, shown by name and sent to the server.
+class TFeedEditorFilesModel {
+public:
+    TFeedEditorImport& Import() { return FImport; }
+    const std::vector<std::unique_ptr<TFeed>>& CollectionFeeds() const { return FCollection; }
+
+    // A table read and told (a failed read leaves nothing to show or send).
+    bool ImportCSV(const QString& FileName) { return FImport.ImportFeedsFromCSVFile(FileName); }
+    QStringList ReadFeedNames() const { return FImport.FeedNames(); }
+    TFeedPostSummary PostReadFeeds() { return FImport.PostReadFeeds(); }
+    void ClearRead() { FImport.Clear(); }
+
+    // A collection file read in place of the one before.
+    void LoadCollection(const QString& FileName);
+    QStringList CollectionFeedNames() const;
+    // "<n> FeedsTxtDblClickToShowTxt"; empty before a collection was read.
+    QString CollectionCountText() const;
+    TFeedPostSummary PublishCollection() { return PublishFeedCollectionFeeds(FCollection); }
+
+    // A double-click on a read feed (or a collection's feed): the XML of each feed of
+    // that name (case aside) in a message.
+    void ShowFeedXML(bool FromCollection, const QString& Name) const;
+
+private:
+    TFeedEditorImport FImport;
+    std::vector<std::unique_ptr<TFeed>> FCollection;
+    bool FCollectionRead = false;
+};

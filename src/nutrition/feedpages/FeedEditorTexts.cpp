@@ -173,8 +173,95 @@ QVariant TFeedTextsTableModel::headerData(int Section, Qt::Orientation Orientati
     return FTexts.HeaderText(Section);
 }
 
+Qt::ItemFlags TFeedTextsTableModel::flags(const QModelIndex& Index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(Index);
+    if (Index.isValid() && Index.column() == 1)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
 void TFeedTextsTableModel::Refresh()
 {
     beginResetModel();
     endResetModel();
+}
+
+// ---- the page ----------------------------------------------------------------------------
+
+TFeedEditorTextsModel::TFeedEditorTextsModel(TFeedEditorModel& Editor) : FEditor(Editor), FTable(FTexts) {}
+
+void TFeedEditorTextsModel::Prepare()
+{
+    FEditRow = -1;
+    TFeed* feed = FEditor.EditFeed();
+    if (!feed) {
+        FTexts = TFeedEditorTexts();
+        FTable.Refresh();
+        return;
+    }
+    const TFeedEditorControls& controls = FEditor.Controls();
+    const int origin = controls.OriginName.isEmpty() ? feed->Origin() : CountryCodeFromNativeName(controls.OriginName);
+    FTexts.PrepareInternationalization(*feed, controls.Name, origin, controls.Recommendation, controls.URL);
+    FTable.Refresh();
+}
+
+QString TFeedEditorTextsModel::HeaderText() const
+{
+    return T("InternationalizeFeedInformationForExportUseTxt") + QStringLiteral(": ") + FEditor.FeedHeaderText();
+}
+
+QString TFeedEditorTextsModel::OriginHint() const
+{
+    const TFeed* feed = FEditor.EditFeed();
+    return T("OriginTextTxt") + QStringLiteral(" (") + (feed ? CountryNativeName(feed->Origin()) : QString()) +
+           QStringLiteral(")");
+}
+
+std::optional<QString> TFeedEditorTextsModel::ChooseKind(TInternationalizationTextType Kind)
+{
+    FTexts.SelectedTextSource = Kind;
+    FTable.Refresh();
+    // The name and the address start from the feed's own; a description is kept.
+    if (!FEditor.EditFeed() || Kind == itFeedDescription)
+        return std::nullopt;
+    return OwnText();
+}
+
+bool TFeedEditorTextsModel::OpenRow(int Row)
+{
+    if (!FEditor.HasFeed() || !FTexts.CountryOfRow(Row))
+        return false;
+    FEditRow = Row;
+    return true;
+}
+
+QString TFeedEditorTextsModel::PanelHeader() const
+{
+    return T("EditTextTxt") + (PanelOpen() ? QStringLiteral(": ") + CountryNativeName(FTexts.CountryOfRow(FEditRow))
+                                           : QString());
+}
+
+QString TFeedEditorTextsModel::PanelStartText() const
+{
+    return PanelOpen() ? FTexts.LocalizedText(FTexts.SelectedTextSource, FTexts.CountryOfRow(FEditRow)) : QString();
+}
+
+QString TFeedEditorTextsModel::OwnText() const
+{
+    const TFeed* feed = FEditor.EditFeed();
+    return feed ? FTexts.OwnText(*feed) : QString();
+}
+
+TFeedEditorTexts::TSaveResult TFeedEditorTextsModel::Save(const QString& Text)
+{
+    const TFeed* feed = FEditor.EditFeed();
+    if (!feed || !PanelOpen())
+        return TFeedEditorTexts::srCancelled;
+    const TFeedEditorTexts::TSaveResult result = FTexts.SaveText(*feed, FEditRow, Text);
+    if (result == TFeedEditorTexts::srStored) {
+        FEditRow = -1;
+        FTable.Refresh();
+    }
+    return result;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The feed editor's texts per country: for each kind (name, recommendation, web address)
-// one text per country, fetched from the server when a feed is shown and sent one at a
+// one text per country, fetched from the server when the page opens and sent one at a
 // time when the user saves it. The table lists the valid countries but the feed's origin,
-// whose texts are the feed's own.
+// whose texts are the feed's own. The page's model (TFeedEditorTextsModel) holds them.
 
+#include "nutrition/feedpages/FeedEditor.h"
 #include "nutrition/feeds/Feed.h"
 
 #include <QAbstractTableModel>
@@ -11,6 +12,7 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 
 class TFeedEditorTexts {
 public:
@@ -60,7 +62,8 @@ private:
     QList<int> FCountries;
 };
 
-// The texts table over TFeedEditorTexts: one row per country; not editable.
+// The texts table over TFeedEditorTexts: one row per country. Its text cells take edit
+// attempts, which the page turns into opening the row's text; nothing is edited in place.
 class TFeedTextsTableModel : public QAbstractTableModel {
 public:
     explicit TFeedTextsTableModel(TFeedEditorTexts& Texts, QObject* Parent = nullptr);
@@ -68,9 +71,53 @@ public:
     int columnCount(const QModelIndex& Parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& Index, int Role) const override;
     QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
+    Qt::ItemFlags flags(const QModelIndex& Index) const override;
     // After the countries, the kind or a text changed.
     void Refresh();
 
 private:
     TFeedEditorTexts& FTexts;
+};
+
+// The model of the texts page over the editor's open feed: the texts and their table,
+// the text kind, and the panel in which one country's text is edited and saved.
+class TFeedEditorTextsModel {
+public:
+    explicit TFeedEditorTextsModel(TFeedEditorModel& Editor);
+    TFeedEditorModel& Editor() const { return FEditor; }
+    TFeedEditorTexts& Texts() { return FTexts; }
+    TFeedTextsTableModel& Table() { return FTable; }
+
+    // The page opened: what the values page holds goes into the open feed, its texts are
+    // fetched, the description kind is chosen and the panel is closed. Without a feed
+    // the table is empty.
+    void Prepare();
+    // "InternationalizeFeedInformationForExportUseTxt: <the feed's header>".
+    QString HeaderText() const;
+    // The hint of the "Text" button: the origin country's native name.
+    QString OriginHint() const;
+    TInternationalizationTextType Kind() const { return FTexts.SelectedTextSource; }
+    // The kind chosen; for the name and the address the text to put in the panel (the
+    // feed's own), for the description nothing (the panel keeps its text).
+    std::optional<QString> ChooseKind(TInternationalizationTextType Kind);
+
+    // ---- the panel ----
+    // Row's country opened for editing (false without a feed or outside the rows); its
+    // stored text is PanelStartText().
+    bool OpenRow(int Row);
+    bool PanelOpen() const { return FEditRow >= 0; }
+    int EditRow() const { return FEditRow; }
+    QString PanelHeader() const;
+    QString PanelStartText() const;
+    // The feed's own text of the kind (the "Text" button).
+    QString OwnText() const;
+    // OK: asks, sends and stores; a stored text closes the panel.
+    TFeedEditorTexts::TSaveResult Save(const QString& Text);
+    void ClosePanel() { FEditRow = -1; }
+
+private:
+    TFeedEditorModel& FEditor;
+    TFeedEditorTexts FTexts;
+    TFeedTextsTableModel FTable;
+    int FEditRow = -1;
 };

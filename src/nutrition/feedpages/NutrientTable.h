@@ -1,19 +1,15 @@
 #pragma once
 // The nutrient tables of the feed windows: one table model over a list of nutrients
-// (name, value, unit), whose values, colours and edit rules come from the window's
-// rules; a value editor that takes only numbers with the nutrient's decimals; and a view
-// in which Enter ends an edit and moves to the next row (after the last, the first), and
-// a click on a name or unit cell moves to the row's value.
+// (name, value, unit), whose values, colours and edit rules come from its page's rules.
+// The grid that shows it is built in feedwindows/common/NutrientTableWidgets.
 
 #include "nutrition/feedpages/uFeedListWindow.h"
 
 #include <QAbstractTableModel>
 #include <QLocale>
 #include <QStringList>
-#include <QStyledItemDelegate>
-#include <QTableView>
 
-// What a nutrient table asks of its window.
+// What a nutrient table asks of its page.
 class INutrientTableRules {
 public:
     virtual ~INutrientTableRules() = default;
@@ -64,38 +60,4 @@ public:
 private:
     INutrientTableRules& FRules;
     QStringList FKeys;
-};
-
-// The value editor: a line edit taking at most eight digits before the separator and the
-// nutrient's decimals after it. It asks the rules before it opens.
-class TNutrientValueDelegate : public QStyledItemDelegate {
-    Q_OBJECT
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option,
-                          const QModelIndex& Index) const override;
-    void setEditorData(QWidget* Editor, const QModelIndex& Index) const override;
-    void setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const override;
-};
-
-class TNutrientTableView : public QTableView {
-    Q_OBJECT
-public:
-    explicit TNutrientTableView(QWidget* Parent = nullptr);
-    // Sets the model and sizes the view to show every row.
-    void SetNutrientModel(TNutrientTableModel* Model);
-    // Height for every row and the heading, plus 5 pixels.
-    void FitHeight();
-    // Ends an open edit, keeping what was typed.
-    void EndEdit();
-    bool IsEditing() const { return state() == EditingState; }
-
-protected:
-    void keyPressEvent(QKeyEvent* Event) override;
-    void closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) override;
-    void currentChanged(const QModelIndex& Current, const QModelIndex& Previous) override;
-    void focusOutEvent(QFocusEvent* Event) override;
-
-private:
-    void MoveToNextRow();
 };

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -16,7 +19,39 @@ bool ReadBefore(const QTableView& Grid, const QModelIndex& A, const QModelIndex&
     return Grid.horizontalHeader()->visualIndex(A.column()) < Grid.horizontalHeader()->visualIndex(B.column());
 }
 
+// Return on a grid (no editor open) moves down as Enter in its editor does.
+class TMoveDownOnReturn final : public QObject {
+public:
+    TMoveDownOnReturn(QTableView* Grid, int Column) : QObject(Grid), FColumn(Column) {}
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(Event)->key();
+            if (auto* grid = qobject_cast<QTableView*>(Watched); grid && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+                MoveToNextRow(grid, FColumn);
+                return true;
+            }
+        }
+        return QObject::eventFilter(Watched, Event);
+    }
+
+private:
+    int FColumn;
+};
+
 } // namespace
+
+void TGridView::CommitEdit()
+{
+    if (state() != EditingState)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
 
 QModelIndex TGridView::moveCursor(CursorAction Action, Qt::KeyboardModifiers Modifiers)
 {
@@ -40,6 +75,13 @@ bool TGridView::focusNextPrevChild(bool Next)
 void TGridView::closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint)
 {
     const bool tab = Hint == QAbstractItemDelegate::EditNextItem || Hint == QAbstractItemDelegate::EditPreviousItem;
+    if (tab && !tabKeyNavigation()) {
+        // Tab belongs to the dialog here: the edit is kept and the grid left.
+        QTableView::closeEditor(Editor, QAbstractItemDelegate::NoHint);
+        if (hasFocus())
+            QWidget::focusNextPrevChild(Hint == QAbstractItemDelegate::EditNextItem);
+        return;
+    }
     const bool leaves =
         tab && !moveCursor(Hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier).isValid();
     QTableView::closeEditor(Editor, Hint);
@@ -109,4 +151,25 @@ void TGridView::currentChanged(const QModelIndex& Current, const QModelIndex& Pr
     if (Current != FPressed)
         FClickEdit.stop();
     QTableView::currentChanged(Current, Previous);
+}
+
+void MoveToNextRow(QTableView* Grid, int Column)
+{
+    QAbstractItemModel* model = Grid->model();
+    const int rows = model ? model->rowCount() : 0;
+    if (rows == 0)
+        return;
+    const QModelIndex current = Grid->currentIndex();
+    const int row = current.row() + 1 >= rows ? 0 : current.row() + 1;
+    Grid->setCurrentIndex(model->index(row, current.isValid() ? current.column() : Column));
+    Grid->viewport()->update();
+}
+
+void MoveDownOnReturn(QTableView* Grid, int Column) { Grid->installEventFilter(new TMoveDownOnReturn(Grid, Column)); }
+
+void FitGridHeight(QTableView* Grid, int Rows)
+{
+    const int shown = std::min(Grid->model() ? Grid->model()->rowCount() : 0, Rows);
+    Grid->setFixedHeight(Grid->horizontalHeader()->sizeHint().height() + shown * Grid->verticalHeader()->defaultSectionSize() +
+                         2 * Grid->frameWidth());
 }
