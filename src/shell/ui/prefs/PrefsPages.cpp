@@ -176,10 +176,10 @@ TAdvancedSettingsPage::TAdvancedSettingsPage(QWidget* parent) : QWidget(parent)
     edProxyPassword->setEchoMode(QLineEdit::Password);
     for (QLineEdit* edit : {edProxyServer, edProxyPort, edProxyUsername, edProxyPassword})
         edit->setFixedWidth(300);
-    form->addRow(QString(), edProxyServer);
-    form->addRow(QString(), edProxyPort);
-    form->addRow(QString(), edProxyUsername);
-    form->addRow(QString(), edProxyPassword);
+    form->addRow(new QLabel(gbProxySettings), edProxyServer);
+    form->addRow(new QLabel(gbProxySettings), edProxyPort);
+    form->addRow(new QLabel(gbProxySettings), edProxyUsername);
+    form->addRow(new QLabel(gbProxySettings), edProxyPassword);
     btnResetDefault = new QPushButton(gbProxySettings);
     btnSaveUserProxySettings = new QPushButton(gbProxySettings);
     auto* row = new QHBoxLayout;
