@@ -1,6 +1,7 @@
 // The program from the keyboard: every menu of the main window and of the inner windows
-// has one letter per entry in each shipped language, and a feed list and a horse are
-// opened from the tree with the arrow keys and Return and closed again with Ctrl+F4.
+// has one letter per entry in each shipped language, the start leaves the keys in the
+// object tree, and a feed list and a horse are opened from the tree with the arrow keys
+// and Return and closed again with Ctrl+F4.
 #include "common/ui/ProgramStartTest.h"
 #include "common/RecordingNotifier.h"
 #include "common/ui/RecordingHtmlView.h"
@@ -9,10 +10,11 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/Mnemonics.h"
 #include "horsewindows/horse/frmHorse.h"
+#include "horsewindows/stable/frmStable.h"
 #include "nutrition/feedlists/IFeedListWindows.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/horse/uHorse.h"
-#include "register/seams/IHorseStableWindows.h"
+#include "register/seams/IHorseWindows.h"
 #include "register/stable/uStable.h"
 #include "shell/tree/uMainTree.h"
 #include "shell/ui/main/frmMain.h"
@@ -147,6 +149,30 @@ TEST_F(MainKeyboardTest, EveryMenuHasOneLetterPerEntryInEachShippedLanguage)
     EXPECT_NE(letter("miFile"), letter("miFeeds"));
     EXPECT_NE(letter("miFile"), letter("miFeedCompanies"));
     EXPECT_NE(letter("miFeeds"), letter("miFeedCompanies"));
+}
+
+TEST_F(MainKeyboardTest, AfterTheStartTheKeysGoToTheTreeOnItsFirstRow)
+{
+    Tmainform& main = Started();
+    TRecordingNotifier notifier;
+    QApplication::setActiveWindow(&main);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), main.tvAll);
+    EXPECT_EQ(main.tvAll->currentIndex(), main.tvAll->model()->index(0, 0));
+    EXPECT_TRUE(main.tvAll->selectionModel()->isSelected(main.tvAll->currentIndex()));
+
+    // Down to the first stable and Return, each key to whatever has the focus.
+    TStable* stable = main.TreeStables().first();
+    ASSERT_TRUE(stable);
+    for (int step = 0; step < 20 && main.tvAll->currentIndex().data().toString() != stable->Name(); ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    ASSERT_EQ(main.tvAll->currentIndex().data().toString(), stable->Name());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QMdiSubWindow* opened = main.mdiArea->activeSubWindow();
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(qobject_cast<TfrmStableInfo*>(opened) || opened->findChild<TfrmStableInfo*>());
+    for (const auto& question : notifier.Questions)
+        ADD_FAILURE() << "asked: " << question.Text.toStdString();
 }
 
 TEST_F(MainKeyboardTest, AFeedListAndAHorseOpenFromTheTreeAndCloseWithCtrlF4)

@@ -31,7 +31,7 @@
 #include "horsewindows/horse/frmHorse.h"
 #include "register/horse/uHorse.h"
 #include "register/horsepages/uHorseWindowClose.h"
-#include "register/seams/IHorseStableWindows.h"
+#include "register/seams/IHorseWindows.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uUserData.h"
 #include "shell/commands/uMainCaptions.h"

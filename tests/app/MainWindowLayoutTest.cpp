@@ -7,7 +7,7 @@
 #include "common/ui/ShotSupport.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/settings/UserPreferences.h"
-#include "register/seams/IHorseStableWindows.h"
+#include "register/seams/IStableWindows.h"
 #include "register/stable/uStable.h"
 #include "shell/tree/uMainTree.h"
 #include "shell/ui/tree/tvAll.h"

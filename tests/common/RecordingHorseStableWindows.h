@@ -5,7 +5,7 @@
 // CloseHorseWindow acts as a closing window does: leaves the book and is deleted.
 // Registers itself in every role while it lives.
 
-#include "register/seams/IHorseStableWindows.h"
+#include "register/seams/HorseStableWindowRoles.h"
 #include "register/horse/uHorse.h"
 #include "register/stable/uStable.h"
 

@@ -155,7 +155,7 @@ public:
         Record(QStringLiteral("ServerDeleteStable "), UserID, Stable.Name());
         return true;
     }
-    using IServerMirror::ServerDeleteHorse;
+    using ITreeServerMirror::ServerDeleteHorse;
     // Answers the next queued status (204 when the queue is empty).
     bool ServerDeleteHorse(int UserID, THorse& Horse, int& Status) override
     {

@@ -83,6 +83,9 @@ TEST(Base64Texts, TextConversionsUseUtf8)
     const QString name = QString::fromUtf8("Blåbær \"Bay\" <1>");
     EXPECT_EQ(DecodeBase64Text(EncodeBase64Text(name)), name);
     EXPECT_EQ(QByteArray::fromBase64(EncodeBase64Text(name).toLatin1()), name.toUtf8());
+    // U+FEFF opening a text is the text's, not a byte-order mark to drop.
+    for (const QString& marked : {QChar(0xFEFF) + name, QString(2, QChar(0xFEFF))})
+        EXPECT_EQ(DecodeBase64Text(EncodeBase64Text(marked)), marked);
 
     QString stream = "old content";
     Base64ToStringStream(EncodeBase64Text(name), stream);

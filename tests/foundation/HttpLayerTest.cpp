@@ -2,6 +2,8 @@
 #include "common/ScriptedHttpPeer.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -106,6 +108,42 @@ TEST_F(HttpLayer, MultipartPostCarriesFieldsAndFilesInOrder)
     EXPECT_TRUE(body.contains("Content-Type: application/xml"));
     EXPECT_TRUE(body.contains(QStringLiteral("<Feed><Name>Høy</Name></Feed>").toUtf8()));
     EXPECT_TRUE(body.trimmed().endsWith("--" + boundary + "--"));
+}
+
+// A file part given by its file goes out as the file holds it, read as it is sent; a file
+// that cannot be read sends nothing.
+TEST_F(HttpLayer, AFilePartIsSentFromItsFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("UserBackup.xml"));
+    QByteArray document = "\xEF\xBB\xBF<LNVUserDataExport>";
+    for (int i = 0; i < 20000; ++i)
+        document += "<Stable>" + QByteArray::number(i) + "</Stable>\r\n";
+    document += "</LNVUserDataExport>\r\n";
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(document), document.size());
+    }
+    Peer.Answer = TScriptedHttpPeer::HttpAnswer(200, "{}");
+    const THttpResult r = HttpPostMultipart(Peer.BaseUrl() + "backup/",
+                                            {{"user_id", "1001", "", ""},
+                                             {"content", "not sent", "UserBackup.xml", "application/xml", file}});
+    ASSERT_EQ(r.Status, 200) << r.ErrorMessage.toStdString();
+    ASSERT_EQ(Peer.Requests.size(), 1);
+    const QByteArray body = BodyOf(Peer.Requests[0]);
+    const QByteArray head = "form-data; name=\"content\"; filename=\"UserBackup.xml\"\r\nContent-Type: application/xml\r\n\r\n";
+    const qsizetype at = body.indexOf(head);
+    ASSERT_GE(at, 0) << body.left(400).constData();
+    EXPECT_EQ(body.mid(at + head.size(), document.size()), document);
+    EXPECT_FALSE(body.contains("not sent"));
+
+    const THttpResult missing = HttpPostMultipart(Peer.BaseUrl() + "backup/",
+                                                  {{"content", "", "x.xml", "", dir.filePath(QStringLiteral("gone.xml"))}});
+    EXPECT_EQ(missing.Status, HttpOtherError);
+    EXPECT_TRUE(missing.ErrorMessage.contains(QStringLiteral("gone.xml"))) << missing.ErrorMessage.toStdString();
+    EXPECT_EQ(Peer.Requests.size(), 1);
 }
 
 TEST_F(HttpLayer, FailuresMapOntoNetworkAndOtherErrors)

@@ -103,7 +103,7 @@ TEST(SafeFilesTest, AFolderInTheFilesPlaceFails)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
-TEST(SafeFilesTest, AnAbandonedStreamingSaveKeepsTheOriginal)
+TEST(SafeFilesTest, AnAbandonedOrRaisingStreamingSaveKeepsTheOriginal)
 {
     QTemporaryDir dir;
     const QString fileName = dir.filePath(QStringLiteral("list.xml"));
@@ -115,6 +115,18 @@ TEST(SafeFilesTest, AnAbandonedStreamingSaveKeepsTheOriginal)
     EXPECT_EQ(ReadFileBytes(fileName), kOriginal);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("list.xml")});
     EXPECT_TRUE(SaveFileAtomically(fileName, kNew));
+    EXPECT_EQ(ReadFileBytes(fileName), kNew);
+    // A writer that raises: the save ends, the file is let go and the exception comes back.
+    EXPECT_THROW(SaveFileThroughWriter(
+                     fileName, [](QIODevice& device) -> bool { device.write("half"); throw ELynvaleException(QStringLiteral("disk gone")); },
+                     &error),
+                 ELynvaleException);
+    EXPECT_EQ(ReadFileBytes(fileName), kNew);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("list.xml")});
+    WriteOriginal(fileName);
+    EXPECT_TRUE(SaveFileThroughWriter(
+        fileName, [](QIODevice& device) { return device.write(kNew.left(5)) == 5 && device.write(kNew.mid(5)) > 0; },
+        &error));
     EXPECT_EQ(ReadFileBytes(fileName), kNew);
 }
 

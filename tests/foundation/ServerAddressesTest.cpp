@@ -263,6 +263,40 @@ TEST_F(ServerAddresses, EveryTokenFormRoundTrips)
     }
 }
 
+// The user-feed and backup tokens, the pair tokens and the path tokens of kind 2 all take
+// the third key: each decodes only in its own form, never as another form of the same
+// user (a random character that happens to be a digit may give another, 9-digit user).
+TEST_F(ServerAddresses, TokensThatShareTheThirdKeyAreReadOnlyInTheirOwnForm)
+{
+    enum TForm { Url2, Feed, Backup, Pair };
+    const auto decode = [](const QString& Token, TForm Form) {
+        switch (Form) {
+        case Url2: return DecodeServerToken(Token, TTokenForm::UrlId, 2);
+        case Feed: return DecodeServerToken(Token, TTokenForm::UserFeedId);
+        case Backup: return DecodeServerToken(Token, TTokenForm::BackupPair);
+        case Pair: break;
+        }
+        return DecodeServerToken(Token, TTokenForm::IdPair);
+    };
+    for (const int user : {1001, 7, 1234567}) {
+        for (int repeat = 0; repeat < 50; ++repeat) {
+            const QString tokens[] = {UrlIdToken(user, 2), UserFeedIdToken(user), BackupIdToken(user, 31),
+                                      UrlIdToken(RandomPrefixedIdPair(QString::number(user), QStringLiteral("31")), 3)};
+            for (int made = Url2; made <= Pair; ++made) {
+                for (int read = Url2; read <= Pair; ++read) {
+                    const TDecodedToken t = decode(tokens[made], TForm(read));
+                    if (made == read) {
+                        EXPECT_TRUE(t.Ok && t.UserID == user) << made;
+                        continue;
+                    }
+                    EXPECT_FALSE(t.Ok && t.UserID == user)
+                        << "a token of form " << made << " read as form " << read << ": " << tokens[made].toStdString();
+                }
+            }
+        }
+    }
+}
+
 TEST_F(ServerAddresses, DecodingRejectsBrokenTokens)
 {
     const QString good = UrlIdToken(5, 2);

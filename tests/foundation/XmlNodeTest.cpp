@@ -1,5 +1,6 @@
 #include "foundation/xml/XmlNode.h"
 #include "common/XmlNodeDump.h"
+#include "foundation/xml/XMLRoutines.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,14 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{"cdata", "<A><B><![CDATA[<raw> & ]]></B><C>x<![CDATA[y]]>z</C><D><![CDATA[  ]]></D><E><![CDATA[]]></E></A>"},
         TCase{"comment only", "<A><B><!-- note --></B><C><!----></C></A>"},
         TCase{"names", "<A.b-c_1 x.y-z_2=\"1\"><Z9/></A.b-c_1>"},
-        TCase{"outside", "<!-- before -->\r\n<A>x</A><!-- after -->\n"}),
+        TCase{"outside", "<!-- before -->\r\n<A>x</A><!-- after -->\n"},
+        // U+FEFF is a character wherever a piece of text begins: the file's own mark goes,
+        // these stay (EF BB BF opening a text, a value, a CDATA section, after a carriage
+        // return and after a reference; two in a row).
+        TCase{"byte-order mark characters", "\xEF\xBB\xBF<A>\r\xEF\xBB\xBF</A>"},
+        TCase{"byte-order mark characters in pieces",
+              "<A><T>\xEF\xBB\xBFname</T><U v=\"\xEF\xBB\xBFx\" w=\"&amp;\xEF\xBB\xBF\"/><C><![CDATA[\xEF\xBB\xBF<c>]]></C>"
+              "<R>a\r\n\xEF\xBB\xBF\xEF\xBB\xBF" "b&#65;\xEF\xBB\xBF" "c</R></A>"}),
     [](const testing::TestParamInfo<TCase>& info) {
         std::string name = info.param.Name;
         for (char& c : name)
@@ -135,6 +143,39 @@ TEST(XmlNodeTest, OutlineGivesEachChildsPlaceAndEachPlaceReadsAlone)
     QDomDocument dom;
     ASSERT_TRUE(dom.setContent(QByteArray("<A><B x=\"1\">t</B></A>")));
     EXPECT_EQ(TXmlNode(dom.documentElement().firstChildElement()).sourceBytes(), QByteArray("<B x=\"1\">t</B>"));
+}
+
+// A text written by the program's writers comes back from every reader of the light
+// document whole: the document, a child read alone from the outline and the DOM copy.
+// Each value begins a piece that the reader decodes on its own.
+TEST(XmlNodeTest, ValuesBeginningWithUFeffComeBackFromEveryReader)
+{
+    const QString mark(QChar(0xFEFF));
+    const QStringList values = {mark + QStringLiteral("Full skoing"), QStringLiteral("&") + mark + QStringLiteral("x"),
+                                mark + mark, QStringLiteral("a<") + mark, mark};
+    QByteArray text = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Root>\r\n";
+    for (const QString& value : values)
+        text += ("  " + XmlStartTagOpen(QStringLiteral("E")) + XmlAttribute(QStringLiteral("v"), value) + u'>'
+                 + XmlElement(QStringLiteral("T"), value) + XmlCloseTag(QStringLiteral("E")) + QStringLiteral("\r\n"))
+                    .toUtf8();
+    text += "</Root>\r\n";
+
+    TXmlLiteDocument light;
+    ASSERT_TRUE(light.setContent(text));
+    TXmlOutline outline;
+    ASSERT_TRUE(ReadXmlOutline(text, outline));
+    ASSERT_EQ(outline.Children.size(), size_t(values.size()));
+    TXmlNode e = light.documentElement().firstChildElement();
+    for (int i = 0; i < values.size(); ++i, e = e.nextSiblingElement()) {
+        SCOPED_TRACE(i);
+        TXmlLiteDocument part;
+        ASSERT_TRUE(part.setContent(outline, size_t(i)));
+        const QDomElement copy = e.domElement();
+        for (const TXmlNode& read : {e, part.documentElement(), TXmlNode(copy)}) {
+            EXPECT_EQ(read.attribute(QStringLiteral("v")), values[i]);
+            EXPECT_EQ(read.firstChildElement(QStringLiteral("T")).text(), values[i]);
+        }
+    }
 }
 
 TEST(XmlNodeTest, NullViewsAnswerEmpty)

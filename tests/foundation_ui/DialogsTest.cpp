@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +141,51 @@ TEST(QuestionDialogs, ButtonsAndCaptionKeysFollowTheActiveLanguage)
         EXPECT_EQ(ContinueDialog("", "", "Offline"), mrClose);
         EXPECT_EQ(answer.Seen.WindowTitle, "Lynvale");
         EXPECT_EQ(answer.Seen.Buttons, QStringList{"Continue"});
+    }
+    GLanguageOrganizer().reset();
+}
+
+// Each button of a question has a letter no other button of it has, and Alt with that
+// letter presses it; a caption's own "&" stays a character.
+TEST(QuestionDialogs, EveryButtonHasALetterOfItsOwnThatPressesIt)
+{
+    auto organizer = std::make_unique<TLanguageOrganizer>();
+    TLanguageTranslation& en = organizer->AddCountry(44);
+    en.Add("YesTxt", "Yes");
+    en.Add("NoTxt", "No & never");
+    en.Add("CancelTxt", "Cancel");
+    organizer->SetActiveCountry(44);
+    GLanguageOrganizer() = std::move(organizer);
+    {
+        TModalAnswerer answer("Cancel");
+        EXPECT_EQ(YesNoCancelDialog("HorseTxt", "", "SaveTxt"), mrCancel);
+        EXPECT_EQ(answer.Seen.Buttons, (QStringList{"Yes", "No & never", "Cancel"}));
+        ASSERT_EQ(answer.Seen.Letters.size(), 3);
+        EXPECT_EQ(answer.Seen.Letters, (QList<QChar>{u'y', u'n', u'c'}));
+    }
+    // Alt and the letter of each button press it.
+    const struct {
+        Qt::Key Key;
+        int Expected;
+    } cases[] = {{Qt::Key_Y, mrYes}, {Qt::Key_N, mrNo}, {Qt::Key_C, mrCancel}};
+    for (const auto& c : cases) {
+        int polls = 0;
+        bool pressed = false;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (box && !pressed) {
+                pressed = true;
+                QApplication::setActiveWindow(box);
+                QTest::keyClick(box, c.Key, Qt::AltModifier);
+            } else if (box && ++polls > 50) {
+                box->done(-1); // the letter pressed nothing: the box goes, the result tells
+            } else if (!box && ++polls > 500) {
+                timer.stop();
+            }
+        });
+        timer.start(10);
+        EXPECT_EQ(YesNoCancelDialog("HorseTxt", "", "SaveTxt"), c.Expected) << char(c.Key);
     }
     GLanguageOrganizer().reset();
 }

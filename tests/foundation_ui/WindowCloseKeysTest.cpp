@@ -1,6 +1,7 @@
 // A window of its own closes with Escape, Ctrl+W and Ctrl+F4, also from a control that
 // claims every key for itself (as a web view does); other keys stay with the control, and
 // a dialog or a pop-up over the window keeps its keys.
+#include "common/ui/KeyTakingControl.h"
 #include "foundation/ui/WindowCloseKeys.h"
 
 #include <QApplication>
@@ -15,29 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Claims every key before any shortcut and takes every key press.
-class TKeyTakingControl : public QWidget {
-public:
-    TKeyTakingControl() { setFocusPolicy(Qt::StrongFocus); }
-    int Presses = 0;
-
-protected:
-    bool event(QEvent* Event) override
-    {
-        if (Event->type() == QEvent::ShortcutOverride) {
-            Event->accept();
-            return true;
-        }
-        return QWidget::event(Event);
-    }
-    void keyPressEvent(QKeyEvent* Event) override
-    {
-        if (Event->key() != Qt::Key_Control && Event->key() != Qt::Key_Shift)
-            ++Presses;
-        Event->accept();
-    }
-};
 
 // A window of its own with the keys, a key-taking control and a combo box.
 struct TOwnWindow {

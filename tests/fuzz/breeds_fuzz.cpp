@@ -32,11 +32,15 @@ LYNVALE_FUZZ_TARGET(breeds)(const uint8_t* data, size_t size)
     TBreeds user;
     QStringList unread;
     user.LoadUserBreedsFromJson(text, &unread);
-    // What is written back must read again, every value readable.
+    // What is written back must read again alike, every value readable but a weight that
+    // was no number, which stays as it stood.
     TBreeds again;
     QStringList unreadAgain;
-    again.LoadUserBreedsFromJson(user.UserBreedsAsJson(), &unreadAgain);
-    FUZZ_CHECK(unreadAgain.isEmpty(), unreadAgain.join(u'|'));
+    const QString written = user.UserBreedsAsJson();
+    again.LoadUserBreedsFromJson(written, &unreadAgain);
+    for (const QString& value : unreadAgain)
+        FUZZ_CHECK(value.contains(QStringLiteral(": maleweight: ")) || value.contains(QStringLiteral(": femaleweight: ")), value);
+    FUZZ_CHECK(again.UserBreedsAsJson() == written, written);
     // What is salvaged from a damaged file is well-formed.
     const QString salvaged = SalvageUserBreedsJson(text);
     FUZZ_CHECK(QJsonDocument::fromJson(salvaged.toUtf8()).isObject(), salvaged);

@@ -1,8 +1,9 @@
 // The feed list files: the list file and memory stream, the export file read with its
 // feeds, and the list collection. A list that was read is written and read again alike.
 // The program's own reads (the quick-list file, a feed-list file for the tree) set a
-// damaged file aside and leave no value they could not read: what they write reads again
-// without a word.
+// damaged file aside and leave no value they could not read but a Kilo or Price that is
+// no number, which stays as it stood: what they write reads again alike, and without a
+// word unless it holds such a text.
 
 #include "FuzzSupport.h"
 #include "nutrition/feeds/FeedCollObj.h"
@@ -37,6 +38,15 @@ struct TFuzzOwnFile {
     }
     QString Path;
 };
+
+// Whether an entry of List keeps a Kilo or Price text that is no number.
+bool KeepsTypedText(const TFeedList& List)
+{
+    for (const int id : List.FeedIDs())
+        if (!List.GetInfo(id)->UnreadKiloText().isEmpty() || !List.GetInfo(id)->UnreadPriceText().isEmpty())
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -94,11 +104,16 @@ LYNVALE_FUZZ_TARGET(feedlist)(const uint8_t* Data, size_t Size)
         lists.Savetofile(copy);
         TFeedListCollection again;
         again.LoadQuickListFile(copy);
-        FUZZ_CHECK(!again.KeepsDamagedFileAside() && !QFileInfo::exists(copy + QStringLiteral("_Error")), copy);
         QStringList a, b;
         lists.GetFeedListNameList(a);
         again.GetFeedListNameList(b);
         FUZZ_CHECK(a == b, a.join(u'|') + QStringLiteral(" / ") + b.join(u'|'));
+        bool typed = false;
+        for (const QString& name : a)
+            typed = typed || KeepsTypedText(*lists.GetFeedList(name));
+        FUZZ_CHECK(!again.KeepsDamagedFileAside() && (typed || !QFileInfo::exists(copy + QStringLiteral("_Error"))), copy);
+        for (const QString& name : QDir(QFileInfo(copy).path()).entryList({QFileInfo(copy).fileName() + QStringLiteral("_Error*")}))
+            QFile::remove(QFileInfo(copy).dir().filePath(name));
         QFile::remove(copy);
     } catch (const ELynvaleException&) {
     }
@@ -115,8 +130,9 @@ LYNVALE_FUZZ_TARGET(feedlist)(const uint8_t* Data, size_t Size)
             TFeedList again;
             FUZZ_CHECK(ReadFeedListFileForTree(again, copy) == TFeedListFileRead::List, copy);
             FUZZ_CHECK(FeedListAsXMLText(again) == FeedListAsXMLText(list), copy);
-            FUZZ_CHECK(!QFileInfo::exists(copy + QStringLiteral("_Error")), copy);
-            QFile::remove(copy);
+            FUZZ_CHECK(KeepsTypedText(list) || !QFileInfo::exists(copy + QStringLiteral("_Error")), copy);
+            for (const QString& name : QDir(QFileInfo(copy).path()).entryList({QFileInfo(copy).fileName() + QStringLiteral("*")}))
+                QFile::remove(QFileInfo(copy).dir().filePath(name));
         }
     }
     return 0;

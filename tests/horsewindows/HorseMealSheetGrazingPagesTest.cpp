@@ -12,10 +12,12 @@
 #include "horsewindows/horse/HorseRequirementPage.h"
 #include "nutrition/feeds/Feed.h"
 #include "nutrition/feeds/uFeedInfo.h"
+#include "register/horsepages/uHorseAllocation.h"
 #include "register/horsepages/uHorseGrazing.h"
 #include "register/horsepages/uHorseRationCommands.h"
-#include "register/seams/IHorseStableWindows.h"
+#include "register/seams/IStableWindows.h"
 
+#include <QApplication>
 #include <QDomDocument>
 #include <QEvent>
 #include <QAbstractItemModel>
@@ -212,6 +214,112 @@ TEST_F(HorseMealSheetGrazingPagesTest, MealSheetShowsTheStoredSplits)
     EXPECT_EQ(again.ChecksumStart, again.CheckSumNow());
 }
 
+// Amounts lowered below their meals on the allocation page: back on the meal sheet the
+// cut-back feeds show their meals at 0 and the whole amount not distributed, as stored
+// splits are read; a raised amount shows its split and what is left. Tab through every
+// meal after a click on a cell changes no split and tells nothing. The meal chart is drawn
+// at a size its text can be read at.
+TEST_F(HorseMealSheetGrazingPagesTest, LoweredAmountsShowWhatIsLeftAndFocusMovesChangeNoSplit)
+{
+    THorse& h = MealsHorse(QStringLiteral("Blakk"), 3);
+    const int hay = GiveFeed(h, QStringLiteral("Hay"), ::hay, 10, {{"Starch", 10}}, {3, 3, 4});
+    const int oats = GiveFeed(h, QStringLiteral("Oats"), grain, 1.5, {{"Starch", 400}}, {0.75, 0, 0.75});
+    TfrmHorse* w = PagesOpen(h);
+    ASSERT_NE(w, nullptr);
+    PagesArea.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&PagesArea));
+    // The editor open in a grid's cells; null when none is.
+    const auto openEditor = [](QTableView* Grid) -> QWidget* {
+        for (QWidget* child : Grid->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible())
+                return child;
+        return nullptr;
+    };
+    ASSERT_NE(MealPage(w), nullptr);
+    QAbstractItemModel* feeds = PagesChild<QTableView>(w, "otFeeds")->model();
+    auto* grid = PagesChild<QTableView>(w, "otMealSheet");
+    QAbstractItemModel* meals = grid->model();
+    const auto rowOf = [&](const QString& Name) {
+        for (int r = 0; r < feeds->rowCount(); ++r)
+            if (feeds->data(feeds->index(r, 0)).toString() == Name)
+                return r;
+        return -1;
+    };
+    const auto shown = [&](const QString& Name) {
+        const int row = rowOf(Name);
+        QStringList cells{feeds->data(feeds->index(row, 1)).toString().trimmed()};
+        for (int m = 0; m < meals->columnCount(); ++m)
+            cells << meals->data(meals->index(row, m)).toString();
+        return cells;
+    };
+    EXPECT_EQ(shown(QStringLiteral("Hay")), QStringList({"0.000", "3.0", "3.0", "4.0"}));
+
+    // The amounts typed on the allocation page, as the user does.
+    const auto typeAmount = [&](int FeedID, const QString& Text) {
+        w->ShowPage(hpAllocateFeed);
+        auto* amounts = PagesChild<QTableView>(w, "otAllocations");
+        for (int r = 0; r < amounts->model()->rowCount(); ++r)
+            if (amounts->model()->index(r, 0).data(THorseAllocationModel::FeedIDRole).toInt() == FeedID) {
+                amounts->setFocus();
+                amounts->setCurrentIndex(amounts->model()->index(r, THorseAllocationModel::colAmount));
+                QTest::keyClick(amounts, Qt::Key_F2);
+                QWidget* editor = openEditor(amounts);
+                ASSERT_NE(editor, nullptr);
+                QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(editor, Text);
+                QTest::keyClick(editor, Qt::Key_Return);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QCoreApplication::processEvents();
+            }
+    };
+    typeAmount(hay, QStringLiteral("9.5"));
+    typeAmount(oats, QStringLiteral("1.4"));
+    ASSERT_DOUBLE_EQ(h.FeedList->GetKilo(hay), 9.5);
+    ASSERT_DOUBLE_EQ(h.FeedList->GetKilo(oats), 1.4);
+    ASSERT_NE(MealPage(w), nullptr);
+    const QStringList hayCut{"9.500", "0.0", "0.0", "0.0"};
+    const QStringList oatsCut{"1.400", "0.0", "0.0", "0.0"};
+    EXPECT_EQ(shown(QStringLiteral("Hay")), hayCut);
+    EXPECT_EQ(shown(QStringLiteral("Oats")), oatsCut);
+
+    // A click on a meal, then Tab through every meal of every feed (each opens its editor).
+    PagesNotifier.Messages.clear();
+    const QStringList hayMeals = h.FeedList->GetInfo(hay)->Meals;
+    const QStringList oatsMeals = h.FeedList->GetInfo(oats)->Meals;
+    grid->setFocus();
+    const QRect first = grid->visualRect(meals->index(rowOf(QStringLiteral("Hay")), 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, first.center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, first.center());
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    ASSERT_NE(openEditor(grid), nullptr);
+    for (int i = 0; i < meals->rowCount() * meals->columnCount(); ++i) {
+        QWidget* editor = openEditor(grid);
+        QTest::keyClick(editor ? editor : grid, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(PagesNotifier.Messages.isEmpty()) << PagesNotifier.Messages.join(u'|').toStdString();
+    EXPECT_EQ(h.FeedList->GetInfo(hay)->Meals, hayMeals);
+    EXPECT_EQ(h.FeedList->GetInfo(oats)->Meals, oatsMeals);
+    EXPECT_EQ(shown(QStringLiteral("Hay")), hayCut);
+    EXPECT_EQ(shown(QStringLiteral("Oats")), oatsCut);
+
+    // Raised above its meals, the hay shows its split and what is left.
+    typeAmount(hay, QStringLiteral("10.5"));
+    ASSERT_NE(MealPage(w), nullptr);
+    EXPECT_EQ(shown(QStringLiteral("Hay")), QStringList({"0.500", "3.0", "3.0", "4.0"}));
+
+    // The meal chart, drawn by its button: its table text about a twentieth of its height.
+    QTest::mouseClick(PagesChild<QPushButton>(w, "btnShowMealChart"), Qt::LeftButton);
+    auto* chart = PagesChild<QLabel>(w, "imgMealSheet");
+    ASSERT_FALSE(chart->pixmap().isNull());
+    EXPECT_TRUE(chart->isVisible());
+    EXPECT_GE(chart->pixmap().height(), 240);
+    EXPECT_GE(chart->pixmap().width(), 480);
+    EXPECT_EQ(chart->size(), chart->pixmap().size());
+}
+
 TEST_F(HorseMealSheetGrazingPagesTest, StableFeedingHoursClosesTheStablesHorseWindows)
 {
     TStable* stable = nullptr;
@@ -277,7 +385,8 @@ TEST_F(HorseMealSheetGrazingPagesTest, GrazingOnAndOffFromTheSelectionPage)
     EXPECT_EQ(h.Data.HoursOnPasture, 0);
     EXPECT_FALSE(adjust->isVisible());
     EXPECT_TRUE(PagesChild<QRadioButton>(w, "rbNotGrazing")->isChecked());
-    EXPECT_TRUE(changes.Of(QStringLiteral("Horse ")).contains(QStringLiteral("Horse ") + h.Name() + QStringLiteral(": Ration")));
+    // Told once by the command: the ration and the grazing flag (the tree's icon) together.
+    EXPECT_EQ(changes.Of(QStringLiteral("Horse ")), QStringList{QStringLiteral("Horse ") + h.Name() + QStringLiteral(": Properties|Ration")});
 }
 
 TEST_F(HorseMealSheetGrazingPagesTest, GrazingWithoutPastureAsksAndCancelKeepsTheMark)
@@ -287,11 +396,14 @@ TEST_F(HorseMealSheetGrazingPagesTest, GrazingWithoutPastureAsksAndCancelKeepsTh
     TfrmHorse* w = PagesOpen(h);
     ASSERT_NE(w, nullptr);
     w->ShowPage(hpSelectFeeds);
-    PagesNotifier.Answers = {TDialogAnswer::Ok, TDialogAnswer::Cancel};
+    PagesNotifier.Answers = {TDialogAnswer::Cancel};
     ClickRadio(PagesChild<QRadioButton>(w, "rbOnPasture"));
-    ASSERT_EQ(PagesNotifier.Questions.size(), 2);
-    EXPECT_EQ(PagesNotifier.Questions.at(0).Kind, TDialogKind::Continue);
-    EXPECT_EQ(PagesNotifier.Questions.at(1).Kind, TDialogKind::ContinueCancel);
+    // One question that says it all: no pasture, add one, then hours and quality.
+    ASSERT_EQ(PagesNotifier.Questions.size(), 1);
+    EXPECT_EQ(PagesNotifier.Questions.at(0).Kind, TDialogKind::ContinueCancel);
+    EXPECT_EQ(PagesNotifier.Questions.at(0).Text, PagesText("PastureGrasMissingTxt") + u'\n' +
+                                                      PagesText("AddAPasturegrassToTheRationTxt") + u'\n' +
+                                                      PagesText("ThenSetGrazingHoursAndPastureQuality"));
     // Pinned: the horse stays marked as grazing, with nothing set up.
     EXPECT_TRUE(h.IsGrazing);
     EXPECT_FALSE(PagesChild<QGroupBox>(w, "gbAdjustGrazing")->isVisible());

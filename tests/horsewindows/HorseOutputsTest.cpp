@@ -12,6 +12,7 @@
 #include "foundation/text/TextFileCodec.h"
 #include "foundation/ui/frmEditDlg.h"
 #include "horsewindows/horse/HorseBodyWeightPage.h"
+#include "horsewindows/horse/HorseDiaryPage.h"
 #include "horsewindows/horse/HorseMealSheetPage.h"
 #include "horsewindows/horse/HorseNutrientGraphPages.h"
 #include "horsewindows/horse/HorseOverviewPage.h"
@@ -20,6 +21,7 @@
 #include "horsewindows/horse/HorseTreatmentsPage.h"
 #include "output/horsemail/IMailWindow.h"
 #include "output/mail/EMailUI.h"
+#include "nutrition/common/FeedConst.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "output/ui/web/uWebViewHelper.h"
 #include "register/holder/uLNVClasses.h"
@@ -261,33 +263,37 @@ TEST_F(HorseOutputsWindowTest, EachEmailButtonSendsItsReportAndTheMenuAttachesTh
     const auto lastDraft = [&desktop] {
         return desktop.Opened.isEmpty() ? TMailDraft() : ReadMailDraft(desktop.Opened.last().toLocalFile());
     };
-    struct TCase {
+    // Each page's e-mail button pressed (the treatments page's list shown first).
+    const struct TCase {
         const char* Button;
         const char* Subject;
-        std::function<void()> Send;
-    } cases[] = {{"btnEmail_Requirement", "RequirementsTxt",
-                  [&] { OutputsPage<THorseRequirementPage>(*window, hpRequirements)->btnEmail_RequirementClick(); }},
-                 {"btnEmail_Ration", "RationTxt", [&] { ration->btnEmail_RationClick(); }},
-                 {"btnEmail_BodyWeight", "BodyWeightTxt", [&] { PagesChild<QPushButton>(window, "btnEmail_BodyWeight")->click(); }},
-                 {"btnEmail_RationGraphics", "RationGraphicsTxt", [&] { graphs->btnEmail_RationGraphicsClick(); }},
-                 {"btnEmail_FeedNutrientContribution", "NutrientContributionTxt",
-                  [&] { graphs->btnEmail_FeedNutrientContributionClick(); }},
-                 {"btnEmail_Treatment", "TreatmentsTxt", [&] { treatments->btnEmail_TreatmentClick(); }}};
+    } cases[] = {{"btnEmail_Requirement", "RequirementsTxt"},
+                 {"btnEmail_Ration", "RationTxt"},
+                 {"btnEmail_BodyWeight", "BodyWeightTxt"},
+                 {"btnEmail_RationGraphics", "RationGraphicsTxt"},
+                 {"btnEmail_FeedNutrientContribution", "NutrientContributionTxt"},
+                 {"btnEmail_Treatment", "TreatmentsTxt"}};
+    ASSERT_TRUE(graphs && treatments);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Button);
+        auto* button = PagesChild<QPushButton>(window, c.Button);
+        ASSERT_TRUE(button);
+        EXPECT_TRUE(button->isEnabled());
+        EXPECT_FALSE(button->text().isEmpty());
         const auto before = desktop.Opened.size();
-        c.Send();
+        button->click();
         ASSERT_EQ(desktop.Opened.size(), before + 1);
         const TMailDraft draft = lastDraft();
         ASSERT_TRUE(draft.Read);
         EXPECT_EQ(draft.Headers.value("Subject"), QStringLiteral("Mailed: ") + PagesText(c.Subject));
         EXPECT_EQ(draft.Headers.value("To"), QStringLiteral("owner@example.org"));
     }
-    // The page's e-mail buttons follow the mail channel.
-    for (const char* name : {"btnEmail_BodyWeight", "btnEmail_Ration", "btnEmail_Treatment"}) {
-        auto* button = PagesChild<QPushButton>(window, name);
-        ASSERT_TRUE(button) << name;
-        EXPECT_TRUE(button->isEnabled()) << name;
+    // Without a mail program every e-mail button is off, and on again with one.
+    for (const quint8 channel : {quint8(0), quint8(2)}) {
+        SetEmailChannel(channel);
+        window->UpdateEmailUI();
+        for (const TCase& c : cases)
+            EXPECT_EQ(PagesChild<QPushButton>(window, c.Button)->isEnabled(), channel != 0) << c.Button << int(channel);
     }
     // The ration mail carries the sheet the ration page shows.
     ration->btnEmail_RationClick();
@@ -435,6 +441,91 @@ TEST_F(HorseOutputsWindowTest, TreatmentReportButtonsPrintCopyAndSaveTheReportSh
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << saved.toStdString();
     EXPECT_EQ(file.readAll(), QByteArray("\xEF\xBB\xBF") + h.TreatmentList.TreatmentReport(h.GetName()).toUtf8());
+}
+
+// The feeding pages' print, copy and save buttons and the ration page's two commands, each
+// pressed on its page: what it prints, puts on the clipboard or writes.
+TEST_F(HorseOutputsWindowTest, TheFeedingPagesOutputButtonsDoWhatTheySay)
+{
+    THorse& h = PagesAdd(MakeMare(QStringLiteral("Outputs")));
+    GiveFeed(h, QStringLiteral("Hay"), hay, 6, {{"Energy", 8}, {"Protein", 90}, {"Starch", 20}, {"Sugar", 40}});
+    h.OwnerStablePtr->NumberOfMeals = 3;
+    h.OwnerStablePtr->MealHours = h.MealHours;
+    TfrmHorse* window = PagesOpen(h);
+    ASSERT_TRUE(window);
+    // The button pressed on its page shown; Name answers the file name dialog it opens.
+    const auto press = [window](THorsePage Page, const char* Button, const QString& Name = QString()) {
+        window->ShowPage(Page);
+        QCoreApplication::processEvents();
+        auto* button = PagesChild<QPushButton>(window, Button);
+        if (!button || !button->isVisible() || !button->isEnabled() || button->text().isEmpty())
+            return false;
+        if (!Name.isEmpty())
+            QTimer::singleShot(0, [Name] {
+                TfrmStringEdit* dialog = frmStringEdit();
+                dialog->SetDefaultName(Name);
+                dialog->accept();
+            });
+        button->click();
+        return true;
+    };
+    const auto clipboardHtml = [] {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return data && data->hasHtml() ? data->html() : QString();
+    };
+    // The report of Kind saved under Name, as read back.
+    const auto written = [&h](const QString& Name, int Kind) {
+        QFile file(HorseReportsFolder(h) + UserReportFileName(h, Kind, Name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    // The requirement page: printed from its view, copied and saved as its report.
+    auto* requirements = PagesViews.Named(QStringLiteral("wbRequirements"));
+    ASSERT_TRUE(requirements);
+    PrintToPdf("requirements.pdf");
+    ASSERT_TRUE(press(hpRequirements, "btnPrint_Requirement"));
+    EXPECT_EQ(FPrintDialogs, 1);
+    EXPECT_EQ(requirements->Prints, 1);
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(press(hpRequirements, "btnCopyToClipboard_Requirement"));
+    EXPECT_EQ(clipboardHtml(), RequirementsAsHTML(h));
+    ASSERT_TRUE(press(hpRequirements, "btnSave_Requirement", QStringLiteral("Spring")));
+    EXPECT_EQ(written(QStringLiteral("Spring"), 3), QByteArray("\xEF\xBB\xBF") + RequirementsAsHTML(h).toUtf8());
+
+    // The ration page: the extended plan saved as a further sheet; the ration's lines at the
+    // top of the diary, and the user told.
+    auto* ration = OutputsPage<THorseRationPage>(*window, hpRation);
+    ASSERT_TRUE(press(hpRation, "btnSaveAsAdditionalRation", QStringLiteral("Extra")));
+    EXPECT_EQ(written(QStringLiteral("Extra"), 9), QByteArray("\xEF\xBB\xBF") +
+                                                  ForplanExtendedAsHTML(h, ration->NutrientErrorTextIncluded()).toUtf8());
+    QStringList feeding;
+    h.GetHorseFeedingInfo(feeding);
+    ASSERT_FALSE(feeding.isEmpty());
+    ASSERT_TRUE(press(hpRation, "btnAddRationToDiary"));
+    auto* diary = OutputsPage<THorseDiaryPage>(*window, hpDiary);
+    EXPECT_EQ(diary->DiaryLines().mid(0, feeding.size() + 1), feeding + QStringList{QString()});
+    EXPECT_EQ(PagesNotifier.Messages.last(), PagesText("RationTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("AddedTxt")));
+    EXPECT_TRUE(window->IsPageShown(hpRation));
+
+    // The meal sheet: the chart printed on one page, copied as the picture drawn, the starch
+    // and sugar per meal copied as their table.
+    const QString meals = PrintToPdf("meals.pdf");
+    ASSERT_TRUE(press(hpMealSheet, "btnPrintMealchart"));
+    EXPECT_EQ(FPrintDialogs, 2);
+    EXPECT_EQ(PdfPageCount(meals), 1);
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(press(hpMealSheet, "btnCopyMealChartToClipBoard"));
+    const QImage chart = QGuiApplication::clipboard()->image();
+    ASSERT_FALSE(chart.isNull());
+    // At the page's picture size, and never smaller than a readable one.
+    EXPECT_EQ(chart.size(), PagesChild<QLabel>(window, "imgMealSheet")->pixmap().size().expandedTo(QSize(600, 400)));
+    EXPECT_TRUE(PagesChild<QWidget>(window, "paMealSheet")->isHidden());
+    ASSERT_TRUE(press(hpMealSheet, "btnCopyStarchPerMealToClipBoard"));
+    const QString perMeal =
+        NutrientIntakePerMealAsHtml(h, {QStringLiteral("Starch"), QStringLiteral("Sugar")}, AllFeedTypesClass, true, true);
+    EXPECT_EQ(clipboardHtml(), perMeal);
+    EXPECT_TRUE(perMeal.contains(QStringLiteral("Starch")) || perMeal.contains(PagesText("StarchTxt")));
+    SaveShot(*window, QStringLiteral("horse-meal-sheet-output-buttons"));
 }
 
 } // namespace

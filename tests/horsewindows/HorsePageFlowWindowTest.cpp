@@ -653,7 +653,8 @@ TEST_F(HorsePageFlowWindowTest, HelpButtonsOpenTheirManualPages)
     const struct {
         const char* From;
         const char* To;
-    } chain[] = {{"btnEmail_Ration", "btnShowtsMealChart"},
+    } chain[] = {{"btnEmail_Ration", "btnAddRationToDiary"},
+                 {"btnAddRationToDiary", "btnShowtsMealChart"},
                  {"btnShowtsMealChart", "btnShowGraphics"},
                  {"btnShowGraphics", "btnShowNutrientInfo"},
                  {"btnShowNutrientInfo", "btnRationHelp"},

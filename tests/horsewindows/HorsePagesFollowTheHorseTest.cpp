@@ -3,6 +3,11 @@
 // and what a page does not show, or another horse's change, leaves it as it is.
 #include "HorsePagesTestSupport.h"
 
+#include "common/RecordingRegisterChanges.h"
+#include "horsewindows/frames/uReadyImage.h"
+#include "register/horsepages/uHorseGrazing.h"
+#include "register/stable/uStable.h"
+
 #include "horsewindows/horse/HorseAllocationPage.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/horsepages/uHorseRationCommands.h"
@@ -12,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QTest>
 
 namespace {
 
@@ -66,6 +72,101 @@ TEST_F(HorsePagesFollowTheHorseTest, AHiddenPageRefreshesWhenShownAfterAChange)
     THorse& other = PagesAdd(MakeMare(QStringLiteral("Other")), QStringLiteral("Other yard"));
     ASSERT_TRUE(SetRationAmount(other, FollowFeed(other, QStringLiteral("Meadow hay")), 2));
     EXPECT_FALSE(page->IsDirty());
+}
+
+// Pages refresh without telling anything: showing the feed selection page (also of a
+// grazing horse with her pasture set) and finishing it with its ready image tell no
+// change of a horse that did not change, so the pages that follow the ration stay as
+// they are; activating the window shows nothing anew.
+TEST_F(HorsePagesFollowTheHorseTest, ShowingAndActivatingTellNothingAndRefreshNothing)
+{
+    auto grazer = MakeHorse(QStringLiteral("Grazer"), acMaintenance, 500);
+    const int pasture = GiveFeed(*grazer, QStringLiteral("Summer pasture"), ::pasture, 0, {{"Energy", 0.9}}, {});
+    grazer->IsGrazing = true;
+    grazer->Data.HoursOnPasture = 8;
+    THorse& h = PagesAdd(std::move(grazer));
+    TakePastureIntake(h); // the pasture amount as the hours give it
+    ASSERT_GT(h.FeedList->GetKilo(pasture), 0);
+    TfrmHorse* w = PagesOpen(h);
+    ASSERT_NE(w, nullptr);
+    THorseWindowPage* allocation = w->Page(hpAllocateFeed);
+    w->ShowPage(hpAllocateFeed);
+    ASSERT_FALSE(allocation->IsDirty());
+
+    TRecordingRegisterChanges told;
+    for (int round = 0; round < 2; ++round) {
+        // The feeding tab entered anew refreshes the selection page.
+        w->ShowPage(hpOverview);
+        w->ShowPage(hpSelectFeeds);
+        ASSERT_TRUE(w->IsPageShown(hpSelectFeeds));
+    }
+    EXPECT_EQ(told.Of(QStringLiteral("Horse ")), QStringList());
+    EXPECT_FALSE(allocation->IsDirty());
+
+    // Ready: on to the allocation page, nothing changed, nothing told.
+    QTest::mouseClick(PagesChild<TReadyImage>(w, "imgFeedSelectionReady"), Qt::LeftButton);
+    EXPECT_TRUE(w->IsPageShown(hpAllocateFeed));
+    EXPECT_EQ(told.Of(QStringLiteral("Horse ")), QStringList());
+
+    // Another window in front and back: the hidden pages stay clean.
+    w->ShowPage(hpRequirements);
+    THorse& other = PagesAdd(MakeMare(QStringLiteral("Neighbour")), QStringLiteral("Other yard"));
+    TfrmHorse* w2 = PagesOpen(other);
+    ASSERT_NE(w2, nullptr);
+    PagesArea.setActiveSubWindow(w2);
+    PagesArea.setActiveSubWindow(w);
+    EXPECT_FALSE(allocation->IsDirty());
+    EXPECT_EQ(told.Of(QStringLiteral("Horse ")), QStringList());
+}
+
+// What other windows change reaches the pages through the notifier: another feed list or
+// the settings mark the ration's pages out of sight and refresh the page shown in the
+// window in front; a window behind waits until it comes to the front.
+TEST_F(HorsePagesFollowTheHorseTest, OtherWindowsChangesReachThePagesThroughTheNotifier)
+{
+    THorse& h = PagesAdd(MakeMare(QStringLiteral("Listed")));
+    const int hay = FollowFeed(h, QStringLiteral("Meadow hay"));
+    TfrmHorse* w = PagesOpen(h);
+    ASSERT_NE(w, nullptr);
+    w->ShowPage(hpAllocateFeed);
+    THorseWindowPage* allocation = w->Page(hpAllocateFeed);
+    THorseWindowPage* ration = w->Page(hpRation);
+    auto* profile = PagesChild<QLabel>(w, "lblRationProfile");
+    TFeedList& stableList = h.OwnerStablePtr->StableFeedList();
+    w->ShowPage(hpRation);
+    w->ShowPage(hpAllocateFeed);
+    ASSERT_FALSE(ration->IsDirty());
+
+    // A price set behind the notifier's back shows only once another list is told changed.
+    const QString before = profile->text();
+    h.FeedList->SetPrice(hay, h.FeedList->GetPrice(hay) + 10);
+    EXPECT_EQ(profile->text(), before);
+    RegisterNotifier().NotifyFeedListChanged(&stableList);
+    EXPECT_NE(profile->text(), before);
+    EXPECT_FALSE(allocation->IsDirty());
+    EXPECT_TRUE(ration->IsDirty());
+
+    // The settings: the same.
+    w->ShowPage(hpRation);
+    EXPECT_FALSE(ration->IsDirty());
+    RegisterNotifier().NotifySettingsChanged();
+    EXPECT_FALSE(ration->IsDirty());
+    EXPECT_TRUE(allocation->IsDirty());
+
+    // Behind another window the shown page waits; in front again it is shown anew.
+    w->ShowPage(hpAllocateFeed);
+    THorse& other = PagesAdd(MakeMare(QStringLiteral("Front")), QStringLiteral("Front yard"));
+    TfrmHorse* w2 = PagesOpen(other);
+    ASSERT_NE(w2, nullptr);
+    PagesArea.setActiveSubWindow(w2);
+    const QString behind = profile->text();
+    h.FeedList->SetPrice(hay, h.FeedList->GetPrice(hay) + 10);
+    RegisterNotifier().NotifyFeedListChanged(&stableList);
+    EXPECT_TRUE(allocation->IsDirty());
+    EXPECT_EQ(profile->text(), behind);
+    PagesArea.setActiveSubWindow(w);
+    EXPECT_FALSE(allocation->IsDirty());
+    EXPECT_NE(profile->text(), behind);
 }
 
 // A new horse's ration carries the generic name "Ration": the captions that name the

@@ -252,6 +252,65 @@ TEST_F(HorsePropertiesPageTest, OwnerInput)
     SetContactEditor({});
 }
 
+TEST_F(HorsePropertiesPageTest, TheOwnerQuestionComesOnceForATypedNameNotForFocusOrWindowMoves)
+{
+    TRecordingOwnerContacts owners;
+    TStable& yard = PropStable(QStringLiteral("Yard"));
+    THorse& star = PropMare(yard, QStringLiteral("Star"));
+    THorse& comet = PropMare(yard, QStringLiteral("Comet"));
+    star.HorseOwner = QStringLiteral("Lia rideskole"); // not in the contacts register
+    TfrmHorse* w = PropOpen(star);
+    ASSERT_NE(w, nullptr);
+    PagesArea.activateWindow();
+    QApplication::setActiveWindow(&PagesArea);
+    auto* owner = PropChild<QLineEdit>(w, "edHorseOwner");
+    auto* mother = PropChild<QLineEdit>(w, "edMothersName");
+    ASSERT_TRUE(owner && mother);
+    ASSERT_EQ(owner->text(), QStringLiteral("Lia rideskole"));
+    // Tab on past the owner row (the edit and its two buttons).
+    const auto leave = [&] {
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), PropChild<QPushButton>(w, "btnResetOwner"));
+        QApplication::processEvents();
+    };
+
+    // In and out with Tab and with clicks, another horse's window and back: no question.
+    owner->setFocus();
+    leave();
+    QTest::mouseClick(owner, Qt::LeftButton);
+    QTest::mouseClick(mother, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), mother);
+    owner->setFocus();
+    PagesOpen(comet);
+    QApplication::processEvents();
+    star.ShowfrmHorseInfo();
+    QApplication::processEvents();
+    owner->setFocus();
+    leave();
+    EXPECT_TRUE(PagesNotifier.Questions.isEmpty());
+    EXPECT_EQ(star.HorseOwner, QStringLiteral("Lia rideskole"));
+
+    // A typed name: asked once after the focus moved; No takes it and nothing asks again.
+    owner->setFocus();
+    owner->selectAll();
+    QTest::keyClicks(owner, QStringLiteral("Per Olsen"));
+    PagesNotifier.Answers = {TDialogAnswer::No};
+    QTest::mouseClick(mother, Qt::LeftButton);
+    EXPECT_TRUE(PagesNotifier.Questions.isEmpty()) << "asked inside the focus change";
+    QApplication::processEvents();
+    ASSERT_EQ(PagesNotifier.Questions.size(), 1);
+    EXPECT_EQ(PagesNotifier.Questions.at(0).Caption, QStringLiteral("Per Olsen"));
+    EXPECT_EQ(star.HorseOwner, QStringLiteral("Per Olsen"));
+    owner->setFocus();
+    leave();
+    QTest::mouseClick(owner, Qt::LeftButton);
+    QTest::mouseClick(mother, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(PagesNotifier.Questions.size(), 1);
+}
+
 TEST_F(HorsePropertiesPageTest, OwnerResetClearsOwnerAndEmailWithoutAskingAboutTheTypedName)
 {
     TRecordingOwnerContacts owners;

@@ -12,6 +12,7 @@
 #include "foundation/settings/UserAccount.h"
 #include "foundation/translation/HorseConst.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/Mnemonics.h"
 #include "horsewindows/horse/frmHorse.h"
 #include "horsewindows/horse/uHorseStableWindows.h"
 #include "register/horsepages/uHorseWindowClose.h"
@@ -36,6 +37,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QTextEdit>
@@ -388,9 +390,10 @@ TEST_F(HorseWindowTest, CaptionsShowNoRawKeyOrName)
     EXPECT_EQ(w->findChild<QAbstractButton*>(QStringLiteral("btnLastMobileRation"))->text(), QStringLiteral("Mobile \"Winter\""));
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("imgHorse"))->toolTip(),
               QStringLiteral("Double-click: Edit horse image\r\nRight-click: Update horse image"));
-    EXPECT_EQ(w->findChild<QAction*>(QStringLiteral("miResetHorseAndFeedsToDefault"))->text(),
+    // Menu entries as read (each has a letter of its own).
+    EXPECT_EQ(CaptionWithoutMnemonic(w->findChild<QAction*>(QStringLiteral("miResetHorseAndFeedsToDefault"))->text()),
               QStringLiteral("Feed + Horse ( --> ") + AnimalCategoryName(acMaintenance) + u')');
-    EXPECT_EQ(w->findChild<QMenu*>(QStringLiteral("miHorse"))->title(), QStringLiteral("Star"));
+    EXPECT_EQ(CaptionWithoutMnemonic(w->findChild<QMenu*>(QStringLiteral("miHorse"))->title()), QStringLiteral("Star"));
     EXPECT_EQ(WindowFeeding(w)->tabText(WindowFeeding(w)->indexOf(w->findChild<QWidget*>(QStringLiteral("tsRation")))),
               QStringLiteral("Ration \"Winter\""));
 
@@ -451,7 +454,8 @@ TEST_F(HorseWindowTest, NamesShowAsTheyAreWritten)
     EXPECT_EQ(name->textFormat(), Qt::PlainText);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Tom & <i>Jerry</i>  (<b>Yard</b>)"));
     // "&&" shows a single "&" on menus, tabs and buttons.
-    EXPECT_EQ(w->findChild<QMenu*>(QStringLiteral("miHorse"))->title(), QStringLiteral("Tom && <i>Jerry</i>"));
+    EXPECT_EQ(CaptionWithoutMnemonic(w->findChild<QMenu*>(QStringLiteral("miHorse"))->title()),
+              QStringLiteral("Tom & <i>Jerry</i>"));
     EXPECT_EQ(w->findChild<QAbstractButton*>(QStringLiteral("btnLastMobileRation"))->text(),
               QStringLiteral("Mobile \"A&&B\""));
 }
@@ -507,8 +511,18 @@ void AnswerNextDialog(const QString& ObjectName, bool Ok, QStringList* Seen)
         timer->stop();
         timer->deleteLater();
         *Seen << QStringLiteral("title ") + dialog->windowTitle();
-        for (QRadioButton* r : dialog->findChildren<QRadioButton*>())
-            *Seen << r->text() + (r->isChecked() ? QStringLiteral(" *") : QString());
+        QSet<QChar> letters;
+        int lettered = 0;
+        for (QRadioButton* r : dialog->findChildren<QRadioButton*>()) {
+            *Seen << CaptionWithoutMnemonic(r->text()) + (r->isChecked() ? QStringLiteral(" *") : QString());
+            lettered += !CaptionMnemonic(r->text()).isNull();
+            letters.insert(CaptionMnemonic(r->text()));
+        }
+        const QString ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->text();
+        lettered += !CaptionMnemonic(ok).isNull();
+        letters.insert(CaptionMnemonic(ok));
+        if (lettered == letters.size() && !letters.contains(QChar()))
+            *Seen << QStringLiteral("each with a letter of its own");
         if (!ObjectName.isEmpty())
             dialog->findChild<QRadioButton*>(ObjectName)->click();
         if (Ok)
@@ -539,13 +553,14 @@ TEST(HorseCloseDialog, OffersTheChoicesWithTheFirstPreselected)
         AnswerNextDialog(QString::fromLatin1(c.Radio), c.Ok, &seen);
         EXPECT_EQ(asker.AskSaveChangedHorse(QStringLiteral("Star"), choices, true), c.Expected);
         EXPECT_EQ(seen, QStringList({QStringLiteral("title Star"), QStringLiteral("Yes *"), QStringLiteral("No. Keep"),
-                                     QStringLiteral("Cancel"), QStringLiteral("Delete")}));
+                                     QStringLiteral("Cancel"), QStringLiteral("Delete"),
+                                     QStringLiteral("each with a letter of its own")}));
     }
     // Without the delete choice only three are offered.
     QStringList seen;
     AnswerNextDialog(QString(), true, &seen);
     EXPECT_EQ(asker.AskSaveChangedHorse(QStringLiteral("Star"), choices.mid(0, 3), false), hcSave);
-    EXPECT_EQ(seen.size(), 4);
+    EXPECT_EQ(seen.size(), 5);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // owner input, the horses tree and archive, pending treatments, meal times and the diary.
 #include "HorsePagesTestSupport.h"
 #include "common/TestFiles.h"
+#include "common/ui/ModalAnswerer.h"
 #include "common/ui/ShotSupport.h"
+#include "foundation/ui/VCLRoutinesWidgets.h"
 #include "foundation/ui/XMLRoutinesWidgets.h"
 #include "horsewindows/frames/uDiaryToolBar.h"
 #include "common/RecordingRegisterChanges.h"
@@ -14,7 +16,7 @@
 #include "output/mail/EMailUI.h"
 #include "output/ui/web/uWebViewHelper.h"
 #include "register/horse/uHorse.h"
-#include "register/horsepages/uStableWindow.h"
+#include "register/stablepages/uStableWindow.h"
 #include "register/reports/uStableReports.h"
 #include "shell/ui/prefs/ProgramPrinter.h"
 
@@ -274,6 +276,96 @@ TEST_F(StableWindowPagesTest, OwnerSuggestionsAndUnknownNames)
     EXPECT_EQ(PagesNotifier.Questions.size(), 1);
     EXPECT_EQ(edited.size(), 1);
     SetContactEditor({});
+}
+
+TEST_F(StableWindowPagesTest, TheOwnerQuestionComesOnceForATypedNameNotForFocusOrWindowMoves)
+{
+    TStable& yard = SpStable(QStringLiteral("Focus Yard"));
+    yard.SetStableOwner(QStringLiteral("Ingrid Haugen")); // not in the contacts register
+    TStable& other = SpStable(QStringLiteral("Other Yard"));
+    TfrmStableInfo* w = SpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    SpSettle();
+    QLineEdit* name = Sp<QLineEdit>(w, "edStableName");
+    QLineEdit* owner = Sp<QLineEdit>(w, "edStableOwner");
+    QPushButton* contacts = Sp<QPushButton>(w, "btnRegistrer");
+    QPushButton* clear = Sp<QPushButton>(w, "btnReset");
+    ASSERT_EQ(owner->text(), QStringLiteral("Ingrid Haugen"));
+    const auto key = [](Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Modifiers);
+    };
+    // The other stable's window comes to the front, then this one again.
+    const auto switchWindows = [&] {
+        TfrmStableInfo* second = SpOpen(other);
+        ASSERT_NE(second, nullptr);
+        SpSettle();
+        yard.ShowfrmStableInfo();
+        SpSettle();
+    };
+
+    // Into the field and back out, through the owner row and on, another window and
+    // back: no question.
+    name->setFocus();
+    key();
+    ASSERT_EQ(QApplication::focusWidget(), owner);
+    key(Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), name);
+    for (int i = 0; i < 4; ++i)
+        key();
+    EXPECT_NE(QApplication::focusWidget(), clear);
+    switchWindows();
+    owner->setFocus();
+    key(Qt::ShiftModifier);
+    SpSettle();
+    EXPECT_TRUE(PagesNotifier.Questions.isEmpty());
+    EXPECT_EQ(yard.StableOwner(), QStringLiteral("Ingrid Haugen"));
+
+    // A typed name: the row's buttons are part of the field; asked once the focus is past
+    // them; No keeps the name and nothing asks again.
+    owner->setFocus();
+    owner->selectAll();
+    QTest::keyClicks(owner, QStringLiteral("Per Olsen"));
+    PagesNotifier.Answers = {TDialogAnswer::No};
+    key();
+    ASSERT_EQ(QApplication::focusWidget(), contacts);
+    key();
+    ASSERT_EQ(QApplication::focusWidget(), clear);
+    SpSettle();
+    EXPECT_TRUE(PagesNotifier.Questions.isEmpty());
+    key();
+    EXPECT_TRUE(PagesNotifier.Questions.isEmpty()) << "asked inside the focus change";
+    SpSettle();
+    ASSERT_EQ(PagesNotifier.Questions.size(), 1);
+    EXPECT_EQ(PagesNotifier.Questions.at(0).Caption, QStringLiteral("Per Olsen"));
+    EXPECT_EQ(yard.StableOwner(), QStringLiteral("Per Olsen"));
+    owner->setFocus();
+    key(Qt::ShiftModifier);
+    switchWindows();
+    owner->setFocus();
+    key(Qt::ShiftModifier);
+    SpSettle();
+    EXPECT_EQ(PagesNotifier.Questions.size(), 1);
+    EXPECT_EQ(owner->text(), QStringLiteral("Per Olsen"));
+
+    // Another name, the program's own box: Escape is Cancel, nothing written, the focus
+    // back in the field with the typed name.
+    TWidgetUserNotifier boxes;
+    SetUserNotifier(&boxes);
+    owner->setFocus();
+    owner->selectAll();
+    QTest::keyClicks(owner, QStringLiteral("Kari Nord"));
+    TModalAnswerer escape{QString()};
+    key(Qt::ShiftModifier);
+    SpSettle();
+    SetUserNotifier(&PagesNotifier);
+    EXPECT_TRUE(escape.Seen.Shown);
+    EXPECT_EQ(escape.Seen.WindowTitle, QStringLiteral("Kari Nord"));
+    EXPECT_EQ(escape.Seen.Buttons, (QStringList{PagesText("YesTxt"), PagesText("NoTxt"), PagesText("CancelTxt")}));
+    EXPECT_EQ(yard.StableOwner(), QStringLiteral("Per Olsen"));
+    EXPECT_EQ(owner->text(), QStringLiteral("Kari Nord"));
+    // The window active again as the window manager makes it after the box.
+    QApplication::setActiveWindow(&PagesArea);
+    EXPECT_EQ(QApplication::focusWidget(), owner);
 }
 
 TEST_F(StableWindowPagesTest, OwnerKeptByAnEmptyContactEditorAndClearedByReset)

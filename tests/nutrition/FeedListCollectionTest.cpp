@@ -174,9 +174,11 @@ TEST(FeedListCollectionTest, OtherDocumentsAndDamagedFiles)
 
 // The program's read of its quick-list file. A file that does not parse or has another
 // top element is set aside under "_Error" with one message (the collection stays empty
-// and is not to replace it); a value that cannot be read is told once with the others,
-// the untouched bytes kept beside the file, and the rest loaded, never a word taken for 0
-// in silence.
+// and is not to replace it); a value that cannot be read is told with the others, the
+// untouched bytes kept beside the file, and the rest loaded, never a word taken for 0 in
+// silence. A feed number or server ID in words leaves the list and is told once; an
+// amount in words stays in the file as it was typed (the entry reads 0), so it is told
+// again at the next read, with the same copy.
 TEST(FeedListCollectionTest, TheQuickListFileKeepsWhatItCannotReadAndSaysSoOnce)
 {
     TTempDataRoot root;
@@ -197,21 +199,26 @@ TEST(FeedListCollectionTest, TheQuickListFileKeepsWhatItCannotReadAndSaysSoOnce)
         int Lists;
         QString Told;
         int HayEntries;
+        QByteArray KeptText; // what the saved file holds of the typed value; empty: nothing
     } cases[] = {
-        {"cut off", head + "<FeedListCollection><FeedList>", true, 0, QStringLiteral("UserFeedListCollection.xml"), 0},
-        {"another top element", head + "<FeedLists>" + goodList + "</FeedLists>", true, 0, QStringLiteral("FeedLists"), 0},
+        {"cut off", head + "<FeedListCollection><FeedList>", true, 0, QStringLiteral("UserFeedListCollection.xml"), 0, {}},
+        {"another top element", head + "<FeedLists>" + goodList + "</FeedLists>", true, 0, QStringLiteral("FeedLists"), 0, {}},
         {"an amount in words",
          head + "<FeedListCollection>" + goodList + hayWith("", "<FeedInfo><FeedID>12</FeedID><Kilo>two and a half</Kilo>"
                                                           "<Price>3</Price></FeedInfo>") + "</FeedListCollection>",
-         false, 2, QStringLiteral("Hay: FeedInfo 1 (12): Kilo: two and a half"), 2},
+         false, 2, QStringLiteral("Hay: FeedInfo 1 (12): Kilo: two and a half"), 2, "<Kilo>two and a half</Kilo>"},
+        {"a price with its unit",
+         head + "<FeedListCollection>" + hayWith("", "<FeedInfo><FeedID>12</FeedID><Kilo>1</Kilo><Price>3 kr &amp; more</Price></FeedInfo>")
+             + "</FeedListCollection>",
+         false, 1, QStringLiteral("Hay: FeedInfo 1 (12): Price: 3 kr & more"), 2, "<Price>3 kr &amp; more</Price>"},
         {"a feed number in words",
          head + "<FeedListCollection>" + hayWith("", "<FeedInfo><FeedID>twelve</FeedID><Kilo>2</Kilo></FeedInfo>")
              + "</FeedListCollection>",
-         false, 1, QStringLiteral("Hay: FeedInfo 1: FeedID: twelve"), 1},
+         false, 1, QStringLiteral("Hay: FeedInfo 1: FeedID: twelve"), 1, {}},
         {"a server ID and date in words",
          head + "<FeedListCollection>" + hayWith("<ServerID>seven</ServerID><LastUpdated>yesterday</LastUpdated>", "")
              + "</FeedListCollection>",
-         false, 1, QStringLiteral("Hay: ServerID: seven"), 1},
+         false, 1, QStringLiteral("Hay: ServerID: seven"), 1, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -233,14 +240,32 @@ TEST(FeedListCollectionTest, TheQuickListFileKeepsWhatItCannotReadAndSaysSoOnce)
             EXPECT_EQ(hay->Count(), c.HayEntries);
             EXPECT_DOUBLE_EQ(hay->GetKilo(13), 4.0);
         }
-        // What is saved now reads without a word.
-        if (!c.SetAside) {
-            lists.Savetofile(file);
-            TFeedListCollection again;
-            again.LoadQuickListFile(file);
+        if (c.SetAside)
+            continue;
+        // What is saved now holds the typed value, or reads without a word.
+        lists.Savetofile(file);
+        EXPECT_EQ(ReadFileBytes(file).contains(c.KeptText), true) << ReadFileBytes(file).toStdString();
+        TFeedListCollection again;
+        again.LoadQuickListFile(file);
+        EXPECT_EQ(again.Count(), c.Lists);
+        if (c.KeptText.isEmpty()) {
             EXPECT_EQ(notifier.Messages.size(), 1);
-            EXPECT_EQ(again.Count(), c.Lists);
+            continue;
         }
+        ASSERT_EQ(notifier.Messages.size(), 2);
+        EXPECT_TRUE(notifier.Messages.last().contains(c.Told)) << notifier.Messages.last().toStdString();
+        // A second read of the same bytes takes the copy that holds them.
+        again.Savetofile(file);
+        TFeedListCollection third;
+        third.LoadQuickListFile(file);
+        ASSERT_EQ(notifier.Messages.size(), 3);
+        EXPECT_EQ(notifier.Messages[2], notifier.Messages[1]);
+        EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("_Error3")));
+        // A value set in the program takes the typed text's place.
+        again.GetFeedList(QStringLiteral("Hay"))->GetInfo(12)->SetKilo(2.5);
+        again.GetFeedList(QStringLiteral("Hay"))->GetInfo(12)->SetPrice(4);
+        again.Savetofile(file);
+        EXPECT_FALSE(ReadFileBytes(file).contains(c.KeptText));
     }
 }
 

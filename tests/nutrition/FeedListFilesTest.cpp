@@ -130,8 +130,9 @@ TEST_F(FeedListFilesTest, ReadingOtherOrDamagedFiles)
 // A feed-list file of the feeds folder as the object tree reads it: one that holds no list
 // the program can read leaves the folder under "_Error" with one message (so it is told
 // once); the quick lists' file and an export are other kinds, passed over without a word;
-// a list with values it cannot read is loaded without them, told once, its bytes kept and
-// its file written again with what was read.
+// a list with values it cannot read is loaded, told, its bytes kept and its file written
+// again with what was read: a server ID in words leaves it (told once), a price in words
+// stays there as it was typed (told at each read, with the same copy).
 TEST_F(FeedListFilesTest, TheTreeTellsAFileThatHoldsNoListOnceAndKeepsItsBytes)
 {
     const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> \r\n";
@@ -141,6 +142,7 @@ TEST_F(FeedListFilesTest, TheTreeTellsAFileThatHoldsNoListOnceAndKeepsItsBytes)
         TFeedListFileRead Read;
         int Messages;
         QString Told;
+        QByteArray Kept = {}; // the typed value the file holds after the read
     } cases[] = {
         {"another top element", head + "<FeedListNotes><Note>hay prices</Note></FeedListNotes>", TFeedListFileRead::Damaged, 1,
          QStringLiteral("FeedListNotes")},
@@ -155,7 +157,9 @@ TEST_F(FeedListFilesTest, TheTreeTellsAFileThatHoldsNoListOnceAndKeepsItsBytes)
         {"a price in words",
          head + "<FeedList><Name>SGF5</Name><FeedInfoList><FeedInfo><FeedID>12</FeedID><Kilo>2</Kilo><Price>cheap</Price>"
                 "</FeedInfo></FeedInfoList></FeedList>",
-         TFeedListFileRead::List, 1, QStringLiteral("Hay: FeedInfo 1 (12): Price: cheap")},
+         TFeedListFileRead::List, 1, QStringLiteral("Hay: FeedInfo 1 (12): Price: cheap"), "<Price>cheap</Price>"},
+        {"a server ID in words", head + "<FeedList><Name>SGF5</Name><ServerID>seven</ServerID></FeedList>",
+         TFeedListFileRead::List, 1, QStringLiteral("Hay: ServerID: seven")},
         {"a good list", head + "<FeedList><Name>SGF5</Name></FeedList>", TFeedListFileRead::List, 0, QString()},
     };
     const QString file = TPreferences::FeedsFolder() + QStringLiteral("garbage.xml");
@@ -178,11 +182,18 @@ TEST_F(FeedListFilesTest, TheTreeTellsAFileThatHoldsNoListOnceAndKeepsItsBytes)
             continue;
         }
         EXPECT_EQ(list.FeedListName, QStringLiteral("Hay"));
-        // Read again: nothing more to say.
+        EXPECT_EQ(ReadFileBytes(file).contains(c.Kept), true) << ReadFileBytes(file).toStdString();
+        // Read again: only a typed value that stays is told again, and its copy serves again.
         TFeedList again;
         EXPECT_EQ(ReadFeedListFileForTree(again, file), TFeedListFileRead::List);
-        EXPECT_EQ(FNotifier.Messages.size(), c.Messages);
+        EXPECT_EQ(FNotifier.Messages.size(), c.Messages * (c.Kept.isEmpty() ? 1 : 2));
         EXPECT_EQ(FeedListAsXMLText(again), FeedListAsXMLText(list));
+        if (!c.Kept.isEmpty()) {
+            TFeedList third;
+            ReadFeedListFileForTree(third, file);
+            EXPECT_EQ(FNotifier.Messages.last(), FNotifier.Messages.at(FNotifier.Messages.size() - 2));
+            EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("_Error3")));
+        }
     }
 }
 

@@ -311,8 +311,9 @@ TEST_F(BreedsTest, DamagedUserFileIsToldKeptAndItsReadableBreedsLoaded)
 
 // A user breed with a value that cannot be read (a weight in words, a blood type or id that
 // is no whole number, an alias without a country) marks the file as damaged: one message
-// names each value, the untouched file is kept beside it, the readable breeds load, and
-// what is saved then reads without a word.
+// names each value, the untouched file is kept beside it and the readable breeds load. A
+// weight stays in the file as it was typed (the breed reads 0 for it), so it is told again
+// at the next read, with the same copy; what is saved of the others reads without a word.
 TEST_F(BreedsTest, UnreadableValuesOfTheUserFileAreToldOnceAndItsBytesKept)
 {
     const QString fileName = TBreeds::UserBreedsFileName();
@@ -322,11 +323,12 @@ TEST_F(BreedsTest, UnreadableValuesOfTheUserFileAreToldOnceAndItsBytesKept)
         QByteArray Breed;
         QString Told;
         int Loaded;
+        QByteArray Kept = {}; // the typed value the saved file holds
     } cases[] = {
         {"a weight in words", R"({"id": "-3", "name": "Fjord cross", "maleweight": "heavy", "femaleweight": "480"})",
-         QStringLiteral("Fjord cross: maleweight: heavy"), 2},
+         QStringLiteral("Fjord cross: maleweight: heavy"), 2, R"("maleweight": "heavy", "femaleweight": "480")"},
         {"a weight as an object", R"({"id": "-3", "name": "Fjord cross", "femaleweight": {"kg": 480}})",
-         QStringLiteral("Fjord cross: femaleweight: {...}"), 2},
+         QStringLiteral("Fjord cross: femaleweight: {...}"), 2, R"("femaleweight": {"kg":480})"},
         {"a blood type that is no whole number", R"({"id": "-3", "name": "Fjord cross", "bloodtype": "warm"})",
          QStringLiteral("Fjord cross: bloodtype: warm"), 2},
         {"an alias without a country", R"({"id": "-3", "name": "Fjord cross", "namealias": [{"Norway": "Fjordkryss"}]})",
@@ -351,11 +353,26 @@ TEST_F(BreedsTest, UnreadableValuesOfTheUserFileAreToldOnceAndItsBytesKept)
         EXPECT_DOUBLE_EQ(user.GetBreed(-1)->MaleWeight, 300.0);
 
         ASSERT_TRUE(user.SaveUserBreedsToJSONFile(fileName));
+        EXPECT_TRUE(ReadFileBytes(fileName).contains(c.Kept)) << ReadFileBytes(fileName).toStdString();
         TBreeds again;
         again.LoadUserBreedsFromJsonFile(fileName);
-        EXPECT_EQ(FNotifier.Messages.size(), 1);
+        EXPECT_EQ(FNotifier.Messages.size(), c.Kept.isEmpty() ? 1 : 2);
         EXPECT_EQ(again.Count(), c.Loaded);
         EXPECT_EQ(ReadFileBytes(fileName + QStringLiteral("_Error")), bytes);
+        if (c.Kept.isEmpty())
+            continue;
+        EXPECT_TRUE(FNotifier.Messages.last().contains(c.Told)) << FNotifier.Messages.last().toStdString();
+        // The same bytes read again take the copy that holds them; a weight set replaces the text.
+        ASSERT_TRUE(again.SaveUserBreedsToJSONFile(fileName));
+        TBreeds third;
+        third.LoadUserBreedsFromJsonFile(fileName);
+        ASSERT_EQ(FNotifier.Messages.size(), 3);
+        EXPECT_EQ(FNotifier.Messages[2], FNotifier.Messages[1]);
+        third.GetBreed(-3)->MaleWeight = 500;
+        third.GetBreed(-3)->FemaleWeight = 470;
+        ASSERT_TRUE(third.SaveUserBreedsToJSONFile(fileName));
+        EXPECT_TRUE(ReadFileBytes(fileName).contains(R"("maleweight": "500", "femaleweight": "470")"))
+            << ReadFileBytes(fileName).toStdString();
     }
 }
 

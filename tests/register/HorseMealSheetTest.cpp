@@ -255,6 +255,54 @@ TEST_F(HorseMealSheetTest, MealCellsTakeNumbersInTheMaskOnly)
     EXPECT_DOUBLE_EQ(EntryOf(h, pellets).TempMealAllocations[1], 1.5);
 }
 
+// A day's amount lowered below its meals: all meals show 0 and the whole amount is not
+// distributed, whatever a report reads from the stored split meanwhile; the first change
+// of that feed stores what the sheet shows. A cell given back its own text changes nothing.
+TEST_F(HorseMealSheetTest, ACutBackSplitShowsAsStoredAndReportsLeaveItAsShown)
+{
+    THorse& h = MealStableHorse(3);
+    const int hay = GiveFeed(h, QStringLiteral("Hay"), ::hay, 9.5, {}, {3, 3, 4});
+    const int oats = GiveFeed(h, QStringLiteral("Oats"), grain, 1.6, {}, {0.75, 0, 0.75});
+    ASSERT_TRUE(MealSheet.Refresh());
+    const int hrow = RowOfFeed(hay);
+    const int orow = RowOfFeed(oats);
+    const auto shown = [&](int Row) {
+        return QStringList{MealSheet.MealText(Row, 0), MealSheet.MealText(Row, 1), MealSheet.MealText(Row, 2),
+                           MealSheet.NotYetFedText(Row).trimmed()};
+    };
+    const QStringList cutBack{"0.0", "0.0", "0.0", "9.500"};
+    const QStringList fits{"0.8", "0.0", "0.8", "0.100"};
+    EXPECT_EQ(shown(hrow), cutBack);
+    EXPECT_EQ(shown(orow), fits);
+    EXPECT_TRUE(MealSheet.ButtonsOnRowEntered(hrow).DistributeEqually);
+
+    // The reports read the stored split into the entries' working slots: the sheet stays.
+    h.FeedList->SetTempMealAllocations();
+    EXPECT_EQ(shown(hrow), cutBack);
+    EXPECT_EQ(shown(orow), fits);
+    EXPECT_EQ(EntryOf(h, hay).Meals, QStringList({"3", "3", "4"}));
+
+    // The cells' own texts given back change nothing and tell nothing.
+    THorseMealSheetModel meals(MealSheet, THorseMealSheetModel::grMeals);
+    TRecordingNotifier told;
+    QSignalSpy changes(&RegisterNotifier(), &TRegisterNotifier::RationChanged);
+    for (int row : {hrow, orow})
+        for (int meal = 0; meal < 3; ++meal)
+            EXPECT_TRUE(meals.setData(meals.index(row, meal), meals.index(row, meal).data().toString()));
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_TRUE(told.Messages.isEmpty());
+    EXPECT_EQ(shown(hrow), cutBack);
+    EXPECT_EQ(EntryOf(h, oats).Meals, QStringList({"0.75", "0", "0.75"}));
+
+    // A meal typed for the hay: its split is stored as shown, and a refresh shows it again.
+    EXPECT_FALSE(MealSheet.SetMeal(hrow, 1, 2));
+    EXPECT_EQ(shown(hrow), QStringList({"0.0", "2.0", "0.0", "7.500"}));
+    EXPECT_EQ(EntryOf(h, hay).Meals, QStringList({" 0.00", " 2.00", " 0.00"}));
+    ASSERT_TRUE(MealSheet.Refresh());
+    EXPECT_EQ(shown(hrow), QStringList({"0.0", "2.0", "0.0", "7.500"}));
+    EXPECT_EQ(shown(orow), fits);
+}
+
 TEST_F(HorseMealSheetTest, StoredTextsUseADecimalPointInEveryLocale)
 {
     const QLocale saved;

@@ -4,7 +4,7 @@
 #include "common/RecordingNotifier.h"
 #include "register/horsepages/uHorseProperties.h"
 #include "register/horsepages/uHorseReportTree.h"
-#include "register/horsepages/uStableReportFiles.h"
+#include "register/stablepages/uStableReportFiles.h"
 #include "register/reports/uStableReports.h"
 #include "register/stable/uHorseReportFiles.h"
 #include "register/stable/uReportFileNames.h"

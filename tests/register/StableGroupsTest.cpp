@@ -5,7 +5,7 @@
 #include "foundation/settings/UserAccount.h"
 #include "foundation/translation/Countries.h"
 #include "foundation/translation/uTranslationOrganizor.h"
-#include "register/horsepages/uStableGroups.h"
+#include "register/stablepages/uStableGroups.h"
 #include "register/stable/uHorseGroups.h"
 #include "register/stable/uStable.h"
 

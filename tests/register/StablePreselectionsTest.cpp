@@ -10,7 +10,7 @@
 #include "register/breeds/uBreed.h"
 #include "register/breeds/uBreeds.h"
 #include "register/holder/uLNVClasses.h"
-#include "register/horsepages/uStableFeeding.h"
+#include "register/stablepages/uStableFeeding.h"
 
 namespace {
 

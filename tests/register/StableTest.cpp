@@ -2,7 +2,6 @@
 // calls through the mirror and its window.
 #include "StableTestSupport.h"
 
-#include "register/seams/IHorseStableWindows.h"
 #include "common/RecordingHorseStableWindows.h"
 #include "common/RecordingMainWindowServices.h"
 #include "common/RecordingNotifier.h"

@@ -3,7 +3,7 @@
 #include "TreatmentTestSupport.h"
 
 #include "register/horse/uHorse.h"
-#include "register/horsepages/uStableTreatments.h"
+#include "register/stablepages/uStableTreatments.h"
 #include "register/stable/uStable.h"
 #include "register/treatments/uTreatments.h"
 

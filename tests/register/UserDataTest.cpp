@@ -487,6 +487,35 @@ TEST_F(UserDataTest, UnknownElementsComeBackInPlace)
     EXPECT_EQ(loadAndSave(running).toStdString(), expected.toStdString());
 }
 
+// A treatment name and a stable owner that begin with U+FEFF (the character, not the
+// file's mark) come back whole from a save and a start-up read, and so from a close and
+// the next start.
+TEST_F(UserDataTest, TextsBeginningWithUFeffSurviveASaveAndARead)
+{
+    const QString mark(QChar(0xFEFF));
+    auto stable = std::make_unique<TStable>(QStringLiteral("North"));
+    stable->SetStableOwner(mark + QStringLiteral("Åse"));
+    auto bella = Horse(QStringLiteral("Bella"));
+    auto shoeing = std::make_unique<TTreatment>();
+    shoeing->SetTreatmentName(mark + QStringLiteral("Full skoing"));
+    bella->TreatmentList.AddTreatment(std::move(shoeing));
+    stable->AddHorse(std::move(bella));
+    GStableCollection().AddStable(std::move(stable));
+    ASSERT_TRUE(SaveStablesXML(GStableCollection().Stables(), UserDataFileName()));
+    ClearStables();
+
+    TRecordingNotifier notifier;
+    QStringList problems;
+    ASSERT_EQ(LoadXMLStablesAndHorsesFromStablesXML(problems).Loaded, 1);
+    const TStable* read = GStableCollection().Stables().first();
+    EXPECT_EQ(read->StableOwner(), mark + QStringLiteral("Åse"));
+    const THorse* horse = read->GetHorse(QStringLiteral("Bella"));
+    ASSERT_NE(horse, nullptr);
+    ASSERT_EQ(horse->TreatmentList.Count(), 1);
+    EXPECT_EQ(horse->TreatmentList.GetTreatment(0)->TreatmentName(), mark + QStringLiteral("Full skoing"));
+    EXPECT_TRUE(notifier.Messages.isEmpty());
+}
+
 // The opening copy of the backup ring is the text the start-up read, as it stood, not the
 // register written anew; a later copy of that kind is written from the register.
 TEST_F(UserDataTest, OpeningCopyOfTheRingIsTheTextRead)

@@ -197,6 +197,7 @@ TEST_F(StandInMirror, PagesArePostedUnderKnownExternalIdsAndReplacedOnlyByTheirO
         {"another user's token", UrlIdToken(1002, 2)},
         {"a forged token", QStringLiteral("0badc0de0badc0de0badc0de")},
         {"a token of another kind", UrlIdToken(1001, 4)},
+        {"the owner's user-feed token (the same key)", UserFeedIdToken(1001)},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(r.What);

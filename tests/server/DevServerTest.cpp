@@ -124,6 +124,37 @@ TEST_F(StandInServer, EveryTokenFormDecodesToItsUserAndAnUnknownUserIsRefused)
     }
 }
 
+// Every route with a path token takes the kind its address is built with. The user-feed
+// token of a user the server knows (third key, like the kind-2 token) opens none of the
+// kind-2 routes, and a kind-2 token none of the user-feed routes.
+TEST_F(StandInServer, EachRouteTakesOnlyItsOwnTokenKind)
+{
+    const QString base = Server->BaseUrl();
+    const QStringList kind2 = {
+        "brand/list/%1/", "feed/brand_edit_list/%1/", "feed/userlist/%1/", "feed/userlist_json/%1/",
+        "feed/userlist_async/%1/", "feed/lynvale_upload/%1/", "feed/editor_upload/%1/", "feedcompany/brandlist/%1/",
+        "horse_api/stable/create/%1/", "horse_api/stable/list/%1/", "horse_api/stable/delete/%1/5/",
+        "horse_api/stable/%1/5/", "horse_api/stable/update/%1/5/", "horse_api/horse/create/%1/5/",
+        "horse_api/horse/delete/%1/5/", "horse_api/horse/%1/5/", "horse_api/horse/update/%1/5/",
+        "horse_api/ration/create/%1/5/", "horse_api/ration/list/%1/5/", "horse_api/ration/update/%1/5/",
+        "horse_api/ration/%1/5/", "horse_api/ration/delete/%1/5/", "horse_api/stable/%1/5/transfer_horse/6/7/",
+    };
+    ASSERT_EQ(kind2.size(), 23);
+    const QStringList feedKind = {"feed/userfeed_list/%1/", "feed/userfeed_get/%1/5/", "feed/userfeed_add/%1/",
+                                  "feed/userfeed_update/%1/5/", "lynvale/backup_list/%1/"};
+    const auto status = [&](const QString& Path, const QString& Token) {
+        return HttpGet(base + Path.arg(Token)).Status;
+    };
+    for (const QString& path : kind2) {
+        EXPECT_EQ(status(path, UserFeedIdToken(1002)), 403) << path.toStdString();
+        EXPECT_NE(status(path, UrlIdToken(1002, 2)), 403) << path.toStdString();
+    }
+    for (const QString& path : feedKind) {
+        EXPECT_EQ(status(path, UrlIdToken(1002, 2)), 403) << path.toStdString();
+        EXPECT_NE(status(path, UserFeedIdToken(1002)), 403) << path.toStdString();
+    }
+}
+
 TEST_F(StandInServer, APlainUserIdMustMatchItsToken)
 {
     const QString base = Server->BaseUrl();

@@ -207,6 +207,51 @@ TEST_F(BackupTest, AcceptingTheReminderMakesBothBackups)
     EXPECT_EQ(GUserPreferences()->UserLastBackupDate(), Today);
 }
 
+// The backup file: its rows in order (stables sorted by name, case ignored, each followed by
+// an empty line; then the feed lists), UTF-8 with byte-order mark and CR LF; it is written
+// through the save routine, so a disk that fills up keeps the file that was there.
+TEST_F(BackupTest, TheBackupFileHoldsItsRowsInOrderAndAFullDiskKeepsTheFileBefore)
+{
+    TRecordingNotifier notifier;
+    std::vector<std::unique_ptr<TStable>> stables;
+    QList<TStable*> raw;
+    for (const char* name : {"north", "Birch", "alder"}) {
+        stables.push_back(std::make_unique<TStable>(QString::fromLatin1(name)));
+        stables.back()->AddHorse(std::make_unique<THorse>(QString::fromLatin1(name) + QStringLiteral(" horse")));
+        raw << stables.back().get();
+    }
+    TFeedList oats(QStringLiteral("Oats list"));
+    oats.Add(12, std::make_unique<TFeedInfo>(2.0, 3.0));
+    const QString file = Root.Path() + QStringLiteral("/UserBackup.xml");
+    ASSERT_TRUE(MakeExportBackupFile(file, raw, {&oats}));
+    const QByteArray bytes = ReadFileBytes(file);
+    const QByteArray head = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<LNVUserDataExport>\r\n"
+                            "  <StableExportCollection>\r\n";
+    ASSERT_EQ(bytes.left(head.size()).toStdString(), head.toStdString());
+    EXPECT_TRUE(bytes.endsWith("\r\n  </FeedListExport>\r\n</LNVUserDataExport>\r\n"));
+    EXPECT_FALSE(bytes.contains("\n\n") || bytes.contains("\r\r") || bytes.count("\n") != bytes.count("\r\n"));
+    const qsizetype alder = bytes.indexOf("<StableName0>alder</StableName0>");
+    const qsizetype birch = bytes.indexOf("<StableName0>Birch</StableName0>");
+    const qsizetype north = bytes.indexOf("<StableName0>north</StableName0>");
+    const qsizetype close = bytes.indexOf("\r\n  </StableExportCollection>\r\n  <FeedListExport>\r\n");
+    EXPECT_TRUE(alder > 0 && alder < birch && birch < north && north < close) << bytes.toStdString();
+    EXPECT_EQ(bytes.count("</Stable>\r\n\r\n"), 3);
+    EXPECT_TRUE(bytes.contains("<Name0>Oats list</Name0>"));
+    EXPECT_TRUE(notifier.Messages.isEmpty());
+
+    TFullFileSystem disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.SkipReason().toStdString();
+    const QString full = disk.FilePath(QStringLiteral("UserBackup.xml"));
+    WriteFileBytes(full, "the backup before");
+    ASSERT_TRUE(disk.Fill());
+    EXPECT_FALSE(MakeExportBackupFile(full, raw, {&oats}));
+    ASSERT_EQ(notifier.Messages.size(), 1);
+    EXPECT_TRUE(notifier.Messages.first().contains(full)) << notifier.Messages.first().toStdString();
+    EXPECT_EQ(ReadFileBytes(full), QByteArray("the backup before"));
+    EXPECT_EQ(disk.Entries(), (QStringList{QStringLiteral(".filler"), QStringLiteral("UserBackup.xml")}));
+}
+
 TEST(DuplicateStableNameTest, DashesGrowUntilTheNameIsFree)
 {
     QStringList taken{QStringLiteral("North")};

@@ -17,8 +17,9 @@
 #include "register/stable/uHorseReportFiles.h"
 #include "register/holder/uLNVClasses.h"
 #include "register/horsepages/uHorseProperties.h"
-#include "register/horsepages/uStableWindow.h"
+#include "register/stablepages/uStableWindow.h"
 #include "shell/commands/uTreeCommands.h"
+#include "register/notify/uRegisterNotifier.h"
 #include "shell/tree/uMainTree.h"
 #include "foundation/server/uServerBase.h"
 #include "register/reports/uStableReports.h"
@@ -105,6 +106,30 @@ protected:
         return lines;
     }
 
+    // Every node's object tells the register's notifier it changed: the tree reads each
+    // one again for its name and picture.
+    void TellEveryNodeChanged()
+    {
+        const QList<TTreeNode*> nodes = Tree.Tree().AllNodes();
+        QList<TStable*> stables;
+        QList<THorse*> horses;
+        QList<TFeedList*> lists;
+        for (TTreeNode* n : nodes) {
+            if (n->Stable)
+                stables << n->Stable;
+            else if (n->Horse)
+                horses << n->Horse;
+            else if (n->FeedList)
+                lists << n->FeedList;
+        }
+        for (TStable* stable : stables)
+            RegisterNotifier().NotifyStableChanged(stable, TStableChange::Name);
+        for (THorse* horse : horses)
+            RegisterNotifier().NotifyHorseChanged(horse, THorseChange::Name);
+        for (TFeedList* list : lists)
+            RegisterNotifier().NotifyFeedListChanged(list);
+    }
+
     TTempDataRoot Root;
     TRecordingServerMirror Mirror;
     TMainTreeServices Tree;
@@ -188,20 +213,46 @@ TEST_F(ObjectTreeTest, FeedListFilesByTheirFirstTwoLinesAndDamagedOnesSetAside)
     }
     EXPECT_FALSE(TMainTreeServices::IsFeedListFile(TPreferences::FeedsFolder() + QStringLiteral("missing.xml")));
 
-    // The build: a damaged list is told and renamed, lists named like the guaranty or the
-    // user list are not shown again, the others load in name order.
+    // The build: a damaged list is told and renamed, and so is a file that holds no XML at
+    // all (garbage, nothing, blanks) whatever its first lines; an XML file of another kind
+    // stays untold. Lists named like the guaranty or the user list are not shown again,
+    // the others load in name order.
     for (const TCase& c : cases)
         QFile::remove(TPreferences::FeedsFolder() + QString::fromLatin1(c.File));
-    WriteFileBytes(TPreferences::FeedsFolder() + QStringLiteral("C.xml"), "<FeedList><Broken>\n");
+    QByteArray garbage;
+    for (int i = 0; i < 3000; ++i)
+        garbage += char((i * 37 + 11) % 251);
+    const struct {
+        const char* File;
+        QByteArray Content;
+    } damaged[] = {
+        {"C.xml", "<FeedList><Broken>\n"},
+        {"G.xml", garbage},
+        {"H.xml", ""},
+        {"J.xml", "\xEF\xBB\xBF \r\n\t"},
+        {"K.xml", QByteArray("FeedList\n\x00\x01", 11)},
+    };
+    for (const auto& d : damaged)
+        WriteFileBytes(TPreferences::FeedsFolder() + QString::fromLatin1(d.File), d.Content);
+    WriteFileBytes(TPreferences::FeedsFolder() + QStringLiteral("I.xml"), "<?xml version=\"1.0\"?>\r\n<FeedCollection/>\r\n");
     WriteList(QStringLiteral("d.xml"), QStringLiteral("Guaranty Feeds"), {10});
     WriteList(QStringLiteral("e.xml"), TMainTreeServices::GetMyFeedsFeedlistName(), {10});
     WriteList(QStringLiteral("F.xml"), QStringLiteral("Last"), {10});
     WriteList(QStringLiteral("b.xml"), QStringLiteral("First"), {10});
     TRecordingNotifier notifier;
     Tree.InitializeFeedListNodes();
-    ASSERT_EQ(notifier.Messages.size(), 1);
-    EXPECT_TRUE(notifier.Messages[0].contains(QStringLiteral("C.xml_Error")));
-    EXPECT_TRUE(QFile::exists(TPreferences::FeedsFolder() + QStringLiteral("C.xml_Error")));
+    ASSERT_EQ(notifier.Messages.size(), int(std::size(damaged))) << notifier.Messages.join(u'\n').toStdString();
+    for (const auto& d : damaged) {
+        const QString kept = TPreferences::FeedsFolder() + QString::fromLatin1(d.File) + QStringLiteral("_Error");
+        EXPECT_EQ(notifier.Messages.filter(kept).size(), 1) << d.File;
+        EXPECT_EQ(ReadFileBytes(kept), d.Content) << d.File;
+        EXPECT_FALSE(QFile::exists(TPreferences::FeedsFolder() + QString::fromLatin1(d.File))) << d.File;
+    }
+    EXPECT_TRUE(QFile::exists(TPreferences::FeedsFolder() + QStringLiteral("I.xml")));
+    // Told once: the next build finds nothing to tell.
+    notifier.Messages.clear();
+    Tree.InitializeFeedListNodes();
+    EXPECT_TRUE(notifier.Messages.isEmpty()) << notifier.Messages.join(u'\n').toStdString();
     QStringList names;
     Tree.GetAllFeedListNames(names);
     EXPECT_EQ(names, QStringList({QStringLiteral("Guaranty Feeds"), TMainTreeServices::GetMyFeedsFeedlistName(),
@@ -323,7 +374,7 @@ TEST_F(ObjectTreeTest, RemovalsLeaveNoNodeOrIndexEntryBehind)
     EXPECT_FALSE(GStableCollection().HasStable(QStringLiteral("Beta")));
 
     // Nothing freed is touched afterwards (ASan).
-    Tree.Tree().UpdatetvAllIconsVer3();
+    TellEveryNodeChanged();
     QStringList horses, lists;
     Tree.GetHorseSearchListForAllStables(horses);
     Tree.GetAllFeedListNames(lists);
@@ -641,7 +692,7 @@ TEST_F(ObjectTreeTest, NodesComeAndGoWithTheirObjects)
     GStableCollection().RemoveStable(meadow);
     EXPECT_EQ(Tree.FindStableNode(QStringLiteral("Meadow")), nullptr);
     EXPECT_EQ(Tree.Tree().IndexedCount(), indexed);
-    Tree.Tree().UpdatetvAllIconsVer3();
+    TellEveryNodeChanged();
 }
 
 }

@@ -204,6 +204,56 @@ TEST_F(VarnholdBackupTest, ABackupOverTheServersLimitIsToldWithBothSizes)
     EXPECT_TRUE(odd.LogText.contains(QStringLiteral("Code = 418, Unknown error (status 418)"))) << odd.LogText.toStdString();
 }
 
+// The limit a refusal for size names is kept with the user preferences (so for the next
+// run too): a backup larger than it is sent only when the user answers Yes to the question
+// that says so; a backup the server takes over it makes the program forget it.
+TEST_F(VarnholdBackupTest, TheServersLimitIsKeptAndALargerBackupIsAskedForFirst)
+{
+    SetGUserPreferences(std::make_unique<TUserPreferences>());
+    TUserPreferences& preferences = *GUserPreferences();
+    const qint64 limit = 32 * 1024 * 1024;
+    const auto posts = [] { return Server->SettledLogLines().filter(QStringLiteral("POST /lynvale/create_backup_lynvale/")).size(); };
+
+    Main.Document = DocumentOfSize(33 * 1024 * 1024);
+    EXPECT_FALSE(PostVarnholdBackup().Saved);
+    EXPECT_TRUE(Notifier.Questions.isEmpty());
+    EXPECT_EQ(preferences.ServerBackupMaxBytes(), limit);
+    const QString file = TPreferences::UserDataFolder() + QStringLiteral("UserPreferences.xml");
+    preferences.SaveToXMLFile(file);
+    TUserPreferences read;
+    read.LoadFromXMLFile(file);
+    EXPECT_EQ(read.ServerBackupMaxBytes(), limit);
+
+    // Over the limit: asked first; No sends nothing, also at the close (and says no more).
+    const qsizetype sent = posts();
+    Notifier.Answers = {TDialogAnswer::No, TDialogAnswer::No};
+    const TBackupPostResult declined = PostVarnholdBackup();
+    EXPECT_FALSE(declined.Saved);
+    EXPECT_TRUE(declined.Declined);
+    ASSERT_EQ(Notifier.Questions.size(), 1);
+    EXPECT_TRUE(Notifier.Questions[0].Text.contains(QStringLiteral("33.0 MB (34,603,008 bytes)")))
+        << Notifier.Questions[0].Text.toStdString();
+    EXPECT_TRUE(Notifier.Questions[0].Text.contains(QStringLiteral("32.0 MB (33,554,432 bytes)")));
+    ServerBackupOnClosing();
+    EXPECT_EQ(Notifier.Questions.size(), 2);
+    EXPECT_TRUE(Notifier.Messages.isEmpty()) << Notifier.Messages.join(u'\n').toStdString();
+    EXPECT_EQ(posts(), sent);
+
+    // Under the limit: sent without a question; the limit stays.
+    Main.Document = SampleBackupDocument();
+    EXPECT_TRUE(PostVarnholdBackup().Saved);
+    EXPECT_EQ(Notifier.Questions.size(), 2);
+    EXPECT_EQ(preferences.ServerBackupMaxBytes(), limit);
+
+    // A server that takes more than it said: Yes sends, and the limit is forgotten.
+    preferences.SetServerBackupMaxBytes(100);
+    Notifier.Answers = {TDialogAnswer::Yes};
+    EXPECT_TRUE(PostVarnholdBackup().Saved);
+    EXPECT_EQ(Notifier.Questions.size(), 3);
+    EXPECT_EQ(preferences.ServerBackupMaxBytes(), 0);
+    SetGUserPreferences(nullptr);
+}
+
 TEST_F(VarnholdBackupTest, ListFailuresAreMessagesWithTheStatusOrTheError)
 {
     UserAccount().UserID = 4242; // not a user of the server: 403

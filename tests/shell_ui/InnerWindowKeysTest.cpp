@@ -1,6 +1,8 @@
 // The inner windows' keys: Ctrl+F4 and Ctrl+W close the active inner window, Ctrl+Tab and
 // Ctrl+Shift+Tab go round them, also from a control that claims every key for itself (as a
-// web view does); a modal dialog keeps its keys.
+// web view does); a modal dialog keeps its keys; Alt and a letter opens the active inner
+// window's own menu of that letter before the main window's.
+#include "common/ui/KeyTakingControl.h"
 #include "shell/ui/main/InnerWindowKeys.h"
 
 #include <QApplication>
@@ -10,36 +12,15 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
+#include <QVBoxLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// Claims every key before any shortcut and takes every key press.
-class TGreedyControl : public QWidget {
-public:
-    TGreedyControl() { setFocusPolicy(Qt::StrongFocus); }
-    int Presses = 0;
-
-protected:
-    bool event(QEvent* Event) override
-    {
-        if (Event->type() == QEvent::ShortcutOverride) {
-            Event->accept();
-            return true;
-        }
-        return QWidget::event(Event);
-    }
-    void keyPressEvent(QKeyEvent* Event) override
-    {
-        // The modifier keys pressed on their own do not count.
-        if (Event->key() != Qt::Key_Control && Event->key() != Qt::Key_Shift)
-            ++Presses;
-        Event->accept();
-    }
-};
 
 class InnerWindowKeysTest : public ::testing::Test {
 protected:
@@ -48,7 +29,7 @@ protected:
         Main.setCentralWidget(Area);
         new TInnerWindowKeys(*Area);
         for (int i = 0; i < 3; ++i) {
-            auto* control = new TGreedyControl;
+            auto* control = new TKeyTakingControl;
             Controls << control;
             Windows << Area->addSubWindow(control);
         }
@@ -67,7 +48,7 @@ protected:
     QMainWindow Main;
     QMdiArea* Area = new QMdiArea;
     QList<QPointer<QMdiSubWindow>> Windows;
-    QList<TGreedyControl*> Controls;
+    QList<TKeyTakingControl*> Controls;
 };
 
 TEST_F(InnerWindowKeysTest, CloseAndSwitchKeysReachTheAreaWhateverHasTheFocus)
@@ -108,6 +89,71 @@ TEST_F(InnerWindowKeysTest, AModalDialogKeepsItsKeys)
     QTest::keyClick(Controls[0], Qt::Key_F4, Qt::ControlModifier);
     EXPECT_TRUE(Windows[0]->isVisible());
     EXPECT_EQ(Area->subWindowList().size(), 3);
+}
+
+TEST_F(InnerWindowKeysTest, AltAndALetterOpenTheInnerWindowsMenuBeforeTheMainWindows)
+{
+    // The main window's "Web horses" (a command of its own on the bar) and "Feeds"; an
+    // inner window's own "Blakken" and "Ration" (B as the main window's command, R its own).
+    int webHorses = 0;
+    QObject::connect(Main.menuBar()->addAction(QStringLiteral("We&b horses")), &QAction::triggered, [&webHorses] { ++webHorses; });
+    QMenu* feeds = Main.menuBar()->addMenu(QStringLiteral("&Feeds"));
+    feeds->addAction(QStringLiteral("Feed list"));
+    auto* client = new QWidget;
+    auto* layout = new QVBoxLayout(client);
+    auto* bar = new QMenuBar(client);
+    layout->setMenuBar(bar);
+    QMenu* horse = bar->addMenu(QStringLiteral("&Blakken"));
+    horse->addAction(QStringLiteral("Save horse"));
+    QMenu* ration = bar->addMenu(QStringLiteral("&Ration"));
+    ration->addAction(QStringLiteral("Save ration sheet"));
+    auto* edit = new QLineEdit(client);
+    layout->addWidget(edit);
+    QMdiSubWindow* inner = Area->addSubWindow(client);
+    inner->show();
+    // An inner window without a menu bar.
+    auto* plainEdit = new QLineEdit;
+    QMdiSubWindow* plain = Area->addSubWindow(plainEdit);
+    plain->show();
+    // The main window's menus named anew after the inner window's (as a change of language
+    // does): their letters are the newer ones.
+    for (QAction* action : Main.menuBar()->actions()) {
+        const QString text = action->text();
+        action->setText(QString());
+        action->setText(text);
+    }
+    QApplication::processEvents();
+    const auto shown = [](QMenu* Menu) {
+        const bool open = Menu->isVisible();
+        Menu->hide();
+        QApplication::processEvents();
+        return open;
+    };
+
+    // Alt+B twice in a row too: a key two menus share goes to each in turn unless one is
+    // chosen.
+    const struct {
+        QMdiSubWindow* Active;
+        QLineEdit* Focus;
+        Qt::Key Key;
+        QMenu* Opens;      // the menu shown, or none
+        int WebHorses;     // the main window's command run so far
+    } cases[] = {{inner, edit, Qt::Key_B, horse, 0},     {inner, edit, Qt::Key_B, horse, 0},
+                 {inner, edit, Qt::Key_R, ration, 0},    {inner, edit, Qt::Key_F, feeds, 0},
+                 {plain, plainEdit, Qt::Key_B, nullptr, 1}, {plain, plainEdit, Qt::Key_B, nullptr, 2},
+                 {plain, plainEdit, Qt::Key_F, feeds, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, char(c.Key)) + (c.Active == inner ? " in the window with menus" : " elsewhere"));
+        Area->setActiveSubWindow(c.Active);
+        c.Focus->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(c.Focus, c.Key, Qt::AltModifier);
+        QApplication::processEvents();
+        for (QMenu* menu : {feeds, horse, ration})
+            EXPECT_EQ(shown(menu), menu == c.Opens) << menu->title().toStdString();
+        EXPECT_EQ(webHorses, c.WebHorses);
+        EXPECT_TRUE(c.Focus->text().isEmpty());
+    }
 }
 
 TEST(InnerWindowKeys, TheCommandOfEachKey)

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <exception>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -174,6 +175,26 @@ bool SaveFileAtomically(const QString& FileName, const QByteArray& Bytes, QStrin
         FileName,
         [&Bytes](QIODevice& device) { return device.write(Bytes) == Bytes.size(); },
         Error);
+}
+
+bool SaveFileThroughWriter(const QString& FileName, const std::function<bool(QIODevice&)>& Writer, QString* Error)
+{
+    std::exception_ptr failure;
+    const bool saved = SaveFileAtomically(
+        FileName,
+        [&](QIODevice& Device) {
+            try {
+                return Writer(Device);
+            } catch (...) {
+                // Raised again once the save has let go of its file.
+                failure = std::current_exception();
+                return false;
+            }
+        },
+        Error);
+    if (failure)
+        std::rethrow_exception(failure);
+    return saved;
 }
 
 void SaveFileAtomicallyOrRaise(const QString& FileName, const QByteArray& Bytes)

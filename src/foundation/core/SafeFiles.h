@@ -23,6 +23,11 @@ bool SaveFileAtomically(const QString& FileName, const QByteArray& Bytes, QStrin
 bool SaveFileAtomically(const QString& FileName, const std::function<bool(QIODevice&)>& Writer,
                         QString* Error = nullptr);
 
+// The streaming form for a writer that may raise: an exception Writer raises ends the
+// save (the old file stays) and is raised again once the file is let go. Error gets the
+// reason a save failed.
+bool SaveFileThroughWriter(const QString& FileName, const std::function<bool(QIODevice&)>& Writer, QString* Error);
+
 // As SaveFileAtomically, raising ELynvaleException ("Could not save file:" CR LF name
 // CR LF reason) on failure.
 void SaveFileAtomicallyOrRaise(const QString& FileName, const QByteArray& Bytes);

@@ -26,3 +26,24 @@ IUserNotifier& UserNotifier();
 void SetUserNotifier(IUserNotifier* notifier);
 // The notifier installed by SetUserNotifier; null when the default answers.
 IUserNotifier* InstalledUserNotifier();
+
+// While one lives, messages told through UserNotifier() wait, so that no box opens in the
+// middle of a command, an edit's commit or a page's refresh (a box runs an event loop of
+// its own). They are shown once the outermost one has ended: right then, or, when one of
+// them was made AfterEvent (an edit, a refresh), once the event loop runs again and what
+// waits to be laid out and painted has been. A text already waiting is not added twice.
+// A question asked while an AfterEvent one lives is a fault, logged as a warning.
+class TMessagesAfter {
+public:
+    enum TWhen { AtEnd, AfterEvent };
+    explicit TMessagesAfter(TWhen When = AtEnd);
+    ~TMessagesAfter();
+    TMessagesAfter(const TMessagesAfter&) = delete;
+    TMessagesAfter& operator=(const TMessagesAfter&) = delete;
+    // Whether messages wait now, and whether inside an edit or a refresh.
+    static bool Waiting();
+    static bool InEditOrRefresh();
+
+private:
+    bool FAfterEvent;
+};

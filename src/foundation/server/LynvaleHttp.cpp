@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFile>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -347,7 +348,16 @@ THttpResult HttpPostMultipart(const QString& url, const QList<THttpFormPart>& pa
         httpPart.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
         if (!part.ContentType.isEmpty())
             httpPart.setHeader(QNetworkRequest::ContentTypeHeader, part.ContentType);
-        httpPart.setBody(part.Data);
+        if (part.SourceFile.isEmpty()) {
+            httpPart.setBody(part.Data);
+        } else {
+            // The multipart owns the file; a file of known size is read as it goes out.
+            auto* file = new QFile(part.SourceFile, multiPart.get());
+            if (!file->open(QIODevice::ReadOnly))
+                return Failure(HttpOtherError, QStringLiteral("The file %1 could not be read: %2")
+                                                   .arg(part.SourceFile, file->errorString()));
+            httpPart.setBodyDevice(file);
+        }
         multiPart->append(httpPart);
     }
 

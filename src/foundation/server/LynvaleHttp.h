@@ -63,6 +63,9 @@ struct THttpFormPart {
     QByteArray Data;
     QString FileName;
     QString ContentType;
+    // When set, the part's body is this file, read piece by piece while it is sent (Data
+    // is not used); a file that cannot be opened fails the post (HttpOtherError).
+    QString SourceFile = {};
 };
 
 // Sends one request and waits for its answer.

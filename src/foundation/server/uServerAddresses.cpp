@@ -293,28 +293,41 @@ TDecodedToken DecodeServerToken(const QString& token, TTokenForm form, int kind)
     if (!UnscrambleHex(token, key, text))
         return r;
 
+    // An ID is taken only in the padded form its builder writes: the forms that share a
+    // key (the third) differ in their prefix and padding, so one is never read as another.
+    const auto padded = [](const QString& Text, int Width, int& ID) {
+        return PaddedIdToInt(Text, ID) && Text == ZeroPadded(Num(ID), Width);
+    };
     switch (form) {
     case TTokenForm::UrlId: {
         if (text.size() < 5)
             return r;
         r.UserIDText = text.mid(4);
-        r.Ok = PaddedIdToInt(r.UserIDText, r.UserID);
+        r.Ok = padded(r.UserIDText, 8, r.UserID);
         break;
     }
     case TTokenForm::UserFeedId: {
         if (text.size() < 4)
             return r;
         r.UserIDText = text.mid(3);
-        r.Ok = PaddedIdToInt(r.UserIDText, r.UserID);
+        r.Ok = padded(r.UserIDText, 7, r.UserID);
         break;
     }
-    case TTokenForm::IdPair:
+    case TTokenForm::IdPair: {
+        if (text.size() < 4 || !SplitPair(text.mid(3), r.UserIDText, r.SecondIDText))
+            return r;
+        r.HasSecondID = true;
+        // The first ID as written, unpadded; the second may carry the pair's added "0".
+        r.Ok = PaddedIdToInt(r.UserIDText, r.UserID) && r.UserIDText == Num(r.UserID)
+               && PaddedIdToInt(r.SecondIDText, r.SecondID)
+               && (r.SecondIDText == Num(r.SecondID) || r.SecondIDText == u'0' + Num(r.SecondID));
+        break;
+    }
     case TTokenForm::BackupPair: {
         if (text.size() < 4 || !SplitPair(text.mid(3), r.UserIDText, r.SecondIDText))
             return r;
         r.HasSecondID = true;
-        r.Ok = PaddedIdToInt(r.UserIDText, r.UserID)
-               && PaddedIdToInt(r.SecondIDText, r.SecondID);
+        r.Ok = padded(r.UserIDText, 7, r.UserID) && padded(r.SecondIDText, 7, r.SecondID);
         break;
     }
     }

@@ -149,6 +149,8 @@ QString TUserPreferences::AsXML(int indent)
     add("LoadLogoInReportsFromServer", BoolText(FLoadLogoInReportsFromServer));
     add("LastUsedActiveLanguageID", QString::number(FLastUsedActiveLanguageID));
     add("LastUsedEPCountryID", QString::number(FLastUsedEPCountryID));
+    if (FServerBackupMaxBytes > 0)
+        add("ServerBackupMaxBytes", QString::number(FServerBackupMaxBytes));
     lines << XmlIndent(indent) + XmlCloseTag(RootTag) << QString();
     return JoinCrLfTerminated(lines);
 }
@@ -200,6 +202,10 @@ void TUserPreferences::LoadFromXMLFile(const QString& fileName)
     ReadPreferenceInt(text("LastUsedActiveLanguageID"), FLastUsedActiveLanguageID);
     ReadPreferenceInt(text("LastUsedEPCountryID"), FLastUsedEPCountryID);
     ReadDate(text("LastBackup"), FUserLastBackupDate);
+    bool limitRead = false;
+    const qint64 limit = text("ServerBackupMaxBytes").trimmed().toLongLong(&limitRead);
+    if (limitRead && limit > 0)
+        FServerBackupMaxBytes = limit;
 
     int digits = 0;
     if (ReadPreferenceInt(text("Digits"), digits) && (digits == 0 || digits == 1)) {

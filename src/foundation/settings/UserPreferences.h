@@ -102,6 +102,10 @@ public:
     void SetLastUsedActiveLanguageID(int v) { FLastUsedActiveLanguageID = v; }
     int LastUsedEPCountryID() const { return FLastUsedEPCountryID; }
     void SetLastUsedEPCountryID(int v) { FLastUsedEPCountryID = v; }
+    // The largest backup the server said it takes (its refusal's "max_bytes"); 0 when it
+    // has not said.
+    qint64 ServerBackupMaxBytes() const { return FServerBackupMaxBytes; }
+    void SetServerBackupMaxBytes(qint64 v) { FServerBackupMaxBytes = v > 0 ? v : 0; }
 
 private:
     QString FBootFileName;
@@ -130,6 +134,7 @@ private:
     bool FLoadLogoInReportsFromServer = false;
     int FLastUsedActiveLanguageID = 0;
     int FLastUsedEPCountryID = 0;
+    qint64 FServerBackupMaxBytes = 0;
 };
 
 // The program's user preferences: null until start-up creates them.

@@ -6,6 +6,7 @@
 #include "foundation/core/LynvaleClock.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include "foundation/core/SafeFiles.h"
 
 #include <algorithm>
@@ -440,6 +441,16 @@ double TextToFloat(const QString& text)
     bool ok = false;
     const double v = s.toLatin1().toDouble(&ok);
     return ok && std::isfinite(v) ? v : 0.0;
+}
+
+bool UnreadableNumberText(const QString& text)
+{
+    if (TextToFloat(text) != 0.0)
+        return false;
+    // 0 is read for a zero and for anything that is no number; blanks are no value.
+    static const QRegularExpression zero(QStringLiteral("^[+-]?(0+\\.?0*|\\.0+)$"));
+    const QString t = TrimControlsAndBlanks(CommaToPoint(text));
+    return !t.isEmpty() && !zero.match(t).hasMatch();
 }
 
 bool IsNumericText(const QString& text)

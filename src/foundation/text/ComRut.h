@@ -86,6 +86,9 @@ double TruncateToDecimals(double value, int count);
 // optional sign, digits with one ".", optional exponent, surrounding blanks allowed;
 // 0 when the text is not such a number.
 double TextToFloat(const QString& text);
+// Whether TextToFloat reads Text as 0 although it is neither blank nor a zero: a text that
+// is no number.
+bool UnreadableNumberText(const QString& text);
 // True when every character is a digit 0-9, ",", "." or a blank (true for "").
 bool IsNumericText(const QString& text);
 bool IsNumericText2(const QString& text);

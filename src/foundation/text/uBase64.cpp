@@ -7,6 +7,7 @@
 #include "foundation/core/UserNotifier.h"
 
 #include <QBuffer>
+#include <QStringDecoder>
 #include <QImageReader>
 #include "foundation/core/SafeFiles.h"
 
@@ -30,7 +31,15 @@ int Base64Value(char16_t c)
     return -1;
 }
 
-QString DecodeUtf8(const QByteArray& bytes) { return QString::fromUtf8(bytes); }
+// A text's own bytes: a leading EF BB BF is its character U+FEFF, which
+// QString::fromUtf8 would take for a byte-order mark and drop.
+QString DecodeUtf8(const QByteArray& bytes)
+{
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(bytes);
+}
 
 } // namespace
 

@@ -93,11 +93,18 @@ QString ReportCorruptXmlFile(const QString& FileName, const QString& ErrorMessag
 
 QString ReportUnreadValues(const QString& FileName, const QByteArray& Bytes, const QStringList& Values, QString* Copy)
 {
+    // A copy that already holds these bytes (the same values told at an earlier start)
+    // serves again; otherwise the first free name.
+    const auto holdsBytes = [&Bytes](const QString& Name) {
+        QFile file(Name);
+        return file.size() == Bytes.size() && file.open(QIODevice::ReadOnly) && file.readAll() == Bytes;
+    };
     QString copy = FileName + QStringLiteral("_Error");
-    for (int counter = 2; QFileInfo::exists(copy) && counter < 10000; ++counter)
+    for (int counter = 2; QFileInfo::exists(copy) && !holdsBytes(copy) && counter < 10000; ++counter)
         copy = FileName + QStringLiteral("_Error") + QString::number(counter);
     QString error;
-    const bool kept = !QFileInfo::exists(copy) && SaveFileAtomically(copy, Bytes, &error);
+    const bool kept = (QFileInfo::exists(copy) && holdsBytes(copy))
+                      || (!QFileInfo::exists(copy) && SaveFileAtomically(copy, Bytes, &error));
     if (Copy)
         *Copy = kept ? copy : QString();
     QString text = QDir::toNativeSeparators(FileName) + u':';

@@ -32,7 +32,8 @@ QString ReportCorruptXmlFile(const QString& FileName, const QString& ErrorMessag
 
 // A file some of whose values could not be read (the rest was loaded, and the next save
 // writes what was read): its untouched Bytes are copied to FileName + "_Error" (or
-// "_Error2", "_Error3" ... the first free name) and the translated message for the user
+// "_Error2", "_Error3" ... the first free name; a copy that holds the same bytes already
+// is taken instead) and the translated message for the user
 // is returned: the file's name, one line per value and where the bytes are kept (or why
 // they could not be). Copy (when given) gets the copy's name, empty when it could not be
 // written. Shows nothing.

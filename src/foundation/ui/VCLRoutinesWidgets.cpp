@@ -7,6 +7,7 @@
 #include "foundation/settings/PreferencesObj.h"
 
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/Mnemonics.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -77,10 +78,16 @@ int RunQuestion(const QString& caption, const QString& title, const QString& tex
         if (auto* info = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
             info->setTextFormat(Qt::PlainText);
     }
+    // Each button with a letter of its own (Alt+letter, or the letter alone, presses it).
+    QStringList captions;
+    for (const TDialogButton& b : buttons)
+        captions << QString(b.Caption).replace(u'&', QStringLiteral("&&"));
+    captions = WithUniqueMnemonics(captions);
     std::map<QAbstractButton*, int> results;
-    for (const TDialogButton& b : buttons) {
+    for (qsizetype n = 0; n < buttons.size(); ++n) {
+        const TDialogButton& b = buttons[n];
         // One role for all keeps the buttons in the given order on every desktop.
-        QPushButton* button = box.addButton(b.Caption, QMessageBox::ActionRole);
+        QPushButton* button = box.addButton(captions[n], QMessageBox::ActionRole);
         results[button] = b.Result;
         if (results.size() == 1)
             box.setDefaultButton(button);

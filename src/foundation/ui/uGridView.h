@@ -1,11 +1,14 @@
 #pragma once
-// The program's data-entry grid (the horse and feed windows): Tab and Shift+Tab go from
-// cell to cell as in any table, and leave the grid after its last cell (before its first)
-// for the next control, as in a dialog, also from an open editor, whose edit is committed
-// first; in a grid without Tab navigation, Tab in an editor commits it and leaves the grid
-// as Tab does outside the editor. A click on the current cell edits it a double-click time
-// later, unless a key comes first: what is typed then starts the edit (no digit is lost to
-// the waiting edit). Enter moves to the next row through MoveToNextRow.
+// The program's data-entry grid (the horse and feed windows): Tab and Shift+Tab go from cell
+// to cell as in any table (in a grid with cells to type in, from one such cell to the next),
+// and leave the grid after its last cell (before its first) for the next control, as in a
+// dialog, also from an open editor, whose edit is committed first; in a grid without Tab
+// navigation, Tab in an editor commits it and leaves the grid as Tab does outside the editor.
+// Reached by the keyboard without a current cell, the grid makes its first cell to type in
+// current. A click on the current cell edits it a double-click time later, unless a key comes
+// first: what is typed then starts the edit (no digit is lost to the waiting edit). Enter
+// moves to the next row through MoveToNextRow. What an edit's commit has to tell the user
+// is told once the commit and the editor's close are over.
 
 #include <QBasicTimer>
 #include <QPersistentModelIndex>
@@ -22,6 +25,7 @@ public:
     int ContentWidth(int Column) const { return sizeHintForColumn(Column); }
 
 protected:
+    void commitData(QWidget* Editor) override;
     QModelIndex moveCursor(CursorAction Action, Qt::KeyboardModifiers Modifiers) override;
     bool focusNextPrevChild(bool Next) override;
     void closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) override;
@@ -29,6 +33,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* Event) override;
     void mouseDoubleClickEvent(QMouseEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
+    void focusInEvent(QFocusEvent* Event) override;
     void focusOutEvent(QFocusEvent* Event) override;
     void timerEvent(QTimerEvent* Event) override;
     void currentChanged(const QModelIndex& Current, const QModelIndex& Previous) override;

@@ -1,5 +1,7 @@
 #include "uMdiSubWindows.h"
 
+#include "foundation/ui/PageTabs.h"
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -223,6 +225,8 @@ void ScrollPageContent(QWidget* Page, const QSize& Least)
 
 QWidget* NewWindowBookClient(QMenuBar*& Bar, QTabWidget*& Tabs)
 {
+    // The pages' tabs tell a screen reader which one is shown.
+    InstallPageTabAccessibility();
     auto* client = new QWidget;
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);

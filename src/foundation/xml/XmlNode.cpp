@@ -152,6 +152,29 @@ bool ResolveReference(std::string_view Name, char32_t& Out)
     return true;
 }
 
+// UTF-8 of a checked document appended as it stands. QString::fromUtf8 takes three bytes
+// EF BB BF at the start of what it is given for a byte-order mark and drops them; inside a
+// document they are the character U+FEFF wherever a piece begins.
+void AppendUtf8(QString& Out, const char* P, qsizetype N)
+{
+    while (N >= 3 && std::memcmp(P, "\xEF\xBB\xBF", 3) == 0) {
+        Out.append(QChar(0xFEFF));
+        P += 3;
+        N -= 3;
+    }
+    if (N > 0)
+        Out.append(QString::fromUtf8(P, N));
+}
+
+QString Utf8Piece(const char* P, qsizetype N)
+{
+    if (N < 3 || std::memcmp(P, "\xEF\xBB\xBF", 3) != 0)
+        return QString::fromUtf8(P, N);
+    QString out;
+    AppendUtf8(out, P, N);
+    return out;
+}
+
 // Raw text of a checked document: references resolved and carriage returns (alone or
 // before a line feed) made line feeds (attribute values hold none).
 QString DecodeRaw(const char* P, const char* E)
@@ -161,7 +184,7 @@ QString DecodeRaw(const char* P, const char* E)
     const char* run = P;
     const auto flush = [&] {
         if (P > run)
-            out.append(QString::fromUtf8(run, P - run));
+            AppendUtf8(out, run, P - run);
     };
     while (P < E) {
         if (*P == '&') {
@@ -397,11 +420,11 @@ QString TXmlLiteDocument::NodeText(const TNode& Node) const
     const char* from = FBytes.constData() + Node.From;
     const char* to = FBytes.constData() + Node.To;
     if (Node.Plain)
-        return QString::fromUtf8(from, to - from);
+        return Utf8Piece(from, to - from);
     if (Node.Kind == TKind::Text)
         return DecodeRaw(from, to);
     // CDATA: line ends only.
-    QString text = QString::fromUtf8(from, to - from);
+    QString text = Utf8Piece(from, to - from);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     return text;
@@ -411,7 +434,7 @@ QString TXmlLiteDocument::AttributeValue(const TAttribute& Attribute) const
 {
     const char* from = FBytes.constData() + Attribute.From;
     const char* to = FBytes.constData() + Attribute.To;
-    return Attribute.Plain ? QString::fromUtf8(from, to - from) : DecodeRaw(from, to);
+    return Attribute.Plain ? Utf8Piece(from, to - from) : DecodeRaw(from, to);
 }
 
 // ---- the light document's reader ----------------------------------------------------------

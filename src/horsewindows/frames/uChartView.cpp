@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 
 class TChartView::TCanvas final : public QWidget {
 public:
@@ -21,14 +22,22 @@ public:
     void Paint(QPainter& Painter, int Width, int Height) const
     {
         PrepareCanvasPainter(Painter);
-        if (Draw)
-            Draw(Painter, Width, Height);
-        else
+        if (!Draw) {
             Painter.fillRect(0, 0, Width, Height, palette().base());
+            return;
+        }
+        if (Zoom == 1.0) {
+            Draw(Painter, Width, Height);
+            return;
+        }
+        // Drawn on a canvas Zoom times smaller, magnified to fill this one.
+        Painter.scale(Zoom, Zoom);
+        Draw(Painter, static_cast<int>(std::ceil(Width / Zoom)), static_cast<int>(std::ceil(Height / Zoom)));
     }
 
     TDraw Draw;
-    QSize Least;
+    QSize Least; // as shown (zoomed)
+    double Zoom = 1.0;
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -50,7 +59,8 @@ TChartView::TChartView(QWidget* Parent) : QScrollArea(Parent)
 void TChartView::SetChart(TDraw Draw, QSize Least)
 {
     FCanvas->Draw = std::move(Draw);
-    FCanvas->Least = FCanvas->Draw ? Least.expandedTo(QSize(1, 1)) : QSize();
+    FLeast = Least;
+    FCanvas->Least = FCanvas->Draw ? (QSizeF(Least) * FCanvas->Zoom).toSize().expandedTo(QSize(1, 1)) : QSize();
     FCanvas->setMinimumSize(FCanvas->Least.isValid() ? FCanvas->Least : QSize(0, 0));
     updateGeometry();
     FCanvas->update();
@@ -64,6 +74,14 @@ void TChartView::ShowRationGraphic(THorse& Horse)
 }
 
 void TChartView::Clear() { SetChart({}, QSize()); }
+
+void TChartView::SetZoom(double Zoom)
+{
+    FCanvas->Zoom = std::clamp(Zoom, 1.0, 4.0);
+    SetChart(std::move(FCanvas->Draw), FLeast);
+}
+
+double TChartView::Zoom() const { return FCanvas->Zoom; }
 
 QSize TChartView::CanvasSize() const { return FCanvas->size(); }
 

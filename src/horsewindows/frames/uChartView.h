@@ -1,7 +1,8 @@
 #pragma once
 // A chart drawn at the size it is shown at: the chart's own drawing routine paints the
 // visible area directly (text at its font's size, never a picture scaled to fit), at
-// least at the chart's least size, beyond which the view scrolls.
+// least at the chart's least size, beyond which the view scrolls. A zoom above 1 draws the
+// chart that many times larger (its text too), still filling the visible area.
 
 #include <QImage>
 #include <QScrollArea>
@@ -26,6 +27,9 @@ public:
     // The horse's ration bar graphic.
     void ShowRationGraphic(THorse& Horse);
     void Clear();
+    // The chart drawn Zoom (1 to 4) times its size; 1 at first.
+    void SetZoom(double Zoom);
+    double Zoom() const;
 
     // The chart as it is shown now (the whole canvas), for copying and saving; null
     // without a chart.
@@ -38,4 +42,5 @@ public:
 private:
     class TCanvas;
     TCanvas* FCanvas = nullptr;
+    QSize FLeast; // the chart's least size at zoom 1
 };

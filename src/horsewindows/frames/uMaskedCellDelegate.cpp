@@ -49,14 +49,20 @@ void TMaskedCellDelegate::DropOpenEditor()
 
 void TMaskedCellDelegate::setEditorData(QWidget* Editor, const QModelIndex& Index) const
 {
+    // The grid shown anew while the user types keeps what is typed.
     auto* edit = static_cast<QLineEdit*>(Editor);
+    if (edit->isModified())
+        return;
     edit->setText(Index.data(Qt::EditRole).toString());
     edit->selectAll();
 }
 
 void TMaskedCellDelegate::setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const
 {
-    Model->setData(Index, static_cast<QLineEdit*>(Editor)->text(), Qt::EditRole);
+    // An editor left as it was opened (Tab or a click through the cells) changes nothing.
+    auto* edit = static_cast<QLineEdit*>(Editor);
+    if (edit->isModified())
+        Model->setData(Index, edit->text(), Qt::EditRole);
 }
 
 bool TMaskedCellDelegate::eventFilter(QObject* Editor, QEvent* Event)

@@ -1,7 +1,8 @@
 #pragma once
 // A grid cell's number editor that takes only what the cell's mask allows: each "#" a
 // digit, "." the decimal point (typed as "." or ","), e.g. "####.##". The model gives the
-// mask under its mask role and takes the typed text as it stands.
+// mask under its mask role and takes the typed text as it stands; an editor nothing was
+// typed into commits nothing, and what is typed stays while the grid is shown anew.
 
 #include <QStyledItemDelegate>
 

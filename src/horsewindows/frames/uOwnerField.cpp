@@ -6,15 +6,15 @@
 #include "output/mail/EMailUI.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTimer>
 
 #include <exception>
 
-TOwnerField::TOwnerField(QWidget* Parent, const QString& EditName, const QString& ListName, TOwnerFieldOptions Options)
-    : QObject(Parent), FOptions(Options), edOwner(new QLineEdit(Parent)), lbOwner(new QListWidget(Parent))
+TOwnerField::TOwnerField(QWidget* Parent, const QString& EditName, const QString& ListName)
+    : QObject(Parent), edOwner(new QLineEdit(Parent)), lbOwner(new QListWidget(Parent))
 {
     edOwner->setObjectName(EditName);
     lbOwner->setObjectName(ListName);
@@ -24,11 +24,13 @@ TOwnerField::TOwnerField(QWidget* Parent, const QString& EditName, const QString
     lbOwner->installEventFilter(this);
     connect(edOwner, &QLineEdit::textEdited, this, [this] { TextChanged(); });
     connect(lbOwner, &QListWidget::itemClicked, this, [this] { ListChoice(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Now) { FocusMoved(Now); });
 }
 
 void TOwnerField::ShowOwner(const QString& Name)
 {
     edOwner->setText(Name);
+    FSettled = Name.trimmed();
     lbOwner->clear();
     lbOwner->hide();
 }
@@ -50,18 +52,19 @@ void TOwnerField::ListChoice()
 {
     if (!lbOwner->currentItem())
         return;
-    edOwner->setText(lbOwner->currentItem()->text());
-    TakeOwnerFromEdit();
+    const QString name = lbOwner->currentItem()->text();
+    edOwner->setText(name);
+    Take(name.trimmed());
     lbOwner->hide();
-    FHandled = true;
     QWidget* next = FocusAfterChoice ? FocusAfterChoice.data() : edOwner;
     next->setFocus(Qt::OtherFocusReason);
 }
 
-void TOwnerField::TakeOwnerFromEdit()
+void TOwnerField::Take(const QString& Name)
 {
+    FSettled = Name;
     if (HasObject() && TakeOwner)
-        TakeOwner(edOwner->text().trimmed());
+        TakeOwner(Name);
 }
 
 void TOwnerField::RegisterOwner()
@@ -69,46 +72,56 @@ void TOwnerField::RegisterOwner()
     if (!HasObject())
         return;
     const QString name = edOwner->text().trimmed();
+    // Nothing asks about the name while the contact editor is open.
+    FSettled = name;
     TContact* contact = InstalledContactEditor() ? InstalledContactEditor()(name) : nullptr;
     lbOwner->clear();
     lbOwner->hide();
     if (contact) {
         edOwner->setText(contact->Name);
+        FSettled = contact->Name.trimmed();
         if (TakeContact)
             TakeContact(contact->Name, contact->Email);
     } else {
         // No contact made: the owner stays, and the edit shows it again.
-        edOwner->setText(CurrentOwner ? CurrentOwner() : QString());
+        ShowOwner(CurrentOwner ? CurrentOwner() : QString());
     }
 }
 
-bool TOwnerField::HandleEntry(bool FromEnter)
+bool TOwnerField::Settle(const QString& Name)
 {
-    const QString name = edOwner->text().trimmed();
-    if (name.isEmpty())
-        return !FromEnter;
-    if (ContactNameList().contains(name)) {
-        if (FOptions.HandledBeforeTaking)
-            FHandled = FromEnter;
-        TakeOwnerFromEdit();
+    if (Name.isEmpty())
+        return true;
+    if (ContactNameList().contains(Name)) {
+        Take(Name);
         lbOwner->hide();
         return true;
     }
+    const QString before = FSettled;
+    FSettled = Name;
     const TDialogAnswer answer =
-        UserNotifier().Ask(TDialogKind::YesNoCancel, name,
+        UserNotifier().Ask(TDialogKind::YesNoCancel, Name,
                            TranslateText(QStringLiteral("NameNotInContactRegisterTxt")) + QStringLiteral("\r\n") +
                                TranslateText(QStringLiteral("CreateNewContactTxt")) + QStringLiteral(" ?"));
+    // The page may have been filled again while the box was open: the name asked about stays.
+    if (edOwner->text().trimmed() != Name)
+        edOwner->setText(Name);
     if (answer == TDialogAnswer::Cancel) {
+        FSettled = before;
         edOwner->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    if (FOptions.HandledBeforeTaking)
-        FHandled = FromEnter;
     if (answer == TDialogAnswer::Yes)
         RegisterOwner();
     else
-        TakeOwnerFromEdit();
+        Take(Name);
     return true;
+}
+
+bool TOwnerField::HasNewName() const
+{
+    const QString name = edOwner->text().trimmed();
+    return !name.isEmpty() && name != FSettled;
 }
 
 void TOwnerField::ClearField()
@@ -117,6 +130,53 @@ void TOwnerField::ClearField()
     lbOwner->clear();
     lbOwner->hide();
     edOwner->clear();
+    FSettled.clear();
+}
+
+bool TOwnerField::InField(const QWidget* Widget) const
+{
+    if (!Widget)
+        return false;
+    if (Widget == edOwner || Widget == lbOwner)
+        return true;
+    for (const QPointer<QWidget>& w : NoExitFor)
+        if (w == Widget)
+            return true;
+    return false;
+}
+
+void TOwnerField::FocusMoved(QWidget* Now)
+{
+    if (InField(Now)) {
+        FInside = true;
+        return;
+    }
+    // No focus in the program, or another window's (a box, a dialog): the field is not
+    // left until the focus comes back to its own window elsewhere.
+    if (!FInside || !Now || Now->window() != edOwner->window())
+        return;
+    FInside = false;
+    lbOwner->hide();
+    // Asked once the focus has settled, not inside the focus change.
+    if (HasNewName())
+        QTimer::singleShot(0, this, [this, typed = edOwner->text()] { AfterExit(typed); });
+}
+
+void TOwnerField::AfterExit(const QString& Typed)
+{
+    // Back in the field, another name, or the window closed: nothing to ask now.
+    if (edOwner->text() != Typed || !HasNewName() || !edOwner->isVisible() || edOwner->hasFocus())
+        return;
+    // Another box is open (a command the same click ran): asked when the focus is back.
+    if (QApplication::activeModalWidget()) {
+        FInside = true;
+        return;
+    }
+    try {
+        Settle(Typed.trimmed());
+    } catch (const std::exception& e) {
+        UserNotifier().ShowMessage(QString::fromStdString(e.what()));
+    }
 }
 
 bool TOwnerField::eventFilter(QObject* Watched, QEvent* Event)
@@ -142,8 +202,10 @@ bool TOwnerField::EditEvent(QEvent* Event)
             return true;
         }
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !edOwner->text().trimmed().isEmpty()) {
-            if (HandleEntry(true)) {
-                FHandled = true;
+            // A name shown or answered before moves on without asking again.
+            const bool settled = !HasNewName() || Settle(edOwner->text().trimmed());
+            if (settled) {
+                lbOwner->hide();
                 if (FocusAfterEnter)
                     FocusAfterEnter->setFocus(Qt::OtherFocusReason);
             }
@@ -159,21 +221,6 @@ bool TOwnerField::EditEvent(QEvent* Event)
         if (lbOwner->count() > 0)
             lbOwner->show();
         return false;
-    case QEvent::FocusOut: {
-        // A question's own box hands the focus back: that is no exit.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(Event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-            return false;
-        QWidget* next = QApplication::focusWidget();
-        if (next == lbOwner || (next && NoExitFor.contains(QPointer<QWidget>(next))))
-            return false;
-        lbOwner->hide();
-        if (FHandled)
-            FHandled = false;
-        else
-            HandleEntry(false);
-        return false;
-    }
     default:
         return false;
     }

@@ -2,7 +2,11 @@
 // The owner field of the horse and stable windows: an edit with a list of the contact
 // names that hold the typed text, the keys and focus rules around the two, and the
 // question for a name the contacts register lacks. The window places the edit and the
-// list in its page and says through the options and callbacks where the owner goes.
+// list in its page and says through the callbacks where the owner goes.
+//
+// The question is asked once for a name the user gave: on Enter, or after the focus has
+// left the field (the edit, its list and the buttons named in NoExitFor). A name the field
+// showed, took or had answered asks nothing, whatever the focus or the window does.
 
 #include <QList>
 #include <QObject>
@@ -15,17 +19,11 @@ class QLineEdit;
 class QListWidget;
 class QWidget;
 
-struct TOwnerFieldOptions {
-    // Enter marks the owner as handled before taking or registering it, so an exit the
-    // contact editor causes on the way asks nothing.
-    bool HandledBeforeTaking = false;
-};
-
 class TOwnerField : public QObject {
     Q_OBJECT
 public:
     // The edit and the hidden list, children of Parent, named EditName and ListName.
-    TOwnerField(QWidget* Parent, const QString& EditName, const QString& ListName, TOwnerFieldOptions Options);
+    TOwnerField(QWidget* Parent, const QString& EditName, const QString& ListName);
 
     QLineEdit* Edit() const { return edOwner; }
     QListWidget* List() const { return lbOwner; }
@@ -43,29 +41,24 @@ public:
     // (none: the edit keeps it).
     QPointer<QWidget> FocusAfterEnter;
     QPointer<QWidget> FocusAfterChoice;
-    // The focus moving to one of these is no exit from the edit (a clear button).
+    // The focus moving to one of these does not leave the field (its own buttons).
     QList<QPointer<QWidget>> NoExitFor;
 
     // ---- the field's own steps
-    // The edit shows Name; the list is emptied and hidden.
+    // The edit shows Name, which asks nothing; the list is emptied and hidden.
     void ShowOwner(const QString& Name);
     // The list refilled with the contact names holding the trimmed text (case ignored);
     // shown from two letters on, its first entry selected.
     void TextChanged();
     // The selected suggestion into the edit and taken.
     void ListChoice();
-    // The owner taken from the trimmed text of the edit.
-    void TakeOwnerFromEdit();
     // The contact editor on the trimmed text; its contact becomes the owner.
     void RegisterOwner();
-    // Enter (FromEnter) or an exit with a name: a contact name is taken, another asks
-    // whether to register it. False when the question was cancelled, or Enter on nothing.
-    bool HandleEntry(bool FromEnter);
     // The list emptied and hidden, the edit emptied.
     void ClearField();
-    // The next exit from the edit asks nothing.
-    void SetHandled(bool Handled) { FHandled = Handled; }
-    bool Handled() const { return FHandled; }
+    // The edit holds a name the user gave that is not settled yet (not shown, taken or
+    // answered): leaving the field asks about it.
+    bool HasNewName() const;
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -74,9 +67,19 @@ private:
     bool EditEvent(QEvent* Event);
     bool ListEvent(QEvent* Event);
     bool HasObject() const { return !HasOwnerObject || HasOwnerObject(); }
+    bool InField(const QWidget* Widget) const;
+    void FocusMoved(QWidget* Now);
+    // After the focus left the field with Typed in the edit.
+    void AfterExit(const QString& Typed);
+    // A contact name is taken; another asks whether to register it. False when the
+    // question was cancelled.
+    bool Settle(const QString& Name);
+    void Take(const QString& Name);
 
-    TOwnerFieldOptions FOptions;
-    bool FHandled = false;
+    // The name last shown, taken or answered.
+    QString FSettled;
+    // The focus is in the field (or went to another window from it).
+    bool FInside = false;
     QLineEdit* edOwner;
     QListWidget* lbOwner;
 };

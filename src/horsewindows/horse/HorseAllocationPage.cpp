@@ -36,6 +36,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 THorseAllocationPage::THorseAllocationPage(IHorseWindow& HorseWindow, QWidget* Page)
     : THorseWindowPage(HorseWindow, hpAllocateFeed, Page, THorseChange::Ration | THorseChange::Properties | THorseChange::Weight)
 {
@@ -45,7 +47,16 @@ THorseAllocationPage::THorseAllocationPage(IHorseWindow& HorseWindow, QWidget* P
     auto* left = static_cast<QVBoxLayout*>(BuildGrid(Page));
     grid->addLayout(left, 1, 0);
     grid->addLayout(BuildPictures(Page, left), 1, 1);
+    // The nutrient chart under both columns, as wide as the page, so that its names, scale
+    // and legend have room; the ready images below it.
+    grid->addWidget(pnlNutrients, 2, 0, 1, 2);
+    auto* ready = new QHBoxLayout;
+    ready->addStretch(1);
+    ready->addWidget(imgSelectFeedsInRation);
+    ready->addWidget(imgAllocateFeedsReady);
+    grid->addLayout(ready, 3, 0, 1, 2);
     grid->setColumnStretch(0, 1);
+    grid->setRowStretch(2, 1);
     ConnectHandlers();
     // The grid's model follows the ration from the start, shown or not.
     FAllocation->SetHorse(Horse());
@@ -121,13 +132,14 @@ QLayout* THorseAllocationPage::BuildPictures(QWidget* Page, QVBoxLayout* Left)
     pnlNutrients = NewNamed<QWidget>(Page, "pnlNutrients");
     auto* nutrients = new QHBoxLayout(pnlNutrients);
     nutrients->setContentsMargins(0, 0, 0, 0);
-    // Drawn at its own size, so its text keeps the window's size at any width.
+    // Drawn at its own size, so its text keeps its size at any width; shown at least at
+    // 10 points (or the window's own text size) rather than the picture's 8.
     imgNutrients = NewNamed<TChartView>(pnlNutrients, "imgNutrients");
+    imgNutrients->SetZoom(std::max(10.0, imgNutrients->font().pointSizeF()) / 8.0);
     imgNutrients->setMinimumHeight(200);
     nutrients->addWidget(imgNutrients, 1);
     btnCopyToClipBoard_imgNutrients = copyButton(pnlNutrients, "btnCopyToClipBoard_imgNutrients");
     nutrients->addWidget(btnCopyToClipBoard_imgNutrients, 0, Qt::AlignTop);
-    right->addWidget(pnlNutrients);
     // The gauge sits under the ration's summary, where the left column has room.
     paNutrientCoverage = NewNamed<QFrame>(Page, "paNutrientCoverage");
     auto* coverage = new QHBoxLayout(paNutrientCoverage);
@@ -138,18 +150,14 @@ QLayout* THorseAllocationPage::BuildPictures(QWidget* Page, QVBoxLayout* Left)
     coverage->addWidget(btnCopyToClipboard_FeedDMAllocation, 0, Qt::AlignTop);
     coverage->addStretch(1);
     Left->addWidget(paNutrientCoverage);
+    Left->addStretch(1);
+    // The ratios under the pies.
     lbNutrientRatios = NewNamed<QListWidget>(Page, "lbNutrientRatios");
     lblNutrientRatios = NewBuddyLabel(Page, "lblNutrientRatios", lbNutrientRatios);
-    Left->addWidget(lblNutrientRatios);
-    Left->addWidget(lbNutrientRatios, 1);
-    right->addStretch(1);
-    auto* ready = new QHBoxLayout;
-    ready->addStretch(1);
+    right->addWidget(lblNutrientRatios);
+    right->addWidget(lbNutrientRatios, 1);
     imgSelectFeedsInRation = new TReadyImage(QStringLiteral("imgSelectFeedsInRation"), Page);
     imgAllocateFeedsReady = new TReadyImage(QStringLiteral("imgAllocateFeedsReady"), Page);
-    ready->addWidget(imgSelectFeedsInRation);
-    ready->addWidget(imgAllocateFeedsReady);
-    right->addLayout(ready);
     return right;
 }
 

@@ -388,8 +388,9 @@ bool THorseBodyWeightPage::eventFilter(QObject* Watched, QEvent* Event)
                 const auto reason = static_cast<QFocusEvent*>(Event)->reason();
                 QWidget* next = QApplication::focusWidget();
                 const bool inside = next && (next == otWeights || otWeights->isAncestorOf(next));
+                // Asked once the focus has moved and the commit of the cell left is over.
                 if (!inside && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                    otWeightsExit();
+                    QMetaObject::invokeMethod(this, [this] { otWeightsExit(); }, Qt::QueuedConnection);
             } else if (Event->type() == QEvent::KeyPress && WeightsKey(static_cast<QKeyEvent*>(Event))) {
                 return true;
             }

@@ -1,6 +1,7 @@
 #include "HorseFormulateRation.h"
 
 #include "foundation/core/UserNotifier.h"
+#include "foundation/ui/Mnemonics.h"
 #include "horsewindows/horse/IHorseWindow.h"
 
 #include <QMessageBox>
@@ -19,9 +20,14 @@ TRationChoice THorseFormulateRation::AskRationChoiceInBox(QWidget* Parent, const
                                                           const QString& Title, const QStringList& Buttons)
 {
     QMessageBox box(QMessageBox::NoIcon, Caption, Title, QMessageBox::NoButton, Parent);
-    QAbstractButton* yes = box.addButton(Buttons.value(0), QMessageBox::YesRole);
-    QAbstractButton* no = box.addButton(Buttons.value(1), QMessageBox::NoRole);
-    QAbstractButton* cancel = box.addButton(Buttons.value(2), QMessageBox::RejectRole);
+    // Each button with a letter of its own.
+    QStringList captions;
+    for (int i = 0; i < 3; ++i)
+        captions << Buttons.value(i).replace(u'&', QStringLiteral("&&"));
+    captions = WithUniqueMnemonics(captions);
+    QAbstractButton* yes = box.addButton(captions.value(0), QMessageBox::YesRole);
+    QAbstractButton* no = box.addButton(captions.value(1), QMessageBox::NoRole);
+    QAbstractButton* cancel = box.addButton(captions.value(2), QMessageBox::RejectRole);
     box.setEscapeButton(cancel);
     box.setDefaultButton(static_cast<QPushButton*>(yes));
     box.exec();

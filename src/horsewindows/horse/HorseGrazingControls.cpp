@@ -9,7 +9,6 @@
 #include "nutrition/ui/uFeedTreeWidgets.h"
 #include "register/horse/uHorse.h"
 #include "register/horsepages/uHorseGrazing.h"
-#include "register/notify/uRegisterNotifier.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -123,9 +122,8 @@ void THorseGrazingControls::rgGrazingClick(int Index)
         return;
     const auto own = FPage.OwnCommand();
     if (Index == 1) {
+        // Without a pasture feed the user is asked once, by the pasture question below.
         if (!h->IsGrazing && (h->FeedList->Count() == 0 || !h->FeedList->HasPastureFeed())) {
-            UserNotifier().Ask(TDialogKind::Continue, T("GrazingTxt"),
-                               T("AddAPasturegrassToTheRationTxt") + u'\n' + T("ThenSetGrazingHoursAndPastureQuality"));
             ShowPastureFeedsOnly();
             FControllingPastureSelection = true;
         }
@@ -174,9 +172,10 @@ void THorseGrazingControls::AskForPasture()
     ShowPastureFeedsOnly();
     if (QWidget* window = rgGrazing->window(); window->isVisible())
         window->repaint();
-    const TDialogAnswer answer = UserNotifier().Ask(TDialogKind::ContinueCancel, T("GrazingTxt"),
-                                                    T("PastureGrasMissingTxt") + u'\n' +
-                                                        T("AddAPasturegrassToTheRationTxt"));
+    const TDialogAnswer answer = UserNotifier().Ask(
+        TDialogKind::ContinueCancel, T("GrazingTxt"),
+        T("PastureGrasMissingTxt") + u'\n' + T("AddAPasturegrassToTheRationTxt") + u'\n' +
+            T("ThenSetGrazingHoursAndPastureQuality"));
     if (answer != TDialogAnswer::Cancel) {
         FControllingPastureSelection = true;
         return;
@@ -193,7 +192,6 @@ void THorseGrazingControls::StopGrazing()
     FPage.actSelectFeedlistExecute();
     FPage.MarkRoughagesSelected();
     ShowOtherClassPanels(true);
-    UpdateNodeIcon();
 }
 
 void THorseGrazingControls::ResetGrazing()
@@ -238,7 +236,6 @@ void THorseGrazingControls::ShowGrazingControls()
         SetPastureHours(*h, 0);
         SetGrazingItemIndex(0);
     }
-    UpdateNodeIcon();
 }
 
 void THorseGrazingControls::cbHoursGrazingChange()
@@ -298,9 +295,3 @@ void THorseGrazingControls::ShowPastureFeedsOnly()
             first->child(0)->child(0)->setExpanded(true);
 }
 
-void THorseGrazingControls::UpdateNodeIcon()
-{
-    // The tree gives a grazing horse its own icon: the views are told of the ration's change.
-    if (THorse* h = HO())
-        RegisterNotifier().NotifyHorseChanged(h, THorseChange::Ration);
-}

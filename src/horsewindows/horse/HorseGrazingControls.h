@@ -1,8 +1,9 @@
 #pragma once
 // The grazing controls of the feed selection page: grazing or not, the hours on pasture
 // and the pasture quality, and the pasture intake line. What they decide and change lives
-// in register/horsepages (uHorseGrazing); they show the page's trees as the grazing
-// needs them (pasture feeds only while a pasture is being picked).
+// in register/horsepages (uHorseGrazing), whose commands tell the views (the main tree's
+// grazing icon too); they show the page's trees as the grazing needs them (pasture feeds
+// only while a pasture is being picked).
 
 #include <QList>
 #include <QObject>
@@ -75,7 +76,6 @@ private:
     void ShowOtherClassPanels(bool Show);
     // Only pasture feeds in the roughage tree, its first group opened.
     void ShowPastureFeedsOnly();
-    void UpdateNodeIcon();
 
     IGrazingHost& FPage;
     QHBoxLayout* FRow = nullptr;

@@ -11,12 +11,14 @@
 #include "horsewindows/horse/IHorseWindow.h"
 #include "nutrition/common/FeedConst.h"
 #include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/nutrients/NutrientOrganizer.h"
+#include "output/ui/web/uWebViewHelper.h"
 #include "register/draw/uMealChart.h"
 #include "register/horse/uHorse.h"
 #include "register/horsepages/uHorseWindowRoutines.h"
 #include "register/reports/uHorseReportWriters.h"
 #include "register/reports/uHorseReports.h"
-#include "register/seams/IHorseStableWindows.h"
+#include "register/seams/IStableWindows.h"
 #include "register/stable/uStable.h"
 #include "register/ui/horse/uHorseStableWindowBook.h"
 #include "register/ui/mealchart/uMealChartPrint.h"
@@ -36,9 +38,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int KMealColumnWidth = 80;
+// The meal chart's size: its table text is about a twentieth of its height.
+constexpr int KMealChartMinimumWidth = 480;
+constexpr int KMealChartMinimumHeight = 240;
+constexpr int KMealChartMaximumHeight = 360;
 
 } // namespace
 
@@ -53,6 +61,20 @@ THorseMealSheetPage::THorseMealSheetPage(IHorseWindow& HorseWindow, QWidget* Pag
                {{&btnFordelLikt, "btnFordelLikt"}, {&btnGiResten, "btnGiResten"}, {&btnNullstill, "btnNullstill"}},
                new QHBoxLayout(gbFeedDistribution));
     left->addWidget(gbFeedDistribution);
+    // The meal chart under the grids, where it has the width to be read.
+    paMealSheet = NewNamed<QFrame>(Page, "paMealSheet");
+    auto* chart = new QVBoxLayout(paMealSheet);
+    chart->setContentsMargins(0, 0, 0, 0);
+    imgMealSheet = NewNamed<QLabel>(paMealSheet, "imgMealSheet");
+    chart->addWidget(imgMealSheet, 0, Qt::AlignLeft | Qt::AlignTop);
+    left->addWidget(paMealSheet);
+    // The starch and sugar per meal under its header, the header's copy button beside it.
+    auto* starchHeader = new QHBoxLayout;
+    paStarchHeader = NewHeader(Page, "paStarchHeader");
+    starchHeader->addWidget(paStarchHeader, 1);
+    btnCopyStarchPerMealToClipBoard = NewNamed<QPushButton>(Page, "btnCopyStarchPerMealToClipBoard");
+    starchHeader->addWidget(btnCopyStarchPerMealToClipBoard);
+    left->addLayout(starchHeader);
     wbStarch = CreateHtmlView(Page);
     wbStarch->setObjectName(QStringLiteral("wbStarch"));
     wbStarch->setMinimumHeight(160);
@@ -111,14 +133,10 @@ QLayout* THorseMealSheetPage::BuildSide(QWidget* Page)
     right->addWidget(lblMealTimesHeader);
     right->addWidget(lblMealTimes);
     right->addWidget(btnStableFeedingHours);
-    paMealSheet = NewNamed<QFrame>(Page, "paMealSheet");
-    auto* chart = new QVBoxLayout(paMealSheet);
-    chart->setContentsMargins(0, 0, 0, 0);
-    imgMealSheet = NewNamed<QLabel>(paMealSheet, "imgMealSheet");
-    chart->addWidget(imgMealSheet);
-    right->addWidget(paMealSheet);
-    btnShowMealChart = NewNamed<QPushButton>(Page, "btnShowMealChart");
-    right->addWidget(btnShowMealChart);
+    // The meal chart shown, printed, copied.
+    NewButtons(Page, {{&btnShowMealChart, "btnShowMealChart"}, {&btnPrintMealchart, "btnPrintMealchart"},
+                      {&btnCopyMealChartToClipBoard, "btnCopyMealChartToClipBoard"}},
+               right);
     right->addStretch(1);
     // The ready image: back to the ration page (asking first while rests are not in a meal).
     imgMealSheetReady = new TReadyImage(QStringLiteral("imgMealSheetReady"), Page);
@@ -136,6 +154,10 @@ void THorseMealSheetPage::ConnectHandlers()
     connect(OvcSpinner1Down, &QToolButton::clicked, this, [this] { OvcSpinner1Click(false); });
     connect(btnStableFeedingHours, &QPushButton::clicked, this, [this] { btnStableFeedingHoursClick(); });
     connect(btnShowMealChart, &QPushButton::clicked, this, [this] { btnShowMealChartClick(); });
+    connect(btnPrintMealchart, &QPushButton::clicked, this, [this] { btnPrintMealchartClick(); });
+    connect(btnCopyMealChartToClipBoard, &QPushButton::clicked, this, [this] { btnCopyMealChartToClipBoardClick(); });
+    connect(btnCopyStarchPerMealToClipBoard, &QPushButton::clicked, this,
+            [this] { btnCopyStarchPerMealToClipBoardClick(); });
     connect(otMealSheet->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& Current) { ActiveCellChanged(Current.row()); });
     connect(otFeeds->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -151,6 +173,20 @@ void THorseMealSheetPage::Retranslate()
     lblMealTimesHeader->setText(T("MealTimesTxt"));
     btnStableFeedingHours->setText(T("ChangeMealTimesTxt"));
     btnShowMealChart->setText(T("MealChartTxt"));
+    SetCaption(btnPrintMealchart, T("PrintTxt") + u' ' + TranslateNoun(QStringLiteral("MealsTxt")));
+    btnPrintMealchart->setToolTip(T("PrintTxt"));
+    SetCaption(btnCopyMealChartToClipBoard, T("CopyTxt") + u' ' + TranslateNoun(QStringLiteral("MealChartTxt")));
+    btnCopyMealChartToClipBoard->setToolTip(T("CopyToClipBoardTxt"));
+    paStarchHeader->setText(T("NutrientsTxt") + u' ' + TLower("PerMealTxt"));
+    // The button reads as the two nutrients it copies.
+    const TNutrientOrganizer* organizer = GNutrientOrganizer().get();
+    SetCaption(btnCopyStarchPerMealToClipBoard,
+               organizer ? organizer->GetName(QStringLiteral("Starch")) + QStringLiteral(" + ") +
+                               organizer->GetName(QStringLiteral("Sugar"))
+                         : QStringLiteral("Starch + Sugar"));
+    btnCopyStarchPerMealToClipBoard->setToolTip(T("CopyToClipBoardTxt"));
+    btnCopyStarchPerMealToClipBoard->setAccessibleName(T("CopyTxt") + QStringLiteral(": ") +
+                                                       btnCopyStarchPerMealToClipBoard->text());
     otFeeds->setAccessibleName(T("FeedsTxt"));
     otMealSheet->setAccessibleName(T("MealSheetTxt"));
     OvcSpinner1Up->setAccessibleName(T("UpTxt"));
@@ -170,6 +206,11 @@ void THorseMealSheetPage::Refresh()
     if (!FSheet.Refresh())
         return;
     paMealSheet->hide();
+    // A chart drawn before may no longer match: the buttons draw it anew.
+    imgMealSheet->clear();
+    imgMealSheet->hide();
+    imgMealSheet->setMinimumSize(0, 0);
+    imgMealSheet->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     lblMealTimes->setText(MealHoursText(h->MealHours));
     otFeeds->setUpdatesEnabled(false);
     otMealSheet->setUpdatesEnabled(false);
@@ -322,8 +363,15 @@ void THorseMealSheetPage::btnStableFeedingHoursClick()
 
 QImage THorseMealSheetPage::DrawChart()
 {
-    const QSize size = imgMealSheet->size().isEmpty() ? QSize(900, 600) : imgMealSheet->size();
+    // At the picture's size, never below a readable one: then as wide as the grids'
+    // column, in the proportions of a landscape sheet's upper part.
+    QSize size = imgMealSheet->size();
+    if (size.width() < KMealChartMinimumWidth || size.height() < KMealChartMinimumHeight) {
+        const int width = std::max(KMealChartMinimumWidth, gbFeedDistribution->width());
+        size = QSize(width, std::clamp(width * 9 / 20, KMealChartMinimumHeight, KMealChartMaximumHeight));
+    }
     const QImage chart = DrawMealchart(*Horse(), size);
+    imgMealSheet->setFixedSize(size);
     imgMealSheet->setPixmap(QPixmap::fromImage(chart));
     paMealSheet->show();
     imgMealSheet->show();
@@ -340,7 +388,8 @@ void THorseMealSheetPage::btnShowMealChartClick()
 
 void THorseMealSheetPage::btnPrintMealchartClick()
 {
-    if (Horse())
+    // Printed on the printer the user chooses, as the window's other prints are.
+    if (Horse() && AskPrinter(&ProgramPrinter(), Window.DialogParent()))
         PrintMealchart(*Horse(), &ProgramPrinter());
 }
 
@@ -348,7 +397,10 @@ void THorseMealSheetPage::btnCopyMealChartToClipBoardClick()
 {
     if (!Horse())
         return;
-    QApplication::clipboard()->setImage(DrawChart());
+    // Shown as on the page, copied at least at a size where it can be read.
+    const QImage shown = DrawChart();
+    const QSize readable = shown.size().expandedTo(QSize(600, 400));
+    QApplication::clipboard()->setImage(shown.size() == readable ? shown : DrawMealchart(*Horse(), readable));
     paMealSheet->hide();
 }
 

@@ -79,6 +79,10 @@ private:
     QFrame* paMealSheet = nullptr;
     QLabel* imgMealSheet = nullptr;
     QPushButton* btnShowMealChart = nullptr;
+    QPushButton* btnPrintMealchart = nullptr;
+    QPushButton* btnCopyMealChartToClipBoard = nullptr;
+    QLabel* paStarchHeader = nullptr;
+    QPushButton* btnCopyStarchPerMealToClipBoard = nullptr;
     IHtmlView* wbStarch = nullptr;
     TReadyImage* imgMealSheetReady = nullptr;
 };

@@ -71,14 +71,17 @@ THorseNutrientGraphPages::THorseNutrientGraphPages(IHorseWindow& HorseWindow, QW
     BuildDietHelp();
     const TChartPage columns = BuildChartPage(tsForplanSoyler, "imgReportGraphNutrientColumns", "btnPrintRationgraphics",
                                               "btnSaveRationgraphics", "btnClipCopyRationgraphics",
-                                              "imgForplanSoylerReady");
+                                              "btnEmail_RationGraphics", "imgForplanSoylerReady");
     const TChartPage contributions =
         BuildChartPage(tsNutrientContribution, "imgReportGraphNutrientContributions", "btnPrintFeedNutrientContribution",
                        "btnSaveFeedNutrientContribution", "btnClipCopyFeedNutrientContribution",
-                       "imgNutrientContributionReady");
+                       "btnEmail_FeedNutrientContribution", "imgNutrientContributionReady");
     imgReportGraphNutrientColumns = columns.Image;
     imgReportGraphNutrientContributions = contributions.Image;
     FOutputs = {columns.Print, columns.Save, columns.Copy, contributions.Print, contributions.Save, contributions.Copy};
+    FEmails = {columns.Email, contributions.Email};
+    connect(columns.Email, &QPushButton::clicked, this, [this] { btnEmail_RationGraphicsClick(); });
+    connect(contributions.Email, &QPushButton::clicked, this, [this] { btnEmail_FeedNutrientContributionClick(); });
     connect(columns.Print, &QPushButton::clicked, this, [this] { btnPrintRationgraphicsClick(); });
     connect(contributions.Print, &QPushButton::clicked, this, [this] { btnPrintRationgraphicsClick(); });
     connect(columns.Save, &QPushButton::clicked, this, [this] { btnSaveRationgraphicsClick(); });
@@ -113,11 +116,12 @@ void THorseNutrientGraphPages::BuildDietHelp()
 
 THorseNutrientGraphPages::TChartPage THorseNutrientGraphPages::BuildChartPage(QWidget* Tab, const char* Image,
                                                                              const char* Print, const char* Save,
-                                                                             const char* Copy, const char* Ready)
+                                                                             const char* Copy, const char* Email,
+                                                                             const char* Ready)
 {
     auto* l = new QVBoxLayout(Tab);
     auto* row = new QHBoxLayout;
-    const QList<QPushButton*> buttons = NewButtons(Tab, {Print, Save, Copy}, row);
+    const QList<QPushButton*> buttons = NewButtons(Tab, {Print, Save, Copy, Email}, row);
     row->addStretch(1);
     auto* ready = new TReadyImage(QString::fromLatin1(Ready), Tab);
     FReadyImages << ready;
@@ -129,7 +133,7 @@ THorseNutrientGraphPages::TChartPage THorseNutrientGraphPages::BuildChartPage(QW
     scroll->setWidget(image);
     scroll->setWidgetResizable(true);
     l->addWidget(scroll, 1);
-    return {image, buttons.at(0), buttons.at(1), buttons.at(2)};
+    return {image, buttons.at(0), buttons.at(1), buttons.at(2), buttons.at(3)};
 }
 
 void THorseNutrientGraphPages::ConnectHandlers()
@@ -158,9 +162,19 @@ void THorseNutrientGraphPages::Retranslate()
     // Print, save, copy of each chart.
     for (int i = 0; i < FOutputs.size(); ++i)
         FOutputs[i]->setText(i % 3 == 0 ? T("PrintTxt") : i % 3 == 1 ? T("SaveTxt") : T("CopyTxt"));
+    for (QPushButton* email : FEmails) {
+        SetCaption(email, T("EmailTxt"));
+        email->setToolTip(TranslateTextUpperFirst(QStringLiteral("EmailTxt")));
+    }
     for (TReadyImage* ready : FReadyImages)
         ready->SetHint(T("ClickWhenReadyTxt"));
     MarkDirty();
+}
+
+void THorseNutrientGraphPages::SetEmailEnabled(bool Enabled)
+{
+    for (QPushButton* email : FEmails)
+        email->setEnabled(Enabled);
 }
 
 void THorseNutrientGraphPages::SetSubTabVisible(QWidget* Page, bool Visible)

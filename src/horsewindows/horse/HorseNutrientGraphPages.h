@@ -26,6 +26,7 @@ public:
     THorseNutrientGraphPages(IHorseWindow& HorseWindow, QWidget* Page);
 
     void Retranslate() override;
+    void SetEmailEnabled(bool Enabled) override;
     // The page shown with the diet help (DietHelp) or the coverage chart.
     void ShowSubPage(bool DietHelp);
     // The figures the shown sub-page was drawn from.
@@ -39,7 +40,7 @@ public:
     void btnClipCopyRationgraphicsClick();
     void btnSaveFeedNutrientContributionClick();
     void btnClipCopyFeedNutrientContributionClick();
-    // The two pictures by mail (the e-mail service's commands; the page has no buttons for them).
+    // The two pictures by mail.
     void btnEmail_RationGraphicsClick();
     void btnEmail_FeedNutrientContributionClick();
 
@@ -55,10 +56,11 @@ private:
         QPushButton* Print;
         QPushButton* Save;
         QPushButton* Copy;
+        QPushButton* Email;
     };
     void BuildDietHelp();
     TChartPage BuildChartPage(QWidget* Tab, const char* Image, const char* Print, const char* Save, const char* Copy,
-                              const char* Ready);
+                              const char* Email, const char* Ready);
     void ConnectHandlers();
     void ShowCurrentSubPage();
     void FillDietHelpLists();
@@ -74,6 +76,7 @@ private:
     QStringList FConstituents; // global names of lbConstituents' items
     bool FChanging = false;
     QList<QPushButton*> FOutputs; // print, save, copy of the coverage chart, then of the contribution
+    QList<QPushButton*> FEmails;  // the coverage chart's, the contribution's
     QList<TReadyImage*> FReadyImages;
 
     QTabWidget* pcNutrientGraph = nullptr;

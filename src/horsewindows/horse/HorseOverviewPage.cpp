@@ -38,6 +38,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTreeWidget>
 #include <QUrl>
@@ -109,7 +110,11 @@ QLayout* THorseOverviewPage::BuildInformation(QWidget* Page)
     lvHorseInformation->setHeaderHidden(true);
     lvHorseInformation->header()->setStretchLastSection(true);
     lvHorseInformation->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    lvHorseInformation->installEventFilter(this);
+    // A value longer than its column goes on in a second line, never cut.
+    lvHorseInformation->setWordWrap(true);
+    lvHorseInformation->setTextElideMode(Qt::ElideNone);
+    // The columns follow the list's visible width (known once the viewport has its size).
+    lvHorseInformation->viewport()->installEventFilter(this);
     left->addWidget(lvHorseInformation, 3);
     FHeaders[1] = NewHeader(Page, "paDiaryHeader");
     left->addWidget(FHeaders[1]);
@@ -337,11 +342,29 @@ void THorseOverviewPage::FillHorseInformationList()
 void THorseOverviewPage::SizeInformationColumns()
 {
     const int width = lvHorseInformation->viewport()->width();
-    if (FInfoLongest <= 0)
+    if (FInfoLongest <= 0 || width <= 0)
         return;
-    const int first = width * FInfoLongestName / FInfoLongest;
+    // The names' column by the share of the longest name in the longest line, but never
+    // narrower than the widest name and, where the list allows, leaving the widest value
+    // its room; a value without it wraps.
+    const QFontMetrics metrics(lvHorseInformation->font());
+    const int margin = 2 * lvHorseInformation->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr,
+                                                                        lvHorseInformation) + 6;
+    int names = 0;
+    int values = 0;
+    for (int i = 0; i < lvHorseInformation->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = lvHorseInformation->topLevelItem(i);
+        names = std::max(names, metrics.horizontalAdvance(item->text(0)) + margin);
+        values = std::max(values, metrics.horizontalAdvance(item->text(1)) + margin);
+    }
+    int first = std::max(width * FInfoLongestName / FInfoLongest, names);
+    if (first + values > width)
+        first = std::max(names, width - values);
+    first = std::min(first, width * 2 / 3);
     lvHorseInformation->setColumnWidth(0, first);
     lvHorseInformation->setColumnWidth(1, width - first - 1);
+    // The rows take the height their wrapped values need.
+    lvHorseInformation->doItemsLayout();
 }
 
 void THorseOverviewPage::ShowHorseFlagImage()
@@ -404,6 +427,9 @@ void THorseOverviewPage::ShowPicture()
 {
     THorse* h = Horse();
     const QImage image = ReadHorsePicture(h->Data.HorseImageSource, h->Data.ImageFileName);
+    // Without a picture to show, neither the picture's box nor its header.
+    imgHorse->setVisible(!image.isNull());
+    FHeaders[4]->setVisible(!image.isNull());
     if (image.isNull()) {
         imgHorse->clear();
         return;
@@ -416,7 +442,7 @@ void THorseOverviewPage::ShowPicture()
 
 bool THorseOverviewPage::eventFilter(QObject* Watched, QEvent* Event)
 {
-    if (Watched == lvHorseInformation && Event->type() == QEvent::Resize)
+    if (Watched == lvHorseInformation->viewport() && Event->type() == QEvent::Resize)
         SizeInformationColumns();
     else if (Watched == imgHorse && Event->type() == QEvent::MouseButtonDblClick)
         imgHorseDblClick();

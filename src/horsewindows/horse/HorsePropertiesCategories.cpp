@@ -1,7 +1,7 @@
 // The properties page's category pages: young horse, maintenance, exercise, pregnant,
 // lactating, stallion and picture, their part of the working copy's mapping and their
 // handlers (sex, category, reproduction dates and months, the stallion's service).
-#include "HorsePropertiesPage.h"
+#include "horsewindows/horse/HorsePropertiesPage.h"
 
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/core/UserNotifier.h"

@@ -8,6 +8,7 @@
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/text/ComRut.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/Mnemonics.h"
 #include "horsewindows/frames/uFrameExercise.h"
 #include "horsewindows/frames/uOwnerField.h"
 #include "horsewindows/frames/uReadyImage.h"
@@ -148,8 +149,7 @@ QLayout* THorsePropertiesPage::BuildIdentification(QWidget* Page)
 
 QWidget* THorsePropertiesPage::BuildOwnerField(QWidget* Page)
 {
-    FOwnerField = new TOwnerField(Page, QStringLiteral("edHorseOwner"), QStringLiteral("lbHorseOwner"),
-                                  {.HandledBeforeTaking = true});
+    FOwnerField = new TOwnerField(Page, QStringLiteral("edHorseOwner"), QStringLiteral("lbHorseOwner"));
     edHorseOwner = FOwnerField->Edit();
     btnRegisterOwner = NewNamed<QPushButton>(Page, "btnRegisterOwner");
     btnResetOwner = NewNamed<QPushButton>(Page, "btnResetOwner");
@@ -375,7 +375,7 @@ void THorsePropertiesPage::CopyToControls()
     FLoading = true;
     const THorsePropertyCopy& c = FModel->Copy;
     edHorseName->setText(c.HorseName);
-    edHorseOwner->setText(c.HorseOwner);
+    FOwnerField->ShowOwner(c.HorseOwner);
     edFathersName->setText(c.FathersName);
     edMothersName->setText(c.MothersName);
     {
@@ -474,7 +474,8 @@ bool THorsePropertiesPage::AskShowCategoryChangeNotice(const QString& Caption, c
     box.setText(T("ChangeTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("CategoryTxt")) + QStringLiteral(" ?"));
     box.setInformativeText(Text);
     box.setIcon(QMessageBox::NoIcon);
-    box.addButton(T("ContinueTxt"), QMessageBox::AcceptRole);
+    box.addButton(WithUniqueMnemonics({T("ContinueTxt").replace(u'&', QStringLiteral("&&"))}).value(0),
+                  QMessageBox::AcceptRole);
     box.exec();
     return true;
 }

@@ -10,6 +10,7 @@
 #include "foundation/ui/frmMemoDlg.h"
 #include "foundation/ui/uHtmlView.h"
 #include "foundation/ui/uGridView.h"
+#include "horsewindows/frames/uMaskedCellDelegate.h"
 #include "horsewindows/frames/uReadyImage.h"
 #include "horsewindows/horse/HorseOutputs.h"
 #include "horsewindows/horse/HorsePageWidgets.h"
@@ -40,6 +41,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -75,6 +78,11 @@ THorseRationPage::THorseRationPage(IHorseWindow& HorseWindow, QWidget* Page, QMe
     otRation->setWordWrap(false);
     paRationInfo->setMinimumWidth(420);
     otRation->setFont(QFont(QStringLiteral("Courier New"), otRation->font().pointSize()));
+    // The price is typed into a number cell; Return takes it, then the next row.
+    auto* prices = new TMaskedCellDelegate(QStringLiteral("otRationNumField"), THorseRationModel::MaskRole, otRation);
+    QTableView* priceGrid = otRation;
+    prices->EnterPressed = [priceGrid] { MoveToNextRow(priceGrid, THorseRationModel::colPrice); };
+    otRation->setItemDelegateForColumn(THorseRationModel::colPrice, prices);
     MoveDownOnReturn(otRation, THorseRationModel::colPrice);
     info->addWidget(otRation);
     imgEPCalculation = NewNamed<QLabel>(paRationInfo, "imgEPCalculation");
@@ -97,22 +105,40 @@ QLayout* THorseRationPage::BuildButtons(QWidget* Page)
     auto* column = new QVBoxLayout;
     cbNutrientErrorsInPrint = NewNamed<QCheckBox>(Page, "cbNutrientErrorsInPrint");
     column->addWidget(cbNutrientErrorsInPrint);
-    NewButtons(Page, {{&btnSimpleRationsheet, "btnSimpleRationsheet"}, {&btnAddRationComments, "btnAddRationComments"},
-                      {&btnClearRationComments, "btnClearRationComments"}, {&btnPrint_Ration, "btnPrint_Ration"},
-                      {&btnCopyToClipboard_Ration, "btnCopyToClipboard_Ration"}, {&btnSave_Ration, "btnSave_Ration"},
-                      {&btnEmail_Ration, "btnEmail_Ration"}}, column);
+    NewButtons(Page, {{&btnSimpleRationsheet, "btnSimpleRationsheet"}}, column);
+    auto* comments = new QHBoxLayout;
+    NewButtons(Page, {{&btnAddRationComments, "btnAddRationComments"}, {&btnClearRationComments, "btnClearRationComments"}},
+               comments);
+    column->addLayout(comments);
+    // The sheet's outputs two by two, read (and tabbed) row by row.
+    auto* outputs = new QGridLayout;
+    NewButtons(Page, {{&btnPrint_Ration, "btnPrint_Ration"}, {&btnCopyToClipboard_Ration, "btnCopyToClipboard_Ration"},
+                      {&btnSave_Ration, "btnSave_Ration"}, {&btnSaveAsAdditionalRation, "btnSaveAsAdditionalRation"},
+                      {&btnEmail_Ration, "btnEmail_Ration"}, {&btnAddRationToDiary, "btnAddRationToDiary"}});
+    QPushButton* const order[] = {btnPrint_Ration,           btnCopyToClipboard_Ration, btnSave_Ration,
+                                  btnSaveAsAdditionalRation, btnEmail_Ration,           btnAddRationToDiary};
+    for (int i = 0; i < 6; ++i)
+        outputs->addWidget(order[i], i / 2, i % 2);
+    column->addLayout(outputs);
     // One row below the output buttons: on to the meal sheet, the graphics and the help.
     auto* row = new QHBoxLayout;
     NewButtons(Page, {{&btnShowtsMealChart, "btnShowtsMealChart"}, {&btnShowGraphics, "btnShowGraphics"},
                       {&btnShowNutrientInfo, "btnShowNutrientInfo"}, {&btnRationHelp, "btnRationHelp"}}, row);
-    QWidget* previous = btnEmail_Ration;
-    for (QPushButton* way : {btnShowtsMealChart, btnShowGraphics, btnShowNutrientInfo, btnRationHelp}) {
-        QWidget::setTabOrder(previous, way); // Tab goes on from the output buttons
-        previous = way;
-    }
     column->addLayout(row);
+    auto* last = new QHBoxLayout;
     NewButtons(Page, {{&btnToggleText_Percentage, "btnToggleText_Percentage"},
-                      {&btnMakeMobileRation, "btnMakeMobileRation"}}, column);
+                      {&btnMakeMobileRation, "btnMakeMobileRation"}}, last);
+    column->addLayout(last);
+    // Tab goes through the buttons as they are read.
+    QWidget* previous = cbNutrientErrorsInPrint;
+    for (QWidget* next : std::initializer_list<QWidget*>{
+             btnSimpleRationsheet, btnAddRationComments, btnClearRationComments, btnPrint_Ration,
+             btnCopyToClipboard_Ration, btnSave_Ration, btnSaveAsAdditionalRation, btnEmail_Ration, btnAddRationToDiary,
+             btnShowtsMealChart, btnShowGraphics, btnShowNutrientInfo, btnRationHelp, btnToggleText_Percentage,
+             btnMakeMobileRation}) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
     // The ready image: the ration is done, the set-up ends on the overview.
     imgRationReady = new TReadyImage(QStringLiteral("imgRationReady"), Page);
     column->addWidget(imgRationReady, 0, Qt::AlignRight);
@@ -143,6 +169,8 @@ void THorseRationPage::ConnectHandlers()
     connect(btnCopyToClipboard_Ration, &QPushButton::clicked, this, [this] { btnCopyToClipboard_RationClick(); });
     connect(btnSave_Ration, &QPushButton::clicked, this, [this] { btnSave_RationClick(); });
     connect(btnEmail_Ration, &QPushButton::clicked, this, [this] { btnEmail_RationClick(); });
+    connect(btnSaveAsAdditionalRation, &QPushButton::clicked, this, [this] { btnSaveAsAdditionalRationClick(); });
+    connect(btnAddRationToDiary, &QPushButton::clicked, this, [this] { emit RationToDiaryRequested(); });
     connect(btnShowtsMealChart, &QPushButton::clicked, this, [this] { emit MealSheetRequested(); });
     connect(btnShowGraphics, &QPushButton::clicked, this, [this] { emit NutrientGraphicsRequested(false); });
     connect(btnShowNutrientInfo, &QPushButton::clicked, this, [this] { emit NutrientGraphicsRequested(true); });
@@ -166,6 +194,8 @@ void THorseRationPage::Retranslate()
         {btnCopyToClipboard_Ration, T("CopyTxt")},
         {btnSave_Ration, T("SaveTxt")},
         {btnEmail_Ration, T("EmailTxt")},
+        {btnSaveAsAdditionalRation, T("SaveAsAdditionalRationTxt")},
+        {btnAddRationToDiary, T("AddRationToDiaryTxt")},
         {btnShowtsMealChart, T("MealChartTxt")},
         {btnShowGraphics, T("GraphicsTxt")},
         {btnShowNutrientInfo, T("NutrientTxt") + u' ' + TranslateNoun(QStringLiteral("InformationTxt"))},
@@ -175,6 +205,10 @@ void THorseRationPage::Retranslate()
     for (const auto& [button, text] : captions)
         SetCaption(button, text);
     SetHelpCaption(btnRationHelp, htRationSheet);
+    btnPrint_Ration->setToolTip(T("PrintTxt"));
+    btnCopyToClipboard_Ration->setToolTip(T("CopyToClipBoardTxt"));
+    btnSave_Ration->setToolTip(T("SaveTxt"));
+    btnEmail_Ration->setToolTip(TranslateTextUpperFirst(QStringLiteral("EmailTxt")));
     imgRationReady->SetHint(T("ClickWhenReadyTxt"));
     if (auto* menu = qobject_cast<QMenu*>(miSaveRationToFile->parent()))
         menu->setTitle(T("RationTxt"));
@@ -298,7 +332,11 @@ void THorseRationPage::miSaveRationToFileClick()
 void THorseRationPage::otRationExit()
 {
     THorse* h = Horse();
-    if (h && FPriceMessage.Take())
+    // Told once the focus has moved on, not in the middle of the move; an edit whose
+    // refresh is still to come counts (its refresh then arms nothing more).
+    const TMessagesAfter after(TMessagesAfter::AfterEvent);
+    const bool edited = std::exchange(FPriceEdited, false);
+    if (h && (FPriceMessage.Take() || edited))
         UserNotifier().ShowMessage(PriceChangedMessage(h->GetName()));
 }
 

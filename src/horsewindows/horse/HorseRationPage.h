@@ -62,6 +62,8 @@ signals:
     void MealSheetRequested();
     void NutrientGraphicsRequested(bool DietHelp);
     void MobileRationRequested();
+    // The ration's lines asked for at the top of the diary.
+    void RationToDiaryRequested();
 
 protected:
     // The page's refresh: grid, status lines, both sheets written, the extended one shown.
@@ -100,6 +102,8 @@ private:
     QPushButton* btnCopyToClipboard_Ration = nullptr;
     QPushButton* btnSave_Ration = nullptr;
     QPushButton* btnEmail_Ration = nullptr;
+    QPushButton* btnSaveAsAdditionalRation = nullptr;
+    QPushButton* btnAddRationToDiary = nullptr;
     QPushButton* btnShowtsMealChart = nullptr;
     QPushButton* btnShowGraphics = nullptr;
     QPushButton* btnShowNutrientInfo = nullptr;

@@ -61,9 +61,21 @@ THorseRequirementPage::THorseRequirementPage(IHorseWindow& HorseWindow, QWidget*
     wbRequirements = CreateHtmlView(own);
     wbRequirements->setObjectName(QStringLiteral("wbRequirements"));
     ownLayout->addWidget(wbRequirements, 1);
+    // The report's outputs in a row under it, the ready image at its end.
+    auto* outputs = new QHBoxLayout;
+    NewButtons(own, {{&btnPrint_Requirement, "btnPrint_Requirement"},
+                     {&btnCopyToClipboard_Requirement, "btnCopyToClipboard_Requirement"},
+                     {&btnSave_Requirement, "btnSave_Requirement"}, {&btnEmail_Requirement, "btnEmail_Requirement"}},
+               outputs);
+    outputs->addStretch(1);
     imgRequirementsReady = new TReadyImage(QStringLiteral("imgRequirementsReady"), own);
-    ownLayout->addWidget(imgRequirementsReady, 0, Qt::AlignRight);
+    outputs->addWidget(imgRequirementsReady);
+    ownLayout->addLayout(outputs);
     connect(imgRequirementsReady, &TReadyImage::clicked, this, [this] { Window.PageReady(rtOverview); });
+    connect(btnPrint_Requirement, &QPushButton::clicked, this, [this] { btnPrint_RequirementClick(); });
+    connect(btnCopyToClipboard_Requirement, &QPushButton::clicked, this, [this] { btnCopyToClipboard_RequirementClick(); });
+    connect(btnSave_Requirement, &QPushButton::clicked, this, [this] { btnSave_RequirementClick(); });
+    connect(btnEmail_Requirement, &QPushButton::clicked, this, [this] { btnEmail_RequirementClick(); });
     BuildComparisonPages();
 }
 
@@ -120,7 +132,19 @@ void THorseRequirementPage::Retranslate()
 {
     pcRequirements->setTabText(0, T("RequirementsTxt"));
     imgRequirementsReady->SetHint(T("ClickWhenReadyTxt"));
+    const std::pair<QPushButton*, QString> outputs[] = {{btnPrint_Requirement, T("PrintTxt")},
+                                                        {btnCopyToClipboard_Requirement, T("CopyTxt")},
+                                                        {btnSave_Requirement, T("SaveTxt")},
+                                                        {btnEmail_Requirement, T("EmailTxt")}};
+    for (const auto& [button, text] : outputs)
+        SetCaption(button, text);
+    btnPrint_Requirement->setToolTip(T("PrintTxt"));
+    btnCopyToClipboard_Requirement->setToolTip(T("CopyToClipBoardTxt"));
+    btnSave_Requirement->setToolTip(T("SaveTxt"));
+    btnEmail_Requirement->setToolTip(TranslateTextUpperFirst(QStringLiteral("EmailTxt")));
 }
+
+void THorseRequirementPage::SetEmailEnabled(bool Enabled) { btnEmail_Requirement->setEnabled(Enabled); }
 
 void THorseRequirementPage::Refresh()
 {

@@ -26,6 +26,7 @@ public:
     THorseRequirementPage(IHorseWindow& HorseWindow, QWidget* Page);
 
     void Retranslate() override;
+    void SetEmailEnabled(bool Enabled) override;
     // True while the page is shown with its report written.
     bool HasPrintableOutPut() const { return FHasPrintableOutPut && Showing(); }
 
@@ -55,6 +56,10 @@ private:
     QLabel* lblRequirementCalculation = nullptr;
     IHtmlView* wbRequirements = nullptr;
     TReadyImage* imgRequirementsReady = nullptr;
+    QPushButton* btnPrint_Requirement = nullptr;
+    QPushButton* btnCopyToClipboard_Requirement = nullptr;
+    QPushButton* btnSave_Requirement = nullptr;
+    QPushButton* btnEmail_Requirement = nullptr;
     QTabWidget* pcRequirements = nullptr;
     QWidget* tsRequirementTests = nullptr;
     QWidget* tsRequirementGraphs = nullptr;

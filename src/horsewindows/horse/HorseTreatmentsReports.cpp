@@ -1,6 +1,6 @@
 // The treatments page's report panel: the report of the horse's treatments or of the one
 // treatment in the editor, shown, printed, copied, saved and mailed.
-#include "HorseTreatmentsPage.h"
+#include "horsewindows/horse/HorseTreatmentsPage.h"
 
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/ui/VCLRoutinesWidgets.h"

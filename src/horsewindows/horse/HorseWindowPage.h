@@ -2,7 +2,8 @@
 // A page of the horse window: it owns its widgets, shows its horse and follows the
 // register's notifier. A change of the parts of the horse the page shows refreshes the
 // page while the user sees it; a page out of sight marks itself dirty and is refreshed
-// when it is shown again.
+// when it is shown again. Pages that show the ration also follow the feed lists that
+// hold its feeds and the stable's list; every page follows the settings.
 
 #include "register/horsepages/uHorsePageFlow.h"
 #include "register/notify/uRegisterNotifier.h"
@@ -10,6 +11,7 @@
 #include <QObject>
 
 class IHorseWindow;
+class TFeedList;
 class QWidget;
 class THorse;
 
@@ -66,6 +68,12 @@ protected:
 
 private:
     void Changed(THorse* Horse, THorseChanges What);
+    // Another window changed a feed list, or the settings.
+    void FeedsChanged(TFeedList* List);
+    void SettingsChanged();
+    // Refreshed now while shown in the window in front, else when shown next.
+    void AnewWhenShown();
+    bool InFrontWindow() const;
 
     THorsePage FId;
     QWidget* FPage;

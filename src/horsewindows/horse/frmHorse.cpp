@@ -6,6 +6,8 @@
 #include "foundation/settings/UserPreferences.h"
 #include "foundation/text/LineEnds.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/Mnemonics.h"
+#include "foundation/ui/PageTabs.h"
 #include "foundation/ui/WidgetNames.h"
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/ui/images/uImageLists.h"
@@ -49,6 +51,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -93,6 +96,8 @@ TfrmHorse::TfrmHorse(QMdiArea& Area, THorse* HP, THorseStableWindowBook* Book) :
     for (int p = 0; p < KPageCount; ++p)
         if (p != hpFeeding && FTabs[p])
             ScrollPageContent(FTabs[p], QSize(640, 440));
+    // Tab passes over the tab bars' scroll arrows (the arrow keys move between the tabs).
+    KeepTabScrollArrowsOutOfTabChain(client);
     setWidget(client);
     Area.addSubWindow(this);
     // The designed size where the main window's area has room, else the area's.
@@ -206,6 +211,8 @@ void TfrmHorse::ConnectPages()
             &THorseNutrientGraphPages::ShowSubPage);
     connect(ration, &THorseRationPage::MobileRationRequested, PageAs<THorseMobilePage>(hpMobileRation),
             &THorseMobilePage::btnMakeMobileRationClick);
+    connect(ration, &THorseRationPage::RationToDiaryRequested, PageAs<THorseDiaryPage>(hpDiary),
+            &THorseDiaryPage::btnAddRationToDiaryClick);
 }
 
 // ---- captions --------------------------------------------------------------------------------
@@ -291,6 +298,8 @@ void TfrmHorse::oversett()
             page->Retranslate();
             page->MarkDirty();
         }
+    // The menus' entries (the pages' too) with a letter each.
+    AssignMnemonics(FMenuBar);
     // The visible page is built again in the new language, in a window behind others too.
     if (isVisible()) {
         const THorsePage main = CurrentMainPage();
@@ -321,6 +330,9 @@ void TfrmHorse::HorseChanged(THorse* Horse, THorseChanges What)
         SetActionCaption(miShowRation, ration);
         NameShownPages();
     }
+    // Menu entries named anew keep a letter each.
+    if (What & (THorseChange::Ration | THorseChange::Name))
+        AssignMnemonics(FMenuBar);
 }
 
 // ---- showing ---------------------------------------------------------------------------------
@@ -361,11 +373,11 @@ void TfrmHorse::FormActivate()
         TreeSelection().SelectHorseNode(FHO);
         ProgramWindow().SetHorseAndStableControlVisibility();
     }
-    // What other windows changed without telling (feeds, lists, report files) is shown
-    // when a page is shown next; the page the user sees stays as it is.
-    for (int p = 0; p < KPageCount; ++p)
-        if (FPages[p] && !IsPageShown(static_cast<THorsePage>(p)))
-            FPages[p]->MarkDirty();
+    // What other windows changed reached the pages through the register's notifier: the
+    // page shown takes it now if it waited for the window to come to the front.
+    const THorsePage main = CurrentMainPage();
+    if (THorseWindowPage* page = FPages[main == hpFeeding ? CurrentFeedingPage() : main]; page && page->IsDirty())
+        page->Shown();
     PageAs<THorseOverviewPage>(hpOverview)->UpdateOverviewButtons();
 }
 
@@ -710,16 +722,24 @@ THorseCloseChoice THorseCloseDialogAsker::AskSaveChangedHorse(const QString& Hor
     auto* text = new QLabel(TranslateText(QStringLiteral("SaveChangedDataTxt")), &dialog);
     text->setWordWrap(true);
     layout->addWidget(text);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    // Each choice and the OK button with a letter of its own.
+    QStringList captions;
+    for (const QString& choice : Choices)
+        captions << QString(choice).replace(u'&', QStringLiteral("&&"));
+    captions << ok->text();
+    captions = WithUniqueMnemonics(captions);
+    ok->setText(captions.takeLast());
     auto* group = new QButtonGroup(&dialog);
     for (int i = 0; i < Choices.size(); ++i) {
-        auto* radio = new QRadioButton(Choices.at(i), &dialog);
+        auto* radio = new QRadioButton(captions.at(i), &dialog);
         radio->setObjectName(QStringLiteral("rbChoice%1").arg(i));
         group->addButton(radio, i);
         layout->addWidget(radio);
         if (i == 0)
             radio->setChecked(true);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     layout->addWidget(buttons);
     group->button(0)->setFocus();

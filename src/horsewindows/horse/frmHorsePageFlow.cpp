@@ -9,7 +9,6 @@
 #include "horsewindows/horse/HorseTreatmentsPage.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/horse/uHorse.h"
-#include "register/notify/uRegisterNotifier.h"
 
 #include <exception>
 
@@ -91,9 +90,9 @@ void TfrmHorse::Overview(bool WithTabRule)
 
 void TfrmHorse::FeedSelectionSteps()
 {
+    // What the steps change (feeds gone, the first roughage amount) the commands told.
     if (!PageAs<THorseFeedSelectionPage>(hpSelectFeeds)->FinishFeedSelection())
         return;
-    RegisterNotifier().NotifyHorseChanged(FHO, THorseChange::Ration);
     SetFeedingTabVisibility();
     UpdateResetMenu();
     ShowPage(hpAllocateFeed);

@@ -4,7 +4,7 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/WidgetNames.h"
 #include "register/horse/uHorse.h"
-#include "register/horsepages/uStableWindow.h"
+#include "register/stablepages/uStableWindow.h"
 #include "register/stable/uStable.h"
 
 #include <QGridLayout>

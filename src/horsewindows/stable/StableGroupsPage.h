@@ -2,11 +2,11 @@
 // The stable window's horse groups page: the tree of groups and their activities, its
 // tool bar, the information memo and the activity editor, and the two report tabs
 // (activity report, group report) with print and copy. What the page decides lives in
-// register/horsepages/uStableGroups; the page is the groups' only editor and reads them
+// register/stablepages/uStableGroups; the page is the groups' only editor and reads them
 // again each time it is shown.
 
 #include "horsewindows/stable/StablePage.h"
-#include "register/horsepages/uStableGroups.h"
+#include "register/stablepages/uStableGroups.h"
 
 class QDateEdit;
 class QLineEdit;

@@ -15,9 +15,9 @@
 #include "output/horsemail/IMailWindow.h"
 #include "output/mail/EMailUI.h"
 #include "register/horse/uHorse.h"
-#include "register/horsepages/uStableFeeding.h"
-#include "register/horsepages/uStableWindow.h"
-#include "register/seams/IHorseStableWindows.h"
+#include "register/stablepages/uStableFeeding.h"
+#include "register/stablepages/uStableWindow.h"
+#include "register/seams/IHorseWindows.h"
 #include "register/seams/IStableRegister.h"
 #include "register/seams/ITreeSelection.h"
 #include "register/stable/uHorseGroups.h"
@@ -238,8 +238,7 @@ QLayout* TStableInformationPage::BuildForm()
     edStableName->installEventFilter(this);
     lblStableNameCaption->setBuddy(edStableName);
     lblStableOwner = NewNamed<QLabel>(this, "lblStableOwner");
-    FOwnerField = new TOwnerField(this, QStringLiteral("edStableOwner"), QStringLiteral("lbStableOwner"),
-                                  {.HandledBeforeTaking = false});
+    FOwnerField = new TOwnerField(this, QStringLiteral("edStableOwner"), QStringLiteral("lbStableOwner"));
     lblStableOwner->setBuddy(FOwnerField->Edit());
     btnRegistrer = NewNamed<QPushButton>(this, "btnRegistrer");
     btnReset = NewNamed<QPushButton>(this, "btnReset");
@@ -351,16 +350,16 @@ void TStableInformationPage::ConnectOwner()
     };
     // Enter on a known owner moves on to the stable's feed list.
     FOwnerField->FocusAfterEnter = btnShowStableFeedList;
-    FOwnerField->NoExitFor = {btnReset};
+    // Moving to either button does not leave the field: its name is asked about later.
+    FOwnerField->NoExitFor = {btnRegistrer, btnReset};
     connect(btnRegistrer, &QPushButton::clicked, this, [this] { FOwnerField->RegisterOwner(); });
     connect(btnReset, &QPushButton::clicked, this, [this] {
         TStable* stable = Stable();
         if (!stable)
             return;
-        FOwnerField->SetHandled(true);
         stable->SetStableOwner(QString());
         stable->OwnerEmail.clear();
-        FOwnerField->Edit()->clear();
+        FOwnerField->ShowOwner(QString());
     });
 }
 
@@ -444,7 +443,7 @@ void TStableInformationPage::Fill(TStable& Stable)
         edStableName->setText(Stable.Name());
         FOriginalStableName = Stable.Name();
     }
-    if (!FOwnerField->Edit()->hasFocus()) {
+    if (!FOwnerField->Edit()->hasFocus() && !FOwnerField->HasNewName()) {
         Contacts().RefreshNameList();
         FOwnerField->ShowOwner(Stable.StableOwner());
     }

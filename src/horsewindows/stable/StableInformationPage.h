@@ -2,7 +2,7 @@
 // The stable window's information page: the top panel (picture, name, the stable feed
 // list's update line and buttons, archive, quarantine and groups), the name, owner and
 // model switch, the meal times, the pending treatments and the tree of active horses
-// with its commands. What it decides lives in register/horsepages/uStableWindow.
+// with its commands. What it decides lives in register/stablepages/uStableWindow.
 
 #include "horsewindows/stable/StablePage.h"
 

@@ -8,8 +8,8 @@
 #include "foundation/ui/images/uImageLists.h"
 #include "foundation/ui/uHtmlView.h"
 #include "horsewindows/stable/StableReportView.h"
-#include "register/horsepages/uStableReportFiles.h"
-#include "register/horsepages/uStableWindow.h"
+#include "register/stablepages/uStableReportFiles.h"
+#include "register/stablepages/uStableWindow.h"
 #include "register/reports/uStableReports.h"
 #include "register/stable/uStable.h"
 

@@ -11,7 +11,7 @@
 #include "nutrition/feeds/uFeedReports.h"
 #include "register/breeds/uBreed.h"
 #include "register/breeds/uBreeds.h"
-#include "register/horsepages/uStableFeeding.h"
+#include "register/stablepages/uStableFeeding.h"
 #include "register/stable/uStable.h"
 #include "shell/ui/prefs/frmPreferences.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The stable window's settings page: the breed preselected for the stable's new horses
 // and the quick feed list the stable works with. What it decides lives in
-// register/horsepages/uStableFeeding.
+// register/stablepages/uStableFeeding.
 
 #include "horsewindows/stable/StablePage.h"
 

@@ -11,7 +11,7 @@
 #include "horsewindows/stable/StableReportView.h"
 #include "register/horse/uHorse.h"
 #include "register/reports/uStableReports.h"
-#include "register/seams/IHorseStableWindows.h"
+#include "register/seams/IHorseWindows.h"
 #include "register/stable/uStable.h"
 #include "register/treatments/uTreatments.h"
 

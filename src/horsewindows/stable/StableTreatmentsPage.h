@@ -2,10 +2,10 @@
 // The stable window's treatments page: the overview of the active horses' treatments
 // (per horse, per treatment type or the horses in quarantine, up to a date), from which a
 // horse's window opens on its treatments, and the treatment-list report with print, copy
-// and save. What it decides lives in register/horsepages/uStableTreatments.
+// and save. What it decides lives in register/stablepages/uStableTreatments.
 
 #include "horsewindows/stable/StablePage.h"
-#include "register/horsepages/uStableTreatments.h"
+#include "register/stablepages/uStableTreatments.h"
 
 class QCheckBox;
 class QDateEdit;

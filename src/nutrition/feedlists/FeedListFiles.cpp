@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
@@ -39,16 +40,6 @@ QString LinesWithCRLF(const QStringList& lines)
 }
 
 // A number as the readers take it (the first "," as "."), or no text at all.
-bool ReadableNumberText(const QString& Text)
-{
-    const QString t = TrimControlsAndBlanks(CommaToPoint(Text));
-    if (t.isEmpty())
-        return true;
-    bool ok = false;
-    const double value = t.toDouble(&ok);
-    return ok && std::isfinite(value);
-}
-
 bool ReadableIntegerText(const QString& Text)
 {
     try {
@@ -184,17 +175,39 @@ QStringList TakeOutUnreadableFeedListValues(QDomElement& FeedList)
             info = next;
             continue;
         }
+        // A Kilo or Price that is no number stays: the entry reads it as 0 and keeps its text.
         for (const QString& tag : {QStringLiteral("Kilo"), QStringLiteral("Price")}) {
-            QDomElement value = info.firstChildElement(tag);
-            if (value.isNull() || ReadableNumberText(value.text()))
-                continue;
-            note(where + QStringLiteral(" (") + id.text().trimmed() + QStringLiteral("): ") + tag, value.text());
-            while (value.hasChildNodes())
-                value.removeChild(value.firstChild());
+            const QDomElement value = info.firstChildElement(tag);
+            if (!value.isNull() && UnreadableNumberText(value.text()))
+                note(where + QStringLiteral(" (") + id.text().trimmed() + QStringLiteral("): ") + tag, value.text());
         }
         info = next;
     }
     return values;
+}
+
+bool HoldsNoXmlText(const QString& FileName, QString* Why)
+{
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // The start decides, in the encoding an XML reader finds there (a byte-order mark, or
+    // a "<" in a wide form; UTF-8 otherwise): a document begins with "<".
+    const QByteArray head = file.read(4096);
+    QStringDecoder decoder(QStringConverter::encodingForData(head, u'<').value_or(QStringConverter::Utf8));
+    const QString text = decoder(head);
+    qsizetype first = 0;
+    while (first < text.size() && (text[first] == u' ' || text[first] == u'\t' || text[first] == u'\r'
+                                   || text[first] == u'\n' || text[first] == QChar(0xFEFF)))
+        ++first;
+    QString why;
+    if (first == text.size())
+        why = head.isEmpty() ? T("FileIsEmptyTxt") : T("FileHoldsOnlyBlanksTxt");
+    else if (text[first] != u'<')
+        why = T("FileHoldsNoXmlTextTxt");
+    if (Why)
+        *Why = why;
+    return !why.isEmpty();
 }
 
 TFeedListFileRead ReadFeedListFileForTree(TFeedList& FeedList, const QString& FileName)
@@ -226,7 +239,8 @@ TFeedListFileRead ReadFeedListFileForTree(TFeedList& FeedList, const QString& Fi
                 if (!unread.isEmpty()) {
                     QString copy;
                     UserNotifier().ShowMessage(ReportUnreadValues(FileName, bytes, unread, &copy));
-                    // Told once: with the untouched bytes kept, the file holds what was read.
+                    // With the untouched bytes kept, the file holds what was read: the values
+                    // left out go, a Kilo or Price that is no number stays as it stood.
                     if (!copy.isEmpty())
                         SaveFeedListToFile(FeedList, FileName);
                 }

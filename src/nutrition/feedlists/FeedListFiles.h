@@ -54,9 +54,10 @@ void LoadFeedListFromFile(TFeedList& FeedList, const QString& FileName);
 // The values of a FeedList element that the list's reader cannot read, each named
 // "<list name>: <element>: <text>" (for an entry "<list name>: FeedInfo <n>: ..."): a
 // ServerID or FeedID that is no whole number, a Kilo or Price that is no number, a
-// LastUpdated that is no date. They leave the element: such an entry goes, such a value
-// is emptied (ServerID removed), so that reading the element afterwards raises nothing and
-// shows nothing. The caller keeps the untouched file and tells the user.
+// LastUpdated that is no date. The ServerID, the LastUpdated and an entry without a
+// readable FeedID leave the element, so that reading it afterwards raises nothing and
+// shows nothing; a Kilo or Price stays (its entry reads it as 0 and keeps the text, which
+// the list writes again). The caller keeps the untouched file and tells the user.
 QStringList TakeOutUnreadableFeedListValues(QDomElement& FeedList);
 
 // How a feed-list file of the feeds folder was read for the object tree.
@@ -66,13 +67,21 @@ enum class TFeedListFileRead {
                // FeedListCollection, a FeedListExport): not a list, nothing said
     Damaged,   // no list could be read: the file was renamed "_Error" and told
 };
+// Whether a file of the feeds folder holds no XML text at all: it is empty, or its start
+// (after a byte-order mark and blanks, in the encoding an XML reader would find) is not
+// "<". Why gets the reason. Such a file is no file of the program any more, whatever its
+// name.
+bool HoldsNoXmlText(const QString& FileName, QString* Why = nullptr);
+
 // Reads FileName into FeedList for the tree. A file that does not parse, whose document
 // element is no FeedList, or whose list has no name is damaged: it is renamed to a free
 // "_Error" name (its bytes kept) and the damaged-file message is shown, once, since the
 // file leaves the feed lists' folder. A list with values its reader cannot read
 // (TakeOutUnreadableFeedListValues) is read without them, its untouched file copied to a
-// free "_Error" name, the values told in one message, and the file written again with
-// what was read (so the message comes once).
+// free "_Error" name (or the copy that already holds the same bytes), the values told in
+// one message, and the file written again with what was read: the values left out are
+// told once; a Kilo or Price that is no number stays in the file, and is told again at
+// the next read, until a number takes its place.
 TFeedListFileRead ReadFeedListFileForTree(TFeedList& FeedList, const QString& FileName);
 
 // ---- memory streams ----

@@ -12,6 +12,7 @@
 #include "foundation/text/FormatSettings.h"
 #include "foundation/translation/Countries.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "nutrition/feedlists/FeedListChanges.h"
 #include "nutrition/feedlists/IFeedListLookup.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feeds/Feed.h"
@@ -266,6 +267,8 @@ bool RebuildWorkingFeedCollection(int UserID)
     if (TFeedList* guaranty = FeedListLookup().GetGuarantyFeedList()) {
         guaranty->Clear();
         guaranty->RepresentGuarantyFeedsInFeedCollection(collection.get());
+        // The feeds' values may differ now: the views that show feeds are told.
+        FeedListChanged(guaranty);
     }
     return true;
 }

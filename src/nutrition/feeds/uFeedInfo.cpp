@@ -41,6 +41,12 @@ QString PriceElement(double price)
     return XmlElement(QStringLiteral("Price"), FloatToTextNoExponent(10, 5, price));
 }
 
+// The text of a Kilo or Price element when it holds something that is no number.
+QString UnreadNumberText(const QString& Text)
+{
+    return UnreadableNumberText(Text) ? Text : QString();
+}
+
 } // namespace
 
 TFeedInfo::TFeedInfo() = default;
@@ -70,6 +76,7 @@ void TFeedInfo::ClearValues()
 {
     FKilo = 0.0;
     FPrice = 0.0;
+    FUnreadTexts.reset();
     FSelected = false;
     Meals.clear();
     NotYetFed = 0.0;
@@ -148,8 +155,10 @@ void TFeedInfo::FeedInfoAsXML(QStringList& sl, int Indent, int FeedID) const
     const QString inner = XmlIndent(Indent + 2);
     sl << XmlIndent(Indent) + QStringLiteral("<FeedInfo>");
     sl << inner + FeedIdElement(FeedID);
-    sl << inner + KiloElement(FKilo);
-    sl << inner + PriceElement(FPrice);
+    const QString kilo = UnreadKiloText();
+    sl << inner + (kilo.isEmpty() ? KiloElement(FKilo) : XmlElement(QStringLiteral("Kilo"), kilo));
+    const QString price = UnreadPriceText();
+    sl << inner + (price.isEmpty() ? PriceElement(FPrice) : XmlElement(QStringLiteral("Price"), price));
     AddXmlElementList(sl, Meals, QStringLiteral("Meals"), QStringLiteral("Item"), Indent + 2);
     sl << XmlIndent(Indent) + QStringLiteral("</FeedInfo>");
 }
@@ -163,8 +172,18 @@ int TFeedInfo::LoadFromXMLNode(const TXmlNode& FeedInfoNode)
     // Throws EConvertError for a text that is not a whole number.
     const int feedID = StrToInt(idElement.text());
 
-    FKilo = TextToFloat(element.firstChildElement(QStringLiteral("Kilo")).text());
-    FPrice = TextToFloat(element.firstChildElement(QStringLiteral("Price")).text());
+    const QString kilo = element.firstChildElement(QStringLiteral("Kilo")).text();
+    const QString price = element.firstChildElement(QStringLiteral("Price")).text();
+    FKilo = TextToFloat(kilo);
+    FPrice = TextToFloat(price);
+    // What is no number stays as it stood (the common case allocates nothing).
+    FUnreadTexts.reset();
+    if (FKilo == 0.0 || FPrice == 0.0) {
+        const QString unreadKilo = FKilo == 0.0 ? UnreadNumberText(kilo) : QString();
+        const QString unreadPrice = FPrice == 0.0 ? UnreadNumberText(price) : QString();
+        if (!unreadKilo.isEmpty() || !unreadPrice.isEmpty())
+            FUnreadTexts = std::make_unique<std::array<QString, 2>>(std::array<QString, 2>{unreadKilo, unreadPrice});
+    }
     const TXmlNode meals = element.firstChildElement(QStringLiteral("Meals"));
     if (!meals.isNull())
         ReadXmlChildTexts(meals, Meals);

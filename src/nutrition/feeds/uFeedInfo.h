@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 
 class QTextStream;
 
@@ -28,9 +29,23 @@ public:
     TFeedInfo& operator=(const TFeedInfo&) = delete;
 
     double Kilo() const { return FKilo; }
-    void SetKilo(double Value) { FKilo = Value; }
+    void SetKilo(double Value)
+    {
+        FKilo = Value;
+        ForgetUnreadText(0);
+    }
     double Price() const { return FPrice; }
-    void SetPrice(double Value) { FPrice = Value; }
+    void SetPrice(double Value)
+    {
+        FPrice = Value;
+        ForgetUnreadText(1);
+    }
+    // The text a read FeedInfo element held for Kilo or Price when it was no number (the
+    // value reads as 0): kept as it stood, so that the FeedInfo element is written with it
+    // again until a value is set. Empty when the text was read. Copies of the entry take
+    // the value only.
+    QString UnreadKiloText() const { return FUnreadTexts ? (*FUnreadTexts)[0] : QString(); }
+    QString UnreadPriceText() const { return FUnreadTexts ? (*FUnreadTexts)[1] : QString(); }
     bool Selected() const { return FSelected; }
     void SetSelected(bool Value) { FSelected = Value; }
 
@@ -55,7 +70,11 @@ public:
 
     // Kilo, Price 0, not selected, no meals, NotYetFed 0; the slots keep their values.
     void ClearValues();
-    void AddKilo(double AddedKilo) { FKilo += AddedKilo; }
+    void AddKilo(double AddedKilo)
+    {
+        FKilo += AddedKilo;
+        ForgetUnreadText(0);
+    }
 
     // Meals.
     bool HasMealInformation() const { return !Meals.isEmpty(); }
@@ -83,11 +102,13 @@ public:
     QString KiloPriceText() const;
 
     // XML forms.
-    // Appends the FeedInfo element (FeedID, Kilo, Price, Meals), one line per string.
+    // Appends the FeedInfo element (FeedID, Kilo, Price, Meals), one line per string; a
+    // Kilo or Price that was read from a text that is no number is written as that text.
     void FeedInfoAsXML(QStringList& sl, int Indent, int FeedID) const;
     // Reads Kilo, Price and Meals from a FeedInfo element, refreshes the slots and
-    // returns the element's feed ID. A missing or non-numeric feed ID throws
-    // EConvertError (the entry is then unchanged).
+    // returns the element's feed ID. A Kilo or Price text that is no number reads as 0
+    // and is kept (UnreadKiloText, UnreadPriceText). A missing or non-numeric feed ID
+    // throws EConvertError (the entry is then unchanged).
     int LoadFromXMLNode(const TXmlNode& FeedInfoNode);
     // The short element without meals as one text, lines ended by CR LF.
     QString FeedInfoAsXMLString(int FeedID) const;
@@ -98,9 +119,17 @@ public:
     void SaveToStream(QTextStream& SaveStream, int Indent, int FeedID) const;
 
 private:
+    void ForgetUnreadText(int Index)
+    {
+        if (FUnreadTexts)
+            (*FUnreadTexts)[size_t(Index)].clear();
+    }
+
     double FKilo = 0.0;
     double FPrice = 0.0;
     bool FSelected = false;
+    // Kilo's and Price's texts that could not be read; null while there are none.
+    std::unique_ptr<std::array<QString, 2>> FUnreadTexts;
 };
 
 // Value truncated toward zero to a 32-bit integer; a value outside the range wraps

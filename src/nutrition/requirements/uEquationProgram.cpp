@@ -50,7 +50,7 @@ private:
     template <typename TReader>
     friend void NextEquationToken(TReader& Reader);
 
-    enum class TTok { None, AddOp, MulOp, PowOp, RelOp, LogOp, Not, LPar, RPar, Comma, End, Number, Truth, Ln, Sqrt, If, Then, Else };
+    using TTok = TEquationTok;
 
     // The scanned operand: a constant, or the slot a word was read into.
     struct TOperand {
@@ -105,13 +105,9 @@ private:
 
     void ScanNumber()
     {
-        const int start = FPos;
-        const int length = int(Input.size());
-        while (FPos <= length && (IsEquationDigit(Input.at(FPos - 1)) || Input.at(FPos - 1) == QLatin1Char('.')))
-            ++FPos;
-        const QString text = Input.mid(start - 1, FPos - start);
-        bool ok = false;
-        const double value = text.toDouble(&ok); // QString::toDouble reads the C locale
+        QString text;
+        double value = 0.0;
+        const bool ok = ScanEquationNumber(Input, FPos, text, value);
         FTok = TTok::Number;
         FOperand = TOperand();
         if (!ok) {
@@ -123,73 +119,36 @@ private:
 
     void ScanWord()
     {
-        const int start = FPos;
-        const int length = int(Input.size());
-        while (FPos <= length && (IsEquationLetter(Input.at(FPos - 1)) || IsEquationDigit(Input.at(FPos - 1))))
-            ++FPos;
-        const QStringView word = QStringView(Input).mid(start - 1, FPos - start);
-
-        static const struct {
-            const char* Name;
-            TEquationWord Word;
-        } horseWords[] = {
-            {"bw", TEquationWord::Bw}, {"mop", TEquationWord::Mop}, {"mol", TEquationWord::Mol},
-            {"moage", TEquationWord::Moage}, {"ti", TEquationWord::Ti}, {"adg", TEquationWord::Adg},
-            {"milk", TEquationWord::Milk}, {"sweat", TEquationWord::Sweat}, {"fetus", TEquationWord::Fetus},
-            {"maintlevel", TEquationWord::MaintLevel}, {"er", TEquationWord::Er}, {"cp", TEquationWord::Cp},
-            {"dmintake", TEquationWord::DmIntake}};
-        static const struct {
-            const char* Name;
-            double Value;
-        } constants[] = {{"light", 0}, {"moderate", 1}, {"hard", 2}, {"intense", 3}, {"min", 0},
-                         {"average", 1}, {"elevated", 2}, {"e", 2.7182818}};
-        static const struct {
-            const char* Name;
-            TTok Tok;
-            int Op;
-        } tokens[] = {{"ln", TTok::Ln, 0}, {"sqrt", TTok::Sqrt, 0}, {"if", TTok::If, 0},
-                      {"then", TTok::Then, 0}, {"else", TTok::Else, 0}, {"lt", TTok::RelOp, 1},
-                      {"le", TTok::RelOp, 2}, {"gt", TTok::RelOp, 3}, {"ge", TTok::RelOp, 4},
-                      {"eq", TTok::RelOp, 5}, {"ne", TTok::RelOp, 6}, {"exp", TTok::PowOp, 0},
-                      {"and", TTok::LogOp, 1}, {"or", TTok::LogOp, 2}, {"not", TTok::Not, 0}};
-
-        // Words are case-sensitive; every word of the language is in exactly one list.
+        const QStringView word = ScanEquationWord(Input, FPos);
+        const TEquationWordMeaning meaning = EquationWordMeaning(word);
         FOperand = TOperand();
-        if (word == QLatin1String("yhtrained")) {
+        switch (meaning.Kind) {
+        case TEquationWordMeaning::TKind::HorseTruth:
             FTok = TTok::Truth;
             FOperand.FromSlot = true;
             FOperand.Slot = NewSlot();
             Emit(TOp::ReadTruth, FPos, 0.0, 0, FOperand.Slot);
             return;
-        }
-        if (word == QLatin1String("true") || word == QLatin1String("false")) {
+        case TEquationWordMeaning::TKind::Truth:
             FTok = TTok::Truth;
-            FOperand.Truth = word == QLatin1String("true");
-            FOperand.Number = FOperand.Truth ? 1.0 : 0.0;
+            FOperand.Truth = meaning.Number != 0;
+            FOperand.Number = meaning.Number;
             return;
-        }
-        for (const auto& entry : horseWords) {
-            if (word == QLatin1String(entry.Name)) {
-                FTok = TTok::Number;
-                FOperand.FromSlot = true;
-                FOperand.Slot = NewSlot();
-                Emit(TOp::Read, FPos, 0.0, int(entry.Word), FOperand.Slot);
-                return;
-            }
-        }
-        for (const auto& entry : constants) {
-            if (word == QLatin1String(entry.Name)) {
-                FTok = TTok::Number;
-                FOperand.Number = entry.Value;
-                return;
-            }
-        }
-        for (const auto& entry : tokens) {
-            if (word == QLatin1String(entry.Name)) {
-                FTok = entry.Tok;
-                FOp = entry.Op;
-                return;
-            }
+        case TEquationWordMeaning::TKind::HorseNumber:
+            FTok = TTok::Number;
+            FOperand.FromSlot = true;
+            FOperand.Slot = NewSlot();
+            Emit(TOp::Read, FPos, 0.0, int(meaning.Word), FOperand.Slot);
+            return;
+        case TEquationWordMeaning::TKind::Number:
+            FTok = TTok::Number;
+            FOperand.Number = meaning.Number;
+            return;
+        case TEquationWordMeaning::TKind::Token:
+            FTok = meaning.Tok;
+            FOp = meaning.Op;
+            return;
+        case TEquationWordMeaning::TKind::Undefined: break;
         }
         Error(QStringLiteral("Undefined keyword or name: ") + word.toString());
     }
@@ -331,7 +290,6 @@ private:
         return false;
     }
 
-    // "(" expression ")" after "ln", "sqrt" and "not".
     // A function of one number argument in parentheses (ln, sqrt); its value is a number.
     bool NumberFunction(TOp Op, const QString& NotNumberMessage)
     {
@@ -342,6 +300,7 @@ private:
         return false;
     }
 
+    // "(" expression ")", alone and after "ln", "sqrt" and "not".
     bool ParenthesisedArgument()
     {
         if (FTok != TTok::LPar) {
@@ -369,15 +328,8 @@ private:
             PushOperand();
             NextToken();
             return true;
-        case TTok::LPar: {
-            NextToken();
-            const bool truth = Expression();
-            if (FTok == TTok::RPar)
-                NextToken();
-            else
-                Error(QStringLiteral("End paranthesis missing or misplaced"));
-            return truth;
-        }
+        case TTok::LPar:
+            return ParenthesisedArgument();
         case TTok::Ln:
             return NumberFunction(TOp::Ln, QStringLiteral("Argument for \"ln\" unvalid (not number)"));
         case TTok::Sqrt:

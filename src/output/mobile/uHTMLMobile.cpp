@@ -6,7 +6,7 @@
 #include "foundation/text/FormatSettings.h"
 #include "foundation/translation/HorseConst.h"
 #include "foundation/report/HtmlReportRoutines.h"
-#include "register/seams/IServerMirror.h"
+#include "register/seams/ITreeServerMirror.h"
 #include "foundation/text/LineEnds.h"
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/settings/PreferencesObj.h"
@@ -266,7 +266,7 @@ QString RationAndMealsHtml(THorse& Horse)
     if (!Horse.OwnerStablePtr || !Horse.FeedList)
         return {};
     if (Horse.RationDictionary().empty())
-        ServerMirror().ServerUpdateOfRationDictionary(Horse);
+        TreeServerMirror().ServerUpdateOfRationDictionary(Horse);
     const TRationDictionary& dictionary = Horse.RationDictionary();
     const int rationID = Horse.FeedList->ServerID();
     const auto found = dictionary.find(rationID);

@@ -8,6 +8,7 @@
 
 #include <QDomElement>
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -141,12 +142,38 @@ QString TBreed::BreedNameAliasesAsJson() const
     return QStringLiteral("[") + items.join(QStringLiteral(", ")) + QStringLiteral("]");
 }
 
+namespace {
+
+// A weight as the JSON forms write it: its whole kilograms, or the value read in its place
+// that was no number, as it stood, while the weight is still 0.
+QString WeightJson(double Weight, const QString& Text, const QJsonValue& Unread)
+{
+    if (Weight != 0.0 || Unread.isNull() || Unread.isUndefined())
+        return JsonQuote(Text, KBreedJson);
+    if (Unread.isString())
+        return JsonQuote(Unread.toString(), KBreedJson);
+    const QByteArray array = QJsonDocument(QJsonArray{Unread}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+// A weight's value that reads as 0 although it is no zero: kept; otherwise null.
+QJsonValue UnreadWeight(const QJsonValue& v)
+{
+    if (v.isNull() || v.isUndefined() || v.isDouble())
+        return QJsonValue();
+    if (v.isString())
+        return UnreadableNumberText(v.toString()) ? v : QJsonValue();
+    return v;
+}
+
+} // namespace
+
 QString TBreed::AsJson() const
 {
     return QStringLiteral("{\"id\": ") + JsonQuote(QString::number(BreedID), KBreedJson)
            + QStringLiteral(", \"name\": ") + JsonQuote(GlobalName, KBreedJson)
-           + QStringLiteral(", \"maleweight\": ") + JsonQuote(MaleWeightText(), KBreedJson)
-           + QStringLiteral(", \"femaleweight\": ") + JsonQuote(FemaleWeightText(), KBreedJson)
+           + QStringLiteral(", \"maleweight\": ") + WeightJson(MaleWeight, MaleWeightText(), UnreadMaleWeight)
+           + QStringLiteral(", \"femaleweight\": ") + WeightJson(FemaleWeight, FemaleWeightText(), UnreadFemaleWeight)
            + QStringLiteral(", \"bloodtype\": ")
            + JsonQuote(QString::number(static_cast<int>(BloodType)), KBreedJson)
            + QStringLiteral(", \"namealias\": ") + BreedNameAliasesAsJson() + QStringLiteral("}");
@@ -193,10 +220,14 @@ void TBreed::LoadFromJson(const QJsonObject& jo, QStringList* Unread)
         BreedID = JsonInt(jo.value(QLatin1String("id")));
     if (jo.contains(QLatin1String("name")))
         GlobalName = jo.value(QLatin1String("name")).toString();
-    if (jo.contains(QLatin1String("maleweight")))
+    if (jo.contains(QLatin1String("maleweight"))) {
         MaleWeight = JsonNumber(jo.value(QLatin1String("maleweight")));
-    if (jo.contains(QLatin1String("femaleweight")))
+        UnreadMaleWeight = MaleWeight == 0.0 ? UnreadWeight(jo.value(QLatin1String("maleweight"))) : QJsonValue();
+    }
+    if (jo.contains(QLatin1String("femaleweight"))) {
         FemaleWeight = JsonNumber(jo.value(QLatin1String("femaleweight")));
+        UnreadFemaleWeight = FemaleWeight == 0.0 ? UnreadWeight(jo.value(QLatin1String("femaleweight"))) : QJsonValue();
+    }
     if (jo.contains(QLatin1String("bloodtype"))) {
         const int bt = JsonInt(jo.value(QLatin1String("bloodtype")));
         BloodType = bt >= btColdBlood && bt <= btFullBlood ? static_cast<TBloodType>(bt) : btColdBlood;

@@ -6,6 +6,7 @@
 
 #include <QDomNode>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,10 @@ public:
     double MaleWeight = 0.0;
     double FemaleWeight = 0.0;
     TBloodType BloodType = btColdBlood;
+    // A weight's JSON value that was no number (the weight reads as 0), kept as it stood:
+    // the JSON forms write it again while the weight is still 0. Null when it was read.
+    QJsonValue UnreadMaleWeight;
+    QJsonValue UnreadFemaleWeight;
 
     bool IsUserDefined() const { return BreedID < 0; }
     bool IsVarnholdBreed() const { return BreedID > 0; }
@@ -50,7 +55,8 @@ public:
     QString AsJson() const;
     QString AsUserBreedJson() const;
     QString BreedNameAliasesAsJson() const;
-    // Reads the members present; bad numbers read as 0. Unread (when given) gets one entry
+    // Reads the members present; bad numbers read as 0 (a weight's value kept). Unread (when
+    // given) gets one entry
     // "<name>: <member>: <value>" per member whose value is not what it must be (a number
     // for the weights, a whole number for id and bloodtype, a whole-number key of an alias).
     void LoadFromJson(const QJsonObject& jo, QStringList* Unread = nullptr);

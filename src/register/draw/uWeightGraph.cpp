@@ -1,7 +1,8 @@
 #include "uWeightGraph.h"
 
 #include "foundation/text/ComRut.h"
-#include "register/seams/IHorseStableWindows.h"
+#include "register/seams/IHorseWindows.h"
+#include "register/seams/IWindowPlacement.h"
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/report/PictureRoutines.h"
 #include "register/horse/uHorse.h"

@@ -7,7 +7,7 @@
 #include "nutrition/feeds/uFeedInfo.h"
 #include "register/horse/uHorse.h"
 #include "register/notify/uRegisterNotifier.h"
-#include "register/seams/IHorseStableWindows.h"
+#include "register/seams/IHorseWindows.h"
 #include "register/seams/IStableRegister.h"
 #include "register/stable/uStable.h"
 

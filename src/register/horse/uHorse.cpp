@@ -2,7 +2,7 @@
 
 #include "foundation/text/ComRut.h"
 #include "nutrition/common/FeedConst.h"
-#include "register/seams/IHorseStableWindows.h"
+#include "register/seams/IHorseWindows.h"
 #include "register/seams/IOwnerContacts.h"
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/settings/PreferencesObj.h"

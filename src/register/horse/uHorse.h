@@ -14,7 +14,7 @@
 //   uWeight.h                  TWeight, TWeights (the BodyWeights element)
 //   uBreed.h, uBreeds.h        breeds and the two global breed collections
 //   uStable.h                  the owning stable
-//   IHorseStableWindows.h      the horse window seam; IOwnerContacts.h the address book
+//   IHorseWindows.h            the horse window seam; IOwnerContacts.h the address book
 // The horse's XML element, requirement computation, treatments, reports and server
 // mirror are added in their own units beside these.
 

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -37,6 +39,7 @@ QString DistributedText(double Kilo, bool VitMinType)
 bool THorseMealSheet::Refresh()
 {
     FFeedIDs.clear();
+    FWorking.clear();
     if (!FHorse || !FHorse->OwnerStablePtr || FHorse->OwnerStablePtr->NumberOfMeals <= 0)
         return false;
     if (FHorse->NumberOfMeals != FHorse->OwnerStablePtr->NumberOfMeals) {
@@ -44,6 +47,7 @@ bool THorseMealSheet::Refresh()
         RegisterNotifier().NotifyHorseChanged(FHorse, THorseChange::Ration);
     }
     const int n = MealCount();
+    std::map<int, TWorking> byFeed;
     for (int id : FHorse->FeedList->FeedIDs()) {
         TFeedInfo* entry = FHorse->FeedList->GetInfo(id);
         if (!entry)
@@ -51,24 +55,33 @@ bool THorseMealSheet::Refresh()
         while (entry->Meals.size() < n)
             entry->Meals << QStringLiteral("0");
         // Slots beyond the shown meals are empty, so that no hidden meal counts.
-        entry->TempMealAllocations.fill(0.0);
+        TWorking w;
         double sum = 0;
         for (int i = 0; i < n; ++i) {
-            entry->TempMealAllocations[i] = StoredMealValue(entry->Meals.at(i));
-            sum += entry->TempMealAllocations[i];
+            w.Meals[i] = StoredMealValue(entry->Meals.at(i));
+            sum += w.Meals[i];
         }
-        entry->NotYetFed = entry->Kilo() - sum;
-        if (entry->NotYetFed < -KEpsilon) {
-            entry->NotYetFed = entry->Kilo();
-            entry->TempMealAllocations.fill(0.0);
-        } else if (entry->NotYetFed < 0) {
-            entry->NotYetFed = 0;
+        w.NotYetFed = entry->Kilo() - sum;
+        if (w.NotYetFed < -KEpsilon) {
+            // More in the meals than the day's amount: nothing counts as given.
+            w.NotYetFed = entry->Kilo();
+            w.Meals.fill(0.0);
+            w.CutBack = true;
+        } else if (w.NotYetFed < 0) {
+            w.NotYetFed = 0;
         }
+        entry->TempMealAllocations = w.Meals;
+        entry->NotYetFed = w.NotYetFed;
+        byFeed[id] = w;
     }
     FHorse->FeedList->GetFeedIDsTypeSortedAsIDList(FFeedIDs);
     // Entries whose feeds the collection does not know give empty rows at the end.
     for (int i = FFeedIDs.size(); i < FHorse->FeedList->Count(); ++i)
         FFeedIDs << 0;
+    FWorking.resize(FFeedIDs.size());
+    for (int row = 0; row < FFeedIDs.size(); ++row)
+        if (const auto it = byFeed.find(FFeedIDs.at(row)); it != byFeed.end())
+            FWorking[row] = it->second;
     return true;
 }
 
@@ -91,6 +104,16 @@ TFeedInfo* THorseMealSheet::Entry(int Row) const
     return id ? FHorse->FeedList->GetInfo(id) : nullptr;
 }
 
+THorseMealSheet::TWorking* THorseMealSheet::Working(int Row)
+{
+    return Entry(Row) && Row < int(FWorking.size()) ? &FWorking[Row] : nullptr;
+}
+
+const THorseMealSheet::TWorking* THorseMealSheet::Working(int Row) const
+{
+    return Entry(Row) && Row < int(FWorking.size()) ? &FWorking[Row] : nullptr;
+}
+
 TFeedType THorseMealSheet::TypeOfRow(int Row) const
 {
     const int id = FeedIDOfRow(Row);
@@ -99,11 +122,11 @@ TFeedType THorseMealSheet::TypeOfRow(int Row) const
 
 bool THorseMealSheet::IsGrams(int Row) const { return FeedIDOfRow(Row) != 0 && IsAmountInGrams(TypeOfRow(Row)); }
 
-double THorseMealSheet::MealSum(const TFeedInfo& Entry) const
+double THorseMealSheet::MealSum(const TWorking& Working) const
 {
     double sum = 0;
     for (int i = 0; i < MealCount(); ++i)
-        sum += Entry.TempMealAllocations[i];
+        sum += Working.Meals[i];
     return sum;
 }
 
@@ -115,10 +138,10 @@ QString THorseMealSheet::FeedName(int Row) const
 
 QString THorseMealSheet::NotYetFedText(int Row) const
 {
-    const TFeedInfo* e = Entry(Row);
-    if (!e)
+    const TWorking* w = Working(Row);
+    if (!w)
         return QString();
-    return IsGrams(Row) ? Padded(e->NotYetFed * 1000, 0, 5) : Padded(e->NotYetFed, 3, 7);
+    return IsGrams(Row) ? Padded(w->NotYetFed * 1000, 0, 5) : Padded(w->NotYetFed, 3, 7);
 }
 
 QString THorseMealSheet::UnitText(int Row) const
@@ -142,10 +165,10 @@ QString THorseMealSheet::MealMask(int Row) const
 
 QString THorseMealSheet::MealText(int Row, int Meal) const
 {
-    const TFeedInfo* e = Entry(Row);
-    if (!e || Meal < 0 || Meal >= MealCount())
+    const TWorking* w = Working(Row);
+    if (!w || Meal < 0 || Meal >= MealCount())
         return QString();
-    const double kilo = e->TempMealAllocations[Meal];
+    const double kilo = w->Meals[Meal];
     const QString mask = MealMask(Row);
     if (IsGrams(Row))
         return QString::number(std::llround(kilo * 1000));
@@ -194,120 +217,138 @@ void THorseMealSheet::StoreMeal(TFeedInfo& Entry, int Meal, const QString& Text)
     Entry.Meals[Meal] = Text;
 }
 
-void THorseMealSheet::TellChange(const TFeedInfo& Entry, const QStringList& Before)
+void THorseMealSheet::Changed(int Row, const QStringList& Before)
 {
-    if (FHorse && Entry.Meals != Before)
+    TFeedInfo* e = Entry(Row);
+    TWorking* w = Working(Row);
+    if (!e || !w)
+        return;
+    if (std::exchange(w->CutBack, false)) {
+        const bool grams = IsGrams(Row);
+        for (int i = 0; i < MealCount(); ++i)
+            if (std::abs(StoredMealValue(e->Meals.value(i)) - w->Meals[i]) > KEpsilon)
+                StoreMeal(*e, i, StoredMealText(w->Meals[i], grams));
+    }
+    e->TempMealAllocations = w->Meals;
+    e->NotYetFed = w->NotYetFed;
+    if (FHorse && e->Meals != Before)
         RegisterNotifier().NotifyHorseChanged(FHorse, THorseChange::Ration);
 }
 
 std::optional<QString> THorseMealSheet::SetMeal(int Row, int Meal, double Value)
 {
     TFeedInfo* e = Entry(Row);
-    if (!e || Meal < 0 || Meal >= MealCount())
+    TWorking* w = Working(Row);
+    if (!e || !w || Meal < 0 || Meal >= MealCount())
         return std::nullopt;
     const QStringList before = e->Meals;
     const bool grams = IsGrams(Row);
-    const double restBefore = e->NotYetFed;
-    e->TempMealAllocations[Meal] = grams ? Value / 1000 : Value;
-    const double sum = MealSum(*e);
+    const double restBefore = w->NotYetFed;
+    w->Meals[Meal] = grams ? Value / 1000 : Value;
+    const double sum = MealSum(*w);
     std::optional<QString> message;
     if (sum > e->Kilo() + KEpsilon) {
         message = FeedName(Row) + QStringLiteral(" - ") + TranslateText(QStringLiteral("RemainingAmountGivenTxt")) +
                   QStringLiteral(": ") +
                   (grams ? QString::number(restBefore * 1000, 'f', 0) + QStringLiteral(" g")
                          : QString::number(restBefore, 'f', 3) + QStringLiteral(" kg"));
-        e->TempMealAllocations[Meal] = std::max(0.0, e->Kilo() - (sum - e->TempMealAllocations[Meal]));
-        e->NotYetFed = 0;
+        w->Meals[Meal] = std::max(0.0, e->Kilo() - (sum - w->Meals[Meal]));
+        w->NotYetFed = 0;
     } else {
-        e->NotYetFed = std::max(0.0, e->Kilo() - sum);
+        w->NotYetFed = std::max(0.0, e->Kilo() - sum);
     }
-    StoreMeal(*e, Meal, StoredMealText(e->TempMealAllocations[Meal], grams));
-    TellChange(*e, before);
+    StoreMeal(*e, Meal, StoredMealText(w->Meals[Meal], grams));
+    Changed(Row, before);
     return message;
 }
 
 bool THorseMealSheet::Spin(int Row, int Meal, bool Up)
 {
     TFeedInfo* e = Entry(Row);
-    if (!e || Meal < 0 || Meal >= MealCount())
+    TWorking* w = Working(Row);
+    if (!e || !w || Meal < 0 || Meal >= MealCount())
         return false;
     const QStringList before = e->Meals;
     e->SetSelected(true);
     const double step = SpinnerStep(TypeOfRow(Row));
-    double& meal = e->TempMealAllocations[Meal];
+    double& meal = w->Meals[Meal];
     if (Up) {
-        const double move = e->NotYetFed - step > KEpsilon ? step : e->NotYetFed;
+        const double move = w->NotYetFed - step > KEpsilon ? step : w->NotYetFed;
         meal += move;
-        e->NotYetFed = std::max(0.0, e->NotYetFed - move);
-        if (e->NotYetFed < KEpsilon)
-            e->NotYetFed = 0;
+        w->NotYetFed = std::max(0.0, w->NotYetFed - move);
+        if (w->NotYetFed < KEpsilon)
+            w->NotYetFed = 0;
     } else {
         const double move = meal - step > KEpsilon ? step : meal;
         meal = std::max(0.0, meal - move);
         if (meal < KEpsilon)
             meal = 0;
-        e->NotYetFed += move;
+        w->NotYetFed += move;
     }
     StoreMeal(*e, Meal, StoredMealText(meal, IsGrams(Row)));
-    TellChange(*e, before);
+    Changed(Row, before);
     return true;
 }
 
 void THorseMealSheet::DistributeEqually(int Row)
 {
     TFeedInfo* e = Entry(Row);
+    TWorking* w = Working(Row);
     const int n = MealCount();
-    if (!e || n == 0)
+    if (!e || !w || n == 0)
         return;
     const QStringList before = e->Meals;
-    const double share = e->NotYetFed / n;
+    const double share = w->NotYetFed / n;
     const bool vitMinType = TypeOfRow(Row) == vitminmix;
     for (int i = 0; i < n; ++i) {
-        e->TempMealAllocations[i] += share;
-        StoreMeal(*e, i, DistributedText(e->TempMealAllocations[i], vitMinType));
+        w->Meals[i] += share;
+        StoreMeal(*e, i, DistributedText(w->Meals[i], vitMinType));
     }
-    e->NotYetFed = 0;
-    TellChange(*e, before);
+    w->NotYetFed = 0;
+    Changed(Row, before);
 }
 
 void THorseMealSheet::GiveRest(int Row, int Meal)
 {
     TFeedInfo* e = Entry(Row);
-    if (!e || Meal < 0 || Meal >= MealCount())
+    TWorking* w = Working(Row);
+    if (!e || !w || Meal < 0 || Meal >= MealCount())
         return;
     const QStringList before = e->Meals;
-    e->TempMealAllocations[Meal] += e->NotYetFed;
-    StoreMeal(*e, Meal, DistributedText(e->TempMealAllocations[Meal], TypeOfRow(Row) == vitminmix));
-    e->NotYetFed = 0;
-    TellChange(*e, before);
+    w->Meals[Meal] += w->NotYetFed;
+    StoreMeal(*e, Meal, DistributedText(w->Meals[Meal], TypeOfRow(Row) == vitminmix));
+    w->NotYetFed = 0;
+    Changed(Row, before);
 }
 
 void THorseMealSheet::Reset(int Row)
 {
     TFeedInfo* e = Entry(Row);
-    if (!e || MealCount() == 0)
+    TWorking* w = Working(Row);
+    if (!e || !w || MealCount() == 0)
         return;
     const QStringList before = e->Meals;
     for (int i = 0; i < MealCount(); ++i) {
-        e->TempMealAllocations[i] = 0;
+        w->Meals[i] = 0;
         StoreMeal(*e, i, QStringLiteral("0"));
     }
-    e->NotYetFed = e->Kilo();
-    TellChange(*e, before);
+    w->NotYetFed = e->Kilo();
+    Changed(Row, before);
 }
 
 THorseMealSheet::TButtonStates THorseMealSheet::ButtonsOnRowEntered(int Row) const
 {
     const TFeedInfo* e = Entry(Row);
-    if (!e)
+    const TWorking* w = Working(Row);
+    if (!e || !w)
         return {};
-    return {std::abs(e->NotYetFed - e->Kilo()) < KEpsilon, e->NotYetFed > KEpsilon};
+    return {std::abs(w->NotYetFed - e->Kilo()) < KEpsilon, w->NotYetFed > KEpsilon};
 }
 
 THorseMealSheet::TButtonStates THorseMealSheet::ButtonsAfterChange(int Row) const
 {
-    const TFeedInfo* e = Entry(Row);
-    const bool left = e && e->NotYetFed > KEpsilon;
+    const TWorking* w = Working(Row);
+    const bool left = w && w->NotYetFed > KEpsilon;
     return {left, left};
 }
 
@@ -405,6 +446,9 @@ bool THorseMealSheetModel::setData(const QModelIndex& Index, const QVariant& Val
                                          : std::optional<double>(Value.toDouble());
     if (!v || *v < 0)
         return false;
+    // The cell's own text given back (an editor left as it was) changes nothing.
+    if (Value.typeId() == QMetaType::QString && Value.toString().trimmed() == FSheet.MealText(Index.row(), Index.column()))
+        return true;
     const std::optional<QString> message = FSheet.SetMeal(Index.row(), Index.column(), *v);
     ValuesChanged();
     if (message)

@@ -1,20 +1,24 @@
 #pragma once
 // The meal sheet's bookkeeping without a window: each feed's daily amount split over the
 // stable's meals. The stored split is the entry's Meals texts (kilograms, one per meal);
-// the working amounts and the undistributed rest live in the entry while the page is
-// used. At most MealSlotCount meals are used, whatever the stable says. A change of the
-// stored split is told to the views (a horse change of What Ration). The two grids of
-// the page are THorseMealSheetModel over one THorseMealSheet.
+// the working amounts and the undistributed rest are the sheet's own while the page is
+// used (copied into the entry's working fields, which reports also use to read the stored
+// split). At most MealSlotCount meals are used, whatever the stable says. A change of the
+// stored split is told to the views (a horse change of What Ration); after a change of a
+// row its stored texts are what the sheet shows. The two grids of the page are
+// THorseMealSheetModel over one THorseMealSheet.
 
 #include "nutrition/common/FeedConst.h"
+#include "nutrition/feeds/uFeedInfo.h"
 
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <optional>
+#include <vector>
 
-class TFeedInfo;
 class THorse;
 
 class THorseMealSheet {
@@ -78,16 +82,29 @@ public:
     static double StoredMealValue(const QString& Text);
 
 private:
+    // A row's working amounts (kg) and its undistributed rest.
+    struct TWorking {
+        std::array<double, MealSlotCount> Meals{};
+        double NotYetFed = 0;
+        // The stored meals held more than the day's amount and are shown as 0.
+        bool CutBack = false;
+    };
+
     TFeedInfo* Entry(int Row) const;
+    TWorking* Working(int Row);
+    const TWorking* Working(int Row) const;
     TFeedType TypeOfRow(int Row) const;
-    double MealSum(const TFeedInfo& Entry) const;
+    double MealSum(const TWorking& Working) const;
     // Writes the working amount of Meal into the stored texts.
     void StoreMeal(TFeedInfo& Entry, int Meal, const QString& Text);
-    // The views told when Entry's stored texts are no longer Before.
-    void TellChange(const TFeedInfo& Entry, const QStringList& Before);
+    // After a change of Row: when its split was cut back, the other meals' stored texts
+    // become what the sheet shows; the entry gets the working amounts and the views are
+    // told when the stored texts are no longer Before.
+    void Changed(int Row, const QStringList& Before);
 
     THorse* FHorse = nullptr;
     QList<int> FFeedIDs;
+    std::vector<TWorking> FWorking;
 };
 
 // One of the two grids: the feeds with their rest, or the meals.

@@ -15,7 +15,6 @@
 #include "register/horse/uHorse.h"
 #include "register/horse/uHorseChanges.h"
 #include "register/reports/uStableReports.h"
-#include "register/seams/IHorseStableWindows.h"
 #include "register/seams/MainWindowServices.h"
 #include "register/stable/uHorseReportFiles.h"
 #include "register/stable/uStable.h"

@@ -1,4 +1,4 @@
-#include "uHorseProperties.h"
+#include "register/horsepages/uHorseProperties.h"
 
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "foundation/core/LynvaleClock.h"

@@ -40,10 +40,11 @@ void ChangeRation(THorse& Horse, F&& Change)
         TellRationChanged(Horse);
 }
 
-// After an amount edit: the ration dated now, a grazing horse's pasture intake adjusted
-// (the missing pasture told), the views told once.
+// After an amount edit: the ration dated now, a grazing horse's pasture intake adjusted,
+// the views told once, then the missing pasture told.
 void AmountsEdited(THorse& Horse)
 {
+    const TMessagesAfter after;
     const TRegisterChangeBatch batch;
     if (JusterBeiteInntak(Horse) == TPastureAdjustment::PastureMissing)
         UserNotifier().ShowMessage(PastureMissingText());
@@ -138,6 +139,7 @@ bool StepRationAmount(THorse& Horse, int FeedID, bool Up)
 
 void AdjustGrazingPasture(THorse& Horse)
 {
+    const TMessagesAfter after;
     ChangeRation(Horse, [&Horse](TFeedList&) {
         if (JusterBeiteInntak(Horse) == TPastureAdjustment::PastureMissing)
             UserNotifier().ShowMessage(PastureMissingText());

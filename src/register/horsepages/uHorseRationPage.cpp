@@ -84,6 +84,8 @@ QVariant THorseRationModel::data(const QModelIndex& Index, int Role) const
     const TFeedInfo* info = FHorse->FeedList->GetInfo(id);
     if (Role == Qt::TextAlignmentRole && Index.column() != colFeed)
         return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (Role == MaskRole)
+        return Index.column() == colPrice ? QVariant(QStringLiteral("#####.##")) : QVariant();
     if (Role != Qt::DisplayRole && Role != Qt::EditRole && Role != Qt::AccessibleTextRole)
         return QVariant();
     switch (Index.column()) {

@@ -24,6 +24,8 @@ class THorseRationModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum TColumn { colFeed, colCost, colPrice, colCount };
+    // The price cell's number mask ("#####.##"), for its editor.
+    static constexpr int MaskRole = Qt::UserRole + 1;
 
     explicit THorseRationModel(QObject* Parent = nullptr);
     void SetHorse(THorse* Horse);

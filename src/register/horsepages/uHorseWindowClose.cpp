@@ -12,7 +12,6 @@
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/common/RegisterTexts.h"
 #include "register/horse/uHorse.h"
-#include "register/seams/IHorseStableWindows.h"
 #include "register/seams/IStableRegister.h"
 #include "register/stable/HorseDict.h"
 #include "register/stable/uStable.h"

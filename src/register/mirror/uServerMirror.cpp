@@ -23,6 +23,10 @@ IServerMirror& ServerMirror()
     return mirror ? *mirror : DefaultServerMirror();
 }
 
+IRegisterServerMirror& RegisterServerMirror() { return ServerMirror(); }
+
+ITreeServerMirror& TreeServerMirror() { return ServerMirror(); }
+
 // ---- stables -------------------------------------------------------------------------
 
 TServerOperationResult TServerMirror::ServerCreateStable(int UserID, TStable& Stable)

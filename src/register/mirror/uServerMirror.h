@@ -6,8 +6,8 @@
 // offline result. An answer that cannot be read is a failed operation.
 //
 // The register calls these through TStableCollection (on GServerStableCollection()) and
-// THorse; the operations of IServerMirror go through ServerMirror(), so tests can put a
-// fake in their place.
+// THorse; the operations of IServerMirror go through RegisterServerMirror() and
+// TreeServerMirror(), so tests can put a fake in their place.
 
 #include "foundation/text/ComRut.h"
 #include "register/seams/IServerMirror.h"
@@ -66,7 +66,7 @@ public:
     void RegisterHorseOnServer(THorse& Horse, QStringList& ErrorList) override;
     bool ServerUpdateOfRationDictionary(THorse& Horse) override;
     bool ServerDeleteStable(int UserID, TStable& Stable) override;
-    using IServerMirror::ServerDeleteHorse;
+    using ITreeServerMirror::ServerDeleteHorse;
     bool ServerDeleteHorse(int UserID, THorse& Horse, int& Status) override;
 };
 

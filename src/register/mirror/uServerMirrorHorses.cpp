@@ -220,9 +220,9 @@ void THorse::ServerUpdateHorse()
 void THorse::ServerDelete()
 {
     int status = 0;
-    if (FServerID <= 0 || !ServerMirror().ServerHasHorse(UserID(), FServerID, status))
+    if (FServerID <= 0 || !TreeServerMirror().ServerHasHorse(UserID(), FServerID, status))
         return;
-    if (!ServerMirror().ServerDeleteHorse(UserID(), *this, status))
+    if (!TreeServerMirror().ServerDeleteHorse(UserID(), *this, status))
         UserNotifier().ShowMessage(HorseFailureMessage(*this, QStringLiteral("DeleteTxt"), status));
 }
 

@@ -256,7 +256,7 @@ bool THorse::ServerUpdateOfRationDictionary()
     return true;
 }
 
-void THorse::UpdateServerRationNames(QStringList& ServerNames) { ServerMirror().UpdateServerRationNames(*this, ServerNames); }
+void THorse::UpdateServerRationNames(QStringList& ServerNames) { RegisterServerMirror().UpdateServerRationNames(*this, ServerNames); }
 
 int THorse::GetRationID(const QString& RationName) const
 {

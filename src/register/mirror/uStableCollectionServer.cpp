@@ -30,7 +30,7 @@ bool TStableCollection::ServerDeleteAllStables(int UserID) { return DefaultServe
 
 TServerOperationResult TStableCollection::ServerCreateHorse(int UserID, TStable& Stable, THorse& Horse)
 {
-    return ServerMirror().ServerCreateHorse(UserID, Stable, Horse);
+    return RegisterServerMirror().ServerCreateHorse(UserID, Stable, Horse);
 }
 
 int TStableCollection::ServerUpdateHorse(int UserID, int HorseID, THorse& Horse)
@@ -46,7 +46,7 @@ std::unique_ptr<THorse> TStableCollection::ServerGetHorse(int UserID, int HorseI
 bool TStableCollection::ServerHasHorse(int UserID, int HorseID)
 {
     int status = 0;
-    return ServerMirror().ServerHasHorse(UserID, HorseID, status);
+    return TreeServerMirror().ServerHasHorse(UserID, HorseID, status);
 }
 
 int TStableCollection::ServerDeleteHorse(int UserID, int HorseID)
@@ -56,7 +56,7 @@ int TStableCollection::ServerDeleteHorse(int UserID, int HorseID)
 
 TServerOperationResult TStableCollection::ServerCreateHorseRation(int UserID, THorse& Horse)
 {
-    return ServerMirror().ServerCreateHorseRation(UserID, Horse);
+    return RegisterServerMirror().ServerCreateHorseRation(UserID, Horse);
 }
 
 std::unique_ptr<TRationInfo> TStableCollection::ServerCreateHorseRation(int UserID, THorse& Horse, QString& ErrorMessage)

@@ -38,6 +38,8 @@ void TRegisterNotifier::NotifyFeedListChanged(TFeedList* List) { emit FeedListCh
 
 void TRegisterNotifier::NotifyRegisterChanged() { emit RegisterChanged(); }
 
+void TRegisterNotifier::NotifySettingsChanged() { emit SettingsChanged(); }
+
 void TRegisterNotifier::EndBatch()
 {
     if (--FBatchDepth > 0)

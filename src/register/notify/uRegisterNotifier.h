@@ -65,6 +65,9 @@ public:
     void NotifyFeedListChanged(TFeedList* List);
     // Stables or feed lists added to or removed from the register (the tree's shape).
     void NotifyRegisterChanged();
+    // The user's settings that what the views compute and show depends on (requirement
+    // compliance, nutrient choices and decimals, report options) changed.
+    void NotifySettingsChanged();
     // Whether a change batch is open (horse changes wait for its end).
     bool InBatch() const { return FBatchDepth > 0; }
 
@@ -74,6 +77,7 @@ signals:
     void StableChanged(TStable* Stable, TStableChanges What);
     void FeedListChanged(TFeedList* List);
     void RegisterChanged();
+    void SettingsChanged();
 
 private:
     friend class TRegisterChangeBatch;

@@ -8,7 +8,7 @@
 #include "register/reports/uHorseWeightPage.h"
 #include "register/draw/uMealChart.h"
 
-#include "register/seams/IHorseStableWindows.h"
+#include "register/seams/IHorseWindows.h"
 #include "foundation/core/SafeFiles.h"
 #include "foundation/core/UserNotifier.h"
 #include "register/horse/uHorse.h"

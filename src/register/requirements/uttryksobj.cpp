@@ -2,7 +2,6 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 
 #include "foundation/core/UserNotifier.h"
-#include "nutrition/requirements/EquationScan.h"
 
 #include <cmath>
 
@@ -93,13 +92,9 @@ void TUttrykk::NextToken() { NextEquationToken(*this); }
 
 void TUttrykk::ScanNumber()
 {
-    const int start = FPos;
-    const int length = int(Input.size());
-    while (FPos <= length && (IsEquationDigit(Input.at(FPos - 1)) || Input.at(FPos - 1) == QLatin1Char('.')))
-        ++FPos;
-    const QString text = Input.mid(start - 1, FPos - start);
-    bool ok = false;
-    const double value = text.toDouble(&ok); // QString::toDouble reads the C locale
+    QString text;
+    double value = 0.0;
+    const bool ok = ScanEquationNumber(Input, FPos, text, value);
     FTok = TTok::Number;
     if (!ok) {
         FNumber = 0.0;
@@ -111,69 +106,32 @@ void TUttrykk::ScanNumber()
 
 void TUttrykk::ScanWord()
 {
-    const int start = FPos;
-    const int length = int(Input.size());
-    while (FPos <= length && (IsEquationLetter(Input.at(FPos - 1)) || IsEquationDigit(Input.at(FPos - 1))))
-        ++FPos;
-    const QString word = Input.mid(start - 1, FPos - start);
-
-    static const struct {
-        const char* Name;
-        THorseWord Word;
-    } horseWords[] = {
-        {"bw", THorseWord::Bw}, {"mop", THorseWord::Mop}, {"mol", THorseWord::Mol},
-        {"moage", THorseWord::Moage}, {"ti", THorseWord::Ti}, {"adg", THorseWord::Adg},
-        {"milk", THorseWord::Milk}, {"sweat", THorseWord::Sweat}, {"fetus", THorseWord::Fetus},
-        {"maintlevel", THorseWord::MaintLevel}, {"er", THorseWord::Er}, {"cp", THorseWord::Cp},
-        {"dmintake", THorseWord::DmIntake}};
-    static const struct {
-        const char* Name;
-        double Value;
-    } constants[] = {{"light", 0}, {"moderate", 1}, {"hard", 2}, {"intense", 3}, {"min", 0},
-                     {"average", 1}, {"elevated", 2}, {"e", 2.7182818}};
-    static const struct {
-        const char* Name;
-        TTok Tok;
-        int Op;
-    } tokens[] = {{"ln", TTok::Ln, 0}, {"sqrt", TTok::Sqrt, 0}, {"if", TTok::If, 0},
-                  {"then", TTok::Then, 0}, {"else", TTok::Else, 0}, {"lt", TTok::RelOp, 1},
-                  {"le", TTok::RelOp, 2}, {"gt", TTok::RelOp, 3}, {"ge", TTok::RelOp, 4},
-                  {"eq", TTok::RelOp, 5}, {"ne", TTok::RelOp, 6}, {"exp", TTok::PowOp, 0},
-                  {"and", TTok::LogOp, 1}, {"or", TTok::LogOp, 2}, {"not", TTok::Not, 0}};
-
-    // Words are case-sensitive; every word of the language is in exactly one list.
-    if (word == QLatin1String("yhtrained")) {
+    const QStringView word = ScanEquationWord(Input, FPos);
+    const TEquationWordMeaning meaning = EquationWordMeaning(word);
+    switch (meaning.Kind) {
+    case TEquationWordMeaning::TKind::HorseTruth:
         FTok = TTok::Truth;
-        FTruth = HorseYoungTrained();
+        FTruth = HorseWordValue(meaning.Word) != 0;
         return;
-    }
-    if (word == QLatin1String("true") || word == QLatin1String("false")) {
+    case TEquationWordMeaning::TKind::Truth:
         FTok = TTok::Truth;
-        FTruth = word == QLatin1String("true");
+        FTruth = meaning.Number != 0;
         return;
+    case TEquationWordMeaning::TKind::HorseNumber:
+        FTok = TTok::Number;
+        FNumber = Checked(HorseWordValue(meaning.Word));
+        return;
+    case TEquationWordMeaning::TKind::Number:
+        FTok = TTok::Number;
+        FNumber = meaning.Number;
+        return;
+    case TEquationWordMeaning::TKind::Token:
+        FTok = meaning.Tok;
+        FOp = meaning.Op;
+        return;
+    case TEquationWordMeaning::TKind::Undefined: break;
     }
-    for (const auto& entry : horseWords) {
-        if (word == QLatin1String(entry.Name)) {
-            FTok = TTok::Number;
-            FNumber = Checked(HorseWordValue(entry.Word));
-            return;
-        }
-    }
-    for (const auto& entry : constants) {
-        if (word == QLatin1String(entry.Name)) {
-            FTok = TTok::Number;
-            FNumber = entry.Value;
-            return;
-        }
-    }
-    for (const auto& entry : tokens) {
-        if (word == QLatin1String(entry.Name)) {
-            FTok = entry.Tok;
-            FOp = entry.Op;
-            return;
-        }
-    }
-    Error(QStringLiteral("Undefined keyword or name: ") + word);
+    Error(QStringLiteral("Undefined keyword or name: ") + word.toString());
 }
 
 // expression: "if" expression "then" expression "else" expression | logical chain
@@ -329,7 +287,7 @@ TUttrykk::TValue TUttrykk::Power()
     return out;
 }
 
-// "(" expression ")" after "ln", "sqrt" and "not".
+// "(" expression ")", alone and after "ln", "sqrt" and "not".
 TUttrykk::TValue TUttrykk::ParenthesisedArgument()
 {
     if (FTok != TTok::LPar) {
@@ -359,13 +317,7 @@ TUttrykk::TValue TUttrykk::Primary()
         NextToken();
         return out;
     case TTok::LPar:
-        NextToken();
-        out = Expression();
-        if (FTok == TTok::RPar)
-            NextToken();
-        else
-            Error(QStringLiteral("End paranthesis missing or misplaced"));
-        return out;
+        return ParenthesisedArgument();
     case TTok::Ln: {
         NextToken();
         const TValue argument = ParenthesisedArgument();
@@ -404,5 +356,3 @@ TUttrykk::TValue TUttrykk::Primary()
 }
 
 double TUttrykk::HorseWordValue(THorseWord word) const { return FHorse ? FHorse->HorseWordValue(word, NutrientStr) : 0.0; }
-
-bool TUttrykk::HorseYoungTrained() const { return HorseWordValue(THorseWord::YhTrained) != 0; }

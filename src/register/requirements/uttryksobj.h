@@ -2,6 +2,7 @@
 // Requirement equations: a small expression language over named values of a horse,
 // evaluated in one recursive-descent walk that scans and computes together.
 
+#include "nutrition/requirements/EquationScan.h"
 #include "register/requirements/IHorseWords.h"
 
 #include <QString>
@@ -44,10 +45,7 @@ private:
     template <typename TReader>
     friend void NextEquationToken(TReader& Reader);
 
-    enum class TTok {
-        None, AddOp, MulOp, PowOp, RelOp, LogOp, Not, LPar, RPar, Comma, End,
-        Number, Truth, Ln, Sqrt, If, Then, Else
-    };
+    using TTok = TEquationTok;
     struct TValue {
         double Num = 0.0;
         bool Bool = false;
@@ -61,7 +59,6 @@ private:
     double Checked(double value);
     // The horse's value of word, read when the word is scanned; 0 without a horse.
     double HorseWordValue(THorseWord word) const;
-    bool HorseYoungTrained() const;
 
     TValue Expression();
     TValue LogicalChain();

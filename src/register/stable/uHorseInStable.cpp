@@ -8,7 +8,8 @@
 #include "nutrition/feeds/uFeedInfo.h"
 #include "register/breeds/uBreed.h"
 #include "register/breeds/uBreeds.h"
-#include "register/seams/IHorseStableWindows.h"
+#include "register/seams/IHorseWindows.h"
+#include "register/seams/IWindowPlacement.h"
 #include "register/stable/uStable.h"
 
 void THorse::InitializeNewHorse()

@@ -3,9 +3,11 @@
 #include "nutrition/feeds/FeedCollObj.h"
 #include "foundation/text/FormatSettings.h"
 #include "register/stable/HorseDict.h"
-#include "register/seams/IHorseStableWindows.h"
+#include "register/seams/IHorseWindows.h"
+#include "register/seams/IStableWindows.h"
+#include "register/seams/IWindowPlacement.h"
 #include "register/seams/IStableRegister.h"
-#include "register/seams/IServerMirror.h"
+#include "register/seams/IRegisterServerMirror.h"
 #include "nutrition/feedlists/FeedListChanges.h"
 #include "foundation/text/LineEnds.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
@@ -235,7 +237,7 @@ void TStable::UpdateServerIfRequired()
 
 TServerOperationResult TStable::ServerCreate()
 {
-    return ServerMirror().ServerCreateStable(UserAccount().UserID, *this);
+    return RegisterServerMirror().ServerCreateStable(UserAccount().UserID, *this);
 }
 
 bool TStable::ServerUpdate()
@@ -243,7 +245,7 @@ bool TStable::ServerUpdate()
     // A stable the server does not know yet has nothing to update (registration sends it).
     if (!ServerOnline() || FServerID <= 0)
         return false;
-    return ServerMirror().ServerUpdateStable(UserAccount().UserID, FServerID, *this);
+    return RegisterServerMirror().ServerUpdateStable(UserAccount().UserID, FServerID, *this);
 }
 
 void TStable::ClearServerIDs()
@@ -257,7 +259,7 @@ void TStable::PostStableMobileHtmlReport(const QString& HTMLReport)
 {
     if (FExternalServerID.isEmpty())
         return;
-    if (ServerMirror().ServerPostStableHTMLReport(*this, HTMLReport) != 201)
+    if (RegisterServerMirror().ServerPostStableHTMLReport(*this, HTMLReport) != 201)
         UserNotifier().ShowMessage(TranslateText(QStringLiteral("RememberToSaveHorseTxt")));
 }
 

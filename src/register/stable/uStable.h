@@ -1,7 +1,7 @@
 #pragma once
 // A stable: a named place with an owner where the user keeps horses, its horse groups,
 // diary, meal hours, feed lists and the link to its server copy. The main window maps
-// stables to tree nodes; the stable window is reached through IHorseStableWindows.
+// stables to tree nodes; the stable window is reached through IStableWindows.
 
 #include "foundation/translation/HorseConst.h"
 #include "nutrition/feedlists/uFeedList.h"
@@ -80,7 +80,6 @@ public:
     bool IsModelHorseStable = false;
     int StartChecksum = 0;
     QString QuickFeedListName;
-    bool frmStallChildAktiv = false;
     QString OwnerEmail;
 
     // ---- horses

@@ -2,7 +2,7 @@
 
 #include "foundation/text/ComRut.h"
 #include "register/stable/HorseDict.h"
-#include "register/seams/IServerMirror.h"
+#include "register/seams/IRegisterServerMirror.h"
 #include "foundation/text/LineEnds.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "foundation/settings/PreferencesObj.h"
@@ -165,7 +165,7 @@ QString TStableCollection::GetUniqueStableName(const QString& ProposedName, cons
         ServerGetListOfStableNames(UserAccount().UserID, server);
     } else {
         TNameIdPairList pairs;
-        ServerMirror().ServerGetListOfStables(UserAccount().UserID, pairs);
+        RegisterServerMirror().ServerGetListOfStables(UserAccount().UserID, pairs);
         for (const TNameIdPair& pair : pairs)
             if (LeaveOut->ServerID() <= 0 || pair.ID != LeaveOut->ServerID())
                 server << pair.Name;
@@ -186,7 +186,7 @@ QString TStableCollection::GetUniqueFeedListName(THorse& Horse, const QString& P
     const QString proposal = ProposedName.isEmpty() ? TranslateText(QStringLiteral("RationTxt")) : ProposedName;
     ServerLog(QStringLiteral("[RationName] AUTO  Horse=\"%1\" Proposed=\"%2\"").arg(Horse.Name(), proposal));
     QStringList server;
-    ServerMirror().UpdateServerRationNames(Horse, server);
+    RegisterServerMirror().UpdateServerRationNames(Horse, server);
     const QStringList local;
     const QString name = GetUniqueName(proposal, &local, &server);
     ServerLog(QStringLiteral("[RationName] AUTO RESULT  Horse=\"%1\" Name=\"%2\"").arg(Horse.Name(), name));
@@ -198,7 +198,7 @@ QString TStableCollection::GetUniqueFeedListNameWithUserInput(THorse& Horse, con
     const QString current = Horse.FeedList ? Horse.FeedList->FeedListName : QString();
     const QStringList local = {current};
     QStringList server;
-    ServerMirror().UpdateServerRationNames(Horse, server);
+    RegisterServerMirror().UpdateServerRationNames(Horse, server);
     const QString suggested = GetUniqueName(current, &local, &server);
     ServerLog(QStringLiteral("[RationName] USERINPUT  Horse=\"%1\" Original=\"%2\" Suggested=\"%3\"")
                   .arg(Horse.Name(), current, suggested));
@@ -306,7 +306,7 @@ TServerOperationResult TStableCollection::Register(TStable& Stable, QStringList*
         horse->OwnerStablePtr = &Stable;
         if (horse->AdoptServerCopyByName())
             continue;
-        result = ServerMirror().ServerCreateHorse(UserAccount().UserID, Stable, *horse);
+        result = RegisterServerMirror().ServerCreateHorse(UserAccount().UserID, Stable, *horse);
         if (!result.Success) {
             fail(TranslateText(QStringLiteral("HorseTxt")) + QStringLiteral(": ") + horse->Name(), result, true);
             return result;
@@ -318,7 +318,7 @@ TServerOperationResult TStableCollection::Register(TStable& Stable, QStringList*
         horse->FeedList->FeedListName =
             GServerStableCollection().GetUniqueFeedListName(*horse, horse->FeedList->FeedListName);
         if (horse->FeedList->ServerID() == 0 && horse->IsFed()) {
-            result = ServerMirror().ServerCreateHorseRation(UserAccount().UserID, *horse);
+            result = RegisterServerMirror().ServerCreateHorseRation(UserAccount().UserID, *horse);
             if (!result.Success) {
                 fail(TranslateText(QStringLiteral("HorseTxt")) + QStringLiteral(": ") + horse->Name() + QStringLiteral(".") +
                          TranslateText(QStringLiteral("RationTxt")),
@@ -339,27 +339,27 @@ void TStableCollection::RegisterStableAndHorses(TStable& Stable, QStringList& Er
 
 TServerOperationResult TStableCollection::ServerCreateStable(int UserID, TStable& Stable)
 {
-    return ServerMirror().ServerCreateStable(UserID, Stable);
+    return RegisterServerMirror().ServerCreateStable(UserID, Stable);
 }
 
 bool TStableCollection::ServerUpdateStable(int UserID, int StableID, TStable& Stable)
 {
-    return ServerMirror().ServerUpdateStable(UserID, StableID, Stable);
+    return RegisterServerMirror().ServerUpdateStable(UserID, StableID, Stable);
 }
 
 int TStableCollection::ServerPostStableHTMLReport(TStable& Stable, const QString& HTMLReport)
 {
-    return ServerMirror().ServerPostStableHTMLReport(Stable, HTMLReport);
+    return RegisterServerMirror().ServerPostStableHTMLReport(Stable, HTMLReport);
 }
 
 void TStableCollection::ServerGetListOfStableNames(int UserID, QStringList& ServerNames)
 {
-    ServerMirror().ServerGetListOfStableNames(UserID, ServerNames);
+    RegisterServerMirror().ServerGetListOfStableNames(UserID, ServerNames);
 }
 
 void TStableCollection::ServerGetListOfHorseNames(int UserID, TStable& Stable, QStringList& ServerNames)
 {
-    ServerMirror().ServerGetListOfHorseNames(UserID, Stable, ServerNames);
+    RegisterServerMirror().ServerGetListOfHorseNames(UserID, Stable, ServerNames);
 }
 
 QString TStableCollection::TestReportStables() const

@@ -2,7 +2,7 @@
 #include "register/stable/uStable.h"
 
 #include "register/stable/HorseDict.h"
-#include "register/seams/IHorseStableWindows.h"
+#include "register/seams/IHorseWindows.h"
 #include "register/seams/IMainWindowMessages.h"
 #include "register/seams/INewHorseDialog.h"
 #include "foundation/text/LineEnds.h"

@@ -571,26 +571,6 @@ QByteArray StablesXMLBytes(const QList<TStable*>& Stables, QStringList* FailedSt
     return bytes.Take();
 }
 
-bool SaveFileThroughWriter(const QString& FileName, const std::function<bool(QIODevice&)>& Writer, QString* Error)
-{
-    std::exception_ptr failure;
-    const bool saved = SaveFileAtomically(
-        FileName,
-        [&](QIODevice& Device) {
-            try {
-                return Writer(Device);
-            } catch (...) {
-                // Raised again once the save has let go of its file.
-                failure = std::current_exception();
-                return false;
-            }
-        },
-        Error);
-    if (failure)
-        std::rethrow_exception(failure);
-    return saved;
-}
-
 bool SaveStablesXML(const QList<TStable*>& Stables, const QString& FileName)
 {
     // Written into the file through one buffer, a stable at a time.
@@ -672,6 +652,20 @@ int ManageAutomaticBackup(TAutomaticBackupKind Kind, const QList<TStable*>& Stab
         horses += s->HorseCollection().TotalCount();
     if (Stables.isEmpty() && horses == 0)
         return -1;
-    return ManageAutomaticBackup(Kind, static_cast<int>(Stables.size()), horses,
-                                 opening && !opening->Bytes().isEmpty() ? opening->Bytes() : StablesXMLBytes(Stables));
+    if (opening && !opening->Bytes().isEmpty())
+        return ManageAutomaticBackup(Kind, static_cast<int>(Stables.size()), horses, opening->Bytes());
+    // Written from the register a stable at a time through one buffer, as UserData.xml is.
+    const int index = NextAutomaticBackupIndex(Kind);
+    const QString name = AutomaticBackupFileName(Kind, index);
+    const auto write = [&](QIODevice& Device) {
+        TUtf8Lines bytes;
+        return WriteStablesXML(Stables, bytes, nullptr, [&] { return bytes.WriteOut(Device); }) && bytes.WriteOut(Device);
+    };
+    QString error;
+    if (!SaveFileThroughWriter(name, write, &error)) {
+        ErrorLog(QStringLiteral("Could not save the automatic backup ") + name + QStringLiteral(": ") + error);
+        return -1;
+    }
+    DeletePreviousAutomaticBackup(Kind, index);
+    return index;
 }

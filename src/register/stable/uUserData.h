@@ -63,10 +63,6 @@ TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemLi
 TXmlKeptElements& UserDataKeptElements();
 // Writes them as lines at Indent: those before the stables, or the others.
 void AddUserDataKeptElements(TUtf8Lines& Bytes, int Indent, bool BeforeStables);
-// The atomic save through Writer, which writes the file in pieces; an exception Writer
-// raises ends the save (the old file stays) and is raised again. Error gets the reason a
-// save failed.
-bool SaveFileThroughWriter(const QString& FileName, const std::function<bool(QIODevice&)>& Writer, QString* Error);
 
 // The start-up read: nothing when UserData.xml is missing; otherwise the read above with
 // UserDataLoading set, then the problem message and file when stables could not be

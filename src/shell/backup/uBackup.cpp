@@ -18,11 +18,12 @@
 #include "nutrition/feedlists/uFeedList.h"
 #include "foundation/settings/uLogs.h"
 #include "register/horse/uHorse.h"
-#include "register/seams/IServerMirror.h"
+#include "register/seams/ITreeServerMirror.h"
 #include "register/stable/HorseDict.h"
 #include "register/stable/uStable.h"
 #include "foundation/settings/UserAccount.h"
 #include "register/stable/uStableCollection.h"
+#include "register/stable/uUserData.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDir>
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -57,7 +59,7 @@ void KeepServerIds(TStable& Restored, const QList<TStable*>& Before)
     const int user = UserAccount().UserID;
     if (old && Restored.ServerID() <= 0 && old->ServerID() > 0) {
         int status = 0;
-        ServerMirror().ServerHasStable(user, old->ServerID(), status);
+        TreeServerMirror().ServerHasStable(user, old->ServerID(), status);
         if (status != 404)
             Restored.SetServerID(old->ServerID());
     }
@@ -67,7 +69,7 @@ void KeepServerIds(TStable& Restored, const QList<TStable*>& Before)
         if (id <= 0)
             return;
         int status = 0;
-        ServerMirror().ServerHasHorse(user, id, status);
+        TreeServerMirror().ServerHasHorse(user, id, status);
         horse.SetServerID(status == 404 ? 0 : id);
     });
 }
@@ -272,47 +274,66 @@ bool BackupReminder(const TBackupReminderHooks& Hooks)
 
 // ---- backup file
 
-void MakeExportBackupRows(const QList<TStable*>& Stables, const QList<TFeedList*>& FeedLists, QStringList& sl)
+namespace {
+
+// The rows of the backup file into Bytes, a stable at a time: Flush runs after each stable
+// and each feed list (false ends the writing with false), so that only one stable's lines
+// are ever held.
+bool WriteExportBackup(const QList<TStable*>& Stables, const QList<TFeedList*>& FeedLists, TUtf8Lines& Bytes,
+                       const std::function<bool()>& Flush)
 {
-    sl.clear();
-    sl << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") << QStringLiteral("<LNVUserDataExport>")
-       << QStringLiteral("  <StableExportCollection>");
+    Bytes.Line(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    Bytes.Line(u"<LNVUserDataExport>");
+    Bytes.Line(u"  <StableExportCollection>");
     QList<TStable*> sorted = Stables;
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const TStable* a, const TStable* b) { return a->Name().compare(b->Name(), Qt::CaseInsensitive) < 0; });
+    QStringList block;
     for (TStable* stable : sorted) {
-        QStringList block;
+        block.clear();
         try {
             stable->AsExportXML(block, 4);
+            Bytes.Lines(block);
+            Bytes.Line(u"");
         } catch (const std::exception& e) {
             UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt"))
                                        + u' ' + TranslateText(QStringLiteral("CouldNotWriteUserDataTxt")) + KCRLF + ErrorText(e));
-            continue;
         }
-        sl << block << QString();
+        if (Flush && !Flush())
+            return false;
     }
-    sl << QStringLiteral("  </StableExportCollection>");
+    Bytes.Line(u"  </StableExportCollection>");
     for (const TFeedList* list : FeedLists) {
         if (!list)
             continue;
-        QStringList block;
+        block.clear();
         FeedListAsExportXML(*list, block, 2);
-        sl << block;
+        Bytes.Lines(block);
+        if (Flush && !Flush())
+            return false;
     }
-    sl << QStringLiteral("</LNVUserDataExport>");
+    Bytes.Line(u"</LNVUserDataExport>");
+    return true;
 }
+
+} // namespace
 
 bool MakeExportBackupFile(const QString& FileName, const QList<TStable*>& Stables, const QList<TFeedList*>& FeedLists)
 {
-    QStringList sl;
-    {
-        // The rows fetch the feeds they name: a lost server is told once, not per feed.
-        TServerCallSeries series;
-        MakeExportBackupRows(Stables, FeedLists, sl);
-    }
+    // The rows fetch the feeds they name: a lost server is told once, not per feed.
+    TServerCallSeries series;
+    const auto write = [&](QIODevice& Device) {
+        TUtf8Lines bytes;
+        return WriteExportBackup(Stables, FeedLists, bytes, [&] { return bytes.WriteOut(Device); })
+               && bytes.WriteOut(Device);
+    };
     QString error;
-    if (SaveFileAtomically(FileName, QByteArray("\xEF\xBB\xBF") + JoinCrLfTerminated(sl).toUtf8(), &error))
-        return true;
+    try {
+        if (SaveFileThroughWriter(FileName, write, &error))
+            return true;
+    } catch (const std::exception& e) {
+        error = ErrorText(e);
+    }
     UserNotifier().ShowMessage(CouldNotSaveMessage(FileName, error));
     return false;
 }

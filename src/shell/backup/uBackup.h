@@ -65,10 +65,10 @@ struct TBackupReminderHooks {
 bool BackupReminder(const TBackupReminderHooks& Hooks);
 
 // ---- backup file
-// The rows of the backup file: stables (export form, sorted by name, case ignored) and the
-// backed-up feed lists. A stable that cannot be written is told and left out.
-void MakeExportBackupRows(const QList<TStable*>& Stables, const QList<TFeedList*>& FeedLists, QStringList& sl);
-// The rows saved (UTF-8 with byte-order mark, CR LF); a failed save is told. True when saved.
+// The backup file (UTF-8 with byte-order mark, CR LF): the stables (export form, sorted by
+// name, case ignored) and the backed-up feed lists, written through the save routine a
+// stable at a time, so that the whole text is never held. A stable that cannot be written
+// is told and left out; a failed save is told. True when saved.
 bool MakeExportBackupFile(const QString& FileName, const QList<TStable*>& Stables,
                           const QList<TFeedList*>& FeedLists);
 

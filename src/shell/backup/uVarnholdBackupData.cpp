@@ -7,6 +7,7 @@
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/core/SafeFiles.h"
 #include "foundation/settings/UserAccount.h"
+#include "foundation/settings/UserPreferences.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/text/uJsonRoutines.h"
 #include "foundation/server/LynvaleHttp.h"
@@ -23,7 +24,6 @@
 #include <QJsonParseError>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QUuid>
 
 #include <cmath>
 
@@ -37,24 +37,6 @@ QByteArray ReadWholeFile(const QString& FileName, bool& ok)
     QFile file(FileName);
     ok = file.open(QIODevice::ReadOnly);
     return ok ? file.readAll() : QByteArray();
-}
-
-// A multipart/form-data body of the user ID field and the backup file, and its type.
-QByteArray BackupForm(const QByteArray& Document, QString& ContentType)
-{
-    QByteArray boundary;
-    do {
-        boundary = "LynvaleBackup" + QUuid::createUuid().toRfc4122().toHex();
-    } while (Document.contains(boundary));
-    ContentType = QStringLiteral("multipart/form-data; boundary=") + QString::fromLatin1(boundary);
-    QByteArray body;
-    body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"user_id\"\r\n\r\n";
-    body += QByteArray::number(UserID()) + "\r\n";
-    body += "--" + boundary
-            + "\r\nContent-Disposition: form-data; name=\"content\"; filename=\"UserBackup.xml\"\r\n"
-              "Content-Type: application/xml\r\n\r\n";
-    body += Document + "\r\n--" + boundary + "--\r\n";
-    return body;
 }
 
 TServerOutcome Send(const QByteArray& Method, const QString& Url, const QByteArray& Body = QByteArray(),
@@ -91,14 +73,27 @@ QString SizeText(qint64 Bytes)
 
 } // namespace
 
-QString BackupTooLargeText(qint64 SentBytes, const QByteArray& Answer)
+qint64 BackupLimitOfAnswer(const QByteArray& Answer)
 {
-    QString text = QStringLiteral("The backup is larger than the server accepts: it is ") + SizeText(SentBytes);
     const QJsonDocument json = QJsonDocument::fromJson(Answer);
     const QJsonValue limit = json.isObject() ? json.object().value(QLatin1String("max_bytes")) : QJsonValue();
-    if (limit.isDouble() && limit.toDouble() > 0 && limit.toDouble() < 9.0e15)
-        text += QStringLiteral(", the server takes at most ") + SizeText(qint64(limit.toDouble()));
+    if (limit.isDouble() && limit.toDouble() >= 1 && limit.toDouble() < 9.0e15)
+        return qint64(limit.toDouble());
+    return 0;
+}
+
+QString BackupTooLargeText(qint64 SentBytes, const QByteArray& Answer)
+{
+    QString text = T("BackupLargerThanServerAcceptsTxt").arg(SizeText(SentBytes));
+    const qint64 limit = BackupLimitOfAnswer(Answer);
+    if (limit > 0)
+        text += QStringLiteral(", ") + T("ServerTakesAtMostTxt").arg(SizeText(limit));
     return text + QStringLiteral(" (413).");
+}
+
+QString BackupOverLimitText(qint64 Bytes, qint64 Limit)
+{
+    return T("BackupOverServerLimitTxt").arg(SizeText(Bytes), SizeText(Limit));
 }
 
 namespace {
@@ -163,30 +158,53 @@ TBackupPostResult PostVarnholdBackup()
     // A file left from an earlier post must not go out in place of one not written now.
     QFile::remove(fileName);
     BackupFiles().MakeExportBackupFile(fileName);
-    bool read = false;
-    const QByteArray document = ReadWholeFile(fileName, read);
-    if (!read || document.isEmpty()) {
+    const QFileInfo written(fileName);
+    if (!written.isFile() || written.size() <= 0) {
         result.LogText = T("BackupFileNotWrittenTxt") + KCRLF + fileName;
         return result;
     }
+    const qint64 size = written.size();
+    TUserPreferences* preferences = GUserPreferences();
+    const qint64 limit = preferences ? preferences->ServerBackupMaxBytes() : 0;
+    if (limit > 0 && size > limit) {
+        const QString text = BackupOverLimitText(size, limit);
+        if (UserNotifier().Ask(TDialogKind::YesNo, T("LynvaleTxt"), text + KCRLF + KCRLF + T("SendItAnywayTxt"))
+            != TDialogAnswer::Yes) {
+            result.Declined = true;
+            result.LogText = T("BackupNotSentTxt") + KCRLF + text;
+            return result;
+        }
+    }
 
-    QString contentType;
-    const QByteArray form = BackupForm(document, contentType);
-    const TServerOutcome reply = Send("POST", CreateBackupURL(UserID()), form, contentType);
+    // The file goes out as it is read: the backup is never held whole.
+    TServerCall call = PlainServerCall(CreateBackupURL(UserID()));
+    call.Method = "POST";
+    call.FormParts = {
+        THttpFormPart{QStringLiteral("user_id"), QByteArray::number(UserID()), QString(), QString(), QString()},
+        THttpFormPart{QStringLiteral("content"), QByteArray(), QStringLiteral("UserBackup.xml"),
+                      QStringLiteral("application/xml"), fileName},
+    };
+    const TServerOutcome reply = ServerCall(call);
     if (reply.Status == 200) {
+        // Taken: a limit it told before no longer holds.
+        if (preferences && limit > 0 && size > limit)
+            preferences->SetServerBackupMaxBytes(0);
         result.Saved = true;
         result.LogText = T("BackupTxt") + QStringLiteral(" ") + TLower("SavedOnServerTxt") + QStringLiteral(" !")
                          + KCRLF + KCRLF + SelectTaskText();
         return result;
     }
-    result.LogText = T("ServerDidNotSaveFileTxt") + u' ' + QFileInfo(fileName).absoluteFilePath() + KCRLF + KCRLF;
+    result.LogText = T("ServerDidNotSaveFileTxt") + u' ' + written.absoluteFilePath() + KCRLF + KCRLF;
     if (reply.Status == 413) {
-        result.LogText += BackupTooLargeText(form.size(), reply.Body);
+        const qint64 told = BackupLimitOfAnswer(reply.Body);
+        if (preferences && told > 0)
+            preferences->SetServerBackupMaxBytes(told);
+        result.LogText += BackupTooLargeText(size, reply.Body);
     } else if (reply.Answered()) {
         result.LogText += ServerStatusReasonText(reply.Status) + KCRLF + KCRLF + reply.BodyText();
     } else {
         // No answer at all: say how much was on its way, a server may cut off a large post.
-        result.LogText += reply.ErrorMessage + KCRLF + T("ConnectionEndedWhileSendingBackupTxt").arg(SizeText(form.size()));
+        result.LogText += reply.ErrorMessage + KCRLF + T("ConnectionEndedWhileSendingBackupTxt").arg(SizeText(size));
     }
     return result;
 }
@@ -194,7 +212,7 @@ TBackupPostResult PostVarnholdBackup()
 void ServerBackupOnClosing()
 {
     const TBackupPostResult result = PostVarnholdBackup();
-    if (!result.Saved)
+    if (!result.Saved && !result.Declined)
         UserNotifier().ShowMessage(result.LogText);
 }
 

@@ -27,16 +27,25 @@ QString SelectTaskText();
 // ---- post
 struct TBackupPostResult {
     bool Saved = false;   // the server answered 200
+    bool Declined = false; // the user chose not to send a backup over the server's limit
     QString LogText;      // what the backup window appends to its log
 };
 // Writes the user's data to UserBackupFileName and posts it as a multipart form (field
-// "user_id", file part "content") to the user's create-backup address. A file that could
-// not be written is not posted; a refused post and a post without any answer are reported
-// in LogText.
+// "user_id", file part "content" sent from the file as it is read) to the user's
+// create-backup address. A file that could not be written is not posted. A file larger
+// than the limit the server told in an earlier refusal (the user preferences'
+// ServerBackupMaxBytes) is sent only when the user answers Yes to the question that says
+// so. A refusal for size (413) keeps the limit its answer names; a post taken over the
+// kept limit forgets it. A refused post and a post without any answer are reported in
+// LogText.
 TBackupPostResult PostVarnholdBackup();
+// The "max_bytes" of a refusal's JSON answer; 0 when it names none.
+qint64 BackupLimitOfAnswer(const QByteArray& Answer);
 // The text of a post refused for its size (413): the size sent and, when the answer's
 // JSON names it as "max_bytes", the largest the server takes.
 QString BackupTooLargeText(qint64 SentBytes, const QByteArray& Answer);
+// Says that a backup of Bytes is larger than the Limit the server told.
+QString BackupOverLimitText(qint64 Bytes, qint64 Limit);
 // The post of the closing reminder: a failure is told to the user.
 void ServerBackupOnClosing();
 

@@ -18,7 +18,7 @@
 #include "nutrition/feeds/uFeedStartup.h"
 #include "output/mail/EMailUI.h"
 #include "register/horse/uHorse.h"
-#include "register/seams/IHorseStableWindows.h"
+#include "register/seams/IHorseStableInnerWindows.h"
 #include "register/stable/uStable.h"
 #include "shell/startup/uMainStartServices.h"
 

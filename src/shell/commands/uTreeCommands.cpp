@@ -17,10 +17,10 @@
 #include "output/contacts/AdrObj.h"
 #include "output/mail/EMailUI.h"
 #include "register/horse/uHorse.h"
-#include "register/seams/IHorseStableWindows.h"
+#include "register/seams/IHorseWindows.h"
 #include "nutrition/feedlists/FeedListChanges.h"
 #include "register/seams/IMainWindowMessages.h"
-#include "register/seams/IServerMirror.h"
+#include "register/seams/IRegisterServerMirror.h"
 #include "register/stable/HorseDict.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
@@ -463,12 +463,12 @@ bool DropDragHorse(TMainTreeServices& Tree, THorse* Horse, TTreeNode* Target)
         THorse* stays = copy.get();
         source->AddHorse(std::move(copy));
         stays->OwnerStablePtr = source;
-        const TServerOperationResult created = ServerMirror().ServerCreateHorse(UserAccount().UserID, *source, *stays);
+        const TServerOperationResult created = RegisterServerMirror().ServerCreateHorse(UserAccount().UserID, *source, *stays);
         if (created.Success) {
             stays->SetServerID(created.ServerID);
             stays->ServerUpdateHorse();
             if (stays->FeedList) {
-                const TServerOperationResult ration = ServerMirror().ServerCreateHorseRation(UserAccount().UserID, *stays);
+                const TServerOperationResult ration = RegisterServerMirror().ServerCreateHorseRation(UserAccount().UserID, *stays);
                 if (ration.Success) {
                     stays->FeedList->SetServerID(ration.ServerID);
                     stays->ServerUpdateRation(ration.ServerID);

@@ -6,6 +6,7 @@
 #include "nutrition/nutrients/NutrientSchema.h"
 #include "foundation/settings/UserPreferences.h"
 #include "nutrition/requirements/uRequirementCompliance.h"
+#include "register/notify/uRegisterNotifier.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,12 +60,14 @@ void SetUserNutrientDecimals(const QString& Key, int Decimals)
     const QString units = element ? element->Units() : QString();
     organizer->UserNutrientInformation().AddNutrient(
         Key, std::make_unique<TNutrientElement>(baseName, units, std::clamp(Decimals, 0, MaxUserNutrientDecimals)));
+    RegisterNotifier().NotifySettingsChanged();
 }
 
 void ResetUserNutrientDecimals()
 {
     if (TNutrientOrganizer* organizer = GNutrientOrganizer().get())
         organizer->UserNutrientInformation().Clear();
+    RegisterNotifier().NotifySettingsChanged();
 }
 
 QList<QPair<QString, bool>> NutrientSelection(const TUserNutrients& Nutrients, TOutputUsageType Usage)
@@ -88,6 +91,7 @@ void SaveNutrientSelection(TUserNutrients& Nutrients, TOutputUsageType Usage,
         else
             info->SetShowInRationGraphs(visibility);
     }
+    RegisterNotifier().NotifySettingsChanged();
 }
 
 QStringList ComplianceSetNames()
@@ -111,6 +115,7 @@ void ChooseComplianceSet(const QString& Name)
         system->SetActiveComplianceSet(compliance);
     if (TUserPreferences* prefs = GUserPreferences())
         prefs->SetRequirementCompliance(compliance);
+    RegisterNotifier().NotifySettingsChanged();
 }
 
 QList<TComplianceFactorRow> ComplianceFactorRows()

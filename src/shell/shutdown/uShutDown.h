@@ -42,25 +42,39 @@ private:
 // The message of a step that failed: "<ErrorTxt>: " step CR LF reason.
 QString ShutDownStepFailedMessage(const QString& Step, const QString& Reason);
 
-// What the shut-down asks of the main window.
-class IShutDownWindow {
+// What the steps that write the user's files ask of the main window; TreeLoaded guards
+// them (none runs before the tree is loaded).
+class IShutDownFileSteps {
 public:
-    virtual ~IShutDownWindow() = default;
+    virtual ~IShutDownFileSteps() = default;
     // Whether the second start-up phase has loaded the stables into the tree.
     virtual bool TreeLoaded() = 0;
-    virtual void SetWaitCursor(bool On) = 0;
     // The automatic backup ring on closing.
     virtual void ManageAutomaticBackupOnClose() = 0;
     virtual void BackupReminder() = 0;
     // UserData.xml from the tree.
     virtual void SaveStablesXML() = 0;
+    // UserSettings.xml, formatted.
+    virtual void SaveUserSettings() = 0;
+};
+
+// What the step that stores the user preferences measures of the main window.
+class IShutDownPreferencesStep {
+public:
+    virtual ~IShutDownPreferencesStep() = default;
     virtual QSize WindowSize() = 0;
     // The size of the screen the window is on.
     virtual QSize ScreenSize() = 0;
     // The object tree's width; 0 when the window has no tree.
     virtual int ObjectTreeWidth() { return 0; }
-    // UserSettings.xml, formatted.
-    virtual void SaveUserSettings() = 0;
+};
+
+// What the steps that end the session ask of the main window: the cursor, autosave,
+// transport stables, the pending update and the single-instance lock.
+class IShutDownEndSteps {
+public:
+    virtual ~IShutDownEndSteps() = default;
+    virtual void SetWaitCursor(bool On) = 0;
     virtual void SetAutosaveEnabled(bool Enabled) = 0;
     virtual void ReleaseTransportStables() = 0;
     // A newer program version was found at start-up.
@@ -68,6 +82,10 @@ public:
     // Offers the update (the program ends afterwards either way).
     virtual void ExitForLynvaleDownload() = 0;
     virtual void ReleaseSingleInstanceLock() = 0;
+};
+
+// The main window as the shut-down sees it.
+class IShutDownWindow : public IShutDownFileSteps, public IShutDownPreferencesStep, public IShutDownEndSteps {
 };
 
 // The steps of the main window's close, in order, over Window; the last ends the program

@@ -4,10 +4,11 @@
 #include "foundation/translation/Countries.h"
 #include "nutrition/feeds/FeedCollObj.h"
 #include "nutrition/feedlists/FeedListFiles.h"
-#include "register/seams/IServerMirror.h"
+#include "register/seams/ITreeServerMirror.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/core/ShellServices.h"
 #include "foundation/settings/UserAccount.h"
+#include "foundation/settings/uLogs.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/xml/XMLRoutines.h"
 #include "nutrition/feedlists/uFeedList.h"
@@ -87,6 +88,16 @@ void TMainTreeServices::GetFeedListFileNames(QStringList& List)
             List << fi.absoluteFilePath();
 }
 
+void TMainTreeServices::GetGarbageFeedFolderFileNames(QStringList& List)
+{
+    QDir dir(TPreferences::FeedsFolder());
+    const QFileInfoList files =
+        dir.entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& fi : files)
+        if (!IsFeedListFile(fi.absoluteFilePath()) && HoldsNoXmlText(fi.absoluteFilePath()))
+            List << fi.absoluteFilePath();
+}
+
 QString TMainTreeServices::GetMyFeedsFeedlistName()
 {
     if (TPreferences::ActiveCountry() == 49)
@@ -132,6 +143,16 @@ void TMainTreeServices::InitializeFeedListNodes()
         list->RemoveFeedsNotInFeedCollection();
         TTreeNode* node = FTree.InsertRootNode(-1, nkFeedList, name);
         FTree.SetOwnedFeedList(node, std::move(list));
+    }
+    // A file that holds no XML at all is set aside and told as a damaged list is.
+    QStringList garbage;
+    GetGarbageFeedFolderFileNames(garbage);
+    for (const QString& file : garbage) {
+        QString why;
+        HoldsNoXmlText(file, &why);
+        const QString message = ReportCorruptXmlFile(file, why);
+        ErrorLog(message);
+        UserNotifier().ShowMessage(message);
     }
     // The stables of the collection come back under the lists.
     SyncStables();
@@ -272,7 +293,7 @@ void TMainTreeServices::DeleteHorseByNode(THorse* Horse, TStable* Stable)
     Horse->ChecksumStart = Horse->CheckSumNow();
     FTree.RemoveNode(node);
     if (Horse->ServerID() > 0 && ServerOnline())
-        ServerMirror().ServerDeleteHorse(UserAccount().UserID, *Horse);
+        TreeServerMirror().ServerDeleteHorse(UserAccount().UserID, *Horse);
     // The key of this very horse: an archived namesake may come first by name.
     int key = -1;
     for (int k : Stable->HorseCollection().Keys())
@@ -297,7 +318,7 @@ void TMainTreeServices::DeleteStableByNode(TStable* Stable)
     Stable->StableFeedList().StartChecksum = Stable->StableFeedList().CheckSumNow();
     FTree.RemoveNode(node);
     if (Stable->ServerID() > 0 && ServerOnline())
-        ServerMirror().ServerDeleteStable(UserAccount().UserID, *Stable);
+        TreeServerMirror().ServerDeleteStable(UserAccount().UserID, *Stable);
     DeleteReportFiles(*Stable, true);
     GStableCollection().RemoveStable(Stable);
     GStableCollection().SaveUserData(QStringLiteral("DeleteStableByNode "));
@@ -402,7 +423,7 @@ void TMainTreeServices::EnsureSelectedHorseIsOnServer(THorse* Horse)
         int status = 0;
         // Only a plain "not found" means the copy is gone; a failed check keeps the IDs,
         // or the horse would be registered twice.
-        if (!ServerMirror().ServerHasHorse(UserAccount().UserID, Horse->ServerID(), status) && status == 404) {
+        if (!TreeServerMirror().ServerHasHorse(UserAccount().UserID, Horse->ServerID(), status) && status == 404) {
             UserNotifier().ShowMessage(
                 NotFoundOnServerMessage(Horse->Name(), Horse->ServerID(), QStringLiteral("HorseTxt")));
             Horse->ClearServerIDs();
@@ -410,12 +431,12 @@ void TMainTreeServices::EnsureSelectedHorseIsOnServer(THorse* Horse)
     }
     if (Horse->ServerID() <= 0 && ServerOnline()) {
         QStringList errors;
-        ServerMirror().RegisterHorseOnServer(*Horse, errors);
+        TreeServerMirror().RegisterHorseOnServer(*Horse, errors);
     }
     if (Horse->FeedList)
         Horse->FeedList->InitMissingFeedCount();
     if (ServerOnline())
-        ServerMirror().ServerUpdateOfRationDictionary(*Horse);
+        TreeServerMirror().ServerUpdateOfRationDictionary(*Horse);
 }
 
 void TMainTreeServices::EnsureStableIsOnServer(TStable* Stable)
@@ -424,7 +445,7 @@ void TMainTreeServices::EnsureStableIsOnServer(TStable* Stable)
         return;
     if (Stable->ServerID() > 0) {
         int status = 0;
-        if (!ServerMirror().ServerHasStable(UserAccount().UserID, Stable->ServerID(), status) && status == 404) {
+        if (!TreeServerMirror().ServerHasStable(UserAccount().UserID, Stable->ServerID(), status) && status == 404) {
             UserNotifier().ShowMessage(
                 NotFoundOnServerMessage(Stable->Name(), Stable->ServerID(), QStringLiteral("StableTxt")));
             Stable->ClearServerIDs();

@@ -44,6 +44,9 @@ public:
     static void GetFeedListFileNames(QStringList& List);
     // "FeedList" in the file's first or second line.
     static bool IsFeedListFile(const QString& FileName);
+    // The *.xml files of the feeds folder that are not feed-list files by their first lines
+    // and hold no XML text at all (HoldsNoXmlText): lists damaged past that rule.
+    static void GetGarbageFeedFolderFileNames(QStringList& List);
     static QString GetMyFeedsFeedlistName();
     // The guaranty list of the last InitializeFeedListNodes; null when it left the tree.
     TFeedList* GlobalGuarantyFeedList() const;

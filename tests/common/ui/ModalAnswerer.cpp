@@ -1,5 +1,7 @@
 #include "common/ui/ModalAnswerer.h"
 
+#include "foundation/ui/Mnemonics.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
@@ -31,8 +33,10 @@ void TModalAnswerer::Poll()
     std::sort(buttons.begin(), buttons.end(), [](QAbstractButton* a, QAbstractButton* b) {
         return a->mapToGlobal(QPoint(0, 0)).x() < b->mapToGlobal(QPoint(0, 0)).x();
     });
-    for (QAbstractButton* b : buttons)
-        Seen.Buttons << b->text();
+    for (QAbstractButton* b : buttons) {
+        Seen.Buttons << CaptionWithoutMnemonic(b->text());
+        Seen.Letters << CaptionMnemonic(b->text());
+    }
     if (FCaption.isEmpty()) {
         Seen.ButtonFound = true;
         QTest::keyClick(box, Qt::Key_Escape);
@@ -41,7 +45,7 @@ void TModalAnswerer::Poll()
         return;
     }
     for (QAbstractButton* b : buttons) {
-        if (b->text() == FCaption) {
+        if (CaptionWithoutMnemonic(b->text()) == FCaption) {
             Seen.ButtonFound = true;
             b->click();
             return;

@@ -1,8 +1,10 @@
 #pragma once
 // Answers the next modal message box from the test: it waits for the box, records what
-// it shows and presses a button by its caption (or Escape). If the button is missing
+// it shows and presses a button by its caption as read (or Escape). If the button is missing
 // the box is closed, so a test never hangs on a dialog.
 
+#include <QChar>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -15,7 +17,8 @@ struct TSeenDialog {
     QString WindowTitle;
     QString Text;
     QString InformativeText;
-    QStringList Buttons;      // captions from left to right
+    QStringList Buttons;      // captions from left to right, as read (no letter marks)
+    QList<QChar> Letters;     // each button's keyboard letter (null without one)
     bool ButtonFound = false; // the button to press was there
 };
 

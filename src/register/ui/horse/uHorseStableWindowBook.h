@@ -1,14 +1,13 @@
 #pragma once
 // The window side's book of which horse window, new-horse window and stable window is
-// open over which horse or stable. The horse windows library (until then the stand-in
-// windows) derives from it, makes and handles the windows, and registers the object in
-// the four roles of IHorseStableWindows.h; the new-horse dialog books itself while it is
-// open.
+// open over which horse or stable. The horse windows library derives from it, makes and
+// handles the windows, and registers the object in the four roles of
+// HorseStableWindowRoles.h; the new-horse dialog books itself while it is open.
 //
 // Windows are held by QPointer: a window that is deleted leaves the book by itself. A
 // window that closes tells the book (WindowClosed).
 
-#include "register/seams/IHorseStableWindows.h"
+#include "register/seams/HorseStableWindowRoles.h"
 
 #include <QObject>
 #include <QPointer>

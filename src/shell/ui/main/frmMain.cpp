@@ -23,6 +23,7 @@
 #include "shell/startup/uSecondStartupPhase.h"
 #include "foundation/settings/ServerBaseAddresses.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/PageTabs.h"
 #include "foundation/ui/WebBrowserRoutines.h"
 #include "foundation/ui/Mnemonics.h"
 #include "foundation/ui/uMdiSubWindows.h"
@@ -115,6 +116,7 @@ void Tmainform::BuildControls()
     mdiArea->setBackground(QColor(0xE8, 0xEE, 0xE4));
     setCentralWidget(mdiArea);
     new TInnerWindowKeys(*mdiArea);
+    InstallPageTabAccessibility();
     // An inner window's menus get their letters when it comes to the front.
     connect(mdiArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* Window) {
         if (Window)
@@ -289,8 +291,20 @@ void Tmainform::InitialiserMain2()
     if (!phase.Stopped()) {
         pnlObjectTree->setVisible(true);
         FitObjectTreeDock();
+        FocusObjectTree();
         StartBrowserEngineInBackground();
     }
+}
+
+void Tmainform::FocusObjectTree()
+{
+    if (!tvAll->currentIndex().isValid()) {
+        const QModelIndex first = tvAll->model()->index(0, 0);
+        if (first.isValid())
+            tvAll->setCurrentIndex(first);
+    }
+    tvAll->setFocus(Qt::OtherFocusReason);
+    SetHorseAndStableControlVisibility();
 }
 
 void Tmainform::FitObjectTreeDock()

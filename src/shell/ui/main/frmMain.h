@@ -234,6 +234,9 @@ public:
     // enough for the shown names, at most a third of the window; the system information
     // panel at the width the user left (at most a third of the window).
     void FitObjectTreeDock();
+    // The keyboard's place after the start: the object tree, its first row current when
+    // none is, the commands following it.
+    void FocusObjectTree();
     void SaveUserSettings() override;
     void ReleaseTransportStables() override;
     bool NewVersionPending() override;

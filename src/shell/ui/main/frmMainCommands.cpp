@@ -26,7 +26,7 @@
 #include "output/ui/contacts/pers_child.h"
 #include "output/ui/mail/MailForm.h"
 #include "register/horse/uHorse.h"
-#include "register/seams/IHorseStableWindows.h"
+#include "register/seams/IHorseStableInnerWindows.h"
 #include "register/stable/uStable.h"
 #include "shell/commands/uControlState.h"
 #include "shell/commands/uFeedUpdate.h"

@@ -9,6 +9,7 @@
 #include "foundation/settings/UserPreferences.h"
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "register/notify/uRegisterNotifier.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -178,10 +179,14 @@ TNutrientsPage::TNutrientsPage(QWidget* parent) : QWidget(parent)
     connect(cbNutrientErrorsInPrint, &QCheckBox::toggled, this, [this](bool on) {
         if (TUserPreferences* prefs = GUserPreferences(); prefs && !FFilling)
             prefs->SetNutrientErrorsInPrint(on);
+        if (!FFilling)
+            RegisterNotifier().NotifySettingsChanged();
     });
     connect(cbShowPercentageDeviationInRation, &QCheckBox::toggled, this, [this](bool on) {
         if (TUserPreferences* prefs = GUserPreferences(); prefs && !FFilling)
             prefs->SetShowPercentageDeviationInRation(on);
+        if (!FFilling)
+            RegisterNotifier().NotifySettingsChanged();
     });
     connect(btnNutrientsInRation, &QPushButton::clicked, this, [this] { btnNutrientsInRationClick(true); });
     connect(btnNutrientColumns, &QPushButton::clicked, this, [this] { btnNutrientsInRationClick(false); });
@@ -196,6 +201,7 @@ TNutrientsPage::TNutrientsPage(QWidget* parent) : QWidget(parent)
         SetSignificantDigitsSetting(digits);
         if (TUserPreferences* prefs = GUserPreferences())
             prefs->SetSignificantDigits(digits);
+        RegisterNotifier().NotifySettingsChanged();
     });
     connect(otNutrientDecimals, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (FFilling || column != KDecimalsColumn)

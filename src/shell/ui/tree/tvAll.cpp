@@ -1,6 +1,7 @@
 #include "tvAll.h"
 
-#include "register/seams/IHorseStableWindows.h"
+#include "register/seams/IHorseWindows.h"
+#include "register/seams/IStableWindows.h"
 #include "foundation/core/ProgramState.h"
 #include "foundation/core/ProgressReporter.h"
 #include "nutrition/feedlists/uFeedList.h"

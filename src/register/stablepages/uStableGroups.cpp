@@ -14,7 +14,7 @@
 #include "nutrition/feeds/uFeedProperties.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/horse/uHorse.h"
-#include "register/seams/IHorseStableWindows.h"
+#include "register/seams/IHorseWindows.h"
 #include "register/stable/uHorseGroups.h"
 #include "register/stable/uStable.h"
 

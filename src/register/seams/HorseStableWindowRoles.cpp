@@ -1,4 +1,4 @@
-#include "IHorseStableWindows.h"
+#include "HorseStableWindowRoles.h"
 #include "foundation/core/ProgramState.h"
 
 namespace {
