@@ -429,12 +429,14 @@ TEST(MailMenu, TheChannelDecidesTheItems)
 
 TEST(MainSlots, TheFeedEditorsFailureIsShownAndTheAskerIsScripted)
 {
+    UseEnglishTexts();
     TRecordingNotifier notifier;
     FeedEditorSlot() = [] { throw std::runtime_error("no display"); };
     EXPECT_FALSE(OpenFeedEditor());
     ASSERT_EQ(notifier.Messages.size(), 1);
-    EXPECT_EQ(notifier.Messages.first(), QStringLiteral("Error when starting Feed Editor\r\nno display\r\n"
-                                                         "Restart Lynvale and try to start Feed Editor again"));
+    EXPECT_EQ(notifier.Messages.first(),
+              T("ErrorStartingFeedEditorTxt") + QStringLiteral("\r\nno display\r\n") + T("RestartAndTryFeedEditorTxt"));
+    EXPECT_NE(T("ErrorStartingFeedEditorTxt"), QStringLiteral("ErrorStartingFeedEditorTxt")) << "a text, not its key";
     int opened = 0;
     FeedEditorSlot() = [&opened] { ++opened; };
     EXPECT_TRUE(OpenFeedEditor());
@@ -541,11 +543,11 @@ TEST_F(MainServerCommandsTest, TheTranslationsAreReplacedOnlyByALoadedTable)
     SetHttpTimeScale(0.05); // time-outs of a few seconds, well within the delay
     const struct {
         const char* Fault;
-        const char* Told;
+        const char* Told; // the key of the message's first line
     } cases[] = {
-        {"api/translation/global/:1:status=404", "LanguageOrganizer"},
-        {"api/translation/global/:1:badbody", "LanguageOrganizer"},
-        {"api/translation/global/:1:delay=20000", "Error downloading translations from server"},
+        {"api/translation/global/:1:status=404", "TranslationTableMissingTxt"},
+        {"api/translation/global/:1:badbody", "TranslationTableMissingTxt"},
+        {"api/translation/global/:1:delay=20000", "ErrorDownloadingTranslationsTxt"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(Server->ClearFaults());
@@ -555,7 +557,7 @@ TEST_F(MainServerCommandsTest, TheTranslationsAreReplacedOnlyByALoadedTable)
         EXPECT_FALSE(ReloadTranslationOrganizer()) << c.Fault;
         EXPECT_EQ(GLanguageOrganizer().get(), old) << c.Fault;
         ASSERT_EQ(notifier.Messages.size(), 1) << c.Fault;
-        EXPECT_TRUE(notifier.Messages.first().contains(QString::fromLatin1(c.Told))) << c.Fault;
+        EXPECT_TRUE(notifier.Messages.first().startsWith(T(c.Told))) << c.Fault;
     }
     SetHttpTimeScale(1.0);
     ASSERT_TRUE(Server->ClearFaults());

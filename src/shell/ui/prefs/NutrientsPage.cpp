@@ -27,7 +27,25 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
+// The factor table's headings in the user's language, each column at least as wide as its
+// heading (and the table as wide as its columns).
+void SetFactorHeadings(QTableWidget* Table)
+{
+    Table->setHorizontalHeaderLabels({TranslateText(QStringLiteral("NutrientTxt")), TranslateText(QStringLiteral("SafetyFactorTxt")),
+                                      TranslateText(QStringLiteral("MaxFactorTxt"))});
+    const int least[] = {217, 90, 80};
+    int total = 0;
+    for (int c = 0; c < 3; ++c) {
+        const int width = std::max(least[c], Table->horizontalHeader()->sectionSizeHint(c));
+        Table->setColumnWidth(c, width);
+        total += width;
+    }
+    Table->setFixedWidth(total + 24);
+}
 
 constexpr int KDecimalsColumn = 2;
 
@@ -382,14 +400,8 @@ TRequirementsPage::TRequirementsPage(QWidget* parent) : QWidget(parent)
     otFactors = new QTableWidget(0, 3, this);
     otFactors->verticalHeader()->hide();
     otFactors->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    otFactors->setHorizontalHeaderLabels({TranslateText(QStringLiteral("NutrientTxt")),
-                                          TranslateText(QStringLiteral("SafetyFactorTxt")),
-                                          TranslateText(QStringLiteral("MaxFactorTxt"))});
-    otFactors->setColumnWidth(0, 217);
-    otFactors->setColumnWidth(1, 90);
-    otFactors->setColumnWidth(2, 80);
+    SetFactorHeadings(otFactors);
     otFactors->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    otFactors->setFixedWidth(217 + 90 + 80 + 24);
     outer->addWidget(otFactors, 1, Qt::AlignLeft);
 
     // The items show the sets in the user's language; each carries its stored name.
@@ -404,9 +416,7 @@ void TRequirementsPage::Oversett()
 {
     lblHeader->setText(TranslateText(QStringLiteral("CalculationOfRequirementsTxt")));
     btnRequirementsSystemHelp->setToolTip(TranslateText(QStringLiteral("HelpOnRequirementCalculationTxt")));
-    otFactors->setHorizontalHeaderLabels({TranslateText(QStringLiteral("NutrientTxt")),
-                                          TranslateText(QStringLiteral("SafetyFactorTxt")),
-                                          TranslateText(QStringLiteral("MaxFactorTxt"))});
+    SetFactorHeadings(otFactors);
     for (int i = 0; i < cbRequirementSystemNames->count(); ++i)
         cbRequirementSystemNames->setItemText(
             i, RequirementComplianceCaption(RequirementComplianceFromText(cbRequirementSystemNames->itemData(i).toString())));
