@@ -564,3 +564,30 @@ TEST(HorseCloseDialog, OffersTheChoicesWithTheFirstPreselected)
 }
 
 } // namespace
+
+// A language switch rebuilds the page a horse window shows even when another window is in
+// front: the requirement page's sub-tab and the set-up line above its report follow.
+TEST_F(HorseWindowTest, AWindowBehindAnotherFollowsALanguageSwitch)
+{
+    TStable& yard = NewStable(QStringLiteral("Yard"));
+    THorse& star = AddMare(yard, QStringLiteral("Star"));
+    THorse& nova = AddMare(yard, QStringLiteral("Nova"));
+    star.ShowfrmHorseInfo();
+    TfrmHorse* behind = WindowOf(star);
+    ASSERT_NE(behind, nullptr);
+    behind->ShowPage(hpRequirements);
+    nova.ShowfrmHorseInfo();
+    ASSERT_NE(Area.activeSubWindow(), behind);
+    auto* requirements = behind->findChild<QTabWidget*>(QStringLiteral("pcRequirements"));
+    auto* calculation = behind->findChild<QLabel*>(QStringLiteral("lblRequirementCalculation"));
+    ASSERT_TRUE(requirements && calculation);
+    ASSERT_TRUE(requirements->isVisible());
+    EXPECT_EQ(requirements->tabText(0), QStringLiteral("Requirements"));
+    EXPECT_TRUE(calculation->text().contains(QStringLiteral("United Kingdom"))) << calculation->text().toStdString();
+
+    GLanguageOrganizer()->SetActiveCountry(47);
+    for (QMdiSubWindow* w : Area.subWindowList())
+        HorseStableInnerWindows()->RetranslateWindow(w);
+    EXPECT_EQ(requirements->tabText(0), QStringLiteral("Behov"));
+    EXPECT_TRUE(calculation->text().contains(QStringLiteral("Storbritannia"))) << calculation->text().toStdString();
+}

@@ -1,4 +1,5 @@
 #include "uttryksobj.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include "foundation/core/UserNotifier.h"
 
@@ -70,9 +71,9 @@ void TUttrykk::Error(const QString& text)
         FFirstErrorText = text;
         FFirstErrorPos = FPos;
         if (!FSilent)
-            UserNotifier().ShowMessage(QStringLiteral("Error: ") + text + QStringLiteral(", Pos = ")
-                                       + QString::number(FPos) + QLatin1Char('\r') + Input.left(FPos)
-                                       + QStringLiteral("[error in preceeding symbols]"));
+            UserNotifier().ShowMessage(T("ErrorTxt") + QStringLiteral(": ") + text + QStringLiteral(", ") + T("PositionTxt")
+                                       + QStringLiteral(" = ") + QString::number(FPos) + QLatin1Char('\r') + Input.left(FPos)
+                                       + QStringLiteral(" [") + T("ErrorInPrecedingSymbolsTxt") + u']');
     }
     *FOk = false;
 }
