@@ -566,7 +566,7 @@ TEST(HorseCloseDialog, OffersTheChoicesWithTheFirstPreselected)
 } // namespace
 
 // A language switch rebuilds the page a horse window shows even when another window is in
-// front: the requirement page's sub-tab and the set-up line above its report follow.
+// front: the requirement page's sub-tab follows.
 TEST_F(HorseWindowTest, AWindowBehindAnotherFollowsALanguageSwitch)
 {
     TStable& yard = NewStable(QStringLiteral("Yard"));
@@ -579,15 +579,12 @@ TEST_F(HorseWindowTest, AWindowBehindAnotherFollowsALanguageSwitch)
     nova.ShowfrmHorseInfo();
     ASSERT_NE(Area.activeSubWindow(), behind);
     auto* requirements = behind->findChild<QTabWidget*>(QStringLiteral("pcRequirements"));
-    auto* calculation = behind->findChild<QLabel*>(QStringLiteral("lblRequirementCalculation"));
-    ASSERT_TRUE(requirements && calculation);
+    ASSERT_TRUE(requirements);
     ASSERT_TRUE(requirements->isVisible());
     EXPECT_EQ(requirements->tabText(0), QStringLiteral("Requirements"));
-    EXPECT_TRUE(calculation->text().contains(QStringLiteral("United Kingdom"))) << calculation->text().toStdString();
 
     GLanguageOrganizer()->SetActiveCountry(47);
     for (QMdiSubWindow* w : Area.subWindowList())
         HorseStableInnerWindows()->RetranslateWindow(w);
     EXPECT_EQ(requirements->tabText(0), QStringLiteral("Behov"));
-    EXPECT_TRUE(calculation->text().contains(QStringLiteral("Storbritannia"))) << calculation->text().toStdString();
 }

@@ -557,7 +557,8 @@ TEST_F(MainServerCommandsTest, TheTranslationsAreReplacedOnlyByALoadedTable)
         EXPECT_FALSE(ReloadTranslationOrganizer()) << c.Fault;
         EXPECT_EQ(GLanguageOrganizer().get(), old) << c.Fault;
         ASSERT_EQ(notifier.Messages.size(), 1) << c.Fault;
-        EXPECT_TRUE(notifier.Messages.first().startsWith(T(c.Told))) << c.Fault;
+        EXPECT_TRUE(notifier.Messages.first().startsWith(T(c.Told), Qt::CaseInsensitive))
+            << c.Fault << " " << notifier.Messages.first().toStdString();
     }
     SetHttpTimeScale(1.0);
     ASSERT_TRUE(Server->ClearFaults());

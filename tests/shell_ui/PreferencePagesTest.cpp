@@ -403,7 +403,7 @@ TEST_F(PreferencePagesTest, UserDefinedBreedsNamesAndTheEditorsBreed)
     page.edUserBreedName->setText(QStringLiteral("Walisisk ponni"));
     SetCell(page.vlBreedEdit, page.CountryRow(44), QStringLiteral("  "));
     EXPECT_FALSE(page.btnSaveSelectedBreedClick());
-    EXPECT_EQ(Notifier.Messages.last(), QStringLiteral("English breed name (UK) must be specified."));
+    EXPECT_EQ(Notifier.Messages.last(), TranslateText(QStringLiteral("EnglishBreedNameMissingTxt")));
     EXPECT_EQ(page.vlBreedEdit->currentRow(), page.CountryRow(44));
     SetStartCountry(44);
 
