@@ -3,7 +3,8 @@
 # clang and libclang-rt-14-dev (libFuzzer's runtime) serve tools/fuzz.sh.
 # lld links; python3 runs the layering check; poppler-utils (pdftotext) reads printed PDFs
 # back in the tests; xmllint (libxml2-utils) is the reference the UserData benchmarks run
-# beside them.
+# beside them; qt6-translations-l10n holds Qt's translations of its own dialogs (print, page
+# set-up, file choice, standard buttons) that the program loads for the language in use.
 # Idempotent: checks with dpkg first and only runs apt-get when something is missing.
 set -euo pipefail
 
@@ -11,7 +12,7 @@ PACKAGES=(
   g++ cmake ninja-build ccache pkg-config lld python3
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6sql6-sqlite
   qt6-charts-dev qt6-webengine-dev qt6-webengine-dev-tools
-  qt6-websockets-dev qt6-httpserver-dev qt6-tools-dev qt6-tools-dev-tools
+  qt6-websockets-dev qt6-httpserver-dev qt6-tools-dev qt6-tools-dev-tools qt6-translations-l10n
   libgl-dev libxkbcommon-dev
   libqrencode-dev libzxing-dev zlib1g-dev libjpeg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev

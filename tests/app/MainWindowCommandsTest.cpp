@@ -19,6 +19,7 @@
 #include "foundation/settings/UserAccount.h"
 #include "foundation/translation/Countries.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "shell/commands/uMainCommands.h"
 #include "nutrition/feedlists/FeedListFiles.h"
 #include "nutrition/feedlists/IFeedListWindows.h"
 #include "nutrition/feedlists/uFeedList.h"
@@ -149,7 +150,7 @@ TEST_F(MainWindowCommandsTest, EveryControlShowsTheTranslationOfItsKey)
     EXPECT_EQ(CaptionWithoutMnemonic(main.Action(QStringLiteral("miCompanyDefinition"))->text()), QStringLiteral("Company / Organisation"));
     EXPECT_EQ(main.lblLynvaleVersion->text(), QStringLiteral("Program version:\r\n3.50 build 07"));
     EXPECT_EQ(main.windowTitle(), QStringLiteral("Lynvale 3.50"));
-    EXPECT_EQ(CaptionWithoutMnemonic(main.Action(QStringLiteral("miLynvaleServer"))->text()), QStringLiteral("Lynvale server "));
+    EXPECT_EQ(CaptionWithoutMnemonic(main.Action(QStringLiteral("miLynvaleServer"))->text()), T("LynvaleServerTxt"));
     EXPECT_EQ(main.Action(QStringLiteral("btnReloadTranslationOrganizer"))->text(), QStringLiteral("Reload the translations"));
     for (const char* hidden : {"btnTesting", "btnRequirementTest", "btnReportCenter", "btnBehov", "btnOpenSource", "miUserHelp"})
         EXPECT_FALSE(main.Action(QString::fromLatin1(hidden))->isVisible()) << hidden;
@@ -305,7 +306,7 @@ TEST_F(MainWindowCommandsTest, AnInnerWindowAnsweringCancelKeepsTheProgramRunnin
     TRecordingNotifier notifier;
     main.Action(QStringLiteral("btnReloadTranslationOrganizer"))->trigger();
     EXPECT_EQ(GLanguageOrganizer().get(), old);
-    EXPECT_TRUE(notifier.Messages.last().startsWith(QStringLiteral("Reloading not successful.")));
+    EXPECT_TRUE(notifier.Messages.last().startsWith(TranslationsNotReloadedText()));
     EXPECT_TRUE(EndCodes.isEmpty());
 
     // Without it the close runs every step and ends the program once.
@@ -328,9 +329,9 @@ TEST_F(MainWindowCommandsTest, TheAccessWordOpensTheMaintenanceMenu)
     main.resize(1200, 760);
     SaveShot(main, QStringLiteral("mainform-maintenance"));
     ASSERT_EQ(input.Questions.size(), 3);
-    EXPECT_EQ(input.Questions.first().Caption, QStringLiteral("UserHelp"));
-    EXPECT_EQ(input.Questions.first().Prompt, QStringLiteral("Password"));
-    EXPECT_EQ(input.Questions.first().Default, QStringLiteral("Password"));
+    EXPECT_EQ(input.Questions.first().Caption, T("SupportAccessTxt"));
+    EXPECT_EQ(input.Questions.first().Prompt, T("PasswordTxt"));
+    EXPECT_EQ(input.Questions.first().Default, T("PasswordTxt"));
 
     main.cbTranslate->setEnabled(false);
     main.Action(QStringLiteral("miEnableLanguageSelection"))->trigger();

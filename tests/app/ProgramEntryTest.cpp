@@ -7,6 +7,7 @@
 #include "feedwindows/FeedWindows.h"
 #include "feedwindows/editor/frmFeedEditor.h"
 #include "shell/commands/uMainCommands.h"
+#include "shell/startup/uSingleInstanceGuard.h"
 #include "register/seams/IHorseStableInnerWindows.h"
 #include "register/seams/IHorseWindows.h"
 #include "register/seams/IStableWindows.h"
@@ -219,9 +220,7 @@ TEST_F(ProgramEntryTest, SecondProgramShowsTheMessageAndMakesNothing)
     QStringList shown;
     second.ShowMessage = [&shown](const QString& Text) { shown << Text; };
     EXPECT_FALSE(second.Start());
-    EXPECT_EQ(shown, QStringList{QStringLiteral("You have tried to start a second instance of Lynvale\r\n"
-                                                "Please continue to work with your original instance,\r\n"
-                                                "or close your first instance and restart Lynvale")});
+    EXPECT_EQ(shown, QStringList{TSingleInstanceGuard::SecondInstanceText()});
     EXPECT_FALSE(second.MainForm);
     EXPECT_FALSE(second.Splash);
     EXPECT_EQ(FilesUnder(Root.Path()), before);

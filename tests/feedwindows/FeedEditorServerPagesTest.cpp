@@ -229,7 +229,7 @@ TEST_F(FeedEditorServerPagesTest, TheFilesPageReadsATableAndACollectionFile)
 
     // A double-click on a read feed shows it.
     Open("lbReadFeeds", Texts("lbReadFeeds").first());
-    EXPECT_TRUE(Notifier.Messages.last().startsWith("Read and show feed as xml"));
+    EXPECT_TRUE(Notifier.Messages.last().startsWith(T("FeedAsXmlTxt")));
 
     Click("btnClear");
     EXPECT_EQ(Texts("lbReadFeeds").size(), 0);

@@ -3,6 +3,7 @@
 
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "common/FeedWindowTestSupport.h"
+#include "common/ShippedTexts.h"
 #include "common/ui/FeedWindowAreaTest.h"
 #include "common/RecordingDesktop.h"
 #include "common/RecordingFeedListLookup.h"
@@ -310,4 +311,36 @@ TEST_F(FeedListPagesWindowTest, ThePriceHeaderStaysOneBandHighUntilABrandIsChose
     ASSERT_FALSE(page.otFeedprices->isVisible());
     EXPECT_LE(page.paBrandHeader->height(), 2 * page.paBrandHeader->sizeHint().height());
     EXPECT_GT(page.lbFeedListBrands->height(), 4 * page.paBrandHeader->height());
+}
+
+// A language switch reaches an open price grid: its heading and its column titles, in the
+// main window's way of translating open windows.
+TEST_F(FeedListPagesWindowTest, AnOpenPriceGridFollowsALanguageSwitch)
+{
+    UseShippedTexts(47);
+    auto list = MakeList(QStringLiteral("Prices"), {MeadowHaylage, SportMuesli, MineralPellets, Oats});
+    TfrmFeedListInfo* form = OpenOn(*list, IFeedListWindows::pgFeedPrices);
+    ASSERT_TRUE(form);
+    TFeedPricesPage& page = *form->PricesPage;
+    page.btnEditPricesCurrentFeedListClick();
+    for (int i = 0; i < page.lbFeedListBrands->count(); ++i)
+        if (page.lbFeedListBrands->item(i)->data(Qt::UserRole).toInt() == Tindervale)
+            page.lbFeedListBrands->setCurrentItem(page.lbFeedListBrands->item(i));
+    page.lbFeedListBrandsDblClick();
+    ASSERT_TRUE(page.otFeedprices->isVisible());
+    const auto column = [&page] { return page.PriceModel->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(); };
+    const QString brand = page.paFeedPricesHeader->text().section(QStringLiteral(": "), 1);
+    EXPECT_EQ(page.paFeedPricesHeader->text(), QStringLiteral("Fôrpriser: ") + brand);
+    EXPECT_EQ(column(), QStringLiteral("Fôr"));
+
+    GLanguageOrganizer()->SetActiveCountry(44);
+    QMdiSubWindow* sub = nullptr;
+    for (QMdiSubWindow* w : Area->subWindowList())
+        if (AsFeedListWindow(w) == form)
+            sub = w;
+    ASSERT_TRUE(sub);
+    FeedListInnerWindows()->RetranslateWindow(sub);
+    EXPECT_EQ(page.paFeedPricesHeader->text(), QStringLiteral("Feed prices: ") + brand);
+    EXPECT_EQ(column(), QStringLiteral("Feed"));
+    SaveShot(*form, QStringLiteral("feedlist-prices-after-language-switch"));
 }

@@ -1,5 +1,6 @@
 // Validation and de-duplication of user-given names (uNameRoutines).
 #include "foundation/text/uNameRoutines.h"
+#include "common/ShippedTexts.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/translation/TranslatedMessages.h"
@@ -126,6 +127,7 @@ TEST(NameRoutines, ValidateNameAcceptsAndTrims)
 
 TEST(NameRoutines, ValidateNameFailures)
 {
+    UseShippedTexts(44);
     const QString empty = TranslateText("NameTxt") + " " + TranslateTextLowerFirst("CannotBeEmptyTxt");
     const QString illegal = TranslateText("IllegalNameTxt") + " : ";
     struct Case {
@@ -136,7 +138,7 @@ TEST(NameRoutines, ValidateNameFailures)
     const Case cases[] = {
         {"", 10, "", empty},
         {" \t\r\n", 10, "", empty},
-        {"Bayer", 4, "", "Name cannot exceed 4 characters."},
+        {"Bayer", 4, "", "A name cannot be longer than 4 characters."},
         {"a*b?c", 20, "?*", illegal + "?"}, // the first in the order of IllegalCharacters
         {"a*b?c", 20, "*?", illegal + "*"},
         {"a\"b", 20, "<>\"", illegal + "\""},

@@ -83,7 +83,8 @@ TEST_F(Organisations, BrandEditRightsFailuresLeaveNoRightsAndTellTheUser)
         QString Message;
     };
     const TCase cases[] = {
-        {"feed/brand_edit_list/:1:status=503", intro + QStringLiteral("Service Unavailable\r\n503")},
+        {"feed/brand_edit_list/:1:status=503",
+         intro + QStringLiteral("The server is not available at the moment; try again later (503 Service Unavailable)")},
         {"feed/brand_edit_list/:1:badbody", intro + QStringLiteral("The server's answer could not be read.")},
     };
     for (const TCase& c : cases) {
@@ -101,7 +102,8 @@ TEST_F(Organisations, BrandEditRightsFailuresLeaveNoRightsAndTellTheUser)
     SignIn(4242, QStringLiteral("Nobody"));
     EXPECT_FALSE(profile.GetBrandEditRightsList());
     EXPECT_EQ(Notifier.Messages,
-              QStringList{QStringLiteral("Error checking feed edit rights for Nobody\r\n\r\nForbidden\r\n403")});
+              QStringList{QStringLiteral("Error checking feed edit rights for Nobody\r\n\r\n"
+                                         "The server refused access: the account or its key is not accepted (403 Forbidden)")});
 
     // No answer at all: the rights are unknown, and the user is told so.
     SignIn(1001, QStringLiteral("Ingrid Haugen"));
@@ -165,7 +167,8 @@ TEST_F(Organisations, FailedLogoListEmptiesOnlyThatOrganisation)
     EXPECT_EQ(Logos(502).size(), 1);
     ASSERT_EQ(Notifier.Messages.size(), 1);
     EXPECT_EQ(Notifier.Messages[0],
-              QStringLiteral("Error fetching the logos of organisation 501\r\n\r\nNot Found\r\n404"));
+              QStringLiteral("Error fetching the logos of organisation 501\r\n\r\n"
+                             "The server does not have what was asked for (404 Not Found)"));
 
     // An organisation the server does not hold gets an empty list too.
     EXPECT_FALSE(DownloadOrganisationLogoList(999));

@@ -2,6 +2,7 @@
 // leaves memory in clear.
 #include "common/TestFiles.h"
 #include "common/RecordingNotifier.h"
+#include "common/ShippedTexts.h"
 #include "foundation/settings/uProxyParams.h"
 
 #include <QDir>
@@ -24,18 +25,22 @@ QByteArray ReadFile(const QString& fileName)
 
 TEST(ProxyParams, SummaryAtStart)
 {
+    UseShippedTexts(44);
     EXPECT_EQ(ProxyParams().GetSettings(),
-              QStringLiteral("Current Proxy settings for Lynvale HTTP communication...\r\n"
+              QStringLiteral("The proxy settings Lynvale uses for its web traffic:\r\n"
                              "\r\n"
-                             "Password not set  [Password if Proxy requires authentication]\r\n"
-                             "Proxy port   = 0  [Port the HTTP Proxy listens on]\r\n"
-                             "Proxy server =   [DNS name of the Proxy server]\r\n"
-                             "Proxy username = [Username if Proxy requires authentication]"));
+                             "Password not given  [the password, when the proxy asks for one]\r\n"
+                             "Proxy port = 0  [the port the proxy listens on]\r\n"
+                             "Proxy server =   [the name of the proxy server]\r\n"
+                             "Proxy user name =   [the user name, when the proxy asks for one]"));
+    UseShippedTexts(47);
+    EXPECT_TRUE(ProxyParams().GetSettings().startsWith(QStringLiteral("Proxyinnstillingene Lynvale bruker")));
     EXPECT_EQ(UserProxyParams(), nullptr);
 }
 
 TEST(ProxyParams, CreateTakesPasswordPortServerUser)
 {
+    UseShippedTexts(44);
     const TProxyParams params(QStringLiteral("s3cret"), 8080, QStringLiteral("proxy.example.org"),
                               QStringLiteral("anna"));
     EXPECT_EQ(params.ProxyPassWord(), QStringLiteral("s3cret"));
@@ -46,9 +51,9 @@ TEST(ProxyParams, CreateTakesPasswordPortServerUser)
     const QString settings = params.GetSettings();
     EXPECT_FALSE(settings.contains(QStringLiteral("s3cret")));
     EXPECT_EQ(settings.split(QStringLiteral("\r\n")).value(2),
-              QStringLiteral("Proxy Password = ********  [Password if Proxy requires authentication]"));
-    EXPECT_TRUE(settings.contains(QStringLiteral("Proxy server = proxy.example.org  [DNS name")));
-    EXPECT_TRUE(settings.endsWith(QStringLiteral("Proxy username = anna[Username if Proxy requires authentication]")));
+              QStringLiteral("Proxy password = ********  [the password, when the proxy asks for one]"));
+    EXPECT_TRUE(settings.contains(QStringLiteral("Proxy server = proxy.example.org  [the name")));
+    EXPECT_TRUE(settings.endsWith(QStringLiteral("Proxy user name = anna  [the user name, when the proxy asks for one]")));
 }
 
 TEST(ProxyParams, FileFormLeavesThePasswordOut)
@@ -106,8 +111,9 @@ TEST(ProxyParams, UnusableFilesAreReportedAndChangeNothing)
         QByteArray Content; // empty: no file
         QString Message;
     };
+    UseShippedTexts(44);
     const auto notValid = [&](const char* name) {
-        return dir.filePath(QString::fromLatin1(name)) + QStringLiteral(" is not a valid proxyparams-file");
+        return dir.filePath(QString::fromLatin1(name)) + QStringLiteral(": not a valid file of proxy settings");
     };
     const TCase cases[] = {
         {"missing.xml", {}, QStringLiteral("File not found: ") + dir.filePath(QStringLiteral("missing.xml"))},

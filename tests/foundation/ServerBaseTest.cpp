@@ -20,6 +20,8 @@
 #include <QUrl>
 #include <QTemporaryDir>
 
+#include "common/ShippedTexts.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -316,6 +318,7 @@ TEST_F(ServerTransport, PlainCallsGoWhateverTheOnlineStateAndLeaveIt)
 
 TEST(ServerMessages, SuccessOfflineAndStatusMessages)
 {
+    UseShippedTexts(47);
     const QString name = QStringLiteral("Stable \"North\"");
     const QString c = OfflineContinueText();
     EXPECT_EQ(c, QStringLiteral("Du kan arbeide videre – synkronisering skjer automatisk."));
@@ -350,6 +353,17 @@ TEST(ServerMessages, SuccessOfflineAndStatusMessages)
         r.StatusCode = t.Status;
         EXPECT_EQ(ServerResultMessage(r, name), t.Expected) << int(t.Op) << " " << t.Status;
     }
+
+    // The same messages in English, the place holders filled alike.
+    GLanguageOrganizer()->SetActiveCountry(44);
+    TServerOperationResult r;
+    r.Init(seUpdate);
+    r.StatusCode = 422;
+    EXPECT_EQ(ServerResultMessage(r, name), "The server reported an error (code 422) while updating " + name + ".");
+    r.Init(seCreate);
+    r.StatusCode = -1;
+    EXPECT_EQ(ServerResultMessage(r, name), name + " is saved on this computer.\r\nLynvale has no contact with the server.\r\n"
+                                                + OfflineContinueText());
 }
 
 TEST(ServerMessages, InitClearsTheRecord)
@@ -406,8 +420,7 @@ TEST_F(ServerTransport, AFailedDownloadKeepsTheOldCopyAndSaysWhy)
     EXPECT_FALSE(UrlRespondsOk(refused));
     EXPECT_FALSE(DownloadServerFile(refused, target));
     ASSERT_EQ(rec.Messages.size(), 2);
-    EXPECT_EQ(rec.Messages[1], TranslateText("ErrorTxt") + " Lynvale " + TranslateTextLowerFirst("ServerTxt")
-                                   + "\r\n" + TranslateText("FileNotFoundTxt") + ": " + target);
+    EXPECT_EQ(rec.Messages[1], TranslateText("ErrorTxt") + " Lynvale server\r\n" + TranslateText("FileNotFoundTxt") + ": " + target);
     EXPECT_EQ(ReadFileIfAny(target), "offline copy");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"splash.png"});
     EXPECT_TRUE(ServerOnline());
@@ -490,6 +503,7 @@ TEST_F(ServerTransport, ASeriesTellsARepeatedFailureOnceAndLetsOtherMessagesPass
 // table knows is an unknown error named by its number.
 TEST(ServerStatusReasons, EveryStatusOfTheStandInHasAPlainReason)
 {
+    UseShippedTexts(44);
     for (int status : {400, 403, 404, 405, 409, 413, 431, 500, 501, 503}) {
         const QString reason = ServerStatusReasonText(status);
         EXPECT_FALSE(reason.startsWith(QStringLiteral("Unknown error"))) << status;
@@ -502,4 +516,11 @@ TEST(ServerStatusReasons, EveryStatusOfTheStandInHasAPlainReason)
     outcome.Status = 503;
     EXPECT_TRUE(ServerFailureText(outcome).endsWith(QStringLiteral("not available at the moment; try again later (503 Service Unavailable)")))
         << ServerFailureText(outcome).toStdString();
+    // In Norwegian the reason is Norwegian; HTTP's own phrase stays beside the number.
+    GLanguageOrganizer()->SetActiveCountry(47);
+    EXPECT_EQ(ServerStatusReasonText(413), QStringLiteral("Forespørselen er større enn serveren tar imot (413 Payload Too Large)"));
+    EXPECT_EQ(ServerStatusReasonText(418), QStringLiteral("Ukjent feil (status 418)"));
+    outcome.Failure = TServerFailure::Offline;
+    EXPECT_EQ(ServerFailureText(outcome),
+              QStringLiteral("Lynvale har ikke kontakt med serveren.\r\nDu kan arbeide videre – synkronisering skjer automatisk."));
 }

@@ -385,7 +385,7 @@ TEST(Clipboard, BrowserImageIsCopiedSavedAndAnnouncedWhenADocumentIsShown)
     WriteFileBytes(root.filePath("page.html"), "<html><body><h1>Ration</h1></body></html>");
     browser.setSource(QUrl::fromLocalFile(root.filePath("page.html")));
     CopyBrowserImageToClipboard(&browser, root.filePath("page.jpg"));
-    EXPECT_EQ(rec.Messages, QStringList{"AssignedToClipBoard"});
+    EXPECT_EQ(rec.Messages, QStringList{TranslateText(QStringLiteral("PictureCopiedToClipboardTxt"))});
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(200, 100));
     EXPECT_EQ(QImage(root.filePath("page.jpg")).size(), QSize(200, 100));
 }

@@ -8,6 +8,7 @@
 #include "foundation/ui/frmPickString.h"
 #include "foundation/ui/uInputDate.h"
 #include "foundation/ui/uNameConflictFormWidgets.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -345,9 +346,16 @@ TEST(ResolveNameConflict, ValidationMessagesReachTheUser)
         accepted = answers.takeFirst();
         return true;
     };
+    // The English texts for this test, so that the message is the sentence with its limit.
+    auto before = std::move(GLanguageOrganizer());
+    GLanguageOrganizer() = LanguageOrganizerFromResourceFolder(QStringLiteral(LYNVALE_SERVER_DATA_DIR "/translations"));
+    GLanguageOrganizer()->SetActiveCountry(44);
     EXPECT_EQ(ResolveNameConflict(QString(), QStringLiteral("p"), {}, {}, asker), QStringLiteral("ok"));
+    const QString told = TranslateText(QStringLiteral("NameTooLongTxt")).arg(50);
+    GLanguageOrganizer() = std::move(before);
     ASSERT_EQ(notifier.Messages.size(), 1);
-    EXPECT_EQ(notifier.Messages[0], QStringLiteral("Name cannot exceed 50 characters."));
+    EXPECT_EQ(notifier.Messages[0], told);
+    EXPECT_TRUE(told.contains(QStringLiteral("50"))) << told.toStdString();
 }
 
 TEST(ResolveNameConflict, DefaultAskerIsTheDialog)

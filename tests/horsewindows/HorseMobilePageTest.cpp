@@ -2,6 +2,7 @@
 // and served at its public address, the QR code of that address, the stable's page and
 // its address copied, and the failures that show nothing.
 #include "HorsePagesTestSupport.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include "common/ui/ShotSupport.h"
 
@@ -251,7 +252,7 @@ TEST_F(HorseMobilePageTest, HorseWithoutFeedsGetsTheMessageAndNoRequest)
     EXPECT_TRUE(PagesNotifier.Messages.first().startsWith(QStringLiteral("Hungry: ")));
     EXPECT_FALSE(PagesChild<QWidget>(window, "paMobileReportResults")->isVisibleTo(window));
     page.btnCopyQRCodeClick();
-    EXPECT_EQ(PagesNotifier.Messages.last(), QStringLiteral("No image to copy"));
+    EXPECT_EQ(PagesNotifier.Messages.last(), T("NoImageToCopyTxt"));
 }
 
 TEST_F(HorseMobilePageTest, MakeMobileRationUpdatesTheServersCopyAndAsksForMissingMeals)

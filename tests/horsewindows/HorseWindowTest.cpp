@@ -564,3 +564,27 @@ TEST(HorseCloseDialog, OffersTheChoicesWithTheFirstPreselected)
 }
 
 } // namespace
+
+// A language switch rebuilds the page a horse window shows even when another window is in
+// front: the requirement page's sub-tab follows.
+TEST_F(HorseWindowTest, AWindowBehindAnotherFollowsALanguageSwitch)
+{
+    TStable& yard = NewStable(QStringLiteral("Yard"));
+    THorse& star = AddMare(yard, QStringLiteral("Star"));
+    THorse& nova = AddMare(yard, QStringLiteral("Nova"));
+    star.ShowfrmHorseInfo();
+    TfrmHorse* behind = WindowOf(star);
+    ASSERT_NE(behind, nullptr);
+    behind->ShowPage(hpRequirements);
+    nova.ShowfrmHorseInfo();
+    ASSERT_NE(Area.activeSubWindow(), behind);
+    auto* requirements = behind->findChild<QTabWidget*>(QStringLiteral("pcRequirements"));
+    ASSERT_TRUE(requirements);
+    ASSERT_TRUE(requirements->isVisible());
+    EXPECT_EQ(requirements->tabText(0), QStringLiteral("Requirements"));
+
+    GLanguageOrganizer()->SetActiveCountry(47);
+    for (QMdiSubWindow* w : Area.subWindowList())
+        HorseStableInnerWindows()->RetranslateWindow(w);
+    EXPECT_EQ(requirements->tabText(0), QStringLiteral("Behov"));
+}

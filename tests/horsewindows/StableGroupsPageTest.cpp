@@ -2,6 +2,7 @@
 // the name box, the activity editor, the model horse's window (also when the group goes)
 // and the printed reports.
 #include "HorsePagesTestSupport.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "common/RecordingNewHorseDialog.h"
 #include "common/TestFiles.h"
 #include "common/ScriptedTextInput.h"
@@ -153,7 +154,7 @@ TEST_F(StableGroupsPageTest, GroupsAndActivitiesAreNamedEditedAndOpenTheirHorse)
     EXPECT_EQ(page->SelectedGroup(), group);
     EXPECT_TRUE(Gp<QWidget>(w, "paInfoMemo")->isVisibleTo(w));
     EXPECT_EQ(Gp<QLabel>(w, "paInfoMemoHeader")->text(), QStringLiteral("Horse group1"));
-    EXPECT_TRUE(PagesNotifier.Messages.value(0).startsWith(QStringLiteral("The horses in your group")));
+    EXPECT_TRUE(PagesNotifier.Messages.value(0).startsWith(T("GroupActivitiesInfoTxt")));
     EXPECT_TRUE(Gp<QToolButton>(w, "btnDeleteHorseGroup")->isEnabled());
 
     // A taken name, in other letters, is asked again.
@@ -379,7 +380,7 @@ TEST_F(StableGroupsPageTest, LongReportPrintsOnSeveralPagesAndAFailingPrinterSay
     Gp<QToolButton>(w, "btnHorseGroupReportPrint")->click();
     SetPrintDialogFunc({});
     ASSERT_EQ(PagesNotifier.Messages.size(), 1);
-    EXPECT_TRUE(PagesNotifier.Messages[0].startsWith(QStringLiteral("Printer failed\r\n")));
+    EXPECT_TRUE(PagesNotifier.Messages[0].startsWith(T("PrinterFailedTxt") + QStringLiteral("\r\n")));
     EXPECT_EQ(Gp<QTabWidget>(w, "pcGroupReports")->currentWidget(), Gp<QWidget>(w, "tsHorseGroupReport")) << "the report stays";
 
     // Done: back to the groups tab, both report tabs hidden.

@@ -1,6 +1,7 @@
 // The stable window's treatments page, offscreen: the overview tree by treatment type and
 // by horse, the horse window opened from it on the right node, and the treatment list.
 #include "HorsePagesTestSupport.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "common/ui/ShotSupport.h"
 #include "foundation/core/LynvaleClock.h"
 #include "horsewindows/stable/frmStable.h"
@@ -152,7 +153,7 @@ TEST_F(StableTreatmentsPageTest, PerHorseModeAndTheTreatmentList)
     EXPECT_EQ(PagesNotifier.Messages,
               QStringList({PagesText("FileTxt") + u' ' + PagesText("SavedTxt") + QStringLiteral("\r\n") +
                                PathStableInfoFileName(yard, 4),
-                           QStringLiteral("The Printbutton of the StableForm is not implemented")}));
+                           T("NotAvailableYetTxt")}));
 }
 
 } // namespace

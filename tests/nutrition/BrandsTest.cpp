@@ -2,6 +2,7 @@
 // pair list.
 
 #include "common/TestFiles.h"
+#include "common/ShippedTexts.h"
 #include "nutrition/feeds/uBrandPairList.h"
 #include "nutrition/feeds/uBrands.h"
 
@@ -252,6 +253,7 @@ TEST_F(BrandsTest, CollectionFileRoundTripsNamesAndValidCountries)
 
 TEST_F(BrandsTest, CollectionFileThatCannotBeReadLeavesTheCatalogue)
 {
+    UseShippedTexts(44);
     struct TCase {
         const char* Label;
         QByteArray Bytes;
@@ -300,11 +302,12 @@ TEST_F(BrandsTest, CollectionWhoseFirstChildIsNoBrandLoadsNothingSilently)
 
 TEST_F(BrandsTest, ParsefromXMLSwapsOnlyAWholeBrandList)
 {
+    UseShippedTexts(44);
     TBrands brands;
     brands.AddBrand(77, MakeBrand(77, QStringLiteral("Kept")));
 
     EXPECT_FALSE(brands.ParsefromXML(QStringLiteral("<html><body>Maintenance</body></html>")));
-    EXPECT_EQ(FNotifier.Messages, QStringList{QStringLiteral("Error in ParsefromXML - XMLcode")});
+    EXPECT_EQ(FNotifier.Messages, QStringList{QStringLiteral("The list of brands could not be read")});
     EXPECT_FALSE(brands.ParsefromXML(QStringLiteral("<brandlist></brandlist>")));
     EXPECT_FALSE(brands.ParsefromXML(QStringLiteral("<brandlist><!-- x --><brand id=\"1\"/></brandlist>")));
     EXPECT_THROW(brands.ParsefromXML(QStringLiteral("{\"brands\": []}")), ELynvaleException);
@@ -359,7 +362,7 @@ TEST_F(BrandsTest, ShownNamesAndBackToGlobalNames)
 
     EXPECT_EQ(brands.TranslateToGlobalBrandName(QStringLiteral("Generisk fôr-Atlantis")), QStringLiteral("GENERIC0"));
     ASSERT_EQ(FNotifier.Messages.size(), 1);
-    EXPECT_TRUE(FNotifier.Messages[0].startsWith(QStringLiteral("Warning: Translation missing for Atlantis\r\n")));
+    EXPECT_TRUE(FNotifier.Messages[0].startsWith(TranslateText(QStringLiteral("TranslationMissingForTxt")) + QStringLiteral(" Atlantis\r\n")));
     brands.Clear();
 }
 
@@ -524,15 +527,16 @@ TEST_F(BrandsServerTest, BrandListIsFetchedAndStored)
 
 TEST_F(BrandsServerTest, AFailedFetchKeepsTheCatalogueAndBothCopies)
 {
+    UseShippedTexts(44);
     struct TCase {
         const char* Fault;
         const char* Message;
     };
     const TCase cases[] = {
-        {"brand/list/:1:status=200", "Exception: Server did not deliver Brandlist"},  // 200, JSON body
-        {"brand/list/:1:badbody", "Exception: Server did not deliver Brandlist"},
-        {"brand/list/:1:status=503", "Code = 503"},
-        {"brand/list/:1:status=404", "Code = 404"},
+        {"brand/list/:1:status=200", "Start tag expected"},  // 200, JSON body
+        {"brand/list/:1:badbody", "Premature end of document"},
+        {"brand/list/:1:status=503", "(503 Service Unavailable)"},
+        {"brand/list/:1:status=404", "(404 Not Found)"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Fault);
@@ -543,7 +547,7 @@ TEST_F(BrandsServerTest, AFailedFetchKeepsTheCatalogueAndBothCopies)
         EXPECT_FALSE(brands.UpdateFromServerAndStore(UserAccount().UserID));
         ExpectOldCatalogueKept(brands);
         ASSERT_EQ(FNotifier.Messages.size(), 1);
-        EXPECT_TRUE(FNotifier.Messages[0].contains(QStringLiteral("Server did not deliver Brandlist")));
+        EXPECT_TRUE(FNotifier.Messages[0].contains(QStringLiteral("The server did not deliver the list of brands")));
         EXPECT_TRUE(FNotifier.Messages[0].contains(QString::fromLatin1(c.Message))) << FNotifier.Messages[0].toStdString();
     }
 }
@@ -551,6 +555,7 @@ TEST_F(BrandsServerTest, AFailedFetchKeepsTheCatalogueAndBothCopies)
 // A server (or a proxy in front of it) that answers 200 with something else.
 TEST_F(BrandsServerTest, A200WithoutBrandsIsAFailure)
 {
+    UseShippedTexts(44);
     TScriptedHttpPeer peer;
     TDeploymentSettings settings = DeploymentSettings();
     settings.ProductionBaseURL = peer.BaseUrl();
@@ -570,7 +575,7 @@ TEST_F(BrandsServerTest, A200WithoutBrandsIsAFailure)
         ExpectOldCatalogueKept(brands);
         ASSERT_FALSE(FNotifier.Messages.isEmpty());
         EXPECT_EQ(FNotifier.Messages.last(),
-                  QStringLiteral("Server did not deliver Brandlist\r\nThe answer holds no brand list"));
+                  QStringLiteral("The server did not deliver the list of brands\r\nThe answer holds no list of brands"));
     }
     ASSERT_EQ(peer.Requests.size(), 3);
     EXPECT_TRUE(peer.Requests[0].startsWith("GET /brand/list/"));
@@ -578,28 +583,31 @@ TEST_F(BrandsServerTest, A200WithoutBrandsIsAFailure)
 
 TEST_F(BrandsServerTest, AnUnknownUserIsRefused)
 {
+    UseShippedTexts(44);
     TBrands brands;
     StoreOldCopies(brands);
     EXPECT_FALSE(brands.UpdateFromServerAndStore(4711));
     ExpectOldCatalogueKept(brands);
     ASSERT_EQ(FNotifier.Messages.size(), 1);
-    EXPECT_TRUE(FNotifier.Messages[0].endsWith(QStringLiteral("Code = 403")));
+    EXPECT_TRUE(FNotifier.Messages[0].endsWith(QStringLiteral("(403 Forbidden)")));
 }
 
 TEST_F(BrandsServerTest, NoServerKeepsTheCatalogue)
 {
+    UseShippedTexts(44);
     TBrands brands;
     StoreOldCopies(brands);
     Server->Stop();
     EXPECT_FALSE(brands.UpdateFromServerAndStore(UserAccount().UserID));
     ExpectOldCatalogueKept(brands);
     ASSERT_EQ(FNotifier.Messages.size(), 1);
-    EXPECT_TRUE(FNotifier.Messages[0].startsWith(QStringLiteral("Exception: Server did not deliver Brandlist\r\n")));
+    EXPECT_TRUE(FNotifier.Messages[0].startsWith(QStringLiteral("The server did not deliver the list of brands\r\n")));
     ASSERT_TRUE(Server->Start()) << Server->Error().toStdString();
 }
 
 TEST_F(BrandsServerTest, StoredCopiesAreTriedInTurn)
 {
+    UseShippedTexts(44);
     TBrands brands;
     EXPECT_FALSE(brands.LoadFromStoredCopy());
     TBrands offline;

@@ -2,6 +2,7 @@
 // rule for files named after user-given names.
 
 #include "common/TestFiles.h"
+#include "common/ShippedTexts.h"
 #include "nutrition/feeds/FeedCollectionFiles.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
 
@@ -164,6 +165,7 @@ TEST_F(FeedCollectionFeedsTest, TwoFeedsMatchTheGoldenFileAndReadBack)
 
 TEST_F(FeedCollectionFeedsTest, MissingOtherAndDamagedFiles)
 {
+    UseShippedTexts(44);
     EXPECT_TRUE(ReadFeedCollectionFile(FDir.filePath(QStringLiteral("none.xml"))).empty());
     EXPECT_TRUE(FEnvironment.Notifier.Messages.isEmpty());
 
@@ -172,7 +174,7 @@ TEST_F(FeedCollectionFeedsTest, MissingOtherAndDamagedFiles)
     EXPECT_TRUE(ReadFeedCollectionFile(feedsRoot).empty());
     ASSERT_EQ(FEnvironment.Notifier.Messages.size(), 1);
     EXPECT_EQ(FEnvironment.Notifier.Messages.at(0),
-              QStringLiteral("Error in ") + feedsRoot + QStringLiteral("\rWrong DocumentElement Feeds"));
+              QStringLiteral("Error in ") + feedsRoot + QStringLiteral("\r\nThe file holds another kind of document: Feeds"));
 
     const QString cut = FDir.filePath(QStringLiteral("cut.xml"));
     const QByteArray whole = ReadFileBytes(FeedFilesFixture(QStringLiteral("TwoFeedCollection.xml")));
@@ -180,7 +182,7 @@ TEST_F(FeedCollectionFeedsTest, MissingOtherAndDamagedFiles)
     EXPECT_TRUE(ReadFeedCollectionFile(cut).empty());
     ASSERT_EQ(FEnvironment.Notifier.Messages.size(), 2);
     EXPECT_TRUE(FEnvironment.Notifier.Messages.at(1).startsWith(
-        QStringLiteral("Could not load feedcollection xml-file \r\n") + cut + QStringLiteral("\r\n")));
+        QStringLiteral("Could not read the feed collection file\r\n") + cut + QStringLiteral("\r\n")));
 
     const QString empty = FDir.filePath(QStringLiteral("empty.xml"));
     SaveBytesToFile(empty, FeedCollectionFileBytes(QList<const TFeed*>{}));

@@ -4,6 +4,7 @@
 // server and, for answers it does not give, a scripted peer.
 
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "common/ShippedTexts.h"
 #include "common/DevServer.h"
 #include "common/FeedWindowTestSupport.h"
 #include "common/RecordingNotifier.h"
@@ -236,6 +237,7 @@ TEST_F(FeedEditorExchangesTest, DeletingTellsOkOrTheServersCode)
 
 TEST_F(FeedEditorExchangesTest, TheEventLogShowsReadableEventsNewestFirstAndTellsTheRest)
 {
+    UseShippedTexts(44);
     // The sample history of 1001 holds an event with a date of another form.
     const TFeedEventLogFetch sample = FetchFeedEventLog(1001);
     ASSERT_TRUE(sample.Replace);
@@ -245,7 +247,7 @@ TEST_F(FeedEditorExchangesTest, TheEventLogShowsReadableEventsNewestFirstAndTell
     EXPECT_FALSE(sample.Lines.join("\n").contains("Import robot"));
     ASSERT_EQ(Notifier.Messages.size(), 1);
     EXPECT_TRUE(Notifier.Messages[0].startsWith(T("ErrorTxt") + " " + T("InvalidTxt") + " " +
-                                                TranslateTextLowerFirst("InformationTxt") + " in Json Eventlogdata"));
+                                                TranslateTextLowerFirst("InformationTxt") + " in the feed's history"));
 
     // No history: an empty memo, no message.
     Notifier.Messages.clear();

@@ -4,6 +4,7 @@
 // feeds per kg dry matter through the recording exchanges.
 
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "common/ShippedTexts.h"
 #include "common/FeedWindowTestSupport.h"
 #include "common/RecordingFeedEditorServer.h"
 #include "common/RecordingNotifier.h"
@@ -187,6 +188,7 @@ TEST_F(FeedEditorFilesTest, ABadLineIsNamedAndLeavesNothingToSend)
 
 TEST_F(FeedEditorFilesTest, ReadFeedsAreSentPerKgDryMatterTheSameEachTime)
 {
+    UseShippedTexts(44);
     struct TCase {
         const char* Units;
         double SentProtein;
@@ -213,7 +215,7 @@ TEST_F(FeedEditorFilesTest, ReadFeedsAreSentPerKgDryMatterTheSameEachTime)
         EXPECT_EQ(Server.Published[0]->VarnholdID(), 0);
         EXPECT_EQ(Server.Published[2]->VarnholdID(), 9001);
         EXPECT_EQ(Server.Published[3]->VarnholdID(), 3104);
-        EXPECT_TRUE(Server.UpdateLogs.first().startsWith("Imported from Excelfile by " + T("NameTxt") + ": "));
+        EXPECT_TRUE(Server.UpdateLogs.first().startsWith("Imported from a spreadsheet by " + T("NameTxt") + ": "));
     }
 
     // A failed send is counted apart; Cancel sends nothing.

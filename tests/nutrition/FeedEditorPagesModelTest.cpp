@@ -343,7 +343,7 @@ TEST_F(FeedEditorPagesModelTest, TheFilesPageNamesACollectionsFeedsAndShowsOne)
     EXPECT_EQ(files.CollectionCountText(), "2 " + T("FeedsTxt") + T("DblClickToShowTxt"));
     files.ShowFeedXML(true, "sport MUESLI");
     ASSERT_EQ(Notifier.Messages.size(), 1);
-    EXPECT_TRUE(Notifier.Messages[0].startsWith("Read and show feed as xml\r\n\r\n"));
+    EXPECT_TRUE(Notifier.Messages[0].startsWith(TranslateText(QStringLiteral("FeedAsXmlTxt")) + QStringLiteral("\r\n\r\n")));
     EXPECT_TRUE(Notifier.Messages[0].contains("Sport muesli"));
     // A read table has no such feed.
     files.ShowFeedXML(false, "Sport muesli");

@@ -4,6 +4,7 @@
 // rebuilt from the user's catalogue, and kept when the catalogue cannot be had.
 
 #include "common/DevServer.h"
+#include "common/ShippedTexts.h"
 #include "common/FeedWindowTestSupport.h"
 #include "common/RecordingFeedListLookup.h"
 #include "common/RecordingNotifier.h"
@@ -78,8 +79,9 @@ TEST_F(FeedEditorStandInTest, TheHelpDocumentIsFetchedForTheAccountCountryElseEn
 
 TEST_F(FeedEditorStandInTest, WithoutADocumentTheUserIsToldWhomToContact)
 {
+    UseShippedTexts(44);
     const QString contact =
-        "FeedEditorHelp.pdf " + TranslateTextLowerFirst("NotFoundTxt") + "\r\n" + TranslateText("ContactLynvaleForHelpTxt");
+        "The help file of the feed editor " + TranslateTextLowerFirst("NotFoundTxt") + "\r\n" + TranslateText("ContactLynvaleForHelpTxt");
     // Offline: nothing is asked.
     SetServerOnline(false);
     int before = HelpRequests();

@@ -1,6 +1,7 @@
 // The feed's stored forms: the Feed XML element and the stand-alone file, the server's
 // feed record with its Base64 content per kg dry matter, the CSV table and the item form.
 #include "foundation/text/LineEnds.h"
+#include "common/ShippedTexts.h"
 #include "nutrition/feeds/Feed.h"
 #include "FeedTestSupport.h"
 
@@ -155,12 +156,13 @@ TEST(FeedXml, FileReaderReadsTheFixtureAndTakesTheCatalogueBrand)
 
 TEST(FeedXml, FileWithoutUpdatedStopsThereAndKeepsWhatWasRead)
 {
+    UseShippedTexts(44);
     TFeedTestEnvironment environment;
     TFeed feed;
     EXPECT_FALSE(feed.LoadFeedFromXMLFile(FeedFixture(QStringLiteral("NoUpdated.xml"))));
     ASSERT_EQ(environment.Notifier.Messages.size(), 1);
     EXPECT_TRUE(environment.Notifier.Messages.first().startsWith(
-        QStringLiteral("Error loading feed Timothy hay, 2nd cut, ID = 0\r\n")))
+        QStringLiteral("Error loading the feed Timothy hay, 2nd cut, ID = 0\r\n")))
         << environment.Notifier.Messages.first().toStdString();
     EXPECT_EQ(feed.FeedName(), QStringLiteral("Timothy hay, 2nd cut"));
     EXPECT_EQ(feed.DryMatter(), 86.5);
@@ -171,6 +173,7 @@ TEST(FeedXml, FileWithoutUpdatedStopsThereAndKeepsWhatWasRead)
 
 TEST(FeedXml, FileReaderFaults)
 {
+    UseShippedTexts(44);
     TFeedTestEnvironment environment;
     QTemporaryDir dir;
     TFeed feed;
@@ -183,8 +186,8 @@ TEST(FeedXml, FileReaderFaults)
     WriteUtf8TextFile(broken, QStringLiteral("<Feed><FeedName>x</Feed>"));
     EXPECT_FALSE(feed.LoadFeedFromXMLFile(broken));
     EXPECT_EQ(environment.Notifier.Messages,
-              (QStringList{QStringLiteral("File not found: ") + missing, notFeed + QStringLiteral(" is not a valid Feed-file"),
-                           broken + QStringLiteral(" is not a valid Feed-file")}));
+              (QStringList{QStringLiteral("File not found: ") + missing, notFeed + QStringLiteral("\r\nThis is not a valid feed file"),
+                           broken + QStringLiteral("\r\nThis is not a valid feed file")}));
     EXPECT_TRUE(feed.FeedName().isEmpty());
 
     // A bad integer and a Nutrient without Source end the read with the message.
@@ -367,6 +370,7 @@ TEST(FeedServerRecord, TemplateCodesOutsideTheTableGiveNoTemplate)
 
 TEST(FeedServerRecord, FaultsThatAreShownAndTheReadGoesOn)
 {
+    UseShippedTexts(44);
     TFeedTestEnvironment environment;
 
     // Empty content: a message and the feed unchanged.
@@ -376,7 +380,7 @@ TEST(FeedServerRecord, FaultsThatAreShownAndTheReadGoesOn)
         ServerFeedRecord(QStringLiteral("Gone"), QString(), QString(), QStringLiteral("1"), QString()), 77);
     ASSERT_EQ(environment.Notifier.Messages.size(), 1);
     EXPECT_EQ(environment.Notifier.Messages.first(),
-              QStringLiteral("Debug: ContentString empty, Feed dropped\r\nName: Gone\r\nRequestedFeedID = 77"));
+              QStringLiteral("The server sent an empty feed record; the feed was left out\r\nName: Gone\r\nID = 77"));
     EXPECT_EQ(empty.FeedName(), QStringLiteral("Before"));
 
     // Content that is no valid UTF-8: a message, then the attributes still apply.
@@ -386,7 +390,7 @@ TEST(FeedServerRecord, FaultsThatAreShownAndTheReadGoesOn)
     TFeed badUtf8;
     badUtf8.LoadfromVarnholdFeed2(badBytes, 1);
     ASSERT_EQ(environment.Notifier.Messages.size(), 1);
-    EXPECT_TRUE(environment.Notifier.Messages.first().startsWith(QStringLiteral("Bad\r\nError Decoding content")));
+    EXPECT_TRUE(environment.Notifier.Messages.first().startsWith(QStringLiteral("Bad\r\nError decoding the content of the feed")));
     EXPECT_EQ(badUtf8.FeedName(), QStringLiteral("Bad"));
     EXPECT_EQ(badUtf8.BrandName(), QStringLiteral("Oat & Co"));
 
@@ -400,7 +404,7 @@ TEST(FeedServerRecord, FaultsThatAreShownAndTheReadGoesOn)
         2);
     ASSERT_EQ(environment.Notifier.Messages.size(), 1);
     EXPECT_TRUE(environment.Notifier.Messages.first().startsWith(
-        QStringLiteral("Error reading Mash, XML-data empty or invalid\r\n\r\n")))
+        QStringLiteral("Error reading Mash, the XML data are empty or not valid\r\n\r\n")))
         << environment.Notifier.Messages.first().toStdString();
     EXPECT_EQ(badOrigin.UserText(), QStringLiteral("Warm mash"));
     EXPECT_EQ(badOrigin.BrandID(), 7);

@@ -2,6 +2,7 @@
 // made from list names, and the aggregate-object form.
 
 #include "common/TestFiles.h"
+#include "common/ShippedTexts.h"
 #include "nutrition/feedlists/FeedListFiles.h"
 
 #include "foundation/core/LynvaleClock.h"
@@ -449,6 +450,7 @@ TEST_F(FeedListImportTest, ImportOfOtherOrDamagedFilesSaysSoAndChangesNothing)
 
 TEST_F(FeedListImportTest, MirrorUndoesChangesAndWithdrawsNewUserFeeds)
 {
+    UseShippedTexts(44);
     FreshWorkingCollection();
     GUserFeedCollection() = std::make_shared<TFeedCollection>();
     GUserFeedCollection()->AddFeed(-5, NamedFeed(-5, QStringLiteral("Kept own"), hay, 85.0, 3.0));
@@ -475,7 +477,7 @@ TEST_F(FeedListImportTest, MirrorUndoesChangesAndWithdrawsNewUserFeeds)
     SaveBytesToFile(MirrorFileName(list), "<FeedList><Name>");
     ReloadMirrorXML(list);
     ASSERT_EQ(FEnvironment.Notifier.Messages.size(), 1);
-    EXPECT_EQ(FEnvironment.Notifier.Messages.at(0), QStringLiteral("Error: No backup file\r\n") + MirrorFileName(list));
+    EXPECT_EQ(FEnvironment.Notifier.Messages.at(0), QStringLiteral("There is no backup file\r\n") + MirrorFileName(list));
     EXPECT_DOUBLE_EQ(list.GetKilo(2001), 1.0);
 }
 

@@ -2,6 +2,7 @@
 // stand-in server and in the offline user-feed collection, and the lists that get it.
 
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "common/ShippedTexts.h"
 #include "common/DevServer.h"
 #include "common/FeedWindowTestSupport.h"
 #include "common/RecordingFeedListLookup.h"
@@ -402,10 +403,11 @@ TEST_F(FeedStoreOfflineTest, TheFileHoldsValuesPerKgDryMatterThatReadBackAsAccep
 
 TEST_F(FeedStoreOfflineTest, AcceptChecksComeFirst)
 {
+    UseShippedTexts(44);
     TFeedListWindowModel model(Stable.get());
     EXPECT_EQ(AcceptEdFeed(model, {}), TAcceptOutcome::NoFeed);
     ASSERT_EQ(Notifier.Messages.size(), 1);
-    EXPECT_TRUE(Notifier.Messages[0].startsWith(QStringLiteral("Error: No feed selected")));
+    EXPECT_TRUE(Notifier.Messages[0].startsWith(QStringLiteral("No feed is selected.")));
 
     // A guaranty feed works like Cancel; a public feed is refused but closes.
     ASSERT_TRUE(model.OpenFeed(Oats));
@@ -415,7 +417,7 @@ TEST_F(FeedStoreOfflineTest, AcceptChecksComeFirst)
     model.EdFeed()->SetDryMatter(70.0);
     Notifier.Messages.clear();
     EXPECT_EQ(AcceptEdFeed(model, ControlsOf(*model.EdFeed())), TAcceptOutcome::Done);
-    EXPECT_EQ(Notifier.Messages, QStringList{QStringLiteral("Public source feeds cannot be changed yet in Lynvale")});
+    EXPECT_EQ(Notifier.Messages, QStringList{QStringLiteral("Feeds of the open feed lists cannot be changed in Lynvale yet")});
 
     // Dry matter outside 0 - 100 is refused with the interval message.
     model.SetEdFeed(NewOwnFeed(QStringLiteral("Wet feed")));

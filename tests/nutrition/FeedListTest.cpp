@@ -2,6 +2,7 @@
 // list's windows. Operations that need the feeds are in FeedListTotalsTest.cpp.
 
 #include "nutrition/feedlists/uFeedList.h"
+#include "common/ShippedTexts.h"
 #include "nutrition/feedlists/FeedListFiles.h"
 
 #include "foundation/text/FormatSettings.h"
@@ -347,6 +348,7 @@ TEST(FeedListTest, CopyGoesThroughTheListElement)
 
 TEST(FeedListTest, ReadingTheListElement)
 {
+    UseShippedTexts(44);
     TRecordingNotifier notifier;
     SetFixedClock(QDateTime(QDate(2024, 6, 1), QTime(9, 0)));
     QDomDocument doc;
@@ -368,7 +370,7 @@ TEST(FeedListTest, ReadingTheListElement)
     EXPECT_EQ(list.FeedIDs(), Ids({5}));
     EXPECT_DOUBLE_EQ(list.GetKilo(5), 2.5); // replaced by the element's entry
     ASSERT_EQ(notifier.Messages.size(), 1);
-    EXPECT_TRUE(notifier.Messages[0].startsWith("Error reading FeedInfo(EConvertError)\r\n\r\n"));
+    EXPECT_TRUE(notifier.Messages[0].startsWith("Error reading a feed of the list (EConvertError)\r\n\r\n"));
 }
 
 // ---- windows -------------------------------------------------------------------------

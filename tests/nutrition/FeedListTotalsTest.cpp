@@ -4,6 +4,7 @@
 // a list consistent with the collection.
 
 #include "nutrition/feedlists/uFeedList.h"
+#include "common/ShippedTexts.h"
 
 #include "nutrition/feeds/Feed.h"
 #include "nutrition/feeds/FeedCollObj.h"
@@ -610,6 +611,7 @@ TEST(FeedListCompletenessTest, RepresentingCollections)
 
 TEST(FeedListCompletenessTest, CalculatorWindows)
 {
+    UseShippedTexts(44);
     TSampleCollection sample;
     TRecordingNotifier notifier;
     TRecordingFeedListWindows windows;
@@ -623,7 +625,7 @@ TEST(FeedListCompletenessTest, CalculatorWindows)
     ASSERT_EQ(notifier.Messages.size(), 1);
     EXPECT_TRUE(notifier.Messages[0].startsWith("Mix\r\n1 " + TranslateText("FeedsTxt")));
     EXPECT_TRUE(notifier.Messages[0].contains("\r\n999\r\n"));
-    EXPECT_TRUE(notifier.Messages[0].endsWith("Feed ID(s) were removed. Feed(s) may be missing"));
+    EXPECT_TRUE(notifier.Messages[0].endsWith("These feeds were removed from the list."));
 
     // Every call opens a new calculator; nothing is missing the second time.
     list->ShowfrmFeedCalculator();
@@ -652,6 +654,7 @@ TEST(FeedListCompletenessTest, CalculatorWithoutWindowsStillRemovesMissingFeeds)
 
 TEST(FeedListCompletenessTest, CalculatorWithAnEmptyCatalogueRemovesNothing)
 {
+    UseShippedTexts(44);
     TTempDataRoot root;
     TSampleCollection sample;
     TRecordingNotifier notifier;

@@ -1,5 +1,6 @@
 // The feed's index entry and its change history from the server's JSON.
 #include "nutrition/feeds/uFeedProperties.h"
+#include "common/ShippedTexts.h"
 
 #include "common/StandInServerTest.h"
 #include "nutrition/feeds/Feed.h"
@@ -159,6 +160,7 @@ TEST(FeedLogg, ReportsNewestFirst)
 
 TEST(FeedLogg, ParsesTheServerHistorySkippingEventsItCannotRead)
 {
+    UseShippedTexts(44);
     TFeedTestEnvironment environment;
     TFeedLogg log;
     const QStringList problems = log.ParseFeedEventLog(QByteArray(R"({"events": [
@@ -170,7 +172,7 @@ TEST(FeedLogg, ParsesTheServerHistorySkippingEventsItCannotRead)
     ], "feed_id": 1001})"));
     EXPECT_EQ(log.GetCount(), 2);
     ASSERT_EQ(problems.size(), 2);
-    EXPECT_TRUE(problems[0].startsWith(QStringLiteral("Error Invalid information in Json Eventlogdata\r\nEvent 3: ")))
+    EXPECT_TRUE(problems[0].startsWith(QStringLiteral("Error Invalid information in the feed's history\r\nEvent 3: ")))
         << problems[0].toStdString();
     EXPECT_TRUE(problems[1].contains(QStringLiteral("Event 4 is no JSON object")));
 

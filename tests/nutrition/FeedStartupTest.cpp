@@ -2,6 +2,7 @@
 // from the stand-in server (also when the server fails or answers garbage), the global
 // collection and its update, and the names text.
 #include "nutrition/feeds/uFeedStartup.h"
+#include "common/ShippedTexts.h"
 
 #include "common/DevServer.h"
 #include "nutrition/feeds/FeedCollObj.h"
@@ -226,13 +227,14 @@ TEST_F(FeedStartupTest, OfflineStartMakesTheOfflineFileTheWorkingCollection)
 
 TEST_F(FeedStartupTest, OfflineStartWithoutTheFileSaysSoAndEndsWithAFailureCode)
 {
+    UseShippedTexts(44);
     GOfflineFeedCollection() = std::make_shared<TFeedCollection>();
     EXPECT_FALSE(LoadOfflineFeedCollection());
     EXPECT_EQ(ExitCodes, QList<int>{1});
     ASSERT_EQ(Notifier.Messages.size(), 1);
     EXPECT_TRUE(Notifier.Messages.first().startsWith(
-        QStringLiteral("Lynvale can not find the Offline feed database\n"
-                       "Please restart Lynvale with internet access and prepare for working Offline\n")));
+        QStringLiteral("Lynvale cannot find the feed database for working offline.\r\n"
+                       "Please start Lynvale again with internet access and prepare for working offline.\r\n")));
     EXPECT_EQ(GOfflineFeedCollection(), nullptr);
     EXPECT_EQ(GFeedCollection(), nullptr);
 }

@@ -1,6 +1,7 @@
 // The lab-analysis format: root names, nutrient names, country rules, dates and the
 // dry matter check.
 #include "nutrition/lab/uLabAnalysis.h"
+#include "common/ShippedTexts.h"
 
 #include "LabTestSupport.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
@@ -477,6 +478,7 @@ TEST_F(LabImport, FeedTypeFollowsTypeTextAndName)
 
 TEST_F(LabImport, ValidLynvaleFilesForTheHorseWindowImport)
 {
+    UseShippedTexts(44);
     TTempDataRoot root;
     EXPECT_TRUE(IsValidLynvaleXMLFile(LabFixture("lab-analysis-uk.xml")));
     EXPECT_TRUE(IsValidLynvaleXMLFile(LabFixture("lab-analysis-nl.xml")));
@@ -485,7 +487,7 @@ TEST_F(LabImport, ValidLynvaleFilesForTheHorseWindowImport)
     EXPECT_FALSE(IsValidLynvaleXMLFile(blgg));
     EXPECT_TRUE(FNotifier.Messages.isEmpty());
     EXPECT_FALSE(IsValidLynvaleXMLFile(QStringLiteral("/no/such/lab.xml")));
-    EXPECT_EQ(FNotifier.Messages, QStringList{QStringLiteral("Cannot open feed analysis file\r\n\r\n/no/such/lab.xml")});
+    EXPECT_EQ(FNotifier.Messages, QStringList{QStringLiteral("Cannot open the feed analysis file\r\n\r\n/no/such/lab.xml")});
 }
 
 TEST_F(LabImport, TemplateCompletesTheNutrientsNotAnalysed)

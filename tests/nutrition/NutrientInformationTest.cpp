@@ -1,4 +1,5 @@
 #include "common/TestFiles.h"
+#include "common/ShippedTexts.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "nutrition/nutrients/NutrientConst.h"
 #include "nutrition/nutrients/NutrientInformation.h"
@@ -282,6 +283,7 @@ TEST(NutrientInfoNames, DuplicatesEndTheLoadAndKeepWhatWasStored)
 
 TEST(NutrientInfoNames, NamesFileNeedsItsRootAndACountry)
 {
+    UseShippedTexts(44);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString wrongRoot = dir.filePath("WrongRoot.xml");
@@ -296,7 +298,7 @@ TEST(NutrientInfoNames, NamesFileNeedsItsRootAndACountry)
     info.LoadCountryNutrientNamesFromXMLFile(wrongRoot);
     info.LoadCountryNutrientNamesFromXMLFile(noCountry);
     EXPECT_EQ(notifier.Messages,
-              QStringList({wrongRoot + ": Not valid NutrientNames-file", noCountry + ": Country node found"}));
+              QStringList({wrongRoot + ": Not valid NutrientNames-file", noCountry + ": the file holds no country"}));
     EXPECT_FALSE(info.HasCountryInfo(49));
 
     info.LoadCountryNutrientNamesFromXMLFile(good);

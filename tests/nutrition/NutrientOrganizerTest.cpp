@@ -1,6 +1,7 @@
 // The nutrient organizer: loading, sequences, names, units, decimals and formatted values.
 
 #include "common/TestFiles.h"
+#include "common/ShippedTexts.h"
 #include "nutrition/nutrients/NutrientOrganizer.h"
 
 #include "foundation/text/ComRut.h"
@@ -76,6 +77,7 @@ TEST_F(NutrientOrganizerTest, LoadsSequencesAndActiveParameters)
 
 TEST_F(NutrientOrganizerTest, FilesThatAreNoOrganizerAreReported)
 {
+    UseShippedTexts(44);
     QTemporaryDir dir;
     const QString missingChildren = dir.filePath(QStringLiteral("partial.xml"));
     WriteFileBytes(missingChildren,
@@ -83,7 +85,7 @@ TEST_F(NutrientOrganizerTest, FilesThatAreNoOrganizerAreReported)
               "</NutrientInfo></NutrientOrganizer>");
     TNutrientOrganizer partial;
     partial.LoadfromXMLFile(missingChildren);
-    EXPECT_EQ(FNotifier.Messages, QStringList({"NutrientNames Missing", "NutrientSchemas Missing"}));
+    EXPECT_EQ(FNotifier.Messages, QStringList({"The nutrient table lacks its part NutrientNames", "The nutrient table lacks its part NutrientSchemas"}));
     EXPECT_TRUE(partial.HasNutrientElement(QStringLiteral("Iron")));
 
     const QString wrongRoot = dir.filePath(QStringLiteral("root.xml"));

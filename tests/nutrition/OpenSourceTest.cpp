@@ -1,6 +1,7 @@
 // Open feed lists: the start dates per country from opensource.txt.
 
 #include "common/TestFiles.h"
+#include "common/ShippedTexts.h"
 #include "nutrition/feeds/uOpenSource.h"
 
 #include "common/DevServer.h"
@@ -103,10 +104,11 @@ TEST_F(OpenSourceTest, OneLineFileIsSplitAtEachBracket)
 
 TEST_F(OpenSourceTest, MissingFileIsReportedAndChangesNothing)
 {
+    UseShippedTexts(44);
     FController.OpenSourceList << QStringLiteral("47=01/01/2020");
     const QString missing = FDir.filePath(QStringLiteral("gone.txt"));
     FController.LoadFromLocalFile(missing);
-    EXPECT_EQ(FNotifier.Messages, QStringList{missing + QStringLiteral("Not Found")});
+    EXPECT_EQ(FNotifier.Messages, QStringList{QStringLiteral("File not found: ") + missing});
     EXPECT_EQ(FController.OpenSourceList, QStringList{QStringLiteral("47=01/01/2020")});
     EXPECT_TRUE(FController.IsOpenSourceAvailable(47));
 

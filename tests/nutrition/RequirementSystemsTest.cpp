@@ -3,6 +3,7 @@
 // ones), writing it back, and the sample file of the stand-in server.
 
 #include "nutrition/requirements/uRequirementSystems.h"
+#include "common/ShippedTexts.h"
 
 #include "nutrition/requirements/uEnergyProtein.h"
 #include "nutrition/nutrients/NutrientConst.h"
@@ -209,13 +210,14 @@ TEST_F(RequirementFile, WrittenCatalogueReadsBackTheSame)
 
 TEST_F(RequirementFile, WrongRootIsReportedAndNothingRead)
 {
+    UseShippedTexts(44);
     const QString file = TempFile("Other.xml");
     WriteText(file, "<Requirements><Requirement><Name>NRC2007</Name></Requirement></Requirements>");
     TRecordingNotifier notifier;
     T3RequirementSystem read;
     read.LoadFromXMLFile(file);
     ASSERT_EQ(notifier.Messages.size(), 1);
-    EXPECT_EQ(notifier.Messages[0], file + ": Not valid file RequirementSystem");
+    EXPECT_EQ(notifier.Messages[0], file + ": not a valid file of a requirement system");
     EXPECT_EQ(read.RequirementCount(), 0);
 
     read.LoadFromXMLFile(TempFile("Missing.xml"));

@@ -2,6 +2,7 @@
 // faults (500, a time-out, a garbled 200, 403) and offline: each answers through the
 // one call routine with its own message and online state, and changes no held data.
 #include "nutrition/feeds/FeedCollObj.h"
+#include "common/ShippedTexts.h"
 #include "FeedTestFeeds.h"
 #include "foundation/server/LynvaleHttp.h"
 #include "foundation/settings/PreferencesObj.h"
@@ -110,6 +111,7 @@ protected:
 
 TEST_F(ServerCallFaults, EveryCallAnswersEachFaultWithItsMessageAndOnlineState)
 {
+    UseShippedTexts(44);
     const QString error = TranslateText(QStringLiteral("ErrorTxt"));
     static QByteArray errorText;
     errorText = error.toUtf8();
@@ -127,7 +129,7 @@ TEST_F(ServerCallFaults, EveryCallAnswersEachFaultWithItsMessageAndOnlineState)
         {"feed catalogue", "feed/userlist_json/", false, false,
          [](THeld& h, QStringList&) { return h.Collection.PopulateUserFeedPropertiesDictionary(FaultsUser); },
          [](TFault f) -> const char* {
-             return f == faOffline ? nullptr : "Error downloading list of UserFeeds from server";
+             return f == faOffline ? nullptr : "Error downloading the list of your own feeds from the server";
          }},
         {"single feed", "feed/userget/", false, false,
          [](THeld& h, QStringList&) { return h.Collection.GetFeed(3012) != nullptr; },
@@ -137,7 +139,7 @@ TEST_F(ServerCallFaults, EveryCallAnswersEachFaultWithItsMessageAndOnlineState)
          [](TFault f) -> const char* {
              if (f == faOffline)
                  return nullptr;
-             return f == fa500 || f == fa403 ? "Upload error feed 0" : "Error during POST of Own feed";
+             return f == fa500 || f == fa403 ? "Error sending the feed to the server 0" : "Error sending the feed to the server: Own feed";
          }},
         {"feed orders", "feed/userlist/", false, false,
          [](THeld& h, QStringList&) { return h.Collection.MakeFeedOrdersFromVarnhold(FaultsUser); },
@@ -145,13 +147,13 @@ TEST_F(ServerCallFaults, EveryCallAnswersEachFaultWithItsMessageAndOnlineState)
              switch (f) {
              case faOffline: return nullptr;
              case faGarbled: return "No feed document received";
-             case faTimeOut: return ": No feed order received for user 1002";
-             default: return "No feed order received for user 1002";
+             case faTimeOut: return ": No list of feed updates received for user 1002";
+             default: return "No list of feed updates received for user 1002";
              }
          }},
         {"brand list", "brand/list/", false, false,
          [](THeld&, QStringList&) { return GBrands().GetBrandListFromVarnhold(FaultsUser); },
-         [](TFault f) -> const char* { return f == faOffline ? nullptr : "Server did not deliver Brandlist"; }},
+         [](TFault f) -> const char* { return f == faOffline ? nullptr : "The server did not deliver the list of brands"; }},
         {"brand edit rights", "feed/brand_edit_list/", false, false,
          [](THeld&, QStringList&) {
              TUserProfile profile;
@@ -174,10 +176,10 @@ TEST_F(ServerCallFaults, EveryCallAnswersEachFaultWithItsMessageAndOnlineState)
                  messages << text;  // the caller shows it
              return ok;
          },
-         [](TFault f) -> const char* { return f == faOffline ? "ikke kontakt med serveren" : "ErrorFromServerTxt"; }},
+         [](TFault f) -> const char* { return f == faOffline ? "no contact with the server" : "Error from the server"; }},
         {"file download", resourcePath.constData(), false, true,
          [resourceUrl](THeld& h, QStringList&) { return DownloadServerFile(resourceUrl, h.File); },
-         [](TFault f) -> const char* { return f == faTimeOut ? " Lynvale " : errorText.constData(); }},
+         [](TFault f) -> const char* { return f == faTimeOut ? " Lynvale server" : errorText.constData(); }},
         {"address probe", resourcePath.constData(), false, true,
          [resourceUrl](THeld&, QStringList&) { return UrlRespondsOk(resourceUrl); },
          [](TFault) -> const char* { return nullptr; }},
@@ -249,18 +251,19 @@ TEST_F(ServerCallFaults, EveryCallAnswersEachFaultWithItsMessageAndOnlineState)
 
 TEST(ServerCallOutcome, FailureKindsAndTheTransportsMessages)
 {
+    UseShippedTexts(44);
     TServerOutcome outcome;
     outcome.Failure = TServerFailure::BadStatus;
     outcome.Status = 409;
     const TServerOperationResult r = ServerOperationResult(seCreate, outcome);
     EXPECT_FALSE(r.Success);
     EXPECT_EQ(r.StatusCode, 409);
-    EXPECT_TRUE(ServerResultMessage(r, QStringLiteral("Stall A")).contains(QStringLiteral("navnet allerede er i bruk")));
+    EXPECT_TRUE(ServerResultMessage(r, QStringLiteral("Stall A")).contains(QStringLiteral("the name is already in use")));
 
     outcome.Failure = TServerFailure::TimedOut;
     outcome.Status = HttpNetworkError;
     EXPECT_TRUE(ServerResultMessage(ServerOperationResult(seCreate, outcome), QStringLiteral("Stall A"))
-                    .startsWith(QStringLiteral("Stall A er lagret lokalt.")));
+                    .startsWith(QStringLiteral("Stall A is saved on this computer.")));
 
     outcome = TServerOutcome();
     outcome.Status = 200;

@@ -1,6 +1,7 @@
 // The stand-in server's feed services, first at the HTTP level (its catalogue, records
 // and user-feed store), then through the feed collection's server operations.
 #include "common/TestFiles.h"
+#include "common/ShippedTexts.h"
 #include "common/DevServer.h"
 #include "nutrition/feeds/FeedCollObj.h"
 #include "FeedTestFeeds.h"
@@ -526,16 +527,17 @@ TEST_F(ServerFeedsTest, FaultsAreReportedAndChangeNothing)
 
 TEST_F(ServerFeedsTest, AnUploadAnswerWithoutAFeedIDIsAnError)
 {
+    UseShippedTexts(44);
     TFeedCollection c;
     c.AddFeed(-1, MakeTestFeed(-1, "Own feed", HayValues()));
     ASSERT_TRUE(server.AddFault("feed/userfeed_add/:1:badbody"));
     EXPECT_EQ(c.AddUserFeedToServer(TestUser, -1), 0);
     ASSERT_EQ(notifier.Messages.size(), 1);
-    EXPECT_TRUE(notifier.Messages[0].startsWith("Error during POST of Own feed"));
+    EXPECT_TRUE(notifier.Messages[0].startsWith("Error sending the feed to the server: Own feed"));
     ASSERT_TRUE(server.AddFault("feed/userfeed_add/:1:status=500"));
     EXPECT_EQ(c.AddUserFeedToServer(TestUser, -1), 0);
     ASSERT_EQ(notifier.Messages.size(), 2);
-    EXPECT_TRUE(notifier.Messages[1].startsWith("Upload error feed 0"));
+    EXPECT_TRUE(notifier.Messages[1].startsWith("Error sending the feed to the server 0"));
     EXPECT_TRUE(notifier.Messages[1].endsWith(" 500"));
 }
 

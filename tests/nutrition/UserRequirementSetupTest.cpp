@@ -2,6 +2,7 @@
 // file, and the two summary texts over the global objects.
 
 #include "nutrition/requirements/uUserRequirementSetup.h"
+#include "common/ShippedTexts.h"
 
 #include "common/RecordingNotifier.h"
 #include "RequirementTestSupport.h"
@@ -137,14 +138,15 @@ TEST_F(UserRequirementSetup, ReadsAChildOfAnotherRootAndAppendsOnEveryRead)
 
 TEST_F(UserRequirementSetup, UnreadableFilesAreReported)
 {
+    UseShippedTexts(44);
     TRecordingNotifier notifier;
     T3UserRequirementSetup read;
     const QString file = TempFile("NoSetup.xml");
     WriteText(file, "<Lynvale><Other/></Lynvale>");
     read.LoadFromFile(file);
     read.LoadFromFile(TempFile("Missing.xml"));
-    EXPECT_EQ(notifier.Messages, (QStringList{"Could not load Requirement setup file",
-                                              "Could not load Requirement setup file"}));
+    EXPECT_EQ(notifier.Messages, (QStringList{"Could not read the requirement set-up file",
+                                              "Could not read the requirement set-up file"}));
 
     // A file that cannot be written is reported and the program goes on.
     CreateUserRequirementSetup(44)->SaveToFile(TempFile("NoSuchFolder/Setup.xml"));
@@ -154,6 +156,7 @@ TEST_F(UserRequirementSetup, UnreadableFilesAreReported)
 
 TEST_F(UserRequirementSetup, SummaryTextsNameSystemAndCompliance)
 {
+    UseShippedTexts(44);
     GUserRequirementSetup() = CreateUserRequirementSetup(47);
     GRequirementSystem() = std::make_unique<T3RequirementSystem>();
     GRequirementSystem()->AddRequirement(rtnordic, std::make_unique<T3Requirement>(rtnordic));
@@ -162,9 +165,13 @@ TEST_F(UserRequirementSetup, SummaryTextsNameSystemAndCompliance)
     GRequirementComplianceSystem()->LoadFromXMLFile(QStringLiteral(LYNVALE_FIXTURES_DIR "/requirements/SafetyOnly.xml"));
     SetUserCompliancePreference(rcStrict);
 
-    EXPECT_EQ(RequirementSetupSummaryText(), "Norge, FU NE, DCP, NORDIC (Safety)");
+    EXPECT_EQ(RequirementSetupSummaryText(), "Norge, FU NE, DCP, NORDIC (Safety margin)");
     EXPECT_EQ(RequirementSetupCalculationText(),
               "Norge, FU NE, DCP\n" + TranslateText("CalculationOfRequirementsTxt") + ": NORDIC [Strict]");
+    // The compliance shows in the language in use; the setup's own names stay.
+    GLanguageOrganizer()->SetActiveCountry(47);
+    EXPECT_EQ(RequirementSetupSummaryText(), "Norge, FU NE, DCP, NORDIC (Sikkerhetsmargin)");
+    EXPECT_EQ(RequirementSetupCalculationText(), "Norge, FU NE, DCP\nBeregning av behov: NORDIC [Streng]");
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ TEST_F(MailWindowTest, OpensOnTheHorseWithItsAttachmentTicked)
     const QString ration = PathHorseInfoFileName(*FStar, 1);
     w.Horsemail(FStar, ration);
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Mail: Star - Yard"));
+    EXPECT_EQ(w.windowTitle(), TranslateTextUpperFirst(QStringLiteral("EmailTxt")) + QStringLiteral(": Star - Yard"));
     EXPECT_EQ(Ticked(w.OvcCheckUtskrift), QList<int>{2});
     EXPECT_EQ(Ticked(w.OvcCheckSelectHorses), QList<int>{0});
     EXPECT_EQ(w.OvcCheckSelectHorses->count(), 2);

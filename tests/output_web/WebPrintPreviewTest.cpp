@@ -74,7 +74,7 @@ TEST(WebPrintPreview, SaveDialogsProposeTempAndErrorsAreMessages)
     preview.btnSavePDF->click();
 
     EXPECT_EQ(proposals, (QStringList{QStringLiteral("Temp.html"), QStringLiteral("Temp.png"), QStringLiteral("Temp")}));
-    EXPECT_EQ(notifier.Messages, QStringList{QStringLiteral("wkhtmltoimage.exe not found in wkhtmltopdf folder.")});
+    EXPECT_EQ(notifier.Messages, QStringList{T("ProgramNotFoundTxt").arg(QStringLiteral("wkhtmltoimage"))});
     EXPECT_TRUE(preview.isVisible());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Ration.png"))));
 }

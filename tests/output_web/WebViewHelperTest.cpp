@@ -73,7 +73,7 @@ TEST(WebViewHelper, LocalHtmlFilesLoadAndMissingOnesRaise)
 
     const QString missing = dir.filePath(QStringLiteral("none.html"));
     EXPECT_EQ(ErrorOf([&] { TWebViewHelper::NavigateToLocalHtml(&view, missing); }),
-              QStringLiteral("HTML file not found: ") + missing);
+              T("FileNotFoundTxt") + QStringLiteral(": ") + missing);
 
     // Blank and "#" are part of the name, not of the address.
     const QString odd = dir.filePath(QStringLiteral("Bella #2 ration.html"));
@@ -115,7 +115,7 @@ TEST(WebViewHelper, PdfHasAPageAndAnUnwritableTargetIsAnError)
 
     const QString unwritable = dir.filePath(QStringLiteral("no such folder/ration.pdf"));
     EXPECT_EQ(ErrorOf([&] { TWebViewHelper::SaveHtmlToPdf_External(KReport, unwritable); }),
-              QStringLiteral("wkhtmltopdf failed: PDF was not created."));
+              T("PdfNotCreatedTxt"));
     EXPECT_FALSE(QFileInfo::exists(unwritable));
 }
 
@@ -185,7 +185,7 @@ TEST(WebViewHelper, PngConverterFailuresLeaveTheTargetAlone)
     // A missing converter.
     SetWkHtmlToImageProgram(dir.filePath(QStringLiteral("absent")));
     EXPECT_EQ(ErrorOf([&] { TWebViewHelper::SaveHtmlToPng_External(KReport, target); }),
-              QStringLiteral("wkhtmltoimage.exe not found in wkhtmltopdf folder."));
+              T("ProgramNotFoundTxt").arg(QStringLiteral("wkhtmltoimage")));
 }
 
 TEST(WebViewHelper, HangingConverterIsStoppedAfterTheTimeOut)
@@ -258,7 +258,7 @@ TEST(WebViewHelper, PrintMenuShowsConverterErrors)
     });
     QMenu* menu = TWebViewHelper::ShowPrintMenu(&owner, nullptr, nullptr, KReport, dir.path(), QStringLiteral("x"));
     menu->actions()[2]->trigger();
-    EXPECT_EQ(notifier.Messages, QStringList{QStringLiteral("wkhtmltoimage.exe not found in wkhtmltopdf folder.")});
+    EXPECT_EQ(notifier.Messages, QStringList{T("ProgramNotFoundTxt").arg(QStringLiteral("wkhtmltoimage"))});
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("x.png"))));
 }
 

@@ -1,6 +1,7 @@
 // Requirement equations without a horse: scanner, grammar, error texts and positions,
 // messages, and the guards against non-finite values and deep nesting.
 #include "register/requirements/uttryksobj.h"
+#include "common/ShippedTexts.h"
 
 #include "common/RecordingNotifier.h"
 
@@ -120,15 +121,16 @@ TEST(EvaluatorTest, EquationsWithoutHorse)
 
 TEST(EvaluatorTest, FirstErrorShownOnceWithEcho)
 {
+    UseShippedTexts(44);
     const struct {
         const char* Equation;
         const char* Message;
     } cases[] = {
-        {"BW*2", "Error: Undefined keyword or name: BW, Pos = 3\rBW*[error in preceeding symbols]"},
-        {"3*-2", "Error: Operand missing or misplaced, Pos = 4\r3*-2[error in preceeding symbols]"},
-        {"2*(3+4", "Error: End paranthesis missing or misplaced, Pos = 8\r2*(3+4;[error in preceeding symbols]"},
+        {"BW*2", "Error: Undefined keyword or name: BW, position = 3\rBW* [error in the symbols before]"},
+        {"3*-2", "Error: Operand missing or misplaced, position = 4\r3*-2 [error in the symbols before]"},
+        {"2*(3+4", "Error: End paranthesis missing or misplaced, position = 8\r2*(3+4; [error in the symbols before]"},
         // several errors follow the first one; only it is shown
-        {"true + 1 and (", "Error: First addend is not a number, Pos = 7\rtrue + [error in preceeding symbols]"},
+        {"true + 1 and (", "Error: First addend is not a number, position = 7\rtrue + [error in the symbols before]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Equation);

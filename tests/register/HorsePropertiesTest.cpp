@@ -1,5 +1,6 @@
 // The properties page's working copy, write-back, handlers, texts and input checks.
 #include "HorseTestSupport.h"
+#include "common/ShippedTexts.h"
 #include "common/DemoRegisterHorses.h"
 #include "common/RecordingNotifier.h"
 #include "foundation/text/FormatSettings.h"
@@ -601,12 +602,14 @@ TEST_F(HorsePropertiesTest, EndingAPregnancy)
 
 TEST_F(HorsePropertiesTest, ExpectedAdultWeightChecks)
 {
+    UseShippedTexts(44);
     struct TCase {
         const char* Text;
         bool Accepted;
         const char* MessagePart;
-    } cases[] = {{"49", false, "(min 50 kg)"}, {"1601", false, "(max 1600 kg)"}, {"50", true, ""},
-                 {"1600", true, ""},           {"abc", false, "abc"},           {"", false, "(min 50 kg)"}};
+    } cases[] = {{"49", false, "(at least 50 kg)"}, {"1601", false, "(at most 1600 kg)"}, {"50", true, ""},
+                 {"1600", true, ""},           {"abc", false, "\"abc\" is not a whole number"},
+                 {"", false, "(at least 50 kg)"}};
     for (const TCase& c : cases) {
         TRecordingNotifier notifier;
         auto foal = MakeYoungHorse(300);

@@ -1,5 +1,6 @@
 // Stable export collections: the written document, what counts as one, and reading one
 // into a collection that may hold the same names already.
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "TreatmentTestSupport.h"
 
 #include "common/FullFileSystem.h"
@@ -154,7 +155,7 @@ TEST_F(StableCollectionExportTest, OtherFilesAreNoExportFilesAndAddNothing)
         EXPECT_EQ(collection.TotalCount(), 0) << c.What;
         if (c.Reported) {
             ASSERT_EQ(notifier.Messages.size(), 1) << c.What;
-            EXPECT_TRUE(notifier.Messages.first().startsWith(QStringLiteral("Could not open StableExportFile\r\n") + c.File +
+            EXPECT_TRUE(notifier.Messages.first().startsWith(T("CouldNotOpenTxt") + u' ' + T("StableExportFileTxt") + QStringLiteral("\r\n") + c.File +
                                                             QStringLiteral("\r\n\r\n")))
                 << c.What << ": " << notifier.Messages.first().toStdString();
         } else {
@@ -180,7 +181,7 @@ TEST_F(StableCollectionExportTest, StablesBeforeAnUnreadableOneStayAndTheErrorIs
     // An unreadable FileVersion does not matter; the other element is passed over.
     EXPECT_EQ(Names(collection), (QStringList{QStringLiteral("Home"), QStringLiteral("Away")}));
     ASSERT_EQ(notifier.Messages.size(), 1);
-    EXPECT_TRUE(notifier.Messages.first().startsWith(QStringLiteral("Could not open StableExportFile\r\n") + file));
+    EXPECT_TRUE(notifier.Messages.first().startsWith(T("CouldNotOpenTxt") + u' ' + T("StableExportFileTxt") + QStringLiteral("\r\n") + file));
     EXPECT_TRUE(notifier.Messages.first().contains(QStringLiteral("twelve")));
 }
 

@@ -2,6 +2,7 @@
 // and the two group reports with their HTML copy.
 #include "common/HorseReportTestSupport.h"
 
+#include "foundation/settings/UserAccount.h"
 #include "foundation/translation/Countries.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "register/stablepages/uStableGroups.h"
@@ -223,15 +224,18 @@ TEST_F(StableGroupReportsTest, GroupReportSumsEveryFeedOverTheActivitiesHoldingI
     EXPECT_EQ(r.Rows.value(rowOf(QStringLiteral("Oats"), summary)), (QStringList{"Oats", "84 kg", "378.0 £", " ", " "}));
     EXPECT_EQ(rowOf(QStringLiteral("Unfed"), 0), -1);
 
-    // Money without decimals: the summary shows none (never fewer than none).
+    // Money without decimals: the summary shows none (never fewer than none). The money is
+    // the account's, whatever language the program speaks.
     GLanguageOrganizer()->AddCountry(36);
     GLanguageOrganizer()->SetActiveCountry(36);
-    ASSERT_EQ(TPreferences::ActiveCountry(), 36);
+    const TGroupReport english = GenerateHorseGroupReport(*SgGroup);
+    EXPECT_EQ(english.Rows.value(rowOf(QStringLiteral("Oats"), summary)).value(2), QStringLiteral("378.0 £"));
+    UserAccount().Country = 36;
     const TGroupReport whole = GenerateHorseGroupReport(*SgGroup);
     const QList<QStringList> tail = whole.Rows.mid(summary);
     const auto oats = std::find_if(tail.begin(), tail.end(), [](const QStringList& Row) { return Row.value(0) == "Oats"; });
     ASSERT_NE(oats, tail.end());
-    EXPECT_EQ(oats->value(2), QStringLiteral("378 ") + CurrencySymbol(36, 44));
+    EXPECT_EQ(oats->value(2), QStringLiteral("378 Ft"));
 }
 
 TEST_F(StableGroupReportsTest, HtmlCopyEscapesNamesAndWritesARunOfEmptyRowsOnce)

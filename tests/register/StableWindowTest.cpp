@@ -108,7 +108,7 @@ TEST_F(StableWindowTest, RenameRuleOffline)
         {"trimmed only", QStringLiteral(" Barn3 "), true, QStringLiteral("Barn3"), QString()},
         {"case only", QStringLiteral("YARD"), true, QStringLiteral("YARD"), QString()},
         {"40 characters", forty, true, forty, QString()},
-        {"41 characters", fortyOne, false, QStringLiteral("Yard"), QStringLiteral("Name cannot exceed 40 characters.")},
+        {"41 characters", fortyOne, false, QStringLiteral("Yard"), T("NameTooLongTxt").arg(40)},
         {"empty", QStringLiteral("   "), false, QStringLiteral("Yard"),
          T("NameTxt") + u' ' + TLower("CannotBeEmptyTxt")},
         {"forbidden character", QStringLiteral("a<b"), false, QStringLiteral("Yard"),
@@ -484,8 +484,7 @@ TEST_F(StableWindowTest, ExportedHorseImportsUnderAUniqueName)
     EXPECT_TRUE(file.startsWith(TPreferences::ExportImportFolder()));
     EXPECT_FALSE(file.mid(TPreferences::ExportImportFolder().size()).contains(u'/'));
     EXPECT_TRUE(QFile::exists(file));
-    EXPECT_EQ(SwNotifier.Messages.value(0), QStringLiteral("HorseFile Saved to ExportImportFolder\r\n") + file +
-                                                QStringLiteral("\r\nEmail-sending not implemented yet"));
+    EXPECT_EQ(SwNotifier.Messages.value(0), T("HorseFileSavedInExportFolderTxt") + QStringLiteral("\r\n") + file);
 
     THorse* copy = ImportStableHorse(s, file);
     ASSERT_NE(copy, nullptr);

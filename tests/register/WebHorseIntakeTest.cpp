@@ -1,5 +1,6 @@
 // A web horse read into a new horse: data, ration, diary, owner contact block and the
 // attachments written under safe names.
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "HorseTestSupport.h"
 
 #include "nutrition/feeds/Feed.h"
@@ -353,8 +354,8 @@ TEST_F(WebHorseIntakeTest, FileReaderAndContactInfo)
     const QString empty = FRoot.Path() + QStringLiteral("/empty.xml");
     WriteFileBytes(empty, "<Root/>");
     EXPECT_FALSE(horse.LoadFromWebHorseFile(empty, false));
-    EXPECT_EQ(notifier.Messages, (QStringList{QStringLiteral("Error in ") + wrong + QStringLiteral("\rWrong DocumentElement Stable"),
-                                              QStringLiteral("Error in ") + empty + QStringLiteral("\rCould not load Horse xml-file")}));
+    EXPECT_EQ(notifier.Messages, (QStringList{T("ErrorInFileTxt") + u' ' + wrong + QStringLiteral("\r\n") + T("WrongDocumentElementTxt") + QStringLiteral(" Stable"),
+                                              T("ErrorInFileTxt") + u' ' + empty + QStringLiteral("\r\n") + T("CouldNotReadHorseFileTxt")}));
 
     const QString good = FRoot.Path() + QStringLiteral("/good.xml");
     WriteFileBytes(good, "<Root><Horse><Name>Bella</Name><Customer Name=\"Kari\" Phone=\"1\" Email=\"k@x\"/></Horse></Root>");

@@ -273,7 +273,7 @@ TEST_F(ExternalImportsTest, ADamagedFeedListFileGetsOneMessageAndTheNextFileFoll
     EXPECT_EQ(imported, 1);
     EXPECT_TRUE(Tree.FindFeedListNode(QStringLiteral("Oats")));
     ASSERT_EQ(Notifier.Messages.size(), 2) << Notifier.Messages.join(u'|').toStdString();
-    EXPECT_TRUE(Notifier.Messages[0].startsWith(QStringLiteral("Error importing file\r\n") + bad));
+    EXPECT_TRUE(Notifier.Messages[0].startsWith(T("ErrorImportingFileTxt") + QStringLiteral("\r\n") + bad));
     EXPECT_EQ(Notifier.Messages[1], WrongKindMessage(T("FeedListTxt"), wrong));
 }
 

@@ -23,9 +23,11 @@
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/settings/UserAccount.h"
 #include "foundation/settings/UserPreferences.h"
+#include "foundation/text/FormatSettings.h"
 #include "foundation/translation/Countries.h"
 #include "output/mail/EMailUI.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include "nutrition/feedlists/FeedListFiles.h"
 #include "nutrition/feedlists/uFeedList.h"
@@ -229,6 +231,39 @@ TEST_F(MainTreeCommandsTest, Language47RenamesTheUserFeedListAndEveryStableListN
     TTreeNode* stableNode = Tree.FindStableNode(QStringLiteral("Nordgard"));
     ASSERT_TRUE(stableNode && stableNode->ChildCount() > 0);
     EXPECT_EQ(stableNode->Child(0)->Text, QStringLiteral("Fôrliste_Nordgard"));
+    // The list carries the node's name, so feed boxes and window titles read as the tree.
+    EXPECT_EQ(stableNode->Stable->StableFeedList().FeedListName, QStringLiteral("Fôrliste_Nordgard"));
+    EXPECT_EQ(stableNode->Child(0)->FeedList->FeedListName, stableNode->Child(0)->Text);
+    EXPECT_EQ(QDate(2026, 12, 15).toString(GFormatSettings().ShortDateFormat), QStringLiteral("15.12.2026"));
+
+    ApplyLanguageCountry(44, Tree);
+    EXPECT_EQ(stableNode->Child(0)->Text, QStringLiteral("Feed list_Nordgard"));
+    EXPECT_EQ(stableNode->Stable->StableFeedList().FeedListName, QStringLiteral("Feed list_Nordgard"));
+    EXPECT_EQ(QDate(2026, 12, 15).toString(GFormatSettings().ShortDateFormat), QStringLiteral("15/12/2026"));
+}
+
+// Qt's own dialogs (print, page set-up, standard buttons) speak the language in use: its
+// translations come from the Debian package qt6-translations-l10n (tools/setup-deps.sh).
+// Qt has no Bokmål of its own, so Norwegian takes Qt's Nynorsk.
+TEST(QtOwnTexts, FollowTheLanguageAndGoBackToEnglish)
+{
+    const QLocale norwegian = LocaleOfLanguage(47);
+    EXPECT_EQ(QtTranslationNames(norwegian),
+              (QStringList{QStringLiteral("nb"), QStringLiteral("no"), QStringLiteral("nn")}));
+    EXPECT_TRUE(QtTranslationNames(LocaleOfLanguage(44)).isEmpty());
+    EXPECT_EQ(QtTranslationNames(LocaleOfLanguage(49)), QStringList{QStringLiteral("de")});
+
+    ASSERT_EQ(InstallQtTranslation(norwegian), QStringLiteral("nn"))
+        << "Qt's translations are missing: install qt6-translations-l10n (tools/setup-deps.sh)";
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Skriv ut"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Avbryt"));
+    EXPECT_EQ(InstallQtTranslation(LocaleOfLanguage(49)), QStringLiteral("de"));
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Drucken"));
+    EXPECT_EQ(InstallQtTranslation(LocaleOfLanguage(44)), QString());
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Print"));
+    // A folder without Qt's files leaves Qt's English.
+    EXPECT_EQ(InstallQtTranslation(norwegian, QStringLiteral("/nonexistent")), QString());
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Print"));
 }
 
 TEST_F(MainTreeCommandsTest, MaintenanceWalksTheStablesOwnListsOnly)
@@ -394,12 +429,14 @@ TEST(MailMenu, TheChannelDecidesTheItems)
 
 TEST(MainSlots, TheFeedEditorsFailureIsShownAndTheAskerIsScripted)
 {
+    UseEnglishTexts();
     TRecordingNotifier notifier;
     FeedEditorSlot() = [] { throw std::runtime_error("no display"); };
     EXPECT_FALSE(OpenFeedEditor());
     ASSERT_EQ(notifier.Messages.size(), 1);
-    EXPECT_EQ(notifier.Messages.first(), QStringLiteral("Error when starting Feed Editor\r\nno display\r\n"
-                                                         "Restart Lynvale and try to start Feed Editor again"));
+    EXPECT_EQ(notifier.Messages.first(),
+              T("ErrorStartingFeedEditorTxt") + QStringLiteral("\r\nno display\r\n") + T("RestartAndTryFeedEditorTxt"));
+    EXPECT_NE(T("ErrorStartingFeedEditorTxt"), QStringLiteral("ErrorStartingFeedEditorTxt")) << "a text, not its key";
     int opened = 0;
     FeedEditorSlot() = [&opened] { ++opened; };
     EXPECT_TRUE(OpenFeedEditor());
@@ -506,11 +543,11 @@ TEST_F(MainServerCommandsTest, TheTranslationsAreReplacedOnlyByALoadedTable)
     SetHttpTimeScale(0.05); // time-outs of a few seconds, well within the delay
     const struct {
         const char* Fault;
-        const char* Told;
+        const char* Told; // the key of the message's first line
     } cases[] = {
-        {"api/translation/global/:1:status=404", "LanguageOrganizer"},
-        {"api/translation/global/:1:badbody", "LanguageOrganizer"},
-        {"api/translation/global/:1:delay=20000", "Error downloading translations from server"},
+        {"api/translation/global/:1:status=404", "TranslationTableMissingTxt"},
+        {"api/translation/global/:1:badbody", "TranslationTableMissingTxt"},
+        {"api/translation/global/:1:delay=20000", "ErrorDownloadingTranslationsTxt"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(Server->ClearFaults());
@@ -520,7 +557,8 @@ TEST_F(MainServerCommandsTest, TheTranslationsAreReplacedOnlyByALoadedTable)
         EXPECT_FALSE(ReloadTranslationOrganizer()) << c.Fault;
         EXPECT_EQ(GLanguageOrganizer().get(), old) << c.Fault;
         ASSERT_EQ(notifier.Messages.size(), 1) << c.Fault;
-        EXPECT_TRUE(notifier.Messages.first().contains(QString::fromLatin1(c.Told))) << c.Fault;
+        EXPECT_TRUE(notifier.Messages.first().startsWith(T(c.Told), Qt::CaseInsensitive))
+            << c.Fault << " " << notifier.Messages.first().toStdString();
     }
     SetHttpTimeScale(1.0);
     ASSERT_TRUE(Server->ClearFaults());

@@ -6,6 +6,7 @@
 
 #include "foundation/settings/PreferencesObj.h"
 #include "common/RecordingNotifier.h"
+#include "EnglishTexts.h"
 #include "common/TempDataRoot.h"
 #include "common/TestFiles.h"
 #include "foundation/settings/uProxyParams.h"
@@ -67,6 +68,7 @@ TEST(DiagnosticsPathsTest, StorageTest)
 
 class ProxySettingsTest : public ::testing::Test {
 protected:
+    void SetUp() override { UseEnglishTexts(); }
     TTempDataRoot Data;
     TRecordingNotifier Notifier;
 };
@@ -105,7 +107,7 @@ TEST_F(ProxySettingsTest, SavingReplacingAndDeletingTheUsersSettings)
     EXPECT_FALSE(UserProxyParams());
     EXPECT_FALSE(QFile::exists(UserProxySettingsFile()));
     ASSERT_EQ(Notifier.Questions.size(), 2);
-    EXPECT_EQ(Notifier.Questions[0].Caption, QStringLiteral("Proxy definitions"));
+    EXPECT_EQ(Notifier.Questions[0].Caption, T("ProxySettingsTxt"));
     EXPECT_FALSE(Notifier.Questions[0].Text.contains(QStringLiteral("secret")));
     EXPECT_EQ(&ShownProxyParams(), &ProxyParams());
 }

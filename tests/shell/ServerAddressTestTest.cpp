@@ -2,6 +2,7 @@
 #include "shell/dialogs/ServerAddressTest.h"
 
 #include "common/RecordingNotifier.h"
+#include "EnglishTexts.h"
 #include "foundation/core/ShellServices.h"
 #include "common/StandInServerTest.h"
 #include "foundation/settings/ServerBaseAddresses.h"
@@ -17,6 +18,7 @@ protected:
     {
         TStandInServerTest::SetUp();
         SetStartedOnline(true);
+        UseEnglishTexts();
     }
     // The choice and the online state, which a test must never change.
     void ExpectChoiceUntouched()
@@ -37,7 +39,7 @@ TEST_F(ServerAddressTestTest, AnyAnswerCountsAndTheSlashIsAdded)
     EXPECT_EQ(address, Server->BaseUrl());
     EXPECT_TRUE(Server->WaitForLogLine(QStringLiteral("GET /status/")));
     ASSERT_EQ(Notifier.Messages.size(), 1);
-    EXPECT_TRUE(Notifier.Messages[0].startsWith(QStringLiteral("The server: \"") + address + QStringLiteral("\" responded")));
+    EXPECT_TRUE(Notifier.Messages[0].startsWith(T("ServerAnsweredTxt").arg(address) + QStringLiteral("\r\n")));
 
     // A 404 is an answer too.
     ASSERT_TRUE(Server->AddFault(QStringLiteral("status/:1:status=404")));
@@ -58,8 +60,8 @@ TEST_F(ServerAddressTestTest, NoServerOrNoHttpAddressFails)
         Notifier.Messages.clear();
         EXPECT_FALSE(TestServerAddress(address)) << address.toStdString();
         ASSERT_EQ(Notifier.Messages.size(), 1);
-        EXPECT_TRUE(Notifier.Messages[0].startsWith(QStringLiteral("Alternative server: \"")));
-        EXPECT_TRUE(Notifier.Messages[0].contains(QStringLiteral("Address is not correct, or server not found")));
+        EXPECT_TRUE(Notifier.Messages[0].startsWith(T("AlternativeServerTxt").arg(address)));
+        EXPECT_TRUE(Notifier.Messages[0].contains(T("AddressWrongOrNoServerTxt")));
     }
     QString empty;
     EXPECT_FALSE(TestServerAddress(empty));

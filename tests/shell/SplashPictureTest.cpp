@@ -91,6 +91,8 @@ TEST_F(SplashPictureTest, AFailedOrBrokenDownloadKeepsTheCacheByteForByte)
 TEST_F(SplashPictureTest, AFirstOfflineStartWritesTheWhitePictureAndTheNextShowsIt)
 {
     ASSERT_FALSE(QFile::exists(SplashCacheFile()));
+    // The suite's server logs the tests before this one too: only what comes after counts.
+    const qsizetype earlier = Server->SettledLogLines().size();
     EXPECT_TRUE(LoadSplashPicture(false).isNull());
     const QImage written(SplashCacheFile());
     ASSERT_EQ(written.size(), QSize(SplashWidth, SplashHeight));
@@ -99,5 +101,5 @@ TEST_F(SplashPictureTest, AFirstOfflineStartWritesTheWhitePictureAndTheNextShows
 
     const QImage next = LoadSplashPicture(false);
     EXPECT_EQ(next.size(), QSize(SplashWidth, SplashHeight));
-    EXPECT_TRUE(Server->LogLines().filter(QStringLiteral("splash")).isEmpty());  // offline: no request
+    EXPECT_TRUE(Server->SettledLogLines().mid(earlier).filter(QStringLiteral("splash")).isEmpty()); // offline: no request
 }

@@ -24,6 +24,8 @@
 #include "foundation/server/uServerBase.h"
 #include "foundation/server/LynvaleHttp.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/text/LineEnds.h"
+#include "foundation/server/uServerCall.h"
 #include "nutrition/requirements/uUserRequirementSetup.h"
 
 #include <QDir>
@@ -216,14 +218,14 @@ TEST_F(StartupSequenceTest, EmptyRootOfflineNamesTheMissingCopiesThenEnds)
     const TStartupOutcome outcome = Sequence.FormCreate();
 
     ASSERT_EQ(Notifier.Messages.size(), 4) << Notifier.Messages.join("|").toStdString();
-    EXPECT_EQ(Notifier.Messages[0], QStringLiteral("Translation file not found\r\nLanguage translation is missing!"));
+    EXPECT_EQ(Notifier.Messages[0], QStringLiteral("The file of the translations was not found.\r\nThe texts of the program are not translated."));
     EXPECT_EQ(Notifier.Messages[1], OfflineStartMessage());
     const QString list = Notifier.Messages[2];
     for (const char* name : {"Brandcollection", "FeedTypeNameOrganizer", "GlobalNutrientOrganizer",
                              "GRequirementSystem", "Breeds"})
         EXPECT_TRUE(list.contains(QStringLiteral("Offline Error loading: ") + name + "\r\n")) << name;
     EXPECT_TRUE(list.endsWith(QStringLiteral("\r\n\r\n") + TranslateText("ContactLynvaleForHelpTxt")));
-    EXPECT_TRUE(Notifier.Messages[3].startsWith(QStringLiteral("Lynvale can not find the Offline feed database")));
+    EXPECT_TRUE(Notifier.Messages[3].startsWith(T("OfflineFeedDatabaseNotFoundTxt")));
     EXPECT_EQ(EndCodes, QList<int>{1});
     EXPECT_TRUE(outcome.Stopped);
     EXPECT_FALSE(GRequirementComplianceSystem());
@@ -305,7 +307,8 @@ TEST_F(StartupSequenceTest, AFailedDownloadKeepsEveryStoredCopy)
             EXPECT_TRUE(resource.Loaded());
             if (resource.Copy == "TranslationOrganizer.xml" && fault == "status=404") {
                 EXPECT_TRUE(Notifier.Messages.contains(
-                    QStringLiteral("ErrorTxt: LanguageOrganizer MissingTxt\r\n[CodeTxt = 404]\r\nContactLynvaleForHelpTxt")))
+                    QStringLiteral("Error: the translation table is missing\r\n") + ServerStatusReasonText(404)
+                    + QStringLiteral("\r\nContact Lynvale for help")))
                     << Notifier.Messages.join("|").toStdString();
             }
         }
@@ -449,8 +452,8 @@ TEST_F(StartupSequenceTest, UnreadableRequirementDefinitionsEndTheProgram)
     EXPECT_FALSE(LoadT3RequirementsystemFromFile(copy));
     EXPECT_EQ(EndCodes, QList<int>{1});
     ASSERT_EQ(Notifier.Messages.size(), 1);
-    EXPECT_TRUE(Notifier.Messages[0].startsWith("Error booting Requirementsystem\r\n"));
-    EXPECT_TRUE(Notifier.Messages[0].endsWith(copy + "\r\nProgram closes"));
+    EXPECT_TRUE(Notifier.Messages[0].startsWith(T("ErrorStartingRequirementSystemTxt") + KCRLF));
+    EXPECT_TRUE(Notifier.Messages[0].endsWith(copy + KCRLF + T("LynvaleTerminatesTxt")));
     EXPECT_TRUE(LoadT3RequirementsystemFromFile(Offline("Missing.xml")));
 }
 

@@ -1,6 +1,7 @@
 // Transport stables against the stand-in server and a recording main window: preparing,
 // confirming, transferring, discarding and giving a web horse back.
 #include "common/StandInServerTest.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include "nutrition/feeds/FeedCollObj.h"
 #include "foundation/text/FormatSettings.h"
@@ -198,7 +199,7 @@ TEST_F(TransportStablesTest, TransferMarksTheHorsesAndStoresTheStablesUnderFreeN
     ASSERT_TRUE(Server->AddFault("api/webhorse/update_consultant/:1:status=500"));
     EXPECT_EQ(TransferTransportStables(), 2);
     ASSERT_EQ(FNotifier.Messages.size(), 1);
-    EXPECT_TRUE(FNotifier.Messages.first().contains(QStringLiteral("Server did not receive data")));
+    EXPECT_TRUE(FNotifier.Messages.first().contains(T("ServerDidNotReceiveDataTxt")));
 
     EXPECT_TRUE(TransportStables().empty());
     ASSERT_EQ(GStableCollection().TotalCount(), 3);

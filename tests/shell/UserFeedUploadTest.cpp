@@ -294,7 +294,7 @@ TEST_F(UserFeedUploadTest, AFeedTheServerRefusesTwiceStaysInTheFileUnderItsOldID
     EXPECT_TRUE(ConvertToVersion340(Hooks()));
 
     EXPECT_EQ(Uploads(), 2);
-    EXPECT_TRUE(Notifier.Messages.join(u'|').contains(QStringLiteral("Failed to upload Own beet on 2 trials")));
+    EXPECT_TRUE(Notifier.Messages.join(u'|').contains(T("FeedNotSentInTwoTriesTxt").arg(QStringLiteral("Own beet"))));
     std::vector<std::unique_ptr<TFeed>> left = ReadFeedCollectionFile(LocalUserFeedFileName());
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0]->VarnholdID(), -3);

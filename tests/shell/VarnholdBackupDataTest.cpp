@@ -6,6 +6,7 @@
 #include "EnglishTexts.h"
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/server/LynvaleHttp.h"
+#include "foundation/server/uServerCall.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "common/RecordingNotifier.h"
 #include "common/TempDataRoot.h"
@@ -43,6 +44,9 @@ protected:
     TRecordingNotifier Notifier;
 };
 
+// What a list or download names when the server has no backup file for it.
+QString NotFoundText() { return T("BackupFileTxt") + u' ' + T("NotFoundOnServerTxt"); }
+
 QByteArray AfterFirstLine(const QByteArray& Text)
 {
     return Text.mid(Text.indexOf('\n') + 1);
@@ -54,7 +58,7 @@ TEST_F(VarnholdBackupTest, APostedBackupIsListedAndComesBackWithTheUtf8Declarati
 {
     const TBackupPostResult post = PostVarnholdBackup();
     ASSERT_TRUE(post.Saved) << post.LogText.toStdString();
-    EXPECT_EQ(post.LogText, QStringLiteral("Backup saved on server !\r\n\r\nSelect task"));
+    EXPECT_EQ(post.LogText, QStringLiteral("Backup saved on server !\r\n\r\n") + SelectTaskText());
     EXPECT_EQ(Main.Calls, QStringList{QStringLiteral("MakeExportBackupFile ") + UserBackupFileName()});
     EXPECT_EQ(UserBackupFileName(), TPreferences::TempFolder() + QStringLiteral("UserBackup.xml"));
 
@@ -145,7 +149,7 @@ TEST_F(VarnholdBackupTest, TheListReaderStopsAtTheFirstFaultAndKeepsTheEntriesBe
     EXPECT_EQ(two.Entries[0].Size, 1536);
     EXPECT_EQ(two.Entries[1].IDText, QStringLiteral("8"));
     EXPECT_EQ(two.Entries[1].Date, QDate(2024, 5, 4));
-    EXPECT_EQ(BackupListErrorText(QStringLiteral("why")), QStringLiteral("Error Invalid information (JSon)\r\nwhy"));
+    EXPECT_EQ(BackupListErrorText(QStringLiteral("why")), QStringLiteral("Error Invalid information (JSON)\r\nwhy"));
 }
 
 TEST_F(VarnholdBackupTest, ARefusedPostIsLoggedWithCodeStatusTextAndBody)
@@ -153,17 +157,19 @@ TEST_F(VarnholdBackupTest, ARefusedPostIsLoggedWithCodeStatusTextAndBody)
     ASSERT_TRUE(Server->AddFault(QStringLiteral("lynvale/create_backup_lynvale/:1:status=500")));
     const TBackupPostResult post = PostVarnholdBackup();
     EXPECT_FALSE(post.Saved);
-    EXPECT_EQ(post.LogText, QStringLiteral("Server did not save file ") + QFileInfo(UserBackupFileName()).absoluteFilePath()
-                                + QStringLiteral("\r\n\r\nCode = 500, Internal Server Error\r\n\r\n")
+    EXPECT_EQ(post.LogText, T("ServerDidNotSaveFileTxt") + u' ' + QFileInfo(UserBackupFileName()).absoluteFilePath()
+                                + QStringLiteral("\r\n\r\n") + ServerStatusReasonText(500) + QStringLiteral("\r\n\r\n")
                                 + QStringLiteral(R"({"error":"Injected fault"})"));
+    EXPECT_TRUE(post.LogText.contains(QStringLiteral("(500 Internal Server Error)")));
 
     // No answer at all: the error's text in place of code and body.
     SetHttpTimeScale(0.02);
     ASSERT_TRUE(Server->AddFault(QStringLiteral("lynvale/create_backup_lynvale/:1:delay=3000")));
     const TBackupPostResult late = PostVarnholdBackup();
     EXPECT_FALSE(late.Saved);
-    EXPECT_TRUE(late.LogText.startsWith(QStringLiteral("Server did not save file "))) << late.LogText.toStdString();
-    EXPECT_FALSE(late.LogText.contains(QStringLiteral("Code =")));
+    EXPECT_TRUE(late.LogText.startsWith(T("ServerDidNotSaveFileTxt") + u' ')) << late.LogText.toStdString();
+    EXPECT_TRUE(late.LogText.contains(T("ConnectionEndedWhileSendingBackupTxt").section(QStringLiteral("%1"), 0, 0)));
+    EXPECT_FALSE(late.LogText.contains(QStringLiteral("(500"))) << "no status without an answer";
     EXPECT_GT(late.LogText.section(QStringLiteral("\r\n\r\n"), 1).size(), 5);
     SetHttpTimeScale(1.0);
 
@@ -187,11 +193,13 @@ TEST_F(VarnholdBackupTest, ABackupOverTheServersLimitIsToldWithBothSizes)
         Main.Document = DocumentOfSize(megabytes * 1024 * 1024);
         const TBackupPostResult post = PostVarnholdBackup();
         EXPECT_FALSE(post.Saved);
-        EXPECT_TRUE(post.LogText.contains(QStringLiteral("The backup is larger than the server accepts: it is %1.0 MB").arg(megabytes)))
+        EXPECT_TRUE(post.LogText.contains(T("BackupLargerThanServerAcceptsTxt").arg(QStringLiteral("%1.0 MB").arg(megabytes))))
             << post.LogText.toStdString();
-        EXPECT_TRUE(post.LogText.contains(QStringLiteral("the server takes at most 32.0 MB (33,554,432 bytes) (413)")))
+        EXPECT_TRUE(post.LogText.contains(T("ServerTakesAtMostTxt").arg(QStringLiteral("32.0 MB (33,554,432 ") + T("BytesTxt"))
+                                          + QStringLiteral(") (413)")))
             << post.LogText.toStdString();
-        EXPECT_FALSE(post.LogText.contains(QStringLiteral("Unknown error"))) << post.LogText.toStdString();
+        EXPECT_FALSE(post.LogText.contains(ServerStatusReasonText(413))) << post.LogText.toStdString();
+        EXPECT_FALSE(post.LogText.contains(T("UnknownErrorStatusTxt").section(u'(', 0, 0).trimmed())) << post.LogText.toStdString();
         EXPECT_TRUE(FetchBackupList().Reading.Entries.isEmpty());
     }
     Main.Document.clear();
@@ -201,7 +209,7 @@ TEST_F(VarnholdBackupTest, ABackupOverTheServersLimitIsToldWithBothSizes)
     ASSERT_TRUE(Server->AddFault(QStringLiteral("lynvale/create_backup_lynvale/:1:status=418")));
     Main.Document = SampleBackupDocument();
     const TBackupPostResult odd = PostVarnholdBackup();
-    EXPECT_TRUE(odd.LogText.contains(QStringLiteral("Code = 418, Unknown error (status 418)"))) << odd.LogText.toStdString();
+    EXPECT_TRUE(odd.LogText.contains(ServerStatusReasonText(418))) << odd.LogText.toStdString();
 }
 
 // The limit a refusal for size names is kept with the user preferences (so for the next
@@ -259,14 +267,14 @@ TEST_F(VarnholdBackupTest, ListFailuresAreMessagesWithTheStatusOrTheError)
     UserAccount().UserID = 4242; // not a user of the server: 403
     const TBackupListFetch refused = FetchBackupList();
     EXPECT_FALSE(refused.Answered200);
-    EXPECT_EQ(refused.Message, QStringLiteral("Error 403\r\nVarnholdBackupFile was not found on the server"));
+    EXPECT_EQ(refused.Message, QStringLiteral("Error 403\r\n") + NotFoundText());
 
     UserAccount().UserID = 1002;
     SetHttpTimeScale(0.02);
     ASSERT_TRUE(Server->AddFault(QStringLiteral("lynvale/backup_list/:1:delay=3000")));
     const TBackupListFetch late = FetchBackupList();
     EXPECT_FALSE(late.Answered200);
-    EXPECT_TRUE(late.Message.endsWith(QStringLiteral("\r\nVarnholdBackupFile was not found on the server")));
+    EXPECT_TRUE(late.Message.endsWith(QStringLiteral("\r\n") + NotFoundText()));
     EXPECT_FALSE(late.Message.startsWith(QStringLiteral("\r\n"))) << "the error's text comes first";
 }
 
@@ -359,6 +367,7 @@ TEST_F(VarnholdBackupTest, TheClosingReminderPostsWithoutAWindowAndTellsAFailure
     ASSERT_TRUE(Server->AddFault(QStringLiteral("lynvale/create_backup_lynvale/:1:status=503")));
     ServerBackupOnClosing();
     ASSERT_EQ(Notifier.Messages.size(), 1);
-    EXPECT_TRUE(Notifier.Messages.first().contains(QStringLiteral("Code = 503, Service Unavailable")));
+    EXPECT_TRUE(Notifier.Messages.first().contains(ServerStatusReasonText(503)));
+    EXPECT_TRUE(Notifier.Messages.first().contains(QStringLiteral("(503 Service Unavailable)")));
     SetGUserPreferences(nullptr);
 }

@@ -1,6 +1,7 @@
 // The web-horse calls against the stand-in server: counts, overview, fetching a horse
 // and the consultant hand-over, with the server's faults.
 #include "common/StandInServerTest.h"
+#include "EnglishTexts.h"
 
 #include "nutrition/feeds/FeedCollObj.h"
 #include "foundation/settings/PreferencesObj.h"
@@ -27,6 +28,7 @@ protected:
         ASSERT_TRUE(FRoot.IsValid());
         UserAccount().UserID = WebHorseUser;
         ClearProgramLog();
+        UseEnglishTexts();
     }
     void TearDown() override
     {
@@ -87,7 +89,8 @@ TEST_F(WebHorseServerTest, TheOverviewLoadsAndItsFailuresLeaveAnEmptyList)
         EXPECT_EQ(failed.Count(), 0);
         ASSERT_EQ(notifier.Messages.size(), 1);
         EXPECT_TRUE(notifier.Messages.first().startsWith(
-            QStringLiteral("Error in webhorse overview data: Contact Lynvale for help\r\n")));
+            T("WebHorseOverviewUnreadableTxt") + u' ' + T("ContactLynvaleForHelpTxt") + QStringLiteral("\r\n")))
+            << notifier.Messages.first().toStdString();
     }
 }
 
@@ -113,8 +116,9 @@ TEST_F(WebHorseServerTest, AWebHorseIsFetchedAsAHorseOrLeftOut)
     EXPECT_EQ(GetWebHorseFromServer(Server->WebHorseID(QStringLiteral("WH-1001-02")), true, QStringLiteral("Storm")), nullptr);
     ASSERT_EQ(notifier.Messages.size(), 1);
     EXPECT_TRUE(notifier.Messages.first().startsWith(
-        QStringLiteral("Storm: \r\nError loading WebHorse from Lynvale server\r\nWebHorseID = ")
-        + Server->WebHorseID(QStringLiteral("WH-1001-02")) + QStringLiteral("\r\n")));
+        QStringLiteral("Storm:\r\n") + T("ErrorLoadingWebHorseTxt") + QStringLiteral("\r\nID = ")
+        + Server->WebHorseID(QStringLiteral("WH-1001-02")) + QStringLiteral("\r\n")))
+        << notifier.Messages.first().toStdString();
     GFeedCollection().reset();
 }
 
@@ -139,7 +143,7 @@ TEST_F(WebHorseServerTest, TakingOverAndGivingBackChangeTheServersCounts)
     TRecordingNotifier notifier;
     EXPECT_FALSE(PostWebHorseConsultant(horse, false));
     ASSERT_EQ(notifier.Messages.size(), 1);
-    EXPECT_TRUE(notifier.Messages.first().startsWith(QStringLiteral("HorseTxt Bella: Server did not receive data\r\n\r\n500\r\n\r\n")));
+    EXPECT_TRUE(notifier.Messages.first().startsWith(T("HorseTxt") + QStringLiteral(" Bella: ") + T("ServerDidNotReceiveDataTxt") + QStringLiteral("\r\n\r\n500\r\n\r\n")));
     EXPECT_EQ(Counts(), std::make_pair(8, 6));
 
     // The program sends its user's token: another user cannot take the horse over.

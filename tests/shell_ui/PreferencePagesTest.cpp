@@ -15,6 +15,7 @@
 #include "common/TempDataRoot.h"
 #include "foundation/settings/UserAccount.h"
 #include "foundation/settings/UserPreferences.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/frmEditDlg.h"
 #include "register/breeds/uBreeds.h"
 #include "nutrition/feedlists/uFeedListCollection.h"
@@ -402,7 +403,7 @@ TEST_F(PreferencePagesTest, UserDefinedBreedsNamesAndTheEditorsBreed)
     page.edUserBreedName->setText(QStringLiteral("Walisisk ponni"));
     SetCell(page.vlBreedEdit, page.CountryRow(44), QStringLiteral("  "));
     EXPECT_FALSE(page.btnSaveSelectedBreedClick());
-    EXPECT_EQ(Notifier.Messages.last(), QStringLiteral("English breed name (UK) must be specified."));
+    EXPECT_EQ(Notifier.Messages.last(), TranslateText(QStringLiteral("EnglishBreedNameMissingTxt")));
     EXPECT_EQ(page.vlBreedEdit->currentRow(), page.CountryRow(44));
     SetStartCountry(44);
 
@@ -530,7 +531,11 @@ TEST_F(NutrientPagesTest, ComplianceChoiceAndFactorTable)
     frmPreferences().SetActivePage(TPrefsPage::Requirements);
     TRequirementsPage& page = *frmPreferences().tsRequirements;
     ASSERT_EQ(page.cbRequirementSystemNames->count(), 2);
-    EXPECT_EQ(page.cbRequirementSystemNames->currentText(), QStringLiteral("Safety"));
+    // The sets show in the user's language and carry their stored names.
+    EXPECT_EQ(page.cbRequirementSystemNames->currentData().toString(), QStringLiteral("Safety"));
+    EXPECT_EQ(page.cbRequirementSystemNames->currentText(), RequirementComplianceCaption(rcSafety));
+    EXPECT_EQ(page.lblRationCalculation->text(),
+              TranslateText(QStringLiteral("RequirementComplianceTxt")) + QStringLiteral(": ") + RequirementComplianceCaption(rcSafety));
     QStringList keys;
     GNutrientOrganizer()->GetNutrientSequence(keys);
     ASSERT_EQ(page.otFactors->rowCount(), keys.size());
@@ -542,10 +547,11 @@ TEST_F(NutrientPagesTest, ComplianceChoiceAndFactorTable)
     EXPECT_EQ(page.otFactors->item(calcium, 1)->text().toDouble(), safety);
     SaveShot(frmPreferences(), QStringLiteral("preferences-compliance"));
 
-    page.cbRequirementSystemNames->setCurrentText(QStringLiteral("Strict"));
+    page.cbRequirementSystemNames->setCurrentIndex(page.cbRequirementSystemNames->findData(QStringLiteral("Strict")));
     EXPECT_EQ(GRequirementComplianceSystem()->ActiveComplianceSet()->ComplianceType(), rcStrict);
     EXPECT_EQ(GUserPreferences()->RequirementCompliance(), rcStrict);
-    EXPECT_EQ(page.lblRationCalculation->text(), QStringLiteral("RequirementsTxt: Strict"));
+    EXPECT_EQ(page.lblRationCalculation->text(),
+              TranslateText(QStringLiteral("RequirementComplianceTxt")) + QStringLiteral(": ") + RequirementComplianceCaption(rcStrict));
     EXPECT_EQ(page.otFactors->item(calcium, 1)->text(), QStringLiteral("1"));
 
     // A system with only the safety set lists only "Safety".
@@ -566,7 +572,7 @@ TEST_F(NutrientPagesTest, ComplianceChoiceAndFactorTable)
     GRequirementComplianceSystem()->LoadFromXMLFile(onlySafety);
     page.FormShow();
     ASSERT_EQ(page.cbRequirementSystemNames->count(), 1);
-    EXPECT_EQ(page.cbRequirementSystemNames->itemText(0), QStringLiteral("Safety"));
+    EXPECT_EQ(page.cbRequirementSystemNames->itemData(0).toString(), QStringLiteral("Safety"));
 
     // Without any set the table shows the factors the colours then use.
     GRequirementComplianceSystem() = std::make_unique<T3RequirementComplianceSystem>();

@@ -10,6 +10,7 @@
 #include "common/TempDataRoot.h"
 #include "foundation/settings/uProxyParams.h"
 
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -129,6 +130,18 @@ TEST_F(PreferencesDialogTest, ProxyPageShowsSavesAndResets)
     TAdvancedSettingsPage& page = *frmPreferences().tsAdvancedSettings;
     EXPECT_EQ(page.edProxyPassword->echoMode(), QLineEdit::Password);
     EXPECT_EQ(page.edProxyPort->text(), QStringLiteral("0"));
+    // Every field has its caption beside it, from the translations (their keys here).
+    auto* form = page.gbProxySettings->findChild<QFormLayout*>();
+    ASSERT_TRUE(form);
+    const std::pair<QLineEdit*, QString> captions[] = {{page.edProxyServer, QStringLiteral("ProxyServerNameTxt")},
+                                                       {page.edProxyPort, QStringLiteral("ProxyPortTxt")},
+                                                       {page.edProxyUsername, QStringLiteral("ProxyUserNameTxt")},
+                                                       {page.edProxyPassword, QStringLiteral("ProxyPasswordTxt")}};
+    for (const auto& [field, caption] : captions) {
+        auto* label = qobject_cast<QLabel*>(form->labelForField(field));
+        ASSERT_TRUE(label) << caption.toStdString();
+        EXPECT_EQ(label->text(), caption);
+    }
 
     page.edProxyServer->setText(QStringLiteral("proxy.example.org"));
     page.edProxyPort->setText(QStringLiteral("3128"));

@@ -1,4 +1,5 @@
 #include "shell/ui/mainbar/TRetryIndicator.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include "register/seams/IMainWindowMessages.h"
 #include "common/RecordingMainWindowServices.h"
@@ -33,7 +34,7 @@ TEST(RetryIndicator, ShowsTheAttemptOnYellowAtOnce)
     indicator->ShowRetry(2, 3);
 
     EXPECT_TRUE(indicator->isVisible());
-    EXPECT_EQ(indicator->Text(), QStringLiteral("Prøver igjen (2/3)..."));
+    EXPECT_EQ(indicator->Text(), RetryIndicatorText(2, 3));
     EXPECT_EQ(indicator->size(), QSize(180, 40));
     EXPECT_EQ(indicator->Label()->alignment(), Qt::AlignCenter);
     const QImage shot = indicator->grab().toImage();
@@ -42,7 +43,7 @@ TEST(RetryIndicator, ShowsTheAttemptOnYellowAtOnce)
 
     indicator->HideRetry();
     EXPECT_FALSE(indicator->isVisible());
-    EXPECT_EQ(indicator->Text(), QStringLiteral("Prøver igjen (2/3)..."));
+    EXPECT_EQ(indicator->Text(), RetryIndicatorText(2, 3));
 }
 
 TEST(ReportCenterEntry, WithoutAHorseOnlyWarns)
@@ -52,7 +53,7 @@ TEST(ReportCenterEntry, WithoutAHorseOnlyWarns)
     SetReportCenterFactory([&opened](THorse*) { ++opened; });
 
     ShowReportCenterFor(nullptr);
-    EXPECT_EQ(notifier.Messages, QStringList{QStringLiteral("Du må velge en hest før du åpner rapporter.")});
+    EXPECT_EQ(notifier.Messages, QStringList{T("SelectHorseBeforeReportsTxt")});
     EXPECT_EQ(opened, 0);
     // Without a main window the stand-alone services answer the same way.
     MainWindowMessages().ShowReportCenter();

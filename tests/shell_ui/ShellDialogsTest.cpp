@@ -1,5 +1,6 @@
 // The server address dialog against the stand-in server, and the backup choice.
 #include "shell/ui/dialogs/frmBackupChoice.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "shell/ui/dialogs/frmServers.h"
 #include "shell/ui/prefs/RootChangeDialogs.h"
 
@@ -41,7 +42,7 @@ TEST_F(ServersDialogTest, TestUseAndEnd)
     dialog.show();
     EXPECT_TRUE(dialog.meServerConfiguration->isReadOnly());
     EXPECT_FALSE(dialog.btnUseAlternative->isEnabled());
-    EXPECT_EQ(dialog.lblCurrent->text(), QStringLiteral("Current root URL: ") + ProductionServerURL());
+    EXPECT_EQ(dialog.lblCurrent->text(), T("CurrentServerAddressTxt") + QStringLiteral(": ") + ProductionServerURL());
     SaveShot(dialog, QStringLiteral("servers"));
 
     QString address = Server->BaseUrl();
@@ -73,7 +74,7 @@ TEST_F(ServersDialogTest, AFailedTestKeepsUseOffAndNoKeepsRunning)
     dialog.edRootURL->setText(QStringLiteral("file:///tmp/"));
     QTest::mouseClick(dialog.btnTestAltenativeAdress, Qt::LeftButton);
     EXPECT_FALSE(dialog.btnUseAlternative->isEnabled());
-    EXPECT_TRUE(Notifier.Messages.last().contains(QStringLiteral("Address is not correct")));
+    EXPECT_TRUE(Notifier.Messages.last().contains(T("AddressWrongOrNoServerTxt")));
     EXPECT_EQ(ServerURLSelector(), 1);
 
     dialog.edRootURL->setText(Server->BaseUrl());
@@ -88,7 +89,7 @@ TEST_F(ServersDialogTest, AFailedTestKeepsUseOffAndNoKeepsRunning)
     EXPECT_EQ(CurrentServerBaseURL(), ProductionServerURL());
     EXPECT_TRUE(CustomServerURL().isEmpty());
     EXPECT_EQ(dialog.edRootURL->text(), ProductionServerURL());
-    EXPECT_EQ(dialog.lblCurrent->text(), QStringLiteral("Current root URL: ") + ProductionServerURL());
+    EXPECT_EQ(dialog.lblCurrent->text(), T("CurrentServerAddressTxt") + QStringLiteral(": ") + ProductionServerURL());
 }
 
 TEST(BackupChoiceTest, CancelDefaultOrChosen)

@@ -11,6 +11,7 @@
 #include "foundation/settings/UserAccount.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "shell/backup/uVarnholdBackupData.h"
+#include "foundation/server/uServerCall.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -131,7 +132,7 @@ TEST_F(VarnholdBackupWindowTest, PostThenListAndTheListsOddReplies)
                  {603, 1003, "2024-05-05", DocumentOfSize(900)}});
     form.btnGetUserBackupList->click();
     ASSERT_EQ(Notifier.Messages.size(), 1);
-    EXPECT_TRUE(Notifier.Messages[0].startsWith(QStringLiteral("Error Invalid information (JSon)\r\n")));
+    EXPECT_TRUE(Notifier.Messages[0].startsWith(BackupListErrorText(QString())));
     EXPECT_EQ(form.lvSelectBackup->topLevelItemCount(), 1);
     EXPECT_EQ(Row(form, 0)[0], QStringLiteral("601"));
 
@@ -139,12 +140,12 @@ TEST_F(VarnholdBackupWindowTest, PostThenListAndTheListsOddReplies)
     ASSERT_TRUE(Server->AddFault(QStringLiteral("lynvale/backup_list/:1:status=403")));
     form.btnGetUserBackupList->click();
     ASSERT_EQ(Notifier.Messages.size(), 2);
-    EXPECT_EQ(Notifier.Messages[1], QStringLiteral("Error 403\r\nVarnholdBackupFile was not found on the server"));
+    EXPECT_EQ(Notifier.Messages[1], T("ErrorTxt") + QStringLiteral(" 403\r\n") + T("BackupFileTxt") + u' ' + T("NotFoundOnServerTxt"));
     EXPECT_EQ(form.lvSelectBackup->topLevelItemCount(), 1);
 
     ASSERT_TRUE(Server->AddFault(QStringLiteral("lynvale/create_backup_lynvale/:1:status=500")));
     form.btnPostBackupXML->click();
-    EXPECT_TRUE(form.meLogg->toPlainText().contains(QStringLiteral("Code = 500, Internal Server Error")));
+    EXPECT_TRUE(form.meLogg->toPlainText().contains(ServerStatusReasonText(500)));
 }
 
 TEST_F(VarnholdBackupWindowTest, AFailedDownloadOffersNoInstall)

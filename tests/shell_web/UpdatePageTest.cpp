@@ -1,5 +1,6 @@
 // The program update page shows the resource host's opener page.
 #include "shell/ui/dialogs/frmLynvaleDownload.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include "common/StandInServerTest.h"
 
@@ -17,7 +18,7 @@ TEST_F(UpdatePageTest, LoadsTheOpenerPageOfTheResourceHost)
     TfrmLynvaleDownload window;
     QSignalSpy loaded(window.Browser, &QWebEngineView::loadFinished);
     window.show();
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Update to next Lynvale version..."));
+    EXPECT_EQ(window.windowTitle(), T("UpdateToNextVersionTxt"));
     ASSERT_TRUE(loaded.wait(60000));
     EXPECT_TRUE(loaded.first().first().toBool());
     EXPECT_EQ(window.Browser->url().toString(), Server->BaseUrl() + QStringLiteral("resources/general/opener.html"));

@@ -89,7 +89,7 @@ void TMixAmountsPage::BuildGrid(QVBoxLayout* Page)
     otFeedMix->setItemDelegate(new TNumberCellDelegate(
         otFeedMix,
         [](const QModelIndex& Index) {
-            return Index.column() == TFeedMixTableModel::colPrice ? CurrencyDecimals(CalcCountry()) : 2;
+            return Index.column() == TFeedMixTableModel::colPrice ? UserCurrencyDecimals() : 2;
         },
         [grid = otFeedMix] { MoveToNextRow(grid, TFeedMixTableModel::colKilo); }));
     otFeedMix->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -162,7 +162,7 @@ void TMixAmountsPage::Reset()
 
 void TMixAmountsPage::LetGoOfMix()
 {
-    FeedMixModel->SetMix(nullptr, CalcCountry(), UserAccount().Country);
+    FeedMixModel->SetMix(nullptr, UserAccount().Country, UserAccount().Country);
 }
 
 void TMixAmountsPage::SelectFeedType(TFeedType Type)
@@ -176,7 +176,7 @@ void TMixAmountsPage::Fill()
     if (!mix)
         return;
     mix->SelectAllFeeds();
-    FeedMixModel->SetMix(mix, CalcCountry(), UserAccount().Country);
+    FeedMixModel->SetMix(mix, UserAccount().Country, UserAccount().Country);
     SetGridHeight();
     otFeedMix->setCurrentIndex(FeedMixModel->index(0, TFeedMixTableModel::colKilo));
     if (mix->TotalKiloFeed() != 0.0) {
@@ -272,7 +272,7 @@ void TMixAmountsPage::rgrDeltaClick(int Index)
 void TMixAmountsPage::ShowFeedMixCost()
 {
     if (TFeedList* mix = FHost.Mix())
-        lblFeedPrice->setText(FeedMixCostText(*mix, CalcCountry(), UserAccount().Country));
+        lblFeedPrice->setText(FeedMixCostText(*mix, UserAccount().Country, UserAccount().Country));
 }
 
 void TMixAmountsPage::ShowFeedMixAnalysis()

@@ -155,7 +155,7 @@ void TMixSavePage::Oversett()
     btnDeSelectAll->setText(T("ResetTxt"));
     cbShowOnlyStableFeedLists->setText(T("ShowOnlyStableFeedListsTxt"));
     cbIncludeFeedPriceForFeedMix->setText(T("IncludeFeedPriceForMixTxt"));
-    lblOutPriceMixFeed->setText(CurrencySymbol(CalcCountry(), UserAccount().Country) + QStringLiteral("/kg"));
+    lblOutPriceMixFeed->setText(UserCurrencySymbol() + QStringLiteral("/kg"));
     edUsertext->clear();
 }
 
@@ -171,7 +171,7 @@ void TMixSavePage::Fill()
     UpdateSavePanels();
     save->TakeMixPrice();
     const bool priced = MixPricePerKg(*mix) != 0.0;
-    nfOutPriceMixFeed->setDecimals(CurrencyDecimals(CalcCountry()));
+    nfOutPriceMixFeed->setDecimals(UserCurrencyDecimals());
     nfOutPriceMixFeed->setValue(save->OutPriceFeedMix);
     for (QWidget* w : std::initializer_list<QWidget*>{cbIncludeFeedPriceForFeedMix, lblOutPriceMixFeed, nfOutPriceMixFeed})
         w->setVisible(priced);

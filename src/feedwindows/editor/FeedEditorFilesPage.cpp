@@ -22,8 +22,8 @@ TFeedEditorFilesPage::TFeedEditorFilesPage(IFeedEditorWindow& EditorWindow, QWid
     btnPostFeedsFromCSVFile = NewPushButton(Page, "btnPostFeedsFromCSVFile");
     btnClear = NewPushButton(Page, "btnClear");
     btnSaveAsFeedCollection = NewPushButton(Page, "btnSaveAsFeedCollection");
-    btnPostFeedsFromCSVFile->setText(QStringLiteral("Post feeds to server"));
-    btnSaveAsFeedCollection->setText(QStringLiteral("Save as feed collection"));
+    btnPostFeedsFromCSVFile->setText(T("PostFeedsToServerTxt"));
+    btnSaveAsFeedCollection->setText(T("SaveAsFeedCollectionTxt"));
     csv->addWidget(btnLoadFromCSVFile);
     csv->addWidget(lbReadFeeds, 1);
     auto* csvButtons = new QHBoxLayout;
@@ -66,7 +66,7 @@ void TFeedEditorFilesPage::ConnectHandlers()
         RefreshNow();
     });
     connect(btnSaveAsFeedCollection, &QPushButton::clicked, this,
-            [] { UserNotifier().ShowMessage(QStringLiteral("SaveAsfeedCollection")); });
+            [] { UserNotifier().ShowMessage(T("NotAvailableYetTxt")); });
     connect(btnLoadFromXMLFile, &QPushButton::clicked, this, [this] {
         const QString file = AskOpenFileName(
             Window.DialogParent(), T("SelectFileTxt"),
@@ -85,8 +85,7 @@ void TFeedEditorFilesPage::ConnectHandlers()
 
 void TFeedEditorFilesPage::Retranslate()
 {
-    lblFeedCollectionHandler->setText(T("FeedTxt") + QStringLiteral(" ") + T("FromTxt") +
-                                      QStringLiteral(" FeedCollection"));
+    lblFeedCollectionHandler->setText(T("FeedsFromFeedCollectionFileTxt"));
     btnLoadFromCSVFile->setText(T("LoadFromFileTxt") + QStringLiteral(" (.csv)"));
     btnLoadFromXMLFile->setText(T("LoadFromFileTxt") + QStringLiteral(" (.xml)"));
     btnFeedsToServer->setText(T("SaveOnServerTxt"));

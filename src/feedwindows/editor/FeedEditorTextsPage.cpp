@@ -150,7 +150,7 @@ void TFeedEditorTextsPage::Retranslate()
     rgTextSource->setTitle(T("TextTxt"));
     rbTextSource[itFeedName]->setText(T("FeedNameTxt"));
     rbTextSource[itFeedDescription]->setText(T("RecommendationsForFeedUseTxt"));
-    rbTextSource[itFeedURL]->setText(QStringLiteral("URL:") + TranslateTextUpperFirst(QStringLiteral("FeedTxt")));
+    rbTextSource[itFeedURL]->setText(T("FeedWebAddressTxt"));
     lblUserinstructions->setText(T("UserInstructions1Txt") + KCRLF + T("UserInstructions2Txt") + KCRLF +
                                  T("UserInstructions3Txt"));
     btnInternationalizationReady->setText(T("CloseTxt"));

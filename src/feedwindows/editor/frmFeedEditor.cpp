@@ -42,7 +42,7 @@ QPointer<TfrmFeedEditor>& EditorSlot()
 TfrmFeedEditor::TfrmFeedEditor(QWidget* Parent) : QDialog(Parent)
 {
     setObjectName(QStringLiteral("frmFeedEditor"));
-    setWindowTitle(QStringLiteral("Feededitor"));
+    setWindowTitle(T("FeedEditorTxt"));
     resize(1180, 780);
     auto* layout = new QVBoxLayout(this);
     pcForm = NewNamed<QTabWidget>(this, "pcForm");

@@ -303,10 +303,7 @@ void TFeedAnalysisPage::Oversett()
     lblDCAB0->setText(T("DCABInFeedTxt"));
     lblDCAB0->setAccessibleName(T("DCABInFeedTxt"));
     imgBrand->setAccessibleName(T("ReadMoreTxt"));
-    lblFeedPrice->setText(T("FeedPriceTxt") + QStringLiteral(", ") +
-                          CurrencySymbol(GLanguageOrganizer() ? GLanguageOrganizer()->ActiveCountry() : 44,
-                                         UserAccount().Country) +
-                          QStringLiteral("/kg"));
+    lblFeedPrice->setText(T("FeedPriceTxt") + QStringLiteral(", ") + UserCurrencySymbol() + QStringLiteral("/kg"));
     for (TNutrientTableModel* model : {FComposition, FMinerals, FVitamins})
         model->Refresh();
     if (FHost.Model().EdFeed())

@@ -34,14 +34,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-
-int ActiveCountryCode() { return GLanguageOrganizer() ? GLanguageOrganizer()->ActiveCountry() : 44; }
-
-
-} // namespace
-
 // ---- the price table ------------------------------------------------------------------------
 
 void TFeedPriceTableModel::SetRows(TFeedList* List, const QList<int>& FeedIDs)
@@ -82,7 +74,7 @@ QVariant TFeedPriceTableModel::data(const QModelIndex& Index, int Role) const
     if (Role == Qt::EditRole)
         return price;
     if (Role == Qt::DisplayRole)
-        return QString::number(price, 'f', CurrencyDecimals(ActiveCountryCode()));
+        return QString::number(price, 'f', UserCurrencyDecimals());
     if (Role == Qt::TextAlignmentRole)
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
@@ -94,7 +86,7 @@ QVariant TFeedPriceTableModel::headerData(int Section, Qt::Orientation Orientati
         return QAbstractTableModel::headerData(Section, Orientation, Role);
     if (Section == 0)
         return T("FeedTxt");
-    return QStringLiteral("   ") + CurrencySymbol(ActiveCountryCode(), UserAccount().Country) + QStringLiteral("/kg");
+    return QStringLiteral("   ") + UserCurrencySymbol() + QStringLiteral("/kg");
 }
 
 Qt::ItemFlags TFeedPriceTableModel::flags(const QModelIndex& Index) const
@@ -167,7 +159,7 @@ void TFeedPricesPage::BuildBrandPanel(QVBoxLayout* Layout)
     otFeedprices->setModel(PriceModel);
     // Prices with the currency's decimals.
     otFeedprices->setItemDelegate(new TNumberCellDelegate(
-        otFeedprices, [](const QModelIndex&) { return CurrencyDecimals(ActiveCountryCode()); },
+        otFeedprices, [](const QModelIndex&) { return UserCurrencyDecimals(); },
         [grid = otFeedprices] { MoveToNextRow(grid, 1); }));
     otFeedprices->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     otFeedprices->verticalHeader()->hide();
@@ -287,6 +279,11 @@ void TFeedPricesPage::Oversett()
     OvcSelectRecipientFeedlistsForPrice->setAccessibleName(T("SelectRecipientFeedListsTxt"));
     btnTogglePriceSelection->setText(FAllPricesSelected ? T("ClearSelectionTxt") : T("SelectAllTxt"));
     btnSelectAll->setText(AllFeedListsSelected ? T("ResetTxt") : T("SelectAllTxt"));
+    if (PriceModel)
+        PriceModel->Refresh();
+    if (FPricedBrand >= 0)
+        paFeedPricesHeader->setText(T("FeedPricesTxt") + QStringLiteral(": ") +
+                                    GBrands().TranslateToNationalBrandName(FPricedBrand));
     cbCopyFeedIfNotPresentInRecipientList->setText(T("CopyFeedWithPriceTxt"));
     cbChangeFeedPricesInHorses->setText(T("ChangeFeedPricesInHorsesTxt"));
     btnExecuteShare->setText(T("CopySelectionsTxt"));
@@ -303,6 +300,7 @@ void TFeedPricesPage::Fill()
     TFeedList* list = List();
     PricesSortAlphabetic = true;
     PriceModel->SetRows(list, {});
+    FPricedBrand = -1;
     lbFeedListBrands->clear();
     if (list) {
         QStringList names;
@@ -378,6 +376,7 @@ void TFeedPricesPage::lbFeedListBrandsDblClick()
     if (rows.isEmpty())
         return;
     PriceModel->SetRows(list, rows);
+    FPricedBrand = brand;
     paFeedPricesHeader->setText(T("FeedPricesTxt") + QStringLiteral(": ") +
                                 GBrands().TranslateToNationalBrandName(brand));
     paFeedPricesHeader->show();
@@ -469,6 +468,7 @@ void TFeedPricesPage::btnFinishedFeedPricesClick()
     for (int i = 0; i < OvcSelectRecipientFeedlistsForPrice->count(); ++i)
         OvcSelectRecipientFeedlistsForPrice->item(i)->setCheckState(Qt::Unchecked);
     PriceModel->SetRows(List(), {});
+    FPricedBrand = -1;
     otFeedprices->hide();
     PtrPriceFeedList.reset();
     FHost.ShowPage(IFeedListWindows::pgFeedList);

@@ -68,6 +68,8 @@ public:
     QStringList TickedRecipients() const;
 
     bool PricesSortAlphabetic = true;
+    // The brand whose prices the grid shows; -1 before one is chosen.
+    int FPricedBrand = -1;
 
     QToolButton* btnFinishedFeedPrices = nullptr;
     QPushButton* btnShowPrintFeedPrices = nullptr;

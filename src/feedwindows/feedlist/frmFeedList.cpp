@@ -11,6 +11,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/server/uServerBase.h"
 #include "foundation/translation/Countries.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/WidgetNames.h"
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/ui/images/uImageLists.h"
@@ -225,8 +226,8 @@ void TfrmFeedListInfo::closeEvent(QCloseEvent* Event)
         }
     } catch (const std::exception& e) {
         // Nothing may escape into the event loop: say so, and close.
-        UserNotifier().ShowMessage(QStringLiteral("Error closing feedlist\r\nCheck that feeds you worked on are correct"
-                                                  "\r\n\r\n") +
+        UserNotifier().ShowMessage(T("ErrorClosingFeedListTxt") + QStringLiteral("\r\n") + T("CheckFeedsYouWorkedOnTxt") +
+                                   QStringLiteral("\r\n\r\n") +
                                    QString::fromUtf8(e.what()));
         FModel.LetGoOfList();
     }

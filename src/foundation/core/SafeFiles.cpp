@@ -1,4 +1,5 @@
 #include "SafeFiles.h"
+#include "foundation/core/LowerTexts.h"
 
 #include "foundation/core/Lynvale.Common.Classes.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 QString FailureText(const QString& FileName, const QString& Reason)
 {
-    return QStringLiteral("Could not save file:\r\n") + FileName + QStringLiteral("\r\n") + Reason;
+    return LowerText("CouldNotSaveFileTxt", "Could not save file:") + QStringLiteral("\r\n") + FileName + QStringLiteral("\r\n") + Reason;
 }
 
 QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }

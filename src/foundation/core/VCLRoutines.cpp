@@ -1,4 +1,5 @@
 #include "VCLRoutines.h"
+#include "foundation/core/LowerTexts.h"
 
 #include "foundation/core/Lynvale.Common.Classes.h"
 
@@ -59,7 +60,7 @@ void SaveWhole(const QString& fileName, const QByteArray& bytes)
 {
     QString error;
     if (!SaveFileAtomically(fileName, bytes, &error))
-        throw ELynvaleException(QStringLiteral("Cannot write the file %1: %2").arg(fileName, error));
+        throw ELynvaleException(LowerText("CannotWriteFileTxt", "Cannot write the file %1: %2").arg(fileName, error));
 }
 
 } // namespace
@@ -84,18 +85,18 @@ void ForceFolder(const QString& folder)
     if (folder.isEmpty() || QDir(folder).exists())
         return;
     if (!QDir().mkpath(folder))
-        UserNotifier().ShowMessage(QStringLiteral("Error creating folder\r\n") + folder + "\r\n");
+        UserNotifier().ShowMessage(LowerText("ErrorCreatingFolderTxt", "Error creating folder") + QStringLiteral("\r\n") + folder + QStringLiteral("\r\n"));
 }
 
 void ResaveAsUtf8File(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.exists()) {
-        UserNotifier().ShowMessage(QStringLiteral("File not found: ") + fileName);
+        UserNotifier().ShowMessage(LowerText("FileNotFoundTxt", "File not found") + QStringLiteral(": ") + fileName);
         return;
     }
     if (!file.open(QIODevice::ReadOnly))
-        throw ELynvaleException(QStringLiteral("Cannot read the file %1: %2")
+        throw ELynvaleException(LowerText("CannotReadFileTxt", "Cannot read the file %1: %2")
                                     .arg(fileName, file.errorString()));
     const QStringList lines = SplitLines(ReadUtf8Text(file.readAll()));
     file.close();
@@ -117,7 +118,7 @@ void CopyTextFileLines(const QString& sourceFile, const QString& targetFile)
 {
     QFile source(sourceFile);
     if (!source.open(QIODevice::ReadOnly))
-        throw ELynvaleException(QStringLiteral("Cannot read the file %1: %2")
+        throw ELynvaleException(LowerText("CannotReadFileTxt", "Cannot read the file %1: %2")
                                     .arg(sourceFile, source.errorString()));
     QByteArray bytes;
     for (const QByteArray& line : SplitByteLines(source.readAll()))

@@ -1,4 +1,5 @@
 #include "LynvaleHttp.h"
+#include "foundation/core/LowerTexts.h"
 #include "foundation/core/ProgramState.h"
 
 #include <QCoreApplication>
@@ -168,18 +169,18 @@ THttpResult Await(QNetworkReply* reply, const THttpTimeouts& timeouts, QIODevice
         }
     };
 
-    arm(timeouts.ConnectMs, QStringLiteral("connection"));
+    arm(timeouts.ConnectMs, LowerText("TimedOutConnectingTxt", "The request timed out while connecting"));
     QObject::connect(reply, &QNetworkReply::uploadProgress, &phase,
                      [&](qint64 sent, qint64 total) {
                          if (sent > 0 && sent < total)
-                             arm(timeouts.SendMs, QStringLiteral("sending"));
+                             arm(timeouts.SendMs, LowerText("TimedOutSendingTxt", "The request timed out while sending"));
                      });
     QObject::connect(reply, &QNetworkReply::requestSent, &phase,
-                     [&] { arm(timeouts.ResponseMs, QStringLiteral("answer")); });
+                     [&] { arm(timeouts.ResponseMs, LowerText("TimedOutWaitingForAnswerTxt", "The request timed out waiting for the answer")); });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &phase,
-                     [&] { arm(timeouts.ResponseMs, QStringLiteral("answer")); });
+                     [&] { arm(timeouts.ResponseMs, LowerText("TimedOutWaitingForAnswerTxt", "The request timed out waiting for the answer")); });
     QObject::connect(reply, &QNetworkReply::downloadProgress, &phase,
-                     [&] { arm(timeouts.ResponseMs, QStringLiteral("answer")); });
+                     [&] { arm(timeouts.ResponseMs, LowerText("TimedOutWaitingForAnswerTxt", "The request timed out waiting for the answer")); });
     QObject::connect(reply, &QNetworkReply::readyRead, &phase, drain);
     QObject::connect(&phase, &QTimer::timeout, reply, [&] {
         timedOut = true;
@@ -201,14 +202,14 @@ THttpResult Await(QNetworkReply* reply, const THttpTimeouts& timeouts, QIODevice
     if (writeFailed) {
         result.Status = HttpOtherError;
         result.DestinationFailed = true;
-        result.ErrorMessage = QStringLiteral("The answer could not be stored: ") + writeError;
+        result.ErrorMessage = LowerText("AnswerCouldNotBeStoredTxt", "The answer could not be stored") + QStringLiteral(": ") + writeError;
     } else if (timedOut || error == QNetworkReply::OperationCanceledError
                || error == QNetworkReply::TimeoutError) {
         result.Status = HttpNetworkError;
         result.TimedOut = true;
         result.ErrorMessage = phaseName.isEmpty()
-            ? QStringLiteral("The request timed out")
-            : QStringLiteral("The request timed out waiting for the %1").arg(phaseName);
+            ? LowerText("RequestTimedOutTxt", "The request timed out")
+            : phaseName;
     } else if (IsNetworkFailure(error) && !(status.isValid() && status.toInt() >= 400)) {
         result.Status = HttpNetworkError;
         result.ErrorMessage = reply->errorString();
@@ -222,7 +223,7 @@ THttpResult Await(QNetworkReply* reply, const THttpTimeouts& timeouts, QIODevice
     } else {
         result.Status = HttpOtherError;
         result.ErrorMessage = error == QNetworkReply::NoError
-            ? QStringLiteral("The server's answer carried no HTTP status")
+            ? LowerText("AnswerWithoutStatusTxt", "The server's answer carried no HTTP status")
             : reply->errorString();
     }
     return result;

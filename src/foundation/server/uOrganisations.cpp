@@ -1,4 +1,5 @@
 #include "uOrganisations.h"
+#include "foundation/core/LowerTexts.h"
 #include "foundation/server/uServerCall.h"
 #include "foundation/core/ProgramState.h"
 #include "foundation/text/LineEnds.h"
@@ -8,6 +9,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/server/uServerAddresses.h"
 #include "foundation/server/uServerBase.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,18 +18,12 @@
 namespace {
 
 // The standard reason phrase of an HTTP status.
-QString StatusText(int status)
-{
-    const QString text = HttpStatusText(status);
-    return text.isEmpty() ? QStringLiteral("HTTP status") : text;
-}
-
 // What went wrong with an answer, for the user: the status text and code, or why no
 // answer came.
 QString OrganisationFailureText(const TServerOutcome& result)
 {
     if (result.Answered())
-        return StatusText(result.Status) + KCRLF + QString::number(result.Status);
+        return ServerStatusReasonText(result.Status);
     return result.ErrorMessage + KCRLF + QString::number(result.Status);
 }
 
@@ -69,7 +65,7 @@ bool TUserProfile::GetBrandEditRightsList()
 {
     FUserEditBrandIDList = std::make_unique<QStringList>();
     const TUserAccount& account = UserAccount();
-    const QString failure = QStringLiteral("Error checking feed edit rights for ") + account.Name + KCRLF + KCRLF;
+    const QString failure = LowerText("ErrorCheckingFeedEditRightsTxt", "Error checking feed edit rights for") + u' ' + account.Name + KCRLF + KCRLF;
     TServerCall call;
     call.Url = BrandEditListURL(account.UserID);
     call.Online = TServerOnlineRule::AskOnly;
@@ -81,7 +77,7 @@ bool TUserProfile::GetBrandEditRightsList()
         return false;
     }
     if (!ReadBrandEditList(result.Body, *FUserEditBrandIDList)) {
-        UserNotifier().ShowMessage(failure + QStringLiteral("The server's answer could not be read."));
+        UserNotifier().ShowMessage(failure + LowerText("ServerAnswerUnreadableTxt", "The server's answer could not be read."));
         return false;
     }
     return true;
@@ -144,13 +140,13 @@ bool DownloadOrganisationLogoList(int OrganisationID)
     QStringList logos;
     bool read = false;
     const QString failure =
-        QStringLiteral("Error fetching the logos of organisation ") + QString::number(OrganisationID) + KCRLF + KCRLF;
+        LowerText("ErrorFetchingOrganisationLogosTxt", "Error fetching the logos of organisation") + u' ' + QString::number(OrganisationID) + KCRLF + KCRLF;
     if (!result.Ok()) {
         UserNotifier().ShowMessage(failure + OrganisationFailureText(result));
     } else {
         read = ReadOrganisationLogoList(result.Body, logos);
         if (!read) {
-            UserNotifier().ShowMessage(failure + QStringLiteral("The server's answer could not be read."));
+            UserNotifier().ShowMessage(failure + LowerText("ServerAnswerUnreadableTxt", "The server's answer could not be read."));
         }
     }
     auto& entry = OrganisationDictionary()[OrganisationID];

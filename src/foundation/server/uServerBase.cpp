@@ -1,9 +1,11 @@
 #include "uServerBase.h"
+#include "foundation/core/LowerTexts.h"
 #include "foundation/core/ProgramState.h"
 
 #include "foundation/server/LynvaleHttp.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "foundation/core/UserNotifier.h"
+#include "foundation/text/LineEnds.h"
 #include "foundation/server/uServerAddresses.h"
 #include "foundation/server/uServerCall.h"
 #include "foundation/translation/uTranslationOrganizor.h"
@@ -66,18 +68,19 @@ QString SuccessMessage(TServerOperation op, const QString& name)
 QString OfflineMessage(TServerOperation op, const QString& name)
 {
     const QString c = OfflineContinueText();
+    const QString noContact = LowerText("NoServerContactTxt", "Lynvale has no contact with the server.");
     switch (op) {
     case seCreate:
-        return Fill("%s er lagret lokalt.\r\nLynvale har ikke kontakt med serveren.\r\n%s", {name, c});
+        return Fill(LowerText("SavedLocallyTxt", "%s is saved on this computer.") + KCRLF + noContact + KCRLF + c, {name});
     case seUpdate:
-        return Fill("%s er oppdatert lokalt.\r\nLynvale har ikke kontakt med serveren.\r\n%s", {name, c});
+        return Fill(LowerText("UpdatedLocallyTxt", "%s is updated on this computer.") + KCRLF + noContact + KCRLF + c, {name});
     case seDelete:
-        return Fill("%s er slettet lokalt.\r\nLynvale har ikke kontakt med serveren.\r\n%s", {name, c});
+        return Fill(LowerText("DeletedLocallyTxt", "%s is deleted on this computer.") + KCRLF + noContact + KCRLF + c, {name});
     case sePostTo:
-        return Fill("%s er lagret lokalt og sendes når serveren er tilgjengelig.\r\n%s", {name, c});
+        return Fill(LowerText("SavedLocallySentLaterTxt", "%s is saved on this computer and sent when the server can be reached.") + KCRLF + c, {name});
     case seRetrieve:
     case seGetListOf:
-        return QStringLiteral("Lynvale har ikke kontakt med serveren.\r\n") + c;
+        return noContact + KCRLF + c;
     }
     return QString();
 }
@@ -90,48 +93,48 @@ QString StatusMessage(TServerOperation op, int s, const QString& name)
     switch (op) {
     case seCreate:
         if (s == 404)
-            return Fill("%s er lagret lokalt.\r\nServeren svarte med en feil (404 – ressurs ikke funnet).", {name});
+            return Fill(LowerText("SavedLocallyTxt", "%s is saved on this computer.") + KCRLF + LowerText("ServerAnswered404Txt", "The server answered with an error (404 – not found)."), {name});
         if (s == 409)
-            return Fill("%s kan ikke opprettes på serveren fordi navnet allerede er i bruk.\r\nGi et nytt navn og prøv igjen.", {name});
+            return Fill(LowerText("CannotCreateNameInUseTxt", "%s cannot be created on the server because the name is already in use.") + KCRLF + LowerText("GiveNewNameTryAgainTxt", "Give it a new name and try again."), {name});
         if (serverFault)
-            return Fill("%s er lagret lokalt.\r\nServeren har et problem (feilkode %d).\r\n%s", {name, status, c});
-        return Fill("%s er lagret lokalt.\r\nServeren rapporterte en feil (kode %d).\r\n%s", {name, status, c});
+            return Fill(LowerText("SavedLocallyTxt", "%s is saved on this computer.") + KCRLF + LowerText("ServerProblemCodeTxt", "The server has a problem (error code %d).") + KCRLF + c, {name, status});
+        return Fill(LowerText("SavedLocallyTxt", "%s is saved on this computer.") + KCRLF + LowerText("ServerReportedErrorCodeTxt", "The server reported an error (code %d).") + KCRLF + c, {name, status});
     case seUpdate:
         if (s == 404)
-            return Fill("%s finnes ikke på serveren.\r\nObjektet kan ha blitt slettet på en annen enhet.", {name});
+            return Fill(LowerText("ObjectNotOnServerTxt", "%s does not exist on the server.") + KCRLF + LowerText("MayBeDeletedOnOtherDeviceTxt", "It may have been deleted on another device."), {name});
         if (s == 409)
-            return Fill("%s kan ikke oppdateres på serveren på grunn av konflikt.\r\nLast ned data på nytt og prøv igjen.", {name});
+            return Fill(LowerText("CannotUpdateConflictTxt", "%s cannot be updated on the server because of a conflict.") + KCRLF + LowerText("DownloadAgainTryAgainTxt", "Download the data again and try again."), {name});
         if (serverFault)
-            return Fill("Serveren har et problem (feilkode %d) ved oppdatering av %s.", {status, name});
-        return Fill("Serveren rapporterte en feil (kode %d) ved oppdatering av %s.", {status, name});
+            return Fill(LowerText("ServerProblemUpdatingTxt", "The server has a problem (error code %d) while updating %s."), {status, name});
+        return Fill(LowerText("ServerErrorUpdatingTxt", "The server reported an error (code %d) while updating %s."), {status, name});
     case seDelete:
         if (s == 404)
-            return Fill("%s finnes ikke på serveren.\r\nDen kan allerede være slettet.", {name});
+            return Fill(LowerText("ObjectNotOnServerTxt", "%s does not exist on the server.") + KCRLF + LowerText("MayAlreadyBeDeletedTxt", "It may already be deleted."), {name});
         if (s == 409)
-            return Fill("%s kan ikke slettes fordi den er i bruk på serveren.", {name});
+            return Fill(LowerText("CannotDeleteInUseTxt", "%s cannot be deleted because it is in use on the server."), {name});
         if (serverFault)
-            return Fill("Serveren har et problem (feilkode %d) ved sletting av %s.", {status, name});
-        return Fill("Serveren rapporterte en feil (kode %d) ved sletting av %s.", {status, name});
+            return Fill(LowerText("ServerProblemDeletingTxt", "The server has a problem (error code %d) while deleting %s."), {status, name});
+        return Fill(LowerText("ServerErrorDeletingTxt", "The server reported an error (code %d) while deleting %s."), {status, name});
     case seRetrieve:
         if (s == 404)
-            return Fill("%s finnes ikke på serveren.", {name});
+            return Fill(LowerText("ObjectNotOnServerTxt", "%s does not exist on the server."), {name});
         if (serverFault)
-            return Fill("Serveren har et problem (feilkode %d) ved henting av %s.", {status, name});
-        return Fill("Serveren rapporterte en feil (kode %d) ved henting av %s.", {status, name});
+            return Fill(LowerText("ServerProblemRetrievingTxt", "The server has a problem (error code %d) while retrieving %s."), {status, name});
+        return Fill(LowerText("ServerErrorRetrievingTxt", "The server reported an error (code %d) while retrieving %s."), {status, name});
     case sePostTo:
         if (s == 404)
-            return Fill("Serveren kunne ikke motta %s (404 – ressurs ikke funnet).", {name});
+            return Fill(LowerText("ServerCouldNotReceiveTxt", "The server could not receive %s (404 – not found)."), {name});
         if (s == 409)
-            return Fill("Serveren avviste %s på grunn av konflikt (409).", {name});
+            return Fill(LowerText("ServerRejectedConflictTxt", "The server rejected %s because of a conflict (409)."), {name});
         if (serverFault)
-            return Fill("Serveren har et problem (feilkode %d) ved sending av %s.", {status, name});
-        return Fill("Serveren rapporterte en feil (kode %d) ved sending av %s.", {status, name});
+            return Fill(LowerText("ServerProblemSendingTxt", "The server has a problem (error code %d) while receiving %s."), {status, name});
+        return Fill(LowerText("ServerErrorSendingTxt", "The server reported an error (code %d) while receiving %s."), {status, name});
     case seGetListOf:
         if (s == 404)
-            return Fill("Listen over %s finnes ikke på serveren.", {name});
+            return Fill(LowerText("ListNotOnServerTxt", "The list of %s does not exist on the server."), {name});
         if (serverFault)
-            return Fill("Serveren har et problem (feilkode %d) ved henting av liste over %s.", {status, name});
-        return Fill("Serveren rapporterte en feil (kode %d) ved henting av liste over %s.", {status, name});
+            return Fill(LowerText("ServerProblemListTxt", "The server has a problem (error code %d) while retrieving the list of %s."), {status, name});
+        return Fill(LowerText("ServerErrorListTxt", "The server reported an error (code %d) while retrieving the list of %s."), {status, name});
     }
     return QString();
 }
@@ -179,7 +182,7 @@ TServerOutcome UnknownMethod(const QString& method)
 {
     TServerOutcome outcome;
     outcome.Failure = TServerFailure::LocalFailure;
-    outcome.ErrorMessage = QStringLiteral("Unknown method \"%1\"").arg(method);
+    outcome.ErrorMessage = LowerText("UnknownRequestMethodTxt", "Unknown request method \"%1\"").arg(method);
     outcome.Online = ServerOnline();
     return outcome;
 }
@@ -216,9 +219,9 @@ QString TServerHttp::ReplyText(const TServerOutcome& outcome)
         return QString();
     case TServerFailure::TimedOut:
     case TServerFailure::Refused:
-        return QStringLiteral("Timeout or network error: ") + outcome.ErrorMessage;
+        return LowerText("TimeoutOrNetworkErrorTxt", "Timeout or network error") + QStringLiteral(": ") + outcome.ErrorMessage;
     case TServerFailure::LocalFailure:
-        return outcome.Status == 0 ? QString() : QStringLiteral("HTTP error: ") + outcome.ErrorMessage;
+        return outcome.Status == 0 ? QString() : LowerText("HttpErrorTxt", "HTTP error") + QStringLiteral(": ") + outcome.ErrorMessage;
     default:
         return outcome.BodyText();
     }
@@ -231,7 +234,7 @@ bool ServerPing()
 
 QString OfflineContinueText()
 {
-    return QStringLiteral("Du kan arbeide videre – synkronisering skjer automatisk.");
+    return LowerText("OfflineContinueTxt", "You can go on working; everything is synchronised when the server can be reached again.");
 }
 
 QString ServerResultMessage(const TServerOperationResult& r, const QString& name)
@@ -272,18 +275,16 @@ bool DownloadServerFile(const QString& address, const QString& fileName)
     if (saved)
         return true;
     if (!fetched)
-        throw ELynvaleException(QStringLiteral("Cannot create the file %1: %2").arg(fileName, error));
+        throw ELynvaleException(LowerText("CannotCreateFileTxt", "Cannot create the file %1: %2").arg(fileName, error));
     if (result.DestinationFailed)
-        throw ELynvaleException(QStringLiteral("Cannot write the file %1: %2")
-                                    .arg(fileName, result.ErrorMessage));
+        throw ELynvaleException(LowerText("CannotWriteFileTxt", "Cannot write the file %1: %2").arg(fileName, result.ErrorMessage));
     if (result.Status == 200)
-        throw ELynvaleException(QStringLiteral("Cannot write the file %1: %2").arg(fileName, error));
+        throw ELynvaleException(LowerText("CannotWriteFileTxt", "Cannot write the file %1: %2").arg(fileName, error));
     if (result.Answered()) {
         UserNotifier().ShowMessage(TranslateText("ErrorTxt") + " " + QString::number(result.Status)
                                    + "\r\n" + address + " " + TranslateText("NotFoundOnServerTxt"));
     } else {
-        UserNotifier().ShowMessage(TranslateText("ErrorTxt") + " Lynvale "
-                                   + TranslateTextLowerFirst("ServerTxt") + "\r\n"
+        UserNotifier().ShowMessage(TranslateText("ErrorTxt") + u' ' + LowerText("LynvaleServerTxt", "Lynvale server") + "\r\n"
                                    + TranslateText("FileNotFoundTxt") + ": " + fileName);
     }
     return false;

@@ -1,4 +1,5 @@
 #include "uServerCall.h"
+#include "foundation/core/LowerTexts.h"
 
 #include "foundation/translation/uTranslationOrganizor.h"
 
@@ -61,7 +62,7 @@ TServerOutcome Call(const TServerCall& call)
         if (!read) {
             outcome.Failure = TServerFailure::Garbled;
             if (outcome.ErrorMessage.isEmpty())
-                outcome.ErrorMessage = QStringLiteral("The server's answer could not be read.");
+                outcome.ErrorMessage = LowerText("ServerAnswerUnreadableTxt", "The server's answer could not be read.");
         }
     }
     return outcome;
@@ -75,7 +76,7 @@ TServerOutcome ServerCall(const TServerCall& call)
     if (series && !series->AllowsCall()) {
         TServerOutcome skipped;
         skipped.Failure = TServerFailure::Offline;
-        skipped.ErrorMessage = QStringLiteral("Not sent: the server could not be reached");
+        skipped.ErrorMessage = LowerText("NotSentServerUnreachableTxt", "Not sent: the server could not be reached");
         skipped.Online = ServerOnline();
         return skipped;
     }
@@ -140,7 +141,7 @@ QString ServerFailureText(const TServerOutcome& outcome)
     case TServerFailure::None:
         return QString();
     case TServerFailure::Offline:
-        return QStringLiteral("Lynvale har ikke kontakt med serveren.\r\n") + OfflineContinueText();
+        return LowerText("NoServerContactTxt", "Lynvale has no contact with the server.") + QStringLiteral("\r\n") + OfflineContinueText();
     case TServerFailure::TimedOut:
     case TServerFailure::Refused:
     case TServerFailure::LocalFailure:
@@ -170,29 +171,29 @@ QString ServerFailureName(TServerFailure failure)
 
 QString ServerStatusReasonText(int status)
 {
-    const char* reason = nullptr;
+    QString reason;
     switch (status) {
-    case 400: reason = "The server refused the request as malformed"; break;
-    case 401: reason = "The server asks for a sign-in"; break;
-    case 403: reason = "The server refused access: the account or its key is not accepted"; break;
-    case 404: reason = "The server does not have what was asked for"; break;
-    case 405: reason = "The server does not take this kind of request at this address"; break;
-    case 408: reason = "The server stopped waiting for the request"; break;
-    case 409: reason = "The server refused because of a conflict: the name is in use"; break;
-    case 413: reason = "The request is larger than the server accepts"; break;
-    case 429: reason = "The server is asked too often; try again later"; break;
-    case 431: reason = "The request's headers are larger than the server accepts"; break;
-    case 500: reason = "The server failed while handling the request"; break;
-    case 501: reason = "The server does not support this request"; break;
+    case 400: reason = LowerText("ServerRefusedMalformedTxt", "The server refused the request as malformed"); break;
+    case 401: reason = LowerText("ServerAsksSignInTxt", "The server asks for a sign-in"); break;
+    case 403: reason = LowerText("ServerRefusedAccessTxt", "The server refused access: the account or its key is not accepted"); break;
+    case 404: reason = LowerText("ServerHasNotWhatWasAskedTxt", "The server does not have what was asked for"); break;
+    case 405: reason = LowerText("ServerTakesNoSuchRequestTxt", "The server does not take this kind of request at this address"); break;
+    case 408: reason = LowerText("ServerStoppedWaitingTxt", "The server stopped waiting for the request"); break;
+    case 409: reason = LowerText("ServerRefusedConflictTxt", "The server refused because of a conflict: the name is in use"); break;
+    case 413: reason = LowerText("RequestLargerThanServerAcceptsTxt", "The request is larger than the server accepts"); break;
+    case 429: reason = LowerText("ServerAskedTooOftenTxt", "The server is asked too often; try again later"); break;
+    case 431: reason = LowerText("RequestHeadersTooLargeTxt", "The request's headers are larger than the server accepts"); break;
+    case 500: reason = LowerText("ServerFailedHandlingRequestTxt", "The server failed while handling the request"); break;
+    case 501: reason = LowerText("ServerDoesNotSupportRequestTxt", "The server does not support this request"); break;
     case 502:
     case 503:
-    case 504: reason = "The server is not available at the moment; try again later"; break;
+    case 504: reason = LowerText("ServerNotAvailableNowTxt", "The server is not available at the moment; try again later"); break;
     default: break;
     }
-    if (!reason)
-        return QStringLiteral("Unknown error (status %1)").arg(status);
+    if (reason.isEmpty())
+        return LowerText("UnknownErrorStatusTxt", "Unknown error (status %1)").arg(status);
     const QString phrase = HttpStatusText(status);
-    return QString::fromLatin1(reason) + QStringLiteral(" (") + QString::number(status)
+    return reason + QStringLiteral(" (") + QString::number(status)
            + (phrase.isEmpty() ? QString() : u' ' + phrase) + u')';
 }
 
@@ -286,7 +287,7 @@ void TServerCallSeries::NoteOutcome(const TServerOutcome& outcome)
         TCause added;
         added.Key = FLastCause;
         added.Reason = outcome.Answered() ? ServerStatusReasonText(outcome.Status)
-                                          : QStringLiteral("The server could not be reached: ") + outcome.ErrorMessage;
+                                          : LowerText("ServerCouldNotBeReachedTxt", "The server could not be reached") + QStringLiteral(": ") + outcome.ErrorMessage;
         FCauses.append(added);
         cause = &FCauses.last();
     }
@@ -323,13 +324,9 @@ QString TServerCallSeries::SummaryText() const
         QString part = cause.FirstMessage.isEmpty() ? QString() : cause.FirstMessage + QStringLiteral("\r\n\r\n");
         part += cause.Reason + QStringLiteral("\r\n");
         if (cause.Key == FStopCause && FSkipped > 0)
-            part += QStringLiteral("%1 calls to the server failed for this cause: %2 without an answer, and the "
-                                   "%3 after it were not sent.")
-                        .arg(cause.Calls + FSkipped)
-                        .arg(cause.Calls)
-                        .arg(FSkipped);
+            part += LowerText("ServerCallsFailedSkippedTxt", "%1 calls to the server failed for this cause: %2 without an answer, and the %3 after it were not sent.").arg(cause.Calls + FSkipped).arg(cause.Calls).arg(FSkipped);
         else
-            part += QStringLiteral("%1 calls to the server failed for this cause.").arg(cause.Calls);
+            part += LowerText("ServerCallsFailedTxt", "%1 calls to the server failed for this cause.").arg(cause.Calls);
         parts << part;
     }
     return parts.join(QStringLiteral("\r\n\r\n"));

@@ -35,6 +35,10 @@ void ReadInt(const QDomElement& root, const char* name, int& value)
 
 TUserAccount& UserAccount() { return Account(); }
 
+QString UserCurrencySymbol() { return CurrencySymbol(Account().Country, Account().Country); }
+
+int UserCurrencyDecimals() { return CurrencyDecimals(Account().Country); }
+
 TUserAccount DefaultUserAccount()
 {
     TUserAccount a;

@@ -23,6 +23,12 @@ TUserAccount DefaultUserAccount();
 // Back to DefaultUserAccount (tests).
 void ResetUserAccount();
 
+// The currency of the user's prices and its money decimals: those of the account's
+// country, whatever language the program speaks ("kr" for a Norwegian account in English
+// too).
+QString UserCurrencySymbol();
+int UserCurrencyDecimals();
+
 // <user data folder>/UserAccount.xml
 QString UserAccountFileName();
 // Reads an account file into the global record. A missing file gives the default record

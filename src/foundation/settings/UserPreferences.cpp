@@ -1,4 +1,5 @@
 #include "UserPreferences.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/core/ProgramState.h"
 #include "foundation/text/LineEnds.h"
 
@@ -82,6 +83,11 @@ QString RequirementComplianceText(TRequirementCompliance compliance)
     return compliance == rcStrict ? QStringLiteral("Strict") : QStringLiteral("Safety");
 }
 
+QString RequirementComplianceCaption(TRequirementCompliance compliance)
+{
+    return TranslateText(compliance == rcStrict ? QStringLiteral("ComplianceStrictTxt") : QStringLiteral("ComplianceSafetyTxt"));
+}
+
 TRequirementCompliance RequirementComplianceFromText(const QString& text)
 {
     if (text.compare(QStringLiteral("Strict"), Qt::CaseInsensitive) == 0)
@@ -157,7 +163,7 @@ void TUserPreferences::SaveToXMLFile(const QString& fileName)
                                    .toUtf8();
     QString error;
     if (!SaveFileAtomically(fileName, bytes, &error))
-        throw ELynvaleException(QStringLiteral("Could not save ") + fileName + QStringLiteral(": ") + error);
+        throw ELynvaleException(T("CouldNotSaveTxt") + u' ' + fileName + QStringLiteral(": ") + error);
 }
 
 void TUserPreferences::LoadFromXMLFile(const QString& fileName)

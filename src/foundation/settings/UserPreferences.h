@@ -15,6 +15,8 @@ enum TRequirementCompliance { rcStrict, rcSafety };
 QString RequirementComplianceText(TRequirementCompliance compliance);
 // rcStrict for "Strict", rcSafety for "Safety" (letter case ignored); rcSafety otherwise.
 TRequirementCompliance RequirementComplianceFromText(const QString& text);
+// The level's name as the user reads it, in the active language.
+QString RequirementComplianceCaption(TRequirementCompliance compliance);
 
 class TUserPreferences : public TBaseLynvaleObject {
 public:

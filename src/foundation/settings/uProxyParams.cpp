@@ -1,4 +1,5 @@
 #include "uProxyParams.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/core/ProgramState.h"
 #include "foundation/text/LineEnds.h"
 
@@ -59,10 +60,10 @@ bool TProxyParams::SaveToFile(const QString& Filename, QString* ErrorMessage) co
 bool TProxyParams::LoadfromFile(const QString& FileName)
 {
     if (!QFileInfo::exists(FileName)) {
-        UserNotifier().ShowMessage(QStringLiteral("File not found: ") + FileName);
+        UserNotifier().ShowMessage(T("FileNotFoundTxt") + QStringLiteral(": ") + FileName);
         return false;
     }
-    const QString notValid = FileName + QStringLiteral(" is not a valid ") + KRoot + QStringLiteral("-file");
+    const QString notValid = FileName + QStringLiteral(": ") + T("NotValidProxyFileTxt");
     QDomDocument document;
     if (!LoadXmlDocumentFromFile(FileName, document)) {
         UserNotifier().ShowMessage(notValid);
@@ -90,15 +91,13 @@ bool TProxyParams::LoadfromFile(const QString& FileName)
 
 QString TProxyParams::GetSettings() const
 {
-    const QString password = FProxyPassWord.isEmpty()
-                                 ? QStringLiteral("Password not set  [Password if Proxy requires authentication]")
-                                 : QStringLiteral("Proxy Password = ********  [Password if Proxy requires authentication]");
-    return QStringLiteral("Current Proxy settings for Lynvale HTTP communication...") + KCRLF + KCRLF + password
-           + KCRLF + QStringLiteral("Proxy port   = ") + QString::number(FProxyPort)
-           + QStringLiteral("  [Port the HTTP Proxy listens on]") + KCRLF + QStringLiteral("Proxy server = ")
-           + FProxyServer + QStringLiteral("  [DNS name of the Proxy server]") + KCRLF
-           + QStringLiteral("Proxy username = ") + FProxyUserName
-           + QStringLiteral("[Username if Proxy requires authentication]");
+    const QString password = FProxyPassWord.isEmpty() ? T("ProxyPasswordNotSetTxt")
+                                                      : T("ProxyPasswordTxt") + QStringLiteral(" = ********");
+    return T("CurrentProxySettingsTxt") + KCRLF + KCRLF + password + QStringLiteral("  [") + T("ProxyPasswordHintTxt")
+           + u']' + KCRLF + T("ProxyPortTxt") + QStringLiteral(" = ") + QString::number(FProxyPort) + QStringLiteral("  [")
+           + T("ProxyPortHintTxt") + u']' + KCRLF + T("ProxyServerNameTxt") + QStringLiteral(" = ") + FProxyServer
+           + QStringLiteral("  [") + T("ProxyServerHintTxt") + u']' + KCRLF + T("ProxyUserNameTxt") + QStringLiteral(" = ")
+           + FProxyUserName + QStringLiteral("  [") + T("ProxyUserNameHintTxt") + u']';
 }
 
 TProxyParams& ProxyParams()

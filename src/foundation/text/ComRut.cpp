@@ -1,4 +1,5 @@
 #include "ComRut.h"
+#include "foundation/core/LowerTexts.h"
 #include "foundation/core/ProgramState.h"
 
 #include "foundation/core/Lynvale.Common.Classes.h"
@@ -474,7 +475,7 @@ QString ByteSizeText(qint64 size)
     constexpr qint64 GB = MB * 1024;
     constexpr qint64 TB = GB * 1024;
     if (size < KB)
-        return QString::number(size) + QStringLiteral(" bytes");
+        return QString::number(size) + u' ' + LowerText("BytesTxt", "bytes");
     if (size < MB)
         return FixedText(double(size) / KB, 15, 2) + QStringLiteral(" KB");
     if (size < GB)
@@ -499,10 +500,10 @@ QByteArray ReadWholeFile(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw ELynvaleException(QStringLiteral("Cannot open file %1: %2").arg(fileName, file.errorString()));
+        throw ELynvaleException(LowerText("CannotOpenFileTxt", "Cannot open the file %1: %2").arg(fileName, file.errorString()));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw ELynvaleException(QStringLiteral("Cannot read file %1: %2").arg(fileName, file.errorString()));
+        throw ELynvaleException(LowerText("CannotReadFileTxt", "Cannot read the file %1: %2").arg(fileName, file.errorString()));
     return bytes;
 }
 
@@ -510,7 +511,7 @@ void SaveWholeFile(const QString& fileName, const QByteArray& bytes)
 {
     QString error;
     if (!SaveFileAtomically(fileName, bytes, &error))
-        throw ELynvaleException(QStringLiteral("Cannot write file %1: %2").arg(fileName, error));
+        throw ELynvaleException(LowerText("CannotWriteFileTxt", "Cannot write the file %1: %2").arg(fileName, error));
 }
 
 } // namespace

@@ -19,6 +19,7 @@ TFormatSettings TFormatSettings::FromLocale(const QLocale& locale)
     static const QRegularExpression zone(QStringLiteral("\\s*\\bt{1,4}\\b"));
     time.remove(zone);
     s.LongTimeFormat = time.trimmed();
+    s.DateLocale = locale;
     return s;
 }
 
@@ -31,3 +32,25 @@ TFormatSettings& GFormatSettings()
 }
 
 void ResetFormatSettings() { GFormatSettings() = TFormatSettings::FromLocale(QLocale::system()); }
+
+void SetShownDateLanguage(const QLocale& language)
+{
+    TFormatSettings& settings = GFormatSettings();
+    // Years in full: a short form of two digits ("dd.MM.yy") is widened.
+    QString shortForm = language.dateFormat(QLocale::ShortFormat);
+    if (!shortForm.contains(QStringLiteral("yyyy")))
+        shortForm.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    settings.ShortDateFormat = shortForm;
+    settings.LongDateFormat = language.dateFormat(QLocale::LongFormat);
+    settings.DateLocale = language;
+}
+
+QString ShownDateText(const QDate& date)
+{
+    return GFormatSettings().DateLocale.toString(date, GFormatSettings().ShortDateFormat);
+}
+
+QString LongDateText(const QDate& date)
+{
+    return GFormatSettings().DateLocale.toString(date, GFormatSettings().LongDateFormat);
+}

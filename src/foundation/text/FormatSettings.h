@@ -4,6 +4,7 @@
 // test can set the separators it needs and every writer follows.
 
 #include <QChar>
+#include <QDate>
 #include <QLocale>
 #include <QString>
 
@@ -13,6 +14,8 @@ struct TFormatSettings {
     QString ShortDateFormat = QStringLiteral("dd/MM/yyyy"); // Qt date pattern
     QString LongDateFormat = QStringLiteral("dddd, d MMMM yyyy");
     QString LongTimeFormat = QStringLiteral("HH:mm:ss"); // Qt time pattern
+    // The locale whose month and day names the long dates shown carry.
+    QLocale DateLocale = QLocale::system();
 
     static TFormatSettings FromLocale(const QLocale& locale);
 };
@@ -22,3 +25,10 @@ struct TFormatSettings {
 TFormatSettings& GFormatSettings();
 // Takes the snapshot again from the system locale.
 void ResetFormatSettings();
+// The dates shown follow the user-interface language: the short and long date forms and
+// the names of months and days become Language's; the numbers keep the system's.
+void SetShownDateLanguage(const QLocale& language);
+// A date as shown: the short form with the shown language's names.
+QString ShownDateText(const QDate& date);
+// A date in the long form of the shown language ("tirsdag 15. desember 2026").
+QString LongDateText(const QDate& date);

@@ -1,4 +1,5 @@
 #include "TextFileCodec.h"
+#include "foundation/core/LowerTexts.h"
 
 #include "foundation/core/Lynvale.Common.Classes.h"
 
@@ -124,9 +125,9 @@ QString ReadTextFileAutoDetect(const QString& fileName, TTextFileEncoding* detec
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw ELynvaleException(QStringLiteral("Could not open the file %1: %2").arg(fileName, file.errorString()));
+        throw ELynvaleException(LowerText("CannotOpenFileTxt", "Cannot open the file %1: %2").arg(fileName, file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw ELynvaleException(QStringLiteral("Could not read the file %1: %2").arg(fileName, file.errorString()));
+        throw ELynvaleException(LowerText("CannotReadFileTxt", "Cannot read the file %1: %2").arg(fileName, file.errorString()));
     return DecodeTextAutoDetect(bytes, detected);
 }

@@ -1,4 +1,5 @@
 #include "uBase64.h"
+#include "foundation/core/LowerTexts.h"
 
 #include "foundation/text/ComRut.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
@@ -148,7 +149,7 @@ void SaveBase64ToFile(const QString& fileName, const QString& base64Text)
     QString error;
     if (SaveFileAtomically(fileName, DecodeBase64Bytes(base64Text), &error))
         return;
-    UserNotifier().ShowMessage(QStringLiteral("Could not save file:\r\n") + fileName + QStringLiteral("\r\n")
+    UserNotifier().ShowMessage(LowerText("CouldNotSaveFileTxt", "Could not save file:") + QStringLiteral("\r\n") + fileName + QStringLiteral("\r\n")
                                + error);
 }
 
@@ -167,7 +168,7 @@ void SaveBase64ImageToFile(const QString& fileName, const QString& base64Text)
         if (SaveFileAtomically(fileName, bytes, &reason))
             return;
     }
-    UserNotifier().ShowMessage(QStringLiteral("Could not save image:\r\n") + fileName + QStringLiteral("\r\n")
+    UserNotifier().ShowMessage(LowerText("CouldNotSaveImageTxt", "Could not save image:") + QStringLiteral("\r\n") + fileName + QStringLiteral("\r\n")
                                + reason);
 }
 

@@ -218,6 +218,26 @@ QString HtmlLangTagOfCountry(int code)
 
 QString LanguageCodeOfCountry(int code) { return TextOf(code, &TCountryRow::HelpLanguage); }
 
+QLocale LocaleOfLanguage(int code)
+{
+    switch (code) {
+    case 1: return QLocale(QLocale::English, QLocale::UnitedStates);
+    case 31: return QLocale(QLocale::Dutch, QLocale::Netherlands);
+    case 33: return QLocale(QLocale::French, QLocale::France);
+    case 34: return QLocale(QLocale::Spanish, QLocale::Spain);
+    case 36: return QLocale(QLocale::Hungarian, QLocale::Hungary);
+    case 45: return QLocale(QLocale::Danish, QLocale::Denmark);
+    case 46: return QLocale(QLocale::Swedish, QLocale::Sweden);
+    case 47: return QLocale(QLocale::NorwegianBokmal, QLocale::Norway);
+    case 48: return QLocale(QLocale::Polish, QLocale::Poland);
+    case 49: return QLocale(QLocale::German, QLocale::Germany);
+    case 353: return QLocale(QLocale::English, QLocale::Ireland);
+    case 358: return QLocale(QLocale::Finnish, QLocale::Finland);
+    case 420: return QLocale(QLocale::Czech, QLocale::CzechRepublic);
+    default: return QLocale(QLocale::English, QLocale::UnitedKingdom);
+    }
+}
+
 int GetCountryFlagID(int code)
 {
     const TCountryRow* row = FindRow(code);

@@ -53,6 +53,10 @@ void FillCountryCodeNameList(QStringList& list);
 QString HtmlLangTagOfCountry(int code);
 // The language code of the help web site ("nb", "de", ...; "en" by default).
 QString LanguageCodeOfCountry(int code);
+// The locale of the user-interface language of a country (47 Norwegian Bokmål in Norway,
+// 49 German in Germany ...): the dates shown and Qt's own dialogs follow it. English
+// (United Kingdom) for 44 and any code without a language of its own.
+QLocale LocaleOfLanguage(int code);
 
 // Flag pictures, kept as resources. Index 8 is unused; any other code has index 0.
 enum TFlagImageList {

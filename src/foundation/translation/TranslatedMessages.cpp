@@ -29,7 +29,7 @@ QString ValidateName(const QString& name, int maxLength, const QString& illegalC
         throw ELynvaleException(TranslateText(QStringLiteral("NameTxt")) + u' '
                                 + TranslateTextLowerFirst(QStringLiteral("CannotBeEmptyTxt")));
     if (result.size() > maxLength)
-        throw ELynvaleException(QStringLiteral("Name cannot exceed %1 characters.").arg(maxLength));
+        throw ELynvaleException(TranslateText(QStringLiteral("NameTooLongTxt")).arg(maxLength));
     for (const QChar c : illegalCharacters)
         if (result.contains(c))
             throw ELynvaleException(TranslateText(QStringLiteral("IllegalNameTxt")) + QStringLiteral(" : ") + c);

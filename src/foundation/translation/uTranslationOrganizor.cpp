@@ -1,4 +1,5 @@
 #include "uTranslationOrganizor.h"
+#include "foundation/core/LowerTexts.h"
 #include "foundation/core/ProgramState.h"
 #include "foundation/text/LineEnds.h"
 
@@ -586,6 +587,16 @@ std::unique_ptr<TLanguageOrganizer>& GLanguageOrganizer()
     static std::unique_ptr<TLanguageOrganizer> organizer;
     static const bool resetRegistered = RegisterProgramStateReset([] { organizer.reset(); });
     (void)resetRegistered;
+    // The folders below speak through this organizer too.
+    static const bool lowerTexts = [] {
+        SetLowerTextLookup([](const QString& Key) {
+            const TLanguageOrganizer* held = GLanguageOrganizer().get();
+            const QString text = held ? held->Translate(Key) : QString();
+            return text == Key ? QString() : text;
+        });
+        return true;
+    }();
+    (void)lowerTexts;
     return organizer;
 }
 

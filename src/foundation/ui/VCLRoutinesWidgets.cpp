@@ -203,11 +203,11 @@ void CopyBrowserImageToClipboard(QWidget* browser, const QString& fileName)
     const QPixmap picture = browser->grab(QRect(QPoint(0, 0), browser->size()));
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setPixmap(picture);
-    UserNotifier().ShowMessage(QStringLiteral("AssignedToClipBoard"));
+    UserNotifier().ShowMessage(T("PictureCopiedToClipboardTxt"));
     QString error;
     if (!SaveFileAtomically(fileName, [&picture](QIODevice& file) { return picture.save(&file, "JPG"); },
                             &error))
-        UserNotifier().ShowMessage(QStringLiteral("Could not save file:\r\n") + fileName
+        UserNotifier().ShowMessage(T("CouldNotSaveFileTxt") + QStringLiteral("\r\n") + fileName
                                    + QStringLiteral("\r\n") + error);
 }
 

@@ -115,7 +115,7 @@ TfrmTestStringsInListbox::TfrmTestStringsInListbox(QWidget* parent)
 {
     lbShowStr = new QListWidget(this);
     lbShowStr->setObjectName(QStringLiteral("lbShowStr"));
-    btnClose = new QPushButton(QStringLiteral("Close"), this);
+    btnClose = new QPushButton(T("CloseTxt"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     cbDrawTest = new QComboBox(this);
     cbDrawTest->setObjectName(QStringLiteral("cbDrawTest"));

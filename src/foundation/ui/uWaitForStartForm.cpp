@@ -1,4 +1,5 @@
 #include "uWaitForStartForm.h"
+#include "foundation/core/LowerTexts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -46,7 +47,7 @@ TWaitForStartForm::TWaitForStartForm(QWidget* parent)
 
 QString TWaitForStartForm::DefaultMessage()
 {
-    return QStringLiteral("Please wait while Lynvale is loading");
+    return LowerText("WaitWhileLynvaleLoadsTxt", "Please wait while Lynvale is loading");
 }
 
 void TWaitForStartForm::showEvent(QShowEvent* event)

@@ -1,4 +1,5 @@
 #include "LynvaleAgregateXMLObject.h"
+#include "foundation/core/LowerTexts.h"
 
 #include "foundation/core/SafeFiles.h"
 #include "foundation/text/TextFileCodec.h"
@@ -45,7 +46,7 @@ void TBaseLynvaleAgregateXMLObject::SaveToFile(const QString& Filename, bool For
 
     QString error;
     if (!SaveFileAtomically(Filename, text.toUtf8(), &error))
-        throw ELynvaleException(QStringLiteral("Could not save the file %1: %2").arg(Filename, error));
+        throw ELynvaleException(LowerText("CannotWriteFileTxt", "Cannot write the file %1: %2").arg(Filename, error));
     FDataHash = ToText(true);
 }
 

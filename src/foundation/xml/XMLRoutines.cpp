@@ -1,4 +1,5 @@
 #include "XMLRoutines.h"
+#include "foundation/core/LowerTexts.h"
 
 #include "foundation/text/TextFileCodec.h"
 
@@ -222,7 +223,7 @@ bool LoadXmlDocumentFromText(const QString& Text, QDomDocument& Document, QStrin
     if (Document.setContent(Text, false, &message, &line, &column))
         return true;
     if (ErrorMessage)
-        *ErrorMessage = QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line).arg(column);
+        *ErrorMessage = LowerText("XmlErrorAtTxt", "%1 (line %2, column %3)").arg(message).arg(line).arg(column);
     return false;
 }
 

@@ -129,16 +129,16 @@ void TDiaryToolBar::SetEditor(QTextEdit* Editor)
 
 void TDiaryToolBar::Oversett()
 {
-    FontName->setToolTip(QStringLiteral("Font Name|Select font name"));
-    FontName->setAccessibleName(QStringLiteral("Font Name"));
+    FontName->setToolTip(TranslateText(QStringLiteral("FontNameTxt")));
+    FontName->setAccessibleName(TranslateText(QStringLiteral("FontNameTxt")));
     FontSize->setToolTip(TranslateText(QStringLiteral("FontSizeTxt")));
     FontSize->setAccessibleName(TranslateText(QStringLiteral("FontSizeTxt")));
-    BoldButton->setToolTip(QStringLiteral("Bold"));
-    BoldButton->setAccessibleName(QStringLiteral("Bold"));
-    ItalicButton->setToolTip(QStringLiteral("Italic"));
-    ItalicButton->setAccessibleName(QStringLiteral("Italic"));
-    UnderlineButton->setToolTip(QStringLiteral("Underline"));
-    UnderlineButton->setAccessibleName(QStringLiteral("Underline"));
+    BoldButton->setToolTip(TranslateText(QStringLiteral("BoldTxt")));
+    BoldButton->setAccessibleName(TranslateText(QStringLiteral("BoldTxt")));
+    ItalicButton->setToolTip(TranslateText(QStringLiteral("ItalicTxt")));
+    ItalicButton->setAccessibleName(TranslateText(QStringLiteral("ItalicTxt")));
+    UnderlineButton->setToolTip(TranslateText(QStringLiteral("UnderlineTxt")));
+    UnderlineButton->setAccessibleName(TranslateText(QStringLiteral("UnderlineTxt")));
     btnColor->setToolTip(TranslateText(QStringLiteral("ColorTxt")));
     btnColor->setAccessibleName(TranslateText(QStringLiteral("ColorTxt")));
     btnPrintDiary->setText(TranslateText(QStringLiteral("PrintTxt")));

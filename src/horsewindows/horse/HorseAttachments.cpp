@@ -42,7 +42,7 @@ THorseAttachments::THorseAttachments(IHorseWindow& HorseWindow, QWidget* RapidBu
 
 void THorseAttachments::Retranslate()
 {
-    btnShowWebHorseFiles->setText(QStringLiteral("Attachments"));
+    btnShowWebHorseFiles->setText(T("AttachmentsTxt"));
     btnShowPDFFiles->setText(T("ReportsTxt") + QStringLiteral(" (PDF)"));
     btnEnterFeedXML->setText(T("FeedTxt") + QStringLiteral(" (XML)"));
 }
@@ -87,7 +87,7 @@ void THorseAttachments::btnShowWebHorseFilesClick()
     }
     TfrmPickFromStringList* picker = frmPickFromStringList();
     picker->SelectOneElementText = T("DblClickToSelectTxt") + u' ' + TranslateNoun(QStringLiteral("FileTxt"));
-    picker->setWindowTitle(QStringLiteral("Webhorse - ") + TranslateTextLowerFirst(QStringLiteral("FilesTxt")));
+    picker->setWindowTitle(T("WebHorseTxt") + QStringLiteral(" - ") + TranslateTextLowerFirst(QStringLiteral("FilesTxt")));
     picker->lbSelectionStrings->clear();
     picker->lbSelectionStrings->addItems(lines);
     picker->SelectedString.clear();

@@ -233,14 +233,14 @@ void THorseMobilePage::btnCopyMobileHTMLLinkClick()
         return;
     // The address the QR code shows: the stable's after a stable page.
     QApplication::clipboard()->setText(FAddress);
-    UserNotifier().ShowMessage(QStringLiteral("Link ") + TLower("CopiedTxt") + KCRLF + QApplication::clipboard()->text());
+    UserNotifier().ShowMessage(T("LinkTxt") + u' ' + TLower("CopiedTxt") + KCRLF + QApplication::clipboard()->text());
 }
 
 void THorseMobilePage::btnCopyQRCodeClick()
 {
     const QImage qr = FQRFile.isEmpty() ? QImage() : QImage(FQRFile);
     if (qr.isNull() || imgQRCodeMobileURL->isHidden()) {
-        UserNotifier().ShowMessage(QStringLiteral("No image to copy"));
+        UserNotifier().ShowMessage(T("NoImageToCopyTxt"));
         return;
     }
     const QImage big = qr.scaled(qr.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation)

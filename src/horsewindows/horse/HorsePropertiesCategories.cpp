@@ -453,8 +453,7 @@ void THorsePropertiesPage::ShowExpectedAdultWeight()
 
 void THorsePropertiesPage::SetYoungHorseComboHints()
 {
-    cbYoungHorseWorkIntensity->setToolTip(T("EnergyRequirementTxt") +
-                                          QStringLiteral(": No 0, Light +20%, Moderate +40%, Max +60%, "));
+    cbYoungHorseWorkIntensity->setToolTip(T("EnergyRequirementTxt") + QStringLiteral(": ") + T("YoungHorseWorkLevelsTxt"));
     cbYoungHorseWeightGainRate->setToolTip(T("RapidWeightGainTxt"));
 }
 

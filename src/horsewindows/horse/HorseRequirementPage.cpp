@@ -48,7 +48,7 @@ THorseRequirementPage::THorseRequirementPage(IHorseWindow& HorseWindow, QWidget*
     QWidget* own = NewTab(pcRequirements, "tsHorseRequirement");
     tsRequirementTests = NewTab(pcRequirements, "tsRequirementTests");
     tsRequirementGraphs = NewTab(pcRequirements, "tsRequirementGraphs");
-    pcRequirements->setTabText(0, QStringLiteral("Requirement"));
+    pcRequirements->setTabText(0, T("RequirementsTxt"));
     pcRequirements->setTabText(1, QStringLiteral("Requirement tests"));
     pcRequirements->setTabText(2, QStringLiteral("Requirement graphs"));
     pcRequirements->setTabVisible(1, false);
@@ -130,6 +130,7 @@ void THorseRequirementPage::BuildComparisonPages()
 
 void THorseRequirementPage::Retranslate()
 {
+    pcRequirements->setTabText(0, T("RequirementsTxt"));
     imgRequirementsReady->SetHint(T("ClickWhenReadyTxt"));
     const std::pair<QPushButton*, QString> outputs[] = {{btnPrint_Requirement, T("PrintTxt")},
                                                         {btnCopyToClipboard_Requirement, T("CopyTxt")},

@@ -300,8 +300,8 @@ void TfrmHorse::oversett()
         }
     // The menus' entries (the pages' too) with a letter each.
     AssignMnemonics(FMenuBar);
-    // The visible page is built again in the new language.
-    if (FArea && FArea->activeSubWindow() == this) {
+    // The visible page is built again in the new language, in a window behind others too.
+    if (isVisible()) {
         const THorsePage main = CurrentMainPage();
         if (THorseWindowPage* page = FPages[main == hpFeeding ? CurrentFeedingPage() : main])
             page->Shown();

@@ -46,8 +46,7 @@ bool PrintGroupList(QWidget* Parent, const QList<QStringList>& Rows, const QStri
     printer.setDocName(Title);
     QPainter painter;
     if (!painter.begin(&printer)) {
-        UserNotifier().ShowMessage(QStringLiteral("Printer failed\r\n") +
-                                   QStringLiteral("The printer could not start the document") +
+        UserNotifier().ShowMessage(T("PrinterFailedTxt") + QStringLiteral("\r\n") + T("PrinterCouldNotStartTxt") +
                                    (printer.outputFileName().isEmpty() ? QString() : u' ' + printer.outputFileName()));
         return false;
     }
@@ -95,8 +94,7 @@ bool PrintGroupList(QWidget* Parent, const QList<QStringList>& Rows, const QStri
     }
     ok = painter.end() && ok;
     if (!ok) {
-        UserNotifier().ShowMessage(QStringLiteral("Printer failed\r\n") +
-                                   QStringLiteral("The printer did not take every page"));
+        UserNotifier().ShowMessage(T("PrinterFailedTxt") + QStringLiteral("\r\n") + T("PrinterDidNotTakeEveryPageTxt"));
         return false;
     }
     UserNotifier().ShowMessage(T("PrintingTxt") + QStringLiteral("\r\n") + TranslateText(Title));

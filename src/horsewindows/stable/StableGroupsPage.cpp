@@ -1,6 +1,7 @@
 #include "StableGroupsPage.h"
 
 #include "foundation/core/UserNotifier.h"
+#include "foundation/text/LineEnds.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/VCLRoutinesWidgets.h"
 #include "foundation/ui/WidgetNames.h"
@@ -39,26 +40,27 @@ constexpr int KNodeKindRole = Qt::UserRole + 1;
 constexpr int KNodeObjectRole = Qt::UserRole + 2;
 enum TGroupNodeKind { gnRoot = 0, gnGroup = 1, gnActivity = 2 };
 
-const QString KFirstGroupMessage =
-    QStringLiteral("The horses in your group can have one or many consecutive activities\r\n"
-                   "Click the button to create your first activity\r\n");
-const QString KFirstActivityMessage = QStringLiteral(
-    "You will need to define a horse representing your horse group, \r\n"
-    "or select a predefined horse from one of your model stables (To be implemented)\r\n\r\n"
-    "The Horse Screen is used to define the horses in the group\r\n"
-    "FIRST: Input age, breed and other properties of the \"target horse\" of the group.\r\n"
-    "THEN: define the intended feeding for the group, during the first activity period,\r\n"
-    "and save the horse screen.\r\n\r\n"
-    "FINALLY; define the other data for your group. You can change all data later\r\n"
-    "CLICK the green Ready button when done");
+QString FirstGroupMessage() { return T("GroupActivitiesInfoTxt") + KCRLF + T("CreateFirstActivityTxt"); }
+
+QString FirstActivityMessage()
+{
+    return T("DefineGroupHorseTxt") + KCRLF + KCRLF + T("GroupHorseScreenTxt") + KCRLF + T("GroupHorseFirstTxt") + KCRLF +
+           T("GroupHorseThenTxt") + KCRLF + KCRLF + T("GroupHorseFinallyTxt") + KCRLF + T("GroupHorseReadyTxt");
+}
+
+// The hint of a tool bar button, as tool tip, text and name for a screen reader.
+void SetGroupButtonHint(QToolButton* Button, const QString& Hint)
+{
+    Button->setToolTip(Hint);
+    Button->setText(Hint.trimmed());
+    Button->setAccessibleName(Hint.trimmed());
+}
 
 // A tool bar button with its picture and its hint as tool tip and name for a screen reader.
 QToolButton* GroupButton(const char* Name, const QString& Hint, const QIcon& Picture, QWidget* Parent, QHBoxLayout* Row)
 {
     auto* b = NewNamed<QToolButton>(Parent, Name);
-    b->setToolTip(Hint);
-    b->setText(Hint.trimmed());
-    b->setAccessibleName(Hint.trimmed());
+    SetGroupButtonHint(b, Hint);
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::StrongFocus);
@@ -113,17 +115,17 @@ QWidget* TStableGroupsPage::BuildGroupsTab()
         const char* Hint;
         QStyle::StandardPixmap Picture;
     } tools[] = {
-        {&btnNewHorseGroup, "btnNewHorseGroup", "New horsegroup", QStyle::SP_FileDialogNewFolder},
-        {&btnAddActivity, "btnAddActivity", "Add activity", QStyle::SP_FileDialogStart},
-        {&btnCancelSelection, "btnCancelSelection", "Cancel selection", QStyle::SP_DialogCancelButton},
-        {&btnDeleteHorseGroup, "btnDeleteHorseGroup", "Delete Group/Activity", QStyle::SP_TrashIcon},
-        {&btnEditHorseGroup, "btnEditHorseGroup", "Rename horsegroup", QStyle::SP_FileDialogDetailedView},
-        {&btnReportGroupHorses, "btnReportGroupHorses", "Report", QStyle::SP_FileDialogContentsView},
-        {&btnShowFeedPrices, "btnShowFeedPrices", "Show feed prices", QStyle::SP_FileDialogInfoView},
-        {&btnHelpHorseGroup, "btnHelpHorseGroup", "Help on horse groups", QStyle::SP_MessageBoxQuestion},
+        {&btnNewHorseGroup, "btnNewHorseGroup", "NewHorseGroupTxt", QStyle::SP_FileDialogNewFolder},
+        {&btnAddActivity, "btnAddActivity", "AddActivityTxt", QStyle::SP_FileDialogStart},
+        {&btnCancelSelection, "btnCancelSelection", "CancelSelectionTxt", QStyle::SP_DialogCancelButton},
+        {&btnDeleteHorseGroup, "btnDeleteHorseGroup", "DeleteGroupOrActivityTxt", QStyle::SP_TrashIcon},
+        {&btnEditHorseGroup, "btnEditHorseGroup", "RenameHorseGroupTxt", QStyle::SP_FileDialogDetailedView},
+        {&btnReportGroupHorses, "btnReportGroupHorses", "ReportTxt", QStyle::SP_FileDialogContentsView},
+        {&btnShowFeedPrices, "btnShowFeedPrices", "ShowFeedPricesTxt", QStyle::SP_FileDialogInfoView},
+        {&btnHelpHorseGroup, "btnHelpHorseGroup", "HelpOnHorseGroupsTxt", QStyle::SP_MessageBoxQuestion},
     };
     for (const auto& tool : tools) {
-        QToolButton* b = GroupButton(tool.Name, QString::fromLatin1(tool.Hint), StylePicture(tool.Picture), p, bar);
+        QToolButton* b = GroupButton(tool.Name, T(tool.Hint), StylePicture(tool.Picture), p, bar);
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         b->setIconSize(QSize(20, 20));
         *tool.Button = b;
@@ -171,20 +173,20 @@ QWidget* TStableGroupsPage::BuildActivityEditor(QWidget* Parent)
     dtpReportStart->setCalendarPopup(true);
     edDuration = NewNamed<QSpinBox>(paGroupHorseActivityData, "edDuration");
     edDuration->setRange(0, KMaxActivityDuration);
-    form->addRow(KNameCaption, edName);
-    form->addRow(KHorseCountCaption, edGroupCount);
-    form->addRow(KNotesCaption, edNotes);
-    form->addRow(KStartDateCaption, dtpReportStart);
-    form->addRow(KDurationCaption, edDuration);
+    form->addRow(T(KNameCaption), edName);
+    form->addRow(T(KHorseCountCaption), edGroupCount);
+    form->addRow(T(KNotesCaption), edNotes);
+    form->addRow(T(KStartDateCaption), dtpReportStart);
+    form->addRow(T(KDurationCaption), edDuration);
     editor->addLayout(form);
     auto* bar = new QHBoxLayout;
     btnEditHorseGroupDone =
-        GroupButton("btnEditHorseGroupDone", QStringLiteral("Save activity data"),
+        GroupButton("btnEditHorseGroupDone", T("SaveActivityDataTxt"),
             StylePicture(QStyle::SP_DialogSaveButton), paGroupHorseActivityData, bar);
-    btnEditHorseProperties = GroupButton("btnEditHorseProperties", QStringLiteral("Edit Horse Properties"),
+    btnEditHorseProperties = GroupButton("btnEditHorseProperties", T("EditHorsePropertiesTxt"),
                                          dmImageLists().Image20(26), paGroupHorseActivityData, bar);
     btnEditHorseActivityCancel =
-        GroupButton("btnEditHorseActivityCancel", QStringLiteral(" Cancel edit"),
+        GroupButton("btnEditHorseActivityCancel", T("CancelEditTxt"),
             StylePicture(QStyle::SP_DialogCancelButton), paGroupHorseActivityData, bar);
     bar->addStretch(1);
     editor->addLayout(bar);
@@ -232,7 +234,7 @@ void TStableGroupsPage::ConnectToolBar()
     for (const auto& [button, command] : commands)
         connect(button, &QToolButton::clicked, this, [this, command] { RunCommand(command); });
     connect(btnHelpHorseGroup, &QToolButton::clicked, this,
-            [] { UserNotifier().ShowMessage(QStringLiteral("Help on Group horses to be implemented")); });
+            [] { UserNotifier().ShowMessage(T("NotAvailableYetTxt")); });
     connect(tvHorsegroups, &QTreeWidget::itemClicked, this, [this] { NodeChosen(); });
     connect(tvHorsegroups, &QTreeWidget::itemActivated, this, [this] { NodeChosen(); });
     connect(tvHorsegroups, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* Now) {
@@ -268,6 +270,22 @@ void TStableGroupsPage::Retranslate()
     FGroupTab.List->setAccessibleName(T("ReportTxt"));
     if (QTreeWidgetItem* root = tvHorsegroups->topLevelItem(0))
         root->setText(0, T("HorseGroupsTxt"));
+    const std::pair<QToolButton*, const char*> hints[] = {
+        {btnNewHorseGroup, "NewHorseGroupTxt"}, {btnAddActivity, "AddActivityTxt"},
+        {btnCancelSelection, "CancelSelectionTxt"}, {btnDeleteHorseGroup, "DeleteGroupOrActivityTxt"},
+        {btnEditHorseGroup, "RenameHorseGroupTxt"}, {btnReportGroupHorses, "ReportTxt"},
+        {btnShowFeedPrices, "ShowFeedPricesTxt"}, {btnHelpHorseGroup, "HelpOnHorseGroupsTxt"},
+        {btnEditHorseGroupDone, "SaveActivityDataTxt"}, {btnEditHorseProperties, "EditHorsePropertiesTxt"},
+        {btnEditHorseActivityCancel, "CancelEditTxt"}};
+    for (const auto& [button, key] : hints)
+        SetGroupButtonHint(button, T(key));
+    const std::pair<QWidget*, const char*> captions[] = {
+        {edName, KNameCaption}, {edGroupCount, KHorseCountCaption}, {edNotes, KNotesCaption},
+        {dtpReportStart, KStartDateCaption}, {edDuration, KDurationCaption}};
+    if (auto* form = paGroupHorseActivityData->findChild<QFormLayout*>())
+        for (const auto& [field, key] : captions)
+            if (auto* label = qobject_cast<QLabel*>(form->labelForField(field)))
+                label->setText(T(key));
 }
 
 void TStableGroupsPage::Fill(TStable&)
@@ -450,7 +468,7 @@ void TStableGroupsPage::NewHorseGroup()
     if (first) {
         if (QTreeWidgetItem* node = FindNode(group.GroupName))
             tvHorsegroups->setCurrentItem(node);
-        UserNotifier().ShowMessage(KFirstGroupMessage);
+        UserNotifier().ShowMessage(FirstGroupMessage());
     }
 }
 
@@ -465,7 +483,7 @@ void TStableGroupsPage::AddActivity()
     THorse& horse = *activity.ActivityHorse;
     if (first) {
         ShowActivityData(&activity);
-        UserNotifier().ShowMessage(KFirstActivityMessage);
+        UserNotifier().ShowMessage(FirstActivityMessage());
         Host().ReturnToPage(this);
         INewHorseDialog* dialog = NewHorseDialog();
         if (dialog && dialog->ShowfrmNewHorse(horse)) {
@@ -481,12 +499,9 @@ void TStableGroupsPage::AddActivity()
             horse.ShowfrmHorseInfo();
         }
     } else {
-        UserNotifier().ShowMessage(
-            QStringLiteral("A copy of the horse representing the group will be added automatically\r\n"
-                           "Click the horse icon on the activity screen of ") +
-            activity.ActivityName + QStringLiteral("\r\n") +
-            QStringLiteral("Update exercise level and feeding to match the expected activity in the period") +
-            QStringLiteral("\r\n") + QStringLiteral("You can also change group size and duration of the activity"));
+        UserNotifier().ShowMessage(T("GroupHorseCopyAddedTxt") + KCRLF + T("ClickHorseIconOfActivityTxt") + u' ' +
+                                   activity.ActivityName + KCRLF + T("UpdateExerciseAndFeedingTxt") + KCRLF +
+                                   T("ChangeGroupSizeAndDurationTxt"));
     }
     if (!Stable() || !StableHasGroup(*Stable(), group) || !GroupHasActivity(*group, &activity))
         return;

@@ -129,7 +129,7 @@ QWidget* TStableTreatmentsPage::BuildReport()
     layout->addLayout(row);
     layout->addWidget(FReport->View(), 1);
     connect(btnEmail_tsTreatmentReport, &QPushButton::clicked, this,
-            [] { UserNotifier().ShowMessage(QStringLiteral("The Printbutton of the StableForm is not implemented")); });
+            [] { UserNotifier().ShowMessage(T("NotAvailableYetTxt")); });
     return p;
 }
 

@@ -134,7 +134,7 @@ void LoadFeedListFromFile(TFeedList& FeedList, const QString& FileName)
     QDomDocument document;
     QString error;
     if (!LoadXmlDocumentFromFile(FileName, document, &error))
-        throw ELynvaleException(QStringLiteral("Could not read the feed list file ") + FileName + KCRLF + error);
+        throw ELynvaleException(T("CouldNotReadFeedListFileTxt") + u' ' + FileName + KCRLF + error);
     const QDomElement root = document.documentElement();
     if (root.tagName() == QStringLiteral("FeedList"))
         FeedList.LoadFromXMLNode(root);
@@ -202,9 +202,9 @@ bool HoldsNoXmlText(const QString& FileName, QString* Why)
         ++first;
     QString why;
     if (first == text.size())
-        why = head.isEmpty() ? QStringLiteral("The file is empty.") : QStringLiteral("The file holds only blanks.");
+        why = head.isEmpty() ? T("FileIsEmptyTxt") : T("FileHoldsOnlyBlanksTxt");
     else if (text[first] != u'<')
-        why = QStringLiteral("The file holds no XML text.");
+        why = T("FileHoldsNoXmlTextTxt");
     if (Why)
         *Why = why;
     return !why.isEmpty();
@@ -304,7 +304,7 @@ void ReloadMirrorXML(TFeedList& FeedList)
     try {
         LoadFeedListFromFile(saved, mirror);
     } catch (const std::exception&) {
-        UserNotifier().ShowMessage(QStringLiteral("Error: No backup file") + KCRLF + mirror);
+        UserNotifier().ShowMessage(T("NoBackupFileTxt") + KCRLF + mirror);
         return;
     }
     if (const std::shared_ptr<TFeedCollection> userFeeds = GUserFeedCollection()) {
@@ -495,7 +495,7 @@ void LoadFromXMLExportNodeWithFeedCollection(TFeedList& FeedList, const QDomNode
             LoadFeedCollectionFromXMLNode(ImportFeedCollection, collection);
     } catch (const std::exception&) {
         UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) +
-                                   QStringLiteral(" Loading FeedList-ExportList from xml"));
+                                   u' ' + T("LoadingFeedListExportFileTxt"));
     }
     FeedList.SetServerID(0);
 }

@@ -255,7 +255,7 @@ QString TFeedList::RationPriceInfo() const
     if (price > 0.0)
         return TranslateText(QStringLiteral("RationCostTxt")) + QStringLiteral(" ") +
                FloatToTextNoExponent(6, 2, price).trimmed() + QStringLiteral(" ") +
-               CurrencySymbol(TPreferences::ActiveCountry(), UserAccount().Country) +
+               UserCurrencySymbol() +
                TranslateText(QStringLiteral("PerDayTxt"));
     return TranslateText(QStringLiteral("RationCostTxt")) + QStringLiteral(" ") +
            TranslateText(QStringLiteral("NotCalculatedTxt"));
@@ -483,7 +483,7 @@ void TFeedList::LoadFromXMLNode(const TXmlNode& FeedListNode)
                 continue;
             FFeedListFeedDict[feedID] = std::move(info);
         } catch (const std::exception& e) {
-            UserNotifier().ShowMessage(QStringLiteral("Error reading FeedInfo(") +
+            UserNotifier().ShowMessage(T("ErrorReadingFeedOfListTxt") + QStringLiteral(" (") +
                                        ExceptionClassName(e) +
                                        QStringLiteral(")\r\n\r\n") + QString::fromUtf8(e.what()));
         }

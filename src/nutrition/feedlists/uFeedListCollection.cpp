@@ -1,4 +1,5 @@
 #include "uFeedListCollection.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/core/ProgramState.h"
 #include "foundation/text/uNameRoutines.h"
 
@@ -94,7 +95,7 @@ void TFeedListCollection::LoadFromFile(const QString& FileName)
     QDomDocument document;
     QString error;
     if (!LoadXmlDocumentFromFile(FileName, document, &error))
-        throw ELynvaleException(QStringLiteral("Could not read the feed list collection ") + FileName +
+        throw ELynvaleException(T("CouldNotReadFeedListCollectionTxt") + u' ' + FileName +
                                 QStringLiteral("\r\n") + error);
     const QDomElement root = document.documentElement();
     if (root.tagName() == QStringLiteral("FeedListCollection"))

@@ -334,8 +334,7 @@ void TFeedList::ShowfrmFeedCalculator()
     if (!CatalogueUsable()) {
         WarnUnusableCatalogue(QStringLiteral("ShowfrmFeedCalculator"), FeedListName);
         UserNotifier().ShowMessage(FeedListName + QStringLiteral("\r\n") +
-                                   QStringLiteral("The feed catalogue is empty or could not be "
-                                                  "loaded. No feeds were removed."));
+                                   T("FeedCatalogueUnusableNothingRemovedTxt"));
         return;
     }
     UserNotifier().ShowMessage(FeedListName + QStringLiteral("\r\n") +
@@ -343,7 +342,7 @@ void TFeedList::ShowfrmFeedCalculator()
                                TranslateText(QStringLiteral("FeedsTxt")) + QStringLiteral(" ") +
                                TranslateTextLowerFirst(QStringLiteral("MissingTxt")) +
                                QStringLiteral("\r\n") + JoinCrLf(missing) +
-                               QStringLiteral("\r\n\r\nFeed ID(s) were removed. Feed(s) may be missing"));
+                               QStringLiteral("\r\n\r\n") + T("MissingFeedsRemovedFromListTxt"));
     for (const QString& id : missing)
         RemoveInfo(id.toInt());
 }

@@ -43,12 +43,6 @@ QString TodayText()
     return ClockToday().toString(GFormatSettings().ShortDateFormat);
 }
 
-int ReportCountry()
-{
-    const auto& organizer = GLanguageOrganizer();
-    return organizer ? organizer->ActiveCountry() : 44;
-}
-
 
 // A translated text placed into markup.
 QString TranslatedHtml(const char* key)
@@ -156,7 +150,7 @@ QString PriceListHTML(const TFeedList& FeedList, TKeep Keep)
     lines << QStringLiteral("<th width=\"60%\" align=\"left\">") + TranslatedHtml("FeedTxt") +
                  QStringLiteral("</th>");
     lines << QStringLiteral("<th width=\"40%\" align=\"center\">") +
-                 CurrencySymbol(ReportCountry(), UserAccount().Country) + QStringLiteral("/kg</th>");
+                 UserCurrencySymbol() + QStringLiteral("/kg</th>");
     lines << HtmlRowEnd();
     const struct {
         TFeedClass FeedClass;
@@ -187,10 +181,9 @@ void AddPricePerKilo(const TFeedList& FeedList, QStringList& lines)
     const double kilos = FeedList.TotalKiloFeed();
     if (price <= 0 || kilos <= 0)
         return;
-    const int country = ReportCountry();
     const QString left = HtmlEscape(T("FeedPriceTxt") +
-                                    FloatToFixedRightAligned(6, CurrencyDecimals(country), price / kilos) +
-                                    QStringLiteral(" ") + CurrencySymbol(country, country) + QStringLiteral("/kg")) +
+                                    FloatToFixedRightAligned(6, UserCurrencyDecimals(), price / kilos) +
+                                    QStringLiteral(" ") + UserCurrencySymbol() + QStringLiteral("/kg")) +
                          QStringLiteral("<br><br>");
     lines << HtmlTitleBarSizedRaw(left, QString(), 2, false);
 }

@@ -251,7 +251,7 @@ QString FeedEditorHelpFile(int AccountCountry)
         return fileOf(country);
     if (QFileInfo::exists(fileOf(44)))
         return fileOf(44);
-    UserNotifier().ShowMessage(QStringLiteral("FeedEditorHelp.pdf ") + TLower("NotFoundTxt") + KEditorCrLf +
+    UserNotifier().ShowMessage(T("FeedEditorHelpFileTxt") + u' ' + TLower("NotFoundTxt") + KEditorCrLf +
                                T("ContactLynvaleForHelpTxt"));
     return {};
 }

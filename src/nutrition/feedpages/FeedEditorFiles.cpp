@@ -77,7 +77,7 @@ bool CSVNumber(const QString& text, double& value)
 
 [[noreturn]] void LineError(int line, const QString& what)
 {
-    throw ELynvaleException(QStringLiteral("Line %1: %2").arg(line).arg(what));
+    throw ELynvaleException(T("LineNumberTxt").arg(line).arg(what));
 }
 
 int WholeNumber(int line, const QString& column, const QString& text, bool emptyIsZero)
@@ -291,7 +291,7 @@ QStringList TFeedEditorImport::FeedNames() const
 
 QString TFeedEditorImport::ImportLogText()
 {
-    return QStringLiteral("Imported from Excelfile by ") + T("NameTxt") + QStringLiteral(": ") +
+    return T("ImportedFromSpreadsheetByTxt") + u' ' + T("NameTxt") + QStringLiteral(": ") +
            UserAccount().Name + QStringLiteral(" ID = ") + QString::number(UserAccount().UserID) +
            QStringLiteral(" ") + EditorTodayText();
 }
@@ -325,7 +325,7 @@ TFeedPostSummary TFeedEditorImport::PostReadFeeds()
     UserNotifier().ShowMessage(T("UpdateTxt") + QStringLiteral(" ") + TLower("CompletedTxt") + KCRLF +
                                QString::number(summary.Published) + QStringLiteral(" ") + T("FeedsTxt") +
                                QStringLiteral(" ") + TLower("UpdatedTxt") + FailedLine(summary) + KCRLF +
-                               QStringLiteral("Log: ") + log);
+                               T("LogTxt") + QStringLiteral(": ") + log);
     return summary;
 }
 
@@ -401,6 +401,6 @@ void TFeedEditorFilesModel::ShowFeedXML(bool FromCollection, const QString& Name
     const auto& feeds = FromCollection ? FCollection : FImport.Feeds();
     for (const auto& feed : feeds)
         if (QString::compare(feed->FeedName(), Name, Qt::CaseInsensitive) == 0)
-            UserNotifier().ShowMessage(QStringLiteral("Read and show feed as xml") + KCRLF + KCRLF +
+            UserNotifier().ShowMessage(TranslateText(QStringLiteral("FeedAsXmlTxt")) + KCRLF + KCRLF +
                                        feed->ReportValuesAsXML());
 }

@@ -127,7 +127,7 @@ TFeedDeleteOutcome TServerFeedEditorServer::DeleteFeedOnServer(const TFeed& Feed
         ServerCall(EditorCall("DELETE", DeleteFeedURL(UserAccount().UserID, Feed.VarnholdID())));
     if (outcome.Status == 204) {
         result.Status = 204;
-        result.StatusText += QStringLiteral("OK");
+        result.StatusText += T("OKTxt");
     } else if (outcome.Answered()) {
         result.Status = outcome.Status;
         result.StatusText += T("ErrorTxt") + KCRLF + T("ServerTxt") + QStringLiteral(" ") + TLower("CodeTxt") +
@@ -158,7 +158,7 @@ bool TServerFeedEditorServer::DownloadFeedEventLog(int FeedID, TFeedLogg& Log, Q
         const QStringList problems = Log.ParseFeedEventLog(outcome.Body);
         if (!problems.isEmpty())
             ErrorText = T("ErrorTxt") + QStringLiteral(" ") + T("InvalidTxt") + QStringLiteral(" ") +
-                        TLower("InformationTxt") + QStringLiteral(" in Json Eventlogdata") + KCRLF +
+                        TLower("InformationTxt") + u' ' + T("InFeedHistoryTxt") + KCRLF +
                         problems.join(KCRLF);
     } catch (const ELynvaleException& error) {
         Log.Clear();
@@ -259,7 +259,7 @@ bool UploadLocalizedTexts(int FeedID, const QString& FeedName, int Country, TInt
     }
     if (!outcome.Answered()) {
         UserNotifier().ShowMessage(T("ErrorFromServerTxt") + KCRLF + T("SaveTxt") + QStringLiteral(": \"") + Text +
-                                   QStringLiteral("\"") + KCRLF + KCRLF + KCRLF + outcome.ErrorMessage);
+                                   QStringLiteral("\"") + KCRLF + KCRLF + outcome.ErrorMessage);
         return false;
     }
     if (outcome.Status != 200) {

@@ -67,7 +67,7 @@ TAcceptOutcome AcceptEdFeed(TFeedListWindowModel& Model, const TFeedListWindowMo
     TFeed* feed = Model.EdFeed();
     if (!feed) {
         UserNotifier().ShowMessage(
-            QStringLiteral("Error: No feed selected. Please close form and restart editing process.."));
+            T("NoFeedSelectedRestartEditingTxt"));
         return TAcceptOutcome::NoFeed;
     }
     if (feed->FeedSource() == guaranty)
@@ -101,7 +101,7 @@ TStoreResult StoreEdFeed(TFeedListWindowModel& Model, const TFeedListWindowModel
         return TStoreResult::NothingToStore;
     switch (Model.EdFeed()->FeedSource()) {
     case publicsource:
-        UserNotifier().ShowMessage(QStringLiteral("Public source feeds cannot be changed yet in Lynvale"));
+        UserNotifier().ShowMessage(T("PublicSourceFeedsCannotBeChangedTxt"));
         return TStoreResult::NothingToStore;
     case ownersource:
         return ServerOnline() ? SaveEdFeedOnServer(Model) : SaveEdFeedOffline(Model);

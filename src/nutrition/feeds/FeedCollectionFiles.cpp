@@ -97,15 +97,15 @@ std::vector<std::unique_ptr<TFeed>> ReadFeedCollectionFile(const QString& FileNa
     QDomDocument document;
     QString error;
     if (!LoadXmlDocumentFromFile(FileName, document, &error)) {
-        UserNotifier().ShowMessage(QStringLiteral("Could not load feedcollection xml-file \r\n") + FileName +
+        UserNotifier().ShowMessage(T("CouldNotLoadFeedCollectionFileTxt") + QStringLiteral("\r\n") + FileName +
                                    QStringLiteral("\r\n") + error);
         return {};
     }
     const QDomElement root = document.documentElement();
     if (root.tagName() != QStringLiteral("FeedCollection")) {
-        UserNotifier().ShowMessage(QStringLiteral("Error in ") + FileName + QStringLiteral("\r") +
-                                   (root.isNull() ? QStringLiteral("Could not load feed collection xml-file")
-                                                  : QStringLiteral("Wrong DocumentElement ") + root.tagName()));
+        UserNotifier().ShowMessage(T("ErrorInFileTxt") + u' ' + FileName + QStringLiteral("\r\n") +
+                                   (root.isNull() ? T("CouldNotLoadFeedCollectionFileTxt")
+                                                  : T("WrongDocumentElementTxt") + u' ' + root.tagName()));
         return {};
     }
     return ReadFeedCollectionElement(root);
@@ -262,7 +262,7 @@ void WriteIndividualXMLFeedFiles(const TFeedCollection& Collection)
 {
     const QString folder = TPreferences::ActiveSaveFolder();
     const int count = WriteFeedFiles(folder, HeldFeeds(Collection));
-    UserNotifier().ShowMessage(QString::number(count) + QStringLiteral(" files saved in ") + folder);
+    UserNotifier().ShowMessage(T("FilesSavedInTxt").arg(count).arg(folder));
 }
 
 void SaveAsCSVFile(const TFeedCollection& Collection, const QString& FileName, bool UseDMValues)

@@ -291,7 +291,7 @@ bool TFeed::LoadFeedFromXMLNode(const QDomElement& FeedNode)
             intBrandName = GBrands().GetBrandName(FBrandID);
         return true;
     } catch (const ELynvaleException& error) {
-        UserNotifier().ShowMessage(QStringLiteral("Error loading feed ") + FFeedName + QStringLiteral(", ID = ")
+        UserNotifier().ShowMessage(T("ErrorLoadingFeedTxt") + u' ' + FFeedName + QStringLiteral(", ID = ")
                                    + QString::number(FVarnholdID) + KCRLF + error.Message());
         return false;
     }
@@ -300,12 +300,12 @@ bool TFeed::LoadFeedFromXMLNode(const QDomElement& FeedNode)
 bool TFeed::LoadFeedFromXMLFile(const QString& Filename)
 {
     if (!QFileInfo::exists(Filename)) {
-        UserNotifier().ShowMessage(QStringLiteral("File not found: ") + Filename);
+        UserNotifier().ShowMessage(T("FileNotFoundTxt") + QStringLiteral(": ") + Filename);
         return false;
     }
     QDomDocument document;
     if (!LoadXmlDocumentFromFile(Filename, document) || document.documentElement().tagName() != KFeed) {
-        UserNotifier().ShowMessage(Filename + QStringLiteral(" is not a valid Feed-file"));
+        UserNotifier().ShowMessage(Filename + KCRLF + T("NotAValidFeedFileTxt"));
         return false;
     }
     return LoadFeedFromXMLNode(document.documentElement());
@@ -344,18 +344,18 @@ void TFeed::LoadfromVarnholdFeed2(const QByteArray& Response, int RequestedFeedI
         const QString decoded = decoder(bytes);
         if (decoder.hasError()) {
             UserNotifier().ShowMessage(name + KCRLF + TranslateText(QStringLiteral("ErrorTxt"))
-                                       + QStringLiteral(" Decoding content for Feed XML") + KCRLF + KCRLF
-                                       + QStringLiteral("The content is not valid UTF-8 text"));
+                                       + u' ' + T("DecodingFeedContentTxt") + KCRLF + KCRLF
+                                       + T("ContentNotValidUtf8Txt"));
         } else if (decoded.isEmpty()) {
-            UserNotifier().ShowMessage(QStringLiteral("Debug: ContentString empty, Feed dropped") + KCRLF
-                                       + QStringLiteral("Name: ") + name + KCRLF
-                                       + QStringLiteral("RequestedFeedID = ") + QString::number(RequestedFeedID));
+            UserNotifier().ShowMessage(T("EmptyFeedRecordDroppedTxt") + KCRLF
+                                       + T("NameTxt") + QStringLiteral(": ") + name + KCRLF
+                                       + QStringLiteral("ID = ") + QString::number(RequestedFeedID));
             return;
         } else {
             content = decoded;
         }
     } catch (const ELynvaleException& error) {
-        UserNotifier().ShowMessage(QStringLiteral("Download of a feed terminated ") + KCRLF + error.Message());
+        UserNotifier().ShowMessage(T("FeedDownloadStoppedTxt") + KCRLF + error.Message());
         return;
     }
 
@@ -377,7 +377,7 @@ void TFeed::LoadfromVarnholdFeed2(const QByteArray& Response, int RequestedFeedI
             } catch (const ELynvaleException& error) {
                 UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + u' '
                                            + TranslateTextLowerFirst(QStringLiteral("ReadingTxt")) + u' ' + name
-                                           + QStringLiteral(", XML-data empty or invalid") + KCRLF + KCRLF
+                                           + QStringLiteral(", ") + T("XmlDataEmptyOrInvalidTxt") + KCRLF + KCRLF
                                            + error.Message());
             }
         }
@@ -448,7 +448,7 @@ void TFeed::LoadFromStandardCSV(const QString& HeaderString, const QString& Feed
         if (name.isEmpty())
             continue;
         if (seen.contains(name))
-            throw ELynvaleException(QStringLiteral("The CSV column \"%1\" occurs twice").arg(name));
+            throw ELynvaleException(T("ColumnOccursTwiceTxt").arg(name));
         seen.insert(name);
     }
 

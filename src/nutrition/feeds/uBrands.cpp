@@ -24,7 +24,6 @@ namespace {
 
 const QString KGeneric = QStringLiteral("GENERIC");
 const QString KMyFeed = QStringLiteral("MYFEED");
-const QString KNoBrandList = QStringLiteral("Server did not deliver Brandlist");
 
 // The number behind "GENERIC" (from the eighth character on); false when it is none.
 bool GenericCountryCode(const QString& Name, int& Code)
@@ -256,7 +255,7 @@ bool TBrands::ParsefromXML(const QString& sxml)
         throw ELynvaleException(error);
     const QDomElement root = document.documentElement();
     if (root.isNull() || root.tagName() != QLatin1String("brandlist")) {
-        UserNotifier().ShowMessage(QStringLiteral("Error in ParsefromXML - XMLcode"));
+        UserNotifier().ShowMessage(T("BrandListUnreadableTxt"));
         return false;
     }
     std::map<int, std::unique_ptr<TBrand>> brands;
@@ -274,7 +273,7 @@ bool TBrands::LoadFromXMLFile(const QString& FileName)
         throw ELynvaleException(FileName + QStringLiteral(": ") + error);
     const QDomElement root = document.documentElement();
     if (root.isNull() || root.tagName() != QLatin1String("brandcollection")) {
-        UserNotifier().ShowMessage(QStringLiteral("Error in ") + FileName);
+        UserNotifier().ShowMessage(T("ErrorInFileTxt") + u' ' + FileName);
         return false;
     }
     std::map<int, std::unique_ptr<TBrand>> brands;
@@ -307,19 +306,19 @@ bool TBrands::GetBrandListFromVarnhold(int UserID)
     if (answer.Failure == TServerFailure::Offline)
         return false;  // the caller loads the stored copy
     if (!answer.Answered()) {
-        UserNotifier().ShowMessage(QStringLiteral("Exception: ") + KNoBrandList + KCRLF + answer.ErrorMessage);
+        UserNotifier().ShowMessage(T("NoBrandListFromServerTxt") + KCRLF + answer.ErrorMessage);
         return false;
     }
     if (answer.Status != 200) {
-        UserNotifier().ShowMessage(KNoBrandList + KCRLF + QStringLiteral("Code = %1").arg(answer.Status));
+        UserNotifier().ShowMessage(T("NoBrandListFromServerTxt") + KCRLF + ServerStatusReasonText(answer.Status));
         return false;
     }
     try {
         if (ParsefromXML(answer.BodyText()))
             return true;
-        UserNotifier().ShowMessage(KNoBrandList + KCRLF + QStringLiteral("The answer holds no brand list"));
+        UserNotifier().ShowMessage(T("NoBrandListFromServerTxt") + KCRLF + T("AnswerHoldsNoBrandListTxt"));
     } catch (const ELynvaleException& e) {
-        UserNotifier().ShowMessage(QStringLiteral("Exception: ") + KNoBrandList + KCRLF + e.Message());
+        UserNotifier().ShowMessage(T("NoBrandListFromServerTxt") + KCRLF + e.Message());
     }
     return false;
 }
@@ -359,7 +358,7 @@ bool TBrands::LoadFromStoredCopy()
             if (LoadFromXMLFile(fileName))
                 return true;
         } catch (const ELynvaleException& e) {
-            UserNotifier().ShowMessage(QStringLiteral("Error in ") + fileName + KCRLF + e.Message());
+            UserNotifier().ShowMessage(T("ErrorInFileTxt") + u' ' + fileName + KCRLF + e.Message());
         }
     }
     return false;
@@ -411,7 +410,7 @@ QString TBrands::TranslateToGlobalBrandName(const QString& ABrandName) const
     const QString countryName = dash >= 0 ? rest.mid(dash + 1) : rest;
     const int code = CountryCodeFromTranslatedName(countryName);
     if (code == 0)
-        UserNotifier().ShowMessage(QStringLiteral("Warning: Translation missing for ") + countryName + KCRLF
+        UserNotifier().ShowMessage(T("TranslationMissingForTxt") + u' ' + countryName + KCRLF
                                    + TranslateText(QStringLiteral("ContactLynvaleForHelpTxt")));
     return KGeneric + QString::number(code);
 }

@@ -64,7 +64,7 @@ QDate ParseEventDate(const QString& text)
 QString InvalidEventText(const QString& reason)
 {
     return TranslateText(QStringLiteral("ErrorTxt")) + u' ' + TranslateText(QStringLiteral("InvalidTxt")) + u' '
-           + TranslateTextLowerFirst(QStringLiteral("InformationTxt")) + QStringLiteral(" in Json Eventlogdata")
+           + TranslateTextLowerFirst(QStringLiteral("InformationTxt")) + u' ' + TranslateText(QStringLiteral("InFeedHistoryTxt"))
            + KCRLF + reason;
 }
 

@@ -91,8 +91,8 @@ bool LoadOfflineFeedCollection()
         return true;
     }
     UserNotifier().ShowMessage(
-        QStringLiteral("Lynvale can not find the Offline feed database\n"
-                       "Please restart Lynvale with internet access and prepare for working Offline\n")
+        TranslateText(QStringLiteral("OfflineFeedDatabaseNotFoundTxt")) + KCRLF
+        + TranslateText(QStringLiteral("RestartOnlineAndPrepareOfflineTxt")) + KCRLF
         + TranslateText(QStringLiteral("LynvaleTerminatesTxt")));
     FeedStartupProgramEnd(1);
     return false;

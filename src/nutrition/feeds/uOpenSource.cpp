@@ -1,4 +1,5 @@
 #include "uOpenSource.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include "foundation/text/ComRut.h"
 #include "foundation/translation/Countries.h"
@@ -50,7 +51,7 @@ void TOpenSourceController::InitData()
 void TOpenSourceController::LoadFromLocalFile(const QString& FileName)
 {
     if (!QFileInfo::exists(FileName)) {
-        UserNotifier().ShowMessage(FileName + QStringLiteral("Not Found"));
+        UserNotifier().ShowMessage(T("FileNotFoundTxt") + QStringLiteral(": ") + FileName);
         return;
     }
     QString text;

@@ -312,8 +312,8 @@ bool TFeedCollection::PopulateUserFeedPropertiesDictionary(int userID)
         return false;
     QList<TFeedCatalogueRecord> records;
     if (!ReadFeedCatalogueJson(body.toUtf8(), records)) {
-        UserNotifier().ShowMessage(QStringLiteral("Error downloading list of UserFeeds from server\r\n")
-                                   + QStringLiteral("Unreadable answer\r\nURL ") + url);
+        UserNotifier().ShowMessage(T("ErrorDownloadingUserFeedListTxt") + QStringLiteral("\r\n")
+                                   + T("ServerAnswerUnreadableTxt") + QStringLiteral("\r\nURL ") + url);
         return false;
     }
     FFeedPropertiesDictionary.clear();
@@ -359,13 +359,13 @@ QString DownloadListBody(const QString& url, const QString& firstLine)
 
 QString TFeedCollection::DownloadUserFeedList(int /*userID*/, const QString& url)
 {
-    return DownloadListBody(url, QStringLiteral("Error downloading list of UserFeeds from server"));
+    return DownloadListBody(url, T("ErrorDownloadingUserFeedListTxt"));
 }
 
 QString TFeedCollection::DownloadUserGuarantyFeedList(int userID)
 {
     return DownloadListBody(UserGuarantyFeedListURL(userID),
-                            QStringLiteral("Error downloading list of Users Guarantyfeeds from server"));
+                            T("ErrorDownloadingUserGuarantyFeedListTxt"));
 }
 
 QString TFeedCollection::GetUserFeedFromServer(int userID, int userFeedID)
@@ -374,7 +374,7 @@ QString TFeedCollection::GetUserFeedFromServer(int userID, int userFeedID)
     const TServerOutcome r = FeedCall(url);
     if (r.Failure == TServerFailure::Offline)
         return QString();
-    const QString head = QStringLiteral("Error downloading UserFeed from server: ID = ")
+    const QString head = T("ErrorDownloadingUserFeedTxt") + QStringLiteral(": ID = ")
                          + QString::number(userFeedID) + QStringLiteral("\r\n");
     if (!r.Answered())
         UserNotifier().ShowMessage(head + QStringLiteral("URL ") + url + QStringLiteral("\r\n") + r.ErrorMessage);
@@ -391,10 +391,9 @@ QString FeedDownloadErrorText(int varnholdID, int userID, const TServerOutcome& 
                    + TranslateTextLowerFirst(QStringLiteral("DownloadTxt")) + u' '
                    + TranslateNoun(QStringLiteral("FeedTxt")) + u' ' + QString::number(varnholdID)
                    + QStringLiteral("\r\n") + TranslateText(QStringLiteral("UserTxt")) + u' '
-                   + QString::number(userID) + QStringLiteral("\r\n\r\n");
+                   + QString::number(userID);
     if (lastResponse.Answered())
-        text += CodeText(lastResponse.Status);
-    text += QStringLiteral("\r\n");
+        text += QStringLiteral("\r\n") + CodeText(lastResponse.Status);
     return text;
 }
 
@@ -409,7 +408,7 @@ TFeedPtr TFeedCollection::DownloadOneVarnholdFeed(int userID, int varnholdID)
         return nullptr;
     if (!FResponse.Answered()) {
         UserNotifier().ShowMessage(FeedDownloadErrorText(varnholdID, userID, FResponse)
-                                   + QStringLiteral("\r\n") + FResponse.ErrorMessage);
+                                   + QStringLiteral("\r\n\r\n") + FResponse.ErrorMessage);
         return nullptr;
     }
     if (FResponse.Status != 200) {
@@ -421,7 +420,7 @@ TFeedPtr TFeedCollection::DownloadOneVarnholdFeed(int userID, int varnholdID)
         feed->LoadfromVarnholdFeed2(FResponse.Body, varnholdID);
     } catch (const std::exception& e) {
         UserNotifier().ShowMessage(FeedDownloadErrorText(varnholdID, userID, FResponse)
-                                   + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+                                   + QStringLiteral("\r\n\r\n") + QString::fromUtf8(e.what()));
         return nullptr;
     }
     // A record without content leaves the feed empty (the reader has said so): dropped.
@@ -456,9 +455,9 @@ int PostFeedForm(const QString& url, const TFeed& feed)
         return 0;
 
     auto requestError = [&](const QString& error) {
-        UserNotifier().ShowMessage(QStringLiteral("Error during POST of ") + feed.FeedName()
-                                   + QStringLiteral("\r\nURL ") + url + QStringLiteral("\r\nStatusCode ")
-                                   + (r.Answered() ? QString::number(r.Status) : QString())
+        UserNotifier().ShowMessage(T("ErrorSendingFeedTxt") + QStringLiteral(": ") + feed.FeedName()
+                                   + QStringLiteral("\r\nURL ") + url
+                                   + (r.Answered() ? QStringLiteral("\r\n") + CodeText(r.Status) : QString())
                                    + QStringLiteral("\r\n") + error);
         return 0;
     };
@@ -477,12 +476,12 @@ int PostFeedForm(const QString& url, const TFeed& feed)
             newID = id.toString().trimmed().toInt(&ok);
         }
         if (!ok || newID == 0)
-            return requestError(QStringLiteral("No feed_id in the answer"));
+            return requestError(T("AnswerHoldsNoFeedIDTxt"));
         return newID;
     }
     if (r.Status == 204)
         return serverID;
-    UserNotifier().ShowMessage(QStringLiteral("Upload error feed ") + QString::number(serverID)
+    UserNotifier().ShowMessage(T("ErrorSendingFeedTxt") + u' ' + QString::number(serverID)
                                + QStringLiteral("\r\n") + TranslateText(QStringLiteral("CodeTxt")) + u' '
                                + QString::number(r.Status));
     return 0;
@@ -521,7 +520,7 @@ int TFeedCollection::AddUserFeedToServer(int userID, int userFeedID)
         UserNotifier().ShowMessage(TranslateText(QStringLiteral("CouldNotSaveTxt")) + u' '
                                    + TranslateNoun(QStringLiteral("FeedTxt")) + QStringLiteral(": \r\n")
                                    + feed->FeedName()
-                                   + QStringLiteral("\r\n\r\nTimeout error, Lynvale will retry"));
+                                   + QStringLiteral("\r\n\r\n") + T("TimeoutLynvaleWillRetryTxt"));
         return 0;
     }
 }
@@ -573,12 +572,12 @@ bool ReadFeedOrderList(const QByteArray& body, QList<TFeedOrderEntry>& entries, 
     QString parseError;
     int line = 0;
     if (!doc.setContent(body, &parseError, &line)) {
-        error = parseError + QStringLiteral(" (line %1)").arg(line);
+        error = parseError + QStringLiteral(" (") + T("LineTxt") + QStringLiteral(" %1)").arg(line);
         return false;
     }
     const QDomElement root = doc.documentElement();
     if (root.isNull()) {
-        error = QStringLiteral("No feed document received");
+        error = T("NoFeedDocumentReceivedTxt");
         return false;
     }
     for (QDomElement e = root.firstChildElement(QStringLiteral("feed")); !e.isNull();
@@ -612,19 +611,19 @@ bool TFeedCollection::MakeFeedOrdersFromVarnhold(int userID)
     if (!FResponse.Answered()) {
         UserNotifier().ShowMessage(TranslateText(QStringLiteral("NoInternetAvailableTxt"))
                                    + QStringLiteral("\r\n\r\n") + TranslateText(QStringLiteral("ErrorMessageTxt"))
-                                   + QStringLiteral(": No feed order received for user ") + QString::number(userID)
+                                   + QStringLiteral(": ") + T("NoFeedOrderForUserTxt") + u' ' + QString::number(userID)
                                    + QStringLiteral("\r\n") + FResponse.ErrorMessage);
         return false;
     }
     if (FResponse.Status != 200) {
-        UserNotifier().ShowMessage(QStringLiteral("No feed order received for user ") + QString::number(userID)
+        UserNotifier().ShowMessage(T("NoFeedOrderForUserTxt") + u' ' + QString::number(userID)
                                    + QStringLiteral("\r\n") + CodeText(FResponse.Status));
         return false;
     }
     QList<TFeedOrderEntry> entries;
     QString error;
     if (!ReadFeedOrderList(FResponse.Body, entries, error)) {
-        UserNotifier().ShowMessage(QStringLiteral("No feed document received\r\n") + error);
+        UserNotifier().ShowMessage(T("NoFeedDocumentReceivedTxt") + QStringLiteral("\r\n") + error);
         return false;
     }
     for (const TFeedOrderEntry& entry : entries) {

@@ -319,7 +319,7 @@ bool LoadFeedAnalysisFromXML(TFeed& Feed, const QString& FileName)
             throw ELynvaleException(error);
         const QDomElement root = document.documentElement();
         if (root.isNull()) {
-            UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + QStringLiteral(": xml ") +
+            UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + QStringLiteral(": XML ") +
                                        LowerFirst(TranslateText(QStringLiteral("FileTxt"))) + CR +
                                        TranslateText(QStringLiteral("TaskAbortedTxt")));
             return false;
@@ -407,7 +407,7 @@ bool IsValidLynvaleXMLFile(const QString& FileName)
     try {
         text = ReadTextFileAutoDetect(FileName);
     } catch (const ELynvaleException&) {
-        UserNotifier().ShowMessage(QStringLiteral("Cannot open feed analysis file") + KCRLF + KCRLF + FileName);
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("CannotOpenFeedAnalysisFileTxt")) + KCRLF + KCRLF + FileName);
         return false;
     }
     for (const char* root : {"<Eurofins_FeedAnalysis>", "<OfotLab_FeedAnalysis>", "<Vidilab_FeedAnalysis>",

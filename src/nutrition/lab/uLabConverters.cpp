@@ -57,8 +57,7 @@ QString RequiredChildText(const QDomElement& parent, const QString& name, const 
 {
     const QDomElement child = parent.firstChildElement(name);
     if (child.isNull())
-        throw ELynvaleException(fileName + QStringLiteral(": element \"") + name +
-                                QStringLiteral("\" is missing"));
+        throw ELynvaleException(fileName + QStringLiteral(": ") + T("LabFileElementMissingTxt").arg(name));
     return child.text();
 }
 
@@ -276,7 +275,7 @@ QString ConvertFkraLabFile(const QString& FileName)
     const QDomDocument document = LoadExport(FileName);
     const QDomElement sample = FirstElementNamed(document, QStringLiteral("Sample"));
     if (sample.isNull())
-        throw ELynvaleException(FileName + QStringLiteral(": element \"Sample\" is missing"));
+        throw ELynvaleException(FileName + QStringLiteral(": ") + T("LabFileElementMissingTxt").arg(QStringLiteral("Sample")));
     const QString sampleId = RequiredChildText(sample, QStringLiteral("SampleID"), FileName);
     const QString articleCode = RequiredChildText(sample, QStringLiteral("ArticleCode"), FileName);
     const QString articleName = RequiredChildText(sample, QStringLiteral("ArticleName"), FileName);
@@ -308,7 +307,7 @@ QString ConvertBlggLabFile(const QString& FileName)
     const QDomDocument document = LoadExport(FileName);
     const QDomElement record = FirstElementNamed(document, QStringLiteral("RECORD")).firstChildElement();
     if (record.isNull())
-        throw ELynvaleException(FileName + QStringLiteral(": no \"RECORD\" data element"));
+        throw ELynvaleException(FileName + QStringLiteral(": ") + T("LabFileElementMissingTxt").arg(QStringLiteral("RECORD")));
     const auto attribute = [&record](const char* name) {
         return record.attribute(QString::fromLatin1(name));
     };

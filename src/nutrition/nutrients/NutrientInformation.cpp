@@ -1,4 +1,5 @@
 #include "NutrientInformation.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/text/LineEnds.h"
 
 #include "foundation/text/ComRut.h"
@@ -205,7 +206,7 @@ void TNutrientInfo::LoadCountryNutrientNamesFromXMLFile(const QString& fileName)
         return;
     }
     if (root.firstChildElement(KInfoCountry).isNull()) {
-        UserNotifier().ShowMessage(fileName + QStringLiteral(": Country node found"));
+        UserNotifier().ShowMessage(fileName + QStringLiteral(": ") + T("FileHoldsNoCountryTxt"));
         return;
     }
     LoadCountryNutrientNamesFromXMLNode(root);

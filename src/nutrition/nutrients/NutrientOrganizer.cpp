@@ -1,4 +1,5 @@
 #include "NutrientOrganizer.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/core/ProgramState.h"
 #include "foundation/text/LineEnds.h"
 
@@ -122,15 +123,15 @@ void TNutrientOrganizer::LoadfromXMLNode(const QDomElement& NutrientOrganizerNod
     const QDomElement names = NutrientOrganizerNode.firstChildElement(QStringLiteral("NutrientNames"));
     const QDomElement schemas = NutrientOrganizerNode.firstChildElement(QStringLiteral("NutrientSchemas"));
     if (info.isNull())
-        UserNotifier().ShowMessage(QStringLiteral("NutrientInfo Missing"));
+        UserNotifier().ShowMessage(T("NutrientPartMissingTxt").arg(QStringLiteral("NutrientInfo")));
     else
         FNutrientInformation->LoadNutrientElementsFromXMLNode(info);
     if (names.isNull())
-        UserNotifier().ShowMessage(QStringLiteral("NutrientNames Missing"));
+        UserNotifier().ShowMessage(T("NutrientPartMissingTxt").arg(QStringLiteral("NutrientNames")));
     else
         FNutrientInformation->LoadCountryNutrientNamesFromXMLNode(names);
     if (schemas.isNull())
-        UserNotifier().ShowMessage(QStringLiteral("NutrientSchemas Missing"));
+        UserNotifier().ShowMessage(T("NutrientPartMissingTxt").arg(QStringLiteral("NutrientSchemas")));
     else
         FNutrientSchemas->LoadFromSchemasNode(schemas);
 }

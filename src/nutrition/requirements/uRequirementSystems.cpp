@@ -1,4 +1,5 @@
 #include "uRequirementSystems.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/core/ProgramState.h"
 #include "foundation/text/LineEnds.h"
 
@@ -251,8 +252,7 @@ void T3Requirement::LoadFromXMLFile(const QString& FileName)
     QDomDocument doc;
     const QDomElement root = ReadDocumentElement(FileName, doc);
     if (root.isNull() || root.tagName() != QLatin1String("RequirementSystem")) {
-        UserNotifier().ShowMessage(FileName + QStringLiteral(": Not valid file ")
-                                   + QStringLiteral("RequirementSystem"));
+        UserNotifier().ShowMessage(FileName + QStringLiteral(": ") + T("NotARequirementSystemFileTxt"));
         return;
     }
     const QString name = SystemChildText(root, QStringLiteral("Name"));
@@ -347,8 +347,7 @@ void T3RequirementSystem::LoadFromXMLFile(const QString& FileName)
     QDomDocument doc;
     const QDomElement root = ReadDocumentElement(FileName, doc);
     if (root.isNull() || root.tagName() != QLatin1String("RequirementSystem")) {
-        UserNotifier().ShowMessage(FileName + QStringLiteral(": Not valid file ")
-                                   + QStringLiteral("RequirementSystem"));
+        UserNotifier().ShowMessage(FileName + QStringLiteral(": ") + T("NotARequirementSystemFileTxt"));
         return;
     }
     const QDomElement name = root.firstChildElement(QStringLiteral("Name"));
@@ -387,6 +386,6 @@ void T3RequirementSystem::SaveToXMLFile(const QString& FileName) const
     AsXML(sl, 0);
     QString error;
     if (!SaveFileAtomically(FileName, (JoinCrLfTerminated(sl)).toUtf8(), &error))
-        throw ELynvaleException(QStringLiteral("Could not save ") + FileName + QStringLiteral(": ") + error);
+        throw ELynvaleException(T("CouldNotSaveTxt") + u' ' + FileName + QStringLiteral(": ") + error);
     ProgramLog(QStringLiteral("Saved ") + FRequirementSystemName + u' ' + FileName);
 }

@@ -87,7 +87,7 @@ void T3UserRequirementSetup::LoadFromFile(const QString& FileName)
                     : root.firstChildElement(QStringLiteral("UserRequirementSetup"));
     }
     if (setup.isNull()) {
-        UserNotifier().ShowMessage(QStringLiteral("Could not load Requirement setup file"));
+        UserNotifier().ShowMessage(T("CouldNotReadRequirementSetupTxt"));
         return;
     }
     LoadFromNode(setup);
@@ -150,7 +150,7 @@ QString RequirementSetupSummaryText()
 {
     QString compliance;
     if (GRequirementComplianceSystem())
-        compliance = GRequirementComplianceSystem()->ActiveComplianceSet()->ComplianceName();
+        compliance = RequirementComplianceCaption(GRequirementComplianceSystem()->ActiveComplianceSet()->ComplianceType());
     return SetupReport() + QStringLiteral(", ") + ActiveRequirementName() + u' ' + u'(' + compliance + u')';
 }
 
@@ -160,5 +160,5 @@ QString RequirementSetupCalculationText()
         GUserPreferences() ? GUserPreferences()->RequirementCompliance() : rcSafety;
     return SetupReport() + u'\n' + TranslateText(QStringLiteral("CalculationOfRequirementsTxt"))
            + QStringLiteral(": ") + ActiveRequirementName() + u' ' + u'['
-           + RequirementComplianceText(level) + u']';
+           + RequirementComplianceCaption(level) + u']';
 }

@@ -370,18 +370,17 @@ bool THorse::LoadFromWebHorseFile(const QString& FileName, bool AddTemplateRough
     const QDomElement child = LoadXmlDocumentFromFile(FileName, doc, &why) ? doc.documentElement().firstChildElement()
                                                                           : QDomElement();
     if (child.isNull()) {
-        UserNotifier().ShowMessage(QStringLiteral("Error in ") + FileName + u'\r'
-                                   + QStringLiteral("Could not load Horse xml-file"));
+        UserNotifier().ShowMessage(T("ErrorInFileTxt") + u' ' + FileName + KCRLF + T("CouldNotReadHorseFileTxt"));
         return false;
     }
     if (child.tagName() != QLatin1String("Horse")) {
-        UserNotifier().ShowMessage(QStringLiteral("Error in ") + FileName + u'\r' + QStringLiteral("Wrong DocumentElement ")
+        UserNotifier().ShowMessage(T("ErrorInFileTxt") + u' ' + FileName + KCRLF + T("WrongDocumentElementTxt") + u' '
                                    + child.tagName());
         return false;
     }
     QString error;
     if (!LoadFromWebHorseNode(child, AddTemplateRoughageFeed, &error)) {
-        UserNotifier().ShowMessage(QStringLiteral("Error in ") + FileName + u'\r' + error);
+        UserNotifier().ShowMessage(T("ErrorInFileTxt") + u' ' + FileName + KCRLF + error);
         return false;
     }
     return true;

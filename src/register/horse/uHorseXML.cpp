@@ -344,7 +344,7 @@ void THorse::TransferValuesToClonedHorse(THorse& Horse) const
     QDomDocument document;
     QString error;
     if (!LoadXmlDocumentFromText(sl.join(kCRLF), document, &error)) {
-        UserNotifier().ShowMessage(Horse.Name() + kCRLF + QStringLiteral("Could not transfer data from ") + FHorseName
+        UserNotifier().ShowMessage(Horse.Name() + kCRLF + T("CouldNotTransferDataFromTxt") + u' ' + FHorseName
                                    + kCRLF + error);
         return;
     }

@@ -228,7 +228,7 @@ TRationComposition RationComposition(THorse& Horse)
     QString text;
     if (price != 0)
         text = T("RationCostTxt") + QStringLiteral("%1").arg(Fixed(price, 2), 6) + u' ' +
-               CurrencySymbol(TPreferences::ActiveCountry(), UserAccount().Country) + T("PerDayTxt") + u'\n';
+               UserCurrencySymbol() + T("PerDayTxt") + u'\n';
     const double dm = ration.TotalKiloDM();
     if (dm > 0) {
         const double roughage = ration.TotalKiloDMFromFeedClass(RoughageFeedClass) * 100 / dm;

@@ -31,16 +31,16 @@ bool IsRefusedHorseNameCharacter(QChar C)
 
 TInputCheck CheckExpectedAdultWeight(const QString& Text, double* Weight)
 {
-    const QString min = T("InvalidWeightTxt") + QStringLiteral(" (min 50 kg)");
+    const QString min = T("InvalidWeightTxt") + QStringLiteral(" (") + TLower("AtLeastTxt") + QStringLiteral(" 50 kg)");
     const QString trimmed = Text.trimmed();
     if (trimmed.isEmpty())
         return {false, min};
     bool ok = false;
     const int value = trimmed.toInt(&ok);
     if (!ok)
-        return {false, QStringLiteral("'%1' is not a valid integer value").arg(trimmed)};
+        return {false, T("NotAWholeNumberTxt").arg(trimmed)};
     if (value > 1600)
-        return {false, T("InvalidWeightTxt") + QStringLiteral(" (max 1600 kg)")};
+        return {false, T("InvalidWeightTxt") + QStringLiteral(" (") + T("AtMostTxt") + QStringLiteral(" 1600 kg)")};
     if (value < 50)
         return {false, min};
     if (Weight)

@@ -24,7 +24,7 @@
 namespace {
 
 
-QString Money() { return CurrencySymbol(TPreferences::ActiveCountry(), UserAccount().Country); }
+QString Money() { return UserCurrencySymbol(); }
 
 } // namespace
 

@@ -81,7 +81,7 @@ void GetRationStatusLines(const THorse& Horse, QStringList& List)
                     TranslateTextLowerFirst(QStringLiteral("NotCalculatedTxt"));
     else
         List << Horse.FeedList->RationPriceInfo() + QStringLiteral(", ") + QString::number(price * 30, 'f', 2).trimmed() +
-                    u' ' + CurrencySymbol(TPreferences::ActiveCountry(), UserAccount().Country) + u'/' +
+                    u' ' + UserCurrencySymbol() + u'/' +
                     TranslateTextLowerFirst(QStringLiteral("MonthTxt"));
     List << QString();
     List << RequirementSetupSummaryText();

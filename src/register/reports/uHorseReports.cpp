@@ -217,7 +217,7 @@ QString FeedAllocationTableAsHTML(THorse& Horse)
     QString price = L(" ");
     if (feedList.RationPrice() != 0)
         price = UpperFirst(T("RationCostTxt")) + L(": ") + FloatToFixedRightAligned(6, 2, feedList.RationPrice()) +
-                L(" ") + CurrencySymbol(TPreferences::ActiveCountry(), UserAccount().Country) + T("PerDayTxt");
+                L(" ") + UserCurrencySymbol() + T("PerDayTxt");
     QStringList sl;
     sl << HtmlTitleBarNoRuleRaw(T("RationTxt"), price);
     sl << HtmlFramedTableStart() << HtmlHeaderRowStart();

@@ -154,7 +154,7 @@ QString StallInfoAsHTML(TStable& Stable)
     sl << Utf8Text("<th>") + HtmlT("BodyWeightTxt") + Utf8Text(" kg") + Utf8Text("</th>");
     sl << Utf8Text("<th>") + HtmlT("RationTxt") + Utf8Text("</th>");
     sl << Utf8Text("<th>") + HtmlT("RationCostTxt") + Utf8Text(" ") +
-              E(CurrencySymbol(TPreferences::ActiveCountry(), UserAccount().Country)) + HtmlT("PerDayTxt") + Utf8Text("</th>");
+              E(UserCurrencySymbol()) + HtmlT("PerDayTxt") + Utf8Text("</th>");
     sl << HtmlRowEnd();
     for (THorse* horse : ActiveHorses(Stable)) {
         const TWeight* weight = horse->BodyWeights.GetLast();

@@ -1,4 +1,5 @@
 #include "uttryksobj.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include "foundation/core/UserNotifier.h"
 
@@ -69,10 +70,14 @@ void TUttrykk::Error(const QString& text)
     if (*FOk) {
         FFirstErrorText = text;
         FFirstErrorPos = FPos;
-        if (!FSilent)
-            UserNotifier().ShowMessage(QStringLiteral("Error: ") + text + QStringLiteral(", Pos = ")
-                                       + QString::number(FPos) + QLatin1Char('\r') + Input.left(FPos)
-                                       + QStringLiteral("[error in preceeding symbols]"));
+        if (!FSilent) {
+            // One blank between the echo and the remark, also when the echo ends in one.
+            const QString echo = Input.left(FPos);
+            UserNotifier().ShowMessage(T("ErrorTxt") + QStringLiteral(": ") + text + QStringLiteral(", ") + T("PositionTxt")
+                                       + QStringLiteral(" = ") + QString::number(FPos) + QLatin1Char('\r') + echo
+                                       + (echo.endsWith(u' ') ? QStringLiteral("[") : QStringLiteral(" ["))
+                                       + T("ErrorInPrecedingSymbolsTxt") + u']');
+        }
     }
     *FOk = false;
 }

@@ -1,4 +1,5 @@
 #include "IStableMail.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "foundation/core/ProgramState.h"
@@ -24,6 +25,6 @@ void SendStableMail(const QString& To, const QString& CC, const QString& BCC, co
 {
     IStableMail* mail = StableMailSlot();
     if (!mail)
-        throw ELynvaleException(QStringLiteral("No mail channel is set up."));
+        throw ELynvaleException(T("NoMailChannelTxt"));
     mail->SendEmail(To, CC, BCC, Subject, Body, Attachments);
 }

@@ -1,10 +1,11 @@
 #include "MainWindowServices.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include "foundation/core/ProgramState.h"
 
 QString NoHorseForReportsText()
 {
-    return QStringLiteral("Du må velge en hest før du åpner rapporter.");
+    return T("SelectHorseBeforeReportsTxt");
 }
 
 namespace {

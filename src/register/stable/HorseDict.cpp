@@ -1,4 +1,5 @@
 #include "HorseDict.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "nutrition/feedlists/uFeedList.h"
@@ -29,7 +30,7 @@ THorseCollection::~THorseCollection() = default;
 int THorseCollection::DrawFreeKey() const
 {
     if (TotalCount() > MaxKey)
-        throw ELynvaleException(QStringLiteral("The stable holds %1 horses, the most it can hold.").arg(TotalCount()));
+        throw ELynvaleException(T("StableIsFullTxt").arg(TotalCount()));
     std::uniform_int_distribution<int> draw(0, MaxKey);
     // Random draws while the collection is sparse; a scan for the free keys when it is
     // nearly full, so the draw always ends.

@@ -71,7 +71,7 @@ TStableCollection::~TStableCollection() = default;
 int TStableCollection::AddStable(std::unique_ptr<TStable> Stable)
 {
     if (TotalCount() > MaxKey)
-        throw ELynvaleException(QStringLiteral("The register holds %1 stables, the most it can hold.").arg(TotalCount()));
+        throw ELynvaleException(T("RegisterIsFullTxt").arg(TotalCount()));
     std::uniform_int_distribution<int> draw(0, MaxKey);
     int key = draw(CollectionKeyGenerator());
     if (TotalCount() < (MaxKey + 1) / 2) {

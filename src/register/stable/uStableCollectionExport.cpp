@@ -85,7 +85,7 @@ bool TStableCollection::IsXMLExportFile(const QString& FileName)
 bool TStableCollection::LoadFromExportFile(const QString& FileName)
 {
     const auto report = [&FileName](const QString& Error) {
-        UserNotifier().ShowMessage(TranslateText(QStringLiteral("CouldNotOpenTxt")) + QStringLiteral(" StableExportFile") +
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("CouldNotOpenTxt")) + u' ' + TranslateText(QStringLiteral("StableExportFileTxt")) +
                                    KCRLF + FileName + KCRLF + KCRLF + Error);
     };
     QDomDocument document;

@@ -560,9 +560,9 @@ bool StableBlock(TStable& Stable, QStringList& Block, QStringList* FailedStables
     } catch (const std::exception& e) {
         if (FailedStables)
             *FailedStables << Stable.Name();
-        UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + QStringLiteral(" Could not create XML for Userdata") +
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + u' ' + TranslateText(QStringLiteral("CouldNotWriteUserDataTxt")) +
                                    KCRLF + QString::fromUtf8(e.what()) + KCRLF +
-                                   QStringLiteral("Use your latest backupfile if you cannot find your data after restart"));
+                                   TranslateText(QStringLiteral("UseLatestBackupTxt")));
         return false;
     }
     Block << QString();

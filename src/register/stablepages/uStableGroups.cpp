@@ -32,8 +32,8 @@ QString NameCaption(const QString& Proposal) { return T("RenameTxt") + QStringLi
 
 QString Num(int Precision, int Digits, double Value) { return FloatToTextNoExponent(Precision, Digits, Value); }
 
-QString Currency() { return CurrencySymbol(TPreferences::ActiveCountry(), UserAccount().Country); }
-int MoneyDecimals() { return CurrencyDecimals(TPreferences::ActiveCountry()); }
+QString Currency() { return UserCurrencySymbol(); }
+int MoneyDecimals() { return UserCurrencyDecimals(); }
 
 // The feeds of a ration the report lists: known to the feed collection, above 0 kg, by
 // type and then name.
@@ -227,13 +227,13 @@ QString ControlsToActivity(THorseGroupActivity& Activity, THorseGroup* Group, co
     }
     // 0 is a count and a duration like any other: an activity stored with it keeps it.
     if (Edit.HorseCount < 0 || Edit.HorseCount > KMaxGroupHorseCount)
-        return QStringLiteral("'%1' ").arg(Edit.HorseCount) + KHorseCountCaption + QStringLiteral(": 0 - ") +
+        return QStringLiteral("'%1' ").arg(Edit.HorseCount) + T(KHorseCountCaption) + QStringLiteral(": 0 - ") +
                QString::number(KMaxGroupHorseCount);
     if (Edit.Duration < 0 || Edit.Duration > KMaxActivityDuration)
-        return QStringLiteral("'%1' ").arg(Edit.Duration) + KDurationCaption + QStringLiteral(": 0 - ") +
+        return QStringLiteral("'%1' ").arg(Edit.Duration) + T(KDurationCaption) + QStringLiteral(": 0 - ") +
                QString::number(KMaxActivityDuration);
     if (!Edit.StartDate.isValid())
-        return KStartDateCaption + QStringLiteral(": ") + TLower("MissingTxt");
+        return T(KStartDateCaption) + QStringLiteral(": ") + TLower("MissingTxt");
 
     const bool datesChanged = Edit.StartDate != Activity.StartDate || Edit.Duration != Activity.Duration;
     Activity.ActivityName = name;

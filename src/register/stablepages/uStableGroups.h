@@ -61,12 +61,12 @@ bool DeleteGroupActivity(THorseGroup& Group, const QString& ActivityName);
 // ---- the activity editor -------------------------------------------------------------------
 
 inline constexpr int KMaxGroupHorseCount = 9999;
-// The editor's captions (fixed English, as the page shows them).
-inline const QString KNameCaption = QStringLiteral("Name");
-inline const QString KHorseCountCaption = QStringLiteral("Horse count");
-inline const QString KNotesCaption = QStringLiteral("Notes");
-inline const QString KStartDateCaption = QStringLiteral("Start date");
-inline const QString KDurationCaption = QStringLiteral("Duration, days");
+// The translation keys of the editor's captions.
+inline constexpr const char* KNameCaption = "NameTxt";
+inline constexpr const char* KHorseCountCaption = "HorseCountTxt";
+inline constexpr const char* KNotesCaption = "NotesTxt";
+inline constexpr const char* KStartDateCaption = "StartDateTxt";
+inline constexpr const char* KDurationCaption = "DurationInDaysTxt";
 inline constexpr int KMaxActivityDuration = 3650;
 
 struct TActivityEdit {

@@ -172,7 +172,7 @@ QString StableFeedingCaption(TStable& Stable)
 {
     return QString::number(Stable.ActiveHorseCount()) + u' ' + T("HorsesInStableTxt") + QStringLiteral(". ") +
            T("RationCostTxt") + u' ' + QString::number(Stable.StableFeedCostPerDay(), 'f', 1) + u' ' +
-           CurrencySymbol(TPreferences::ActiveCountry(), UserAccount().Country) + u' ' + T("PerDayTxt");
+           UserCurrencySymbol() + u' ' + T("PerDayTxt");
 }
 
 THorse* PendingTreatmentHorse(const TStable& Stable, const QString& Line)
@@ -384,8 +384,7 @@ QString ExportStableHorse(TStable& Stable, THorse& Horse)
         UserNotifier().ShowMessage(QString::fromStdString(e.what()));
         return QString();
     }
-    UserNotifier().ShowMessage(QStringLiteral("HorseFile Saved to ExportImportFolder\r\n") + fileName +
-                               QStringLiteral("\r\nEmail-sending not implemented yet"));
+    UserNotifier().ShowMessage(T("HorseFileSavedInExportFolderTxt") + QStringLiteral("\r\n") + fileName);
     return fileName;
 }
 

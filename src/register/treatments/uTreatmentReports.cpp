@@ -33,9 +33,9 @@ QString NotesHtml(const QString& Notes)
 
 QString TreatmentShortDate(const QDate& Date) { return Date.toString(GFormatSettings().ShortDateFormat); }
 
-int TreatmentMoneyDecimals() { return CurrencyDecimals(TPreferences::ActiveCountry()); }
+int TreatmentMoneyDecimals() { return UserCurrencyDecimals(); }
 
-QString MoneySymbol() { return CurrencySymbol(TPreferences::ActiveCountry(), UserAccount().Country); }
+QString MoneySymbol() { return UserCurrencySymbol(); }
 
 } // namespace
 

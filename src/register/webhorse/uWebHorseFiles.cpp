@@ -3,6 +3,7 @@
 #include "foundation/core/SafeFiles.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/text/uBase64.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -129,15 +130,15 @@ bool SaveWebHorseAttachment(const QString& Folder, const QString& FileName, cons
         QImageReader reader(&buffer);
         if (reader.format().isEmpty() || reader.read().isNull()) {
             reason = reader.errorString();
-            UserNotifier().ShowMessage(QStringLiteral("Could not save image:\r\n") + path + QStringLiteral("\r\n")
+            UserNotifier().ShowMessage(T("CouldNotSaveImageTxt") + QStringLiteral("\r\n") + path + QStringLiteral("\r\n")
                                        + reason);
             return refuse(QStringLiteral("AttachmentNotSavedTxt"));
         }
     }
     if (!QDir().mkpath(Folder) || !SaveFileAtomically(path, bytes, &reason)) {
         if (reason.isEmpty())
-            reason = QStringLiteral("Cannot create the folder");
-        UserNotifier().ShowMessage(QStringLiteral("Could not save file:\r\n") + path + QStringLiteral("\r\n") + reason);
+            reason = T("ErrorCreatingFolderTxt");
+        UserNotifier().ShowMessage(T("CouldNotSaveFileTxt") + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") + reason);
         return refuse(QStringLiteral("AttachmentNotSavedTxt"));
     }
     return true;

@@ -314,7 +314,7 @@ bool WriteExportBackup(const QList<TStable*>& Stables, const QList<TFeedList*>& 
             Bytes.Line(u"");
         } catch (const std::exception& e) {
             UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt"))
-                                       + QStringLiteral("Could not create XML for userdata") + KCRLF + ErrorText(e));
+                                       + u' ' + TranslateText(QStringLiteral("CouldNotWriteUserDataTxt")) + KCRLF + ErrorText(e));
         }
         if (Flush && !Flush())
             return false;
@@ -408,7 +408,7 @@ bool LoadVarnholdBackupFile(const QString& FileName, [[maybe_unused]] const QDat
         try {
             LoadFromXMLExportNode(*list, e);
         } catch (const std::exception& ex) {
-            UserNotifier().ShowMessage(QStringLiteral("Error importing backup-feedlist") + KCRLF + KCRLF + ErrorText(ex));
+            UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorImportingBackupFeedListTxt")) + KCRLF + KCRLF + ErrorText(ex));
             continue;
         }
         if (list->FeedListName == myFeeds)

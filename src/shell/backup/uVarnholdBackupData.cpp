@@ -51,7 +51,7 @@ TServerOutcome Send(const QByteArray& Method, const QString& Url, const QByteArr
 
 QString NotFoundOnServerText(const QString& What)
 {
-    return What + KCRLF + QStringLiteral("VarnholdBackupFile ") + T("NotFoundOnServerTxt");
+    return What + KCRLF + T("BackupFileTxt") + u' ' + T("NotFoundOnServerTxt");
 }
 
 // The message of a request without a 200 answer: the status, or the error's text when no
@@ -67,8 +67,8 @@ QString RequestFailedText(const TServerOutcome& Result)
 QString SizeText(qint64 Bytes)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
-    return QStringLiteral("%1 MB (%2 bytes)")
-        .arg(QString::number(double(Bytes) / (1024.0 * 1024.0), 'f', 1), english.toString(Bytes));
+    return QStringLiteral("%1 MB (%2 ").arg(QString::number(double(Bytes) / (1024.0 * 1024.0), 'f', 1), english.toString(Bytes))
+           + T("BytesTxt") + u')';
 }
 
 } // namespace
@@ -84,17 +84,16 @@ qint64 BackupLimitOfAnswer(const QByteArray& Answer)
 
 QString BackupTooLargeText(qint64 SentBytes, const QByteArray& Answer)
 {
-    QString text = QStringLiteral("The backup is larger than the server accepts: it is ") + SizeText(SentBytes);
+    QString text = T("BackupLargerThanServerAcceptsTxt").arg(SizeText(SentBytes));
     const qint64 limit = BackupLimitOfAnswer(Answer);
     if (limit > 0)
-        text += QStringLiteral(", the server takes at most ") + SizeText(limit);
+        text += QStringLiteral(", ") + T("ServerTakesAtMostTxt").arg(SizeText(limit));
     return text + QStringLiteral(" (413).");
 }
 
 QString BackupOverLimitText(qint64 Bytes, qint64 Limit)
 {
-    return QStringLiteral("The backup is ") + SizeText(Bytes) + QStringLiteral(", larger than the ") + SizeText(Limit)
-           + QStringLiteral(" the server said it takes when it last refused one.");
+    return T("BackupOverServerLimitTxt").arg(SizeText(Bytes), SizeText(Limit));
 }
 
 namespace {
@@ -169,10 +168,10 @@ TBackupPostResult PostVarnholdBackup()
     const qint64 limit = preferences ? preferences->ServerBackupMaxBytes() : 0;
     if (limit > 0 && size > limit) {
         const QString text = BackupOverLimitText(size, limit);
-        if (UserNotifier().Ask(TDialogKind::YesNo, T("LynvaleTxt"), text + KCRLF + KCRLF + QStringLiteral("Send it anyway?"))
+        if (UserNotifier().Ask(TDialogKind::YesNo, T("LynvaleTxt"), text + KCRLF + KCRLF + T("SendItAnywayTxt"))
             != TDialogAnswer::Yes) {
             result.Declined = true;
-            result.LogText = QStringLiteral("The backup was not sent.") + KCRLF + text;
+            result.LogText = T("BackupNotSentTxt") + KCRLF + text;
             return result;
         }
     }
@@ -195,21 +194,17 @@ TBackupPostResult PostVarnholdBackup()
                          + KCRLF + KCRLF + SelectTaskText();
         return result;
     }
-    result.LogText = QStringLiteral("Server did not save file ") + written.absoluteFilePath() + KCRLF + KCRLF;
+    result.LogText = T("ServerDidNotSaveFileTxt") + u' ' + written.absoluteFilePath() + KCRLF + KCRLF;
     if (reply.Status == 413) {
         const qint64 told = BackupLimitOfAnswer(reply.Body);
         if (preferences && told > 0)
             preferences->SetServerBackupMaxBytes(told);
         result.LogText += BackupTooLargeText(size, reply.Body);
     } else if (reply.Answered()) {
-        const QString phrase = HttpStatusText(reply.Status);
-        result.LogText += QStringLiteral("Code = ") + QString::number(reply.Status) + QStringLiteral(", ")
-                          + (phrase.isEmpty() ? ServerStatusReasonText(reply.Status) : phrase) + KCRLF + KCRLF
-                          + reply.BodyText();
+        result.LogText += ServerStatusReasonText(reply.Status) + KCRLF + KCRLF + reply.BodyText();
     } else {
         // No answer at all: say how much was on its way, a server may cut off a large post.
-        result.LogText += reply.ErrorMessage + KCRLF + QStringLiteral("The connection ended while the backup of ")
-                          + SizeText(size) + QStringLiteral(" was being sent.");
+        result.LogText += reply.ErrorMessage + KCRLF + T("ConnectionEndedWhileSendingBackupTxt").arg(SizeText(size));
     }
     return result;
 }
@@ -275,7 +270,7 @@ TBackupListReading ReadBackupList(const QByteArray& Body)
 QString BackupListErrorText(const QString& Error)
 {
     return T("ErrorTxt") + QStringLiteral(" ") + T("InvalidTxt") + QStringLiteral(" ") + TLower("InformationTxt")
-           + QStringLiteral(" (JSon)") + KCRLF + Error;
+           + QStringLiteral(" (JSON)") + KCRLF + Error;
 }
 
 TBackupListFetch FetchBackupList()

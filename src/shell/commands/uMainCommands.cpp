@@ -1,4 +1,5 @@
 #include "uMainCommands.h"
+#include "foundation/core/LowerTexts.h"
 
 #include "foundation/text/LineEnds.h"
 #include "foundation/core/ProgramState.h"
@@ -82,8 +83,8 @@ bool ReloadTranslationOrganizer()
     const QString url = ServerBaseURL() + QStringLiteral("api/translation/global/");
     const TServerOutcome result = ServerCall(PlainServerCall(url));
     if (!result.Answered()) {
-        UserNotifier().ShowMessage(QStringLiteral("ENetHTTPClientException ") + result.ErrorMessage + KCRLF
-                                   + QStringLiteral("Error downloading translations from server"));
+        UserNotifier().ShowMessage(LowerText("ErrorDownloadingTranslationsTxt", "Error downloading the translations from the server")
+                                   + KCRLF + result.ErrorMessage);
         return false;
     }
     if (result.Status == 200 && TextIsDocumentWithRoot(result.BodyText(), QStringLiteral("LanguageOrganizer"))) {
@@ -102,17 +103,17 @@ bool ReloadTranslationOrganizer()
             return true;
         }
     }
-    UserNotifier().ShowMessage(T("ErrorTxt") + QStringLiteral(": LanguageOrganizer ") + T("MissingTxt") + KCRLF
+    UserNotifier().ShowMessage(T("ErrorTxt") + QStringLiteral(": ") + T("TranslationTableTxt") + u' ' + T("MissingTxt") + KCRLF
                                + CodeText(result.Status) + KCRLF + T("ContactLynvaleForHelpTxt"));
     return false;
 }
 
-QString TranslationsReloadedText() { return QStringLiteral("Language translations succesfully loaded"); }
+QString TranslationsReloadedText() { return T("TranslationsLoadedTxt"); }
 
 QString TranslationsNotReloadedText()
 {
-    return QStringLiteral("Reloading not successful.") + KCRLF
-           + QStringLiteral("Lynvale will terminate. Please restart to update the translation");
+    return LowerText("TranslationsNotLoadedTxt", "The translations could not be loaded again.") + KCRLF
+           + LowerText("RestartForTranslationsTxt", "Lynvale will close. Please start it again to get the translations.");
 }
 
 // ---- offline work -------------------------------------------------------------------------
@@ -207,12 +208,11 @@ bool OpenFeedEditor()
             FeedEditorSlot()();
             return true;
         }
-        error = QStringLiteral("The feed editor is not installed");
+        error = T("FeedEditorNotInstalledTxt");
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
     }
-    UserNotifier().ShowMessage(QStringLiteral("Error when starting Feed Editor") + KCRLF + error + KCRLF
-                               + QStringLiteral("Restart Lynvale and try to start Feed Editor again"));
+    UserNotifier().ShowMessage(T("ErrorStartingFeedEditorTxt") + KCRLF + error + KCRLF + T("RestartAndTryFeedEditorTxt"));
     return false;
 }
 

@@ -51,7 +51,7 @@ QStringList MainHelpControls();
 // into an organizer holding a language replaces the global organizer (keeping the active
 // country); every other outcome keeps it and shows its message. True when replaced.
 bool ReloadTranslationOrganizer();
-QString TranslationsReloadedText();      // "Language translations succesfully loaded"
+QString TranslationsReloadedText();      // "The translations are loaded" in the user's language
 QString TranslationsNotReloadedText();   // the message before the program closes
 
 // ---- offline work

@@ -192,8 +192,6 @@ bool DeleteFeedListCommand(TMainTreeServices& Tree, TFeedList* List)
     if (UserNotifier().Ask(TDialogKind::YesCancel, caption, title + KCRLF + KCRLF + T("ConfirmDeletionTxt")) !=
         TDialogAnswer::Yes)
         return false;
-    if (List->IsOpenSourceFeedList)
-        UserNotifier().ShowMessage(QStringLiteral("OpensourceFeedList - Not debugged - version3"));
     DeleteFeedlistByNode(Tree, List);
     RefreshCommands(Tree);
     return true;
@@ -406,7 +404,7 @@ bool MoveDragHorseLocally(TMainTreeServices&, THorse& Horse, TStable& Target)
         if (source->HorseCollection().GetHorse(k) == &Horse)
             key = k;
     if (key < 0) {
-        UserNotifier().ShowMessage(QStringLiteral("MoveHorse: Horse not found in SourceStable"));
+        UserNotifier().ShowMessage(T("HorseNotFoundInStableTxt"));
         return false;
     }
     std::unique_ptr<THorse> moved = source->HorseCollection().ExtractHorse(key);

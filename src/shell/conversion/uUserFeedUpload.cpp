@@ -319,7 +319,7 @@ bool MoveUserFeedsToServer(TFeedIDMap& IDMap, QStringList& Report)
             feed->SetFeedSource(source);
             feed->SetFeedType(type);
             failed << oldID;
-            UserNotifier().ShowMessage(QStringLiteral("Failed to upload ") + feed->FeedName() + QStringLiteral(" on 2 trials"));
+            UserNotifier().ShowMessage(T("FeedNotSentInTwoTriesTxt").arg(feed->FeedName()));
         }
     }
     const QString done = T("TransferredTxt") + u' ' + QString::number(n) + u' ' + Noun("FeedsTxt");
@@ -359,7 +359,7 @@ void CorrectLocalFeedLists(const TFeedIDMap& IDMap, QStringList& Report)
             continue;
         RekeyUserFeedIDs(list, IDMap, Report);
         if (!SaveFeedListToFile(list, file))
-            UserNotifier().ShowMessage(QStringLiteral("Error saving feedlist ") + list.FeedListName + KCRLF +
+            UserNotifier().ShowMessage(T("ErrorSavingFeedListTxt") + u' ' + list.FeedListName + KCRLF +
                                        Report.join(KCRLF) + KCRLF + KCRLF + file);
     }
 }

@@ -3,6 +3,8 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/server/uServerAddresses.h"
 #include "foundation/server/uServerCall.h"
+#include "foundation/text/LineEnds.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QUrl>
 
@@ -19,14 +21,11 @@ bool TestServerAddress(QString& Address)
         answered = ServerCall(PlainServerCall(url.toString())).Answered();
     }
     if (answered) {
-        UserNotifier().ShowMessage(QStringLiteral("The server: \"") + Address
-                                   + QStringLiteral("\" responded\r\nClick the button \"Use alternative server\" to change"
-                                                    "\r\n\r\nLynvale will save your changes for future use\r\n"
-                                                    "It can be smart to restart Lynvale"));
+        UserNotifier().ShowMessage(T("ServerAnsweredTxt").arg(Address) + KCRLF + T("ClickUseAlternativeAddressTxt") + KCRLF
+                                   + KCRLF + T("LynvaleKeepsAddressTxt") + KCRLF + T("RestartRecommendedTxt"));
     } else {
-        UserNotifier().ShowMessage(QStringLiteral("Alternative server: \"") + Address
-                                   + QStringLiteral("\"\r\rAddress is not correct, or server not found\r"
-                                                    "Please retype address, or contact Lynvale for help"));
+        UserNotifier().ShowMessage(T("AlternativeServerTxt").arg(Address) + KCRLF + KCRLF + T("AddressWrongOrNoServerTxt")
+                                   + KCRLF + T("RetypeAddressOrContactTxt"));
     }
     return answered;
 }

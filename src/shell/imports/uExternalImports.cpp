@@ -204,7 +204,7 @@ int ImportExternalFeedLists(TMainTreeServices& Tree, const QStringList& FileName
     int imported = 0;
     for (const QString& file : FileNames) {
         const auto failed = [&file](const QString& Error) {
-            UserNotifier().ShowMessage(QStringLiteral("Error importing file") + KCRLF + file + KCRLF + KCRLF + Error);
+            UserNotifier().ShowMessage(T("ErrorImportingFileTxt") + KCRLF + file + KCRLF + KCRLF + Error);
         };
         // A file that does not parse is damaged; one that parses as another document is
         // of the wrong kind.

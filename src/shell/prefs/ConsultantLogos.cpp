@@ -64,9 +64,9 @@ QString LogoFormatText()
         address.clear();
     }
     return TranslateText(QStringLiteral("MailToTxt")) + QStringLiteral(": ") + address + KCRLF
-           + TranslateText(QStringLiteral("WidthTxt")) + QStringLiteral(": 180px ")
-           + TranslateText(QStringLiteral("HeightTxt")) + QStringLiteral(" max: 100px ")
-           + TranslateText(QStringLiteral("FileFormatTxt")) + QStringLiteral(": .PNG");
+           + TranslateText(QStringLiteral("WidthTxt")) + QStringLiteral(": 180 px, ")
+           + TranslateText(QStringLiteral("HeightTxt")) + QStringLiteral(": ") + TranslateText(QStringLiteral("AtMostTxt"))
+           + QStringLiteral(" 100 px, ") + TranslateText(QStringLiteral("FileFormatTxt")) + QStringLiteral(": .PNG");
 }
 
 bool FetchLogoPicture(const QString& Path, QImage& Picture, QString& Message)

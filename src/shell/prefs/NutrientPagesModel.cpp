@@ -1,4 +1,5 @@
 #include "NutrientPagesModel.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include "foundation/text/LineEnds.h"
 #include "nutrition/nutrients/NutrientOrganizer.h"
@@ -143,17 +144,7 @@ QList<TComplianceFactorRow> ComplianceFactorRows()
 
 QString ComplianceHelpText()
 {
-    return QStringLiteral(
-               "Temporary help on calculation of requirements")
-           + KCRLF + KCRLF
-           + QStringLiteral("In Scandinavia, Germany, France and the Netherlands the energy and protein requirements "
-                            "follow the national systems for net or metabolisable energy and digestible crude protein.")
-           + KCRLF
-           + QStringLiteral("In the UK, Ireland and Spain NRC2007 is used for digestible energy and crude protein.")
-           + KCRLF + QStringLiteral("NRC2007 gives the mineral and vitamin requirements in all countries.") + KCRLF
-           + QStringLiteral("The requirements shown are the NRC requirement multiplied by the safety factor of the "
-                            "table.")
-           + KCRLF
-           + QStringLiteral("Choosing a calculation without safety factors is the user's responsibility and needs "
-                            "good knowledge of equine nutrition and analysed local roughages.");
+    return T("ComplianceHelpHeadTxt") + KCRLF + KCRLF + T("ComplianceHelpNationalTxt") + KCRLF
+           + T("ComplianceHelpNrcEnergyTxt") + KCRLF + T("ComplianceHelpNrcMineralsTxt") + KCRLF
+           + T("ComplianceHelpFactorTxt") + KCRLF + T("ComplianceHelpResponsibilityTxt");
 }

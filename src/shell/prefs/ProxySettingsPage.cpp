@@ -1,4 +1,6 @@
 #include "ProxySettingsPage.h"
+#include "foundation/text/LineEnds.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/core/UserNotifier.h"
@@ -31,9 +33,9 @@ TProxySaveResult SaveUserProxySettings(const TProxyEdits& Edits)
                             && Edits.Password == defaults.ProxyPassWord();
     if (asDefaults && UserProxyParams()) {
         const TDialogAnswer answer = UserNotifier().Ask(
-            TDialogKind::YesNo, QStringLiteral("Proxy definitions"),
-            QStringLiteral("You will now delete current Proxy definitions\r\n\r\n")
-                + UserProxyParams()->GetSettings() + QStringLiteral("\r\r") + QStringLiteral("Are you sure?"));
+            TDialogKind::YesNo, T("ProxySettingsTxt"),
+            T("DeleteProxySettingsTxt") + KCRLF + KCRLF + UserProxyParams()->GetSettings() + KCRLF + KCRLF
+                + T("AreYouSureTxt"));
         if (answer != TDialogAnswer::Yes)
             return TProxySaveResult::Kept;
         UserProxyParams().reset();
@@ -45,7 +47,7 @@ TProxySaveResult SaveUserProxySettings(const TProxyEdits& Edits)
     bool ok = false;
     const int port = Edits.Port.trimmed().toInt(&ok);
     if (!ok) {
-        UserNotifier().ShowMessage(QStringLiteral("'") + Edits.Port + QStringLiteral("' is not a valid integer value"));
+        UserNotifier().ShowMessage(T("NotAWholeNumberTxt").arg(Edits.Port));
         return TProxySaveResult::BadPort;
     }
     UserProxyParams() = std::make_unique<TProxyParams>(Edits.Password.trimmed(), port, Edits.Server.trimmed(),

@@ -61,7 +61,7 @@ QString BreedEditCheckMessage(TBreedEditCheck Check, const QString& NameEdit)
     case TBreedEditCheck::WeightOutOfRange:
         return TranslateText(QStringLiteral("InvalidWeightTxt")) + KCRLF + TranslateText(QStringLiteral("ValidRangeTxt"))
                + QStringLiteral(": 50 <-> 1200 kg");
-    case TBreedEditCheck::MissingUkName: return QStringLiteral("English breed name (UK) must be specified.");
+    case TBreedEditCheck::MissingUkName: return TranslateText(QStringLiteral("EnglishBreedNameMissingTxt"));
     case TBreedEditCheck::Ok: break;
     }
     return QString();

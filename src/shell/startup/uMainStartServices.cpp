@@ -1,4 +1,5 @@
 #include "uMainStartServices.h"
+#include "foundation/core/LowerTexts.h"
 
 #include "foundation/text/LineEnds.h"
 #include "output/contacts/AdrObj.h"
@@ -60,8 +61,7 @@ bool GetVarnholdFile(const QString& FileName, QString& Text)
         Text = QStringLiteral("HTTP ") + QString::number(result.Status);
         return false;
     }
-    Text = QStringLiteral("ENetHTTPClientException ") + result.ErrorMessage + KCRLF
-           + QStringLiteral("Error finding ") + FileName;
+    Text = result.ErrorMessage + KCRLF + LowerText("FileNotFoundTxt", "File not found") + QStringLiteral(": ") + FileName;
     ProgramLogIndent(3, QStringLiteral("Exception: GetVarnholdFile ") + FileName);
     return false;
 }
@@ -155,7 +155,7 @@ void InitializeNutrientOrganizer()
         try {
             organizer->UserNutrientInformation().LoadNutrientElementsFromXMLFile(userInfo);
         } catch (const std::exception&) {
-            UserNotifier().ShowMessage(QStringLiteral("Users nutrient decimal info not loaded"));
+            UserNotifier().ShowMessage(T("UserNutrientDecimalsNotReadTxt"));
         }
         NoteUserNutrientInformationRead(true, organizer->UserNutrientInformation().NutrientElementCount());
     } else {
@@ -192,9 +192,9 @@ bool LoadT3RequirementsystemFromFile(const QString& FileName)
             error = QString::fromUtf8(e.what());
         }
     }
-    UserNotifier().ShowMessage(QStringLiteral("Error booting Requirementsystem") + KCRLF + error + KCRLF
+    UserNotifier().ShowMessage(T("ErrorStartingRequirementSystemTxt") + KCRLF + error + KCRLF
                                + TranslateText(QStringLiteral("FileNotFoundTxt")) + u' ' + FileName + KCRLF
-                               + QStringLiteral("Program closes"));
+                               + T("LynvaleTerminatesTxt"));
     EndProgram(1);
     return false;
 }
@@ -261,7 +261,7 @@ void ShowErrorToUser(const QString& Msg)
 
 QString RetryIndicatorText(int Attempt, int Max)
 {
-    return QStringLiteral("Prøver igjen (%1/%2)...").arg(Attempt).arg(Max);
+    return LowerText("TryingAgainTxt", "Trying again (%1/%2)...").arg(Attempt).arg(Max);
 }
 
 void ShowReportCenterFor(THorse* ActiveHorse)

@@ -1,4 +1,5 @@
 #include "uSingleInstanceGuard.h"
+#include "foundation/core/LowerTexts.h"
 
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/core/ProgramState.h"
@@ -36,9 +37,9 @@ QString TSingleInstanceGuard::LockBaseName() { return QStringLiteral("Lynvale3.l
 
 QString TSingleInstanceGuard::SecondInstanceText()
 {
-    return QStringLiteral("You have tried to start a second instance of Lynvale\r\n"
-                          "Please continue to work with your original instance,\r\n"
-                          "or close your first instance and restart Lynvale");
+    return LowerText("SecondInstanceTxt", "Lynvale is already running.") + QStringLiteral("\r\n")
+           + LowerText("ContinueInFirstInstanceTxt",
+                       "Please go on working in the Lynvale you started first, or close it and start Lynvale again.");
 }
 
 bool TSingleInstanceGuard::Acquire()

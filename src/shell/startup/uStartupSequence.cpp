@@ -1,4 +1,5 @@
 #include "uStartupSequence.h"
+#include "foundation/core/LowerTexts.h"
 
 #include "foundation/text/LineEnds.h"
 #include "foundation/translation/Countries.h"
@@ -150,7 +151,7 @@ TStartupOutcome TStartupSequence::FormCreate()
             try {
                 GBrands().LoadFromXMLFile(TBrands::ResourcesBrandCollectionFileName());
             } catch (const std::exception& e) {
-                UserNotifier().ShowMessage(QStringLiteral("Error in ") + TBrands::ResourcesBrandCollectionFileName()
+                UserNotifier().ShowMessage(T("ErrorInFileTxt") + u' ' + TBrands::ResourcesBrandCollectionFileName()
                                            + KCRLF + QString::fromUtf8(e.what()));
             }
         }
@@ -210,7 +211,7 @@ void TStartupSequence::CopyVersion3UserData()
             copied = false;
         }
         if (!copied) {
-            UserNotifier().ShowMessage(QStringLiteral("Could not copy ") + source + KCRLF + QStringLiteral("To ") + root);
+            UserNotifier().ShowMessage(LowerText("CouldNotCopyFolderTxt", "Could not copy %1 to %2").arg(source, root));
             return;
         }
     }
@@ -248,8 +249,8 @@ void TStartupSequence::InitLanguageOrganizer()
             GLanguageOrganizer() = std::make_unique<TLanguageOrganizer>();
         }
     }
-    UserNotifier().ShowMessage(QStringLiteral("Translation file not found") + KCRLF
-                               + QStringLiteral("Language translation is missing!"));
+    UserNotifier().ShowMessage(LowerText("TranslationFileNotFoundTxt", "The file of the translations was not found.") + KCRLF
+                               + LowerText("TranslationsMissingTxt", "The texts of the program are not translated."));
     ProgramLogIndent(1, QStringLiteral("Local file not found or defect. Language translation missing"));
 }
 
@@ -257,8 +258,8 @@ bool TStartupSequence::LoadLanguageOrganizerFromVarnhold()
 {
     const TServerOutcome result = ServerCall(PlainServerCall(ServerBaseURL() + QStringLiteral("api/translation/global/")));
     if (!result.Answered()) {
-        UserNotifier().ShowMessage(QStringLiteral("ENetHTTPClientException ") + result.ErrorMessage + KCRLF
-                                   + QStringLiteral("Error downloading translations from server"));
+        UserNotifier().ShowMessage(LowerText("ErrorDownloadingTranslationsTxt", "Error downloading the translations from the server")
+                                   + KCRLF + result.ErrorMessage);
         return false;
     }
     // Only a whole table counts: another answer, or a body that is not the document,
@@ -281,11 +282,9 @@ bool TStartupSequence::LoadLanguageOrganizerFromVarnhold()
             return true;
         }
     }
-    UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + QStringLiteral(": LanguageOrganizer ")
-                               + TranslateText(QStringLiteral("MissingTxt")) + KCRLF + u'['
-                               + TranslateText(QStringLiteral("CodeTxt")) + QStringLiteral(" = ")
-                               + QString::number(result.Status) + u']' + KCRLF
-                               + TranslateText(QStringLiteral("ContactLynvaleForHelpTxt")));
+    UserNotifier().ShowMessage(LowerText("TranslationTableMissingTxt", "Error: the translation table is missing") + KCRLF
+                               + ServerStatusReasonText(result.Status) + KCRLF
+                               + LowerText("ContactLynvaleForHelpTxt", "Contact Lynvale for help"));
     return false;
 }
 
@@ -305,7 +304,7 @@ void TStartupSequence::LoadUserPreferences()
 void TStartupSequence::ApplyServerChoice()
 {
     if (!GUserPreferences()) {
-        UserNotifier().ShowMessage(QStringLiteral("Error: UserPreferences not assigned") + KCRLF
+        UserNotifier().ShowMessage(T("UserPreferencesMissingTxt") + KCRLF
                                    + TranslateText(QStringLiteral("ContactLynvaleForHelpTxt")));
         return;
     }
@@ -406,7 +405,7 @@ void TStartupSequence::LoadFeedBrands()
         try {
             GBrands().LoadFromXMLFile(TBrands::ResourcesBrandCollectionFileName());
         } catch (const std::exception& e) {
-            UserNotifier().ShowMessage(QStringLiteral("Error in ") + TBrands::ResourcesBrandCollectionFileName() + KCRLF
+            UserNotifier().ShowMessage(T("ErrorInFileTxt") + u' ' + TBrands::ResourcesBrandCollectionFileName() + KCRLF
                                        + QString::fromUtf8(e.what()));
         }
     }
@@ -524,7 +523,7 @@ void TStartupSequence::LoadOfflineNutrientOrganizer()
     try {
         GNutrientOrganizer()->UserNutrientInformation().LoadNutrientElementsFromXMLFile(userInfo);
     } catch (const std::exception& e) {
-        UserNotifier().ShowMessage(QStringLiteral("User nutrient decimals not loaded") + KCRLF + QString::fromUtf8(e.what()));
+        UserNotifier().ShowMessage(T("UserNutrientDecimalsNotReadTxt") + KCRLF + QString::fromUtf8(e.what()));
     }
     NoteUserNutrientInformationRead(true, GNutrientOrganizer()->UserNutrientInformation().NutrientElementCount());
 }

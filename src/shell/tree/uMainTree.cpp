@@ -234,7 +234,7 @@ void TMainTreeServices::AdjustStableNodeTreePosition(TTreeNode* StableNode, TSta
     try {
         FTree.MoveRootNodeBefore(StableNode, before);
     } catch (const std::exception&) {
-        UserNotifier().ShowMessage(QStringLiteral("Could not reposition StableNode"));
+        UserNotifier().ShowMessage(T("CouldNotMoveStableInTreeTxt"));
     }
 }
 

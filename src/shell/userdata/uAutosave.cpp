@@ -109,7 +109,7 @@ QString RecoverAutomaticBackupText(int FileCount, const QString& AutomaticBackup
            + QStringLiteral("2. ") + TranslateText(QStringLiteral("OpenFolderTxt")) + u' '
            + QDir::toNativeSeparators(AutomaticBackupFolder) + KCRLF
            + QStringLiteral("3. ") + TranslateText(QStringLiteral("CopyYourMostRecentBackupFileTxt")) + QStringLiteral(" (")
-           + TranslateText(QStringLiteral("SizeTxt")) + QStringLiteral(" > 1 KByte)") + KCRLF
+           + TranslateText(QStringLiteral("SizeTxt")) + QStringLiteral(" > 1 KB)") + KCRLF
            + QStringLiteral("4. ") + TranslateText(QStringLiteral("PasteToFolderTxt")) + u' '
            + QDir::toNativeSeparators(UserDataFolder) + KCRLF
            + QStringLiteral("5. ") + TranslateText(QStringLiteral("DeleteTxt")) + QStringLiteral(" UserData.xml ")

@@ -244,7 +244,7 @@ void TWebHorseInfoCollection::GetAndPrepareHorseData(int LynvaleUserID)
     call.Accepted = {}; // any answer's body is read as the overview
     const TServerOutcome result = ServerCall(call);
     if (!result.Answered()) {
-        UserNotifier().ShowMessage(QStringLiteral("Network error\r\n") + result.ErrorMessage);
+        UserNotifier().ShowMessage(T("NetworkErrorTxt") + QStringLiteral("\r\n") + result.ErrorMessage);
     } else {
         FJsonHorses = QString::fromUtf8(result.Body);
         if (!FJsonHorses.isEmpty())
@@ -252,7 +252,7 @@ void TWebHorseInfoCollection::GetAndPrepareHorseData(int LynvaleUserID)
     }
     QString why;
     if (!ReadOverview(FJsonHorses.toUtf8(), &why))
-        UserNotifier().ShowMessage(QStringLiteral("Error in webhorse overview data: Contact Lynvale for help\r\n") + why);
+        UserNotifier().ShowMessage(T("WebHorseOverviewUnreadableTxt") + QStringLiteral(" ") + T("ContactLynvaleForHelpTxt") + QStringLiteral("\r\n") + why);
     if (FOverflowed) {
         ProgramLog(QStringLiteral("GetAndPrepareHorseData: more than %1 web horses, the rest is left out. UserID=%2")
                        .arg(KMaxRecords)

@@ -13,8 +13,8 @@ namespace {
 
 void ShowFetchError(const QString& OverviewName, const QString& WebHorseID, const QString& Error)
 {
-    UserNotifier().ShowMessage(OverviewName + QStringLiteral(": \r\nError loading WebHorse from Lynvale server\r\n")
-                               + QStringLiteral("WebHorseID = ") + WebHorseID + QStringLiteral("\r\n")
+    UserNotifier().ShowMessage(OverviewName + QStringLiteral(":\r\n") + TranslateText(QStringLiteral("ErrorLoadingWebHorseTxt"))
+                               + QStringLiteral("\r\nID = ") + WebHorseID + QStringLiteral("\r\n")
                                + TranslateText(QStringLiteral("ContactLynvaleForHelpTxt")) + QStringLiteral("\r\n")
                                + TranslateText(QStringLiteral("ErrorMessageTxt")) + QStringLiteral("\r\n\r\n") + Error);
 }
@@ -71,7 +71,7 @@ bool PostWebHorseConsultant(const THorse& Horse, bool Reset)
         return true;
     const QString status = result.Answered() ? QString::number(result.Status) : result.ErrorMessage;
     UserNotifier().ShowMessage(TranslateText(QStringLiteral("HorseTxt")) + u' ' + Horse.Name()
-                               + QStringLiteral(": Server did not receive data\r\n\r\n") + status
+                               + QStringLiteral(": ") + TranslateText(QStringLiteral("ServerDidNotReceiveDataTxt")) + QStringLiteral("\r\n\r\n") + status
                                + QStringLiteral("\r\n\r\n") + result.BodyText());
     return false;
 }

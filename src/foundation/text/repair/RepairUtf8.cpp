@@ -1,4 +1,5 @@
 #include "RepairUtf8.h"
+#include "foundation/core/LowerTexts.h"
 
 #include "foundation/core/SafeFiles.h"
 #include "foundation/core/UserNotifier.h"
@@ -26,7 +27,7 @@ bool RepairDoubleUtf8File(const QString& FileName)
 {
     QFile file(FileName);
     if (!file.exists()) {
-        UserNotifier().ShowMessage(QStringLiteral("File not found: ") + FileName);
+        UserNotifier().ShowMessage(LowerText("FileNotFoundTxt", "File not found") + QStringLiteral(": ") + FileName);
         return false;
     }
     if (!file.open(QIODevice::ReadOnly))

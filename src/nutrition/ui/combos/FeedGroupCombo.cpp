@@ -1,4 +1,5 @@
 #include "FeedGroupCombo.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include "nutrition/feeds/Feed.h"
 
@@ -9,6 +10,7 @@ void FillFeedGroupCombo(QComboBox* Combo, const TFeed* Feed)
     if (!Combo)
         return;
     Combo->clear();
-    Combo->addItems({QStringLiteral("Guaranty"), QStringLiteral("Publicsource"), QStringLiteral("Ownersource")});
+    // In the order of TFeedSource.
+    Combo->addItems({T("FeedSourceGuarantyTxt"), T("FeedSourcePublicTxt"), T("FeedSourceOwnTxt")});
     Combo->setCurrentIndex(Feed ? static_cast<int>(Feed->FeedSource()) : 0);
 }

@@ -322,7 +322,7 @@ void TfrmMail::Horsemail(THorse* AHorse, const QString& AttachFileName)
     FStable = AHorse->OwnerStablePtr;
     FillStablePanel();
     FillHorsePanel();
-    setWindowTitle(QStringLiteral("Mail: ") + AHorse->GetName() + QStringLiteral(" - ")
+    setWindowTitle(TranslateTextUpperFirst(QStringLiteral("EmailTxt")) + QStringLiteral(": ") + AHorse->GetName() + QStringLiteral(" - ")
                    + (FStable ? FStable->Name() : QString()));
     cbHorseowner->setChecked(true);
     cbStableowner->setChecked(false);

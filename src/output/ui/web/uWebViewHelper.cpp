@@ -187,7 +187,7 @@ void TWebViewHelper::NavigateToUrl(QWebEngineView* browser, const QString& url)
 void TWebViewHelper::NavigateToLocalHtml(QWebEngineView* browser, const QString& fileName)
 {
     if (!QFileInfo(fileName).isFile())
-        throw ELynvaleException(QStringLiteral("HTML file not found: ") + fileName);
+        throw ELynvaleException(T("FileNotFoundTxt") + QStringLiteral(": ") + fileName);
     if (browser)
         browser->setUrl(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
 }
@@ -202,25 +202,25 @@ void TWebViewHelper::SaveHtmlToPdf_External(const QString& html, const QString& 
         &view, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
                            QPageLayout::Millimeter));
     if (pdf.isEmpty() || !SaveFileAtomically(target, pdf))
-        throw ELynvaleException(QStringLiteral("wkhtmltopdf failed: PDF was not created."));
+        throw ELynvaleException(T("PdfNotCreatedTxt"));
 }
 
 void TWebViewHelper::SaveHtmlToPng_External(const QString& html, const QString& pngFileName)
 {
     const QString program = WkHtmlToImagePath();
     if (program.isEmpty())
-        throw ELynvaleException(QStringLiteral("wkhtmltoimage.exe not found in wkhtmltopdf folder."));
+        throw ELynvaleException(T("ProgramNotFoundTxt").arg(QStringLiteral("wkhtmltoimage")));
 
     // The converter reads a private copy of the page and writes into a private folder, so
     // that only a picture made by this run reaches the target.
     const QString tempFolder = TPreferences::TempFolder();
     QTemporaryFile input(QDir(tempFolder).filePath(QStringLiteral("XXXXXXXX.html")));
     if (!input.open() || input.write(KUtf8Bom + (PngStyle() + html).toUtf8()) < 0 || !input.flush())
-        throw ELynvaleException(QStringLiteral("Failed to start wkhtmltoimage.exe"));
+        throw ELynvaleException(T("ProgramCouldNotStartTxt").arg(QStringLiteral("wkhtmltoimage")));
     input.close();
     QTemporaryDir outputFolder(QDir(tempFolder).filePath(QStringLiteral("png-XXXXXX")));
     if (!outputFolder.isValid())
-        throw ELynvaleException(QStringLiteral("Failed to start wkhtmltoimage.exe"));
+        throw ELynvaleException(T("ProgramCouldNotStartTxt").arg(QStringLiteral("wkhtmltoimage")));
     const QString output = outputFolder.filePath(QStringLiteral("page.png"));
 
     const QString inputPath = QFileInfo(input.fileName()).absoluteFilePath();
@@ -246,7 +246,7 @@ void TWebViewHelper::SaveHtmlToPng_External(const QString& html, const QString& 
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start();
     if (!process.waitForStarted())
-        throw ELynvaleException(QStringLiteral("Failed to start wkhtmltoimage.exe"));
+        throw ELynvaleException(T("ProgramCouldNotStartTxt").arg(QStringLiteral("wkhtmltoimage")));
     if (!process.waitForFinished(Settings().TimeoutMs)) {
         process.kill();
         process.waitForFinished();

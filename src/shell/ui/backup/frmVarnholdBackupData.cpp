@@ -133,7 +133,7 @@ void TfrmVarnholdBackupData::Oversett()
     lblCancel->setText(T("CancelBackupInstallationTxt"));
     btnCancelInstall->setText(T("CancelTxt"));
     btnInstallBackup->setText(T("InstallBackupTxt"));
-    lvSelectBackup->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Backup date"), QStringLiteral("File size")});
+    lvSelectBackup->setHeaderLabels({QStringLiteral("ID"), T("BackupDateTxt"), T("FileSizeTxt")});
     lvSelectBackup->setToolTip(T("DblClickToDownloadTxt") + QStringLiteral(" ") + TLower("BackupTxt"));
 }
 

@@ -1,4 +1,5 @@
 #include "frmLynvaleDownload.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include "foundation/settings/PreferencesObj.h"
 
@@ -25,6 +26,6 @@ TfrmLynvaleDownload::TfrmLynvaleDownload(QWidget* parent) : QDialog(parent)
 void TfrmLynvaleDownload::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    setWindowTitle(QStringLiteral("Update to next Lynvale version..."));
+    setWindowTitle(T("UpdateToNextVersionTxt"));
     Browser->load(QUrl(TPreferences::VarnholdGeneralResourceURL(QStringLiteral("opener.html"))));
 }

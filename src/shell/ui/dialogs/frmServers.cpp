@@ -1,4 +1,5 @@
 #include "frmServers.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
 #include "register/seams/IProgramWindow.h"
 #include "foundation/core/ProgramEnd.h"
@@ -18,39 +19,32 @@
 TfrmServers::TfrmServers(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmServers"));
-    setWindowTitle(QStringLiteral("Lynvale Servers "));
+    setWindowTitle(T("LynvaleServersTxt"));
     resize(504, 406);
     auto* layout = new QVBoxLayout(this);
     meServerConfiguration = new QPlainTextEdit(this);
     meServerConfiguration->setReadOnly(true);
-    meServerConfiguration->setPlainText(QStringLiteral(
-        "Server configuration for the Lynvale Feed Center\n"
-        "\n"
-        "Lynvale loads and updates feeds from a server database.\n"
-        "During development and in situations where the Lynvale feed server cannot be reached "
-        "through our ordinary Internet addresses, we will try to provide an alternative through the "
-        "current page.\n"
-        "\n"
-        "You should only use this page after having received an alternative address from Lynvale.\n"
-        "Using a non-existing address will cause Lynvale to report that you are working off-line.\n"
-        "Remember to select the default address when the situation is normalized."));
+    meServerConfiguration->setPlainText(T("ServersIntroHeadTxt") + u'\n' + u'\n' + T("ServersIntroFeedsTxt") + u'\n'
+                                        + T("ServersIntroAlternativeTxt") + u'\n' + u'\n'
+                                        + T("ServersIntroOnlyWhenToldTxt") + u'\n' + T("ServersIntroWrongAddressTxt")
+                                        + u'\n' + T("ServersIntroResetTxt"));
     meServerConfiguration->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     meServerConfiguration->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(meServerConfiguration, 1);
 
-    gbServerRoot = new QGroupBox(QStringLiteral("Server root-address for Lynvale Feed Center "), this);
+    gbServerRoot = new QGroupBox(T("ServerRootAddressTxt"), this);
     auto* group = new QVBoxLayout(gbServerRoot);
     lblCurrent = new QLabel(gbServerRoot);
-    lblDefaultAddress = new QLabel(QStringLiteral("Default root URL: ") + ProductionServerURL(), gbServerRoot);
+    lblDefaultAddress = new QLabel(T("DefaultServerAddressTxt") + QStringLiteral(": ") + ProductionServerURL(), gbServerRoot);
     group->addWidget(lblCurrent);
     group->addWidget(lblDefaultAddress);
     auto* form = new QFormLayout;
     edRootURL = new QLineEdit(gbServerRoot);
-    form->addRow(QStringLiteral("Alternative address (consult Lynvale!)"), edRootURL);
+    form->addRow(T("AlternativeServerAddressTxt"), edRootURL);
     group->addLayout(form);
-    btnResetVarnhold = new QPushButton(QStringLiteral("Reset address to default"), gbServerRoot);
-    btnTestAltenativeAdress = new QPushButton(QStringLiteral("Test address"), gbServerRoot);
-    btnUseAlternative = new QPushButton(QStringLiteral("Use alternative address"), gbServerRoot);
+    btnResetVarnhold = new QPushButton(T("ResetServerAddressTxt"), gbServerRoot);
+    btnTestAltenativeAdress = new QPushButton(T("TestServerAddressTxt"), gbServerRoot);
+    btnUseAlternative = new QPushButton(T("UseAlternativeAddressTxt"), gbServerRoot);
     btnUseAlternative->setEnabled(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnResetVarnhold);
@@ -59,7 +53,7 @@ TfrmServers::TfrmServers(QWidget* parent) : QDialog(parent)
     group->addLayout(buttons);
     layout->addWidget(gbServerRoot);
 
-    btnClose = new QPushButton(QStringLiteral("&Close"), this);
+    btnClose = new QPushButton(T("CloseTxt"), this);
     auto* closeRow = new QHBoxLayout;
     closeRow->addStretch(1);
     closeRow->addWidget(btnClose);
@@ -80,7 +74,7 @@ void TfrmServers::showEvent(QShowEvent* event)
     FormShow();
 }
 
-void TfrmServers::FormShow() { lblCurrent->setText(QStringLiteral("Current root URL: ") + CurrentServerBaseURL()); }
+void TfrmServers::FormShow() { lblCurrent->setText(T("CurrentServerAddressTxt") + QStringLiteral(": ") + CurrentServerBaseURL()); }
 
 void TfrmServers::btnResetVarnholdClick()
 {
@@ -113,8 +107,8 @@ void TfrmServers::btnUseAlternativeClick()
     FormShow();
     const TDialogAnswer answer = UserNotifier().Ask(
         TDialogKind::YesNo, windowTitle(),
-        QStringLiteral("New server adress is saved\r\n") + CurrentServerBaseURL()
-            + QStringLiteral("\r\n\r\nDo you wish to terminate Lynvale (recommended)?\r\nRestart of Lynvale is required\r\n"));
+        T("NewServerAddressSavedTxt") + QStringLiteral("\r\n") + CurrentServerBaseURL() + QStringLiteral("\r\n\r\n")
+            + T("CloseLynvaleNowTxt") + QStringLiteral("\r\n") + T("RestartRequiredTxt"));
     if (answer == TDialogAnswer::Yes) {
         ProgramWindow().FormClose();
         EndProgram(0);

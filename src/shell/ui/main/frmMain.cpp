@@ -93,6 +93,8 @@ void Tmainform::FormCreate()
     if (const int language = LanguageToRestore(GUserPreferences(), GLanguageOrganizer().get())) {
         ApplyLanguageCountry(language, *FTree);
         FOutcome.TranslationLanguages = TranslationLanguageList(UserAccount().Country, language);
+    } else if (GLanguageOrganizer()) {
+        ApplyLanguageConventions(GLanguageOrganizer()->ActiveCountry());
     }
     ApplyOutcome();
     Oversett();
@@ -215,10 +217,9 @@ void Tmainform::BuildControls()
     lblAutoSave = new QLabel(tsConfig);
     lblAutoSave->setObjectName(QStringLiteral("lblAutoSave"));
     configLayout->addRow(lblAutoSave);
-    lblUserHelp = new QLabel(QStringLiteral("<a href=\"#\">*</a>"), tsConfig);
+    lblUserHelp = new QLabel(tsConfig);
     lblUserHelp->setObjectName(QStringLiteral("lblUserHelp"));
     lblUserHelp->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    lblUserHelp->setAccessibleName(QStringLiteral("UserHelp"));
     connect(lblUserHelp, &QLabel::linkActivated, this, [this] { lblUserHelpClick(); });
     configLayout->addRow(lblUserHelp);
     pcSystemInfo->addTab(tsConfig, QString());

@@ -144,7 +144,7 @@ void Tmainform::BuildMenus()
     AddCommand(config, "miChangeSaveDirectory", nullptr);
     AddCommand(config, "miPrinterSetup", nullptr);
     QAction* server = AddCommand(config, "miLynvaleServer", nullptr);
-    server->setText(QStringLiteral("Lynvale server "));
+    server->setText(T("LynvaleServerTxt"));
     QMenu* offline = menu(config, "miOffline");
     AddCommand(offline, "miPrepareForOffline", [] { InitOffline(); });
 
@@ -159,7 +159,7 @@ void Tmainform::BuildMenus()
     disable->setCheckable(true);
     feeds->addSeparator();
     AddCommand(feeds, "miOpenSourceListDownload",
-               [] { UserNotifier().ShowMessage(QStringLiteral("Not implemented yet in version3")); });
+               [] { UserNotifier().ShowMessage(T("NotAvailableYetTxt")); });
     AddCommand(feeds, "miOpenSourceInfo", [this] { ShowHelpPageOf(QStringLiteral("miOpenSourceInfo")); });
 
     // Mail
@@ -308,6 +308,9 @@ void Tmainform::Oversett()
     newMix->setText(newMix->toolTip());
     if (!Action(QStringLiteral("btnWebHorse"))->toolTip().contains(u':'))
         Action(QStringLiteral("btnWebHorse"))->setText(T("WebHorsesTxt"));
+    Action(QStringLiteral("miLynvaleServer"))->setText(T("LynvaleServerTxt"));
+    lblUserHelp->setText(QStringLiteral("<a href=\"#\">") + T("SupportAccessTxt").toHtmlEscaped() + QStringLiteral("</a>"));
+    lblUserHelp->setAccessibleName(T("SupportAccessTxt"));
     lblLynvaleVersion->setText(LynvaleVersionCaption());
     lblLynvaleVersionInfo->setText(QStringLiteral("<a href=\"#\">") + LynvaleVersionInfoCaption().toHtmlEscaped()
                                    + QStringLiteral("</a>"));
@@ -589,7 +592,7 @@ void Tmainform::miDisableFeedUpdateFromVarnholdClick()
 void Tmainform::lblUserHelpClick()
 {
     const std::optional<QString> answer =
-        AskTextInput(QStringLiteral("UserHelp"), QStringLiteral("Password"), QStringLiteral("Password"));
+        AskTextInput(T("SupportAccessTxt"), T("PasswordTxt"), T("PasswordTxt"));
     if (answer && MaintenanceAccessGranted(*answer))
         miUserHelp->menuAction()->setVisible(true);
 }

@@ -27,7 +27,25 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
+// The factor table's headings in the user's language, each column at least as wide as its
+// heading (and the table as wide as its columns).
+void SetFactorHeadings(QTableWidget* Table)
+{
+    Table->setHorizontalHeaderLabels({TranslateText(QStringLiteral("NutrientTxt")), TranslateText(QStringLiteral("SafetyFactorTxt")),
+                                      TranslateText(QStringLiteral("MaxFactorTxt"))});
+    const int least[] = {217, 90, 80};
+    int total = 0;
+    for (int c = 0; c < 3; ++c) {
+        const int width = std::max(least[c], Table->horizontalHeader()->sectionSizeHint(c));
+        Table->setColumnWidth(c, width);
+        total += width;
+    }
+    Table->setFixedWidth(total + 24);
+}
 
 constexpr int KDecimalsColumn = 2;
 
@@ -382,37 +400,41 @@ TRequirementsPage::TRequirementsPage(QWidget* parent) : QWidget(parent)
     otFactors = new QTableWidget(0, 3, this);
     otFactors->verticalHeader()->hide();
     otFactors->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    otFactors->setHorizontalHeaderLabels({QStringLiteral("Nutrient"), QStringLiteral("Safety factor"),
-                                          QStringLiteral("Max factor")});
-    otFactors->setColumnWidth(0, 217);
-    otFactors->setColumnWidth(1, 90);
-    otFactors->setColumnWidth(2, 80);
+    SetFactorHeadings(otFactors);
     otFactors->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    otFactors->setFixedWidth(217 + 90 + 80 + 24);
     outer->addWidget(otFactors, 1, Qt::AlignLeft);
 
-    connect(cbRequirementSystemNames, &QComboBox::currentTextChanged, this,
-            [this](const QString& name) {
-                if (!FFilling)
-                    cbRequirementSystemNamesChange(name);
-            });
+    // The items show the sets in the user's language; each carries its stored name.
+    connect(cbRequirementSystemNames, &QComboBox::currentIndexChanged, this, [this] {
+        if (!FFilling)
+            cbRequirementSystemNamesChange(cbRequirementSystemNames->currentData().toString());
+    });
     connect(btnRequirementsSystemHelp, &QToolButton::clicked, this, &TRequirementsPage::btnRequirementsSystemHelpClick);
 }
 
 void TRequirementsPage::Oversett()
 {
     lblHeader->setText(TranslateText(QStringLiteral("CalculationOfRequirementsTxt")));
-    btnRequirementsSystemHelp->setToolTip(QStringLiteral("Help: Requirement systems and calculations"));
+    btnRequirementsSystemHelp->setToolTip(TranslateText(QStringLiteral("HelpOnRequirementCalculationTxt")));
+    SetFactorHeadings(otFactors);
+    for (int i = 0; i < cbRequirementSystemNames->count(); ++i)
+        cbRequirementSystemNames->setItemText(
+            i, RequirementComplianceCaption(RequirementComplianceFromText(cbRequirementSystemNames->itemData(i).toString())));
+    if (cbRequirementSystemNames->count() > 0)
+        lblRationCalculation->setText(TranslateText(QStringLiteral("RequirementComplianceTxt")) + QStringLiteral(": ")
+                                      + cbRequirementSystemNames->currentText());
 }
 
 void TRequirementsPage::FormShow()
 {
     FFilling = true;
     cbRequirementSystemNames->clear();
-    cbRequirementSystemNames->addItems(ComplianceSetNames());
+    for (const QString& name : ComplianceSetNames())
+        cbRequirementSystemNames->addItem(RequirementComplianceCaption(RequirementComplianceFromText(name)), name);
     const QString active = ActiveComplianceSetName();
-    cbRequirementSystemNames->setCurrentIndex(cbRequirementSystemNames->findText(active));
-    lblRationCalculation->setText(QStringLiteral("Requirement compliance: ") + active);
+    cbRequirementSystemNames->setCurrentIndex(cbRequirementSystemNames->findData(active));
+    lblRationCalculation->setText(TranslateText(QStringLiteral("RequirementComplianceTxt")) + QStringLiteral(": ")
+                                  + cbRequirementSystemNames->currentText());
     FFilling = false;
     FillFactors();
 }
@@ -422,8 +444,8 @@ void TRequirementsPage::cbRequirementSystemNamesChange(const QString& Name)
     if (Name.isEmpty())
         return;
     ChooseComplianceSet(Name);
-    lblRationCalculation->setText(TranslateText(QStringLiteral("RequirementsTxt")) + QStringLiteral(": ")
-                                  + ActiveComplianceSetName());
+    lblRationCalculation->setText(TranslateText(QStringLiteral("RequirementComplianceTxt")) + QStringLiteral(": ")
+                                  + cbRequirementSystemNames->currentText());
     FillFactors();
 }
 

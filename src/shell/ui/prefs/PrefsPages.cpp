@@ -164,9 +164,7 @@ TAdvancedSettingsPage::TAdvancedSettingsPage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("tsAdvancedSettings"));
     auto* outer = new QVBoxLayout(this);
-    gbProxySettings = new QGroupBox(
-        QStringLiteral("User Proxy settings: Not currently active. Contact Lynvale in case you need this function."),
-        this);
+    gbProxySettings = new QGroupBox(this);
     outer->addWidget(gbProxySettings);
     outer->addStretch(1);
     auto* inner = new QHBoxLayout(gbProxySettings);
@@ -178,12 +176,12 @@ TAdvancedSettingsPage::TAdvancedSettingsPage(QWidget* parent) : QWidget(parent)
     edProxyPassword->setEchoMode(QLineEdit::Password);
     for (QLineEdit* edit : {edProxyServer, edProxyPort, edProxyUsername, edProxyPassword})
         edit->setFixedWidth(300);
-    form->addRow(QStringLiteral("Proxy server name"), edProxyServer);
-    form->addRow(QStringLiteral("Proxy port no"), edProxyPort);
-    form->addRow(QStringLiteral("Proxy user name"), edProxyUsername);
-    form->addRow(QStringLiteral("Proxy password"), edProxyPassword);
-    btnResetDefault = new QPushButton(QStringLiteral("Reset to default"), gbProxySettings);
-    btnSaveUserProxySettings = new QPushButton(QStringLiteral("Save settings"), gbProxySettings);
+    form->addRow(new QLabel(gbProxySettings), edProxyServer);
+    form->addRow(new QLabel(gbProxySettings), edProxyPort);
+    form->addRow(new QLabel(gbProxySettings), edProxyUsername);
+    form->addRow(new QLabel(gbProxySettings), edProxyPassword);
+    btnResetDefault = new QPushButton(gbProxySettings);
+    btnSaveUserProxySettings = new QPushButton(gbProxySettings);
     auto* row = new QHBoxLayout;
     row->addWidget(btnResetDefault);
     row->addWidget(btnSaveUserProxySettings);
@@ -199,6 +197,23 @@ TAdvancedSettingsPage::TAdvancedSettingsPage(QWidget* parent) : QWidget(parent)
     connect(btnResetDefault, &QPushButton::clicked, this, &TAdvancedSettingsPage::btnResetDefaultClick);
     connect(btnSaveUserProxySettings, &QPushButton::clicked, this,
             &TAdvancedSettingsPage::btnSaveUserProxySettingsClick);
+    Oversett();
+}
+
+void TAdvancedSettingsPage::Oversett()
+{
+    gbProxySettings->setTitle(TranslateText(QStringLiteral("UserProxySettingsInactiveTxt")));
+    const std::pair<QLineEdit*, const char*> captions[] = {{edProxyServer, "ProxyServerNameTxt"},
+                                                           {edProxyPort, "ProxyPortTxt"},
+                                                           {edProxyUsername, "ProxyUserNameTxt"},
+                                                           {edProxyPassword, "ProxyPasswordTxt"}};
+    if (auto* form = gbProxySettings->findChild<QFormLayout*>())
+        for (const auto& [edit, key] : captions)
+            if (auto* label = qobject_cast<QLabel*>(form->labelForField(edit)))
+                label->setText(TranslateText(QString::fromLatin1(key)));
+    btnResetDefault->setText(TranslateText(QStringLiteral("ResetToDefaultTxt")));
+    btnSaveUserProxySettings->setText(TranslateText(QStringLiteral("SaveSettingsTxt")));
+    lblCurrentProxysetting->setText(ShownProxyParams().GetSettings());
 }
 
 void TAdvancedSettingsPage::ShowProxySettings(const TProxyParams& Params)

@@ -51,6 +51,7 @@ class TAdvancedSettingsPage : public QWidget {
 public:
     explicit TAdvancedSettingsPage(QWidget* parent = nullptr);
 
+    void Oversett();
     void ShowProxySettings(const TProxyParams& Params);
     void btnResetDefaultClick();
     void btnSaveUserProxySettingsClick();

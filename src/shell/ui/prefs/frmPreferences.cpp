@@ -94,6 +94,7 @@ void TfrmPreferences::oversett()
     tsQuickFeedLists->Oversett();
     tsTreatments->Oversett();
     tsRequirements->Oversett();
+    tsAdvancedSettings->Oversett();
     tsDiagnostics->Oversett();
     if (ActivePage() == TPrefsPage::Treatments)
         tsTreatments->ShowTreatmentsPage();

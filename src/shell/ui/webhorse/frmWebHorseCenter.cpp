@@ -78,7 +78,7 @@ TfrmWebHorse::TfrmWebHorse(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmWebHorse"));
-    setWindowTitle(QStringLiteral("WebHorse center"));
+    setWindowTitle(T("WebHorseCentreTxt"));
     setMinimumWidth(1040);
     resize(1100, 640);
 
@@ -125,7 +125,7 @@ TfrmWebHorse::TfrmWebHorse(QWidget* parent)
     lvWebHorses->setIconSize(QSize(24, 16));
     lvWebHorses->setWordWrap(false);
     lvWebHorses->horizontalHeader()->setStretchLastSection(true);
-    lvWebHorses->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("Region")});
+    lvWebHorses->setHorizontalHeaderLabels({QStringLiteral("ID"), T("RegionTxt")});
     lvWebHorses->setColumnWidth(colID, 75);
     lvWebHorses->setColumnWidth(colOrdered, 80);
     lvWebHorses->setColumnWidth(colHandledBy, 105);
@@ -230,6 +230,7 @@ void TfrmWebHorse::showEvent(QShowEvent* event)
 
 void TfrmWebHorse::Oversett()
 {
+    setWindowTitle(T("WebHorseCentreTxt"));
     RegionSelectionText = QStringLiteral("-----");
     cbShowNewHorseCases->setText(T("ShowUnhandledHorsesTxt"));
     lblSelectByTime->setText(T("SelectByDayWeekOrMonthTxt"));
