@@ -2,12 +2,9 @@
 // one iteration opens the window, shows it and waits until it has settled (every web view
 // shown has loaded its page), then closes it untimed.
 //
-// The first window of a session can be measured once per process, so each of the first
-// benchmarks runs alone (the others skip):
-//   bench_horse_window_open --benchmark_filter=FirstColdEngine   the engine starts with the window
-//   bench_horse_window_open --benchmark_filter=FirstWarmEngine   started in the background with the tree
-// The warm ones (the same horse again, each further horse, the stable window's horses report)
-// run after whichever came first.
+// The first window of a session can be measured once per process: the browser engine
+// starts with it (BM_FirstColdEngine, run first or alone). The warm ones (the same horse
+// again, each further horse, the stable window's horses report) run after it.
 #include "BenchBoxCloser.h"
 #include "BenchOffline.h"
 #include "BenchRegister.h"
@@ -31,7 +28,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -67,14 +63,13 @@ QApplication& App()
 // benchmark that asks and kept to the end of the process.
 class TSession {
 public:
-    explicit TSession(bool WarmEngine)
+    TSession()
     {
         bench::TRegister::Clear();
         QFile::copy(QStringLiteral(LYNVALE_SOURCE_DIR "/tools/demo/UserData.xml"), UserDataFileName());
         QFile::copy(QStringLiteral(LYNVALE_SOURCE_DIR "/tools/demo/UserAccount.xml"), UserAccountFileName());
         bench::PrepareOfflineStart();
         SetProgramEndHook([](int) {});
-        EnableBrowserEngineWarmUp(WarmEngine);
         FProgram = std::make_unique<TLynvaleProgram>();
         FProgram->ShowMessage = [](const QString&) {};
         FProgram->MakeSequence = [] {
@@ -86,11 +81,6 @@ public:
             return;
         SetUserNotifier(&FSilent);
         FProgram->Splash->lblStartDblClick();
-        // A user reads the tree for a moment before opening a horse.
-        QElapsedTimer waited;
-        waited.start();
-        while (WarmEngine && !BrowserEngineWarm() && waited.elapsed() < 30000)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
         for (TStable* stable : GStableCollection().Stables())
             for (const QString& name : stable->ActiveHorseList())
                 if (THorse* horse = stable->GetHorse(name))
@@ -216,7 +206,7 @@ void OpenAndClose(benchmark::State& state, TNext Next)
     }
 }
 
-void FirstHorseWindow(benchmark::State& state, bool WarmEngine)
+void BM_FirstColdEngine(benchmark::State& state)
 {
     if (Session()) {
         state.SkipWithError("the first window of a session: run this benchmark alone (--benchmark_filter)");
@@ -224,7 +214,7 @@ void FirstHorseWindow(benchmark::State& state, bool WarmEngine)
         }
         return;
     }
-    Session() = new TSession(WarmEngine);
+    Session() = new TSession();
     if (!Session()->Ready()) {
         state.SkipWithError("the program did not start");
         for (auto _ : state) {
@@ -234,17 +224,14 @@ void FirstHorseWindow(benchmark::State& state, bool WarmEngine)
     OpenAndClose(state, [] { return Session()->Horses().first(); });
 }
 
-void BM_FirstColdEngine(benchmark::State& state) { FirstHorseWindow(state, false); }
-void BM_FirstWarmEngine(benchmark::State& state) { FirstHorseWindow(state, true); }
 BENCHMARK(BM_FirstColdEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_FirstWarmEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Horse opens again (Further false: the first horse each time; true: the next horse of the
 // register each time).
 void WarmHorseWindow(benchmark::State& state, bool Further)
 {
     if (!Session())
-        Session() = new TSession(true);
+        Session() = new TSession();
     if (!Session()->Ready()) {
         state.SkipWithError("the program did not start");
         for (auto _ : state) {
@@ -267,7 +254,7 @@ BENCHMARK(BM_FurtherHorses)->Unit(benchmark::kMillisecond)->Iterations(10);
 void BM_StableFirstReport(benchmark::State& state)
 {
     if (!Session())
-        Session() = new TSession(true);
+        Session() = new TSession();
     if (!Session()->Ready() || GStableCollection().Stables().isEmpty()) {
         state.SkipWithError("the program did not start");
         for (auto _ : state) {

@@ -79,6 +79,5 @@ int LynvaleMain(int argc, char** argv)
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     RegisterHtmlPageScheme();
     QApplication app(argc, argv);
-    EnableBrowserEngineWarmUp();
     return RunLynvaleProgram();
 }

@@ -4,7 +4,6 @@
 #include "foundation/report/HtmlReportRoutines.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QHash>
@@ -14,7 +13,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryFile>
-#include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -250,55 +248,6 @@ bool PrintWebBrowserTo(QWebEngineView* browser, QPrinter* printer)
     browser->print(printer);
     loop.exec();
     return guard && printed;
-}
-
-namespace {
-
-struct TWarmUp {
-    bool Enabled = false;
-    bool Started = false;
-    QPointer<QWebEngineView> View;
-};
-
-TWarmUp& WarmUp()
-{
-    static TWarmUp warmUp;
-    static const bool resetRegistered = RegisterProgramStateReset([] {
-        delete warmUp.View;
-        warmUp = TWarmUp();
-    });
-    (void)resetRegistered;
-    return warmUp;
-}
-
-} // namespace
-
-void EnableBrowserEngineWarmUp(bool enabled) { WarmUp().Enabled = enabled; }
-
-void StartBrowserEngineInBackground()
-{
-    if (!WarmUp().Enabled || WarmUp().Started || !QCoreApplication::instance())
-        return;
-    WarmUp().Started = true;
-    // From the event loop, once what is shown now has been painted.
-    QTimer::singleShot(0, QCoreApplication::instance(), [] {
-        if (!WarmUp().Enabled)
-            return;
-        // A hidden view on the default profile with an empty page of the program's scheme:
-        // the engine, the profile, the page scheme's handler and a page process start now.
-        auto* view = new QWebEngineView();
-        view->setAttribute(Qt::WA_DontShowOnScreen);
-        WarmUp().View = view;
-        ShowHtmlInBrowser(view, QStringLiteral("<html><body></body></html>"));
-        // The engine wants its pages gone before the application ends.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, view, [view] { delete view; });
-    });
-}
-
-bool BrowserEngineWarm()
-{
-    QWebEngineView* view = WarmUp().View;
-    return view && !TLoadTracker::Of(view)->Pending && !view->page()->isLoading();
 }
 
 bool PrintWebBrowser(QWebEngineView* browser)

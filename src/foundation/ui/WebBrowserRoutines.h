@@ -30,18 +30,6 @@ void RegisterHtmlPageScheme();
 // line for the program log saying why, or nothing when nothing was changed.
 QString PrepareBrowserEngineSandbox();
 
-// The browser engine takes a second or more to start and its first page process more;
-// the program starts both while the user looks at the main tree. Enable (the program's
-// entry) lets StartBrowserEngineInBackground work; without it that call does nothing,
-// so that windows tested without a browser engine never start one.
-void EnableBrowserEngineWarmUp(bool enabled = true);
-// Once enabled and only the first time: starts the engine, its default profile and a
-// first page process from the event loop, with a hidden empty page kept until the
-// application quits.
-void StartBrowserEngineInBackground();
-// True once the warm-up page has loaded.
-bool BrowserEngineWarm();
-
 // Test seam: false hands pages over directly even when the scheme is registered.
 void SetHtmlPageSchemeInUse(bool inUse);
 

@@ -24,7 +24,6 @@
 #include "foundation/settings/ServerBaseAddresses.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/PageTabs.h"
-#include "foundation/ui/WebBrowserRoutines.h"
 #include "foundation/ui/Mnemonics.h"
 #include "foundation/ui/uMdiSubWindows.h"
 #include "shell/ui/main/InnerWindowKeys.h"
@@ -292,7 +291,6 @@ void Tmainform::InitialiserMain2()
         pnlObjectTree->setVisible(true);
         FitObjectTreeDock();
         FocusObjectTree();
-        StartBrowserEngineInBackground();
     }
 }
 
