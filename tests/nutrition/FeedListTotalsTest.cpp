@@ -609,6 +609,67 @@ TEST(FeedListCompletenessTest, RepresentingCollections)
     EXPECT_DOUBLE_EQ(stable.GetPrice(102), 1.5);
 }
 
+// A stable list's guaranty entries are made at their first use: until then the list must
+// read, write and change as the list with the entries made at once.
+TEST(FeedListCompletenessTest, GuarantyEntriesMadeLateAreTheEntriesMadeAtOnce)
+{
+    TSampleCollection sample;
+    TFeedList atOnce(QStringLiteral("Stable"));
+    TFeedList late(QStringLiteral("Stable"));
+    for (TFeedList* list : {&atOnce, &late}) {
+        list->IsStableFeedList = true;
+        list->Add(102, TotalsInfo(0.0, 1.5));
+        list->Add(-5, TotalsInfo(0.0));
+    }
+    for (int id : {101, 102, 103})
+        atOnce.Add(id, std::make_unique<TFeedInfo>());
+    late.ExpandWithGuarantyFeeds();
+    late.ExpandWithGuarantyFeeds(); // the tree expands it again
+
+    const auto written = [](const TFeedList& list) {
+        QStringList lines;
+        list.FeedListAsXML(lines, 0);
+        return lines;
+    };
+    const auto writtenIDs = [&](const TFeedList& list) {
+        QList<int> ids;
+        for (const QString& line : written(list))
+            if (line.trimmed().startsWith(QStringLiteral("<FeedID>")))
+                ids << line.trimmed().remove(QStringLiteral("<FeedID>")).remove(QStringLiteral("</FeedID>")).toInt();
+        return ids;
+    };
+    // Written before any entry is made: the priced and the own feed only.
+    EXPECT_EQ(written(late), written(atOnce));
+    EXPECT_EQ(writtenIDs(late), (QList<int>{-5, 102}));
+    EXPECT_TRUE(late.HasFeedID(101));
+    EXPECT_FALSE(late.Add(101, TotalsInfo(4.0))); // the empty entry is held already
+
+    // A waiting entry the writer must write (its feed became the user's own) comes in ID
+    // order among the held ones.
+    std::shared_ptr<TFeed> hay = GFeedCollection()->GetFeed(101);
+    GFeedCollection()->RemoveFeed(101);
+    hay->SetFeedSource(ownersource);
+    GFeedCollection()->AddFeed(101, hay);
+    EXPECT_EQ(writtenIDs(late), (QList<int>{-5, 101, 102}));
+    EXPECT_EQ(written(late), written(atOnce));
+
+    EXPECT_EQ(late.CheckSumNow(), atOnce.CheckSumNow());
+    EXPECT_EQ(late.FeedIDs(), (QList<int>{-5, 101, 102, 103}));
+    EXPECT_TRUE(late.GetInfo(103)->IsEmpty());
+    late.GetInfo(103)->SetPrice(2.0);
+    atOnce.GetInfo(103)->SetPrice(2.0);
+    late.RemoveInfo(101);
+    atOnce.RemoveInfo(101);
+    EXPECT_EQ(written(late), written(atOnce));
+    EXPECT_EQ(late.FeedIDs(), atOnce.FeedIDs());
+
+    TFeedList cleared;
+    cleared.ExpandWithGuarantyFeeds();
+    cleared.Clear();
+    EXPECT_FALSE(cleared.HasFeedID(101));
+    EXPECT_EQ(cleared.Count(), 0);
+}
+
 TEST(FeedListCompletenessTest, CalculatorWindows)
 {
     UseShippedTexts(44);

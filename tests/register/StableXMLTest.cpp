@@ -211,6 +211,9 @@ TEST_F(StableXMLTest, ServerPayloadIsExactAndParsesBack)
 TEST_F(StableXMLTest, ExportWritesNoServerIdsAndKeepsThemInMemory)
 {
     auto stable = FullStable();
+    stable->StableFeedList().GetInfo(101)->Meals = {QStringLiteral("0,5"), QStringLiteral("1")};
+    QStringList listBefore;
+    stable->StableFeedList().FeedListAsXML(listBefore, 0);
     QStringList exported;
     stable->AsExportXML(exported, 0);
     EXPECT_EQ(exported.first(), QStringLiteral("  <Stable>"));
@@ -224,6 +227,10 @@ TEST_F(StableXMLTest, ExportWritesNoServerIdsAndKeepsThemInMemory)
     EXPECT_EQ(stable->GetHorse(QStringLiteral("Bella"))->FeedList->ServerID(), 77);
     EXPECT_DOUBLE_EQ(stable->StableFeedList().GetPrice(101), 1.5);
     EXPECT_TRUE(stable->StableFeedList().IsStableFeedList);
+    // The stable list's entries come back whole, their meal split too.
+    QStringList listAfter;
+    stable->StableFeedList().FeedListAsXML(listAfter, 0);
+    EXPECT_EQ(listAfter, listBefore);
     QStringList normal;
     stable->AsXML(normal, 0);
     EXPECT_TRUE(normal.contains(QStringLiteral("  <ServerID>17</ServerID>")));

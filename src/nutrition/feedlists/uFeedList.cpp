@@ -20,7 +20,9 @@
 
 #include "foundation/xml/XmlNode.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -53,7 +55,7 @@ TFeedList::~TFeedList()
 
 void TFeedList::CreateCopyFeedList(TFeedList& OrgFeedList)
 {
-    FFeedListFeedDict.clear();
+    Clear();
     FLastUpdated = ClockNow();
 
     // The same element the list's file holds, written and read back in memory.
@@ -83,22 +85,81 @@ std::unique_ptr<TFeedList> TFeedList::CreateCopy(TFeedList& OrgFeedList)
 
 // ---- entries ----------------------------------------------------------------------
 
+std::map<int, std::unique_ptr<TFeedInfo>>& TFeedList::Dict() const
+{
+    if (!FWaitingEmptyIDs.isEmpty()) {
+        const QList<int> waiting = std::exchange(FWaitingEmptyIDs, {});
+        for (int id : waiting) {
+            auto& held = FFeedListFeedDict[id];
+            if (!held)
+                held = std::make_unique<TFeedInfo>();
+        }
+    }
+    return FFeedListFeedDict;
+}
+
+void TFeedList::ForEachEntryWithoutMaking(const std::function<void(int, const TFeedInfo&)>& Visit) const
+{
+    QList<int> waiting;
+    for (int id : FWaitingEmptyIDs)
+        if (!FFeedListFeedDict.count(id))
+            waiting << id;
+    std::sort(waiting.begin(), waiting.end());
+    waiting.erase(std::unique(waiting.begin(), waiting.end()), waiting.end());
+    static const TFeedInfo empty;
+    auto held = FFeedListFeedDict.cbegin();
+    auto next = waiting.cbegin();
+    while (held != FFeedListFeedDict.cend() || next != waiting.cend()) {
+        if (next == waiting.cend() || (held != FFeedListFeedDict.cend() && held->first < *next)) {
+            Visit(held->first, *held->second);
+            ++held;
+        } else {
+            Visit(*next, empty);
+            ++next;
+        }
+    }
+}
+
+QList<int> TFeedList::StableListWrittenIDs() const
+{
+    QList<int> ids;
+    ForEachEntryWithoutMaking([&](int id, const TFeedInfo& info) {
+        if (StableListWritesEntry(id, info))
+            ids << id;
+    });
+    return ids;
+}
+
+void TFeedList::SwapEntries(TFeedList& Other)
+{
+    std::swap(FFeedListFeedDict, Other.FFeedListFeedDict);
+    std::swap(FWaitingEmptyIDs, Other.FWaitingEmptyIDs);
+    FTotalsCache.reset();
+    Other.FTotalsCache.reset();
+}
+
 bool TFeedList::HasFeedID(int FeedID) const
 {
-    return FFeedListFeedDict.count(FeedID) != 0;
+    return FFeedListFeedDict.count(FeedID) != 0 || FWaitingEmptyIDs.contains(FeedID);
 }
 
 TFeedInfo* TFeedList::GetInfo(int FeedID) const
 {
-    const auto it = FFeedListFeedDict.find(FeedID);
-    return it == FFeedListFeedDict.end() ? nullptr : it->second.get();
+    auto it = FFeedListFeedDict.find(FeedID);
+    if (it == FFeedListFeedDict.end()) {
+        if (!FWaitingEmptyIDs.contains(FeedID))
+            return nullptr;
+        // Only this waiting entry is made; the others wait on.
+        it = FFeedListFeedDict.emplace(FeedID, std::make_unique<TFeedInfo>()).first;
+    }
+    return it->second.get();
 }
 
 QList<int> TFeedList::FeedIDs() const
 {
     QList<int> ids;
     ids.reserve(Count());
-    for (const auto& [id, info] : FFeedListFeedDict)
+    for (const auto& [id, info] : Dict())
         ids << id;
     return ids;
 }
@@ -107,13 +168,13 @@ bool TFeedList::Add(int FeedID, std::unique_ptr<TFeedInfo> FeedInfo)
 {
     if (!FeedInfo || HasFeedID(FeedID))
         return false;
-    FFeedListFeedDict.emplace(FeedID, std::move(FeedInfo));
+    Dict().emplace(FeedID, std::move(FeedInfo));
     return true;
 }
 
 void TFeedList::RemoveInfo(int FeedID)
 {
-    FFeedListFeedDict.erase(FeedID);
+    Dict().erase(FeedID);
 }
 
 void TFeedList::RemoveWhere(const std::function<bool(int, const TFeedInfo&)>& Condition)
@@ -127,6 +188,7 @@ void TFeedList::RemoveWhere(const std::function<bool(int, const TFeedInfo&)>& Co
 
 void TFeedList::Clear()
 {
+    FWaitingEmptyIDs.clear();
     FFeedListFeedDict.clear();
 }
 
@@ -163,13 +225,13 @@ void TFeedList::SetPrice(int FeedID, double APrice)
 
 void TFeedList::ClearKilos()
 {
-    for (auto& [id, info] : FFeedListFeedDict)
+    for (auto& [id, info] : Dict())
         info->SetKilo(0.0);
 }
 
 void TFeedList::ClearValues()
 {
-    for (auto& [id, info] : FFeedListFeedDict)
+    for (auto& [id, info] : Dict())
         info->ClearValues();
 }
 
@@ -177,13 +239,13 @@ void TFeedList::ClearValues()
 
 void TFeedList::SelectAllFeeds()
 {
-    for (auto& [id, info] : FFeedListFeedDict)
+    for (auto& [id, info] : Dict())
         info->SetSelected(true);
 }
 
 void TFeedList::ClearFeedSelections()
 {
-    for (auto& [id, info] : FFeedListFeedDict)
+    for (auto& [id, info] : Dict())
         info->SetSelected(false);
 }
 
@@ -195,7 +257,7 @@ void TFeedList::SelectFeed(int FeedID)
 
 void TFeedList::SelectFeedsPresentInFeedList(const TFeedList& SourceFeedList)
 {
-    for (auto& [id, info] : FFeedListFeedDict)
+    for (auto& [id, info] : Dict())
         if (SourceFeedList.HasFeedID(id))
             info->SetSelected(true);
 }
@@ -203,7 +265,7 @@ void TFeedList::SelectFeedsPresentInFeedList(const TFeedList& SourceFeedList)
 int TFeedList::SelectedCount() const
 {
     int count = 0;
-    for (const auto& [id, info] : FFeedListFeedDict)
+    for (const auto& [id, info] : Dict())
         if (info->Selected())
             ++count;
     return count;
@@ -234,7 +296,7 @@ void TFeedList::TransferSelectedFeedInfos(const TFeedList& SourceFeedList)
 
 void TFeedList::GetIDsOfSelectedFeedsAsStringList(QStringList& sl) const
 {
-    for (const auto& [id, info] : FFeedListFeedDict)
+    for (const auto& [id, info] : Dict())
         if (info->Selected())
             sl << QString::number(id);
 }
@@ -244,7 +306,7 @@ void TFeedList::GetIDsOfSelectedFeedsAsStringList(QStringList& sl) const
 double TFeedList::RationPrice() const
 {
     double price = 0.0;
-    for (const auto& [id, info] : FFeedListFeedDict)
+    for (const auto& [id, info] : Dict())
         price += info->Kilo() * info->Price();
     return price;
 }
@@ -268,7 +330,7 @@ void TFeedList::TransferFeedPricesFrom(const TFeedList& DonorFeedList)
 
 void TFeedList::TransferFeedPricesFrom(const TFeedList& DonorFeedList, bool OmitZeroPrices)
 {
-    for (auto& [id, info] : FFeedListFeedDict) {
+    for (auto& [id, info] : Dict()) {
         const TFeedInfo* donor = DonorFeedList.GetInfo(id);
         if (!donor || (OmitZeroPrices && donor->Price() == 0.0))
             continue;
@@ -280,7 +342,7 @@ void TFeedList::TransferFeedPricesFrom(const TFeedList& DonorFeedList, bool Omit
 
 bool TFeedList::HasMealInformation() const
 {
-    for (const auto& [id, info] : FFeedListFeedDict)
+    for (const auto& [id, info] : Dict())
         if (info->HasMealInformation())
             return true;
     return false;
@@ -288,7 +350,7 @@ bool TFeedList::HasMealInformation() const
 
 bool TFeedList::HasAllocatedMeals() const
 {
-    for (const auto& [id, info] : FFeedListFeedDict)
+    for (const auto& [id, info] : Dict())
         if (info->HasAllocatedMeals())
             return true;
     return false;
@@ -296,7 +358,7 @@ bool TFeedList::HasAllocatedMeals() const
 
 void TFeedList::SetTempMealAllocations(int MealCount)
 {
-    for (auto& [id, info] : FFeedListFeedDict)
+    for (auto& [id, info] : Dict())
         info->SetTempMealAllocation(MealCount);
 }
 
@@ -304,7 +366,7 @@ void TFeedList::ClearMealInformation()
 {
     if (!HasMealInformation())
         return;
-    for (auto& [id, info] : FFeedListFeedDict) {
+    for (auto& [id, info] : Dict()) {
         info->ClearTempMealAllocation();
         info->Meals.clear();
     }
@@ -366,7 +428,7 @@ int TFeedList::CheckSumNow() const
 {
     // Unsigned arithmetic wraps in 32 bits without undefined behaviour.
     std::uint32_t sum = static_cast<std::uint32_t>(Count());
-    for (const auto& [id, info] : FFeedListFeedDict)
+    for (const auto& [id, info] : Dict())
         sum += static_cast<std::uint32_t>(id) + static_cast<std::uint32_t>(info->CheckSumNow());
     return static_cast<int>(sum);
 }
@@ -411,14 +473,14 @@ void TFeedList::ConvertFeedInfos(const QMap<int, int>& FeedIDDict)
         const auto it = FeedIDDict.constFind(id);
         if (it == FeedIDDict.cend() || it.value() == id)
             continue;
-        auto node = FFeedListFeedDict.extract(id);
+        auto node = Dict().extract(id);
         moves.push_back({id, it.value(), std::move(node.mapped())});
     }
     for (TMove& move : moves) {
         if (!HasFeedID(move.NewID))
-            FFeedListFeedDict.emplace(move.NewID, std::make_unique<TFeedInfo>(*move.Original));
+            Dict().emplace(move.NewID, std::make_unique<TFeedInfo>(*move.Original));
         else
-            FFeedListFeedDict.emplace(move.OldID, std::move(move.Original)); // stays as it was
+            Dict().emplace(move.OldID, std::move(move.Original)); // stays as it was
     }
 }
 
@@ -441,10 +503,14 @@ void TFeedList::FeedListAsXML(QStringList& sl, int Indent) const
     }
     sl << inner;
     sl << inner + QStringLiteral("<FeedInfoList>");
-    for (const auto& [id, info] : FFeedListFeedDict) {
-        if (IsStableFeedList && !StableListWritesEntry(id, *info))
-            continue;
-        info->FeedInfoAsXML(sl, Indent + 4, id);
+    if (IsStableFeedList) {
+        ForEachEntryWithoutMaking([&](int id, const TFeedInfo& info) {
+            if (StableListWritesEntry(id, info))
+                info.FeedInfoAsXML(sl, Indent + 4, id);
+        });
+    } else {
+        for (const auto& [id, info] : Dict())
+            info->FeedInfoAsXML(sl, Indent + 4, id);
     }
     sl << inner + QStringLiteral("</FeedInfoList>");
     sl << XmlIndent(Indent) + QStringLiteral("</FeedList>");
@@ -481,7 +547,7 @@ void TFeedList::LoadFromXMLNode(const TXmlNode& FeedListNode)
             const int feedID = info->LoadFromXMLNode(child);
             if (feedID == 0)
                 continue;
-            FFeedListFeedDict[feedID] = std::move(info);
+            Dict()[feedID] = std::move(info);
         } catch (const std::exception& e) {
             UserNotifier().ShowMessage(T("ErrorReadingFeedOfListTxt") + QStringLiteral(" (") +
                                        ExceptionClassName(e) +

@@ -96,7 +96,7 @@ public:
     int StartChecksum = 0;
 
     // Entries.
-    int Count() const { return static_cast<int>(FFeedListFeedDict.size()); }
+    int Count() const { return static_cast<int>(Dict().size()); }
     bool HasFeedID(int FeedID) const;
     // The entry (owned by the list), null when absent.
     TFeedInfo* GetInfo(int FeedID) const;
@@ -259,6 +259,8 @@ public:
                                                 const QList<int>& BrandIDList);
     void RepresentGuarantyFeedsInFeedCollection(const TFeedCollection* AFeedCollection);
     void RepresentUserFeedsInFeedCollection(const TFeedCollection* AFeedCollection);
+    // An empty entry for each guaranty feed of the working collection that the list does
+    // not hold (made when the entries are first used; the list behaves as if made now).
     void ExpandWithGuarantyFeeds();
     // Moves every entry whose ID is a key of FeedIDDict to the new ID (a copy of the
     // entry, not selected). When the new ID is already held by an entry that stays,
@@ -267,6 +269,11 @@ public:
 
     // The FeedList element (the list's file and embedded form).
     void FeedListAsXML(QStringList& sl, int Indent) const;
+    // The feed IDs whose entries the element of a stable list writes (the user's own feeds,
+    // known feeds with an amount or a price), in the list's order; no waiting entry is made.
+    QList<int> StableListWrittenIDs() const;
+    // Exchanges the entries (those waiting too) with Other's; names and flags stay.
+    void SwapEntries(TFeedList& Other);
     // Reads a FeedList element into this list (entries are added to those held).
     void LoadFromXMLNode(const TXmlNode& FeedListNode);
 
@@ -282,7 +289,16 @@ private:
     int FServerID = 0;
     QString FServerExtID;
     int FMissingFeedCount = 0;
-    std::map<int, std::unique_ptr<TFeedInfo>> FFeedListFeedDict;
+    // The entries, after those still waiting in FWaitingEmptyIDs were made. Every use of
+    // the entries goes through here, except the writer, which writes waiting ones as empty.
+    std::map<int, std::unique_ptr<TFeedInfo>>& Dict() const;
+    // Every entry in ID order, a waiting one as the empty entry it would be, none made.
+    void ForEachEntryWithoutMaking(const std::function<void(int, const TFeedInfo&)>& Visit) const;
+
+    mutable std::map<int, std::unique_ptr<TFeedInfo>> FFeedListFeedDict;
+    // Feed IDs that get an empty entry, unless one is held, at the first use of the
+    // entries (ExpandWithGuarantyFeeds): most stables' lists are only read and saved.
+    mutable QList<int> FWaitingEmptyIDs;
     mutable std::unique_ptr<TRationTotalsCache> FTotalsCache;
     // The cached entries, in the order of FFeedListFeedDict.
     TRationTotalsCache& TotalsCache() const;

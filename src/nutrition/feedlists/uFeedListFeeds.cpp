@@ -119,7 +119,7 @@ std::shared_ptr<TFeed> TFeedList::GetFeed(int FeedID) const
 
 std::shared_ptr<TFeed> TFeedList::GetFeed(const QString& FeedName) const
 {
-    for (const auto& [id, info] : FFeedListFeedDict) {
+    for (const auto& [id, info] : Dict()) {
         const TFeedProperties* p = FeedCollectionProperty(id);
         if (p && SameNameIgnoringCase(p->FeedName, FeedName))
             return GetFeed(id);
@@ -138,7 +138,7 @@ bool TFeedList::KnownFeedType(int FeedID, TFeedType& FeedType) const
 
 TFeedInfo* TFeedList::GetInfoByName(const QString& FeedName) const
 {
-    for (const auto& [id, info] : FFeedListFeedDict) {
+    for (const auto& [id, info] : Dict()) {
         const TFeedProperties* p = FeedCollectionProperty(id);
         if (p && SameNameIgnoringCase(p->FeedName, FeedName))
             return info.get();
@@ -174,7 +174,7 @@ void TFeedList::RemoveBrandInfos(int ABrandID)
 
 void TFeedList::SelectFeed(const QString& FeedName)
 {
-    for (auto& [id, info] : FFeedListFeedDict) {
+    for (auto& [id, info] : Dict()) {
         const TFeedProperties* p = FeedCollectionProperty(id);
         if (p && p->FeedName == FeedName)
             info->SetSelected(true);
@@ -184,7 +184,7 @@ void TFeedList::SelectFeed(const QString& FeedName)
 void TFeedList::SelectAllFeedClassIdenticalFeeds(int FeedClassID)
 {
     const TFeedClass feedClass = FeedClassOfID(FeedClassID);
-    for (auto& [id, info] : FFeedListFeedDict) {
+    for (auto& [id, info] : Dict()) {
         TFeedType type;
         if (KnownFeedType(id, type))
             info->SetSelected(feedClass.Contains(type));
@@ -194,7 +194,7 @@ void TFeedList::SelectAllFeedClassIdenticalFeeds(int FeedClassID)
 void TFeedList::AddSelectionOfFeedClassIdenticalFeeds(int FeedClassID)
 {
     const TFeedClass feedClass = FeedClassOfID(FeedClassID);
-    for (auto& [id, info] : FFeedListFeedDict) {
+    for (auto& [id, info] : Dict()) {
         TFeedType type;
         if (!info->Selected() && KnownFeedType(id, type) && feedClass.Contains(type))
             info->SetSelected(true);
@@ -204,7 +204,7 @@ void TFeedList::AddSelectionOfFeedClassIdenticalFeeds(int FeedClassID)
 void TFeedList::SelectAllFeedTypeIdenticalFeeds(TFeedType AFeedType)
 {
     ClearFeedSelections();
-    for (auto& [id, info] : FFeedListFeedDict) {
+    for (auto& [id, info] : Dict()) {
         TFeedType type;
         if (KnownFeedType(id, type) && type == AFeedType)
             info->SetSelected(true);
@@ -214,7 +214,7 @@ void TFeedList::SelectAllFeedTypeIdenticalFeeds(TFeedType AFeedType)
 void TFeedList::SelectAllFeedTypeIdenticalGenericFeeds(TFeedType AFeedType)
 {
     ClearFeedSelections();
-    for (auto& [id, info] : FFeedListFeedDict) {
+    for (auto& [id, info] : Dict()) {
         const TFeedProperties* p = FeedCollectionProperty(id);
         if (!p)
             continue;
@@ -226,7 +226,7 @@ void TFeedList::SelectAllFeedTypeIdenticalGenericFeeds(TFeedType AFeedType)
 
 void TFeedList::SelectBrandedFeeds(const QString& BrandName)
 {
-    for (auto& [id, info] : FFeedListFeedDict) {
+    for (auto& [id, info] : Dict()) {
         const TFeedProperties* p = FeedCollectionProperty(id);
         if (p)
             info->SetSelected(SameNameIgnoringCase(GBrands().GetBrandName(p->BrandID), BrandName));
@@ -235,7 +235,7 @@ void TFeedList::SelectBrandedFeeds(const QString& BrandName)
 
 void TFeedList::SelectBrandedFeeds(int BrandID)
 {
-    for (auto& [id, info] : FFeedListFeedDict) {
+    for (auto& [id, info] : Dict()) {
         const TFeedProperties* p = FeedCollectionProperty(id);
         if (p)
             info->SetSelected(p->BrandID == BrandID);
@@ -245,7 +245,7 @@ void TFeedList::SelectBrandedFeeds(int BrandID)
 int TFeedList::SelectedCount(TFeedType FeedType) const
 {
     int count = 0;
-    for (const auto& [id, info] : FFeedListFeedDict) {
+    for (const auto& [id, info] : Dict()) {
         TFeedType type;
         if (KnownFeedType(id, type) && type == FeedType)
             ++count;
@@ -258,7 +258,7 @@ int TFeedList::SelectedCount(TFeedType FeedType) const
 void TFeedList::NameSortedFeedTypedIDList(TFeedType FeedType, QList<int>& IDList) const
 {
     QList<QPair<QString, int>> kept;
-    for (const auto& [id, info] : FFeedListFeedDict) {
+    for (const auto& [id, info] : Dict()) {
         const TFeedProperties* p = FeedCollectionProperty(id);
         if (p && p->FeedType == FeedType)
             kept.append({p->FeedName, id});
@@ -363,12 +363,12 @@ double TFeedList::TotalAmountOfNutrientGiven(const QString& NutrientName) const
     double total = 0.0;
     const int n = CachedNutrientIndex(NutrientName);
     if (n < 0) {
-        for (const auto& [id, info] : FFeedListFeedDict)
+        for (const auto& [id, info] : Dict())
             total += info->GetFeedNutrientAmount(id, NutrientName);
         return total;
     }
-    auto entry = TotalsCache().Entries(FFeedListFeedDict).begin();
-    for (const auto& [id, info] : FFeedListFeedDict)
+    auto entry = TotalsCache().Entries(Dict()).begin();
+    for (const auto& [id, info] : Dict())
         total += (entry++)->PerKg[n] * info->Kilo();
     return total;
 }
@@ -379,15 +379,15 @@ double TFeedList::TotalAmountOfNutrientGivenFromFeedClass(const QString& Nutrien
     double total = 0.0;
     const int n = CachedNutrientIndex(NutrientName);
     if (n < 0) {
-        for (const auto& [id, info] : FFeedListFeedDict) {
+        for (const auto& [id, info] : Dict()) {
             const auto feed = GetFeed(id);
             if (feed && FeedClass.Contains(feed->FeedType()))
                 total += info->GetFeedNutrientAmount(id, NutrientName);
         }
         return total;
     }
-    auto entry = TotalsCache().Entries(FFeedListFeedDict).begin();
-    for (const auto& [id, info] : FFeedListFeedDict) {
+    auto entry = TotalsCache().Entries(Dict()).begin();
+    for (const auto& [id, info] : Dict()) {
         const TRationTotalsCache::TEntry& e = *entry++;
         if (e.InCatalogue && e.HasFeed && FeedClass.Contains(e.FeedType))
             total += e.PerKg[n] * info->Kilo();
@@ -400,13 +400,13 @@ double TFeedList::NutrientGivenInSelectedFeeds(const QString& NutrientName) cons
     double total = 0.0;
     const int n = CachedNutrientIndex(NutrientName);
     if (n < 0) {
-        for (const auto& [id, info] : FFeedListFeedDict)
+        for (const auto& [id, info] : Dict())
             if (info->Selected())
                 total += info->GetFeedNutrientAmount(id, NutrientName);
         return total;
     }
-    auto entry = TotalsCache().Entries(FFeedListFeedDict).begin();
-    for (const auto& [id, info] : FFeedListFeedDict) {
+    auto entry = TotalsCache().Entries(Dict()).begin();
+    for (const auto& [id, info] : Dict()) {
         const TRationTotalsCache::TEntry& e = *entry++;
         if (info->Selected())
             total += e.PerKg[n] * info->Kilo();
@@ -419,15 +419,15 @@ double TFeedList::MealAmountOfNutrientGiven(const QString& NutrientName, int Mea
     double total = 0.0;
     const int n = CachedNutrientIndex(NutrientName);
     if (n < 0) {
-        for (const auto& [id, info] : FFeedListFeedDict) {
+        for (const auto& [id, info] : Dict()) {
             const auto feed = GetFeed(id);
             if (feed && feed->HasNutrient(NutrientName))
                 total += info->MealAllocation(MealNo) * feed->GetNutrientValue(NutrientName);
         }
         return total;
     }
-    auto entry = TotalsCache().Entries(FFeedListFeedDict).begin();
-    for (const auto& [id, info] : FFeedListFeedDict) {
+    auto entry = TotalsCache().Entries(Dict()).begin();
+    for (const auto& [id, info] : Dict()) {
         const TRationTotalsCache::TEntry& e = *entry++;
         if (e.InCatalogue && e.HasFeed)
             total += info->MealAllocation(MealNo) * e.PerKg[n];
@@ -441,15 +441,15 @@ double TFeedList::MealAmountOfBucketFeedNutrientGiven(const QString& NutrientNam
     double total = 0.0;
     const int n = CachedNutrientIndex(NutrientName);
     if (n < 0) {
-        for (const auto& [id, info] : FFeedListFeedDict) {
+        for (const auto& [id, info] : Dict()) {
             const auto feed = GetFeed(id);
             if (feed && BucketFeedClass.Contains(feed->FeedType()) && feed->HasNutrient(NutrientName))
                 total += info->MealAllocation(MealNo) * feed->GetNutrientValue(NutrientName);
         }
         return total;
     }
-    auto entry = TotalsCache().Entries(FFeedListFeedDict).begin();
-    for (const auto& [id, info] : FFeedListFeedDict) {
+    auto entry = TotalsCache().Entries(Dict()).begin();
+    for (const auto& [id, info] : Dict()) {
         const TRationTotalsCache::TEntry& e = *entry++;
         if (e.InCatalogue && e.HasFeed && BucketFeedClass.Contains(e.FeedType))
             total += info->MealAllocation(MealNo) * e.PerKg[n];
@@ -459,21 +459,21 @@ double TFeedList::MealAmountOfBucketFeedNutrientGiven(const QString& NutrientNam
 
 double TFeedList::FeedNutrientAmount(int FeedID, const QString& NutrientName) const
 {
-    const auto held = FFeedListFeedDict.find(FeedID);
-    if (held == FFeedListFeedDict.end())
+    const auto held = Dict().find(FeedID);
+    if (held == Dict().end())
         return 0.0;
     const int n = CachedNutrientIndex(NutrientName);
     if (n < 0)
         return held->second->GetFeedNutrientAmount(FeedID, NutrientName);
-    const auto& entries = TotalsCache().Entries(FFeedListFeedDict);
-    const auto position = std::distance(FFeedListFeedDict.begin(), held);
+    const auto& entries = TotalsCache().Entries(Dict());
+    const auto position = std::distance(Dict().begin(), held);
     return entries[std::size_t(position)].PerKg[n] * held->second->Kilo();
 }
 
 double TFeedList::TotalKiloFeed() const
 {
     double total = 0.0;
-    for (const auto& [id, info] : FFeedListFeedDict)
+    for (const auto& [id, info] : Dict())
         total += info->Kilo();
     return total;
 }
@@ -481,7 +481,7 @@ double TFeedList::TotalKiloFeed() const
 double TFeedList::TotalKiloDM() const
 {
     double total = 0.0;
-    for (const auto& [id, info] : FFeedListFeedDict)
+    for (const auto& [id, info] : Dict())
         if (const auto feed = GetFeed(id))
             total += feed->DryMatter() / 100.0 * info->Kilo();
     return total;
@@ -493,7 +493,7 @@ double TFeedList::TotalKiloDMFromFeedClass(TFeedClass FeedClass) const
     if (!collection)
         return 0.0;
     double total = 0.0;
-    for (const auto& [id, info] : FFeedListFeedDict) {
+    for (const auto& [id, info] : Dict()) {
         if (!collection->IsFeedIDInFeedDictionary(id))
             continue;
         const auto feed = collection->GetFeed(id);
@@ -524,7 +524,7 @@ double TFeedList::GetTrueIron() const
 {
     const QString iron = QStringLiteral("Iron");
     double total = 0.0;
-    for (const auto& [id, info] : FFeedListFeedDict) {
+    for (const auto& [id, info] : Dict()) {
         const auto feed = GetFeed(id);
         if (!feed || !feed->HasNutrient(iron))
             continue;
@@ -539,7 +539,7 @@ double TFeedList::GetTrueIron() const
 int TFeedList::GetFeedCount(TFeedClass FeedClass) const
 {
     int count = 0;
-    for (const auto& [id, info] : FFeedListFeedDict) {
+    for (const auto& [id, info] : Dict()) {
         TFeedType type;
         if (KnownFeedType(id, type) && FeedClass.Contains(type))
             ++count;
@@ -559,7 +559,7 @@ bool TFeedList::HasPastureFeed() const
 
 std::shared_ptr<TFeed> TFeedList::GetPastureFeed() const
 {
-    for (const auto& [id, info] : FFeedListFeedDict) {
+    for (const auto& [id, info] : Dict()) {
         TFeedType type;
         if (KnownFeedType(id, type) && type == pasture)
             return WorkingCollection()->GetFeed(id);
@@ -569,7 +569,7 @@ std::shared_ptr<TFeed> TFeedList::GetPastureFeed() const
 
 int TFeedList::GetFirstRoughageFeedID() const
 {
-    for (const auto& [id, info] : FFeedListFeedDict) {
+    for (const auto& [id, info] : Dict()) {
         TFeedType type;
         if (KnownFeedType(id, type) && RoughageFeedClass.Contains(type))
             return id;
@@ -620,7 +620,7 @@ std::unique_ptr<TFeed> TFeedList::CombineFeedListFeedsToOneFeed()
 
 void TFeedList::ReportFeedsNotInFeedCollection(QStringList& sl) const
 {
-    for (const auto& [id, info] : FFeedListFeedDict)
+    for (const auto& [id, info] : Dict())
         if (!KnownToCollection(id))
             sl << QString::number(id);
     sl.sort();
@@ -650,7 +650,7 @@ void TFeedList::RemoveIllegalFeeds()
 void TFeedList::RemoveIllegalFeedInfos()
 {
     ClearFeedSelections();
-    for (auto& [id, info] : FFeedListFeedDict)
+    for (auto& [id, info] : Dict())
         if (KnownToCollection(id))
             info->SetSelected(true);
     RemoveFeedsNotInFeedCollection();
@@ -668,7 +668,7 @@ bool TFeedList::KnownToUserCollections(int FeedID)
 void TFeedList::InitMissingFeedCount()
 {
     int missing = 0;
-    for (const auto& [id, info] : FFeedListFeedDict)
+    for (const auto& [id, info] : Dict())
         if (!KnownToUserCollections(id))
             ++missing;
     FMissingFeedCount = missing;
@@ -677,7 +677,7 @@ void TFeedList::InitMissingFeedCount()
 void TFeedList::ManageFeedListCompleteness(bool IsAHorseFeedList, const QString& NameOfFeedlist)
 {
     QList<int> unknown;
-    for (const auto& [id, info] : FFeedListFeedDict)
+    for (const auto& [id, info] : Dict())
         if (!KnownToCollection(id))
             unknown << id;
     if (unknown.isEmpty())
@@ -748,7 +748,7 @@ void TFeedList::ManageFeedListCompleteness(bool IsAHorseFeedList, const QString&
 
 void TFeedList::GetUserFeedIDsAsStringList(QStringList& sl) const
 {
-    for (const auto& [id, info] : FFeedListFeedDict)
+    for (const auto& [id, info] : Dict())
         if (id < 0 && GetFeed(id))
             sl << QString::number(id);
 }
@@ -822,8 +822,8 @@ void TFeedList::ExpandWithGuarantyFeeds()
         return;
     QList<int> ids;
     collection->GetGuarantyFeedIDList(ids);
-    for (int id : ids)
-        Add(id, std::make_unique<TFeedInfo>()); // an entry already held stays
+    if (ids != FWaitingEmptyIDs)
+        FWaitingEmptyIDs += ids; // made at the first use; an entry already held stays
 }
 
 // ---- the entry's amount and the test list ----------------------------------------------------

@@ -208,21 +208,18 @@ void TStable::LoadFromXMLNode(const TXmlNode& StableNode)
 
 void TStable::AsExportXML(QStringList& sl, int Indent)
 {
-    // The stable feed list's entries are kept in memory and put back however writing ends.
-    std::vector<std::pair<int, std::unique_ptr<TFeedInfo>>> saved;
-    for (int id : FStableFeedList->FeedIDs())
-        saved.emplace_back(id, FStableFeedList->GetInfoCopy(id));
+    // The stable feed list's entries are set aside and put back however writing ends.
+    TFeedList kept;
+    kept.SwapEntries(*FStableFeedList);
     struct TRestore {
         TStable& Stable;
-        std::vector<std::pair<int, std::unique_ptr<TFeedInfo>>>& Saved;
+        TFeedList& Kept;
         ~TRestore()
         {
             Stable.FUseExportXMLFileMode = false;
-            Stable.FStableFeedList->Clear();
-            for (auto& [id, info] : Saved)
-                Stable.FStableFeedList->Add(id, std::move(info));
+            Stable.FStableFeedList->SwapEntries(Kept);
         }
-    } restore{*this, saved};
+    } restore{*this, kept};
 
     const std::shared_ptr<TFeedCollection>& working = GFeedCollection();
     const auto known = [&](int id) { return working && working->HasFeedProperty(id); };
@@ -243,13 +240,9 @@ void TStable::AsExportXML(QStringList& sl, int Indent)
             for (int id : model->FeedList->FeedIDs())
                 collect(*model->FeedList, id);
     }
-    for (int id : FStableFeedList->FeedIDs()) {
-        const TFeedProperties* p = TFeedList::GetFeedProperty(working.get(), id);
-        const bool own = p && p->FeedSource == ownersource;
-        if (own || !FStableFeedList->GetInfo(id)->IsEmpty())
-            collect(*FStableFeedList, id);
-    }
-    FStableFeedList->Clear();
+    // The user's own feeds and the entries with an amount or a price.
+    for (int id : kept.StableListWrittenIDs())
+        collect(kept, id);
     collected.SelectAllFeeds();
     FStableFeedList->TransferSelectedFeedInfos(collected);
 
