@@ -2,6 +2,8 @@
 #include "common/XmlNodeDump.h"
 #include "foundation/xml/XMLRoutines.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -143,6 +145,56 @@ TEST(XmlNodeTest, OutlineGivesEachChildsPlaceAndEachPlaceReadsAlone)
     QDomDocument dom;
     ASSERT_TRUE(dom.setContent(QByteArray("<A><B x=\"1\">t</B></A>")));
     EXPECT_EQ(TXmlNode(dom.documentElement().firstChildElement()).sourceBytes(), QByteArray("<B x=\"1\">t</B>"));
+}
+
+// The outline of a large text tells how far it has read, about every 8 MB: once through the
+// check of its characters (a character across a piece's end is checked whole), then through
+// its children, each telling at a child's end.
+TEST(XmlNodeTest, TheOutlineTellsHowFarItHasReadAPieceAtATime)
+{
+    const QByteArray child = "  <Stable><Name>N\xC3\xB8rd, a horse with a long name</Name></Stable>\r\n";
+    const qsizetype lead = child.indexOf('\xC3');
+    const qsizetype piece = qsizetype(8) << 20;
+    QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Root>\r\n";
+    text += child.repeated((piece - 1 - lead - text.size()) / child.size());
+    // The next child's two-byte character begins on the last byte of the first piece.
+    text += QByteArray(piece - 1 - lead - text.size(), ' ');
+    text += child.repeated(piece / child.size() + 2) + "</Root>\r\n";
+    ASSERT_EQ(text.mid(piece - 1, 2), QByteArray("\xC3\xB8"));
+
+    TXmlOutline plain;
+    ASSERT_TRUE(ReadXmlOutline(text, plain));
+    QList<qsizetype> told;
+    TXmlOutline outline;
+    ASSERT_TRUE(ReadXmlOutline(text, outline, [&told](qsizetype UpTo) { told << UpTo; }));
+    ASSERT_EQ(outline.Children.size(), plain.Children.size());
+    EXPECT_EQ(outline.Children.back().To, plain.Children.back().To);
+
+    const qsizetype checked = told.indexOf(text.size());
+    ASSERT_GE(checked, 2);
+    EXPECT_EQ(told.first(), piece + 1);
+    QSet<qsizetype> childEnds;
+    for (const TXmlOutline::TChild& c : outline.Children)
+        childEnds << c.To;
+    ASSERT_GE(told.size() - checked - 1, 2);
+    EXPECT_GE(told[checked + 1], piece);
+    for (qsizetype i = 1; i < told.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (i == checked + 1)
+            EXPECT_LT(told[i], told[i - 1]); // the children start over from the beginning
+        else
+            EXPECT_GE(told[i] - told[i - 1], i == checked ? 1 : piece);
+        if (i > checked)
+            EXPECT_TRUE(childEnds.contains(told[i]));
+    }
+
+    // A wrong byte is refused as without telling.
+    QByteArray damaged = text;
+    damaged[damaged.size() - 30] = '\xFF';
+    EXPECT_FALSE(ReadXmlOutline(damaged, outline, [](qsizetype) {}));
+    damaged = text;
+    damaged[piece] = 'A'; // the character across the piece's end loses its second byte
+    EXPECT_FALSE(ReadXmlOutline(damaged, outline, [](qsizetype) {}));
 }
 
 // A text written by the program's writers comes back from every reader of the light

@@ -458,7 +458,7 @@ public:
     // A whole document: declaration, comments, the document element, comments.
     bool ReadDocument()
     {
-        if (!ValidXmlUtf8(P, E) || !Declaration())
+        if (!ValidText() || !Declaration())
             return false;
         if (!Misc())
             return false;
@@ -482,6 +482,33 @@ private:
         qsizetype To = 0;
         bool Plain = true;
     };
+
+    // The text's characters; with a listener a piece at a time, each piece told once checked.
+    // A piece ends before an ASCII byte, so that no character is cut.
+    bool ValidText()
+    {
+        if (!D.FReadUpTo)
+            return ValidXmlUtf8(P, E);
+        for (const char* at = P; at < E;) {
+            const char* stop = E - at > KTellingPiece ? at + KTellingPiece : E;
+            while (stop < E && (static_cast<unsigned char>(*stop) & 0x80) != 0)
+                ++stop;
+            if (!ValidXmlUtf8(at, stop))
+                return false;
+            at = stop;
+            (*D.FReadUpTo)(Offset(at));
+        }
+        Told = Offset(P);
+        return true;
+    }
+    // With a listener: tells it At once a piece has been passed since the last telling.
+    void Passed(const char* At)
+    {
+        if (D.FReadUpTo && Offset(At) - Told >= KTellingPiece) {
+            Told = Offset(At);
+            (*D.FReadUpTo)(Told);
+        }
+    }
 
     bool At(std::string_view What) const
     {
@@ -775,6 +802,8 @@ private:
                 if (Open.back().Index >= 0)
                     D.FNodes[Open.back().Index].To = Offset(P);
                 Open.pop_back();
+                if (Open.size() == 1)
+                    Passed(P);
             } else if (second == '!' && At("<!--")) {
                 const char* start = P;
                 if (!Comment())
@@ -851,6 +880,8 @@ private:
     const char* P;
     const char* E;
     int StoredDepth;
+    static constexpr qsizetype KTellingPiece = qsizetype(8) << 20;
+    qsizetype Told = 0;
     std::vector<TOpen> Open; // the elements not yet closed, innermost last
     std::vector<TPendingAttribute> Attributes;
 };
@@ -917,11 +948,13 @@ QDomElement TXmlLiteDocument::DomCopy(int Index) const
     return document.documentElement();
 }
 
-bool ReadXmlOutline(const QByteArray& Bytes, TXmlOutline& Outline)
+bool ReadXmlOutline(const QByteArray& Bytes, TXmlOutline& Outline, const std::function<void(qsizetype)>& ReadUpTo)
 {
     Outline = TXmlOutline();
     TXmlLiteDocument document;
     document.FBytes = Bytes;
+    if (ReadUpTo)
+        document.FReadUpTo = &ReadUpTo;
     if (!document.Read(0, Bytes.size(), true, 1))
         return false;
     Outline.Bytes = Bytes;

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -90,7 +91,8 @@ public:
 
 private:
     friend class TXmlNode;
-    friend bool ReadXmlOutline(const QByteArray& Bytes, TXmlOutline& Outline);
+    friend bool ReadXmlOutline(const QByteArray& Bytes, TXmlOutline& Outline,
+                               const std::function<void(qsizetype)>& ReadUpTo);
     enum class TKind : quint8 { Element, Text, CData, Other };
     struct TNode {
         // An element: from its '<' to just behind its end; character data: its raw text.
@@ -127,6 +129,8 @@ private:
     QStringList FNames;
     std::unordered_map<std::string_view, int> FNameIndex;
     mutable std::deque<QDomDocument> FDomCopies;
+    // Told while reading where the reader has passed (ReadXmlOutline); null otherwise.
+    const std::function<void(qsizetype)>* FReadUpTo = nullptr;
 };
 
 // The document element of a text and the places of its children, for reading a large
@@ -146,5 +150,9 @@ struct TXmlOutline {
     std::vector<TChild> Children;
 };
 
-// False (and the outline empty) when the light document would refuse Bytes.
-bool ReadXmlOutline(const QByteArray& Bytes, TXmlOutline& Outline);
+// False (and the outline empty) when the light document would refuse Bytes. ReadUpTo, when
+// given, is told now and then (about every 8 MB) the place before which the text is not read
+// again until the next telling starts over: once through the check of the characters, then
+// through the elements. A mapped file's pages before it can go back to the system.
+bool ReadXmlOutline(const QByteArray& Bytes, TXmlOutline& Outline,
+                    const std::function<void(qsizetype)>& ReadUpTo = {});

@@ -120,10 +120,10 @@ public:
     void ReleaseAll() const { Release(0, FFileBytes.size()); }
 
     // Writes the text into Device a piece at a time, each piece of the file given back
-    // once written.
+    // once written (a small piece: its pages are held while it is written).
     bool WriteTo(QIODevice& Device) const
     {
-        constexpr qsizetype piece = qsizetype(8) << 20;
+        constexpr qsizetype piece = qsizetype(1) << 20;
         const bool fromFile = FBytes.constData() == FFileBytes.constData();
         for (qsizetype at = 0; at < FBytes.size(); at += piece) {
             const qsizetype n = std::min(piece, FBytes.size() - at);
@@ -218,12 +218,13 @@ QString HorseCountText(const TStable& Stable)
 // one stable's nodes exist at once); for a text the light reader refuses, the DOM.
 class TUserDataSource {
 public:
-    // False when neither reader reads Bytes; Error gets the DOM's message.
-    bool Read(const QByteArray& Bytes, QString* Error)
+    // False when neither reader reads Bytes; Error gets the DOM's message. ReadUpTo as
+    // ReadXmlOutline tells it.
+    bool Read(const QByteArray& Bytes, QString* Error, const std::function<void(qsizetype)>& ReadUpTo = {})
     {
         FDom.clear();
         FDocument = QDomDocument();
-        FLight = ReadXmlOutline(Bytes, FOutline);
+        FLight = ReadXmlOutline(Bytes, FOutline, ReadUpTo);
         if (FLight) {
             FRootTag = FOutline.DocumentElement;
             return true;
@@ -362,7 +363,9 @@ TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemLi
     QString parseError;
     // The file as read, for the error copies.
     const QByteArray& original = text->FileBytes();
-    bool usable = source.Read(original, nullptr);
+    // The mapped file's pages go back behind the outline's reading, so that the whole file
+    // is not held at once.
+    bool usable = source.Read(original, nullptr, [&text](qsizetype UpTo) { text->Release(0, UpTo); });
     if (!usable) {
         text->Replace(RepairStableCollectionClosingTag(original, &repaired));
         usable = source.Read(text->Bytes(), &parseError);
