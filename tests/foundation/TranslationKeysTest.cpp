@@ -3,6 +3,8 @@
 // each shipped language (English 44 and Norwegian 47, server/data/translations/).
 #include "foundation/translation/uTranslationOrganizor.h"
 
+#include "common/CppSourceScan.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -13,22 +15,12 @@
 
 namespace {
 
-QString SourceRoot()
-{
-    const QString fromEnvironment = qEnvironmentVariable("LYNVALE_SOURCE_DIR");
-    if (!fromEnvironment.isEmpty())
-        return fromEnvironment;
-    return QDir(QStringLiteral(LYNVALE_FIXTURES_DIR "/../..")).absolutePath();
-}
-
-QString TranslationsRoot() { return SourceRoot() + QStringLiteral("/server/data/translations"); }
+QString TranslationsRoot() { return RepositorySourceRoot() + QStringLiteral("/server/data/translations"); }
 
 struct TKeyUse {
     QString Key;
     int Line;
 };
-
-bool IsIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
 // The translation keys that Source passes as literals: the first argument of a lookup
 // (also through QStringLiteral / QLatin1String / u""), and any literal shaped like a
@@ -43,18 +35,15 @@ QList<TKeyUse> ExtractTranslationKeys(const QString& source)
                                          QStringLiteral("QLatin1StringView"), QStringLiteral("QString")};
     static const QRegularExpression keyShape(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*Txt$"));
 
-    // Code with comments and literal contents blanked (same length), for looking back.
-    QString code = source;
-    QList<TKeyUse> keys;
-    const qsizetype n = source.size();
-    int line = 1;
+    const TCppSourceScan scan = ScanCppSource(source);
+    const QString& code = scan.Code; // comments and the insides of literals blanked
 
     // The identifier that ends just before position I of code (whitespace skipped).
     const auto identifierBefore = [&code](qsizetype i, qsizetype& start) {
         while (i > 0 && code[i - 1].isSpace())
             --i;
         qsizetype j = i;
-        while (j > 0 && IsIdentChar(code[j - 1]))
+        while (j > 0 && IsCppNameChar(code[j - 1]))
             --j;
         start = j;
         return code.mid(j, i - j);
@@ -67,7 +56,7 @@ QList<TKeyUse> ExtractTranslationKeys(const QString& source)
     };
     // The first non-blank character of code from I on.
     const auto charAfter = [&code](qsizetype i, qsizetype& at) {
-        while (i < code.size() && (code[i].isSpace() || IsIdentChar(code[i])))
+        while (i < code.size() && (code[i].isSpace() || IsCppNameChar(code[i])))
             ++i; // blanks and a literal suffix such as _s
         at = i;
         return i < code.size() ? code[i] : QChar();
@@ -94,87 +83,14 @@ QList<TKeyUse> ExtractTranslationKeys(const QString& source)
         return lookups.contains(name) && (next == u')' || next == u',');
     };
 
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = source[i];
-        if (c == u'\n') {
-            ++line;
-            ++i;
-        } else if (c == u'/' && i + 1 < n && source[i + 1] == u'/') {
-            while (i < n && source[i] != u'\n')
-                code[i++] = u' ';
-        } else if (c == u'/' && i + 1 < n && source[i + 1] == u'*') {
-            while (i < n && !(source[i] == u'*' && i + 1 < n && source[i + 1] == u'/')) {
-                if (source[i] == u'\n')
-                    ++line;
-                else
-                    code[i] = u' ';
-                ++i;
-            }
-            if (i < n) {
-                code[i] = code[i + 1] = u' ';
-                i += 2;
-            }
-        } else if (c == u'"' && i > 0 && source[i - 1] == u'R') {
-            // Raw string R"delim( ... )delim"
-            const qsizetype open = source.indexOf(u'(', i);
-            const QString close = u')' + source.mid(i + 1, open - i - 1) + u'"';
-            const qsizetype end = open < 0 ? -1 : source.indexOf(close, open);
-            const qsizetype stop = end < 0 ? n : end + close.size();
-            for (; i < stop; ++i) {
-                if (source[i] == u'\n')
-                    ++line;
-                else
-                    code[i] = u' ';
-            }
-        } else if (c == u'"') {
-            const qsizetype quote = i;
-            const int startLine = line;
-            QString text;
-            ++i;
-            while (i < n && source[i] != u'"' && source[i] != u'\n') {
-                if (source[i] == u'\\' && i + 1 < n) {
-                    text += source[i + 1];
-                    code[i] = code[i + 1] = u' ';
-                    i += 2;
-                    continue;
-                }
-                text += source[i];
-                code[i++] = u' ';
-            }
-            ++i;
-            if (keyShape.match(text).hasMatch() || (!text.isEmpty() && isLookupArgument(quote, i)))
-                keys.append({text, startLine});
-        } else if (c == u'\'') {
-            // A digit separator (1'000) follows a number; anything else opens a character.
-            qsizetype start = i;
-            while (start > 0 && IsIdentChar(source[start - 1]))
-                --start;
-            if (start < i && source[start].isDigit()) {
-                ++i;
-                continue;
-            }
-            ++i;
-            while (i < n && source[i] != u'\'' && source[i] != u'\n') {
-                if (source[i] == u'\\')
-                    code[i++] = u' ';
-                if (i < n)
-                    code[i++] = u' ';
-            }
-            ++i;
-        } else {
-            ++i;
-        }
+    QList<TKeyUse> keys;
+    for (const TCppLiteral& literal : scan.Literals) {
+        if (!literal.Raw
+            && (keyShape.match(literal.Text).hasMatch()
+                || (!literal.Text.isEmpty() && isLookupArgument(literal.Start, literal.End))))
+            keys.append({literal.Text, literal.Line});
     }
     return keys;
-}
-
-QString ReadSource(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
 }
 
 // One area file's key lines: "  Key = 'Text';" in a file with byte-order mark and CR LF.
@@ -252,6 +168,7 @@ const char* table[] = {"FeedTxt", "not a key", "Txt"};
 int big = 1'000'000; char q = '"'; QString f = TranslateTextUpperFirst("YesTxt");
 QString g = QStringLiteral("https://example.org/TxtTxt");
 QString h = TranslateNounAlias("Escaped\"Txt");
+QString k = QStringLiteral("LineOne\r\nLineTwoTxt");   // two lines: no key
 )src");
     QStringList found;
     for (const TKeyUse& use : ExtractTranslationKeys(source))
@@ -269,7 +186,7 @@ const int KShippedCountries[] = {44, 47};
 
 TEST(TranslationKeys, EveryKeyUsedInTheSourceHasATextInEachShippedLanguage)
 {
-    const QString root = SourceRoot();
+    const QString root = RepositorySourceRoot();
     ASSERT_TRUE(QDir(root + QStringLiteral("/src")).exists()) << root.toStdString();
     auto table = LanguageOrganizerFromResourceFolder(TranslationsRoot());
     QList<TKeyUse> uses;
@@ -278,7 +195,7 @@ TEST(TranslationKeys, EveryKeyUsedInTheSourceHasATextInEachShippedLanguage)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        for (const TKeyUse& use : ExtractTranslationKeys(ReadSource(path))) {
+        for (const TKeyUse& use : ExtractTranslationKeys(ReadSourceFile(path))) {
             uses << use;
             where << QStringLiteral("%1:%2").arg(QDir(root).relativeFilePath(path)).arg(use.Line);
         }

@@ -2,6 +2,8 @@
 // literal handed to a caption, title, hint, list item, column title or message (setText,
 // setWindowTitle, setToolTip, addItem, QMessageBox, ShowMessage ...) must come through a
 // translation key, unless it is on the allow-list below (names, units, addresses).
+#include "common/CppSourceScan.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -12,21 +14,11 @@
 
 namespace {
 
-QString UntranslatedSourceRoot()
-{
-    const QString fromEnvironment = qEnvironmentVariable("LYNVALE_SOURCE_DIR");
-    if (!fromEnvironment.isEmpty())
-        return fromEnvironment;
-    return QDir(QStringLiteral(LYNVALE_FIXTURES_DIR "/../..")).absolutePath();
-}
-
 struct TShownLiteral {
     QString Text;
     int Line = 0;
     QString Sink; // the call that shows it
 };
-
-bool IsNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
 // Calls whose text arguments the user sees.
 const QSet<QString>& TextSinks()
@@ -102,98 +94,8 @@ bool ReadsAsWords(const QString& text)
 // call (an object name, an icon path, a key handed to a helper) is not the shown text.
 QList<TShownLiteral> FindUntranslatedTexts(const QString& source)
 {
-    struct TLiteral {
-        qsizetype Start; // the opening quote
-        QString Text;
-        int Line;
-    };
-    // The code with comments and the contents of literals blanked (same length).
-    QString code = source;
-    QList<TLiteral> literals;
-    const qsizetype n = source.size();
-    int line = 1;
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = source[i];
-        if (c == u'\n') {
-            ++line;
-            ++i;
-        } else if (c == u'/' && i + 1 < n && source[i + 1] == u'/') {
-            while (i < n && source[i] != u'\n')
-                code[i++] = u' ';
-        } else if (c == u'/' && i + 1 < n && source[i + 1] == u'*') {
-            while (i < n && !(source[i] == u'*' && i + 1 < n && source[i + 1] == u'/')) {
-                if (source[i] == u'\n')
-                    ++line;
-                else
-                    code[i] = u' ';
-                ++i;
-            }
-            if (i + 1 < n) {
-                code[i] = code[i + 1] = u' ';
-                i += 2;
-            }
-        } else if (c == u'"' && i > 0 && source[i - 1] == u'R') {
-            const qsizetype open = source.indexOf(u'(', i);
-            const QString close = u')' + source.mid(i + 1, open - i - 1) + u'"';
-            const qsizetype end = open < 0 ? -1 : source.indexOf(close, open);
-            const qsizetype stop = end < 0 ? n : end + close.size();
-            const TLiteral literal{i, open < 0 ? QString() : source.mid(open + 1, end - open - 1), line};
-            for (++i; i < stop - 1; ++i) {
-                if (source[i] == u'\n')
-                    ++line;
-                else
-                    code[i] = u' ';
-            }
-            ++i;
-            literals << literal;
-        } else if (c == u'"') {
-            TLiteral literal{i, QString(), line};
-            ++i;
-            while (i < n && source[i] != u'"' && source[i] != u'\n') {
-                if (source[i] == u'\\' && i + 1 < n) {
-                    const QChar e = source[i + 1];
-                    code[i] = code[i + 1] = u' ';
-                    i += 2;
-                    if (e == u'n')
-                        literal.Text += u'\n';
-                    else if (e == u'r')
-                        literal.Text += u'\r';
-                    else if (e == u't')
-                        literal.Text += u'\t';
-                    else if (e == u'u' && i + 4 <= n) {
-                        literal.Text += QChar(source.mid(i, 4).toUShort(nullptr, 16));
-                        for (int k = 0; k < 4; ++k)
-                            code[i++] = u' ';
-                    } else
-                        literal.Text += e;
-                    continue;
-                }
-                literal.Text += source[i];
-                code[i++] = u' ';
-            }
-            ++i;
-            literals << literal;
-        } else if (c == u'\'') {
-            qsizetype start = i;
-            while (start > 0 && IsNameChar(source[start - 1]))
-                --start;
-            if (start < i && source[start].isDigit()) { // a digit separator (1'000)
-                ++i;
-                continue;
-            }
-            ++i;
-            while (i < n && source[i] != u'\'' && source[i] != u'\n') {
-                if (source[i] == u'\\')
-                    code[i++] = u' ';
-                if (i < n)
-                    code[i++] = u' ';
-            }
-            ++i;
-        } else {
-            ++i;
-        }
-    }
+    const TCppSourceScan scan = ScanCppSource(source);
+    const QString& code = scan.Code; // comments and the insides of literals blanked
 
     // The name written just before an opening bracket at Open ("" for a plain group; the
     // class of "new QLabel("; "<" ">" of a template call count as a name "<>").
@@ -204,7 +106,7 @@ QList<TShownLiteral> FindUntranslatedTexts(const QString& source)
         if (k > 0 && code[k - 1] == u'>')
             return QStringLiteral("<>");
         qsizetype j = k;
-        while (j > 0 && IsNameChar(code[j - 1]))
+        while (j > 0 && IsCppNameChar(code[j - 1]))
             --j;
         return code.mid(j, k - j);
     };
@@ -218,7 +120,7 @@ QList<TShownLiteral> FindUntranslatedTexts(const QString& source)
         k -= name.size();
         while (k > 0 && code[k - 1].isSpace())
             --k;
-        return k >= 3 && code.mid(k - 3, 3) == QStringLiteral("new") && (k == 3 || !IsNameChar(code[k - 4]));
+        return k >= 3 && code.mid(k - 3, 3) == QStringLiteral("new") && (k == 3 || !IsCppNameChar(code[k - 4]));
     };
     // Whether the brace at Open begins a block (after ")", "]", ";", "}" or a keyword such
     // as else), not a list.
@@ -235,7 +137,7 @@ QList<TShownLiteral> FindUntranslatedTexts(const QString& source)
         if (before == u')' || before == u']' || before == u';' || before == u'}')
             return true;
         qsizetype j = k;
-        while (j > 0 && IsNameChar(code[j - 1]))
+        while (j > 0 && IsCppNameChar(code[j - 1]))
             --j;
         return keywords.contains(code.mid(j, k - j));
     };
@@ -268,9 +170,9 @@ QList<TShownLiteral> FindUntranslatedTexts(const QString& source)
                 qsizetype j = k;
                 while (j > 0 && code[j - 1].isSpace())
                     --j;
-                while (j > 0 && IsNameChar(code[j - 1])) { // const, override, noexcept
+                while (j > 0 && IsCppNameChar(code[j - 1])) { // const, override, noexcept
                     qsizetype w = j;
-                    while (w > 0 && IsNameChar(code[w - 1]))
+                    while (w > 0 && IsCppNameChar(code[w - 1]))
                         --w;
                     j = w;
                     while (j > 0 && code[j - 1].isSpace())
@@ -315,7 +217,7 @@ QList<TShownLiteral> FindUntranslatedTexts(const QString& source)
     };
 
     QList<TShownLiteral> found;
-    for (const TLiteral& literal : literals) {
+    for (const TCppLiteral& literal : scan.Literals) {
         if (!ReadsAsWords(literal.Text))
             continue;
         // Walk out through the enclosing brackets to the first call that decides; a
@@ -359,14 +261,6 @@ QList<TShownLiteral> FindUntranslatedTexts(const QString& source)
             found << TShownLiteral{literal.Text, literal.Line, sink};
     }
     return found;
-}
-
-QString ReadSourceText(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
 }
 
 // Texts that stay as written, by the path below src/, the call (or "return F", "X =") and
@@ -514,7 +408,7 @@ QString StatusMessage() { return Fill("%s finnes ikke.", {name}); }      // 26: 
 
 TEST(UntranslatedTexts, EveryShownTextOfTheSourcesGoesThroughTheTranslator)
 {
-    const QString root = UntranslatedSourceRoot();
+    const QString root = RepositorySourceRoot();
     ASSERT_TRUE(QDir(root + QStringLiteral("/src")).exists()) << root.toStdString();
     QStringList untranslated;
     QSet<const TAllowedLiteral*> used;
@@ -525,7 +419,7 @@ TEST(UntranslatedTexts, EveryShownTextOfTheSourcesGoesThroughTheTranslator)
         const QString path = it.next();
         const QString relative = QDir(root + QStringLiteral("/src")).relativeFilePath(path);
         ++files;
-        for (const TShownLiteral& shown : FindUntranslatedTexts(ReadSourceText(path))) {
+        for (const TShownLiteral& shown : FindUntranslatedTexts(ReadSourceFile(path))) {
             if (const TAllowedLiteral* allowed = AllowedEntry(relative, shown.Sink, shown.Text))
                 used.insert(allowed);
             else

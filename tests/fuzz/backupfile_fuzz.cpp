@@ -1,6 +1,7 @@
 // Fuzz target of the whole-data backup file restore: any file either restores stables and
 // feed lists into a stand-in main window or is refused with a message; nothing raises.
 #include "FuzzSupport.h"
+#include "common/StableTreeRestoreTarget.h"
 #include "shell/backup/uBackup.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "foundation/server/uServerBase.h"
@@ -16,35 +17,12 @@
 
 namespace {
 
-class TFuzzRestoreTarget : public IBackupRestoreTarget {
+class TFuzzRestoreTarget : public TStableTreeRestoreTarget {
 public:
-    QList<TStable*> Tree;
-    std::vector<std::unique_ptr<TFeedList>> Lists;
-
     void SetAutosaveEnabled(bool) override {}
     void SetWaitCursor(bool) override {}
     QString BackupPresentData() override { return FuzzScratchFile(QStringLiteral("kept")); }
     void SaveAndCloseWindows() override {}
-    QList<TStable*> TreeStables() override { return Tree; }
-    void ClearTreeForRestore() override
-    {
-        Tree.clear();
-        Lists.clear();
-    }
-    QString GetMyFeedsFeedlistName() override { return QStringLiteral("My feeds"); }
-    void AddGlobalFeedlist(std::unique_ptr<TFeedList> FeedList) override { Lists.push_back(std::move(FeedList)); }
-    bool StableNameExists(const QString& Name) override
-    {
-        for (const TStable* s : Tree)
-            if (s->Name() == Name)
-                return true;
-        return false;
-    }
-    void AddStableToRunningLynvale(TStable* Stable) override
-    {
-        GStableCollection().AddStable(std::unique_ptr<TStable>(Stable));
-        Tree << Stable;
-    }
 };
 
 } // namespace

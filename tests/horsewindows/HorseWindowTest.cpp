@@ -218,6 +218,35 @@ TEST_F(HorseWindowTest, FirstPageAndCaptionDependOnTheHorse)
     ::HorseWindows()->HorseFreed(&loose);
 }
 
+TEST_F(HorseWindowTest, OverviewValuesWiderThanTheirColumnWrapIntoTallerRows)
+{
+    TStable& yard = NewStable(QStringLiteral("Yard"));
+    THorse& star = AddMare(yard, QStringLiteral("Star"));
+    star.HorseOwner = QStringLiteral("Anne-Marie Kristoffersen Lillehaugen and family, Nedre Haugen");
+    star.ShowfrmHorseInfo();
+    TfrmHorse* w = WindowOf(star);
+    ASSERT_NE(w, nullptr);
+    w->resize(w->minimumSizeHint().width(), w->height());
+    QApplication::processEvents();
+    auto* list = w->findChild<QTreeWidget*>(QStringLiteral("lvHorseInformation"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isVisible());
+    const QFontMetrics metrics(list->font());
+    const int valueWidth = list->columnWidth(1);
+    int wrapped = 0;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        SCOPED_TRACE(item->text(0).toStdString() + " = " + item->text(1).toStdString());
+        EXPECT_LE(metrics.horizontalAdvance(item->text(0)), list->columnWidth(0));
+        if (metrics.horizontalAdvance(item->text(1)) <= valueWidth)
+            continue;
+        ++wrapped;
+        EXPECT_GE(list->visualItemRect(item).height(), 2 * metrics.lineSpacing());
+    }
+    // The owner's long name is too wide for one line in the narrow window.
+    EXPECT_GT(wrapped, 0) << "value column " << valueWidth << " px";
+}
+
 TEST_F(HorseWindowTest, NewWindowStepsDownFromTheStableWindowUnlessItIsMinimized)
 {
     TStable& yard = NewStable(QStringLiteral("Yard"));

@@ -2,7 +2,7 @@
 // is uploaded to the stand-in server and the ration moves to the server's ID; when the
 // upload fails the feed gets a free local negative ID and waits offline. No entry ever
 // has ID 0.
-#include "TreatmentTestSupport.h"
+#include "UserFeedExportTestSupport.h"
 
 #include "common/DevServer.h"
 #include "nutrition/feeds/Feed.h"
@@ -18,37 +18,14 @@
 
 namespace {
 
-std::shared_ptr<TFeed> UserFeed(int id, const QString& name)
-{
-    auto feed = std::make_shared<TFeed>();
-    feed->SetVarnholdID(id);
-    feed->SetFeedName(name);
-    feed->SetFeedType(grain);
-    feed->SetDryMatter(88.0);
-    return feed;
-}
-
-class HorseExportImportTest : public TreatmentWorldTest {
+class HorseExportImportTest : public TUserFeedExportTest {
 protected:
-    void SetUp() override
-    {
-        TreatmentWorldTest::SetUp();
-        ASSERT_TRUE(FServer.Start()) << FServer.Error().toStdString();
-        FServer.UseForClient();
-        UserAccount().UserID = 1002;
-    }
-    void TearDown() override
-    {
-        TDevServerProcess::RestoreClient();
-        TreatmentWorldTest::TearDown();
-    }
-
     // Exports a horse whose ration holds the user feed -1 of a working collection that
     // knows it; then the importing installation's collection lacks it.
     QString ExportHorseWithUserFeed()
     {
         GFeedCollection() = std::make_shared<TFeedCollection>();
-        GFeedCollection()->AddFeed(-1, UserFeed(-1, QStringLiteral("Bob's oats")));
+        GFeedCollection()->AddFeed(-1, UserGrainFeed(-1, QStringLiteral("Bob's oats")));
         THorse horse(QStringLiteral("Bella"));
         horse.FeedList->Add(-1, std::make_unique<TFeedInfo>(1.5, 0.9));
         TStable stable(QStringLiteral("Home"));
@@ -59,8 +36,6 @@ protected:
         GOfflineUserFeedCollection() = std::make_shared<TFeedCollection>();
         return file;
     }
-
-    TDevServerProcess FServer;
 };
 
 TEST_F(HorseExportImportTest, UnknownUserFeedIsUploadedAndRenumbered)

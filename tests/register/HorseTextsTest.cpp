@@ -3,6 +3,7 @@
 
 #include "foundation/text/ComRut.h"
 #include "foundation/text/FormatSettings.h"
+#include "foundation/translation/Countries.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QLocale>
@@ -26,7 +27,7 @@ protected:
         QLocale::setDefault(FSavedLocale);
         THorseFixture::TearDown();
     }
-    static QString Long(const QDate& D) { return QLocale().toString(D, GFormatSettings().LongDateFormat); }
+    static QString Long(const QDate& D) { return LongDateText(D); }
 
 private:
     QLocale FSavedLocale;
@@ -67,6 +68,25 @@ TEST_F(HorseTextsTest, YoungWeighedTodayShowsOnlyTheRegisteredLine)
     EXPECT_TRUE(sl[registered + 1].startsWith(T("BodyWeightTxt") + "=")) << sl[registered + 1].toStdString();
 }
 
+TEST_F(HorseTextsTest, DatesOfTheInformationFollowTheShownLanguage)
+{
+    SetShownDateLanguage(LocaleOfLanguage(47));
+    auto horse = MakeHorse(acMaintenance, seFemale, sbWarmBlood, 0);
+    horse->Data.BirthDate = QDate(2012, 5, 14);
+    horse->BodyWeights.Add(DateToDelphiSerial(QDate(2026, 12, 1)), 568, 1);
+    QStringList sl;
+    horse->GetStaticInformation(sl);
+    horse->GetDynamicInformation(sl);
+    EXPECT_TRUE(sl.contains(T("BirthDateTxt") + "=14.05.2012")) << sl.join(u'|').toStdString();
+    EXPECT_TRUE(sl.contains(T("BodyWeightTxt") + "=01.12.2026, 568 kg")) << sl.join(u'|').toStdString();
+
+    auto mother = MakeHorse(acLactating, seFemale, sbWarmBlood, 0);
+    mother->Data.PartusDate = QDate(2026, 12, 1);
+    sl.clear();
+    mother->GetDynamicInformation(sl);
+    EXPECT_TRUE(sl.contains(T("ParturitionDateTxt") + "=tirsdag 1. desember 2026")) << sl.join(u'|').toStdString();
+}
+
 TEST_F(HorseTextsTest, PregnantAndLactatingLines)
 {
     auto pregnant = MakeHorse(acPregnant, seFemale, sbWarmBlood, 500);
@@ -74,11 +94,11 @@ TEST_F(HorseTextsTest, PregnantAndLactatingLines)
     pregnant->Data.GestationLength = 340;
     QStringList sl;
     pregnant->GetDynamicInformation(sl);
-    const QString mating = T("MatingDateTxt") + "=" + QLocale().toString(pregnant->Data.MatingDate, GFormatSettings().ShortDateFormat)
+    const QString mating = T("MatingDateTxt") + "=" + ShownDateText(pregnant->Data.MatingDate)
                            + ", " + T("PregnancyMonthTxt") + " " + QString::number(pregnant->PregnancyMonth());
     EXPECT_TRUE(sl.contains(mating)) << sl.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(sl.contains(T("DaysToFoalingTxt") + "=" + QString::number(pregnant->DaysToFoaling()) + ",  " + T("DateTxt")
-                            + " " + DateToDMYSlash(Today().addDays(240))));
+                            + " " + ShownDateText(Today().addDays(240))));
 
     auto lactating = MakeHorse(acLactating, seFemale, sbWarmBlood, 500);
     lactating->Data.PartusDate = Today().addDays(-30);

@@ -3,7 +3,7 @@
 // server's IDs; offline or with refused uploads the feeds get local IDs and wait in the
 // offline user-feed collection; a failed refresh of the user's feed list keeps the
 // catalogue.
-#include "TreatmentTestSupport.h"
+#include "UserFeedExportTestSupport.h"
 
 #include "common/DevServer.h"
 #include "nutrition/feeds/Feed.h"
@@ -27,31 +27,8 @@
 
 namespace {
 
-std::shared_ptr<TFeed> StableUserFeed(int id, const QString& name)
-{
-    auto feed = std::make_shared<TFeed>();
-    feed->SetVarnholdID(id);
-    feed->SetFeedName(name);
-    feed->SetFeedType(grain);
-    feed->SetDryMatter(88.0);
-    return feed;
-}
-
-class StableExportImportTest : public TreatmentWorldTest {
+class StableExportImportTest : public TUserFeedExportTest {
 protected:
-    void SetUp() override
-    {
-        TreatmentWorldTest::SetUp();
-        ASSERT_TRUE(FServer.Start()) << FServer.Error().toStdString();
-        FServer.UseForClient();
-        UserAccount().UserID = 1002;
-    }
-    void TearDown() override
-    {
-        TDevServerProcess::RestoreClient();
-        TreatmentWorldTest::TearDown();
-    }
-
     // The export file of a stable whose two horses eat the user feeds -1 and -2; the
     // importing side then starts with empty feed collections but for the catalogue entry 101.
     QByteArray ExportStable()
@@ -59,8 +36,8 @@ protected:
         QByteArray bytes;
         {
             GFeedCollection() = std::make_shared<TFeedCollection>();
-            GFeedCollection()->AddFeed(-1, StableUserFeed(-1, QStringLiteral("Bob's oats")));
-            GFeedCollection()->AddFeed(-2, StableUserFeed(-2, QStringLiteral("Bob's haylage")));
+            GFeedCollection()->AddFeed(-1, UserGrainFeed(-1, QStringLiteral("Bob's oats")));
+            GFeedCollection()->AddFeed(-2, UserGrainFeed(-2, QStringLiteral("Bob's haylage")));
             TStable stable(QStringLiteral("Home"));
             stable.SetServerID(40);
             stable.StableFeedList().Add(-1, std::make_unique<TFeedInfo>(0.0, 0.9));
@@ -119,8 +96,6 @@ protected:
             EXPECT_NE(id, 0);
         return ids;
     }
-
-    TDevServerProcess FServer;
 };
 
 TEST_F(StableExportImportTest, UserFeedsAreUploadedOnceAndEveryListRenumbered)

@@ -18,6 +18,7 @@
 #include "common/TestFiles.h"
 #include "foundation/server/uServerBase.h"
 #include "foundation/settings/UserAccount.h"
+#include "common/StableTreeRestoreTarget.h"
 #include "common/StandInServerTest.h"
 #include "foundation/settings/UserPreferences.h"
 #include "nutrition/feedlists/uFeedList.h"
@@ -273,10 +274,8 @@ TEST(DuplicateStableNameTest, DashesGrowUntilTheNameIsFree)
 }
 
 // The main window as a restore sees it.
-class TFakeRestoreTarget : public IBackupRestoreTarget {
+class TFakeRestoreTarget : public TStableTreeRestoreTarget {
 public:
-    QList<TStable*> Tree;
-    std::vector<std::unique_ptr<TFeedList>> Lists;
     QStringList Calls;
 
     void SetAutosaveEnabled(bool Enabled) override { Calls << QStringLiteral("autosave %1").arg(Enabled); }
@@ -287,26 +286,10 @@ public:
         return BackupLocal(true, {}, &target) ? target : QString();
     }
     void SaveAndCloseWindows() override { Calls << QStringLiteral("windows"); }
-    QList<TStable*> TreeStables() override { return Tree; }
     void ClearTreeForRestore() override
     {
         Calls << QStringLiteral("clear");
-        Tree.clear();
-        Lists.clear();
-    }
-    QString GetMyFeedsFeedlistName() override { return QStringLiteral("My feeds"); }
-    void AddGlobalFeedlist(std::unique_ptr<TFeedList> FeedList) override { Lists.push_back(std::move(FeedList)); }
-    bool StableNameExists(const QString& Name) override
-    {
-        for (const TStable* s : Tree)
-            if (s->Name() == Name)
-                return true;
-        return false;
-    }
-    void AddStableToRunningLynvale(TStable* Stable) override
-    {
-        GStableCollection().AddStable(std::unique_ptr<TStable>(Stable));
-        Tree << Stable;
+        TStableTreeRestoreTarget::ClearTreeForRestore();
     }
 
     QStringList Names() const

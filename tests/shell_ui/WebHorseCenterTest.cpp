@@ -2,6 +2,7 @@
 // filters and the sorting of the list.
 #include "common/StandInServerTest.h"
 
+#include "common/ShippedTexts.h"
 #include "common/ui/ShotSupport.h"
 #include "common/TempDataRoot.h"
 #include "foundation/settings/UserAccount.h"
@@ -97,6 +98,28 @@ TEST_F(WebHorseCenterTest, LoadingShowsTheUnhandledHorsesOfTheLast300)
     EXPECT_FALSE(form.btnSelectHorses->isEnabled());
     EXPECT_TRUE(form.btnUnselectHorses->isEnabled());
     EXPECT_TRUE(form.lblHorseCount->text().contains(QStringLiteral("8 Selected_nTxt")));
+}
+
+TEST_F(WebHorseCenterTest, CountsAndTheLogFollowALanguageSwitch)
+{
+    UseShippedTexts(44);
+    TfrmWebHorse form;
+    form.show();
+    EXPECT_EQ(form.lblWebHorseCount->text(), QStringLiteral("Web horses: Total 8, new 6"));
+    EXPECT_TRUE(form.meLogg->toPlainText().startsWith(QStringLiteral("Horse owners register")));
+
+    UseShippedTexts(47);
+    form.Oversett();
+    EXPECT_TRUE(form.lblWebHorseCount->text().startsWith(T("WebHorsesTxt") + QStringLiteral(": ")));
+    EXPECT_NE(T("WebHorsesTxt"), QStringLiteral("Web horses"));
+    EXPECT_TRUE(form.meLogg->toPlainText().startsWith(T("WebHorseStartHelp1Txt")));
+
+    // Once the list is loaded the log tells what can be selected, in the language in use.
+    form.btnLoadOverviewClick();
+    UseShippedTexts(44);
+    form.Oversett();
+    EXPECT_TRUE(form.meLogg->toPlainText().startsWith(QStringLiteral("Horses available for selection: 6")))
+        << form.meLogg->toPlainText().toStdString();
 }
 
 TEST_F(WebHorseCenterTest, TheWaitWindowAppearsAbove500Horses)

@@ -2,6 +2,7 @@
 
 #include "feedwindows/common/FeedWidgets.h"
 #include "foundation/core/UserNotifier.h"
+#include "foundation/text/FormatSettings.h"
 #include "foundation/text/LineEnds.h"
 #include "foundation/translation/Countries.h"
 #include "foundation/translation/uTranslationOrganizor.h"
@@ -152,7 +153,7 @@ void TfrmFeedCalculator::ShowFeedListInfo()
         return;
     lblFeedListName->setText(FMix->FeedListName);
     lblFeedListUpdate->setText(T("UpdatedTxt") + QStringLiteral(": ") +
-                               QLocale().toString(FMix->LastUpdated().date(), QLocale::ShortFormat));
+                               ShownDateText(FMix->LastUpdated().date()));
     lblFeedListNumberOfFeeds->setText(T("NumberOfFeedsInListTxt") + QStringLiteral(" ") +
                                       QString::number(FMix->Count()));
     lblFeedlistInfo->setText(FMix->InfoStreng());

@@ -147,7 +147,7 @@ void THorseDiaryPage::btnAddRationClick(QObject* Sender)
         return;
     QStringList lines;
     if (Sender == btnAddDate)
-        lines << T("NotesTxt") + u' ' + QLocale().toString(ClockToday(), GFormatSettings().LongDateFormat);
+        lines << T("NotesTxt") + u' ' + LongDateText(ClockToday());
     else if (Sender == btnAddRation)
         h->GetHorseFeedingInfo(lines);
     else if (Sender == btnAddHorseInfo)

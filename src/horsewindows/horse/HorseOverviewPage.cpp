@@ -39,6 +39,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTextCursor>
 #include <QTreeWidget>
 #include <QUrl>
@@ -54,6 +55,23 @@ const char* const KShortcutNames[] = {"btnShowStable", "btnEditHorseProperties",
                                       "btnEnterNewFeed", "btnMealChart", "btnShowHorseOwner"};
 
 QString ShortDate(const QDate& Date) { return Date.toString(GFormatSettings().ShortDateFormat); }
+
+// A tree view asks its rows' heights without the column's width, so a wrapped value would
+// keep one line; this gives the delegate the width the value has.
+class TColumnWrapDelegate final : public QStyledItemDelegate {
+public:
+    explicit TColumnWrapDelegate(QTreeView* View) : QStyledItemDelegate(View), FView(View) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+    {
+        QStyleOptionViewItem option(Option);
+        option.rect = QRect(0, 0, FView->header()->sectionSize(Index.column()), Option.fontMetrics.height());
+        return QStyledItemDelegate::sizeHint(option, Index);
+    }
+
+private:
+    QTreeView* FView;
+};
 
 } // namespace
 
@@ -113,6 +131,7 @@ QLayout* THorseOverviewPage::BuildInformation(QWidget* Page)
     // A value longer than its column goes on in a second line, never cut.
     lvHorseInformation->setWordWrap(true);
     lvHorseInformation->setTextElideMode(Qt::ElideNone);
+    lvHorseInformation->setItemDelegate(new TColumnWrapDelegate(lvHorseInformation));
     // The columns follow the list's visible width (known once the viewport has its size).
     lvHorseInformation->viewport()->installEventFilter(this);
     left->addWidget(lvHorseInformation, 3);

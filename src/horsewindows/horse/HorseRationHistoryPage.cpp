@@ -4,6 +4,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/report/HtmlReportRoutines.h"
 #include "foundation/settings/PreferencesObj.h"
+#include "foundation/text/FormatSettings.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/VCLRoutinesWidgets.h"
 #include "foundation/ui/uHtmlView.h"
@@ -147,7 +148,7 @@ void THorseRationHistoryPage::tvHorseRationsDblClick()
         return;
     }
     FHtmlShown = HtmlPageHead() +
-                 HtmlTopTextHeader(horse->GetName(), info.FDate.toString(QStringLiteral("dd/MM/yyyy"))) +
+                 HtmlTopTextHeader(horse->GetName(), ShownDateText(info.FDate)) +
                  RationAndMealsLynvaleReport(*ration, horse->MealHours, info.FName);
     SaveFileAtomically(TPreferences::TempFolder() + QStringLiteral("TestHTML.html"), FHtmlShown.toUtf8());
     wbEdgeBrowserSelectedHistoryRation->SetHtml(FHtmlShown);

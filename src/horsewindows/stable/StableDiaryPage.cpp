@@ -31,7 +31,7 @@ TStableDiaryPage::TStableDiaryPage(IStablePageHost& Host) : TStablePage(Host, "t
     layout->addWidget(reStableDiary, 1);
     connect(btnAddNotes, &QToolButton::clicked, this, [this] {
         StandardToolBar->InsertLinesAtTop(
-            {T("NotesTxt") + u' ' + QLocale().toString(ClockToday(), GFormatSettings().LongDateFormat)});
+            {T("NotesTxt") + u' ' + LongDateText(ClockToday())});
     });
     connect(StandardToolBar, &TDiaryToolBar::PrintRequested, this, [this] {
         if (Stable())

@@ -418,7 +418,7 @@ void TStableInformationPage::Retranslate()
     btnSortAlpha_Category->setText(T("SortTxt"));
     const QDate until = ClockToday().addDays(GUserPreferences() ? GUserPreferences()->ForwardReportingDays() : 0);
     lblTreatmentsUntil->setText(T("TreatmentsPlannedUptoDateTxt") + u' ' +
-                                QLocale().toString(until, GFormatSettings().ShortDateFormat));
+                                ShownDateText(until));
     tvActiveHorses->setToolTip(T("DblClickToShowTxt") + u' ' + T("HorseTxt"));
     tvActiveHorses->setAccessibleName(T("ActiveHorsesTxt"));
     lbWaitingTreatments->setToolTip(TLower("TreatmentsTxt"));

@@ -19,8 +19,8 @@
 namespace {
 
 
-QString LongDate(const QDate& D) { return QLocale().toString(D, GFormatSettings().LongDateFormat); }
-QString ShortDate(const QDate& D) { return QLocale().toString(D, GFormatSettings().ShortDateFormat); }
+QString LongDate(const QDate& D) { return LongDateText(D); }
+QString ShortDate(const QDate& D) { return ShownDateText(D); }
 
 QString Trimmed(const QString& S) { return S.trimmed(); }
 
@@ -134,7 +134,7 @@ void THorse::GetStaticInformation(QStringList& sl) const
 {
     if (!HorseOwner.isEmpty())
         sl << NameValue(T("HorseOwnerTxt"), HorseOwner);
-    sl << NameValue(T("BirthDateTxt"), DateToDMYSlash(Data.BirthDate));
+    sl << NameValue(T("BirthDateTxt"), ShortDate(Data.BirthDate));
     sl << NameValue(T("AgeTxt"), AgeDescription());
     sl << NameValue(T("SexTxt"), SexDescription());
     sl << NameValue(T("BloodTypeTxt"), BloodTypeDescription());
@@ -200,7 +200,7 @@ void THorse::GetDynamicInformation(QStringList& sl)
         sl << T("MatingDateTxt") + QLatin1Char('=') + ShortDate(Data.MatingDate) + QStringLiteral(", ")
                   + T("PregnancyMonthTxt") + QLatin1Char(' ') + QString::number(PregnancyMonth());
         sl << T("DaysToFoalingTxt") + QLatin1Char('=') + QString::number(DaysToFoaling()) + QStringLiteral(",  ")
-                  + T("DateTxt") + QLatin1Char(' ') + DateToDMYSlash(Data.MatingDate.addDays(Data.GestationLength));
+                  + T("DateTxt") + QLatin1Char(' ') + ShortDate(Data.MatingDate.addDays(Data.GestationLength));
     }
 
     if (category == acLactating) {
@@ -226,7 +226,7 @@ void THorse::GetDynamicInformation(QStringList& sl)
         sl << T("GrazingTxt") + QLatin1Char('=') + QString::number(Data.HoursOnPasture) + QLatin1Char(' ') + T("HoursTxt");
 
     if (HasQuarantine())
-        sl << NameValue(T("QuarantineTxt"), DateToDMYSlash(TreatmentList.HorseOKToStartDate()));
+        sl << NameValue(T("QuarantineTxt"), ShortDate(TreatmentList.HorseOKToStartDate()));
 }
 
 void THorse::GetHorseDescriptions(QStringList& sl, bool UpdateCurrentInfo)
@@ -305,7 +305,7 @@ void THorse::StatusInfo(QStringList& sl) const
     sl << CategoryName(Data.AnimalCategory);
     switch (Data.AnimalCategory) {
     case acYoung:
-        sl << T("BornTxt") + QLatin1Char(' ') + DateToDMYSlash(Data.BirthDate) + QStringLiteral(", ") + T("GainTxt")
+        sl << T("BornTxt") + QLatin1Char(' ') + ShortDate(Data.BirthDate) + QStringLiteral(", ") + T("GainTxt")
                   + QLatin1Char(' ') + FloatToTextNoExponent(4, 2, Data.UserDefWeightGain) + QLatin1Char(' ')
                   + T("KgPerDayTxt");
         sl << T("AdultWeightExpectedTxt") + QLatin1Char(' ') + FloatToTextNoExponent(4, 0, Data.ExpectedAdultWeight)

@@ -1,6 +1,7 @@
 #include "uWeight.h"
 
 #include "foundation/text/ComRut.h"
+#include "foundation/text/FormatSettings.h"
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/xml/XMLRoutines.h"
 #include "nutrition/feeds/uFeedInfo.h"
@@ -53,7 +54,7 @@ QString TWeight::DateKgText() const
     const QDate d = DelphiSerialToDate(Date);
     if (!d.isValid())
         return QString();
-    return QLocale().toString(d, QLocale::ShortFormat) + QStringLiteral(", ") + KgText(Weight)
+    return ShownDateText(d) + QStringLiteral(", ") + KgText(Weight)
            + QStringLiteral(" kg");
 }
 

@@ -1,6 +1,7 @@
 #include "uHorseReportTree.h"
 
 #include "foundation/core/LynvaleClock.h"
+#include "foundation/text/FormatSettings.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "register/horse/uHorse.h"
 #include "register/stable/uHorseReportFiles.h"
@@ -30,7 +31,7 @@ std::vector<TRationHistoryEntry> RationHistoryEntries(const THorse& Horse)
         entry.RationID = id;
         entry.Info = info.get();
         entry.Text = TranslateText(QStringLiteral("NameTxt")) + QStringLiteral(" \"") + info->FName +
-                     QStringLiteral("\", ") + info->FDate.toString(QStringLiteral("dd/MM/yyyy")) +
+                     QStringLiteral("\", ") + ShownDateText(info->FDate) +
                      QStringLiteral(" id=") + QString::number(id);
         entries.push_back(std::move(entry));
     }

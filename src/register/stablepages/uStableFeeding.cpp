@@ -59,7 +59,7 @@ int SyncStableFeedPrices(TStable& Stable)
 QString StableFeedListUpdateText(const TStable& Stable)
 {
     QString text = T("UpdatedTxt") + QStringLiteral(": ") +
-                   QLocale().toString(Stable.StableFeedList().LastUpdated().date(), GFormatSettings().ShortDateFormat);
+                   ShownDateText(Stable.StableFeedList().LastUpdated().date());
     if (const TBreed* breed = PreselectedStableBreed(Stable))
         text += QStringLiteral(".   ") + T("PreselectedBreedTxt") + QStringLiteral(": ") +
                 breed->DisplayName(TPreferences::ActiveCountry());

@@ -102,7 +102,7 @@ std::optional<TStableTreatmentNode> StableTreatmentTree(TStable& Stable, TVisnin
                 continue;
             TStableTreatmentNode node;
             node.Text = horse->Name() + u' ' + TranslateText(QStringLiteral("QuarantineTxt")) + QStringLiteral("-->") +
-                        QLocale().toString(horse->TreatmentList.HorseOKToStartDate(), GFormatSettings().ShortDateFormat);
+                        ShownDateText(horse->TreatmentList.HorseOKToStartDate());
             node.Icon = KQuarantineIcon;
             node.HorseName = horse->Name();
             root.Children.push_back(std::move(node));

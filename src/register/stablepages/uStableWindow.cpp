@@ -362,7 +362,7 @@ bool SetModelHorseStable(TStable& Stable, bool Model)
 QString ArchivedHorseInfo(THorse& Horse)
 {
     QStringList lines;
-    lines << T("ArchivedDateTxt") + u' ' + QLocale().toString(Horse.ArchivedDate(), GFormatSettings().ShortDateFormat);
+    lines << T("ArchivedDateTxt") + u' ' + ShownDateText(Horse.ArchivedDate());
     QStringList description;
     Horse.GetHorseDescriptions(description, false);
     lines << description;

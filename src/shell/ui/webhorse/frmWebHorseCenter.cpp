@@ -221,11 +221,17 @@ void TfrmWebHorse::showEvent(QShowEvent* event)
         return;
     FShownOnce = true;
     GetVarnholdJSONWebHorseCount(UserAccount().UserID, FTotalWebHorses, FNewWebHorses);
+    ShowStartHelp();
     Oversett();
+    paHorseHandling->setVisible(false);
+}
+
+void TfrmWebHorse::ShowStartHelp()
+{
     meLogg->setPlainText(QStringList{T("WebHorseStartHelp1Txt"), T("WebHorseStartHelp2Txt"),
                                      T("WebHorseStartHelp3Txt"), T("WebHorseStartHelp4Txt")}
                              .join(u'\n'));
-    paHorseHandling->setVisible(false);
+    FLogShowsHelp = true;
 }
 
 void TfrmWebHorse::Oversett()
@@ -258,18 +264,29 @@ void TfrmWebHorse::Oversett()
                         T("OrderedTxt"), T("HandledTxt"), T("HandledByTxt")};
     lvWebHorses->setHorizontalHeaderLabels(headers);
     OversettTransport();
+    // The texts made from counts follow a language switch too.
+    ShowCountText();
+    if (FLogShowsHelp)
+        ShowStartHelp();
+    else if (FShownOnce && !FFiltering)
+        UpdateStatusTexts();
 }
 
 void TfrmWebHorse::RefreshCounts()
 {
     GetVarnholdJSONWebHorseCount(UserAccount().UserID, FTotalWebHorses, FNewWebHorses);
-    lblWebHorseCount->setText(T("WebHorsesTxt") + QStringLiteral(": ") + T("TotalTxt") + u' '
-                              + QString::number(FTotalWebHorses) + QStringLiteral(", ") + TLower("New_nTxt") + u' '
-                              + QString::number(FNewWebHorses));
+    ShowCountText();
     imgWebHorses->setPixmap(CountPicture(FNewWebHorses > 0));
     imgWebHorses->setProperty("newWaiting", FNewWebHorses > 0);
     if (FTotalWebHorses > 0)
         cbShowNewHorseCases->setChecked(FNewWebHorses > 0);
+}
+
+void TfrmWebHorse::ShowCountText()
+{
+    lblWebHorseCount->setText(T("WebHorsesTxt") + QStringLiteral(": ") + T("TotalTxt") + u' '
+                              + QString::number(FTotalWebHorses) + QStringLiteral(", ") + TLower("New_nTxt") + u' '
+                              + QString::number(FNewWebHorses));
 }
 
 void TfrmWebHorse::btnLoadOverviewClick()
@@ -481,6 +498,7 @@ void TfrmWebHorse::UpdateStatusTexts()
     lblHorseCount->setText(QString::number(rows) + u' ' + T("HorsesTxt") + u' ' + TLower("AvailableTxt")
                            + QStringLiteral(", ") + QString::number(selected) + u' ' + T("Selected_nTxt"));
     // The horses that can be selected are those listed (the filters leave out the others).
+    FLogShowsHelp = false;
     meLogg->setPlainText(T("HorsesAvailableForSelectionTxt") + QStringLiteral(": ") + QString::number(rows)
                          + u'\n' + T("RightClickHorseToResetAdministratorTxt"));
     for (const QString& line : TransportStatusLines())

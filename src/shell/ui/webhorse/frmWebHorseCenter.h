@@ -117,11 +117,14 @@ protected:
 private:
     void CreateTransportControls();
     void OversettTransport();
+    void ShowCountText();
+    void ShowStartHelp();
     void UpdateTransportVisibility();
     QStringList TransportStatusLines() const;
     void AfterStableButton();
     void AddRow(int Key, const TWebHorseInfo& Info);
     void FillFilterBoxes();
     bool FShownOnce = false;
+    bool FLogShowsHelp = false;
     bool FFiltering = false;
 };
