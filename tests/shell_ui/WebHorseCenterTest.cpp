@@ -116,8 +116,11 @@ TEST_F(WebHorseCenterTest, CountsAndTheLogFollowALanguageSwitch)
 
     // Once the list is loaded the log tells what can be selected, in the language in use.
     form.btnLoadOverviewClick();
+    form.cbTimeScope->setCurrentIndex(int(tsThisMonth));
     UseShippedTexts(44);
     form.Oversett();
+    EXPECT_EQ(form.cbTimeScope->currentIndex(), int(tsThisMonth));
+    EXPECT_EQ(form.cbTimeScope->currentText(), QStringLiteral("This month"));
     EXPECT_TRUE(form.meLogg->toPlainText().startsWith(QStringLiteral("Horses available for selection: 6")))
         << form.meLogg->toPlainText().toStdString();
 }

@@ -252,11 +252,13 @@ void TfrmWebHorse::Oversett()
     btnUnselectHorses->setToolTip(T("DeSelectTxt"));
     btnResetSelections->setToolTip(T("ResetTxt") + u' ' + TLower("SelectionsTxt"));
     const QSignalBlocker block(cbTimeScope);
+    const int scope = cbTimeScope->currentIndex();
     cbTimeScope->clear();
     cbTimeScope->addItems({T("TodayTxt"), T("YesterdayTxt"), T("ThisWeekTxt"), T("LastWeekTxt"),
                            T("ThisMonthTxt"), T("LastMonthTxt"), T("Last3MonthsTxt"), T("Last100HorsesTxt"),
                            T("Last300HorsesTxt"), T("AllDataTxt")});
-    cbTimeScope->setCurrentIndex(cbTimeScope->count() - 2);
+    // The period chosen stays through a language switch or a sort.
+    cbTimeScope->setCurrentIndex(scope >= 0 ? scope : cbTimeScope->count() - 2);
     QStringList headers{QStringLiteral("ID"), lvWebHorses->horizontalHeaderItem(colRegion)
                                                   ? lvWebHorses->horizontalHeaderItem(colRegion)->text()
                                                   : QStringLiteral("Region"),
