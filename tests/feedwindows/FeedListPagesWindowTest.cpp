@@ -78,6 +78,16 @@ protected:
                     page.tvSelectNutrientsClick(root->child(g)->child(i));
     }
 
+    // Opens the price grid of one brand's feeds, as choosing the brand in the list does.
+    static void OpenBrandPrices(TFeedPricesPage& page, int brand)
+    {
+        page.btnEditPricesCurrentFeedListClick();
+        for (int i = 0; i < page.lbFeedListBrands->count(); ++i)
+            if (page.lbFeedListBrands->item(i)->data(Qt::UserRole).toInt() == brand)
+                page.lbFeedListBrands->setCurrentItem(page.lbFeedListBrands->item(i));
+        page.lbFeedListBrandsDblClick();
+    }
+
     TRecordingNotifier Notifier{TDialogAnswer::Yes};
     TRecordingHtmlViews Views;
 };
@@ -157,11 +167,7 @@ TEST_F(FeedListPagesWindowTest, PriceEnterMovesDownAndWrapsToTheFirstRow)
     TfrmFeedListInfo* form = OpenOn(*list, IFeedListWindows::pgFeedPrices);
     ASSERT_TRUE(form);
     TFeedPricesPage& page = *form->PricesPage;
-    page.btnEditPricesCurrentFeedListClick();
-    for (int i = 0; i < page.lbFeedListBrands->count(); ++i)
-        if (page.lbFeedListBrands->item(i)->data(Qt::UserRole).toInt() == Tindervale)
-            page.lbFeedListBrands->setCurrentItem(page.lbFeedListBrands->item(i));
-    page.lbFeedListBrandsDblClick();
+    OpenBrandPrices(page, Tindervale);
     ASSERT_EQ(page.PriceModel->rowCount(), 2);
     page.otFeedprices->setCurrentIndex(page.PriceModel->index(1, 1)); // opens the editor
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the first row's editor
@@ -322,11 +328,7 @@ TEST_F(FeedListPagesWindowTest, AnOpenPriceGridFollowsALanguageSwitch)
     TfrmFeedListInfo* form = OpenOn(*list, IFeedListWindows::pgFeedPrices);
     ASSERT_TRUE(form);
     TFeedPricesPage& page = *form->PricesPage;
-    page.btnEditPricesCurrentFeedListClick();
-    for (int i = 0; i < page.lbFeedListBrands->count(); ++i)
-        if (page.lbFeedListBrands->item(i)->data(Qt::UserRole).toInt() == Tindervale)
-            page.lbFeedListBrands->setCurrentItem(page.lbFeedListBrands->item(i));
-    page.lbFeedListBrandsDblClick();
+    OpenBrandPrices(page, Tindervale);
     ASSERT_TRUE(page.otFeedprices->isVisible());
     const auto column = [&page] { return page.PriceModel->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(); };
     const QString brand = page.paFeedPricesHeader->text().section(QStringLiteral(": "), 1);
