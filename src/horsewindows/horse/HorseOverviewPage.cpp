@@ -54,8 +54,6 @@ const char* const KShortcutNames[] = {"btnShowStable", "btnEditHorseProperties",
                                       "btnFormulateRation", "btnDiary", "btnTreatments", "btnBodyWeight",
                                       "btnEnterNewFeed", "btnMealChart", "btnShowHorseOwner"};
 
-QString ShortDate(const QDate& Date) { return Date.toString(GFormatSettings().ShortDateFormat); }
-
 // A tree view asks its rows' heights without the column's width, so a wrapped value would
 // keep one line; this gives the delegate the width the value has.
 class TColumnWrapDelegate final : public QStyledItemDelegate {
@@ -305,7 +303,7 @@ void THorseOverviewPage::ShowHeader()
     if (!h)
         return;
     lblHorseName->setText(h->IsModelHorse() ? h->Name() + QStringLiteral(" (") + T("ModelHorsesTxt") + u')' : h->Name());
-    lblHorseUpdate->setText(h->LastUpdated().isValid() ? T("ChangedTxt") + u' ' + ShortDate(h->LastUpdated())
+    lblHorseUpdate->setText(h->LastUpdated().isValid() ? T("ChangedTxt") + u' ' + ShownDateText(h->LastUpdated())
                                                        : QString());
 }
 
@@ -438,7 +436,7 @@ void THorseOverviewPage::ShowShortRation()
     // The ration's own date: it is dated at every change of its feeds and amounts.
     const QDate rationDate = h->FeedList->LastUpdated().date();
     paDailyRationHeader->setText(T("LatestTxt") + u' ' + TranslateNoun(QStringLiteral("DailyRationTxt")) + u' ' +
-                                 ShortDate(rationDate.isValid() ? rationDate : h->LastUpdated()));
+                                 ShownDateText(rationDate.isValid() ? rationDate : h->LastUpdated()));
     wbRationShort->SetHtml(RationShortAsHTML(*h));
 }
 
@@ -484,7 +482,7 @@ void THorseOverviewPage::btnShowActualRationClick()
     THorse* h = Horse();
     if (!h || !h->FeedList || h->FeedList->Count() == 0 || !ShowHtmlWindowFunc)
         return;
-    ShowHtmlWindowFunc(ForplanExtendedAsHTML(*h, true), T("RationTxt") + u' ' + ShortDate(ClockToday()));
+    ShowHtmlWindowFunc(ForplanExtendedAsHTML(*h, true), T("RationTxt") + u' ' + ShownDateText(ClockToday()));
 }
 
 void THorseOverviewPage::btnShowHorseOwnerClick()

@@ -107,7 +107,7 @@ QDateTime Today()
 
 QString ShortDate(const QDateTime& When)
 {
-    return When.date().toString(GFormatSettings().ShortDateFormat);
+    return ShownDateText(When.date());
 }
 
 } // namespace

@@ -36,7 +36,7 @@ QString E(const QString& Text) { return HtmlEscape(Text); }
 
 QString ShortDate(const QDate& Date)
 {
-    return Date.isValid() ? Date.toString(GFormatSettings().ShortDateFormat) : QStringLiteral("-");
+    return Date.isValid() ? ShownDateText(Date) : QStringLiteral("-");
 }
 
 QString TodayText() { return ShortDate(ClockToday()); }

@@ -18,10 +18,6 @@
 
 namespace {
 
-
-QString LongDate(const QDate& D) { return LongDateText(D); }
-QString ShortDate(const QDate& D) { return ShownDateText(D); }
-
 QString Trimmed(const QString& S) { return S.trimmed(); }
 
 QString CategoryName(TAnimalCategory Category) { return AnimalCategoryName(Category); }
@@ -134,7 +130,7 @@ void THorse::GetStaticInformation(QStringList& sl) const
 {
     if (!HorseOwner.isEmpty())
         sl << NameValue(T("HorseOwnerTxt"), HorseOwner);
-    sl << NameValue(T("BirthDateTxt"), ShortDate(Data.BirthDate));
+    sl << NameValue(T("BirthDateTxt"), ShownDateText(Data.BirthDate));
     sl << NameValue(T("AgeTxt"), AgeDescription());
     sl << NameValue(T("SexTxt"), SexDescription());
     sl << NameValue(T("BloodTypeTxt"), BloodTypeDescription());
@@ -197,17 +193,17 @@ void THorse::GetDynamicInformation(QStringList& sl)
     }
 
     if (category == acPregnant) {
-        sl << T("MatingDateTxt") + QLatin1Char('=') + ShortDate(Data.MatingDate) + QStringLiteral(", ")
+        sl << T("MatingDateTxt") + QLatin1Char('=') + ShownDateText(Data.MatingDate) + QStringLiteral(", ")
                   + T("PregnancyMonthTxt") + QLatin1Char(' ') + QString::number(PregnancyMonth());
         sl << T("DaysToFoalingTxt") + QLatin1Char('=') + QString::number(DaysToFoaling()) + QStringLiteral(",  ")
-                  + T("DateTxt") + QLatin1Char(' ') + ShortDate(Data.MatingDate.addDays(Data.GestationLength));
+                  + T("DateTxt") + QLatin1Char(' ') + ShownDateText(Data.MatingDate.addDays(Data.GestationLength));
     }
 
     if (category == acLactating) {
-        sl << T("ParturitionDateTxt") + QLatin1Char('=') + LongDate(Data.PartusDate);
+        sl << T("ParturitionDateTxt") + QLatin1Char('=') + LongDateText(Data.PartusDate);
         const QDate earliest = EarliestRematingDate(Data.PartusDate);
         if (Data.MatingDate.isValid() && earliest <= Data.MatingDate)
-            sl << T("MatingDateTxt") + QLatin1Char('=') + LongDate(Data.MatingDate);
+            sl << T("MatingDateTxt") + QLatin1Char('=') + LongDateText(Data.MatingDate);
         else
             sl << NameValue(T("NewMatingTxt"), T("MissingTxt"));
     }
@@ -216,8 +212,8 @@ void THorse::GetDynamicInformation(QStringList& sl)
         sl << NameValue(T("WorkIntensityTxt"), AdultTrainingDescription());
 
     if (category == acBreedingMale)
-        sl << T("InServiceTxt") + QLatin1Char('=') + LongDate(Data.BreedingPeriodStartDate) + QStringLiteral(" - ")
-                  + LongDate(Data.BreedingPeriodEndDate);
+        sl << T("InServiceTxt") + QLatin1Char('=') + LongDateText(Data.BreedingPeriodStartDate) + QStringLiteral(" - ")
+                  + LongDateText(Data.BreedingPeriodEndDate);
 
     if (TextsActiveGroup(category) && IsActiveHorse())
         sl << NameValue(T("ActiveHorseTxt"), T("IncreasedEnergyRequirement10pctTxt"));
@@ -226,26 +222,26 @@ void THorse::GetDynamicInformation(QStringList& sl)
         sl << T("GrazingTxt") + QLatin1Char('=') + QString::number(Data.HoursOnPasture) + QLatin1Char(' ') + T("HoursTxt");
 
     if (HasQuarantine())
-        sl << NameValue(T("QuarantineTxt"), ShortDate(TreatmentList.HorseOKToStartDate()));
+        sl << NameValue(T("QuarantineTxt"), ShownDateText(TreatmentList.HorseOKToStartDate()));
 }
 
 void THorse::GetHorseDescriptions(QStringList& sl, bool UpdateCurrentInfo)
 {
     const TAnimalCategory category = Data.AnimalCategory;
-    sl << T("HorseInfoTxt") + QStringLiteral(" \"") + FHorseName + QStringLiteral("\" - ") + LongDate(ClockToday());
+    sl << T("HorseInfoTxt") + QStringLiteral(" \"") + FHorseName + QStringLiteral("\" - ") + LongDateText(ClockToday());
     sl << BreedInfo();
     sl << SexDescription();
     const QString years = QString::number(AdultAgeInYears(Data.BirthDate)) + QLatin1Char(' ') + T("YearTxt");
     if (category == acYoung) {
         const QString age = YoungHorseAgeInMonths() < 25 ? MonthsAndDays(*this) : years;
         if (!UpdateCurrentInfo)
-            sl << T("BornTxt") + QLatin1Char(' ') + LongDate(Data.BirthDate) + QStringLiteral(" (") + age + QLatin1Char(')');
+            sl << T("BornTxt") + QLatin1Char(' ') + LongDateText(Data.BirthDate) + QStringLiteral(" (") + age + QLatin1Char(')');
         QString training = YoungHorseWorkIntensityName(Data.YoungHorseWorkIntensity) + QLatin1Char(' ') + T("TrainingTxt");
         if (Data.YoungHorseWorkIntensity == wiYoungZeroTraining && IsActiveHorse())
             training += QStringLiteral(", ") + LowerFirst(T("ActiveHorseTxt"));
         sl << training;
     } else if (!UpdateCurrentInfo) {
-        sl << T("BornTxt") + QStringLiteral(": ") + ShortDate(Data.BirthDate) + QStringLiteral(" (") + years + QLatin1Char(')');
+        sl << T("BornTxt") + QStringLiteral(": ") + ShownDateText(Data.BirthDate) + QStringLiteral(" (") + years + QLatin1Char(')');
     }
     sl << T("BodyWeightTxt") + QStringLiteral(" kg: ") + FloatToFixedRightAligned(4, 0, GetLastBW());
     if (category == acYoung) {
@@ -254,11 +250,11 @@ void THorse::GetHorseDescriptions(QStringList& sl, bool UpdateCurrentInfo)
         sl << T("GainTxt") + FloatToFixedRightAligned(5, 2, Data.UserDefWeightGain) + QLatin1Char(' ') + T("KgPerDayTxt");
     }
     if (category == acPregnant)
-        sl << T("MatingDateTxt") + QLatin1Char(' ') + LongDate(Data.MatingDate);
+        sl << T("MatingDateTxt") + QLatin1Char(' ') + LongDateText(Data.MatingDate);
     if (category == acLactating) {
-        sl << T("ParturitionDateTxt") + QLatin1Char(' ') + LongDate(Data.PartusDate);
+        sl << T("ParturitionDateTxt") + QLatin1Char(' ') + LongDateText(Data.PartusDate);
         if (Data.MatingDate.isValid() && Data.MatingDate > Data.PartusDate)
-            sl << T("MatingDateTxt") + QLatin1Char(' ') + LongDate(Data.MatingDate);
+            sl << T("MatingDateTxt") + QLatin1Char(' ') + LongDateText(Data.MatingDate);
     }
     if ((category == acTraining || category == acPregnant) && Data.UserDefWorkFactor > 0 && !IsActiveHorse())
         sl << AdultTrainingInfo();
@@ -274,7 +270,7 @@ void THorse::GetHorseFeedingInfo(QStringList& sl)
 {
     if (!FeedList || FeedList->Count() == 0)
         return;
-    sl << T("RationTxt") + QLatin1Char(' ') + LongDate(FeedList->LastUpdated().date());
+    sl << T("RationTxt") + QLatin1Char(' ') + LongDateText(FeedList->LastUpdated().date());
     QList<int> ids;
     FeedList->GetFeedIDsTypeSortedAsIDList(ids);
     for (int id : ids) {
@@ -305,7 +301,7 @@ void THorse::StatusInfo(QStringList& sl) const
     sl << CategoryName(Data.AnimalCategory);
     switch (Data.AnimalCategory) {
     case acYoung:
-        sl << T("BornTxt") + QLatin1Char(' ') + ShortDate(Data.BirthDate) + QStringLiteral(", ") + T("GainTxt")
+        sl << T("BornTxt") + QLatin1Char(' ') + ShownDateText(Data.BirthDate) + QStringLiteral(", ") + T("GainTxt")
                   + QLatin1Char(' ') + FloatToTextNoExponent(4, 2, Data.UserDefWeightGain) + QLatin1Char(' ')
                   + T("KgPerDayTxt");
         sl << T("AdultWeightExpectedTxt") + QLatin1Char(' ') + FloatToTextNoExponent(4, 0, Data.ExpectedAdultWeight)

@@ -270,7 +270,7 @@ void TfrmWebHorse::Oversett()
     ShowCountText();
     if (FLogShowsHelp)
         ShowStartHelp();
-    else if (FShownOnce && !FFiltering)
+    else if (WebHorseInfoCollection && !FFiltering)
         UpdateStatusTexts();
 }
 
@@ -489,8 +489,7 @@ void TfrmWebHorse::RedrawSortedWebHorses(int Column)
     for (int c = colRegion; c < colCount; ++c)
         lvWebHorses->resizeColumnToContents(c);
     FFiltering = false;
-    Oversett();
-    UpdateStatusTexts();
+    Oversett(); // the status texts with it
 }
 
 void TfrmWebHorse::UpdateStatusTexts()
