@@ -125,6 +125,29 @@ TEST_F(WebHorseCenterTest, CountsAndTheLogFollowALanguageSwitch)
         << form.meLogg->toPlainText().toStdString();
 }
 
+TEST_F(WebHorseCenterTest, TabGoesThroughTheFiltersLeftToRight)
+{
+    TfrmWebHorse form;
+    form.show();
+    form.btnLoadOverviewClick();
+    QApplication::processEvents();
+    // The next widget Tab reaches after Widget (its own inner editor not counted).
+    const auto next = [](QWidget* Widget) {
+        QWidget* w = Widget->nextInFocusChain();
+        while (w != Widget && (Widget->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled()
+                               || !w->isVisible()))
+            w = w->nextInFocusChain();
+        return w;
+    };
+    const QList<QWidget*> row{form.btnSelectHorses, form.cbTimeScope, form.cbRegions, form.cbCustomers,
+                              form.cbConsultants, form.btnResetSelections};
+    for (int i = 0; i + 1 < row.size(); ++i) {
+        SCOPED_TRACE(i);
+        QWidget* reached = next(row[i]);
+        EXPECT_TRUE(reached == row[i + 1] || row[i + 1]->isAncestorOf(reached));
+    }
+}
+
 TEST_F(WebHorseCenterTest, TheWaitWindowAppearsAbove500Horses)
 {
     TfrmWebHorse form;

@@ -115,6 +115,12 @@ TfrmWebHorse::TfrmWebHorse(QWidget* parent)
     btnResetSelections = new QPushButton(QStringLiteral("\u21BA"), paHorseHandling);
     for (QComboBox* box : {cbRegions, cbTimeScope, cbCustomers, cbConsultants})
         box->setMinimumWidth(140);
+    // Tab goes through the filters as they stand, left to right.
+    QWidget::setTabOrder(btnUnselectHorses, cbTimeScope);
+    QWidget::setTabOrder(cbTimeScope, cbRegions);
+    QWidget::setTabOrder(cbRegions, cbCustomers);
+    QWidget::setTabOrder(cbCustomers, cbConsultants);
+    QWidget::setTabOrder(cbConsultants, btnResetSelections);
 
     lvWebHorses = new QTableWidget(0, colCount, paHorseHandling);
     lvWebHorses->setSelectionBehavior(QAbstractItemView::SelectRows);
