@@ -105,6 +105,7 @@ TMessagesAfter::TMessagesAfter(TWhen When)
         w.Post = true;
     }
     FAfterEvent = When == AfterEvent;
+    FBeforeReturn = When == BeforeReturn;
 }
 
 TMessagesAfter::~TMessagesAfter()
@@ -117,7 +118,7 @@ TMessagesAfter::~TMessagesAfter()
     if (--w.Depth > 0)
         return;
     const QStringList messages = std::exchange(w.Messages, {});
-    const bool post = std::exchange(w.Post, false);
+    const bool post = std::exchange(w.Post, false) && !FBeforeReturn;
     if (messages.isEmpty())
         return;
     if (!post || !QCoreApplication::instance()) {
