@@ -105,7 +105,6 @@ TMessagesAfter::TMessagesAfter(TWhen When)
         w.Post = true;
     }
     FAfterEvent = When == AfterEvent;
-    FBeforeReturn = When == BeforeReturn;
 }
 
 TMessagesAfter::~TMessagesAfter()
@@ -118,7 +117,7 @@ TMessagesAfter::~TMessagesAfter()
     if (--w.Depth > 0)
         return;
     const QStringList messages = std::exchange(w.Messages, {});
-    const bool post = std::exchange(w.Post, false) && !FBeforeReturn;
+    const bool post = std::exchange(w.Post, false);
     if (messages.isEmpty())
         return;
     if (!post || !QCoreApplication::instance()) {

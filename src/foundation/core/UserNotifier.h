@@ -32,12 +32,10 @@ IUserNotifier* InstalledUserNotifier();
 // its own). They are shown once the outermost one has ended: right then, or, when one of
 // them was made AfterEvent (an edit, a refresh), once the event loop runs again and what
 // waits to be laid out and painted has been. A text already waiting is not added twice.
-// A question asked while an AfterEvent one lives is a fault, logged as a warning. An
-// outermost BeforeReturn one (a way out of an edit that goes on with questions of its own)
-// shows them when it ends, also those of an edit inside it.
+// A question asked while an AfterEvent one lives is a fault, logged as a warning.
 class TMessagesAfter {
 public:
-    enum TWhen { AtEnd, AfterEvent, BeforeReturn };
+    enum TWhen { AtEnd, AfterEvent };
     explicit TMessagesAfter(TWhen When = AtEnd);
     ~TMessagesAfter();
     TMessagesAfter(const TMessagesAfter&) = delete;
@@ -48,5 +46,4 @@ public:
 
 private:
     bool FAfterEvent;
-    bool FBeforeReturn;
 };

@@ -109,10 +109,17 @@ void TGridView::CommitEdit()
     QWidget* editor = indexWidget(currentIndex());
     if (!editor)
         return;
-    // Told once the editor has closed, before the way out of the edit goes on.
-    const TMessagesAfter told(TMessagesAfter::BeforeReturn);
     commitData(editor);
     QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // Told now the editor has closed, before the way out of the edit goes on.
+    TellPostedMessages();
+}
+
+void TGridView::commitData(QWidget* Editor)
+{
+    // A box opened here would run its event loop under the committing view.
+    const TMessagesAfter after(TMessagesAfter::AfterEvent);
+    QTableView::commitData(Editor);
 }
 
 QModelIndex TGridView::moveCursor(CursorAction Action, Qt::KeyboardModifiers Modifiers)
@@ -229,6 +236,13 @@ void TGridView::currentChanged(const QModelIndex& Current, const QModelIndex& Pr
     if (Current != FPressed)
         FClickEdit.stop();
     QTableView::currentChanged(Current, Previous);
+}
+
+void TellPostedMessages()
+{
+    // The waiting messages are posted to the application object, and nothing else is.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QCoreApplication::sendPostedEvents(application, QEvent::MetaCall);
 }
 
 void CommitOpenEdits(QWidget* Root)

@@ -615,7 +615,6 @@ void TfrmHorse::LeaveEditsForClose()
 {
     if (!FHO)
         return;
-    const TMessagesAfter told(TMessagesAfter::BeforeReturn);
     CommitEdits();
     QWidget* focus = QApplication::focusWidget();
     if (!focus || !isAncestorOf(focus))
@@ -625,6 +624,7 @@ void TfrmHorse::LeaveEditsForClose()
     for (THorseWindowPage* page : FPages)
         if (page)
             QCoreApplication::sendPostedEvents(page, QEvent::MetaCall);
+    TellPostedMessages();
 }
 
 void TfrmHorse::ControlsToHorseAndRebase()
