@@ -258,27 +258,18 @@ TEST_F(HorseEditWaysOutTest, TypingIntoACellReplacesWhatItShowsHoweverItWasOpene
         std::function<void()> Open;
         QString Typed;
     };
+    // Row's amount typed and ended with Tab, which opens the next amount; a click into it.
+    const auto tabbedFrom = [&](int Row) {
+        grid->setFocus();
+        grid->setCurrentIndex(amount(Row));
+        QTest::keyClick(grid, Qt::Key_F2);
+        QTest::keyClicks(Focus(), QStringLiteral("2"));
+        QTest::keyClick(Focus(), Qt::Key_Tab);
+        press(Row + 1);
+    };
     const TOpening openings[] = {
-        // Row 0's amount ended with Tab: the next amount's editor is open; a click into it.
-        {"a click into the cell Tab opened", 1,
-         [&] {
-             grid->setFocus();
-             grid->setCurrentIndex(amount(0));
-             QTest::keyClick(grid, Qt::Key_F2);
-             QTest::keyClicks(Focus(), QStringLiteral("9"));
-             QTest::keyClick(Focus(), Qt::Key_Tab);
-             press(1);
-         },
-         QStringLiteral("1")},
-        {"a click into the next cell Tab opened", 2,
-         [&] {
-             grid->setCurrentIndex(amount(1));
-             QTest::keyClick(grid, Qt::Key_F2);
-             QTest::keyClicks(Focus(), QStringLiteral("2"));
-             QTest::keyClick(Focus(), Qt::Key_Tab);
-             press(2);
-         },
-         QStringLiteral("70")},
+        {"a click into the cell Tab opened, second row", 1, [&] { tabbedFrom(0); }, QStringLiteral("1")},
+        {"a click into the cell Tab opened, third row", 2, [&] { tabbedFrom(1); }, QStringLiteral("70")},
         {"a click on the current cell", 1,
          [&] {
              press(1);
