@@ -663,7 +663,9 @@ TEST_F(FeedEditorWindowTest, AValueOpenedAndLeftWithoutTypingChangesNothing)
         {"F2", [](TGridView* Grid, const QModelIndex&) { QTest::keyClick(Grid, Qt::Key_F2); }},
         {"a double-click",
          [](TGridView* Grid, const QModelIndex& Cell) {
-             QTest::mouseDClick(Grid->viewport(), Qt::LeftButton, {}, Grid->visualRect(Cell).center());
+             const QPoint at = Grid->visualRect(Cell).center();
+             QTest::mouseClick(Grid->viewport(), Qt::LeftButton, {}, at);
+             QTest::mouseDClick(Grid->viewport(), Qt::LeftButton, {}, at);
          }},
     };
     QWidget* elsewhere = Child<QWidget>("edFeedname");

@@ -94,13 +94,14 @@ TEST_F(HorseEditWaysOutTest, EveryWayOutOfACellInEditCommitsWhatWasTyped)
         THorseCloseChoice Answer;
         std::function<void(TfrmHorse*)> Leave;
         // Whether the horse then has the typed amount (else the one it opened with), whether
-        // it was asked, whether the horse then counts as saved.
+        // it was asked, whether a save command re-based its checksum (the close saves and
+        // lets go of the horse as it is).
         bool Typed;
         bool Asked;
-        bool Saved;
+        bool Rebased;
     };
     const TWayOut ways[] = {
-        {"close, Yes", hcSave, [](TfrmHorse* W) { W->close(); }, true, true, true},
+        {"close, Yes", hcSave, [](TfrmHorse* W) { W->close(); }, true, true, false},
         {"close, keep last saved", hcKeepLastSaved, [](TfrmHorse* W) { W->close(); }, false, true, true},
         {"close, Cancel", hcCancel, [](TfrmHorse* W) { W->close(); }, true, true, false},
         {"save command", hcCancel, [](TfrmHorse* W) { PagesChild<QAction>(W, "miSaveHorse")->trigger(); }, true, false, true},
@@ -129,7 +130,7 @@ TEST_F(HorseEditWaysOutTest, EveryWayOutOfACellInEditCommitsWhatWasTyped)
         QCoreApplication::processEvents();
         EXPECT_DOUBLE_EQ(h.FeedList->GetKilo(feed), way.Typed ? 8.5 : opened);
         EXPECT_EQ(asker.Asked, way.Asked ? 1 : 0);
-        EXPECT_EQ(h.CheckSumNow() == h.ChecksumStart, way.Saved);
+        EXPECT_EQ(h.CheckSumNow() == h.ChecksumStart, way.Rebased);
         if (shown)
             EXPECT_FALSE(EditorOpen(shown)) << "the editor is still open";
         if (window)
@@ -200,8 +201,11 @@ TEST_F(HorseEditWaysOutTest, EveryGridsCellOpenedAndLeftUntypedChangesNothing)
             ASSERT_NE(editor, nullptr) << "no editor opened";
             leaving.Leave(editor);
             QTest::qWait(20);
-            EXPECT_FALSE(EditorOpen(grid));
             EXPECT_EQ(h.CheckSumNow(), shown);
+            // Tab opens the next cell: closed again, untyped.
+            if (auto* next = qobject_cast<QLineEdit*>(Focus()))
+                QTest::keyClick(next, Qt::Key_Escape);
+            EXPECT_FALSE(EditorOpen(grid));
         }
     }
     EXPECT_TRUE(PagesNotifier.Questions.isEmpty());
