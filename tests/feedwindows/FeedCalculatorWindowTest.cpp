@@ -31,9 +31,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -282,16 +282,33 @@ TEST_F(FeedCalculatorWindowTest, AmountsTotalsAndTheSpinnerOnTheMixingPage)
     const int loads = view->Loads;
     w->Mixing->otFeedMix->setCurrentIndex(grid->index(0, 3));
     w->Mixing->otFeedMix->edit(grid->index(0, 3));
-    auto* editor = w->Mixing->otFeedMix->findChild<QDoubleSpinBox*>();
+    auto* editor = w->Mixing->otFeedMix->viewport()->findChild<QLineEdit*>(QStringLiteral("nfFeedMix"));
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->minimum(), 0.0);
-    editor->setValue(2.5);
+    // No amount below 0: the minus is not taken.
+    QTest::keyClicks(editor, QStringLiteral("-2.5"));
+    EXPECT_EQ(editor->text(), QStringLiteral("2.5"));
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(MixList->GetKilo(TimothyHay), 2.5);
     EXPECT_DOUBLE_EQ(w->Mixing->nfTotalMengde->value(), 40.0);
     EXPECT_EQ(view->Loads, loads + 1); // one edit reloads the analysis once
     EXPECT_EQ(w->Mixing->otFeedMix->currentIndex().row(), 1);
+
+    // A price and an amount opened and left without typing change nothing: no reload.
+    for (const int column : {int(TFeedMixTableModel::colPrice), int(TFeedMixTableModel::colKilo)}) {
+        const int reloads = view->Loads;
+        const double kilo = MixList->GetKilo(TimothyHay);
+        const double price = MixList->GetPrice(TimothyHay);
+        w->Mixing->otFeedMix->setCurrentIndex(grid->index(0, column));
+        w->Mixing->otFeedMix->edit(grid->index(0, column));
+        QWidget* opened = w->Mixing->otFeedMix->indexWidget(grid->index(0, column));
+        ASSERT_NE(opened, nullptr);
+        QTest::keyClick(opened, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view->Loads, reloads);
+        EXPECT_EQ(MixList->GetKilo(TimothyHay), kilo);
+        EXPECT_EQ(MixList->GetPrice(TimothyHay), price);
+    }
 
     QCoreApplication::processEvents();
     SaveShot(*w->SubWindow(), QStringLiteral("feed-calculator-mixing"));

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -636,6 +637,86 @@ TEST_F(FeedEditorWindowTest, AKeyboardUserOpensAFeedTypesAValueAndIsAskedOnEscap
     EXPECT_TRUE(Editor->isVisible());
     ASSERT_EQ(Notifier.Questions.size(), 1);
     EXPECT_EQ(Notifier.Questions[0].Text, T("CloseFeedEditorTxt") + "?");
+}
+
+// A value cell opened (F2 or a double-click) and left without typing (Return, Tab, a click
+// away) in each of the feed's tables changes nothing: its value and source stay, and
+// Escape then closes without asking.
+TEST_F(FeedEditorWindowTest, AValueOpenedAndLeftWithoutTypingChangesNothing)
+{
+    Show({QString::number(Brambleford), QString::number(Tindervale)});
+    Editor->activateWindow();
+    QApplication::setActiveWindow(Editor.get());
+    PickBrand(1);
+    auto* list = Child<QListWidget>("lbFeedNames");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Editor->Model().HasFeed());
+    const auto focus = [] { return QApplication::focusWidget(); };
+    struct TOpening {
+        const char* Name;
+        std::function<void(TGridView*, const QModelIndex&)> Open;
+    };
+    const TOpening openings[] = {
+        {"F2", [](TGridView* Grid, const QModelIndex&) { QTest::keyClick(Grid, Qt::Key_F2); }},
+        {"a double-click",
+         [](TGridView* Grid, const QModelIndex& Cell) {
+             const QPoint at = Grid->visualRect(Cell).center();
+             QTest::mouseClick(Grid->viewport(), Qt::LeftButton, {}, at);
+             QTest::mouseDClick(Grid->viewport(), Qt::LeftButton, {}, at);
+         }},
+    };
+    QWidget* elsewhere = Child<QWidget>("edFeedname");
+    struct TLeaving {
+        const char* Name;
+        std::function<void(QWidget*)> Leave;
+    };
+    const TLeaving leavings[] = {
+        {"Return", [](QWidget* E) { QTest::keyClick(E, Qt::Key_Return); }},
+        {"Tab", [](QWidget* E) { QTest::keyClick(E, Qt::Key_Tab); }},
+        {"a click away", [elsewhere](QWidget*) { elsewhere->setFocus(Qt::MouseFocusReason); }},
+    };
+    for (const char* name : {"otFeedEditorComposition", "otFeedEditorMinerals", "otFeedEditorVitamins"}) {
+        SCOPED_TRACE(name);
+        auto* grid = Child<TGridView>(name);
+        ASSERT_TRUE(grid);
+        // The grid's own tab shown.
+        for (QWidget* w = grid; w && w->parentWidget(); w = w->parentWidget())
+            if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
+                if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                    tabs->setCurrentWidget(w);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(grid->isVisible());
+        auto* model = static_cast<TNutrientTableModel*>(grid->model());
+        const QModelIndex cell = model->index(0, TNutrientTableModel::colValue);
+        const TNutrient* nutrient = Editor->Model().EditFeed()->GetNutrient(model->KeyOfRow(0));
+        const double value = nutrient ? nutrient->Value() : 0;
+        const auto source = nutrient ? nutrient->NutrientSource() : nsAnalysed;
+        for (const TOpening& opening : openings)
+            for (const TLeaving& leaving : leavings) {
+                SCOPED_TRACE(std::string(opening.Name) + ", " + leaving.Name);
+                grid->setFocus();
+                grid->setCurrentIndex(cell);
+                opening.Open(grid, cell);
+                auto* editor = qobject_cast<QLineEdit*>(focus());
+                ASSERT_NE(editor, nullptr) << "no editor opened";
+                EXPECT_EQ(editor->selectedText(), editor->text());
+                leaving.Leave(editor);
+                QCoreApplication::processEvents();
+                const TNutrient* now = Editor->Model().EditFeed()->GetNutrient(model->KeyOfRow(0));
+                EXPECT_EQ(now != nullptr, nutrient != nullptr);
+                if (now && nutrient) {
+                    EXPECT_EQ(now->Value(), value);
+                    EXPECT_EQ(now->NutrientSource(), source);
+                }
+            }
+    }
+    // Nothing changed: Escape asks nothing.
+    QTest::keyClick(focus(), Qt::Key_Escape);
+    EXPECT_TRUE(Notifier.Questions.isEmpty());
+    EXPECT_FALSE(Editor->isVisible());
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "foundation/server/uServerBase.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/ui/frmPickString.h"
+#include "foundation/ui/uGridView.h"
 #include "nutrition/feedlists/FeedListFiles.h"
 #include "nutrition/feeds/uFeedProperties.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"
@@ -31,7 +32,7 @@
 #include <QCoreApplication>
 #include <QApplication>
 #include <QDir>
-#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -171,13 +172,21 @@ TEST_F(FeedListPagesWindowTest, PriceEnterMovesDownAndWrapsToTheFirstRow)
     ASSERT_EQ(page.PriceModel->rowCount(), 2);
     page.otFeedprices->setCurrentIndex(page.PriceModel->index(1, 1)); // opens the editor
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the first row's editor
-    auto* editor = page.otFeedprices->viewport()->findChild<QDoubleSpinBox*>();
+    auto* editor = page.otFeedprices->viewport()->findChild<QLineEdit*>(QStringLiteral("nfFeedPrice"));
     ASSERT_TRUE(editor);
-    editor->setValue(4.0);
+    QTest::keyClicks(editor, QStringLiteral("4"));
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents(); // the move to the next row is queued
     EXPECT_DOUBLE_EQ(list->GetPrice(page.PriceModel->FeedID(1)), 4.0);
     EXPECT_EQ(page.otFeedprices->currentIndex().row(), 0);
+    // Each price the move opens, left without typing, stays as it was.
+    const double first = list->GetPrice(page.PriceModel->FeedID(0));
+    QWidget* opened = page.otFeedprices->indexWidget(page.PriceModel->index(0, 1));
+    ASSERT_TRUE(opened);
+    QTest::keyClick(opened, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->GetPrice(page.PriceModel->FeedID(0)), first);
+    EXPECT_DOUBLE_EQ(list->GetPrice(page.PriceModel->FeedID(1)), 4.0);
 }
 
 TEST_F(FeedListPagesWindowTest, CompareShowsMessagesSortsAndArrangesButtons)

@@ -1,7 +1,6 @@
 #include "feedwindows/calculator/FeedCalculatorPages.h"
 
 #include "feedwindows/common/FeedWidgets.h"
-#include "feedwindows/common/uNumberCellDelegate.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/settings/UserAccount.h"
 #include "foundation/text/ComRut.h"
@@ -86,12 +85,12 @@ void TMixAmountsPage::BuildGrid(QVBoxLayout* Page)
     FeedMixModel = new TFeedMixTableModel(otFeedMix);
     otFeedMix->setModel(FeedMixModel);
     // Amounts with two decimals, prices with the currency's.
-    otFeedMix->setItemDelegate(new TNumberCellDelegate(
-        otFeedMix,
-        [](const QModelIndex& Index) {
-            return Index.column() == TFeedMixTableModel::colPrice ? UserCurrencyDecimals() : 2;
-        },
-        [grid = otFeedMix] { MoveToNextRow(grid, TFeedMixTableModel::colKilo); }));
+    auto* numbers = new TNumberCellDelegate(otFeedMix, QStringLiteral("nfFeedMix"), [](const QModelIndex& Index) {
+        return NumberMask(7, Index.column() == TFeedMixTableModel::colPrice ? UserCurrencyDecimals() : 2);
+    });
+    numbers->NameColumn = TFeedMixTableModel::colName;
+    numbers->EnterPressed = [grid = otFeedMix] { MoveToNextRow(grid, TFeedMixTableModel::colKilo); };
+    otFeedMix->setItemDelegate(numbers);
     otFeedMix->setSelectionMode(QAbstractItemView::SingleSelection);
     otFeedMix->setSelectionBehavior(QAbstractItemView::SelectItems);
     otFeedMix->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |

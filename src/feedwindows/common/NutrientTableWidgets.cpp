@@ -2,62 +2,7 @@
 
 #include "foundation/ui/uGridView.h"
 
-#include <QDoubleValidator>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QLineEdit>
-
-// ---- the editor ---------------------------------------------------------------------------
-
-TNutrientValueDelegate::TNutrientValueDelegate(QTableView* Grid) : QStyledItemDelegate(Grid), FGrid(Grid) {}
-
-QWidget* TNutrientValueDelegate::createEditor(QWidget* Parent, const QStyleOptionViewItem&,
-                                              const QModelIndex& Index) const
-{
-    auto* model = qobject_cast<TNutrientTableModel*>(const_cast<QAbstractItemModel*>(Index.model()));
-    if (!model || Index.column() != TNutrientTableModel::colValue || !model->BeginEdit(Index.row()))
-        return nullptr;
-    auto* editor = new QLineEdit(Parent);
-    auto* validator = new QDoubleValidator(0.0, 99999999.0, NutrientValueDecimals(model->KeyOfRow(Index.row())), editor);
-    validator->setNotation(QDoubleValidator::StandardNotation);
-    validator->setLocale(ProgramNumberLocale());
-    editor->setValidator(validator);
-    editor->setAlignment(Qt::AlignRight);
-    editor->setAccessibleName(model->data(model->index(Index.row(), TNutrientTableModel::colName), Qt::DisplayRole).toString());
-    return editor;
-}
-
-void TNutrientValueDelegate::setEditorData(QWidget* Editor, const QModelIndex& Index) const
-{
-    if (auto* edit = qobject_cast<QLineEdit*>(Editor)) {
-        edit->setText(Index.data(Qt::DisplayRole).toString());
-        edit->selectAll();
-    }
-}
-
-void TNutrientValueDelegate::setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const
-{
-    if (auto* edit = qobject_cast<QLineEdit*>(Editor))
-        if (!edit->text().trimmed().isEmpty())
-            Model->setData(Index, edit->text(), Qt::EditRole);
-}
-
-bool TNutrientValueDelegate::eventFilter(QObject* Editor, QEvent* Event)
-{
-    if (Event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(Event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            auto* editor = qobject_cast<QWidget*>(Editor);
-            emit commitData(editor);
-            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-            // Queued: the grid closes the editor first.
-            QMetaObject::invokeMethod(
-                FGrid, [grid = FGrid] { MoveToNextRow(grid, TNutrientTableModel::colValue); }, Qt::QueuedConnection);
-            return true;
-        }
-    }
-    return QStyledItemDelegate::eventFilter(Editor, Event);
-}
 
 // ---- the grid -----------------------------------------------------------------------------
 
@@ -65,7 +10,16 @@ TGridView* NewNutrientGrid(QWidget* Parent, const char* Name, TNutrientTableMode
 {
     auto* grid = new TGridView(Parent);
     grid->setObjectName(QString::fromLatin1(Name));
-    grid->setItemDelegate(new TNutrientValueDelegate(grid));
+    // Only the value cells are typed in, with the nutrient's decimals, once the rules allow.
+    auto* values = new TNumberCellDelegate(grid, QStringLiteral("nfNutrientValue"), [Model](const QModelIndex& Index) {
+        return NumberMask(8, NutrientValueDecimals(Model->KeyOfRow(Index.row())));
+    });
+    values->CanEdit = [Model](const QModelIndex& Index) {
+        return Index.column() == TNutrientTableModel::colValue && Model->BeginEdit(Index.row());
+    };
+    values->NameColumn = TNutrientTableModel::colName;
+    values->EnterPressed = [grid] { MoveToNextRow(grid, TNutrientTableModel::colValue); };
+    grid->setItemDelegate(values);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |

@@ -1,7 +1,6 @@
 #include "feedwindows/feedlist/FeedListPricesPage.h"
 
 #include "feedwindows/common/FeedWidgets.h"
-#include "feedwindows/common/uNumberCellDelegate.h"
 
 #include "foundation/core/UserNotifier.h"
 #include "foundation/settings/UserAccount.h"
@@ -158,9 +157,11 @@ void TFeedPricesPage::BuildBrandPanel(QVBoxLayout* Layout)
     PriceModel = new TFeedPriceTableModel(otFeedprices);
     otFeedprices->setModel(PriceModel);
     // Prices with the currency's decimals.
-    otFeedprices->setItemDelegate(new TNumberCellDelegate(
-        otFeedprices, [](const QModelIndex&) { return UserCurrencyDecimals(); },
-        [grid = otFeedprices] { MoveToNextRow(grid, 1); }));
+    auto* prices = new TNumberCellDelegate(otFeedprices, QStringLiteral("nfFeedPrice"),
+                                           [](const QModelIndex&) { return NumberMask(7, UserCurrencyDecimals()); });
+    prices->NameColumn = 0;
+    prices->EnterPressed = [grid = otFeedprices] { MoveToNextRow(grid, 1); };
+    otFeedprices->setItemDelegate(prices);
     otFeedprices->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     otFeedprices->verticalHeader()->hide();
     otFeedprices->setEditTriggers(QAbstractItemView::AllEditTriggers);

@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QRegularExpressionValidator>
 
 #include <algorithm>
 
@@ -103,10 +106,13 @@ void TGridView::CommitEdit()
 {
     if (state() != EditingState)
         return;
-    if (QWidget* editor = indexWidget(currentIndex())) {
-        commitData(editor);
-        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor)
+        return;
+    commitData(editor);
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // Told now the editor has closed, before the way out of the edit goes on.
+    TellPostedMessages();
 }
 
 void TGridView::commitData(QWidget* Editor)
@@ -231,6 +237,135 @@ void TGridView::currentChanged(const QModelIndex& Current, const QModelIndex& Pr
         FClickEdit.stop();
     QTableView::currentChanged(Current, Previous);
 }
+
+void TellPostedMessages()
+{
+    // The waiting messages are posted to the application object, and nothing else is.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QCoreApplication::sendPostedEvents(application, QEvent::MetaCall);
+}
+
+void CommitOpenEdits(QWidget* Root)
+{
+    if (!Root)
+        return;
+    for (QTableView* view : Root->findChildren<QTableView*>())
+        if (auto* grid = dynamic_cast<TGridView*>(view))
+            grid->CommitEdit();
+}
+
+// ---- the number editor ------------------------------------------------------------------------
+
+QString NumberMask(int Whole, int Decimals)
+{
+    QString mask(Whole, u'#');
+    if (Decimals > 0)
+        mask += u'.' + QString(Decimals, u'#');
+    return mask;
+}
+
+QString MaskedNumberPattern(const QString& Mask)
+{
+    const int point = int(Mask.indexOf(u'.'));
+    const int whole = point < 0 ? int(Mask.size()) : point;
+    QString pattern = QStringLiteral("\\d{0,%1}").arg(whole);
+    if (point >= 0)
+        pattern += QStringLiteral("([.,]\\d{0,%1})?").arg(Mask.size() - point - 1);
+    return pattern;
+}
+
+TNumberCellDelegate::TNumberCellDelegate(QAbstractItemView* View, const QString& EditorName,
+                                         std::function<QString(const QModelIndex&)> Mask)
+    : QStyledItemDelegate(View), FEditorName(EditorName), FMask(std::move(Mask))
+{
+}
+
+TNumberCellDelegate::TNumberCellDelegate(QAbstractItemView* View, const QString& EditorName, int MaskRole)
+    : TNumberCellDelegate(View, EditorName, [MaskRole](const QModelIndex& Index) { return Index.data(MaskRole).toString(); })
+{
+}
+
+QWidget* TNumberCellDelegate::createEditor(QWidget* Parent, const QStyleOptionViewItem&, const QModelIndex& Index) const
+{
+    if (CanEdit && !CanEdit(Index))
+        return nullptr;
+    auto* edit = new QLineEdit(Parent);
+    edit->setObjectName(FEditorName);
+    const QString pattern = MaskedNumberPattern(FMask ? FMask(Index) : QString());
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+    edit->setAlignment(Qt::AlignRight);
+    if (NameColumn >= 0)
+        edit->setAccessibleName(Index.siblingAtColumn(NameColumn).data(Qt::DisplayRole).toString());
+    return edit;
+}
+
+void TNumberCellDelegate::DropOpenEditor()
+{
+    auto* view = qobject_cast<QAbstractItemView*>(parent());
+    if (!view)
+        return;
+    const QList<QLineEdit*> editors = view->viewport()->findChildren<QLineEdit*>(FEditorName, Qt::FindDirectChildrenOnly);
+    for (QLineEdit* editor : editors) {
+        if (editor->isHidden())
+            continue;
+        // Unwatched first: the focus leaving it on its way out commits nothing.
+        editor->removeEventFilter(this);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void TNumberCellDelegate::setEditorData(QWidget* Editor, const QModelIndex& Index) const
+{
+    // The grid shown anew while the user types keeps what is typed.
+    auto* edit = static_cast<QLineEdit*>(Editor);
+    if (edit->isModified())
+        return;
+    const QVariant value = Index.data(Qt::EditRole);
+    edit->setText(value.typeId() == QMetaType::QString ? value.toString() : Index.data(Qt::DisplayRole).toString());
+    edit->selectAll();
+}
+
+void TNumberCellDelegate::setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const
+{
+    // Only what was typed is stored: an editor left as it was opened changes nothing.
+    auto* edit = static_cast<QLineEdit*>(Editor);
+    if (edit->isModified())
+        Model->setData(Index, QString(edit->text()).replace(u',', u'.'), Qt::EditRole);
+}
+
+bool TNumberCellDelegate::eventFilter(QObject* Editor, QEvent* Event)
+{
+    // A click into an editor nothing was typed into yet (one Tab opened) leaves its text
+    // selected, so that what is typed replaces what the cell shows.
+    if (Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick) {
+        auto* edit = qobject_cast<QLineEdit*>(Editor);
+        if (edit && !edit->isModified()) {
+            edit->setFocus(Qt::MouseFocusReason);
+            edit->selectAll();
+            return true;
+        }
+    }
+    // A click on a button that takes no focus hands the focus to the window's frame: the
+    // edit stays open for that button to take or drop (a spinner drops it).
+    if (Event->type() == QEvent::FocusOut) {
+        auto* editor = qobject_cast<QWidget*>(Editor);
+        QWidget* now = QApplication::focusWidget();
+        if (editor && now && now->isAncestorOf(editor) && (now->isWindow() || qobject_cast<QMdiSubWindow*>(now)))
+            return false;
+    }
+    const bool enter = Event->type() == QEvent::KeyPress &&
+                       (static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Return ||
+                        static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Enter);
+    // On Enter the base queues the commit and the editor's close; the next row is queued
+    // behind them, so the row changes only once the edit is committed and no queued call
+    // is left holding an editor the move has closed.
+    const bool handled = QStyledItemDelegate::eventFilter(Editor, Event);
+    if (enter && EnterPressed)
+        QMetaObject::invokeMethod(this, [next = EnterPressed] { next(); }, Qt::QueuedConnection);
+    return handled || (enter && EnterPressed);
+}
+
+// ---- rows ---------------------------------------------------------------------------------------
 
 void MoveToNextRow(QTableView* Grid, int Column)
 {

@@ -9,17 +9,26 @@
 // first: what is typed then starts the edit (no digit is lost to the waiting edit). Enter
 // moves to the next row through MoveToNextRow. What an edit's commit has to tell the user
 // is told once the commit and the editor's close are over.
+//
+// Its one cell editor for numbers is TNumberCellDelegate; its one commit is CommitEdit,
+// which every way out of an edit (a close, a save, a page or language change, a command)
+// runs first (CommitOpenEdits).
 
 #include <QBasicTimer>
 #include <QPersistentModelIndex>
+#include <QStyledItemDelegate>
 #include <QTableView>
+
+#include <functional>
 
 class TGridView : public QTableView {
 public:
     explicit TGridView(QWidget* Parent = nullptr) : QTableView(Parent) {}
 
     bool IsEditing() const { return state() == EditingState; }
-    // An open editor closed, what was typed in it kept.
+    // An open editor closed, what was typed in it kept (an editor nothing was typed into
+    // changes nothing). What the commit tells the user is told before this returns, once
+    // the editor has closed, so a question that follows comes after it, not over it.
     void CommitEdit();
     // The width Column's content asks for.
     int ContentWidth(int Column) const { return sizeHintForColumn(Column); }
@@ -44,6 +53,55 @@ private:
     QPersistentModelIndex FPressed;
     bool FPressedCurrent = false;
 };
+
+// Every grid under Root with an editor open commits it (TGridView::CommitEdit).
+void CommitOpenEdits(QWidget* Root);
+// What an edit or a refresh has left to tell once the event loop runs (UserNotifier's
+// waiting messages) told now: for a way out of an edit that goes on with a question.
+void TellPostedMessages();
+
+// The grid's one cell editor, for numbers: a line edit that takes what the cell's mask
+// allows, each "#" a digit, "." the decimal point (typed as "." or ","), e.g. "####.##". It
+// opens with the cell's text selected and keeps it so through clicks into it until something
+// is typed, so what is typed replaces what the cell shows. Only an editor typed into
+// commits, handing the model the typed text with "." as the decimal point; one opened and
+// left as it was (Return, Tab, a click away) changes nothing. What is typed stays while the
+// grid is shown anew.
+class TNumberCellDelegate final : public QStyledItemDelegate {
+public:
+    // Editors in View are named EditorName; Mask gives a cell's mask.
+    TNumberCellDelegate(QAbstractItemView* View, const QString& EditorName,
+                        std::function<QString(const QModelIndex&)> Mask);
+    // The mask read from the cell under MaskRole.
+    TNumberCellDelegate(QAbstractItemView* View, const QString& EditorName, int MaskRole);
+
+    QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+    void setEditorData(QWidget* Editor, const QModelIndex& Index) const override;
+    void setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const override;
+
+    // When set: asked before a cell's editor opens; false leaves the cell closed.
+    std::function<bool(const QModelIndex&)> CanEdit;
+    // When set: runs after Enter's edit has been committed and its editor closed (e.g. the
+    // next row made the current one), and the Enter goes no further.
+    std::function<void()> EnterPressed;
+    // The column whose text names the edited row to a screen reader; -1 for none.
+    int NameColumn = -1;
+    // The editor open in the view closed without taking what was typed in it.
+    void DropOpenEditor();
+
+protected:
+    bool eventFilter(QObject* Editor, QEvent* Event) override;
+
+private:
+    QString FEditorName;
+    std::function<QString(const QModelIndex&)> FMask;
+};
+
+// The mask of Whole digits, then Decimals after the point ("####.##"; "####" without).
+QString NumberMask(int Whole, int Decimals);
+// The pattern of the texts a mask allows: "###.##" → up to three digits, then optionally a
+// point or comma and up to two digits.
+QString MaskedNumberPattern(const QString& Mask);
 
 // Grid's active cell one row down, from the last row back to the first; a grid without an
 // active cell starts in Column.

@@ -6,7 +6,6 @@
 #include "foundation/ui/images/uImageLists.h"
 #include "horsewindows/frames/UFramePieWidgets.h"
 #include "foundation/ui/uGridView.h"
-#include "horsewindows/frames/uMaskedCellDelegate.h"
 #include "horsewindows/frames/uReadyImage.h"
 #include "horsewindows/horse/HorseOutputs.h"
 #include "horsewindows/horse/HorsePageWidgets.h"
@@ -73,7 +72,7 @@ QLayout* THorseAllocationPage::BuildGrid(QWidget* Page)
     FAllocation = new THorseAllocationModel(otAllocations);
     otAllocations->setModel(FAllocation);
     auto* amounts =
-        new TMaskedCellDelegate(QStringLiteral("OvcTCNumericField1"), THorseAllocationModel::MaskRole, otAllocations);
+        new TNumberCellDelegate(otAllocations, QStringLiteral("OvcTCNumericField1"), THorseAllocationModel::MaskRole);
     QTableView* grid = otAllocations;
     amounts->EnterPressed = [grid] { MoveToNextRow(grid, THorseAllocationModel::colAmount); };
     otAllocations->setItemDelegateForColumn(THorseAllocationModel::colAmount, amounts);
@@ -320,7 +319,7 @@ void THorseAllocationPage::SpinnerClick(bool Up)
     if (!h || FAllocation->rowCount() == 0)
         return;
     // Editing stops without taking what was typed.
-    static_cast<TMaskedCellDelegate*>(otAllocations->itemDelegateForColumn(THorseAllocationModel::colAmount))
+    static_cast<TNumberCellDelegate*>(otAllocations->itemDelegateForColumn(THorseAllocationModel::colAmount))
         ->DropOpenEditor();
     otAllocations->setFocus();
     int row = otAllocations->currentIndex().row();

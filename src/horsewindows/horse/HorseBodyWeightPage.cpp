@@ -64,6 +64,9 @@ QLayout* THorseBodyWeightPage::BuildTable(QWidget* Page)
     WeightsModel = new TBodyWeightsModel(otWeights);
     otWeights->setModel(WeightsModel);
     otWeights->setItemDelegate(new TWeightsDelegate(otWeights));
+    otWeights->setItemDelegateForColumn(TBodyWeightsModel::colWeight,
+                                        new TNumberCellDelegate(otWeights, QStringLiteral("nfWeight"),
+                                                                [](const QModelIndex&) { return NumberMask(4, 0); }));
     otWeights->verticalHeader()->hide();
     otWeights->setSelectionBehavior(QAbstractItemView::SelectItems);
     otWeights->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -6,7 +6,6 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/uGridView.h"
 #include "horsewindows/frames/uLevelLabel.h"
-#include "horsewindows/frames/uMaskedCellDelegate.h"
 #include "horsewindows/horse/HorsePageWidgets.h"
 #include "horsewindows/horse/IHorseWindow.h"
 #include "nutrition/feedlists/uFeedList.h"
@@ -78,7 +77,7 @@ void THorseExercisePanel::BuildGrid(QWidget* Tab, QVBoxLayout* Column)
     FAllocation2 = new THorseAllocationViewModel(FAllocation, QStringLiteral("FeedNameTxt"), grid);
     grid->setModel(FAllocation2);
     auto* amounts =
-        new TMaskedCellDelegate(QStringLiteral("otallocationsNumField2"), THorseAllocationModel::MaskRole, grid);
+        new TNumberCellDelegate(grid, QStringLiteral("otallocationsNumField2"), THorseAllocationModel::MaskRole);
     amounts->EnterPressed = [grid] { MoveToNextRow(grid, THorseAllocationModel::colAmount); };
     grid->setItemDelegateForColumn(THorseAllocationModel::colAmount, amounts);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -280,7 +279,7 @@ void THorseExercisePanel::Spinner2Click(bool Up)
     if (FAllocation2->rowCount() == 0)
         return;
     // Editing stops without taking what was typed.
-    static_cast<TMaskedCellDelegate*>(grid->itemDelegateForColumn(THorseAllocationModel::colAmount))->DropOpenEditor();
+    static_cast<TNumberCellDelegate*>(grid->itemDelegateForColumn(THorseAllocationModel::colAmount))->DropOpenEditor();
     grid->setFocus();
     int row = grid->currentIndex().row();
     if (row < 0 || row >= FAllocation2->rowCount()) {

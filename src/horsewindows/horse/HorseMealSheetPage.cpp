@@ -5,7 +5,6 @@
 #include "foundation/ui/uHtmlView.h"
 #include "foundation/ui/VCLRoutinesWidgets.h"
 #include "foundation/ui/uGridView.h"
-#include "horsewindows/frames/uMaskedCellDelegate.h"
 #include "horsewindows/frames/uReadyImage.h"
 #include "horsewindows/horse/HorsePageWidgets.h"
 #include "horsewindows/horse/IHorseWindow.h"
@@ -95,7 +94,7 @@ QLayout* THorseMealSheetPage::BuildGrids(QWidget* Page)
     FMealsModel = new THorseMealSheetModel(FSheet, THorseMealSheetModel::grMeals, otMealSheet);
     otFeeds->setModel(FFeedsModel);
     otMealSheet->setModel(FMealsModel);
-    FDelegate = new TMaskedCellDelegate(QStringLiteral("nf_MealSheet"), THorseMealSheetModel::MaskRole, otMealSheet);
+    FDelegate = new TNumberCellDelegate(otMealSheet, QStringLiteral("nf_MealSheet"), THorseMealSheetModel::MaskRole);
     otMealSheet->setItemDelegate(FDelegate);
     for (QTableView* t : {otFeeds, otMealSheet}) {
         t->verticalHeader()->hide();

@@ -16,7 +16,7 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class QToolButton;
-class TMaskedCellDelegate;
+class TNumberCellDelegate;
 class TReadyImage;
 
 class THorseMealSheetPage : public THorseWindowPage {
@@ -62,7 +62,7 @@ private:
     THorseMealSheet FSheet;
     THorseMealSheetModel* FFeedsModel = nullptr;
     THorseMealSheetModel* FMealsModel = nullptr;
-    TMaskedCellDelegate* FDelegate = nullptr;
+    TNumberCellDelegate* FDelegate = nullptr;
     bool FSyncingRows = false;
 
     QTableView* otFeeds = nullptr;

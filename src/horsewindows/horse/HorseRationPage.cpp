@@ -10,7 +10,6 @@
 #include "foundation/ui/frmMemoDlg.h"
 #include "foundation/ui/uHtmlView.h"
 #include "foundation/ui/uGridView.h"
-#include "horsewindows/frames/uMaskedCellDelegate.h"
 #include "horsewindows/frames/uReadyImage.h"
 #include "horsewindows/horse/HorseOutputs.h"
 #include "horsewindows/horse/HorsePageWidgets.h"
@@ -79,7 +78,7 @@ THorseRationPage::THorseRationPage(IHorseWindow& HorseWindow, QWidget* Page, QMe
     paRationInfo->setMinimumWidth(420);
     otRation->setFont(QFont(QStringLiteral("Courier New"), otRation->font().pointSize()));
     // The price is typed into a number cell; Return takes it, then the next row.
-    auto* prices = new TMaskedCellDelegate(QStringLiteral("otRationNumField"), THorseRationModel::MaskRole, otRation);
+    auto* prices = new TNumberCellDelegate(otRation, QStringLiteral("otRationNumField"), THorseRationModel::MaskRole);
     QTableView* priceGrid = otRation;
     prices->EnterPressed = [priceGrid] { MoveToNextRow(priceGrid, THorseRationModel::colPrice); };
     otRation->setItemDelegateForColumn(THorseRationModel::colPrice, prices);
@@ -148,7 +147,11 @@ QLayout* THorseRationPage::BuildButtons(QWidget* Page)
 void THorseRationPage::ConnectHandlers()
 {
     connect(imgRationReady, &TReadyImage::clicked, this, [this] { Window.PageReady(rtRationDone); });
-    connect(miSaveRationToFile, &QAction::triggered, this, [this] { miSaveRationToFileClick(); });
+    connect(miSaveRationToFile, &QAction::triggered, this, [this] {
+        // A price still in its editor goes into the sheet.
+        CommitOpenEdits(Page());
+        miSaveRationToFileClick();
+    });
     // A price edit arms the message; the page is refreshed once the grid has closed its editor.
     connect(FModel, &THorseRationModel::PriceEdited, this, [this] { FPriceEdited = true; });
     connect(btnSimpleRationsheet, &QPushButton::clicked, this, [this] { btnSimpleRationsheetClick(); });

@@ -16,7 +16,6 @@
 #include <QLineSeries>
 #include <QPainter>
 #include <QScatterSeries>
-#include <QSpinBox>
 #include <QStyleOptionSlider>
 #include <QValueAxis>
 
@@ -67,11 +66,6 @@ QWidget* TWeightsDelegate::createEditor(QWidget* Parent, const QStyleOptionViewI
         auto* e = new QDateEdit(Parent);
         e->setDisplayFormat(WeightDateFormat());
         e->setCalendarPopup(true);
-        return e;
-    }
-    if (Index.column() == TBodyWeightsModel::colWeight) {
-        auto* e = new QSpinBox(Parent);
-        e->setRange(0, 1500);
         return e;
     }
     return QStyledItemDelegate::createEditor(Parent, Option, Index);

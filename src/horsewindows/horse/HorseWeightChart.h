@@ -28,7 +28,7 @@ private:
     int FTo = 0;
 };
 
-// Date and kilogram editors of the weights table.
+// The date editor of the weights table (its kilograms take the grid's number editor).
 class TWeightsDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;

@@ -11,6 +11,7 @@
 #include "foundation/ui/WidgetNames.h"
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/ui/images/uImageLists.h"
+#include "foundation/ui/uGridView.h"
 #include "foundation/ui/uMdiSubWindows.h"
 #include "horsewindows/horse/HorseAllocationPage.h"
 #include "horsewindows/horse/HorseBodyWeightPage.h"
@@ -166,6 +167,13 @@ void TfrmHorse::BuildMenu()
     miHorse = NewNamed<QMenu>(FMenuBar, "miHorse");
     FMenuBar->addMenu(miHorse);
     const auto action = [](QMenu* Menu, const char* Name) { return Named(Menu->addAction(QString()), Name); };
+    // A command from the menu comes after the edit open in a cell: it is committed first.
+    const auto command = [this](QAction* Action, std::function<void()> Run) {
+        connect(Action, &QAction::triggered, this, [this, Run = std::move(Run)] {
+            CommitEdits();
+            Run();
+        });
+    };
     miRation = action(miHorse, "miRation");
     miEmailRation = action(miHorse, "miEmailRation");
     miSaveHorse = action(miHorse, "miSaveHorse");
@@ -175,19 +183,18 @@ void TfrmHorse::BuildMenu()
                                   "miResetFeedChoices"};
     for (int i = 0; i < 4; ++i) {
         FResetActions[size_t(i)] = action(miResetHorse, resets[i]);
-        connect(FResetActions[size_t(i)], &QAction::triggered, this,
-                [this, i] { miResetHorseClick(static_cast<TResetCommand>(i)); });
+        command(FResetActions[size_t(i)], [this, i] { miResetHorseClick(static_cast<TResetCommand>(i)); });
     }
     miHorseFeedAmounts = action(miHorse, "miHorseFeedAmounts");
     miShowRation = action(miHorse, "miShowRation");
     miHorseProperties = action(miHorse, "miHorseProperties");
-    connect(miRation, &QAction::triggered, this, [this] { ShowPage(hpFeeding); });
-    connect(miEmailRation, &QAction::triggered, this, [this] { btnEmailDietClick(); });
-    connect(miSaveHorse, &QAction::triggered, this, [this] { actSaveHorseExecute(); });
+    command(miRation, [this] { ShowPage(hpFeeding); });
+    command(miEmailRation, [this] { btnEmailDietClick(); });
+    command(miSaveHorse, [this] { actSaveHorseExecute(); });
     connect(miResetHorse, &QMenu::aboutToShow, this, [this] { UpdateResetMenu(); });
-    connect(miHorseFeedAmounts, &QAction::triggered, this, [this] { ShowPage(hpAllocateFeed); });
-    connect(miShowRation, &QAction::triggered, this, [this] { ShowPage(hpRation); });
-    connect(miHorseProperties, &QAction::triggered, this, [this] { ShowPage(hpProperties); });
+    command(miHorseFeedAmounts, [this] { ShowPage(hpAllocateFeed); });
+    command(miShowRation, [this] { ShowPage(hpRation); });
+    command(miHorseProperties, [this] { ShowPage(hpProperties); });
 }
 
 void TfrmHorse::ConnectPages()
@@ -291,6 +298,7 @@ void TfrmHorse::MenuCaptions()
 
 void TfrmHorse::oversett()
 {
+    CommitEdits();
     TabCaptions();
     MenuCaptions();
     for (THorseWindowPage* page : FPages)
@@ -464,6 +472,8 @@ void TfrmHorse::MainPageChanged()
     FLeftMainPage = now;
     NameShownPages();
     try {
+        // What was typed on the page left is the horse's before any page shows it.
+        CommitEdits();
         if (left != now && left == hpProperties)
             PageAs<THorsePropertiesPage>(hpProperties)->tsHorsePropertiesExit();
         if (left != now && left == hpDiary) {
@@ -507,6 +517,7 @@ void TfrmHorse::FeedingPageChanged()
         return;
     const THorsePage now = CurrentFeedingPage();
     NameShownPages();
+    CommitEdits();
     // The nutrient graphics' tab goes when the user is back at the ration's making.
     if (now == hpRequirements || now == hpSelectFeeds || now == hpAllocateFeed || now == hpMealSheet)
         SetPageTabVisible(hpNutrientGraphics, false);
@@ -593,10 +604,34 @@ void TfrmHorse::ControlsToHorse()
     PageAs<THorseDiaryPage>(hpDiary)->StoreEdits();
 }
 
+void TfrmHorse::CommitEdits()
+{
+    // A window letting go of its horse commits nothing into it.
+    if (FHO)
+        CommitOpenEdits(this);
+}
+
+void TfrmHorse::LeaveEditsForClose()
+{
+    if (!FHO)
+        return;
+    CommitEdits();
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !isAncestorOf(focus))
+        return;
+    // The grid left tells or asks from the event loop: that is run here, before the question.
+    setFocus(Qt::OtherFocusReason);
+    for (THorseWindowPage* page : FPages)
+        if (page)
+            QCoreApplication::sendPostedEvents(page, QEvent::MetaCall);
+    TellPostedMessages();
+}
+
 void TfrmHorse::ControlsToHorseAndRebase()
 {
     if (!FHO)
         return;
+    CommitEdits();
     ControlsToHorse();
     FHO->ChecksumStart = FHO->CheckSumNow();
     FSession->MarkSaved();
@@ -604,8 +639,10 @@ void TfrmHorse::ControlsToHorseAndRebase()
 
 void TfrmHorse::actSaveHorseExecute()
 {
-    if (FHO)
-        FSession->SaveCommand([this] { ControlsToHorse(); });
+    if (!FHO)
+        return;
+    CommitEdits();
+    FSession->SaveCommand([this] { ControlsToHorse(); });
 }
 
 void TfrmHorse::btnEmailDietClick()
@@ -679,12 +716,17 @@ void TfrmHorse::closeEvent(QCloseEvent* Event)
         return;
     }
     THorseCloseOutcome outcome = hoClose;
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     try {
+        LeaveEditsForClose();
         outcome = FSession->FormCloseQuery([this] { ControlsToHorse(); });
     } catch (const std::exception& e) {
         ReportHorseWindowError(e);
     }
     if (outcome == hoStay) {
+        // Back where the user was.
+        if (focus && isAncestorOf(focus))
+            focus->setFocus(Qt::OtherFocusReason);
         Event->ignore();
         return;
     }

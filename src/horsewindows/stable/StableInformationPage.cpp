@@ -8,6 +8,7 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/WidgetNames.h"
 #include "foundation/ui/frmInfo_Child.h"
+#include "foundation/ui/uGridView.h"
 #include "foundation/ui/images/uImageLists.h"
 #include "horsewindows/frames/uOwnerField.h"
 #include "nutrition/feedlists/uFeedList.h"
@@ -112,19 +113,10 @@ TMealTimesView::TMealTimesView(QWidget* Parent) : QTableView(Parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-void TMealTimesView::MoveToNextMeal()
-{
-    const int rows = model() ? model()->rowCount() : 0;
-    if (rows == 0)
-        return;
-    const int row = currentIndex().isValid() ? (currentIndex().row() + 1) % rows : 0;
-    setCurrentIndex(model()->index(row, 1));
-}
-
 void TMealTimesView::keyPressEvent(QKeyEvent* Event)
 {
     if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) && state() != EditingState) {
-        MoveToNextMeal();
+        MoveToNextRow(this, 1);
         Event->accept();
         return;
     }
@@ -136,7 +128,7 @@ void TMealTimesView::closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEdit
     QTableView::closeEditor(Editor, Hint);
     // Enter in the editor ends the edit with this hint: on to the next meal.
     if (Hint == QAbstractItemDelegate::SubmitModelCache)
-        MoveToNextMeal();
+        MoveToNextRow(this, 1);
 }
 
 QWidget* TMealTimeDelegate::createEditor(QWidget* Parent, const QStyleOptionViewItem&, const QModelIndex&) const

@@ -25,8 +25,6 @@ class TMealTimesView : public QTableView {
     Q_OBJECT
 public:
     explicit TMealTimesView(QWidget* Parent = nullptr);
-    // The time cell of the meal after the current one (the first after the last).
-    void MoveToNextMeal();
 
 protected:
     void keyPressEvent(QKeyEvent* Event) override;

@@ -132,8 +132,9 @@ bool TNutrientTableModel::setData(const QModelIndex& Index, const QVariant& Valu
         return false;
     double number = 0.0;
     bool ok = false;
+    // Typed text: the decimal point as "." or ",".
     if (Value.typeId() == QMetaType::QString)
-        number = ProgramNumberLocale().toDouble(Value.toString().trimmed(), &ok);
+        number = QLocale::c().toDouble(Value.toString().trimmed().replace(u',', u'.'), &ok);
     else
         number = Value.toDouble(&ok);
     if (!ok)
