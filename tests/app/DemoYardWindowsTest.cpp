@@ -42,7 +42,7 @@ namespace {
 QString DemoPath(const char* Name) { return QStringLiteral(LYNVALE_SERVER_DATA_DIR "/../../tools/demo/") + QLatin1String(Name); }
 
 // Every file under Folder with its bytes and when it was last written.
-QMap<QString, std::pair<QByteArray, QDateTime>> FilesUnder(const QString& Folder)
+QMap<QString, std::pair<QByteArray, QDateTime>> WrittenFilesUnder(const QString& Folder)
 {
     QMap<QString, std::pair<QByteArray, QDateTime>> files;
     for (QDirIterator it(Folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
@@ -184,7 +184,7 @@ void DemoYardWindowsTest::ExpectLookingChangesNothing(Tmainform& Main)
     ASSERT_TRUE(GStableCollection().SaveUserData(QStringLiteral("test ")));
     const QByteArray before = ReadFileBytes(UserDataFileName());
     ASSERT_TRUE(before.contains("<Name0>Blakken</Name0>"));
-    const auto files = FilesUnder(TPreferences::UserDataFolder());
+    const auto files = WrittenFilesUnder(TPreferences::UserDataFolder());
     QTemporaryDir names;
     ASSERT_TRUE(GLnvClasses() && GLnvClasses()->UserTreatments);
     const QByteArray treatmentNames = TreatmentNamesFile(names.path());
@@ -207,7 +207,7 @@ void DemoYardWindowsTest::ExpectLookingChangesNothing(Tmainform& Main)
 
     EXPECT_TRUE(asker.Asked.isEmpty()) << asker.Asked.join(u' ').toStdString();
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
-    const auto filesAfter = FilesUnder(TPreferences::UserDataFolder());
+    const auto filesAfter = WrittenFilesUnder(TPreferences::UserDataFolder());
     for (auto it = filesAfter.cbegin(); it != filesAfter.cend(); ++it)
         EXPECT_TRUE(files.contains(it.key()) && files.value(it.key()) == it.value())
             << "written: " << it.key().toStdString();
