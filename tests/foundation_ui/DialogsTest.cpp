@@ -346,6 +346,34 @@ TEST(Clipboard, HtmlIsSavedToTheTempFolderAndPutOnTheClipboardInBothForms)
     EXPECT_EQ(data->data(HtmlClipboardFormat), HtmlClipboardData(html));
 }
 
+// A report page with the classic head: its bytes are UTF-8 and the copy says so, and a
+// text editor or a spreadsheet gets the text, a line per row, the cells apart by tabs.
+TEST(Clipboard, HtmlGoesOutAsUtf8WithItsPlainTextBeside)
+{
+    QTemporaryDir root;
+    TPreferences::SetSpecialFolderOverrides(root.filePath("Documents"), root.filePath("Public"));
+    const QString html = QStringLiteral(
+        "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\"></head>"
+        "<body><h3>Bella&nbsp;- behov</h3><table><tr><th>N\u00e6ringsstoff</th><th>Behov</th></tr>"
+        "<tr><td>Energi</td><td>65.3 MJ</td></tr><tr><td colspan=\"2\">Kalsium<br>mangler</td></tr></table>"
+        "<p>Fra &lt;stallen&gt;</p></body></html>");
+    HtmlFileToClipboard(html);
+    TPreferences::ClearSpecialFolderOverrides();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->html().contains(QStringLiteral("content=\"text/html; charset=utf-8\"")));
+    EXPECT_FALSE(data->html().contains(QStringLiteral("iso-8859-1")));
+    EXPECT_TRUE(data->html().contains(QStringLiteral("N\u00e6ringsstoff")));
+    EXPECT_EQ(data->data(HtmlClipboardFormat), HtmlClipboardData(data->html()));
+    EXPECT_EQ(data->text(), QStringLiteral("Bella - behov\nN\u00e6ringsstoff\tBehov\nEnergi\t65.3 MJ\n"
+                                           "Kalsium mangler\nFra <stallen>"));
+
+    // A head that declares its set in the short form, and one that declares none.
+    EXPECT_EQ(HtmlDeclaringUtf8(QStringLiteral("<head><META CHARSET='windows-1252'></head>")),
+              QStringLiteral("<head><META CHARSET='utf-8'></head>"));
+    EXPECT_EQ(HtmlDeclaringUtf8(QStringLiteral("<p>charset=latin1</p>")), QStringLiteral("<p>charset=latin1</p>"));
+}
+
 TEST(Clipboard, TextIsPutOnTheClipboardAndShown)
 {
     TRecordingNotifier rec;

@@ -262,7 +262,7 @@ TEST_F(HorseGridQuestionsTest, MealSheetTellsTheRestGivenAfterTheEdit)
     // Hay, 9 kg in 3 + 3 + 3: a meal typed above 3 kg takes just the 3 kg left to it.
     ASSERT_EQ(grid->model()->index(0, 0).data().toString(), QStringLiteral("3.0"));
     const QString hayName = PagesChild<QTableView>(w, "otFeeds")->model()->index(0, 0).data().toString();
-    const QString question = hayName + QStringLiteral(" - ") + PagesText("RemainingAmountGivenTxt") + QStringLiteral(": 0.000 kg");
+    const QString question = hayName + QStringLiteral(" - ") + PagesText("RemainingAmountGivenTxt") + QStringLiteral(": 3.000 kg");
     AnswerEveryWay({"meal sheet", grid, question, [&](int Round) { TypeAndReturn(grid, 0, Round % 3, QStringLiteral("8")); },
                     [&](int Round, int) { return grid->model()->index(0, Round % 3).data().toString() == QStringLiteral("3.0"); }},
                    1, {0, -1});

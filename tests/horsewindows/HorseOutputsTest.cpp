@@ -10,6 +10,7 @@
 #include "foundation/settings/UserPreferences.h"
 #include "foundation/text/FormatSettings.h"
 #include "foundation/text/TextFileCodec.h"
+#include "foundation/ui/VCLRoutinesWidgets.h"
 #include "foundation/ui/frmEditDlg.h"
 #include "horsewindows/horse/HorseBodyWeightPage.h"
 #include "horsewindows/horse/HorseDiaryPage.h"
@@ -226,10 +227,13 @@ TEST_F(HorseOutputsWindowTest, TreatmentReportIsCopiedAsProduced)
     OutputsPage<THorseTreatmentsPage>(*window, hpTreatments)->btnClipCopy_TreatmentClick();
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(data && data->hasHtml());
-    EXPECT_EQ(data->html(), h.TreatmentList.TreatmentReport(h.GetName()));
+    EXPECT_EQ(data->html(), HtmlDeclaringUtf8(h.TreatmentList.TreatmentReport(h.GetName())));
     EXPECT_TRUE(data->html().contains(QStringLiteral("A &amp; &lt;B&gt;")));
     EXPECT_FALSE(data->html().contains(QStringLiteral("&amp;lt;")));
     EXPECT_FALSE(data->html().contains(QStringLiteral("&amp;amp;")));
+    // Beside it the text a plain editor takes.
+    EXPECT_TRUE(data->hasText());
+    EXPECT_TRUE(data->text().contains(QStringLiteral("A & <B>"))) << data->text().toStdString();
 }
 
 TEST_F(HorseOutputsWindowTest, EachEmailButtonSendsItsReportAndTheMenuAttachesTheFeedingPlan)
@@ -428,7 +432,7 @@ TEST_F(HorseOutputsWindowTest, TreatmentReportButtonsPrintCopyAndSaveTheReportSh
     copy->click();
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(data && data->hasHtml());
-    EXPECT_EQ(data->html(), h.TreatmentList.TreatmentReport(h.GetName()));
+    EXPECT_EQ(data->html(), HtmlDeclaringUtf8(h.TreatmentList.TreatmentReport(h.GetName())));
 
     // Save: the name asked, the list report written as kind 6 under it.
     QTimer::singleShot(0, [] {
@@ -488,7 +492,7 @@ TEST_F(HorseOutputsWindowTest, TheFeedingPagesOutputButtonsDoWhatTheySay)
     EXPECT_EQ(requirements->Prints, 1);
     QGuiApplication::clipboard()->clear();
     ASSERT_TRUE(press(hpRequirements, "btnCopyToClipboard_Requirement"));
-    EXPECT_EQ(clipboardHtml(), RequirementsAsHTML(h));
+    EXPECT_EQ(clipboardHtml(), HtmlDeclaringUtf8(RequirementsAsHTML(h)));
     ASSERT_TRUE(press(hpRequirements, "btnSave_Requirement", QStringLiteral("Spring")));
     EXPECT_EQ(written(QStringLiteral("Spring"), 3), QByteArray("\xEF\xBB\xBF") + RequirementsAsHTML(h).toUtf8());
 
@@ -523,7 +527,7 @@ TEST_F(HorseOutputsWindowTest, TheFeedingPagesOutputButtonsDoWhatTheySay)
     ASSERT_TRUE(press(hpMealSheet, "btnCopyStarchPerMealToClipBoard"));
     const QString perMeal =
         NutrientIntakePerMealAsHtml(h, {QStringLiteral("Starch"), QStringLiteral("Sugar")}, AllFeedTypesClass, true, true);
-    EXPECT_EQ(clipboardHtml(), perMeal);
+    EXPECT_EQ(clipboardHtml(), HtmlDeclaringUtf8(perMeal));
     EXPECT_TRUE(perMeal.contains(QStringLiteral("Starch")) || perMeal.contains(PagesText("StarchTxt")));
     SaveShot(*window, QStringLiteral("horse-meal-sheet-output-buttons"));
 }

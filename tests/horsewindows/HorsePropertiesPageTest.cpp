@@ -50,6 +50,8 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 class HorsePropertiesPageTest : public THorsePagesTest {
@@ -474,6 +476,35 @@ TEST_F(HorsePropertiesPageTest, PictureOpensOnlyInsideTheImageFolder)
         PagesProperties(w)->Copy.SelectedHorseImageFileName = QString::fromLatin1(c.File);
         PagesPage<THorsePropertiesPage>(w, hpProperties)->imgHorseDblClick();
         EXPECT_EQ(desktop.Opened.size(), c.Opens ? 1 : 0) << c.File;
+    }
+}
+
+// The month lists show the month the requirement counts from the stored date as the page
+// opens, not only after a date was picked.
+TEST_F(HorsePropertiesPageTest, MonthListsShowTheMonthsTheRequirementCounts)
+{
+    TStable& yard = PropStable(QStringLiteral("Months"));
+    const struct {
+        const char* Name;
+        TAnimalCategory Category;
+        int DaysAgo;
+        const char* List;
+    } cases[] = {{"Early", acPregnant, 20, "cbPregnancyMonth"},
+                 {"Freya", acPregnant, 211, "cbPregnancyMonth"},
+                 {"Late", acPregnant, 370, "cbPregnancyMonth"},
+                 {"Mother", acLactating, 100, "cbLactationMonth"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        THorse& mare = PropMare(yard, QString::fromLatin1(c.Name));
+        mare.Data.AnimalCategory = c.Category;
+        mare.Data.GestationLength = 340;
+        (c.Category == acPregnant ? mare.Data.MatingDate : mare.Data.PartusDate) = ClockToday().addDays(-c.DaysAgo);
+        TfrmHorse* w = PropOpen(mare);
+        ASSERT_NE(w, nullptr);
+        const int month = c.Category == acPregnant ? mare.PregnancyMonth() : mare.LactationMonth();
+        auto* list = PropChild<QComboBox>(w, c.List);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->currentText().trimmed().toInt(), std::min(month, list->count()));
     }
 }
 

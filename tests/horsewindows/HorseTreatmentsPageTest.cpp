@@ -99,6 +99,35 @@ TEST_F(HorseTreatmentsPageTest, NewTreatmentOnAHorseWithoutTreatmentsIsAVetTreat
     EXPECT_EQ(page->SelectedTreatment(), open);
 }
 
+// Showing the page adds nothing to the user's list of names (it is the user's file); the
+// horse's own names are offered beside the list's when a treatment is edited.
+TEST_F(HorseTreatmentsPageTest, ShowingThePageKeepsTheNameListAndOffersTheHorsesNames)
+{
+    TxNames().AddUserTreatment(ttShoe, QStringLiteral("Trimming"));
+    auto mare = MakeMare(QStringLiteral("Shod"));
+    for (const char* name : {"Beskj\u00e6ring", "trimming"})
+        mare->TreatmentList.AddTreatment(TxTreatment(ttShoe, QString::fromUtf8(name)));
+    mare->TreatmentList.AddTreatment(TxTreatment(ttVet, QStringLiteral("Dental check")));
+    THorse& h = PagesAdd(std::move(mare));
+    THorseTreatmentsPage* page = TxOpen(h);
+    ASSERT_NE(page, nullptr);
+    for (const TTreatmentType type : {ttShoe, ttVet})
+        EXPECT_EQ(TxNames().GetTreatmentNames(type),
+                  type == ttShoe ? QStringList{QStringLiteral("Trimming")} : QStringList());
+
+    PagesChild<QPushButton>(page->Page(), "btnNewTreatment")->click();
+    ASSERT_NE(page->SelectedTreatment(), nullptr);
+    auto* types = PagesChild<QComboBox>(page->Page(), "cbTreatmenttype");
+    auto* names = PagesChild<QComboBox>(page->Page(), "cbTreatmentName");
+    types->setCurrentIndex(ttShoe);
+    types->activated(ttShoe);
+    QStringList offered;
+    for (int i = 0; i < names->count(); ++i)
+        offered << names->itemText(i);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Trimming"), QString::fromUtf8("Beskj\u00e6ring")}));
+    EXPECT_EQ(TxNames().GetTreatmentNames(ttShoe), QStringList{QStringLiteral("Trimming")});
+}
+
 TEST_F(HorseTreatmentsPageTest, DoneWithinAWeekDisablesTheDoneButton)
 {
     TxNames().AddUserTreatment(ttVet, QStringLiteral("Check-up"));

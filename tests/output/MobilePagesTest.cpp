@@ -76,7 +76,7 @@ TEST_F(MobilePagesTest, GoldenHorsePages)
     mare.MobileReportType = mbSingleHorseOwner;
     const QString maintenance =
         BuildHorseMobileHtml(mare, QStringLiteral("https://server.example.test/horse/horse/stable/static/ab12cd34/"));
-    EXPECT_TRUE(maintenance.contains(QStringLiteral("<td>fattening: 0.10 * Maintenance</td>")));
+    EXPECT_TRUE(maintenance.contains(QStringLiteral("<td>Body weight correction: +10% fattening</td>")));
     ExpectMatchesGolden(maintenance, MobileFixture(QStringLiteral("maintenance-horse.html")));
 
     // Young horse in moderate training, consultant footer with the organisation's logo.
@@ -131,6 +131,12 @@ TEST_F(MobilePagesTest, RowsOfTheOtherCategoriesAndTheLanguageTag)
     active->Data.UserDefWorkFactor = 0.101;
     auto slimming = MakeHorse(QStringLiteral("Slim"), acMaintenance, 520);
     slimming->Data.UserDefMaintenanceEnergyFactor = -0.15;
+    // Active and slimming: both said, as the horse's window says them.
+    auto activeSlimming = MakeHorse(QStringLiteral("Pony"), acMaintenance, 190);
+    activeSlimming->Data.UserDefWorkFactor = 0.101;
+    activeSlimming->Data.UserDefMaintenanceEnergyFactor = -0.10;
+    auto activeMother = MakeLactatingMare();
+    activeMother->Data.UserDefWorkFactor = 0.101;
     auto stallion = MakeHorse(QStringLiteral("Sire"), acBreedingMale, 600);
     stallion->Data.BreedingPeriodStartDate = Today();
     stallion->Data.BreedingPeriodEndDate = Today().addDays(30);
@@ -144,8 +150,11 @@ TEST_F(MobilePagesTest, RowsOfTheOtherCategoriesAndTheLanguageTag)
         {MakeLactatingMare(), "<td>2. month</td>"},
         {std::move(trained), "1.50 * Maintenance</td>"},
         {std::move(minimal), ">Minimal 1.05 * Maintenance</td>"},
-        {std::move(active), "<td>Active horse: 1.10 * Maintenance</td>"},
-        {std::move(slimming), "<td>slimming: -0.15 * Maintenance</td>"},
+        {std::move(active), "<td>Active horse, energy requirement increased by 10 %</td>"},
+        {std::move(slimming), "<td>Body weight correction: -15% slimming</td>"},
+        {std::move(activeSlimming),
+         "<td>Active horse, energy requirement increased by 10 %<br>Body weight correction: -10% slimming</td>"},
+        {std::move(activeMother), "<td>2. month<br>Active horse, energy requirement increased by 10 %</td>"},
         {std::move(stallion), "<td>Stallion in active service</td>"},
         {std::move(resting), "<td>Not in active service</td>"},
         {MakeHorse(QStringLiteral("Plain"), acMaintenance, 0), "<td>Body weight</td><td></td>"},

@@ -230,6 +230,8 @@ TEST_F(HorseBodyWeightTest, DateEditSortsTheWeightsAndTheRowFollows)
     EXPECT_TRUE(model.setData(model.index(0, TBodyWeightsModel::colWeight), 510));
     EXPECT_DOUBLE_EQ(horse->BodyWeights.GetWeight(0)->Weight, 510);
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), BwKey("DateTxt"));
+    // The weight column says its unit.
+    EXPECT_EQ(model.headerData(TBodyWeightsModel::colWeight, Qt::Horizontal).toString(), QStringLiteral("kg"));
 }
 
 } // namespace

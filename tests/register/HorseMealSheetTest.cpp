@@ -108,6 +108,13 @@ TEST_F(HorseMealSheetTest, OverFullMealGetsTheRestWithAMessage)
     EXPECT_DOUBLE_EQ(EntryOf(h, oats).NotYetFed, 0);
     EXPECT_EQ(EntryOf(h, oats).Meals.at(2), QStringLiteral(" 1.50"));
 
+    // Nothing left to give: a meal typed too large keeps what the others leave it, and the
+    // message says that amount.
+    const std::optional<QString> again = MealSheet.SetMeal(row, 1, 2.5);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->endsWith(QStringLiteral(": 0.500 kg"))) << again->toStdString();
+    EXPECT_DOUBLE_EQ(EntryOf(h, oats).TempMealAllocations[1], 0.5);
+
     // Grams for the mineral: its rest, the message and the stored text.
     const int mrow = RowOfFeed(mineral);
     EXPECT_EQ(MealSheet.NotYetFedText(mrow).trimmed(), QStringLiteral("100"));

@@ -42,7 +42,11 @@ TEST_F(HorseOutputsTest, ReportSavedUnderTheUsersNameOnlyWhenConfirmed)
     const QString page = QStringLiteral("<html><body>A &amp; B &lt;ration&gt; \u00e6</body></html>");
     const QString folder = HorseReportsFolder(bo);
     const QString winter = folder + UserReportFileName(bo, 9, QStringLiteral("Winter"));
-    EXPECT_EQ(UserReportFileName(bo, 9, QStringLiteral("Winter")), QStringLiteral("09Ration_Ext_Bo_05032026_00_Winter.htm"));
+    // The automatic name's ending; no text, the automatic name as the box proposes it.
+    EXPECT_EQ(UserReportFileName(bo, 9, QStringLiteral("Winter")), QStringLiteral("09Ration_Ext_Bo_05032026_00_Winter.html"));
+    EXPECT_EQ(UserReportFileName(bo, 9, QString()), HorseInfoFileName(bo, 9));
+    EXPECT_EQ(UserReportFileName(bo, 9, QStringLiteral("  ")), QStringLiteral("09Ration_Ext_Bo_05032026_00.html"));
+    EXPECT_TRUE(IsHorseReportFileName(UserReportFileName(bo, 9, QStringLiteral("Winter")), QStringLiteral("Bo")));
     TRecordingNotifier notifier(TDialogAnswer::Cancel);
 
     // Cancel at the name: nothing written, nothing said.
@@ -79,8 +83,21 @@ TEST_F(HorseOutputsTest, ReportSavedUnderTheUsersNameOnlyWhenConfirmed)
     EXPECT_EQ(ReportBytes(winter), QByteArray("\xEF\xBB\xBF") + page.toUtf8());
     const QStringList files = QDir(folder).entryList(QDir::Files);
     EXPECT_EQ(files.size(), 2);
-    EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("../Spring.htm"))));
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("../Spring.html"))));
     EXPECT_EQ(notifier.Messages.size(), 1);
+
+    // No text: the automatic name, the pages' own report, written over without a question.
+    const QString automatic = folder + HorseInfoFileName(bo, 9);
+    {
+        QFile old(automatic);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("shown before");
+    }
+    const qsizetype questions = notifier.Questions.size();
+    names->Names = {QStringLiteral(" ")};
+    EXPECT_TRUE(SaveReportWithUserName(bo, page, 9, ask));
+    EXPECT_EQ(notifier.Questions.size(), questions);
+    EXPECT_EQ(ReportBytes(automatic), QByteArray("\xEF\xBB\xBF") + page.toUtf8());
 }
 
 TEST_F(HorseOutputsTest, ProposedPictureNamesCarryAnIsoDate)

@@ -209,6 +209,7 @@ TEST_F(HorseReportFilesTest, CountAndDeleteTakeOnlyTheHorsesOwnReports)
     const QString folder = HorseReportsFolder(star);
     const QString starReport = PathHorseInfoFileName(star, 1);
     const QString starSaved = folder + QStringLiteral("01Ration_Star_05032026_00_Winter ration.htm");
+    const QString starSavedNow = folder + QStringLiteral("09Ration_Ext_Star_05032026_00_Spring.html");
     const QStringList others = {
         PathHorseInfoFileName(starlight, 1),
         folder + QStringLiteral("01Ration_Starlight_05032026_00_Summer.htm"),
@@ -220,16 +221,19 @@ TEST_F(HorseReportFilesTest, CountAndDeleteTakeOnlyTheHorsesOwnReports)
     };
     Touch(starReport);
     Touch(starSaved);
+    Touch(starSavedNow);
     for (const QString& other : others)
         Touch(other);
 
-    EXPECT_EQ(GetHorseReportFileCount(star), 1);
+    // The saved reports, as saved before (".htm") and now (the kind's own ending).
+    EXPECT_EQ(GetHorseReportFileCount(star), 2);
     EXPECT_EQ(GetHorseReportFileCount(starlight), 1);
     EXPECT_EQ(GetHorseReportFileCount(starLight), 1);
 
     DeleteReports(star);
     EXPECT_FALSE(QFile::exists(starReport));
     EXPECT_FALSE(QFile::exists(starSaved));
+    EXPECT_FALSE(QFile::exists(starSavedNow));
     for (const QString& other : others)
         EXPECT_TRUE(QFile::exists(other)) << other.toStdString();
 
@@ -321,6 +325,8 @@ TEST_F(HorseReportFilesTest, MatcherTable)
         {"09Ration_Ext_Star_2026-03-05_00.html", true},
         {"15Daily ration_Star_05032026_00.png", true},
         {"01Ration_Star_05032026_00_any name.htm", true},
+        {"09Ration_Ext_Star_05032026_00_any name.html", true},
+        {"09Ration_Ext_Star_05032026_00_any name.png", false},
         {"09Ration_Ext_Star_05032026_01.html", true}, // the day's second file
         {"13Body weightGraph_Star_05032026_17.png", true},
         {"09Ration_Ext_Star_05032026_1.html", false},

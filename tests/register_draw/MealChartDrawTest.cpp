@@ -6,6 +6,7 @@
 
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/settings/UserAccount.h"
+#include "foundation/settings/UserPreferences.h"
 #include "register/draw/uMealChart.h"
 
 #include <QDir>
@@ -104,7 +105,8 @@ TEST_F(MealChartDrawTest, RowsAndGridLines)
 
 // Meal time "0" heads its column "0000"; 0.05 kg of a mineral feed shows "   50g" centred
 // in its cell and " g" in the unit strip; the footer has the date at the left and the
-// consultant of the preferences at the right edge, whoever the account's user is.
+// consultant of the preferences at the right edge, whoever the account's user is, and the
+// account's user without a consultant.
 TEST_F(MealChartDrawTest, CellTextsAndFooter)
 {
     UserAccount().Name = QStringLiteral("Ole Hansen");
@@ -144,6 +146,11 @@ TEST_F(MealChartDrawTest, CellTextsAndFooter)
     EXPECT_TRUE(ShowsTextAt(chart, footer, KW - TextWidthIn(footer, consultant), footerY, consultant));
     const QString user = QStringLiteral("Consultant: Ole Hansen");
     EXPECT_FALSE(ShowsTextAt(chart, footer, KW - TextWidthIn(footer, user), footerY, user));
+
+    // Without a consultant in the preferences the account's user is the adviser named.
+    GUserPreferences()->SetConsultantName(QString());
+    const QImage ownChart = DrawMealchart(*horse, QSize(KW, KH));
+    EXPECT_TRUE(ShowsTextAt(ownChart, footer, KW - TextWidthIn(footer, user), footerY, user));
 }
 
 // The own picture fills the rectangle at the top right in its proportions (2 : 1 here),
@@ -213,8 +220,8 @@ TEST_F(MealChartDrawTest, DefaultPictureOnScreenOnly)
 
 // The printed page: lines at x = 1, round(c / 2) + round(j x c) and the page's right edge,
 // an empty header for meal time "0", the table font 0.4 of the row height below five
-// meals and 0.35 from five on, grams without a letter, the account's user in the footer
-// and the own picture at the top right.
+// meals and 0.35 from five on, grams without a letter, the consultant in the footer (as on
+// the drawn chart) and the own picture at the top right.
 TEST_F(MealChartDrawTest, PrintedPage)
 {
     UserAccount().Name = QStringLiteral("Ole Hansen");
@@ -267,8 +274,8 @@ TEST_F(MealChartDrawTest, PrintedPage)
 
         const auto footer = FontOfHeight(RoundHalfEven(KPH * 0.07 * 0.4));
         const int footerY = RoundHalfEven(KPH - 0.07 * KPH + KPH * 0.07 * 0.25);
-        const QString user = QStringLiteral("Consultant: Ole Hansen");
-        EXPECT_TRUE(ShowsTextAt(page, footer, KPW - 10 - TextWidthIn(footer, user), footerY, user));
+        const QString consultant = QStringLiteral("Consultant: Anna Berg");
+        EXPECT_TRUE(ShowsTextAt(page, footer, KPW - 10 - TextWidthIn(footer, consultant), footerY, consultant));
         EXPECT_TRUE(ShowsTextAt(page, footer, 10, footerY, QStringLiteral("Ration 05/03/2026")));
 
         const int top = RoundHalfEven(KPH * 0.01);

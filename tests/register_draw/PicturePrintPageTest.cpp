@@ -48,4 +48,15 @@ TEST(PicturePrintPage, PictureSpansTheMiddleSixtyPercentWithItsShareOfHeight)
     }
 }
 
+// A picture taller than the page allows ends at 97 % of its height, narrower, in its
+// proportions and in the middle.
+TEST(PicturePrintPage, ATallPictureKeepsItsProportionsOnThePage)
+{
+    const QRect box = PicturePrintRect(500, 700, 200, 800, 0.60);
+    EXPECT_EQ(box.top(), 56);
+    EXPECT_EQ(box.bottom(), 679 - 1);
+    EXPECT_NEAR(double(box.height()) / box.width(), 800.0 / 200.0, 0.05);
+    EXPECT_EQ(box.left() + box.right(), 100 + 399);
+}
+
 } // namespace

@@ -307,7 +307,7 @@ LIA = {
               "Kontroll etter forfangenheten, ingen ømhet.", 1100.0)],
          "diary": ["22.04.2026: Veterinærkontroll av hovene, alt fint.",
                    "03.12.2026: Veid 187 kg, har gått ned 5 kg siden oktober."],
-         "ration": ration((HAY_LATE, 1.0, 1.0, 1.0, 1.0), (MINERAL, 0.04, 0, 0, 0))},
+         "ration": ration((HAY_LATE, 1.0, 1.0, 1.0, 1.2), (MINERAL, 0.04, 0, 0, 0))},
         {"name": "Svarten", "owner": "Lia rideskole", "created": "01/03/2023", "breed": 22,
          "description": "Svart islandshestvallak med fem gangarter.",
          "owner_info": "Brukes til turridning og tölt-kurs.",

@@ -13,15 +13,23 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSpacerItem>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTextEdit>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -61,6 +69,24 @@ struct TDialogButton {
     bool Escape;    // the button that Escape and the window's close box press
 };
 
+// The box as wide as its title needs (a window manager cuts a title longer than its
+// window), within the screen.
+void KeepTitleWhole(QMessageBox& Box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(Box.layout());
+    if (!grid || Box.windowTitle().isEmpty())
+        return;
+    QFont bold = Box.font();
+    bold.setBold(true);
+    // The title bar's buttons and margins take about the width of eight letters.
+    const QFontMetrics metrics(bold);
+    int width = metrics.horizontalAdvance(Box.windowTitle()) + 8 * metrics.averageCharWidth();
+    if (const QScreen* screen = Box.screen())
+        width = std::min(width, screen->availableGeometry().width() * 9 / 10);
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 // Shows a question box with Buttons in the given order; returns the result of the button
 // pressed, or ClosedResult when the box closed without one.
 int RunQuestion(const QString& caption, const QString& title, const QString& text,
@@ -94,6 +120,7 @@ int RunQuestion(const QString& caption, const QString& title, const QString& tex
         if (b.Escape)
             box.setEscapeButton(button);
     }
+    KeepTitleWhole(box);
     box.exec();
     const auto found = results.find(box.clickedButton());
     return found == results.end() ? closedResult : found->second;
@@ -122,6 +149,7 @@ void ShowClassicMessage(const QString& text)
     QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::Ok,
                     DialogParent());
     box.setTextFormat(Qt::PlainText);
+    KeepTitleWhole(box);
     box.exec();
 }
 
@@ -259,16 +287,89 @@ TDialogAnswer TWidgetUserNotifier::Ask(TDialogKind kind, const QString& caption,
     return TDialogAnswer::Cancel;
 }
 
+QString HtmlDeclaringUtf8(const QString& Html)
+{
+    static const QRegularExpression declared(QStringLiteral("(<meta\\b[^>]*?charset\\s*=\\s*[\"']?)[A-Za-z0-9_.:-]+"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return QString(Html).replace(declared, QStringLiteral("\\1utf-8"));
+}
+
+namespace {
+
+void AppendFrameLines(QTextFrame* Frame, QStringList& Lines);
+
+// A cell's text on one line.
+QString CellText(const QTextTableCell& Cell)
+{
+    QStringList parts;
+    for (QTextFrame::iterator it = Cell.begin(); !it.atEnd(); ++it) {
+        if (QTextFrame* frame = it.currentFrame()) {
+            QStringList inner;
+            AppendFrameLines(frame, inner);
+            parts << inner;
+        } else {
+            parts << it.currentBlock().text();
+        }
+    }
+    QString text = parts.join(u' ');
+    text.replace(QChar::LineSeparator, u' ');
+    return text.simplified();
+}
+
+void AppendFrameLines(QTextFrame* Frame, QStringList& Lines)
+{
+    for (QTextFrame::iterator it = Frame->begin(); !it.atEnd(); ++it) {
+        if (auto* table = qobject_cast<QTextTable*>(it.currentFrame())) {
+            for (int row = 0; row < table->rows(); ++row) {
+                QStringList cells;
+                for (int column = 0; column < table->columns(); ++column) {
+                    const QTextTableCell cell = table->cellAt(row, column);
+                    // A spanning cell once, at its first place; the places it covers empty.
+                    cells << (cell.row() == row && cell.column() == column ? CellText(cell) : QString());
+                }
+                while (!cells.isEmpty() && cells.last().isEmpty())
+                    cells.removeLast();
+                Lines << cells.join(u'\t');
+            }
+        } else if (QTextFrame* frame = it.currentFrame()) {
+            AppendFrameLines(frame, Lines);
+        } else {
+            Lines << it.currentBlock().text().split(QChar::LineSeparator);
+        }
+    }
+}
+
+} // namespace
+
+QString HtmlPlainText(const QString& Html)
+{
+    QTextDocument document;
+    document.setHtml(Html);
+    QStringList lines;
+    AppendFrameLines(document.rootFrame(), lines);
+    QStringList text;
+    for (QString line : lines) {
+        line.replace(QChar::Nbsp, u' ').remove(QChar::ObjectReplacementCharacter);
+        while (!line.isEmpty() && line.back().isSpace())
+            line.chop(1);
+        if (!line.trimmed().isEmpty())
+            text << line;
+    }
+    return text.join(u'\n');
+}
+
 void HtmlFileToClipboard(const QString& html)
 {
+    const QString page = HtmlDeclaringUtf8(html);
     SaveFileAtomicallyOrRaise(TPreferences::TempFolder() + QStringLiteral("HTMLToClipboard.html"),
-                              "\xEF\xBB\xBF" + html.toUtf8() + "\r\n");
+                              "\xEF\xBB\xBF" + page.toUtf8() + "\r\n");
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         throw ELynvaleException(QStringLiteral("Failed to register HTML clipboard format"));
     auto* data = new QMimeData;
-    data->setHtml(html);
-    data->setData(QString::fromLatin1(HtmlClipboardFormat), HtmlClipboardData(html));
+    data->setHtml(page);
+    data->setData(QString::fromLatin1(HtmlClipboardFormat), HtmlClipboardData(page));
+    data->setText(HtmlPlainText(page));
     clipboard->setMimeData(data);
 }
 

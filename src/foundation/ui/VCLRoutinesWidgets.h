@@ -60,7 +60,13 @@ public:
 };
 
 // Saves Html as "HTMLToClipboard.html" in the temp folder and puts it on the clipboard
-// (as text/html and in the HTML clipboard format).
+// as text/html, in the HTML clipboard format and as plain text (HtmlPlainText). The page
+// goes out in UTF-8 and says so: a character set its head declares becomes "utf-8".
 void HtmlFileToClipboard(const QString& html);
+// Html with each character set its meta tags declare made "utf-8".
+QString HtmlDeclaringUtf8(const QString& Html);
+// The text of Html as a text editor or a spreadsheet takes it: a line per paragraph and per
+// table row (empty ones left out), the cells of a row apart by tabs.
+QString HtmlPlainText(const QString& Html);
 // Puts Text on the clipboard and shows what the clipboard then holds.
 void CopyTextToClipboardAndShow(const QString& text);

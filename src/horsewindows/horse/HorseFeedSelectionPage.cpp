@@ -35,6 +35,9 @@
 
 namespace {
 
+// The most a feed tree asks of the page's width for its widest word.
+constexpr int KMostTreeWidth = 180;
+
 void SelectionReport(const std::exception& e) { UserNotifier().ShowMessage(QString::fromStdString(e.what())); }
 
 QLabel* TreeHeader(QWidget* Parent, const char* Name, const char* Background, const char* Foreground)
@@ -119,6 +122,8 @@ QLayout* THorseFeedSelectionPage::BuildTrees(QWidget* Page)
         *t.Header = TreeHeader(Page, t.HeaderName, t.Background, t.Foreground);
         *t.Tree = NewNamed<QTreeWidget>(Page, t.TreeName);
         (*t.Tree)->setHeaderHidden(true);
+        // Names wrap in a narrow window; a word wider than the tree still shows whole on hover.
+        WrapTreeItemTexts(*t.Tree);
         ShowCutItemsWhole(*t.Tree);
         (*t.Tree)->installEventFilter(this);
         // A feed's check box does what a double-click does; the ration decides the tick.
@@ -333,8 +338,10 @@ void THorseFeedSelectionPage::actSelectFeedlistExecute()
     FillFeedTree(list.List, tvConcentrates, ConcentrateFeedClass);
     FillFeedTree(list.List, tvVitMin, VitMinFeedClass);
     MarkRationFeedsInList(*list.List, *h->FeedList);
-    for (QTreeWidget* t : {tvRoughages, tvConcentrates, tvVitMin})
+    for (QTreeWidget* t : {tvRoughages, tvConcentrates, tvVitMin}) {
         MarkSelectedFeedsInTree(t);
+        FitTreeToItemWords(t, KMostTreeWidth);
+    }
 }
 
 int THorseFeedSelectionPage::MarkSelectedFeedsInTree(QTreeWidget* Tree)

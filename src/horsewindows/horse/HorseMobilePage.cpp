@@ -6,6 +6,7 @@
 #include "foundation/server/uServerAddresses.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/text/ComRut.h"
+#include "foundation/text/FormatSettings.h"
 #include "foundation/text/LineEnds.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/frmInfo_Child.h"
@@ -139,7 +140,7 @@ void THorseMobilePage::Refresh()
 {
     const TFeedList& ration = *Horse()->FeedList;
     paMobileRationHeader->setText((ration.FeedListName.isEmpty() ? T("RationTxt") : ration.FeedListName) + u' ' +
-                                  ration.LastUpdated().date().toString(QStringLiteral("dd/MM/yyyy")) + u' ' +
+                                  ShownDateText(ration.LastUpdated().date()) + u' ' +
                                   IdText(ration.ServerID()));
     SetCaption(btnSingleHorseHTML, T("DailyRationTxt") + u' ' + Horse()->GetName());
 }

@@ -46,7 +46,13 @@ bool PrintHtmlView(IHtmlView* View, QWidget* Parent)
     return false;
 }
 
-QImage NutrientColumnsPicture(THorse& Horse) { return RenderRationGraphic(Horse, KPictureWidth, KPictureHeight); }
+QImage NutrientColumnsPicture(THorse& Horse)
+{
+    // Never smaller than its rows and names need: a picture squeezed to the size flattens
+    // its letters.
+    const QSize size = QSize(KPictureWidth, KPictureHeight).expandedTo(LeastRationGraphicsSize(Horse));
+    return RenderRationGraphic(Horse, size.width(), size.height());
+}
 
 QImage ContributionPicture(THorse& Horse)
 {

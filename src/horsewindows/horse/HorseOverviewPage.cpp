@@ -39,7 +39,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QTextCursor>
 #include <QTreeWidget>
 #include <QUrl>
@@ -53,23 +52,6 @@ namespace {
 const char* const KShortcutNames[] = {"btnShowStable", "btnEditHorseProperties", "btnShowRequirements",
                                       "btnFormulateRation", "btnDiary", "btnTreatments", "btnBodyWeight",
                                       "btnEnterNewFeed", "btnMealChart", "btnShowHorseOwner"};
-
-// A tree view asks its rows' heights without the column's width, so a wrapped value would
-// keep one line; this gives the delegate the width the value has.
-class TColumnWrapDelegate final : public QStyledItemDelegate {
-public:
-    explicit TColumnWrapDelegate(QTreeView* View) : QStyledItemDelegate(View), FView(View) {}
-
-    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
-    {
-        QStyleOptionViewItem option(Option);
-        option.rect = QRect(0, 0, FView->header()->sectionSize(Index.column()), Option.fontMetrics.height());
-        return QStyledItemDelegate::sizeHint(option, Index);
-    }
-
-private:
-    QTreeView* FView;
-};
 
 } // namespace
 
@@ -125,11 +107,9 @@ QLayout* THorseOverviewPage::BuildInformation(QWidget* Page)
     lvHorseInformation->setRootIsDecorated(false);
     lvHorseInformation->setHeaderHidden(true);
     lvHorseInformation->header()->setStretchLastSection(true);
-    lvHorseInformation->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A value longer than its column goes on in a second line, never cut.
-    lvHorseInformation->setWordWrap(true);
+    WrapTreeItemTexts(lvHorseInformation);
     lvHorseInformation->setTextElideMode(Qt::ElideNone);
-    lvHorseInformation->setItemDelegate(new TColumnWrapDelegate(lvHorseInformation));
     // The columns follow the list's visible width (known once the viewport has its size).
     lvHorseInformation->viewport()->installEventFilter(this);
     left->addWidget(lvHorseInformation, 3);
@@ -369,15 +349,33 @@ void THorseOverviewPage::SizeInformationColumns()
                                                                         lvHorseInformation) + 6;
     int names = 0;
     int values = 0;
+    // The widest word of each column: a line wraps between words, never inside one (a
+    // date, a category).
+    int nameWord = 0;
+    int valueWord = 0;
+    const auto widestWord = [&metrics](const QString& Text) {
+        int widest = 0;
+        for (const QString& word : Text.split(u' ', Qt::SkipEmptyParts))
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+        return widest;
+    };
     for (int i = 0; i < lvHorseInformation->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = lvHorseInformation->topLevelItem(i);
         names = std::max(names, metrics.horizontalAdvance(item->text(0)) + margin);
         values = std::max(values, metrics.horizontalAdvance(item->text(1)) + margin);
+        nameWord = std::max(nameWord, widestWord(item->text(0)) + margin);
+        valueWord = std::max(valueWord, widestWord(item->text(1)) + margin);
     }
+    // The list takes at least the room of both columns' widest words.
+    const int least = nameWord + valueWord + 2 * lvHorseInformation->frameWidth() + 1;
+    if (lvHorseInformation->minimumWidth() != least)
+        lvHorseInformation->setMinimumWidth(least);
     int first = std::max(width * FInfoLongestName / FInfoLongest, names);
     if (first + values > width)
         first = std::max(names, width - values);
     first = std::min(first, width * 2 / 3);
+    // Where the room is short the names wrap before a value's word is cut.
+    first = std::max(nameWord, std::min(first, width - valueWord));
     lvHorseInformation->setColumnWidth(0, first);
     lvHorseInformation->setColumnWidth(1, width - first - 1);
     // The rows take the height their wrapped values need.

@@ -18,7 +18,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QHeaderView>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QUrl>
 
 #include <algorithm>
@@ -27,7 +31,102 @@ namespace {
 
 constexpr int KReportPathRole = Qt::UserRole + 1;
 
+// The indentation in front of Index's text in Tree.
+int ItemIndent(const QTreeView& Tree, const QModelIndex& Index)
+{
+    if (Index.column() != 0)
+        return 0;
+    int depth = Tree.rootIsDecorated() ? 1 : 0;
+    for (QModelIndex parent = Index.parent(); parent.isValid(); parent = parent.parent())
+        ++depth;
+    return depth * Tree.indentation();
+}
+
+// A tree view asks its rows' heights without the column's width, so a wrapped text would
+// keep one line; this gives the delegate the width the text has.
+class TWrappingDelegate final : public QStyledItemDelegate {
+public:
+    explicit TWrappingDelegate(QTreeView* Tree) : QStyledItemDelegate(Tree), FTree(Tree) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+    {
+        QStyleOptionViewItem option(Option);
+        const int width = FTree->header()->sectionSize(Index.column()) - ItemIndent(*FTree, Index);
+        option.rect = QRect(0, 0, std::max(1, width), Option.fontMetrics.height());
+        return QStyledItemDelegate::sizeHint(option, Index);
+    }
+
+private:
+    QTreeView* FTree;
+};
+
+// Lays the rows out anew once a column's width has changed (after the header has taken
+// the new width, so the rows are measured at it).
+class TRelayoutOnWidth final : public QObject {
+public:
+    explicit TRelayoutOnWidth(QTreeView* Tree) : QObject(Tree), FTree(Tree)
+    {
+        connect(Tree->header(), &QHeaderView::sectionResized, this, [this](int, int Old, int New) {
+            if (Old == New || FPending)
+                return;
+            FPending = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    FPending = false;
+                    FTree->doItemsLayout();
+                },
+                Qt::QueuedConnection);
+        });
+    }
+
+private:
+    QTreeView* FTree;
+    bool FPending = false;
+};
+
 } // namespace
+
+void WrapTreeItemTexts(QTreeView* Tree)
+{
+    if (!Tree)
+        return;
+    Tree->setWordWrap(true);
+    Tree->setUniformRowHeights(false);
+    Tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Tree->setItemDelegate(new TWrappingDelegate(Tree));
+    new TRelayoutOnWidth(Tree);
+}
+
+void FitTreeToItemWords(QTreeWidget* Tree, int Most)
+{
+    if (!Tree)
+        return;
+    const QFontMetrics metrics(Tree->font());
+    const int check = Tree->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, Tree) +
+                      Tree->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, Tree);
+    const int icon = Tree->iconSize().isValid() ? Tree->iconSize().width()
+                                                : Tree->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, Tree);
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(Tree); *it; ++it) {
+        const QTreeWidgetItem* item = *it;
+        int word = 0;
+        // A line breaks at a blank or after a hyphen.
+        const QString text = QString(item->text(0)).replace(u'-', QStringLiteral("- "));
+        for (const QString& part : text.split(u' ', Qt::SkipEmptyParts))
+            word = std::max(word, metrics.horizontalAdvance(part));
+        int depth = Tree->rootIsDecorated() ? 1 : 0;
+        for (const QTreeWidgetItem* parent = item->parent(); parent; parent = parent->parent())
+            ++depth;
+        const bool checkable = item->data(0, Qt::CheckStateRole).isValid();
+        widest = std::max(widest, depth * Tree->indentation() + word + (checkable ? check : 0) +
+                                      (item->icon(0).isNull() ? 0 : icon + 4) + 12);
+    }
+    const int least = std::min(Most, widest + 2 * Tree->frameWidth() +
+                                         Tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Tree));
+    if (Tree->minimumWidth() != least)
+        Tree->setMinimumWidth(least);
+}
 
 QLabel* NewHeader(QWidget* Parent, const char* Name)
 {

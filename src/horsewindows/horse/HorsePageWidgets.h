@@ -17,6 +17,7 @@
 class QAbstractButton;
 class QBoxLayout;
 class QImage;
+class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 class THorse;
@@ -63,6 +64,13 @@ void SetHelpCaption(QAbstractButton* Button, THelpTopicId Topic);
 
 // A page of Tabs named Name (its caption set by the page's translation).
 QWidget* NewTab(QTabWidget* Tabs, const char* Name);
+
+// Tree's item texts wrap between words in the room their column leaves them at their
+// depth, each row as high as its lines; the rows follow a change of the tree's width.
+void WrapTreeItemTexts(QTreeView* Tree);
+// Tree (filled) made no narrower than its widest word at that word's depth needs, up to
+// Most pixels, so that a wrapped name is never cut inside a word.
+void FitTreeToItemWords(QTreeWidget* Tree, int Most);
 
 // Tree filled with the horse's report files by kind (none without a stable); each file's
 // item holds its path (ReportPathOfItem).

@@ -400,6 +400,9 @@ void THorsePropertiesPage::CopyCategoryToControls()
     SetCaption(btnHorseIsCovered, c.MatingRegistered ? T("TerminatePregnancyTxt") : T("MareIsCoveredTxt"));
     gbMatingDates->setVisible(c.MatingDatesVisible);
     dtpMatingDate->setDate(c.MatingDate.isValid() ? c.MatingDate : ClockToday());
+    // The months the requirement counts, not only after a date was picked.
+    cbPregnancyMonth->setCurrentIndex(ReproductionMonthItem(c.MatingDate, cbPregnancyMonth->count()));
+    cbLactationMonth->setCurrentIndex(ReproductionMonthItem(c.SelectedParturitionDate, cbLactationMonth->count()));
     cbGestationLength->setCurrentIndex(c.GestationLengthIndex);
     if (c.PregnancyExerciseItem >= 0 && c.PregnancyExerciseItem < 3)
         rbPregnancyLevel[c.PregnancyExerciseItem]->setChecked(true);
@@ -546,9 +549,9 @@ void THorsePropertiesPage::actReproductionDateExecute(QObject* Sender)
         Picker->setDate(today);
         FLoading = false;
     };
-    auto showMonth = [today](QComboBox* Box, const QDate& Date) {
+    auto showMonth = [](QComboBox* Box, const QDate& Date) {
         const QSignalBlocker block(Box);
-        Box->setCurrentIndex(std::min(WholeMonthsBetween(Date, today), Box->count() - 1));
+        Box->setCurrentIndex(ReproductionMonthItem(Date, Box->count()));
     };
     if (Sender == dtpMatingDate) {
         const QDate date = dtpMatingDate->date();

@@ -5,6 +5,7 @@
 
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/core/UserNotifier.h"
+#include "foundation/text/LineEnds.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/text/ComRut.h"
 #include "foundation/translation/uTranslationOrganizor.h"
@@ -500,10 +501,10 @@ bool THorsePropertiesPage::eventFilter(QObject* Watched, QEvent* Event)
                 }
             } else if (type == QEvent::FocusIn && UserFocus(Event) && Horse() &&
                        Horse()->Data.AnimalCategory == acYoung) {
+                // The question in the text, where no title bar can cut it.
                 const TDialogAnswer answer = UserNotifier().Ask(
-                    TDialogKind::YesNo,
-                    Horse()->Name() + QStringLiteral(": ") + T("EditTxt") + u' ' + TLower("BirthDateTxt") + u'?',
-                    T("ExistingBodyWeightsWillBeDeletedTxt"));
+                    TDialogKind::YesNo, Horse()->Name(),
+                    T("EditTxt") + u' ' + TLower("BirthDateTxt") + u'?' + KCRLF + T("ExistingBodyWeightsWillBeDeletedTxt"));
                 if (answer != TDialogAnswer::Yes)
                     edHorseName->setFocus(Qt::OtherFocusReason);
             }

@@ -269,8 +269,6 @@ void THorseTreatmentsPage::Refresh()
     if (!h)
         return;
     paTreatmentControls->hide();
-    if (TTreatmentDescriptorsOrganizer* names = Names())
-        names->AddUserTreatmentNames(h->TreatmentList);
     ShowQuarantineState();
     paQuarantine->setVisible(h->HasQuarantine());
     btnGenerateTreeClick();
@@ -479,7 +477,12 @@ void THorseTreatmentsPage::FillNames(const QString& Select)
 {
     const int type = std::max(0, cbTreatmenttype->currentIndex());
     TTreatmentDescriptorsOrganizer* names = Names();
-    const QStringList list = names ? names->GetTreatmentNames(static_cast<TTreatmentType>(type)) : QStringList();
+    // The horse's own names of the type are offered too; the list of known names changes
+    // only when the user adds a name of their own.
+    const QStringList list = TreatmentNamesOffered(names ? names->GetTreatmentNames(static_cast<TTreatmentType>(type))
+                                                         : QStringList(),
+                                                   Horse() ? &Horse()->TreatmentList : nullptr,
+                                                   static_cast<TTreatmentType>(type));
     FFilling = true;
     cbTreatmentName->clear();
     cbTreatmentName->addItems(list);

@@ -142,58 +142,71 @@ QString CategoryRow(TAnimalCategory Category, const QString& TextHtml)
     return RowRaw({E(AnimalCategoryName(Category)), TextHtml});
 }
 
+// What the horse's window says of its extra energy, one line each: the active horse's 10 %
+// (not of a horse in training, whose work sets its energy) and a slimming or fattening
+// correction.
+QStringList EnergyAdjustmentLines(const THorse& Horse)
+{
+    QStringList lines;
+    if (Horse.Data.AnimalCategory != acTraining && Horse.IsActiveHorse())
+        lines << E(Horse.ActiveHorseEnergyText());
+    if (Horse.Data.UserDefMaintenanceEnergyFactor != 0)
+        lines << E(Horse.BodyWeightCorrectionText().replace(u'=', QStringLiteral(": ")));
+    return lines;
+}
+
+// The category's own text with the energy lines below it.
+QString WithEnergyLines(const QString& TextHtml, const THorse& Horse)
+{
+    const QStringList lines = EnergyAdjustmentLines(Horse);
+    return lines.isEmpty() ? TextHtml : TextHtml + QStringLiteral("<br>") + lines.join(QStringLiteral("<br>"));
+}
+
 QString CategoryRows(THorse& Horse)
 {
     const TAnimalData& data = Horse.Data;
     switch (data.AnimalCategory) {
     case acYoung: {
-        QString rows = CategoryRow(acYoung, HtmlT("AgeTxt") + QStringLiteral(" ") +
-                                                QString::number(Horse.YoungHorseAgeInMonths()) +
-                                                QStringLiteral(" ") + HtmlT("MonthsTxt"));
+        QString rows = CategoryRow(acYoung, WithEnergyLines(HtmlT("AgeTxt") + QStringLiteral(" ") +
+                                                                QString::number(Horse.YoungHorseAgeInMonths()) +
+                                                                QStringLiteral(" ") + HtmlT("MonthsTxt"),
+                                                            Horse));
         double factor = 0;
-        bool active = false;
         switch (data.YoungHorseWorkIntensity) {
         case wiYoungLightTraining: factor = 1.25; break;
         case wiYoungModerateTraining: factor = 1.5; break;
         case wiYoungMaxTraining: factor = 1.75; break;
-        case wiYoungZeroTraining:
-            active = Horse.IsActiveHorse();
-            factor = active ? 1.1 : 0;
-            break;
+        case wiYoungZeroTraining: break;
         }
         if (factor > 0)
-            rows += CategoryRow(acTraining, (active ? HtmlT("ActiveHorseTxt")
-                                                    : E(YoungHorseWorkIntensityName(data.YoungHorseWorkIntensity))) +
+            rows += CategoryRow(acTraining, E(YoungHorseWorkIntensityName(data.YoungHorseWorkIntensity)) +
                                                 QStringLiteral(" ") + E(MaintenanceFactorText(factor)));
         return rows;
     }
     case acMaintenance: {
-        const double factor = data.UserDefMaintenanceEnergyFactor;
-        QString text;
-        if (factor < 0)
-            text = HtmlT("HorseSlimmingTxt") + QStringLiteral(": ") + E(MaintenanceFactorText(factor));
-        else if (factor > 0)
-            text = HtmlT("HorseFatteningTxt") + QStringLiteral(": ") + E(MaintenanceFactorText(factor));
-        else if (Horse.IsActiveHorse())
-            text = HtmlT("ActiveHorseTxt") + QStringLiteral(": ") + E(MaintenanceFactorText(1.1));
-        else
-            text = HtmlT("NoExtraActivityTxt");
-        return CategoryRow(acMaintenance, text);
+        const QStringList lines = EnergyAdjustmentLines(Horse);
+        return CategoryRow(acMaintenance, lines.isEmpty() ? HtmlT("NoExtraActivityTxt") : lines.join(QStringLiteral("<br>")));
     }
     case acTraining:
-        return CategoryRow(acTraining, E(WorkIntensityNameOrMinimal(data.WorkIntensity, data.UserDefWorkFactor)) +
-                                           QStringLiteral(" ") + E(MaintenanceFactorText(data.UserDefWorkFactor + 1)));
+        return CategoryRow(acTraining, WithEnergyLines(E(WorkIntensityNameOrMinimal(data.WorkIntensity, data.UserDefWorkFactor)) +
+                                                           QStringLiteral(" ") +
+                                                           E(MaintenanceFactorText(data.UserDefWorkFactor + 1)),
+                                                       Horse));
     case acPregnant:
-        return CategoryRow(acPregnant, QString::number(Horse.PregnancyMonth()) + QStringLiteral(". ") + HtmlTLower("MonthTxt") +
-                                           QStringLiteral(", ") + HtmlTLower("ExpectedFoalingTxt") + QStringLiteral(" ") +
-                                           E(ShortDate(Horse.ExpectedPartusDate())));
+        return CategoryRow(acPregnant,
+                           WithEnergyLines(QString::number(Horse.PregnancyMonth()) + QStringLiteral(". ") + HtmlTLower("MonthTxt") +
+                                               QStringLiteral(", ") + HtmlTLower("ExpectedFoalingTxt") + QStringLiteral(" ") +
+                                               E(ShortDate(Horse.ExpectedPartusDate())),
+                                           Horse));
     case acLactating:
-        return CategoryRow(acLactating,
-                           QString::number(Horse.LactationMonth()) + QStringLiteral(". ") + HtmlTLower("MonthTxt"));
+        return CategoryRow(acLactating, WithEnergyLines(QString::number(Horse.LactationMonth()) + QStringLiteral(". ") +
+                                                            HtmlTLower("MonthTxt"),
+                                                        Horse));
     case acBreedingMale:
-        return CategoryRow(acBreedingMale, TodayInPeriod(data.BreedingPeriodStartDate, data.BreedingPeriodEndDate)
-                                               ? HtmlT("StallionInActiveServiceTxt")
-                                               : HtmlT("NotInActiveServiceTxt"));
+        return CategoryRow(acBreedingMale, WithEnergyLines(TodayInPeriod(data.BreedingPeriodStartDate, data.BreedingPeriodEndDate)
+                                                               ? HtmlT("StallionInActiveServiceTxt")
+                                                               : HtmlT("NotInActiveServiceTxt"),
+                                                           Horse));
     }
     return {};
 }

@@ -89,10 +89,13 @@ QString TodayText() { return ClockToday().toString(GFormatSettings().ShortDateFo
 
 QString ConsultantLine(const QString& Name) { return T("ConsultantTxt") + Utf8(": ") + Name; }
 
-QString PreferencesConsultant()
+// The adviser the chart names, drawn and printed alike: the consultant of the preferences,
+// else the account's user.
+QString ChartConsultant()
 {
     const TUserPreferences* preferences = GUserPreferences();
-    return preferences ? preferences->ConsultantName() : QString();
+    const QString consultant = preferences ? preferences->ConsultantName().trimmed() : QString();
+    return consultant.isEmpty() ? UserAccount().Name.trimmed() : consultant;
 }
 
 // Left edge of the picture that fills Top .. Bottom and ends at Right in its proportions.
@@ -226,7 +229,7 @@ QImage DrawMealchart(THorse& Horse, const QSize& Size)
     SetCanvasFontHeight(painter, f);
     const int footerY = RoundHalfEven(H - 0.08 * H + f / 2.0);
     CanvasTextOut(painter, 1, footerY, TodayText());
-    const QString consultant = ConsultantLine(PreferencesConsultant());
+    const QString consultant = ConsultantLine(ChartConsultant());
     CanvasTextOut(painter, image.width() - CanvasTextWidth(painter, consultant), footerY, consultant);
 
     // Picture.
@@ -313,7 +316,7 @@ void DrawPrintedMealchart(THorse& Horse, QPainter& Painter, const QSize& PageSiz
     CanvasTextOut(Painter, 10, footerY, T("RationTxt") + Utf8(" ") + TodayText());
     const QString site = ProductSiteName();
     CanvasTextOut(Painter, (pw - CanvasTextWidth(Painter, site)) / 2, footerY, site);
-    const QString consultant = ConsultantLine(UserAccount().Name);
+    const QString consultant = ConsultantLine(ChartConsultant());
     CanvasTextOut(Painter, pw - 10 - CanvasTextWidth(Painter, consultant), footerY, consultant);
 
     // Picture.

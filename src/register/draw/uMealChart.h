@@ -25,13 +25,14 @@ class THorse;
 void MealChartAsHTML(THorse& Horse, QStringList& sl);
 
 // The chart drawn on a white canvas of Size (at least 1 x 1). The footer names the
-// consultant of the user preferences; the picture is the horse's active picture, else the
-// default horse picture, at the top right in its own proportions.
+// consultant of the user preferences, else the user of the user account; the picture is
+// the horse's active picture, else the default horse picture, at the top right in its own
+// proportions.
 QImage DrawMealchart(THorse& Horse, const QSize& Size);
 
 // The printed page drawn on Painter over a page of PageSize pixels (landscape): table,
-// name, footer and picture. The footer names the user of the user account; the picture
-// is the active picture only; a meal time of 0 leaves its header empty. Painter's pen,
+// name, footer and picture. The footer names the adviser as the drawn chart does; the
+// picture is the active picture only; a meal time of 0 leaves its header empty. Painter's pen,
 // brush and font are changed.
 void DrawPrintedMealchart(THorse& Horse, QPainter& Painter, const QSize& PageSize);
 

@@ -350,6 +350,8 @@ public:
     QString AdultTrainingInfo() const;
     QString AdultTrainingDescription() const;
     QString BodyWeightCorrectionText() const;
+    // The active horse's mark as the reports say it: "Active horse, increased energy ...".
+    QString ActiveHorseEnergyText() const;
     QString GrazingInfo() const;
     QString HorseTypeInfo() const;
     void GetStaticInformation(QStringList& sl) const;

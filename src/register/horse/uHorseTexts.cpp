@@ -62,8 +62,9 @@ QString THorse::AgeDescription() const
 
 QString THorse::SexDescription() const
 {
+    // The pregnant and the lactating category names name the mare already.
     if (Data.AnimalCategory == acPregnant || Data.AnimalCategory == acLactating)
-        return CategoryName(Data.AnimalCategory) + QLatin1Char(' ') + SexName(Data.Sex);
+        return CategoryName(Data.AnimalCategory);
     return SexName(Data.Sex);
 }
 
@@ -112,6 +113,11 @@ QString THorse::BodyWeightCorrectionText() const
     return T("BodyWeightCorrectionTxt") + QLatin1Char('=') + (fattening ? QStringLiteral("+") : QString())
            + FloatToTextNoExponent(2, 0, f * 100) + QStringLiteral("% ")
            + (fattening ? T("HorseFatteningTxt") : T("HorseSlimmingTxt"));
+}
+
+QString THorse::ActiveHorseEnergyText() const
+{
+    return T("ActiveHorseTxt") + QStringLiteral(", ") + LowerFirst(T("IncreasedEnergyRequirement10pctTxt"));
 }
 
 QString THorse::GrazingInfo() const

@@ -151,7 +151,7 @@ QVariant TBodyWeightsModel::headerData(int Section, Qt::Orientation Orientation,
     case colDate:
         return T("DateTxt");
     case colWeight:
-        return QStringLiteral("b");
+        return QStringLiteral("kg");
     case colObserved:
         return QStringLiteral("OK");
     default:

@@ -232,16 +232,17 @@ std::optional<QString> THorseMealSheet::SetMeal(int Row, int Meal, double Value)
         return std::nullopt;
     const QStringList before = e->Meals;
     const bool grams = IsGrams(Row);
-    const double restBefore = w->NotYetFed;
     w->Meals[Meal] = grams ? Value / 1000 : Value;
     const double sum = MealSum(*w);
     std::optional<QString> message;
     if (sum > e->Kilo() + KEpsilon) {
+        // The meal takes what the other meals leave, and the message says that amount.
+        const double rest = std::max(0.0, e->Kilo() - (sum - w->Meals[Meal]));
         message = FeedName(Row) + QStringLiteral(" - ") + TranslateText(QStringLiteral("RemainingAmountGivenTxt")) +
                   QStringLiteral(": ") +
-                  (grams ? QString::number(restBefore * 1000, 'f', 0) + QStringLiteral(" g")
-                         : QString::number(restBefore, 'f', 3) + QStringLiteral(" kg"));
-        w->Meals[Meal] = std::max(0.0, e->Kilo() - (sum - w->Meals[Meal]));
+                  (grams ? QString::number(rest * 1000, 'f', 0) + QStringLiteral(" g")
+                         : QString::number(rest, 'f', 3) + QStringLiteral(" kg"));
+        w->Meals[Meal] = rest;
         w->NotYetFed = 0;
     } else {
         w->NotYetFed = std::max(0.0, e->Kilo() - sum);

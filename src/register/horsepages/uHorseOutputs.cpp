@@ -27,9 +27,13 @@ int Round(double Value) { return static_cast<int>(std::lround(Value)); }
 QString UserReportFileName(const THorse& Horse, int Kind, const QString& UserText)
 {
     const QString automatic = HorseInfoFileName(Horse, Kind);
+    const QString text = UserText.trimmed();
+    if (text.isEmpty())
+        return automatic;
     const qsizetype cut = automatic.lastIndexOf(QStringLiteral("_00"));
-    return automatic.left(cut < 0 ? automatic.size() : cut) + QStringLiteral("_00_") + SafeFileNamePart(UserText) +
-           QStringLiteral(".htm");
+    const QString extension = cut < 0 ? QString() : automatic.mid(cut + 3);
+    return automatic.left(cut < 0 ? automatic.size() : cut) + QStringLiteral("_00_") + SafeFileNamePart(text) +
+           extension;
 }
 
 bool SaveReportWithUserName(const THorse& Horse, const QString& Html, int Kind, const TReportNameAsker& Ask)
@@ -46,7 +50,8 @@ bool SaveReportWithUserName(const THorse& Horse, const QString& Html, int Kind, 
             return false;
         const QString fileName = UserReportFileName(Horse, Kind, input);
         const QString path = HorseReportsFolder(Horse) + fileName;
-        switch (SaveTextToFileConfirmed(Html, path)) {
+        // The automatic name is the report the pages write themselves: no question.
+        switch (SaveTextToFileConfirmed(Html, path, fileName != HorseInfoFileName(Horse, Kind))) {
         case stWritten:
             UserNotifier().ShowMessage(T("FileTxt") + u' ' + TranslateTextLowerFirst(QStringLiteral("SavedToTxt")) +
                                        KCRLF + fileName);
@@ -73,7 +78,13 @@ QRect PicturePrintRect(int Width, int Height, int PictureWidth, int PictureHeigh
     const int right = Round(0.80 * Width);
     const double ratio = PictureWidth > 0 ? double(PictureHeight) / PictureWidth : 0.0;
     const int bottom = top + Round(ratio * HeightShare * Width);
-    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    const int lowest = Round(0.97 * Height);
+    if (bottom <= lowest)
+        return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    // Taller than the page: narrower in the same proportions, in the middle.
+    const double scale = double(lowest - top) / (bottom - top);
+    const int width = Round((right - left) * scale);
+    return QRect(left + (right - left - width) / 2, top, width, lowest - top);
 }
 
 void PaintPicturePage(QPainter& Painter, int Width, int Height, const QString& Title, const QImage& Picture,

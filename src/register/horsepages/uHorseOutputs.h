@@ -17,11 +17,12 @@ class THorse;
 using TReportNameAsker = std::function<bool(const QString& Caption, const QString& Explanation, QString& Text)>;
 
 // The automatic name of report Kind up to its "_00", "_", the user's text made path-safe
-// and ".htm".
+// and the automatic name's extension; the automatic name itself for an empty text.
 QString UserReportFileName(const THorse& Horse, int Kind, const QString& UserText);
 // Asks for a name (Cancel: nothing written, false), writes Html into the horse's report
 // folder under UserReportFileName; an existing file is overwritten after Yes, No asks
-// for a name again, Cancel stops. After a write the "saved" message; true.
+// for a name again, Cancel stops (the automatic name, the pages' own report, is written
+// without asking). After a write the "saved" message; true.
 bool SaveReportWithUserName(const THorse& Horse, const QString& Html, int Kind, const TReportNameAsker& Ask);
 
 // Prefix + the horse's name made path-safe + "_" + Date as yyyy-MM-dd + ".jpg".
@@ -34,5 +35,6 @@ void PaintPicturePage(QPainter& Painter, int Width, int Height, const QString& T
                       double HeightShare);
 // Left 20 % and right 80 % of Width, top 8 % of Height, bottom = top + picture height /
 // picture width x HeightShare x Width (0.60 for the nutrient columns, 0.65 for the
-// contribution); positions rounded.
+// contribution); positions rounded. A picture that would reach below 97 % of Height ends
+// there and is made narrower in its proportions, in the middle.
 QRect PicturePrintRect(int Width, int Height, int PictureWidth, int PictureHeight, double HeightShare);

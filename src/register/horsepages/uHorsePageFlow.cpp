@@ -12,6 +12,7 @@
 #include "register/notify/uRegisterNotifier.h"
 #include "register/stable/uStable.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -35,6 +36,13 @@ QDate MonthStepDate(const QDate& Today, int Month)
     for (int i = 1; i < Month; ++i)
         date = date.addDays(-(date.daysInMonth() + 2));
     return date;
+}
+
+int ReproductionMonthItem(const QDate& Date, int Items)
+{
+    if (!Date.isValid() || Items <= 0)
+        return 0;
+    return std::clamp(WholeMonthsBetween(Date, ClockToday()), 0, Items - 1);
 }
 
 namespace {

@@ -18,6 +18,10 @@ int WholeMonthsBetween(const QDate& A, const QDate& B);
 // Month Month (from 1) of a pregnancy or lactation counted back from Today: the date moved
 // back Month - 1 times, each time by the days of the month it is in plus 2.
 QDate MonthStepDate(const QDate& Today, int Month);
+// The item of a month list of Items months (month 1 first) that shows the month of a
+// pregnancy or lactation counted from Date as the horse's requirement counts it; item 0
+// without a date.
+int ReproductionMonthItem(const QDate& Date, int Items);
 // A mating date not after tomorrow and not more than 375 days back.
 bool IsPlausibleMatingDate(const QDate& Date);
 // A parturition date not after tomorrow and not more than 500 days back.

@@ -32,6 +32,20 @@ void TellTreatments(THorse& Horse) { RegisterNotifier().NotifyHorseChanged(&Hors
 
 } // namespace
 
+QStringList TreatmentNamesOffered(const QStringList& Known, const TTreatmentList* Treatments, TTreatmentType Type)
+{
+    QStringList names = Known;
+    if (!Treatments)
+        return names;
+    for (int i = 0; i < Treatments->Count(); ++i) {
+        const TTreatment* t = Treatments->GetTreatment(i);
+        if (t && t->TreatmentType() == Type && !t->TreatmentName().isEmpty() &&
+            !names.contains(t->TreatmentName(), Qt::CaseInsensitive))
+            names << t->TreatmentName();
+    }
+    return names;
+}
+
 QString TreatmentSearchHint(const QString& Name)
 {
     const QString engine = SearchEngine();

@@ -3,11 +3,13 @@
 // treatment name, the quarantine and done-state texts, and the page file the report
 // panel shows.
 
+#include "register/treatments/uTreatments.h"
+
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 class THorse;
-class TTreatment;
 
 // The search engine's address followed by the name as typed (the link's hint); empty
 // when no search engine is set.
@@ -15,6 +17,10 @@ QString TreatmentSearchHint(const QString& Name);
 // The address the search opens: the engine's address, the name percent-encoded, then
 // "+" the translated "HorseTxt" (encoded) "+Horse". Empty when no engine is set.
 QString TreatmentSearchAddress(const QString& Name);
+
+// The names a treatment of Type may take: Known (the user's list) and, after them, the
+// names the horse's treatments of that type carry that Known lacks (case ignored).
+QStringList TreatmentNamesOffered(const QStringList& Known, const TTreatmentList* Treatments, TTreatmentType Type);
 
 struct TQuarantineState {
     QDate PickerDate;        // the end of the quarantine, today when it is over

@@ -143,10 +143,10 @@ THorseFeedingTabs FeedingTabVisibility(const THorse& Horse)
     return tabs;
 }
 
-TSaveTextResult SaveTextToFileConfirmed(const QString& Text, const QString& FileName)
+TSaveTextResult SaveTextToFileConfirmed(const QString& Text, const QString& FileName, bool AskFirst)
 {
     const QFileInfo info(FileName);
-    if (info.exists() && info.isFile()) {
+    if (AskFirst && info.exists() && info.isFile()) {
         const TDialogAnswer answer =
             UserNotifier().Ask(TDialogKind::YesNoCancel, TranslateText(QStringLiteral("ConfirmTxt")),
                                TranslateText(QStringLiteral("FileNameTxt")) + u' ' +

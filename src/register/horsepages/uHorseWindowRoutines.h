@@ -51,8 +51,9 @@ enum TSaveTextResult {
     stFailed,    // the write failed; the user was told
 };
 // Writes Text as the whole file (UTF-8 after its byte-order mark); when the file exists the
-// user is asked first (Yes overwrites, No asks again, Cancel stops).
-TSaveTextResult SaveTextToFileConfirmed(const QString& Text, const QString& FileName);
+// user is asked first (Yes overwrites, No asks again, Cancel stops), unless AskFirst is false
+// (a file the program writes itself).
+TSaveTextResult SaveTextToFileConfirmed(const QString& Text, const QString& FileName, bool AskFirst = true);
 
 // What the treatment editor holds.
 struct TTreatmentControls {

@@ -82,7 +82,7 @@ QString MealTimeText(const THorse& Horse, int Meal)
 QString FurtherInfo(THorse& Horse, bool TaMedGrovformelding)
 {
     const TAnimalData& data = Horse.Data;
-    const QString active = T("ActiveHorseTxt") + L(", ") + LowerFirst(T("IncreasedEnergyRequirement10pctTxt"));
+    const QString active = Horse.ActiveHorseEnergyText();
     const QString categoryName = AnimalCategoryName(data.AnimalCategory);
     const bool isActive = Horse.IsActiveHorse();
     QString f;

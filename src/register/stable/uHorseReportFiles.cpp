@@ -73,7 +73,12 @@ bool IsKindText(int Kind, const QString& Text)
 
 QString KindExtension(int Kind) { return IsKnownKind(Kind) ? QString::fromLatin1(KReportKinds[Kind].Extension) : QString(); }
 
-bool IsUserSavedReport(const QString& FileName) { return FileName.endsWith(QStringLiteral(".htm")); }
+// A report the user saved under a name of their own: ".htm" (as such reports were saved
+// before) or the kind's own extension.
+bool IsUserSavedExtension(const TReportFileNameParts& Parts)
+{
+    return Parts.Extension == QStringLiteral(".htm") || Parts.Extension == KindExtension(Parts.Number);
+}
 
 // The names of the files directly in Folder.
 QStringList FilesIn(const QString& Folder)
@@ -131,15 +136,16 @@ bool IsHorseReportFileName(const QString& FileName, const QString& HorseName)
     if (parts->UserName.isEmpty())
         return parts->Extension == KindExtension(parts->Number);
     // A ration report saved under the user's own name: the day's first name, then theirs.
-    return parts->DayNumber == 0 && IsUserSavedReport(FileName);
+    return parts->DayNumber == 0 && IsUserSavedExtension(*parts);
 }
 
 int GetHorseReportFileCount(const THorse& Horse)
 {
     int count = 0;
     for (const QString& name : FilesIn(HorseReportsFolder(Horse)))
-        if (IsUserSavedReport(name) && IsHorseReportFileName(name, Horse.GetName()))
-            ++count;
+        if (IsHorseReportFileName(name, Horse.GetName()))
+            if (const auto parts = ParseReportFileName(name, Horse.GetName()); parts && !parts->UserName.isEmpty())
+                ++count;
     return count;
 }
 

@@ -4,7 +4,8 @@
 // A report file is named as uReportFileNames writes it: the kind number in two digits, the
 // kind text, "_", the horse's name made path-safe, "_", the date, "_00" (a later file of
 // the same day "_01", "_02" ...) and the kind's extension. A ration report the user saves
-// under a name of their own has the same name up to "_00", then "_", that name and ".htm".
+// under a name of their own has the same name up to "_00", then "_", that name and the
+// kind's extension (".htm" before).
 // IsHorseReportFileName recognizes exactly these names, so the reports of a horse whose
 // name merely contains another horse's name (Star, Starlight, Star_Light) stay apart.
 
@@ -28,7 +29,8 @@ QString HorseReportTypeName(int HorseReportNumber);
 // 0 to 15 with its kind text in any language the program holds, generated or saved by
 // the user.
 bool IsHorseReportFileName(const QString& FileName, const QString& HorseName);
-// The number of ration reports the user saved for the horse (".htm"); 0 without folder.
+// The number of reports the user saved for the horse under a name of their own; 0 without
+// folder.
 int GetHorseReportFileCount(const THorse& Horse);
 // Deletes every file directly in the report folder that is one of the horse's reports;
 // nothing without an owning stable. For a horse deleted for good only: copies, clones
