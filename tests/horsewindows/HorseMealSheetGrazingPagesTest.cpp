@@ -290,8 +290,8 @@ TEST_F(HorseMealSheetGrazingPagesTest, LoweredAmountsShowWhatIsLeftAndFocusMoves
     const QRect first = grid->visualRect(meals->index(rowOf(QStringLiteral("Hay")), 0));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, first.center());
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, first.center());
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    ASSERT_NE(openEditor(grid), nullptr);
+    // The second click opens the editor once the double-click time has passed.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openEditor(grid) != nullptr; }, 5000));
     for (int i = 0; i < meals->rowCount() * meals->columnCount(); ++i) {
         QWidget* editor = openEditor(grid);
         QTest::keyClick(editor ? editor : grid, Qt::Key_Tab);
