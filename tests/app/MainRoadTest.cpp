@@ -108,7 +108,7 @@ TEST_F(MainRoadTest, AMareFedHayAndAConcentrateShowsHerCoverageAndDryMatter)
     ASSERT_NE(hay, nullptr);
     RoadDoubleClick(roughages, roughages->indexFromItem(hay));
     // The stable's list holds no grain: a concentrate mix stands in for the oats.
-    QTreeWidgetItem* oats = RoadFeedItem(concentrates, QStringLiteral("Brambleford Cool Mix"));
+    QTreeWidgetItem* oats = RoadFeedItem(concentrates, QStringLiteral("Brambleford Feeds Cool Mix"));
     ASSERT_NE(oats, nullptr);
     RoadDoubleClick(concentrates, concentrates->indexFromItem(oats));
     ASSERT_EQ(selected->count(), 2);

@@ -40,6 +40,7 @@
 #include "feedwindows/FeedWindows.h"
 #include "shell/tree/uMainTree.h"
 #include "shell/ui/find/frmFindHorse.h"
+#include "shell/ui/backup/frmVarnholdBackupData.h"
 #include "shell/ui/main/frmMain.h"
 #include "shell/ui/overview/uServerOverview.h"
 #include "shell/ui/splash/frmSplash.h"
@@ -502,6 +503,25 @@ TEST_F(MainWindowCommandsTest, TheWebHorseCentreOpensInsideTheMainWindow)
     ASSERT_TRUE(centre);
     EXPECT_TRUE(main.frameGeometry().contains(centre->frameGeometry()))
         << centre->frameGeometry().x() << "," << centre->frameGeometry().y();
+}
+
+// The server-backup window opens over the window area (1366 x 768 less the task bar):
+// clear of the tree beside it, its bottom above the screen's edge.
+TEST_F(MainWindowCommandsTest, TheServerBackupWindowOpensOverTheWindowArea)
+{
+    Tmainform& main = Started();
+    main.setGeometry(0, 0, 1366, 737);
+    QCoreApplication::processEvents();
+    main.Action(QStringLiteral("miBackupOnServer"))->trigger();
+    auto* backups = main.findChild<TfrmVarnholdBackupData*>();
+    ASSERT_TRUE(backups);
+    const QRect area(main.mdiArea->mapToGlobal(QPoint(0, 0)), main.mdiArea->size());
+    ASSERT_GT(area.left(), main.geometry().left()) << "the tree stands left of the area";
+    EXPECT_TRUE(area.contains(backups->frameGeometry()))
+        << backups->frameGeometry().x() << "," << backups->frameGeometry().y() << " "
+        << backups->frameGeometry().width() << "x" << backups->frameGeometry().height() << " in " << area.x() << ","
+        << area.y() << " " << area.width() << "x" << area.height();
+    backups->close();
 }
 
 } // namespace

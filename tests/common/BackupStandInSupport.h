@@ -11,6 +11,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <functional>
+
 // A backup file as the main window writes it: UTF-8 with BOM, CR LF, its own declaration.
 inline QByteArray SampleBackupDocument(const QByteArray& StableName = "Home")
 {
@@ -22,16 +24,20 @@ inline QByteArray SampleBackupDocument(const QByteArray& StableName = "Home")
              "</LNVUserDataExport>\r\n";
 }
 
-// MakeExportBackupFile writes Document (nothing when it is empty) besides recording the call.
+// MakeExportBackupFile writes Document (nothing when it is empty) besides recording the
+// call; DuringExport, when set, runs first (the feeds an export fetches).
 class TBackupMainWindow : public TRecordingMainWindowServices {
 public:
     void MakeExportBackupFile(const QString& FileName) override
     {
         TRecordingMainWindowServices::MakeExportBackupFile(FileName);
+        if (DuringExport)
+            DuringExport();
         if (!Document.isEmpty())
             SaveFileAtomically(FileName, Document);
     }
     QByteArray Document = SampleBackupDocument();
+    std::function<void()> DuringExport;
 };
 
 struct TSeedBackup {

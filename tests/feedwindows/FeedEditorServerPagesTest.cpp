@@ -7,12 +7,18 @@
 #include "common/DevServer.h"
 #include "common/RecordingFeedEditorServer.h"
 #include "common/RecordingNotifier.h"
+#include "common/ScriptedHttpPeer.h"
+#include "common/ScriptedTextInput.h"
+#include "common/ShippedTexts.h"
 #include "common/ui/ShotSupport.h"
 #include "feedwindows/editor/FeedEditorFilesPage.h"
 #include "feedwindows/editor/FeedEditorTextsPage.h"
+#include "nutrition/feedpages/FeedEditorServer.h"
+#include "foundation/core/LynvaleClock.h"
 #include "foundation/core/SafeFiles.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/settings/UserAccount.h"
+#include "foundation/text/FormatSettings.h"
 #include "foundation/translation/Countries.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "output/ui/web/uWebViewHelper.h"
@@ -235,6 +241,45 @@ TEST_F(FeedEditorServerPagesTest, TheFilesPageReadsATableAndACollectionFile)
     EXPECT_EQ(Texts("lbReadFeeds").size(), 0);
     EXPECT_TRUE(Editor->FilesPage().Model().Import().Feeds().empty());
     SetOpenFileNameFunc(nullptr);
+}
+
+// Publish with the server gone (a Norwegian user): one question, then one message that
+// says the feed is not published, that the server cannot be reached and that the changes
+// stay; no address, no token, no text of the network library. The feed stays open as
+// typed, and its header keeps its date: nothing claims an update.
+TEST_F(FeedEditorServerPagesTest, APublishWithTheServerGoneIsOneMessageAndKeepsTheFeedAsTyped)
+{
+    UseShippedTexts(47);
+    SetServerOnline(true); // the program was online when the server went
+    SetFeedEditorServer(&ServerFeedEditorExchanges());
+    Fixture(KPagesTextsFeed)->SetLastUpDated(QDateTime(QDate(2025, 6, 15), QTime(9, 30)));
+    OpenForEdit(QStringLiteral("Tindervale Mills Conditioning Mix"));
+    const QString renamed = QStringLiteral("Tindervale Mills Conditioning Mix Plus");
+    Type("edFeedname", renamed);
+    Notifier.Messages.clear();
+
+    TDevServerProcess::PointClientAt(ClosedPort());
+    TScriptedTextInput question({QStringLiteral("Ny oppskrift")});
+    Click("btnSaveAndPublishEditFeed");
+    ASSERT_EQ(question.Questions.size(), 1);
+    EXPECT_TRUE(question.Questions[0].Prompt.contains(renamed));
+    EXPECT_TRUE(Notifier.Questions.isEmpty());
+    ASSERT_EQ(Notifier.Messages.size(), 1) << Notifier.Messages.join(u'|').toStdString();
+    EXPECT_EQ(Notifier.Messages[0], T("FeedNotPublishedTxt").arg(renamed) + QStringLiteral("\r\n")
+                                        + T("ServerRefusedConnectionTxt") + QStringLiteral("\r\n")
+                                        + T("FeedChangesKeptInEditorTxt") + QStringLiteral("\r\n")
+                                        + T("TryAgainWhenServerReachableTxt"))
+        << Notifier.Messages[0].toStdString();
+    for (const char* foreign : {"URL", "http", "Nekta", "lynvale_upload"})
+        EXPECT_FALSE(Notifier.Messages[0].contains(QLatin1String(foreign))) << foreign;
+
+    EXPECT_TRUE(OnTab("tsFeedValues"));
+    EXPECT_EQ(Child<QLineEdit>("edFeedname")->text(), renamed);
+    const QString header = Child<QLabel>("paFeedEditorHeader")->text();
+    EXPECT_TRUE(header.contains(ShownDateText(QDate(2025, 6, 15)))) << header.toStdString();
+    EXPECT_FALSE(header.contains(ShownDateText(ClockToday()))) << header.toStdString();
+    EXPECT_EQ(Fixture(KPagesTextsFeed)->FeedName(), QStringLiteral("Tindervale Mills Conditioning Mix"));
+    SetFeedEditorServer(&Server);
 }
 
 // The close button, Escape and the close box each rebuild the working collection from

@@ -163,20 +163,27 @@ TEST_F(FeedEditorWindowTest, AFailedPublishKeepsTheValuesPageAndStoresNothing)
     Click("btnNewFeed");
     ASSERT_TRUE(Editor->Model().HasFeed());
     Type("edFeedname", "Tindervale Mills Winter mix");
-    Notifier.Answers = {TDialogAnswer::Yes};
-    Server.PublishAnswers = {TFeedPublishOutcome{false, 0, 500}};
+    // The one question of each publish, with its description.
+    TScriptedTextInput publish({QStringLiteral("first try"), QStringLiteral("second try")});
+    Server.PublishAnswers = {TFeedPublishOutcome{false, 0, 500, QStringLiteral("Not published: 500")}};
     const int feeds = GFeedCollection()->FeedCount();
+    Notifier.Messages.clear();
     Click("btnSaveAndPublishEditFeed");
+    EXPECT_EQ(publish.Questions.size(), 1);
+    EXPECT_EQ(Notifier.Messages, QStringList{QStringLiteral("Not published: 500")});
     EXPECT_TRUE(OnTab("tsFeedValues"));
     EXPECT_EQ(Editor->Model().HandlingType(), fhNewFeed);
     EXPECT_EQ(GFeedCollection()->FeedCount(), feeds);
-    EXPECT_FALSE(Notifier.Messages.join("|").contains(T("ChangesArePublishedAndSavedTxt")));
     EXPECT_EQ(Text("edFeedname"), "Tindervale Mills Winter mix");
 
-    // A second try that the server takes: the brand's list shows the new feed.
-    Notifier.Answers = {TDialogAnswer::Yes};
+    // A second try that the server takes: one result, and the brand's list shows the new feed.
     Server.PublishAnswers = {TRecordingFeedEditorServer::Created(7002)};
     Click("btnSaveAndPublishEditFeed");
+    EXPECT_EQ(publish.Questions.size(), 2);
+    EXPECT_EQ(Server.UpdateLogs, QStringList({"first try", "second try"}));
+    ASSERT_EQ(Notifier.Messages.size(), 2);
+    EXPECT_TRUE(Notifier.Messages[1].startsWith("Tindervale Mills Winter mix [ID = 7002]:\r\n" +
+                                                T("ChangesArePublishedAndSavedTxt")));
     EXPECT_TRUE(OnTab("tsSelectFeed"));
     ASSERT_TRUE(GFeedCollection()->GetFeed(7002));
     EXPECT_EQ(GFeedCollection()->GetFeed(7002)->FeedName(), "Tindervale Mills Winter mix");

@@ -145,6 +145,9 @@ TEST_F(HttpLayer, AFilePartIsSentFromItsFile)
     EXPECT_EQ(Peer.Requests.size(), 1);
 }
 
+// Each failure carries the program's own sentence (the network library's texts, in the
+// language of its translation, are never passed on) and whether the server took the
+// connection: a refused one was never made, a dropped one was.
 TEST_F(HttpLayer, FailuresMapOntoNetworkAndOtherErrors)
 {
     struct TCase {
@@ -153,29 +156,44 @@ TEST_F(HttpLayer, FailuresMapOntoNetworkAndOtherErrors)
         QString Url;
         int Status;
         bool TimedOut;
+        bool Reached;
+        QString Message; // the start of the message
     };
     const QString refused = QStringLiteral("http://127.0.0.1:%1/x/").arg(ClosedPort());
+    const QString broken = QStringLiteral("The connection to the server was broken before it answered.");
     const QList<TCase> cases = {
-        {"refused connection", TScriptedHttpPeer::TAction::Answer, refused, HttpNetworkError, false},
-        {"dropped after the request", TScriptedHttpPeer::TAction::Drop, "", HttpNetworkError, false},
-        {"dropped at once", TScriptedHttpPeer::TAction::DropAtOnce, "", HttpNetworkError, false},
-        {"no answer", TScriptedHttpPeer::TAction::Hang, "", HttpNetworkError, true},
-        {"not an address", TScriptedHttpPeer::TAction::Answer, "not an address", HttpOtherError, false},
-        {"relative address", TScriptedHttpPeer::TAction::Answer, "api/ping/", HttpOtherError, false},
-        {"other protocol", TScriptedHttpPeer::TAction::Answer, "ftp://127.0.0.1/x", HttpOtherError, false},
-        {"local file", TScriptedHttpPeer::TAction::Answer, "file:///etc/hostname", HttpOtherError, false},
+        {"refused connection", TScriptedHttpPeer::TAction::Answer, refused, HttpNetworkError, false, false,
+         "The server cannot be reached: it refused the connection."},
+        {"dropped after the request", TScriptedHttpPeer::TAction::Drop, "", HttpNetworkError, false, true, broken},
+        {"dropped at once", TScriptedHttpPeer::TAction::DropAtOnce, "", HttpNetworkError, false, true, broken},
+        {"no answer", TScriptedHttpPeer::TAction::Hang, "", HttpNetworkError, true, true,
+         "The request timed out waiting for the answer"},
+        {"not an address", TScriptedHttpPeer::TAction::Answer, "not an address", HttpOtherError, false, false,
+         "The address is not valid: not an address"},
+        {"relative address", TScriptedHttpPeer::TAction::Answer, "api/ping/", HttpOtherError, false, false,
+         "The address is not valid"},
+        {"other protocol", TScriptedHttpPeer::TAction::Answer, "ftp://127.0.0.1/x", HttpOtherError, false, false,
+         "The address uses a protocol that is not supported: ftp://127.0.0.1/x"},
+        {"local file", TScriptedHttpPeer::TAction::Answer, "file:///etc/hostname", HttpOtherError, false, false,
+         "The address is not valid"},
     };
     for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
         Peer.Script({c.Action});
         // The unanswered request waits 300 ms, not the program's 15 s; the others keep the
         // real timers, so that a loaded machine does not time them out.
         SetHttpTimeScale(c.TimedOut ? 0.02 : 1.0);
         const THttpResult r = HttpGet(c.Url.isEmpty() ? Peer.BaseUrl() + "x/" : c.Url);
-        EXPECT_EQ(r.Status, c.Status) << c.What;
-        EXPECT_EQ(r.TimedOut, c.TimedOut) << c.What;
-        EXPECT_FALSE(r.ErrorMessage.isEmpty()) << c.What;
-        EXPECT_TRUE(r.Body.isEmpty()) << c.What;
+        EXPECT_EQ(r.Status, c.Status);
+        EXPECT_EQ(r.TimedOut, c.TimedOut);
+        EXPECT_EQ(r.Reached, c.Reached);
+        EXPECT_TRUE(r.ErrorMessage.startsWith(c.Message)) << r.ErrorMessage.toStdString();
+        EXPECT_TRUE(r.Body.isEmpty());
     }
+    // An answer, of any status, reached the server.
+    Peer.Script({TScriptedHttpPeer::TAction::Answer});
+    Peer.Answer = TScriptedHttpPeer::HttpAnswer(503, "busy");
+    EXPECT_TRUE(HttpGet(Peer.BaseUrl() + "x/").Reached);
 }
 
 TEST_F(HttpLayer, AnswerGoesToTheDestinationAndAFailingDestinationIsAnOtherError)

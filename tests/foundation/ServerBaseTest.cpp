@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -497,6 +498,71 @@ TEST_F(ServerTransport, ASeriesTellsARepeatedFailureOnceAndLetsOtherMessagesPass
     EXPECT_TRUE(summary.contains(QStringLiteral("3 calls to the server failed for this cause.")));
     EXPECT_EQ(&UserNotifier(), &notifier);
     EXPECT_TRUE(ServerOnline()); // a plain call's failure leaves the online state
+}
+
+// A user's action whose call failed is told in one message: what was not done, the
+// program's own reason, what stays, and, when the server gave no answer, that it can be
+// tried again; a reader's complaint about a garbled answer goes to the log only.
+TEST_F(ServerTransport, AFailedActionIsToldOnceWithItsReasonAndWhatStays)
+{
+    UseShippedTexts(47);
+    const QString crlf = QStringLiteral("\r\n");
+    TServerCall lostCall = PlainServerCall(QStringLiteral("http://127.0.0.1:%1/api/ping/").arg(ClosedPort()));
+    lostCall.Accepted = {200};
+    const TServerOutcome lost = ServerCall(lostCall);
+    EXPECT_TRUE(NoServerAnswer(lost));
+    EXPECT_FALSE(lost.Reached);
+    EXPECT_EQ(ServerActionFailedText(QStringLiteral("Ikke hentet."), lost, QStringLiteral("Listen står.")),
+              QStringLiteral("Ikke hentet.") + crlf + TranslateText("ServerRefusedConnectionTxt") + crlf
+                  + QStringLiteral("Listen står.") + crlf + TranslateText("TryAgainWhenServerReachableTxt"));
+
+    TServerCall ping = PlainServerCall(PingURL());
+    ping.Accepted = {200};
+    ASSERT_TRUE(Server->AddFault(QStringLiteral("api/ping/:1:status=403")));
+    const TServerOutcome refused = ServerCall(ping);
+    EXPECT_FALSE(NoServerAnswer(refused));
+    EXPECT_TRUE(refused.Reached);
+    EXPECT_EQ(ServerActionFailedText(QStringLiteral("Ikke hentet."), refused, QString()),
+              QStringLiteral("Ikke hentet.") + crlf + ServerStatusReasonText(403) + u'.');
+
+    ping.ReadsAnswer = [](const QByteArray&) -> bool { throw std::runtime_error("Invalid JSON response at 3"); };
+    const TServerOutcome garbled = ServerCall(ping);
+    EXPECT_EQ(garbled.Failure, TServerFailure::Garbled);
+    EXPECT_EQ(ServerFailureReason(garbled), TranslateText("ServerAnswerUnreadableTxt"));
+
+    SetServerOnline(false);
+    TServerCall asking = PlainServerCall(PingURL());
+    asking.Online = TServerOnlineRule::AskOnly;
+    const TServerOutcome offline = ServerCall(asking);
+    EXPECT_TRUE(NoServerAnswer(offline));
+    EXPECT_EQ(ServerFailureReason(offline), TranslateText("NoServerContactTxt"));
+    for (const TServerOutcome& outcome : {lost, refused, garbled, offline}) {
+        const QString text = ServerActionFailedText(QStringLiteral("Ikke hentet."), outcome, QString());
+        for (const char* foreign : {"JSON", "http", "Nekta", "refused"})
+            EXPECT_FALSE(text.contains(QLatin1String(foreign))) << foreign << ": " << text.toStdString();
+    }
+}
+
+// A caller that tells a lost server itself takes the series' message over: the series
+// keeps the outcome that stopped it and shows nothing at its end.
+TEST_F(ServerTransport, ASeriesThatTheCallerTellsShowsNothing)
+{
+    TRecordingNotifier notifier;
+    TServerCall lostCall = PlainServerCall(QStringLiteral("http://127.0.0.1:%1/api/ping/").arg(ClosedPort()));
+    {
+        TServerCallSeries series;
+        for (int i = 0; i < 3; ++i) {
+            TServerCallSeries inner;
+            if (!ServerCall(lostCall).Ok())
+                UserNotifier().ShowMessage(QStringLiteral("feed %1 failed").arg(i));
+        }
+        ASSERT_TRUE(series.Stopped());
+        EXPECT_EQ(series.SkippedCalls(), 2);
+        EXPECT_EQ(series.StopOutcome().Failure, TServerFailure::Refused);
+        EXPECT_FALSE(series.StopOutcome().ErrorMessage.isEmpty());
+        series.Handled();
+    }
+    EXPECT_TRUE(notifier.Messages.isEmpty()) << notifier.Messages.join(u'|').toStdString();
 }
 
 // Every refusal the stand-in can answer has a plain reason with its number; a status no

@@ -199,20 +199,36 @@ QList<TShownLiteral> FindUntranslatedTexts(const QString& source)
         return QString();
     };
     // A statement that hands its literal to the user: the return of a function named for a
-    // text ("...Text", "...Caption") or an assignment to such a field or variable.
+    // text ("...Text", "...Caption"), an assignment to such a field or variable, or a text
+    // appended (+=, <<, append) to one, a list of errors for the user included; an appended
+    // name counts whatever the case of its first letter ("errors += ...").
     const auto statementSink = [&code, &enclosingFunction](qsizetype start, qsizetype literalStart) {
         static const QRegularExpression textName(
-            QStringLiteral("(Text|Texts|Caption|Hint|Title|Message|Messages|Label)$"));
+            QStringLiteral("(Text|Texts|Caption|Hint|Title|Message|Messages|Label|Errors)$"));
         static const QRegularExpression returns(QStringLiteral("\\breturn\\b"));
-        static const QRegularExpression assigns(QStringLiteral("(\\w+)\\s*(\\[[^\\]]*\\])?\\s*\\+?=(?!=)"));
+        static const QRegularExpression assigns(QStringLiteral("(\\w+)\\s*(\\[[^\\]]*\\])?\\s*(\\+?)=(?!=)"));
+        static const QRegularExpression appends(
+            QStringLiteral("(\\w+)\\s*(\\.\\s*(append|prepend)\\s*\\(|<<)"));
+        const auto capitalised = [](QString name) {
+            if (!name.isEmpty())
+                name[0] = name[0].toUpper();
+            return name;
+        };
         const QString statement = code.mid(start, literalStart - start);
         if (returns.match(statement).hasMatch()) {
             const QString function = enclosingFunction(start);
             return textName.match(function).hasMatch() ? QStringLiteral("return ") + function : QString();
         }
         const auto match = assigns.match(statement);
-        if (match.hasMatch() && textName.match(match.captured(1)).hasMatch())
-            return match.captured(1) + QStringLiteral(" =");
+        if (match.hasMatch()) {
+            const bool appended = !match.captured(3).isEmpty();
+            const QString name = match.captured(1);
+            return textName.match(appended ? capitalised(name) : name).hasMatch() ? name + QStringLiteral(" =")
+                                                                                 : QString();
+        }
+        const auto append = appends.match(statement);
+        if (append.hasMatch() && textName.match(capitalised(append.captured(1))).hasMatch())
+            return append.captured(1) + QStringLiteral(" <<");
         return QString();
     };
 
@@ -321,6 +337,17 @@ const TAllowedLiteral KAllowedLiterals[] = {
     {"nutrition/nutrients/NutrientInformation.cpp", "ELynvaleException", nullptr},
     {"nutrition/nutrients/NutrientSchema.cpp", "ELynvaleException", nullptr},
     {"nutrition/requirements/uRequirementCompliance.cpp", "ELynvaleException", nullptr},
+    // Written to files or sent to the server, never shown: the translation table's
+    // resource-file form, a stable's JSON payload.
+    {"foundation/translation/uTranslationOrganizor.cpp", "text =", "implementation\r\nend.\r\n"},
+    {"register/stable/uStableXML.cpp", "text =", "{\"index\": %1, \"seconds\": %2}"},
+    // Names as written: the web mail channel, the development server beside its address
+    // in the caption (for the support staff).
+    {"output/horsemail/uMailComposer.cpp", "text =", " (WebMail)"},
+    {"shell/commands/uMainCaptions.cpp", "caption =", ".  Feed server = "},
+    // The message of a start that found no translation table at all: it cannot be looked
+    // up, so the program carries it in Norwegian and English.
+    {"shell/startup/uStartupSequence.cpp", "return TranslationsMissingMessage", nullptr},
     // Diagnostic texts no command shows.
     {"nutrition/feedlists/uFeedList.cpp", "return CheckSumsText", nullptr},
     {"nutrition/feedlists/uFeedListTexts.cpp", "return PricedFeedsText", nullptr},
@@ -388,6 +415,9 @@ void H() { throw ELynvaleException(QStringLiteral("Cannot write the file %1").ar
 void I() { ShowMessage(T("ErrorTxt") + QStringLiteral("\r\nURL ") + url + QStringLiteral(" (kg)")); } // names
 void J() { return Fill("%s er lagret lokalt.", {name}); }                // 25: in a function without text name
 QString StatusMessage() { return Fill("%s finnes ikke.", {name}); }      // 26: shown
+bool K(QStringList& Errors) { QString errors; errors += QStringLiteral("/Feed name missing"); // 27: appended
+    Errors.append(QStringLiteral("Error_FeedName: ") + errors); Offline << QStringLiteral("Not a list of texts"); } // 28
+void L() { FOfflineErrors << QStringLiteral("Offline Error loading: ") + name; error = QStringLiteral("why not"); } // 29
 )src");
     QStringList found;
     for (const TShownLiteral& shown : FindUntranslatedTexts(source))
@@ -403,7 +433,10 @@ QString StatusMessage() { return Fill("%s finnes ikke.", {name}); }      // 26: 
                                   QStringLiteral("20:LogText =:Server did not save file "),
                                   QStringLiteral("22:Message =:Could not read"),
                                   QStringLiteral("23:ELynvaleException:Cannot write the file %1"),
-                                  QStringLiteral("26:return StatusMessage:%s finnes ikke.")}));
+                                  QStringLiteral("26:return StatusMessage:%s finnes ikke."),
+                                  QStringLiteral("27:errors =:/Feed name missing"),
+                                  QStringLiteral("28:Errors <<:Error_FeedName: "),
+                                  QStringLiteral("29:FOfflineErrors <<:Offline Error loading: ")}));
 }
 
 TEST(UntranslatedTexts, EveryShownTextOfTheSourcesGoesThroughTheTranslator)

@@ -1,7 +1,7 @@
 // The feed editor's own server calls: publishing (the form's parts, 202 and 204, every
-// failure told with the address and status, nothing sent offline, the online state
-// untouched), deleting, the event log and the texts per country, against the stand-in
-// server and, for answers it does not give, a scripted peer.
+// failure answered as one message for the user without the address, nothing sent
+// offline, the online state untouched), deleting, the event log and the texts per
+// country, against the stand-in server and, for answers it does not give, a scripted peer.
 
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "common/ShippedTexts.h"
@@ -10,6 +10,7 @@
 #include "common/RecordingNotifier.h"
 #include "common/ScriptedHttpPeer.h"
 #include "foundation/server/uServerAddresses.h"
+#include "foundation/server/uServerCall.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/settings/UserAccount.h"
 #include "foundation/translation/Countries.h"
@@ -62,11 +63,11 @@ protected:
         return feed;
     }
 
-    // The message's address line up to its token (each token is made anew).
-    static QString UploadAddressLine()
+    // The message of a publish that failed for Reason.
+    static QString NotPublished(const QString& Name, const QString& Reason, bool NoAnswer = false)
     {
-        const QString address = FeedUploadURL(KEditorUser);
-        return "URL = " + address.left(address.indexOf("feed/lynvale_upload/") + 20);
+        return T("FeedNotPublishedTxt").arg(Name) + "\r\n" + Reason + "\r\n" + T("FeedChangesKeptInEditorTxt") +
+               (NoAnswer ? "\r\n" + T("TryAgainWhenServerReachableTxt") : QString());
     }
 
     static int LoggedRequests(const QString& part)
@@ -81,12 +82,12 @@ TEST_F(FeedEditorExchangesTest, ANewFeedIsCreatedThenUpdatedAndItsLogTellsBoth)
 {
     auto feed = BrandFeed(0, "Tindervale Mills Winter mix");
     const TFeedPublishOutcome created = FeedEditorServer().PostEditFeedXML(*feed, "first version");
-    ASSERT_TRUE(created.Published) << Notifier.Messages.join("|").toStdString();
+    ASSERT_TRUE(created.Published) << created.Message.toStdString();
     EXPECT_EQ(created.Status, 202);
     EXPECT_GE(created.FeedID, 9001);
-    ASSERT_EQ(Notifier.Messages.size(), 1);
-    EXPECT_EQ(Notifier.Messages[0], T("NewFeedTxt") + ": Tindervale Mills Winter mix\r\n" + T("ReceivedTxt") + ", " +
-                                        T("FeedTxt") + "ID = " + QString::number(created.FeedID));
+    // The exchange shows nothing: the editor tells the result once.
+    EXPECT_TRUE(created.Message.isEmpty());
+    EXPECT_TRUE(Notifier.Messages.isEmpty()) << Notifier.Messages.join("|").toStdString();
     // The file sent stays in the temp folder.
     EXPECT_TRUE(QFile::exists(EditFeedUploadFileName()));
 
@@ -100,8 +101,7 @@ TEST_F(FeedEditorExchangesTest, ANewFeedIsCreatedThenUpdatedAndItsLogTellsBoth)
     EXPECT_TRUE(updated.Published);
     EXPECT_EQ(updated.Status, 204);
     EXPECT_EQ(updated.FeedID, created.FeedID);
-    EXPECT_EQ(Notifier.Messages.last(), T("FeedTxt") + " " + TranslateTextLowerFirst("UpdatedTxt") +
-                                            "\r\nTindervale Mills Winter mix II");
+    EXPECT_TRUE(Notifier.Messages.isEmpty());
 
     const TFeedEventLogFetch log = FetchFeedEventLog(created.FeedID);
     EXPECT_TRUE(log.Replace);
@@ -132,10 +132,9 @@ TEST_F(FeedEditorExchangesTest, TheStandInRefusesWhatItMayNotTake)
         const TFeedPublishOutcome outcome = FeedEditorServer().PostEditFeedXML(*feed, QString());
         EXPECT_FALSE(outcome.Published);
         EXPECT_EQ(outcome.Status, c.Status);
-        EXPECT_TRUE(Notifier.Messages.last().contains(UploadAddressLine()));
-        EXPECT_TRUE(Notifier.Messages.last().endsWith(T("StatusTxt") + " = " + QString::number(c.Status) + " " +
-                                                      HttpStatusText(c.Status)));
+        EXPECT_EQ(outcome.Message, NotPublished("Tindervale Mills Refused", ServerStatusReasonText(c.Status) + u'.'));
     }
+    EXPECT_TRUE(Notifier.Messages.isEmpty()) << Notifier.Messages.join("|").toStdString();
     // A form without its parts, or whose file is no feed.
     for (const QList<THttpFormPart>& form :
          {QList<THttpFormPart>{{"feed_id", "0", {}, {}}, {"update_log", "", {}, {}}},
@@ -155,20 +154,23 @@ TEST_F(FeedEditorExchangesTest, ThePartsGoInOrderAndEveryAnswerIsToldFromAScript
         QByteArray Answer;
         bool Published;
         int FeedID;
-        QString MessageEnd;
+        QString Message;
     };
-    const QString plain = T("StatusTxt") + " = ";
+    const QString name = "Tindervale Mills Scripted";
     const TCase cases[] = {
         {"202 with an ID", TScriptedHttpPeer::TAction::Answer, TScriptedHttpPeer::HttpAnswer(202, "1234", "text/plain"),
-         true, 1234, "ID = 1234"},
+         true, 1234, {}},
         {"202 without a number", TScriptedHttpPeer::TAction::Answer,
-         TScriptedHttpPeer::HttpAnswer(202, "12a", "text/plain"), false, 0, "ID = 12a"},
+         TScriptedHttpPeer::HttpAnswer(202, "12a", "text/plain"), false, 0,
+         NotPublished(name, T("ServerAnswerUnreadableTxt"))},
         {"403", TScriptedHttpPeer::TAction::Answer, TScriptedHttpPeer::HttpAnswer(403, "{}"), false, 0,
-         plain + "403 " + HttpStatusText(403)},
+         NotPublished(name, ServerStatusReasonText(403) + u'.')},
         {"500", TScriptedHttpPeer::TAction::Answer, TScriptedHttpPeer::HttpAnswer(500, "{}"), false, 0,
-         plain + "500 " + HttpStatusText(500)},
+         NotPublished(name, ServerStatusReasonText(500) + u'.')},
+        {"dropped", TScriptedHttpPeer::TAction::Drop, {}, false, 0,
+         NotPublished(name, "The connection to the server was broken before it answered.", true)},
     };
-    auto feed = BrandFeed(0, "Tindervale Mills Scripted");
+    auto feed = BrandFeed(0, name);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
         peer.Script({c.Action});
@@ -176,12 +178,10 @@ TEST_F(FeedEditorExchangesTest, ThePartsGoInOrderAndEveryAnswerIsToldFromAScript
         const TFeedPublishOutcome outcome = FeedEditorServer().PostEditFeedXML(*feed, "log text");
         EXPECT_EQ(outcome.Published, c.Published);
         EXPECT_EQ(outcome.FeedID, c.FeedID);
-        EXPECT_TRUE(Notifier.Messages.last().endsWith(c.MessageEnd)) << Notifier.Messages.last().toStdString();
-        if (!c.Published) {
-            EXPECT_TRUE(Notifier.Messages.last().contains(UploadAddressLine()));
-        }
+        EXPECT_EQ(outcome.Message, c.Message);
         EXPECT_TRUE(ServerOnline());
     }
+    EXPECT_TRUE(Notifier.Messages.isEmpty()) << Notifier.Messages.join("|").toStdString();
     // The form: feed_id "0", the file with the declaration and the Feed, the log; in this order.
     ASSERT_FALSE(peer.Requests.isEmpty());
     const QByteArray request = peer.Requests.first();
@@ -200,21 +200,22 @@ TEST_F(FeedEditorExchangesTest, ThePartsGoInOrderAndEveryAnswerIsToldFromAScript
     peer.Script({TScriptedHttpPeer::TAction::Hang});
     const TFeedPublishOutcome timedOut = FeedEditorServer().PostEditFeedXML(*feed, QString());
     EXPECT_FALSE(timedOut.Published);
-    EXPECT_TRUE(Notifier.Messages.last().startsWith(T("ErrorFromServerTxt") + "\r\n" + T("StatusTxt")));
-    EXPECT_TRUE(Notifier.Messages.last().contains(UploadAddressLine()));
+    EXPECT_EQ(timedOut.Message, NotPublished(name, "The request timed out waiting for the answer", true));
     EXPECT_TRUE(ServerOnline());
 
     // Offline: nothing is sent.
     const qsizetype before = peer.Requests.size();
     SetServerOnline(false);
-    EXPECT_FALSE(FeedEditorServer().PostEditFeedXML(*feed, QString()).Published);
+    const TFeedPublishOutcome offline = FeedEditorServer().PostEditFeedXML(*feed, QString());
+    EXPECT_FALSE(offline.Published);
+    EXPECT_EQ(offline.Message, NotPublished(name, T("NoServerContactTxt"), true));
     EXPECT_EQ(peer.Requests.size(), before);
     EXPECT_FALSE(ServerOnline());
 }
 
 TEST_F(FeedEditorExchangesTest, DeletingTellsOkOrTheServersCode)
 {
-    const auto own = BrandFeed(KSeniorMash, "Tindervale Senior Mash");
+    const auto own = BrandFeed(KSeniorMash, "Tindervale Mills Senior Mash");
     const TFeedDeleteOutcome deleted = FeedEditorServer().DeleteFeedOnServer(*own);
     EXPECT_EQ(deleted.Status, 204);
     EXPECT_EQ(deleted.StatusText, T("OperationTxt") + ": OK");
@@ -275,7 +276,7 @@ TEST_F(FeedEditorExchangesTest, TheEventLogShowsReadableEventsNewestFirstAndTell
 
 TEST_F(FeedEditorExchangesTest, TextsAreFetchedDecodedAndTheOriginKeepsTheFeedsOwn)
 {
-    auto feed = BrandFeed(KConditioningMix, "Tindervale Conditioning Mix");
+    auto feed = BrandFeed(KConditioningMix, "Tindervale Mills Conditioning Mix");
     feed->SetOrigin(47);
     feed->SetUserText("Own recommendation");
     TFeedEditorTexts texts;
@@ -285,7 +286,7 @@ TEST_F(FeedEditorExchangesTest, TextsAreFetchedDecodedAndTheOriginKeepsTheFeedsO
     EXPECT_EQ(texts.LocalizedText(itFeedDescription, 33), "Donner apr\u00e8s l\u2019effort, en deux repas.");
     // The origin's member holds the feed's own text.
     EXPECT_EQ(texts.LocalizedText(itFeedDescription, 47), "Own recommendation");
-    EXPECT_EQ(texts.LocalizedText(itFeedName, 47), "Tindervale Conditioning Mix");
+    EXPECT_EQ(texts.LocalizedText(itFeedName, 47), "Tindervale Mills Conditioning Mix");
     EXPECT_FALSE(texts.HasLocalizedText(itFeedURL, 47));
 
     // Offline: told once, nothing fetched.
@@ -305,7 +306,7 @@ TEST_F(FeedEditorExchangesTest, TextsAreFetchedDecodedAndTheOriginKeepsTheFeedsO
 
 TEST_F(FeedEditorExchangesTest, ATextIsStoredOnlyWhenTheServerTookIt)
 {
-    auto feed = BrandFeed(KConditioningMix, "Tindervale Conditioning Mix");
+    auto feed = BrandFeed(KConditioningMix, "Tindervale Mills Conditioning Mix");
     TFeedEditorTexts texts;
     texts.FillTranslateCountries(44);
     const int row45 = static_cast<int>(texts.TranslateCountries().indexOf(45));

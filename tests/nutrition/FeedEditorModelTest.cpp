@@ -5,6 +5,7 @@
 #include "common/FeedWindowTestSupport.h"
 #include "common/RecordingFeedEditorServer.h"
 #include "common/RecordingNotifier.h"
+#include "common/ShippedTexts.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "foundation/translation/Countries.h"
@@ -118,6 +119,8 @@ TEST_F(FeedEditorModelTest, NewFeedsStartFromTheTemplateOrEmpty)
         TFeedType Type;
         double DryMatter;
     };
+    Fixture(SportMuesli)->SetUserText("Half a scoop with every meal");
+    ASSERT_FALSE(Fixture(SportMuesli)->FeedUrl().isEmpty());
     for (const Case& c : {Case{"template", SportMuesli, concentrate, 90.0}, Case{"none", 0, concentrate, 100.0},
                           Case{"roughage template", MeadowHaylage, haylage, 55.0}}) {
         SCOPED_TRACE(c.Label);
@@ -137,12 +140,18 @@ TEST_F(FeedEditorModelTest, NewFeedsStartFromTheTemplateOrEmpty)
         EXPECT_EQ(feed->LastUpDated().date(), QDate(2026, 3, 5));
         EXPECT_EQ(feed->FeedType(), c.Type);
         EXPECT_DOUBLE_EQ(feed->DryMatter(), c.DryMatter);
+        // The template's web address and recommendation belong to its own feed.
+        EXPECT_TRUE(feed->FeedUrl().isEmpty());
+        EXPECT_TRUE(feed->UserText().isEmpty());
+        EXPECT_TRUE(Model.Controls().URL.isEmpty());
+        EXPECT_TRUE(Model.Controls().Recommendation.isEmpty());
         if (c.Template) {
             const double perKgFeed = Fixture(c.Template)->GetNutrient("Calcium")->Value();
             Model.SetPerKgDM(true);
             EXPECT_NEAR(feed->GetNutrient("Calcium")->Value(), perKgFeed * 100.0 / c.DryMatter, 1e-9);
             // The template itself is left alone.
             EXPECT_DOUBLE_EQ(Fixture(c.Template)->GetNutrient("Calcium")->Value(), perKgFeed);
+            EXPECT_EQ(Fixture(SportMuesli)->UserText(), "Half a scoop with every meal");
         }
     }
 }
@@ -180,9 +189,9 @@ TEST_F(FeedEditorModelTest, PublishingFollowsTheServersAnswer)
         {"edit, 204", false, {TDialogAnswer::Yes}, {TRecordingFeedEditorServer::Updated(SportMuesli)},
          TFeedEditorModel::prPublished, SportMuesli},
         {"cancelled", false, {TDialogAnswer::Cancel}, {}, TFeedEditorModel::prCancelled, 0},
-        {"server failure", true, {TDialogAnswer::Yes}, {TFeedPublishOutcome{false, 0, 500}},
+        {"server failure", true, {TDialogAnswer::Yes}, {TFeedPublishOutcome{false, 0, 500, "not published"}},
          TFeedEditorModel::prFailed, 0},
-        {"202 without an ID", true, {TDialogAnswer::Yes}, {TFeedPublishOutcome{true, 0, 202}},
+        {"202 without an ID", true, {TDialogAnswer::Yes}, {TFeedPublishOutcome{true, 0, 202, {}}},
          TFeedEditorModel::prFailed, 0},
     };
     for (const Case& c : cases) {
@@ -211,18 +220,29 @@ TEST_F(FeedEditorModelTest, PublishingFollowsTheServersAnswer)
 
         EXPECT_EQ(model.Publish(controls), c.Result);
 
+        // One question, and one message for the result.
         const bool published = c.Result == TFeedEditorModel::prPublished;
-        EXPECT_EQ(notifier.Messages.join("|").contains(T("ChangesArePublishedAndSavedTxt")), published);
+        EXPECT_EQ(notifier.Questions.size(), 1);
         if (c.Result == TFeedEditorModel::prCancelled) {
+            EXPECT_TRUE(notifier.Messages.isEmpty());
             EXPECT_TRUE(server.Published.empty());
             continue;
         }
+        ASSERT_EQ(notifier.Messages.size(), 1) << notifier.Messages.join("|").toStdString();
+        EXPECT_EQ(notifier.Messages[0].contains(T("ChangesArePublishedAndSavedTxt")), published);
+        if (!c.Outcomes.first().Message.isEmpty()) {
+            EXPECT_EQ(notifier.Messages[0], c.Outcomes.first().Message);
+        }
+        // A new feed is named with the ID the server gave it.
+        EXPECT_EQ(notifier.Messages[0].startsWith("Tindervale Mills Power mix [ID = 7001]:"), c.StoredID == 7001);
         ASSERT_EQ(server.Published.size(), 1u);
         // Values shown per kg feed go to the server per kg dry matter.
         EXPECT_NEAR(server.Published[0]->GetNutrient("Calcium")->Value(), calciumShown * 100.0 / 90.0, 1e-9);
         EXPECT_EQ(server.Published[0]->UserText(), "Two scoops a day");
         // The open feed stays as shown.
         EXPECT_DOUBLE_EQ(model.EditFeed()->GetNutrient("Calcium")->Value(), calciumShown);
+        // The feed is dated today only once the server took it.
+        EXPECT_EQ(model.EditFeed()->LastUpDated().date() == QDate(2026, 3, 5), published || c.NewFeed);
         if (published) {
             EXPECT_EQ(model.HandlingType(), fhEditFeed);
             EXPECT_EQ(model.EditFeed()->VarnholdID(), c.StoredID);
@@ -244,12 +264,12 @@ TEST_F(FeedEditorModelTest, ANameErrorStopsPublishingWithTheErrorLine)
 {
     OpenForEdit(SportMuesli);
     TFeedEditorControls controls = ControlsOfOpenFeed();
-    controls.Name = "TindervaleMills";
+    controls.Name = "Tindervale Mills  Sport muesli";
     EXPECT_EQ(Model.Publish(controls), TFeedEditorModel::prNameErrors);
     EXPECT_TRUE(Server.Published.empty());
     EXPECT_TRUE(Notifier.Questions.isEmpty());
     ASSERT_EQ(Notifier.Messages.size(), 1);
-    EXPECT_TRUE(Notifier.Messages[0].startsWith(T("CorrectErrorsAndRetryTxt") + "\r\nError_FeedName: "));
+    EXPECT_EQ(Notifier.Messages[0], T("CorrectErrorsAndRetryTxt") + "\r\n" + T("OneBlankAfterBrandNameTxt"));
 }
 
 TEST_F(FeedEditorModelTest, APublishAtAPerKgDMBasisSendsTheValuesAsTheyAre)
@@ -342,19 +362,25 @@ TEST_F(FeedEditorModelTest, DryMatterIsTakenWithinTheIntervalAndConvertsThroughI
 
 TEST_F(FeedEditorModelTest, TheNameRuleWantsTheBrandAndOneBlank)
 {
+    UseShippedTexts(47);
     struct Case {
         QString Name;
-        QString Errors; // empty: passes
+        QStringList Errors; // empty: passes
     };
-    const QString oneSpace = "/Use one space between brand and feed name";
-    for (const Case& c : {Case{"Abcd Oats", ""}, Case{"AbcdOats", oneSpace}, Case{"Abcd  Oats", oneSpace},
-                          Case{"Abcd", "/Feed name missing" + oneSpace}, Case{"Abce Oats", "/Brand name incorrect"},
-                          Case{"Ab", "/Brand name incorrect/Feed name missing" + oneSpace}}) {
+    const QString brand = T("FeedNameMustStartWithBrandTxt").arg("Abcd");
+    const QString missing = T("FeedNameAfterBrandMissingTxt");
+    const QString oneSpace = T("OneBlankAfterBrandNameTxt");
+    for (const Case& c : {Case{"Abcd Oats", {}}, Case{"AbcdOats", {oneSpace}}, Case{"Abcd  Oats", {oneSpace}},
+                          Case{"Abcd", {missing, oneSpace}}, Case{"Abce Oats", {brand}},
+                          Case{"Ab", {brand, missing, oneSpace}}}) {
         QStringList errors{"earlier"};
         EXPECT_EQ(CheckFeedName(c.Name, Abcd, errors), c.Errors.isEmpty()) << c.Name.toStdString();
-        EXPECT_EQ(errors, c.Errors.isEmpty() ? QStringList{"earlier"}
-                                             : QStringList({"earlier", "Error_FeedName: " + c.Errors}))
-            << c.Name.toStdString();
+        EXPECT_EQ(errors, QStringList{"earlier"} + c.Errors) << c.Name.toStdString();
+    }
+    // Sentences of the user's language, each with its own key.
+    for (const QString& text : {brand, missing, oneSpace}) {
+        EXPECT_FALSE(text.endsWith("Txt")) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(u'.')) << text.toStdString();
     }
     QStringList errors;
     EXPECT_TRUE(CheckFeedName("Rolled oats", Generic44, errors));
@@ -419,7 +445,8 @@ TEST_F(FeedEditorModelTest, ReadingTheControlsCopiesEveryField)
     EXPECT_DOUBLE_EQ(feed.DryMatter(), 91.0);
     EXPECT_EQ(feed.UserText(), "Feed with hay");
     EXPECT_EQ(feed.FeedUrl(), controls.URL);
-    EXPECT_EQ(feed.LastUpDated().date(), QDate(2026, 3, 5));
+    // Dated today once the server took it, not before.
+    EXPECT_EQ(feed.LastUpDated().date(), QDate(2026, 1, 15));
 }
 
 TEST_F(FeedEditorModelTest, TheURLTestOpensOnlyWebAddresses)

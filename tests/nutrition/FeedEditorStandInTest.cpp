@@ -12,6 +12,8 @@
 #include "foundation/settings/UserAccount.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feedpages/FeedEditor.h"
+#include "nutrition/feeds/uBrands.h"
+#include "nutrition/feeds/uFeedProperties.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,6 +97,27 @@ TEST_F(FeedEditorStandInTest, WithoutADocumentTheUserIsToldWhomToContact)
     EXPECT_TRUE(FeedEditorHelpFile(44).isEmpty());
     EXPECT_FALSE(QFile::exists(TempHelp(44)));
     EXPECT_EQ(Notifier.Messages.last(), contact);
+}
+
+// The sample brands' feeds follow the editor's name rule (the brand's name, one blank,
+// the feed's own name), so their owner can publish them as they are.
+TEST_F(FeedEditorStandInTest, TheSampleBrandsFeedsFollowTheNameRule)
+{
+    ASSERT_TRUE(GBrands().GetBrandListFromVarnhold(KSampleUserOfEditor));
+    ASSERT_TRUE(RebuildWorkingFeedCollection(KSampleUserOfEditor));
+    QStringList checked;
+    for (const auto& [id, properties] : GFeedCollection()->FeedPropertiesDictionary()) {
+        // The commercial brands' feeds: not the generic ones', not the user's own.
+        const TBrand* brand = GBrands().GetBrand(properties->BrandID);
+        if (!brand || brand->IsGenericBrand() || brand->IsMyFeedsBrand())
+            continue;
+        QStringList errors;
+        EXPECT_TRUE(CheckFeedName(properties->FeedName, properties->BrandID, errors))
+            << properties->FeedName.toStdString() << ": " << errors.join(u' ').toStdString();
+        checked << properties->FeedName;
+    }
+    EXPECT_TRUE(checked.contains(QStringLiteral("Kvistholt F\u00f4r F\u00f8ll og Unghest"))) << checked.join(u'|').toStdString();
+    EXPECT_GE(checked.size(), 14);
 }
 
 TEST_F(FeedEditorStandInTest, TheCloseRebuildsTheWorkingCollectionAndTheGuarantyList)

@@ -480,8 +480,8 @@ TEST_F(ServerFeedsTest, TemplateFeedOfTheRequirementCountryAndBrandCSVLines)
     GFeedCollection()->CollectBrandFeedCSVData(lines, 40, true);
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], "first");
-    EXPECT_TRUE(lines[1].startsWith("Tindervale Conditioning Mix;"));
-    EXPECT_TRUE(lines[3].startsWith("Tindervale Senior Mash;"));
+    EXPECT_TRUE(lines[1].startsWith("Tindervale Mills Conditioning Mix;"));
+    EXPECT_TRUE(lines[3].startsWith("Tindervale Mills Senior Mash;"));
 
     GBrands().Clear();
     GUserRequirementSetup().reset();
@@ -566,7 +566,7 @@ TEST_F(ServerFeedsTest, FeedOrdersFailingForOneCauseAreToldOnceWithTheCount)
     const TRow rows[] = {
         {"feed/userget/:4:status=500", 4, 4, "4 calls to the server failed", "The server failed"},
         {"feed/userget/:4:status=503", 4, 4, "4 calls to the server failed", "not available"},
-        {"feed/userget/:9:drop", 1, 3, "4 calls to the server failed for this cause: 1 without an answer, and the 3 after it were not sent", "could not be reached"},
+        {"feed/userget/:9:drop", 1, 3, "4 calls to the server failed for this cause: 1 without an answer, and the 3 after it were not sent", "was broken"},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.Fault);

@@ -211,6 +211,21 @@ TEST_F(StartupSequenceTest, OfflineStartWorksFromTheCopiesAndSendsNothing)
     EXPECT_GT(GStandardBreeds()->Count(), 0);
 }
 
+// Without any translation table the one message about it is built in, in the language
+// of the user's country where the program carries it (Norwegian), and says what to do.
+TEST_F(StartupSequenceTest, WithoutTranslationsTheMessageSpeaksTheUsersLanguage)
+{
+    WriteFileBytes(UserAccountFileName(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<UserAccount>"
+                                          "<UserID>1001</UserID><Country>47</Country></UserAccount>\n");
+    CutConnection();
+    Sequence.FormCreate();
+    ASSERT_FALSE(Notifier.Messages.isEmpty());
+    EXPECT_EQ(Notifier.Messages[0], TranslationsMissingMessage(47));
+    EXPECT_TRUE(TranslationsMissingMessage(47).contains(QStringLiteral("Start Lynvale p\u00e5 nytt")));
+    EXPECT_TRUE(TranslationsMissingMessage(44).contains(QStringLiteral("Start Lynvale again")));
+    EXPECT_EQ(TranslationsMissingMessage(49), TranslationsMissingMessage(44));
+}
+
 TEST_F(StartupSequenceTest, EmptyRootOfflineNamesTheMissingCopiesThenEnds)
 {
     CutConnection();
@@ -218,7 +233,7 @@ TEST_F(StartupSequenceTest, EmptyRootOfflineNamesTheMissingCopiesThenEnds)
     const TStartupOutcome outcome = Sequence.FormCreate();
 
     ASSERT_EQ(Notifier.Messages.size(), 4) << Notifier.Messages.join("|").toStdString();
-    EXPECT_EQ(Notifier.Messages[0], QStringLiteral("The file of the translations was not found.\r\nThe texts of the program are not translated."));
+    EXPECT_EQ(Notifier.Messages[0], TranslationsMissingMessage(44));
     EXPECT_EQ(Notifier.Messages[1], OfflineStartMessage());
     const QString list = Notifier.Messages[2];
     for (const char* name : {"Brandcollection", "FeedTypeNameOrganizer", "GlobalNutrientOrganizer",

@@ -9,6 +9,9 @@
 #include "foundation/server/uServerCall.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "common/RecordingNotifier.h"
+#include "foundation/settings/ServerBaseAddresses.h"
+#include "common/ShippedTexts.h"
+#include "common/ScriptedHttpPeer.h"
 #include "common/TempDataRoot.h"
 #include "common/TestFiles.h"
 #include "foundation/settings/UserAccount.h"
@@ -152,25 +155,28 @@ TEST_F(VarnholdBackupTest, TheListReaderStopsAtTheFirstFaultAndKeepsTheEntriesBe
     EXPECT_EQ(BackupListErrorText(QStringLiteral("why")), QStringLiteral("Error Invalid information (JSON)\r\nwhy"));
 }
 
-TEST_F(VarnholdBackupTest, ARefusedPostIsLoggedWithCodeStatusTextAndBody)
+// A refused post is one report: not sent, what the status means, the data unchanged (no
+// temporary file's path, no body of the server's answer).
+TEST_F(VarnholdBackupTest, ARefusedPostIsLoggedWithWhatTheStatusMeans)
 {
     ASSERT_TRUE(Server->AddFault(QStringLiteral("lynvale/create_backup_lynvale/:1:status=500")));
     const TBackupPostResult post = PostVarnholdBackup();
     EXPECT_FALSE(post.Saved);
-    EXPECT_EQ(post.LogText, T("ServerDidNotSaveFileTxt") + u' ' + QFileInfo(UserBackupFileName()).absoluteFilePath()
-                                + QStringLiteral("\r\n\r\n") + ServerStatusReasonText(500) + QStringLiteral("\r\n\r\n")
-                                + QStringLiteral(R"({"error":"Injected fault"})"));
-    EXPECT_TRUE(post.LogText.contains(QStringLiteral("(500 Internal Server Error)")));
+    EXPECT_EQ(post.LogText, T("BackupNotSentToServerTxt") + QStringLiteral("\r\n") + ServerStatusReasonText(500)
+                                + QStringLiteral(".\r\n") + T("DataOnComputerUnchangedTxt"));
+    EXPECT_TRUE(post.LogText.contains(QStringLiteral("(500 Internal Server Error)"))) << post.LogText.toStdString();
 
-    // No answer at all: the error's text in place of code and body.
+    // A server that took the connection and never answered: how much was on its way.
     SetHttpTimeScale(0.02);
     ASSERT_TRUE(Server->AddFault(QStringLiteral("lynvale/create_backup_lynvale/:1:delay=3000")));
     const TBackupPostResult late = PostVarnholdBackup();
     EXPECT_FALSE(late.Saved);
-    EXPECT_TRUE(late.LogText.startsWith(T("ServerDidNotSaveFileTxt") + u' ')) << late.LogText.toStdString();
-    EXPECT_TRUE(late.LogText.contains(T("ConnectionEndedWhileSendingBackupTxt").section(QStringLiteral("%1"), 0, 0)));
+    EXPECT_TRUE(late.LogText.startsWith(T("BackupNotSentToServerTxt") + QStringLiteral("\r\n"))) << late.LogText.toStdString();
+    EXPECT_TRUE(late.LogText.contains(T("ConnectionEndedWhileSendingBackupTxt")
+                                          .arg(QStringLiteral("0.0 MB (%1 ").arg(Main.Document.size()) + T("BytesTxt") + u')')))
+        << late.LogText.toStdString();
     EXPECT_FALSE(late.LogText.contains(QStringLiteral("(500"))) << "no status without an answer";
-    EXPECT_GT(late.LogText.section(QStringLiteral("\r\n\r\n"), 1).size(), 5);
+    EXPECT_TRUE(late.LogText.endsWith(T("TryAgainWhenServerReachableTxt")));
     SetHttpTimeScale(1.0);
 
     // A backup file that was not written is not posted (nor an old one in its place).
@@ -180,6 +186,42 @@ TEST_F(VarnholdBackupTest, ARefusedPostIsLoggedWithCodeStatusTextAndBody)
     EXPECT_FALSE(unwritten.Saved);
     EXPECT_TRUE(unwritten.LogText.startsWith(QStringLiteral("The backup file could not be written")));
     EXPECT_EQ(FetchBackupList().Reading.Entries.size(), stored);
+}
+
+// The server gone: one report that says so and that the data stays, in the user's
+// language; an export that fetches its feeds from the lost server stops at the first, says
+// nothing of its own and sends nothing.
+TEST_F(VarnholdBackupTest, ABackupWithTheServerGoneIsOneReportInTheUsersLanguage)
+{
+    UseShippedTexts(47);
+    const QString report = T("BackupNotSentToServerTxt") + QStringLiteral("\r\n") + T("ServerRefusedConnectionTxt")
+                           + QStringLiteral("\r\n") + T("DataOnComputerUnchangedTxt") + QStringLiteral("\r\n")
+                           + T("TryAgainWhenServerReachableTxt");
+    TDevServerProcess::PointClientAt(ClosedPort());
+    const TBackupPostResult post = PostVarnholdBackup();
+    EXPECT_FALSE(post.Saved);
+    EXPECT_EQ(post.LogText, report);
+    EXPECT_FALSE(post.LogText.contains(TPreferences::TempFolder()));
+    EXPECT_FALSE(post.LogText.contains(T("ConnectionEndedWhileSendingBackupTxt").section(QStringLiteral("%1"), 0, 0)));
+
+    // The export fetches three feeds: the first finds no server, the others are not sent.
+    int fetches = 0;
+    Main.DuringExport = [&fetches] {
+        TServerCallSeries series; // as the export's own
+        for (int feed : {3110, 3111, 3112}) {
+            ++fetches;
+            if (!ServerCall(PlainServerCall(ServerBaseURL() + QStringLiteral("feed/userget/%1/").arg(feed))).Ok())
+                UserNotifier().ShowMessage(QStringLiteral("feed %1 failed").arg(feed));
+        }
+        EXPECT_TRUE(series.Stopped());
+    };
+    const TBackupPostResult fetching = PostVarnholdBackup();
+    EXPECT_EQ(fetches, 3);
+    EXPECT_EQ(fetching.LogText, report);
+    EXPECT_TRUE(Notifier.Messages.isEmpty()) << Notifier.Messages.join(u'|').toStdString();
+    ServerBackupOnClosing();
+    EXPECT_EQ(Notifier.Messages, QStringList{report});
+    Main.DuringExport = nullptr;
 }
 
 // A backup over the server's limit is refused (413) and told as such, with both sizes,

@@ -11,6 +11,7 @@
 #include "foundation/settings/UserAccount.h"
 #include "register/horse/uHorse.h"
 #include "foundation/settings/uLogs.h"
+#include "foundation/server/uServerCall.h"
 #include "shell/webhorse/uWebHorse.h"
 #include "shell/webhorse/uWebHorseServer.h"
 
@@ -67,7 +68,7 @@ TEST_F(WebHorseServerTest, CountsComeFromTheServerAndFailuresOnlyReachTheLog)
 TEST_F(WebHorseServerTest, TheOverviewLoadsAndItsFailuresLeaveAnEmptyList)
 {
     TWebHorseInfoCollection horses;
-    horses.GetAndPrepareHorseData(WebHorseUser);
+    EXPECT_TRUE(horses.GetAndPrepareHorseData(WebHorseUser));
     ASSERT_EQ(horses.Count(), 8);
     EXPECT_EQ(ReadFileBytes(TPreferences::TempFolder() + QStringLiteral("JSONWebHorseOverview.txt")),
               horses.FJsonHorses.toUtf8());
@@ -80,17 +81,25 @@ TEST_F(WebHorseServerTest, TheOverviewLoadsAndItsFailuresLeaveAnEmptyList)
     EXPECT_EQ(handled, 2);
     EXPECT_EQ(horses.GetWebHorseName(Server->WebHorseID(QStringLiteral("WH-1001-01")).toLower()), QStringLiteral("Bella"));
 
-    for (const char* fault : {"status=500", "status=403", "badbody"}) {
-        SCOPED_TRACE(fault);
-        ASSERT_TRUE(Server->AddFault(QStringLiteral("api/webhorse/list/:1:") + QLatin1String(fault)));
+    // One message each: what was not fetched and why, in the user's words (no parser
+    // text); the list shown stays when there is one.
+    EXPECT_EQ(horses.UnhandledCount(), 6);
+    struct TFault {
+        const char* Fault;
+        QString Reason;
+    };
+    for (const TFault& fault : {TFault{"status=500", ServerStatusReasonText(500) + u'.'},
+                                TFault{"status=403", ServerStatusReasonText(403) + u'.'},
+                                TFault{"badbody", T("ServerAnswerUnreadableTxt")}}) {
+        SCOPED_TRACE(fault.Fault);
+        ASSERT_TRUE(Server->AddFault(QStringLiteral("api/webhorse/list/:1:") + QLatin1String(fault.Fault)));
         TRecordingNotifier notifier;
         TWebHorseInfoCollection failed;
-        failed.GetAndPrepareHorseData(WebHorseUser);
+        EXPECT_FALSE(failed.GetAndPrepareHorseData(WebHorseUser, true));
         EXPECT_EQ(failed.Count(), 0);
         ASSERT_EQ(notifier.Messages.size(), 1);
-        EXPECT_TRUE(notifier.Messages.first().startsWith(
-            T("WebHorseOverviewUnreadableTxt") + u' ' + T("ContactLynvaleForHelpTxt") + QStringLiteral("\r\n")))
-            << notifier.Messages.first().toStdString();
+        EXPECT_EQ(notifier.Messages.first(), T("WebHorseOverviewNotFetchedTxt") + QStringLiteral("\r\n") + fault.Reason
+                                                 + QStringLiteral("\r\n") + T("WebHorseListShownKeptTxt"));
     }
 }
 

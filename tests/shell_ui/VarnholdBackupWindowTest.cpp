@@ -5,6 +5,7 @@
 #include "common/BackupStandInSupport.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "common/RecordingNotifier.h"
+#include "common/ScriptedHttpPeer.h"
 #include "common/ui/ShotSupport.h"
 #include "common/TempDataRoot.h"
 #include "common/TestFiles.h"
@@ -13,7 +14,9 @@
 #include "shell/backup/uVarnholdBackupData.h"
 #include "foundation/server/uServerCall.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QKeySequence>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -146,6 +149,31 @@ TEST_F(VarnholdBackupWindowTest, PostThenListAndTheListsOddReplies)
     ASSERT_TRUE(Server->AddFault(QStringLiteral("lynvale/create_backup_lynvale/:1:status=500")));
     form.btnPostBackupXML->click();
     EXPECT_TRUE(form.meLogg->toPlainText().contains(ServerStatusReasonText(500)));
+}
+
+// "Backup to server" with the server gone (a Norwegian user): one report in the window's
+// log in the user's language, no box; Escape and Ctrl+W close the window.
+TEST_F(VarnholdBackupWindowTest, TheServerGoneIsOneReportAndTheKeysClose)
+{
+    GLanguageOrganizer()->SetActiveCountry(47);
+    TDevServerProcess::PointClientAt(ClosedPort());
+    TfrmVarnholdBackupData form;
+    form.show();
+    form.btnPostBackupXML->click();
+    EXPECT_EQ(form.meLogg->toPlainText(), SelectTaskText() + QStringLiteral("\n") + T("BackupNotSentToServerTxt")
+                                              + QStringLiteral("\n") + T("ServerRefusedConnectionTxt")
+                                              + QStringLiteral("\n") + T("DataOnComputerUnchangedTxt")
+                                              + QStringLiteral("\n") + T("TryAgainWhenServerReachableTxt"));
+    EXPECT_TRUE(Notifier.Messages.isEmpty()) << Notifier.Messages.join(QStringLiteral(" | ")).toStdString();
+
+    for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_W)}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        form.show();
+        QApplication::setActiveWindow(&form);
+        form.btnGetUserBackupList->setFocus();
+        QTest::keyClick(form.btnGetUserBackupList, key.key(), key.keyboardModifiers());
+        EXPECT_FALSE(form.isVisible());
+    }
 }
 
 TEST_F(VarnholdBackupWindowTest, AFailedDownloadOffersNoInstall)

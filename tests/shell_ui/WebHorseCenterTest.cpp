@@ -2,6 +2,8 @@
 // filters and the sorting of the list.
 #include "common/StandInServerTest.h"
 
+#include "common/RecordingNotifier.h"
+#include "common/ScriptedHttpPeer.h"
 #include "common/ShippedTexts.h"
 #include "common/ui/ShotSupport.h"
 #include "common/TempDataRoot.h"
@@ -234,6 +236,52 @@ TEST_F(WebHorseCenterTest, TheHorsesThatCanBeSelectedAreThoseListed)
     expectCounts(2);
     form.cbShowNewHorseCases->click();
     expectCounts(6);
+}
+
+// A lost server (Norwegian user): "Load from server" tells one message that says so and
+// what stays, and nothing else (no search message, no parser text, no advice to call
+// anyone); the window stays in front. Once the server is back the counts follow the list.
+TEST_F(WebHorseCenterTest, ALostServerIsOneMessageAndTheCountsFollowTheList)
+{
+    UseShippedTexts(47);
+    TRecordingNotifier notifier;
+    TDevServerProcess::PointClientAt(ClosedPort());
+    TfrmWebHorse form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    const auto counts = [](int Total, int New) {
+        return T("WebHorsesTxt") + QStringLiteral(": ") + T("TotalTxt") + QStringLiteral(" %1, ").arg(Total)
+               + TLower("New_nTxt") + QStringLiteral(" %1").arg(New);
+    };
+    EXPECT_EQ(form.lblWebHorseCount->text(), counts(0, 0));
+
+    const QString lost = T("WebHorseOverviewNotFetchedTxt") + QStringLiteral("\r\n") + T("ServerRefusedConnectionTxt");
+    const QString tryAgain = QStringLiteral("\r\n") + T("TryAgainWhenServerReachableTxt");
+    form.btnLoadOverview->click();
+    EXPECT_EQ(notifier.Messages, QStringList{lost + tryAgain});
+    EXPECT_FALSE(form.paHorseHandling->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), &form);
+
+    // The server is back: the list loads and the counts are the list's.
+    Server->UseForClient();
+    form.btnLoadOverview->click();
+    EXPECT_EQ(form.lvWebHorses->rowCount(), 6);
+    EXPECT_EQ(form.lblWebHorseCount->text(), counts(8, 6));
+    EXPECT_TRUE(form.imgWebHorses->property("newWaiting").toBool());
+    EXPECT_EQ(notifier.Messages.size(), 1);
+
+    // Lost again: the list shown stays, and the message says so.
+    TDevServerProcess::PointClientAt(ClosedPort());
+    form.btnLoadOverview->click();
+    ASSERT_EQ(notifier.Messages.size(), 2);
+    EXPECT_EQ(notifier.Messages[1], lost + QStringLiteral("\r\n") + T("WebHorseListShownKeptTxt") + tryAgain);
+    EXPECT_EQ(form.lvWebHorses->rowCount(), 6);
+    EXPECT_TRUE(form.paHorseHandling->isVisible());
+    EXPECT_EQ(form.lblWebHorseCount->text(), counts(8, 6));
+    for (const QString& message : notifier.Messages)
+        for (const char* foreign : {"JSON", "Nekta", "http", "ContactLynvale"})
+            EXPECT_FALSE(message.contains(QLatin1String(foreign))) << message.toStdString();
+    EXPECT_FALSE(notifier.Messages.join(u'|').contains(T("ContactLynvaleForHelpTxt")));
 }
 
 // Escape and Ctrl+W close the window from its list.

@@ -7,6 +7,8 @@ rough factors noted at ExpressEnergy (the program converts from the origin count
 system). Run from this folder: python3 make_feeds.py
 """
 
+from xml.sax.saxutils import escape
+
 COUNTRIES = [1, 31, 33, 34, 36, 44, 45, 46, 47, 48, 49, 353, 358, 420]
 
 def generic_brand(country):
@@ -131,7 +133,8 @@ TABLE_FEEDS = [
     ("Monocalcium phosphate", "Vitamin/Mineral", 98, {"Calcium": 160, "Phosphorus": 225, "Ash": 880}),
 ]
 
-# Commercial feeds of the sample brands (name, brand, type, dry matter, analysis).
+# Commercial feeds of the sample brands (name, brand, type, dry matter, analysis). Their
+# names follow the feed editor's name rule: the brand's name, one blank, the feed's own name.
 def mineral(ca, p, mg, na, cu, zn, mn, se, i, vita, vitd, vite, b1, biotin):
     return {"Calcium": ca, "Phosphorus": p, "Magnesium": mg, "Sodium": na, "Copper": cu,
             "Zinc": zn, "Manganese": mn, "Selenium": se, "Iodine": i, "Iron": 500,
@@ -139,38 +142,38 @@ def mineral(ca, p, mg, na, cu, zn, mn, se, i, vita, vitd, vite, b1, biotin):
             "Vitamin_B1": b1, "Biotin": biotin, "Ash": 700}
 
 BRAND_FEEDS = [
-    ("Brambleford Cool Mix", 20, "Concentrate", 88,
+    ("Brambleford Feeds Cool Mix", 20, "Concentrate", 88,
      conc(12.0, 120, 6.0, 4.5, 4.5, 9.0, 6.0, 3.0, 3.0, 12.0, 150, 45, 150, 50, 80, cu=40, zn=120, mn=90, se=0.4, vite=250, b1=10)),
-    ("Brambleford Performance Cubes", 20, "Concentrate", 88,
+    ("Brambleford Feeds Performance Cubes", 20, "Concentrate", 88,
      conc(13.5, 135, 7.0, 5.0, 5.0, 9.5, 6.5, 3.0, 3.0, 11.0, 280, 60, 110, 60, 80, cu=45, zn=130, mn=100, se=0.45, vite=300, b1=15)),
-    ("Brambleford Balancer", 20, "Vitamin/Mineral", 90,
+    ("Brambleford Feeds Balancer", 20, "Vitamin/Mineral", 90,
      mineral(40, 15, 10, 10, 200, 600, 450, 1.5, 1.5, 60000, 8000, 1500, 40, 10)),
-    ("Tindervale Conditioning Mix", 40, "Concentrate", 88,
+    ("Tindervale Mills Conditioning Mix", 40, "Concentrate", 88,
      conc(13.8, 140, 7.5, 5.0, 5.2, 8.5, 6.0, 3.0, 3.0, 11.0, 300, 75, 100, 55, 75, cu=40, zn=120, mn=90, se=0.4, vite=250, b1=12)),
-    ("Tindervale Senior Mash", 40, "Concentrate", 89,
+    ("Tindervale Mills Senior Mash", 40, "Concentrate", 89,
      conc(12.5, 140, 8.0, 5.0, 5.0, 10.0, 6.0, 3.5, 3.0, 13.0, 120, 70, 170, 45, 85, cu=45, zn=140, mn=100, se=0.45, vite=400, b1=15)),
-    ("Tindervale Hoof Supplement", 40, "Vitamin/Mineral", 92,
+    ("Tindervale Mills Hoof Supplement", 40, "Vitamin/Mineral", 92,
      mineral(20, 10, 8, 5, 150, 1000, 400, 1.0, 1.0, 20000, 2000, 1000, 30, 200)),
-    ("Larkspur Fibre Nuts", 22, "Concentrate", 89,
+    ("Larkspur & Lime Nutrition Fibre Nuts", 22, "Concentrate", 89,
      conc(10.5, 110, 5.0, 3.5, 3.8, 9.0, 4.5, 2.5, 2.5, 14.0, 60, 35, 250, 40, 85, cu=35, zn=110, mn=80, se=0.35, vite=150, b1=8)),
-    ("Larkspur Electrolyte Powder", 22, "Digestive", 97,
+    ("Larkspur & Lime Nutrition Electrolyte Powder", 22, "Digestive", 97,
      {"Sodium": 250, "Potassium": 150, "Chlor": 420, "Magnesium": 10, "Calcium": 10, "Sugar": 100, "Ash": 880}),
 ]
 
 # Commercial feeds of the Norwegian sample brands (12 Kvistholt Fôr, 24 Østvang Hestefôr),
 # origin 47; invented declarations.
 NORWEGIAN_FEEDS = [
-    ("Kvistholt Havre", 12, "Grain", 87,
+    ("Kvistholt Fôr Havre", 12, "Grain", 87,
      conc(13.0, 110, 4.4, 4.4, 3.6, 1.0, 3.6, 1.3, 0.3, 4.8, 430, 52, 110, 15, 30)),
-    ("Kvistholt Allround", 12, "Concentrate", 88,
+    ("Kvistholt Fôr Allround", 12, "Concentrate", 88,
      conc(12.5, 125, 6.0, 4.5, 4.6, 9.0, 6.0, 3.0, 3.5, 12.0, 180, 45, 140, 55, 80, cu=40, zn=120, mn=90, se=0.4, vite=250, b1=10)),
-    ("Kvistholt Føll og Unghest", 12, "Concentrate", 88,
+    ("Kvistholt Fôr Føll og Unghest", 12, "Concentrate", 88,
      conc(12.8, 170, 9.5, 6.0, 6.5, 14.0, 8.0, 3.5, 3.0, 12.0, 160, 50, 120, 50, 90, cu=50, zn=150, mn=100, se=0.5, vite=300, b1=12)),
-    ("Kvistholt Mineral Pluss", 12, "Vitamin/Mineral", 92,
+    ("Kvistholt Fôr Mineral Pluss", 12, "Vitamin/Mineral", 92,
      mineral(90, 40, 30, 40, 500, 1800, 1200, 6.0, 5.0, 200000, 25000, 6000, 150, 50)),
-    ("Østvang Betfiber", 24, "Concentrate", 90,
+    ("Østvang Hestefôr Betfiber", 24, "Concentrate", 90,
      conc(12.0, 95, 5.5, 2.5, 3.8, 9.5, 1.0, 2.3, 2.5, 8.0, 5, 8, 200, 70, 70)),
-    ("Østvang Saltstein", 24, "Vitamin/Mineral", 99,
+    ("Østvang Hestefôr Saltstein", 24, "Vitamin/Mineral", 99,
      {"Sodium": 380, "Chlor": 590, "Magnesium": 5, "Ash": 985}),
 ]
 
@@ -204,7 +207,7 @@ def fmt(v):
 
 def feed_xml(fid, name, brand, template, source, origin, ftype, dm, values, updated, text, url=""):
     lines = ["  <Feed>",
-             "    <FeedName>%s</FeedName>" % name,
+             "    <FeedName>%s</FeedName>" % escape(name),
              "    <BrandID>%d</BrandID>" % brand,
              "    <TemplateID>%d</TemplateID>" % TEMPLATE_CODES.get(template, 0),
              "    <FeedTemplate>%s</FeedTemplate>" % template,

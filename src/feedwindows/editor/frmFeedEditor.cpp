@@ -63,8 +63,10 @@ TfrmFeedEditor::TfrmFeedEditor(QWidget* Parent) : QDialog(Parent)
     connect(pcForm, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
 
     FModel.PickTemplate = [this] { return PickTemplateFeed(); };
-    FModel.AskUpdateLog = [] {
-        return AskTextInput(T("ShortDescriptionOfTaskTxt"), T("DescriptionTxt"), QString()).value_or(QString());
+    // One question: publish, with the short description of the change.
+    FModel.AskPublish = [](const QString& Caption, const QString& Question) {
+        const QString prompt = QString(Question).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        return AskTextInput(Caption, prompt + QStringLiteral("\n\n") + T("ShortDescriptionOfTaskTxt") + u':', QString());
     };
     FollowFeed();
     Oversett();

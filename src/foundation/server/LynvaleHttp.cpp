@@ -111,6 +111,50 @@ bool IsNetworkFailure(QNetworkReply::NetworkError error)
            || error == QNetworkReply::ProtocolFailure;
 }
 
+// Whether the server took the connection before the exchange failed with Error.
+bool ConnectionWasMade(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The program's sentence for a network failure; the network library's own text (in the
+// language of its translation, not the user's) is not shown.
+QString NetworkFailureText(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+        return LowerText("ServerRefusedConnectionTxt", "The server cannot be reached: it refused the connection.");
+    case QNetworkReply::HostNotFoundError:
+        return LowerText("ServerAddressNotFoundTxt", "The server cannot be reached: its address was not found.");
+    case QNetworkReply::RemoteHostClosedError:
+        return LowerText("ServerClosedConnectionTxt", "The connection to the server was broken before it answered.");
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return LowerText("NoNetworkConnectionTxt", "The server cannot be reached: this computer has no network connection.");
+    case QNetworkReply::SslHandshakeFailedError:
+        return LowerText("SecureConnectionFailedTxt", "The secure connection to the server could not be made.");
+    case QNetworkReply::ProtocolFailure:
+        return LowerText("ServerAnswerBrokenTxt", "The server's answer broke off or could not be understood.");
+    default:
+        return LowerText("NetworkErrorCodeTxt", "The server cannot be reached (network error %1).").arg(int(error));
+    }
+}
+
 std::unique_ptr<QNetworkAccessManager> NewManager()
 {
     auto manager = std::make_unique<QNetworkAccessManager>();
@@ -123,10 +167,10 @@ std::unique_ptr<QNetworkAccessManager> NewManager()
 QString AddressProblem(const QUrl& url, const QString& text)
 {
     if (!url.isValid() || url.isRelative() || url.host().isEmpty())
-        return QStringLiteral("Invalid address: ") + text;
+        return LowerText("InvalidServerAddressTxt", "The address is not valid: %1").arg(text);
     const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        return QStringLiteral("Unsupported protocol: ") + text;
+        return LowerText("UnsupportedProtocolTxt", "The address uses a protocol that is not supported: %1").arg(text);
     return QString();
 }
 
@@ -148,6 +192,7 @@ THttpResult Await(QNetworkReply* reply, const THttpTimeouts& timeouts, QIODevice
     QTimer phase;
     phase.setSingleShot(true);
     QString phaseName;
+    bool connecting = true; // the connect phase's timer runs
     bool timedOut = false;
     bool writeFailed = false;
     QString writeError;
@@ -155,6 +200,11 @@ THttpResult Await(QNetworkReply* reply, const THttpTimeouts& timeouts, QIODevice
     auto arm = [&](int ms, const QString& name) {
         phaseName = name;
         phase.start(Scaled(ms));
+    };
+    // A later phase: the server took the connection.
+    auto armLater = [&](int ms, const QString& name) {
+        connecting = false;
+        arm(ms, name);
     };
     auto drain = [&] {
         if (!destination || writeFailed)
@@ -173,14 +223,14 @@ THttpResult Await(QNetworkReply* reply, const THttpTimeouts& timeouts, QIODevice
     QObject::connect(reply, &QNetworkReply::uploadProgress, &phase,
                      [&](qint64 sent, qint64 total) {
                          if (sent > 0 && sent < total)
-                             arm(timeouts.SendMs, LowerText("TimedOutSendingTxt", "The request timed out while sending"));
+                             armLater(timeouts.SendMs, LowerText("TimedOutSendingTxt", "The request timed out while sending"));
                      });
     QObject::connect(reply, &QNetworkReply::requestSent, &phase,
-                     [&] { arm(timeouts.ResponseMs, LowerText("TimedOutWaitingForAnswerTxt", "The request timed out waiting for the answer")); });
+                     [&] { armLater(timeouts.ResponseMs, LowerText("TimedOutWaitingForAnswerTxt", "The request timed out waiting for the answer")); });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &phase,
-                     [&] { arm(timeouts.ResponseMs, LowerText("TimedOutWaitingForAnswerTxt", "The request timed out waiting for the answer")); });
+                     [&] { armLater(timeouts.ResponseMs, LowerText("TimedOutWaitingForAnswerTxt", "The request timed out waiting for the answer")); });
     QObject::connect(reply, &QNetworkReply::downloadProgress, &phase,
-                     [&] { arm(timeouts.ResponseMs, LowerText("TimedOutWaitingForAnswerTxt", "The request timed out waiting for the answer")); });
+                     [&] { armLater(timeouts.ResponseMs, LowerText("TimedOutWaitingForAnswerTxt", "The request timed out waiting for the answer")); });
     QObject::connect(reply, &QNetworkReply::readyRead, &phase, drain);
     QObject::connect(&phase, &QTimer::timeout, reply, [&] {
         timedOut = true;
@@ -202,29 +252,34 @@ THttpResult Await(QNetworkReply* reply, const THttpTimeouts& timeouts, QIODevice
     if (writeFailed) {
         result.Status = HttpOtherError;
         result.DestinationFailed = true;
+        result.Reached = true;
         result.ErrorMessage = LowerText("AnswerCouldNotBeStoredTxt", "The answer could not be stored") + QStringLiteral(": ") + writeError;
     } else if (timedOut || error == QNetworkReply::OperationCanceledError
                || error == QNetworkReply::TimeoutError) {
         result.Status = HttpNetworkError;
         result.TimedOut = true;
+        result.Reached = !connecting;
         result.ErrorMessage = phaseName.isEmpty()
             ? LowerText("RequestTimedOutTxt", "The request timed out")
             : phaseName;
     } else if (IsNetworkFailure(error) && !(status.isValid() && status.toInt() >= 400)) {
         result.Status = HttpNetworkError;
-        result.ErrorMessage = reply->errorString();
+        result.Reached = ConnectionWasMade(error);
+        result.ErrorMessage = NetworkFailureText(error);
     } else if (status.isValid()) {
         // A refusal whose connection closed while the request was still being sent (a
         // body over the server's limit) is still the server's answer; a success cut short
         // is not, above.
         result.Status = status.toInt();
+        result.Reached = true;
         if (!destination)
             result.Body = reply->readAll();
     } else {
         result.Status = HttpOtherError;
+        result.Reached = error == QNetworkReply::NoError || ConnectionWasMade(error);
         result.ErrorMessage = error == QNetworkReply::NoError
             ? LowerText("AnswerWithoutStatusTxt", "The server's answer carried no HTTP status")
-            : reply->errorString();
+            : NetworkFailureText(error);
     }
     return result;
 }
@@ -266,7 +321,7 @@ bool THttpInputBlocker::Active() { return BlockerDepth() > 0; }
 THttpResult HttpSend(const THttpRequest& request)
 {
     if (!QCoreApplication::instance())
-        return Failure(HttpOtherError, QStringLiteral("No application event loop for the request"));
+        return Failure(HttpOtherError, LowerText("NoEventLoopForRequestTxt", "The request could not be sent: the program has no event loop."));
     const QUrl url(request.Url);
     const QString problem = AddressProblem(url, request.Url);
     if (!problem.isEmpty())
@@ -295,7 +350,7 @@ THttpResult HttpSend(const THttpRequest& request)
     else
         reply.reset(manager->sendCustomRequest(req, method, request.Body));
     if (!reply)
-        return Failure(HttpOtherError, QStringLiteral("The request could not be started"));
+        return Failure(HttpOtherError, LowerText("RequestNotStartedTxt", "The request could not be started."));
     return Await(reply.get(), request.Timeouts, request.Destination);
 }
 
@@ -333,7 +388,7 @@ THttpResult HttpPostMultipart(const QString& url, const QList<THttpFormPart>& pa
                               const THttpTimeouts& timeouts)
 {
     if (!QCoreApplication::instance())
-        return Failure(HttpOtherError, QStringLiteral("No application event loop for the request"));
+        return Failure(HttpOtherError, LowerText("NoEventLoopForRequestTxt", "The request could not be sent: the program has no event loop."));
     const QUrl address(url);
     const QString problem = AddressProblem(address, url);
     if (!problem.isEmpty())
@@ -354,8 +409,8 @@ THttpResult HttpPostMultipart(const QString& url, const QList<THttpFormPart>& pa
             // The multipart owns the file; a file of known size is read as it goes out.
             auto* file = new QFile(part.SourceFile, multiPart.get());
             if (!file->open(QIODevice::ReadOnly))
-                return Failure(HttpOtherError, QStringLiteral("The file %1 could not be read: %2")
-                                                   .arg(part.SourceFile, file->errorString()));
+                return Failure(HttpOtherError, LowerText("FileToSendNotReadTxt", "The file %1 could not be read to be sent.")
+                                                   .arg(part.SourceFile));
             httpPart.setBodyDevice(file);
         }
         multiPart->append(httpPart);

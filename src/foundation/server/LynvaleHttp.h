@@ -7,7 +7,9 @@
 // Status convention of every call: the HTTP status of the answer (any status, 4xx and
 // 5xx included); -1 for a network error or time-out (refused or dropped connection,
 // unknown host, a time-out of any phase); -2 for any other failure (an address the
-// layer cannot send to, a destination that cannot be written, no event loop).
+// layer cannot send to, a destination that cannot be written, no event loop). The
+// message of a failure is the program's own sentence in the user's language; the
+// network library's texts never reach it.
 
 #include <QByteArray>
 #include <QIODevice>
@@ -40,6 +42,10 @@ struct THttpResult {
     QByteArray ContentType;    // the answer's Content-Type header
     bool TimedOut = false;     // Status -1 because a time-out ran out
     bool DestinationFailed = false; // Status -2 because the destination could not be written
+    // The server took the connection: true with an answer, and with Status -1 when the
+    // connection broke or timed out after it was made; false when it was refused, the
+    // address unknown or the connecting timed out.
+    bool Reached = false;
 
     bool Answered() const { return Status >= 100; }
     QString BodyText() const { return QString::fromUtf8(Body); }

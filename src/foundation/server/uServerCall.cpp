@@ -1,6 +1,7 @@
 #include "uServerCall.h"
 #include "foundation/core/LowerTexts.h"
 
+#include "foundation/settings/uLogs.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
 #include <exception>
@@ -38,6 +39,7 @@ TServerOutcome Call(const TServerCall& call)
     outcome.ContentType = result.ContentType;
     outcome.ErrorMessage = result.ErrorMessage;
     outcome.DestinationFailed = result.DestinationFailed;
+    outcome.Reached = result.Reached;
 
     if (!result.Answered()) {
         if (result.Status == HttpNetworkError)
@@ -155,6 +157,43 @@ QString ServerFailureText(const TServerOutcome& outcome)
     return QString();
 }
 
+bool NoServerAnswer(const TServerOutcome& outcome)
+{
+    return outcome.Failure == TServerFailure::Offline || outcome.Failure == TServerFailure::TimedOut
+           || outcome.Failure == TServerFailure::Refused;
+}
+
+QString ServerFailureReason(const TServerOutcome& outcome)
+{
+    switch (outcome.Failure) {
+    case TServerFailure::None:
+        return QString();
+    case TServerFailure::Offline:
+        return outcome.ErrorMessage.isEmpty() ? LowerText("NoServerContactTxt", "Lynvale has no contact with the server.")
+                                              : outcome.ErrorMessage;
+    case TServerFailure::TimedOut:
+    case TServerFailure::Refused:
+    case TServerFailure::LocalFailure:
+        return outcome.ErrorMessage;
+    case TServerFailure::BadStatus:
+        return ServerStatusReasonText(outcome.Status) + u'.';
+    case TServerFailure::Garbled:
+        if (!outcome.ErrorMessage.isEmpty())
+            ProgramLog(QStringLiteral("Unreadable server answer: ") + outcome.ErrorMessage);
+        return LowerText("ServerAnswerUnreadableTxt", "The server's answer could not be read.");
+    }
+    return QString();
+}
+
+QString ServerActionFailedText(const QString& NotDone, const TServerOutcome& outcome, const QString& Kept)
+{
+    QStringList lines{NotDone, ServerFailureReason(outcome), Kept};
+    if (NoServerAnswer(outcome))
+        lines << LowerText("TryAgainWhenServerReachableTxt", "Try again when the server can be reached.");
+    lines.removeAll(QString());
+    return lines.join(QStringLiteral("\r\n"));
+}
+
 QString ServerFailureName(TServerFailure failure)
 {
     switch (failure) {
@@ -241,6 +280,8 @@ TServerCallSeries::~TServerCallSeries()
     OpenSeries() = nullptr;
     if (InstalledUserNotifier() == this)
         SetUserNotifier(FPrevious);
+    if (FHandled)
+        return;
     const QString summary = SummaryText();
     if (!summary.isEmpty())
         UserNotifier().ShowMessage(summary);
@@ -248,17 +289,32 @@ TServerCallSeries::~TServerCallSeries()
 
 TServerCallSeries* TServerCallSeries::Current() { return OpenSeries(); }
 
-bool TServerCallSeries::Stopped() const { return FStopped; }
+const TServerCallSeries& TServerCallSeries::Outermost() const
+{
+    return FOutermost || !OpenSeries() ? *this : *OpenSeries();
+}
+
+bool TServerCallSeries::Stopped() const { return Outermost().FStopped; }
 
 int TServerCallSeries::FailedCalls() const
 {
     int n = 0;
-    for (const TCause& cause : FCauses)
+    for (const TCause& cause : Outermost().FCauses)
         n += cause.Calls;
     return n;
 }
 
-int TServerCallSeries::SkippedCalls() const { return FSkipped; }
+int TServerCallSeries::SkippedCalls() const { return Outermost().FSkipped; }
+
+const TServerOutcome& TServerCallSeries::StopOutcome() const { return Outermost().FStopOutcome; }
+
+void TServerCallSeries::Handled()
+{
+    // Joined series hand it to the outermost, which tells.
+    if (TServerCallSeries* outer = OpenSeries())
+        outer->FHandled = true;
+    FHandled = true;
+}
 
 TServerCallSeries::TCause* TServerCallSeries::Cause(const QString& key)
 {
@@ -286,8 +342,7 @@ void TServerCallSeries::NoteOutcome(const TServerOutcome& outcome)
     if (!cause) {
         TCause added;
         added.Key = FLastCause;
-        added.Reason = outcome.Answered() ? ServerStatusReasonText(outcome.Status)
-                                          : LowerText("ServerCouldNotBeReachedTxt", "The server could not be reached") + QStringLiteral(": ") + outcome.ErrorMessage;
+        added.Reason = outcome.Answered() ? ServerStatusReasonText(outcome.Status) : outcome.ErrorMessage;
         FCauses.append(added);
         cause = &FCauses.last();
     }
@@ -295,6 +350,8 @@ void TServerCallSeries::NoteOutcome(const TServerOutcome& outcome)
     if (!outcome.Answered() && !FStopped) {
         FStopped = true;
         FStopCause = FLastCause;
+        FStopOutcome = outcome;
+        FStopOutcome.Body.clear();
     }
 }
 

@@ -19,7 +19,8 @@
 //
 // The user's message of an operation on an object comes from ServerResultMessage
 // (uServerBase.h), built from the outcome by ServerOperationResult; calls with a
-// message of their own use ServerFailureText for the part that says what went wrong.
+// message of their own use ServerFailureText for the part that says what went wrong,
+// and a user's action that failed tells it once with ServerActionFailedText.
 //
 //   TServerCall call;
 //   call.Url = BrandListURL(userID);
@@ -84,6 +85,7 @@ struct TServerOutcome {
     QByteArray ContentType;
     QString ErrorMessage;     // why no answer came, or why the answer was refused
     bool DestinationFailed = false; // LocalFailure because the destination could not be written
+    bool Reached = false;     // the server took the connection (THttpResult::Reached)
     bool Online = true;       // the online state (ServerOnline) after the call
 
     bool Ok() const { return Failure == TServerFailure::None; }
@@ -115,6 +117,22 @@ TServerOperationResult ServerOperationResult(TServerOperation op, const TServerO
 // status line ("Status = 500 Internal Server Error") or the reader's complaint. Empty on success.
 QString ServerFailureText(const TServerOutcome& outcome);
 
+// True when the call got no answer from the server: nothing was sent (offline, or a
+// series stopped), or the connection was refused, broke or timed out.
+bool NoServerAnswer(const TServerOutcome& outcome);
+
+// Why the call failed, as one sentence for the user in the user's language: the offline
+// text, the program's sentence for a failed exchange ("The server cannot be reached: it
+// refused the connection."), what a status means, or that the answer could not be read
+// (what a reader said about it goes to the program log, not to the user). Empty on success.
+QString ServerFailureReason(const TServerOutcome& outcome);
+
+// The one message of a user's action whose call failed: NotDone (what did not happen),
+// the reason (ServerFailureReason), then Kept (what stays as it was, may be empty) and,
+// when the server gave no answer, that the action can be tried again once it can be
+// reached. Lines separated by CR LF.
+QString ServerActionFailedText(const QString& NotDone, const TServerOutcome& outcome, const QString& Kept);
+
 // The name of a failure kind ("time-out", "bad status" ...) for logs and test traces.
 QString ServerFailureName(TServerFailure failure);
 
@@ -140,7 +158,8 @@ public:
     TServerCallSeries(const TServerCallSeries&) = delete;
     TServerCallSeries& operator=(const TServerCallSeries&) = delete;
 
-    // True after a call of the series got no answer.
+    // True after a call of the series got no answer. A series that joined another answers
+    // for the outermost here and below.
     bool Stopped() const;
     // Calls that failed for a held-back cause, and calls not sent after the stop.
     int FailedCalls() const;
@@ -148,6 +167,11 @@ public:
 
     // The one message of the series so far; empty when no call failed for a held-back cause.
     QString SummaryText() const;
+    // The outcome of the call that stopped the series (without its body); a success while
+    // the series runs.
+    const TServerOutcome& StopOutcome() const;
+    // The caller tells the user itself what failed: the series shows no message when it ends.
+    void Handled();
 
     void ShowMessage(const QString& text) override;
     TDialogAnswer Ask(TDialogKind kind, const QString& caption, const QString& text) override;
@@ -166,6 +190,7 @@ private:
         int Calls = 0;
     };
     TCause* Cause(const QString& key);
+    const TServerCallSeries& Outermost() const;
 
     bool FOutermost = false;
     IUserNotifier* FPrevious = nullptr; // installed before the series, restored after it
@@ -173,6 +198,8 @@ private:
     QList<TCause> FCauses;
     QString FLastCause;   // the cause of the last call's failure; empty: it did not fail so
     bool FStopped = false;
+    bool FHandled = false;
     QString FStopCause;
+    TServerOutcome FStopOutcome;
     int FSkipped = 0;
 };

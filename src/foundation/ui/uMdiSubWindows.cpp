@@ -26,6 +26,26 @@ void BringSubWindowToFront(QMdiSubWindow* Window, bool KeepMaximized)
         area->setActiveSubWindow(Window);
 }
 
+void PlaceWindowOverArea(QWidget& Window, const QWidget& Area)
+{
+    const QRect area(Area.mapToGlobal(QPoint(0, 0)), Area.size());
+    // The frame the window manager adds: known once shown, else the title bar's height
+    // and a frame's width.
+    QMargins frame(Window.geometry().left() - Window.frameGeometry().left(),
+                   Window.geometry().top() - Window.frameGeometry().top(),
+                   Window.frameGeometry().right() - Window.geometry().right(),
+                   Window.frameGeometry().bottom() - Window.geometry().bottom());
+    if (frame.isNull()) {
+        const int border = Window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+        frame = QMargins(border, Window.style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border);
+    }
+    const QSize client = Window.size().boundedTo(area.size().shrunkBy(frame)).expandedTo(Window.minimumSize());
+    QRect outer(QPoint(), client.grownBy(frame));
+    outer.moveCenter(area.center());
+    Window.resize(client);
+    Window.move(outer.topLeft());
+}
+
 bool IsSubWindowVisible(const QMdiSubWindow* Window) { return Window && Window->isVisible(); }
 
 bool IsSubWindowNormalState(const QMdiSubWindow* Window)

@@ -23,6 +23,9 @@ void PlaceSubWindow(QMdiSubWindow* Window, int Left, int Top);
 // the user gave it) as far as the area has room, down to its minimum, and is moved up and
 // left to stay inside: an area that shrinks for a moment does not leave it small.
 void FitSubWindowInArea(QMdiSubWindow* Window, const QSize& Preferred);
+// A window of its own that opens over the main window's area: no larger than Area (its
+// title bar and frame included, as far as they are known before it is shown), centred on it.
+void PlaceWindowOverArea(QWidget& Window, const QWidget& Area);
 // The area's windows stepped down and right from its top left corner, the top one last,
 // each keeping its size (as far as the area has room) and its place in the stacking order;
 // maximized windows come back to their normal size first, minimized ones stay as they are.

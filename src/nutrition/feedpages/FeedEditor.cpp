@@ -78,8 +78,9 @@ class TUnavailableFeedEditorServer final : public IFeedEditorServer {
 public:
     TFeedPublishOutcome PostEditFeedXML(const TFeed&, const QString&) override
     {
-        UserNotifier().ShowMessage(FeedEditorServerNotAvailableText());
-        return {};
+        TFeedPublishOutcome outcome;
+        outcome.Message = FeedEditorServerNotAvailableText();
+        return outcome;
     }
     TFeedDeleteOutcome DeleteFeedOnServer(const TFeed&) override
     {
@@ -182,17 +183,15 @@ bool CheckFeedName(const QString& FeedName, int BrandID, QStringList& Errors)
         return true;
     const QString brand = GBrands().GetBrandName(BrandID);
     const int l = static_cast<int>(brand.size());
-    QString errors;
+    QStringList errors;
     if (FeedName.left(l) != brand)
-        errors += QStringLiteral("/Brand name incorrect");
+        errors << T("FeedNameMustStartWithBrandTxt").arg(brand);
     if (FeedName.size() < l + 2)
-        errors += QStringLiteral("/Feed name missing");
+        errors << T("FeedNameAfterBrandMissingTxt");
     if (FeedName.mid(l, 1) != QStringLiteral(" ") || FeedName.mid(l + 1, 1) == QStringLiteral(" "))
-        errors += QStringLiteral("/Use one space between brand and feed name");
-    if (errors.isEmpty())
-        return true;
-    Errors.append(QStringLiteral("Error_FeedName: ") + errors);
-    return false;
+        errors << T("OneBlankAfterBrandNameTxt");
+    Errors << errors;
+    return errors.isEmpty();
 }
 
 QString FeedEditorDryMatterText(double DryMatter)
@@ -471,6 +470,9 @@ bool TFeedEditorModel::PrepareNewFeed()
     if (templateFeed) {
         feed = templateFeed->GetFeedCopy();
         feed->SetVarnholdID(0);
+        // The values only: the template's web address and recommendation are its brand's own.
+        feed->SetFeedUrl(QString());
+        feed->SetUserText(QString());
         // The template's energy and protein into the new feed's units.
         if (!SameCountryDefaultEPString(templateFeed->Origin(), origin))
             feed->ResetEPValuesToInitialOrigin(templateFeed->Origin(), origin);
@@ -699,7 +701,6 @@ void TFeedEditorModel::ReadFeedFromControls(const TFeedEditorControls& Controls)
     FEditFeed->SetFeedName(Controls.Name);
     if (!Controls.OriginName.isEmpty())
         FEditFeed->SetOrigin(CountryCodeFromNativeName(Controls.OriginName));
-    FEditFeed->SetLastUpDated(Today());
     FEditFeed->SetUserText(Controls.Recommendation);
     FEditFeed->SetFeedUrl(Controls.URL);
     // The stored type (haylage, grain ...) stays unless the user chose another group.
@@ -767,24 +768,31 @@ TFeedEditorModel::TPublishResult TFeedEditorModel::PublishFeed(const TFeedEditor
         UserNotifier().ShowMessage(T("CorrectErrorsAndRetryTxt") + KEditorCrLf + errors.join(KEditorCrLf));
         return prNameErrors;
     }
-    const QString title = T("SaveOnServerTxt") + QStringLiteral("?");
-    const QString text = T("FeedTxt") + QStringLiteral(":  ") + FEditFeed->FeedName() + KEditorCrLf;
-    if (UserNotifier().Ask(TDialogKind::YesCancel, T("LynvaleTxt"), title + KEditorCrLf + text) !=
-        TDialogAnswer::Yes)
+    const QString question = T("SaveOnServerTxt") + QStringLiteral("?") + KEditorCrLf + T("FeedTxt") +
+                             QStringLiteral(":  ") + FEditFeed->FeedName();
+    std::optional<QString> log;
+    if (AskPublish)
+        log = AskPublish(T("LynvaleTxt"), question);
+    else if (UserNotifier().Ask(TDialogKind::YesCancel, T("LynvaleTxt"), question) == TDialogAnswer::Yes)
+        log = QString();
+    if (!log)
         return prCancelled;
-    const QString log = AskUpdateLog ? AskUpdateLog() : QString();
 
-    // The server gets values per kg dry matter; the open feed stays as shown until the
-    // server took it.
+    // The server gets values per kg dry matter, dated today; the open feed stays as shown
+    // (and as dated) until the server took it.
     std::unique_ptr<TFeed> sent = FEditFeed->GetFeedCopy();
     if (!FPerKgDM)
         sent->ExpressPerKGDM();
-    const TFeedPublishOutcome outcome = FeedEditorServer().PostEditFeedXML(*sent, log);
+    sent->SetLastUpDated(Today());
+    const TFeedPublishOutcome outcome = FeedEditorServer().PostEditFeedXML(*sent, *log);
     const bool isNew = FEditFeed->VarnholdID() == 0;
-    if (!outcome.Published || (isNew && outcome.FeedID <= 0))
+    if (!outcome.Published || (isNew && outcome.FeedID <= 0)) {
+        UserNotifier().ShowMessage(outcome.Message.isEmpty() ? FeedEditorServerNotAvailableText() : outcome.Message);
         return prFailed;
+    }
     if (isNew)
         FEditFeed->SetVarnholdID(outcome.FeedID);
+    FEditFeed->SetLastUpDated(sent->LastUpDated());
 
     std::unique_ptr<TFeed> saved = FEditFeed->GetFeedCopy();
     if (FPerKgDM)
@@ -792,7 +800,9 @@ TFeedEditorModel::TPublishResult TFeedEditorModel::PublishFeed(const TFeedEditor
     const int id = saved->VarnholdID();
     const QString name = saved->FeedName();
     GFeedCollection()->AddOrSetFeed(id, TFeedPtr(saved.release()));
-    UserNotifier().ShowMessage(name + QStringLiteral(":") + KEditorCrLf + T("ChangesArePublishedAndSavedTxt") +
+    // The one result of the publish; a new feed is named with the ID the server gave it.
+    UserNotifier().ShowMessage(name + (isNew ? QStringLiteral(" ") + IdText(id) : QString()) + QStringLiteral(":") +
+                               KEditorCrLf + T("ChangesArePublishedAndSavedTxt") +
                                KEditorCrLf + T("YouMayTxt") + QStringLiteral(":") + KEditorCrLf + QStringLiteral(" -") +
                                T("ContinueWithTheFeedLaterTxt") + KEditorCrLf + QStringLiteral(" -") +
                                T("EditOrCreateNewFeedsTxt"));

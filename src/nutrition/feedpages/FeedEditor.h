@@ -63,6 +63,8 @@ struct TFeedPublishOutcome {
     // The server's ID of a new feed (202); the feed's own ID for an update (204).
     int FeedID = 0;
     int Status = 0;
+    // Why it was not published, as the one message for the user; empty when published.
+    QString Message;
 };
 
 struct TFeedDeleteOutcome {
@@ -70,8 +72,8 @@ struct TFeedDeleteOutcome {
     QString StatusText;
 };
 
-// Publishing, deleting and the event log of a feed on the server. An implementation
-// reports its own failures to the user.
+// Publishing, deleting and the event log of a feed on the server. An implementation shows
+// nothing itself: it answers what happened, with the message of a failure.
 class IFeedEditorServer {
 public:
     virtual ~IFeedEditorServer() = default;
@@ -103,8 +105,9 @@ QList<TBrandEntry> FeedEditorBrandEntries(const QStringList& EditBrandIDs);
 // The signed-in user's brand-edit list; empty without one.
 QStringList UserEditBrandIDs();
 
-// The name rule for BrandID's feeds: adds "Error_FeedName: " + the errors to Errors;
-// true when the name passes. Generic brands are exempt.
+// The name rule for BrandID's feeds (the brand's name, one blank, the feed's own name):
+// adds a translated sentence for each rule broken to Errors; true when the name passes.
+// Generic brands are exempt.
 bool CheckFeedName(const QString& FeedName, int BrandID, QStringList& Errors);
 
 // "<DryMatterTxt> 88.0 %  (880 g/kg)".
@@ -169,8 +172,11 @@ public:
 
     // Chooses the template of a new feed (the picker); null for none.
     std::function<TFeedPtr()> PickTemplate;
-    // Asks the short description of a publish; empty when cancelled.
-    std::function<QString()> AskUpdateLog;
+    // The one question of a publish: whether to publish (Caption, Question) together with
+    // the short description of the change. The description (may be empty) to publish;
+    // nothing when cancelled. Without one the question goes through the user notifier and
+    // the description is empty.
+    std::function<std::optional<QString>(const QString& Caption, const QString& Question)> AskPublish;
 
     // ---- opening and brands ----
     // No task, no feed, no brand; the brands of the edit list.
@@ -274,7 +280,9 @@ public:
 
     // ---- publishing ----
     enum TPublishResult { prNameErrors, prCancelled, prFailed, prPublished };
-    // Reads the controls, checks the name, asks, sends and stores the published copy.
+    // Reads the controls, checks the name, asks once (with the description), sends and
+    // stores the published copy; then one message tells the result. A failure keeps the
+    // open feed as it was typed, its date included.
     TPublishResult Publish(const TFeedEditorControls& Controls);
     TPublishResult Publish() { return Publish(FControls); }
 

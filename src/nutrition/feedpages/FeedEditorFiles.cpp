@@ -161,6 +161,9 @@ TFeedPostSummary PostFeeds(const std::vector<std::unique_ptr<TFeed>>& Feeds,
                 Published(i, outcome.FeedID);
         } else {
             ++summary.Failed;
+            // Held back by the series when the same cause repeats.
+            if (!outcome.Message.isEmpty())
+                UserNotifier().ShowMessage(outcome.Message);
         }
     }
     return summary;

@@ -8,6 +8,7 @@
 #include "foundation/server/uServerCall.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/settings/UserAccount.h"
+#include "foundation/settings/uLogs.h"
 #include "foundation/text/LineEnds.h"
 #include "foundation/translation/Countries.h"
 #include "foundation/translation/uTranslationOrganizor.h"
@@ -59,63 +60,45 @@ QString EditFeedUploadFileName()
 
 TFeedPublishOutcome TServerFeedEditorServer::PostEditFeedXML(const TFeed& Feed, const QString& UpdateLog)
 {
-    const QString address = FeedUploadURL(UserAccount().UserID);
+    TFeedPublishOutcome result;
+    const QString notPublished = T("FeedNotPublishedTxt").arg(Feed.FeedName());
+    const QString kept = T("FeedChangesKeptInEditorTxt");
     const QByteArray document =
         (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + KCRLF + Feed.FeedAsXMLString()).toUtf8();
     QDir().mkpath(TPreferences::TempFolder());
     QString saveError;
     if (!SaveFileAtomically(EditFeedUploadFileName(), document, &saveError)) {
-        UserNotifier().ShowMessage(T("SaveTxt") + QStringLiteral(" ") + Feed.FeedName() + QStringLiteral(":") +
-                                   KCRLF + saveError);
-        return {};
+        result.Message = notPublished + KCRLF + T("CouldNotSaveFileTxt") + KCRLF + EditFeedUploadFileName() + KCRLF +
+                         saveError;
+        return result;
     }
 
-    TServerCall call = EditorCall("POST", address);
+    TServerCall call = EditorCall("POST", FeedUploadURL(UserAccount().UserID));
+    // 202 with the new feed's ID, 204 for an update; any other answer is the server's refusal.
+    call.Accepted = {202, 204};
     call.FormParts = {
         THttpFormPart{QStringLiteral("feed_id"), QByteArray::number(Feed.VarnholdID()), QString(), QString()},
         THttpFormPart{QStringLiteral("xml_file"), document, QStringLiteral("EditFeed2.xml"),
                       QStringLiteral("text/xml")},
         THttpFormPart{QStringLiteral("update_log"), UpdateLog.toUtf8(), QString(), QString()},
     };
-    const TServerOutcome outcome = ServerCall(call);
-    TFeedPublishOutcome result;
+    TServerOutcome outcome = ServerCall(call);
     result.Status = outcome.Status;
-    if (outcome.Failure == TServerFailure::Offline) {
-        UserNotifier().ShowMessage(ServerFailureText(outcome));
-        return result;
-    }
-    if (!outcome.Answered()) {
-        UserNotifier().ShowMessage(T("ErrorFromServerTxt") + KCRLF + T("StatusTxt") + QStringLiteral(" ") + KCRLF +
-                                   KCRLF + outcome.ErrorMessage + KCRLF + QStringLiteral("URL = ") + address);
-        return result;
-    }
-    const QString body = outcome.BodyText().trimmed();
-    const QString failure = T("SaveTxt") + QStringLiteral(" ") + Feed.FeedName() + QStringLiteral(":") + KCRLF +
-                            T("ErrorFromServerTxt") + KCRLF + QStringLiteral("URL = ") + address + KCRLF + KCRLF +
-                            T("StatusTxt") + QStringLiteral(" = ") + StatusLine(outcome);
-    if (outcome.Status == 202) {
+    if (outcome.Ok() && outcome.Status == 202) {
         bool ok = false;
-        const int id = body.toInt(&ok);
-        if (!ok || id <= 0) {
+        result.FeedID = outcome.BodyText().trimmed().toInt(&ok);
+        if (!ok || result.FeedID <= 0) {
             // No usable ID: nothing is taken as published.
-            UserNotifier().ShowMessage(failure + KCRLF + QStringLiteral("ID = ") + body);
-            return result;
+            outcome.Failure = TServerFailure::Garbled;
+            ProgramLog(QStringLiteral("Publish answered 202 without a feed ID: ") + outcome.BodyText().left(100));
+            result.FeedID = 0;
         }
-        UserNotifier().ShowMessage(T("NewFeedTxt") + QStringLiteral(": ") + Feed.FeedName() + KCRLF +
-                                   T("ReceivedTxt") + QStringLiteral(", ") + T("FeedTxt") + QStringLiteral("ID = ") +
-                                   body);
-        result.Published = true;
-        result.FeedID = id;
-        return result;
-    }
-    if (outcome.Status == 204) {
-        UserNotifier().ShowMessage(T("FeedTxt") + QStringLiteral(" ") + TLower("UpdatedTxt") + KCRLF +
-                                   Feed.FeedName());
-        result.Published = true;
+    } else if (outcome.Ok()) {
         result.FeedID = Feed.VarnholdID();
-        return result;
     }
-    UserNotifier().ShowMessage(failure);
+    result.Published = outcome.Ok();
+    if (!result.Published)
+        result.Message = ServerActionFailedText(notPublished, outcome, kept);
     return result;
 }
 

@@ -8,6 +8,8 @@
 #include "foundation/core/SafeFiles.h"
 #include "foundation/settings/UserAccount.h"
 #include "foundation/settings/UserPreferences.h"
+#include "foundation/settings/uLogs.h"
+#include "foundation/text/FormatSettings.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/text/uJsonRoutines.h"
 #include "foundation/server/LynvaleHttp.h"
@@ -22,7 +24,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -63,12 +64,25 @@ QString RequestFailedText(const TServerOutcome& Result)
     return NotFoundOnServerText(T("ErrorTxt") + QStringLiteral(" ") + QString::number(Result.Status));
 }
 
-// "12.3 MB (12,901,888 bytes)".
+// "12.3 MB (12,901,888 bytes)", with the program's number separators.
 QString SizeText(qint64 Bytes)
 {
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    return QStringLiteral("%1 MB (%2 ").arg(QString::number(double(Bytes) / (1024.0 * 1024.0), 'f', 1), english.toString(Bytes))
-           + T("BytesTxt") + u')';
+    QString megabytes = QString::number(double(Bytes) / (1024.0 * 1024.0), 'f', 1);
+    megabytes.replace(u'.', GFormatSettings().DecimalSeparator);
+    QString digits = QString::number(Bytes);
+    for (qsizetype at = digits.size() - 3; at > 0 && digits.at(at - 1).isDigit(); at -= 3)
+        digits.insert(at, GFormatSettings().ThousandSeparator);
+    return QStringLiteral("%1 MB (%2 ").arg(megabytes, digits) + T("BytesTxt") + u')';
+}
+
+// The one report of a backup that did not reach the server: why, and that the data on
+// this computer stays as it is.
+QString BackupNotSentText(const TServerOutcome& Reply, const QString& Detail = QString())
+{
+    QString kept = T("DataOnComputerUnchangedTxt");
+    if (!Detail.isEmpty())
+        kept = Detail + KCRLF + kept;
+    return ServerActionFailedText(T("BackupNotSentToServerTxt"), Reply, kept);
 }
 
 } // namespace
@@ -157,7 +171,23 @@ TBackupPostResult PostVarnholdBackup()
     const QString fileName = UserBackupFileName();
     // A file left from an earlier post must not go out in place of one not written now.
     QFile::remove(fileName);
-    BackupFiles().MakeExportBackupFile(fileName);
+    bool unreachable = false;
+    TServerOutcome stop;
+    {
+        // The export fetches the feeds it names: a lost server stops it, and is told once
+        // below instead of by the series.
+        TServerCallSeries series;
+        BackupFiles().MakeExportBackupFile(fileName);
+        unreachable = series.Stopped();
+        if (unreachable) {
+            stop = series.StopOutcome();
+            series.Handled();
+        }
+    }
+    if (unreachable) {
+        result.LogText = BackupNotSentText(stop);
+        return result;
+    }
     const QFileInfo written(fileName);
     if (!written.isFile() || written.size() <= 0) {
         result.LogText = T("BackupFileNotWrittenTxt") + KCRLF + fileName;
@@ -179,6 +209,7 @@ TBackupPostResult PostVarnholdBackup()
     // The file goes out as it is read: the backup is never held whole.
     TServerCall call = PlainServerCall(CreateBackupURL(UserID()));
     call.Method = "POST";
+    call.Accepted = {200};
     call.FormParts = {
         THttpFormPart{QStringLiteral("user_id"), QByteArray::number(UserID()), QString(), QString(), QString()},
         THttpFormPart{QStringLiteral("content"), QByteArray(), QStringLiteral("UserBackup.xml"),
@@ -194,18 +225,19 @@ TBackupPostResult PostVarnholdBackup()
                          + KCRLF + KCRLF + SelectTaskText();
         return result;
     }
-    result.LogText = T("ServerDidNotSaveFileTxt") + u' ' + written.absoluteFilePath() + KCRLF + KCRLF;
     if (reply.Status == 413) {
         const qint64 told = BackupLimitOfAnswer(reply.Body);
         if (preferences && told > 0)
             preferences->SetServerBackupMaxBytes(told);
-        result.LogText += BackupTooLargeText(size, reply.Body);
-    } else if (reply.Answered()) {
-        result.LogText += ServerStatusReasonText(reply.Status) + KCRLF + KCRLF + reply.BodyText();
-    } else {
-        // No answer at all: say how much was on its way, a server may cut off a large post.
-        result.LogText += reply.ErrorMessage + KCRLF + T("ConnectionEndedWhileSendingBackupTxt").arg(SizeText(size));
+        result.LogText = T("BackupNotSentToServerTxt") + KCRLF + BackupTooLargeText(size, reply.Body);
+        return result;
     }
+    if (reply.Answered() && !reply.Body.isEmpty())
+        ProgramLog(QStringLiteral("The server refused the backup (%1): %2").arg(reply.Status).arg(reply.BodyText().left(500)));
+    // A connection that broke while the backup went out: say how much was on its way, a
+    // server may cut off a large post.
+    const bool cutOff = !reply.Answered() && reply.Reached && reply.Failure != TServerFailure::Offline;
+    result.LogText = BackupNotSentText(reply, cutOff ? T("ConnectionEndedWhileSendingBackupTxt").arg(SizeText(size)) : QString());
     return result;
 }
 

@@ -226,6 +226,19 @@ void TStartupSequence::SetRootFolder()
 
 // ---- translations ----
 
+QString TranslationsMissingMessage(int Country)
+{
+    // No table to look it up in: the program carries this one in Norwegian and English.
+    if (Country == 47)
+        return QStringLiteral("Lynvale kunne ikke hente tekstene sine fra serveren, og denne datamaskinen har ingen "
+                              "kopi av dem. Programmet bruker derfor de innebygde engelske tekstene.\r\n"
+                              "Start Lynvale på nytt når datamaskinen er koblet til Internett, så hentes tekstene.");
+    return QStringLiteral("Lynvale could not fetch its texts from the server, and this computer holds no copy of "
+                          "them. The program therefore shows its built-in English texts.\r\n"
+                          "Start Lynvale again when this computer is connected to the internet: the texts are "
+                          "then fetched.");
+}
+
 void TStartupSequence::InitLanguageOrganizer()
 {
     GLanguageOrganizer() = std::make_unique<TLanguageOrganizer>();
@@ -249,8 +262,7 @@ void TStartupSequence::InitLanguageOrganizer()
             GLanguageOrganizer() = std::make_unique<TLanguageOrganizer>();
         }
     }
-    UserNotifier().ShowMessage(LowerText("TranslationFileNotFoundTxt", "The file of the translations was not found.") + KCRLF
-                               + LowerText("TranslationsMissingTxt", "The texts of the program are not translated."));
+    UserNotifier().ShowMessage(TranslationsMissingMessage(StartCountry()));
     ProgramLogIndent(1, QStringLiteral("Local file not found or defect. Language translation missing"));
 }
 
@@ -435,7 +447,7 @@ void TStartupSequence::LoadEnumTranslations()
 
 void TStartupSequence::ReportOfflineLoadError(const QString& Name)
 {
-    FOfflineErrors << QStringLiteral("Offline Error loading: ") + Name;
+    FOfflineErrors << LowerText("OfflineErrorLoadingTxt", "Offline Error loading: ") + Name;
 }
 
 bool TStartupSequence::LoadOfflineResources()

@@ -45,6 +45,10 @@ int StartupCountryOf(int LocaleId, const TUserAccount& Account);
 // The message of an offline start (one text of 28 pieces).
 QString OfflineStartMessage();
 
+// The message of a start that found no translations, neither on the server nor stored:
+// built in, in Norwegian for the start country 47 and in English otherwise, saying what to do.
+QString TranslationsMissingMessage(int Country);
+
 class TStartupSequence {
 public:
     TStartupSequence();

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -211,13 +212,14 @@ bool TWebHorseInfoCollection::ReadOverview(const QByteArray& Json, QString* Erro
 {
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(Json, &parseError);
+    // What is wrong goes to the program log: the user reads that the answer could not be read.
     QString why;
     if (doc.isNull())
-        why = QStringLiteral("Invalid JSON response: ") + parseError.errorString();
+        why = QStringLiteral("Invalid JSON response at %1").arg(parseError.offset);
     else if (!doc.isObject())
-        why = QStringLiteral("The answer is no JSON object.");
+        why = QStringLiteral("The answer is no JSON object");
     else if (!doc.object().value(QLatin1String("horses")).isArray())
-        why = QStringLiteral("The answer holds no array \"horses\".");
+        why = QStringLiteral("The answer holds no array \"horses\"");
     if (!why.isEmpty()) {
         if (Error)
             *Error = why;
@@ -231,7 +233,7 @@ bool TWebHorseInfoCollection::ReadOverview(const QByteArray& Json, QString* Erro
     return true;
 }
 
-void TWebHorseInfoCollection::GetAndPrepareHorseData(int LynvaleUserID)
+bool TWebHorseInfoCollection::GetAndPrepareHorseData(int LynvaleUserID, bool ListShown)
 {
     THttpTimeouts timeouts;
     timeouts.ConnectMs = KWebHorseListConnectMs;
@@ -241,24 +243,36 @@ void TWebHorseInfoCollection::GetAndPrepareHorseData(int LynvaleUserID)
     call.Url = WebHorseListURL(LynvaleUserID);
     call.Timeouts = timeouts;
     call.Online = TServerOnlineRule::Ignore;
-    call.Accepted = {}; // any answer's body is read as the overview
+    call.ReadsAnswer = [this](const QByteArray& Body) {
+        QString why;
+        if (ReadOverview(Body, &why))
+            return true;
+        throw std::runtime_error(why.toStdString());
+    };
     const TServerOutcome result = ServerCall(call);
-    if (!result.Answered()) {
-        UserNotifier().ShowMessage(T("NetworkErrorTxt") + QStringLiteral("\r\n") + result.ErrorMessage);
-    } else {
-        FJsonHorses = QString::fromUtf8(result.Body);
-        if (!FJsonHorses.isEmpty())
-            SaveFileAtomically(TPreferences::TempFolder() + QStringLiteral("JSONWebHorseOverview.txt"), result.Body);
+    if (result.Answered() && !result.Body.isEmpty())
+        SaveFileAtomically(TPreferences::TempFolder() + QStringLiteral("JSONWebHorseOverview.txt"), result.Body);
+    if (!result.Ok()) {
+        // One message: what did not happen, why, and what stays.
+        UserNotifier().ShowMessage(ServerActionFailedText(T("WebHorseOverviewNotFetchedTxt"), result,
+                                                          ListShown ? T("WebHorseListShownKeptTxt") : QString()));
+        return false;
     }
-    QString why;
-    if (!ReadOverview(FJsonHorses.toUtf8(), &why))
-        UserNotifier().ShowMessage(T("WebHorseOverviewUnreadableTxt") + QStringLiteral(" ") + T("ContactLynvaleForHelpTxt") + QStringLiteral("\r\n") + why);
+    FJsonHorses = QString::fromUtf8(result.Body);
     if (FOverflowed) {
         ProgramLog(QStringLiteral("GetAndPrepareHorseData: more than %1 web horses, the rest is left out. UserID=%2")
                        .arg(KMaxRecords)
                        .arg(LynvaleUserID));
         UserNotifier().ShowMessage(TranslateText(QStringLiteral("WebHorseListFullTxt")));
     }
+    return true;
+}
+
+int TWebHorseInfoCollection::UnhandledCount() const
+{
+    return static_cast<int>(std::count_if(FDict.begin(), FDict.end(), [](const auto& entry) {
+        return entry.second->IsUnhandled();
+    }));
 }
 
 bool ReadWebHorseCountReply(const QByteArray& Body, int& Total, int& New, QString* Error)

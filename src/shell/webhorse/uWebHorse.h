@@ -69,13 +69,18 @@ public:
     // Date of submission number HorseNumber (1-based), or the oldest when there are no
     // more than HorseNumber.
     QDate DateOfValidHorseSubmissionNo(int HorseNumber, bool ShowOnlyUnhandled) const;
-    // Fetches the user's overview and adds its records; failures are shown to the user.
-    void GetAndPrepareHorseData(int LynvaleUserID);
+    // Fetches the user's overview and adds its records. False when no overview came (no
+    // answer, a status other than 200, a reply that is not the overview): nothing is
+    // added and the one message of the failure is shown, saying that the list shown stays
+    // when ListShown.
+    bool GetAndPrepareHorseData(int LynvaleUserID, bool ListShown = false);
     // Adds the records of an overview reply. False with *Error when the reply is not an
     // object with the array "horses" (records added before stay).
     bool ReadOverview(const QByteArray& Json, QString* Error = nullptr);
     // True when records had to be dropped because every key was taken.
     bool Overflowed() const { return FOverflowed; }
+    // The records not yet taken over by a consultant.
+    int UnhandledCount() const;
 
     const std::map<int, std::unique_ptr<TWebHorseInfo>>& Records() const { return FDict; }
 

@@ -5,6 +5,7 @@
 #include "foundation/text/LineEnds.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/WindowCloseKeys.h"
 #include "shell/backup/uVarnholdBackupData.h"
 
 #include <QApplication>
@@ -115,6 +116,8 @@ TfrmVarnholdBackupData::TfrmVarnholdBackupData(QWidget* parent)
         lvSelectBackup->setCurrentItem(Item);
         lvSelectBackupDblClick();
     });
+
+    new TWindowCloseKeys(*this);
 
     Oversett();
     paActivateBackup->hide();

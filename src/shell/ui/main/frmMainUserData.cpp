@@ -6,6 +6,7 @@
 #include "register/common/RegisterTexts.h"
 #include "shell/ui/userfile/frmMainUserFile.h"
 #include "shell/ui/backup/frmVarnholdBackupData.h"
+#include "foundation/ui/uMdiSubWindows.h"
 #include "shell/ui/tree/tvAll.h"
 #include "shell/backup/uBackup.h"
 #include "nutrition/feedlists/uFeedList.h"
@@ -53,6 +54,8 @@ void Tmainform::ShowServerBackups()
     if (!FServerBackups) {
         FServerBackups = new TfrmVarnholdBackupData(this);
         FServerBackups->setWindowFlag(Qt::Window);
+        // Over the window area, clear of the tree beside it.
+        PlaceWindowOverArea(*FServerBackups, *mdiArea);
     }
     FServerBackups->show();
     FServerBackups->raise();

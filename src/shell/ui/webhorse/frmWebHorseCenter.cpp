@@ -283,11 +283,16 @@ void TfrmWebHorse::Oversett()
 void TfrmWebHorse::RefreshCounts()
 {
     GetVarnholdJSONWebHorseCount(UserAccount().UserID, FTotalWebHorses, FNewWebHorses);
+    ShowCounts();
+    if (FTotalWebHorses > 0)
+        cbShowNewHorseCases->setChecked(FNewWebHorses > 0);
+}
+
+void TfrmWebHorse::ShowCounts()
+{
     ShowCountText();
     imgWebHorses->setPixmap(CountPicture(FNewWebHorses > 0));
     imgWebHorses->setProperty("newWaiting", FNewWebHorses > 0);
-    if (FTotalWebHorses > 0)
-        cbShowNewHorseCases->setChecked(FNewWebHorses > 0);
 }
 
 void TfrmWebHorse::ShowCountText()
@@ -309,13 +314,25 @@ void TfrmWebHorse::btnLoadOverviewClick()
         ++WaitWindowShowCount;
         QApplication::processEvents();
     }
-    WebHorseInfoCollection = std::make_unique<TWebHorseInfoCollection>();
-    WebHorseInfoCollection->GetAndPrepareHorseData(UserAccount().UserID);
-    FilterList(nullptr);
-    lvWebHorses->setVisible(true);
-    paHorseHandling->setVisible(true);
+    // A failed load keeps the list shown (the message says so).
+    auto loaded = std::make_unique<TWebHorseInfoCollection>();
+    const bool listShown = WebHorseInfoCollection != nullptr;
+    const bool fetched = loaded->GetAndPrepareHorseData(UserAccount().UserID, listShown);
     wait.reset();
     QApplication::restoreOverrideCursor();
+    if (fetched) {
+        WebHorseInfoCollection = std::move(loaded);
+        // The counts follow the list just loaded.
+        FTotalWebHorses = WebHorseInfoCollection->Count();
+        FNewWebHorses = WebHorseInfoCollection->UnhandledCount();
+        ShowCounts();
+        FilterList(nullptr);
+        lvWebHorses->setVisible(true);
+    }
+    paHorseHandling->setVisible(WebHorseInfoCollection != nullptr);
+    // The message box closed: the window is the one in front again.
+    raise();
+    activateWindow();
     const QSignalBlocker block(cbTimeScope);
     cbTimeScope->setCurrentIndex(cbTimeScope->count() - 2);
 }

@@ -118,6 +118,7 @@ private:
     void CreateTransportControls();
     void OversettTransport();
     void ShowCountText();
+    void ShowCounts();
     void ShowStartHelp();
     void UpdateTransportVisibility();
     QStringList TransportStatusLines() const;
