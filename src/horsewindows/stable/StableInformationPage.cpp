@@ -203,6 +203,9 @@ QWidget* TStableInformationPage::BuildTopPanel()
     lblStableName->setFont(big);
     lblStableAndFeedListUpdate = NewNamed<QLabel>(top, "lblStableAndFeedListUpdate");
     lblStableAndFeedListUpdate->setTextFormat(Qt::PlainText);
+    // Long names and lines wrap: the page fits the window's width.
+    for (QLabel* label : {lblStableName, lblStableAndFeedListUpdate})
+        label->setWordWrap(true);
     auto* names = new QVBoxLayout;
     names->addWidget(lblStableName);
     names->addWidget(lblStableAndFeedListUpdate);
@@ -212,6 +215,7 @@ QWidget* TStableInformationPage::BuildTopPanel()
     buttons->addWidget(btnShowStableFeedList);
     buttons->addWidget(btnSyncFeedPrices);
     lblArchiveInfo = NewNamed<QLabel>(top, "lblArchiveInfo");
+    lblArchiveInfo->setWordWrap(true);
     imgQuarantine = NewNamed<QLabel>(top, "imgQuarantine");
     imgHorseGroupsPresent = NewNamed<QLabel>(top, "imgHorseGroupsPresent");
     imgHorseGroupsPresent->setPixmap(GroupsPicture());
@@ -321,13 +325,16 @@ QWidget* TStableInformationPage::BuildActiveHorses()
     tvActiveHorses = NewNamed<QTreeWidget>(box, "tvActiveHorses");
     tvActiveHorses->setHeaderHidden(true);
     column->addWidget(tvActiveHorses, 1);
-    auto* buttons = new QHBoxLayout;
+    // Two rows of two: the column stays narrow enough for the page to fit the window.
+    auto* buttons = new QGridLayout;
     btnNewHorse = NewNamed<QPushButton>(box, "btnNewHorse");
     btnDeleteHorse = NewNamed<QPushButton>(box, "btnDeleteHorse");
     btnHorseToArchive = NewNamed<QPushButton>(box, "btnHorseToArchive");
     btnSortAlpha_Category = NewNamed<QPushButton>(box, "btnSortAlpha_Category");
-    for (QPushButton* b : {btnNewHorse, btnDeleteHorse, btnHorseToArchive, btnSortAlpha_Category})
-        buttons->addWidget(b);
+    buttons->addWidget(btnNewHorse, 0, 0);
+    buttons->addWidget(btnDeleteHorse, 0, 1);
+    buttons->addWidget(btnHorseToArchive, 1, 0);
+    buttons->addWidget(btnSortAlpha_Category, 1, 1);
     column->addLayout(buttons);
     // Without horses the tree is hidden: the room below stays empty, the header keeps its height.
     column->addStretch(0);

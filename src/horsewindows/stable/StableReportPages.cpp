@@ -76,16 +76,20 @@ TStableFeedingReportPage::TStableFeedingReportPage(IStablePageHost& Host) : TSta
     auto* layout = new QVBoxLayout(this);
     grbStallForing = NewNamed<QGroupBox>(this, "grbStallForing");
     auto* box = new QVBoxLayout(grbStallForing);
-    auto* row = new QHBoxLayout;
+    // The reports on one row, print, copy and save on the next: the page fits a narrow window.
+    auto* reports = new QHBoxLayout;
     btnStableFeedReq = NewNamed<QPushButton>(grbStallForing, "btnStableFeedReq");
     btnStableMealChart = NewNamed<QPushButton>(grbStallForing, "btnStableMealChart");
     btnHorseRations_Summary = NewNamed<QPushButton>(grbStallForing, "btnHorseRations_Summary");
     for (QPushButton* b : {btnStableFeedReq, btnStableMealChart, btnHorseRations_Summary})
-        row->addWidget(b);
+        reports->addWidget(b);
+    reports->addStretch(1);
+    auto* row = new QHBoxLayout;
     row->addStretch(1);
     FReport = new TStableReportView(
         Host, grbStallForing, row,
         {"btnPrint_tsFeeding", "btnCopyToClipboard_tsFeeding", "btnSave_tsFeeding", "wbStableFeedUse"});
+    box->addLayout(reports);
     box->addLayout(row);
     box->addWidget(FReport->View(), 1);
     layout->addWidget(grbStallForing, 1);
