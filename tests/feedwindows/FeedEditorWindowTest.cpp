@@ -315,7 +315,8 @@ TEST_F(FeedEditorWindowTest, TheTemplatePickerPicksConfirmsAndForgets)
     EXPECT_FALSE(Editor->PickTemplateFeed());
     EXPECT_EQ(runs, 0);
 
-    // A brand node names the node; a feed node picks; Ready confirms.
+    // A brand node names the node; Return on a feed node picks it and Return again (on
+    // Ready, which has the focus then) confirms it.
     action = [&](TfrmPickFeedFromTree& picker) {
         QTreeWidgetItem* brand = FirstOfKind(picker.tvFeedPicker, ftnBrand);
         ASSERT_TRUE(brand);
@@ -331,7 +332,9 @@ TEST_F(FeedEditorWindowTest, TheTemplatePickerPicksConfirmsAndForgets)
         // The pick is named in the picker, not confirmed in a box.
         EXPECT_EQ(Notifier.Messages.size(), messages);
         EXPECT_EQ(picker.lblInstruction->text(), T("SelectedFeedTxt") + ": " + feed->text(0));
-        picker.imgReadyClick();
+        ASSERT_EQ(picker.focusWidget(), picker.imgReady);
+        QTest::keyClick(picker.imgReady, Qt::Key_Return);
+        EXPECT_EQ(picker.result(), QDialog::Accepted);
     };
     Notifier.Answers = {TDialogAnswer::Yes};
     const TFeedPtr picked = Editor->PickTemplateFeed();

@@ -6,6 +6,7 @@
 #include "register/horse/uHorse.h"
 #include "register/stable/uStable.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -234,6 +235,34 @@ TEST_F(FindHorseWindowTest, TheWindowGoesWithItsFrameAfterOpeningTheHit)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(frame.isNull());
     EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+// Escape closes the window, with its frame in the area, from its name field and its lists,
+// and opens nothing.
+TEST_F(FindHorseWindowTest, EscapeClosesTheWindow)
+{
+    SeedTree();
+    QMdiArea area;
+    area.resize(900, 600);
+    area.show();
+    QApplication::setActiveWindow(&area);
+    for (const char* from : {"edHorseNameSearch", "lbFindHorse"}) {
+        SCOPED_TRACE(from);
+        auto* window = new TfrmFindHorse_Child;
+        QPointer<QMdiSubWindow> frame(area.addSubWindow(window));
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        frame->show();
+        area.setActiveSubWindow(frame);
+        window->pcSearch->setCurrentWidget(window->tsHorseFromName);
+        auto* focus = window->findChild<QWidget*>(QString::fromLatin1(from));
+        ASSERT_NE(focus, nullptr);
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(frame.isNull());
+    }
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    EXPECT_TRUE(Opened().isEmpty());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "nutrition/ui/uFeedTreeWidgets.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -111,6 +112,16 @@ void TfrmPickFeedFromTree::imgReadyClick()
         return;
     }
     done(QDialog::Accepted);
+}
+
+void TfrmPickFeedFromTree::keyPressEvent(QKeyEvent* Event)
+{
+    // Return on Ready presses it, as a click does.
+    if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) && focusWidget() == imgReady) {
+        imgReadyClick();
+        return;
+    }
+    QDialog::keyPressEvent(Event);
 }
 
 void TfrmPickFeedFromTree::btnCancelClick()
