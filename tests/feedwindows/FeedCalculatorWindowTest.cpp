@@ -4,6 +4,7 @@
 // panels, the close rule through the window, and the new-feed page's feed-mix button.
 
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "common/FeedTypeNames.h"
 #include "common/FeedWindowTestSupport.h"
 #include "nutrition/feedlists/FeedListChanges.h"
 #include "common/RecordingFeedListLookup.h"
@@ -23,7 +24,6 @@
 #include "shell/tree/uMainTree.h"
 #include "shell/ui/main/TextInputDialog.h"
 #include "nutrition/feedlists/FeedListFiles.h"
-#include "nutrition/common/FeedConst.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"
 
 #include <QAccessible>
@@ -32,7 +32,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QDomDocument>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
@@ -283,14 +282,9 @@ TEST_F(FeedCalculatorWindowTest, UntickingAFeedAsksOverItsTickAndThenClearsIt)
 // field comes with its text selected, so what is typed replaces it.
 TEST_F(FeedCalculatorWindowTest, ALanguageSwitchKeepsTheTypedTotalAndTranslatesTheFeedTypes)
 {
-    auto organizer = std::make_unique<TFeedTypeNameOrganizer>();
-    QDomDocument document;
-    ASSERT_TRUE(document.setContent(QStringLiteral(
-        "<FeedTypeNames><Country CountryCode=\"44\"><Name Global=\"Grain\" Value=\"Cereal\"/></Country>"
-        "<Country CountryCode=\"47\"><Name Global=\"Grain\" Value=\"Korn\"/></Country></FeedTypeNames>")));
-    organizer->LoadOrganizerFromXMLNode(document.documentElement());
-    organizer->SetActiveCountry(47);
-    GFeedTypeNameOrganizer() = std::move(organizer);
+    InstallFeedTypeNames(QStringLiteral("<Country CountryCode=\"44\"><Name Global=\"Grain\" Value=\"Cereal\"/></Country>"
+                                        "<Country CountryCode=\"47\"><Name Global=\"Grain\" Value=\"Korn\"/></Country>"),
+                         47);
     AddMixFeed(TimothyHay, 0.0);
     AddMixFeed(Oats, 0.0);
     MixList->FeedMixFeedType = grain;
