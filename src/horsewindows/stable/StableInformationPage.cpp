@@ -203,9 +203,10 @@ QWidget* TStableInformationPage::BuildTopPanel()
     lblStableName->setFont(big);
     lblStableAndFeedListUpdate = NewNamed<QLabel>(top, "lblStableAndFeedListUpdate");
     lblStableAndFeedListUpdate->setTextFormat(Qt::PlainText);
-    // Long names and lines wrap: the page fits the window's width.
+    // A long name or line is cut rather than widen the page beyond its window (its tip
+    // gives it whole); they keep one line each, so the page's height stays as it is.
     for (QLabel* label : {lblStableName, lblStableAndFeedListUpdate})
-        label->setWordWrap(true);
+        label->setMinimumWidth(60);
     auto* names = new QVBoxLayout;
     names->addWidget(lblStableName);
     names->addWidget(lblStableAndFeedListUpdate);
@@ -215,7 +216,6 @@ QWidget* TStableInformationPage::BuildTopPanel()
     buttons->addWidget(btnShowStableFeedList);
     buttons->addWidget(btnSyncFeedPrices);
     lblArchiveInfo = NewNamed<QLabel>(top, "lblArchiveInfo");
-    lblArchiveInfo->setWordWrap(true);
     imgQuarantine = NewNamed<QLabel>(top, "imgQuarantine");
     imgHorseGroupsPresent = NewNamed<QLabel>(top, "imgHorseGroupsPresent");
     imgHorseGroupsPresent->setPixmap(GroupsPicture());
@@ -473,6 +473,8 @@ void TStableInformationPage::FillTopPanel(TStable& Stable)
     lblStableName->setText(type == stModelStable ? Stable.Name() + QStringLiteral(" (") + T("ModelStableTxt") + u')'
                                                  : Stable.Name());
     lblStableAndFeedListUpdate->setText(StableFeedListUpdateText(Stable));
+    for (QLabel* label : {lblStableName, lblStableAndFeedListUpdate})
+        label->setToolTip(label->text());
     const QString archive = ArchiveInfoText(Stable);
     lblArchiveInfo->setText(archive);
     lblArchiveInfo->setVisible(!archive.isEmpty());
