@@ -298,7 +298,7 @@ TEST_F(StableReportPagesTest, TheStablesOwnReportsAreListedReadablyAndOpenAsThei
 }
 
 // The window speaks one language: a change of language fills the report files tree again at
-// once (not only when the window is activated next). Ctrl+PgDn and Ctrl+PgUp step the
+// once (not only when the window is activated next), its open nodes and choice kept. Ctrl+PgDn and Ctrl+PgUp step the
 // window's pages wherever the focus is, past the hidden ones.
 TEST_F(StableReportPagesTest, TheReportsTreeFollowsALanguageSwitchAndControlPageKeysStepThePages)
 {
@@ -315,11 +315,17 @@ TEST_F(StableReportPagesTest, TheReportsTreeFollowsALanguageSwitchAndControlPage
                                                                                 : QString();
     };
     EXPECT_TRUE(fileText().startsWith(HorseReportTypeName(3) + u' ')) << fileText().toStdString();
+    // The user opened the horse's node and chose its file.
+    tree->topLevelItem(0)->child(0)->setExpanded(true);
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0)->child(0));
     const QString requirements = PagesText("RequirementsTxt");
     GLanguageOrganizer()->SetTranslation(QStringLiteral("RequirementsTxt"), QStringLiteral("Behov"));
     w->Oversett(); // as the main window does for its open windows
     QCoreApplication::processEvents();
     EXPECT_TRUE(fileText().startsWith(QStringLiteral("Behov "))) << fileText().toStdString();
+    // ... and finds it open and chosen still.
+    EXPECT_TRUE(tree->topLevelItem(0)->child(0)->isExpanded());
+    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0)->child(0)->child(0));
     GLanguageOrganizer()->SetTranslation(QStringLiteral("RequirementsTxt"), requirements);
 
     auto* pages = w->findChild<QTabWidget*>(QStringLiteral("pcForm"));

@@ -46,7 +46,7 @@ QString ReadableReportFileName(const QString& FileName, const TReportFileNamePar
 TReportFileNode StableReportFileTree(const TStable& Stable)
 {
     const bool model = Stable.StableType() == stModelStable;
-    TReportFileNode root{Stable.Name(), model ? 25 : 24, QString(), {}};
+    TReportFileNode root{Stable.Name(), model ? 25 : 24, QString(), {}, Stable.Name()};
     const QString folder = ReportFolder(Stable);
     QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
     files.erase(std::remove_if(files.begin(), files.end(), [](const QString& f) { return !IsReportFile(f); }),
@@ -62,15 +62,15 @@ TReportFileNode StableReportFileTree(const TStable& Stable)
             return ReportFileNewerFirst(A.first, A.second, B.first, B.second);
         });
         for (const auto& [parsed, f] : found)
-            Node.Children.push_back(TReportFileNode{ReadableReportFileName(f, parsed), 21, folder + f, {}});
+            Node.Children.push_back(TReportFileNode{ReadableReportFileName(f, parsed), 21, folder + f, {}, folder + f});
     };
 
-    TReportFileNode own{TranslateText(QStringLiteral("StableReportsTxt")), 21, QString(), {}};
+    TReportFileNode own{TranslateText(QStringLiteral("StableReportsTxt")), 21, QString(), {}, Stable.Name() + u'/'};
     addFiles(own, Stable.StableName());
     if (!own.Children.empty())
         root.Children.push_back(std::move(own));
     for (const QString& horse : Stable.ActiveHorseList()) {
-        TReportFileNode node{horse, model ? 28 : 26, QString(), {}};
+        TReportFileNode node{horse, model ? 28 : 26, QString(), {}, horse};
         addFiles(node, horse);
         if (!node.Children.empty())
             root.Children.push_back(std::move(node));

@@ -16,6 +16,9 @@ struct TReportFileNode {
     int Icon = -1;
     QString FilePath;
     std::vector<TReportFileNode> Children;
+    // What the node stands for whatever the language: a file node its path, the root the
+    // stable's name, the stable's own reports that name + "/", a horse's node its name.
+    QString Key;
 };
 
 // The stable's name, then "StableReportsTxt" with the stable's own reports and one node
