@@ -315,8 +315,8 @@ TEST_F(FeedEditorWindowTest, TheTemplatePickerPicksConfirmsAndForgets)
     EXPECT_FALSE(Editor->PickTemplateFeed());
     EXPECT_EQ(runs, 0);
 
-    // A brand node names the node; Return on a feed node picks it and Return again (on
-    // Ready, which has the focus then) confirms it.
+    // A brand node names the node; Return on a feed node picks it and takes it (Ready has
+    // the focus when the key reaches the dialog).
     action = [&](TfrmPickFeedFromTree& picker) {
         QTreeWidgetItem* brand = FirstOfKind(picker.tvFeedPicker, ftnBrand);
         ASSERT_TRUE(brand);
@@ -332,8 +332,7 @@ TEST_F(FeedEditorWindowTest, TheTemplatePickerPicksConfirmsAndForgets)
         // The pick is named in the picker, not confirmed in a box.
         EXPECT_EQ(Notifier.Messages.size(), messages);
         EXPECT_EQ(picker.lblInstruction->text(), T("SelectedFeedTxt") + ": " + feed->text(0));
-        ASSERT_EQ(picker.focusWidget(), picker.imgReady);
-        QTest::keyClick(picker.imgReady, Qt::Key_Return);
+        EXPECT_EQ(picker.focusWidget(), picker.imgReady);
         EXPECT_EQ(picker.result(), QDialog::Accepted);
     };
     Notifier.Answers = {TDialogAnswer::Yes};
@@ -344,8 +343,11 @@ TEST_F(FeedEditorWindowTest, TheTemplatePickerPicksConfirmsAndForgets)
     EXPECT_EQ(picked, GFeedCollection()->GetFeed(FeedIDPicked()));
     EXPECT_EQ(Editor->Picker()->lblInstruction->text(), T("SelectedFeedTxt") + ": " + picked->FeedName());
 
-    // Ready without a new pick confirms the previous one.
-    action = [](TfrmPickFeedFromTree& picker) { picker.imgReadyClick(); };
+    // Ready (Return on it) without a new pick confirms the previous one.
+    action = [](TfrmPickFeedFromTree& picker) {
+        picker.imgReady->setFocus();
+        QTest::keyClick(picker.imgReady, Qt::Key_Return);
+    };
     Notifier.Answers = {TDialogAnswer::Yes};
     EXPECT_EQ(Editor->PickTemplateFeed(), picked);
 

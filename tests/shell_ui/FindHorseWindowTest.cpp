@@ -237,8 +237,8 @@ TEST_F(FindHorseWindowTest, TheWindowGoesWithItsFrameAfterOpeningTheHit)
     EXPECT_TRUE(area.subWindowList().isEmpty());
 }
 
-// Escape closes the window, with its frame in the area, from its name field and its lists,
-// and opens nothing.
+// The window opens with the cursor in its page's field; Escape closes it, with its frame in
+// the area, from there and from its lists, and opens nothing.
 TEST_F(FindHorseWindowTest, EscapeClosesTheWindow)
 {
     SeedTree();
@@ -246,17 +246,23 @@ TEST_F(FindHorseWindowTest, EscapeClosesTheWindow)
     area.resize(900, 600);
     area.show();
     QApplication::setActiveWindow(&area);
-    for (const char* from : {"edHorseNameSearch", "lbFindHorse"}) {
+    for (const char* from : {"", "lbFindHorse"}) {
         SCOPED_TRACE(from);
         auto* window = new TfrmFindHorse_Child;
         QPointer<QMdiSubWindow> frame(area.addSubWindow(window));
         frame->setAttribute(Qt::WA_DeleteOnClose);
         frame->show();
         area.setActiveSubWindow(frame);
-        window->pcSearch->setCurrentWidget(window->tsHorseFromName);
-        auto* focus = window->findChild<QWidget*>(QString::fromLatin1(from));
+        QWidget* focus = window->focusWidget();
+        if (*from) {
+            window->pcSearch->setCurrentWidget(window->tsHorseFromName);
+            focus = window->findChild<QWidget*>(QString::fromLatin1(from));
+            ASSERT_NE(focus, nullptr);
+            focus->setFocus();
+        } else {
+            EXPECT_EQ(focus, window->edStableNameSearch);
+        }
         ASSERT_NE(focus, nullptr);
-        focus->setFocus();
         QTest::keyClick(focus, Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(frame.isNull());

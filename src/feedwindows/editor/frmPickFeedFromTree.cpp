@@ -116,7 +116,8 @@ void TfrmPickFeedFromTree::imgReadyClick()
 
 void TfrmPickFeedFromTree::keyPressEvent(QKeyEvent* Event)
 {
-    // Return on Ready presses it, as a click does.
+    // Return on Ready presses it, as a click does. Return on a feed of the tree comes here
+    // too, after the tree picked the feed and gave Ready the focus: the feed is taken.
     if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) && focusWidget() == imgReady) {
         imgReadyClick();
         return;

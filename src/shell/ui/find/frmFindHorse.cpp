@@ -223,6 +223,8 @@ void TfrmFindHorse_Child::FormShow()
         cbHorseOwnersCloseUp();
 
     ShowEntries(lbFindStables, FLists.stablelist);
+    // The window opens with the cursor in the page's field, so its keys (Escape) reach it.
+    pcSearchChange();
 }
 
 void TfrmFindHorse_Child::pcSearchChange()
