@@ -11,6 +11,7 @@
 #include "common/ui/ShotSupport.h"
 #include "feedwindows/calculator/frmFeedCalculator.h"
 #include "feedwindows/feedlist/frmFeedList.h"
+#include "foundation/settings/UserPreferences.h"
 #include "foundation/ui/CutItemTips.h"
 #include "horsewindows/horse/HorseWindowPage.h"
 #include "horsewindows/horse/frmHorse.h"
@@ -334,6 +335,48 @@ TEST_P(HorseStableWindowFitTest, WindowsOpenedFromTheTreeFitAndKeepTheirSizes)
         ExpectCutNamesOnHover(feeds);
     }
     EXPECT_TRUE(Dialogs.isEmpty()) << Dialogs.join(u'\n').toStdString();
+}
+
+// With the main window as a user's preferences size it (95 % of the screen's width), the
+// stable window's and the feed-mix window's pages fit their windows' width: none scrolls
+// sideways.
+TEST_P(HorseStableWindowFitTest, TheStableAndFeedMixPagesNeedNoSidewaysScrolling)
+{
+    TRecordingHtmlViews views;
+    Tmainform& main = StartedOnTheScreen();
+    TRecordingNotifier notifier;
+    WatchForDialogs();
+    const TUserPreferences preferences;
+    main.resize(MainFormGeometry(GetParam().Screen, &preferences).size() - QSize(0, 30));
+    Settle();
+    QMdiArea& area = *main.mdiArea;
+    TStable* stable = nullptr;
+    for (TStable* s : main.TreeStables())
+        if (!stable && s->ActiveHorseList().size() >= 2)
+            stable = s;
+    ASSERT_TRUE(stable);
+    QMdiSubWindow* stableWindow = OpenFromTree(main, stable->Name());
+    ASSERT_TRUE(qobject_cast<TfrmStableInfo*>(stableWindow));
+    TScriptedTextInput mixName({QStringLiteral("Fit mix")});
+    main.Action(QStringLiteral("miNewFeedMix"))->trigger();
+    Settle();
+    QMdiSubWindow* mixWindow = area.activeSubWindow();
+    ASSERT_TRUE(mixWindow && AsFeedCalculator(mixWindow));
+    for (QMdiSubWindow* window : {stableWindow, mixWindow}) {
+        area.setActiveSubWindow(window);
+        auto* pages = window->findChild<QTabWidget*>(QStringLiteral("pcForm"));
+        ASSERT_TRUE(pages);
+        for (int i = 0; i < pages->count(); ++i) {
+            pages->setCurrentIndex(i);
+            Settle();
+            QWidget* page = pages->widget(i);
+            auto* scroll = page->findChild<QScrollArea*>(page->objectName() + QStringLiteral("Scroll"));
+            ASSERT_NE(scroll, nullptr) << page->objectName().toStdString();
+            EXPECT_LE(scroll->widget()->minimumSizeHint().width(), scroll->viewport()->width())
+                << page->objectName().toStdString();
+            EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << page->objectName().toStdString();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HorseStableWindowFitTest, ::testing::ValuesIn(KFitScreens),

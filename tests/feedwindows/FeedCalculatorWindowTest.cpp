@@ -4,6 +4,7 @@
 // panels, the close rule through the window, and the new-feed page's feed-mix button.
 
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "common/FeedTypeNames.h"
 #include "common/FeedWindowTestSupport.h"
 #include "nutrition/feedlists/FeedListChanges.h"
 #include "common/RecordingFeedListLookup.h"
@@ -46,6 +47,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -238,6 +241,82 @@ TEST_F(FeedCalculatorWindowTest, AFeedsCheckBoxTogglesByClickAndSpace)
     EXPECT_FALSE(MixList->HasFeedID(Oats));
     EXPECT_EQ(FindFeedNode(tree, Oats)->checkState(0), Qt::Unchecked);
     EXPECT_EQ(MixList->Count(), 1);
+}
+
+// A click on the box of a feed already in the mix asks first, over the box as it was: No
+// keeps the tick, Yes takes the feed out and only then the box is cleared.
+TEST_F(FeedCalculatorWindowTest, UntickingAFeedAsksOverItsTickAndThenClearsIt)
+{
+    AddMixFeed(TimothyHay, 0.0);
+    AddMixFeed(Oats, 0.0);
+    TfrmFeedCalculator* w = Open();
+    ASSERT_NE(w, nullptr);
+    QTreeWidget* tree = w->Selection->tvFeeds;
+    struct TLookingNotifier : TRecordingNotifier {
+        std::function<void()> OnAsk;
+        TDialogAnswer Ask(TDialogKind Kind, const QString& Caption, const QString& Text) override
+        {
+            if (OnAsk)
+                OnAsk();
+            return TRecordingNotifier::Ask(Kind, Caption, Text);
+        }
+    } notifier;
+    QList<Qt::CheckState> shownWhileAsked;
+    notifier.OnAsk = [&] { shownWhileAsked << FindFeedNode(tree, Oats)->checkState(0); };
+    for (const TDialogAnswer answer : {TDialogAnswer::No, TDialogAnswer::Yes}) {
+        notifier.Answers = {answer};
+        QTreeWidgetItem* oats = FindFeedNode(tree, Oats);
+        ASSERT_NE(oats, nullptr);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, FeedCheckRect(tree, oats).center());
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(MixList->HasFeedID(Oats), answer == TDialogAnswer::No);
+        EXPECT_EQ(FindFeedNode(tree, Oats)->checkState(0), answer == TDialogAnswer::No ? Qt::Checked : Qt::Unchecked);
+    }
+    EXPECT_EQ(notifier.Questions.size(), 2);
+    EXPECT_EQ(shownWhileAsked, (QList<Qt::CheckState>{Qt::Checked, Qt::Checked}));
+}
+
+// A change of language reaches the mixing page: the feed types in the new language with the
+// choice kept, and a total typed while the mix has no amounts stays as typed. The total
+// field comes with its text selected, so what is typed replaces it.
+TEST_F(FeedCalculatorWindowTest, ALanguageSwitchKeepsTheTypedTotalAndTranslatesTheFeedTypes)
+{
+    InstallFeedTypeNames(QStringLiteral("<Country CountryCode=\"44\"><Name Global=\"Grain\" Value=\"Cereal\"/></Country>"
+                                        "<Country CountryCode=\"47\"><Name Global=\"Grain\" Value=\"Korn\"/></Country>"),
+                         47);
+    AddMixFeed(TimothyHay, 0.0);
+    AddMixFeed(Oats, 0.0);
+    MixList->FeedMixFeedType = grain;
+    TfrmFeedCalculator* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->btnFeedMixlistOKClick();
+    ASSERT_EQ(w->ActivePage(), TfrmFeedCalculator::tsFeedMixingPage);
+    QDoubleSpinBox* total = w->Mixing->nfTotalMengde;
+    EXPECT_EQ(w->Mixing->cbFeedType->currentText(), QStringLiteral("Korn"));
+
+    total->setValue(60.0);
+    w->Mixing->nfTotalMengdeAfterExit();
+    for (const int country : {44, 47}) {
+        GFeedTypeNameOrganizer()->SetActiveCountry(country);
+        FeedListInnerWindows()->RetranslateWindow(w->SubWindow()); // as the main window does
+        EXPECT_EQ(w->Mixing->cbFeedType->currentText(), country == 44 ? QStringLiteral("Cereal") : QStringLiteral("Korn"));
+        EXPECT_EQ(w->Mixing->cbFeedType->currentIndex(), static_cast<int>(grain));
+        EXPECT_DOUBLE_EQ(total->value(), 60.0) << country;
+    }
+    EXPECT_EQ(MixList->TotalKiloFeed(), 0.0);
+
+    // Into the field, however it gets the focus: a digit typed is the total.
+    QApplication::setActiveWindow(w->window());
+    for (const Qt::FocusReason reason : {Qt::MouseFocusReason, Qt::OtherFocusReason, Qt::TabFocusReason}) {
+        w->Mixing->otFeedMix->setFocus();
+        total->setFocus(reason);
+        QCoreApplication::processEvents();
+        QTest::keyClicks(total, QStringLiteral("6"));
+        EXPECT_DOUBLE_EQ(total->value(), 6.0) << reason;
+        total->setValue(60.0);
+    }
+    GFeedTypeNameOrganizer().reset();
 }
 
 TEST_F(FeedCalculatorWindowTest, AmountsTotalsAndTheSpinnerOnTheMixingPage)

@@ -323,7 +323,8 @@ TEST_F(FeedEditorWindowTest, TheTemplatePickerPicksConfirmsAndForgets)
     EXPECT_FALSE(Editor->PickTemplateFeed());
     EXPECT_EQ(runs, 0);
 
-    // A brand node names the node; a feed node picks; Ready confirms.
+    // A brand node names the node; Return on a feed node picks it and takes it (Ready has
+    // the focus when the key reaches the dialog).
     action = [&](TfrmPickFeedFromTree& picker) {
         QTreeWidgetItem* brand = FirstOfKind(picker.tvFeedPicker, ftnBrand);
         ASSERT_TRUE(brand);
@@ -339,7 +340,8 @@ TEST_F(FeedEditorWindowTest, TheTemplatePickerPicksConfirmsAndForgets)
         // The pick is named in the picker, not confirmed in a box.
         EXPECT_EQ(Notifier.Messages.size(), messages);
         EXPECT_EQ(picker.lblInstruction->text(), T("SelectedFeedTxt") + ": " + feed->text(0));
-        picker.imgReadyClick();
+        EXPECT_EQ(picker.focusWidget(), picker.imgReady);
+        EXPECT_EQ(picker.result(), QDialog::Accepted);
     };
     Notifier.Answers = {TDialogAnswer::Yes};
     const TFeedPtr picked = Editor->PickTemplateFeed();
@@ -349,8 +351,11 @@ TEST_F(FeedEditorWindowTest, TheTemplatePickerPicksConfirmsAndForgets)
     EXPECT_EQ(picked, GFeedCollection()->GetFeed(FeedIDPicked()));
     EXPECT_EQ(Editor->Picker()->lblInstruction->text(), T("SelectedFeedTxt") + ": " + picked->FeedName());
 
-    // Ready without a new pick confirms the previous one.
-    action = [](TfrmPickFeedFromTree& picker) { picker.imgReadyClick(); };
+    // Ready (Return on it) without a new pick confirms the previous one.
+    action = [](TfrmPickFeedFromTree& picker) {
+        picker.imgReady->setFocus();
+        QTest::keyClick(picker.imgReady, Qt::Key_Return);
+    };
     Notifier.Answers = {TDialogAnswer::Yes};
     EXPECT_EQ(Editor->PickTemplateFeed(), picked);
 

@@ -246,6 +246,30 @@ TEST_F(SharedDialogs, InputDateAcceptsTodayAndRefusesTomorrow)
     EXPECT_TRUE(stripAfterChangeBack.isEmpty());
 }
 
+// At a change of language the date boxes open in windows take the new language's form;
+// a box with a form of its own keeps it.
+TEST_F(SharedDialogs, DateBoxesFollowTheShownDateForm)
+{
+    SetShownDateLanguage(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+    const QString norwegian = GFormatSettings().ShortDateFormat;
+    QWidget window;
+    auto* birth = new QDateEdit(QDate(2012, 5, 14), &window);
+    birth->setDisplayFormat(norwegian);
+    auto* own = new QDateEdit(QDate(2012, 5, 14), &window);
+    own->setDisplayFormat(QStringLiteral("yyyy-MM"));
+
+    SetShownDateLanguage(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    FollowShownDateForm(norwegian);
+    EXPECT_EQ(birth->text(), QStringLiteral("14/05/2012"));
+    EXPECT_EQ(birth->date(), QDate(2012, 5, 14));
+    EXPECT_EQ(own->displayFormat(), QStringLiteral("yyyy-MM"));
+
+    const QString english = GFormatSettings().ShortDateFormat;
+    SetShownDateLanguage(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+    FollowShownDateForm(english);
+    EXPECT_EQ(birth->text(), QStringLiteral("14.05.2012"));
+}
+
 TEST_F(SharedDialogs, NameConflictDialogOffersTheSuggestion)
 {
     QString caption;

@@ -2,7 +2,6 @@
 // report tree: any text finds only files inside the two folders, never a crash.
 
 #include "FuzzSupport.h"
-#include "register/horsepages/uHorseReportTree.h"
 #include "register/horsepages/uWebHorseAttachments.h"
 #include "register/stable/uReportFileNames.h"
 
@@ -22,10 +21,11 @@ LYNVALE_FUZZ_TARGET(webhorse_attachments)(const uint8_t* Data, size_t Size)
         FUZZ_CHECK(IsFileInsideFolders(found, {images, analyses}), found);
     WebHorsePickerLines(lines, images);
     for (const QString& line : lines) {
-        ReportFileDisplayName(line);
         // A name read as a report of Star carries Star's mark and its two-digit kind.
-        if (const std::optional<TReportFileNameParts> parts = ParseReportFileName(line, QStringLiteral("Star")))
+        if (const std::optional<TReportFileNameParts> parts = ParseReportFileName(line, QStringLiteral("Star"))) {
             FUZZ_CHECK(line.contains(QStringLiteral("_Star_")) && parts->Number >= 0 && parts->Number < 100, line);
+            ReportFileShownText(*parts);
+        }
     }
     return 0;
 }

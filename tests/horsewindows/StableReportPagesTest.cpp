@@ -13,6 +13,7 @@
 #include "register/stable/uHorseReportFiles.h"
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/text/FormatSettings.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "shell/ui/prefs/ProgramPrinter.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -246,8 +248,8 @@ TEST_F(StableReportPagesTest, TheWrittenReportsAreListedAndTheRootDeletesThemAll
     EXPECT_EQ(tree->topLevelItem(0)->childCount(), 0);
 }
 
-// The tree lists the stable's own reports, whatever language wrote them, by kind and date;
-// one opened from it is its file (so its style sheet and pictures load), captioned so.
+// The tree lists the stable's own reports, whatever language wrote them, by kind and date,
+// newest first; one opened from it is its file (so its style sheet and pictures load), captioned so.
 TEST_F(StableReportPagesTest, TheStablesOwnReportsAreListedReadablyAndOpenAsTheirFile)
 {
     TStable& yard = RpStable(QStringLiteral("Own Yard"), false);
@@ -270,18 +272,18 @@ TEST_F(StableReportPagesTest, TheStablesOwnReportsAreListedReadablyAndOpenAsThei
     ASSERT_NE(own, nullptr);
     ASSERT_EQ(own->text(0), PagesText("StableReportsTxt"));
     ASSERT_EQ(own->childCount(), 2);
-    EXPECT_EQ(own->child(0)->text(0),
-              PagesText("FeedUseStableTxt") + u' ' + ClockToday().toString(GFormatSettings().ShortDateFormat));
-    EXPECT_EQ(own->child(1)->text(0),
-              PagesText("TreatmentsTxt") + u' ' + QDate(2026, 12, 14).toString(GFormatSettings().ShortDateFormat));
+    // Newest first.
+    ASSERT_LT(ClockToday(), QDate(2026, 12, 14));
+    EXPECT_EQ(own->child(0)->text(0), PagesText("TreatmentsTxt") + u' ' + ShownDateText(QDate(2026, 12, 14)));
+    EXPECT_EQ(own->child(1)->text(0), PagesText("FeedUseStableTxt") + u' ' + ShownDateText(ClockToday()));
 
-    tree->setCurrentItem(own->child(1));
-    emit tree->itemActivated(own->child(1), 0);
+    tree->setCurrentItem(own->child(0));
+    emit tree->itemActivated(own->child(0), 0);
     TRecordingHtmlView* shown = PagesViews.Named(QStringLiteral("wbStableReportFile"));
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->CurrentUrl(), QUrl::fromLocalFile(norwegian));
     QWidget* window = shown->window();
-    EXPECT_EQ(window->windowTitle(), own->child(1)->text(0));
+    EXPECT_EQ(window->windowTitle(), own->child(0)->text(0));
     // Whole on the screen, and Escape closes it.
     ASSERT_NE(window->screen(), nullptr);
     EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()));
@@ -293,6 +295,60 @@ TEST_F(StableReportPagesTest, TheStablesOwnReportsAreListedReadablyAndOpenAsThei
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(open.isNull());
+}
+
+// The window speaks one language: a change of language fills the report files tree again at
+// once (not only when the window is activated next), its open nodes and choice kept. Ctrl+PgDn and Ctrl+PgUp step the
+// window's pages wherever the focus is, past the hidden ones.
+TEST_F(StableReportPagesTest, TheReportsTreeFollowsALanguageSwitchAndControlPageKeysStepThePages)
+{
+    TStable& yard = RpStable(QStringLiteral("Language Yard"), false);
+    ASSERT_TRUE(SaveHorseReportFile(*yard.GetHorse(QStringLiteral("Bo")), 3, "<html></html>"));
+    TfrmStableInfo* w = RpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    auto* reports = w->Page<TStableReportFilesPage>();
+    w->ShowPage(reports);
+    QTreeWidget* tree = Rp<QTreeWidget>(w, "tvReports");
+    const auto fileText = [tree] {
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        return root && root->childCount() > 0 && root->child(0)->childCount() > 0 ? root->child(0)->child(0)->text(0)
+                                                                                : QString();
+    };
+    EXPECT_TRUE(fileText().startsWith(HorseReportTypeName(3) + u' ')) << fileText().toStdString();
+    // The user opened the horse's node and chose its file.
+    tree->topLevelItem(0)->child(0)->setExpanded(true);
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0)->child(0));
+    const QString requirements = PagesText("RequirementsTxt");
+    GLanguageOrganizer()->SetTranslation(QStringLiteral("RequirementsTxt"), QStringLiteral("Behov"));
+    w->Oversett(); // as the main window does for its open windows
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fileText().startsWith(QStringLiteral("Behov "))) << fileText().toStdString();
+    // ... and finds it open and chosen still.
+    EXPECT_TRUE(tree->topLevelItem(0)->child(0)->isExpanded());
+    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0)->child(0)->child(0));
+    GLanguageOrganizer()->SetTranslation(QStringLiteral("RequirementsTxt"), requirements);
+
+    auto* pages = w->findChild<QTabWidget*>(QStringLiteral("pcForm"));
+    ASSERT_NE(pages, nullptr);
+    PagesArea.setActiveSubWindow(w);
+    QApplication::setActiveWindow(&PagesArea);
+    tree->setFocus();
+    const int at = pages->currentIndex();
+    QTest::keyClick(tree, Qt::Key_PageDown, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_NE(pages->currentIndex(), at);
+    EXPECT_TRUE(pages->isTabVisible(pages->currentIndex()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pages->currentIndex(), at);
+    // From the first page back round to the last one shown.
+    w->ShowInformationPage();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    int last = pages->count() - 1;
+    while (last > 0 && !pages->isTabVisible(last))
+        --last;
+    EXPECT_EQ(pages->currentIndex(), last);
 }
 
 } // namespace

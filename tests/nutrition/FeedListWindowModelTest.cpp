@@ -173,6 +173,78 @@ TEST_F(FeedListWindowModelTest, CloseRuleAsksSavesRestoresOrKeepsTheWindow)
     }
 }
 
+// A stable's feed list is stored with its stable's data (the user's data): a change asks at
+// the close (Yes stores, and a store that fails keeps the window; No restores the mirror),
+// and StoreList stores at once, after which the close asks nothing. A stable list without
+// its stable is the window's to keep only.
+TEST_F(FeedListWindowModelTest, AStablesFeedListIsStoredWithItsStable)
+{
+    struct TRecordingOwner : IFeedListOwner {
+        int OwnerID() const override { return 7; }
+        bool StoreWithOwner() override
+        {
+            ++Stored;
+            return Works;
+        }
+        int Stored = 0;
+        bool Works = true;
+    };
+    const struct {
+        const char* Name;
+        TDialogAnswer Answer;
+        bool Works;
+        bool CanClose;
+        int Stored;
+        int CountAfter;
+    } cases[] = {
+        {"yes", TDialogAnswer::Yes, true, true, 1, 3},
+        {"yes, the save fails", TDialogAnswer::Yes, false, false, 1, 3},
+        {"no", TDialogAnswer::No, true, true, 0, 2},
+        {"cancel", TDialogAnswer::Cancel, true, false, 0, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Notifier.Questions.clear();
+        TRecordingOwner owner;
+        owner.Works = c.Works;
+        auto list = MakeList(QStringLiteral("Feed list_Hill farm"), {TimothyHay, Oats}, lkStable);
+        list->OwnerStable = &owner;
+        ASSERT_TRUE(SaveFeedListToFile(*list, MirrorFileName(*list)));
+        TFeedListWindowModel model(list.get());
+        EXPECT_TRUE(model.StoresList());
+        list->Add(SportMuesli, std::make_unique<TFeedInfo>(1.0, 2.0));
+        Notifier.Answers = {c.Answer};
+        EXPECT_EQ(model.CloseQuery().CanClose, c.CanClose);
+        ASSERT_EQ(Notifier.Questions.size(), 1);
+        EXPECT_EQ(Notifier.Questions[0].Kind, TDialogKind::YesNoCancel);
+        EXPECT_EQ(owner.Stored, c.Stored);
+        EXPECT_EQ(list->Count(), c.CountAfter);
+        EXPECT_EQ(QFile::exists(MirrorFileName(*list)), !c.CanClose);
+        EXPECT_FALSE(QFile::exists(FeedListFileName(*list))); // never a file of its own
+    }
+
+    // Stored at once: the close then asks nothing.
+    TRecordingOwner owner;
+    auto list = MakeList(QStringLiteral("Feed list_Hill farm"), {TimothyHay}, lkStable);
+    list->OwnerStable = &owner;
+    TFeedListWindowModel model(list.get());
+    list->SetPrice(TimothyHay, 10.5);
+    Notifier.Questions.clear();
+    EXPECT_TRUE(model.StoreList());
+    EXPECT_EQ(owner.Stored, 1);
+    EXPECT_TRUE(model.CloseQuery().CanClose);
+    EXPECT_TRUE(Notifier.Questions.isEmpty());
+
+    // Without its stable nothing stores it and nothing is asked.
+    auto loose = MakeList(QStringLiteral("Feed list_Gone"), {TimothyHay}, lkStable);
+    TFeedListWindowModel looseModel(loose.get());
+    EXPECT_FALSE(looseModel.StoresList());
+    loose->SetPrice(TimothyHay, 3.0);
+    EXPECT_FALSE(looseModel.StoreList());
+    EXPECT_TRUE(looseModel.CloseQuery().CanClose);
+    EXPECT_TRUE(Notifier.Questions.isEmpty());
+}
+
 TEST_F(FeedListWindowModelTest, AFailedSaveKeepsTheWindowAndTheMirror)
 {
     auto list = MakeList(QStringLiteral("Spring list"), {TimothyHay});

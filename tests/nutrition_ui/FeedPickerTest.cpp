@@ -8,9 +8,9 @@
 
 #include "foundation/translation/Countries.h"
 #include "nutrition/feeds/Feed.h"
+#include "common/FeedTypeNames.h"
 
 #include <QComboBox>
-#include <QDomDocument>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -197,14 +197,9 @@ TEST_F(FeedTreeWidgetTest, FillingAgainReplacesTheItems)
 
 TEST(FeedPickerCombosTest, FeedTypeCombo)
 {
-    auto organizer = std::make_unique<TFeedTypeNameOrganizer>();
-    QDomDocument document;
-    ASSERT_TRUE(document.setContent(QStringLiteral(
-        "<FeedTypeNames><Country CountryCode=\"44\"><Name Global=\"Hay\" Value=\"Dried grass\"/>"
-        "<Name Global=\"Pasture\" Value=\"Grazing\"/></Country></FeedTypeNames>")));
-    organizer->LoadOrganizerFromXMLNode(document.documentElement());
-    organizer->SetActiveCountry(44);
-    GFeedTypeNameOrganizer() = std::move(organizer);
+    InstallFeedTypeNames(QStringLiteral("<Country CountryCode=\"44\"><Name Global=\"Hay\" Value=\"Dried grass\"/>"
+                                        "<Name Global=\"Pasture\" Value=\"Grazing\"/></Country>"),
+                         44);
 
     struct TCase {
         const char* Name;

@@ -2,7 +2,9 @@
 #include "common/HorseReportTestSupport.h"
 
 #include "register/horse/uHorse.h"
+#include "foundation/text/FormatSettings.h"
 #include "register/horsepages/uHorseReportTree.h"
+#include "register/stablepages/uStableReportFiles.h"
 #include "register/stable/uHorseReportFiles.h"
 #include "register/stable/uStable.h"
 
@@ -32,21 +34,53 @@ protected:
     }
 };
 
-TEST_F(HorseReportTreeTest, DisplayNameOfAReportFile)
+// The horse window's tree and the stable window's read a report's name alike: the date in
+// the shown language (also of names written with an older date form), the day's later
+// files numbered, the user's own name; newest first in both.
+TEST_F(HorseReportTreeTest, BothTreesReadANameAlikeNewestFirst)
 {
+    TStable stable(QStringLiteral("Haugen gård"));
+    stable.AddHorse(std::make_unique<THorse>(QStringLiteral("Blakken")));
+    THorse& blakken = *stable.GetHorse(QStringLiteral("Blakken"));
+    const QString folder = HorseReportsFolder(blakken);
+    for (const char* name : {"09Ration_Ext_Blakken_1 Dec 2026_00.html", "09Ration_Ext_Blakken_15122026_00.html",
+                             "09Ration_Ext_Blakken_15122026_00_Vinterfor.htm", "09Ration_Ext_Blakken_15122026_01.html",
+                             "09Ration_Ext_Blakken_02012027_00.html", "09Ration_Ext_Blakken_3 Nov 2026_00.html"})
+        TouchReport(folder + QString::fromUtf8(name));
     struct TCase {
-        const char* Name;
-        const char* Shown;
+        QLocale Language;
+        QStringList Shown;
     } cases[] = {
-        {"09Ration_Ext_Bo_05032026_00", "05032026"},
-        {"09Ration_Ext_Bo_05032026_01", "05032026_01"},
-        {"03Requirements_Bo_05032026_00_Winter", "00_Winter"},
-        {"Plain", "Plain"},
-        {"a_01", "a_01"},
-        {"_00", ""},
+        {QLocale(QLocale::NorwegianBokmal, QLocale::Norway),
+         {"02.01.2027", "15.12.2026 (2)", "15.12.2026", "15.12.2026 - Vinterfor", "01.12.2026", "03.11.2026"}},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom),
+         {"02/01/2027", "15/12/2026 (2)", "15/12/2026", "15/12/2026 - Vinterfor", "01/12/2026", "03/11/2026"}},
     };
-    for (const TCase& c : cases)
-        EXPECT_EQ(ReportFileDisplayName(QString::fromLatin1(c.Name)), QString::fromLatin1(c.Shown)) << c.Name;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Language.name().toStdString());
+        SetShownDateLanguage(c.Language);
+        const auto groups = HorseReportGroups(blakken, false);
+        ASSERT_EQ(groups.size(), 1u);
+        QStringList inHorseTree;
+        for (const THorseReportFile& file : groups.front().Files)
+            inHorseTree << file.Text;
+        EXPECT_EQ(inHorseTree, c.Shown);
+
+        const TReportFileNode tree = StableReportFileTree(stable);
+        ASSERT_EQ(tree.Children.size(), 1u);
+        QStringList inStableTree;
+        for (const TReportFileNode& file : tree.Children.front().Children)
+            inStableTree << file.Text;
+        QStringList expected;
+        for (const QString& text : c.Shown)
+            expected << HorseReportTypeName(9) + u' ' + text;
+        EXPECT_EQ(inStableTree, expected);
+        // The same files in the same order.
+        QStringList paths;
+        for (const THorseReportFile& file : groups.front().Files)
+            paths << file.FilePath;
+        EXPECT_EQ(ReportFilePaths(tree.Children.front()), paths);
+    }
 }
 
 TEST_F(HorseReportTreeTest, TreeListsTheHorsesOwnReportsByKind)
@@ -66,11 +100,12 @@ TEST_F(HorseReportTreeTest, TreeListsTheHorsesOwnReportsByKind)
         TouchReport(PathHorseInfoFileName(bo2, kind));
     TouchReport(HorseReportsFolder(bo) + QStringLiteral("notes_Bo_.html"));
 
+    SetShownDateLanguage(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
     const auto all = HorseReportGroups(bo, false);
-    EXPECT_EQ(Shown(all), (QStringList{HorseReportTypeName(3) + QStringLiteral(": 05032026"),
-                                       HorseReportTypeName(8) + QStringLiteral(": 05032026"),
-                                       HorseReportTypeName(9) + QStringLiteral(": 05032026,00_Winter,05032026_01"),
-                                       HorseReportTypeName(13) + QStringLiteral(": 05032026*")}));
+    EXPECT_EQ(Shown(all), (QStringList{HorseReportTypeName(3) + QStringLiteral(": 05.03.2026"),
+                                       HorseReportTypeName(8) + QStringLiteral(": 05.03.2026"),
+                                       HorseReportTypeName(9) + QStringLiteral(": 05.03.2026 (2),05.03.2026,05.03.2026 - Winter"),
+                                       HorseReportTypeName(13) + QStringLiteral(": 05.03.2026*")}));
     ASSERT_FALSE(all.empty());
     EXPECT_EQ(all.front().Files.front().FilePath, PathHorseInfoFileName(bo, 3));
     for (const auto& group : all)
@@ -78,10 +113,10 @@ TEST_F(HorseReportTreeTest, TreeListsTheHorsesOwnReportsByKind)
             EXPECT_FALSE(file.FilePath.contains(QStringLiteral("Bo_2"))) << file.FilePath.toStdString();
 
     EXPECT_EQ(Shown(HorseReportGroups(bo, true)),
-              (QStringList{HorseReportTypeName(8) + QStringLiteral(": 05032026"),
-                           HorseReportTypeName(9) + QStringLiteral(": 05032026,00_Winter,05032026_01")}));
-    EXPECT_EQ(Shown(HorseReportGroups(bo2, false)), (QStringList{HorseReportTypeName(3) + QStringLiteral(": 05032026"),
-                                                                 HorseReportTypeName(8) + QStringLiteral(": 05032026")}));
+              (QStringList{HorseReportTypeName(8) + QStringLiteral(": 05.03.2026"),
+                           HorseReportTypeName(9) + QStringLiteral(": 05.03.2026 (2),05.03.2026,05.03.2026 - Winter")}));
+    EXPECT_EQ(Shown(HorseReportGroups(bo2, false)), (QStringList{HorseReportTypeName(3) + QStringLiteral(": 05.03.2026"),
+                                                                 HorseReportTypeName(8) + QStringLiteral(": 05.03.2026")}));
     THorse loose(QStringLiteral("Bo"));
     EXPECT_TRUE(HorseReportGroups(loose, false).empty());
 }

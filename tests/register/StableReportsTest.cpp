@@ -103,6 +103,12 @@ TEST_F(StableReportsTest, ReportsOfTheFixtureStable)
     EXPECT_TRUE(StableFeedRequirementASHTML(*stable).contains(QStringLiteral(">  0.05</font>")));
     EXPECT_TRUE(StableExpectedFoalingsAsHTML(*stable).contains(QStringLiteral("<td align=\"center\">06/04/2026</td>")));
     EXPECT_EQ(StableReportAsHTML(*stable, 6), QString());
+    // Birth, mating and foaling dates in the shown language's form, as every other date.
+    SetShownDateLanguage(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+    EXPECT_TRUE(StallInfoAsHTML(*stable).contains(QStringLiteral("<td align=\"center\">01.05.2016</td>")));
+    const QString foalings = StableExpectedFoalingsAsHTML(*stable);
+    EXPECT_TRUE(foalings.contains(QStringLiteral("<td align=\"center\">06.04.2026</td>")));
+    EXPECT_TRUE(foalings.contains(QStringLiteral("<td align=\"center\">01.05.2025</td>")));
 }
 
 TEST_F(StableReportsTest, EmptyStable)

@@ -550,18 +550,20 @@ TEST_F(StableWindowTest, ReportFileTreeListsTheStablesAndEachHorsesOwnFilesOnly)
         return names;
     };
     EXPECT_EQ(tree.Children.at(0).Text, TranslateText(QStringLiteral("StableReportsTxt")));
-    EXPECT_EQ(files(tree.Children.at(0)), (QStringList{stableFile, norwegian}));
+    // Newest first: the treatment list of 14 December 2026 before today's feed use.
+    ASSERT_LT(ClockToday(), QDate(2026, 12, 14));
+    EXPECT_EQ(files(tree.Children.at(0)), (QStringList{norwegian, stableFile}));
     // A file reads as its kind in the active language and its date; a horse's second file of
-    // a day carries its number.
-    const QString today = ClockToday().toString(GFormatSettings().ShortDateFormat);
-    EXPECT_EQ(tree.Children.at(0).Children.at(0).Text, TranslateText(QStringLiteral("FeedUseStableTxt")) + u' ' + today);
-    EXPECT_EQ(tree.Children.at(0).Children.at(1).Text,
-              TranslateText(QStringLiteral("TreatmentsTxt")) + u' ' + QDate(2026, 12, 14).toString(GFormatSettings().ShortDateFormat));
-    EXPECT_EQ(tree.Children.at(2).Children.at(1).Text, HorseReportTypeName(1) + u' ' + today + QStringLiteral(" (2)"));
+    // a day carries its number and comes before the first.
+    const QString today = ShownDateText(ClockToday());
+    EXPECT_EQ(tree.Children.at(0).Children.at(1).Text, TranslateText(QStringLiteral("FeedUseStableTxt")) + u' ' + today);
+    EXPECT_EQ(tree.Children.at(0).Children.at(0).Text,
+              TranslateText(QStringLiteral("TreatmentsTxt")) + u' ' + ShownDateText(QDate(2026, 12, 14)));
+    EXPECT_EQ(tree.Children.at(2).Children.at(0).Text, HorseReportTypeName(1) + u' ' + today + QStringLiteral(" (2)"));
     EXPECT_EQ(tree.Children.at(1).Text, QStringLiteral("Bo"));
     EXPECT_EQ(files(tree.Children.at(1)), QStringList{HorseInfoFileName(bo, 1)});
     EXPECT_EQ(tree.Children.at(2).Text, QStringLiteral("Bo_2"));
-    EXPECT_EQ(files(tree.Children.at(2)), (QStringList{HorseInfoFileName(bo2, 1), bo2Second}));
+    EXPECT_EQ(files(tree.Children.at(2)), (QStringList{bo2Second, HorseInfoFileName(bo2, 1)}));
     EXPECT_EQ(ReportFilePaths(tree.Children.at(1)), QStringList{folder + HorseInfoFileName(bo, 1)});
 
     // Deleting takes only report files directly in the stable's folder.

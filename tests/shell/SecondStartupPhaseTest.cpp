@@ -97,13 +97,14 @@ TEST_F(SecondStartupPhaseTest, FirstOnlineStartRunsTheStepsInOrderAndReportsTheU
     EXPECT_TRUE(settingsBeforeTree);
     ASSERT_TRUE(GUserSettings());
     EXPECT_EQ(phase.StepsRun(),
-              (QStringList{"InitializeUserSettings", "DefaultSaveDirectory", "RefreshDefaultTreatments",
+              (QStringList{"InitializeUserSettings", "RefreshDefaultTreatments",
                            "ConvertToVersion340", "UploadOffLineUserFeeds", "InitTreatments",
                            "BootTvAllFromStablesXMLFile", "ManageAutomaticBackup",
                            "SetHorseAndStableControlVisibility", "ShowLynvaleOverview", "PostUsageReport"}));
     EXPECT_EQ(Main.Calls, (QStringList{"BootTvAllFromStablesXMLFile", "ManageAutomaticBackup 0",
                                        "SetHorseAndStableControlVisibility"}));
-    EXPECT_TRUE(QFileInfo(TPreferences::DefaultSaveDirectory()).isDir());
+    // No folder the program does not use: the documents folder gets no "Save".
+    EXPECT_FALSE(QFileInfo::exists(TPreferences::DefaultSaveDirectory()));
     // The server's text, stored in UTF-8.
     QByteArray sample = ReadFileBytes(TDevServerProcess::DataFolder() + "/resources/general/DefaultTreatments.xml");
     if (sample.startsWith("\xEF\xBB\xBF"))

@@ -6,6 +6,7 @@
 #include "register/horse/uHorse.h"
 #include "register/stable/uStable.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -234,6 +235,40 @@ TEST_F(FindHorseWindowTest, TheWindowGoesWithItsFrameAfterOpeningTheHit)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(frame.isNull());
     EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+// The window opens with the cursor in its page's field; Escape closes it, with its frame in
+// the area, from there and from its lists, and opens nothing.
+TEST_F(FindHorseWindowTest, EscapeClosesTheWindow)
+{
+    SeedTree();
+    QMdiArea area;
+    area.resize(900, 600);
+    area.show();
+    QApplication::setActiveWindow(&area);
+    for (const char* from : {"", "lbFindHorse"}) {
+        SCOPED_TRACE(from);
+        auto* window = new TfrmFindHorse_Child;
+        QPointer<QMdiSubWindow> frame(area.addSubWindow(window));
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        frame->show();
+        area.setActiveSubWindow(frame);
+        QWidget* focus = window->focusWidget();
+        if (*from) {
+            window->pcSearch->setCurrentWidget(window->tsHorseFromName);
+            focus = window->findChild<QWidget*>(QString::fromLatin1(from));
+            ASSERT_NE(focus, nullptr);
+            focus->setFocus();
+        } else {
+            EXPECT_EQ(focus, window->edStableNameSearch);
+        }
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(frame.isNull());
+    }
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    EXPECT_TRUE(Opened().isEmpty());
 }
 
 } // namespace

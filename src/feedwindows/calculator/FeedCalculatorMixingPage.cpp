@@ -60,6 +60,8 @@ void TMixAmountsPage::BuildTop(QVBoxLayout* Page)
     nfTotalMengde->setDecimals(2);
     nfTotalMengde->setButtonSymbols(QAbstractSpinBox::NoButtons);
     lblKgFeed->setBuddy(nfTotalMengde);
+    // The field comes with its text selected: what is typed replaces it.
+    nfTotalMengde->installEventFilter(this);
     lblFeedType = NewNamed<QLabel>(this, "lblFeedType");
     cbFeedType = NewNamed<QComboBox>(this, "cbFeedType");
     lblFeedType->setBuddy(cbFeedType);
@@ -145,10 +147,31 @@ void TMixAmountsPage::Oversett()
     otFeedMix->setAccessibleName(T("CompositionOfFeedMixTxt"));
     btnSpinUp->setAccessibleName(QStringLiteral("+ ") + T("ClickToChangeAmountsTxt"));
     btnSpinDown->setAccessibleName(QStringLiteral("- ") + T("ClickToChangeAmountsTxt"));
-    if (TFeedList* mix = FHost.Mix())
-        nfTotalMengde->setValue(mix->TotalKiloFeed());
+    // The feed types in the language, the choice kept.
+    {
+        const int chosen = cbFeedType->currentIndex();
+        const QSignalBlocker block(cbFeedType);
+        FillFeedTypeCombo(cbFeedType, std::nullopt);
+        cbFeedType->setCurrentIndex(chosen);
+    }
     ShowFeedMixCost();
     FeedMixModel->Refresh();
+}
+
+void TMixAmountsPage::ShowTotal()
+{
+    // A total typed while the mix has no amounts waits in the field for them.
+    if (TFeedList* mix = FHost.Mix(); mix && mix->TotalKiloFeed() > 0.0) {
+        const QSignalBlocker block(nfTotalMengde);
+        nfTotalMengde->setValue(mix->TotalKiloFeed());
+    }
+}
+
+bool TMixAmountsPage::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == nfTotalMengde && Event->type() == QEvent::FocusIn)
+        QMetaObject::invokeMethod(nfTotalMengde, [field = nfTotalMengde] { field->selectAll(); }, Qt::QueuedConnection);
+    return QWidget::eventFilter(Watched, Event);
 }
 
 void TMixAmountsPage::Reset()

@@ -82,6 +82,8 @@ class TMixAmountsPage final : public QWidget {
 public:
     TMixAmountsPage(IFeedCalculatorHost& Host, QWidget* Parent);
     void Oversett();
+    // The total field shows the mix's total; without amounts it keeps what was typed.
+    void ShowTotal();
     // The page as it is entered (the feed type question at 0 kg).
     void Fill();
     void otFeedMixDoneEdit();
@@ -114,6 +116,9 @@ public:
     QLabel* paReportHeader = nullptr;
     QLabel* lblFeedMixAnalysis = nullptr;
     IHtmlView* wbAnalysis = nullptr;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void BuildTop(class QVBoxLayout* Page);

@@ -120,6 +120,7 @@ void TfrmFeedCalculator::FormShow()
     Selection->Fill();
     Save->FillFeedListCheckList();
     Oversett();
+    Mixing->ShowTotal();
     UpdatePageVisibility();
 }
 
@@ -163,6 +164,7 @@ void TfrmFeedCalculator::MixFeedsChanged(bool Captions)
 {
     if (Captions)
         Oversett();
+    Mixing->ShowTotal();
     UpdatePageVisibility();
     ShowFeedListInfo();
 }

@@ -9,6 +9,7 @@
 #include "nutrition/ui/uFeedTreeWidgets.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -111,6 +112,17 @@ void TfrmPickFeedFromTree::imgReadyClick()
         return;
     }
     done(QDialog::Accepted);
+}
+
+void TfrmPickFeedFromTree::keyPressEvent(QKeyEvent* Event)
+{
+    // Return on Ready presses it, as a click does. Return on a feed of the tree comes here
+    // too, after the tree picked the feed and gave Ready the focus: the feed is taken.
+    if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) && focusWidget() == imgReady) {
+        imgReadyClick();
+        return;
+    }
+    QDialog::keyPressEvent(Event);
 }
 
 void TfrmPickFeedFromTree::btnCancelClick()

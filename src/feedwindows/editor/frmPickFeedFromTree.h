@@ -1,11 +1,12 @@
 #pragma once
 // The template picker of the feed editor: a tree of the feeds of the user's editable
-// brands; a double-click (or Return) on a feed picks it (the instruction line names it),
-// Ready confirms the pick (the last one of the run when none was made now), Cancel
-// forgets it.
+// brands; a double-click on a feed picks it (the instruction line names it and Ready takes
+// the focus), Ready (or Return on it) confirms the pick (the last one of the run when none
+// was made now), Return on a feed does both, Cancel forgets it.
 
 #include <QDialog>
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -33,4 +34,7 @@ public:
     QToolButton* imgReady = nullptr;
     QPushButton* btnCancel = nullptr;
     QTreeWidget* tvFeedPicker = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* Event) override;
 };

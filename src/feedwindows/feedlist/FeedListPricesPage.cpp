@@ -410,6 +410,11 @@ void TFeedPricesPage::btnSaveFeedsPriceEditClick()
     paFeedPricesHeader->hide();
     lbFeedListBrands->clearSelection();
     lbFeedListBrands->setCurrentItem(nullptr);
+    // A list the window stores is stored now (a stable's with the user's data); "saved"
+    // is said of what was written. A failed save has told why.
+    TFeedListWindowModel& model = FHost.Model();
+    if (model.StoresList() && !model.StoreList())
+        return;
     UserNotifier().ShowMessage(T("FeedPricesTxt") + u' ' + TLower("SavedTxt"));
 }
 

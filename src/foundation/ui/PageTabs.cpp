@@ -6,9 +6,13 @@
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QPointer>
+#include <QShortcut>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QWindow>
+
+#include <utility>
 
 namespace {
 
@@ -157,4 +161,26 @@ void KeepTabScrollArrowsOutOfTabChain(QWidget* Root)
     for (QTabBar* bar : Root->findChildren<QTabBar*>())
         for (QToolButton* arrow : bar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
             arrow->setFocusPolicy(Qt::NoFocus);
+}
+
+void StepToVisibleTab(QTabWidget& Tabs, int Step)
+{
+    const int count = Tabs.count();
+    for (int i = 1; i < count; ++i) {
+        const int index = ((Tabs.currentIndex() + Step * i) % count + count) % count;
+        if (Tabs.isTabVisible(index)) {
+            Tabs.setCurrentIndex(index);
+            break;
+        }
+    }
+    Tabs.tabBar()->setFocus(Qt::ShortcutFocusReason);
+}
+
+void AddPageStepKeys(QWidget& Window, QTabWidget& Tabs)
+{
+    for (const auto& [key, step] : {std::pair{Qt::Key_PageDown, 1}, std::pair{Qt::Key_PageUp, -1}}) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::ControlModifier | key), &Window);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, &Tabs, [&Tabs, step] { StepToVisibleTab(Tabs, step); });
+    }
 }

@@ -6,6 +6,7 @@
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -82,4 +83,14 @@ TfrmInputDate* frmInputDate()
         qAddPostRoutine([] { delete instance.data(); });
     }
     return instance;
+}
+
+void FollowShownDateForm(const QString& OldFormat)
+{
+    const QString now = GFormatSettings().ShortDateFormat;
+    if (now == OldFormat)
+        return;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* box = qobject_cast<QDateEdit*>(widget); box && box->displayFormat() == OldFormat)
+            box->setDisplayFormat(now);
 }

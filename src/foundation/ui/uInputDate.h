@@ -36,5 +36,9 @@ private:
     QString FWarningText;
 };
 
+// Every date box of the program that shows dates in OldFormat takes the shown form now
+// (a change of language).
+void FollowShownDateForm(const QString& OldFormat);
+
 // The one shared instance, made again when it is missing.
 TfrmInputDate* frmInputDate();

@@ -265,16 +265,7 @@ void TfrmHorse::StepPage(int Step)
     // The feeding pages step while the focus is on one of them, else the window's pages.
     QWidget* focus = QApplication::focusWidget();
     const bool feeding = CurrentMainPage() == hpFeeding && focus && FTabs[hpFeeding]->isAncestorOf(focus);
-    QTabWidget* tabs = feeding ? pcFeeding : pcForm;
-    const int count = tabs->count();
-    for (int i = 1; i < count; ++i) {
-        const int index = (tabs->currentIndex() + Step * i + count) % count;
-        if (tabs->isTabVisible(index)) {
-            tabs->setCurrentIndex(index);
-            break;
-        }
-    }
-    tabs->tabBar()->setFocus(Qt::ShortcutFocusReason);
+    StepToVisibleTab(feeding ? *pcFeeding : *pcForm, Step);
 }
 
 void TfrmHorse::MenuCaptions()

@@ -195,6 +195,10 @@ QWidget* TStableInformationPage::BuildTopPanel()
     lblStableName->setFont(big);
     lblStableAndFeedListUpdate = NewNamed<QLabel>(top, "lblStableAndFeedListUpdate");
     lblStableAndFeedListUpdate->setTextFormat(Qt::PlainText);
+    // A long name or line is cut rather than widen the page beyond its window (its tip
+    // gives it whole); they keep one line each, so the page's height stays as it is.
+    for (QLabel* label : {lblStableName, lblStableAndFeedListUpdate})
+        label->setMinimumWidth(60);
     auto* names = new QVBoxLayout;
     names->addWidget(lblStableName);
     names->addWidget(lblStableAndFeedListUpdate);
@@ -313,13 +317,16 @@ QWidget* TStableInformationPage::BuildActiveHorses()
     tvActiveHorses = NewNamed<QTreeWidget>(box, "tvActiveHorses");
     tvActiveHorses->setHeaderHidden(true);
     column->addWidget(tvActiveHorses, 1);
-    auto* buttons = new QHBoxLayout;
+    // Two rows of two: the column stays narrow enough for the page to fit the window.
+    auto* buttons = new QGridLayout;
     btnNewHorse = NewNamed<QPushButton>(box, "btnNewHorse");
     btnDeleteHorse = NewNamed<QPushButton>(box, "btnDeleteHorse");
     btnHorseToArchive = NewNamed<QPushButton>(box, "btnHorseToArchive");
     btnSortAlpha_Category = NewNamed<QPushButton>(box, "btnSortAlpha_Category");
-    for (QPushButton* b : {btnNewHorse, btnDeleteHorse, btnHorseToArchive, btnSortAlpha_Category})
-        buttons->addWidget(b);
+    buttons->addWidget(btnNewHorse, 0, 0);
+    buttons->addWidget(btnDeleteHorse, 0, 1);
+    buttons->addWidget(btnHorseToArchive, 1, 0);
+    buttons->addWidget(btnSortAlpha_Category, 1, 1);
     column->addLayout(buttons);
     // Without horses the tree is hidden: the room below stays empty, the header keeps its height.
     column->addStretch(0);
@@ -458,6 +465,8 @@ void TStableInformationPage::FillTopPanel(TStable& Stable)
     lblStableName->setText(type == stModelStable ? Stable.Name() + QStringLiteral(" (") + T("ModelStableTxt") + u')'
                                                  : Stable.Name());
     lblStableAndFeedListUpdate->setText(StableFeedListUpdateText(Stable));
+    for (QLabel* label : {lblStableName, lblStableAndFeedListUpdate})
+        label->setToolTip(label->text());
     const QString archive = ArchiveInfoText(Stable);
     lblArchiveInfo->setText(archive);
     lblArchiveInfo->setVisible(!archive.isEmpty());

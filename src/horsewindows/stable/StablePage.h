@@ -53,6 +53,9 @@ public:
     virtual void StableReleased() {}
     // The page waits to be filled again when it is shown.
     bool IsDirty() const { return FDirty; }
+    // The page is filled again now when shown (once control returns to the event loop),
+    // else when it is shown next.
+    void MarkDirty();
 
 protected:
     // Fills the page from Stable.
@@ -62,9 +65,6 @@ protected:
     virtual bool ConcernsHorses() const { return false; }
     virtual bool ConcernsFeedLists() const { return false; }
 
-    // The page is filled again now when shown (once control returns to the event loop),
-    // else when it is shown next.
-    void MarkDirty();
     void showEvent(QShowEvent* Event) override;
 
     TStable* Stable() const { return FHost.Stable(); }

@@ -18,7 +18,9 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -26,6 +28,7 @@
 namespace {
 
 constexpr int KReportFileRole = Qt::UserRole + 1;
+constexpr int KNodeKeyRole = Qt::UserRole + 2;
 // The stable's report files of the two pages.
 constexpr int KHorseOverviewReport = 0;
 constexpr int KFeedUseReport = 1;
@@ -76,16 +79,20 @@ TStableFeedingReportPage::TStableFeedingReportPage(IStablePageHost& Host) : TSta
     auto* layout = new QVBoxLayout(this);
     grbStallForing = NewNamed<QGroupBox>(this, "grbStallForing");
     auto* box = new QVBoxLayout(grbStallForing);
-    auto* row = new QHBoxLayout;
+    // The reports on one row, print, copy and save on the next: the page fits a narrow window.
+    auto* reports = new QHBoxLayout;
     btnStableFeedReq = NewNamed<QPushButton>(grbStallForing, "btnStableFeedReq");
     btnStableMealChart = NewNamed<QPushButton>(grbStallForing, "btnStableMealChart");
     btnHorseRations_Summary = NewNamed<QPushButton>(grbStallForing, "btnHorseRations_Summary");
     for (QPushButton* b : {btnStableFeedReq, btnStableMealChart, btnHorseRations_Summary})
-        row->addWidget(b);
+        reports->addWidget(b);
+    reports->addStretch(1);
+    auto* row = new QHBoxLayout;
     row->addStretch(1);
     FReport = new TStableReportView(
         Host, grbStallForing, row,
         {"btnPrint_tsFeeding", "btnCopyToClipboard_tsFeeding", "btnSave_tsFeeding", "wbStableFeedUse"});
+    box->addLayout(reports);
     box->addLayout(row);
     box->addWidget(FReport->View(), 1);
     layout->addWidget(grbStallForing, 1);
@@ -157,19 +164,32 @@ void TStableReportFilesPage::Retranslate()
 void TStableReportFilesPage::Fill(TStable& Stable)
 {
     const QSignalBlocker block(tvReports);
+    // The nodes open and the one chosen stay so through a refill (a change of language).
+    QSet<QString> open;
+    for (QTreeWidgetItemIterator it(tvReports); *it; ++it)
+        if ((*it)->isExpanded())
+            open << (*it)->data(0, KNodeKeyRole).toString();
+    const QString chosen = tvReports->currentItem() ? tvReports->currentItem()->data(0, KNodeKeyRole).toString() : QString();
     tvReports->clear();
     const TReportFileNode tree = StableReportFileTree(Stable);
+    QTreeWidgetItem* current = nullptr;
     const std::function<void(const TReportFileNode&, QTreeWidgetItem*)> add = [&](const TReportFileNode& Node,
                                                                                     QTreeWidgetItem* Item) {
         Item->setText(0, Node.Text);
         Item->setIcon(0, dmImageLists().Image20(Node.Icon));
         Item->setData(0, KReportFileRole, Node.FilePath);
+        Item->setData(0, KNodeKeyRole, Node.Key);
+        if (!chosen.isEmpty() && Node.Key == chosen)
+            current = Item;
         for (const TReportFileNode& child : Node.Children)
             add(child, new QTreeWidgetItem(Item));
+        Item->setExpanded(open.contains(Node.Key));
     };
     auto* root = new QTreeWidgetItem(tvReports);
     add(tree, root);
     root->setExpanded(true);
+    if (current)
+        tvReports->setCurrentItem(current);
     FileChosen();
 }
 

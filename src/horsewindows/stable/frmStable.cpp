@@ -4,6 +4,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/PageTabs.h"
 #include "foundation/ui/WidgetNames.h"
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/ui/images/uImageLists.h"
@@ -50,6 +51,7 @@ TfrmStableInfo::TfrmStableInfo(QMdiArea& Area, TStable* SP, THorseStableWindowBo
     AddPage(new TStableArchivePage(*this));
     AddPage(new TStableGroupsPage(*this));
     BuildMenu();
+    AddPageStepKeys(*this, *pcForm);
     setWidget(client);
     Area.addSubWindow(this);
     // The designed size where the main window's area has room, else the area's.
@@ -176,16 +178,19 @@ void TfrmStableInfo::Oversett()
     if (!FOS)
         return;
     miStableHelp->setText(T("HelpTxt"));
-    miStableHorses->setTitle(T("HorsesTxt"));
+    miStableHorses->setTitle(TranslateTextUpperFirst(QStringLiteral("HorsesTxt")));
     miStableImportHorse->setText(T("ImportHorseTxt"));
     miStableExportHorse->setText(T("ExportHorseTxt"));
     miStableEmail->setText(T("SendInfoWithEmailTxt"));
     miStableEmail->setEnabled(MailWindowEnabled(EmailChannel()));
     miStableFeedlist->setText(T("StableFeedListTxt"));
     miNewStableFeed->setText(T("NewFeedTxt"));
+    // What the pages show of their stable (report texts, kinds, dates) follows too: the
+    // page shown is filled again now, the others when they are shown.
     for (TStablePage* page : FPages) {
         pcForm->setTabText(pcForm->indexOf(page), page->Caption());
         page->Retranslate();
+        page->MarkDirty();
     }
     FollowStable();
 }

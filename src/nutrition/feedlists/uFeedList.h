@@ -40,6 +40,9 @@ public:
     virtual int OwnerID() const = 0;
     // The owner's name as the user knows it (a stable's name); empty by default.
     virtual QString OwnerName() const { return {}; }
+    // Stores the owner's data, the list with it, where the owner keeps them (a stable's
+    // with the user's data); true once stored. By default nothing is stored.
+    virtual bool StoreWithOwner() { return false; }
 };
 
 enum TFeedListType { flGlobal, flUser, flStable, flHorse, flQuick, flFeedMix, flOpenSource };

@@ -431,7 +431,7 @@ TFeedListWindowModel::TCloseVerdict TFeedListWindowModel::CloseQuery()
         verdict.BackToFeedPage = true;
         return verdict;
     }
-    if (!StartfrmPrefOnClose && OFL->CheckSumNow() != OFL->StartChecksum && OFL->ShouldPromptForSave()) {
+    if (!StartfrmPrefOnClose && OFL->CheckSumNow() != OFL->StartChecksum && StoresList()) {
         const TDialogAnswer answer = UserNotifier().Ask(TDialogKind::YesNoCancel, T("FeedListTxt"),
                                                         OFL->FeedListName + KCRLF + T("SaveChangedDataTxt") +
                                                             QStringLiteral("?"));
@@ -441,11 +441,10 @@ TFeedListWindowModel::TCloseVerdict TFeedListWindowModel::CloseQuery()
         }
         if (answer == TDialogAnswer::Yes) {
             // A failed save keeps the window and its mirror: nothing is lost.
-            if (!SaveFeedListToFile(*OFL, FeedListFileName(*OFL))) {
+            if (!StoreList()) {
                 verdict.CanClose = false;
                 return verdict;
             }
-            OFL->StartChecksum = OFL->CheckSumNow();
         } else {
             ReloadMirrorXML(*OFL);
             OFL->StartChecksum = OFL->CheckSumNow();
@@ -454,6 +453,24 @@ TFeedListWindowModel::TCloseVerdict TFeedListWindowModel::CloseQuery()
     DeleteMirrorXMLFile(*OFL);
     DropEdFeed();
     return verdict;
+}
+
+bool TFeedListWindowModel::StoresList() const
+{
+    if (!OFL)
+        return false;
+    return OFL->IsStableFeedList ? OFL->OwnerStable != nullptr : OFL->ShouldPromptForSave();
+}
+
+bool TFeedListWindowModel::StoreList()
+{
+    if (!StoresList())
+        return false;
+    const bool stored =
+        OFL->IsStableFeedList ? OFL->OwnerStable->StoreWithOwner() : SaveFeedListToFile(*OFL, FeedListFileName(*OFL));
+    if (stored)
+        OFL->StartChecksum = OFL->CheckSumNow();
+    return stored;
 }
 
 // ---- the open feed ----------------------------------------------------------------------

@@ -156,10 +156,15 @@ public:
         bool BackToFeedPage = false;
     };
     // The close rule: an open changed or new feed asks first (Yes discards it); a changed
-    // list that is to be asked about asks "save?" (Cancel keeps the window, Yes saves and
-    // keeps the window when the save fails, No restores the mirror). A quick list opened
-    // by the preferences is never asked. Closing deletes the mirror.
+    // list the window stores (StoresList) asks "save?" (Cancel keeps the window, Yes
+    // stores and keeps the window when that fails, No restores the mirror). A quick list
+    // opened by the preferences is never asked. Closing deletes the mirror.
     TCloseVerdict CloseQuery();
+    // Whether the window stores its list: a list of its own to its file, a stable's feed
+    // list with its stable's data (the user's data).
+    bool StoresList() const;
+    // Stores the list so; true once it is stored (the close then asks nothing more).
+    bool StoreList();
 
     // ---- the open feed ----
     TFeed* EdFeed() const { return FEdFeed.get(); }

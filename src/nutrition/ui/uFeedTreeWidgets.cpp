@@ -199,6 +199,8 @@ private:
         if (!ticked)
             return;
         const int id = NodeID(ticked);
+        // The box shows its old tick while the handler asks; the handler sets the new one.
+        SetNodeStateIndex(ticked, NodeStateIndex(ticked));
         FToggle(ticked);
         // A feed the handler did not take keeps its old tick.
         if (QTreeWidgetItem* again = FindFeedNode(FTree, id); again && FeedCheckDiffers(again))

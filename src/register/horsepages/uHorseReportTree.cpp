@@ -11,6 +11,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -61,48 +63,44 @@ QStringList GetFilesForPatterns(const QString& Folder, const QStringList& Patter
     return paths;
 }
 
-QString ReportFileDisplayName(const QString& Name)
-{
-    if (Name.size() >= 3 && Name.at(Name.size() - 3) == u'_') {
-        const QString suffix = Name.right(3);
-        const qsizetype start = std::max<qsizetype>(0, Name.size() - 11);
-        const QString date = Name.mid(start, Name.size() - 3 - start);
-        return suffix == QStringLiteral("_00") ? date : date + suffix;
-    }
-    const qsizetype last = Name.lastIndexOf(u'_');
-    if (last < 0)
-        return Name;
-    const qsizetype before = last > 0 ? Name.lastIndexOf(u'_', last - 1) : -1;
-    return Name.mid(before + 1, last - before - 1) + Name.mid(last);
-}
-
 std::vector<THorseReportGroup> HorseReportGroups(const THorse& Horse, bool RationSheetsOnly)
 {
     std::vector<THorseReportGroup> groups;
     const QString folder = HorseReportsFolder(Horse);
     const QStringList paths =
         GetFilesForPatterns(folder, {QStringLiteral("*.htm*"), QStringLiteral("*.png")});
+    // Each group's files with what their names tell, newest first.
+    std::vector<std::vector<std::pair<TReportFileNameParts, QString>>> read;
     for (const QString& path : paths) {
         const QFileInfo info(path);
         const QString fileName = info.fileName();
         // Only the horse's own reports: Bo's tree never shows Bo_2's files.
         if (!IsHorseReportFileName(fileName, Horse.GetName()))
             continue;
-        bool numbered = false;
-        const int kind = fileName.left(2).toInt(&numbered);
-        if (!numbered || kind == KFeedingPlanKind)
+        const std::optional<TReportFileNameParts> parts = ParseReportFileName(fileName, Horse.GetName());
+        if (!parts || parts->Number == KFeedingPlanKind)
             continue;
-        if (RationSheetsOnly && kind != KSimpleSheetKind && kind != KExtendedSheetKind)
+        if (RationSheetsOnly && parts->Number != KSimpleSheetKind && parts->Number != KExtendedSheetKind)
             continue;
-        const QString groupName = HorseReportTypeName(kind);
+        const QString groupName = HorseReportTypeName(parts->Number);
         auto group = std::find_if(groups.begin(), groups.end(),
                                   [&](const THorseReportGroup& g) { return g.Name == groupName; });
         if (group == groups.end()) {
-            groups.push_back(THorseReportGroup{kind, groupName, {}});
+            groups.push_back(THorseReportGroup{parts->Number, groupName, {}});
+            read.emplace_back();
             group = std::prev(groups.end());
         }
-        group->Files.push_back(THorseReportFile{ReportFileDisplayName(info.completeBaseName()), path,
-                                                info.suffix().compare(QStringLiteral("png"), Qt::CaseInsensitive) == 0});
+        read[group - groups.begin()].emplace_back(*parts, path);
+    }
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        auto& files = read[g];
+        std::stable_sort(files.begin(), files.end(), [](const auto& A, const auto& B) {
+            return ReportFileNewerFirst(A.first, A.second, B.first, B.second);
+        });
+        for (const auto& [parts, path] : files)
+            groups[g].Files.push_back(THorseReportFile{
+                ReportFileShownText(parts), path,
+                parts.Extension.compare(QStringLiteral(".png"), Qt::CaseInsensitive) == 0});
     }
     return groups;
 }

@@ -29,14 +29,8 @@ QString HistoryRationFileName(const THorse& Horse, const QDate& RationDate);
 // path once, sorted.
 QStringList GetFilesForPatterns(const QString& Folder, const QStringList& Patterns);
 
-// The text of a report file in the tree, from its name without extension: with a
-// three-character suffix ("_00", "_01") the eight characters before it (the date), then
-// the suffix unless it is "_00"; otherwise the part between the last two "_", "_" and what
-// follows the last one.
-QString ReportFileDisplayName(const QString& Name);
-
 struct THorseReportFile {
-    QString Text;     // ReportFileDisplayName
+    QString Text;     // ReportFileShownText
     QString FilePath; // full path
     bool Picture = false;
 };
@@ -47,7 +41,7 @@ struct THorseReportGroup {
 };
 // The report files of the horse in its stable's report folder (".htm", ".html", ".png"
 // whose names are the horse's own reports), grouped by kind in order of first
-// appearance of the sorted paths. The feeding plan (kind 1) is never listed; with
+// appearance of the sorted paths, newest first within a kind (ReportFileNewerFirst). The feeding plan (kind 1) is never listed; with
 // RationSheetsOnly only the simple and extended ration sheets (kinds 8 and 9). Empty
 // without a stable or folder.
 std::vector<THorseReportGroup> HorseReportGroups(const THorse& Horse, bool RationSheetsOnly);

@@ -55,7 +55,7 @@ QString JoinStableReport(const QStringList& Lines)
 
 QString StableReportDate(const QDate& Date)
 {
-    return Date.isValid() ? Date.toString(GFormatSettings().ShortDateFormat) : Utf8Text("-");
+    return Date.isValid() ? ShownDateText(Date) : Utf8Text("-");
 }
 
 // The locale's date-and-time text of a day at time 0: the date alone.
@@ -162,7 +162,7 @@ QString StallInfoAsHTML(TStable& Stable)
         sl << Utf8Text("<tr bgColor=\"#FFFFFF\">");
         sl << Utf8Text("<td>") + E(horse->Name()) + Utf8Text("</td>");
         sl << CentredCell(E(horse->HorseOwner));
-        sl << CentredCell(DateToDMYSlash(horse->Data.BirthDate));
+        sl << CentredCell(StableReportDate(horse->Data.BirthDate));
         sl << CentredCell(weight ? FloatToFixedRightAligned(5, 0, weight->Weight).trimmed() : Utf8Text("-"));
         sl << CentredCell(StableReportDate(horse->FeedList->LastUpdated().date()));
         sl << CentredCell(price == 0 ? HtmlT("NotCalculatedTxt") : FloatToFixedRightAligned(6, 2, price).trimmed());
@@ -360,9 +360,9 @@ QString StableExpectedFoalingsAsHTML(TStable& Stable)
         if (!horse)
             continue;
         sl << Utf8Text("<tr bgColor=\"#FFFFFF\">") << Utf8Text("<td>") + E(horse->Name()) + Utf8Text("</td>");
-        sl << CentredCell(DateToDMYSlash(horse->ExpectedPartusDate()));
+        sl << CentredCell(StableReportDate(horse->ExpectedPartusDate()));
         sl << CentredCell(QString::number(horse->DaysToFoaling()));
-        sl << CentredCell(DateToDMYSlash(horse->Data.MatingDate));
+        sl << CentredCell(StableReportDate(horse->Data.MatingDate));
         sl << Utf8Text("</tr>");
     }
     if (foalings.isEmpty())

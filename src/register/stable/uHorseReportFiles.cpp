@@ -116,7 +116,7 @@ QString HorseReportTypeName(int HorseReportNumber)
 {
     switch (HorseReportNumber) {
     case 9:
-        return TranslateText(QStringLiteral("CompleteTxt")) + QStringLiteral(" ") + TranslateNoun(QStringLiteral("RationTxt"));
+        return TranslateText(QStringLiteral("CompleteRationTxt"));
     case 10:
     case 11:
     case 12:

@@ -2,7 +2,11 @@
 
 #include "foundation/core/SafeFiles.h"
 #include "foundation/text/FormatSettings.h"
+#include "foundation/translation/Countries.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 
+#include <QList>
+#include <QLocale>
 #include <QRegularExpression>
 
 namespace {
@@ -13,14 +17,32 @@ const QString& FileDateFormat()
     return format;
 }
 
-// Names written before the date had one form carry the user's short date without "." and
-// "/" (Qt writes month names of such a date in English).
+// Names written before the date had one form carry a short date without "." and "/": the
+// user's (in the language shown then), the system's, or Qt's own ("d MMM yyyy", English
+// month names). Two-digit years are read as this century's.
 QDate OlderFileDate(const QString& Text)
 {
-    QString format = GFormatSettings().ShortDateFormat;
-    format.remove(u'.');
-    format.remove(u'/');
-    return QDate::fromString(Text, format);
+    QList<QLocale> locales = {GFormatSettings().DateLocale, QLocale::system(), QLocale::c()};
+    if (const std::unique_ptr<TLanguageOrganizer>& languages = GLanguageOrganizer())
+        for (const QString& country : languages->TranslationCountryList())
+            locales << LocaleOfLanguage(country.toInt());
+    QStringList formats = {GFormatSettings().ShortDateFormat};
+    for (const QLocale& locale : std::as_const(locales))
+        formats << locale.dateFormat(QLocale::ShortFormat);
+    for (QString format : std::as_const(formats)) {
+        format.remove(u'.');
+        format.remove(u'/');
+        const bool shortYear = !format.contains(QStringLiteral("yyyy"));
+        for (const QLocale& locale : {QLocale::c(), GFormatSettings().DateLocale}) {
+            QDate date = locale.toDate(Text, format);
+            if (!date.isValid())
+                continue;
+            if (shortYear && date.year() < 2000)
+                date = date.addYears(100);
+            return date;
+        }
+    }
+    return QDate();
 }
 
 QDate FileDate(const QString& Text)
@@ -68,4 +90,26 @@ std::optional<TReportFileNameParts> ParseReportFileName(const QString& FileName,
         return parts;
     }
     return std::nullopt;
+}
+
+QString ReportFileShownText(const TReportFileNameParts& Parts)
+{
+    QString text = Parts.Date.isValid() ? ShownDateText(Parts.Date) : Parts.DateText;
+    if (Parts.DayNumber > 0)
+        text += QStringLiteral(" (") + QString::number(Parts.DayNumber + 1) + u')';
+    if (!Parts.UserName.isEmpty())
+        text += QStringLiteral(" - ") + Parts.UserName;
+    return text;
+}
+
+bool ReportFileNewerFirst(const TReportFileNameParts& A, const QString& FileNameA, const TReportFileNameParts& B,
+                          const QString& FileNameB)
+{
+    if (A.Date.isValid() != B.Date.isValid())
+        return A.Date.isValid();
+    if (A.Date != B.Date)
+        return A.Date > B.Date;
+    if (A.DayNumber != B.DayNumber)
+        return A.DayNumber > B.DayNumber;
+    return FileNameA.compare(FileNameB, Qt::CaseInsensitive) < 0;
 }

@@ -28,8 +28,9 @@ struct TReportFileNameParts {
     int Number = -1;
     QString KindText;  // as the name carries it, in whichever language wrote it
     QString DateText;  // as the name carries it
-    QDate Date;        // null when DateText is no date of the form above nor of the older
-                       // form (the user's short date without "." and "/")
+    QDate Date;        // null when DateText is no date of the form above nor of an older
+                       // form (a short date of the user's, the system's or a language's
+                       // locale without "." and "/", month names and all)
     int DayNumber = -1; // -1 without one
     QString UserName;   // the name the user gave a saved ration report; empty otherwise
     QString Extension;  // with its dot; empty without one
@@ -41,3 +42,13 @@ struct TReportFileNameParts {
 // (+ "_" + a name of the user's) + the extension. Nullopt for any other name, such as a
 // report of an owner whose name merely begins with OwnerName ("Star", "Star_Light").
 std::optional<TReportFileNameParts> ParseReportFileName(const QString& FileName, const QString& OwnerName);
+
+// What a report file is as the report trees show it, the same whatever language wrote the
+// name: its date in the shown language's short form (the name's own date text when it is
+// no date), " (2)", " (3)" ... from the day's second file on, and " - " + the name the user
+// gave a saved report.
+QString ReportFileShownText(const TReportFileNameParts& Parts);
+// The order of the report trees: newest first (by date, then by the day's number), names
+// without a date last; FileNameA and FileNameB decide the rest.
+bool ReportFileNewerFirst(const TReportFileNameParts& A, const QString& FileNameA, const TReportFileNameParts& B,
+                          const QString& FileNameB);

@@ -17,6 +17,7 @@
 #include "nutrition/feedlists/uFeedListCollection.h"
 #include "register/horse/uHorse.h"
 #include "register/stable/uHorseGroups.h"
+#include "register/stable/uStableCollection.h"
 #include "register/holder/uLNVClasses.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "register/treatments/uTreatments.h"
@@ -262,6 +263,8 @@ void TStable::PostStableMobileHtmlReport(const QString& HTMLReport)
     if (RegisterServerMirror().ServerPostStableHTMLReport(*this, HTMLReport) != 201)
         UserNotifier().ShowMessage(TranslateText(QStringLiteral("RememberToSaveHorseTxt")));
 }
+
+bool TStable::StoreWithOwner() { return GStableCollection().SaveUserData(QStringLiteral("Stable feed list")); }
 
 // ---- window --------------------------------------------------------------------------
 

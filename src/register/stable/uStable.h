@@ -56,6 +56,8 @@ public:
     void SetUseExportXMLFileMode(bool Value) { FUseExportXMLFileMode = Value; }
     int OwnerID() const override { return FServerID; }
     QString OwnerName() const override { return FStableName; }
+    // The user's data are saved, the stable and its feed list with them.
+    bool StoreWithOwner() override;
 
     // The stored type, except that a stored normal stable reads as a model stable while
     // IsModelHorseStable is set.

@@ -1,6 +1,5 @@
 #include "uStableReportFiles.h"
 
-#include "foundation/text/FormatSettings.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "register/reports/uStableReports.h"
 #include "register/stable/uHorseReportFiles.h"
@@ -14,6 +13,8 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,8 +27,8 @@ bool IsReportFile(const QString& Name)
            Name.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive);
 }
 
-// What the file is: its kind in the active language and its date, with the day's number
-// from the second file of a day on.
+// What the file is: its kind in the active language, then what the report trees show of
+// every report file (ReportFileShownText).
 QString ReadableReportFileName(const QString& FileName, const TReportFileNameParts& Parsed)
 {
     QString kind;
@@ -37,13 +38,7 @@ QString ReadableReportFileName(const QString& FileName, const TReportFileNamePar
         kind = HorseReportTypeName(Parsed.Number);
     if (kind.isEmpty())
         return FileName;
-    QString text = kind + u' ' +
-                   (Parsed.Date.isValid() ? Parsed.Date.toString(GFormatSettings().ShortDateFormat) : Parsed.DateText);
-    if (Parsed.DayNumber > 0)
-        text += QStringLiteral(" (") + QString::number(Parsed.DayNumber + 1) + u')';
-    if (!Parsed.UserName.isEmpty())
-        text += QStringLiteral(" - ") + Parsed.UserName;
-    return text;
+    return kind + u' ' + ReportFileShownText(Parsed);
 }
 
 } // namespace
@@ -51,24 +46,31 @@ QString ReadableReportFileName(const QString& FileName, const TReportFileNamePar
 TReportFileNode StableReportFileTree(const TStable& Stable)
 {
     const bool model = Stable.StableType() == stModelStable;
-    TReportFileNode root{Stable.Name(), model ? 25 : 24, QString(), {}};
+    TReportFileNode root{Stable.Name(), model ? 25 : 24, QString(), {}, Stable.Name()};
     const QString folder = ReportFolder(Stable);
     QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
     files.erase(std::remove_if(files.begin(), files.end(), [](const QString& f) { return !IsReportFile(f); }),
                 files.end());
     // The stable's and each horse's reports, in whichever language their kind was written.
+    // Newest first.
     const auto addFiles = [&folder, &files](TReportFileNode& Node, const QString& Name) {
+        std::vector<std::pair<TReportFileNameParts, QString>> found;
         for (const QString& f : files)
             if (const std::optional<TReportFileNameParts> parsed = ParseReportFileName(f, Name))
-                Node.Children.push_back(TReportFileNode{ReadableReportFileName(f, *parsed), 21, folder + f, {}});
+                found.emplace_back(*parsed, f);
+        std::stable_sort(found.begin(), found.end(), [](const auto& A, const auto& B) {
+            return ReportFileNewerFirst(A.first, A.second, B.first, B.second);
+        });
+        for (const auto& [parsed, f] : found)
+            Node.Children.push_back(TReportFileNode{ReadableReportFileName(f, parsed), 21, folder + f, {}, folder + f});
     };
 
-    TReportFileNode own{TranslateText(QStringLiteral("StableReportsTxt")), 21, QString(), {}};
+    TReportFileNode own{TranslateText(QStringLiteral("StableReportsTxt")), 21, QString(), {}, Stable.Name() + u'/'};
     addFiles(own, Stable.StableName());
     if (!own.Children.empty())
         root.Children.push_back(std::move(own));
     for (const QString& horse : Stable.ActiveHorseList()) {
-        TReportFileNode node{horse, model ? 28 : 26, QString(), {}};
+        TReportFileNode node{horse, model ? 28 : 26, QString(), {}, horse};
         addFiles(node, horse);
         if (!node.Children.empty())
             root.Children.push_back(std::move(node));

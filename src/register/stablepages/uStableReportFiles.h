@@ -16,13 +16,16 @@ struct TReportFileNode {
     int Icon = -1;
     QString FilePath;
     std::vector<TReportFileNode> Children;
+    // What the node stands for whatever the language: a file node its path, the root the
+    // stable's name, the stable's own reports that name + "/", a horse's node its name.
+    QString Key;
 };
 
 // The stable's name, then "StableReportsTxt" with the stable's own reports and one node
 // per active horse with its reports: the ".htm" and ".html" files of the stable's report
 // folder whose names are reports of the stable or of that horse (ParseReportFileName),
-// whatever language wrote the kind, sorted by file name. A file node reads its kind in the
-// active language and its date; nodes without files are left out.
+// whatever language wrote the kind, newest first. A file node reads its kind in the active
+// language and then ReportFileShownText; nodes without files are left out.
 TReportFileNode StableReportFileTree(const TStable& Stable);
 // Every file path below Node (Node itself when it is a file).
 QStringList ReportFilePaths(const TReportFileNode& Node);

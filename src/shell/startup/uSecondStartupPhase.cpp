@@ -102,8 +102,6 @@ void TSecondStartupPhase::InitialiserMain2()
     InitializeUserSettings();
     if (NewVersionAvailable() && ExitForLynvaleDownload())
         return;
-    Step(QStringLiteral("DefaultSaveDirectory"));
-    QDir().mkpath(TPreferences::DefaultSaveDirectory());
     BootAsVersion3();
     if (FStopped)
         return;

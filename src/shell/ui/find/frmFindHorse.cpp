@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -117,6 +118,18 @@ TfrmFindHorse_Child::TfrmFindHorse_Child(QWidget* AOwner) : QWidget(AOwner)
     connect(cbStableOwners, &QComboBox::activated, this, [this] { cbStableOwnersCloseUp(); });
     for (QListWidget* list : {lbFindHorse, lbFindStables, lbOwnerHorses, lbStablesOwnedBySelectedOwner})
         connect(list, &QListWidget::itemDoubleClicked, this, [this, list] { OpenChosen(list); });
+    // Escape closes the window, its frame in the main window's area with it.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] { CloseWindow(); });
+}
+
+void TfrmFindHorse_Child::CloseWindow()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
 }
 
 void TfrmFindHorse_Child::showEvent(QShowEvent* Event)
@@ -210,6 +223,8 @@ void TfrmFindHorse_Child::FormShow()
         cbHorseOwnersCloseUp();
 
     ShowEntries(lbFindStables, FLists.stablelist);
+    // The window opens with the cursor in the page's field, so its keys (Escape) reach it.
+    pcSearchChange();
 }
 
 void TfrmFindHorse_Child::pcSearchChange()
@@ -302,8 +317,5 @@ void TfrmFindHorse_Child::OpenChosen(QListWidget* List)
     // window goes with its frame in the main window's area.
     if (!opened)
         return;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    CloseWindow();
 }

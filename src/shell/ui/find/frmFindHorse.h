@@ -31,6 +31,8 @@ public:
     void cbStableOwnersCloseUp();
     // Opens the chosen entry of List (a horse or a stable list); nothing without one.
     void OpenChosen(QListWidget* List);
+    // The window goes, with its frame in the main window's area.
+    void CloseWindow();
 
     // The entries a list shows.
     static QStringList Entries(const QListWidget* List);

@@ -17,7 +17,9 @@
 #include "foundation/settings/uLogs.h"
 #include "foundation/translation/Countries.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/text/FormatSettings.h"
 #include "foundation/ui/frmInfo_Child.h"
+#include "foundation/ui/uInputDate.h"
 #include "foundation/ui/images/uImageLists.h"
 #include "nutrition/feedlists/IFeedListWindows.h"
 #include "nutrition/feedlists/uFeedList.h"
@@ -336,7 +338,9 @@ void Tmainform::cbTranslateChange()
     if (FLoadingTranslate)
         return;
     const int country = CountryCodeFromNativeName(cbTranslate->currentText());
+    const QString dateForm = GFormatSettings().ShortDateFormat;
     ApplyLanguageCountry(country, *FTree);
+    FollowShownDateForm(dateForm);
     UpdateFlags();
     Oversett();
     TranslateOpenWindows();

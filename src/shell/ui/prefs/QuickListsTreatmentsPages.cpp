@@ -286,9 +286,11 @@ TTreatmentsPage::TTreatmentsPage(QWidget* parent) : QWidget(parent)
     lblForwardReportingDays = new QLabel(this);
     sfForwardReportingDays = new QSpinBox(this);
     sfForwardReportingDays->setRange(0, 999);
-    days->addWidget(lblForwardReportingDays);
-    days->addWidget(sfForwardReportingDays);
-    days->addStretch(1);
+    // The caption is read in full: it wraps beside its field.
+    lblForwardReportingDays->setWordWrap(true);
+    lblForwardReportingDays->setBuddy(sfForwardReportingDays);
+    days->addWidget(lblForwardReportingDays, 1);
+    days->addWidget(sfForwardReportingDays, 0, Qt::AlignTop);
     left->addLayout(days);
     auto* leftBox = new QWidget(this);
     leftBox->setLayout(left);
