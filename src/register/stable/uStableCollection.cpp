@@ -223,33 +223,43 @@ bool TStableCollection::SaveUserData(const QString& Origin)
 bool TStableCollection::SaveStableCollectionToLocalDisk(const QString& FileName)
 {
     ServerLog(QStringLiteral("Saving StableCollection to Local disk"));
-    const bool userData = this == &GStableCollection();
     // One stable at a time through one buffer into the file: neither the text nor the bytes
     // of the whole file are ever held.
     const auto write = [&](QIODevice& Device) {
         TUtf8Lines bytes;
-        bytes.Line(kCollectionDeclaration);
-        bytes.Line(XmlIndent(2) + XmlOpenTag(QStringLiteral("StableCollection")));
-        if (userData)
-            AddUserDataKeptElements(bytes, 4, true);
-        QStringList block;
-        for (const auto& entry : FStables) {
-            block.clear();
-            entry.second->SetUseExportXMLFileMode(false);
-            entry.second->AsXML(block, 4);
-            bytes.Lines(block);
-            if (!bytes.WriteOut(Device))
+        const auto flush = [&] { return bytes.WriteOut(Device); };
+        LocalDiskHead(bytes);
+        for (const auto& entry : FStables)
+            if (!LocalDiskStable(*entry.second, bytes, flush) || !flush())
                 return false;
-        }
-        if (userData)
-            AddUserDataKeptElements(bytes, 4, false);
-        // Written so that an abnormal end still leaves a file every XML reader accepts.
-        bytes.Line(XmlCloseTag(QStringLiteral("StableCollection")));
-        return bytes.WriteOut(Device);
+        LocalDiskTail(bytes);
+        return flush();
     };
     QString error;
     const bool saved = SaveFileThroughWriter(FileName, write, &error);
     return SavedOrTold(saved, FileName, error);
+}
+
+void TStableCollection::LocalDiskHead(TUtf8Lines& Bytes) const
+{
+    Bytes.Line(kCollectionDeclaration);
+    Bytes.Line(XmlIndent(2) + XmlOpenTag(QStringLiteral("StableCollection")));
+    if (this == &GStableCollection())
+        AddUserDataKeptElements(Bytes, 4, true);
+}
+
+bool TStableCollection::LocalDiskStable(TStable& Stable, TUtf8Lines& Bytes, const std::function<bool()>& Flush) const
+{
+    Stable.SetUseExportXMLFileMode(false);
+    return Stable.WriteXML(Bytes, 4, Flush);
+}
+
+void TStableCollection::LocalDiskTail(TUtf8Lines& Bytes) const
+{
+    if (this == &GStableCollection())
+        AddUserDataKeptElements(Bytes, 4, false);
+    // Written so that an abnormal end still leaves a file every XML reader accepts.
+    Bytes.Line(XmlCloseTag(QStringLiteral("StableCollection")));
 }
 
 void TStableCollection::Savetofile(const QString& FileName)

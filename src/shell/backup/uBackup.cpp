@@ -331,10 +331,10 @@ bool WriteExportBackup(const QList<TStable*>& Stables, const QList<TFeedList*>& 
                      [](const TStable* a, const TStable* b) { return a->Name().compare(b->Name(), Qt::CaseInsensitive) < 0; });
     QStringList block;
     for (TStable* stable : sorted) {
-        block.clear();
         try {
-            stable->AsExportXML(block, 4);
-            Bytes.Lines(block);
+            // The diary a piece at a time: a large one is never held as text.
+            if (!stable->WriteExportXML(Bytes, 4, Flush))
+                return false;
             Bytes.Line(u"");
         } catch (const std::exception& e) {
             UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt"))
