@@ -18,6 +18,7 @@
 #include "foundation/text/uNameRoutines.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uUserData.h"
+#include "register/stable/uUserDataSaveSoon.h"
 #include "register/notify/uRegisterNotifier.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/translation/TranslatedMessages.h"
@@ -36,22 +37,13 @@ std::mt19937& CollectionKeyGenerator()
 
 const QString kCollectionDeclaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 
-// Saved; else tells the user that the old file stays.
-bool SavedOrTold(bool Saved, const QString& FileName, const QString& Error)
-{
-    if (Saved)
-        return true;
-    UserNotifier().ShowMessage(TranslateText(QStringLiteral("CouldNotSaveUserDataTxt")) + KCRLF + FileName + KCRLF +
-                               Error);
-    return false;
-}
 
 // Saves Bytes, or tells the user that the old file stays.
 bool SaveBytes(const QString& FileName, const QByteArray& Bytes)
 {
     QString error;
     const bool saved = SaveFileAtomically(FileName, Bytes, &error);
-    return SavedOrTold(saved, FileName, error);
+    return UserDataSavedOrTold(saved, FileName, error);
 }
 
 bool SaveLines(const QString& FileName, const QStringList& Lines) { return SaveBytes(FileName, LinesAsUtf8BomBytes(Lines)); }
@@ -209,6 +201,15 @@ QString TStableCollection::GetUniqueFeedListNameWithUserInput(THorse& Horse, con
 
 // ---- UserData.xml --------------------------------------------------------------------
 
+bool UserDataSavedOrTold(bool Saved, const QString& FileName, const QString& Error)
+{
+    if (Saved)
+        return true;
+    UserNotifier().ShowMessage(TranslateText(QStringLiteral("CouldNotSaveUserDataTxt")) + KCRLF + FileName + KCRLF +
+                               Error);
+    return false;
+}
+
 bool TStableCollection::SaveUserData(const QString& Origin)
 {
     if (UserDataLoading())
@@ -223,6 +224,9 @@ bool TStableCollection::SaveUserData(const QString& Origin)
 bool TStableCollection::SaveStableCollectionToLocalDisk(const QString& FileName)
 {
     ServerLog(QStringLiteral("Saving StableCollection to Local disk"));
+    // A save asked for to come later is this one.
+    if (this == &GStableCollection())
+        CancelUserDataSaveSoonBefore(FileName);
     // One stable at a time through one buffer into the file: neither the text nor the bytes
     // of the whole file are ever held.
     const auto write = [&](QIODevice& Device) {
@@ -237,7 +241,7 @@ bool TStableCollection::SaveStableCollectionToLocalDisk(const QString& FileName)
     };
     QString error;
     const bool saved = SaveFileThroughWriter(FileName, write, &error);
-    return SavedOrTold(saved, FileName, error);
+    return UserDataSavedOrTold(saved, FileName, error);
 }
 
 void TStableCollection::LocalDiskHead(TUtf8Lines& Bytes) const
@@ -264,6 +268,7 @@ void TStableCollection::LocalDiskTail(TUtf8Lines& Bytes) const
 
 void TStableCollection::Savetofile(const QString& FileName)
 {
+    CancelUserDataSaveSoonBefore(FileName);
     QStringList sl;
     sl << kCollectionDeclaration << XmlOpenTag(QStringLiteral("StableCollection"));
     for (const auto& entry : FStables) {

@@ -149,6 +149,10 @@ void StableExportCollectionLines(const QList<TStable*>& Stables, QStringList& XM
 // save; a failure is reported (the old file stays) and gives false.
 bool SaveStableExportCollection(const QString& FileName, const QStringList& Lines);
 
+// Saved; else tells the user that the register could not be saved to FileName and that the
+// old file stays.
+bool UserDataSavedOrTold(bool Saved, const QString& FileName, const QString& Error);
+
 TStableCollection& GStableCollection();
 TStableCollection& GServerStableCollection();
 

@@ -24,6 +24,7 @@
 #include "register/horse/uHorse.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
+#include "register/stable/uUserDataSaveSoon.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/translation/TranslatedMessages.h"
 
@@ -646,6 +647,8 @@ QByteArray StablesXMLBytes(const QList<TStable*>& Stables, QStringList* FailedSt
 
 bool SaveStablesXML(const QList<TStable*>& Stables, const QString& FileName)
 {
+    // A save asked for to come later is this one.
+    CancelUserDataSaveSoonBefore(FileName);
     // Written into the file through one buffer, a stable at a time.
     const auto write = [&](QIODevice& Device) {
         TUtf8Lines bytes;
