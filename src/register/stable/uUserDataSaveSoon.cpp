@@ -2,6 +2,7 @@
 
 #include "foundation/core/ProgramState.h"
 #include "foundation/core/SafeFiles.h"
+#include "foundation/server/LynvaleHttp.h"
 #include "foundation/settings/uLogs.h"
 #include "foundation/xml/XMLRoutines.h"
 #include "register/notify/uRegisterNotifier.h"
@@ -215,7 +216,9 @@ private:
             Ended(saved, error);
             return;
         }
-        if (FAllPut || FPipe->Queued() > KMaxQueued) {
+        // Not while a server call waits for its answer (the command that made it is not
+        // done), nor farther ahead of the writing thread than a few pieces.
+        if (FAllPut || THttpInputBlocker::Active() || FPipe->Queued() > KMaxQueued) {
             Timer().start(FAllPut ? 20 : 5);
             return;
         }
