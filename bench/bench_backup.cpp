@@ -13,7 +13,13 @@
 // ratio ("x_file"); the time is the close alone; the label gives the status the server
 // answered the post with (the stand-in takes at most 32 MB: 413 for these registers).
 //
-// LYNVALE_BENCH_WRITE_REGISTER=<file> (and LYNVALE_BENCH_HORSES, default 10,000) with
+// BM_CloseWithLargeDiary: the same close with one stable of 10 horses whose diary holds
+// the argument's megabytes (random bytes, so its Base64 text is as large as it gets); the
+// counter "close_peak_MB" is the child's peak resident size during the close alone (its
+// high-water mark reset when the program is up), "x_file_close" its ratio to the file.
+//
+// LYNVALE_BENCH_WRITE_REGISTER=<file> (and LYNVALE_BENCH_HORSES, default 10,000;
+// LYNVALE_BENCH_DIARY_MB, the first stable's diary in megabytes) with
 // --benchmark_filter=BM_WriteRegister writes UserData.xml of the register to that file: the
 // register for runs by hand.
 #include "BenchOffline.h"
@@ -34,6 +40,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -54,6 +61,7 @@ constexpr char KClosePort[] = "LYNVALE_BENCH_CLOSE_PORT";
 constexpr char KCloseResult[] = "LYNVALE_BENCH_CLOSE_RESULT";
 constexpr char KWriteRegister[] = "LYNVALE_BENCH_WRITE_REGISTER";
 constexpr char KHorses[] = "LYNVALE_BENCH_HORSES";
+constexpr char KDiaryMB[] = "LYNVALE_BENCH_DIARY_MB";
 
 double Seconds(const std::function<void()>& Work)
 {
@@ -113,6 +121,26 @@ long PeakResidentKB()
     return usage.ru_maxrss;
 }
 
+// The high-water mark of the resident size since the last reset (VmHWM).
+long ResidentHighWaterKB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+// Starts VmHWM again from the present resident size.
+void ResetResidentHighWater()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
 // Answers Yes to every question (the reminder) and keeps the messages (what the post said).
 class TYesNotifier final : public IUserNotifier {
 public:
@@ -138,6 +166,7 @@ void BM_CloseWithBackupChild(benchmark::State& state)
     TYesNotifier yes;
     int stables = -1;
     double closeSeconds = 0.0;
+    long closePeakKB = 0;
     std::unique_ptr<TLynvaleProgram> program;
     for (auto _ : state) {
         program = bench::StartProgramToFilledTree(silent);
@@ -151,12 +180,15 @@ void BM_CloseWithBackupChild(benchmark::State& state)
         SetDeploymentSettings(settings);
         GUserPreferences()->SetUserLastBackupDate(ClockToday().addDays(-30));
         SetUserNotifier(&yes);
+        ResetResidentHighWater();
         closeSeconds = Seconds([&] { program->MainForm->close(); });
+        closePeakKB = ResidentHighWaterKB();
     }
     QFile result(qEnvironmentVariable(KCloseResult));
     if (result.open(QIODevice::WriteOnly))
         result.write(QByteArray::number(qlonglong(PeakResidentKB())) + ' ' + QByteArray::number(stables) + ' '
-                     + QByteArray::number(closeSeconds, 'f', 3) + ' ' + QByteArray::number(yes.Messages.size()));
+                     + QByteArray::number(closeSeconds, 'f', 3) + ' ' + QByteArray::number(yes.Messages.size()) + ' '
+                     + QByteArray::number(qlonglong(closePeakKB)));
     result.close();
     // The measurement is taken: the teardown is no part of it.
     std::_Exit(0);
@@ -216,7 +248,20 @@ private:
     QString FLog;
 };
 
-void BM_CloseWithBackup(benchmark::State& state)
+// The first stable of the register gets a diary of that many random bytes (none for 0).
+void GiveFirstStableADiary(qsizetype diaryBytes)
+{
+    if (diaryBytes <= 0 || GStableCollection().Stables().isEmpty())
+        return;
+    QByteArray diary(diaryBytes, Qt::Uninitialized);
+    QRandomGenerator random(7);
+    random.fillRange(reinterpret_cast<quint32*>(diary.data()), diary.size() / 4);
+    GStableCollection().Stables().first()->StableDiaryRTF() = diary;
+}
+
+// The close of the program started on the register of Stables stables (the first with a
+// diary of DiaryBytes when above 0), with Yes to the backup.
+void CloseWithBackup(benchmark::State& state, int stables, qsizetype diaryBytes)
 {
     App();
     TStandIn server;
@@ -224,14 +269,15 @@ void BM_CloseWithBackup(benchmark::State& state)
         state.SkipWithError("the stand-in server did not start");
         return;
     }
-    const int stables = int(state.range(0) / 10);
     TRegister reg(stables);
+    GiveFirstStableADiary(diaryBytes);
     bench::PrepareProgramDataRoot();
     const qint64 fileBytes = QFileInfo(UserDataFileName()).size();
     const QString root = reg.Root();
     // The data root as it was, for each run: the close writes into it.
     const QString resultFile = root + QStringLiteral("/close.txt");
     long peakKB = 0;
+    long closePeakKB = 0;
     int opened = 0;
     double closeSeconds = 0.0;
     QString answer;
@@ -249,11 +295,12 @@ void BM_CloseWithBackup(benchmark::State& state)
         child.waitForFinished(-1);
         QFile result(resultFile);
         const QList<QByteArray> fields = result.open(QIODevice::ReadOnly) ? result.readAll().split(' ') : QList<QByteArray>();
-        if (fields.size() != 4) {
+        if (fields.size() != 5) {
             state.SkipWithError("the child did not report");
             return;
         }
         peakKB = fields[0].toLong();
+        closePeakKB = fields[4].toLong();
         opened = fields[1].toInt();
         closeSeconds = fields[2].toDouble();
         const QString status = server.LastPostStatus();
@@ -269,7 +316,16 @@ void BM_CloseWithBackup(benchmark::State& state)
     state.counters["file_MB"] = fileMB;
     state.counters["peak_MB"] = peakMB;
     state.counters["x_file"] = peakMB / fileMB;
-    state.SetLabel(QStringLiteral("%1 horses, the post %2").arg(state.range(0)).arg(answer).toStdString());
+    state.counters["close_peak_MB"] = double(closePeakKB) / 1024.0;
+    state.counters["x_file_close"] = double(closePeakKB) / 1024.0 / fileMB;
+    state.SetLabel(QStringLiteral("%1 horses, the post %2").arg(stables * 10).arg(answer).toStdString());
+}
+
+void BM_CloseWithBackup(benchmark::State& state) { CloseWithBackup(state, int(state.range(0) / 10), 0); }
+
+void BM_CloseWithLargeDiary(benchmark::State& state)
+{
+    CloseWithBackup(state, 1, qsizetype(state.range(0)) * 1024 * 1024);
 }
 
 // The register written to a file for runs by hand.
@@ -279,6 +335,7 @@ void BM_WriteRegister(benchmark::State& state)
     bool ok = false;
     const int horses = qEnvironmentVariableIntValue(KHorses, &ok);
     TRegister reg((ok && horses > 0 ? horses : 10000) / 10);
+    GiveFirstStableADiary(qsizetype(qEnvironmentVariableIntValue(KDiaryMB)) * 1024 * 1024);
     bool saved = false;
     for (auto _ : state)
         saved = SaveStablesXML(GStableCollection().Stables(), qEnvironmentVariable(KWriteRegister));
@@ -290,13 +347,19 @@ const bool KRegistered = [] {
         benchmark::RegisterBenchmark("BM_WriteRegister", BM_WriteRegister)->Iterations(1);
     else if (qEnvironmentVariableIsSet(KCloseRoot))
         benchmark::RegisterBenchmark("BM_CloseWithBackupChild", BM_CloseWithBackupChild)->Iterations(1);
-    else
+    else {
         benchmark::RegisterBenchmark("BM_CloseWithBackup", BM_CloseWithBackup)
             ->Arg(10000)
             ->Arg(25000)
             ->Iterations(1)
             ->UseManualTime()
             ->Unit(benchmark::kSecond);
+        benchmark::RegisterBenchmark("BM_CloseWithLargeDiary", BM_CloseWithLargeDiary)
+            ->Arg(200)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kSecond);
+    }
     return true;
 }();
 

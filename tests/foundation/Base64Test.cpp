@@ -47,6 +47,29 @@ TEST(Base64Codec, EncoderWrites76CharacterLinesJoinedByCrLf)
     EXPECT_EQ(EncodeBase64Bytes(QByteArray()), "");
 }
 
+// The encoder's text made a piece at a time joins to the same text, whatever the sizes,
+// each piece but the last ending with a whole line; a piece that answers false stops it.
+TEST(Base64Codec, PiecesJoinToTheEncodersText)
+{
+    for (const int size : {0, 1, 56, 57, 58, 113, 114, 115, 1000, 5000}) {
+        const QByteArray bytes = SomeBytes(size, 7 + size);
+        const QByteArray whole = EncodeBase64Bytes(bytes).toLatin1();
+        for (const qsizetype piece : {1, 57, 100, 114, 4096}) {
+            QByteArrayList pieces;
+            EXPECT_TRUE(EncodeBase64Pieces(bytes, [&](const QByteArray& Piece) {
+                pieces << Piece;
+                return true;
+            }, piece));
+            EXPECT_EQ(pieces.join(), whole) << size << " in pieces of " << piece;
+            for (qsizetype i = 0; i + 1 < pieces.size(); ++i)
+                EXPECT_EQ(pieces.at(i).split('\n').last().size(), 76) << size << " in pieces of " << piece;
+        }
+    }
+    int pieces = 0;
+    EXPECT_FALSE(EncodeBase64Pieces(SomeBytes(1000, 1), [&](const QByteArray&) { return ++pieces < 2; }, 57));
+    EXPECT_EQ(pieces, 2);
+}
+
 TEST(Base64Codec, RoundTripsWhateverTheLineBreaks)
 {
     for (int size = 0; size <= 200; size += 7) {

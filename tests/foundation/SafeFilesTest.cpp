@@ -149,3 +149,28 @@ TEST(SafeFilesTest, ASaveKeepsPermissionsAndLinksAndLeavesNoTemporaryFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
               QStringList({QStringLiteral("Linked.xml"), QStringLiteral("UserData.xml")}));
 }
+
+// A folder filled under its incomplete name takes its own name only where nothing has it:
+// never over another folder, an empty one included (a plain rename would replace that).
+TEST(SafeFilesTest, ACompletedFolderNeverTakesTheNameOfAnother)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("Save_05_03_2026/"));
+    const QString incomplete = IncompleteFolderName(folder);
+    EXPECT_EQ(incomplete, dir.filePath(QStringLiteral(".Save_05_03_2026.lnvpartial~")));
+    ASSERT_TRUE(QDir().mkpath(incomplete));
+    WriteFileBytes(incomplete + QStringLiteral("/UserData.xml"), kNew);
+
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QString error;
+    EXPECT_FALSE(CompleteFolder(incomplete, folder, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(QDir(folder).isEmpty());
+    EXPECT_EQ(ReadFileBytes(incomplete + QStringLiteral("/UserData.xml")), kNew);
+
+    ASSERT_TRUE(QDir().rmdir(folder));
+    EXPECT_TRUE(CompleteFolder(incomplete, folder, &error)) << error.toStdString();
+    EXPECT_EQ(ReadFileBytes(folder + QStringLiteral("UserData.xml")), kNew);
+    EXPECT_FALSE(QFileInfo::exists(incomplete));
+}

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QFile>
 #include <functional>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -264,8 +265,8 @@ TEST_F(ServerAddresses, EveryTokenFormRoundTrips)
 }
 
 // The user-feed and backup tokens, the pair tokens and the path tokens of kind 2 all take
-// the third key: each decodes only in its own form, never as another form of the same
-// user (a random character that happens to be a digit may give another, 9-digit user).
+// the third key: each decodes only in its own form, never as another form (a random
+// character that happens to be a digit must not give another, 9-digit user).
 TEST_F(ServerAddresses, TokensThatShareTheThirdKeyAreReadOnlyInTheirOwnForm)
 {
     enum TForm { Url2, Feed, Backup, Pair };
@@ -289,11 +290,39 @@ TEST_F(ServerAddresses, TokensThatShareTheThirdKeyAreReadOnlyInTheirOwnForm)
                         EXPECT_TRUE(t.Ok && t.UserID == user) << made;
                         continue;
                     }
-                    EXPECT_FALSE(t.Ok && t.UserID == user)
-                        << "a token of form " << made << " read as form " << read << ": " << tokens[made].toStdString();
+                    EXPECT_FALSE(t.Ok) << "a token of form " << made << " read as form " << read << " gives user "
+                                       << t.UserID << ": " << tokens[made].toStdString();
                 }
             }
         }
+    }
+}
+
+// The padded IDs are read at exactly their width. A kind-2 token of user 1001 whose fourth
+// random character is a digit reads, after the three characters of the user-feed form,
+// as "d00001001": a number one digit too long for that form.
+TEST_F(ServerAddresses, APaddedIdIsReadOnlyAtItsOwnWidth)
+{
+    const QString key = TokenKeyOfKind(3);
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        const QString token = ScrambleToHex(QStringLiteral("a~") + QChar(u'"') + QChar::fromLatin1(digit)
+                                                + ZeroPadded(QStringLiteral("1001"), 8),
+                                            key);
+        const TDecodedToken own = DecodeServerToken(token, TTokenForm::UrlId, 2);
+        EXPECT_TRUE(own.Ok && own.UserID == 1001) << digit;
+        const TDecodedToken feed = DecodeServerToken(token, TTokenForm::UserFeedId);
+        EXPECT_FALSE(feed.Ok) << "read as user " << feed.UserID;
+    }
+    // Texts of the third key one digit too long for their form.
+    const std::pair<TTokenForm, QString> tooLong[] = {
+        {TTokenForm::UrlId, QStringLiteral("abcd1234567890")},
+        {TTokenForm::UserFeedId, QStringLiteral("abc123456789")},
+        {TTokenForm::BackupPair, QStringLiteral("abc100001001:0000031")},
+        {TTokenForm::BackupPair, QStringLiteral("abc0001001:100000031")},
+    };
+    for (const auto& [form, text] : tooLong) {
+        const TDecodedToken t = DecodeServerToken(ScrambleToHex(text, key), form, 2);
+        EXPECT_FALSE(t.Ok) << text.toStdString() << " read as user " << t.UserID;
     }
 }
 

@@ -2,7 +2,9 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/translation/TranslatedMessages.h"
 #include "common/TestFiles.h"
+#include "foundation/text/uBase64.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -115,6 +117,35 @@ TEST(XmlLineBuilders, UserTextWithMarkupSurvivesAWrittenFile)
 }
 
 // ---- list writers -------------------------------------------------------------
+
+// A value's Base64 line written a piece at a time, flushed between the pieces into a
+// device, is the line the whole text gives.
+TEST(XmlLineBuilders, ABase64LineWrittenInPiecesIsTheWholeLine)
+{
+    for (const qsizetype size : {qsizetype(0), qsizetype(100), qsizetype(3) * 1024 * 1024 + 5}) {
+        QByteArray value(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i)
+            value[i] = char(i * 31 + i / 977);
+        TUtf8Lines whole;
+        whole.Line(QStringLiteral("  <Diary>") + EncodeBase64Bytes(value) + QStringLiteral("</Diary>"));
+        whole.Line(u"after");
+
+        QBuffer device;
+        device.open(QIODevice::WriteOnly);
+        TUtf8Lines pieces;
+        int flushes = 0;
+        ASSERT_TRUE(pieces.Base64Line(u"  <Diary>", value, u"</Diary>", [&] {
+            ++flushes;
+            return pieces.WriteOut(device);
+        }));
+        pieces.Line(u"after");
+        ASSERT_TRUE(pieces.WriteOut(device));
+        EXPECT_EQ(device.data(), whole.Take()) << size;
+        EXPECT_EQ(flushes, size > 2 * 1024 * 1024 ? 3 : 0) << size;
+    }
+    TUtf8Lines stopped;
+    EXPECT_FALSE(stopped.Base64Line(u"<D>", QByteArray(3 * 1024 * 1024, 'x'), u"</D>", [] { return false; }));
+}
 
 TEST(XmlListWriters, WriteIndentedListsWithEscapedValues)
 {

@@ -1,7 +1,7 @@
 // Fuzz target of the stable readers: a Stable element in its normal or export form (a
 // stable file, an export file) and a StableCollection document (UserData.xml). What is
-// read is written back and read again, every value of it readable. Offline, so nothing is
-// sent.
+// read is written back, as lines and as bytes alike, and read again, every value of it
+// readable. Offline, so nothing is sent.
 #include "FuzzSupport.h"
 #include "foundation/xml/XMLRoutines.h"
 #include "register/breeds/uBreeds.h"
@@ -28,6 +28,17 @@ void ReadStable(const QDomElement& Element)
     }
     QStringList lines;
     stable.AsXML(lines, 0);
+    // Written into bytes (the diary a piece at a time) it is the same text.
+    TUtf8Lines whole;
+    whole.Lines(lines);
+    TUtf8Lines streamed;
+    QByteArray written;
+    const bool flushed = stable.WriteXML(streamed, 0, [&] {
+        written += streamed.Take();
+        return true;
+    });
+    written += streamed.Take();
+    FUZZ_CHECK(flushed && written == whole.Take(), lines.join(u'\n'));
     QDomDocument again;
     if (LoadXmlDocumentFromText(lines.join(QStringLiteral("\r\n")), again)) {
         TStable copy;

@@ -9,7 +9,9 @@
 #include "common/RecordingNotifier.h"
 #include "common/TempDataRoot.h"
 #include "register/stable/uHorseGroups.h"
+#include "foundation/xml/XMLRoutines.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -187,6 +189,63 @@ TEST_F(StableXMLTest, LongDiaryComesBackWhole)
     TStable read;
     Read(lines, &read);
     EXPECT_EQ(read.StableDiaryRTF(), diary);
+}
+
+// Written into bytes with a large diary a piece at a time, the stable gives the text of
+// its lines in both forms, children this version does not know kept in their places
+// before and after the diary, and the pieces go out between.
+TEST_F(StableXMLTest, WrittenAPieceAtATimeTheStableGivesTheTextOfItsLines)
+{
+    const auto lineOf = [](const QStringList& Lines, const QString& Start) {
+        for (qsizetype i = 0; i < Lines.size(); ++i)
+            if (Lines.at(i).startsWith(Start))
+                return i;
+        return qsizetype(-1);
+    };
+    const auto diaryLine = [&](const QStringList& Lines, int Indent = 4) {
+        return lineOf(Lines, QString(Indent, u' ') + QStringLiteral("<StableDiary>"));
+    };
+    QStringList lines;
+    FullStable()->AsXML(lines, 2);
+    const qsizetype diary = diaryLine(lines);
+    ASSERT_GT(diary, 0);
+    lines.insert(diary + 1, QStringLiteral("    <Weather>dry</Weather>"));
+    lines.insert(diary, QStringLiteral("    <Paddock>north</Paddock>"));
+    TStable stable;
+    Read(lines, &stable);
+    QByteArray large(3 * 1024 * 1024 + 11, Qt::Uninitialized);
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = char(i * 7 + i / 1021);
+    stable.StableDiaryRTF() = large;
+
+    for (const bool exportForm : {false, true}) {
+        SCOPED_TRACE(exportForm ? "export form" : "normal form");
+        QStringList expected;
+        if (exportForm)
+            stable.AsExportXML(expected, 2);
+        else
+            stable.AsXML(expected, 2);
+        // The export form is written two blanks further in.
+        const int indent = exportForm ? 6 : 4;
+        EXPECT_EQ(lineOf(expected, QString(indent, u' ') + QStringLiteral("<Paddock>")) + 1, diaryLine(expected, indent));
+        EXPECT_EQ(lineOf(expected, QString(indent, u' ') + QStringLiteral("<Weather>")) - 1, diaryLine(expected, indent));
+        TUtf8Lines whole;
+        whole.Lines(expected);
+
+        QBuffer device;
+        device.open(QIODevice::WriteOnly);
+        TUtf8Lines bytes;
+        int flushes = 0;
+        const auto flush = [&] {
+            ++flushes;
+            return bytes.WriteOut(device);
+        };
+        ASSERT_TRUE(exportForm ? stable.WriteExportXML(bytes, 2, flush) : stable.WriteXML(bytes, 2, flush));
+        ASSERT_TRUE(bytes.WriteOut(device));
+        EXPECT_TRUE(device.data() == whole.Take());
+        EXPECT_GE(flushes, 3);
+        EXPECT_FALSE(stable.UseExportXMLFileMode());
+    }
 }
 
 TEST_F(StableXMLTest, ServerPayloadIsExactAndParsesBack)

@@ -6,11 +6,14 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QDomDocument>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +155,45 @@ TEST_F(StandInServer, EachRouteTakesOnlyItsOwnTokenKind)
     for (const QString& path : feedKind) {
         EXPECT_EQ(status(path, UrlIdToken(1002, 2)), 403) << path.toStdString();
         EXPECT_NE(status(path, UserFeedIdToken(1002)), 403) << path.toStdString();
+    }
+}
+
+// A kind-2 token of user 1001 whose fourth random character is a digit d is, after the
+// three characters of the user-feed form, "d00001001": with users d00001001 in the
+// server's list, no user-feed or backup route may take it for one of them.
+TEST(StandInServerTokens, ATokenOfOneFormNeverOpensAnotherUsersRoutes)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    QDirIterator it(TDevServerProcess::DataFolder(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        const QString to = data.filePath(QDir(TDevServerProcess::DataFolder()).relativeFilePath(from));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(to).path()) && QFile::copy(from, to)) << to.toStdString();
+    }
+    QJsonObject users = QJsonDocument::fromJson(ReadAll(data.filePath("users.json"))).object();
+    QJsonArray list = users.value("Users").toArray();
+    for (int d = 1; d <= 9; ++d)
+        list.append(QJsonObject{{"UserID", d * 100000000 + 1001}, {"Name", QStringLiteral("User %1").arg(d)},
+                                {"Email", QStringLiteral("u%1@example.org").arg(d)}, {"Country", 47}});
+    users.insert("Users", list);
+    QFile file(data.filePath("users.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(users).toJson());
+    file.close();
+
+    TDevServerProcess server({"--data", data.path()});
+    ASSERT_TRUE(server.Start()) << server.Error().toStdString();
+    const QString base = server.BaseUrl();
+    const QStringList routes = {"feed/userfeed_list/%1/", "lynvale/backup_list/%1/"};
+    for (const QString& route : routes) {
+        for (int d = 1; d <= 9; ++d) {
+            const QString token = ScrambleToHex(QStringLiteral("x;%") + QString::number(d) + ZeroPadded("1001", 8),
+                                                TokenKeyOfKind(2));
+            const THttpResult r = HttpGet(base + route.arg(token));
+            EXPECT_EQ(r.Status, 403) << route.toStdString() << " " << d << ": " << r.BodyText().toStdString();
+        }
+        EXPECT_NE(HttpGet(base + route.arg(UserFeedIdToken(1001))).Status, 403) << "the token of its own form";
     }
 }
 

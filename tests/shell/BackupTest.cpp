@@ -16,6 +16,7 @@
 #include "common/RecordingNotifier.h"
 #include "common/TempDataRoot.h"
 #include "common/TestFiles.h"
+#include "foundation/core/SafeFiles.h"
 #include "foundation/server/uServerBase.h"
 #include "foundation/settings/UserAccount.h"
 #include "common/StableTreeRestoreTarget.h"
@@ -32,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -158,12 +160,55 @@ TEST_F(BackupTest, ABackupThatFailsHalfWayLeavesNoPartialFolder)
     EXPECT_EQ(disk.Entries(), QStringList()) << disk.Entries().join(u' ').toStdString();
     EXPECT_EQ(GUserPreferences()->UserLastBackupDate(), Today.addDays(-30));
 
-    // A folder that can be neither removed nor renamed is named in the message's place.
-    const QString left = disk.FilePath(QStringLiteral("Save_05_03_2026/"));
-    ASSERT_TRUE(QDir().mkpath(left + QStringLiteral("UserData")));
+    // An incomplete folder that cannot be removed is named for the message; it keeps its
+    // incomplete name.
+    const QString left = IncompleteFolderName(disk.FilePath(QStringLiteral("Save_05_03_2026/")));
+    ASSERT_TRUE(QDir().mkpath(left + QStringLiteral("/UserData")));
     ASSERT_TRUE(disk.MakeReadOnly());
     EXPECT_EQ(WithoutPartialBackup(left), left);
     EXPECT_TRUE(QFileInfo(left).isDir());
+}
+
+// A copy stopped at any point, as a kill stops it (before each file, and once every file is
+// there but before the folder has its name), leaves no folder that passes for a backup:
+// only the folder's incomplete name, which the next backup into that folder removes
+// before it takes the day's name.
+TEST_F(BackupTest, ACopyStoppedAtAnyFileLeavesNothingThatPassesForABackup)
+{
+    const struct {
+        QString File;
+        QByteArray Bytes;
+    } files[] = {
+        {QStringLiteral("UserData/Contacts.xml"), "contacts"},
+        {QStringLiteral("UserData/My feeds.xml"), "feed list"},
+        {QStringLiteral("UserData/UserAccount.xml"), "account"},
+        {QStringLiteral("UserData/UserData.xml"), "register"},
+        {QStringLiteral("Feeds/47/Hay.xml"), "hay"},
+    };
+    for (const auto& f : files)
+        Put(f.File, f.Bytes);
+    const QDir folder(TPreferences::DefaultBackupFolder());
+    const auto entries = [&folder] {
+        return folder.entryList({QStringLiteral("*Save_*")}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    struct TStopped {};
+    for (int stopAt = 0; stopAt <= int(std::size(files)); ++stopAt) {
+        SCOPED_TRACE(stopAt);
+        TBackupLocalHooks hooks;
+        hooks.CopyStep = [stopAt](int Copied) {
+            if (Copied == stopAt)
+                throw TStopped();
+        };
+        EXPECT_THROW(BackupLocal(true, hooks), TStopped);
+        EXPECT_EQ(entries(), QStringList{QStringLiteral(".Save_05_03_2026.lnvpartial~")});
+        EXPECT_EQ(GUserPreferences()->UserLastBackupDate(), Today.addDays(-30));
+    }
+    QString target;
+    ASSERT_TRUE(BackupLocal(true, {}, &target));
+    EXPECT_EQ(target, Target());
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("Save_05_03_2026")});
+    for (const auto& f : files)
+        EXPECT_EQ(ReadFileBytes(Target() + f.File), f.Bytes) << f.File.toStdString();
 }
 
 TEST_F(BackupTest, TheChoiceDialogDecidesTheFolder)

@@ -1,12 +1,16 @@
 // The rules of the preferences dialog's content pages without widgets: logo choice,
-// the breed editor's reading and checks, quick list names and treatment names.
+// the breed editor's reading and checks, quick list names and treatment names, the
+// nutrient page's settings.
 #include "shell/prefs/ConsultantLogos.h"
+#include "shell/prefs/NutrientPagesModel.h"
 #include "shell/prefs/QuickListsAndTreatments.h"
 #include "shell/prefs/UserBreedEditor.h"
 
 #include "register/breeds/uBreed.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feedlists/uFeedListCollection.h"
+#include "foundation/settings/UserPreferences.h"
+#include "register/notify/uRegisterNotifier.h"
 
 #include <gtest/gtest.h>
 
@@ -135,4 +139,33 @@ TEST(TreatmentNameRulesTest, NewNamesAndRenamesAreChecked)
               TTreatmentNameCheck::Ok);
     EXPECT_EQ(names.GetTreatmentNames(ttWorm),
               (QStringList{"Ivermectin", "Pyrantel pamoate", "Moxidectin"}));
+}
+
+// Each of the nutrient page's settings is stored and told to the views by the model, once.
+TEST(NutrientPageSettingsTest, EachChoiceIsStoredAndToldOnce)
+{
+    SetGUserPreferences(std::make_unique<TUserPreferences>());
+    TUserPreferences& prefs = *GUserPreferences();
+    int told = 0;
+    const QMetaObject::Connection connection =
+        QObject::connect(&RegisterNotifier(), &TRegisterNotifier::SettingsChanged, [&told] { ++told; });
+    ChooseNutrientErrorsInPrint(true);
+    EXPECT_TRUE(prefs.NutrientErrorsInPrint());
+    EXPECT_EQ(told, 1);
+    ChoosePercentageDeviationInRation(true);
+    EXPECT_TRUE(prefs.ShowPercentageDeviationInRation());
+    EXPECT_EQ(told, 2);
+    ChooseSignificantDigits(sdUserSelectedDigits);
+    EXPECT_EQ(prefs.SignificantDigits(), sdUserSelectedDigits);
+    EXPECT_EQ(GetSignificantDigitsSetting(), sdUserSelectedDigits);
+    EXPECT_EQ(told, 3);
+    ChooseNutrientErrorsInPrint(false);
+    ChoosePercentageDeviationInRation(false);
+    ChooseSignificantDigits(sdDefaultDigits);
+    EXPECT_FALSE(prefs.NutrientErrorsInPrint());
+    EXPECT_FALSE(prefs.ShowPercentageDeviationInRation());
+    EXPECT_EQ(GetSignificantDigitsSetting(), sdDefaultDigits);
+    EXPECT_EQ(told, 6);
+    QObject::disconnect(connection);
+    SetGUserPreferences(nullptr);
 }

@@ -20,29 +20,55 @@
 
 namespace {
 
-class TFakeShutDownWindow : public IShutDownWindow {
+// The main window's parts as the close takes them, with one record of the calls.
+class TFakeFileSteps : public IShutDownFileSteps {
 public:
+    explicit TFakeFileSteps(QStringList& Calls) : FCalls(Calls) {}
     bool Loaded = true;
-    bool Pending = false;
-    QStringList Calls;
 
     bool TreeLoaded() override { return Loaded; }
-    void SetWaitCursor(bool On) override { Calls << (On ? QStringLiteral("cursor on") : QStringLiteral("cursor off")); }
-    void ManageAutomaticBackupOnClose() override { Calls << QStringLiteral("ring"); }
-    void BackupReminder() override { Calls << QStringLiteral("reminder"); }
+    void ManageAutomaticBackupOnClose() override { FCalls << QStringLiteral("ring"); }
+    void BackupReminder() override { FCalls << QStringLiteral("reminder"); }
     void SaveStablesXML() override
     {
-        Calls << QStringLiteral("UserData.xml");
+        FCalls << QStringLiteral("UserData.xml");
         WriteFileBytes(TPreferences::UserDataFolder() + QStringLiteral("UserData.xml"), "<StableCollection/>");
     }
+    void SaveUserSettings() override { FCalls << QStringLiteral("settings"); }
+
+private:
+    QStringList& FCalls;
+};
+
+class TFakePreferencesStep : public IShutDownPreferencesStep {
+public:
     QSize WindowSize() override { return {1000, 700}; }
     QSize ScreenSize() override { return {1920, 1080}; }
-    void SaveUserSettings() override { Calls << QStringLiteral("settings"); }
-    void SetAutosaveEnabled(bool Enabled) override { Calls << QStringLiteral("autosave %1").arg(Enabled); }
-    void ReleaseTransportStables() override { Calls << QStringLiteral("transport"); }
+};
+
+class TFakeEndSteps : public IShutDownEndSteps {
+public:
+    explicit TFakeEndSteps(QStringList& Calls) : FCalls(Calls) {}
+    bool Pending = false;
+
+    void SetWaitCursor(bool On) override { FCalls << (On ? QStringLiteral("cursor on") : QStringLiteral("cursor off")); }
+    void SetAutosaveEnabled(bool Enabled) override { FCalls << QStringLiteral("autosave %1").arg(Enabled); }
+    void ReleaseTransportStables() override { FCalls << QStringLiteral("transport"); }
     bool NewVersionPending() override { return Pending; }
-    void ExitForLynvaleDownload() override { Calls << QStringLiteral("update offered"); }
-    void ReleaseSingleInstanceLock() override { Calls << QStringLiteral("lock"); }
+    void ExitForLynvaleDownload() override { FCalls << QStringLiteral("update offered"); }
+    void ReleaseSingleInstanceLock() override { FCalls << QStringLiteral("lock"); }
+
+private:
+    QStringList& FCalls;
+};
+
+struct TFakeShutDownWindow {
+    QStringList Calls;
+    TFakeFileSteps Files{Calls};
+    TFakePreferencesStep Window;
+    TFakeEndSteps End{Calls};
+
+    TShutDownSequence Close() { return RunFormClose(Files, Window, End); }
 };
 
 class ShutDownTest : public ::testing::Test {
@@ -63,8 +89,8 @@ protected:
 TEST_F(ShutDownTest, StepsRunInOrderAndTheProgramEndsWithCodeZero)
 {
     TFakeShutDownWindow window;
-    window.Pending = true;
-    const TShutDownSequence s = RunFormClose(window);
+    window.End.Pending = true;
+    const TShutDownSequence s = window.Close();
 
     EXPECT_EQ(s.StepsRun(), s.StepNames());
     EXPECT_EQ(s.StepNames(),
@@ -86,7 +112,7 @@ TEST_F(ShutDownTest, StepsRunInOrderAndTheProgramEndsWithCodeZero)
 TEST_F(ShutDownTest, WithoutAPendingUpdateNothingIsOfferedAndTheProgramStillEnds)
 {
     TFakeShutDownWindow window;
-    RunFormClose(window);
+    window.Close();
     EXPECT_FALSE(window.Calls.contains(QStringLiteral("update offered")));
     EXPECT_EQ(Ends, QList<int>{0});
 }
@@ -95,8 +121,8 @@ TEST_F(ShutDownTest, BeforeTheTreeIsLoadedNoUserFileIsWritten)
 {
     WriteFileBytes(UserFile(QStringLiteral("UserData.xml")), "the user's stables");
     TFakeShutDownWindow window;
-    window.Loaded = false;
-    const TShutDownSequence s = RunFormClose(window);
+    window.Files.Loaded = false;
+    const TShutDownSequence s = window.Close();
 
     EXPECT_EQ(ReadFileBytes(UserFile(QStringLiteral("UserData.xml"))), QByteArray("the user's stables"));
     EXPECT_FALSE(QFileInfo::exists(UserFile(QStringLiteral("UserPreferences.xml"))));
@@ -111,7 +137,7 @@ TEST_F(ShutDownTest, AFailingStepIsReportedAndTheLaterStepsRun)
     // A folder where the preferences file goes: its save cannot replace it.
     ASSERT_TRUE(QDir().mkpath(UserFile(QStringLiteral("UserPreferences.xml"))));
     TFakeShutDownWindow window;
-    const TShutDownSequence s = RunFormClose(window);
+    const TShutDownSequence s = window.Close();
 
     EXPECT_EQ(s.StepsFailed(), QStringList{QStringLiteral("SaveUserPreferences")});
     ASSERT_EQ(notifier.Messages.size(), 1);

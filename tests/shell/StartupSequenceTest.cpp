@@ -248,10 +248,11 @@ TEST_F(StartupSequenceTest, EmptyRootOfflineNamesTheMissingCopiesThenEnds)
 }
 
 // Each failed or garbled answer keeps the stored copy byte for byte, and the copy is loaded.
-// A crash during a save leaves the routine's temporary file; the next start removes such
-// files from the data root's folders before anything is saved, and nothing else: not a
-// look-alike name, not a link, not what lies behind a linked folder.
-TEST_F(StartupSequenceTest, StartRemovesTheTemporaryFilesOfInterruptedSaves)
+// A crash during a save leaves the routine's temporary file, a kill during a local backup
+// its incomplete folder; the next start removes such files from the data root's folders
+// and such folders from the backup folder before anything is saved, and nothing else: not
+// a look-alike name, not a link's target, not what lies behind a linked folder.
+TEST_F(StartupSequenceTest, StartRemovesWhatInterruptedSavesAndBackupsLeft)
 {
     CutConnection();
     const QString root = TPreferences::Lynvale3RootFolder();
@@ -273,6 +274,18 @@ TEST_F(StartupSequenceTest, StartRemovesTheTemporaryFilesOfInterruptedSaves)
     const QString link = TPreferences::UserDataFolder() + QStringLiteral("Link.xml.lnvsave~Rr22Rr");
     ASSERT_TRUE(QFile::link(kept[2], link));
     ASSERT_TRUE(QFile::link(outside, root + QStringLiteral("LinkedFolder")));
+    const QString backups = TPreferences::DefaultBackupFolder();
+    const QString halfBackup = backups + QStringLiteral(".Save_05_03_2026.lnvpartial~");
+    ASSERT_TRUE(QDir().mkpath(halfBackup + QStringLiteral("/UserData")));
+    WriteFileBytes(halfBackup + QStringLiteral("/UserData/Contacts.xml"), "half a backup");
+    const QString linkedBackup = backups + QStringLiteral(".Save_06_03_2026.lnvpartial~");
+    ASSERT_TRUE(QFile::link(outside, linkedBackup));
+    const QString keptBackups[] = {backups + QStringLiteral("Save_04_03_2026/UserData/UserData.xml"),
+                                   backups + QStringLiteral(".Save_03_03_2026.partial/UserData/UserData.xml")};
+    for (const QString& file : keptBackups) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        WriteFileBytes(file, "the user's");
+    }
 
     Sequence.FormCreate();
 
@@ -281,6 +294,10 @@ TEST_F(StartupSequenceTest, StartRemovesTheTemporaryFilesOfInterruptedSaves)
     for (const QString& file : kept)
         EXPECT_EQ(ReadFileBytes(file), QByteArray("the user's")) << file.toStdString();
     EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(halfBackup));
+    EXPECT_FALSE(QFileInfo(linkedBackup).isSymLink());
+    for (const QString& file : keptBackups)
+        EXPECT_EQ(ReadFileBytes(file), QByteArray("the user's")) << file.toStdString();
 }
 
 TEST_F(StartupSequenceTest, AFailedDownloadKeepsEveryStoredCopy)

@@ -4,6 +4,7 @@
 #include "foundation/core/Lynvale.Common.Classes.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <cstdio>
 #include <exception>
 #include <cstring>
 #include <fcntl.h>
@@ -45,6 +47,22 @@ mode_t CurrentUmask()
 }
 
 bool HaveProcFds() { return ::access("/proc/self/fd", X_OK) == 0; }
+
+void SyncFolder(const QByteArray& Folder)
+{
+    const int folderFd = ::open(Folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+}
+
+QString WithoutTrailingSlash(QString Path)
+{
+    while (Path.size() > 1 && Path.endsWith(u'/'))
+        Path.chop(1);
+    return Path;
+}
 
 QByteArray RandomSuffix()
 {
@@ -135,15 +153,66 @@ bool SaveFileAtomically(const QString& FileName, const std::function<bool(QIODev
         return abandon(ErrnoText());
     ::close(fd);
     // The rename itself reaches the disk with the folder.
-    const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
+    SyncFolder(folder);
     return true;
 }
 
 QString SaveTemporaryInfix() { return QStringLiteral(".lnvsave~"); }
+
+QString IncompleteFolderSuffix() { return QStringLiteral(".lnvpartial~"); }
+
+QString IncompleteFolderName(const QString& Folder)
+{
+    const QFileInfo info(WithoutTrailingSlash(Folder));
+    return info.path() + QStringLiteral("/.") + info.fileName() + IncompleteFolderSuffix();
+}
+
+bool CompleteFolder(const QString& Incomplete, const QString& Folder, QString* Error)
+{
+    const QString target = WithoutTrailingSlash(Folder);
+    const QByteArray from = QFile::encodeName(QFileInfo(WithoutTrailingSlash(Incomplete)).absoluteFilePath());
+    const QByteArray to = QFile::encodeName(QFileInfo(target).absoluteFilePath());
+    // Never over a folder of that name: rename(2) would replace an empty one.
+    int result = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        struct stat st {};
+        if (::lstat(to.constData(), &st) == 0)
+            errno = EEXIST;
+        else
+            result = ::rename(from.constData(), to.constData());
+    }
+    if (result != 0) {
+        if (Error)
+            *Error = ErrnoText();
+        return false;
+    }
+    SyncFolder(QFile::encodeName(QFileInfo(target).absolutePath()));
+    return true;
+}
+
+int RemoveIncompleteFolders(const QString& Parent, QStringList* Removed)
+{
+    int count = 0;
+    const QFileInfoList entries = QDir(Parent).entryInfoList(
+        {QStringLiteral(".*") + IncompleteFolderSuffix()}, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.fileName().size() <= 1 + IncompleteFolderSuffix().size())
+            continue;
+        const QString path = entry.absoluteFilePath();
+        bool gone = false;
+        if (entry.isSymLink())
+            gone = QFile::remove(path);
+        else if (entry.isDir())
+            // Links inside are removed as links, never followed.
+            gone = QDir(path).removeRecursively();
+        if (gone) {
+            ++count;
+            if (Removed)
+                *Removed << path;
+        }
+    }
+    return count;
+}
 
 int RemoveStraySaveTemporaries(const QString& Folder, QStringList* Removed)
 {

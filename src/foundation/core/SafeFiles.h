@@ -40,6 +40,21 @@ QString SaveTemporaryInfix();
 // through one. Returns how many; Removed (when given) gets their paths.
 int RemoveStraySaveTemporaries(const QString& Folder, QStringList* Removed = nullptr);
 
+// A folder filled file by file (a local backup) is made under IncompleteFolderName and
+// given its own name by CompleteFolder once whole, so that a folder of that name never
+// holds part of its content; a kill in between leaves only the incomplete name, which
+// RemoveIncompleteFolders takes away.
+// The incomplete name beside Folder: "." + its name + IncompleteFolderSuffix() (no "/").
+QString IncompleteFolderName(const QString& Folder);
+// ".lnvpartial~"
+QString IncompleteFolderSuffix();
+// Renames the incomplete folder to Folder, which must not exist (false with EEXIST's
+// reason otherwise), and syncs the rename to disk. False with the reason in Error.
+bool CompleteFolder(const QString& Incomplete, const QString& Folder, QString* Error = nullptr);
+// Removes the incomplete folders directly in Parent with all they hold (a link of such a
+// name goes itself, never what it points to). Returns how many; Removed gets their paths.
+int RemoveIncompleteFolders(const QString& Parent, QStringList* Removed = nullptr);
+
 // A name from outside (a horse, stable, feed or list name, a translated word) as one file
 // or folder name part: the characters < > " / \ | ? * : and control characters become
 // "_", surrounding blanks go; an empty name or one of dots only becomes "_". When

@@ -293,10 +293,11 @@ TDecodedToken DecodeServerToken(const QString& token, TTokenForm form, int kind)
     if (!UnscrambleHex(token, key, text))
         return r;
 
-    // An ID is taken only in the padded form its builder writes: the forms that share a
-    // key (the third) differ in their prefix and padding, so one is never read as another.
+    // An ID is taken only in the padded form its builder writes, exactly Width characters:
+    // the forms that share a key (the third) differ in their prefix and padding, so one is
+    // never read as another (a longer number would take a random character for a digit).
     const auto padded = [](const QString& Text, int Width, int& ID) {
-        return PaddedIdToInt(Text, ID) && Text == ZeroPadded(Num(ID), Width);
+        return Text.size() == Width && PaddedIdToInt(Text, ID) && Text == ZeroPadded(Num(ID), Width);
     };
     switch (form) {
     case TTokenForm::UrlId: {

@@ -116,10 +116,11 @@ enum class TTokenForm {
 // Decodes a token of the given form. For UrlId, Kind selects the key (0, 1, 2 or 4).
 // IdPair: the text after the random prefix split at the first ":" (the second part as
 // sent, a "0" the pair routine added included; SecondID its number). An ID is read only
-// in the form its builder writes it (padded to 8 digits in UrlId, to 7 in UserFeedId and
-// both of BackupPair; unpadded as the first of IdPair, its second with at most the one
-// "0" the pair routine adds), so that the forms sharing the third key are not taken for
-// one another (a backup pair whose IDs both have 7 digits reads as a pair as well).
+// in the form its builder writes it (padded to exactly 8 characters in UrlId, to exactly
+// 7 in UserFeedId and both of BackupPair, a longer number refused; unpadded as the first
+// of IdPair, its second with at most the one "0" the pair routine adds), so that the
+// forms sharing the third key are not taken for one another (a backup pair whose IDs
+// both have 7 digits reads as a pair as well).
 TDecodedToken DecodeServerToken(const QString& token, TTokenForm form, int kind = 2);
 
 // Address builders (u = the signed-in user's server ID).

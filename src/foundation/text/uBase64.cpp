@@ -11,6 +11,8 @@
 #include <QImageReader>
 #include "foundation/core/SafeFiles.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int KLineLength = 76;
@@ -54,6 +56,29 @@ QString EncodeBase64Bytes(const QByteArray& bytes)
         out += QLatin1String(plain.mid(i, KLineLength));
     }
     return out;
+}
+
+bool EncodeBase64Pieces(const QByteArray& bytes, const std::function<bool(const QByteArray& Piece)>& piece,
+                        qsizetype pieceBytes)
+{
+    // Whole lines of input per part: 57 bytes make a line of 76 characters.
+    constexpr qsizetype lineInput = KLineLength / 4 * 3;
+    const qsizetype partInput = std::max<qsizetype>(1, pieceBytes / lineInput) * lineInput;
+    QByteArray part;
+    for (qsizetype from = 0; from < bytes.size(); from += partInput) {
+        const QByteArray plain =
+            QByteArray::fromRawData(bytes.constData() + from, std::min(partInput, bytes.size() - from)).toBase64();
+        part.resize(0);
+        part.reserve(plain.size() + plain.size() / KLineLength * 2 + 2);
+        for (qsizetype i = 0; i < plain.size(); i += KLineLength) {
+            if (from > 0 || i > 0)
+                part += "\r\n";
+            part.append(plain.constData() + i, std::min<qsizetype>(KLineLength, plain.size() - i));
+        }
+        if (!piece(part))
+            return false;
+    }
+    return true;
 }
 
 QByteArray DecodeBase64Bytes(const QString& text)

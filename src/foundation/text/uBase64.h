@@ -11,9 +11,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The codec.
 QString EncodeBase64Bytes(const QByteArray& bytes);
 QByteArray DecodeBase64Bytes(const QString& text);
+// EncodeBase64Bytes' text as ASCII bytes, made and handed to Piece a part of about
+// PieceBytes of the input at a time (every part but the last ends with a whole line, the
+// CR LF before the next line leading the next part), so that the text of a large stream is
+// never held whole. False as soon as Piece returns false.
+bool EncodeBase64Pieces(const QByteArray& bytes, const std::function<bool(const QByteArray& Piece)>& piece,
+                        qsizetype pieceBytes = qsizetype(1) << 20);
 
 // Base64 of the UTF-8 bytes of Text.
 QString EncodeBase64Text(const QString& text);

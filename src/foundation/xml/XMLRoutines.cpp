@@ -2,6 +2,7 @@
 #include "foundation/core/LowerTexts.h"
 
 #include "foundation/text/TextFileCodec.h"
+#include "foundation/text/uBase64.h"
 
 #include <QCoreApplication>
 #include <QDomCharacterData>
@@ -91,7 +92,7 @@ void TUtf8Lines::Reserve(qsizetype More)
         FBytes.reserve(std::max(need, FBytes.capacity() + FBytes.capacity() / 2 + 4096));
 }
 
-void TUtf8Lines::Line(QStringView Text)
+void TUtf8Lines::Append(QStringView Text)
 {
     const qsizetype length = Text.size();
     Reserve(length + 2);
@@ -103,11 +104,35 @@ void TUtf8Lines::Line(QStringView Text)
     for (; i < length && in[i] < 0x80; ++i)
         out[i] = char(in[i]);
     if (i < length) {
-        // Beyond ASCII: the line's rest converted as QString::toUtf8 converts it.
+        // Beyond ASCII: the rest converted as QString::toUtf8 converts it.
         FBytes.resize(at + i);
         FBytes += Text.mid(i).toUtf8();
     }
+}
+
+void TUtf8Lines::Line(QStringView Text)
+{
+    Append(Text);
     FBytes += "\r\n";
+}
+
+bool TUtf8Lines::Base64Line(QStringView Prefix, const QByteArray& Bytes, QStringView Suffix,
+                            const std::function<bool()>& Flush)
+{
+    Append(Prefix);
+    bool first = true;
+    const bool written = EncodeBase64Pieces(Bytes, [&](const QByteArray& Piece) {
+        if (!first && Flush && !Flush())
+            return false;
+        first = false;
+        Reserve(Piece.size());
+        FBytes += Piece;
+        return true;
+    });
+    if (!written)
+        return false;
+    Line(Suffix);
+    return true;
 }
 
 void TUtf8Lines::Lines(const QStringList& Texts)

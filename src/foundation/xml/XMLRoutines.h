@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // ---- line builders -------------------------------------------------------------
 
 // Count blanks; empty for 0 or less.
@@ -53,6 +55,11 @@ public:
     void Lines(const QStringList& Texts);
     // A line already in UTF-8.
     void Utf8Line(const QByteArray& Text);
+    // The line Prefix + the Base64 text of Bytes (as EncodeBase64Bytes writes it) + Suffix,
+    // the Base64 text made a piece at a time: Flush runs between the pieces (false ends the
+    // line with false), so that a large value's text is never held whole.
+    bool Base64Line(QStringView Prefix, const QByteArray& Bytes, QStringView Suffix,
+                    const std::function<bool()>& Flush);
     qsizetype Size() const { return FBytes.size(); }
     QByteArray Take();
     // Writes the bytes gathered so far to Device and starts again empty (the buffer kept, so
@@ -61,6 +68,7 @@ public:
 
 private:
     void Reserve(qsizetype More);
+    void Append(QStringView Text);
     QByteArray FBytes;
 };
 

@@ -33,7 +33,7 @@ void TXmlKeptElements::Collect(const TXmlNode& Element, const QSet<QString>& Kno
     }
 }
 
-void TXmlKeptElements::InsertInto(QStringList& Lines, qsizetype First, int Indent) const
+void TXmlKeptElements::InsertInto(QStringList& Lines, qsizetype First, int Indent, qsizetype* Follow) const
 {
     if (FElements.isEmpty() || First < 0 || First + 1 >= Lines.size())
         return;
@@ -70,6 +70,9 @@ void TXmlKeptElements::InsertInto(QStringList& Lines, qsizetype First, int Inden
     std::stable_sort(places.begin(), places.end(), [](const TPlace& a, const TPlace& b) {
         return a.Before != b.Before ? a.Before > b.Before : a.Order > b.Order;
     });
-    for (const TPlace& place : places)
+    for (const TPlace& place : places) {
         Lines.insert(place.Before, place.Line);
+        if (Follow && place.Before <= *Follow)
+            ++*Follow;
+    }
 }

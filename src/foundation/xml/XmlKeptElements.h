@@ -31,8 +31,9 @@ public:
     // Puts the kept elements back into the lines of an element just written: Lines[First] is
     // its start tag, the last line its end tag, and its children start at Indent blanks.
     // Each goes behind the nearest known child before it that was written, else right
-    // behind the start tag; elements behind the same child keep their order.
-    void InsertInto(QStringList& Lines, qsizetype First, int Indent) const;
+    // behind the start tag; elements behind the same child keep their order. Follow, when
+    // given, is the number of a line of Lines and moves with that line.
+    void InsertInto(QStringList& Lines, qsizetype First, int Indent, qsizetype* Follow = nullptr) const;
 
 private:
     QList<TElement> FElements;

@@ -9,6 +9,7 @@
 #include "register/mirror/uServerMirrorTransport.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
+#include "register/stable/uUserDataSaveSoon.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
 TServerMirror& DefaultServerMirror()
@@ -54,7 +55,7 @@ TServerOperationResult TServerMirror::ServerCreateStable(int UserID, TStable& St
                     result.ServerID = pair.ID;
                     Stable.SetServerID(pair.ID);
                     ServerLog(QStringLiteral("[CreateStable] FOUND  \"%1\"  ServerID=%2").arg(Stable.Name()).arg(pair.ID));
-                    GServerStableCollection().SaveUserData(QStringLiteral("ServerCreateStable "));
+                    SaveUserDataSoon(QStringLiteral("ServerCreateStable "));
                     return result;
                 }
     }
@@ -75,7 +76,7 @@ TServerOperationResult TServerMirror::ServerCreateStable(int UserID, TStable& St
     if (created.HasExtID)
         Stable.SetExternalServerID(created.ExtID);
     ServerLog(QStringLiteral("[CreateStable] SUCCESS  \"%1\"  ServerID=%2").arg(Stable.Name()).arg(created.ID));
-    GServerStableCollection().SaveUserData(QStringLiteral("ServerCreateStable "));
+    SaveUserDataSoon(QStringLiteral("ServerCreateStable "));
     return result;
 }
 

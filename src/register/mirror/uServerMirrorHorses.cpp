@@ -17,6 +17,7 @@
 #include "register/mirror/uServerMirrorTransport.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
+#include "register/stable/uUserDataSaveSoon.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
 #include <cmath>
@@ -77,7 +78,7 @@ TServerOperationResult TServerMirror::ServerCreateHorse(int UserID, TStable& Sta
             Horse.SetServerID(created.ID);
             if (created.HasExtID)
                 Horse.SetExternalServerID(created.ExtID);
-            GServerStableCollection().SaveUserData(QStringLiteral("ServerCreateHorse "));
+            SaveUserDataSoon(QStringLiteral("ServerCreateHorse "));
             ServerLog(QStringLiteral("[CreateHorse] SUCCESS  \"%1\"  ServerID=%2").arg(nameToSend).arg(created.ID));
             if (nameToSend != ownName)
                 MainWindowMessages().ShowInfoToUser(TranslateText(QStringLiteral("HorseTxt")) + QStringLiteral(" \"") +

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 #include "foundation/server/uServerBase.h"
@@ -18,6 +19,7 @@
 #include "foundation/xml/XmlNode.h"
 
 class QDomNode;
+class TUtf8Lines;
 class THorse;
 class THorseCollection;
 class THorseGroups;
@@ -170,6 +172,10 @@ public:
     // ---- the Stable element and the stable's files (uStableXML.cpp)
     // The element in normal form (export form while UseExportXMLFileMode is set).
     void AsXML(QStringList& sl, int Indent) const;
+    // The same into Bytes, the diary's Base64 text made and written a piece at a time with
+    // Flush between the pieces (false ends with false), so that it is never held whole.
+    // What may raise runs before anything is written: a stable that raises writes nothing.
+    bool WriteXML(TUtf8Lines& Bytes, int Indent, const std::function<bool()>& Flush) const;
     // Fills the stable from a Stable element of either form; raises EConvertError on a
     // ServerID, FeedID or Count that is no integer.
     void LoadFromXMLNode(const TXmlNode& StableNode);
@@ -179,6 +185,8 @@ public:
     // The export form at Indent + 2: feeds the stable uses carried along, no server IDs
     // written (the stable and its horses keep theirs).
     void AsExportXML(QStringList& sl, int Indent);
+    // The export form written as WriteXML writes.
+    bool WriteExportXML(TUtf8Lines& Bytes, int Indent, const std::function<bool()>& Flush);
     // Declaration and the normal-form element; raises ELynvaleException on a failed save
     // (the old file stays).
     void Savetofile(const QString& FileName) const;
@@ -196,6 +204,13 @@ public:
     QString ServerPayload() const;
 
 private:
+    // AsXML's lines; with DiaryLine the diary's line is left without its value and
+    // DiaryLine gets its number.
+    void XMLLines(QStringList& sl, int Indent, qsizetype* DiaryLine) const;
+    // Writes the export form through Write: the stable's feed list holds the export's
+    // entries and UseExportXMLFileMode is set while it runs.
+    void InExportForm(const std::function<void()>& Write);
+
     QString FStableName;
     QString FStableOwner;
     std::unique_ptr<THorseCollection> FHorseCollection;

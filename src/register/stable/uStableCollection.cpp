@@ -18,6 +18,7 @@
 #include "foundation/text/uNameRoutines.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uUserData.h"
+#include "register/stable/uUserDataSaveSoon.h"
 #include "register/notify/uRegisterNotifier.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/translation/TranslatedMessages.h"
@@ -36,22 +37,13 @@ std::mt19937& CollectionKeyGenerator()
 
 const QString kCollectionDeclaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 
-// Saved; else tells the user that the old file stays.
-bool SavedOrTold(bool Saved, const QString& FileName, const QString& Error)
-{
-    if (Saved)
-        return true;
-    UserNotifier().ShowMessage(TranslateText(QStringLiteral("CouldNotSaveUserDataTxt")) + KCRLF + FileName + KCRLF +
-                               Error);
-    return false;
-}
 
 // Saves Bytes, or tells the user that the old file stays.
 bool SaveBytes(const QString& FileName, const QByteArray& Bytes)
 {
     QString error;
     const bool saved = SaveFileAtomically(FileName, Bytes, &error);
-    return SavedOrTold(saved, FileName, error);
+    return UserDataSavedOrTold(saved, FileName, error);
 }
 
 bool SaveLines(const QString& FileName, const QStringList& Lines) { return SaveBytes(FileName, LinesAsUtf8BomBytes(Lines)); }
@@ -209,6 +201,15 @@ QString TStableCollection::GetUniqueFeedListNameWithUserInput(THorse& Horse, con
 
 // ---- UserData.xml --------------------------------------------------------------------
 
+bool UserDataSavedOrTold(bool Saved, const QString& FileName, const QString& Error)
+{
+    if (Saved)
+        return true;
+    UserNotifier().ShowMessage(TranslateText(QStringLiteral("CouldNotSaveUserDataTxt")) + KCRLF + FileName + KCRLF +
+                               Error);
+    return false;
+}
+
 bool TStableCollection::SaveUserData(const QString& Origin)
 {
     if (UserDataLoading())
@@ -223,37 +224,51 @@ bool TStableCollection::SaveUserData(const QString& Origin)
 bool TStableCollection::SaveStableCollectionToLocalDisk(const QString& FileName)
 {
     ServerLog(QStringLiteral("Saving StableCollection to Local disk"));
-    const bool userData = this == &GStableCollection();
+    // A save asked for to come later is this one.
+    if (this == &GStableCollection())
+        CancelUserDataSaveSoonBefore(FileName);
     // One stable at a time through one buffer into the file: neither the text nor the bytes
     // of the whole file are ever held.
     const auto write = [&](QIODevice& Device) {
         TUtf8Lines bytes;
-        bytes.Line(kCollectionDeclaration);
-        bytes.Line(XmlIndent(2) + XmlOpenTag(QStringLiteral("StableCollection")));
-        if (userData)
-            AddUserDataKeptElements(bytes, 4, true);
-        QStringList block;
-        for (const auto& entry : FStables) {
-            block.clear();
-            entry.second->SetUseExportXMLFileMode(false);
-            entry.second->AsXML(block, 4);
-            bytes.Lines(block);
-            if (!bytes.WriteOut(Device))
+        const auto flush = [&] { return bytes.WriteOut(Device); };
+        LocalDiskHead(bytes);
+        for (const auto& entry : FStables)
+            if (!LocalDiskStable(*entry.second, bytes, flush) || !flush())
                 return false;
-        }
-        if (userData)
-            AddUserDataKeptElements(bytes, 4, false);
-        // Written so that an abnormal end still leaves a file every XML reader accepts.
-        bytes.Line(XmlCloseTag(QStringLiteral("StableCollection")));
-        return bytes.WriteOut(Device);
+        LocalDiskTail(bytes);
+        return flush();
     };
     QString error;
     const bool saved = SaveFileThroughWriter(FileName, write, &error);
-    return SavedOrTold(saved, FileName, error);
+    return UserDataSavedOrTold(saved, FileName, error);
+}
+
+void TStableCollection::LocalDiskHead(TUtf8Lines& Bytes) const
+{
+    Bytes.Line(kCollectionDeclaration);
+    Bytes.Line(XmlIndent(2) + XmlOpenTag(QStringLiteral("StableCollection")));
+    if (this == &GStableCollection())
+        AddUserDataKeptElements(Bytes, 4, true);
+}
+
+bool TStableCollection::LocalDiskStable(TStable& Stable, TUtf8Lines& Bytes, const std::function<bool()>& Flush) const
+{
+    Stable.SetUseExportXMLFileMode(false);
+    return Stable.WriteXML(Bytes, 4, Flush);
+}
+
+void TStableCollection::LocalDiskTail(TUtf8Lines& Bytes) const
+{
+    if (this == &GStableCollection())
+        AddUserDataKeptElements(Bytes, 4, false);
+    // Written so that an abnormal end still leaves a file every XML reader accepts.
+    Bytes.Line(XmlCloseTag(QStringLiteral("StableCollection")));
 }
 
 void TStableCollection::Savetofile(const QString& FileName)
 {
+    CancelUserDataSaveSoonBefore(FileName);
     QStringList sl;
     sl << kCollectionDeclaration << XmlOpenTag(QStringLiteral("StableCollection"));
     for (const auto& entry : FStables) {

@@ -22,6 +22,7 @@ class TFeedList;
 class THorse;
 class TRationInfo;
 class TStable;
+class TUtf8Lines;
 
 class TStableCollection {
 public:
@@ -69,6 +70,12 @@ public:
     bool SaveUserData(const QString& Origin);
     // Declaration, StableCollection at 2, stables at 4, the closing tag. True when written.
     bool SaveStableCollectionToLocalDisk(const QString& FileName);
+    // That text in steps, for a writer that makes it a part at a time: the lines before the
+    // first stable, a stable's (its diary a piece at a time with Flush between; false when
+    // Flush failed), the lines after the last.
+    void LocalDiskHead(TUtf8Lines& Bytes) const;
+    bool LocalDiskStable(TStable& Stable, TUtf8Lines& Bytes, const std::function<bool()>& Flush) const;
+    void LocalDiskTail(TUtf8Lines& Bytes) const;
     // Declaration, StableCollection at 0, stables at 2 each followed by an empty line,
     // the closing tag.
     void Savetofile(const QString& FileName);
@@ -141,6 +148,10 @@ void StableExportCollectionLines(const QList<TStable*>& Stables, QStringList& XM
 // Saves Lines as a UTF-8 file with byte-order mark and CR LF line ends through the atomic
 // save; a failure is reported (the old file stays) and gives false.
 bool SaveStableExportCollection(const QString& FileName, const QStringList& Lines);
+
+// Saved; else tells the user that the register could not be saved to FileName and that the
+// old file stays.
+bool UserDataSavedOrTold(bool Saved, const QString& FileName, const QString& Error);
 
 TStableCollection& GStableCollection();
 TStableCollection& GServerStableCollection();

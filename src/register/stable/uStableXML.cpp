@@ -92,7 +92,26 @@ void ReadStableFeedList(TFeedList& List, const TXmlNode& FeedListNode)
 
 }
 
-void TStable::AsXML(QStringList& sl, int Indent) const
+void TStable::AsXML(QStringList& sl, int Indent) const { XMLLines(sl, Indent, nullptr); }
+
+bool TStable::WriteXML(TUtf8Lines& Bytes, int Indent, const std::function<bool()>& Flush) const
+{
+    QStringList sl;
+    qsizetype diary = -1;
+    XMLLines(sl, Indent, &diary);
+    for (qsizetype i = 0; i < sl.size(); ++i) {
+        if (i != diary) {
+            Bytes.Line(sl.at(i));
+            continue;
+        }
+        if (!Bytes.Base64Line(QString(XmlIndent(Indent + 2) + QStringLiteral("<StableDiary>")), FStableDiary,
+                              u"</StableDiary>", Flush))
+            return false;
+    }
+    return true;
+}
+
+void TStable::XMLLines(QStringList& sl, int Indent, qsizetype* DiaryLine) const
 {
     const qsizetype first = sl.size();
     const QString in = XmlIndent(Indent + 2);
@@ -115,7 +134,12 @@ void TStable::AsXML(QStringList& sl, int Indent) const
     }
     sl << in + XmlElement(QStringLiteral("ModelStable"), IsModelHorseStable ? QStringLiteral("-1") : QStringLiteral("0"));
     sl << in + XmlElement(QStringLiteral("StableType"), QString::number(static_cast<int>(StableType())));
-    sl << in + XmlElement(QStringLiteral("StableDiary"), StreamToBase64Text(FStableDiary));
+    if (DiaryLine) {
+        *DiaryLine = sl.size();
+        sl << in + XmlElement(QStringLiteral("StableDiary"), QString());
+    } else {
+        sl << in + XmlElement(QStringLiteral("StableDiary"), StreamToBase64Text(FStableDiary));
+    }
     AddXmlValueList(sl, MealHours, QStringLiteral("MealHours"), Indent + 2, QStringLiteral("Item"));
     if (FUseExportXMLFileMode)
         FHorseCollection->HorseDictAsExportXML(sl, Indent + 2);
@@ -127,7 +151,7 @@ void TStable::AsXML(QStringList& sl, int Indent) const
     else
         FStableFeedList->FeedListAsXML(sl, Indent + 2);
     sl << XmlIndent(Indent) + XmlCloseTag(QStringLiteral("Stable"));
-    FKeptElements.InsertInto(sl, first, Indent + 2);
+    FKeptElements.InsertInto(sl, first, Indent + 2, DiaryLine);
 }
 
 void TStable::LoadFromXMLNode(const TXmlNode& StableNode)
@@ -208,6 +232,18 @@ void TStable::LoadFromXMLNode(const TXmlNode& StableNode)
 
 void TStable::AsExportXML(QStringList& sl, int Indent)
 {
+    InExportForm([&] { AsXML(sl, Indent + 2); });
+}
+
+bool TStable::WriteExportXML(TUtf8Lines& Bytes, int Indent, const std::function<bool()>& Flush)
+{
+    bool written = false;
+    InExportForm([&] { written = WriteXML(Bytes, Indent + 2, Flush); });
+    return written;
+}
+
+void TStable::InExportForm(const std::function<void()>& Write)
+{
     // The stable feed list's entries are set aside and put back however writing ends.
     TFeedList kept;
     kept.SwapEntries(*FStableFeedList);
@@ -247,7 +283,7 @@ void TStable::AsExportXML(QStringList& sl, int Indent)
     FStableFeedList->TransferSelectedFeedInfos(collected);
 
     FUseExportXMLFileMode = true;
-    AsXML(sl, Indent + 2);
+    Write();
 }
 
 void TStable::Savetofile(const QString& FileName) const

@@ -24,6 +24,7 @@
 #include "register/horse/uHorse.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
+#include "register/stable/uUserDataSaveSoon.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/translation/TranslatedMessages.h"
 
@@ -554,6 +555,15 @@ QList<TStable*> SortedByName(const QList<TStable*>& Stables)
     return sorted;
 }
 
+void TellStableNotWritten(const TStable& Stable, const std::exception& Error, QStringList* FailedStables)
+{
+    if (FailedStables)
+        *FailedStables << Stable.Name();
+    UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + u' ' + TranslateText(QStringLiteral("CouldNotWriteUserDataTxt")) +
+                               KCRLF + QString::fromUtf8(Error.what()) + KCRLF +
+                               TranslateText(QStringLiteral("UseLatestBackupTxt")));
+}
+
 // The stable's element at 2 followed by an empty line; false (told) when it cannot be written.
 bool StableBlock(TStable& Stable, QStringList& Block, QStringList* FailedStables)
 {
@@ -561,15 +571,27 @@ bool StableBlock(TStable& Stable, QStringList& Block, QStringList* FailedStables
         Stable.SetUseExportXMLFileMode(false);
         Stable.AsXML(Block, 2);
     } catch (const std::exception& e) {
-        if (FailedStables)
-            *FailedStables << Stable.Name();
-        UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + u' ' + TranslateText(QStringLiteral("CouldNotWriteUserDataTxt")) +
-                                   KCRLF + QString::fromUtf8(e.what()) + KCRLF +
-                                   TranslateText(QStringLiteral("UseLatestBackupTxt")));
+        TellStableNotWritten(Stable, e, FailedStables);
         return false;
     }
     Block << QString();
     return true;
+}
+
+// The same into Bytes, the diary written a piece at a time (Stable.WriteXML); a stable that
+// cannot be written is told and left out. False when Flush failed.
+bool WriteStableBlock(TStable& Stable, TUtf8Lines& Bytes, QStringList* FailedStables, const std::function<bool()>& Flush)
+{
+    bool written = true;
+    try {
+        Stable.SetUseExportXMLFileMode(false);
+        written = Stable.WriteXML(Bytes, 2, Flush);
+    } catch (const std::exception& e) {
+        TellStableNotWritten(Stable, e, FailedStables);
+        return true;
+    }
+    Bytes.Line(u"");
+    return written;
 }
 
 } // namespace
@@ -605,12 +627,8 @@ bool WriteStablesXML(const QList<TStable*>& Stables, TUtf8Lines& Bytes, QStringL
     Bytes.Line(XmlIndent(2) + XmlFileVersionElement(QStringLiteral("3.50")));
     AddUserDataKeptElements(Bytes, 2, true);
     // One stable's lines at a time: the text of the whole file is never held.
-    QStringList block;
     for (TStable* stable : SortedByName(Stables)) {
-        block.clear();
-        if (StableBlock(*stable, block, FailedStables))
-            Bytes.Lines(block);
-        if (Flush && !Flush())
+        if (!WriteStableBlock(*stable, Bytes, FailedStables, Flush) || (Flush && !Flush()))
             return false;
     }
     AddUserDataKeptElements(Bytes, 2, false);
@@ -629,6 +647,8 @@ QByteArray StablesXMLBytes(const QList<TStable*>& Stables, QStringList* FailedSt
 
 bool SaveStablesXML(const QList<TStable*>& Stables, const QString& FileName)
 {
+    // A save asked for to come later is this one.
+    CancelUserDataSaveSoonBefore(FileName);
     // Written into the file through one buffer, a stable at a time.
     const auto write = [&](QIODevice& Device) {
         TUtf8Lines bytes;

@@ -10,6 +10,7 @@
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 #include "register/stable/uUserData.h"
+#include "register/stable/uUserDataSaveSoon.h"
 #include "shell/userdata/uAutosave.h"
 #include "shell/userdata/uBootUserData.h"
 
@@ -107,6 +108,7 @@ bool RestoreAutomaticBackup(const TAutomaticBackup& Backup, IBackupRestoreTarget
     Target.SetWaitCursor(true);
     Target.SaveAndCloseWindows();
     QString error;
+    CancelUserDataSaveSoon();
     if (!SaveFileAtomically(UserDataFileName(), bytes, &error)) {
         UserNotifier().ShowMessage(CouldNotSaveMessage(UserDataFileName(), error));
         Target.SetWaitCursor(false);

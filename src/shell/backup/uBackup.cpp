@@ -45,6 +45,11 @@ QString WithSlash(const QString& Folder)
     return Folder.endsWith(u'/') ? Folder : Folder + u'/';
 }
 
+QString WithoutSlash(const QString& Folder)
+{
+    return Folder.endsWith(u'/') ? Folder.chopped(1) : Folder;
+}
+
 QString ErrorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 // The backup file carries no stable IDs: a restored stable and its horses take those of the
@@ -86,7 +91,7 @@ QString LocalBackupTargetIn(const QString& Folder)
 
 QString FreeLocalBackupTarget(const QString& Target)
 {
-    const QString base = Target.endsWith(u'/') ? Target.chopped(1) : Target;
+    const QString base = WithoutSlash(Target);
     const auto taken = [](const QString& Path) {
         const QFileInfo info(Path);
         return info.exists() || info.isSymLink();
@@ -107,7 +112,8 @@ QString DefaultLocalBackupTarget()
     return LocalBackupTargetIn(folder);
 }
 
-bool CopyFilesIntoFolder(const QString& Source, const QString& Target, QString* Error)
+bool CopyFilesIntoFolder(const QString& Source, const QString& Target, QString* Error,
+                         const std::function<void()>& BeforeFile)
 {
     if (!QDir().mkpath(Target)) {
         if (Error)
@@ -116,6 +122,8 @@ bool CopyFilesIntoFolder(const QString& Source, const QString& Target, QString* 
     }
     const QFileInfoList files = QDir(Source).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QFileInfo& file : files) {
+        if (BeforeFile)
+            BeforeFile();
         QFile in(file.absoluteFilePath());
         if (!in.open(QIODevice::ReadOnly)) {
             if (Error)
@@ -155,13 +163,15 @@ bool CopyFilesIntoFolder(const QString& Source, const QString& Target, QString* 
     return true;
 }
 
-bool CopyUserDataIntoBackup(const QString& SaveFolder, const QString& Target, QString* Error)
+bool CopyUserDataIntoBackup(const QString& SaveFolder, const QString& Target, QString* Error,
+                            const std::function<void()>& BeforeFile)
 {
     const QFileInfoList folders = QDir(SaveFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& folder : folders) {
         const QString name = folder.fileName();
         if (name.contains(QStringLiteral("UserData"))) {
-            if (!CopyFilesIntoFolder(folder.absoluteFilePath(), WithSlash(Target) + QStringLiteral("UserData/"), Error))
+            if (!CopyFilesIntoFolder(folder.absoluteFilePath(), WithSlash(Target) + QStringLiteral("UserData/"), Error,
+                                     BeforeFile))
                 return false;
         } else if (name.contains(QStringLiteral("Feeds"))) {
             for (int code : ValidCountries()) {
@@ -169,7 +179,7 @@ bool CopyUserDataIntoBackup(const QString& SaveFolder, const QString& Target, QS
                 if (!QFileInfo(countryFolder).isDir())
                     continue;
                 const QString into = WithSlash(Target) + QStringLiteral("Feeds/") + QString::number(code) + u'/';
-                if (!CopyFilesIntoFolder(countryFolder, into, Error))
+                if (!CopyFilesIntoFolder(countryFolder, into, Error, BeforeFile))
                     return false;
             }
         }
@@ -177,23 +187,13 @@ bool CopyUserDataIntoBackup(const QString& SaveFolder, const QString& Target, QS
     return true;
 }
 
-QString WithoutPartialBackup(const QString& Target)
+QString WithoutPartialBackup(const QString& Partial)
 {
-    QDir folder(Target);
+    QDir folder(Partial);
     if (!folder.exists() || folder.removeRecursively())
         return QString();
-    QString path = Target;
-    while (path.endsWith(u'/'))
-        path.chop(1);
-    QString incomplete = path + QStringLiteral("_incomplete");
-    for (int n = 2; QFileInfo::exists(incomplete); ++n)
-        incomplete = path + QStringLiteral("_incomplete") + QString::number(n);
-    if (QDir().rename(path, incomplete)) {
-        ProgramLog(QStringLiteral("BackupLocal: the incomplete backup is kept as ") + incomplete);
-        return incomplete;
-    }
-    ProgramLog(QStringLiteral("BackupLocal: the incomplete backup could not be removed: ") + Target);
-    return Target;
+    ProgramLog(QStringLiteral("BackupLocal: the incomplete backup could not be removed: ") + Partial);
+    return Partial;
 }
 
 bool BackupLocal(bool Silent, const TBackupLocalHooks& Hooks, QString* Target)
@@ -210,9 +210,15 @@ bool BackupLocal(bool Silent, const TBackupLocalHooks& Hooks, QString* Target)
             target = LocalBackupTargetIn(folder);
         }
     }
-    // An earlier backup of the same day is kept: this one gets the next free name.
-    target = FreeLocalBackupTarget(target);
-    if (!QDir().mkpath(target) || !QFileInfo(target).isDir()) {
+    // What a killed backup left in this folder goes first; an earlier backup of the same
+    // day is kept: this one gets the next free name.
+    QStringList left;
+    if (RemoveIncompleteFolders(QFileInfo(WithoutSlash(target)).path(), &left) > 0)
+        ProgramLog(QStringLiteral("BackupLocal: removed incomplete backups: ") + left.join(QStringLiteral(", ")));
+    const QString dated = target;
+    target = FreeLocalBackupTarget(dated);
+    const QString partial = IncompleteFolderName(target) + u'/';
+    if (!QDir().mkpath(partial) || !QFileInfo(partial).isDir()) {
         // A backup the user counts on is never lost in silence.
         UserNotifier().ShowMessage(TranslateText(QStringLiteral("FailedToCreateTxt")) + u' '
                                    + QDir::toNativeSeparators(target));
@@ -226,15 +232,33 @@ bool BackupLocal(bool Silent, const TBackupLocalHooks& Hooks, QString* Target)
     if (Hooks.SaveAndCloseWindows)
         Hooks.SaveAndCloseWindows();
     const QString saveFolder = TPreferences::ActiveSaveFolder();
+    int copied = 0;
+    const auto step = [&] {
+        if (Hooks.CopyStep)
+            Hooks.CopyStep(copied);
+        ++copied;
+    };
     QString error;
-    if (!CopyUserDataIntoBackup(saveFolder, target, &error)) {
+    bool done = CopyUserDataIntoBackup(saveFolder, partial, &error, step);
+    if (done) {
+        if (Hooks.CopyStep)
+            Hooks.CopyStep(copied);
+        // Whole: the folder takes its name, the next free one should another have taken it.
+        done = CompleteFolder(partial, target, &error);
+        for (int attempt = 0; !done && attempt < 3 && FreeLocalBackupTarget(dated) != target; ++attempt) {
+            target = FreeLocalBackupTarget(dated);
+            done = CompleteFolder(partial, target, &error);
+        }
+        if (!done)
+            error = QDir::toNativeSeparators(target) + KCRLF + error;
+    }
+    if (!done) {
         ProgramLog(QStringLiteral("BackupLocal failed: ") + error);
-        // The folder is this backup's own (a free name): what it holds is incomplete and
-        // must not pass for a backup. Removed; when that fails, renamed as incomplete.
-        QString left = WithoutPartialBackup(target);
+        // What the folder holds is incomplete and must not pass for a backup.
+        const QString kept = WithoutPartialBackup(partial);
         UserNotifier().ShowMessage(TranslateText(QStringLiteral("BackupDataTxt")) + u' '
                                    + TranslateTextLowerFirst(QStringLiteral("FailedTxt")) + u'!' + KCRLF + error
-                                   + (left.isEmpty() ? QString() : KCRLF + KCRLF + QDir::toNativeSeparators(left)));
+                                   + (kept.isEmpty() ? QString() : KCRLF + KCRLF + QDir::toNativeSeparators(kept)));
         return false;
     }
     if (!Silent)
@@ -307,10 +331,10 @@ bool WriteExportBackup(const QList<TStable*>& Stables, const QList<TFeedList*>& 
                      [](const TStable* a, const TStable* b) { return a->Name().compare(b->Name(), Qt::CaseInsensitive) < 0; });
     QStringList block;
     for (TStable* stable : sorted) {
-        block.clear();
         try {
-            stable->AsExportXML(block, 4);
-            Bytes.Lines(block);
+            // The diary a piece at a time: a large one is never held as text.
+            if (!stable->WriteExportXML(Bytes, 4, Flush))
+                return false;
             Bytes.Line(u"");
         } catch (const std::exception& e) {
             UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt"))

@@ -25,6 +25,9 @@ struct TBackupLocalHooks {
     // Saves and closes the open windows, then UserData.xml from the stable collection.
     std::function<void()> SaveAndCloseWindows;
     std::function<void(bool On)> WaitCursor;
+    // Called before each file is copied and once more before the folder takes its name,
+    // with the number of files copied so far (tests stop the copy there).
+    std::function<void(int FilesCopied)> CopyStep;
 };
 
 // Folder + "Save_" + today's folder name ("Save_05_03_2026/"); Folder ends with "/".
@@ -35,21 +38,27 @@ QString FreeLocalBackupTarget(const QString& Target);
 // The default target: under the default backup folder.
 QString DefaultLocalBackupTarget();
 // Copies every file directly in Source into Target (created when missing), replacing
-// files of the same name. False at the first failure, with the reason in Error.
-bool CopyFilesIntoFolder(const QString& Source, const QString& Target, QString* Error = nullptr);
+// files of the same name; BeforeFile runs before each. False at the first failure, with
+// the reason in Error.
+bool CopyFilesIntoFolder(const QString& Source, const QString& Target, QString* Error = nullptr,
+                         const std::function<void()>& BeforeFile = {});
 // The copy of step 5: the UserData folder of SaveFolder into Target/UserData/, the feeds
 // folder of each valid country that has one into Target/Feeds/<code>/.
-bool CopyUserDataIntoBackup(const QString& SaveFolder, const QString& Target, QString* Error = nullptr);
-// After a failed local backup into Target (a folder this backup made): the folder and what
-// was copied into it go, so that nothing passes for a backup; when it cannot be removed
-// it is renamed with "_incomplete" (or "_incomplete2" ...) appended. Empty when removed,
-// else the name the folder has now.
-QString WithoutPartialBackup(const QString& Target);
+bool CopyUserDataIntoBackup(const QString& SaveFolder, const QString& Target, QString* Error = nullptr,
+                            const std::function<void()>& BeforeFile = {});
+// After a failed local backup into Partial (the incomplete folder this backup made): the
+// folder and what was copied into it go. Empty when removed, else its name (the next
+// backup into that folder, or the next start for the default folder, removes it).
+QString WithoutPartialBackup(const QString& Partial);
 // The local backup, into a folder of its own: an earlier backup of the same day is never
-// replaced (FreeLocalBackupTarget). A failure is told once (also when silent), leaves no
-// partial backup folder (WithoutPartialBackup) and leaves UserLastBackupDate as it was;
-// it becomes today only after every file was copied. True when done; Target gets the
-// folder.
+// replaced (FreeLocalBackupTarget). The files are copied into the folder's incomplete name
+// (IncompleteFolderName), which no backup is taken from, and the folder takes its own
+// name only when every file is there, so that a copy stopped at any point (a failure, a
+// kill) never leaves a dated folder that passes for a backup; what a killed copy left
+// there goes before the next backup into the same folder. A failure is told once (also
+// when silent), leaves no partial folder (WithoutPartialBackup) and leaves
+// UserLastBackupDate as it was; it becomes today only after the folder took its name.
+// True when done; Target gets the folder.
 bool BackupLocal(bool Silent, const TBackupLocalHooks& Hooks, QString* Target = nullptr);
 
 // ---- reminder

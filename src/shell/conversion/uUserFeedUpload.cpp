@@ -28,6 +28,7 @@
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 #include "register/stable/uUserData.h"
+#include "register/stable/uUserDataSaveSoon.h"
 #include "shell/backup/uBackup.h"
 #include "shell/tree/uMainTree.h"
 
@@ -435,6 +436,7 @@ void RekeyStables(const TFeedIDMap& IDMap, QStringList& Report)
     IProgressReporter& progress = ProgressReporter();
     if (!read) {
         // The file is re-keyed line by line: every stable in it stays.
+        CancelUserDataSaveSoon();
         if (QFileInfo::exists(UserDataFileName()) && RekeyFileByLine(UserDataFileName(), IDMap)) {
             QFile rekeyed(UserDataFileName());
             QString error;
@@ -607,6 +609,7 @@ TFeedIDMap UploadOffLineUserFeeds()
             return idMap;
 
         bool rekeyed = true;
+        CancelUserDataSaveSoon();
         if (QFileInfo::exists(UserDataFileName()))
             rekeyed = RekeyFileByLine(UserDataFileName(), idMap) && rekeyed;
         QStringList files;

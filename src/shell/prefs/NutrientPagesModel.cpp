@@ -11,6 +11,28 @@
 #include <algorithm>
 #include <cmath>
 
+void ChooseNutrientErrorsInPrint(bool On)
+{
+    if (TUserPreferences* prefs = GUserPreferences())
+        prefs->SetNutrientErrorsInPrint(On);
+    RegisterNotifier().NotifySettingsChanged();
+}
+
+void ChoosePercentageDeviationInRation(bool On)
+{
+    if (TUserPreferences* prefs = GUserPreferences())
+        prefs->SetShowPercentageDeviationInRation(On);
+    RegisterNotifier().NotifySettingsChanged();
+}
+
+void ChooseSignificantDigits(TSignificantDigits Digits)
+{
+    SetSignificantDigitsSetting(Digits);
+    if (TUserPreferences* prefs = GUserPreferences())
+        prefs->SetSignificantDigits(Digits);
+    RegisterNotifier().NotifySettingsChanged();
+}
+
 QStringList DecimalSelectableNutrientKeys()
 {
     QStringList keys;

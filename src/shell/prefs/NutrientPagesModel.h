@@ -3,12 +3,20 @@
 // nutrients whose decimals the user sets, the stored decimals, the report and chart
 // selections, and the compliance sets with their factors.
 
+#include "foundation/text/ComRut.h"
 #include "nutrition/nutrients/uUserNutrients.h"
 
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+
+// The page's settings: each is stored in the user preferences (when there are any) and
+// the views are told that the settings changed.
+void ChooseNutrientErrorsInPrint(bool On);
+void ChoosePercentageDeviationInRation(bool On);
+// Also the reports' setting of significant digits.
+void ChooseSignificantDigits(TSignificantDigits Digits);
 
 // The highest number of decimals the user may give a nutrient.
 inline constexpr int MaxUserNutrientDecimals = 6;

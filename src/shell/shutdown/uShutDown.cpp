@@ -63,41 +63,45 @@ QString ShutDownStepFailedMessage(const QString& Step, const QString& Reason)
     return TranslateText(QStringLiteral("ErrorTxt")) + QStringLiteral(": ") + Step + KCRLF + Reason;
 }
 
-TShutDownSequence FormCloseSteps(IShutDownWindow& Window)
+TShutDownSequence FormCloseSteps(IShutDownFileSteps& Files, IShutDownPreferencesStep& Preferences,
+                                 IShutDownEndSteps& End)
 {
     TShutDownSequence s;
-    IShutDownWindow* w = &Window;
-    s.Add(QStringLiteral("WaitCursor"), [w] { w->SetWaitCursor(true); });
-    s.Add(QStringLiteral("ManageAutomaticBackup"), [w] { w->ManageAutomaticBackupOnClose(); }, true);
-    s.Add(QStringLiteral("BackupReminder"), [w] { w->BackupReminder(); }, true);
-    s.Add(QStringLiteral("SaveStablesXML"), [w] { w->SaveStablesXML(); }, true);
+    IShutDownFileSteps* files = &Files;
+    IShutDownPreferencesStep* window = &Preferences;
+    IShutDownEndSteps* end = &End;
+    s.Add(QStringLiteral("WaitCursor"), [end] { end->SetWaitCursor(true); });
+    s.Add(QStringLiteral("ManageAutomaticBackup"), [files] { files->ManageAutomaticBackupOnClose(); }, true);
+    s.Add(QStringLiteral("BackupReminder"), [files] { files->BackupReminder(); }, true);
+    s.Add(QStringLiteral("SaveStablesXML"), [files] { files->SaveStablesXML(); }, true);
     s.Add(QStringLiteral("CloseUserFeedListCollection"), [] { CloseUserFeedListCollectionStep(); }, true);
     s.Add(QStringLiteral("CloseBreeds"), [] { CloseBreedsStep(); }, true);
     s.Add(QStringLiteral("CloseTreatments"), [] { CloseTreatmentsStep(); }, true);
     // Online and offline alike, so that settings changed offline are kept.
-    s.Add(QStringLiteral("SaveUserPreferences"), [w] {
+    s.Add(QStringLiteral("SaveUserPreferences"), [window] {
         if (!GUserPreferences())
             return;
-        StoreMainWindowPreferences(*GUserPreferences(), w->WindowSize(), w->ScreenSize(), w->ObjectTreeWidth());
+        StoreMainWindowPreferences(*GUserPreferences(), window->WindowSize(), window->ScreenSize(),
+                                   window->ObjectTreeWidth());
         SaveUserPreferences();
     }, true);
-    s.Add(QStringLiteral("SaveUserSettings"), [w] { w->SaveUserSettings(); }, true);
-    s.Add(QStringLiteral("AutosaveOff"), [w] { w->SetAutosaveEnabled(false); });
+    s.Add(QStringLiteral("SaveUserSettings"), [files] { files->SaveUserSettings(); }, true);
+    s.Add(QStringLiteral("AutosaveOff"), [end] { end->SetAutosaveEnabled(false); });
     s.Add(QStringLiteral("SaveContacts"), [] { SaveContactsStep(); }, true);
-    s.Add(QStringLiteral("ReleaseTransportStables"), [w] { w->ReleaseTransportStables(); });
+    s.Add(QStringLiteral("ReleaseTransportStables"), [end] { end->ReleaseTransportStables(); });
     s.Add(QStringLiteral("CleanOutTempFolder"), [] { CleanOutTempFolder(); });
     s.Add(QStringLiteral("SaveUserNutrientInformation"), [] { SaveUserNutrientInformationStep(); }, true);
     s.Add(QStringLiteral("FreeWorkingFeedCollection"), [] { FreeWorkingFeedCollectionStep(); });
-    s.Add(QStringLiteral("RestoreCursor"), [w] { w->SetWaitCursor(false); });
-    s.Add(QStringLiteral("ExitForLynvaleDownload"), [w] {
-        if (w->NewVersionPending())
-            w->ExitForLynvaleDownload();
+    s.Add(QStringLiteral("RestoreCursor"), [end] { end->SetWaitCursor(false); });
+    s.Add(QStringLiteral("ExitForLynvaleDownload"), [end] {
+        if (end->NewVersionPending())
+            end->ExitForLynvaleDownload();
     });
-    s.Add(QStringLiteral("TerminateApplication"), [w] {
+    s.Add(QStringLiteral("TerminateApplication"), [end] {
         // The lock goes first so that a new start is possible at once; the end follows
         // even when releasing it failed.
         try {
-            w->ReleaseSingleInstanceLock();
+            end->ReleaseSingleInstanceLock();
         } catch (const std::exception& e) {
             ProgramLog(QStringLiteral("FormClose: lock not released: ") + QString::fromUtf8(e.what()));
         }
@@ -106,12 +110,13 @@ TShutDownSequence FormCloseSteps(IShutDownWindow& Window)
     return s;
 }
 
-TShutDownSequence RunFormClose(IShutDownWindow& Window)
+TShutDownSequence RunFormClose(IShutDownFileSteps& Files, IShutDownPreferencesStep& Preferences,
+                               IShutDownEndSteps& End)
 {
-    TShutDownSequence s = FormCloseSteps(Window);
+    TShutDownSequence s = FormCloseSteps(Files, Preferences, End);
     bool loaded = false;
     try {
-        loaded = Window.TreeLoaded();
+        loaded = Files.TreeLoaded();
     } catch (...) {
         loaded = false;
     }

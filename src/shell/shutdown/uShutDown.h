@@ -84,15 +84,13 @@ public:
     virtual void ReleaseSingleInstanceLock() = 0;
 };
 
-// The main window as the shut-down sees it.
-class IShutDownWindow : public IShutDownFileSteps, public IShutDownPreferencesStep, public IShutDownEndSteps {
-};
-
-// The steps of the main window's close, in order, over Window; the last ends the program
-// with exit code 0 through EndProgram.
-TShutDownSequence FormCloseSteps(IShutDownWindow& Window);
+// The steps of the main window's close, in order, over the parts of the window each
+// group of steps uses; the last ends the program with exit code 0 through EndProgram.
+TShutDownSequence FormCloseSteps(IShutDownFileSteps& Files, IShutDownPreferencesStep& Preferences,
+                                 IShutDownEndSteps& End);
 // Builds and runs them; returns the sequence (its record) for the caller.
-TShutDownSequence RunFormClose(IShutDownWindow& Window);
+TShutDownSequence RunFormClose(IShutDownFileSteps& Files, IShutDownPreferencesStep& Preferences,
+                               IShutDownEndSteps& End);
 
 // ---- the headless steps
 // Size * 100 div ScreenSize (truncating); 0 without a screen size.

@@ -114,6 +114,10 @@ TStartupOutcome TStartupSequence::FormCreate()
     QStringList stray;
     if (RemoveStraySaveTemporaries(TPreferences::Lynvale3RootFolder(), &stray) > 0)
         ProgramLog(QStringLiteral("Removed unfinished save files: ") + stray.join(QStringLiteral(", ")));
+    // So are the folders of local backups that a kill stopped half-way.
+    QStringList incomplete;
+    if (RemoveIncompleteFolders(TPreferences::DefaultBackupFolder(), &incomplete) > 0)
+        ProgramLog(QStringLiteral("Removed incomplete backups: ") + incomplete.join(QStringLiteral(", ")));
     if (RootOverrideActive())
         CopyVersion3UserData();
     // 8

@@ -59,7 +59,9 @@ class Tmainform : public QMainWindow,
                   public IMainWindowFeeds,
                   public IBackupFiles,
                   public IShellServices,
-                  public IShutDownWindow {
+                  public IShutDownFileSteps,
+                  public IShutDownPreferencesStep,
+                  public IShutDownEndSteps {
     Q_OBJECT
 public:
     // Builds the controls; the sequence may be prepared by the caller (tests).
@@ -221,7 +223,7 @@ public:
     // Removes every node and builds the feed-list nodes again.
     void ClearTreeForRestore();
 
-    // ---- IShutDownWindow
+    // ---- the shut-down's steps (IShutDownFileSteps, IShutDownPreferencesStep, IShutDownEndSteps)
     bool TreeLoaded() override { return FTreeLoaded; }
     void SetWaitCursor(bool On) override;
     void ManageAutomaticBackupOnClose() override;

@@ -190,7 +190,7 @@ void Tmainform::FormClose()
     FClosing = true;
     if (GUserPreferences() && dockSystemInfo->isVisible())
         GUserPreferences()->SetSystemInfoWidth(dockSystemInfo->width());
-    RunFormClose(*this);
+    RunFormClose(*this, *this, *this);
 }
 
 void Tmainform::SetWaitCursor(bool On) { TMainUserFile::SetWaitCursor(On); }

@@ -9,7 +9,6 @@
 #include "foundation/settings/UserPreferences.h"
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/translation/uTranslationOrganizor.h"
-#include "register/notify/uRegisterNotifier.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -195,16 +194,12 @@ TNutrientsPage::TNutrientsPage(QWidget* parent) : QWidget(parent)
     right->addWidget(otNutrientDecimals, 1);
 
     connect(cbNutrientErrorsInPrint, &QCheckBox::toggled, this, [this](bool on) {
-        if (TUserPreferences* prefs = GUserPreferences(); prefs && !FFilling)
-            prefs->SetNutrientErrorsInPrint(on);
         if (!FFilling)
-            RegisterNotifier().NotifySettingsChanged();
+            ChooseNutrientErrorsInPrint(on);
     });
     connect(cbShowPercentageDeviationInRation, &QCheckBox::toggled, this, [this](bool on) {
-        if (TUserPreferences* prefs = GUserPreferences(); prefs && !FFilling)
-            prefs->SetShowPercentageDeviationInRation(on);
         if (!FFilling)
-            RegisterNotifier().NotifySettingsChanged();
+            ChoosePercentageDeviationInRation(on);
     });
     connect(btnNutrientsInRation, &QPushButton::clicked, this, [this] { btnNutrientsInRationClick(true); });
     connect(btnNutrientColumns, &QPushButton::clicked, this, [this] { btnNutrientsInRationClick(false); });
@@ -213,13 +208,8 @@ TNutrientsPage::TNutrientsPage(QWidget* parent) : QWidget(parent)
     connect(btnSaveNutrientSelection, &QToolButton::clicked, this, [this] { btnSaveNutrientSelectionClick(true); });
     connect(btnCancelNutrientSelection, &QToolButton::clicked, this, [this] { btnSaveNutrientSelectionClick(false); });
     connect(rbUserDefinedDigits, &QRadioButton::toggled, this, [this](bool on) {
-        if (FFilling)
-            return;
-        const TSignificantDigits digits = on ? sdUserSelectedDigits : sdDefaultDigits;
-        SetSignificantDigitsSetting(digits);
-        if (TUserPreferences* prefs = GUserPreferences())
-            prefs->SetSignificantDigits(digits);
-        RegisterNotifier().NotifySettingsChanged();
+        if (!FFilling)
+            ChooseSignificantDigits(on ? sdUserSelectedDigits : sdDefaultDigits);
     });
     connect(otNutrientDecimals, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (FFilling || column != KDecimalsColumn)
