@@ -9,14 +9,16 @@
 // window offscreen) started on the register in a data root of its own, then closed with
 // Yes to the backup reminder: the local backup, the backup file and its post to a stand-in
 // server started for the run, UserData.xml and the rest of the close. The counters give
-// the child's peak resident size (getrusage) in MB, UserData.xml's size in MB and their
-// ratio ("x_file"); the time is the close alone; the label gives the status the server
-// answered the post with (the stand-in takes at most 32 MB: 413 for these registers).
+// the child's own peak resident size (VmHWM; getrusage's would carry the parent's over the
+// fork) in MB, UserData.xml's size in MB and their ratio ("x_file"); the time is the close
+// alone; the label gives the status the server answered the post with (the stand-in takes
+// at most 32 MB: 413 for these registers).
 //
 // LYNVALE_BENCH_WRITE_REGISTER=<file> (and LYNVALE_BENCH_HORSES, default 10,000) with
 // --benchmark_filter=BM_WriteRegister writes UserData.xml of the register to that file: the
 // register for runs by hand.
 #include "BenchOffline.h"
+#include "BenchPeak.h"
 #include "BenchProgram.h"
 #include "BenchRegister.h"
 
@@ -38,8 +40,6 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <cstdlib>
 #include <functional>
@@ -106,13 +106,6 @@ BENCHMARK(BM_ExportBackup)->Arg(10000)->Arg(25000)->Iterations(3)->UseManualTime
 
 // ---- the whole program closed with Yes to the backup ------------------------------------------
 
-long PeakResidentKB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 // Answers Yes to every question (the reminder) and keeps the messages (what the post said).
 class TYesNotifier final : public IUserNotifier {
 public:
@@ -155,7 +148,7 @@ void BM_CloseWithBackupChild(benchmark::State& state)
     }
     QFile result(qEnvironmentVariable(KCloseResult));
     if (result.open(QIODevice::WriteOnly))
-        result.write(QByteArray::number(qlonglong(PeakResidentKB())) + ' ' + QByteArray::number(stables) + ' '
+        result.write(QByteArray::number(qlonglong(bench::OwnPeakResidentKB())) + ' ' + QByteArray::number(stables) + ' '
                      + QByteArray::number(closeSeconds, 'f', 3) + ' ' + QByteArray::number(yes.Messages.size()));
     result.close();
     // The measurement is taken: the teardown is no part of it.
@@ -262,6 +255,10 @@ void BM_CloseWithBackup(benchmark::State& state)
     }
     if (opened != stables) {
         state.SkipWithError("the child did not open every stable");
+        return;
+    }
+    if (peakKB <= 0) {
+        state.SkipWithError("the child could not read its own peak (/proc/self/status)");
         return;
     }
     const double fileMB = MegaBytes(fileBytes);
