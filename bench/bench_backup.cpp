@@ -9,9 +9,10 @@
 // window offscreen) started on the register in a data root of its own, then closed with
 // Yes to the backup reminder: the local backup, the backup file and its post to a stand-in
 // server started for the run, UserData.xml and the rest of the close. The counters give
-// the child's peak resident size (getrusage) in MB, UserData.xml's size in MB and their
-// ratio ("x_file"); the time is the close alone; the label gives the status the server
-// answered the post with (the stand-in takes at most 32 MB: 413 for these registers).
+// the child's own peak resident size (VmHWM; getrusage's would carry the parent's over the
+// fork) in MB, UserData.xml's size in MB and their ratio ("x_file"); the time is the close
+// alone; the label gives the status the server answered the post with (the stand-in takes
+// at most 32 MB: 413 for these registers).
 //
 // BM_CloseWithLargeDiary: the same close with one stable of 10 horses whose diary holds
 // the argument's megabytes (random bytes, so its Base64 text is as large as it gets); the
@@ -23,6 +24,7 @@
 // --benchmark_filter=BM_WriteRegister writes UserData.xml of the register to that file: the
 // register for runs by hand.
 #include "BenchOffline.h"
+#include "BenchPeak.h"
 #include "BenchProgram.h"
 #include "BenchRegister.h"
 
@@ -44,9 +46,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
+#include <algorithm>
 
-#include <sys/resource.h>
+#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <functional>
@@ -114,33 +116,6 @@ BENCHMARK(BM_ExportBackup)->Arg(10000)->Arg(25000)->Iterations(3)->UseManualTime
 
 // ---- the whole program closed with Yes to the backup ------------------------------------------
 
-long PeakResidentKB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-// The high-water mark of the resident size since the last reset (VmHWM).
-long ResidentHighWaterKB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
-
-// Starts VmHWM again from the present resident size.
-void ResetResidentHighWater()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 // Answers Yes to every question (the reminder) and keeps the messages (what the post said).
 class TYesNotifier final : public IUserNotifier {
 public:
@@ -166,6 +141,7 @@ void BM_CloseWithBackupChild(benchmark::State& state)
     TYesNotifier yes;
     int stables = -1;
     double closeSeconds = 0.0;
+    long startPeakKB = 0;
     long closePeakKB = 0;
     std::unique_ptr<TLynvaleProgram> program;
     for (auto _ : state) {
@@ -180,13 +156,14 @@ void BM_CloseWithBackupChild(benchmark::State& state)
         SetDeploymentSettings(settings);
         GUserPreferences()->SetUserLastBackupDate(ClockToday().addDays(-30));
         SetUserNotifier(&yes);
-        ResetResidentHighWater();
+        startPeakKB = bench::OwnPeakResidentKB();
+        bench::ResetResidentHighWater();
         closeSeconds = Seconds([&] { program->MainForm->close(); });
-        closePeakKB = ResidentHighWaterKB();
+        closePeakKB = bench::OwnPeakResidentKB();
     }
     QFile result(qEnvironmentVariable(KCloseResult));
     if (result.open(QIODevice::WriteOnly))
-        result.write(QByteArray::number(qlonglong(PeakResidentKB())) + ' ' + QByteArray::number(stables) + ' '
+        result.write(QByteArray::number(qlonglong(std::max(startPeakKB, closePeakKB))) + ' ' + QByteArray::number(stables) + ' '
                      + QByteArray::number(closeSeconds, 'f', 3) + ' ' + QByteArray::number(yes.Messages.size()) + ' '
                      + QByteArray::number(qlonglong(closePeakKB)));
     result.close();
@@ -277,6 +254,7 @@ void CloseWithBackup(benchmark::State& state, int stables, qsizetype diaryBytes)
     // The data root as it was, for each run: the close writes into it.
     const QString resultFile = root + QStringLiteral("/close.txt");
     long peakKB = 0;
+    long startPeakKB = 0;
     long closePeakKB = 0;
     int opened = 0;
     double closeSeconds = 0.0;
@@ -309,6 +287,10 @@ void CloseWithBackup(benchmark::State& state, int stables, qsizetype diaryBytes)
     }
     if (opened != stables) {
         state.SkipWithError("the child did not open every stable");
+        return;
+    }
+    if (peakKB <= 0) {
+        state.SkipWithError("the child could not read its own peak (/proc/self/status)");
         return;
     }
     const double fileMB = MegaBytes(fileBytes);

@@ -1,6 +1,7 @@
 // Opening a horse window, offscreen, in the program started offline on the demo register:
-// one iteration opens the window, shows it and waits until it has settled (every web view
-// shown has loaded its page), then closes it untimed.
+// one iteration opens the window as the tree does, shows it and waits until it has settled
+// (every web view shown has loaded its page), then closes it untimed and waits until it is
+// gone.
 //
 // The first window of a session can be measured once per process: the browser engine
 // starts with it (BM_FirstColdEngine, run first or alone). The warm ones (the same horse
@@ -17,8 +18,6 @@
 #include "foundation/ui/uHtmlView.h"
 #include "register/horse/uHorse.h"
 #include "register/seams/IHorseStableInnerWindows.h"
-#include "register/seams/IHorseWindows.h"
-#include "register/seams/IStableWindows.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 #include "register/stable/uUserData.h"
@@ -28,9 +27,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -90,13 +91,11 @@ public:
     bool Ready() const { return FProgram && FProgram->MainForm && !FHorses.isEmpty(); }
     const QList<THorse*>& Horses() const { return FHorses; }
 
-    // Opens Horse's window, shows it and waits until every web view shown has loaded.
+    // Opens Horse's window as the tree does (placed, shown, the horse's state as it stands
+    // taken as unchanged) and waits until every web view shown has loaded.
     bool Open(THorse* Horse)
     {
-        IHorseWindows* windows = HorseWindows();
-        if (!windows || !windows->OpenHorseWindow(Horse))
-            return false;
-        windows->ShowHorseWindow(Horse);
+        Horse->ShowfrmHorseInfo();
         QApplication::processEvents();
         QMdiSubWindow* window = WindowOf(Horse);
         if (!window)
@@ -108,21 +107,14 @@ public:
         return true;
     }
 
-    void Close(THorse* Horse)
-    {
-        if (QMdiSubWindow* window = WindowOf(Horse))
-            window->close();
-        QApplication::processEvents();
-    }
+    // Closes Horse's window; true once it is gone.
+    bool Close(THorse* Horse) { return CloseAndWait(WindowOf(Horse)); }
 
     // Opens Stable's window, shows its horses report page and waits until the report has
     // loaded.
     bool OpenStableReport(TStable* Stable)
     {
-        IStableWindows* windows = StableWindows();
-        if (!windows || !windows->OpenStableWindow(Stable))
-            return false;
-        windows->ShowStableWindow(Stable);
+        Stable->ShowfrmStableInfo();
         QApplication::processEvents();
         QMdiSubWindow* window = StableWindowOf(Stable);
         auto* page = window ? window->findChild<QWidget*>(QStringLiteral("tsHorses")) : nullptr;
@@ -143,14 +135,31 @@ public:
         return loaded > 0;
     }
 
-    void CloseStable(TStable* Stable)
-    {
-        if (QMdiSubWindow* window = StableWindowOf(Stable))
-            window->close();
-        QApplication::processEvents();
-    }
+    // Closes Stable's window; true once it is gone.
+    bool CloseStable(TStable* Stable) { return CloseAndWait(StableWindowOf(Stable)); }
+
+    // True while a window of Horse or of Stable is in the window area.
+    bool IsOpen(const THorse* Horse) const { return WindowOf(Horse) != nullptr; }
+    bool IsOpen(const TStable* Stable) const { return StableWindowOf(Stable) != nullptr; }
 
 private:
+    // Closes Window and waits until it is gone (a window closed only to be hidden would be
+    // shown again by the next open, which then opens nothing).
+    static bool CloseAndWait(QMdiSubWindow* Window)
+    {
+        if (!Window)
+            return false;
+        QPointer<QMdiSubWindow> window = Window;
+        window->close();
+        QElapsedTimer waited;
+        waited.start();
+        while (window && waited.elapsed() < 10000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return !window;
+    }
+
     QMdiSubWindow* StableWindowOf(const TStable* Stable) const
     {
         return SubWindowWhere([Stable](QMdiSubWindow* w) { return HorseStableInnerWindows()->WindowStable(w) == Stable; });
@@ -190,19 +199,27 @@ TSession*& Session()
 }
 
 // Each iteration opens the window of the horse Next gives until it has settled (timed)
-// and closes it (untimed).
+// and closes it (untimed), and finds it closed: each open makes the window anew.
 template <typename TNext>
 void OpenAndClose(benchmark::State& state, TNext Next)
 {
     for (auto _ : state) {
         THorse* horse = Next();
+        if (Session()->IsOpen(horse)) {
+            state.SkipWithError("the horse's window is still open: an open would only show it");
+            break;
+        }
         if (!Session()->Open(horse)) {
             state.SkipWithError("no horse window opened");
             break;
         }
         state.PauseTiming();
-        Session()->Close(horse);
+        const bool closed = Session()->Close(horse);
         state.ResumeTiming();
+        if (!closed) {
+            state.SkipWithError("the horse window did not close");
+            break;
+        }
     }
 }
 
@@ -263,13 +280,21 @@ void BM_StableFirstReport(benchmark::State& state)
     }
     TStable* stable = GStableCollection().Stables().first();
     for (auto _ : state) {
+        if (Session()->IsOpen(stable)) {
+            state.SkipWithError("the stable's window is still open: an open would only show it");
+            break;
+        }
         if (!Session()->OpenStableReport(stable)) {
             state.SkipWithError("no stable report shown");
             break;
         }
         state.PauseTiming();
-        Session()->CloseStable(stable);
+        const bool closed = Session()->CloseStable(stable);
         state.ResumeTiming();
+        if (!closed) {
+            state.SkipWithError("the stable window did not close");
+            break;
+        }
     }
 }
 BENCHMARK(BM_StableFirstReport)->Unit(benchmark::kMillisecond)->Iterations(5);

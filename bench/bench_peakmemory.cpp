@@ -1,10 +1,12 @@
 // Peak memory opening a large register: 2,500 stables of the benchmarks' kind (25,000 horses,
 // about 200 MB of UserData.xml) in an offline data root. Each measurement is a program of its
-// own (this executable started again in child mode) whose peak resident size getrusage
-// reports: argument 0 is a whole cold start with the main window offscreen up to the filled
-// tree, argument 1 the start-up read of UserData.xml alone. The counters give the peak in MB,
-// the file's size in MB and their ratio ("x_file"); the time is the child's whole run.
+// own (this executable started again in child mode) that reports its own peak resident size
+// (VmHWM; getrusage's figure would carry the parent's over the fork): argument 0 is a whole
+// cold start with the main window offscreen up to the filled tree, argument 1 the start-up
+// read of UserData.xml alone. The counters give the peak in MB, the file's size in MB and
+// their ratio ("x_file"); the time is the child's whole run.
 #include "BenchOffline.h"
+#include "BenchPeak.h"
 #include "BenchProgram.h"
 #include "BenchRegister.h"
 
@@ -20,8 +22,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <cstdlib>
 #include <memory>
 
@@ -33,13 +33,6 @@ constexpr char KPeakRoot[] = "LYNVALE_BENCH_PEAK_ROOT";
 constexpr char KPeakMode[] = "LYNVALE_BENCH_PEAK_MODE";
 constexpr char KPeakResult[] = "LYNVALE_BENCH_PEAK_RESULT";
 constexpr int KPeakStables = 2500;
-
-long PeakResidentKB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // ---- the child ----------------------------------------------------------------------------
 
@@ -70,7 +63,7 @@ void BM_PeakMemoryChild(benchmark::State& state)
     }
     QFile result(qEnvironmentVariable(KPeakResult));
     if (result.open(QIODevice::WriteOnly))
-        result.write(QByteArray::number(qlonglong(PeakResidentKB())) + ' ' + QByteArray::number(stables));
+        result.write(QByteArray::number(qlonglong(bench::OwnPeakResidentKB())) + ' ' + QByteArray::number(stables));
     result.close();
     // The measurement is taken: the register's teardown is no part of it.
     std::_Exit(0);
@@ -128,6 +121,10 @@ void BM_PeakMemory(benchmark::State& state)
         }
         peakKB = fields[0].toLong();
         stables = fields[1].toInt();
+    }
+    if (peakKB <= 0) {
+        state.SkipWithError("the child could not read its own peak (/proc/self/status)");
+        return;
     }
     if (stables != KPeakStables) {
         state.SkipWithError("the child did not open every stable");

@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -147,20 +149,16 @@ TEST(XmlNodeTest, OutlineGivesEachChildsPlaceAndEachPlaceReadsAlone)
     EXPECT_EQ(TXmlNode(dom.documentElement().firstChildElement()).sourceBytes(), QByteArray("<B x=\"1\">t</B>"));
 }
 
-// The outline of a large text tells how far it has read, about every 8 MB: once through the
-// check of its characters (a character across a piece's end is checked whole), then through
-// its children, each telling at a child's end.
+// The outline of a large text checks its characters as it reads its children and tells how
+// far it has read and checked, about every 8 MB and only at a child's end, so that each
+// page is read once; nothing behind a wrong byte is told, and the wrong byte refuses the
+// text wherever it stands.
 TEST(XmlNodeTest, TheOutlineTellsHowFarItHasReadAPieceAtATime)
 {
     const QByteArray child = "  <Stable><Name>N\xC3\xB8rd, a horse with a long name</Name></Stable>\r\n";
-    const qsizetype lead = child.indexOf('\xC3');
     const qsizetype piece = qsizetype(8) << 20;
-    QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Root>\r\n";
-    text += child.repeated((piece - 1 - lead - text.size()) / child.size());
-    // The next child's two-byte character begins on the last byte of the first piece.
-    text += QByteArray(piece - 1 - lead - text.size(), ' ');
-    text += child.repeated(piece / child.size() + 2) + "</Root>\r\n";
-    ASSERT_EQ(text.mid(piece - 1, 2), QByteArray("\xC3\xB8"));
+    const QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Root>\r\n" +
+                            child.repeated(5 * piece / child.size() / 2) + "</Root>\r\n";
 
     TXmlOutline plain;
     ASSERT_TRUE(ReadXmlOutline(text, plain));
@@ -169,32 +167,50 @@ TEST(XmlNodeTest, TheOutlineTellsHowFarItHasReadAPieceAtATime)
     ASSERT_TRUE(ReadXmlOutline(text, outline, [&told](qsizetype UpTo) { told << UpTo; }));
     ASSERT_EQ(outline.Children.size(), plain.Children.size());
     EXPECT_EQ(outline.Children.back().To, plain.Children.back().To);
-
-    const qsizetype checked = told.indexOf(text.size());
-    ASSERT_GE(checked, 2);
-    EXPECT_EQ(told.first(), piece + 1);
     QSet<qsizetype> childEnds;
     for (const TXmlOutline::TChild& c : outline.Children)
         childEnds << c.To;
-    ASSERT_GE(told.size() - checked - 1, 2);
-    EXPECT_GE(told[checked + 1], piece);
-    for (qsizetype i = 1; i < told.size(); ++i) {
+    ASSERT_EQ(told.size(), 2);
+    for (qsizetype i = 0; i < told.size(); ++i) {
         SCOPED_TRACE(i);
-        if (i == checked + 1)
-            EXPECT_LT(told[i], told[i - 1]); // the children start over from the beginning
-        else
-            EXPECT_GE(told[i] - told[i - 1], i == checked ? 1 : piece);
-        if (i > checked)
-            EXPECT_TRUE(childEnds.contains(told[i]));
+        const qsizetype since = told[i] - (i > 0 ? told[i - 1] : 0);
+        EXPECT_TRUE(childEnds.contains(told[i]));
+        EXPECT_GE(since, piece);
+        EXPECT_LT(since, piece + child.size());
     }
 
-    // A wrong byte is refused as without telling.
-    QByteArray damaged = text;
-    damaged[damaged.size() - 30] = '\xFF';
-    EXPECT_FALSE(ReadXmlOutline(damaged, outline, [](qsizetype) {}));
-    damaged = text;
-    damaged[piece] = 'A'; // the character across the piece's end loses its second byte
-    EXPECT_FALSE(ReadXmlOutline(damaged, outline, [](qsizetype) {}));
+    // Where a child's line starts, a fifth of the way in (in the first piece) and last.
+    const auto line = [&](size_t Child) { return outline.Children[Child].From - child.indexOf('<'); };
+    const qsizetype lastChild = line(outline.Children.size() - 1);
+    const struct {
+        const char* Name;
+        qsizetype At;
+        char Byte;
+    } damages[] = {
+        {"a wrong byte in the first piece", line(outline.Children.size() / 5) + child.indexOf("rd,"), '\xFF'},
+        {"a control character in the last child", lastChild + child.indexOf("rd,"), '\x01'},
+        {"a character's lead byte alone between children", lastChild - 1, '\xC3'},
+        {"a character without its second byte", lastChild + child.indexOf('\xB8'), 'A'},
+    };
+    for (const auto& d : damages) {
+        SCOPED_TRACE(d.Name);
+        QByteArray damaged = text;
+        damaged[d.At] = d.Byte;
+        QList<qsizetype> toldDamaged;
+        EXPECT_FALSE(ReadXmlOutline(damaged, outline, [&toldDamaged](qsizetype UpTo) { toldDamaged << UpTo; }));
+        for (const qsizetype place : toldDamaged)
+            EXPECT_LE(place, d.At);
+    }
+
+    // A text cut inside a character is refused without reading past its end.
+    for (const QByteArray& cut : {QByteArray("<A>\n\xE2"), QByteArray("<A>\n\xF0\x9F"), QByteArray("<A><B>x</B>\xC3")}) {
+        SCOPED_TRACE(cut.toHex().toStdString());
+        const std::vector<char> exact(cut.begin(), cut.end());
+        const QByteArray bytes = QByteArray::fromRawData(exact.data(), qsizetype(exact.size()));
+        EXPECT_FALSE(ReadXmlOutline(bytes, outline));
+        TXmlLiteDocument light;
+        EXPECT_FALSE(light.setContent(bytes));
+    }
 }
 
 // A text written by the program's writers comes back from every reader of the light

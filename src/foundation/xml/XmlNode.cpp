@@ -48,8 +48,36 @@ char32_t NextCodePoint(const char*& P)
     return c;
 }
 
-// Well-formed UTF-8 of XML characters only: no control characters but tab and line ends,
-// no U+FFFE or U+FFFF; no overlong forms, surrogates or values past U+10FFFF.
+// The length of the well-formed UTF-8 sequence of an XML character beyond ASCII at P (its
+// lead byte at least 0x80) that ends before E; 0 for none. No overlong forms, surrogates,
+// values past U+10FFFF, U+FFFE or U+FFFF.
+int SequenceLength(const char* P, const char* E)
+{
+    const unsigned char lead = static_cast<unsigned char>(*P);
+    int length = 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    else
+        return 0;
+    if (E - P < length)
+        return 0;
+    for (int i = 1; i < length; ++i)
+        if ((static_cast<unsigned char>(P[i]) & 0xC0) != 0x80)
+            return 0;
+    const unsigned char second = static_cast<unsigned char>(P[1]);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90)
+        || (lead == 0xF4 && second > 0x8F))
+        return 0;
+    if (lead == 0xEF && second == 0xBF && (static_cast<unsigned char>(P[2]) & 0xFE) == 0xBE)
+        return 0;
+    return length;
+}
+
+// Well-formed UTF-8 of XML characters only: no control characters but tab and line ends.
 bool ValidXmlUtf8(const char* P, const char* E)
 {
     // The bytes that stand for themselves: printable ASCII, tab and line ends.
@@ -60,7 +88,6 @@ bool ValidXmlUtf8(const char* P, const char* E)
         table[0x9] = table[0xA] = table[0xD] = true;
         return table;
     }();
-    const auto cont = [](const char* At) { return (static_cast<unsigned char>(*At) & 0xC0) == 0x80; };
     constexpr quint64 ones = 0x0101010101010101ULL;
     while (P < E) {
         // Eight bytes at a time while none is below 0x20 or above 0x7F (most of a file)...
@@ -79,29 +106,11 @@ bool ValidXmlUtf8(const char* P, const char* E)
             break;
         if (P == stop)
             continue;
-        const unsigned char lead = static_cast<unsigned char>(*P);
-        if (lead < 0x80)
+        if (static_cast<unsigned char>(*P) < 0x80)
             return false;
-        int length = 0;
-        if (lead >= 0xC2 && lead <= 0xDF)
-            length = 2;
-        else if (lead >= 0xE0 && lead <= 0xEF)
-            length = 3;
-        else if (lead >= 0xF0 && lead <= 0xF4)
-            length = 4;
-        else
+        const int length = SequenceLength(P, E);
+        if (length == 0)
             return false;
-        if (E - P < length)
-            return false;
-        for (int i = 1; i < length; ++i)
-            if (!cont(P + i))
-                return false;
-        const unsigned char second = static_cast<unsigned char>(P[1]);
-        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90)
-            || (lead == 0xF4 && second > 0x8F))
-            return false;
-        if (lead == 0xEF && second == 0xBF && (static_cast<unsigned char>(P[2]) & 0xFE) == 0xBE)
-            return false; // U+FFFE, U+FFFF
         P += length;
     }
     return true;
@@ -458,13 +467,14 @@ public:
     // A whole document: declaration, comments, the document element, comments.
     bool ReadDocument()
     {
-        if (!ValidText() || !Declaration())
+        Checked = P;
+        if (!Declaration())
             return false;
         if (!Misc())
             return false;
         if (P >= E || *P != '<' || !Element())
             return false;
-        return Misc() && P == E;
+        return Misc() && P == E && Passed(E);
     }
 
     // One element that fills the text.
@@ -483,31 +493,22 @@ private:
         bool Plain = true;
     };
 
-    // The text's characters; with a listener a piece at a time, each piece told once checked.
-    // A piece ends before an ASCII byte, so that no character is cut.
-    bool ValidText()
+    // Behind a child of the document element (At, after its '>'): the characters up to At
+    // checked, so that the text is checked while its pages are fresh; a listener is told
+    // At once a piece has been checked since the last telling. Only a whole document is
+    // checked here (a part was checked with its document).
+    bool Passed(const char* At)
     {
-        if (!D.FReadUpTo)
-            return ValidXmlUtf8(P, E);
-        for (const char* at = P; at < E;) {
-            const char* stop = E - at > KTellingPiece ? at + KTellingPiece : E;
-            while (stop < E && (static_cast<unsigned char>(*stop) & 0x80) != 0)
-                ++stop;
-            if (!ValidXmlUtf8(at, stop))
-                return false;
-            at = stop;
-            (*D.FReadUpTo)(Offset(at));
-        }
-        Told = Offset(P);
-        return true;
-    }
-    // With a listener: tells it At once a piece has been passed since the last telling.
-    void Passed(const char* At)
-    {
+        if (At <= Checked)
+            return true;
+        if (!ValidXmlUtf8(Checked, At))
+            return false;
+        Checked = At;
         if (D.FReadUpTo && Offset(At) - Told >= KTellingPiece) {
             Told = Offset(At);
             (*D.FReadUpTo)(Told);
         }
+        return true;
     }
 
     bool At(std::string_view What) const
@@ -666,6 +667,9 @@ private:
                 Plain = false;
                 Space = QChar::isSpace(value);
             } else if (static_cast<unsigned char>(c) >= 0x80) {
+                // The characters may not be checked yet.
+                if (SequenceLength(P, end) == 0)
+                    return false;
                 const char* at = P;
                 Space = QChar::isSpace(NextCodePoint(P));
                 if (!Space)
@@ -802,8 +806,8 @@ private:
                 if (Open.back().Index >= 0)
                     D.FNodes[Open.back().Index].To = Offset(P);
                 Open.pop_back();
-                if (Open.size() == 1)
-                    Passed(P);
+                if (Open.size() == 1 && !Passed(P))
+                    return false;
             } else if (second == '!' && At("<!--")) {
                 const char* start = P;
                 if (!Comment())
@@ -881,6 +885,7 @@ private:
     const char* E;
     int StoredDepth;
     static constexpr qsizetype KTellingPiece = qsizetype(8) << 20;
+    const char* Checked = E; // a whole document's characters are checked up to here
     qsizetype Told = 0;
     std::vector<TOpen> Open; // the elements not yet closed, innermost last
     std::vector<TPendingAttribute> Attributes;

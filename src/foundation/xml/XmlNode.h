@@ -151,8 +151,8 @@ struct TXmlOutline {
 };
 
 // False (and the outline empty) when the light document would refuse Bytes. ReadUpTo, when
-// given, is told now and then (about every 8 MB) the place before which the text is not read
-// again until the next telling starts over: once through the check of the characters, then
-// through the elements. A mapped file's pages before it can go back to the system.
+// given, is told now and then (about every 8 MB, at the end of a child) the place before
+// which the text has been read and checked, and is not read again: a mapped file's pages
+// before it can go back to the system.
 bool ReadXmlOutline(const QByteArray& Bytes, TXmlOutline& Outline,
                     const std::function<void(qsizetype)>& ReadUpTo = {});

@@ -120,13 +120,18 @@ public:
     }
     void ReleaseAll() const { Release(0, FFileBytes.size()); }
 
-    // Writes the text into Device a piece at a time, each piece of the file given back
+    // Writes the text into Device. The file's own bytes go into a file from file to file,
+    // in the system's file cache, so that this process does not read them again; else, and
+    // what the system does not copy, a piece at a time, each piece of the file given back
     // once written (a small piece: its pages are held while it is written).
     bool WriteTo(QIODevice& Device) const
     {
         constexpr qsizetype piece = qsizetype(1) << 20;
         const bool fromFile = FBytes.constData() == FFileBytes.constData();
-        for (qsizetype at = 0; at < FBytes.size(); at += piece) {
+        qsizetype at = fromFile ? CopyFileInto(Device) : 0;
+        if (at < 0)
+            return false;
+        for (; at < FBytes.size(); at += piece) {
             const qsizetype n = std::min(piece, FBytes.size() - at);
             if (Device.write(FBytes.constData() + at, n) != n)
                 return false;
@@ -137,6 +142,28 @@ public:
     }
 
 private:
+    // Copies the file's bytes into Device when it is a file, by the system (copy_file_range):
+    // how many it copied from the start, -1 when the device failed.
+    qsizetype CopyFileInto(QIODevice& Device) const
+    {
+        auto* target = qobject_cast<QFileDevice*>(&Device);
+        if (!FMapped || !target || target->handle() < 0 || FFile.handle() < 0)
+            return 0;
+        if (!target->flush())
+            return -1;
+        const qint64 start = target->pos();
+        loff_t in = 0;
+        loff_t out = start;
+        while (in < FFileBytes.size()) {
+            const ssize_t n = copy_file_range(FFile.handle(), &in, target->handle(), &out, size_t(FFileBytes.size() - in), 0);
+            // Where the system does not copy (another file system, an old kernel), the rest
+            // goes through memory.
+            if (n <= 0)
+                break;
+        }
+        return in > 0 && !target->seek(start + in) ? -1 : qsizetype(in);
+    }
+
     QFile FFile;
     bool FMapped = false;
     QByteArray FFileBytes;
@@ -391,8 +418,9 @@ TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemLi
     // The start copy goes to the disk while the stables are read (it waits for the disk);
     // the reading ends with it, whatever way.
     QString startCopyError;
-    // The outline has read the whole text: its pages go back, each stable's come again
-    // while it is read and go back after it.
+    // The outline has read the whole text: its pages go back; each stable's come again
+    // while it is read and go back a piece at a time after. The start copy does not read
+    // them (see WriteTo).
     text->ReleaseAll();
     std::jthread startCopy([text, name = UserDataStartCopyFileName(), &startCopyError] {
         const auto write = [&text](QIODevice& Device) { return text->WriteTo(Device); };
@@ -412,6 +440,11 @@ TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemLi
             UserDataKeptElements().Add({stablesBegun ? QStringList{kUserDataStableTag} : QStringList{kUserDataFileVersionTag}, source.Source(i)});
     }
 
+    // The pages of the stables read go back a megabyte at a time: fewer calls than one a
+    // stable (each stops the other threads' use of the memory map for a moment), and little
+    // more held.
+    constexpr qsizetype giveBackPiece = qsizetype(1) << 20;
+    qsizetype givenBack = 0;
     int position = 0;
     for (int i = 0; i < source.Count(); ++i) {
         if (source.Tag(i) != kUserDataStableTag)
@@ -421,8 +454,11 @@ TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemLi
         auto stable = std::make_unique<TStable>();
         try {
             stable->LoadFromXMLNode(e);
-            const auto [from, to] = source.Range(i);
-            text->Release(from, to);
+            const qsizetype to = source.Range(i).second;
+            if (to - givenBack >= giveBackPiece) {
+                text->Release(givenBack, to);
+                givenBack = to;
+            }
         } catch (const std::exception& ex) {
             // The next save would drop this stable: its element survives in the copy.
             if (report.ErrorCopy.isEmpty())
@@ -476,6 +512,7 @@ TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemLi
         StableRegister().AddStableToRunningLynvale(stable.release());
         ++report.Loaded;
     }
+    text->ReleaseAll();
     startCopy.join();
     if (!startCopyError.isEmpty())
         ErrorLog(QStringLiteral("Could not save ") + UserDataStartCopyFileName() + QStringLiteral(": ") + startCopyError);
