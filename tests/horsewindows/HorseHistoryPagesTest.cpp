@@ -5,6 +5,7 @@
 #include "common/ui/ShotSupport.h"
 
 #include "foundation/core/SafeFiles.h"
+#include "foundation/text/FormatSettings.h"
 #include "horsewindows/horse/HorseRationHistoryPage.h"
 #include "horsewindows/horse/HorseReportsPage.h"
 #include "nutrition/feedlists/uFeedList.h"
@@ -235,9 +236,11 @@ TEST_F(HorseHistoryPagesTest, OverviewListsEveryReportAndItsButtonsOpenTheirPage
         }
         return lines;
     };
-    // Every kind but the feeding plan, the second file of a day with its number.
-    EXPECT_EQ(shown(), (QStringList{HorseReportTypeName(3) + QStringLiteral(": 05032026"),
-                                    HorseReportTypeName(9) + QStringLiteral(": 05032026,05032026_01")}));
+    // Every kind but the feeding plan, dates in the shown form, newest first: the second
+    // file of a day with its number.
+    const QString day = ShownDateText(QDate(2026, 3, 5));
+    EXPECT_EQ(shown(), (QStringList{HorseReportTypeName(3) + QStringLiteral(": ") + day,
+                                    HorseReportTypeName(9) + QStringLiteral(": ") + day + QStringLiteral(" (2),") + day}));
     EXPECT_TRUE(overview->isVisible());
     SaveShot(*window, QStringLiteral("horse-overview-reports"));
 
@@ -248,7 +251,7 @@ TEST_F(HorseHistoryPagesTest, OverviewListsEveryReportAndItsButtonsOpenTheirPage
     EXPECT_EQ(shown().size(), 3);
 
     // Return on a file of the overview's tree: the report page shows that file.
-    QTreeWidgetItem* file = overview->topLevelItem(0)->child(2)->child(1);
+    QTreeWidgetItem* file = overview->topLevelItem(0)->child(2)->child(0);
     overview->setCurrentItem(file);
     QTest::keyClick(overview, Qt::Key_Return);
     EXPECT_TRUE(window->IsPageShown(hpReports));

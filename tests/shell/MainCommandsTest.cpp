@@ -540,16 +540,17 @@ TEST_F(MainServerCommandsTest, TheTranslationsAreReplacedOnlyByALoadedTable)
 {
     GLanguageOrganizer()->SetActiveCountry(47);
     TLanguageOrganizer* old = GLanguageOrganizer().get();
-    SetHttpTimeScale(0.05); // time-outs of a few seconds, well within the delay
     const struct {
         const char* Fault;
         const char* Told; // the key of the message's first line
+        double TimeScale; // 0.05: time-outs of a few seconds, well within the delay
     } cases[] = {
-        {"api/translation/global/:1:status=404", "TranslationTableMissingTxt"},
-        {"api/translation/global/:1:badbody", "TranslationTableMissingTxt"},
-        {"api/translation/global/:1:delay=20000", "ErrorDownloadingTranslationsTxt"},
+        {"api/translation/global/:1:status=404", "TranslationTableMissingTxt", 1.0},
+        {"api/translation/global/:1:badbody", "TranslationTableMissingTxt", 1.0},
+        {"api/translation/global/:1:delay=20000", "ErrorDownloadingTranslationsTxt", 0.05},
     };
     for (const auto& c : cases) {
+        SetHttpTimeScale(c.TimeScale);
         ASSERT_TRUE(Server->ClearFaults());
         ASSERT_TRUE(Server->AddFault(QString::fromLatin1(c.Fault)));
         SetServerOnline(true);
