@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -132,6 +133,7 @@ TEST(FeedInfoTest, AllocatedMealsAndRest)
 
 TEST(FeedInfoTest, CheckSum)
 {
+    // In ten-thousandths of the weighted sum of kilos, price and meals.
     struct TCase {
         double Kilo;
         double Price;
@@ -139,17 +141,24 @@ TEST(FeedInfoTest, CheckSum)
         int Expected;
     };
     const TCase cases[] = {
-        {2.5, 3.2, {"1", "1,5"}, 9}, // 2.5 + 3.2 + 1*1 + 2*1.5 = 9.7
+        {2.5, 3.2, {"1", "1,5"}, 97000}, // 2.5 + 3.2 + 1*1 + 2*1.5 = 9.7
         {0.0, 0.0, {}, 0},
-        {1.0, 2.0, {}, 3},
-        {0.0, 0.0, {"0", "0", "0", "0", "0", "0", "0", "0", "0", "1"}, 10}, // slot 9 weighs 10
-        {-2.7, 0.0, {}, -2},                                                   // toward zero
+        {1.0, 2.0, {}, 30000},
+        {0.0, 0.0, {"0", "0", "0", "0", "0", "0", "0", "0", "0", "1"}, 100000}, // slot 9 weighs 10
+        {-2.7, 0.0, {}, -27000},
     };
     for (const TCase& c : cases) {
         TFeedInfo info(c.Kilo, c.Price);
         info.Meals = c.Meals;
         EXPECT_EQ(info.CheckSumNow(), c.Expected) << c.Kilo << " " << c.Price;
     }
+    // A change within the same whole krone or kilo is a change.
+    const std::pair<std::pair<double, double>, std::pair<double, double>> changes[] = {
+        {{2.0, 11.20}, {2.0, 11.50}}, {{7.50, 0.0}, {7.60, 0.0}}, {{0.25, 9.80}, {0.2501, 9.80}}};
+    for (const auto& [before, after] : changes)
+        EXPECT_NE(TFeedInfo(before.first, before.second).CheckSumNow(),
+                  TFeedInfo(after.first, after.second).CheckSumNow())
+            << after.first << " " << after.second;
 }
 
 TEST(FeedInfoTest, CheckSumRefreshesSlotsAndSurvivesHugeValues)
@@ -157,16 +166,16 @@ TEST(FeedInfoTest, CheckSumRefreshesSlotsAndSurvivesHugeValues)
     TFeedInfo info(3.0, 0.0);
     info.Meals = QStringList{"2"};
     EXPECT_DOUBLE_EQ(info.TotalMealAllocation(), 0.0);
-    EXPECT_EQ(info.CheckSumNow(), 5);
+    EXPECT_EQ(info.CheckSumNow(), 50000);
     EXPECT_DOUBLE_EQ(info.TotalMealAllocation(), 2.0);
     // Meals above the day amount: the working split is cut, the sum still counts the stored meals.
     info.SetKilo(1.0);
-    EXPECT_EQ(info.CheckSumNow(), 3);
+    EXPECT_EQ(info.CheckSumNow(), 30000);
     EXPECT_DOUBLE_EQ(info.TotalMealAllocation(), 0.0);
 
     // Values beyond 32 bits wrap instead of being undefined.
     TFeedInfo huge(4294967296.0 + 5.0, 0.0);
-    EXPECT_EQ(huge.CheckSumNow(), 5);
+    EXPECT_EQ(huge.CheckSumNow(), 50000);
     TFeedInfo nan(std::numeric_limits<double>::quiet_NaN(), 0.0);
     EXPECT_EQ(nan.CheckSumNow(), 0);
     EXPECT_EQ(TruncToInt32Wrapped(2147483648.0L), std::numeric_limits<int>::min());

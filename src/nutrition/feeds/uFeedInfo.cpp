@@ -76,7 +76,9 @@ int TFeedInfo::CheckSumNow()
     const int count = std::min<int>(Meals.size(), MealSlotCount);
     for (int i = 1; i <= count; ++i)
         s += static_cast<long double>(i) * TextToFloat(Meals[i - 1]);
-    return TruncToInt32Wrapped(s);
+    // In ten-thousandths, the kilos' last shown decimal: a change of 9.80 to 10.50 and of
+    // 11.20 to 11.50 alike changes the sum.
+    return TruncToInt32Wrapped(std::round(s * 10000.0L));
 }
 
 QString TFeedInfo::KiloText() const
