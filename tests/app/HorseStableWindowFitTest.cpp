@@ -18,6 +18,7 @@
 #include "horsewindows/stable/frmStable.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/horse/uHorse.h"
+#include "register/stable/uHorseReportFiles.h"
 #include "register/stable/uStable.h"
 #include "shell/startup/SplashPicture.h"
 #include "shell/tree/uMainTree.h"
@@ -25,11 +26,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -357,6 +362,29 @@ TEST_P(HorseStableWindowFitTest, TheStableAndFeedMixPagesNeedNoSidewaysScrolling
     ASSERT_TRUE(stable);
     QMdiSubWindow* stableWindow = OpenFromTree(main, stable->Name());
     ASSERT_TRUE(qobject_cast<TfrmStableInfo*>(stableWindow));
+    // A horse with a report saved under a name of the user's own: its overview shows every
+    // button under the short reports.
+    THorse* horse = stable->GetHorse(stable->ActiveHorseList().first());
+    ASSERT_TRUE(horse);
+    ASSERT_TRUE(QDir().mkpath(HorseReportsFolder(*horse)));
+    QFile report(HorseReportsFolder(*horse) + QFileInfo(HorseInfoFileName(*horse, 9)).completeBaseName() +
+                 QStringLiteral("_Winter.htm"));
+    ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+    report.write("<html></html>");
+    report.close();
+    ASSERT_GT(GetHorseReportFileCount(*horse), 0);
+    auto* horseWindow = qobject_cast<TfrmHorse*>(OpenFromTree(main, horse->GetName()));
+    ASSERT_TRUE(horseWindow);
+    horseWindow->ShowPage(hpOverview);
+    Settle();
+    QWidget* overview = horseWindow->Page(hpOverview)->Page();
+    auto* overviewScroll = overview->findChild<QScrollArea*>(overview->objectName() + QStringLiteral("Scroll"));
+    ASSERT_NE(overviewScroll, nullptr);
+    auto* reportsButton = overview->findChild<QPushButton*>(QStringLiteral("btnShowReports"));
+    ASSERT_TRUE(reportsButton);
+    EXPECT_TRUE(reportsButton->isVisible());
+    EXPECT_LE(overviewScroll->widget()->minimumSizeHint().width(), overviewScroll->viewport()->width());
+    EXPECT_FALSE(overviewScroll->horizontalScrollBar()->isVisible());
     TScriptedTextInput mixName({QStringLiteral("Fit mix")});
     main.Action(QStringLiteral("miNewFeedMix"))->trigger();
     Settle();

@@ -135,10 +135,15 @@ QLayout* THorseOverviewPage::BuildReports(QWidget* Page)
     wbRationShort = CreateHtmlView(Page);
     wbRationShort->setObjectName(QStringLiteral("wbRationShort"));
     middle->addWidget(wbRationShort, 2);
-    auto* buttons = new QHBoxLayout;
+    // Two rows of two: the column stays narrow enough for the page to fit its window.
     NewButtons(Page, {{&btnShowActualRation, "btnShowActualRation"}, {&btnShowReports, "btnShowReports"},
                       {&btnDailyRationsOnServer, "btnDailyRationsOnServer"},
-                      {&btnLastMobileRation, "btnLastMobileRation"}}, buttons);
+                      {&btnLastMobileRation, "btnLastMobileRation"}});
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(btnShowActualRation, 0, 0);
+    buttons->addWidget(btnShowReports, 0, 1);
+    buttons->addWidget(btnDailyRationsOnServer, 1, 0);
+    buttons->addWidget(btnLastMobileRation, 1, 1);
     middle->addLayout(buttons);
     auto* reports = NewNamed<QWidget>(Page, "paRationsAndReports");
     auto* reportsLayout = new QVBoxLayout(reports);
