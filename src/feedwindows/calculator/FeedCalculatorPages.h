@@ -186,5 +186,3 @@ private:
     bool FShowOnlyStableFeedListForFeedSave = false;
 };
 
-// The active language's country (44 without one).
-int CalcCountry();

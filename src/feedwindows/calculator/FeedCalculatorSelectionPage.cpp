@@ -24,11 +24,6 @@ namespace {
 constexpr int MixFeedIDRole = Qt::UserRole + 1;
 } // namespace
 
-int CalcCountry()
-{
-    return GLanguageOrganizer() ? GLanguageOrganizer()->ActiveCountry() : 44;
-}
-
 TMixSelectionPage::TMixSelectionPage(IFeedCalculatorHost& Host, QWidget* Parent) : QWidget(Parent), FHost(Host)
 {
     Named(this, "tsFeedselection");

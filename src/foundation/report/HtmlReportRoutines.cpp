@@ -52,11 +52,6 @@ QString RowFromCells(const QString& attributes, QStringList& cells, bool escape)
 
 QString HtmlRowFromCells(const QString& attributes, QStringList& cells) { return RowFromCells(attributes, cells, true); }
 
-QString HtmlRowFromCellsRaw(const QString& attributes, QStringList& cells)
-{
-    return RowFromCells(attributes, cells, false);
-}
-
 QString HtmlTableClose() { return QStringLiteral("</table>"); }
 
 QString HtmlFramedTableStart()

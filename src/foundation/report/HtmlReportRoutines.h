@@ -22,8 +22,6 @@ QString HtmlThRaw(const QString& markup);
 QString HtmlTdRaw(const QString& markup);
 // "<tr " + attributes + ">", one HtmlTd per cell, "</tr>"; Cells is emptied.
 QString HtmlRowFromCells(const QString& attributes, QStringList& cells);
-// The same with cells of markup (HtmlTdRaw).
-QString HtmlRowFromCellsRaw(const QString& attributes, QStringList& cells);
 QString HtmlTableClose();  // "</table>"
 // An outer table whose black cell shows through the one-pixel spacing of the inner
 // table as a grid; closed by HtmlFramedTableEnd.

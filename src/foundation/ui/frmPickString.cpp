@@ -149,5 +149,3 @@ void TfrmTestStringsInListbox::ShowString(const QStringList& AStringList)
     lbShowStr->clear();
     lbShowStr->addItems(AStringList);
 }
-
-void TfrmTestStringsInListbox::SetImageList(const QList<QPixmap>& imageList) { FImageList = imageList; }

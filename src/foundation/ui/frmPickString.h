@@ -54,8 +54,6 @@ public:
     // AStringList in order.
     void ShowString(const QString& AString);
     void ShowString(const QStringList& AStringList);
-    // Pictures for the combo box, by item index.
-    void SetImageList(const QList<QPixmap>& imageList);
 
     QListWidget* lbShowStr;
     QPushButton* btnClose;

@@ -81,8 +81,6 @@ void TChartView::SetZoom(double Zoom)
     SetChart(std::move(FCanvas->Draw), FLeast);
 }
 
-double TChartView::Zoom() const { return FCanvas->Zoom; }
-
 QSize TChartView::CanvasSize() const { return FCanvas->size(); }
 
 QImage TChartView::Picture() const

@@ -29,7 +29,6 @@ public:
     void Clear();
     // The chart drawn Zoom (1 to 4) times its size; 1 at first.
     void SetZoom(double Zoom);
-    double Zoom() const;
 
     // The chart as it is shown now (the whole canvas), for copying and saving; null
     // without a chart.

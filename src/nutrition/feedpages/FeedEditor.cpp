@@ -340,11 +340,6 @@ int TFeedEditorModel::SelectedBrandIndex() const
     return -1;
 }
 
-QString TFeedEditorModel::SelectedBrandName() const
-{
-    return FSelectedBrandID ? GBrands().GetBrandName(FSelectedBrandID) : QString();
-}
-
 void TFeedEditorModel::ClearSelectedBrand()
 {
     FSelectedBrandID = 0;

@@ -186,7 +186,6 @@ public:
     int SelectedBrandID() const { return FSelectedBrandID; }
     // The index of the selected brand in Brands(); -1 without one.
     int SelectedBrandIndex() const;
-    QString SelectedBrandName() const;
     void ClearSelectedBrand();
     // Chooses the brand of the combo's Index. The answer tells what the window shows.
     enum TBrandChoice { bcFeeds, bcNewFeed, bcNoBrand };

@@ -55,12 +55,6 @@ void TNutrient::SetValuesFromXMLNode(const QDomElement& nutrientNode)
     MarkFeedValuesChanged();
 }
 
-void TNutrient::SetName(const QString& name)
-{
-    FName = name;
-    MarkFeedValuesChanged();
-}
-
 void TNutrient::SetValue(double value)
 {
     if (FValue != value)

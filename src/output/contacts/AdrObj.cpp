@@ -288,8 +288,6 @@ QString TContacts::ContactsAsCSV(QStringList& sl) const
     return QString();
 }
 
-QString TContacts::ContactsAsHTML(QStringList&) const { return QString(); }
-
 void TContacts::TestReport(QStringList& sl) const
 {
     for (const auto& contact : FList) {

@@ -47,13 +47,6 @@ void StoredTextToStream(const QString& Text, QByteArray& Stream)
         Stream = Text.toUtf8();
 }
 
-QString StoredTextToString(const QString& Text)
-{
-    QByteArray stream;
-    StoredTextToStream(Text, stream);
-    return QString::fromUtf8(stream);
-}
-
 QString ChildElementText(const TXmlNode& Node, const QString& Tag)
 {
     return Node.firstChildElement(Tag).text();

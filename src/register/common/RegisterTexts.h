@@ -16,8 +16,6 @@ bool IsStoredBase64Text(const QString& Text, QByteArray* Decoded = nullptr);
 // text (IsStoredBase64Text), else the text's UTF-8 bytes. A note that merely ends with
 // "=" stays as it was written.
 void StoredTextToStream(const QString& Text, QByteArray& Stream);
-// The same, as text.
-QString StoredTextToString(const QString& Text);
 
 // The text of the first child element named Tag ("" when there is none).
 QString ChildElementText(const TXmlNode& Node, const QString& Tag);

@@ -29,5 +29,4 @@ public:
     // (missing ones become null or empty). A damaged date reads as null and is named
     // in *Problems; returns false then.
     bool LoadFromXMLNode(const TXmlNode& HorseUserInfoNode, QStringList* Problems = nullptr);
-    QString TestReport() const;
 };

@@ -27,7 +27,6 @@ public:
 
     // The Weight line at Indent + 2 blanks.
     void AsXML(QStringList& sl, int Indent) const;
-    QString AsXML() const;
     // Date, Kg and RegBW attributes; a RegBW that is no integer throws EConvertError.
     void LoadFromXMLNode(const TXmlNode& WeightNode);
     // "05.03.2024, 513 kg" in the short date format; empty when formatting fails.
@@ -42,12 +41,10 @@ public:
     TWeights(const TWeights&) = delete;
     TWeights& operator=(const TWeights&) = delete;
 
-    static std::unique_ptr<TWeights> CreateTest();
 
     // Takes BodyWeight; the list is re-sorted.
     void Add(std::unique_ptr<TWeight> BodyWeight);
     void Add(double ADate, double Weight, int WeightRegistration);
-    void Insert(int Index, std::unique_ptr<TWeight> Weight);
     // Before the first entry dated on or after Weight's day.
     void InsertByDate(std::unique_ptr<TWeight> Weight);
 
@@ -76,7 +73,6 @@ public:
     void LoadFromXMLNode(const TXmlNode& WeightsNode);
 
     void GetWeightsAsHTML(QStringList& sl) const;
-    QString ReportAsXML() const;
     QString TestReport() const;
     void TestReport(QStringList& sl) const;
 

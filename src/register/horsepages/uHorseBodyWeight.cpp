@@ -35,12 +35,6 @@ void TBodyWeightsModel::SetHorse(THorse* Horse)
     endResetModel();
 }
 
-void TBodyWeightsModel::Reload()
-{
-    beginResetModel();
-    endResetModel();
-}
-
 void TBodyWeightsModel::ValuesChanged()
 {
     if (rowCount() > 0)

@@ -28,8 +28,6 @@ public:
 
     // The horse shown (not owned); null shows nothing.
     void SetHorse(THorse* Horse);
-    // The rows read again from the horse.
-    void Reload();
     // Every cell shown again (the weights changed, not their number).
     void ValuesChanged();
 

@@ -83,7 +83,6 @@ TFeedListHandle FindChoosableFeedList(const QString& Name, const THorse& Horse)
     if (auto quick = FindQuickFeedList(Name)) {
         handle.List = quick.get();
         handle.Keep = std::move(quick);
-        handle.IsQuick = true;
         return handle;
     }
     handle.List = FeedListLookup().FindFeedListNode(Name);

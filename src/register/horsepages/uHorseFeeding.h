@@ -34,7 +34,6 @@ std::shared_ptr<TFeedList> FindQuickFeedList(const QString& Name);
 struct TFeedListHandle {
     std::shared_ptr<TFeedList> Keep; // a quick list is held while the handle lives
     TFeedList* List = nullptr;
-    bool IsQuick = false;
     explicit operator bool() const { return List != nullptr; }
 };
 // The list behind Name: a quick list, else the tree's list of that name, else the

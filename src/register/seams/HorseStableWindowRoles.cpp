@@ -30,5 +30,3 @@ void SetHorseStableWindows(IHorseWindows* Horses, IStableWindows* Stables, IWind
 {
     HorseStableWindowRoles() = {Horses, Stables, Placement, Inner};
 }
-
-void ResetHorseStableWindows() { HorseStableWindowRoles() = {}; }

@@ -27,5 +27,3 @@ void SetHorseStableWindows(TWindows* Windows)
     SetHorseStableWindows(Windows, Windows, Windows, Windows);
 }
 inline void SetHorseStableWindows(std::nullptr_t) { SetHorseStableWindows(nullptr, nullptr, nullptr, nullptr); }
-// Back to no windows (tests).
-void ResetHorseStableWindows();

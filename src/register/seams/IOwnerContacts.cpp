@@ -13,4 +13,3 @@ IOwnerContacts*& OwnerContactsSlot()
 
 IOwnerContacts* OwnerContacts() { return OwnerContactsSlot(); }
 void SetOwnerContacts(IOwnerContacts* Contacts) { OwnerContactsSlot() = Contacts; }
-void ResetOwnerContacts() { OwnerContactsSlot() = nullptr; }

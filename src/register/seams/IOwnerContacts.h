@@ -30,5 +30,3 @@ public:
 IOwnerContacts* OwnerContacts();
 // Registers Contacts (not owned); nullptr unregisters.
 void SetOwnerContacts(IOwnerContacts* Contacts);
-// Back to no contacts (tests).
-void ResetOwnerContacts();

@@ -130,12 +130,6 @@ void TStableCollection::GetStableList(QStringList& sl) const
     SortStringListUnique(sl);
 }
 
-void TStableCollection::GetStableIDList(QStringList& sl) const
-{
-    for (const auto& entry : FStables)
-        sl << QString::number(entry.first);
-}
-
 QList<TStable*> TStableCollection::Stables() const
 {
     QList<TStable*> stables;

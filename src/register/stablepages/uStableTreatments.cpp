@@ -80,7 +80,6 @@ std::optional<TStableTreatmentNode> StableTreatmentTree(TStable& Stable, TVisnin
             TStableTreatmentNode typeNode;
             typeNode.Text = TreatmentTypeName(t);
             typeNode.Icon = TreatmentTypeImageIndex(static_cast<TTreatmentType>(t));
-            typeNode.TypeNode = true;
             typeNode.TreatmentType = t;
             for (THorse* horse : horses) {
                 TStableTreatmentNode horseNode = HorseNode(Stable, *horse);

@@ -18,13 +18,13 @@ enum class TVisningstype { PerHorse, PerTreatment, PerDate, PerStartForbud };
 TVisningstype TreatmentDisplayModeOfRow(int Row);
 int TreatmentDisplayModeRow(TVisningstype Mode);
 
-// A node of the overview. HorseName is set on horse and quarantine nodes, TypeNode on
-// type nodes, Treatment on treatment nodes (an identity: look it up in the horse's list).
+// A node of the overview. HorseName is set on horse and quarantine nodes, TreatmentType on
+// type and treatment nodes, Treatment on treatment nodes (an identity: look it up in the
+// horse's list).
 struct TStableTreatmentNode {
     QString Text;
     int Icon = -1;
     QString HorseName;
-    bool TypeNode = false;
     int TreatmentType = -1;
     const TTreatment* Treatment = nullptr;
     std::vector<TStableTreatmentNode> Children;

@@ -206,12 +206,6 @@ void TTreatmentList::AddTreatment(std::unique_ptr<TTreatment> Treatment)
         FList.push_back(std::move(Treatment));
 }
 
-TTreatment* TTreatmentList::AddTreatment(TTreatment* Treatment)
-{
-    AddTreatment(std::unique_ptr<TTreatment>(Treatment));
-    return Treatment;
-}
-
 int TTreatmentList::IndexOf(const TTreatment* Treatment) const
 {
     for (size_t i = 0; i < FList.size(); ++i)
@@ -249,12 +243,6 @@ void TTreatmentList::SortByPlannedDate()
                      [](const auto& a, const auto& b) { return a->PlannedDate() < b->PlannedDate(); });
 }
 
-void TTreatmentList::SortByDoneDate()
-{
-    std::stable_sort(FList.begin(), FList.end(),
-                     [](const auto& a, const auto& b) { return a->DoneDate() < b->DoneDate(); });
-}
-
 namespace {
 
 bool PlannedBeforeDone(const TTreatment& a, const TTreatment& b)
@@ -280,17 +268,6 @@ std::vector<TTreatment*> TTreatmentList::InPlannedBeforeDoneOrder() const
         order.push_back(t.get());
     std::stable_sort(order.begin(), order.end(), [](const TTreatment* a, const TTreatment* b) { return PlannedBeforeDone(*a, *b); });
     return order;
-}
-
-bool TTreatmentList::HasTreatmentType(TTreatmentType Type) const
-{
-    return std::any_of(FList.begin(), FList.end(), [Type](const auto& t) { return t->TreatmentType() == Type; });
-}
-
-bool TTreatmentList::HasPlannedTreatmentType(TTreatmentType Type) const
-{
-    return std::any_of(FList.begin(), FList.end(),
-                       [Type](const auto& t) { return t->TreatmentType() == Type && !t->TreatmentDone(); });
 }
 
 bool TTreatmentList::TreatmentPending() const
@@ -417,18 +394,4 @@ QString TTreatmentList::TreatmentsShortReport() const
     for (size_t i = 0; i < FList.size(); ++i)
         result += QStringLiteral("Node ") + QString::number(i) + QStringLiteral("  ") + FList[i]->TestReport();
     return result;
-}
-
-void TTreatmentList::Assign(const TTreatmentList& Source)
-{
-    if (&Source == this)
-        return;
-    Clear();
-    FTreatmentListName = Source.FTreatmentListName;
-    FHorseOKToStartDate = Source.FHorseOKToStartDate;
-    for (const auto& t : Source.FList) {
-        auto copy = std::make_unique<TTreatment>();
-        copy->TransferValuesFromTreatment(*t);
-        FList.push_back(std::move(copy));
-    }
 }

@@ -133,7 +133,6 @@ public:
     TTreatment* GetTreatment(int Index) const;
     // Appends; the list owns the treatment.
     void AddTreatment(std::unique_ptr<TTreatment> Treatment);
-    TTreatment* AddTreatment(TTreatment* Treatment);
     // Removes and frees the treatment; its former index (-1 when not in the list).
     int RemoveTreatment(const TTreatment* Treatment);
     void Clear();
@@ -144,14 +143,11 @@ public:
 
     // Stable sorts, oldest first.
     void SortByPlannedDate();
-    void SortByDoneDate();
     // Not done (oldest planned first), then done (oldest done first).
     void SortAllPlannedBeforeDone();
     // The treatments in that order; the list's own order stays.
     std::vector<TTreatment*> InPlannedBeforeDoneOrder() const;
 
-    bool HasTreatmentType(TTreatmentType Type) const;
-    bool HasPlannedTreatmentType(TTreatmentType Type) const;
     // Some treatment's done date is later than today + 4000.
     bool TreatmentPending() const;
     // The not done treatment planned first (of one type); the list's order stays.
@@ -176,11 +172,8 @@ public:
     QString TreatmentReport(const QString& Header) const;
     QString TreatmentsShortReport() const;
 
-    // Copies name, start date and every treatment of Source.
-    void Assign(const TTreatmentList& Source);
 
     TTreatment* SelectedTreatment = nullptr;
-    bool SelectedIsNew = false;
 
 private:
     TTreatment* FirstNotDone(const std::function<bool(const TTreatment&)>& Wanted) const;

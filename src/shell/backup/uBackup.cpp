@@ -391,11 +391,6 @@ QString DuplicateStableName(const QString& Name, const std::function<bool(const 
     }
 }
 
-QString BackupFeedListName(const QString& Name, const QDate& BackupDate)
-{
-    return Name + QStringLiteral("_Backup") + QLocale().toString(BackupDate, GFormatSettings().ShortDateFormat);
-}
-
 bool LoadVarnholdBackupFile(const QString& FileName, [[maybe_unused]] const QDate& BackupDate, IBackupRestoreTarget& Target)
 {
     if (!QFileInfo::exists(FileName)) {

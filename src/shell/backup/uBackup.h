@@ -83,8 +83,6 @@ bool MakeExportBackupFile(const QString& FileName, const QList<TStable*>& Stable
 
 // Name + " " + k dashes + "Dup" for the smallest k >= 1 that Exists does not hold.
 QString DuplicateStableName(const QString& Name, const std::function<bool(const QString&)>& Exists);
-// Name + "_Backup" + the date in the user's short date format.
-QString BackupFeedListName(const QString& Name, const QDate& BackupDate);
 
 // What a restore does to the main window.
 class IBackupRestoreTarget {

@@ -144,5 +144,3 @@ QString WebHorseHint(int Total, int New)
     return T("WebHorsesTxt") + QStringLiteral(": ") + T("TotalTxt") + u' ' + QString::number(Total) + QStringLiteral(", ")
            + TLower("New_nTxt") + u' ' + QString::number(New);
 }
-
-QString SelectStableOrHorseText() { return T("SelectStableTxt") + u' ' + T("OrTxt") + u' ' + T("HorseTxt"); }

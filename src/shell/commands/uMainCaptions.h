@@ -35,5 +35,3 @@ QString LynvaleVersionCaption();           // lblLynvaleVersion
 QString LynvaleVersionInfoCaption();       // lblLynvaleVersionInfo
 // The web-horse button's hint: "WebHorses: Total 5, new 2".
 QString WebHorseHint(int Total, int New);
-// The select message of the e-mail command without a selected node.
-QString SelectStableOrHorseText();

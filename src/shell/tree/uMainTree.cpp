@@ -399,19 +399,12 @@ TFeedList* TMainTreeServices::GetSelectedFeedList() const
     return nullptr;
 }
 
-THorse* TMainTreeServices::GetSelectedHorse() const
-{
-    return FTree.Selected() ? FTree.Selected()->Horse : nullptr;
-}
-
 bool TMainTreeServices::SelectedIsStable() const { return FTree.Selected() && FTree.Selected()->Stable; }
 
 bool TMainTreeServices::SelectedIsStableFeedList() const
 {
     return FTree.Selected() && FTree.Selected()->FeedList && FTree.Selected()->FeedList->IsStableFeedList;
 }
-
-bool TMainTreeServices::SelectedIsHorse() const { return FTree.Selected() && FTree.Selected()->Horse; }
 
 // ---- the server before a window opens ----------------------------------------------------
 

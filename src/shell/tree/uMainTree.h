@@ -80,10 +80,8 @@ public:
     TTreeNode* FindMyFeedsFeedListNode() const;
     TStable* GetSelectedStable() const;
     TFeedList* GetSelectedFeedList() const;
-    THorse* GetSelectedHorse() const;
     bool SelectedIsStable() const;
     bool SelectedIsStableFeedList() const;
-    bool SelectedIsHorse() const;
 
     // ---- the server before a horse window opens
     void EnsureSelectedHorseIsOnServer(THorse* Horse);

@@ -105,7 +105,6 @@ void TfrmSelectUserTemplate::FeedListChanged()
     DisplayedFeedListPtr = cbTemplateFeedLists->currentIndex() >= 0
                                ? FeedListLookup().FindFeedListNode(cbTemplateFeedLists->currentText())
                                : nullptr;
-    SelectedFeedNode = nullptr;
     if (DisplayedFeedListPtr)
         FillFeedTree(DisplayedFeedListPtr, tvSelectTemplateFeed, FeedClass);
     else
@@ -127,7 +126,6 @@ bool TfrmSelectUserTemplate::IsNodeMarked(const QTreeWidgetItem* Node) const
 
 void TfrmSelectUserTemplate::TreeClick()
 {
-    SelectedFeedNode = tvSelectTemplateFeed->currentItem();
     const std::shared_ptr<TFeed> feed = SelectedFeed();
     for (int i = 0; i < tvSelectTemplateFeed->topLevelItemCount(); ++i)
         ForEachNode(tvSelectTemplateFeed->topLevelItem(i), [&feed](QTreeWidgetItem* node) {

@@ -329,20 +329,6 @@ void TfrmPerson::StartNewContact(const QString& SuggestedName)
     UpdateSelectedLabel();
 }
 
-void TfrmPerson::RegisterName(const QString& NewName)
-{
-    TContacts& contacts = Contacts();
-    for (int i = 0; i < contacts.Count(); ++i)
-        if (contacts.GetContact(i)->Name.compare(NewName, Qt::CaseInsensitive) == 0) {
-            ShowContact(contacts.GetContact(i));
-            return;
-        }
-    ClearAllFields();
-    edName->setText(NewName);
-    paContact->show();
-    UpdateButtons();
-}
-
 void TfrmPerson::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

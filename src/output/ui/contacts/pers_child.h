@@ -25,7 +25,6 @@ public:
 
     void SelectAndLoad(TContact* Contact);
     void StartNewContact(const QString& SuggestedName);
-    void RegisterName(const QString& NewName);
     void ClearAllFields();
     void SetProgramFunctions();
     void Oversett();

@@ -178,12 +178,6 @@ void TWebViewHelper::ShowHtmlInBrowser(QWebEngineView* browser, const QString& h
         ::ShowHtmlInBrowser(browser, html);
 }
 
-void TWebViewHelper::NavigateToUrl(QWebEngineView* browser, const QString& url)
-{
-    if (browser)
-        browser->setUrl(QUrl(url));
-}
-
 void TWebViewHelper::NavigateToLocalHtml(QWebEngineView* browser, const QString& fileName)
 {
     if (!QFileInfo(fileName).isFile())

@@ -18,8 +18,6 @@ public:
 
     // Shows Html in Browser (the view exists at once, so the last text shown wins).
     static void ShowHtmlInBrowser(QWebEngineView* browser, const QString& html);
-    // Loads Url in Browser.
-    static void NavigateToUrl(QWebEngineView* browser, const QString& url);
     // Loads the local file; raises "HTML file not found: " + FileName when it is missing.
     static void NavigateToLocalHtml(QWebEngineView* browser, const QString& fileName);
 

@@ -209,7 +209,6 @@ void TfrmVarnholdBackupData::FillList(const TBackupListReading& Reading)
         item->setTextAlignment(colDate, Qt::AlignCenter);
         item->setTextAlignment(colSize, Qt::AlignCenter);
         BackupDate = entry.Date;
-        BackupDateString = entry.DateString;
     }
     if (!Reading.Error.isEmpty())
         UserNotifier().ShowMessage(BackupListErrorText(Reading.Error));

@@ -22,7 +22,6 @@ public:
     explicit TfrmVarnholdBackupData(QWidget* parent = nullptr);
 
     int BackupID = 0;
-    QString BackupDateString;
     QDate BackupDate;
     QTreeWidgetItem* SelectedBackupItem = nullptr;
     // The verified download that the install panel offers; empty when none.

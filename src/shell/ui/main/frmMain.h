@@ -166,8 +166,6 @@ public:
     void miSimpleEmailClick();
     void miSendTestmailClick();
     void miEmailStableAndHorsesClick();
-    // The server address window (made on first use).
-    TfrmServers* ServersWindow() const;
 
     // ---- captions and language
     void cbTranslateChange();

@@ -152,8 +152,6 @@ int Tmainform::VisibleStableScreenCount()
     return count;
 }
 
-TfrmServers* Tmainform::ServersWindow() const { return FServers; }
-
 void Tmainform::miLynvaleServerClick()
 {
     if (!FServers)
