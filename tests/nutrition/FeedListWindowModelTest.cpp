@@ -235,6 +235,24 @@ TEST_F(FeedListWindowModelTest, AStablesFeedListIsStoredWithItsStable)
     EXPECT_TRUE(model.CloseQuery().CanClose);
     EXPECT_TRUE(Notifier.Questions.isEmpty());
 
+    // A price typed on the price page and not saved there is a change the close asks about.
+    {
+        TRecordingOwner pricedOwner;
+        auto priced = MakeList(QStringLiteral("Feed list_Hill farm"), {TimothyHay}, lkStable);
+        priced->OwnerStable = &pricedOwner;
+        priced->SetPrice(TimothyHay, 9.8);
+        priced->StartChecksum = priced->CheckSumNow();
+        ASSERT_TRUE(SaveFeedListToFile(*priced, MirrorFileName(*priced)));
+        TFeedListWindowModel pricedModel(priced.get());
+        priced->SetPrice(TimothyHay, 10.5);
+        Notifier.Questions.clear();
+        Notifier.Answers = {TDialogAnswer::Yes};
+        EXPECT_TRUE(pricedModel.CloseQuery().CanClose);
+        EXPECT_EQ(Notifier.Questions.size(), 1);
+        EXPECT_EQ(pricedOwner.Stored, 1);
+        Notifier.Questions.clear();
+    }
+
     // Without its stable nothing stores it and nothing is asked.
     auto loose = MakeList(QStringLiteral("Feed list_Gone"), {TimothyHay}, lkStable);
     TFeedListWindowModel looseModel(loose.get());

@@ -697,4 +697,16 @@ TEST_F(PreferencePagesTest, TreatmentNamesChecksDeleteAndForwardDays)
     page.sfForwardReportingDays->setValue(21);
     EXPECT_EQ(GUserPreferences()->ForwardReportingDays(), 21);
     EXPECT_EQ(page.sfForwardReportingDays->maximum(), 999);
+
+    // The days field's caption is read in full, as long as a language makes it.
+    QLabel& caption = *page.lblForwardReportingDays;
+    const QString text = QStringLiteral("Dager framover for varsel om kommende behandlinger");
+    caption.setText(text);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    const QRect room = caption.contentsRect();
+    const QRect needed = caption.fontMetrics().boundingRect(QRect(0, 0, room.width(), 100000),
+                                                            Qt::TextWordWrap, text);
+    EXPECT_LE(needed.width(), room.width());
+    EXPECT_LE(needed.height(), room.height());
 }
