@@ -32,7 +32,13 @@ namespace {
 constexpr char KPeakRoot[] = "LYNVALE_BENCH_PEAK_ROOT";
 constexpr char KPeakMode[] = "LYNVALE_BENCH_PEAK_MODE";
 constexpr char KPeakResult[] = "LYNVALE_BENCH_PEAK_RESULT";
-constexpr int KPeakStables = 2500;
+// LYNVALE_BENCH_PEAK_STABLES sets another number of stables (10 horses each).
+int PeakStables()
+{
+    bool ok = false;
+    const int stables = qEnvironmentVariableIntValue("LYNVALE_BENCH_PEAK_STABLES", &ok);
+    return ok && stables > 0 ? stables : 2500;
+}
 
 // ---- the child ----------------------------------------------------------------------------
 
@@ -74,7 +80,7 @@ void BM_PeakMemoryChild(benchmark::State& state)
 // The data root with the large register in UserData.xml, made once.
 class TPeakRoot {
 public:
-    TPeakRoot() : FRegister(KPeakStables)
+    TPeakRoot() : FRegister(PeakStables())
     {
         bench::PrepareProgramDataRoot();
         FFileBytes = QFileInfo(UserDataFileName()).size();
@@ -126,7 +132,7 @@ void BM_PeakMemory(benchmark::State& state)
         state.SkipWithError("the child could not read its own peak (/proc/self/status)");
         return;
     }
-    if (stables != KPeakStables) {
+    if (stables != PeakStables()) {
         state.SkipWithError("the child did not open every stable");
         return;
     }
