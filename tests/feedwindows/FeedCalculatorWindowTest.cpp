@@ -72,6 +72,16 @@ protected:
         return AsFeedCalculator(InstalledFeedWindows()->FeedCalculatorOf(MixList.get()));
     }
 
+    // The calculator open on its mixing page; nullptr when it did not get there.
+    TfrmFeedCalculator* OpenOnMixingPage()
+    {
+        TfrmFeedCalculator* w = Open();
+        if (!w)
+            return nullptr;
+        w->btnFeedMixlistOKClick();
+        return w->ActivePage() == TfrmFeedCalculator::tsFeedMixingPage ? w : nullptr;
+    }
+
     static QStringList VisibleTabs(const TfrmFeedCalculator& w)
     {
         QStringList names;
@@ -425,10 +435,8 @@ TEST_F(FeedCalculatorWindowTest, AMixCellOpenedAndLeftWithoutTypingChangesNothin
     // Values the editor shows rounded.
     AddMixFeed(TimothyHay, 10.004, 2.254);
     AddMixFeed(Oats, 30.0, 1.5);
-    TfrmFeedCalculator* w = Open();
+    TfrmFeedCalculator* w = OpenOnMixingPage();
     ASSERT_NE(w, nullptr);
-    w->btnFeedMixlistOKClick();
-    ASSERT_EQ(w->ActivePage(), TfrmFeedCalculator::tsFeedMixingPage);
     QApplication::setActiveWindow(w->window());
     auto* view = Views.Named(QStringLiteral("wbAnalysis"));
     ASSERT_NE(view, nullptr);
@@ -709,10 +717,8 @@ TEST_F(FeedCalculatorWindowTest, TheComposeGridShowsTheComponentNamesInFull)
 {
     AddMixFeed(TimothyHay, 6.0, 2.0);
     AddMixFeed(MineralPellets, 1.0, 9.0);
-    TfrmFeedCalculator* w = Open();
+    TfrmFeedCalculator* w = OpenOnMixingPage();
     ASSERT_NE(w, nullptr);
-    w->btnFeedMixlistOKClick();
-    ASSERT_EQ(w->ActivePage(), TfrmFeedCalculator::tsFeedMixingPage);
     w->SubWindow()->resize(420, 600);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     TGridView* grid = w->Mixing->otFeedMix;
