@@ -15,6 +15,7 @@
 #include "common/ui/FeedWindowAreaTest.h"
 #include "common/ui/RecordingHtmlView.h"
 #include "common/ui/ShotSupport.h"
+#include "common/ui/UntypedCellVisits.h"
 #include "feedwindows/calculator/frmFeedCalculator.h"
 #include "feedwindows/feedlist/frmFeedList.h"
 #include "feedwindows/feedlist/FeedListNewFeedPage.h"
@@ -69,6 +70,16 @@ protected:
     {
         MixList->OpenFeedCalculator();
         return AsFeedCalculator(InstalledFeedWindows()->FeedCalculatorOf(MixList.get()));
+    }
+
+    // The calculator open on its mixing page; nullptr when it did not get there.
+    TfrmFeedCalculator* OpenOnMixingPage()
+    {
+        TfrmFeedCalculator* w = Open();
+        if (!w)
+            return nullptr;
+        w->btnFeedMixlistOKClick();
+        return w->ActivePage() == TfrmFeedCalculator::tsFeedMixingPage ? w : nullptr;
     }
 
     static QStringList VisibleTabs(const TfrmFeedCalculator& w)
@@ -416,6 +427,41 @@ TEST_F(FeedCalculatorWindowTest, AmountsTotalsAndTheSpinnerOnTheMixingPage)
     EXPECT_EQ(MixList->TotalKiloFeed(), 0.0);
 }
 
+// Each price and amount of the mix opened (F2, a double-click) and left without typing
+// (Return, Tab, a click away): the mix keeps its prices and amounts, no change of the list
+// is announced and the analysis is not reloaded.
+TEST_F(FeedCalculatorWindowTest, AMixCellOpenedAndLeftWithoutTypingChangesNothing)
+{
+    // Values the editor shows rounded.
+    AddMixFeed(TimothyHay, 10.004, 2.254);
+    AddMixFeed(Oats, 30.0, 1.5);
+    TfrmFeedCalculator* w = OpenOnMixingPage();
+    ASSERT_NE(w, nullptr);
+    QApplication::setActiveWindow(w->window());
+    auto* view = Views.Named(QStringLiteral("wbAnalysis"));
+    ASSERT_NE(view, nullptr);
+    int announced = 0;
+    SetFeedListChangeHook([&announced](TFeedList*) { ++announced; });
+    const int loads = view->Loads;
+    const int checksum = MixList->CheckSumNow();
+    TGridView* grid = w->Mixing->otFeedMix;
+    for (const int column : {int(TFeedMixTableModel::colPrice), int(TFeedMixTableModel::colKilo)})
+        for (const int row : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "column " << column << ", row " << row);
+            VisitCellUntyped(grid, grid->model()->index(row, column), w->Mixing->cbFeedType, [&] {
+                EXPECT_DOUBLE_EQ(MixList->GetKilo(TimothyHay), 10.004);
+                EXPECT_DOUBLE_EQ(MixList->GetKilo(Oats), 30.0);
+                EXPECT_DOUBLE_EQ(MixList->GetPrice(TimothyHay), 2.254);
+                EXPECT_DOUBLE_EQ(MixList->GetPrice(Oats), 1.5);
+                EXPECT_EQ(MixList->CheckSumNow(), checksum);
+                EXPECT_EQ(announced, 0);
+                EXPECT_EQ(view->Loads, loads);
+            });
+        }
+    SetFeedListChangeHook(nullptr);
+    EXPECT_TRUE(Notifier.Questions.isEmpty());
+}
+
 TEST_F(FeedCalculatorWindowTest, TheTypeIsSuggestedOnlyWhenTheMixingPageOpensEmptyOnTheFirstType)
 {
     AddMixFeed(TimothyHay, 0.0);
@@ -671,10 +717,8 @@ TEST_F(FeedCalculatorWindowTest, TheComposeGridShowsTheComponentNamesInFull)
 {
     AddMixFeed(TimothyHay, 6.0, 2.0);
     AddMixFeed(MineralPellets, 1.0, 9.0);
-    TfrmFeedCalculator* w = Open();
+    TfrmFeedCalculator* w = OpenOnMixingPage();
     ASSERT_NE(w, nullptr);
-    w->btnFeedMixlistOKClick();
-    ASSERT_EQ(w->ActivePage(), TfrmFeedCalculator::tsFeedMixingPage);
     w->SubWindow()->resize(420, 600);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     TGridView* grid = w->Mixing->otFeedMix;

@@ -9,6 +9,7 @@
 #include "common/RecordingMainWindowServices.h"
 #include "common/RecordingNotifier.h"
 #include "common/ScriptedTextInput.h"
+#include "common/ui/UntypedCellVisits.h"
 #include "feedwindows/editor/frmPickFeedFromTree.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/translation/uTranslationOrganizor.h"
@@ -666,30 +667,7 @@ TEST_F(FeedEditorWindowTest, AValueOpenedAndLeftWithoutTypingChangesNothing)
     QTest::keyClick(list, Qt::Key_Return);
     QCoreApplication::processEvents();
     ASSERT_TRUE(Editor->Model().HasFeed());
-    const auto focus = [] { return QApplication::focusWidget(); };
-    struct TOpening {
-        const char* Name;
-        std::function<void(TGridView*, const QModelIndex&)> Open;
-    };
-    const TOpening openings[] = {
-        {"F2", [](TGridView* Grid, const QModelIndex&) { QTest::keyClick(Grid, Qt::Key_F2); }},
-        {"a double-click",
-         [](TGridView* Grid, const QModelIndex& Cell) {
-             const QPoint at = Grid->visualRect(Cell).center();
-             QTest::mouseClick(Grid->viewport(), Qt::LeftButton, {}, at);
-             QTest::mouseDClick(Grid->viewport(), Qt::LeftButton, {}, at);
-         }},
-    };
     QWidget* elsewhere = Child<QWidget>("edFeedname");
-    struct TLeaving {
-        const char* Name;
-        std::function<void(QWidget*)> Leave;
-    };
-    const TLeaving leavings[] = {
-        {"Return", [](QWidget* E) { QTest::keyClick(E, Qt::Key_Return); }},
-        {"Tab", [](QWidget* E) { QTest::keyClick(E, Qt::Key_Tab); }},
-        {"a click away", [elsewhere](QWidget*) { elsewhere->setFocus(Qt::MouseFocusReason); }},
-    };
     for (const char* name : {"otFeedEditorComposition", "otFeedEditorMinerals", "otFeedEditorVitamins"}) {
         SCOPED_TRACE(name);
         auto* grid = Child<TGridView>(name);
@@ -702,31 +680,20 @@ TEST_F(FeedEditorWindowTest, AValueOpenedAndLeftWithoutTypingChangesNothing)
         QCoreApplication::processEvents();
         ASSERT_TRUE(grid->isVisible());
         auto* model = static_cast<TNutrientTableModel*>(grid->model());
-        const QModelIndex cell = model->index(0, TNutrientTableModel::colValue);
         const TNutrient* nutrient = Editor->Model().EditFeed()->GetNutrient(model->KeyOfRow(0));
         const double value = nutrient ? nutrient->Value() : 0;
         const auto source = nutrient ? nutrient->NutrientSource() : nsAnalysed;
-        for (const TOpening& opening : openings)
-            for (const TLeaving& leaving : leavings) {
-                SCOPED_TRACE(std::string(opening.Name) + ", " + leaving.Name);
-                grid->setFocus();
-                grid->setCurrentIndex(cell);
-                opening.Open(grid, cell);
-                auto* editor = qobject_cast<QLineEdit*>(focus());
-                ASSERT_NE(editor, nullptr) << "no editor opened";
-                EXPECT_EQ(editor->selectedText(), editor->text());
-                leaving.Leave(editor);
-                QCoreApplication::processEvents();
-                const TNutrient* now = Editor->Model().EditFeed()->GetNutrient(model->KeyOfRow(0));
-                EXPECT_EQ(now != nullptr, nutrient != nullptr);
-                if (now && nutrient) {
-                    EXPECT_EQ(now->Value(), value);
-                    EXPECT_EQ(now->NutrientSource(), source);
-                }
+        VisitCellUntyped(grid, model->index(0, TNutrientTableModel::colValue), elsewhere, [&] {
+            const TNutrient* now = Editor->Model().EditFeed()->GetNutrient(model->KeyOfRow(0));
+            EXPECT_EQ(now != nullptr, nutrient != nullptr);
+            if (now && nutrient) {
+                EXPECT_EQ(now->Value(), value);
+                EXPECT_EQ(now->NutrientSource(), source);
             }
+        });
     }
     // Nothing changed: Escape asks nothing.
-    QTest::keyClick(focus(), Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_TRUE(Notifier.Questions.isEmpty());
     EXPECT_FALSE(Editor->isVisible());
 }

@@ -11,6 +11,7 @@
 #include "common/RecordingNotifier.h"
 #include "common/ui/RecordingHtmlView.h"
 #include "common/ui/ShotSupport.h"
+#include "common/ui/UntypedCellVisits.h"
 #include "feedwindows/FeedWindows.h"
 #include "feedwindows/feedlist/FeedListComparePage.h"
 #include "feedwindows/feedlist/FeedListExportPage.h"
@@ -187,6 +188,32 @@ TEST_F(FeedListPagesWindowTest, PriceEnterMovesDownAndWrapsToTheFirstRow)
     QCoreApplication::processEvents();
     EXPECT_EQ(list->GetPrice(page.PriceModel->FeedID(0)), first);
     EXPECT_DOUBLE_EQ(list->GetPrice(page.PriceModel->FeedID(1)), 4.0);
+}
+
+// A price opened (F2, a double-click) and left without typing (Return, Tab, a click away)
+// stays as it was, in each row, and the list does not count as changed.
+TEST_F(FeedListPagesWindowTest, APriceOpenedAndLeftWithoutTypingChangesNothing)
+{
+    auto list = MakeList(QStringLiteral("Untyped"), {MeadowHaylage, SportMuesli});
+    // Prices the editor shows rounded to the currency's decimals.
+    list->SetPrice(MeadowHaylage, 3.256);
+    list->SetPrice(SportMuesli, 0.754);
+    TfrmFeedListInfo* form = OpenOn(*list, IFeedListWindows::pgFeedPrices);
+    ASSERT_TRUE(form);
+    TFeedPricesPage& page = *form->PricesPage;
+    OpenBrandPrices(page, Tindervale);
+    ASSERT_EQ(page.PriceModel->rowCount(), 2);
+    QApplication::setActiveWindow(form->window());
+    const int checksum = list->CheckSumNow();
+    for (const int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        VisitCellUntyped(page.otFeedprices, page.PriceModel->index(row, 1), page.lbFeedListBrands, [&] {
+            EXPECT_EQ(list->GetPrice(MeadowHaylage), 3.256);
+            EXPECT_EQ(list->GetPrice(SportMuesli), 0.754);
+            EXPECT_EQ(list->CheckSumNow(), checksum);
+        });
+    }
+    EXPECT_TRUE(Notifier.Questions.isEmpty());
 }
 
 TEST_F(FeedListPagesWindowTest, CompareShowsMessagesSortsAndArrangesButtons)

@@ -5,6 +5,7 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "common/FeedWindowTestSupport.h"
 #include "common/ui/FeedWindowAreaTest.h"
+#include "common/ui/UntypedCellVisits.h"
 #include "common/MailDraftReader.h"
 #include "common/RecordingDesktop.h"
 #include "common/RecordingNotifier.h"
@@ -319,6 +320,52 @@ TEST_F(FeedListWindowTest, EnterStoresAValueAndMovesDownThenBackToTheFirstRow)
     EXPECT_EQ(w->FeedPage->otMinerals->currentIndex().row(), 1);
     w->FeedPage->otMinerals->setCurrentIndex(model->index(2, 0));
     EXPECT_EQ(w->FeedPage->otMinerals->currentIndex(), model->index(2, 1));
+}
+
+// A value of the user's own feed opened (F2, a double-click) and left without typing
+// (Return, Tab, a click away), in each of the feed page's tables: the value and its source
+// stay, and the feed does not count as changed.
+TEST_F(FeedListWindowTest, AnOwnFeedsValueOpenedAndLeftWithoutTypingChangesNothing)
+{
+    auto list = MakeList(QStringLiteral("Own list"), {MyHaylage});
+    TfrmFeedListInfo* w = Open(*list);
+    w->SummaryPage->OpenFeedOfItem(FindItem(w->SummaryPage->tvRoughages, ftnFeed, MyHaylage));
+    ASSERT_EQ(w->ActivePage(), IFeedListWindows::pgFeed);
+    QApplication::setActiveWindow(w->window());
+    const int checksum = list->CheckSumNow();
+    const struct {
+        const char* Name;
+        TGridView* Grid;
+        TNutrientTable Table;
+    } grids[] = {{"otComposition", w->FeedPage->otComposition, ntComposition},
+                 {"otMinerals", w->FeedPage->otMinerals, ntMinerals},
+                 {"otVitamins", w->FeedPage->otVitamins, ntVitamins}};
+    for (const auto& g : grids) {
+        SCOPED_TRACE(g.Name);
+        ASSERT_TRUE(g.Grid->isVisible());
+        // A value the user may change: one not analysed.
+        const QStringList keys = NutrientTableKeys(g.Table);
+        int row = 0;
+        while (row < keys.size() && w->Model().EdFeed()->GetNutrient(keys.at(row))
+               && w->Model().EdFeed()->GetNutrient(keys.at(row))->NutrientSource() == nsAnalysed)
+            ++row;
+        ASSERT_LT(row, keys.size());
+        const QString key = keys.at(row);
+        const TNutrient* before = w->Model().EdFeed()->GetNutrient(key);
+        const double value = before ? before->Value() : 0.0;
+        const auto source = before ? before->NutrientSource() : nsAnalysed;
+        VisitCellUntyped(g.Grid, g.Grid->model()->index(row, 1), w->FeedPage->edNewEditFeedName, [&] {
+            const TNutrient* now = w->Model().EdFeed()->GetNutrient(key);
+            EXPECT_EQ(now != nullptr, before != nullptr);
+            if (now) {
+                EXPECT_EQ(now->Value(), value);
+                EXPECT_EQ(now->NutrientSource(), source);
+            }
+            EXPECT_FALSE(w->Model().EdFeedChanged());
+            EXPECT_EQ(list->CheckSumNow(), checksum);
+        });
+    }
+    EXPECT_TRUE(Notifier.Questions.isEmpty());
 }
 
 TEST_F(FeedListWindowTest, TheNameFieldRefusesFileNameCharactersAndTheDryMatterItsInterval)

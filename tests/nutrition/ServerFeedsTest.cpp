@@ -6,6 +6,7 @@
 #include "nutrition/feeds/FeedCollObj.h"
 #include "FeedTestFeeds.h"
 #include "common/RecordingNotifier.h"
+#include "common/ScriptedHttpPeer.h"
 #include "foundation/settings/UserAccount.h"
 #include "nutrition/feeds/uBrands.h"
 #include "foundation/server/uServerBase.h"
@@ -523,6 +524,49 @@ TEST_F(ServerFeedsTest, FaultsAreReportedAndChangeNothing)
             ASSERT_TRUE(server.ClearFaults());
         }
     }
+}
+
+// The user's lists and own feeds fetched from a server that refuses or is gone: one
+// message in the user's language with the reason, never the address with its token.
+TEST_F(ServerFeedsTest, AFailedListOrOwnFeedIsToldWithoutItsAddress)
+{
+    UseShippedTexts(47);
+    const struct {
+        const char* Name;
+        const char* Route;
+        QString FirstLine;
+        std::function<void(TFeedCollection&)> Run;
+    } operations[] = {
+        {"the user's guaranty list", "feed/userlist_json/", T("ErrorDownloadingUserGuarantyFeedListTxt"),
+         [](TFeedCollection& c) { EXPECT_TRUE(c.DownloadUserGuarantyFeedList(TestUser).isEmpty()); }},
+        {"an own feed", "feed/userfeed_get/", T("ErrorDownloadingUserFeedTxt") + QStringLiteral(": ID = 5"),
+         [](TFeedCollection& c) { c.GetUserFeedFromServer(TestUser, 5); }},
+    };
+    const struct {
+        const char* Name;
+        bool Gone;
+        QString Reason;
+    } failures[] = {{"refused", true, T("ServerRefusedConnectionTxt")},
+                    {"status 500", false, T("StatusTxt") + QStringLiteral(" = 500")}};
+    for (const auto& failure : failures)
+        for (const auto& op : operations) {
+            SCOPED_TRACE(std::string(op.Name) + ", " + failure.Name);
+            if (failure.Gone)
+                TDevServerProcess::PointClientAt(ClosedPort());
+            else {
+                server.UseForClient();
+                ASSERT_TRUE(server.AddFault(QLatin1String(op.Route) + QStringLiteral(":1:status=500")));
+            }
+            notifier.Messages.clear();
+            TFeedCollection c;
+            op.Run(c);
+            ASSERT_EQ(notifier.Messages.size(), 1) << notifier.Messages.join(u'|').toStdString();
+            EXPECT_EQ(notifier.Messages[0], op.FirstLine + QStringLiteral("\r\n") + failure.Reason);
+            for (const char* address : {"http", "URL", "/feed/", "userlist"})
+                EXPECT_FALSE(notifier.Messages[0].contains(QLatin1String(address))) << address;
+            ASSERT_TRUE(server.ClearFaults());
+        }
+    server.UseForClient();
 }
 
 TEST_F(ServerFeedsTest, AnUploadAnswerWithoutAFeedIDIsAnError)

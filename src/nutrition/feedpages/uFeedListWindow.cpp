@@ -571,10 +571,11 @@ bool TFeedListWindowModel::BeginEdit(const QString& Key, int Icon)
                                T("AnalysedNutrientTxt") + KCRLF + T("ChangeNotAllowedTxt"));
             return false;
         }
+        // The source changes only when a value is entered (DoneEdit): an editor left as
+        // it was keeps the value templated.
         if (nutrient && nutrient->NutrientSource() == nsTemplated) {
             InitialValue = ShownValue(Key);
             InitialFeedSource = nsTemplated;
-            nutrient->SetNutrientSource(nsUserdefined);
         }
         return true;
     }

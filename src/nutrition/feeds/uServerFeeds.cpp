@@ -346,12 +346,9 @@ QString DownloadListBody(const QString& url, const QString& firstLine)
         return r.BodyText();
     if (r.Failure == TServerFailure::Offline)
         return QString();
-    if (!r.Answered())
-        UserNotifier().ShowMessage(firstLine + QStringLiteral("\r\nURL ") + url + QStringLiteral("\r\n")
-                                   + r.ErrorMessage);
-    else
-        UserNotifier().ShowMessage(firstLine + QStringLiteral("\r\n") + StatusLineText(r.Status)
-                                   + QStringLiteral("\r\nURL ") + url);
+    // The address carries the user's token: never shown.
+    UserNotifier().ShowMessage(firstLine + QStringLiteral("\r\n")
+                               + (r.Answered() ? StatusLineText(r.Status) : r.ErrorMessage));
     return QString();
 }
 
@@ -377,9 +374,9 @@ QString TFeedCollection::GetUserFeedFromServer(int userID, int userFeedID)
     const QString head = T("ErrorDownloadingUserFeedTxt") + QStringLiteral(": ID = ")
                          + QString::number(userFeedID) + QStringLiteral("\r\n");
     if (!r.Answered())
-        UserNotifier().ShowMessage(head + QStringLiteral("URL ") + url + QStringLiteral("\r\n") + r.ErrorMessage);
+        UserNotifier().ShowMessage(head + r.ErrorMessage);
     else if (r.Status != 200)
-        UserNotifier().ShowMessage(head + StatusLineText(r.Status) + QStringLiteral("\r\nURL ") + url);
+        UserNotifier().ShowMessage(head + StatusLineText(r.Status));
     return r.BodyText();
 }
 
