@@ -374,6 +374,23 @@ TEST(Clipboard, HtmlGoesOutAsUtf8WithItsPlainTextBeside)
     EXPECT_EQ(HtmlDeclaringUtf8(QStringLiteral("<p>charset=latin1</p>")), QStringLiteral("<p>charset=latin1</p>"));
 }
 
+// Reports lay their tables out in an outer table: the plain text still has a line per
+// innermost row, not a whole nested table on the outer row's one line.
+TEST(Clipboard, PlainTextOfNestedTablesHasALinePerInnermostRow)
+{
+    const QString html = QStringLiteral(
+        "<table><tr><td><b>Rasjon</b><table><tr><th>F\u00f4r</th><th>kg</th></tr>"
+        "<tr><td>H\u00f8y</td><td>7.50</td></tr></table></td>"
+        "<td><table><tr><th>N\u00e6ringsstoff</th><th>Dekning</th></tr><tr><td>Energi</td><td>102 %</td></tr>"
+        "<tr><td>Kalsium</td><td><table><tr><td>Ca</td><td>41 g</td></tr></table></td></tr></table></td></tr>"
+        "<tr><td>Sum</td><td>2 f\u00f4rmidler</td></tr></table>");
+    EXPECT_EQ(HtmlPlainText(html).split(u'\n'),
+              QStringList({QStringLiteral("Rasjon"), QStringLiteral("F\u00f4r\tkg"), QStringLiteral("H\u00f8y\t7.50"),
+                           QStringLiteral("N\u00e6ringsstoff\tDekning"), QStringLiteral("Energi\t102 %"),
+                           QStringLiteral("Kalsium"), QStringLiteral("Ca\t41 g"),
+                           QStringLiteral("Sum\t2 f\u00f4rmidler")}));
+}
+
 TEST(Clipboard, TextIsPutOnTheClipboardAndShown)
 {
     TRecordingNotifier rec;
