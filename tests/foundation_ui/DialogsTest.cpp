@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPixmap>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -320,6 +321,20 @@ TEST(FileHelpers, TextFileRoutines)
     EXPECT_EQ(ReadAll(root.filePath("copy.txt")), "Hest\xE6\r\nline2\r\nline3\r\n");
     EXPECT_THROW(CopyTextFileLines(root.filePath("none.txt"), root.filePath("c2.txt")), ELynvaleException);
     EXPECT_FALSE(QFile::exists(root.filePath("c2.txt")));
+}
+
+// A short message keeps its box's title whole: the box leaves room for the title beside the
+// window's icon and its three title bar buttons.
+TEST(Dialogs, AShortMessageBoxIsAsWideAsItsTitle)
+{
+    TModalAnswerer answer(QStringLiteral("OK"));
+    ShowClassicMessage(QStringLiteral("Skriver ut..."));
+    ASSERT_TRUE(answer.Seen.Shown);
+    QFont bold = QApplication::font("QMessageBox");
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int bar = std::max(QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight), metrics.height() + 4);
+    EXPECT_GE(answer.Seen.Width, metrics.horizontalAdvance(answer.Seen.WindowTitle) + 4 * bar);
 }
 
 TEST(Clipboard, HtmlFormatHasTheFixedHeaderAndTheUtf8Bytes)

@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -78,9 +79,11 @@ void KeepTitleWhole(QMessageBox& Box)
         return;
     QFont bold = Box.font();
     bold.setBold(true);
-    // The title bar's buttons and margins take about the width of eight letters.
+    // The title bar also holds the window's icon and its three buttons, each about as wide
+    // as the bar is high, and margins.
     const QFontMetrics metrics(bold);
-    int width = metrics.horizontalAdvance(Box.windowTitle()) + 8 * metrics.averageCharWidth();
+    const int bar = std::max(Box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &Box), metrics.height() + 4);
+    int width = metrics.horizontalAdvance(Box.windowTitle()) + 4 * bar + 4 * metrics.averageCharWidth();
     if (const QScreen* screen = Box.screen())
         width = std::min(width, screen->availableGeometry().width() * 9 / 10);
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
