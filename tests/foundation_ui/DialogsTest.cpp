@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPixmap>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -322,6 +323,20 @@ TEST(FileHelpers, TextFileRoutines)
     EXPECT_FALSE(QFile::exists(root.filePath("c2.txt")));
 }
 
+// A short message keeps its box's title whole: the box leaves room for the title beside the
+// window's icon and its three title bar buttons.
+TEST(Dialogs, AShortMessageBoxIsAsWideAsItsTitle)
+{
+    TModalAnswerer answer(QStringLiteral("OK"));
+    ShowClassicMessage(QStringLiteral("Skriver ut..."));
+    ASSERT_TRUE(answer.Seen.Shown);
+    QFont bold = QApplication::font("QMessageBox");
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int bar = std::max(QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight), metrics.height() + 4);
+    EXPECT_GE(answer.Seen.Width, metrics.horizontalAdvance(answer.Seen.WindowTitle) + 4 * bar);
+}
+
 TEST(Clipboard, HtmlFormatHasTheFixedHeaderAndTheUtf8Bytes)
 {
     const QByteArray data = HtmlClipboardData("abc");
@@ -372,6 +387,23 @@ TEST(Clipboard, HtmlGoesOutAsUtf8WithItsPlainTextBeside)
     EXPECT_EQ(HtmlDeclaringUtf8(QStringLiteral("<head><META CHARSET='windows-1252'></head>")),
               QStringLiteral("<head><META CHARSET='utf-8'></head>"));
     EXPECT_EQ(HtmlDeclaringUtf8(QStringLiteral("<p>charset=latin1</p>")), QStringLiteral("<p>charset=latin1</p>"));
+}
+
+// Reports lay their tables out in an outer table: the plain text still has a line per
+// innermost row, not a whole nested table on the outer row's one line.
+TEST(Clipboard, PlainTextOfNestedTablesHasALinePerInnermostRow)
+{
+    const QString html = QStringLiteral(
+        "<table><tr><td><b>Rasjon</b><table><tr><th>F\u00f4r</th><th>kg</th></tr>"
+        "<tr><td>H\u00f8y</td><td>7.50</td></tr></table></td>"
+        "<td><table><tr><th>N\u00e6ringsstoff</th><th>Dekning</th></tr><tr><td>Energi</td><td>102 %</td></tr>"
+        "<tr><td>Kalsium</td><td><table><tr><td>Ca</td><td>41 g</td></tr></table></td></tr></table></td></tr>"
+        "<tr><td>Sum</td><td>2 f\u00f4rmidler</td></tr></table>");
+    EXPECT_EQ(HtmlPlainText(html).split(u'\n'),
+              QStringList({QStringLiteral("Rasjon"), QStringLiteral("F\u00f4r\tkg"), QStringLiteral("H\u00f8y\t7.50"),
+                           QStringLiteral("N\u00e6ringsstoff\tDekning"), QStringLiteral("Energi\t102 %"),
+                           QStringLiteral("Kalsium"), QStringLiteral("Ca\t41 g"),
+                           QStringLiteral("Sum\t2 f\u00f4rmidler")}));
 }
 
 TEST(Clipboard, TextIsPutOnTheClipboardAndShown)

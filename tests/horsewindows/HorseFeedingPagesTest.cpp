@@ -44,6 +44,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -209,6 +211,83 @@ TEST_F(HorseFeedingPagesTest, TickingFeedsInTheStableListsTrees)
     // A group item is no feed: nothing happens.
     DoubleClick(tvRoughages, GroupOf(FindFeedNode(tvRoughages, Hay)));
     EXPECT_EQ(nova.FeedList->Count(), 0);
+}
+
+// A window cascaded fourth on a 1366 x 768 screen: every tree name reads whole (wrapped
+// between words, no word cut, the row as high as its lines) and the page needs no sideways
+// scrolling (the selected feeds go under the trees).
+TEST_F(HorseFeedingPagesTest, NarrowWindowShowsEveryTreeNameWholeWithoutSidewaysScrolling)
+{
+    TFeedList& list = Yard->StableFeedList();
+    for (const auto& [name, type] : {std::pair{QStringLiteral("Larkspur & Lime Nutrition Senior Conditioning Mix"), grain},
+                                     std::pair{QStringLiteral("Generic feed-United Kingdom late cut meadow hay"), hay},
+                                     std::pair{QStringLiteral("Brambleford Feeds Complete Vitamin Balancer"), vitminmix}}) {
+        const int id = GiveFeed(*Donor, name, type, 1, {{"Energy", 8}});
+        auto feed = GFeedCollection()->GetFeed(id);
+        feed->SetBrandID(KFeedingBrand);
+        feed->SetBrandName();
+        GFeedCollection()->AddOrSetFeed(id, feed);
+        list.Add(id, std::make_unique<TFeedInfo>(1.0, 1.0));
+    }
+    THorse& nova = YardHorse(QStringLiteral("Nova"), {{Hay, 7.0, 2.0}, {Oats, 3.0, 0.9}});
+    TfrmHorse* w = OpenFeeding(nova);
+    ASSERT_NE(w, nullptr);
+    w->ShowPage(hpSelectFeeds);
+    PagesArea.resize(1366 - 260, 768 - 120);
+    QCoreApplication::processEvents();
+    w->showNormal();
+    w->resize(675, 555);
+    auto* tvRoughages = PagesChild<QTreeWidget>(w, "tvRoughages");
+    QScrollArea* area = nullptr;
+    for (QWidget* p = tvRoughages->parentWidget(); p && !area; p = p->parentWidget())
+        area = qobject_cast<QScrollArea*>(p);
+    ASSERT_NE(area, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_LT(area->viewport()->width(), 660) << w->width();
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << "page " << area->widget()->width() << " in "
+                                                         << area->viewport()->width();
+    auto* selected = PagesChild<QListWidget>(w, "lbSelectedFeeds");
+    EXPECT_GE(selected->mapTo(area->widget(), QPoint()).y(),
+              tvRoughages->mapTo(area->widget(), QPoint(0, tvRoughages->height())).y());
+
+    for (const char* name : {"tvRoughages", "tvConcentrates", "tvVitMin"}) {
+        auto* tree = PagesChild<QTreeWidget>(w, name);
+        tree->expandAll();
+        QCoreApplication::processEvents();
+        tree->doItemsLayout();
+        const QFontMetrics metrics(tree->font());
+        const int margin = tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            QTreeWidgetItem* item = *it;
+            SCOPED_TRACE(item->text(0).toStdString());
+            const QRect row = tree->visualItemRect(item);
+            ASSERT_FALSE(row.isEmpty());
+            // Where the item's text is drawn, as the style places it beside icon and check box.
+            QStyleOptionViewItem option;
+            option.initFrom(tree);
+            option.rect = row;
+            option.font = tree->font();
+            option.fontMetrics = metrics;
+            option.text = item->text(0);
+            option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::WrapText;
+            if (!item->icon(0).isNull()) {
+                option.features |= QStyleOptionViewItem::HasDecoration;
+                option.icon = item->icon(0);
+                const int icon = tree->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tree);
+                option.decorationSize = tree->iconSize().isValid() ? tree->iconSize() : QSize(icon, icon);
+            }
+            if (item->data(0, Qt::CheckStateRole).isValid())
+                option.features |= QStyleOptionViewItem::HasCheckIndicator;
+            const int room =
+                tree->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, tree).width() - 2 * margin;
+            const QRect text = metrics.boundingRect(QRect(0, 0, room, 100000), Qt::TextWordWrap, item->text(0));
+            EXPECT_LE(text.width(), room);
+            EXPECT_GE(row.height() + 2, text.height());
+        }
+    }
 }
 
 TEST_F(HorseFeedingPagesTest, AFeedsCheckBoxTogglesByClickAndSpace)

@@ -16,6 +16,7 @@
 #include "horsewindows/horse/HorseDiaryPage.h"
 #include "horsewindows/horse/HorseMealSheetPage.h"
 #include "horsewindows/horse/HorseNutrientGraphPages.h"
+#include "horsewindows/horse/HorseOutputs.h"
 #include "horsewindows/horse/HorseOverviewPage.h"
 #include "horsewindows/horse/HorseRationPage.h"
 #include "horsewindows/horse/HorseRequirementPage.h"
@@ -26,6 +27,7 @@
 #include "nutrition/feedlists/uFeedList.h"
 #include "output/ui/web/uWebViewHelper.h"
 #include "register/holder/uLNVClasses.h"
+#include "register/draw/uRationGraphic.h"
 #include "register/horsepages/uHorseOutputs.h"
 #include "register/reports/uHorseReportWriters.h"
 #include "register/reports/uHorseReports.h"
@@ -124,6 +126,31 @@ THorseRationPage* OutputsRationPage(TfrmHorse& Window)
 {
     Window.ShowPage(hpRation);
     return qobject_cast<THorseRationPage*>(Window.Page(hpRation));
+}
+
+// The printed coverage chart is drawn at the page's own size: its rows reach the picture's
+// foot (no empty band the printout would keep in proportion under a squeezed chart), and the
+// picture is as the page predicts it.
+TEST_F(HorseOutputsWindowTest, PrintedCoverageChartFillsItsPicture)
+{
+    THorse& h = PagesAdd(MakeMare(QStringLiteral("Filled")));
+    GiveFeed(h, QStringLiteral("Hay"), hay, 6, {{"Energy", 8}, {"Protein", 90}, {"Calcium", 4}});
+    const QImage picture = PrintedColumnsPicture(h);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), PredictRationGraphicsSize(h).expandedTo(LeastRationGraphicsSize(h)));
+    // Rows of one colour at the foot: the empty band under the chart.
+    int band = 0;
+    for (int y = picture.height() - 1; y >= 0; --y) {
+        const QRgb first = picture.pixel(0, y);
+        bool uniform = true;
+        for (int x = 1; x < picture.width() && uniform; ++x)
+            uniform = picture.pixel(x, y) == first;
+        if (!uniform)
+            break;
+        ++band;
+    }
+    // Only the foot's margin stays empty (a chart drawn over a taller canvas left most of it).
+    EXPECT_LT(band, 100) << band << " of " << picture.height();
 }
 
 TEST_F(HorseOutputsWindowTest, PicturePrintoutHasTwoPagesAndMealChartOne)

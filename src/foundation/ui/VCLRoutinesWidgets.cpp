@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -78,9 +79,11 @@ void KeepTitleWhole(QMessageBox& Box)
         return;
     QFont bold = Box.font();
     bold.setBold(true);
-    // The title bar's buttons and margins take about the width of eight letters.
+    // The title bar also holds the window's icon and its three buttons, each about as wide
+    // as the bar is high, and margins.
     const QFontMetrics metrics(bold);
-    int width = metrics.horizontalAdvance(Box.windowTitle()) + 8 * metrics.averageCharWidth();
+    const int bar = std::max(Box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &Box), metrics.height() + 4);
+    int width = metrics.horizontalAdvance(Box.windowTitle()) + 4 * bar + 4 * metrics.averageCharWidth();
     if (const QScreen* screen = Box.screen())
         width = std::min(width, screen->availableGeometry().width() * 9 / 10);
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
@@ -296,46 +299,64 @@ QString HtmlDeclaringUtf8(const QString& Html)
 
 namespace {
 
-void AppendFrameLines(QTextFrame* Frame, QStringList& Lines);
+void AppendLines(QTextFrame::iterator It, QStringList& Lines);
+
+bool CellHoldsFrame(const QTextTableCell& Cell)
+{
+    for (QTextFrame::iterator it = Cell.begin(); !it.atEnd(); ++it)
+        if (it.currentFrame())
+            return true;
+    return false;
+}
 
 // A cell's text on one line.
 QString CellText(const QTextTableCell& Cell)
 {
     QStringList parts;
-    for (QTextFrame::iterator it = Cell.begin(); !it.atEnd(); ++it) {
-        if (QTextFrame* frame = it.currentFrame()) {
-            QStringList inner;
-            AppendFrameLines(frame, inner);
-            parts << inner;
-        } else {
-            parts << it.currentBlock().text();
-        }
-    }
+    for (QTextFrame::iterator it = Cell.begin(); !it.atEnd(); ++it)
+        parts << it.currentBlock().text();
     QString text = parts.join(u' ');
     text.replace(QChar::LineSeparator, u' ');
     return text.simplified();
 }
 
-void AppendFrameLines(QTextFrame* Frame, QStringList& Lines)
+// A line per row, the cells apart by tabs. A row whose cells hold tables of their own (a
+// layout table) gives the lines of its cells, one after another, so each innermost row is a line.
+void AppendTableLines(QTextTable* Table, QStringList& Lines)
 {
-    for (QTextFrame::iterator it = Frame->begin(); !it.atEnd(); ++it) {
-        if (auto* table = qobject_cast<QTextTable*>(it.currentFrame())) {
-            for (int row = 0; row < table->rows(); ++row) {
-                QStringList cells;
-                for (int column = 0; column < table->columns(); ++column) {
-                    const QTextTableCell cell = table->cellAt(row, column);
-                    // A spanning cell once, at its first place; the places it covers empty.
-                    cells << (cell.row() == row && cell.column() == column ? CellText(cell) : QString());
-                }
-                while (!cells.isEmpty() && cells.last().isEmpty())
-                    cells.removeLast();
-                Lines << cells.join(u'\t');
-            }
-        } else if (QTextFrame* frame = it.currentFrame()) {
-            AppendFrameLines(frame, Lines);
-        } else {
-            Lines << it.currentBlock().text().split(QChar::LineSeparator);
+    for (int row = 0; row < Table->rows(); ++row) {
+        QList<QTextTableCell> rowCells;
+        bool nested = false;
+        for (int column = 0; column < Table->columns(); ++column) {
+            const QTextTableCell cell = Table->cellAt(row, column);
+            // A spanning cell once, at its first place; the places it covers empty.
+            rowCells << (cell.row() == row && cell.column() == column ? cell : QTextTableCell());
+            nested = nested || (rowCells.last().isValid() && CellHoldsFrame(cell));
         }
+        if (nested) {
+            for (const QTextTableCell& cell : rowCells)
+                if (cell.isValid())
+                    AppendLines(cell.begin(), Lines);
+            continue;
+        }
+        QStringList cells;
+        for (const QTextTableCell& cell : rowCells)
+            cells << (cell.isValid() ? CellText(cell) : QString());
+        while (!cells.isEmpty() && cells.last().isEmpty())
+            cells.removeLast();
+        Lines << cells.join(u'\t');
+    }
+}
+
+void AppendLines(QTextFrame::iterator It, QStringList& Lines)
+{
+    for (; !It.atEnd(); ++It) {
+        if (auto* table = qobject_cast<QTextTable*>(It.currentFrame()))
+            AppendTableLines(table, Lines);
+        else if (QTextFrame* frame = It.currentFrame())
+            AppendLines(frame->begin(), Lines);
+        else
+            Lines << It.currentBlock().text().split(QChar::LineSeparator);
     }
 }
 
@@ -346,7 +367,7 @@ QString HtmlPlainText(const QString& Html)
     QTextDocument document;
     document.setHtml(Html);
     QStringList lines;
-    AppendFrameLines(document.rootFrame(), lines);
+    AppendLines(document.rootFrame()->begin(), lines);
     QStringList text;
     for (QString line : lines) {
         line.replace(QChar::Nbsp, u' ').remove(QChar::ObjectReplacementCharacter);

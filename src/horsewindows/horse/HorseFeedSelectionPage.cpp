@@ -20,7 +20,9 @@
 #include "register/horsepages/uHorseWindowRoutines.h"
 #include "register/stable/uStable.h"
 
+#include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -105,7 +107,9 @@ QLayout* THorseFeedSelectionPage::BuildChoice(QWidget* Page)
 
 QLayout* THorseFeedSelectionPage::BuildTrees(QWidget* Page)
 {
-    auto* body = new QHBoxLayout;
+    auto* body = new QGridLayout;
+    FTreesBody = body;
+    int place = 0;
     struct TTreePlace {
         QLabel** Header;
         const char* HeaderName;
@@ -132,9 +136,12 @@ QLayout* THorseFeedSelectionPage::BuildTrees(QWidget* Page)
         (*t.Header)->setBuddy(*t.Tree);
         column->addWidget(*t.Header);
         column->addWidget(*t.Tree, 1);
-        body->addLayout(column, 3);
+        body->addLayout(column, 0, place);
+        body->setColumnStretch(place++, 3);
     }
-    auto* right = new QVBoxLayout;
+    paSelectedFeeds = NewNamed<QWidget>(Page, "paSelectedFeeds");
+    auto* right = new QVBoxLayout(paSelectedFeeds);
+    right->setContentsMargins(0, 0, 0, 0);
     lbSelectedFeeds = NewNamed<QListWidget>(Page, "lbSelectedFeeds");
     lbSelectedFeeds->installEventFilter(this);
     lbSelectedFeeds->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -145,8 +152,55 @@ QLayout* THorseFeedSelectionPage::BuildTrees(QWidget* Page)
     NewButtons(Page, {{&btnClearHorseFeedList, "btnClearHorseFeedList"},
                       {&btnMakeNewHorseFeed, "btnMakeNewHorseFeed"}}, buttons);
     right->addLayout(buttons);
-    body->addLayout(right, 2);
+    body->addWidget(paSelectedFeeds, 0, 3);
+    body->setColumnStretch(3, 2);
+    body->setRowStretch(0, 1);
+    Page->installEventFilter(this);
     return body;
+}
+
+void THorseFeedSelectionPage::PlaceSelectedFeeds()
+{
+    QWidget* content = tvRoughages->parentWidget();
+    // The room is the view's when the page scrolls in one (the page itself is never
+    // narrower than its layout asks).
+    QWidget* room = content;
+    for (QWidget* w = content->parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+            room = area->viewport();
+            break;
+        }
+    if (room != FWatchedRoom) {
+        if (FWatchedRoom)
+            FWatchedRoom->removeEventFilter(this);
+        FWatchedRoom = room;
+        room->installEventFilter(this);
+    }
+    const QMargins margins = content->layout() ? content->layout()->contentsMargins() : QMargins();
+    const int spacing = std::max(0, FTreesBody->horizontalSpacing());
+    int need = margins.left() + margins.right() + 3 * spacing + paSelectedFeeds->minimumSizeHint().width();
+    for (QTreeWidget* t : {tvRoughages, tvConcentrates, tvVitMin})
+        need += std::max(t->minimumWidth(), t->minimumSizeHint().width());
+    const bool below = room->width() < need;
+    if (below == FSelectedFeedsBelow)
+        return;
+    FSelectedFeedsBelow = below;
+    FTreesBody->removeWidget(paSelectedFeeds);
+    if (below) {
+        // A few rows of the selected feeds; the trees keep rows enough to read (the page
+        // scrolls down rather than sideways).
+        FTreesBody->addWidget(paSelectedFeeds, 1, 0, 1, 3);
+        FTreesBody->setColumnStretch(3, 0);
+        lbSelectedFeeds->setMaximumHeight(5 * lbSelectedFeeds->fontMetrics().height() + 2 * lbSelectedFeeds->frameWidth());
+        for (QTreeWidget* t : {tvRoughages, tvConcentrates, tvVitMin})
+            t->setMinimumHeight(12 * t->fontMetrics().height());
+    } else {
+        FTreesBody->addWidget(paSelectedFeeds, 0, 3);
+        FTreesBody->setColumnStretch(3, 2);
+        lbSelectedFeeds->setMaximumHeight(QWIDGETSIZE_MAX);
+        for (QTreeWidget* t : {tvRoughages, tvConcentrates, tvVitMin})
+            t->setMinimumHeight(0);
+    }
 }
 
 QLayout* THorseFeedSelectionPage::BuildFoot(QWidget* Page)
@@ -342,6 +396,7 @@ void THorseFeedSelectionPage::actSelectFeedlistExecute()
         MarkSelectedFeedsInTree(t);
         FitTreeToItemWords(t, KMostTreeWidth);
     }
+    PlaceSelectedFeeds();
 }
 
 int THorseFeedSelectionPage::MarkSelectedFeedsInTree(QTreeWidget* Tree)
@@ -478,6 +533,9 @@ void THorseFeedSelectionPage::btnUseLastSelectedDietClick()
 
 bool THorseFeedSelectionPage::eventFilter(QObject* Watched, QEvent* Event)
 {
+    // The page, its trees and the view it scrolls in: a new width may move the selected feeds.
+    if ((Event->type() == QEvent::Resize || Event->type() == QEvent::Show) && paSelectedFeeds)
+        PlaceSelectedFeeds();
     if (Event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(Event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

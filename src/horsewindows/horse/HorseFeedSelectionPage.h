@@ -12,6 +12,7 @@
 class QLayout;
 class QAction;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -77,6 +78,9 @@ private:
     QLayout* BuildFoot(QWidget* Page);
     void ConnectHandlers();
     QString SelectedFeedsHeader() const;
+    // The selected feeds beside the trees, or under them where the room the page is shown in
+    // is too narrow for both; the trees keep the room their widest words need.
+    void PlaceSelectedFeeds();
 
     THorseGrazingControls* FGrazing = nullptr;
     QString FTreeFeedListName;
@@ -93,6 +97,10 @@ private:
     QTreeWidget* tvRoughages = nullptr;
     QTreeWidget* tvConcentrates = nullptr;
     QTreeWidget* tvVitMin = nullptr;
+    QGridLayout* FTreesBody = nullptr;
+    QWidget* paSelectedFeeds = nullptr;
+    QWidget* FWatchedRoom = nullptr;
+    bool FSelectedFeedsBelow = false;
     QLabel* lblSelectedFeeds = nullptr;
     QListWidget* lbSelectedFeeds = nullptr;
     QPushButton* btnQuickFeedsExchange = nullptr;

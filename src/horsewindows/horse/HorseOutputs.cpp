@@ -54,6 +54,14 @@ QImage NutrientColumnsPicture(THorse& Horse)
     return RenderRationGraphic(Horse, size.width(), size.height());
 }
 
+QImage PrintedColumnsPicture(THorse& Horse)
+{
+    // At the size the page draws it: its rows fill the picture, which the printout keeps in
+    // its proportions.
+    const QSize size = PredictRationGraphicsSize(Horse).expandedTo(LeastRationGraphicsSize(Horse));
+    return RenderRationGraphic(Horse, size.width(), size.height());
+}
+
 QImage ContributionPicture(THorse& Horse)
 {
     const QSize size = PredictNutrientContributionGraphSize(Horse);
@@ -72,7 +80,7 @@ void PrintPicturePages(THorse& Horse, QPrinter& Printer)
     const QRect page = Printer.pageLayout().paintRectPixels(Printer.resolution());
     PaintPicturePage(painter, page.width(), page.height(),
                      Horse.GetName() + QStringLiteral(" - ") + T("RequirementsAndNutrientsInRationTxt"),
-                     NutrientColumnsPicture(Horse), 0.60);
+                     PrintedColumnsPicture(Horse), 0.60);
     Printer.newPage();
     PaintPicturePage(painter, page.width(), page.height(), Horse.GetName() + QStringLiteral(" - ") + T("FeedContributionTxt"),
                      ContributionPicture(Horse), 0.65);

@@ -18,6 +18,8 @@ class THorse;
 bool PrintHtmlView(IHtmlView* View, QWidget* Parent);
 // The pictures as the report pages show them: the nutrient columns, the contribution.
 QImage NutrientColumnsPicture(THorse& Horse);
+// The nutrient columns as printed: drawn at the page's own size, the rows to its foot.
+QImage PrintedColumnsPicture(THorse& Horse);
 QImage ContributionPicture(THorse& Horse);
 // The two-page picture printout on Printer (no dialog): the nutrient columns, then the
 // nutrient contribution; the user told it is printing.

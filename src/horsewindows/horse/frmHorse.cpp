@@ -96,7 +96,7 @@ TfrmHorse::TfrmHorse(QMdiArea& Area, THorse* HP, THorseStableWindowBook* Book) :
     // keep a readable size).
     for (int p = 0; p < KPageCount; ++p)
         if (p != hpFeeding && FTabs[p])
-            ScrollPageContent(FTabs[p], QSize(640, 440));
+            ScrollPageContent(FTabs[p], QSize(600, 440));
     // Tab passes over the tab bars' scroll arrows (the arrow keys move between the tabs).
     KeepTabScrollArrowsOutOfTabChain(client);
     setWidget(client);

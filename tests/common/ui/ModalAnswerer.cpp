@@ -27,6 +27,7 @@ void TModalAnswerer::Poll()
     FTimer.stop();
     Seen.Shown = true;
     Seen.WindowTitle = box->windowTitle();
+    Seen.Width = box->width();
     Seen.Text = box->text();
     Seen.InformativeText = box->informativeText();
     QList<QAbstractButton*> buttons = box->buttons();

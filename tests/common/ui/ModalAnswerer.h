@@ -15,6 +15,7 @@ class QMessageBox;
 struct TSeenDialog {
     bool Shown = false;
     QString WindowTitle;
+    int Width = 0;            // the box's width as shown
     QString Text;
     QString InformativeText;
     QStringList Buttons;      // captions from left to right, as read (no letter marks)
