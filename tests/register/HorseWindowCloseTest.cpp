@@ -252,6 +252,66 @@ TEST_F(HorseWindowCloseTest, NothingIsWrittenOrSentBeforeTheAnswer)
     }
 }
 
+// With two horse windows open and both horses changed, a save from one window writes that
+// horse as the answer leaves it and the other as it was last saved (at its save command,
+// else at opening): "keep last saved" then leaves the file byte for byte as it was. The
+// other horse keeps its change in memory, and its own window's answer writes it.
+TEST_F(HorseWindowCloseTest, ASaveFromOneWindowWritesEveryOtherOpenHorseAsLastSaved)
+{
+    const struct {
+        const char* Name;
+        std::function<void(THorseWindowSession&)> Leave;
+        bool OtherSavedBetween;
+        const char* OwnKilo;
+        const char* OtherKilo;
+        bool FileAsLastSaved;
+    } cases[] = {
+        {"keep last saved", [](THorseWindowSession& S) { EXPECT_EQ(S.FormCloseQuery(), hoClose); }, false,
+         "<Kilo>2.50000</Kilo>", "<Kilo>3.25000</Kilo>", true},
+        {"keep last saved, other saved between", [](THorseWindowSession& S) { EXPECT_EQ(S.FormCloseQuery(), hoClose); },
+         true, "<Kilo>2.50000</Kilo>", "<Kilo>3.50000</Kilo>", true},
+        {"save command", [](THorseWindowSession& S) { EXPECT_TRUE(S.SaveCommand()); }, false, "<Kilo>2.49000</Kilo>",
+         "<Kilo>3.25000</Kilo>", false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ++n;
+        THorse& blakken = NewHorse(QStringLiteral("Blakken yard %1").arg(n), false);
+        THorse& storm = NewHorse(QStringLiteral("Storm yard %1").arg(n), false);
+        for (THorse* h : {&blakken, &storm})
+            h->SetLastUpdated(QDate(2026, 11, 30)); // as a stored horse has
+        storm.FeedList->GetInfo(12)->SetKilo(3.25);
+        storm.ChecksumStart = storm.CheckSumNow();
+        ASSERT_TRUE(GStableCollection().SaveUserData(QStringLiteral("test ")));
+        THorseWindowSession blakkenWindow(&blakken);
+        THorseWindowSession stormWindow(&storm);
+        if (c.OtherSavedBetween) {
+            storm.FeedList->GetInfo(12)->SetKilo(3.5);
+            ASSERT_TRUE(stormWindow.SaveCommand());
+        }
+        const QByteArray savedLast = ReadFileBytes(CloseUserDataFile());
+        storm.FeedList->GetInfo(12)->SetKilo(3.75);
+        blakken.FeedList->GetInfo(12)->SetKilo(2.49);
+        Asker.Answer = hcKeepLastSaved;
+
+        c.Leave(blakkenWindow);
+
+        const QByteArray file = ReadFileBytes(CloseUserDataFile());
+        EXPECT_TRUE(file.contains(c.OwnKilo));
+        EXPECT_TRUE(file.contains(c.OtherKilo));
+        EXPECT_FALSE(file.contains("<Kilo>3.75000</Kilo>"));
+        EXPECT_EQ(file == savedLast, c.FileAsLastSaved);
+        EXPECT_DOUBLE_EQ(storm.FeedList->GetInfo(12)->Kilo(), 3.75);
+
+        Asker.Answer = hcSave;
+        EXPECT_EQ(stormWindow.FormCloseQuery(), hoClose);
+        EXPECT_TRUE(ReadFileBytes(CloseUserDataFile()).contains("<Kilo>3.75000</Kilo>"));
+        blakkenWindow.LetGo();
+        stormWindow.LetGo();
+    }
+}
+
 TEST_F(HorseWindowCloseTest, KeepAfterAFailedSnapshotWriteRestoresFromMemory)
 {
     THorse& star = NewHorse(QStringLiteral("Yard"), false);
