@@ -33,6 +33,14 @@ namespace {
 
 QString CloseUserDataFile() { return TPreferences::UserDataFolder() + QStringLiteral("UserData.xml"); }
 
+// The Stable element of the stable named Name in the register's file.
+QByteArray StableInFile(const QString& Name)
+{
+    const QByteArray file = ReadFileBytes(CloseUserDataFile());
+    const qsizetype start = file.indexOf("<StableName0>" + Name.toUtf8() + "</StableName0>");
+    return start < 0 ? QByteArray() : file.mid(start, file.indexOf("</Stable>", start) - start);
+}
+
 class TFakeCloseAsker : public IHorseCloseAsker {
 public:
     TFakeCloseAsker() { SetHorseCloseAsker(this); }
@@ -298,15 +306,17 @@ TEST_F(HorseWindowCloseTest, ASaveFromOneWindowWritesEveryOtherOpenHorseAsLastSa
         c.Leave(blakkenWindow);
 
         const QByteArray file = ReadFileBytes(CloseUserDataFile());
-        EXPECT_TRUE(file.contains(c.OwnKilo));
-        EXPECT_TRUE(file.contains(c.OtherKilo));
-        EXPECT_FALSE(file.contains("<Kilo>3.75000</Kilo>"));
+        const QByteArray own = StableInFile(QStringLiteral("Blakken yard %1").arg(n));
+        const QByteArray other = StableInFile(QStringLiteral("Storm yard %1").arg(n));
+        EXPECT_TRUE(own.contains(c.OwnKilo));
+        EXPECT_TRUE(other.contains(c.OtherKilo));
+        EXPECT_FALSE(other.contains("<Kilo>3.75000</Kilo>"));
         EXPECT_EQ(file == savedLast, c.FileAsLastSaved);
         EXPECT_DOUBLE_EQ(storm.FeedList->GetInfo(12)->Kilo(), 3.75);
 
         Asker.Answer = hcSave;
         EXPECT_EQ(stormWindow.FormCloseQuery(), hoClose);
-        EXPECT_TRUE(ReadFileBytes(CloseUserDataFile()).contains("<Kilo>3.75000</Kilo>"));
+        EXPECT_TRUE(StableInFile(QStringLiteral("Storm yard %1").arg(n)).contains("<Kilo>3.75000</Kilo>"));
         blakkenWindow.LetGo();
         stormWindow.LetGo();
     }
