@@ -109,11 +109,14 @@ TEST_F(HorseMealSheetTest, OverFullMealGetsTheRestWithAMessage)
     EXPECT_EQ(EntryOf(h, oats).Meals.at(2), QStringLiteral(" 1.50"));
 
     // Nothing left to give: a meal typed too large keeps what the others leave it, and the
-    // message says that amount.
+    // message says that amount. Cut back to the amount it had, it keeps its stored text (the
+    // register's file is not rewritten for it).
+    const QString stored = EntryOf(h, oats).Meals.at(1);
     const std::optional<QString> again = MealSheet.SetMeal(row, 1, 2.5);
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->endsWith(QStringLiteral(": 0.500 kg"))) << again->toStdString();
     EXPECT_DOUBLE_EQ(EntryOf(h, oats).TempMealAllocations[1], 0.5);
+    EXPECT_EQ(EntryOf(h, oats).Meals.at(1), stored);
 
     // Grams for the mineral: its rest, the message and the stored text.
     const int mrow = RowOfFeed(mineral);

@@ -33,6 +33,14 @@ namespace {
 
 QString CloseUserDataFile() { return TPreferences::UserDataFolder() + QStringLiteral("UserData.xml"); }
 
+// The Stable element of the stable named Name in the register's file.
+QByteArray StableInFile(const QString& Name)
+{
+    const QByteArray file = ReadFileBytes(CloseUserDataFile());
+    const qsizetype start = file.indexOf("<StableName0>" + Name.toUtf8() + "</StableName0>");
+    return start < 0 ? QByteArray() : file.mid(start, file.indexOf("</Stable>", start) - start);
+}
+
 class TFakeCloseAsker : public IHorseCloseAsker {
 public:
     TFakeCloseAsker() { SetHorseCloseAsker(this); }
@@ -249,6 +257,68 @@ TEST_F(HorseWindowCloseTest, NothingIsWrittenOrSentBeforeTheAnswer)
         EXPECT_DOUBLE_EQ(star.FeedList->GetInfo(12)->Kilo(), c.Answer == hcKeepLastSaved ? 2.5 : 2.49);
         Asker.OnAsk = nullptr;
         session.LetGo();
+    }
+}
+
+// With two horse windows open and both horses changed, a save from one window writes that
+// horse as the answer leaves it and the other as it was last saved (at its save command,
+// else at opening): "keep last saved" then leaves the file byte for byte as it was. The
+// other horse keeps its change in memory, and its own window's answer writes it.
+TEST_F(HorseWindowCloseTest, ASaveFromOneWindowWritesEveryOtherOpenHorseAsLastSaved)
+{
+    const struct {
+        const char* Name;
+        std::function<void(THorseWindowSession&)> Leave;
+        bool OtherSavedBetween;
+        const char* OwnKilo;
+        const char* OtherKilo;
+        bool FileAsLastSaved;
+    } cases[] = {
+        {"keep last saved", [](THorseWindowSession& S) { EXPECT_EQ(S.FormCloseQuery(), hoClose); }, false,
+         "<Kilo>2.50000</Kilo>", "<Kilo>3.25000</Kilo>", true},
+        {"keep last saved, other saved between", [](THorseWindowSession& S) { EXPECT_EQ(S.FormCloseQuery(), hoClose); },
+         true, "<Kilo>2.50000</Kilo>", "<Kilo>3.50000</Kilo>", true},
+        {"save command", [](THorseWindowSession& S) { EXPECT_TRUE(S.SaveCommand()); }, false, "<Kilo>2.49000</Kilo>",
+         "<Kilo>3.25000</Kilo>", false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ++n;
+        THorse& blakken = NewHorse(QStringLiteral("Blakken yard %1").arg(n), false);
+        THorse& storm = NewHorse(QStringLiteral("Storm yard %1").arg(n), false);
+        for (THorse* h : {&blakken, &storm})
+            h->SetLastUpdated(QDate(2026, 11, 30)); // as a stored horse has
+        storm.FeedList->GetInfo(12)->SetKilo(3.25);
+        storm.ChecksumStart = storm.CheckSumNow();
+        ASSERT_TRUE(GStableCollection().SaveUserData(QStringLiteral("test ")));
+        THorseWindowSession blakkenWindow(&blakken);
+        THorseWindowSession stormWindow(&storm);
+        if (c.OtherSavedBetween) {
+            storm.FeedList->GetInfo(12)->SetKilo(3.5);
+            ASSERT_TRUE(stormWindow.SaveCommand());
+        }
+        const QByteArray savedLast = ReadFileBytes(CloseUserDataFile());
+        storm.FeedList->GetInfo(12)->SetKilo(3.75);
+        blakken.FeedList->GetInfo(12)->SetKilo(2.49);
+        Asker.Answer = hcKeepLastSaved;
+
+        c.Leave(blakkenWindow);
+
+        const QByteArray file = ReadFileBytes(CloseUserDataFile());
+        const QByteArray own = StableInFile(QStringLiteral("Blakken yard %1").arg(n));
+        const QByteArray other = StableInFile(QStringLiteral("Storm yard %1").arg(n));
+        EXPECT_TRUE(own.contains(c.OwnKilo));
+        EXPECT_TRUE(other.contains(c.OtherKilo));
+        EXPECT_FALSE(other.contains("<Kilo>3.75000</Kilo>"));
+        EXPECT_EQ(file == savedLast, c.FileAsLastSaved);
+        EXPECT_DOUBLE_EQ(storm.FeedList->GetInfo(12)->Kilo(), 3.75);
+
+        Asker.Answer = hcSave;
+        EXPECT_EQ(stormWindow.FormCloseQuery(), hoClose);
+        EXPECT_TRUE(StableInFile(QStringLiteral("Storm yard %1").arg(n)).contains("<Kilo>3.75000</Kilo>"));
+        blakkenWindow.LetGo();
+        stormWindow.LetGo();
     }
 }
 

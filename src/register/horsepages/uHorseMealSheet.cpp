@@ -247,7 +247,9 @@ std::optional<QString> THorseMealSheet::SetMeal(int Row, int Meal, double Value)
     } else {
         w->NotYetFed = std::max(0.0, e->Kilo() - sum);
     }
-    StoreMeal(*e, Meal, StoredMealText(w->Meals[Meal], grams));
+    // A meal that keeps its amount (a typed amount cut back to it) keeps its stored text.
+    if (Meal >= e->Meals.size() || std::abs(StoredMealValue(e->Meals.at(Meal)) - w->Meals[Meal]) > KEpsilon)
+        StoreMeal(*e, Meal, StoredMealText(w->Meals[Meal], grams));
     Changed(Row, before);
     return message;
 }

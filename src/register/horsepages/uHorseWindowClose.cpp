@@ -58,6 +58,15 @@ int KeyOf(const TStable* Stable, const THorse* Horse)
     return -1;
 }
 
+// The sessions of the open horse windows.
+QList<const THorseWindowSession*>& OpenHorseSessions()
+{
+    static QList<const THorseWindowSession*> sessions;
+    static const bool registered = RegisterProgramStateReset([] { sessions.clear(); });
+    (void)registered;
+    return sessions;
+}
+
 int NextActivityKey()
 {
     static int next = 0;
@@ -89,6 +98,31 @@ THorseWindowSession::THorseWindowSession(THorse* Horse) : FHorse(Horse)
     if (FActivity || !FHorse || !FHorse->OwnerStablePtr)
         FActivityKey = NextActivityKey();
     SaveStartSnapshot();
+    OpenHorseSessions() << this;
+}
+
+THorseWindowSession::~THorseWindowSession() { OpenHorseSessions().removeAll(this); }
+
+const QStringList* THorseWindowSession::LastSavedLines() const
+{
+    return !FTempXML.isEmpty() ? &FTempXML : &FStartXML;
+}
+
+bool THorseWindowSession::SaveUserData(const QString& Origin) const
+{
+    // Another open window's horse with changes not yet saved is written as last saved: its
+    // changes reach the file only through its own window.
+    const THorseLinesInPlace before = THorseCollection::SetHorseLinesInPlace([this](const THorse& Horse) {
+        for (const THorseWindowSession* other : OpenHorseSessions())
+            if (other != this && other->FHorse == &Horse && other->Changed())
+                return other->LastSavedLines();
+        return static_cast<const QStringList*>(nullptr);
+    });
+    struct TRestore {
+        const THorseLinesInPlace& Before;
+        ~TRestore() { THorseCollection::SetHorseLinesInPlace(Before); }
+    } restore{before};
+    return GStableCollection().SaveUserData(Origin);
 }
 
 TStable* THorseWindowSession::Stable() const { return FHorse ? FHorse->OwnerStablePtr : nullptr; }
@@ -110,9 +144,9 @@ bool THorseWindowSession::SaveSnapshot(const QString& FileName, QStringList& Mem
     if (!FHorse)
         return false;
     QStringList sl;
-    sl << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     FHorse->HorseAsXML(sl, 0);
     Memory = sl;
+    sl.prepend(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     QString error;
     if (SaveFileAtomically(FileName, LinesAsUtf8BomBytes(sl), &error))
         return true;
@@ -151,7 +185,7 @@ bool THorseWindowSession::SaveCommand(const std::function<void()>& ControlsToHor
         if (FHorse->FeedList)
             Guarded([stable, this] { stable->SetLastSelectedDiet(*FHorse->FeedList); });
         bool saved = false;
-        Guarded([&saved] { saved = GStableCollection().SaveUserData(QStringLiteral("Horse save command")); });
+        Guarded([&saved, this] { saved = SaveUserData(QStringLiteral("Horse save command")); });
         if (!saved)
             return false; // the save told why; the changes still count
     }
@@ -275,7 +309,7 @@ void THorseWindowSession::CommitHorse(bool Saved)
     // The ration as the user answered goes to the server: a changed one is sent (a failure
     // told), an unchanged one made sure of.
     Guarded([this] { SendRation(); });
-    Guarded([] { GStableCollection().SaveUserData(QStringLiteral("Horse FormCloseQuery")); });
+    Guarded([this] { SaveUserData(QStringLiteral("Horse FormCloseQuery")); });
     DeleteSnapshotFiles();
     FHorse->CreatedNowByUser = false;
 }

@@ -46,6 +46,7 @@ public:
     // Horse (not owned) as the window opens: its key in its stable is found, and the
     // start snapshot is written.
     explicit THorseWindowSession(THorse* Horse);
+    ~THorseWindowSession();
     THorseWindowSession(const THorseWindowSession&) = delete;
     THorseWindowSession& operator=(const THorseWindowSession&) = delete;
 
@@ -94,6 +95,10 @@ private:
     QString SnapshotFileName(const QString& Kind) const;
     bool SaveSnapshot(const QString& FileName, QStringList& Memory);
     bool Changed() const;
+    // The horse's element as last saved: at the last save command, else at opening.
+    const QStringList* LastSavedLines() const;
+    // The register's save, with every other open window's changed horse as last saved.
+    bool SaveUserData(const QString& Origin) const;
 
     THorse* FHorse;
     int FHorseID = -1;

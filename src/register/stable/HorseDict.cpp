@@ -2,6 +2,7 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 
 #include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/core/ProgramState.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/horse/uHorse.h"
 #include "foundation/text/uNameRoutines.h"
@@ -14,6 +15,14 @@
 #include <random>
 
 namespace {
+
+THorseLinesInPlace& LinesInPlace()
+{
+    static THorseLinesInPlace inPlace;
+    static const bool registered = RegisterProgramStateReset([] { inPlace = {}; });
+    (void)registered;
+    return inPlace;
+}
 
 std::mt19937& KeyGenerator()
 {
@@ -187,9 +196,23 @@ void THorseCollection::GetServerHorseIdList(QList<int>& IdList) const
 void THorseCollection::HorseDictAsXML(QStringList& sl, int Indent) const
 {
     sl << XmlIndent(Indent) + XmlOpenTag(QStringLiteral("HorseCollection"));
-    for (const auto& entry : FHorses)
-        entry.second->HorseAsXML(sl, Indent + 2);
+    const THorseLinesInPlace& inPlace = LinesInPlace();
+    const QString in = XmlIndent(Indent + 2);
+    for (const auto& entry : FHorses) {
+        const QStringList* lines = inPlace ? inPlace(*entry.second) : nullptr;
+        if (!lines) {
+            entry.second->HorseAsXML(sl, Indent + 2);
+            continue;
+        }
+        for (const QString& line : *lines)
+            sl << in + line;
+    }
     sl << XmlIndent(Indent) + XmlCloseTag(QStringLiteral("HorseCollection"));
+}
+
+THorseLinesInPlace THorseCollection::SetHorseLinesInPlace(THorseLinesInPlace InPlace)
+{
+    return std::exchange(LinesInPlace(), std::move(InPlace));
 }
 
 void THorseCollection::HorseDictAsExportXML(QStringList& sl, int Indent) const

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -17,6 +18,10 @@
 class QDomNode;
 class TFeedCollection;
 class THorse;
+
+// Gives, for a horse, the lines of its element (at indent 0) to write in its place, or null
+// to write the horse as it is.
+using THorseLinesInPlace = std::function<const QStringList*(const THorse&)>;
 
 class THorseCollection {
 public:
@@ -69,8 +74,11 @@ public:
     // IdList becomes the server IDs above 0 of all horses in collection order.
     void GetServerHorseIdList(QList<int>& IdList) const;
 
-    // The HorseCollection element, horses at Indent + 2.
+    // The HorseCollection element, horses at Indent + 2; a horse the installed
+    // HorseLinesInPlace gives lines for is written as those lines.
     void HorseDictAsXML(QStringList& sl, int Indent) const;
+    // Installs InPlace (empty: none) and returns the one it replaces.
+    static THorseLinesInPlace SetHorseLinesInPlace(THorseLinesInPlace InPlace);
     // The same with every ration in its export form.
     void HorseDictAsExportXML(QStringList& sl, int Indent) const;
     // Adds the horses of a HorseCollection element (the Horse siblings from the first).
