@@ -234,10 +234,12 @@ QString TranslationsMissingMessage(int Country)
     // No table to look it up in: the program carries this one in Norwegian and English.
     if (Country == 47)
         return QStringLiteral("Lynvale kunne ikke hente tekstene sine fra serveren, og denne datamaskinen har ingen "
-                              "kopi av dem. Programmet bruker derfor de innebygde engelske tekstene.\r\n"
+                              "kopi av dem. Programmet viser derfor de fleste tekstene sine som interne navn, for "
+                              "eksempel «NoInternetAvailableTxt».\r\n"
                               "Start Lynvale på nytt når datamaskinen er koblet til Internett, så hentes tekstene.");
     return QStringLiteral("Lynvale could not fetch its texts from the server, and this computer holds no copy of "
-                          "them. The program therefore shows its built-in English texts.\r\n"
+                          "them. The program therefore shows most of its texts as internal names, such as "
+                          "\"NoInternetAvailableTxt\".\r\n"
                           "Start Lynvale again when this computer is connected to the internet: the texts are "
                           "then fetched.");
 }
