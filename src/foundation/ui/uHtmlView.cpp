@@ -3,17 +3,14 @@
 #include "foundation/core/ProgramState.h"
 #include "foundation/ui/WebBrowserRoutines.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPointer>
 #include <QQuickWidget>
 #include <QShowEvent>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
@@ -54,42 +51,6 @@ public:
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
     void requestStarted(QWebEngineUrlRequestJob* Job) override { Job->fail(QWebEngineUrlRequestJob::RequestDenied); }
 };
-
-// The browser engine's views draw into their window through OpenGL where the platform does.
-// A window on the screen drawn without it is made anew when its first view comes and is
-// blank until it is painted again, and the first view of the session starts the engine,
-// which holds the program for a second or more: the whole window would stay blank that
-// long. So View's window is made anew for such views first (when it must be), and painted
-// again, before the view is made.
-void MakeWindowTakeWebViews(QWidget* View)
-{
-    // Platforms that draw the views without OpenGL never make a window anew for them.
-    static bool remadeHere = true;
-    QWidget* window = View->window();
-    QWindow* handle = window->windowHandle();
-    if (!remadeHere || !handle || handle->surfaceType() != QSurface::RasterSurface)
-        return;
-    const bool onScreen = handle->isExposed();
-    // A hidden widget of the kind the engine's views draw through: the window is made anew
-    // to take it.
-    auto* surface = new QQuickWidget(window);
-    surface->setObjectName(QStringLiteral("WebViewSurface"));
-    surface->setFixedSize(1, 1);
-    surface->hide();
-    handle = window->windowHandle();
-    if (handle && handle->surfaceType() == QSurface::RasterSurface) {
-        delete surface;
-        remadeHere = false;
-        return;
-    }
-    // Back on the screen, it paints itself (a window still being shown is painted later).
-    QElapsedTimer waited;
-    waited.start();
-    while (onScreen && handle && !handle->isExposed() && handle->isVisible() && waited.elapsed() < 2000) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QThread::msleep(2);
-    }
-}
 
 // The browser engine's view, made when the view is first shown: a window holds many
 // views and most of them are never looked at.
@@ -172,7 +133,6 @@ private:
     {
         if (FView)
             return;
-        MakeWindowTakeWebViews(this);
         FView = new QWebEngineView(this);
         FView->setPage(new TInterceptingPage(this, FView));
         // The program's report files are local pages that show the server's pictures.
@@ -244,5 +204,19 @@ IHtmlView* CreateHtmlView(QWidget* Parent)
 }
 
 void SetHtmlViewFactory(THtmlViewFactory Factory) { FactorySlot() = std::move(Factory); }
+
+void PrepareWindowForHtmlViews(QWidget& Window)
+{
+    // Without a screen the views draw without OpenGL and the window is never made anew.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return;
+    // A hidden widget of the kind the views draw through: the window is made with their
+    // surface when it is first shown.
+    auto* surface = new QQuickWidget(&Window);
+    surface->setObjectName(QStringLiteral("WebViewSurface"));
+    surface->setFixedSize(1, 1);
+    surface->hide();
+}
 
 #include "uHtmlView.moc"

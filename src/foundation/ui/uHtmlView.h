@@ -52,3 +52,8 @@ using THtmlViewFactory = std::function<IHtmlView*(QWidget* Parent)>;
 IHtmlView* CreateHtmlView(QWidget* Parent);
 // Installs Factory; an empty one restores the default. The program's reset restores it.
 void SetHtmlViewFactory(THtmlViewFactory Factory);
+
+// Readies Window, before it is first shown, for the browser views it will hold: a window
+// on the screen drawn without OpenGL is made anew when its first view comes and stays
+// blank until painted again, for a second or more while the first view starts the engine.
+void PrepareWindowForHtmlViews(QWidget& Window);

@@ -26,6 +26,7 @@
 #include "foundation/ui/PageTabs.h"
 #include "foundation/ui/Mnemonics.h"
 #include "foundation/ui/uMdiSubWindows.h"
+#include "foundation/ui/uHtmlView.h"
 #include "shell/ui/main/InnerWindowKeys.h"
 
 #include <QComboBox>
@@ -110,6 +111,8 @@ Tmainform::~Tmainform()
 void Tmainform::BuildControls()
 {
     resize(1100, 720);
+    // The inner windows' browser views.
+    PrepareWindowForHtmlViews(*this);
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
     mdiArea->setBackground(QColor(0xE8, 0xEE, 0xE4));
