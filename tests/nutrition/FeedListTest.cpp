@@ -280,10 +280,10 @@ TEST(FeedListTest, CheckSum)
     TFeedList list(QStringLiteral("L"));
     EXPECT_EQ(list.CheckSumNow(), 0);
     list.Add(12, Info(1.0, 2.0));
-    EXPECT_EQ(list.CheckSumNow(), 16); // 12 + 3 + 1 entry
+    EXPECT_EQ(list.CheckSumNow(), 30013); // 1 entry + 12 + 3 in ten-thousandths
     list.Add(-20, Info(2.5, 3.2));
     list.GetInfo(-20)->Meals = QStringList{"1", "1,5"};
-    EXPECT_EQ(list.CheckSumNow(), 2 + 12 + 3 + (-20) + 9);
+    EXPECT_EQ(list.CheckSumNow(), 2 + 12 + 30000 + (-20) + 97000);
     EXPECT_DOUBLE_EQ(list.GetInfo(-20)->TotalMealAllocation(), 2.5); // slots refreshed
     list.StartChecksum = 5;
     EXPECT_EQ(list.CheckSumsText(), "L\r\nStartCheckSum = 5\r\nCheckSumNow = " +
@@ -295,8 +295,8 @@ TEST(FeedListTest, CheckSumWrapsInThirtyTwoBits)
     TFeedList list;
     list.Add(std::numeric_limits<int>::max(), Info(0.0, 0.0));
     list.Add(std::numeric_limits<int>::max() - 1, Info(10.0, 0.0));
-    // 2 + (2^31 - 1) + (2^31 - 2) + 10 = 2^32 + 9, wrapped to 9.
-    EXPECT_EQ(list.CheckSumNow(), 9);
+    // 2 + (2^31 - 1) + (2^31 - 2) + 100000 = 2^32 + 99999, wrapped to 99999.
+    EXPECT_EQ(list.CheckSumNow(), 99999);
 }
 
 TEST(FeedListTest, CopyGoesThroughTheListElement)
