@@ -246,13 +246,12 @@ QString HorseCountText(const TStable& Stable)
 // one stable's nodes exist at once); for a text the light reader refuses, the DOM.
 class TUserDataSource {
 public:
-    // False when neither reader reads Bytes; Error gets the DOM's message. ReadUpTo as
-    // ReadXmlOutline tells it.
-    bool Read(const QByteArray& Bytes, QString* Error, const std::function<void(qsizetype)>& ReadUpTo = {})
+    // False when neither reader reads Bytes; Error gets the DOM's message.
+    bool Read(const QByteArray& Bytes, QString* Error)
     {
         FDom.clear();
         FDocument = QDomDocument();
-        FLight = ReadXmlOutline(Bytes, FOutline, ReadUpTo);
+        FLight = ReadXmlOutline(Bytes, FOutline);
         if (FLight) {
             FRootTag = FOutline.DocumentElement;
             return true;
@@ -391,9 +390,9 @@ TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemLi
     QString parseError;
     // The file as read, for the error copies.
     const QByteArray& original = text->FileBytes();
-    // The mapped file's pages go back behind the outline's reading, so that the whole file
-    // is not held at once.
-    bool usable = source.Read(original, nullptr, [&text](qsizetype UpTo) { text->Release(0, UpTo); });
+    // The outline's pages stay: the stables read them again at once, and a page given back
+    // would have to come again from the file cache. They go back behind the stables' reading.
+    bool usable = source.Read(original, nullptr);
     if (!usable) {
         text->Replace(RepairStableCollectionClosingTag(original, &repaired));
         usable = source.Read(text->Bytes(), &parseError);
@@ -418,10 +417,8 @@ TUserDataLoadReport LoadXMLStablesAndHorsesFromStablesXML(QStringList& ProblemLi
     // The start copy goes to the disk while the stables are read (it waits for the disk);
     // the reading ends with it, whatever way.
     QString startCopyError;
-    // The outline has read the whole text: its pages go back; each stable's come again
-    // while it is read and go back a piece at a time after. The start copy does not read
-    // them (see WriteTo).
-    text->ReleaseAll();
+    // Each stable's pages go back a piece at a time once it is read. The start copy does not
+    // read them (see WriteTo).
     std::jthread startCopy([text, name = UserDataStartCopyFileName(), &startCopyError] {
         const auto write = [&text](QIODevice& Device) { return text->WriteTo(Device); };
         if (!SaveFileAtomically(name, write, &startCopyError) && startCopyError.isEmpty())
