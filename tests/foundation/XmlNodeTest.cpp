@@ -149,35 +149,19 @@ TEST(XmlNodeTest, OutlineGivesEachChildsPlaceAndEachPlaceReadsAlone)
     EXPECT_EQ(TXmlNode(dom.documentElement().firstChildElement()).sourceBytes(), QByteArray("<B x=\"1\">t</B>"));
 }
 
-// The outline of a large text checks its characters as it reads its children and tells how
-// far it has read and checked, about every 8 MB and only at a child's end, so that each
-// page is read once; nothing behind a wrong byte is told, and the wrong byte refuses the
-// text wherever it stands.
-TEST(XmlNodeTest, TheOutlineTellsHowFarItHasReadAPieceAtATime)
+// The outline of a large text checks its characters as it reads its children: a wrong byte
+// refuses the text wherever it stands.
+TEST(XmlNodeTest, TheOutlineOfALargeTextRefusesAWrongByteWhereverItStands)
 {
     const QByteArray child = "  <Stable><Name>N\xC3\xB8rd, a horse with a long name</Name></Stable>\r\n";
     const qsizetype piece = qsizetype(8) << 20;
     const QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Root>\r\n" +
                             child.repeated(5 * piece / child.size() / 2) + "</Root>\r\n";
 
-    TXmlOutline plain;
-    ASSERT_TRUE(ReadXmlOutline(text, plain));
-    QList<qsizetype> told;
     TXmlOutline outline;
-    ASSERT_TRUE(ReadXmlOutline(text, outline, [&told](qsizetype UpTo) { told << UpTo; }));
-    ASSERT_EQ(outline.Children.size(), plain.Children.size());
-    EXPECT_EQ(outline.Children.back().To, plain.Children.back().To);
-    QSet<qsizetype> childEnds;
-    for (const TXmlOutline::TChild& c : outline.Children)
-        childEnds << c.To;
-    ASSERT_EQ(told.size(), 2);
-    for (qsizetype i = 0; i < told.size(); ++i) {
-        SCOPED_TRACE(i);
-        const qsizetype since = told[i] - (i > 0 ? told[i - 1] : 0);
-        EXPECT_TRUE(childEnds.contains(told[i]));
-        EXPECT_GE(since, piece);
-        EXPECT_LT(since, piece + child.size());
-    }
+    ASSERT_TRUE(ReadXmlOutline(text, outline));
+    ASSERT_EQ(outline.Children.size(), size_t(5 * piece / child.size() / 2));
+    EXPECT_EQ(outline.Children.back().To, text.lastIndexOf("</Stable>") + qsizetype(sizeof("</Stable>") - 1));
 
     // Where a child's line starts, a fifth of the way in (in the first piece) and last.
     const auto line = [&](size_t Child) { return outline.Children[Child].From - child.indexOf('<'); };
@@ -196,10 +180,7 @@ TEST(XmlNodeTest, TheOutlineTellsHowFarItHasReadAPieceAtATime)
         SCOPED_TRACE(d.Name);
         QByteArray damaged = text;
         damaged[d.At] = d.Byte;
-        QList<qsizetype> toldDamaged;
-        EXPECT_FALSE(ReadXmlOutline(damaged, outline, [&toldDamaged](qsizetype UpTo) { toldDamaged << UpTo; }));
-        for (const qsizetype place : toldDamaged)
-            EXPECT_LE(place, d.At);
+        EXPECT_FALSE(ReadXmlOutline(damaged, outline));
     }
 
     // A text cut inside a character is refused without reading past its end.

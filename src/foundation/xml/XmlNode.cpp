@@ -494,9 +494,8 @@ private:
     };
 
     // Behind a child of the document element (At, after its '>'): the characters up to At
-    // checked, so that the text is checked while its pages are fresh; a listener is told
-    // At once a piece has been checked since the last telling. Only a whole document is
-    // checked here (a part was checked with its document).
+    // checked, so that the text is checked while its pages are fresh. Only a whole document
+    // is checked here (a part was checked with its document).
     bool Passed(const char* At)
     {
         if (At <= Checked)
@@ -504,10 +503,6 @@ private:
         if (!ValidXmlUtf8(Checked, At))
             return false;
         Checked = At;
-        if (D.FReadUpTo && Offset(At) - Told >= KTellingPiece) {
-            Told = Offset(At);
-            (*D.FReadUpTo)(Told);
-        }
         return true;
     }
 
@@ -884,9 +879,7 @@ private:
     const char* P;
     const char* E;
     int StoredDepth;
-    static constexpr qsizetype KTellingPiece = qsizetype(8) << 20;
     const char* Checked = E; // a whole document's characters are checked up to here
-    qsizetype Told = 0;
     std::vector<TOpen> Open; // the elements not yet closed, innermost last
     std::vector<TPendingAttribute> Attributes;
 };
@@ -953,13 +946,11 @@ QDomElement TXmlLiteDocument::DomCopy(int Index) const
     return document.documentElement();
 }
 
-bool ReadXmlOutline(const QByteArray& Bytes, TXmlOutline& Outline, const std::function<void(qsizetype)>& ReadUpTo)
+bool ReadXmlOutline(const QByteArray& Bytes, TXmlOutline& Outline)
 {
     Outline = TXmlOutline();
     TXmlLiteDocument document;
     document.FBytes = Bytes;
-    if (ReadUpTo)
-        document.FReadUpTo = &ReadUpTo;
     if (!document.Read(0, Bytes.size(), true, 1))
         return false;
     Outline.Bytes = Bytes;

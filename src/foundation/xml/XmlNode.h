@@ -91,8 +91,7 @@ public:
 
 private:
     friend class TXmlNode;
-    friend bool ReadXmlOutline(const QByteArray& Bytes, TXmlOutline& Outline,
-                               const std::function<void(qsizetype)>& ReadUpTo);
+    friend bool ReadXmlOutline(const QByteArray& Bytes, TXmlOutline& Outline);
     enum class TKind : quint8 { Element, Text, CData, Other };
     struct TNode {
         // An element: from its '<' to just behind its end; character data: its raw text.
@@ -129,8 +128,6 @@ private:
     QStringList FNames;
     std::unordered_map<std::string_view, int> FNameIndex;
     mutable std::deque<QDomDocument> FDomCopies;
-    // Told while reading where the reader has passed (ReadXmlOutline); null otherwise.
-    const std::function<void(qsizetype)>* FReadUpTo = nullptr;
 };
 
 // The document element of a text and the places of its children, for reading a large
@@ -150,9 +147,5 @@ struct TXmlOutline {
     std::vector<TChild> Children;
 };
 
-// False (and the outline empty) when the light document would refuse Bytes. ReadUpTo, when
-// given, is told now and then (about every 8 MB, at the end of a child) the place before
-// which the text has been read and checked, and is not read again: a mapped file's pages
-// before it can go back to the system.
-bool ReadXmlOutline(const QByteArray& Bytes, TXmlOutline& Outline,
-                    const std::function<void(qsizetype)>& ReadUpTo = {});
+// False (and the outline empty) when the light document would refuse Bytes.
+bool ReadXmlOutline(const QByteArray& Bytes, TXmlOutline& Outline);
