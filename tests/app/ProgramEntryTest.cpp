@@ -64,6 +64,7 @@
 #include <QDirIterator>
 #include <QTabWidget>
 #include <QLabel>
+#include <QTest>
 
 namespace {
 
@@ -173,6 +174,44 @@ TEST_F(ProgramEntryTest, SplashStartRunsTheSecondPhaseOnce)
     SaveShot(*Program.MainForm, QStringLiteral("mainform-config"));
     EXPECT_TRUE(QFileInfo::exists(TPreferences::UserDataFolder() + QStringLiteral("UserSettings.xml")));
     EXPECT_TRUE(EndCodes.isEmpty());
+}
+
+// The splash takes over from the wait window with no moment without a window between them,
+// keeps one native window until Start, and a click on Start as soon as it shows is taken.
+TEST_F(ProgramEntryTest, TheSplashFollowsTheWaitWindowAndTakesTheFirstClick)
+{
+    struct TSplashWatch : QObject {
+        int Shows = 0;
+        WId Window = 0;
+        bool WaitWindowUp = false;
+        bool eventFilter(QObject* Object, QEvent* Event) override
+        {
+            if (Event->type() == QEvent::Show && Object->objectName() == QLatin1String("frmSplash")) {
+                ++Shows;
+                Window = static_cast<QWidget*>(Object)->winId();
+                for (const QWidget* window : QApplication::topLevelWidgets())
+                    WaitWindowUp |= window->objectName() == QLatin1String("WaitForStartForm") && window->isVisible();
+            }
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    ASSERT_TRUE(Program.Start());
+    QCoreApplication::processEvents();
+    TfrmSplash& splash = *Program.Splash;
+    EXPECT_TRUE(watch.WaitWindowUp);
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_NE(window->objectName(), QLatin1String("WaitForStartForm"));
+
+    WriteFileBytes(UserDataFileName(), UserDataFixtureBytes(QDate::currentDate()));
+    TRecordingNotifier notifier;
+    ASSERT_TRUE(splash.isVisible());
+    EXPECT_EQ(splash.winId(), watch.Window);
+    QTest::mouseClick(splash.lblStart, Qt::LeftButton);
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(Program.MainForm->SecondPhaseRuns(), 1);
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_EQ(watch.Shows, 1);
 }
 
 TEST_F(ProgramEntryTest, StartReadsTheRegisterIntoTheTreeAndTheCloseWritesItBack)

@@ -38,13 +38,13 @@ bool TLynvaleProgram::Start()
 
     MainForm = std::make_unique<Tmainform>(MakeSequence ? MakeSequence() : nullptr);
     WireProgramSeams(*MainForm);
-    {
-        TWaitForStartForm wait;
-        wait.show();
-        QApplication::processEvents();
-        MainForm->FormCreate();
-        wait.repaint();
-    }
+    // The wait window stays until the splash is up (its picture may come from the server):
+    // from the first window to the splash the screen is never without one of the program's.
+    TWaitForStartForm wait;
+    wait.show();
+    QApplication::processEvents();
+    MainForm->FormCreate();
+    wait.repaint();
     Splash = std::make_unique<TfrmSplash>(MainForm.get());
     Splash->show();
     return true;
