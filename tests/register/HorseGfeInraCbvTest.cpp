@@ -249,6 +249,31 @@ TEST_F(HorseGfeInraCbvTest, GfeThroughTheDispatch)
     EXPECT_NEAR(gelding->GetRequirement(QStringLiteral("Lysine")), 3 * W75(500) * 0.054, 1e-9);
 }
 
+// kg of milk a day = W^0.82 x 66 x d^0.1727 x e^(-0.00539 d) / 1000 for d >= 1, else 0;
+// the values worked out beside the code for a 500 kg mare.
+TEST_F(HorseGfeInraCbvTest, Gfe2014MilkProductionOverTheLactation)
+{
+    struct TCase {
+        const char* What;
+        TAnimalCategory Category;
+        int DaysSincePartus;
+        double Expected;
+    };
+    const TCase cases[] = {
+        {"foaled today counts as day 1", acLactating, 0, 10.7240},
+        {"day 1", acLactating, 1, 10.7240},
+        {"day 30", acLactating, 30, 16.5034},
+        {"day 100", acLactating, 100, 13.9320},
+        {"day 200", acLactating, 200, 9.1605},
+        {"not lactating", acMaintenance, 30, 0},
+    };
+    for (const TCase& c : cases) {
+        auto mare = Adult(c.Category, seFemale, sbWarmBlood, 500);
+        mare->Data.PartusDate = Today().addDays(-c.DaysSincePartus);
+        EXPECT_NEAR(mare->Gfe2014MilkProduction(), c.Expected, 1e-3) << c.What;
+    }
+}
+
 // GfE 2014, INRA and CBV over categories, blood types, sexes, weights, ages and days.
 TEST_F(HorseGfeInraCbvTest, RobustnessSweep)
 {

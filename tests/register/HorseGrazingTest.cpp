@@ -48,6 +48,43 @@ TEST_F(HorseGrazingTest, AdjustmentArithmetic)
     }
 }
 
+// On pasture: 1 to 24 hours, and a pasture feed in the ration or a quality factor other
+// than 0.
+TEST_F(HorseGrazingTest, OnPastureByHoursAndPasture)
+{
+    struct TCase {
+        int Hours;
+        bool PastureFeed;
+        double Quality;
+        bool Expected;
+    };
+    const TCase cases[] = {
+        {0, true, 1.0, false}, {1, true, 0, true},    {24, true, 0, true},  {25, true, 1.0, false},
+        {-3, true, 1.0, false}, {8, false, 0.8, true}, {8, false, 0, false}, {12, true, 0, true},
+    };
+    for (const TCase& c : cases) {
+        auto horse = MakeHorse(QStringLiteral("Grazer"), acMaintenance, 500);
+        GrazingFeed(*horse, QStringLiteral("Hay"), hay, 5, 80);
+        if (c.PastureFeed)
+            GrazingFeed(*horse, QStringLiteral("Pasture"), pasture, 20, 25);
+        horse->Data.HoursOnPasture = c.Hours;
+        horse->Data.UserDefPastureQualityFactor = c.Quality;
+        EXPECT_EQ(horse->IsOnPasture(), c.Expected)
+            << c.Hours << " h, pasture " << c.PastureFeed << ", quality " << c.Quality;
+    }
+
+    // The first pasture feed in the ration's order, with its ID.
+    auto horse = MakeHorse(QStringLiteral("Grazer"), acMaintenance, 500);
+    GrazingFeed(*horse, QStringLiteral("Hay"), hay, 5, 80);
+    const int first = GrazingFeed(*horse, QStringLiteral("Spring pasture"), pasture, 20, 25);
+    GrazingFeed(*horse, QStringLiteral("Autumn pasture"), pasture, 10, 30);
+    int id = -1;
+    const std::shared_ptr<TFeed> feed = horse->GetFirstPastureFeed(&id);
+    ASSERT_TRUE(feed);
+    EXPECT_EQ(feed->FeedName(), QStringLiteral("Spring pasture"));
+    EXPECT_EQ(id, first);
+}
+
 TEST_F(HorseGrazingTest, JusterBeiteInntakOnAHorse)
 {
     // 500 kg maintenance: at most 12.5 kg DM; hay 4 kg DM, oats 2.5 kg DM, a mineral mix.

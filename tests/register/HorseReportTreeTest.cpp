@@ -37,6 +37,23 @@ protected:
 // The horse window's tree and the stable window's read a report's name alike: the date in
 // the shown language (also of names written with an older date form), the day's later
 // files numbered, the user's own name; newest first in both.
+TEST_F(HorseReportTreeTest, DisplayNameOfAReportFile)
+{
+    struct TCase {
+        const char* Name;
+        const char* Shown;
+    } cases[] = {
+        {"09Ration_Ext_Bo_05032026_00", "05032026"},
+        {"09Ration_Ext_Bo_05032026_01", "05032026_01"},
+        {"03Requirements_Bo_05032026_00_Winter", "00_Winter"},
+        {"Plain", "Plain"},
+        {"a_01", "a_01"},
+        {"_00", ""},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(ReportFileDisplayName(QString::fromLatin1(c.Name)), QString::fromLatin1(c.Shown)) << c.Name;
+}
+
 TEST_F(HorseReportTreeTest, BothTreesReadANameAlikeNewestFirst)
 {
     TStable stable(QStringLiteral("Haugen gård"));

@@ -164,6 +164,36 @@ TEST_F(HorseRequirementsTest, BuiltInFormulas)
     EXPECT_NEAR(GUserRequirementSetup()->EnergyOutput().EValue, expected, 1e-2);
 }
 
+// Intake minus requirement: a trained horse of 500 kg in light work needs 0.04 x 500 +
+// 500 x 0.02 = 30 g calcium whatever the equations say; starch has no requirement; a
+// nutrient without any equation has the requirement -1.
+TEST_F(HorseRequirementsTest, BalanceIsIntakeLessRequirement)
+{
+    UseRequirements(rtnrc2007);
+    UseCompliance(rcStrict);
+    struct TCase {
+        const char* Nutrient;
+        double Fed;
+        double Expected;
+    };
+    const TCase cases[] = {
+        {"Calcium", 40, 10},
+        {"Calcium", 12.5, -17.5},
+        {"Calcium", 0, -30},
+        {"Starch", 250, 250},
+        {"Biotin", 2, 3},
+    };
+    for (const TCase& c : cases) {
+        TRationFeeds feeds;
+        auto horse = Mare(acTraining);
+        horse->Data.WorkIntensity = wiLigth;
+        horse->Data.UserDefWorkFactor = 0.25;
+        if (c.Fed > 0)
+            feeds.Feed(*horse, QString::fromLatin1(c.Nutrient), c.Fed);
+        EXPECT_NEAR(horse->GetBalance(QString::fromLatin1(c.Nutrient)), c.Expected, 1e-9) << c.Nutrient << " " << c.Fed;
+    }
+}
+
 TEST_F(HorseRequirementsTest, NrcProteinUnderSafetyIsRaisedTwice)
 {
     UseRequirements(rtnrc2007);

@@ -216,6 +216,56 @@ TEST_F(HorseTest, BodyWeightNowAndBreedFallbacks)
     EXPECT_EQ(young.BodyWeights.GetWeight(0)->Weight, 50.0);
 }
 
+// An adult gets one theoretical weight dated now: the breed's weight for the sex, 500 kg
+// without a breed; a young horse its birth weight (10 % of the breed's weight for the
+// sex) at the birth date and its curve's weight now. Earlier weights go.
+TEST_F(HorseTest, InitialBodyWeightsByCategory)
+{
+    auto breed = std::make_shared<TBreed>();
+    breed->BreedID = 23;
+    breed->MaleWeight = 610;
+    breed->FemaleWeight = 540;
+    GStandardBreeds()->AddBreed(breed);
+    const double now = Today() + 0.5; // the clock stands at noon
+
+    struct TCase {
+        TAnimalCategory Category;
+        const TBreed* Breed;
+        TSex Sex;
+        double Weight;
+    };
+    const TCase cases[] = {
+        {acMaintenance, breed.get(), seMale, 610}, {acTraining, breed.get(), seFemale, 540},
+        {acPregnant, breed.get(), seFemale, 540},  {acLactating, breed.get(), seFemale, 540},
+        {acBreedingMale, breed.get(), seMale, 610}, {acTraining, breed.get(), seCastrate, 540},
+        {acMaintenance, nullptr, seMale, 500},      {acPregnant, nullptr, seFemale, 500},
+    };
+    for (const TCase& c : cases) {
+        THorse h;
+        h.BodyWeights.Add(Today() - 40, 333, 1);
+        h.SetInitialBodyweights(c.Category, c.Breed, c.Sex);
+        ASSERT_EQ(h.BodyWeights.Count(), 1) << c.Category;
+        EXPECT_EQ(h.BodyWeights.GetWeight(0)->Weight, c.Weight) << c.Category << " " << c.Sex;
+        EXPECT_EQ(h.BodyWeights.GetWeight(0)->WeightRegistration, 0);
+        EXPECT_DOUBLE_EQ(h.BodyWeights.GetWeight(0)->Date, now);
+    }
+
+    THorse colt;
+    colt.BreedID = 23;
+    colt.Data.AnimalCategory = acYoung;
+    colt.Data.Sex = seMale;
+    colt.Data.BirthDate = ClockToday().addDays(-100);
+    colt.Data.ExpectedAdultWeight = 600;
+    colt.BodyWeights.Add(Today() - 40, 333, 1);
+    colt.SetInitialBodyweights(acYoung, breed.get(), seMale);
+    ASSERT_EQ(colt.BodyWeights.Count(), 2);
+    EXPECT_EQ(colt.BodyWeights.GetWeight(0)->Weight, 61.0);
+    EXPECT_EQ(colt.BodyWeights.GetWeight(0)->WeightRegistration, 1);
+    EXPECT_EQ(colt.BodyWeights.GetWeight(0)->Date, Today() - 100);
+    EXPECT_EQ(colt.BodyWeights.GetWeight(1)->WeightRegistration, 0);
+    EXPECT_DOUBLE_EQ(colt.BodyWeights.GetWeight(1)->Date, now);
+}
+
 TEST_F(HorseTest, NewHorseTakesTheStablesPreselectedBreedUserBreedsFirst)
 {
     auto standard = std::make_shared<TBreed>();

@@ -6,7 +6,9 @@
 #include "foundation/settings/PreferencesObj.h"
 #include "common/RecordingMainWindowServices.h"
 #include "common/RecordingServerMirror.h"
+#include "common/ScriptedHttpPeer.h"
 #include "foundation/text/ComRut.h"
+#include "foundation/settings/DeploymentSettings.h"
 #include "common/TempDataRoot.h"
 #include "foundation/settings/UserAccount.h"
 #include "foundation/settings/uLogs.h"
@@ -21,6 +23,22 @@
 #include <QSet>
 
 namespace {
+
+// The account's server answers the look-up of a stable's copy with 404: no horse is
+// adopted from it, and the program stays online for the calls the recording mirror takes.
+class TNoServerCopies {
+public:
+    TNoServerCopies()
+    {
+        FPeer.Answer = TScriptedHttpPeer::HttpAnswer(404, "{}");
+        TDeploymentSettings settings = DeploymentSettings();
+        settings.ProductionBaseURL = FPeer.BaseUrl();
+        SetDeploymentSettings(settings);
+    }
+
+private:
+    TScriptedHttpPeer FPeer;
+};
 
 class StableCollectionTest : public StableFixture {
 protected:
@@ -131,6 +149,7 @@ TEST_F(StableCollectionTest, SaveUserDataWritesTheWorkingCollectionUnlessLoading
 
 TEST_F(StableCollectionTest, RegistrationStopsAtTheFirstFailure)
 {
+    TNoServerCopies server;
     TRecordingServerMirror mirror;
     SetServerOnline(true);
     TStable stable(QStringLiteral("Yard"));
@@ -174,6 +193,7 @@ TEST_F(StableCollectionTest, RegistrationKeepsTheRationName)
         {QString(), {}, ration},
         {QStringLiteral("Winter"), {QStringLiteral("Winter")}, QStringLiteral("Winter (2)")},
     };
+    TNoServerCopies server;
     for (const auto& c : cases) {
         TRecordingServerMirror mirror;
         mirror.ServerRationNames = c.OnServer;
@@ -193,6 +213,7 @@ TEST_F(StableCollectionTest, RegistrationKeepsTheRationName)
 
 TEST_F(StableCollectionTest, FailedRationCreateShowsItsOwnStatus)
 {
+    TNoServerCopies server;
     TRecordingServerMirror mirror;
     SetServerOnline(true);
     TStable stable(QStringLiteral("Yard"));

@@ -170,6 +170,35 @@ TEST_F(TreatmentsTest, SortsAreStableAndKeepEveryTreatmentsData)
     EXPECT_FALSE(list.TreatmentPlannedBeforeDate(ttVet, TreatmentToday()));
 }
 
+// A treatment is done when its done date is not later than today + 7.
+TEST_F(TreatmentsTest, TypeChecksAndTheDoneDateOrder)
+{
+    TTreatmentList list;
+    list.AddTreatment(Make(ttVet, QStringLiteral("vet"), -10, -5));
+    list.AddTreatment(Make(ttWorm, QStringLiteral("worm"), 3));
+    list.AddTreatment(Make(ttShoe, QStringLiteral("shoe"), 1, 7));
+    list.AddTreatment(Make(ttVacc, QStringLiteral("vacc"), 1, 8));
+    struct TCase {
+        TTreatmentType Type;
+        bool Has;
+        bool Planned;
+    } cases[] = {
+        {ttVet, true, false},  {ttWorm, true, true},    {ttShoe, true, false},
+        {ttVacc, true, true},  {ttRepro, false, false}, {ttOwn, false, false},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(list.HasTreatmentType(c.Type), c.Has) << c.Type;
+        EXPECT_EQ(list.HasPlannedTreatmentType(c.Type), c.Planned) << c.Type;
+    }
+    EXPECT_FALSE(TTreatmentList().HasTreatmentType(ttVet));
+
+    list.SortByDoneDate();
+    QStringList order;
+    for (int i = 0; i < list.Count(); ++i)
+        order << list.GetTreatment(i)->TreatmentName();
+    EXPECT_EQ(order, (QStringList{"vet", "shoe", "vacc", "worm"}));
+}
+
 TEST_F(TreatmentsTest, TreeWithTypesListsLatestPlannedFirstUnderItsType)
 {
     TTreatmentList list;

@@ -69,6 +69,17 @@ TEST(WeightsTest, ListOperations)
     EXPECT_EQ(weights.GetWeight(1)->Weight, 999.0);
     EXPECT_EQ(weights.GetWeight(2)->Weight, 420.0);
 
+    // Insert puts the entry at the index, out of date order too; past the end it appends.
+    TWeights inserted;
+    inserted.Add(Day(2024, 1, 1), 400, 1);
+    inserted.Add(Day(2024, 2, 1), 420, 1);
+    inserted.Insert(0, std::make_unique<TWeight>(Day(2024, 3, 15), 410, 1));
+    inserted.Insert(99, std::make_unique<TWeight>(Day(2023, 1, 1), 405, 1));
+    QList<double> order;
+    for (int i = 0; i < inserted.Count(); ++i)
+        order << inserted.GetWeight(i)->Weight;
+    EXPECT_EQ(order, (QList<double>{410, 400, 420, 405}));
+
     // SetWeight at Count appends a copy; within the list it copies and re-sorts.
     TWeight value(Day(2024, 4, 1), 430, 1);
     weights.SetWeight(weights.Count(), value);

@@ -290,6 +290,13 @@ void LoadRootOverride()
         ForceFolder(root);
 }
 
+QString ProgramFilesX86Folder()
+{
+    QDir dir(ProgramDir());
+    dir.cdUp();
+    return WithSlash(dir.absolutePath());
+}
+
 // ---- special folders ----
 
 QString TPreferences::GetSpecialFolderPath(int folderId)
@@ -307,7 +314,10 @@ QString TPreferences::GetSpecialFolderPath(int folderId)
     return folder.isEmpty() ? QString() : WithSlash(folder);
 }
 
+QString TPreferences::DeskTopFolder() { return GetSpecialFolderPath(CSIDL_DESKTOP); }
 QString TPreferences::UserMyDocumentsFolder() { return GetSpecialFolderPath(CSIDL_PERSONAL); }
+QString TPreferences::AppDataFolder() { return GetSpecialFolderPath(CSIDL_APPDATA); }
+QString TPreferences::UserAppDataFolder() { return GetSpecialFolderPath(CSIDL_LOCAL_APPDATA); }
 QString TPreferences::ProgramFolder() { return GetSpecialFolderPath(CSIDL_PROGRAM_FILESX86); }
 QString TPreferences::CommonDocumentsFolder() { return GetSpecialFolderPath(CSIDL_COMMON_DOCUMENTS); }
 

@@ -54,6 +54,8 @@ inline constexpr int CSIDL_LOCAL_APPDATA = 28;
 inline constexpr int CSIDL_PROGRAM_FILESX86 = 42;
 inline constexpr int CSIDL_COMMON_DOCUMENTS = 46;
 
+// The folder that holds the program's own folder, with a final "/".
+QString ProgramFilesX86Folder();
 
 class TPreferences {
 public:
@@ -63,7 +65,10 @@ public:
     // id the program's folder, for the common documents id + "Lynvale_data3/"); empty
     // for an unknown id.
     static QString GetSpecialFolderPath(int folderId);
+    static QString DeskTopFolder();
     static QString UserMyDocumentsFolder();
+    static QString AppDataFolder();
+    static QString UserAppDataFolder();
     static QString ProgramFolder();
     static QString CommonDocumentsFolder();
 

@@ -257,6 +257,11 @@ void TLanguageTranslation::SaveToXMLFile(const QString& fileName) const
     SaveLinesUtf8(fileName, sl);
 }
 
+void TLanguageTranslation::SaveToJsonFile(const QString& fileName) const
+{
+    WriteUtf8TextFile(fileName, LanguageTranslationAsJson());
+}
+
 void TLanguageTranslation::SaveToResourceFile(const QString& fileName, int /*countryCode*/) const
 {
     QString text = QStringLiteral("Unit Langstrings;\r\ninterface\r\nresourcestring\r\n");

@@ -53,6 +53,7 @@ public:
     // another root adds nothing; unreadable or malformed XML throws.
     void LoadfromXMLFile(const QString& fileName);
     void SaveToXMLFile(const QString& fileName) const;
+    void SaveToJsonFile(const QString& fileName) const;
     // The resource-string form for translators: "Unit Langstrings;" ... lines
     // "  KEY = 'Text';" sorted by key ... "end.", UTF-8 with byte-order mark, CR LF.
     // Quotes are doubled and control characters written as #nn. CountryCode is unused.

@@ -54,11 +54,13 @@ void TOwnerField::ListChoice()
         return;
     const QString name = lbOwner->currentItem()->text();
     edOwner->setText(name);
-    Take(name.trimmed());
+    TakeOwnerFromEdit();
     lbOwner->hide();
     QWidget* next = FocusAfterChoice ? FocusAfterChoice.data() : edOwner;
     next->setFocus(Qt::OtherFocusReason);
 }
+
+void TOwnerField::TakeOwnerFromEdit() { Take(edOwner->text().trimmed()); }
 
 void TOwnerField::Take(const QString& Name)
 {

@@ -52,6 +52,8 @@ public:
     void TextChanged();
     // The selected suggestion into the edit and taken.
     void ListChoice();
+    // The owner becomes the edit's text without outer blanks.
+    void TakeOwnerFromEdit();
     // The contact editor on the trimmed text; its contact becomes the owner.
     void RegisterOwner();
     // The list emptied and hidden, the edit emptied.

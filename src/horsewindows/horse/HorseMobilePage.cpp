@@ -18,6 +18,7 @@
 #include "nutrition/feedlists/uFeedList.h"
 #include "output/horsemail/uHorsemailService.h"
 #include "output/mobile/uHTMLMobile.h"
+#include "output/ui/web/uWebViewHelper.h"
 #include "register/horse/uHorse.h"
 #include "register/seams/IMainWindowMessages.h"
 #include "register/seams/IMobilePageBuilder.h"
@@ -220,7 +221,7 @@ void THorseMobilePage::btnShowMobileRationContentClick(bool Stable)
         qr.isNull() ? QPixmap()
                     : QPixmap::fromImage(qr.scaled(imgQRCodeMobileURL->size(), Qt::KeepAspectRatio, Qt::FastTransformation)));
     imgQRCodeMobileURL->setVisible(!qr.isNull());
-    wbEdgeBrowserHorse->LoadUrl(QUrl(address));
+    TWebViewHelper::NavigateToUrl(wbEdgeBrowserHorse, address);
     lblMobileContext->setText(Stable ? horse->OwnerStablePtr->StableName() + u' ' + TLower("AndTxt") + u' ' +
                                            TranslateNoun(QStringLiteral("HorsesTxt"))
                                      : horse->GetName());

@@ -76,6 +76,13 @@ void TFeedList::CreateCopyFeedList(TFeedList& OrgFeedList)
     IsQuickFeedList = false;
 }
 
+std::unique_ptr<TFeedList> TFeedList::CreateCopy(TFeedList& OrgFeedList)
+{
+    auto copy = std::make_unique<TFeedList>();
+    copy->CreateCopyFeedList(OrgFeedList);
+    return copy;
+}
+
 // ---- entries ----------------------------------------------------------------------
 
 std::map<int, std::unique_ptr<TFeedInfo>>& TFeedList::Dict() const

@@ -64,6 +64,7 @@ public:
     // price and meals, no selection). OrgFeedList's StartChecksum is set to its
     // CheckSumNow, as a save would.
     void CreateCopyFeedList(TFeedList& OrgFeedList);
+    static std::unique_ptr<TFeedList> CreateCopy(TFeedList& OrgFeedList);
     // "FeedListTest" with the first two feed IDs (0, 1, 2 ... upward) whose feeds the
     // working collection holds, each with Kilo = ID and Price = 2.5 * ID; fewer entries
     // when the collection holds fewer such feeds.

@@ -51,6 +51,11 @@ bool TFeedListCollection::HasFeedList(const QString& FeedListName) const
     return FFeedListDictionary.count(FeedListName) != 0;
 }
 
+void TFeedListCollection::Clear()
+{
+    FFeedListDictionary.clear();
+}
+
 void TFeedListCollection::GetFeedListNameList(QStringList& sl) const
 {
     QStringList names;

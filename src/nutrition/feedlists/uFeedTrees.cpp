@@ -245,6 +245,8 @@ bool IsFeedNode(const TFeedTreeNode* Node) { return FeedTreeIsLevel(Node, ftnFee
 bool IsBrandNode(const TFeedTreeNode* Node) { return FeedTreeIsLevel(Node, ftnBrand); }
 int ChildNodeCount(const TFeedTreeNode* Node) { return FeedTreeChildCount(Node); }
 int CheckedChildNodeCount(const TFeedTreeNode* Node) { return FeedTreeCheckedChildCount(Node); }
+void CheckAllChildNodes(TFeedTreeNode* Node) { FeedTreeSetChildStates(Node, FeedNodeChecked); }
+void UncheckAllChildNodes(TFeedTreeNode* Node) { FeedTreeSetChildStates(Node, FeedNodeUnchecked); }
 void ToggleNodeCheck(TFeedTreeNode* Node) { FeedTreeToggleNode(Node); }
 void UpdateParentCheckState(TFeedTreeNode* Node) { FeedTreeUpdateParentState(Node); }
 void ToggleBrandNodeChecks(TFeedTreeNode* Node) { FeedTreeToggleBrand(Node); }

@@ -200,6 +200,8 @@ bool IsFeedNode(const TFeedTreeNode* Node);
 bool IsBrandNode(const TFeedTreeNode* Node);
 int ChildNodeCount(const TFeedTreeNode* Node);
 int CheckedChildNodeCount(const TFeedTreeNode* Node);
+void CheckAllChildNodes(TFeedTreeNode* Node);
+void UncheckAllChildNodes(TFeedTreeNode* Node);
 // State -1 becomes 1, any other state -1.
 void ToggleNodeCheck(TFeedTreeNode* Node);
 // Sets the node's state from its children.

@@ -125,6 +125,8 @@ int FeedIconIndex(TFeedType FeedType, TFeedSource FeedSource, const QString& Bra
 
 TFeed::TFeed() = default;
 
+TFeed::TFeed(TNutrientOrganizer* NutrientOrganizer) : FNutrientOrganizer(NutrientOrganizer) {}
+
 TFeed::~TFeed() = default;
 
 TNutrientOrganizer* TFeed::NutrientOrganizer() const

@@ -77,6 +77,7 @@ public:
     // organizer GNutrientOrganizer() at each call; a given organizer must outlive the
     // feed.
     TFeed();
+    explicit TFeed(TNutrientOrganizer* NutrientOrganizer);
     ~TFeed();
     TFeed(const TFeed&) = delete;
     TFeed& operator=(const TFeed&) = delete;

@@ -432,6 +432,12 @@ int TFeedCollection::GetBrandFeedCount(int aBrandID) const
     return static_cast<int>(ids.size());
 }
 
+void TFeedCollection::GetBrandIDList(QStringList& idList) const
+{
+    for (const auto& [id, props] : FFeedPropertiesDictionary)
+        idList.append(QString::number(props->BrandID));
+}
+
 void TFeedCollection::GetBrandIDFeedNameList(QStringList& idList) const
 {
     for (const auto& [id, props] : FFeedPropertiesDictionary)
@@ -507,6 +513,11 @@ QString TFeedCollection::TemplatedFeedsText() const
                     + u' ' + FeedTemplateName(feed->FeedTemplate()) + QStringLiteral("\r\n");
     }
     return text;
+}
+
+void TFeedCollection::ReportTemplatedFeeds() const
+{
+    UserNotifier().ShowMessage(TemplatedFeedsText());
 }
 
 // ---- unit basis and copies ----

@@ -140,6 +140,7 @@ public:
     void GetFeedsWithBrandID(int brandID, QStringList& names,
                              QList<TFeedPropertiesPtr>& properties) const;
     int GetBrandFeedCount(int aBrandID) const;
+    void GetBrandIDList(QStringList& idList) const;
     void GetBrandIDFeedNameList(QStringList& idList) const;
     // The CSV lines of the brand's feeds that GetFeed can give, sorted, appended.
     void CollectBrandFeedCSVData(QStringList& outList, int brandID, bool useDMVales);
@@ -157,6 +158,7 @@ public:
     TFeedPtr GetTemplateFeed(TFeedTemplate aFeedTemplate);
     // The text of ReportTemplatedFeeds, shown through the notifier.
     QString TemplatedFeedsText() const;
+    void ReportTemplatedFeeds() const;
 
     // --- Unit basis and copies ---
     void ExpressAllFeedValuesPerKGFeed();

@@ -460,6 +460,10 @@ void TBrands::SortBrandIDsForFeedListTreeView(QList<int>& IDList) const
 
 // ---- files of no use to the program -----------------------------------------------------
 
+QString TBrands::VarnholdBrandsXMLFileName() const { return TempFolder + QStringLiteral("VarnholdFeedBrands.xml"); }
+
+QString TBrands::URLsFileName() { return TPreferences::TempFolder() + QStringLiteral("brandurls.csv"); }
+
 TBrands& GBrands()
 {
     // A reset gives a new catalogue, every member at its start value.

@@ -158,6 +158,9 @@ public:
 
     // Never assigned by the program (empty); only VarnholdBrandsXMLFileName reads it.
     QString TempFolder;
+    QString VarnholdBrandsXMLFileName() const;
+    // The temp folder + "brandurls.csv".
+    static QString URLsFileName();
     QDateTime LastUpdated() const { return FLastUpdated; }
     void SetLastUpdated(const QDateTime& Value) { FLastUpdated = Value; }
 

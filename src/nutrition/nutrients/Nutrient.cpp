@@ -55,6 +55,12 @@ void TNutrient::SetValuesFromXMLNode(const QDomElement& nutrientNode)
     MarkFeedValuesChanged();
 }
 
+void TNutrient::SetName(const QString& name)
+{
+    FName = name;
+    MarkFeedValuesChanged();
+}
+
 void TNutrient::SetValue(double value)
 {
     if (FValue != value)

@@ -29,6 +29,7 @@ public:
     void NutrientAsTLynvaleXMLObjectXML(QStringList& sl, int indent) const;
 
     QString Name() const { return FName; }
+    void SetName(const QString& name);
     double Value() const { return FValue; }
     void SetValue(double value);
     TNutrientSource NutrientSource() const { return FNutrientSource; }

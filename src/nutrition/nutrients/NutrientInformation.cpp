@@ -244,6 +244,13 @@ void TNutrientInfo::SaveNutrientElementsToFile(const QString& fileName) const
     WriteUtf8TextFile(fileName, JoinCrLfTerminated(lines));
 }
 
+void TNutrientInfo::SaveNutrientInfoToFile(const QString& fileName) const
+{
+    QStringList lines;
+    GetNutrientInfoAsXML(lines, 0);
+    WriteUtf8TextFile(fileName, JoinCrLfTerminated(lines));
+}
+
 QMap<QString, QString> TNutrientInfo::CountryNutrientNames(int country) const
 {
     const auto it = FCountryNutrientNames.find(country);

@@ -104,6 +104,8 @@ public:
     // UserNutrientInformation.xml. ELynvaleException when the file cannot be written
     // (an existing file then stays as it was).
     void SaveNutrientElementsToFile(const QString& fileName) const;
+    // The NutrientInfo and NutrientNames blocks without declaration, UTF-8.
+    void SaveNutrientInfoToFile(const QString& fileName) const;
 
     // The display-name table of Country (empty when there is none).
     QMap<QString, QString> CountryNutrientNames(int country) const;

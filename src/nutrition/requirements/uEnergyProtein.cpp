@@ -162,6 +162,11 @@ QString T3EnergyObject::Description() const
     return FloatToTextNoExponent(EValue * EFactor, 6, 2) + u' ' + UnitBasisDescription();
 }
 
+QString T3EnergyObject::FullDescription() const
+{
+    return TranslateText(QStringLiteral("ValueTxt")) + u' ' + Description();
+}
+
 // ---- T3ProteinObject ----
 
 T3ProteinObject::T3ProteinObject(const QString& ADefaultCountryEPString)
@@ -189,6 +194,11 @@ void T3ProteinObject::LoadFromNode(const QDomElement& Node)
 QString T3ProteinObject::Description() const
 {
     return FloatToTextNoExponent(FProteinValue, 6, 2) + u' ' + ProteinSystemName(FProteinBasis);
+}
+
+QString T3ProteinObject::FullDescription() const
+{
+    return TranslateText(QStringLiteral("ValueTxt")) + u' ' + Description();
 }
 
 // ---- Conversions ----

@@ -53,6 +53,7 @@ public:
     // Unit name, a blank and the basis name, as "MJ ME".
     QString UnitBasisDescription() const;
     QString Description() const;
+    QString FullDescription() const;
     double BarleyScalingValue() const { return ::BarleyScalingValue(EBasis); }
 
     TEnergyBasis EBasis = DE;
@@ -81,6 +82,7 @@ public:
     void LoadFromNode(const QDomElement& Node);
     QString UnitBasisDescription() const { return ProteinSystemName(FProteinBasis); }
     QString Description() const;
+    QString FullDescription() const;
 
 private:
     TProteinCalculationSystem FProteinBasis = CP;

@@ -96,6 +96,8 @@ QString T3RequirementComplianceSet::ReportValues() const
     return lines.join(u'\n');
 }
 
+void T3RequirementComplianceSet::AsXML(QStringList& /*sl*/, int /*Indent*/) const {}
+
 // ---- T3RequirementComplianceSystem ----
 
 T3RequirementComplianceSystem::T3RequirementComplianceSystem()

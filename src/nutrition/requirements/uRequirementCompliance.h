@@ -37,6 +37,8 @@ public:
     void FromXMLNode(const QDomElement& XMLNode);
     // One line per nutrient, sorted by name.
     QString ReportValues() const;
+    // The sets are never written back.
+    void AsXML(QStringList& sl, int Indent) const;
 
 private:
     TRequirementCompliance FComplianceType;

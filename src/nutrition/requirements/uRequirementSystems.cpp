@@ -95,6 +95,8 @@ void AddRequirementTypeNames(QStringList& Strings)
 
 // ---- T3NutrientEquation ----
 
+void T3NutrientEquation::FromXMLNode(const QDomElement& XMLNode) { SetEquation(XMLNode.text()); }
+
 const TEquationProgram* T3NutrientEquation::Program() const
 {
     if (!FProgram) {
@@ -103,6 +105,11 @@ const TEquationProgram* T3NutrientEquation::Program() const
         FProgram = std::make_shared<const TEquationProgram>(FEquation);
     }
     return FProgram.get();
+}
+
+void T3NutrientEquation::AsXML(QStringList& sl, int Indent) const
+{
+    sl << XmlIndent(Indent) + XmlElement(QStringLiteral("Equation"), FEquation);
 }
 
 // ---- T3NutrientRequirement ----

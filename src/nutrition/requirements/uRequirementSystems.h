@@ -46,6 +46,10 @@ public:
     // The compiled text; nullptr when the text is blank.
     const TEquationProgram* Program() const;
 
+    // The element's text becomes the equation.
+    void FromXMLNode(const QDomElement& XMLNode);
+    // Indent blanks and an element "Equation" holding the text.
+    void AsXML(QStringList& sl, int Indent) const;
 
 private:
     QString FEquation;

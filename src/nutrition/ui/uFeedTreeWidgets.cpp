@@ -327,6 +327,7 @@ void ToggleSelectedBrand(QTreeWidget* TreeView)
 
 bool IsFeedNode(const QTreeWidgetItem* Node) { return FeedTreeIsLevel(Node, ftnFeed); }
 bool IsBrandNode(const QTreeWidgetItem* Node) { return FeedTreeIsLevel(Node, ftnBrand); }
+int ChildNodeCount(const QTreeWidgetItem* Node) { return FeedTreeChildCount(Node); }
 int CheckedChildNodeCount(const QTreeWidgetItem* Node) { return FeedTreeCheckedChildCount(Node); }
 void CheckAllChildNodes(QTreeWidgetItem* Node) { FeedTreeSetChildStates(Node, FeedNodeChecked); }
 void UncheckAllChildNodes(QTreeWidgetItem* Node) { FeedTreeSetChildStates(Node, FeedNodeUnchecked); }

@@ -74,6 +74,7 @@ int NodeImageIndex(const QTreeWidgetItem* Node);
 // The node operations of uFeedTrees on items.
 bool IsFeedNode(const QTreeWidgetItem* Node);
 bool IsBrandNode(const QTreeWidgetItem* Node);
+int ChildNodeCount(const QTreeWidgetItem* Node);
 int CheckedChildNodeCount(const QTreeWidgetItem* Node);
 void CheckAllChildNodes(QTreeWidgetItem* Node);
 void UncheckAllChildNodes(QTreeWidgetItem* Node);

@@ -288,6 +288,8 @@ QString TContacts::ContactsAsCSV(QStringList& sl) const
     return QString();
 }
 
+QString TContacts::ContactsAsHTML(QStringList&) const { return QString(); }
+
 void TContacts::TestReport(QStringList& sl) const
 {
     for (const auto& contact : FList) {

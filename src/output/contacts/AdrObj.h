@@ -88,6 +88,7 @@ public:
     bool SaveToXMLFile() const;
 
     QString ContactsAsCSV(QStringList& sl) const;
+    QString ContactsAsHTML(QStringList& sl) const;
     void TestReport(QStringList& sl) const;
     QString TestReport() const;
 

@@ -221,6 +221,11 @@ void THorseEmailer::SendSingleTreatment(THorse& Horse, const TTreatment& Treatme
     SendHtmlReport(Horse, "TreatmentTxt", Treatment.ReportTreatmentObjectAsHTML());
 }
 
+void THorseEmailer::SendBlankEmail(const QString& Recipient)
+{
+    SendEmailViaChannel(Recipient, QString(), UserAccount().Email, QString(), QString(), EmailChannel(), {});
+}
+
 void THorseEmailer::SendBasicHorseInfo(THorse& Horse)
 {
     if (IMailWindow* window = MailWindow())

@@ -38,6 +38,7 @@ public:
     // Also replaces the horse's treatments report file with the page the mail carries.
     static void SendTreatmentList(THorse& Horse);
     static void SendSingleTreatment(THorse& Horse, const TTreatment& Treatment);
+    static void SendBlankEmail(const QString& Recipient);
     // Opens the mail window on the horse, without attachment.
     static void SendBasicHorseInfo(THorse& Horse);
 

@@ -112,6 +112,24 @@ QString TBreed::AliasNameValuePair(int Country) const
     return AliasCountryKey(Country) + QLatin1Char('=') + (name != GlobalName ? name : QString());
 }
 
+void TBreed::GetAliasCountries(QStringList& sl) const
+{
+    QStringList codes;
+    for (const auto& [country, name] : Alias)
+        codes << QStringLiteral("%1").arg(country, 3, 10, QLatin1Char('0'));
+    codes.sort();
+    sl << codes;
+}
+
+void TBreed::GetAliasNameValuePairs(QStringList& sl) const
+{
+    QStringList pairs;
+    for (int country : ValidCountries())
+        pairs << AliasNameValuePair(country);
+    pairs.sort();
+    sl << pairs;
+}
+
 QString TBreed::MaleWeightText() const { return WholeKg(MaleWeight); }
 QString TBreed::FemaleWeightText() const { return WholeKg(FemaleWeight); }
 
@@ -262,4 +280,9 @@ void TBreed::AsXML(QStringList& sl, int Indent) const
                   + XmlAttribute(QStringLiteral("Value"), name) + XmlEmptyTagClose();
     sl << in + XmlCloseTag(QStringLiteral("NameAlias"));
     sl << XmlIndent(Indent) + XmlCloseTag(QStringLiteral("Breed"));
+}
+
+void TBreed::SaveToXMLNode(QDomElement& Node) const
+{
+    Node.setAttribute(QStringLiteral("BreedID"), BreedID);
 }

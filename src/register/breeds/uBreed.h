@@ -45,6 +45,8 @@ public:
     bool HasAliasCountry(int Country) const { return Alias.count(Country) > 0; }
     QString AliasCountryKey(int Country) const;
     QString AliasNameValuePair(int Country) const;
+    void GetAliasCountries(QStringList& sl) const;
+    void GetAliasNameValuePairs(QStringList& sl) const;
     QString MaleWeightText() const;
     QString FemaleWeightText() const;
     QString ImageFileName() const { return GlobalName + QStringLiteral(".jpg"); }
@@ -60,5 +62,7 @@ public:
     void LoadFromJson(const QJsonObject& jo, QStringList* Unread = nullptr);
 
     void LoadFromXMLNode(const QDomNode& Node);
+    // Sets the attribute BreedID on Node.
+    void SaveToXMLNode(QDomElement& Node) const;
     void AsXML(QStringList& sl, int Indent) const;
 };

@@ -78,6 +78,21 @@ void TBreeds::RemoveBreed(int ID)
     FPendingStandardIDs.removeAll(ID);
 }
 
+void TBreeds::RemoveBreed(const QString& GlobalName)
+{
+    for (auto it = FBreeds.rbegin(); it != FBreeds.rend(); ++it)
+        if ((*it)->GlobalName == GlobalName) {
+            FBreeds.erase(std::next(it).base());
+            return;
+        }
+}
+
+void TBreeds::RemoveBreed(const QString& LocalName, int Country)
+{
+    if (TBreed* b = GetBreed(LocalName, Country))
+        RemoveBreed(b->BreedID);
+}
+
 bool TBreeds::HasBreed(const QString& GlobalName) const { return GetBreed(GlobalName) != nullptr; }
 
 bool TBreeds::HasBreed(const QString& LocalName, int Country) const
@@ -374,12 +389,23 @@ void TBreeds::ResetNegativeIDSequence()
     NextNegativeID = lowest - 1;
 }
 
+void TBreeds::RemoveTestBreedsOnly()
+{
+    const int min = MinExistingNegativeID;
+    std::erase_if(FBreeds, [min](const TBreedPtr& b) { return b->BreedID < 0 && b->BreedID < min; });
+}
+
 QString TBreeds::BreedsAsJson() const
 {
     QStringList items;
     for (const auto& b : FBreeds)
         items << b->AsJson();
     return QStringLiteral("{\"breeds\": [") + items.join(QStringLiteral(", ")) + QStringLiteral("]}");
+}
+
+bool TBreeds::SaveToJSONFile(const QString& FileName) const
+{
+    return SaveFileAtomically(FileName, Utf8WithBom(BreedsAsJson()));
 }
 
 void TBreeds::LoadFromJSONFile(const QString& FileName)
@@ -405,6 +431,14 @@ void TBreeds::GetCountryList(QStringList& sl) const
             if (!codes.contains(QString::number(country)))
                 codes << QString::number(country);
     sl << codes;
+}
+
+QString TBreeds::ReportBreedCountryStatistics() const
+{
+    QStringList sl{QStringLiteral("TBreeds report"), QStringLiteral("BreedCount = ") + QString::number(Count()),
+                   QStringLiteral("Countries")};
+    GetCountryList(sl);
+    return sl.join(QStringLiteral("\r\n"));
 }
 
 std::unique_ptr<TBreeds>& GStandardBreeds()

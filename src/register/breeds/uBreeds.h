@@ -27,6 +27,8 @@ public:
     // Ignored when the ID is present.
     void AddBreed(const TBreedPtr& Breed);
     void RemoveBreed(int ID);
+    void RemoveBreed(const QString& GlobalName);
+    void RemoveBreed(const QString& LocalName, int Country);
     bool HasBreed(const QString& GlobalName) const;
     bool HasBreed(const QString& LocalName, int Country) const;
     bool HasBreed(int ID) const;
@@ -72,11 +74,14 @@ public:
 
     int GetNextNegativeID() { return NextNegativeID--; }
     void ResetNegativeIDSequence();
+    void RemoveTestBreedsOnly();
 
     QString BreedsAsJson() const;
+    bool SaveToJSONFile(const QString& FileName) const;
     void LoadFromJSONFile(const QString& FileName);
     QString AsXML() const;
     void GetCountryList(QStringList& sl) const;
+    QString ReportBreedCountryStatistics() const;
 
     // Standard IDs named by the user file that the standard collection lacked.
     const QList<int>& PendingStandardIDs() const { return FPendingStandardIDs; }

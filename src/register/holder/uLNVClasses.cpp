@@ -115,6 +115,14 @@ void TLnvClasses::GetBreedsAvailableCombined(QStringList& Sl) const
         GUserBreeds()->GetGlobalBreedNames(Sl);
 }
 
+void TLnvClasses::GetBreedsAvailableCombined(QStringList& Sl, int ActiveCountry) const
+{
+    if (GStandardBreeds())
+        GStandardBreeds()->GetBreedNames(ActiveCountry, Sl);
+    if (GUserBreeds())
+        GUserBreeds()->GetBreedNames(ActiveCountry, Sl);
+}
+
 bool TLnvClasses::CloseTreatments()
 {
     if (!UserTreatments)

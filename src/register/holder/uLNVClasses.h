@@ -37,6 +37,8 @@ public:
     // The global names of the standard breeds, sorted, then those of the user breeds,
     // sorted; appended to Sl.
     void GetBreedsAvailableCombined(QStringList& Sl) const;
+    // The same with the breeds' names in that country.
+    void GetBreedsAvailableCombined(QStringList& Sl, int ActiveCountry) const;
 
     bool Debug() const { return FDebug; }
 

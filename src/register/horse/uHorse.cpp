@@ -13,6 +13,7 @@
 #include "register/notify/uRegisterNotifier.h"
 #include "nutrition/feeds/uFeedInfo.h"
 #include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/feedlists/uFeedListTexts.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
 #include "nutrition/feeds/Feed.h"
@@ -193,6 +194,19 @@ double THorse::BreedAdultWeight() const
 
 double THorse::GetIntake(const QString& Nutrient) const { return FeedList->TotalAmountOfNutrientGiven(Nutrient); }
 
+std::shared_ptr<TFeed> THorse::GetFirstPastureFeed(int* FeedID) const
+{
+    if (FeedID)
+        *FeedID = 0;
+    for (int id : FeedList->FeedIDs())
+        if (std::shared_ptr<TFeed> feed = FeedList->GetFeed(id); feed && feed->FeedType() == pasture) {
+            if (FeedID)
+                *FeedID = id;
+            return feed;
+        }
+    return nullptr;
+}
+
 QString THorse::GetFirstFreeRationName(const QString& AName) const
 {
     QString base = StripTrailingDigits(AName);
@@ -308,6 +322,30 @@ bool THorse::IsPregnant() const
 {
     return Data.AnimalCategory == acPregnant && Data.MatingDate.isValid()
            && !IsImplausibleRecentDate(Data.MatingDate.startOfDay());
+}
+
+bool THorse::IsOnPasture() const
+{
+    return Data.HoursOnPasture >= 1 && Data.HoursOnPasture <= 24
+           && (FeedList->HasPastureFeed() || Data.UserDefPastureQualityFactor != 0);
+}
+
+QString THorse::TestReport() const
+{
+    QStringList sl{QStringLiteral("TESTREPORT ") + FHorseName, QStringLiteral("HorseOwner = ") + HorseOwner,
+                   QStringLiteral("FeedList = ") + QString::number(FeedList->Count())};
+    sl << BodyWeights.TestReport();
+    Data.TestReport(sl);
+    return sl.join(QStringLiteral("\r\n"));
+}
+
+void THorse::TestReport(QStringList& sl)
+{
+    sl << QStringLiteral("TESTREPORT ") + FHorseName << QStringLiteral("HorseOwner = ") + HorseOwner;
+    sl << QStringLiteral("Utegang (IsActiveHorse) = ") + BoolToText(IsActiveHorse());
+    ::TestReport(*FeedList, sl);
+    BodyWeights.TestReport(sl);
+    Data.TestReport(sl);
 }
 
 QString FindFileIgnoringCase(const QString& Folder, const QString& Name)

@@ -134,8 +134,12 @@ public:
     double LastPeriodsWeightGain = 0.0;
     TMobileReportType MobileReportType = mbSingleHorseOwner;
     QString AgentMessage;
+    double DigestibleEnergyRequirement = 0.0;
     double MetabolisableEnergyRequirement = 0.0;
+    double NetEnergyRequirement = 0.0;
+    double DigestibleMaintenanceEnergy = 0.0;
     double MetabolisableMaintenanceEnergy = 0.0;
+    double NetMaintenanceEnergy = 0.0;
     double NRCRequirementDE = 0.0;
     double NRCRequirementCP = 0.0;
     QString WebHorseCountryName;
@@ -174,6 +178,9 @@ public:
     QString HorseBreedAdultBodyWeightText() const;
     double BreedAdultWeight() const;
     double GetIntake(const QString& Nutrient) const;
+    // The ration's first feed of type pasture that the working collection knows (ration
+    // order); null when none. FeedID, when given, gets its ID in the ration (0 when none).
+    std::shared_ptr<TFeed> GetFirstPastureFeed(int* FeedID = nullptr) const;
     QString GetFirstFreeRationName(const QString& AName) const;
     bool RationNameDuplicated(const QString& AName) const;
     int HullIndex() const;
@@ -200,6 +207,7 @@ public:
     // copy's again: the horse of its stable's server copy named exactly as this one whose
     // ID no horse of the stable here carries. True when found.
     bool AdoptServerCopyByName();
+    TServerOperationResult ServerHorseRationCreate();
     void CreateRationOnServer();
     bool ServerUpdateRation(int RationID);
     std::unique_ptr<TFeedList> ServerGetRation(int RationID);
@@ -235,6 +243,7 @@ public:
     bool IsActiveHorse() const;
     bool IsTrained() const;
     bool IsPregnant() const;
+    bool IsOnPasture() const;
 
     // ---- windows
     // Brings an open window to the front; otherwise opens one through the registered
@@ -259,6 +268,7 @@ public:
     double TheoreticalGain(double ActualDate) const;
     double CalculateBodyWeight() const;
     int CalculateChestGirth(double BW);
+    void SetInitialBodyweights(TAnimalCategory Category, const TBreed* Breed, TSex Sex);
     void InitializeYoungHorseBodyWeights();
     double BloodTypeSexMaintenanceFactor() const;
 
@@ -290,6 +300,8 @@ public:
     // The daily requirement of Nutrient (the same as GetT3Requirement).
     double GetRequirement(const QString& Nutrient);
     double GetT3Requirement(const QString& Nutrient);
+    // Intake minus requirement.
+    double GetBalance(const QString& Nutrient);
     // Energy in the user's selected energy output (also left in that object).
     double GetT3EnergyRequirement(const T3Requirement& Requirement);
     // Protein in the type's own basis.
@@ -318,6 +330,7 @@ public:
     // The NRC 2007 equation's value; the active requirement is left as it was.
     double Gfe2014NRCRequirementFallback(const QString& Nutrient);
     double Gfe2014MilkNutrientRequirement(const QString& Nutrient) const;
+    double Gfe2014MilkProduction() const;
     void Gfe2014YounghorseBWandGain(double& BW, double& Gain) const;
     // Variant B energy of the horse's maintenance copy, without making the copy.
     double Gfe2014MaintenanceCopyEnergy() const;
@@ -334,6 +347,7 @@ public:
     QString BloodTypeDescription() const;
     QString BloodTypeText() const;
     QString BreedInfo() const;
+    QString BreedText() const;
     QString AdultOrYoungText() const;
     QString AdultTrainingInfo() const;
     QString AdultTrainingDescription() const;
@@ -365,6 +379,8 @@ public:
     // Single-horse file: declaration, element at indent 0 (UTF-8 with byte-order mark,
     // CR LF). Raises ELynvaleException naming the file; the old file stays.
     void Savetofile(const QString& FileName) const;
+    // The element at indent 2, no declaration.
+    void MakeTemporaryXMLFile(const QString& FileName) const;
     // Reads a file whose document element is Horse; another root changes nothing. A
     // missing or damaged file is told through the notifier.
     void LoadFromFile(const QString& FileName);
@@ -380,6 +396,10 @@ public:
     // Copies this horse's content into Horse through the writer and the reader (in
     // memory). A failure is told, never raised; Horse keeps what was read.
     void TransferValuesToClonedHorse(THorse& Horse) const;
+
+    // ---- diagnostics
+    QString TestReport() const;
+    void TestReport(QStringList& sl);
 
     // ---- web-horse intake (uHorseWebIntake.cpp)
     // Fills this new horse from a web horse's Horse element: data, ration with template
@@ -428,7 +448,10 @@ private:
 // ---- unit-level date checks and curves (no horse needed)
 int AdultAgeInYears(const QDate& BirthDate);
 QDate ThreeYearsAgo();
+bool IsBirthDateOfAdultInvalid(const QDateTime& D);
+bool IsLaterThanThreeYearsAgo(const QDate& D);
 bool IsImplausibleRecentDate(const QDateTime& D);
+bool IsImplausibleDate(const QDateTime& D);
 bool IsNotLaterThanWeekAfter(const QDate& A, const QDate& B);
 QDate EarliestRematingDate(const QDate& PartusDate);
 bool IsEmptyOrReversedPeriod(const QDate& Start, const QDate& End);

@@ -204,3 +204,10 @@ void TAnimalData::TestReport(QStringList& sl) const
     sl << QStringLiteral("ImageSource = ") + HorseImageSourceKeyName(HorseImageSource);
     sl << QStringLiteral("ImageFileName = ") + ImageFileName;
 }
+
+QString TAnimalData::TestReport() const
+{
+    QStringList sl;
+    TestReport(sl);
+    return sl.join(QStringLiteral("\r\n"));
+}

@@ -54,5 +54,6 @@ public:
     // and is named in *Problems (one line per damaged child). Returns false then.
     bool LoadFromXMLNode(const TXmlNode& AnimalDataNode, QStringList* Problems = nullptr);
 
+    QString TestReport() const;
     void TestReport(QStringList& sl) const;
 };

@@ -500,6 +500,14 @@ double THorse::Gfe2014MilkNutrientRequirement(const QString& Nutrient) const
     return Finite(perW082 * Pow(GetLastBW(), 0.82));
 }
 
+double THorse::Gfe2014MilkProduction() const
+{
+    const double d = DaysInlactation();
+    if (d < 1)
+        return 0.0;
+    return Finite(Pow(GetLastBW(), 0.82) * 66 * Pow(d, 0.1727) * std::exp(-0.00539 * d) / 1000);
+}
+
 void THorse::Gfe2014YounghorseBWandGain(double& BW, double& Gain) const
 {
     const double wm = MotherAdultWeight();

@@ -41,10 +41,23 @@ int NearestInt(double v)
 int AdultAgeInYears(const QDate& BirthDate) { return ClockToday().year() - BirthDate.year(); }
 QDate ThreeYearsAgo() { return ClockToday().addDays(-1095); }
 
+bool IsBirthDateOfAdultInvalid(const QDateTime& D)
+{
+    return D.date() <= ThreeYearsAgo() || D >= ClockNow();
+}
+
+bool IsLaterThanThreeYearsAgo(const QDate& D) { return D > ThreeYearsAgo(); }
+
 bool IsImplausibleRecentDate(const QDateTime& D)
 {
     const QDateTime now = ClockNow();
     return D > now.addDays(1) || D < now.addDays(-375);
+}
+
+bool IsImplausibleDate(const QDateTime& D)
+{
+    const QDateTime now = ClockNow();
+    return D > now.addDays(1) || D < now.addDays(-500);
 }
 
 bool IsNotLaterThanWeekAfter(const QDate& A, const QDate& B) { return Serial(A) <= Serial(B) + 7; }
@@ -175,6 +188,15 @@ int THorse::CalculateChestGirth(double BW)
     }
     Data.ChestGirth = saved;
     return std::min(g, 359) - 1;
+}
+
+void THorse::SetInitialBodyweights(TAnimalCategory Category, const TBreed* Breed, TSex Sex)
+{
+    BodyWeights.Clear();
+    if (Category != acYoung)
+        BodyWeights.Add(NowSerial(), BreedAdultWeightForSex(Breed, Sex), 0);
+    else
+        InitializeYoungHorseBodyWeights();
 }
 
 void THorse::InitializeYoungHorseBodyWeights()

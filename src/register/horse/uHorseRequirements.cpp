@@ -137,6 +137,8 @@ TRequirementNutrientKey RequirementNutrientKey(const QString& Name)
 
 double THorse::GetRequirement(const QString& Nutrient) { return GetT3Requirement(Nutrient); }
 
+double THorse::GetBalance(const QString& Nutrient) { return GetIntake(Nutrient) - GetRequirement(Nutrient); }
+
 double THorse::GetT3Requirement(const QString& Nutrient)
 {
     T3RequirementSystem* system = GRequirementSystem().get();

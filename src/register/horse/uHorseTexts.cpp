@@ -78,6 +78,13 @@ QString THorse::BreedInfo() const
     return name.isEmpty() ? T("UnknownTxt") : name;
 }
 
+QString THorse::BreedText() const
+{
+    if (!GetBreed())
+        return T("UnknownTxt");
+    return DisplayBreedName(TPreferences::ActiveCountry());
+}
+
 QString THorse::AdultOrYoungText() const { return IsAdult() ? T("AdultTxt") : CategoryName(acYoung); }
 
 QString THorse::AdultTrainingInfo() const

@@ -75,3 +75,18 @@ bool THorseUserInfo::LoadFromXMLNode(const TXmlNode& HorseUserInfoNode, QStringL
         *Problems << problems;
     return problems.isEmpty();
 }
+
+QString THorseUserInfo::TestReport() const
+{
+    QStringList sl{QStringLiteral("TestReport THorseUserInfo"), QString()};
+    sl << QStringLiteral("NextShoeing = ") + DateToDMYSlash(NextShoeing);
+    sl << QStringLiteral("NextWorming = ") + DateToDMYSlash(NextWorming);
+    sl << QStringLiteral("NextVaccination = ") + DateToDMYSlash(NextVaccination);
+    sl << QStringLiteral("FirstRacingDate = ") + DateToDMYSlash(FirstRacingDate);
+    sl << QString();
+    sl << QStringLiteral("Vaccinations = ") + slVaccinations.join(QStringLiteral("\r\n"));
+    sl << QStringLiteral("Shoeing = ") + slShoeing.join(QStringLiteral("\r\n"));
+    sl << QStringLiteral("Worming = ") + slWorming.join(QStringLiteral("\r\n"));
+    sl << QStringLiteral("VetTreatments = ") + slVetTreatments.join(QStringLiteral("\r\n"));
+    return sl.join(QStringLiteral("\r\n"));
+}

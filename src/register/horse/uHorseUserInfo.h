@@ -29,4 +29,5 @@ public:
     // (missing ones become null or empty). A damaged date reads as null and is named
     // in *Problems; returns false then.
     bool LoadFromXMLNode(const TXmlNode& HorseUserInfoNode, QStringList* Problems = nullptr);
+    QString TestReport() const;
 };

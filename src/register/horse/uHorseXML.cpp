@@ -288,6 +288,13 @@ void THorse::Savetofile(const QString& FileName) const
     SaveFileAtomicallyOrRaise(FileName, LinesAsUtf8BomBytes(sl));
 }
 
+void THorse::MakeTemporaryXMLFile(const QString& FileName) const
+{
+    QStringList sl;
+    HorseAsXML(sl, 2);
+    SaveFileAtomicallyOrRaise(FileName, LinesAsUtf8BomBytes(sl));
+}
+
 void THorse::LoadFromFile(const QString& FileName)
 {
     QDomDocument document;

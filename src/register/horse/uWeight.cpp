@@ -33,6 +33,13 @@ void TWeight::AsXML(QStringList& sl, int Indent) const
               + XmlEmptyTagClose();
 }
 
+QString TWeight::AsXML() const
+{
+    QStringList sl;
+    AsXML(sl, -2);
+    return sl.join(QString());
+}
+
 void TWeight::LoadFromXMLNode(const TXmlNode& WeightNode)
 {
     const TXmlNode e = WeightNode.toElement();
@@ -58,6 +65,15 @@ QString TWeight::ReportValues() const
            + QString::number(WeightRegistration);
 }
 
+std::unique_ptr<TWeights> TWeights::CreateTest()
+{
+    auto w = std::make_unique<TWeights>();
+    const double today = DateToDelphiSerial(ClockToday());
+    w->Add(today - 360, 50, 1);
+    w->Add(today - 1, 250, 0);
+    return w;
+}
+
 void TWeights::Add(std::unique_ptr<TWeight> BodyWeight)
 {
     if (!BodyWeight)
@@ -69,6 +85,14 @@ void TWeights::Add(std::unique_ptr<TWeight> BodyWeight)
 void TWeights::Add(double ADate, double Weight, int WeightRegistration)
 {
     Add(std::make_unique<TWeight>(ADate, Weight, WeightRegistration));
+}
+
+void TWeights::Insert(int Index, std::unique_ptr<TWeight> Weight)
+{
+    if (!Weight)
+        return;
+    Index = std::clamp(Index, 0, Count());
+    FList.insert(FList.begin() + Index, std::move(Weight));
 }
 
 void TWeights::InsertByDate(std::unique_ptr<TWeight> Weight)
@@ -196,6 +220,13 @@ void TWeights::GetWeightsAsHTML(QStringList& sl) const
 {
     for (const auto& w : FList)
         sl << w->ReportValues();
+}
+
+QString TWeights::ReportAsXML() const
+{
+    QStringList sl;
+    Asxml(sl, 0);
+    return QStringLiteral("TWeights.ReportAsXML\r\n\r\n") + sl.join(QStringLiteral("\r\n"));
 }
 
 QString TWeights::TestReport() const

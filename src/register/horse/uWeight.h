@@ -27,6 +27,7 @@ public:
 
     // The Weight line at Indent + 2 blanks.
     void AsXML(QStringList& sl, int Indent) const;
+    QString AsXML() const;
     // Date, Kg and RegBW attributes; a RegBW that is no integer throws EConvertError.
     void LoadFromXMLNode(const TXmlNode& WeightNode);
     // "05.03.2024, 513 kg" in the short date format; empty when formatting fails.
@@ -41,10 +42,14 @@ public:
     TWeights(const TWeights&) = delete;
     TWeights& operator=(const TWeights&) = delete;
 
+    // A registered 50 kg dated today - 360 and a theoretical 250 kg dated yesterday.
+    static std::unique_ptr<TWeights> CreateTest();
 
     // Takes BodyWeight; the list is re-sorted.
     void Add(std::unique_ptr<TWeight> BodyWeight);
     void Add(double ADate, double Weight, int WeightRegistration);
+    // At Index (kept within the list), the order left as it is.
+    void Insert(int Index, std::unique_ptr<TWeight> Weight);
     // Before the first entry dated on or after Weight's day.
     void InsertByDate(std::unique_ptr<TWeight> Weight);
 
@@ -73,6 +78,7 @@ public:
     void LoadFromXMLNode(const TXmlNode& WeightsNode);
 
     void GetWeightsAsHTML(QStringList& sl) const;
+    QString ReportAsXML() const;
     QString TestReport() const;
     void TestReport(QStringList& sl) const;
 

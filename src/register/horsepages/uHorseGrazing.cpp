@@ -13,14 +13,6 @@
 
 namespace {
 
-int FirstPastureFeedID(const THorse& Horse)
-{
-    for (int id : Horse.FeedList->FeedIDs())
-        if (std::shared_ptr<TFeed> feed = Horse.FeedList->GetFeed(id); feed && feed->FeedType() == pasture)
-            return id;
-    return 0;
-}
-
 // What of the horse the grazing controls change: the flag, hours and quality and the ration.
 struct TGrazingPrint {
     bool Grazing;
@@ -111,8 +103,8 @@ QString ShowPastureIntake(THorse& Horse)
 {
     if (!Horse.IsGrazing)
         return QString();
-    const int id = FirstPastureFeedID(Horse);
-    const std::shared_ptr<TFeed> feed = id ? Horse.FeedList->GetFeed(id) : nullptr;
+    int id = 0;
+    const std::shared_ptr<TFeed> feed = Horse.GetFirstPastureFeed(&id);
     TFeedInfo* entry = id ? Horse.FeedList->GetInfo(id) : nullptr;
     if (!feed || !entry || !(feed->DryMatter() > 0))
         return QString();
@@ -143,7 +135,8 @@ TPastureAdjustment JusterBeiteInntak(THorse& Horse)
 {
     if (!Horse.IsGrazing)
         return TPastureAdjustment::NotGrazing;
-    const int id = FirstPastureFeedID(Horse);
+    int id = 0;
+    Horse.GetFirstPastureFeed(&id);
     if (id == 0)
         return TPastureAdjustment::PastureMissing;
     TFeedList& ration = *Horse.FeedList;

@@ -550,7 +550,7 @@ bool THorsePropertiesModel::BirthDateChange(const QDate& Picked)
         FHorse.LastPeriodsWeightGain = gain;
         return true;
     }
-    if (date > threeYears) {
+    if (IsLaterThanThreeYearsAgo(date)) {
         ShowCategoryChangeNotice(FHorse.Name(),
                                  T("IllegalTxt") + u' ' + TLower("ChangeTxt") + QStringLiteral(": ") + QStringLiteral(" (") +
                                      T("AdultTxt") + QStringLiteral(", ") + AnimalCategoryName(Copy.SelectedCategory) +

@@ -63,6 +63,21 @@ QStringList GetFilesForPatterns(const QString& Folder, const QStringList& Patter
     return paths;
 }
 
+QString ReportFileDisplayName(const QString& Name)
+{
+    if (Name.size() >= 3 && Name.at(Name.size() - 3) == u'_') {
+        const QString suffix = Name.right(3);
+        const qsizetype start = std::max<qsizetype>(0, Name.size() - 11);
+        const QString date = Name.mid(start, Name.size() - 3 - start);
+        return suffix == QStringLiteral("_00") ? date : date + suffix;
+    }
+    const qsizetype last = Name.lastIndexOf(u'_');
+    if (last < 0)
+        return Name;
+    const qsizetype before = last > 0 ? Name.lastIndexOf(u'_', last - 1) : -1;
+    return Name.mid(before + 1, last - before - 1) + Name.mid(last);
+}
+
 std::vector<THorseReportGroup> HorseReportGroups(const THorse& Horse, bool RationSheetsOnly)
 {
     std::vector<THorseReportGroup> groups;

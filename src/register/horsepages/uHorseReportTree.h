@@ -29,6 +29,11 @@ QString HistoryRationFileName(const THorse& Horse, const QDate& RationDate);
 // path once, sorted.
 QStringList GetFilesForPatterns(const QString& Folder, const QStringList& Patterns);
 
+// A report file's name without extension as text: with a three-character suffix ("_00",
+// "_01") the eight characters before it (the date), then the suffix unless it is "_00";
+// otherwise the part between the last two "_", "_" and what follows the last one.
+QString ReportFileDisplayName(const QString& Name);
+
 struct THorseReportFile {
     QString Text;     // ReportFileShownText
     QString FilePath; // full path

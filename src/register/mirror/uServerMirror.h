@@ -43,6 +43,7 @@ public:
     TServerOperationResult ServerCreateHorse(int UserID, TStable& Stable, THorse& Horse) override;
     int ServerUpdateHorse(int UserID, int HorseID, THorse& Horse);
     std::unique_ptr<THorse> ServerGetHorse(int UserID, int HorseID);
+    bool ServerHasHorse(int UserID, int HorseID);
     int ServerDeleteHorse(int UserID, int HorseID);
 
     // ---- rations

@@ -139,6 +139,11 @@ std::unique_ptr<THorse> TServerMirror::ServerGetHorse(int UserID, int HorseID)
     return GetHorseWithStatus(UserID, HorseID, status);
 }
 
+bool TServerMirror::ServerHasHorse(int UserID, int HorseID)
+{
+    return ServerGetHorse(UserID, HorseID) != nullptr;
+}
+
 bool TServerMirror::ServerHasHorse(int UserID, int HorseID, int& Status)
 {
     return GetHorseWithStatus(UserID, HorseID, Status) != nullptr;

@@ -185,6 +185,16 @@ void TServerMirror::UpdateServerRationNames(THorse& Horse, QStringList& ServerNa
 
 // ---- the horse's rations -------------------------------------------------------------
 
+TServerOperationResult THorse::ServerHorseRationCreate()
+{
+    if (!ServerOnline()) {
+        TServerOperationResult result;
+        result.Init(seCreate);
+        return result;
+    }
+    return GServerStableCollection().ServerCreateHorseRation(RationUserID(), *this);
+}
+
 void THorse::CreateRationOnServer()
 {
     const QString rationName = RationName(*this);

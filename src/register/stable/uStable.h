@@ -84,6 +84,7 @@ public:
     bool IsModelHorseStable = false;
     int StartChecksum = 0;
     QString QuickFeedListName;
+    bool frmStallChildAktiv = false;
     QString OwnerEmail;
 
     // ---- horses

@@ -130,6 +130,12 @@ void TStableCollection::GetStableList(QStringList& sl) const
     SortStringListUnique(sl);
 }
 
+void TStableCollection::GetStableIDList(QStringList& sl) const
+{
+    for (const auto& entry : FStables)
+        sl << QString::number(entry.first);
+}
+
 QList<TStable*> TStableCollection::Stables() const
 {
     QList<TStable*> stables;
@@ -327,7 +333,7 @@ TServerOperationResult TStableCollection::Register(TStable& Stable, QStringList*
         horse->FeedList->FeedListName =
             GServerStableCollection().GetUniqueFeedListName(*horse, horse->FeedList->FeedListName);
         if (horse->FeedList->ServerID() == 0 && horse->IsFed()) {
-            result = RegisterServerMirror().ServerCreateHorseRation(UserAccount().UserID, *horse);
+            result = horse->ServerHorseRationCreate();
             if (!result.Success) {
                 fail(TranslateText(QStringLiteral("HorseTxt")) + QStringLiteral(": ") + horse->Name() + QStringLiteral(".") +
                          TranslateText(QStringLiteral("RationTxt")),

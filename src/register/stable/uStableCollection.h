@@ -50,6 +50,8 @@ public:
     QString GetStableName(int ID) const;
     // sl becomes the sorted stable names.
     void GetStableList(QStringList& sl) const;
+    // Appends every key as decimal text.
+    void GetStableIDList(QStringList& sl) const;
     // The stables in collection order.
     QList<TStable*> Stables() const;
 

@@ -243,6 +243,12 @@ void TTreatmentList::SortByPlannedDate()
                      [](const auto& a, const auto& b) { return a->PlannedDate() < b->PlannedDate(); });
 }
 
+void TTreatmentList::SortByDoneDate()
+{
+    std::stable_sort(FList.begin(), FList.end(),
+                     [](const auto& a, const auto& b) { return a->DoneDate() < b->DoneDate(); });
+}
+
 namespace {
 
 bool PlannedBeforeDone(const TTreatment& a, const TTreatment& b)
@@ -268,6 +274,17 @@ std::vector<TTreatment*> TTreatmentList::InPlannedBeforeDoneOrder() const
         order.push_back(t.get());
     std::stable_sort(order.begin(), order.end(), [](const TTreatment* a, const TTreatment* b) { return PlannedBeforeDone(*a, *b); });
     return order;
+}
+
+bool TTreatmentList::HasTreatmentType(TTreatmentType Type) const
+{
+    return std::any_of(FList.begin(), FList.end(), [Type](const auto& t) { return t->TreatmentType() == Type; });
+}
+
+bool TTreatmentList::HasPlannedTreatmentType(TTreatmentType Type) const
+{
+    return std::any_of(FList.begin(), FList.end(),
+                       [Type](const auto& t) { return t->TreatmentType() == Type && !t->TreatmentDone(); });
 }
 
 bool TTreatmentList::TreatmentPending() const

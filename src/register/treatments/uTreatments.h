@@ -143,11 +143,14 @@ public:
 
     // Stable sorts, oldest first.
     void SortByPlannedDate();
+    void SortByDoneDate();
     // Not done (oldest planned first), then done (oldest done first).
     void SortAllPlannedBeforeDone();
     // The treatments in that order; the list's own order stays.
     std::vector<TTreatment*> InPlannedBeforeDoneOrder() const;
 
+    bool HasTreatmentType(TTreatmentType Type) const;
+    bool HasPlannedTreatmentType(TTreatmentType Type) const;
     // Some treatment's done date is later than today + 4000.
     bool TreatmentPending() const;
     // The not done treatment planned first (of one type); the list's order stays.
@@ -172,8 +175,8 @@ public:
     QString TreatmentReport(const QString& Header) const;
     QString TreatmentsShortReport() const;
 
-
     TTreatment* SelectedTreatment = nullptr;
+    bool SelectedIsNew = false;
 
 private:
     TTreatment* FirstNotDone(const std::function<bool(const TTreatment&)>& Wanted) const;

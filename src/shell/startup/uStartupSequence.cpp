@@ -135,6 +135,7 @@ TStartupOutcome TStartupSequence::FormCreate()
         ApplyServerChoice();
     // 13
     FOutcome.ObjectTreeVisible = false;
+    FOutcome.ForceNewGuarantyFeedlist = false;
     // 14, 15
     if (RootOverrideActive())
         SetRootFolder();

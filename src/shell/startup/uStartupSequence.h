@@ -32,6 +32,7 @@ struct TStartupOutcome {
     bool NewFeedMixEnabled = true;
     // tvAll stays hidden until the second phase.
     bool ObjectTreeVisible = false;
+    bool ForceNewGuarantyFeedlist = false;
     TChoiceList TranslationLanguages;
     TChoiceList EnergyProteinCountries;
 };

@@ -406,6 +406,8 @@ bool TMainTreeServices::SelectedIsStableFeedList() const
     return FTree.Selected() && FTree.Selected()->FeedList && FTree.Selected()->FeedList->IsStableFeedList;
 }
 
+bool TMainTreeServices::SelectedIsHorse() const { return FTree.Selected() && FTree.Selected()->Horse; }
+
 // ---- the server before a window opens ----------------------------------------------------
 
 void TMainTreeServices::EnsureSelectedHorseIsOnServer(THorse* Horse)

@@ -82,6 +82,7 @@ public:
     TFeedList* GetSelectedFeedList() const;
     bool SelectedIsStable() const;
     bool SelectedIsStableFeedList() const;
+    bool SelectedIsHorse() const;
 
     // ---- the server before a horse window opens
     void EnsureSelectedHorseIsOnServer(THorse* Horse);

@@ -275,6 +275,12 @@ void TObjectTree::SetNodeText(TTreeNode* Node, const QString& Text)
     emit dataChanged(i, i, {Qt::DisplayRole});
 }
 
+void TObjectTree::UpdatetvAllIconsVer3()
+{
+    for (TTreeNode* node : AllNodes())
+        SetNodeImage(node, NodeImageIndex(*node));
+}
+
 void TObjectTree::SetSelected(TTreeNode* Node)
 {
     FSelected = Node;

@@ -99,6 +99,8 @@ public:
     void SetNodeImage(TTreeNode* Node, int ImageIndex);
     // A node's text (a name given again).
     void SetNodeText(TTreeNode* Node, const QString& Text);
+    // Sets every node's picture from its object's state.
+    void UpdatetvAllIconsVer3();
     static int NodeImageIndex(const TTreeNode& Node);
 
     // ---- the selected node (kept in step by the view; cleared when it goes)

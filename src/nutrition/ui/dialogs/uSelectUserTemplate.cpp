@@ -105,6 +105,7 @@ void TfrmSelectUserTemplate::FeedListChanged()
     DisplayedFeedListPtr = cbTemplateFeedLists->currentIndex() >= 0
                                ? FeedListLookup().FindFeedListNode(cbTemplateFeedLists->currentText())
                                : nullptr;
+    SelectedFeedNode = nullptr;
     if (DisplayedFeedListPtr)
         FillFeedTree(DisplayedFeedListPtr, tvSelectTemplateFeed, FeedClass);
     else
@@ -126,6 +127,7 @@ bool TfrmSelectUserTemplate::IsNodeMarked(const QTreeWidgetItem* Node) const
 
 void TfrmSelectUserTemplate::TreeClick()
 {
+    SelectedFeedNode = tvSelectTemplateFeed->currentItem();
     const std::shared_ptr<TFeed> feed = SelectedFeed();
     for (int i = 0; i < tvSelectTemplateFeed->topLevelItemCount(); ++i)
         ForEachNode(tvSelectTemplateFeed->topLevelItem(i), [&feed](QTreeWidgetItem* node) {

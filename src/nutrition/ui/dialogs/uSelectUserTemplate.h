@@ -33,7 +33,8 @@ public:
     // The answer: the accepted feed's ID in its list and its name.
     int SelectedFeedID = 0;
     QString SelectedFeedName;
-    // The feed class shown.
+    // The tree node last looked at; the feed class shown.
+    QTreeWidgetItem* SelectedFeedNode = nullptr;
     TFeedClass FeedClass;
 
     // The list shown in the tree; nullptr when the chosen name has no list.

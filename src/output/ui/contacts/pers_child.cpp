@@ -4,9 +4,9 @@
 #include "foundation/core/ProgramState.h"
 
 #include "output/contacts/AdrObj.h"
+#include "output/horsemail/uHorsemailService.h"
 #include "output/mail/EMailUI.h"
 #include "foundation/settings/PreferencesObj.h"
-#include "foundation/settings/UserAccount.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/ui/frmInfo_Child.h"
 #include "output/ui/contacts/uContactCombo.h"
@@ -329,6 +329,20 @@ void TfrmPerson::StartNewContact(const QString& SuggestedName)
     UpdateSelectedLabel();
 }
 
+void TfrmPerson::RegisterName(const QString& NewName)
+{
+    TContacts& contacts = Contacts();
+    for (int i = 0; i < contacts.Count(); ++i)
+        if (contacts.GetContact(i)->Name.compare(NewName, Qt::CaseInsensitive) == 0) {
+            ShowContact(contacts.GetContact(i));
+            return;
+        }
+    ClearAllFields();
+    edName->setText(NewName);
+    paContact->show();
+    UpdateButtons();
+}
+
 void TfrmPerson::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -580,7 +594,7 @@ void TfrmPerson::btnEmailClick()
         UserNotifier().ShowMessage(prefix + T("DomainTxt") + QStringLiteral(" (.com, .dk, .no ...) ")
                                    + T("MissingTxt"));
     else
-        SendEmailViaChannel(address, QString(), UserAccount().Email, QString(), QString(), EmailChannel(), {});
+        THorseEmailer::SendBlankEmail(address);
 }
 
 void TfrmPerson::btnShowURLClick()

@@ -25,6 +25,7 @@ public:
 
     void SelectAndLoad(TContact* Contact);
     void StartNewContact(const QString& SuggestedName);
+    void RegisterName(const QString& NewName);
     void ClearAllFields();
     void SetProgramFunctions();
     void Oversett();

@@ -6,6 +6,7 @@
 #include "foundation/core/SafeFiles.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/ui/WebBrowserRoutines.h"
+#include "foundation/ui/uHtmlView.h"
 #include "output/ui/web/frmWebPrintPreview.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
@@ -178,12 +179,23 @@ void TWebViewHelper::ShowHtmlInBrowser(QWebEngineView* browser, const QString& h
         ::ShowHtmlInBrowser(browser, html);
 }
 
+void TWebViewHelper::NavigateToUrl(QWebEngineView* browser, const QString& url)
+{
+    if (browser)
+        browser->setUrl(QUrl(url));
+}
+
+void TWebViewHelper::NavigateToUrl(IHtmlView* view, const QString& url)
+{
+    if (view)
+        view->LoadUrl(QUrl(url));
+}
+
 void TWebViewHelper::NavigateToLocalHtml(QWebEngineView* browser, const QString& fileName)
 {
     if (!QFileInfo(fileName).isFile())
         throw ELynvaleException(T("FileNotFoundTxt") + QStringLiteral(": ") + fileName);
-    if (browser)
-        browser->setUrl(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
+    NavigateToUrl(browser, QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()).toString(QUrl::FullyEncoded));
 }
 
 void TWebViewHelper::SaveHtmlToPdf_External(const QString& html, const QString& pdfFileName)

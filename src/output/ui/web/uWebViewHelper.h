@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class IHtmlView;
 class QMenu;
 class QPrinter;
 class QWebEngineView;
@@ -18,7 +19,11 @@ public:
 
     // Shows Html in Browser (the view exists at once, so the last text shown wins).
     static void ShowHtmlInBrowser(QWebEngineView* browser, const QString& html);
-    // Loads the local file; raises "HTML file not found: " + FileName when it is missing.
+    // Loads Url in Browser (in View).
+    static void NavigateToUrl(QWebEngineView* browser, const QString& url);
+    static void NavigateToUrl(IHtmlView* view, const QString& url);
+    // Loads the local file through NavigateToUrl; raises "HTML file not found: " + FileName
+    // when it is missing.
     static void NavigateToLocalHtml(QWebEngineView* browser, const QString& fileName);
 
     // Html (with the report font in front) as a PDF file, rendered by the browser engine.

@@ -209,6 +209,7 @@ void TfrmVarnholdBackupData::FillList(const TBackupListReading& Reading)
         item->setTextAlignment(colDate, Qt::AlignCenter);
         item->setTextAlignment(colSize, Qt::AlignCenter);
         BackupDate = entry.Date;
+        BackupDateString = QString(entry.DateString).remove(u'"').trimmed();
     }
     if (!Reading.Error.isEmpty())
         UserNotifier().ShowMessage(BackupListErrorText(Reading.Error));

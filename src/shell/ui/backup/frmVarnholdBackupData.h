@@ -22,6 +22,8 @@ public:
     explicit TfrmVarnholdBackupData(QWidget* parent = nullptr);
 
     int BackupID = 0;
+    // The last entry's timestamp as read for its date (quotes and outer blanks removed).
+    QString BackupDateString;
     QDate BackupDate;
     QTreeWidgetItem* SelectedBackupItem = nullptr;
     // The verified download that the install panel offers; empty when none.

@@ -186,8 +186,8 @@ void Tmainform::miEmailStableAndHorsesClick()
     IMailWindow* mail = MailWindow();
     if (!mail)
         return;
-    if (node->Horse)
+    if (FTree->SelectedIsHorse())
         mail->Horsemail(node->Horse, QString());
-    else if (node->Stable)
+    else if (FTree->SelectedIsStable())
         mail->Stablemail(node->Stable, QString());
 }

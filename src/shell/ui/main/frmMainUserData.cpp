@@ -78,6 +78,7 @@ void Tmainform::BootTvAllFromStablesXMLFile()
     hooks.LoadStables = [] { LoadUserDataAtStartUp(); };
     hooks.TreeStables = [this] { return TreeStables(); };
     hooks.ShowTree = [this] {
+        FTree->Tree().UpdatetvAllIconsVer3();
         pnlObjectTree->setVisible(true);
         tvAll->expandToDepth(0);
     };
