@@ -447,7 +447,7 @@ void TFeedList::ShowfrmFeedListInfo()
         return;
     // The copy from which the window undoes unsaved changes.
     if (!IsGuarantyFeedList)
-        SaveFeedListToFile(*this, MirrorFileName(*this));
+        SaveMirrorXMLFile(*this);
 }
 
 // ---- renumbering -------------------------------------------------------------------------
@@ -479,7 +479,7 @@ void TFeedList::ConvertFeedInfos(const QMap<int, int>& FeedIDDict)
 
 // ---- the FeedList element -----------------------------------------------------------------
 
-void TFeedList::FeedListAsXML(QStringList& sl, int Indent) const
+void TFeedList::FeedListAsXML(QStringList& sl, int Indent, TWrittenEntries Entries) const
 {
     const QString inner = XmlIndent(Indent + 2);
     sl << XmlIndent(Indent) + QStringLiteral("<FeedList>");
@@ -498,7 +498,7 @@ void TFeedList::FeedListAsXML(QStringList& sl, int Indent) const
     sl << inner + QStringLiteral("<FeedInfoList>");
     if (IsStableFeedList) {
         ForEachEntryWithoutMaking([&](int id, const TFeedInfo& info) {
-            if (StableListWritesEntry(id, info))
+            if (Entries == TWrittenEntries::Every || StableListWritesEntry(id, info))
                 info.FeedInfoAsXML(sl, Indent + 4, id);
         });
     } else {
