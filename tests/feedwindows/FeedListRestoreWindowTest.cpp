@@ -99,12 +99,14 @@ TEST_F(FeedListRestoreWindowTest, NoPutsBackTheStoredListAndYesStoresExactlyTheC
     const struct {
         const char* Name;
         bool SavedOnThePage; // 10.50 saved with the price page's button, then 11 typed
+        bool ShownAgain;     // the list opened again from the tree while its window is open
         TDialogAnswer Answer;
         const char* Price;   // the haylage's price in the list and the file afterwards
     } cases[] = {
-        {"no", false, TDialogAnswer::No, "9.80000"},
-        {"yes", false, TDialogAnswer::Yes, "10.50000"},
-        {"no after the page's save", true, TDialogAnswer::No, "10.50000"},
+        {"no", false, false, TDialogAnswer::No, "9.80000"},
+        {"yes", false, false, TDialogAnswer::Yes, "10.50000"},
+        {"no after the page's save", true, false, TDialogAnswer::No, "10.50000"},
+        {"no after the list was shown again", false, true, TDialogAnswer::No, "9.80000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -125,6 +127,8 @@ TEST_F(FeedListRestoreWindowTest, NoPutsBackTheStoredListAndYesStoresExactlyTheC
             w->PricesPage->btnSaveFeedsPriceEditClick();
             SetHaylagePrice(*w->PricesPage, 11.0);
         }
+        if (c.ShownAgain)
+            list.ShowfrmFeedListInfo();
         ASSERT_DOUBLE_EQ(list.GetPrice(MeadowHaylage), c.SavedOnThePage ? 11.0 : 10.5);
 
         Notifier.Answers = {c.Answer};

@@ -436,8 +436,11 @@ QString TFeedList::CheckSumsText() const
 
 void TFeedList::ShowfrmFeedListInfo()
 {
-    StartChecksum = CheckSumNow();
     IFeedListWindows* windows = FeedListWindows();
+    // A window already open is only brought forward: what it undoes to stays as it was.
+    const bool opening = !windows || !windows->HasFeedListInfo(this);
+    if (opening)
+        StartChecksum = CheckSumNow();
     if (!windows) {
         ErrorLog(QStringLiteral("ShowfrmFeedListInfo: no feed list window available for ") +
                  FeedListName);
@@ -446,7 +449,7 @@ void TFeedList::ShowfrmFeedListInfo()
     if (!windows->ShowFeedListInfo(this))
         return;
     // The copy from which the window undoes unsaved changes.
-    if (!IsGuarantyFeedList)
+    if (opening && !IsGuarantyFeedList)
         SaveMirrorXMLFile(*this);
 }
 

@@ -188,8 +188,9 @@ public:
     QString CheckSumsText() const;
 
     // Windows (through the registered feed windows, IFeedListWindows).
-    // Opens the feed list window, or shows the open one and brings it to the front, and
-    // saves the copy from which the window undoes unsaved changes (SaveMirrorXMLFile).
+    // Opens the feed list window, taking StartChecksum and saving the copy from which the
+    // window undoes unsaved changes (SaveMirrorXMLFile); or shows the open one and brings
+    // it to the front, its StartChecksum and copy untouched.
     void ShowfrmFeedListInfo();
     // Opens a new feed-mix calculator (every call) and removes, with a message, the
     // entries whose feeds the working collection does not know.
