@@ -389,15 +389,18 @@ TEST(FeedListWindowsTest, ShowingTheWindowKeepsAnUndoCopy)
     EXPECT_DOUBLE_EQ(mirror.GetKilo(3), 1.0);
     EXPECT_EQ(list.StartChecksum, list.CheckSumNow());
 
-    // Shown again: the copy and the start check sum follow the list as it stands.
+    // Shown again while open: the change made in the window stays a change, and the copy
+    // keeps the list as the window opened.
+    const int opened = list.StartChecksum;
     list.GetInfo(3)->SetKilo(4.0);
     list.ShowfrmFeedListInfo();
     EXPECT_EQ(windows.Calls, (QStringList{"ShowFeedListInfo", "ShowFeedListInfo"}));
     EXPECT_EQ(windows.Created(TRecordingFeedListWindows::FeedListInfoWindow), 1);
-    EXPECT_EQ(list.StartChecksum, list.CheckSumNow());
+    EXPECT_EQ(list.StartChecksum, opened);
+    EXPECT_NE(list.StartChecksum, list.CheckSumNow());
     TFeedList mirror2;
     LoadFeedListFromFile(mirror2, MirrorFileName(list));
-    EXPECT_DOUBLE_EQ(mirror2.GetKilo(3), 4.0);
+    EXPECT_DOUBLE_EQ(mirror2.GetKilo(3), 1.0);
 }
 
 TEST(FeedListWindowsTest, GuarantyListKeepsNoUndoCopy)

@@ -94,6 +94,25 @@ QString FeedListAsXMLText(const TFeedList& FeedList)
     return LinesWithCRLF(lines);
 }
 
+namespace {
+
+// The declaration and Element, written through the one save routine; a failure is told.
+bool SaveFeedListText(const QString& Element, const QString& FileName)
+{
+    const QString text = QLatin1String(kXmlDeclaration) + QStringLiteral(" ") + KCRLF + Element;
+    try {
+        SaveBytesToFile(FileName, text.toUtf8());
+    } catch (const ELynvaleException&) {
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + QStringLiteral(" ") +
+                                   TranslateText(QStringLiteral("CouldNotSaveTxt")) + QStringLiteral(": ") +
+                                   KCRLF + FileName);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void FeedListAsTLynvaleXMLObjectXML(const TFeedList& FeedList, QStringList& sl, int Indent)
 {
     const QString inner = XmlIndent(Indent + 2);
@@ -115,16 +134,8 @@ void FeedListAsTLynvaleXMLObjectXML(const TFeedList& FeedList, QStringList& sl, 
 
 bool SaveFeedListToFile(TFeedList& FeedList, const QString& FileName)
 {
-    const QString text = QLatin1String(kXmlDeclaration) + QStringLiteral(" ") + KCRLF +
-                         FeedListAsXMLText(FeedList);
-    try {
-        SaveBytesToFile(FileName, text.toUtf8());
-    } catch (const ELynvaleException&) {
-        UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + QStringLiteral(" ") +
-                                   TranslateText(QStringLiteral("CouldNotSaveTxt")) + QStringLiteral(": ") +
-                                   KCRLF + FileName);
+    if (!SaveFeedListText(FeedListAsXMLText(FeedList), FileName))
         return false;
-    }
     FeedList.StartChecksum = FeedList.CheckSumNow();
     return true;
 }
@@ -285,6 +296,13 @@ void LoadFeedListFromStream(TFeedList& FeedList, const QByteArray& Stream)
 }
 
 // ---- the mirror copy --------------------------------------------------------------
+
+bool SaveMirrorXMLFile(const TFeedList& FeedList)
+{
+    QStringList lines;
+    FeedList.FeedListAsXML(lines, 2, TFeedList::TWrittenEntries::Every);
+    return SaveFeedListText(LinesWithCRLF(lines), MirrorFileName(FeedList));
+}
 
 void DeleteMirrorXMLFile(const TFeedList& FeedList)
 {

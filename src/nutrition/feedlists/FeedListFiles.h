@@ -93,6 +93,11 @@ void SaveFeedListToStream(const TFeedList& FeedList, QByteArray& Stream);
 void LoadFeedListFromStream(TFeedList& FeedList, const QByteArray& Stream);
 
 // ---- the mirror copy ----
+// Writes the mirror file as SaveFeedListToFile writes a list's file, with every entry of
+// the list: a stable list's own element leaves out the empty entries that its stable's
+// reader makes again, and the copy must hold them to give them back. StartChecksum stays;
+// a failure shows SaveFeedListToFile's message and answers false.
+bool SaveMirrorXMLFile(const TFeedList& FeedList);
 // Deletes the mirror file when it exists.
 void DeleteMirrorXMLFile(const TFeedList& FeedList);
 

@@ -443,8 +443,11 @@ QString TFeedList::CheckSumsText() const
 
 void TFeedList::ShowfrmFeedListInfo()
 {
-    StartChecksum = CheckSumNow();
     IFeedListWindows* windows = FeedListWindows();
+    // A window already open is only brought forward: what it undoes to stays as it was.
+    const bool opening = !windows || !windows->HasFeedListInfo(this);
+    if (opening)
+        StartChecksum = CheckSumNow();
     if (!windows) {
         ErrorLog(QStringLiteral("ShowfrmFeedListInfo: no feed list window available for ") +
                  FeedListName);
@@ -453,8 +456,8 @@ void TFeedList::ShowfrmFeedListInfo()
     if (!windows->ShowFeedListInfo(this))
         return;
     // The copy from which the window undoes unsaved changes.
-    if (!IsGuarantyFeedList)
-        SaveFeedListToFile(*this, MirrorFileName(*this));
+    if (opening && !IsGuarantyFeedList)
+        SaveMirrorXMLFile(*this);
 }
 
 // ---- renumbering -------------------------------------------------------------------------
@@ -486,7 +489,7 @@ void TFeedList::ConvertFeedInfos(const QMap<int, int>& FeedIDDict)
 
 // ---- the FeedList element -----------------------------------------------------------------
 
-void TFeedList::FeedListAsXML(QStringList& sl, int Indent) const
+void TFeedList::FeedListAsXML(QStringList& sl, int Indent, TWrittenEntries Entries) const
 {
     const QString inner = XmlIndent(Indent + 2);
     sl << XmlIndent(Indent) + QStringLiteral("<FeedList>");
@@ -505,7 +508,7 @@ void TFeedList::FeedListAsXML(QStringList& sl, int Indent) const
     sl << inner + QStringLiteral("<FeedInfoList>");
     if (IsStableFeedList) {
         ForEachEntryWithoutMaking([&](int id, const TFeedInfo& info) {
-            if (StableListWritesEntry(id, info))
+            if (Entries == TWrittenEntries::Every || StableListWritesEntry(id, info))
                 info.FeedInfoAsXML(sl, Indent + 4, id);
         });
     } else {

@@ -189,8 +189,9 @@ public:
     QString CheckSumsText() const;
 
     // Windows (through the registered feed windows, IFeedListWindows).
-    // Opens the feed list window, or shows the open one and brings it to the front, and
-    // saves the copy from which the window undoes unsaved changes.
+    // Opens the feed list window, taking StartChecksum and saving the copy from which the
+    // window undoes unsaved changes (SaveMirrorXMLFile); or shows the open one and brings
+    // it to the front, its StartChecksum and copy untouched.
     void ShowfrmFeedListInfo();
     // Opens a new feed-mix calculator (every call) and removes, with a message, the
     // entries whose feeds the working collection does not know.
@@ -270,8 +271,11 @@ public:
     // that entry is kept and the old one stays under its old ID.
     void ConvertFeedInfos(const QMap<int, int>& FeedIDDict);
 
-    // The FeedList element (the list's file and embedded form).
-    void FeedListAsXML(QStringList& sl, int Indent) const;
+    // The FeedList element (the list's file and embedded form). A stable list's element
+    // holds the entries its stable keeps (StableListWrittenIDs); Every writes every entry
+    // of any list, the form of the copy from which a window undoes its changes.
+    enum class TWrittenEntries { Kept, Every };
+    void FeedListAsXML(QStringList& sl, int Indent, TWrittenEntries Entries = TWrittenEntries::Kept) const;
     // The feed IDs whose entries the element of a stable list writes (the user's own feeds,
     // known feeds with an amount or a price), in the list's order; no waiting entry is made.
     QList<int> StableListWrittenIDs() const;

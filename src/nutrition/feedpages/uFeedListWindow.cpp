@@ -468,8 +468,12 @@ bool TFeedListWindowModel::StoreList()
         return false;
     const bool stored =
         OFL->IsStableFeedList ? OFL->OwnerStable->StoreWithOwner() : SaveFeedListToFile(*OFL, FeedListFileName(*OFL));
-    if (stored)
+    if (stored) {
         OFL->StartChecksum = OFL->CheckSumNow();
+        // A No at the close goes back to this save, not to the opening.
+        if (!OFL->IsGuarantyFeedList)
+            SaveMirrorXMLFile(*OFL);
+    }
     return stored;
 }
 

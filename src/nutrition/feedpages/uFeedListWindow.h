@@ -163,7 +163,8 @@ public:
     // Whether the window stores its list: a list of its own to its file, a stable's feed
     // list with its stable's data (the user's data).
     bool StoresList() const;
-    // Stores the list so; true once it is stored (the close then asks nothing more).
+    // Stores the list so; true once it is stored (the close then asks nothing more, and
+    // the mirror is written anew: a later No goes back to what was stored).
     bool StoreList();
 
     // ---- the open feed ----

@@ -1,0 +1,152 @@
+// A stable's feed list edited in its window and closed: No puts back the list as it was
+// last stored (every feed it held, the empty ones too) and writes nothing; Yes stores
+// exactly the change with the user's data.
+
+#include "common/FeedWindowTestSupport.h"
+#include "common/RecordingNotifier.h"
+#include "common/TestFiles.h"
+#include "common/ui/FeedWindowAreaTest.h"
+#include "feedwindows/feedlist/FeedListPricesPage.h"
+#include "feedwindows/feedlist/frmFeedList.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "nutrition/feedlists/FeedListFiles.h"
+#include "register/stable/uStable.h"
+#include "register/stable/uStableCollection.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class FeedListRestoreWindowTest : public TFeedWindowAreaTest {
+protected:
+    void SetUp() override
+    {
+        TFeedWindowAreaTest::SetUp();
+        QDir().mkpath(TPreferences::UserDataFolder());
+        // A catalogue of many commercial feeds, most of them without a price in the stable.
+        for (int i = 0; i < 40; ++i)
+            AddFixture(300 + i, QStringLiteral("Brambleford feed %1").arg(i), concentrate, Brambleford, guaranty, 88.0);
+    }
+    void TearDown() override
+    {
+        for (TStable* s : GStableCollection().Stables())
+            GStableCollection().RemoveStable(s);
+        TFeedWindowAreaTest::TearDown();
+    }
+
+    static QString UserDataFile() { return TPreferences::UserDataFolder() + QStringLiteral("UserData.xml"); }
+
+    // A stable whose list holds two priced feeds, the own feed with an amount, and the
+    // empty entries of the other commercial feeds, as read at the start; stored.
+    static TStable& StoredYard()
+    {
+        auto owned = std::make_unique<TStable>(QStringLiteral("Hill farm"));
+        TStable& yard = *owned;
+        TFeedList& list = yard.StableFeedList();
+        list.Add(MeadowHaylage, std::make_unique<TFeedInfo>(0.0, 9.8));
+        list.Add(MineralPellets, std::make_unique<TFeedInfo>(0.0, 38.0));
+        list.Add(MyHaylage, std::make_unique<TFeedInfo>(2.5, 0.0));
+        list.ExpandWithGuarantyFeeds();
+        GStableCollection().AddStable(std::move(owned));
+        EXPECT_TRUE(GStableCollection().SaveUserData(QStringLiteral("test")));
+        list.StartChecksum = list.CheckSumNow();
+        return yard;
+    }
+
+    // Every entry of the list, one a line: feed ID, amount, price and meals.
+    static std::string Entries(const TFeedList& List)
+    {
+        QStringList entries;
+        for (int id : List.FeedIDs()) {
+            const TFeedInfo* info = List.GetInfo(id);
+            entries << QStringLiteral("%1 %2 %3 [%4]").arg(id).arg(info->Kilo()).arg(info->Price()).arg(info->Meals.join(u','));
+        }
+        return entries.join(u'\n').toStdString();
+    }
+
+    // Sets Tindervale's meadow haylage price on the price page, as the grid's commit does.
+    static void SetHaylagePrice(TFeedPricesPage& Page, double Price)
+    {
+        Page.btnEditPricesCurrentFeedListClick();
+        for (int i = 0; i < Page.lbFeedListBrands->count(); ++i)
+            if (Page.lbFeedListBrands->item(i)->data(Qt::UserRole).toInt() == Tindervale)
+                Page.lbFeedListBrands->setCurrentItem(Page.lbFeedListBrands->item(i));
+        Page.lbFeedListBrandsDblClick();
+        for (int r = 0; r < Page.PriceModel->rowCount(); ++r) {
+            if (Page.PriceModel->FeedID(r) == MeadowHaylage) {
+                ASSERT_TRUE(Page.PriceModel->setData(Page.PriceModel->index(r, 1), Price, Qt::EditRole));
+            }
+        }
+    }
+
+    TRecordingNotifier Notifier{TDialogAnswer::Yes};
+};
+
+} // namespace
+
+TEST_F(FeedListRestoreWindowTest, NoPutsBackTheStoredListAndYesStoresExactlyTheChange)
+{
+    const struct {
+        const char* Name;
+        bool SavedOnThePage; // 10.50 saved with the price page's button, then 11 typed
+        bool ShownAgain;     // the list opened again from the tree while its window is open
+        TDialogAnswer Answer;
+        const char* Price;   // the haylage's price in the list and the file afterwards
+    } cases[] = {
+        {"no", false, false, TDialogAnswer::No, "9.80000"},
+        {"yes", false, false, TDialogAnswer::Yes, "10.50000"},
+        {"no after the page's save", true, false, TDialogAnswer::No, "10.50000"},
+        {"no after the list was shown again", false, true, TDialogAnswer::No, "9.80000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TStable& yard = StoredYard();
+        TFeedList& list = yard.StableFeedList();
+        const QByteArray storedFile = ReadFileBytes(UserDataFile());
+        ASSERT_EQ(storedFile.count("<Price>9.80000</Price>"), 1);
+        const std::string stored = Entries(list);
+        ASSERT_EQ(list.Count(), 49); // 8 + 40 commercial feeds and the own feed, 3 of them written
+        const std::string haylage = std::to_string(MeadowHaylage) + " 0 9.8 []";
+        ASSERT_NE(stored.find(haylage), std::string::npos);
+        Notifier.Questions.clear();
+
+        QPointer<TfrmFeedListInfo> w = OpenOn(list, IFeedListWindows::pgFeedPrices);
+        ASSERT_TRUE(w);
+        SetHaylagePrice(*w->PricesPage, 10.5);
+        if (c.SavedOnThePage) {
+            w->PricesPage->btnSaveFeedsPriceEditClick();
+            SetHaylagePrice(*w->PricesPage, 11.0);
+        }
+        if (c.ShownAgain)
+            list.ShowfrmFeedListInfo();
+        ASSERT_DOUBLE_EQ(list.GetPrice(MeadowHaylage), c.SavedOnThePage ? 11.0 : 10.5);
+
+        Notifier.Answers = {c.Answer};
+        w->SubWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w);
+        EXPECT_EQ(Notifier.Questions.size(), 1);
+        // Every feed as stored, the haylage at its price; the file holds that price, and
+        // nothing else changed.
+        std::string expected = stored;
+        expected.replace(expected.find(haylage), haylage.size(),
+                         QStringLiteral("%1 0 %2 []").arg(MeadowHaylage).arg(QString::fromLatin1(c.Price).toDouble()).toStdString());
+        EXPECT_EQ(Entries(list), expected);
+        QByteArray expectedFile = storedFile;
+        expectedFile.replace("<Price>9.80000</Price>", QByteArray("<Price>") + c.Price + "</Price>");
+        EXPECT_EQ(ReadFileBytes(UserDataFile()).toStdString(), expectedFile.toStdString());
+        EXPECT_FALSE(QFile::exists(MirrorFileName(list)));
+        EXPECT_EQ(list.StartChecksum, list.CheckSumNow());
+        GStableCollection().RemoveStable(&yard);
+    }
+}
