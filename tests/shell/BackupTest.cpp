@@ -763,11 +763,11 @@ TEST_F(AutomaticBackupRecoveryTest, LargeCopiesAreComparedToTheirLastBlock)
     const QByteArray large = Register(names);
     constexpr qsizetype KBlock = 64 * 1024;
     ASSERT_GT(large.size(), 8 * KBlock);
-    // The last stable renamed to a name of the same length.
-    QByteArray lastRenamed = large;
-    const qsizetype at = lastRenamed.lastIndexOf("Stable 0599");
+    // The last stable's name (in its last block) as long, and longer.
+    const qsizetype at = large.lastIndexOf("Stable 0599");
     ASSERT_GE(at, (large.size() - 1) / KBlock * KBlock) << "in the last block";
-    lastRenamed.replace(at, 11, "Stable 0600");
+    const QByteArray lastRenamed = QByteArray(large).replace(at, 11, "Stable 0600");
+    const QByteArray lastLonger = QByteArray(large).replace(at, 11, "Stable 05990");
     const QByteArray cutOff = large.left(large.size() - 100);
 
     const struct {
@@ -779,8 +779,7 @@ TEST_F(AutomaticBackupRecoveryTest, LargeCopiesAreComparedToTheirLastBlock)
         {"the same bytes", large, large, false},
         {"the same bytes that do not read as a register", cutOff, cutOff, false},
         {"another name in the last block", large, lastRenamed, true},
-        {"one stable more", large, Register(names + QStringList{QStringLiteral("Stable 0600")}), true},
-        {"one stable less", large, Register(names.mid(1)), true},
+        {"a longer name in the last block", large, lastLonger, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
