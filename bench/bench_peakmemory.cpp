@@ -5,8 +5,10 @@
 // cold start with the main window offscreen up to the filled tree, argument 1 the start-up
 // read of UserData.xml alone, arguments 2 and 3 the cold start after a crash: UserData.$$$
 // newer than UserData.xml, of the same bytes (2) or with one stable's name changed (3, the
-// copy is then kept among the automatic backups). The counters give the peak in MB, the
-// file's size in MB and their ratio ("x_file"); the time is the child's whole run.
+// copy is then kept among the automatic backups and offered); arguments 4 and 5 the same
+// crashes with the start-up read alone, after the comparison (and copy) of UserData.$$$.
+// The counters give the peak in MB, the file's size in MB and their ratio ("x_file"); the
+// time is the child's whole run.
 #include "BenchOffline.h"
 #include "BenchPeak.h"
 #include "BenchProgram.h"
@@ -15,6 +17,7 @@
 #include "app/program/LynvaleMain.h"
 #include "register/stable/uUserData.h"
 #include "shell/ui/main/frmMain.h"
+#include "shell/userdata/uBootUserData.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -67,6 +70,8 @@ void BM_PeakMemoryChild(benchmark::State& state)
             program = bench::StartProgramToFilledTree(silent);
             stables = program ? program->MainForm->StableCount() : -1;
         } else {
+            if (qEnvironmentVariable(KPeakMode) == QLatin1String("crashread"))
+                KeepNewerAutosaveCopy();
             QStringList problems;
             stables = LoadXMLStablesAndHorsesFromStablesXML(problems).Loaded;
         }
@@ -135,11 +140,14 @@ void BM_PeakMemory(benchmark::State& state)
     int stables = 0;
     for (auto _ : state) {
         QFile::remove(resultFile);
-        if (state.range(0) >= 2)
-            data.LeaveCrashCopy(state.range(0) == 3);
+        const int mode = int(state.range(0));
+        if (mode >= 2)
+            data.LeaveCrashCopy(mode == 3 || mode == 5);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(KPeakRoot, base);
-        env.insert(KPeakMode, state.range(0) == 1 ? QStringLiteral("read") : QStringLiteral("program"));
+        env.insert(KPeakMode, mode == 1   ? QStringLiteral("read")
+                              : mode >= 4 ? QStringLiteral("crashread")
+                                          : QStringLiteral("program"));
         env.insert(KPeakResult, resultFile);
         QProcess child;
         child.setProcessEnvironment(env);
@@ -174,7 +182,9 @@ void BM_PeakMemory(benchmark::State& state)
     state.counters["x_file"] = peakMB / fileMB;
     static const char* const labels[] = {"cold start to the filled tree", "start-up read alone",
                                          "cold start after a crash, the same copy",
-                                         "cold start after a crash, a changed copy"};
+                                         "cold start after a crash, a changed copy",
+                                         "start-up read after a crash, the same copy",
+                                         "start-up read after a crash, a changed copy"};
     state.SetLabel(labels[state.range(0)]);
 }
 
@@ -187,6 +197,8 @@ const bool KPeakRegistered = [] {
             ->Arg(1)
             ->Arg(2)
             ->Arg(3)
+            ->Arg(4)
+            ->Arg(5)
             ->Iterations(1)
             ->UseManualTime()
             ->Unit(benchmark::kSecond);
