@@ -3,8 +3,12 @@
 // own (this executable started again in child mode) that reports its own peak resident size
 // (VmHWM; getrusage's figure would carry the parent's over the fork): argument 0 is a whole
 // cold start with the main window offscreen up to the filled tree, argument 1 the start-up
-// read of UserData.xml alone. The counters give the peak in MB, the file's size in MB and
-// their ratio ("x_file"); the time is the child's whole run.
+// read of UserData.xml alone, arguments 2 and 3 the cold start after a crash: UserData.$$$
+// newer than UserData.xml, of the same bytes (2) or with one stable's name changed (3, the
+// copy is then kept among the automatic backups and offered); arguments 4 and 5 the same
+// crashes with the start-up read alone, after the comparison (and copy) of UserData.$$$.
+// The counters give the peak in MB, the file's size in MB and their ratio ("x_file"); the
+// time is the child's whole run.
 #include "BenchOffline.h"
 #include "BenchPeak.h"
 #include "BenchProgram.h"
@@ -13,8 +17,11 @@
 #include "app/program/LynvaleMain.h"
 #include "register/stable/uUserData.h"
 #include "shell/ui/main/frmMain.h"
+#include "shell/userdata/uBootUserData.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -63,6 +70,8 @@ void BM_PeakMemoryChild(benchmark::State& state)
             program = bench::StartProgramToFilledTree(silent);
             stables = program ? program->MainForm->StableCount() : -1;
         } else {
+            if (qEnvironmentVariable(KPeakMode) == QLatin1String("crashread"))
+                KeepNewerAutosaveCopy();
             QStringList problems;
             stables = LoadXMLStablesAndHorsesFromStablesXML(problems).Loaded;
         }
@@ -88,6 +97,31 @@ public:
     QString Root() const { return FRegister.Root(); }
     qint64 FileBytes() const { return FFileBytes; }
 
+    // What a crash before a save leaves: UserData.$$$ a minute newer than UserData.xml,
+    // its bytes or (Changed) the first letter of the first stable's name changed; no
+    // autosave copy kept yet.
+    void LeaveCrashCopy(bool Changed) const
+    {
+        const QString autosave = UserDataStartCopyFileName();
+        QFile::remove(autosave);
+        QFile::copy(UserDataFileName(), autosave);
+        if (Changed) {
+            QFile file(autosave);
+            if (file.open(QIODevice::ReadWrite)) {
+                const qint64 at = file.peek(1 << 20).indexOf("<StableName0>");
+                if (at >= 0 && file.seek(at + 13))
+                    file.write("~");
+            }
+        }
+        const QDateTime registered = QFileInfo(UserDataFileName()).lastModified();
+        QFile copy(autosave);
+        if (copy.open(QIODevice::ReadWrite))
+            copy.setFileTime(registered.addSecs(60), QFileDevice::FileModificationTime);
+        const QDir backups(TPreferences::AutomaticBackupFolder());
+        for (const QString& name : backups.entryList({QStringLiteral("UserData_Autosave_*")}))
+            QFile::remove(backups.filePath(name));
+    }
+
 private:
     bench::TRegister FRegister;
     qint64 FFileBytes = 0;
@@ -106,9 +140,14 @@ void BM_PeakMemory(benchmark::State& state)
     int stables = 0;
     for (auto _ : state) {
         QFile::remove(resultFile);
+        const int mode = int(state.range(0));
+        if (mode >= 2)
+            data.LeaveCrashCopy(mode == 3 || mode == 5);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(KPeakRoot, base);
-        env.insert(KPeakMode, state.range(0) == 0 ? QStringLiteral("program") : QStringLiteral("read"));
+        env.insert(KPeakMode, mode == 1   ? QStringLiteral("read")
+                              : mode >= 4 ? QStringLiteral("crashread")
+                                          : QStringLiteral("program"));
         env.insert(KPeakResult, resultFile);
         QProcess child;
         child.setProcessEnvironment(env);
@@ -141,7 +180,12 @@ void BM_PeakMemory(benchmark::State& state)
     state.counters["file_MB"] = fileMB;
     state.counters["peak_MB"] = peakMB;
     state.counters["x_file"] = peakMB / fileMB;
-    state.SetLabel(state.range(0) == 0 ? "cold start to the filled tree" : "start-up read alone");
+    static const char* const labels[] = {"cold start to the filled tree", "start-up read alone",
+                                         "cold start after a crash, the same copy",
+                                         "cold start after a crash, a changed copy",
+                                         "start-up read after a crash, the same copy",
+                                         "start-up read after a crash, a changed copy"};
+    state.SetLabel(labels[state.range(0)]);
 }
 
 const bool KPeakRegistered = [] {
@@ -151,6 +195,10 @@ const bool KPeakRegistered = [] {
         benchmark::RegisterBenchmark("BM_PeakMemory", BM_PeakMemory)
             ->Arg(0)
             ->Arg(1)
+            ->Arg(2)
+            ->Arg(3)
+            ->Arg(4)
+            ->Arg(5)
             ->Iterations(1)
             ->UseManualTime()
             ->Unit(benchmark::kSecond);

@@ -2,6 +2,7 @@
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "foundation/server/uServerAddresses.h"
 #include "foundation/settings/ServerBaseAddresses.h"
+#include "common/ShippedTexts.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -170,8 +171,10 @@ TEST_F(ServerAddresses, ScrambleOfAKnownText)
     s.ScrambleTable = "ab" + QString(38, u'x');
     SetDeploymentSettings(s);
     EXPECT_EQ(ScrambleToHex("AB", "K"), "006b");
-    EXPECT_EQ(ScrambleToHex("A", "K"), "") << "a 1-character text gives nothing";
-    EXPECT_EQ(ScrambleToHex("ABC", "K"), "006b") << "an odd last character is not carried";
+    EXPECT_EQ(ScrambleToHex("", "K"), "");
+    // A character left over from the pairs would be dropped: an odd text is refused.
+    EXPECT_THROW(ScrambleToHex("A", "K"), ELynvaleException);
+    EXPECT_THROW(ScrambleToHex("ABC", "K"), ELynvaleException);
     EXPECT_THROW(ScrambleToHex("AB", ""), ELynvaleException);
     QString back;
     ASSERT_TRUE(UnscrambleHex("006b", "K", back));
@@ -201,6 +204,91 @@ TEST_F(ServerAddresses, UrlIdTokenShapes)
 
     EXPECT_EQ(ZeroPadded("-12", 8), "00000-12");
     EXPECT_EQ(ZeroPadded("123456789", 8), "123456789");
+}
+
+// Each padded form carries an ID up to its width and refuses a wider one, in the token
+// routine and in the addresses built on it; the server reads exactly the width, so a wider
+// ID would be cut (odd length) or read as another user (an 8-digit tail of a 9-digit ID).
+TEST_F(ServerAddresses, AnIdWiderThanItsTokenIsRefusedNeverCut)
+{
+    UseShippedTexts(47);
+    struct TRow {
+        const char* Name;
+        int Width;
+        std::function<QString(int)> Token;
+        std::function<int(const QString&)> Read; // the ID the server reads, -1 when none
+        std::function<QString(int)> Address;
+    };
+    const auto readUrl = [](int Kind) {
+        return [Kind](const QString& Token) {
+            const TDecodedToken t = DecodeServerToken(Token, TTokenForm::UrlId, Kind);
+            return t.Ok ? t.UserID : -1;
+        };
+    };
+    const auto readBackup = [](bool Second) {
+        return [Second](const QString& Token) {
+            const TDecodedToken t = DecodeServerToken(Token, TTokenForm::BackupPair);
+            return !t.Ok ? -1 : Second ? t.SecondID : t.UserID;
+        };
+    };
+    const TRow rows[] = {
+        {"path token, kind 0", 8, [](int ID) { return UrlIdToken(ID, 0); }, readUrl(0), nullptr},
+        {"path token, kind 1", 8, [](int ID) { return UrlIdToken(ID, 1); }, readUrl(1), nullptr},
+        {"path token, kind 2", 8, [](int ID) { return UrlIdToken(ID, 2); }, readUrl(2), [](int ID) { return CreateStableURL(ID); }},
+        {"path token, kind 4", 8, [](int ID) { return UrlIdToken(ID, 4); }, readUrl(4), [](int ID) { return UseLogAddURL(ID); }},
+        {"user-feed token", 7, [](int ID) { return UserFeedIdToken(ID); },
+         [](const QString& Token) {
+             const TDecodedToken t = DecodeServerToken(Token, TTokenForm::UserFeedId);
+             return t.Ok ? t.UserID : -1;
+         },
+         [](int ID) { return UserFeedAddURL(ID); }},
+        {"backup token, user", 7, [](int ID) { return BackupIdToken(ID, 31); }, readBackup(false),
+         [](int ID) { return GetBackupURL(ID, 31); }},
+        {"backup token, backup ID", 7, [](int ID) { return BackupIdToken(1001, ID); }, readBackup(true),
+         [](int ID) { return GetBackupURL(1001, ID); }},
+    };
+    // 1001 is the control; then 7, 8 and 9 digits.
+    for (const TRow& row : rows) {
+        for (const int id : {1001, 1234567, 12345678, 100001001}) {
+            SCOPED_TRACE(std::string(row.Name) + " " + std::to_string(id));
+            const QString idText = QString::number(id);
+            const bool fits = idText.size() <= row.Width;
+            const QString address = row.Address ? row.Address(id) : QString();
+            QString reason;
+            if (fits) {
+                EXPECT_EQ(row.Read(row.Token(id)), id);
+                EXPECT_TRUE(!row.Address || address.startsWith(ServerBaseURL())) << address.toStdString();
+                EXPECT_FALSE(IsRefusedServerAddress(address, &reason));
+                continue;
+            }
+            try {
+                const QString token = row.Token(id);
+                ADD_FAILURE() << "made " << token.toStdString() << ", read as " << row.Read(token);
+            } catch (const ETokenRefused& e) {
+                EXPECT_EQ(e.IdText(), idText);
+                EXPECT_EQ(e.Width(), row.Width);
+                EXPECT_EQ(e.Message(), QStringLiteral("ID-en %1 er for lang for serverens adresser (høyst %2 tegn). "
+                                                      "Ingenting ble sendt til serveren.")
+                                           .arg(idText)
+                                           .arg(row.Width));
+            }
+            if (row.Address) {
+                EXPECT_TRUE(IsRefusedServerAddress(address, &reason)) << address.toStdString();
+                EXPECT_EQ(reason, TokenRefusedText(idText, row.Width));
+                EXPECT_FALSE(address.contains(ServerBaseURL()));
+            }
+        }
+    }
+
+    // The same ID text as passed, and a negative ID, counted in characters.
+    EXPECT_THROW(UrlIdToken(QStringLiteral("000001001"), 2), ETokenRefused);
+    EXPECT_THROW(UserFeedIdToken(-1234567), ETokenRefused);
+    EXPECT_EQ(DecodeServerToken(UserFeedIdToken(-123456), TTokenForm::UserFeedId).UserID, -123456);
+    // The pair tokens carry the user's ID unpadded, whatever its width.
+    EXPECT_EQ(DecodeServerToken(DeleteFeedURL(100001001, 5).section(u'/', -2, -2), TTokenForm::IdPair).UserID,
+              100001001);
+    EXPECT_TRUE(PageOwnerURL(StableStaticURL("x"), 1001).startsWith(StableStaticURL("x") + "?owner="));
+    EXPECT_TRUE(IsRefusedServerAddress(PageOwnerURL(StableStaticURL("x"), 100001001)));
 }
 
 TEST_F(ServerAddresses, RandomCharsStayInRangeAndVary)

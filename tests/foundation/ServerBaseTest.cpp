@@ -543,6 +543,74 @@ TEST_F(ServerTransport, AFailedActionIsToldOnceWithItsReasonAndWhatStays)
     }
 }
 
+// An address whose token could not carry the user's ID goes nowhere: every form of call
+// answers a local failure with the reason, sends nothing, waits for no retry and leaves
+// the online state; a user's ID that fits reaches the same routes.
+TEST_F(ServerTransport, AnIdTooWideForItsTokenSendsNothingAndSaysWhy)
+{
+    UseShippedTexts(47);
+    const auto requests = [this] {
+        QStringList lines = Server->SettledLogLines();
+        lines.removeIf([](const QString& Line) { return Line.contains(QStringLiteral("/api/ping/")); });
+        return lines;
+    };
+    const QStringList before = requests();
+    const QString user9 = QStringLiteral("100001001");
+    const QString user8 = QStringLiteral("12345678");
+
+    TServerCall feedAdd = PlainServerCall(UserFeedAddURL(12345678));
+    feedAdd.Method = "POST";
+    feedAdd.Body = "{}";
+    TServerCall backups;
+    backups.Url = BackupListURL(100001001);
+    backups.Online = TServerOnlineRule::AskOnly;
+    const struct {
+        const char* Name;
+        TServerOutcome Outcome;
+        QString Reason;
+    } cases[] = {
+        {"create, one attempt", TServerHttp::Call("POST", CreateStableURL(100001001), "{}", "application/json"),
+         TokenRefusedText(user9, 8)},
+        {"list, with retries", TServerHttp::CallWithRetry("GET", StableListURL(100001001), "", "", Recorder()),
+         TokenRefusedText(user9, 8)},
+        {"plain post", ServerCall(feedAdd), TokenRefusedText(user8, 7)},
+        {"asking call", ServerCall(backups), TokenRefusedText(user9, 7)},
+        {"retrying call", ServerCallWithRetry(backups, 3, Recorder()), TokenRefusedText(user9, 7)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(c.Outcome.Failure, TServerFailure::LocalFailure);
+        EXPECT_EQ(c.Outcome.Status, HttpOtherError);
+        EXPECT_EQ(c.Outcome.ErrorMessage, c.Reason);
+        EXPECT_FALSE(c.Outcome.Reached);
+        EXPECT_TRUE(c.Outcome.Online);
+        EXPECT_EQ(ServerActionFailedText(QStringLiteral("Ikke sendt."), c.Outcome, QString()),
+                  QStringLiteral("Ikke sendt.\r\n") + c.Reason);
+    }
+    EXPECT_TRUE(cases[0].Reason.startsWith(QStringLiteral("ID-en 100001001 er for lang"))) << cases[0].Reason.toStdString();
+    EXPECT_TRUE(ServerOnline());
+    EXPECT_TRUE(Retries.isEmpty());
+    EXPECT_TRUE(Waits.isEmpty());
+    // What the stable's creation tells: kept here, and why it did not go.
+    EXPECT_EQ(ServerResultMessage(ServerOperationResult(seCreate, cases[0].Outcome), QStringLiteral("Stall «A»")),
+              QStringLiteral("Stall «A» er lagret lokalt.\r\n") + cases[0].Reason);
+
+    // Offline, the reason is still the token's: no later contact would send it.
+    SetServerOnline(false);
+    EXPECT_EQ(ServerCall(backups).ErrorMessage, TokenRefusedText(user9, 7));
+    SetServerOnline(true);
+    EXPECT_EQ(requests(), before);
+
+    // The control: a user's ID that fits goes to the same routes.
+    EXPECT_EQ(TServerHttp::Call("GET", StableListURL(KSampleUser)).Status, 200);
+    backups.Url = BackupListURL(KSampleUser);
+    EXPECT_EQ(ServerCall(backups).Status, 200);
+    const QStringList after = requests();
+    ASSERT_EQ(after.size(), before.size() + 2) << after.join(u'\n').toStdString();
+    EXPECT_TRUE(after[before.size()].startsWith(QStringLiteral("GET /horse_api/stable/list/")));
+    EXPECT_TRUE(after[before.size() + 1].startsWith(QStringLiteral("GET /lynvale/backup_list/")));
+}
+
 // A caller that tells a lost server itself takes the series' message over: the series
 // keeps the outcome that stopped it and shows nothing at its end.
 TEST_F(ServerTransport, ASeriesThatTheCallerTellsShowsNothing)

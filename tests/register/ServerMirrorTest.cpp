@@ -580,21 +580,30 @@ TEST_F(ServerMirrorTest, FailuresChangeNothing)
          }},
     };
     const QStringList faults = {QStringLiteral("3:status=500"), QStringLiteral("1:badbody"), QStringLiteral("1:delay=3000"),
-                                QStringLiteral("another user")};
+                                QStringLiteral("another user"), QStringLiteral("a user too wide for the tokens")};
     for (const QString& fault : faults)
         for (const TOperation& op : operations) {
             SCOPED_TRACE(std::string(op.Name) + " / " + fault.toStdString());
             SetServerOnline(true);
             ASSERT_TRUE(Server->ClearFaults());
             UserAccount().UserID = KSampleUser;
+            const bool tooWide = fault == QLatin1String("a user too wide for the tokens");
+            const int sent = tooWide ? Requests(QString::fromLatin1(op.Prefix)) : 0;
             if (fault == QLatin1String("another user"))
                 // Objects by ID under another user's token; the user's own lists under an unknown user's.
                 UserAccount().UserID = QByteArray(op.Name) == "create stable" || QByteArray(op.Name) == "list" ? 4711 : 1002;
+            else if (tooWide)
+                // Its token would carry 00001001: the sample user's.
+                UserAccount().UserID = 100001001;
             else
                 ASSERT_TRUE(Server->AddFault(QString::fromLatin1(op.Prefix) + u':' + fault));
             SetHttpTimeScale(fault.contains(QStringLiteral("delay")) ? 0.02 : 1);
             EXPECT_TRUE(op.Fails());
             SetHttpTimeScale(1);
+            if (tooWide) {
+                EXPECT_EQ(Requests(QString::fromLatin1(op.Prefix)), sent) << "sent";
+                EXPECT_TRUE(ServerOnline());
+            }
             EXPECT_EQ(stable.ServerID(), stableID);
             EXPECT_EQ(horse.ServerID(), horseID);
             EXPECT_EQ(horse.FeedList->ServerID(), rationID);
@@ -602,6 +611,17 @@ TEST_F(ServerMirrorTest, FailuresChangeNothing)
             EXPECT_EQ(horse.Name(), QStringLiteral("Firm"));
             EXPECT_EQ(ReadFileIfAny(UserDataFile()), userData);
         }
+
+    // A stable or horse that could not go for such a user is told as kept here, with why.
+    UserAccount().UserID = 100001001;
+    TStable wide(QStringLiteral("Wide"));
+    THorse colt(QStringLiteral("Colt"));
+    for (const TServerOperationResult& r : {Mirror().ServerCreateStable(UserAccount().UserID, wide),
+                                            Mirror().ServerCreateHorse(UserAccount().UserID, stable, colt)}) {
+        EXPECT_FALSE(r.Success);
+        EXPECT_EQ(ServerResultMessage(r, QStringLiteral("X")),
+                  QStringLiteral("X is saved on this computer.\r\n") + TokenRefusedText(QStringLiteral("100001001"), 8));
+    }
 }
 
 // ---- published pages ------------------------------------------------------------------

@@ -67,6 +67,27 @@ QByteArray ReadAll(const QString& fileName)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+// The stand-in's sample data copied into Folder, with the users Added in its users list.
+bool CopyDataWithUsers(const QString& Folder, const QList<int>& Added)
+{
+    const QDir data(Folder);
+    QDirIterator it(TDevServerProcess::DataFolder(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        const QString to = data.filePath(QDir(TDevServerProcess::DataFolder()).relativeFilePath(from));
+        if (!QDir().mkpath(QFileInfo(to).path()) || !QFile::copy(from, to))
+            return false;
+    }
+    QJsonObject users = QJsonDocument::fromJson(ReadAll(data.filePath("users.json"))).object();
+    QJsonArray list = users.value("Users").toArray();
+    for (const int user : Added)
+        list.append(QJsonObject{{"UserID", user}, {"Name", QStringLiteral("User %1").arg(user)},
+                                {"Email", QStringLiteral("u%1@example.org").arg(user)}, {"Country", 47}});
+    users.insert("Users", list);
+    QFile file(data.filePath("users.json"));
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(QJsonDocument(users).toJson()) > 0;
+}
+
 } // namespace
 
 TEST_F(StandInServer, UsageReportWithAValidTokenIsStoredAndLoggedWithTheDecodedUser)
@@ -165,22 +186,10 @@ TEST(StandInServerTokens, ATokenOfOneFormNeverOpensAnotherUsersRoutes)
 {
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
-    QDirIterator it(TDevServerProcess::DataFolder(), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString from = it.next();
-        const QString to = data.filePath(QDir(TDevServerProcess::DataFolder()).relativeFilePath(from));
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(to).path()) && QFile::copy(from, to)) << to.toStdString();
-    }
-    QJsonObject users = QJsonDocument::fromJson(ReadAll(data.filePath("users.json"))).object();
-    QJsonArray list = users.value("Users").toArray();
+    QList<int> added;
     for (int d = 1; d <= 9; ++d)
-        list.append(QJsonObject{{"UserID", d * 100000000 + 1001}, {"Name", QStringLiteral("User %1").arg(d)},
-                                {"Email", QStringLiteral("u%1@example.org").arg(d)}, {"Country", 47}});
-    users.insert("Users", list);
-    QFile file(data.filePath("users.json"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QJsonDocument(users).toJson());
-    file.close();
+        added << d * 100000000 + 1001;
+    ASSERT_TRUE(CopyDataWithUsers(data.path(), added));
 
     TDevServerProcess server({"--data", data.path()});
     ASSERT_TRUE(server.Start()) << server.Error().toStdString();
@@ -195,6 +204,47 @@ TEST(StandInServerTokens, ATokenOfOneFormNeverOpensAnotherUsersRoutes)
         }
         EXPECT_NE(HttpGet(base + route.arg(UserFeedIdToken(1001))).Status, 403) << "the token of its own form";
     }
+}
+
+// A token that carries an ID wider than its form, whole (the program makes none): each
+// route refuses it as a bad token, though its whole ID is a user of the server, and never
+// takes the digits of the form's width for another user (1001).
+TEST(StandInServerTokens, ATokenOfAnIdWiderThanItsFormIsRefused)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    ASSERT_TRUE(CopyDataWithUsers(data.path(), {1000001001, 100001001, 10001001}));
+    TDevServerProcess server({"--data", data.path()});
+    ASSERT_TRUE(server.Start()) << server.Error().toStdString();
+    const auto carrying = [](const char* Text, int Kind) { return ScrambleToHex(QLatin1String(Text), TokenKeyOfKind(Kind)); };
+    const struct {
+        QByteArray Method;
+        QString Path;
+    } cases[] = {
+        // 10 digits in the path form (8), 9 in the user-feed form (7), 8 in both IDs of the backup pair.
+        {"GET", "horse_api/stable/list/" + carrying("abcd1000001001", 2) + "/"},
+        {"GET", "horse_api/stable/" + carrying("abcd1000001001", 2) + "/5/"},
+        {"POST", "use_log/add/1000001001/" + carrying("abcd1000001001", 4) + "/"},
+        {"GET", "feed/userfeed_list/" + carrying("abc100001001", 3) + "/"},
+        {"POST", "feed/userfeed_add/" + carrying("abc100001001", 3) + "/"},
+        {"GET", "lynvale/backup_list/" + carrying("abc100001001", 3) + "/"},
+        {"GET", "lynvale/get_backup/" + carrying("abc10001001:00000001", 3) + "/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Method.toStdString() + " " + c.Path.toStdString());
+        THttpRequest request;
+        request.Method = c.Method;
+        request.Url = server.BaseUrl() + c.Path;
+        request.Body = "{}";
+        request.ContentType = QStringLiteral("application/json");
+        const THttpResult r = HttpSend(request);
+        EXPECT_EQ(r.Status, 403) << r.BodyText().toStdString();
+        EXPECT_TRUE(r.BodyText().contains(QStringLiteral("Token refused"))) << r.BodyText().toStdString();
+        EXPECT_TRUE(server.WaitForLogLine(QString::fromLatin1(c.Method) + " /" + c.Path + " user=- status=403"));
+    }
+    // The same users' tokens of their own width still open their routes.
+    EXPECT_EQ(HttpGet(server.BaseUrl() + "lynvale/backup_list/" + UserFeedIdToken(1001) + "/").Status, 200);
+    EXPECT_EQ(HttpGet(server.BaseUrl() + "horse_api/stable/list/" + UrlIdToken(10001001, 2) + "/").Status, 200);
 }
 
 TEST_F(StandInServer, APlainUserIdMustMatchItsToken)

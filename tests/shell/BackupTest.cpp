@@ -748,3 +748,53 @@ TEST_F(AutomaticBackupRecoveryTest, ANewerAutosaveCopyIsKeptBeforeTheStartReplac
     EXPECT_TRUE(OfferAutomaticBackupAfterDamagedStart(target));
     EXPECT_EQ(CollectionNames(), QStringList({"Barn", "Home"}));
 }
+
+// The two copies are compared a block at a time: large copies of the same bytes are left
+// alone (even when they would not read as a register), and a difference in the last block
+// or in the size is found.
+TEST_F(AutomaticBackupRecoveryTest, LargeCopiesAreComparedToTheirLastBlock)
+{
+    const QString registerFile = Save(QStringLiteral("UserData/UserData.xml"));
+    const QString autosave = Save(QStringLiteral("UserData/UserData.$$$"));
+    const QDateTime noon(Today, QTime(12, 0));
+    QStringList names;
+    for (int i = 0; i < 600; ++i)
+        names << QStringLiteral("Stable %1").arg(i, 4, 10, QLatin1Char('0'));
+    const QByteArray large = Register(names);
+    constexpr qsizetype KBlock = 64 * 1024;
+    ASSERT_GT(large.size(), 8 * KBlock);
+    // The last stable's name (in its last block) as long, and longer.
+    const qsizetype at = large.lastIndexOf("Stable 0599");
+    ASSERT_GE(at, (large.size() - 1) / KBlock * KBlock) << "in the last block";
+    const QByteArray lastRenamed = QByteArray(large).replace(at, 11, "Stable 0600");
+    const QByteArray lastLonger = QByteArray(large).replace(at, 11, "Stable 05990");
+    const QByteArray cutOff = large.left(large.size() - 100);
+
+    const struct {
+        const char* Name;
+        QByteArray Register;
+        QByteArray Autosave;
+        bool Kept;
+    } cases[] = {
+        {"the same bytes", large, large, false},
+        {"the same bytes that do not read as a register", cutOff, cutOff, false},
+        {"another name in the last block", large, lastRenamed, true},
+        {"a longer name in the last block", large, lastLonger, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const QString& name : QDir(TPreferences::AutomaticBackupFolder()).entryList({QStringLiteral("UserData_Autosave*")}))
+            QFile::remove(TPreferences::AutomaticBackupFolder() + name);
+        Put(QStringLiteral("UserData/UserData.xml"), c.Register);
+        SetSaved(registerFile, noon);
+        Put(QStringLiteral("UserData/UserData.$$$"), c.Autosave);
+        SetSaved(autosave, noon.addSecs(600));
+        TRecordingNotifier notifier(TDialogAnswer::No);
+        const QString kept = KeepNewerAutosaveCopy();
+        EXPECT_EQ(!kept.isEmpty(), c.Kept);
+        EXPECT_TRUE(notifier.Messages.isEmpty()) << notifier.Messages.join(u'\n').toStdString();
+        if (c.Kept) {
+            EXPECT_EQ(ReadFileBytes(kept), c.Autosave);
+        }
+    }
+}

@@ -3,6 +3,7 @@
 #include "foundation/settings/DeploymentSettings.h"
 #include "foundation/settings/ServerBaseAddresses.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/core/LowerTexts.h"
 
 #include <QRandomGenerator>
 #include <QUrl>
@@ -19,6 +20,28 @@ QString Num(int value) { return QString::number(value); }
 
 QString Path(TServerEndpoint e) { return ServerEndpointPath(e); }
 
+constexpr QLatin1String KRefusedScheme("lynvale-refused:");
+
+// The ID text padded to Width; ETokenRefused when it is wider (the server reads exactly
+// Width characters and would take a longer ID for another one).
+QString FittedId(const QString& idText, int width)
+{
+    if (idText.size() > width)
+        throw ETokenRefused(idText, width);
+    return ZeroPadded(idText, width);
+}
+
+// The address Build makes, or the refused address when one of its tokens was refused.
+template <typename TBuild>
+QString Refusable(TBuild&& build)
+{
+    try {
+        return build();
+    } catch (const ETokenRefused& refusal) {
+        return RefusedServerAddress(refusal);
+    }
+}
+
 QString Token2(int u) { return UrlIdToken(u, 2); }
 
 QString Token3(const QString& first, const QString& second)
@@ -29,7 +52,13 @@ QString Token3(const QString& first, const QString& second)
 // b + path + token2(u) + "/" + id + "/"
 QString UserObjectURL(TServerEndpoint e, int u, int id)
 {
-    return ServerBaseURL() + Path(e) + Token2(u) + u'/' + Num(id) + u'/';
+    return Refusable([&] { return ServerBaseURL() + Path(e) + Token2(u) + u'/' + Num(id) + u'/'; });
+}
+
+// b + path + token2(u) + "/"
+QString UserListURL(TServerEndpoint e, int u)
+{
+    return Refusable([&] { return ServerBaseURL() + Path(e) + Token2(u) + u'/'; });
 }
 
 struct TEndpointInfo {
@@ -154,6 +183,11 @@ QString ScrambleToHex(const QString& text, const QString& key)
 {
     if (key.isEmpty())
         throw ELynvaleException(QStringLiteral("Token scramble: the key is empty"));
+    // The characters go in pairs: a last one alone would be dropped without a trace.
+    if (text.size() % 2 != 0)
+        throw ELynvaleException(LowerText("TokenTextOddLengthTxt",
+                                          "A server token cannot be made of a text of odd length (%1 characters).")
+                                    .arg(text.size()));
     const QString& table = DeploymentSettings().ScrambleTable;
     const qsizetype n = text.size();
     QList<quint16> d(n);
@@ -164,7 +198,7 @@ QString ScrambleToHex(const QString& text, const QString& key)
         d[i] ^= d[i - 1];
     static const char digits[] = "0123456789abcdef";
     QString hex;
-    hex.reserve(4 * (n / 2));
+    hex.reserve(2 * n);
     auto appendByte = [&](quint16 v) {
         hex += QLatin1Char(digits[(v >> 4) & 0xF]);
         hex += QLatin1Char(digits[v & 0xF]);
@@ -189,13 +223,46 @@ QString TokenKeyOfKind(int kind)
     }
 }
 
+ETokenRefused::ETokenRefused(const QString& idText, int width)
+    : ELynvaleException(TokenRefusedText(idText, width)), FIdText(idText), FWidth(width)
+{
+}
+
+QString TokenRefusedText(const QString& idText, int width)
+{
+    return LowerText("IdTooLongForServerAddressTxt",
+                     "The ID %1 is too long for the server's addresses (at most %2 characters). "
+                     "Nothing was sent to the server.")
+        .arg(idText)
+        .arg(width);
+}
+
+QString RefusedServerAddress(const ETokenRefused& refusal)
+{
+    return KRefusedScheme + Num(refusal.Width()) + u':'
+           + QString::fromLatin1(QUrl::toPercentEncoding(refusal.IdText()));
+}
+
+bool IsRefusedServerAddress(const QString& url, QString* reason)
+{
+    if (!url.startsWith(KRefusedScheme))
+        return false;
+    if (reason) {
+        const QString rest = url.mid(KRefusedScheme.size());
+        const qsizetype colon = rest.indexOf(u':');
+        *reason = TokenRefusedText(QUrl::fromPercentEncoding(rest.mid(colon + 1).toLatin1()),
+                                   rest.left(colon).toInt());
+    }
+    return true;
+}
+
 QString UrlIdToken(const QString& idText, int kind)
 {
     switch (kind) {
     case 0:
     case 1:
     case 2:
-    case 4: return ScrambleToHex(RandomChars(4) + ZeroPadded(idText, 8), TokenKeyOfKind(kind));
+    case 4: return ScrambleToHex(RandomChars(4) + FittedId(idText, 8), TokenKeyOfKind(kind));
     case 3: return ScrambleToHex(idText, TokenKeyOfKind(3));
     default: return {};
     }
@@ -205,7 +272,7 @@ QString UrlIdToken(int id, int kind) { return UrlIdToken(Num(id), kind); }
 
 QString UserFeedIdToken(int userId)
 {
-    return ScrambleToHex(RandomChars(3) + ZeroPadded(Num(userId), 7), TokenKeyOfKind(3));
+    return ScrambleToHex(RandomChars(3) + FittedId(Num(userId), 7), TokenKeyOfKind(3));
 }
 
 QString RandomPrefixedIdPair(const QString& first, const QString& second)
@@ -226,8 +293,7 @@ QString WebHorseIdPair(int id)
 
 QString BackupIdToken(int userId, int backupId)
 {
-    return ScrambleToHex(RandomChars(3) + ZeroPadded(Num(userId), 7) + u':'
-                             + ZeroPadded(Num(backupId), 7),
+    return ScrambleToHex(RandomChars(3) + FittedId(Num(userId), 7) + u':' + FittedId(Num(backupId), 7),
                          TokenKeyOfKind(3));
 }
 
@@ -347,54 +413,52 @@ QString PingURL() { return ServerBaseURL() + Path(TServerEndpoint::Ping); }
 
 QString UseLogAddURL(int u)
 {
-    return ServerBaseURL() + Path(TServerEndpoint::UseCount) + Num(u) + u'/' + UrlIdToken(u, 4)
-           + u'/';
+    return Refusable([&] {
+        return ServerBaseURL() + Path(TServerEndpoint::UseCount) + Num(u) + u'/' + UrlIdToken(u, 4) + u'/';
+    });
 }
 
-QString BrandListURL(int u)
-{
-    return ServerBaseURL() + Path(TServerEndpoint::DownloadBrandList) + Token2(u) + u'/';
-}
+QString BrandListURL(int u) { return UserListURL(TServerEndpoint::DownloadBrandList, u); }
 
-QString BrandEditListURL(int u)
-{
-    return ServerBaseURL() + Path(TServerEndpoint::BrandEditList) + Token2(u) + u'/';
-}
+QString BrandEditListURL(int u) { return UserListURL(TServerEndpoint::BrandEditList, u); }
 
 QString UserFeedIdListURL(int u, const QString& version)
 {
-    return ServerBaseURL() + Path(TServerEndpoint::UserFeedIDs) + Token2(u) + u'/'
-           + QStringLiteral("?version=") + Segment(version);
+    return Refusable([&] {
+        return ServerBaseURL() + Path(TServerEndpoint::UserFeedIDs) + Token2(u) + u'/'
+               + QStringLiteral("?version=") + Segment(version);
+    });
 }
 
 QString UserGuarantyFeedListURL(int u)
 {
-    return ServerBaseURL() + Path(TServerEndpoint::DownloadUserGuarantyFeedList) + Token2(u)
-           + u'/';
+    return UserListURL(TServerEndpoint::DownloadUserGuarantyFeedList, u);
 }
 
 QString UserFeedGetURL(int u, int userFeedId)
 {
-    return ServerBaseURL() + Path(TServerEndpoint::DownloadUserFeed) + UserFeedIdToken(u) + u'/'
-           + Num(userFeedId) + u'/';
+    return Refusable([&] {
+        return ServerBaseURL() + Path(TServerEndpoint::DownloadUserFeed) + UserFeedIdToken(u) + u'/'
+               + Num(userFeedId) + u'/';
+    });
 }
 
 QString UserFeedAddURL(int u)
 {
-    return ServerBaseURL() + Path(TServerEndpoint::AddUserFeedToserver) + UserFeedIdToken(u)
-           + u'/';
+    return Refusable([&] {
+        return ServerBaseURL() + Path(TServerEndpoint::AddUserFeedToserver) + UserFeedIdToken(u) + u'/';
+    });
 }
 
 QString UserFeedUpdateURL(int u, int feedServerId)
 {
-    return ServerBaseURL() + Path(TServerEndpoint::UpdateUserFeedOnServer) + UserFeedIdToken(u)
-           + u'/' + Num(feedServerId) + u'/';
+    return Refusable([&] {
+        return ServerBaseURL() + Path(TServerEndpoint::UpdateUserFeedOnServer) + UserFeedIdToken(u) + u'/'
+               + Num(feedServerId) + u'/';
+    });
 }
 
-QString FeedUploadURL(int u)
-{
-    return ServerBaseURL() + Path(TServerEndpoint::UpdateFeedToVarnhold) + Token2(u) + u'/';
-}
+QString FeedUploadURL(int u) { return UserListURL(TServerEndpoint::UpdateFeedToVarnhold, u); }
 
 QString ServerFeedGetURL(int u, const QString& feedServerId)
 {
@@ -434,15 +498,9 @@ QString OrganisationLogoListURL(int organisationId)
            + QStringLiteral("/logo_list/");
 }
 
-QString CreateStableURL(int u)
-{
-    return ServerBaseURL() + Path(TServerEndpoint::CreateStable) + Token2(u) + u'/';
-}
+QString CreateStableURL(int u) { return UserListURL(TServerEndpoint::CreateStable, u); }
 
-QString StableListURL(int u)
-{
-    return ServerBaseURL() + Path(TServerEndpoint::ListOfStables) + Token2(u) + u'/';
-}
+QString StableListURL(int u) { return UserListURL(TServerEndpoint::ListOfStables, u); }
 
 QString DeleteStableURL(int u, int stableId)
 {
@@ -495,26 +553,30 @@ QString DeleteHorseRationURL(int u, int rationId)
 
 QString TransferHorseURL(int u, int sourceStableId, int targetStableId, int horseId)
 {
-    return ServerBaseURL() + Path(TServerEndpoint::MoveHorseToNewStable) + Token2(u) + u'/'
-           + Num(sourceStableId) + QStringLiteral("/transfer_horse/") + Num(targetStableId)
-           + u'/' + Num(horseId) + u'/';
+    return Refusable([&] {
+        return ServerBaseURL() + Path(TServerEndpoint::MoveHorseToNewStable) + Token2(u) + u'/'
+               + Num(sourceStableId) + QStringLiteral("/transfer_horse/") + Num(targetStableId) + u'/'
+               + Num(horseId) + u'/';
+    });
 }
 
 QString CreateBackupURL(int u)
 {
-    return ServerBaseURL() + Path(TServerEndpoint::CreateBackupLynvale) + UserFeedIdToken(u)
-           + u'/';
+    return Refusable([&] {
+        return ServerBaseURL() + Path(TServerEndpoint::CreateBackupLynvale) + UserFeedIdToken(u) + u'/';
+    });
 }
 
 QString BackupListURL(int u)
 {
-    return ServerBaseURL() + Path(TServerEndpoint::GetBackupList) + UserFeedIdToken(u) + u'/';
+    return Refusable([&] { return ServerBaseURL() + Path(TServerEndpoint::GetBackupList) + UserFeedIdToken(u) + u'/'; });
 }
 
 QString GetBackupURL(int u, int backupId)
 {
-    return ServerBaseURL() + Path(TServerEndpoint::GetBackupLynvale) + BackupIdToken(u, backupId)
-           + u'/';
+    return Refusable([&] {
+        return ServerBaseURL() + Path(TServerEndpoint::GetBackupLynvale) + BackupIdToken(u, backupId) + u'/';
+    });
 }
 
 QString StableStaticURL(const QString& externalId)
@@ -566,4 +628,9 @@ QString WebHorseGetURL(const QString& webHorseKey)
 QString WebHorseUpdateConsultantURL()
 {
     return CurrentServerBaseURL() + QStringLiteral("api/webhorse/update_consultant/");
+}
+
+QString PageOwnerURL(const QString& url, int u)
+{
+    return Refusable([&] { return url + QStringLiteral("?owner=") + Token2(u); });
 }

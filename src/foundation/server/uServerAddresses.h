@@ -10,7 +10,11 @@
 //                             WebHorseIdPair:       rrr + id + ":99" | ":999"
 //   UserFeedIdToken(u)        rrr + u padded to 7, key 3 (also the backup tokens)
 //   backup pair               rrr + u padded to 7 + ":" + backup ID padded to 7, key 3
-// The Decode… routines below undo them (the stand-in server reads tokens with them).
+// An ID wider than its padding is refused (ETokenRefused): the server would read another
+// ID from it. The Decode… routines below undo the forms (the stand-in server reads tokens
+// with them).
+
+#include "foundation/core/Lynvale.Common.Classes.h"
 
 #include <QString>
 
@@ -73,21 +77,48 @@ QString ServerEndpointPath(TServerEndpoint endpoint);
 QString RandomChars(int count);
 // Text padded on the left with "0" to Width characters (-12 at 8 gives "00000-12").
 QString ZeroPadded(const QString& text, int width);
-// The scramble of Text with Key as 4 × (length div 2) lower-case hex digits; an odd last
-// character is not carried. The table repeats for texts longer than 40 characters.
-// Throws ELynvaleException for an empty key.
+// The scramble of Text with Key as 2 × length lower-case hex digits (the characters go
+// in pairs). The table repeats for texts longer than 40 characters. Throws
+// ELynvaleException for an empty key and for a text of odd length, whose last character
+// the scramble could not carry.
 QString ScrambleToHex(const QString& text, const QString& key);
 // The key of a token kind: 0 → first, 1 → second, 2 and 3 → third, 4 → fourth; empty
 // for any other kind.
 QString TokenKeyOfKind(int kind);
-// Kinds 0, 1, 2 and 4: RandomChars(4) + the ID padded to 8; kind 3: the text as passed;
-// other kinds: empty.
+
+// An ID too wide for its token's padding: IdText has more than Width characters.
+// Message() says so in the user's language (TokenRefusedText).
+class ETokenRefused : public ELynvaleException {
+public:
+    ETokenRefused(const QString& idText, int width);
+    const QString& IdText() const { return FIdText; }
+    int Width() const { return FWidth; }
+
+private:
+    QString FIdText;
+    int FWidth;
+};
+// "The ID 100001001 is too long for the server's addresses (at most 7 characters). ..."
+QString TokenRefusedText(const QString& idText, int width);
+
+// Kinds 0, 1, 2 and 4: RandomChars(4) + the ID padded to 8 (ETokenRefused for an ID of
+// more than 8 characters); kind 3: the text as passed; other kinds: empty.
 QString UrlIdToken(const QString& idText, int kind);
 QString UrlIdToken(int id, int kind);
+// RandomChars(3) + the ID padded to 7; ETokenRefused for more than 7 characters.
 QString UserFeedIdToken(int userId);
 QString RandomPrefixedIdPair(const QString& first, const QString& second);
 QString WebHorseIdPair(int id);
+// RandomChars(3) + both IDs padded to 7 with ":" between; ETokenRefused when either is wider.
 QString BackupIdToken(int userId, int backupId);
+
+// The address a builder gives when one of its tokens was refused: no call sends it.
+// ServerCall answers it with a local failure that says why (TokenRefusedText), and the
+// HTTP layer would not take it either (no host). The form is "lynvale-refused:" + width
+// + ":" + the percent-encoded ID text.
+QString RefusedServerAddress(const ETokenRefused& refusal);
+// True when Url is such an address; Reason (when given) gets TokenRefusedText of it.
+bool IsRefusedServerAddress(const QString& url, QString* reason = nullptr);
 
 // Reverse routines. UnscrambleHex undoes ScrambleToHex: false when the text is not a
 // whole number of 4-digit groups of hex digits or the key is empty. Only the low byte of
@@ -123,7 +154,8 @@ enum class TTokenForm {
 // both have 7 digits reads as a pair as well).
 TDecodedToken DecodeServerToken(const QString& token, TTokenForm form, int kind = 2);
 
-// Address builders (u = the signed-in user's server ID).
+// Address builders (u = the signed-in user's server ID). A builder whose token cannot
+// carry an ID (ETokenRefused) gives RefusedServerAddress instead of raising.
 QString PingURL();
 QString UseLogAddURL(int u);
 QString BrandListURL(int u);
@@ -168,3 +200,5 @@ QString WebHorseListURL(int u);
 QString WebHorseCountURL(int u);
 QString WebHorseGetURL(const QString& webHorseKey);
 QString WebHorseUpdateConsultantURL();
+// Url + "?owner=" + the kind-2 token of u: the owner of a published page.
+QString PageOwnerURL(const QString& url, int u);

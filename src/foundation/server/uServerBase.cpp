@@ -85,6 +85,25 @@ QString OfflineMessage(TServerOperation op, const QString& name)
     return QString();
 }
 
+// A call that failed here, for the reason Why: what became of the object on this
+// computer, then the reason.
+QString LocalFailureMessage(TServerOperation op, const QString& name, const QString& why)
+{
+    switch (op) {
+    case seCreate:
+    case sePostTo:
+        return Fill(LowerText("SavedLocallyTxt", "%s is saved on this computer."), {name}) + KCRLF + why;
+    case seUpdate:
+        return Fill(LowerText("UpdatedLocallyTxt", "%s is updated on this computer."), {name}) + KCRLF + why;
+    case seDelete:
+        return Fill(LowerText("DeletedLocallyTxt", "%s is deleted on this computer."), {name}) + KCRLF + why;
+    case seRetrieve:
+    case seGetListOf:
+        return why;
+    }
+    return why;
+}
+
 QString StatusMessage(TServerOperation op, int s, const QString& name)
 {
     const QString c = OfflineContinueText();
@@ -241,6 +260,8 @@ QString ServerResultMessage(const TServerOperationResult& r, const QString& name
 {
     if (r.Success)
         return SuccessMessage(r.Operation, name);
+    if (r.StatusCode == HttpOtherError && !r.ErrorMessage.isEmpty())
+        return LocalFailureMessage(r.Operation, name, r.ErrorMessage);
     if (r.StatusCode <= 0)
         return OfflineMessage(r.Operation, name);
     return StatusMessage(r.Operation, r.StatusCode, name);

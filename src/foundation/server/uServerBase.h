@@ -68,7 +68,9 @@ bool ServerPing();
 // "Du kan arbeide videre – synkronisering skjer automatisk."
 QString OfflineContinueText();
 
-// The user's message for the outcome R of an operation on the object called Name.
+// The user's message for the outcome R of an operation on the object called Name. A
+// local failure (status -2) that says why (ErrorMessage: an address that cannot be sent
+// to) tells that reason in place of the lost contact.
 QString ServerResultMessage(const TServerOperationResult& r, const QString& name);
 
 // GET of Address; true only when the server answers 200. Never throws; ignores the

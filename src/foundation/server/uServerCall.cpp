@@ -1,6 +1,7 @@
 #include "uServerCall.h"
 #include "foundation/core/LowerTexts.h"
 
+#include "foundation/server/uServerAddresses.h"
 #include "foundation/settings/uLogs.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
@@ -29,6 +30,13 @@ THttpResult Send(const TServerCall& call)
 TServerOutcome Call(const TServerCall& call)
 {
     TServerOutcome outcome;
+    // An address whose token could not carry the ID: nothing goes out, and the online
+    // state stays as it is (the server was not asked).
+    if (IsRefusedServerAddress(call.Url, &outcome.ErrorMessage)) {
+        outcome.Failure = TServerFailure::LocalFailure;
+        outcome.Status = HttpOtherError;
+        return outcome;
+    }
     if (Asks(call.Online) && !ServerOnline()) {
         outcome.Failure = TServerFailure::Offline;
         return outcome;
@@ -102,6 +110,9 @@ TServerCall PlainServerCall(const QString& url)
 TServerOutcome ServerCallWithRetry(const TServerCall& call, int maxAttempts,
                                    const TServerRetryCallback& onRetry)
 {
+    // Another attempt would be refused alike.
+    if (IsRefusedServerAddress(call.Url))
+        return ServerCall(call);
     for (int attempt = 1;; ++attempt) {
         TServerOutcome outcome = ServerCall(call);
         switch (outcome.Failure) {

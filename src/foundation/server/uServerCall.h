@@ -17,6 +17,10 @@
 //      BadStatus (an answer whose status the call does not accept) or Garbled (an
 //      accepted status whose body the call's reader refused).
 //
+// An address whose token could not carry the user's ID (RefusedServerAddress,
+// uServerAddresses.h) is a LocalFailure before anything else: nothing is sent, whatever
+// the online state, which stays as it is; ErrorMessage says why; it is not retried.
+//
 // The user's message of an operation on an object comes from ServerResultMessage
 // (uServerBase.h), built from the outcome by ServerOperationResult; calls with a
 // message of their own use ServerFailureText for the part that says what went wrong,

@@ -40,6 +40,8 @@ TServerOperationResult TServerMirror::ServerCreateStable(int UserID, TStable& St
     }
     const TServerOutcome reply = MirrorSendOnce(QStringLiteral("POST"), CreateStableURL(UserID), Stable.ServerPayload());
     result.StatusCode = reply.Status;
+    if (reply.Failure == TServerFailure::LocalFailure)
+        result.ErrorMessage = ServerFailureReason(reply);
     const auto logError = [&] {
         ServerLog(QStringLiteral("[CreateStable] ERROR , Status =  ") + QString::number(reply.Status) +
                   QStringLiteral(" Body = ") + TServerHttp::ReplyText(reply));
@@ -190,7 +192,7 @@ int PostPage(const QString& ExternalID, const QString& Url, const QString& HTMLR
     if (!ServerOnline() || ExternalID.isEmpty())
         return 0;
     // The owner's token goes along, so that only the owner replaces a published page.
-    const QString owned = Url + QStringLiteral("?owner=") + UrlIdToken(UserAccount().UserID, 2);
+    const QString owned = PageOwnerURL(Url, UserAccount().UserID);
     return MirrorSendWithRetry(QStringLiteral("POST"), owned, HTMLReport, KMirrorPage).Status == 201 ? 201 : 0;
 }
 

@@ -58,6 +58,8 @@ TServerOperationResult TServerMirror::ServerCreateHorse(int UserID, TStable& Sta
         const TServerOutcome reply =
             MirrorSendOnce(QStringLiteral("POST"), CreateHorseURL(UserID, Stable.ServerID()), Horse.ServerPayload());
         result.StatusCode = reply.Status;
+        if (reply.Failure == TServerFailure::LocalFailure)
+            result.ErrorMessage = ServerFailureReason(reply);
         const auto failed = [&] {
             ServerLog(QStringLiteral("[CreateHorse] ERROR  \"%1\"  Status=%2  Body=\"%3\"")
                           .arg(nameToSend)

@@ -10,6 +10,7 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "shell/userdata/uYoungHorses.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -17,23 +18,25 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 QString BootUserDataFileName() { return TPreferences::UserDataFolder() + QStringLiteral("UserData.xml"); }
 QString BootAutosaveFileName() { return TPreferences::UserDataFolder() + QStringLiteral("UserData.$$$"); }
 
-// The Stable elements of a register, each as one text of its element names, attributes and
-// trimmed texts, sorted: two files of the same stables give the same list whatever their
-// layout. Ok is false for a file that cannot be read as XML.
-QStringList CanonicalStables(const QString& FileName, bool& Ok)
+// The Stable elements of a register, each as the digest of one text of its element
+// names, attributes and trimmed texts, sorted: two files of the same stables give the
+// same list whatever their layout, and only one stable's text is held at a time. Ok is
+// false for a file that cannot be read as XML.
+QList<QByteArray> CanonicalStableDigests(const QString& FileName, bool& Ok)
 {
     Ok = false;
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QXmlStreamReader reader(&file);
-    QStringList stables;
+    QList<QByteArray> stables;
     QString current;
     int depth = 0;
     int stableDepth = -1;
@@ -56,7 +59,10 @@ QStringList CanonicalStables(const QString& FileName, bool& Ok)
             if (stableDepth > 0)
                 current += QStringLiteral("</>");
             if (depth == stableDepth) {
-                stables << current;
+                stables << QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char*>(current.utf16()),
+                                                                   current.size() * qsizetype(sizeof(char16_t))),
+                                                    QCryptographicHash::Sha256);
+                current = QString();
                 stableDepth = -1;
             }
             --depth;
@@ -76,18 +82,58 @@ QStringList CanonicalStables(const QString& FileName, bool& Ok)
     return stables;
 }
 
+// The blocks in which the start reads the two copies: neither is ever held whole (at a
+// start after a crash both are the size of the register).
+constexpr qint64 KCopyBlock = 64 * 1024;
+
+// Reads up to Size bytes into Data, fewer only at the end of File; -1 on a read error.
+qint64 ReadBlock(QFile& File, char* Data, qint64 Size)
+{
+    qint64 done = 0;
+    while (done < Size) {
+        const qint64 n = File.read(Data + done, Size - done);
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return done;
+}
+
+// Whether two files hold the same bytes: the sizes first, then block by block.
+bool SameFileBytes(const QString& First, const QString& Second)
+{
+    QFile a(First), b(Second);
+    if (!a.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !b.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
+        || a.size() != b.size())
+        return false;
+    QByteArray blockA(KCopyBlock, Qt::Uninitialized), blockB(KCopyBlock, Qt::Uninitialized);
+    for (;;) {
+        const qint64 readA = ReadBlock(a, blockA.data(), KCopyBlock);
+        const qint64 readB = ReadBlock(b, blockB.data(), KCopyBlock);
+        if (readA < 0 || readA != readB)
+            return false;
+        if (readA == 0)
+            return true;
+        if (std::memcmp(blockA.constData(), blockB.constData(), size_t(readA)) != 0)
+            return false;
+    }
+}
+
 // Whether the autosave copy holds other stables than the register file.
 bool AutosaveDiffers(const QString& Autosave, const QString& Register)
 {
     if (!QFileInfo::exists(Register))
         return true;
-    QFile a(Autosave), r(Register);
-    if (a.size() == r.size() && a.open(QIODevice::ReadOnly) && r.open(QIODevice::ReadOnly) && a.readAll() == r.readAll())
+    if (SameFileBytes(Autosave, Register))
         return false;
     bool autosaveOk = false, registerOk = false;
-    const QStringList autosave = CanonicalStables(Autosave, autosaveOk);
-    const QStringList registered = CanonicalStables(Register, registerOk);
-    return !autosaveOk || !registerOk || autosave != registered;
+    const QList<QByteArray> autosave = CanonicalStableDigests(Autosave, autosaveOk);
+    if (!autosaveOk)
+        return true;
+    const QList<QByteArray> registered = CanonicalStableDigests(Register, registerOk);
+    return !registerOk || autosave != registered;
 }
 
 } // namespace
@@ -126,13 +172,26 @@ QString KeepNewerAutosaveCopy()
         copy = name + QStringLiteral("_%1.xml").arg(n);
     QFile source(autosave.absoluteFilePath());
     QString error;
-    if (!source.open(QIODevice::ReadOnly)) {
+    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         error = source.errorString();
     } else {
-        const QByteArray bytes = source.readAll();
-        if (source.error() != QFileDevice::NoError)
-            error = source.errorString();
-        else if (SaveFileAtomically(copy, bytes, &error)) {
+        QString readError;
+        const auto copyBlocks = [&source, &readError](QIODevice& Target) {
+            QByteArray block(KCopyBlock, Qt::Uninitialized);
+            for (;;) {
+                const qint64 n = ReadBlock(source, block.data(), KCopyBlock);
+                if (n < 0)
+                    readError = source.errorString();
+                if (n <= 0)
+                    return n == 0;
+                if (Target.write(block.constData(), n) != n)
+                    return false;
+            }
+        };
+        const bool copied = SaveFileAtomically(copy, copyBlocks, &error);
+        if (!readError.isEmpty())
+            error = readError;
+        if (copied) {
             // Its own time, so that it sorts among the backups where it belongs.
             QFile kept(copy);
             if (kept.open(QIODevice::ReadWrite))
