@@ -209,11 +209,20 @@ void TFieldEdit::Commit()
     Finished();
 }
 
+bool TFieldEdit::Changed() const
+{
+    if (FBegun)
+        return ShownValueChanged(FField);
+    // Edited without an entry of its own (its window not active): what the user typed.
+    const auto* edit = qobject_cast<const QLineEdit*>(FField);
+    return edit && edit->isModified();
+}
+
 void TFieldEdit::Finished()
 {
     if (FActing)
         return;
-    if (FBegun && ShownValueChanged(FField)) {
+    if (Changed()) {
         // What the action does to the field (a value put right, the focus moved on) is no
         // new edit of the user.
         NoteShownValue(FField);
@@ -224,6 +233,8 @@ void TFieldEdit::Finished()
             return;
         FActing = false;
         NoteShownValue(FField);
+        if (auto* edit = qobject_cast<QLineEdit*>(FField))
+            edit->setModified(false);
     }
     // The user begins anew at the next entry; a pop-up of the field's own (a calendar)
     // is no leaving.
@@ -266,5 +277,6 @@ bool TChangedCellDelegate::eventFilter(QObject* Editor, QEvent* Event)
     const bool handled = QStyledItemDelegate::eventFilter(Editor, Event);
     if (enter && EnterPressed)
         QMetaObject::invokeMethod(this, [next = EnterPressed] { next(); }, Qt::QueuedConnection);
-    return handled;
+    // Enter goes no further (not on to the grid, whose Return would move on once more).
+    return handled || (enter && EnterPressed);
 }

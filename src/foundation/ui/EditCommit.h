@@ -57,6 +57,7 @@ protected:
 
 private:
     TFieldEdit(QWidget* Field, std::function<void()> Act);
+    bool Changed() const;
     void Finished();
     QWidget* FField;
     std::function<void()> FAct;
