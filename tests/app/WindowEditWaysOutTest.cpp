@@ -25,6 +25,7 @@
 #include "common/ui/RecordingHtmlView.h"
 #include "feedwindows/FeedWindows.h"
 #include "feedwindows/calculator/frmFeedCalculator.h"
+#include "feedwindows/feedlist/frmFeedList.h"
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/ui/uGridView.h"
@@ -385,11 +386,14 @@ public:
     // The editor at Place in Window, its page shown and the window active; null when gone.
     static QWidget* Show(QWidget* Window, const TEditorPlace& Place)
     {
+        const QPointer<QWidget> window(Window);
         for (const auto& page : Place.Pages)
-            if (auto* tabs = Window->findChild<QTabWidget*>(page.first)) {
+            if (auto* tabs = window ? window->findChild<QTabWidget*>(page.first) : nullptr) {
                 tabs->setCurrentIndex(page.second);
                 Settle();
             }
+        if (!window)
+            return nullptr;
         int nth = 0;
         for (QWidget* w : Window->findChildren<QWidget*>(Place.Name))
             if (w->metaObject()->className() == Place.Class && nth++ == Place.Nth)
@@ -487,10 +491,10 @@ public:
     void ExpectEveryTypedValueAskedAndStoredAsAnswered(const TWindowKind& Kind)
     {
         StartedOverTheDemoYard();
-        TRecordingHtmlViews views;
         QWidget* window = Kind.Open(*this);
         ASSERT_TRUE(window);
         const QList<TEditorPlace> editors = EditorsOf(window);
+        ASSERT_FALSE(editors.isEmpty());
         CloseQuietly(window);
         struct TWayOut {
             const char* Name;
@@ -513,6 +517,7 @@ public:
                     if (kind == ekStoredOnLeaving && answer == TDialogAnswer::No)
                         continue;
                     SCOPED_TRACE(place.Text() + ", " + way.Name + (answer == TDialogAnswer::Yes ? ", Yes" : ", No"));
+                    window = Kind.Open(*this);
                     ASSERT_TRUE(window);
                     QWidget* editor = Show(window, place);
                     if (!editor) {
@@ -600,7 +605,6 @@ public:
     void ExpectEveryUntypedVisitAsksAndChangesNothing(const TWindowKind& Kind)
     {
         StartedOverTheDemoYard();
-        TRecordingHtmlViews views;
         QWidget* window = Kind.Open(*this);
         ASSERT_TRUE(window);
         const QList<TEditorPlace> editors = EditorsOf(window);
@@ -611,6 +615,18 @@ public:
         ASSERT_TRUE(window);
         const auto files = UserFiles();
         TAnsweringUser user(TDialogAnswer::Cancel);
+        // A window a visit opens (a double-click on a feed shows its report) is closed again.
+        const QList<QMdiSubWindow*> inner = Main().mdiArea->subWindowList();
+        const QWidgetList tops = QApplication::topLevelWidgets();
+        const auto closeOpened = [&] {
+            for (QMdiSubWindow* w : Main().mdiArea->subWindowList())
+                if (!inner.contains(w))
+                    w->close();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (!tops.contains(w) && w->isVisible())
+                    w->close();
+            Settle();
+        };
         for (const TEditorPlace& place : editors) {
             QWidget* editor = Show(window, place);
             if (!editor) {
@@ -671,6 +687,7 @@ public:
                     if (QWidget* focus = QApplication::focusWidget(); focus && cell && editor->isAncestorOf(focus) && focus != editor)
                         QTest::keyClick(focus, Qt::Key_Escape);
                     Settle();
+                    closeOpened();
                     EXPECT_TRUE(user.Questions.isEmpty()) << user.Questions.join(u'|').toStdString();
                     user.Questions.clear();
                 }
@@ -697,6 +714,8 @@ public:
         }
     }
 
+    // No browser engine: the windows' views record what they show.
+    TRecordingHtmlViews FViews;
     QPointer<QMdiSubWindow> FStaying;
     TFeedList* FMix = nullptr;
     QTimer FWatchdog;
@@ -725,7 +744,12 @@ const WindowEditWaysOutTest::TWindowKind KWindows[] = {
              return nullptr;
          // On its price page, the prices of the first brand that has some to edit.
          stable->StableFeedList().ShowfrmFeedListInfo();
-         QWidget* window = T.ActiveWindow();
+         Settle();
+         TfrmFeedListInfo* list = InstalledFeedWindows()
+                                      ? AsFeedListWindow(InstalledFeedWindows()->FeedListInfoOf(&stable->StableFeedList()))
+                                      : nullptr;
+         T.ActiveWindow();
+         QWidget* window = list && list->SubWindow() ? static_cast<QWidget*>(list->SubWindow()) : list;
          auto* pages = window ? window->findChild<QTabWidget*>(QStringLiteral("pcForm")) : nullptr;
          auto* edit = window ? window->findChild<QPushButton*>(QStringLiteral("btnEditPricesCurrentFeedList")) : nullptr;
          auto* brands = window ? window->findChild<QListWidget*>(QStringLiteral("lbFeedListBrands")) : nullptr;
@@ -751,10 +775,14 @@ const WindowEditWaysOutTest::TWindowKind KWindows[] = {
          if (!mix)
              return nullptr;
          mix->OpenFeedCalculator();
-         QWidget* window = T.ActiveWindow();
-         if (TfrmFeedCalculator* calculator = AsFeedCalculator(window))
-             calculator->btnFeedMixlistOKClick();
-         return T.ActiveWindow();
+         Settle();
+         TfrmFeedCalculator* calculator =
+             InstalledFeedWindows() ? AsFeedCalculator(InstalledFeedWindows()->FeedCalculatorOf(mix)) : nullptr;
+         if (!calculator)
+             return nullptr;
+         calculator->btnFeedMixlistOKClick();
+         T.ActiveWindow();
+         return calculator->SubWindow() ? static_cast<QWidget*>(calculator->SubWindow()) : calculator;
      }},
 };
 
