@@ -267,8 +267,8 @@ public:
                 return stable;
         return nullptr;
     }
-    // A mix of the first stable's feed list's first two feeds, saved (made once, by the
-    // File menu's command).
+    // A mix of the first stable's feed list's first two feeds, 3.5 and 6.66667 kg, saved
+    // (made once, by the File menu's command).
     TFeedList* Mix()
     {
         if (FMix)
@@ -285,8 +285,9 @@ public:
         FMix = FeedListInnerWindows() ? FeedListInnerWindows()->WindowFeedList(window) : nullptr;
         if (!FMix)
             return nullptr;
+        // An amount of more than two decimals (a mix once scaled): the total field shows it rounded.
         FMix->Add(feeds[0], std::make_unique<TFeedInfo>(3.5, 2.0));
-        FMix->Add(feeds[1], std::make_unique<TFeedInfo>(6.5, 4.0));
+        FMix->Add(feeds[1], std::make_unique<TFeedInfo>(6.66667, 4.0));
         EXPECT_TRUE(SaveFeedListToFile(*FMix, FeedListFileName(*FMix)));
         FMix->StartChecksum = FMix->CheckSumNow();
         CloseQuietly(window);
