@@ -6,6 +6,7 @@
 #include "common/ui/ShotSupport.h"
 #include "foundation/ui/VCLRoutinesWidgets.h"
 #include "foundation/ui/XMLRoutinesWidgets.h"
+#include "foundation/ui/uGridView.h"
 #include "horsewindows/frames/uDiaryToolBar.h"
 #include "common/RecordingRegisterChanges.h"
 #include "horsewindows/stable/frmStable.h"
@@ -576,11 +577,11 @@ TEST_F(StableWindowPagesTest, NumberOfMealsRebuildsTheTable)
     yard.MealHours.clear();
     TfrmStableInfo* w = SpOpen(yard);
     ASSERT_NE(w, nullptr);
-    EXPECT_FALSE(Sp<TMealTimesView>(w, "otMealTimes")->isVisible()) << "no meals, no table";
+    EXPECT_FALSE(Sp<TGridView>(w, "otMealTimes")->isVisible()) << "no meals, no table";
     EXPECT_EQ(Sp<QSpinBox>(w, "nfNoMeals")->maximum(), 9);
 
     Sp<QSpinBox>(w, "nfNoMeals")->setValue(3);
-    EXPECT_TRUE(Sp<TMealTimesView>(w, "otMealTimes")->isVisible());
+    EXPECT_TRUE(Sp<TGridView>(w, "otMealTimes")->isVisible());
     ASSERT_TRUE(SetMealSeconds(yard, 0, 25200));
     Sp<QSpinBox>(w, "nfNoMeals")->setValue(4);
     EXPECT_EQ(yard.NumberOfMeals, 4);
@@ -594,9 +595,9 @@ TEST_F(StableWindowPagesTest, NumberOfMealsRebuildsTheTable)
     // Seven meals: six rows shown, the seventh scrolled to.
     Sp<QSpinBox>(w, "nfNoMeals")->setValue(7);
     QApplication::processEvents();
-    const int rowHeight = Sp<TMealTimesView>(w, "otMealTimes")->verticalHeader()->defaultSectionSize();
-    EXPECT_EQ(Sp<TMealTimesView>(w, "otMealTimes")->height(), Sp<TMealTimesView>(w, "otMealTimes")->horizontalHeader()->sizeHint().height() + 6 * rowHeight + 2 * Sp<TMealTimesView>(w, "otMealTimes")->frameWidth());
-    EXPECT_EQ(Sp<TMealTimesView>(w, "otMealTimes")->rowAt(Sp<TMealTimesView>(w, "otMealTimes")->viewport()->height() - 4), 5);
+    const int rowHeight = Sp<TGridView>(w, "otMealTimes")->verticalHeader()->defaultSectionSize();
+    EXPECT_EQ(Sp<TGridView>(w, "otMealTimes")->height(), Sp<TGridView>(w, "otMealTimes")->horizontalHeader()->sizeHint().height() + 6 * rowHeight + 2 * Sp<TGridView>(w, "otMealTimes")->frameWidth());
+    EXPECT_EQ(Sp<TGridView>(w, "otMealTimes")->rowAt(Sp<TGridView>(w, "otMealTimes")->viewport()->height() - 4), 5);
 }
 
 TEST_F(StableWindowPagesTest, EditedMealTimeGoesToTheServerWhenTheTableIsLeft)
@@ -612,18 +613,18 @@ TEST_F(StableWindowPagesTest, EditedMealTimeGoesToTheServerWhenTheTableIsLeft)
     const int before = SpRequests(puts);
 
     // Enter stores the time and moves on, after the last meal back to the first.
-    Sp<TMealTimesView>(w, "otMealTimes")->setFocus();
-    Sp<TMealTimesView>(w, "otMealTimes")->setCurrentIndex(w->Page<TStableInformationPage>()->MealTimes()->index(1, 1));
-    Sp<TMealTimesView>(w, "otMealTimes")->edit(Sp<TMealTimesView>(w, "otMealTimes")->currentIndex());
-    auto* editor = Sp<TMealTimesView>(w, "otMealTimes")->findChild<QTimeEdit*>(QStringLiteral("edMealTime"));
+    Sp<TGridView>(w, "otMealTimes")->setFocus();
+    Sp<TGridView>(w, "otMealTimes")->setCurrentIndex(w->Page<TStableInformationPage>()->MealTimes()->index(1, 1));
+    Sp<TGridView>(w, "otMealTimes")->edit(Sp<TGridView>(w, "otMealTimes")->currentIndex());
+    auto* editor = Sp<TGridView>(w, "otMealTimes")->findChild<QTimeEdit*>(QStringLiteral("edMealTime"));
     ASSERT_NE(editor, nullptr);
     editor->setTime(QTime(18, 30));
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents(); // the delegate commits on a queued call
     EXPECT_EQ(yard.MealHours.at(1), QStringLiteral("66600"));
-    EXPECT_EQ(Sp<TMealTimesView>(w, "otMealTimes")->currentIndex().row(), 0);
-    QTest::keyClick(Sp<TMealTimesView>(w, "otMealTimes"), Qt::Key_Return);
-    EXPECT_EQ(Sp<TMealTimesView>(w, "otMealTimes")->currentIndex().row(), 1);
+    EXPECT_EQ(Sp<TGridView>(w, "otMealTimes")->currentIndex().row(), 0);
+    QTest::keyClick(Sp<TGridView>(w, "otMealTimes"), Qt::Key_Return);
+    EXPECT_EQ(Sp<TGridView>(w, "otMealTimes")->currentIndex().row(), 1);
     EXPECT_EQ(SpRequests(puts), before) << "nothing sent while in the table";
 
     Sp<QLineEdit>(w, "edStableName")->setFocus();
@@ -635,7 +636,7 @@ TEST_F(StableWindowPagesTest, EditedMealTimeGoesToTheServerWhenTheTableIsLeft)
     SetServerOnline(false);
     w = SpOpen(yard);
     ASSERT_NE(w, nullptr);
-    Sp<TMealTimesView>(w, "otMealTimes")->setFocus();
+    Sp<TGridView>(w, "otMealTimes")->setFocus();
     TStableMealTimesModel* meals = w->Page<TStableInformationPage>()->MealTimes();
     meals->setData(meals->index(0, 1), QTime(6, 0), Qt::EditRole);
     Sp<QLineEdit>(w, "edStableName")->setFocus();

@@ -7,6 +7,7 @@
 #include "foundation/text/LineEnds.h"
 #include "foundation/translation/Countries.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/EditCommit.h"
 #include "foundation/ui/uGridView.h"
 #include "foundation/ui/uHtmlView.h"
 #include "nutrition/feedlists/uFeedList.h"
@@ -72,10 +73,10 @@ void TMixAmountsPage::BuildTop(QVBoxLayout* Page)
     top->addWidget(cbFeedType);
     top->addStretch();
     Page->addLayout(top);
+    // A total the user changed scales the mix; Return goes on to the amounts.
+    TFieldEdit::Watch(nfTotalMengde, [this] { nfTotalMengdeAfterExit(); });
     connect(nfTotalMengde, &QDoubleSpinBox::editingFinished, this, [this] {
-        const bool byEnter = nfTotalMengde->hasFocus();
-        nfTotalMengdeAfterExit();
-        if (byEnter)
+        if (nfTotalMengde->hasFocus())
             otFeedMix->setFocus();
     });
 }

@@ -6,6 +6,7 @@
 #include "foundation/text/LineEnds.h"
 #include "foundation/translation/Countries.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/EditCommit.h"
 #include "foundation/ui/frmInfo_Child.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feeds/Feed.h"
@@ -103,10 +104,14 @@ void TMixSavePage::BuildListsPanel(QHBoxLayout* Page)
     connect(btnDeSelectAll, &QPushButton::clicked, this, [this] { btnSelectAllClick(false); });
     connect(cbShowOnlyStableFeedLists, &QCheckBox::clicked, this, [this] { cbShowOnlyStableFeedListsClick(); });
     connect(cbIncludeFeedPriceForFeedMix, &QCheckBox::toggled, nfOutPriceMixFeed, &QWidget::setEnabled);
-    connect(nfOutPriceMixFeed, &QDoubleSpinBox::editingFinished, this, [this] {
+    // A price the user changed is the mix's; Return goes on to the feed lists.
+    TFieldEdit::Watch(nfOutPriceMixFeed, [this] {
         if (TFeedMixSaveModel* save = FHost.SaveModel())
             save->OutPriceFeedMix = nfOutPriceMixFeed->value();
-        OvcCheckFeedlists->setFocus();
+    });
+    connect(nfOutPriceMixFeed, &QDoubleSpinBox::editingFinished, this, [this] {
+        if (nfOutPriceMixFeed->hasFocus())
+            OvcCheckFeedlists->setFocus();
     });
 }
 

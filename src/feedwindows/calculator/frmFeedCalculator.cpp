@@ -6,6 +6,7 @@
 #include "foundation/text/LineEnds.h"
 #include "foundation/translation/Countries.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/EditCommit.h"
 #include "foundation/ui/WidgetNames.h"
 #include "foundation/ui/images/uImageLists.h"
 #include "foundation/ui/uMdiSubWindows.h"
@@ -246,6 +247,8 @@ void TfrmFeedCalculator::pcFormChange()
 
 void TfrmFeedCalculator::LetGoOfList()
 {
+    // A window letting go of its mix commits nothing into it.
+    CommitNothingIn(this);
     FMix = nullptr;
     FSave.reset();
     Mixing->LetGoOfMix();

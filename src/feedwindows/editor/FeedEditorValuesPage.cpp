@@ -7,6 +7,7 @@
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/text/LineEnds.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/EditCommit.h"
 #include "foundation/ui/uGridView.h"
 #include "nutrition/feeds/Feed.h"
 #include "nutrition/requirements/uUserRequirementSetup.h"
@@ -218,7 +219,7 @@ void TFeedEditorValuesPage::ConnectHandlers()
             FModel.SetRecommendation(edFeedRecommendation->toPlainText());
     });
     connect(edFeedURL, &QLineEdit::textEdited, this, [this](const QString& Text) { FModel.SetURL(Text); });
-    connect(nfFeedEditorDMValue, &QLineEdit::editingFinished, this, [this] { DryMatterFieldLeft(); });
+    TFieldEdit::Watch(nfFeedEditorDMValue, [this] { DryMatterFieldLeft(); });
     connect(rbPerKgDM, &QRadioButton::toggled, this, [this](bool On) {
         if (FFilling)
             return;
@@ -234,11 +235,11 @@ void TFeedEditorValuesPage::ConnectHandlers()
     connect(btnPrintEventLog, &QPushButton::clicked, this, [this] { PrintEventLog(); });
     connect(btnFeedEditorHelp2, &QToolButton::clicked, this, [this] { Window.ShowHelp(); });
     connect(btnCancelFeedEdit, &QPushButton::clicked, this, [this] {
-        CommitEdits();
+        CommitOpenEdits(Page()->window());
         FModel.Cancel();
     });
     connect(btnSaveAndPublishEditFeed, &QPushButton::clicked, this, [this] {
-        CommitEdits();
+        CommitOpenEdits(Page()->window());
         FModel.Publish();
     });
 }
@@ -276,12 +277,6 @@ void TFeedEditorValuesPage::Retranslate()
     btnPrintEventLog->setText(T("PrintTxt"));
     meLogg->setAccessibleName(T("FeedLogTxt"));
     RefreshNow();
-}
-
-void TFeedEditorValuesPage::CommitEdits()
-{
-    for (TGridView* grid : {otFeedEditorComposition, otFeedEditorMinerals, otFeedEditorVitamins})
-        grid->CommitEdit();
 }
 
 void TFeedEditorValuesPage::EditorChanged(TFeedEditorChanges What)
@@ -345,7 +340,7 @@ void TFeedEditorValuesPage::OnShown()
 
 void TFeedEditorValuesPage::DryMatterFieldLeft()
 {
-    if (!nfFeedEditorDMValue->isEnabled() || !nfFeedEditorDMValue->isModified())
+    if (!nfFeedEditorDMValue->isEnabled())
         return;
     if (!FModel.TakeDryMatter(nfFeedEditorDMValue->text())) {
         nfFeedEditorDMValue->setFocus();

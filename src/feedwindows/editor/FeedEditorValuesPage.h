@@ -28,8 +28,6 @@ public:
 
     TFeedEditorValuesModel& Model() { return FModel; }
     void Retranslate() override;
-    // Open edits of the tables kept (before a question or a publish).
-    void CommitEdits();
 
 protected:
     void Refresh() override;

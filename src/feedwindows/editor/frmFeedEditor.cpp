@@ -9,6 +9,7 @@
 #include "foundation/core/ProgramState.h"
 #include "foundation/settings/UserAccount.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/EditCommit.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feedpages/FeedEditorServer.h"
 #include "output/mail/uDesktopServices.h"
@@ -150,7 +151,7 @@ void TfrmFeedEditor::PageChanged()
         [this] {
             if (!IsPageShown(epSelectFeed) || !FModel.HasFeed())
                 return;
-            FValues->CommitEdits();
+            CommitOpenEdits(this);
             if (!FModel.LeaveFeed())
                 ShowPage(epFeedValues);
         },
@@ -189,8 +190,8 @@ void TfrmFeedEditor::CloseEditor()
 
 bool TfrmFeedEditor::FormCloseQuery()
 {
-    // No box while a table's editor is open: its edit is kept first.
-    FValues->CommitEdits();
+    // No box while an editor is open: its edit is kept first.
+    CommitOpenEdits(this);
     if (!FModel.MayClose())
         return false;
     FModel.Close(UserAccount().UserID);

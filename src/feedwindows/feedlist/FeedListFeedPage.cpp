@@ -7,6 +7,7 @@
 #include "foundation/settings/UserAccount.h"
 #include "foundation/translation/Countries.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/EditCommit.h"
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/ui/images/uImageLists.h"
 #include "foundation/ui/uGridView.h"
@@ -187,7 +188,7 @@ void TFeedAnalysisPage::BuildInputs(QWidget* Body, QVBoxLayout* Left)
         form->addWidget(rows[r].first, r, 0);
         form->addWidget(rows[r].second, r, 1);
     }
-    connect(edNewEditFeedName, &QLineEdit::editingFinished, this, [this] { NameEntered(); });
+    TFieldEdit::Watch(edNewEditFeedName, [this] { NameEntered(); });
     connect(nfNewEditFeedDMpct, &QLineEdit::returnPressed, this, [this] { DryMatterEntered(); });
     connect(nfEditFeedPrice, &QLineEdit::returnPressed, this, [this] { PriceEntered(); });
     connect(cbNewEditFeed_FeedType, &QComboBox::activated, this, [this](int index) {
@@ -409,12 +410,6 @@ void TFeedAnalysisPage::ResetBasisRadio()
     RegnOM = true;
 }
 
-void TFeedAnalysisPage::EndTableEdits()
-{
-    for (TGridView* grid : {otComposition, otMinerals, otVitamins})
-        grid->CommitEdit();
-}
-
 void TFeedAnalysisPage::ShowBrandLogo()
 {
     const TFeed* feed = FHost.Model().EdFeed();
@@ -531,7 +526,7 @@ void TFeedAnalysisPage::ControlsToFeed()
 {
     if (!FHost.Model().EdFeed())
         return;
-    EndTableEdits();
+    CommitOpenEdits(this);
     ResetBasisRadio();
     FHost.Model().ControlsToFeed(ReadControls());
 }
@@ -542,7 +537,7 @@ void TFeedAnalysisPage::imgEdFeedEditOKClick()
 {
     TFeedListWindowModel& model = FHost.Model();
     if (model.EdFeed()) {
-        EndTableEdits();
+        CommitOpenEdits(this);
         model.SetEditPrice(ReadNumber(nfEditFeedPrice));
     }
     const TFeedListWindowModel::TFeedControls controls = ReadControls();
@@ -591,7 +586,7 @@ bool TFeedAnalysisPage::TakeControlsForOutput()
     TFeedListWindowModel& model = FHost.Model();
     if (!model.EdFeed())
         return false;
-    EndTableEdits();
+    CommitOpenEdits(this);
     model.ShortControlsToFeed(ReadControls());
     ResetBasisRadio();
     return true;

@@ -111,8 +111,6 @@ private:
     void RefreshPropertyLabels();
     // The basis radio to per kg feed without converting.
     void ResetBasisRadio();
-    // Ends any table edit.
-    void EndTableEdits();
     // Before printing or mailing: the controls into the open feed, per kg feed; false
     // without one.
     bool TakeControlsForOutput();

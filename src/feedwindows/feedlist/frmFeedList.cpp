@@ -12,6 +12,7 @@
 #include "foundation/server/uServerBase.h"
 #include "foundation/translation/Countries.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/EditCommit.h"
 #include "foundation/ui/WidgetNames.h"
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/ui/images/uImageLists.h"
@@ -196,6 +197,8 @@ void TfrmFeedListInfo::ControlsToFeed()
 
 void TfrmFeedListInfo::LetGoOfList()
 {
+    // A window letting go of its list commits nothing into it.
+    CommitNothingIn(this);
     FModel.LetGoOfList();
 }
 

@@ -238,22 +238,6 @@ void TGridView::currentChanged(const QModelIndex& Current, const QModelIndex& Pr
     QTableView::currentChanged(Current, Previous);
 }
 
-void TellPostedMessages()
-{
-    // The waiting messages are posted to the application object, and nothing else is.
-    if (QCoreApplication* application = QCoreApplication::instance())
-        QCoreApplication::sendPostedEvents(application, QEvent::MetaCall);
-}
-
-void CommitOpenEdits(QWidget* Root)
-{
-    if (!Root)
-        return;
-    for (QTableView* view : Root->findChildren<QTableView*>())
-        if (auto* grid = dynamic_cast<TGridView*>(view))
-            grid->CommitEdit();
-}
-
 // ---- the number editor ------------------------------------------------------------------------
 
 QString NumberMask(int Whole, int Decimals)

@@ -14,6 +14,8 @@
 // which every way out of an edit (a close, a save, a page or language change, a command)
 // runs first (CommitOpenEdits).
 
+#include "foundation/ui/EditCommit.h"
+
 #include <QBasicTimer>
 #include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
@@ -53,12 +55,6 @@ private:
     QPersistentModelIndex FPressed;
     bool FPressedCurrent = false;
 };
-
-// Every grid under Root with an editor open commits it (TGridView::CommitEdit).
-void CommitOpenEdits(QWidget* Root);
-// What an edit or a refresh has left to tell once the event loop runs (UserNotifier's
-// waiting messages) told now: for a way out of an edit that goes on with a question.
-void TellPostedMessages();
 
 // The grid's one cell editor, for numbers: a line edit that takes what the cell's mask
 // allows, each "#" a digit, "." the decimal point (typed as "." or ","), e.g. "####.##". It

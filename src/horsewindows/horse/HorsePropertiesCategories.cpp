@@ -7,6 +7,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/text/ComRut.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/EditCommit.h"
 #include "horsewindows/frames/uFrameExercise.h"
 #include "horsewindows/frames/uLevelLabel.h"
 #include "horsewindows/horse/HorseExercisePanel.h"
@@ -343,7 +344,7 @@ void THorsePropertiesPage::ConnectReproduction()
     for (QComboBox* month : {cbPregnancyMonth, cbLactationMonth})
         connect(month, &QComboBox::activated, this, [this, month] { actReproductionMonthExecute(month); });
     for (QDateEdit* picker : {dtpMatingDate, dtpNewMatingDate, dtpPartusDate})
-        connect(picker, &QDateEdit::editingFinished, this, [this, picker] { actReproductionDateExecute(picker); });
+        TFieldEdit::Watch(picker, [this, picker] { actReproductionDateExecute(picker); });
     connect(cbGestationLength, &QComboBox::activated, this, [this] { actReproductionDateExecute(cbGestationLength); });
     for (QDateEdit* picker : {dtpBreedingPeriodStart, dtpBreedingPeriodEnd})
         connect(picker, &QDateEdit::dateChanged, this, [this] {

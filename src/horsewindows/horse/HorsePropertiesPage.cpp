@@ -9,6 +9,7 @@
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/text/ComRut.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/EditCommit.h"
 #include "foundation/ui/Mnemonics.h"
 #include "horsewindows/frames/uFrameExercise.h"
 #include "horsewindows/frames/uOwnerField.h"
@@ -216,7 +217,7 @@ void THorsePropertiesPage::ConnectIdentification()
         w->installEventFilter(this);
     connect(edHorseName, &QLineEdit::returnPressed, this, [this] { dtpBirthDate->setFocus(); });
     connect(dtpBirthDate, &QDateEdit::dateChanged, this, [this] { FBirthDateEdited = true; });
-    connect(dtpBirthDate, &QDateEdit::editingFinished, this, [this] { dtpBirthDateChange(); });
+    TFieldEdit::Watch(dtpBirthDate, [this] { dtpBirthDateChange(); });
     if (QCalendarWidget* calendar = dtpBirthDate->calendarWidget())
         connect(calendar, &QCalendarWidget::clicked, this, [this] { dtpBirthDateChange(); }, Qt::QueuedConnection);
     connect(paMale, &QPushButton::clicked, this, [this] { actGenderExecute(seMale); });

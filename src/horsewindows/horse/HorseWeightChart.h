@@ -4,8 +4,9 @@
 // bands and today's theoretical weight) drawn from the data the page's model computes
 // (register/horsepages/uHorseBodyWeight).
 
+#include "foundation/ui/EditCommit.h"
+
 #include <QSlider>
-#include <QStyledItemDelegate>
 
 class QChartView;
 struct TWeightChartData;
@@ -28,10 +29,11 @@ private:
     int FTo = 0;
 };
 
-// The date editor of the weights table (its kilograms take the grid's number editor).
-class TWeightsDelegate final : public QStyledItemDelegate {
+// The date editor of the weights table (its kilograms take the grid's number editor); a date
+// opened and left as it was changes nothing (an estimate keeps its time of day).
+class TWeightsDelegate final : public TChangedCellDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using TChangedCellDelegate::TChangedCellDelegate;
     QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
     QString displayText(const QVariant& Value, const QLocale& Locale) const override;
 };

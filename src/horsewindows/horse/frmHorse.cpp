@@ -1,6 +1,7 @@
 #include "frmHorse.h"
 
 #include "foundation/core/UserNotifier.h"
+#include "foundation/ui/EditCommit.h"
 #include "foundation/ui/VCLRoutinesWidgets.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/settings/UserPreferences.h"
@@ -170,7 +171,7 @@ void TfrmHorse::BuildMenu()
     // A command from the menu comes after the edit open in a cell: it is committed first.
     const auto command = [this](QAction* Action, std::function<void()> Run) {
         connect(Action, &QAction::triggered, this, [this, Run = std::move(Run)] {
-            CommitEdits();
+            CommitOpenEdits(this);
             Run();
         });
     };
@@ -289,7 +290,7 @@ void TfrmHorse::MenuCaptions()
 
 void TfrmHorse::oversett()
 {
-    CommitEdits();
+    CommitOpenEdits(this);
     TabCaptions();
     MenuCaptions();
     for (THorseWindowPage* page : FPages)
@@ -464,7 +465,7 @@ void TfrmHorse::MainPageChanged()
     NameShownPages();
     try {
         // What was typed on the page left is the horse's before any page shows it.
-        CommitEdits();
+        CommitOpenEdits(this);
         if (left != now && left == hpProperties)
             PageAs<THorsePropertiesPage>(hpProperties)->tsHorsePropertiesExit();
         if (left != now && left == hpDiary) {
@@ -508,7 +509,7 @@ void TfrmHorse::FeedingPageChanged()
         return;
     const THorsePage now = CurrentFeedingPage();
     NameShownPages();
-    CommitEdits();
+    CommitOpenEdits(this);
     // The nutrient graphics' tab goes when the user is back at the ration's making.
     if (now == hpRequirements || now == hpSelectFeeds || now == hpAllocateFeed || now == hpMealSheet)
         SetPageTabVisible(hpNutrientGraphics, false);
@@ -595,34 +596,11 @@ void TfrmHorse::ControlsToHorse()
     PageAs<THorseDiaryPage>(hpDiary)->StoreEdits();
 }
 
-void TfrmHorse::CommitEdits()
-{
-    // A window letting go of its horse commits nothing into it.
-    if (FHO)
-        CommitOpenEdits(this);
-}
-
-void TfrmHorse::LeaveEditsForClose()
-{
-    if (!FHO)
-        return;
-    CommitEdits();
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus || !isAncestorOf(focus))
-        return;
-    // The grid left tells or asks from the event loop: that is run here, before the question.
-    setFocus(Qt::OtherFocusReason);
-    for (THorseWindowPage* page : FPages)
-        if (page)
-            QCoreApplication::sendPostedEvents(page, QEvent::MetaCall);
-    TellPostedMessages();
-}
-
 void TfrmHorse::ControlsToHorseAndRebase()
 {
     if (!FHO)
         return;
-    CommitEdits();
+    CommitOpenEdits(this);
     ControlsToHorse();
     FHO->ChecksumStart = FHO->CheckSumNow();
     FSession->MarkSaved();
@@ -632,7 +610,7 @@ void TfrmHorse::actSaveHorseExecute()
 {
     if (!FHO)
         return;
-    CommitEdits();
+    CommitOpenEdits(this);
     FSession->SaveCommand([this] { ControlsToHorse(); });
 }
 
@@ -692,6 +670,8 @@ QStringList TfrmHorse::DiaryLines() const { return PageAs<THorseDiaryPage>(hpDia
 
 void TfrmHorse::LetGo()
 {
+    // A window letting go of its horse commits nothing into it.
+    CommitNothingIn(this);
     FHO = nullptr;
     FSession->LetGo();
     if (FBook)
@@ -709,7 +689,7 @@ void TfrmHorse::closeEvent(QCloseEvent* Event)
     THorseCloseOutcome outcome = hoClose;
     const QPointer<QWidget> focus = QApplication::focusWidget();
     try {
-        LeaveEditsForClose();
+        // What was open in the window is committed by then (CommitOpenEdits).
         outcome = FSession->FormCloseQuery([this] { ControlsToHorse(); });
     } catch (const std::exception& e) {
         ReportHorseWindowError(e);
@@ -725,6 +705,7 @@ void TfrmHorse::closeEvent(QCloseEvent* Event)
     TStable* stable = removed ? removed->OwnerStablePtr : nullptr;
     // FormClose: the window lets go of the horse and leaves the book.
     FClosed = true;
+    CommitNothingIn(this);
     FHO = nullptr;
     FSession->LetGo();
     if (FBook)

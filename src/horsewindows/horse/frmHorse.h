@@ -46,10 +46,6 @@ public:
     // A ready image's step of the page flow (frmHorsePageFlow.cpp).
     void PageReady(TReadyTarget Target) override;
     void ControlsToHorse() override;
-    // Every cell editor open in the window commits what was typed in it (a way out of the
-    // edit: a close, a save, a page or language change, a command). What the commits tell
-    // is told before this returns.
-    void CommitEdits();
     void ShowHelp(THelpTopicId Topic) override;
     void CloseLater() override;
     QWidget* DialogParent() override { return this; }
@@ -141,9 +137,6 @@ private:
     void EnsureRationOnServer();
     void BodyWeightReturn();
     void MealSheetDone();
-    // Before the close question: the open edits committed and the control in focus left,
-    // with what that tells or asks, so that the question comes after it, not over it.
-    void LeaveEditsForClose();
 
     static constexpr int KPageCount = hpStallion + 1;
 

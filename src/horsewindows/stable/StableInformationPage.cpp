@@ -100,37 +100,6 @@ bool IsUserFocus(QEvent* Event)
 
 // ---- the meal-time grid ---------------------------------------------------------------------
 
-TMealTimesView::TMealTimesView(QWidget* Parent) : QTableView(Parent)
-{
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    verticalHeader()->hide();
-    // Rows as high as a line of text; the meal's number as wide as its heading.
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    horizontalHeader()->setStretchLastSection(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-}
-
-void TMealTimesView::keyPressEvent(QKeyEvent* Event)
-{
-    if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) && state() != EditingState) {
-        MoveToNextRow(this, 1);
-        Event->accept();
-        return;
-    }
-    QTableView::keyPressEvent(Event);
-}
-
-void TMealTimesView::closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint)
-{
-    QTableView::closeEditor(Editor, Hint);
-    // Enter in the editor ends the edit with this hint: on to the next meal.
-    if (Hint == QAbstractItemDelegate::SubmitModelCache)
-        MoveToNextRow(this, 1);
-}
-
 QWidget* TMealTimeDelegate::createEditor(QWidget* Parent, const QStyleOptionViewItem&, const QModelIndex&) const
 {
     auto* editor = NewNamed<QTimeEdit>(Parent, "edMealTime");
@@ -140,13 +109,13 @@ QWidget* TMealTimeDelegate::createEditor(QWidget* Parent, const QStyleOptionView
     return editor;
 }
 
-void TMealTimeDelegate::setEditorData(QWidget* Editor, const QModelIndex& Index) const
+void TMealTimeDelegate::ShowCell(QWidget* Editor, const QModelIndex& Index) const
 {
     if (auto* e = qobject_cast<QTimeEdit*>(Editor))
         e->setTime(Index.data(Qt::EditRole).toTime());
 }
 
-void TMealTimeDelegate::setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const
+void TMealTimeDelegate::StoreCell(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const
 {
     if (auto* e = qobject_cast<QTimeEdit*>(Editor))
         Model->setData(Index, e->time(), Qt::EditRole);
@@ -278,11 +247,24 @@ QLayout* TStableInformationPage::BuildMeals()
     nfNoMeals->setRange(0, KMaxMealCount);
     nfNoMeals->setSpecialValueText(QStringLiteral(" "));
     lblNoMeals->setBuddy(nfNoMeals);
-    otMealTimes = NewNamed<TMealTimesView>(this, "otMealTimes");
+    otMealTimes = NewNamed<TGridView>(this, "otMealTimes");
+    otMealTimes->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                 QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    otMealTimes->setSelectionMode(QAbstractItemView::SingleSelection);
+    otMealTimes->verticalHeader()->hide();
+    // Rows as high as a line of text; the meal's number as wide as its heading.
+    otMealTimes->verticalHeader()->setDefaultSectionSize(otMealTimes->fontMetrics().height() + 8);
+    otMealTimes->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    otMealTimes->horizontalHeader()->setStretchLastSection(true);
+    otMealTimes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FMealTimes = new TStableMealTimesModel(this);
     FMealTimes->SetStable(Stable());
     otMealTimes->setModel(FMealTimes);
-    otMealTimes->setItemDelegateForColumn(1, new TMealTimeDelegate(otMealTimes));
+    // Enter stores the edited time and moves to the next meal, after the last back to the first.
+    auto* times = new TMealTimeDelegate(otMealTimes);
+    times->EnterPressed = [grid = otMealTimes] { MoveToNextRow(grid, 1); };
+    otMealTimes->setItemDelegateForColumn(1, times);
+    MoveDownOnReturn(otMealTimes, 1);
     otMealTimes->setFixedWidth(180);
     meals->addWidget(lblNoMeals, 0, Qt::AlignTop);
     meals->addWidget(nfNoMeals, 0, Qt::AlignTop);

@@ -4,10 +4,8 @@
 // model switch, the meal times, the pending treatments and the tree of active horses
 // with its commands. What it decides lives in register/stablepages/uStableWindow.
 
+#include "foundation/ui/EditCommit.h"
 #include "horsewindows/stable/StablePage.h"
-
-#include <QStyledItemDelegate>
-#include <QTableView>
 
 class QCheckBox;
 class QLineEdit;
@@ -17,28 +15,20 @@ class QToolButton;
 class QSpinBox;
 class QTreeWidget;
 class TOwnerField;
+class TGridView;
 class TStableMealTimesModel;
 
-// The meal-time grid: Enter stores the edited time and moves to the next meal, after the
-// last back to the first.
-class TMealTimesView : public QTableView {
+// The "hh:mm" time editor of the meal-time grid: a time opened and left as it was changes
+// nothing.
+class TMealTimeDelegate : public TChangedCellDelegate {
     Q_OBJECT
 public:
-    explicit TMealTimesView(QWidget* Parent = nullptr);
+    using TChangedCellDelegate::TChangedCellDelegate;
+    QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
 
 protected:
-    void keyPressEvent(QKeyEvent* Event) override;
-    void closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) override;
-};
-
-// The "hh:mm" time editor of the meal-time grid.
-class TMealTimeDelegate : public QStyledItemDelegate {
-    Q_OBJECT
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
-    void setEditorData(QWidget* Editor, const QModelIndex& Index) const override;
-    void setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const override;
+    void ShowCell(QWidget* Editor, const QModelIndex& Index) const override;
+    void StoreCell(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const override;
 };
 
 class TStableInformationPage : public TStablePage {
@@ -122,7 +112,7 @@ private:
     QLabel* paMealsHeader = nullptr;
     QLabel* lblNoMeals = nullptr;
     QSpinBox* nfNoMeals = nullptr;
-    TMealTimesView* otMealTimes = nullptr;
+    TGridView* otMealTimes = nullptr;
     TStableMealTimesModel* FMealTimes = nullptr;
     // ---- pending treatments
     QWidget* paPendingTreatments = nullptr;

@@ -4,6 +4,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/EditCommit.h"
 #include "foundation/ui/PageTabs.h"
 #include "foundation/ui/WidgetNames.h"
 #include "foundation/ui/frmInfo_Child.h"
@@ -281,6 +282,8 @@ void TfrmStableInfo::ReleaseStable()
 
 void TfrmStableInfo::LetGo()
 {
+    // A window letting go of its stable commits nothing into it.
+    CommitNothingIn(this);
     ReleaseStable();
     FClosed = true;
     close();
