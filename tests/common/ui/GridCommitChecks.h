@@ -119,6 +119,32 @@ private:
     std::vector<QMetaObject::Connection> FConnections;
 };
 
+// Grid's editor of Cell, opened as a user opens it (F2; the view's edit where F2 opens
+// none), with the focus; null when none opened.
+inline QWidget* OpenCellEditor(QAbstractItemView* Grid, const QModelIndex& Cell)
+{
+    Grid->setFocus();
+    Grid->setCurrentIndex(Cell);
+    QCoreApplication::processEvents();
+    if (!Grid->indexWidget(Cell))
+        QTest::keyClick(Grid, Qt::Key_F2);
+    if (!Grid->indexWidget(Cell))
+        Grid->edit(Cell);
+    QWidget* editor = Grid->indexWidget(Cell);
+    if (editor)
+        editor->setFocus();
+    return editor;
+}
+
+// Whether an editor shows in Grid.
+inline bool EditorShown(const QAbstractItemView* Grid)
+{
+    for (const QWidget* child : Grid->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible())
+            return true;
+    return false;
+}
+
 // Input typed ahead: every step is queued at once, each goes where input goes when its
 // turn comes (a key to the focus), and nothing queued while one is handled runs before the
 // steps after it. Runs the event loop until all are handled and what they queued has run.
