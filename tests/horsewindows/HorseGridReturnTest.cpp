@@ -193,7 +193,8 @@ TEST_F(HorseGridReturnTest, EveryGridTakesAValueItsStoreShowsAnew)
     };
     const auto isThree = [](const QModelIndex& Cell) { return Cell.data().toString().toDouble() == 3.0; };
     const TCase cases[] = {
-        {"fed amounts", hpAllocateFeed, "otAllocations", 0, THorseAllocationModel::colAmount, typed, allocations, isThree},
+        // The page itself shows no amount anew: the server call alone.
+        {"fed amounts", hpAllocateFeed, "otAllocations", 0, THorseAllocationModel::colAmount, typed, {}, isThree},
         {"exercise amounts", hpProperties, "otAllocations2", 1, THorseAllocationModel::colAmount, typed, allocations, isThree},
         {"ration prices", hpRation, "otRation", 0, THorseRationModel::colPrice, typed,
          [](QTableView* Grid) { GridModel<THorseRationModel>(Grid).Refresh(); }, isThree},
@@ -236,7 +237,8 @@ TEST_F(HorseGridReturnTest, EveryGridTakesAValueItsStoreShowsAnew)
             EXPECT_TRUE(call.Stored());
         }
         EXPECT_TRUE(c.Stored(grid->model()->index(c.Row, c.Column)));
-        EXPECT_FALSE(EditorShown(grid));
+        EXPECT_EQ(grid->indexWidget(grid->model()->index(c.Row, c.Column)), nullptr);
+        EXPECT_FALSE(StrayEditorShown(grid));
         EXPECT_TRUE(warnings.Messages.isEmpty()) << warnings.Messages.join(u'\n').toStdString();
     }
 }

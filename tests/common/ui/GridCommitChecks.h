@@ -84,7 +84,7 @@ inline void RunServerCallLoop(int Ms = 20)
 
 // While one lives: the first change Grid's model tells of (a stored value, a rebuild) is
 // followed, inside that store, by Rebuild (when set: what a page does when it shows the
-// grid anew) and a server call's event loop.
+// grid anew) and a server call's event loop (as the feed-mix analysis fetches a feed).
 class TServerCallInStore {
 public:
     TServerCallInStore(QAbstractItemView* Grid, std::function<void()> Rebuild = {}) : FRebuild(std::move(Rebuild))
@@ -136,11 +136,13 @@ inline QWidget* OpenCellEditor(QAbstractItemView* Grid, const QModelIndex& Cell)
     return editor;
 }
 
-// Whether an editor shows in Grid.
-inline bool EditorShown(const QAbstractItemView* Grid)
+// Whether an editor shows in Grid other than one open on its current cell (a grid that
+// edits the cell a move makes current opens one there).
+inline bool StrayEditorShown(const QAbstractItemView* Grid)
 {
+    const QWidget* current = Grid->indexWidget(Grid->currentIndex());
     for (const QWidget* child : Grid->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (child->isVisible())
+        if (child->isVisible() && child != current)
             return true;
     return false;
 }
