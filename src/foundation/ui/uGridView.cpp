@@ -198,7 +198,8 @@ bool TGridView::EditorReturn(QWidget* Editor, QKeyEvent* Event)
     // The editor takes the key first (a spin box reads its text), then the edit ends here;
     // the key goes no further (Enter's move is the end's).
     static_cast<QObject*>(Editor)->event(Event);
-    EndEdit(Editor, QAbstractItemDelegate::SubmitModelCache, true, Event);
+    if (Owns(Editor))
+        EndEdit(Editor, QAbstractItemDelegate::SubmitModelCache, true, Event);
     Event->accept();
     return true;
 }
@@ -227,6 +228,9 @@ void TGridView::commitData(QWidget* Editor)
         FCommitAsked = Editor;
         return;
     }
+    // The grid's editor released meanwhile (its rows were rebuilt): it has no cell to store to.
+    if (Editor && Editor == FEditor)
+        return;
     // A box opened here would run its event loop under the committing view.
     const TMessagesAfter after(TMessagesAfter::AfterEvent);
     QTableView::commitData(Editor);
