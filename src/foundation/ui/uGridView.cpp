@@ -152,6 +152,16 @@ bool FixedUp(QWidget* Editor)
     return edit->hasAcceptableInput();
 }
 
+// What Enter does in a cell of Delegate once its edit has ended; nothing when unset.
+std::function<void()> EnterMoveOf(QAbstractItemDelegate* Delegate)
+{
+    if (auto* numbers = dynamic_cast<TNumberCellDelegate*>(Delegate))
+        return numbers->EnterPressed;
+    if (auto* changed = dynamic_cast<TChangedCellDelegate*>(Delegate))
+        return changed->EnterPressed;
+    return {};
+}
+
 } // namespace
 
 TGridView::TGridView(QWidget* Parent) : QTableView(Parent)
@@ -301,9 +311,8 @@ void TGridView::FinishEdit(const TEditEnd& End)
     const bool onEdited = edited.isValid() && currentIndex() == edited;
     MoveByHint(End.Hint, onEdited);
     if (self && End.Enter && onEdited) {
-        auto* numbers = dynamic_cast<TNumberCellDelegate*>(End.Delegate.data());
-        if (numbers && numbers->EnterPressed) {
-            numbers->EnterPressed();
+        if (const std::function<void()> move = EnterMoveOf(End.Delegate.data())) {
+            move();
         } else {
             QKeyEvent again(QEvent::KeyPress, End.Enter->key(), End.Enter->modifiers(), End.Enter->text());
             FPassingOwnKey = true;
