@@ -53,7 +53,7 @@ public:
     void CommitEdit();
     // The width Column's content asks for.
     int ContentWidth(int Column) const { return sizeHintForColumn(Column); }
-    // The view's own: the cell's editor opened.
+    // The cell's editor opened (the view's public edit, which the override below hides).
     void edit(const QModelIndex& Index) { QTableView::edit(Index); }
 
 protected:
