@@ -19,7 +19,9 @@ cmake --build "$build" -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
 export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:suppressions=$root/tools/asan.supp"
+# Freed memory is filled: Qt's own code is not instrumented, and an object it reads after
+# it was freed (an item view's editor) then fails at once instead of reading what was left.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:suppressions=$root/tools/asan.supp:max_free_fill_size=4096:free_fill_byte=190"
 export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"

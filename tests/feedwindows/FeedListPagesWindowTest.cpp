@@ -177,7 +177,7 @@ TEST_F(FeedListPagesWindowTest, PriceEnterMovesDownAndWrapsToTheFirstRow)
     ASSERT_TRUE(editor);
     QTest::keyClicks(editor, QStringLiteral("4"));
     QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents(); // the move to the next row is queued
+    QCoreApplication::processEvents(); // what the store queued runs
     EXPECT_DOUBLE_EQ(list->GetPrice(page.PriceModel->FeedID(1)), 4.0);
     EXPECT_EQ(page.otFeedprices->currentIndex().row(), 0);
     // Each price the move opens, left without typing, stays as it was.

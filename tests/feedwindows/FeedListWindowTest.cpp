@@ -304,7 +304,7 @@ TEST_F(FeedListWindowTest, EnterStoresAValueAndMovesDownThenBackToTheFirstRow)
     qobject_cast<QLineEdit*>(editor)->selectAll();
     QTest::keyClicks(editor, QStringLiteral("1.5"));
     QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents(); // the editor hands its value over queued
+    QCoreApplication::processEvents(); // the closed editor goes
     EXPECT_FALSE(w->FeedPage->otMinerals->IsEditing());
     EXPECT_EQ(w->FeedPage->otMinerals->currentIndex().row(), 0);
     EXPECT_EQ(w->FeedPage->otMinerals->currentIndex().column(), 1);

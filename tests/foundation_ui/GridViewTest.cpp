@@ -1,6 +1,10 @@
 // The program's grid by keys: Enter walks down a column and goes round to the first row,
 // Tab leaves after the last cell (before the first with Shift+Tab), a grid without Tab
-// navigation is left at once, also from an open editor whose text is kept.
+// navigation is left at once, also from an open editor whose text is kept. An edit's end
+// holds whatever its store sets off (a rebuild of the grid, an event loop as a server call
+// or a progress bar runs one), and keys typed ahead land in the cells a spreadsheet puts
+// them in.
+#include "common/ui/GridCommitChecks.h"
 #include "foundation/ui/uGridView.h"
 
 #include <QApplication>
@@ -11,7 +15,34 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 namespace {
+
+// The grid's model; its store may run something after the value is in (what a page's
+// model sets off when what was typed changes what it shows).
+class TStoreModel : public QStandardItemModel {
+public:
+    using QStandardItemModel::QStandardItemModel;
+    std::function<void()> AfterStore;
+    // The rows shown anew, as a page does.
+    void Rebuild()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    bool setData(const QModelIndex& Index, const QVariant& Value, int Role = Qt::EditRole) override
+    {
+        if (!QStandardItemModel::setData(Index, Value, Role))
+            return false;
+        if (Role == Qt::EditRole && AfterStore) {
+            const std::function<void()> after = AfterStore;
+            after();
+        }
+        return true;
+    }
+};
 
 class GridViewTest : public ::testing::Test {
 protected:
@@ -48,8 +79,27 @@ protected:
     }
     bool InGrid() const { return Focus() && (Focus() == Grid || Grid->isAncestorOf(Focus())); }
 
+    // The amount grids' setup: the number editor, Enter to the next row.
+    void AsAmountGrid()
+    {
+        auto* numbers = new TNumberCellDelegate(Grid, QStringLiteral("nfAmount"), [](const QModelIndex&) {
+            return NumberMask(4, 2);
+        });
+        numbers->EnterPressed = [grid = Grid] { MoveToNextRow(grid, 1); };
+        Grid->setItemDelegate(numbers);
+        MoveDownOnReturn(Grid, 1);
+    }
+    QString Cell(int Row) const { return Model.index(Row, 1).data().toString(); }
+    bool EditorLeft() const
+    {
+        for (QLineEdit* editor : Grid->findChildren<QLineEdit*>(QStringLiteral("nfAmount")))
+            if (editor->isVisible())
+                return true;
+        return false;
+    }
+
     QWidget Window;
-    QStandardItemModel Model;
+    TStoreModel Model;
     QLineEdit* Before = nullptr;
     TGridView* Grid = nullptr;
     QLineEdit* After = nullptr;
@@ -135,6 +185,92 @@ TEST_F(GridViewTest, CommitEditClosesTheEditorAndKeepsWhatWasTyped)
     // Nothing open: nothing happens.
     Grid->CommitEdit();
     EXPECT_EQ(Model.index(2, 1).data().toString(), QStringLiteral("kept"));
+}
+
+TEST_F(GridViewTest, ReturnsCommitThroughWhatTheStoreSetsOff)
+{
+    AsAmountGrid();
+    struct TCase {
+        const char* Name;
+        std::function<void()> AfterStore;
+    };
+    const TCase cases[] = {
+        {"a server call", [] { RunServerCallLoop(); }},
+        {"the rows shown anew", [this] { Model.Rebuild(); }},
+        {"the rows shown anew, then a server call",
+         [this] {
+             Model.Rebuild();
+             RunServerCallLoop();
+         }},
+        {"a progress bar's event loop", [] { QCoreApplication::processEvents(); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TEditorWarnings warnings;
+        for (int row = 0; row < 3; ++row) {
+            SCOPED_TRACE(row);
+            Model.AfterStore = c.AfterStore;
+            Grid->setFocus();
+            Grid->setCurrentIndex(Model.index(row, 1));
+            Key(Qt::Key_F2);
+            ASSERT_TRUE(Grid->IsEditing());
+            QTest::keyClicks(Focus(), QString::number(row + 2));
+            QTest::keyClick(Focus(), Qt::Key_Return);
+            RunProgramLoop();
+            Model.AfterStore = {};
+            EXPECT_EQ(Cell(row), QString::number(row + 2));
+            EXPECT_FALSE(Grid->IsEditing());
+            EXPECT_FALSE(EditorLeft());
+            EXPECT_EQ(Grid->currentIndex(), Model.index((row + 1) % 3, 1));
+        }
+        EXPECT_TRUE(warnings.Messages.isEmpty()) << warnings.Messages.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(GridViewTest, KeysTypedAheadLandWhereASpreadsheetPutsThem)
+{
+    AsAmountGrid();
+    struct TCase {
+        const char* Name;
+        std::function<void()> Type;
+        QStringList Cells; // the amounts of the three rows afterwards
+        int CurrentRow;
+    };
+    const TCase cases[] = {
+        {"F2 9 Tab 1 Return",
+         [] { TypeAhead({TypedKey(Qt::Key_F2), TypedText("9"), TypedKey(Qt::Key_Tab), TypedText("1"), TypedKey(Qt::Key_Return)}); },
+         {QStringLiteral("9"), QStringLiteral("1"), QStringLiteral("2,1")},
+         2},
+        {"F2 9.5 Tab, a click on the third row, 60 Return",
+         [this] {
+             TypeAhead({TypedKey(Qt::Key_F2), TypedText("9.5"), TypedKey(Qt::Key_Tab), ClickedCell(Grid, 2, 1),
+                        TypedText("60"), TypedKey(Qt::Key_Return)});
+         },
+         {QStringLiteral("9.5"), QStringLiteral("1,1"), QStringLiteral("60")},
+         0},
+        {"F2 9 Return 1 Return",
+         [] { TypeAhead({TypedKey(Qt::Key_F2), TypedText("9"), TypedKey(Qt::Key_Return), TypedText("1"), TypedKey(Qt::Key_Return)}); },
+         {QStringLiteral("9"), QStringLiteral("1"), QStringLiteral("2,1")},
+         2},
+    };
+    for (bool busyStore : {false, true}) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + (busyStore ? ", the store running an event loop" : ""));
+            for (int row = 0; row < 3; ++row)
+                Model.setData(Model.index(row, 1), QStringLiteral("%1,1").arg(row));
+            // A store that lets input through (a progress bar's loop) takes the keys after it
+            // while it runs.
+            Model.AfterStore = busyStore ? std::function<void()>([] { QCoreApplication::processEvents(); }) : nullptr;
+            Grid->setFocus();
+            Grid->setCurrentIndex(Model.index(0, 1));
+            QCoreApplication::processEvents();
+            c.Type();
+            Model.AfterStore = {};
+            EXPECT_EQ(QStringList({Cell(0), Cell(1), Cell(2)}), c.Cells);
+            EXPECT_FALSE(Grid->IsEditing());
+            EXPECT_EQ(Grid->currentIndex(), Model.index(c.CurrentRow, 1));
+        }
+    }
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -267,16 +266,4 @@ void TChangedCellDelegate::ShowCell(QWidget* Editor, const QModelIndex& Index) c
 void TChangedCellDelegate::StoreCell(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const
 {
     QStyledItemDelegate::setModelData(Editor, Model, Index);
-}
-
-bool TChangedCellDelegate::eventFilter(QObject* Editor, QEvent* Event)
-{
-    const bool enter = Event->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Return ||
-                                                            static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Enter);
-    // The base queues the commit and the editor's close; the next step is queued behind them.
-    const bool handled = QStyledItemDelegate::eventFilter(Editor, Event);
-    if (enter && EnterPressed)
-        QMetaObject::invokeMethod(this, [next = EnterPressed] { next(); }, Qt::QueuedConnection);
-    // Enter goes no further (not on to the grid, whose Return would move on once more).
-    return handled || (enter && EnterPressed);
 }

@@ -74,12 +74,11 @@ public:
     void setEditorData(QWidget* Editor, const QModelIndex& Index) const override;
     void setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const override;
 
-    // When set: runs after Enter's edit has been committed and its editor closed (e.g. the
-    // next row made the current one).
+    // When set: runs once Enter has ended the edit in the grid (TGridView: the value stored,
+    // the editor closed) with the cell edited current, e.g. the next row made the current one.
     std::function<void()> EnterPressed;
 
 protected:
-    bool eventFilter(QObject* Editor, QEvent* Event) override;
     // The editor set from the cell, and the editor's value given to the model.
     virtual void ShowCell(QWidget* Editor, const QModelIndex& Index) const;
     virtual void StoreCell(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const;

@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
+#include <QTextEdit>
 
 #include <algorithm>
 
@@ -100,26 +102,285 @@ private:
     int FColumn;
 };
 
+// An event filter that hands what it sees to a function.
+class TGridEventTap final : public QObject {
+public:
+    using TTap = std::function<bool(QObject*, QEvent*)>;
+    TGridEventTap(QObject* Parent, TTap Tap) : QObject(Parent), FTap(std::move(Tap)) {}
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override { return FTap(Watched, Event); }
+
+private:
+    TTap FTap;
+};
+
+bool IsReturn(const QEvent* Event)
+{
+    if (Event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(Event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool IsHeldInput(const QEvent* Event)
+{
+    switch (Event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A line edit's text its validator cannot take is mended where the validator can; whether
+// the text can be taken now (as the item view asks before it commits).
+bool FixedUp(QWidget* Editor)
+{
+    auto* edit = qobject_cast<QLineEdit*>(Editor);
+    if (!edit || edit->hasAcceptableInput())
+        return true;
+    if (const QValidator* validator = edit->validator()) {
+        QString text = edit->text();
+        validator->fixup(text);
+        edit->setText(text);
+    }
+    return edit->hasAcceptableInput();
+}
+
+// What Enter does in a cell of Delegate once its edit has ended; nothing when unset.
+std::function<void()> EnterMoveOf(QAbstractItemDelegate* Delegate)
+{
+    if (auto* numbers = dynamic_cast<TNumberCellDelegate*>(Delegate))
+        return numbers->EnterPressed;
+    if (auto* changed = dynamic_cast<TChangedCellDelegate*>(Delegate))
+        return changed->EnterPressed;
+    return {};
+}
+
 } // namespace
+
+TGridView::TGridView(QWidget* Parent) : QTableView(Parent)
+{
+    FEditorKeys = new TGridEventTap(this, [this](QObject* Watched, QEvent* Event) {
+        auto* editor = qobject_cast<QWidget*>(Watched);
+        return editor && IsReturn(Event) && EditorReturn(editor, static_cast<QKeyEvent*>(Event));
+    });
+    FInputHold = new TGridEventTap(this, [this](QObject* Watched, QEvent* Event) { return HoldInput(Watched, Event); });
+}
+
+TGridView::~TGridView()
+{
+    if (FEnding > 0 && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(FInputHold);
+}
+
+bool TGridView::Owns(const QWidget* Editor) const
+{
+    return Editor && Editor == FEditor && FEditorCell.isValid() && indexWidget(FEditorCell) == Editor;
+}
+
+bool TGridView::edit(const QModelIndex& Index, EditTrigger Trigger, QEvent* Event)
+{
+    if (!QTableView::edit(Index, Trigger, Event))
+        return false;
+    const QModelIndex cell = model() ? model()->buddy(Index) : Index;
+    if (QWidget* editor = indexWidget(cell); editor && editor != FEditor) {
+        FEditor = editor;
+        FEditorCell = cell;
+        // After the delegate's own filter, so that this one sees the editor's keys first.
+        editor->installEventFilter(FEditorKeys);
+    }
+    return true;
+}
+
+bool TGridView::EditorReturn(QWidget* Editor, QKeyEvent* Event)
+{
+    if (!Owns(Editor) || qobject_cast<QTextEdit*>(Editor) || qobject_cast<QPlainTextEdit*>(Editor))
+        return false;
+    // A text the editor cannot take keeps the editor open, as with the view's own Return.
+    if (!FixedUp(Editor))
+        return true;
+    // The editor takes the key first (a spin box reads its text), then the edit ends here;
+    // the key goes no further (Enter's move is the end's).
+    static_cast<QObject*>(Editor)->event(Event);
+    if (Owns(Editor))
+        EndEdit(Editor, QAbstractItemDelegate::SubmitModelCache, true, Event);
+    Event->accept();
+    return true;
+}
 
 void TGridView::CommitEdit()
 {
     if (state() != EditingState)
         return;
-    QWidget* editor = indexWidget(currentIndex());
+    QWidget* editor = Owns(FEditor) ? FEditor.data() : indexWidget(currentIndex());
     if (!editor)
         return;
-    commitData(editor);
-    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (Owns(editor)) {
+        EndEdit(editor, QAbstractItemDelegate::NoHint, true);
+    } else {
+        QTableView::commitData(editor);
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
     // Told now the editor has closed, before the way out of the edit goes on.
     TellPostedMessages();
 }
 
 void TGridView::commitData(QWidget* Editor)
 {
+    // The delegate's close comes next: what was typed is stored once the editor has closed.
+    if (Owns(Editor)) {
+        FCommitAsked = Editor;
+        return;
+    }
+    // The grid's editor released meanwhile (its rows were rebuilt): it has no cell to store to.
+    if (Editor && Editor == FEditor)
+        return;
     // A box opened here would run its event loop under the committing view.
     const TMessagesAfter after(TMessagesAfter::AfterEvent);
     QTableView::commitData(Editor);
+}
+
+void TGridView::closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint)
+{
+    const bool store = Editor && Editor == FCommitAsked;
+    FCommitAsked = nullptr;
+    if (Owns(Editor)) {
+        EndEdit(Editor, Hint, store);
+        return;
+    }
+    // The grid's editor released meanwhile (its rows were rebuilt): nothing is left to close.
+    if (Editor && Editor == FEditor)
+        return;
+    // An editor the grid did not open.
+    if (store)
+        QTableView::commitData(Editor);
+    QTableView::closeEditor(Editor, Hint);
+}
+
+void TGridView::EndEdit(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint, bool Store, const QKeyEvent* Enter)
+{
+    TEditEnd end;
+    end.Editor = Editor;
+    end.Cell = FEditorCell;
+    end.Delegate = itemDelegateForIndex(FEditorCell);
+    end.Row = FEditorCell.row();
+    end.Column = FEditorCell.column();
+    end.Hint = Hint;
+    end.Store = Store;
+    if (Enter)
+        end.Enter = std::make_shared<QKeyEvent>(QEvent::KeyPress, Enter->key(), Enter->modifiers(), Enter->text());
+    FEditor = nullptr;
+    FEditorCell = QPersistentModelIndex();
+    Editor->removeEventFilter(FEditorKeys);
+    BeginEnd();
+    // Closed first: the editor leaves the view (deleted once the event loop runs again) and
+    // its cell shows the value. The end's hint comes after the store.
+    QTableView::closeEditor(Editor, QAbstractItemDelegate::NoHint);
+    // Within a move of the current cell the store waits for the move to be over.
+    if (FCurrentChanging) {
+        FEndAfterMove = std::move(end);
+        return;
+    }
+    FinishEdit(end);
+}
+
+void TGridView::FinishEdit(const TEditEnd& End)
+{
+    const QPointer<TGridView> self(this);
+    if (End.Store && End.Editor && End.Delegate && End.Cell.isValid() && model()) {
+        // A box opened here would run its event loop under the committing view.
+        const TMessagesAfter after(TMessagesAfter::AfterEvent);
+        End.Delegate->setModelData(End.Editor, model(), End.Cell);
+    }
+    if (!self)
+        return;
+    // The store may have rebuilt the grid: a current cell it took away is the edited one again.
+    QAbstractItemModel* m = model();
+    const bool cellThere = m && End.Row >= 0 && End.Column >= 0 && End.Row < m->rowCount(rootIndex()) &&
+                           End.Column < m->columnCount(rootIndex());
+    const QModelIndex edited = cellThere ? m->index(End.Row, End.Column, rootIndex()) : QModelIndex();
+    if (!currentIndex().isValid() && edited.isValid())
+        setCurrentIndex(edited);
+    // The move goes on from the cell edited, unless the store placed the current cell itself.
+    const bool onEdited = edited.isValid() && currentIndex() == edited;
+    MoveByHint(End.Hint, onEdited);
+    if (self && End.Enter && onEdited) {
+        if (const std::function<void()> move = EnterMoveOf(End.Delegate.data())) {
+            move();
+        } else {
+            QKeyEvent again(QEvent::KeyPress, End.Enter->key(), End.Enter->modifiers(), End.Enter->text());
+            FPassingOwnKey = true;
+            QCoreApplication::sendEvent(this, &again);
+            if (self)
+                FPassingOwnKey = false;
+        }
+    }
+    if (self)
+        FinishEnd();
+}
+
+void TGridView::MoveByHint(QAbstractItemDelegate::EndEditHint Hint, bool OnEdited)
+{
+    const bool tab = Hint == QAbstractItemDelegate::EditNextItem || Hint == QAbstractItemDelegate::EditPreviousItem;
+    if (tab && !tabKeyNavigation()) {
+        // Tab belongs to the dialog here: the grid is left.
+        if (hasFocus())
+            QWidget::focusNextPrevChild(Hint == QAbstractItemDelegate::EditNextItem);
+        return;
+    }
+    if (tab && !OnEdited)
+        return;
+    const bool leaves =
+        tab && !moveCursor(Hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier).isValid();
+    // The view's own end without an editor: the next cell and its editor, or the model's
+    // submit or revert.
+    QTableView::closeEditor(nullptr, Hint);
+    if (leaves && hasFocus())
+        focusNextPrevChild(Hint == QAbstractItemDelegate::EditNextItem);
+}
+
+void TGridView::BeginEnd()
+{
+    if (FEnding++ == 0 && QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(FInputHold);
+}
+
+void TGridView::FinishEnd()
+{
+    if (--FEnding > 0)
+        return;
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(FInputHold);
+    // What waited is handed on in order: keys to where typing goes now, clicks where they were made.
+    const QPointer<TGridView> self(this);
+    while (self && FEnding == 0 && !FHeld.empty()) {
+        THeldInput held = std::move(FHeld.front());
+        FHeld.pop_front();
+        const bool key = held.Event->type() == QEvent::KeyPress || held.Event->type() == QEvent::KeyRelease;
+        QWidget* to = key ? QApplication::focusWidget() : nullptr;
+        if (!to || to->window() != window())
+            to = held.Receiver;
+        if (to)
+            QCoreApplication::sendEvent(to, held.Event.get());
+    }
+}
+
+bool TGridView::HoldInput(QObject* Receiver, QEvent* Event)
+{
+    if (FEnding == 0 || FPassingOwnKey || !IsHeldInput(Event))
+        return false;
+    auto* widget = qobject_cast<QWidget*>(Receiver);
+    if (!widget || widget->window() != window())
+        return false;
+    FHeld.push_back({widget, std::unique_ptr<QEvent>(Event->clone())});
+    Event->accept();
+    return true;
 }
 
 QModelIndex TGridView::moveCursor(CursorAction Action, Qt::KeyboardModifiers Modifiers)
@@ -143,23 +404,6 @@ bool TGridView::focusNextPrevChild(bool Next)
     if (tabKeyNavigation() && currentIndex().isValid() && !moveCursor(Next ? MoveNext : MovePrevious, Qt::NoModifier).isValid())
         return QWidget::focusNextPrevChild(Next);
     return QTableView::focusNextPrevChild(Next);
-}
-
-void TGridView::closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint)
-{
-    const bool tab = Hint == QAbstractItemDelegate::EditNextItem || Hint == QAbstractItemDelegate::EditPreviousItem;
-    if (tab && !tabKeyNavigation()) {
-        // Tab belongs to the dialog here: the edit is kept and the grid left.
-        QTableView::closeEditor(Editor, QAbstractItemDelegate::NoHint);
-        if (hasFocus())
-            QWidget::focusNextPrevChild(Hint == QAbstractItemDelegate::EditNextItem);
-        return;
-    }
-    const bool leaves =
-        tab && !moveCursor(Hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier).isValid();
-    QTableView::closeEditor(Editor, Hint);
-    if (leaves && hasFocus())
-        focusNextPrevChild(Hint == QAbstractItemDelegate::EditNextItem);
 }
 
 void TGridView::mousePressEvent(QMouseEvent* Event)
@@ -227,6 +471,11 @@ void TGridView::timerEvent(QTimerEvent* Event)
         return;
     }
     FClickEdit.stop();
+    // Not while an edit ends: the click's edit comes after it.
+    if (FEnding > 0) {
+        FClickEdit.start(10, this);
+        return;
+    }
     if (state() != EditingState && currentIndex() == FPressed)
         edit(currentIndex());
 }
@@ -235,7 +484,23 @@ void TGridView::currentChanged(const QModelIndex& Current, const QModelIndex& Pr
 {
     if (Current != FPressed)
         FClickEdit.stop();
+    // The view commits and closes an editor the move leaves; its store waits until the move
+    // is over, so that a rebuild it sets off comes after the move, not inside it.
+    if (FCurrentChanging) {
+        QTableView::currentChanged(Current, Previous);
+        return;
+    }
+    const QPointer<TGridView> self(this);
+    FCurrentChanging = true;
     QTableView::currentChanged(Current, Previous);
+    if (!self)
+        return;
+    FCurrentChanging = false;
+    if (FEndAfterMove) {
+        const TEditEnd end = std::move(*FEndAfterMove);
+        FEndAfterMove.reset();
+        FinishEdit(end);
+    }
 }
 
 // ---- the number editor ------------------------------------------------------------------------
@@ -337,16 +602,8 @@ bool TNumberCellDelegate::eventFilter(QObject* Editor, QEvent* Event)
         if (editor && now && now->isAncestorOf(editor) && (now->isWindow() || qobject_cast<QMdiSubWindow*>(now)))
             return false;
     }
-    const bool enter = Event->type() == QEvent::KeyPress &&
-                       (static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Return ||
-                        static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Enter);
-    // On Enter the base queues the commit and the editor's close; the next row is queued
-    // behind them, so the row changes only once the edit is committed and no queued call
-    // is left holding an editor the move has closed.
-    const bool handled = QStyledItemDelegate::eventFilter(Editor, Event);
-    if (enter && EnterPressed)
-        QMetaObject::invokeMethod(this, [next = EnterPressed] { next(); }, Qt::QueuedConnection);
-    return handled || (enter && EnterPressed);
+    // Return and Enter end the edit in the program's grid before they get here.
+    return QStyledItemDelegate::eventFilter(Editor, Event);
 }
 
 // ---- rows ---------------------------------------------------------------------------------------

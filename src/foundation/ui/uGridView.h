@@ -10,6 +10,18 @@
 // moves to the next row through MoveToNextRow. What an edit's commit has to tell the user
 // is told once the commit and the editor's close are over.
 //
+// How an edit ends. Every way out of an editor (Return or Enter, Tab, Escape, a click or the
+// focus elsewhere, a move of the current cell, CommitEdit) ends it in the grid at once, in
+// one order: the editor is closed first, then what was typed in it is stored, then the end's
+// move is made (the next cell, Enter's row). Nothing of an edit waits in the event queue (the
+// item view's own Return queues the commit and the close with the editor in hand: the grid
+// takes Return before it). So whatever the store sets off — the page rebuilding the grid, a
+// model reset, a server call whose event loop runs what is queued — finds no editor open and
+// no commit or close of one pending, and the move is made on the grid as the store left it.
+// Keys and clicks that reach the grid's window while an end is under way (an event loop run
+// by the store) wait, and are handed on once the move is made: to the cell it has made
+// current, as typing ahead in a spreadsheet.
+//
 // Its one cell editor for numbers is TNumberCellDelegate; its one commit is CommitEdit,
 // which every way out of an edit (a close, a save, a page or language change, a command)
 // runs first (CommitOpenEdits).
@@ -18,14 +30,21 @@
 
 #include <QBasicTimer>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <deque>
 #include <functional>
+#include <memory>
+#include <optional>
+
+class QKeyEvent;
 
 class TGridView : public QTableView {
 public:
-    explicit TGridView(QWidget* Parent = nullptr) : QTableView(Parent) {}
+    explicit TGridView(QWidget* Parent = nullptr);
+    ~TGridView() override;
 
     bool IsEditing() const { return state() == EditingState; }
     // An open editor closed, what was typed in it kept (an editor nothing was typed into
@@ -34,8 +53,11 @@ public:
     void CommitEdit();
     // The width Column's content asks for.
     int ContentWidth(int Column) const { return sizeHintForColumn(Column); }
+    // The cell's editor opened (the view's public edit, which the override below hides).
+    void edit(const QModelIndex& Index) { QTableView::edit(Index); }
 
 protected:
+    bool edit(const QModelIndex& Index, EditTrigger Trigger, QEvent* Event) override;
     void commitData(QWidget* Editor) override;
     QModelIndex moveCursor(CursorAction Action, Qt::KeyboardModifiers Modifiers) override;
     bool focusNextPrevChild(bool Next) override;
@@ -50,10 +72,57 @@ protected:
     void currentChanged(const QModelIndex& Current, const QModelIndex& Previous) override;
 
 private:
+    // An edit being ended: its editor (closed, not yet deleted), cell and delegate, and what
+    // the end asks for.
+    struct TEditEnd {
+        QPointer<QWidget> Editor;
+        QPersistentModelIndex Cell;
+        QPointer<QAbstractItemDelegate> Delegate;
+        int Row = -1;
+        int Column = -1;
+        QAbstractItemDelegate::EndEditHint Hint = QAbstractItemDelegate::NoHint;
+        bool Store = false;
+        std::shared_ptr<QKeyEvent> Enter; // the Return or Enter that ended it
+    };
+    // Input held while an end is under way, with where it was going.
+    struct THeldInput {
+        QPointer<QWidget> Receiver;
+        std::unique_ptr<QEvent> Event;
+    };
+
+    // Editor is the one open in the grid (opened here, not released since).
+    bool Owns(const QWidget* Editor) const;
+    // Return or Enter typed in the grid's editor.
+    bool EditorReturn(QWidget* Editor, QKeyEvent* Event);
+    // The edit of Editor ended (the store only when Store); see the header's note.
+    void EndEdit(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint, bool Store, const QKeyEvent* Enter = nullptr);
+    void FinishEdit(const TEditEnd& End);
+    // The end's move: the next cell (Tab), the model's submit or revert.
+    void MoveByHint(QAbstractItemDelegate::EndEditHint Hint, bool OnEdited);
+    // Input to the grid's window held while an end is under way, and handed on after.
+    bool HoldInput(QObject* Receiver, QEvent* Event);
+    void BeginEnd();
+    void FinishEnd();
+
     // The click's edit, waiting for a double-click that may follow.
     QBasicTimer FClickEdit;
     QPersistentModelIndex FPressed;
     bool FPressedCurrent = false;
+    // The editor open in the grid and its cell.
+    QPointer<QWidget> FEditor;
+    QPersistentModelIndex FEditorCell;
+    // The editor whose commit its delegate has asked for; its close follows.
+    QPointer<QWidget> FCommitAsked;
+    // Return and Enter of the editors, taken before their delegates.
+    QObject* FEditorKeys = nullptr;
+    // Ends under way, and the input that waits for them.
+    int FEnding = 0;
+    QObject* FInputHold = nullptr;
+    std::deque<THeldInput> FHeld;
+    bool FPassingOwnKey = false;
+    // A move of the current cell under way, and the store of the edit it closed.
+    bool FCurrentChanging = false;
+    std::optional<TEditEnd> FEndAfterMove;
 };
 
 // The grid's one cell editor, for numbers: a line edit that takes what the cell's mask
@@ -77,8 +146,9 @@ public:
 
     // When set: asked before a cell's editor opens; false leaves the cell closed.
     std::function<bool(const QModelIndex&)> CanEdit;
-    // When set: runs after Enter's edit has been committed and its editor closed (e.g. the
-    // next row made the current one), and the Enter goes no further.
+    // When set: runs once Enter has ended the edit in the grid (what was typed stored, the
+    // editor closed) with the cell edited current, e.g. the next row made the current one;
+    // without it the Enter goes on to the grid as a Return pressed there.
     std::function<void()> EnterPressed;
     // The column whose text names the edited row to a screen reader; -1 for none.
     int NameColumn = -1;
