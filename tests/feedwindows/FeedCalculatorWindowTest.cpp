@@ -29,6 +29,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QStyle>
 #include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -691,24 +692,34 @@ TEST_F(FeedCalculatorWindowTest, AnEmptyNewMixClosedLeavesNeitherNodeNorFile)
 }
 
 // The name asked for a new mix comes in one language: the buttons speak the user's
-// language as the prompt does.
-TEST_F(FeedCalculatorWindowTest, TheNameInputOfANewMixSpeaksOneLanguage)
+// language as the prompt does; the dialog is wide enough for its title beside the title
+// bar's icon and buttons.
+TEST_F(FeedCalculatorWindowTest, TheNameInputOfANewMixSpeaksOneLanguageUnderItsWholeTitle)
 {
     const QString cancel = T("CancelTxt");
     GLanguageOrganizer()->SetTranslation(QStringLiteral("CancelTxt"), QStringLiteral("Avbryt"));
     InstallTextInputDialog();
     QStringList buttons;
-    QTimer::singleShot(0, [&buttons] {
+    int width = 0;
+    int needed = 0;
+    QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         for (const QPushButton* button : dialog->findChildren<QPushButton*>())
             buttons << button->text().remove(u'&');
+        QFont bold = dialog->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        const int bar = std::max(dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight), metrics.height() + 4);
+        needed = metrics.horizontalAdvance(dialog->windowTitle()) + 4 * bar;
+        width = dialog->width();
         dialog->reject();
     });
-    EXPECT_FALSE(AskTextInput(QStringLiteral("Ny fôrblanding"), QStringLiteral("Navn:"), QStringLiteral("Mix")));
+    EXPECT_FALSE(AskTextInput(QStringLiteral("Ny fôrblanding for stallen"), QStringLiteral("Navn:"), QStringLiteral("Mix")));
     EXPECT_TRUE(buttons.contains(QStringLiteral("Avbryt"))) << buttons.join(u',').toStdString();
     EXPECT_FALSE(buttons.contains(QStringLiteral("Cancel")));
+    EXPECT_GE(width, needed);
     GLanguageOrganizer()->SetTranslation(QStringLiteral("CancelTxt"), cancel);
 }
 

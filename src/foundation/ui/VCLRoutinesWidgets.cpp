@@ -49,6 +49,28 @@ QString ApplicationTitle()
 
 } // namespace
 
+void KeepTitleWhole(QWidget& Window)
+{
+    QLayout* layout = Window.layout();
+    if (!layout || Window.windowTitle().isEmpty())
+        return;
+    QFont bold = Window.font();
+    bold.setBold(true);
+    // The title bar also holds the window's icon and its three buttons, each about as wide
+    // as the bar is high, and margins.
+    const QFontMetrics metrics(bold);
+    const int bar = std::max(Window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &Window), metrics.height() + 4);
+    int width = metrics.horizontalAdvance(Window.windowTitle()) + 4 * bar + 4 * metrics.averageCharWidth();
+    if (const QScreen* screen = Window.screen())
+        width = std::min(width, screen->availableGeometry().width() * 9 / 10);
+    // A row of no height as wide as that, below what the layout holds.
+    auto* room = new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout))
+        grid->addItem(room, grid->rowCount(), 0, 1, grid->columnCount());
+    else
+        layout->addItem(room);
+}
+
 QWidget* DialogParent()
 {
     // The active window may be one already hidden (a progress window just closed): a box
@@ -69,26 +91,6 @@ struct TDialogButton {
     int Result;
     bool Escape;    // the button that Escape and the window's close box press
 };
-
-// The box as wide as its title needs (a window manager cuts a title longer than its
-// window), within the screen.
-void KeepTitleWhole(QMessageBox& Box)
-{
-    auto* grid = qobject_cast<QGridLayout*>(Box.layout());
-    if (!grid || Box.windowTitle().isEmpty())
-        return;
-    QFont bold = Box.font();
-    bold.setBold(true);
-    // The title bar also holds the window's icon and its three buttons, each about as wide
-    // as the bar is high, and margins.
-    const QFontMetrics metrics(bold);
-    const int bar = std::max(Box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &Box), metrics.height() + 4);
-    int width = metrics.horizontalAdvance(Box.windowTitle()) + 4 * bar + 4 * metrics.averageCharWidth();
-    if (const QScreen* screen = Box.screen())
-        width = std::min(width, screen->availableGeometry().width() * 9 / 10);
-    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
-                  grid->columnCount());
-}
 
 // Shows a question box with Buttons in the given order; returns the result of the button
 // pressed, or ClosedResult when the box closed without one.

@@ -2,6 +2,7 @@
 
 #include "foundation/core/ShellServices.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/VCLRoutinesWidgets.h"
 #include "shell/commands/uMainCommands.h"
 
 #include <QInputDialog>
@@ -16,6 +17,7 @@ void InstallTextInputDialog()
         dialog.setTextValue(Default);
         dialog.setOkButtonText(QStringLiteral("OK"));
         dialog.setCancelButtonText(T("CancelTxt"));
+        KeepTitleWhole(dialog);
         return dialog.exec() == QDialog::Accepted ? std::optional<QString>(dialog.textValue())
                                                   : std::optional<QString>();
     });
