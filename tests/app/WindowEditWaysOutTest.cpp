@@ -818,7 +818,8 @@ public:
                         continue;
                     }
                     const QString before = Shown(editor, place);
-                    const auto files = UserFiles();
+                    // What No must leave as it is.
+                    const auto files = answer == TDialogAnswer::No ? UserFiles() : QMap<QString, QByteArray>();
                     QString typed;
                     {
                         TAnsweringUser user(answer);
