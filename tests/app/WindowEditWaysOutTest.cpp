@@ -14,9 +14,9 @@
 // The walk's rules. Pages: every page of every page control, hidden ones too, shown as the
 // window shows a page (its tab made visible, then picked); a tab whose picking asks a question
 // is a command, and one the window turns away from opens no page now: both are left alone; a
-// tab whose picking changes what the window holds (closed with Cancel to its question, the
-// window asks) is a choice of the window's data (a horse's category): of its control only the
-// page the window shows is walked. Items: on each page, each tree's first item (the first with
+// page control whose picking changes what the window holds (its first page other than the one
+// shown picked, then the window closed with Cancel to its question: it asks) chooses the
+// window's data (a horse's category): of it only the page the window shows is walked. Items: on each page, each tree's first item (the first with
 // none under it) is opened as the user opens it, by a double-click, and the editors it opens
 // (a horse's treatment, a feed list's feed) are walked, each shown again the same way; an
 // opening that asks or changes what the window holds is a command. Grids: one cell each, the
@@ -558,16 +558,20 @@ public:
                 if (!nested && tabs->isVisibleTo(Window))
                     controls << tabs->objectName();
             }
-            for (const QString& name : controls)
+            for (const QString& name : controls) {
+                // Whether picking another page than the shown one was tried, and changed what
+                // the window holds.
+                bool probed = false;
+                bool choices = false;
                 for (int i = 0;; ++i) {
                     auto* tabs = Window ? Window->findChild<QTabWidget*>(name) : nullptr;
                     if (!tabs || i >= tabs->count())
                         break;
                     const TPage page{name, i};
-                    if (!tabs->isTabEnabled(i) || picked.contains(page))
+                    const int was = tabs->currentIndex();
+                    if (!tabs->isTabEnabled(i) || picked.contains(page) || (choices && i != was))
                         continue;
                     picked << page;
-                    const int was = tabs->currentIndex();
                     const qsizetype asked = user.Questions.size();
                     ShowPages(Window, {page});
                     if (user.Questions.size() > asked || tabs->currentIndex() != i) {
@@ -576,20 +580,22 @@ public:
                             return;
                         continue;
                     }
-                    if (i != was) {
+                    if (i != was && !probed) {
                         // Closed with Cancel to its question: a window that asks holds what the
                         // pick chose.
+                        probed = true;
                         const qsizetype before = user.Questions.size();
                         Window->close();
                         Settle();
-                        const bool choice = user.Questions.size() > before;
-                        if (!reopen(choice ? Pages : Pages + QList<TPage>{page}))
+                        choices = user.Questions.size() > before;
+                        if (!reopen(choices ? Pages : Pages + QList<TPage>{page}))
                             return;
-                        if (choice)
+                        if (choices)
                             continue;
                     }
                     walk(Pages + QList<TPage>{page});
                 }
+            }
         };
         walk({});
         return found;
