@@ -1,24 +1,40 @@
 // Every editor of every inner window that the demo yard's main window opens (a horse, a
 // stable, the stable's feed list on its prices, a feed mix), found by walking the window: its
 // pages, and on each page the grids with a cell to type in and the fields (line edits, spin
-// boxes, date and time editors, editable combo boxes) that are shown, enabled, not read-only
-// and not on a tool bar.
+// boxes, date and time editors, editable combo boxes, text editors) that are shown, enabled,
+// not read-only and not on a tool bar.
 //
 // Typed and left in the editor, each way out (the window's close, Ctrl+F4, the program's
-// exit) asks once; Yes stores exactly what was typed, No stores nothing of it. Opened (F2, a
-// double-click, a click) and left untyped (Return, Tab, a click away, Escape), an editor asks
-// nothing and changes no byte.
+// exit) asks once; Yes stores exactly what was typed, No stores nothing of it. Where the window
+// has a save command (the horse's Save horse), it stores what was typed unasked: what the
+// commit has to tell comes first, each message box alone, "saved" last, and the file holds the
+// value when it is said. Opened (F2, a double-click, a click) and left untyped (Return, Tab, a
+// click away, Escape), an editor asks nothing and changes no byte.
 //
-// The walk's rules: one cell per grid (its first cell to type in); a tab whose picking asks a
-// question is a command, not a page, and is left alone; what an editor cannot take (a value
-// its validator refuses) is not typed. What an editor's value is to its window is learnt as
-// the user would: a value typed and committed by Return, the window closed with Yes to what
-// it asks and opened again. A value the window then shows as typed is data: when the close
-// asked for it, every way out must ask and store as answered; when nothing asked (the window
-// stored it as the editor was left), every way out must store it unasked (no No row). A value
-// the window does not show as typed (a setting of a view, a name looked up) has no typed rows.
-// A close question that offers no No has no No row. A new window's or field's editors are
-// found without a new test.
+// The walk's rules. Pages: every page of every page control, hidden ones too, shown as the
+// window shows a page (its tab made visible, then picked); a tab whose picking asks a question
+// is a command, and one the window turns away from opens no page now: both are left alone; a
+// page control whose picking changes what the window holds (its first page other than the one
+// shown picked, then the window closed with Cancel to its question: it asks) chooses the
+// window's data (a horse's category): of it only the page the window shows is walked. Items: on each page, each tree's first item (the first with
+// none under it) is opened as the user opens it, by a double-click, and the editors it opens
+// (a horse's treatment, a feed list's feed) are walked, each shown again the same way; an
+// opening that asks or changes what the window holds is a command. Grids: one cell each, the
+// first to type in. Values: a number one step lower in its last place (higher where that
+// would not stay above zero), a text with a letter added (another letter each time: a name
+// once sent to the server stays taken there), a spin box or date one step, a text editor a
+// word at its end; what an editor's validator refuses is not typed. A click lands on the
+// widget under it; a key a text editor takes as text (Return, a Tab that is no move) is no way
+// out of it.
+//
+// What an editor's value is to its window is learnt as the user would: a value typed and
+// committed by Return, the window closed with Yes to what it asks and opened again. A value
+// the window then shows as typed is data: when the close asked for it, every way out must ask
+// and store as answered; when nothing asked (the window stored it unasked), every way out must
+// store it unasked (no No row). A value the window does not show as typed (a setting of a
+// view, a name looked up, a feed list's open feed, which Yes to the close drops) has no typed
+// rows. A close question that offers no No has no No row. A new window's or field's editors
+// are found without a new test.
 
 #include "common/ScriptedTextInput.h"
 #include "common/ui/ProgramStartTest.h"
@@ -28,7 +44,9 @@
 #include "feedwindows/feedlist/frmFeedList.h"
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/settings/PreferencesObj.h"
+#include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/uGridView.h"
+#include "foundation/ui/EditCommit.h"
 #include "horsewindows/horse/frmHorse.h"
 #include "horsewindows/stable/frmStable.h"
 #include "nutrition/feedlists/uFeedList.h"
@@ -40,7 +58,10 @@
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -49,17 +70,22 @@
 #include <QMdiArea>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QValidator>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -101,9 +127,18 @@ QStringList ChangedFiles(const QMap<QString, QByteArray>& Before, const QMap<QSt
     return changed;
 }
 
-// A shown value as the user reads it: "9,80" and "9.8" are one number.
+// A shown value as the user reads it: "9,80" and "9.8" are one number, "02.09.2026" and
+// "2026-09-02" one date.
 bool SameValue(QString A, QString B)
 {
+    const auto date = [](const QString& Text) {
+        for (const char* format : {"yyyy-MM-dd", "dd.MM.yyyy", "dd/MM/yyyy"})
+            if (const QDate d = QDate::fromString(Text, QLatin1String(format)); d.isValid())
+                return d;
+        return QDate();
+    };
+    if (date(A).isValid() && date(B).isValid())
+        return date(A) == date(B);
     for (QString* s : {&A, &B})
         *s = s->remove(QChar(0xA0)).remove(u' ').replace(u',', u'.');
     bool numberA = false, numberB = false;
@@ -115,17 +150,25 @@ bool SameValue(QString A, QString B)
 // the horse window's save question too; counts them.
 class TAnsweringUser final : public IUserNotifier, public IHorseCloseAsker {
 public:
-    explicit TAnsweringUser(TDialogAnswer Answer) : FAnswer(Answer), FPrevious(InstalledUserNotifier())
+    // ShowsMessages: the messages are shown too, in the program's own boxes.
+    explicit TAnsweringUser(TDialogAnswer Answer, bool ShowsMessages = false)
+        : FAnswer(Answer), FShowsMessages(ShowsMessages), FPrevious(InstalledUserNotifier()),
+          FPreviousAsker(HorseCloseAsker())
     {
         SetUserNotifier(this);
         SetHorseCloseAsker(this);
     }
     ~TAnsweringUser() override
     {
-        SetHorseCloseAsker(nullptr);
+        SetHorseCloseAsker(FPreviousAsker);
         SetUserNotifier(FPrevious);
     }
-    void ShowMessage(const QString& Text) override { Messages << Text; }
+    void ShowMessage(const QString& Text) override
+    {
+        Messages << Text;
+        if (FShowsMessages && FPrevious)
+            FPrevious->ShowMessage(Text);
+    }
     TDialogAnswer Ask(TDialogKind Kind, const QString&, const QString& Text) override
     {
         Questions << Text;
@@ -147,7 +190,9 @@ public:
 
 private:
     TDialogAnswer FAnswer;
+    bool FShowsMessages;
     IUserNotifier* FPrevious;
+    IHorseCloseAsker* FPreviousAsker;
 };
 
 // An inner window that stays open at the program's exit: the windows opened after it are
@@ -157,10 +202,79 @@ protected:
     void closeEvent(QCloseEvent* Event) override { Event->ignore(); }
 };
 
-// Where an editor is: the pages to show (tab widget, page, outer first), the widget (its
-// class, name and place among the window's widgets of both) and, for a grid, the cell.
+// Notes every message box that opens while it lives (its text, how many boxes were open with
+// it, the register file as it then stood) and closes it, each after a few looks.
+class TMessageBoxWatch final {
+public:
+    struct TSeen {
+        QString Text;
+        int Open = 0;
+        QByteArray UserData;
+    };
+    TMessageBoxWatch()
+    {
+        QObject::connect(&FTimer, &QTimer::timeout, [this] { Look(); });
+        FTimer.start(5);
+    }
+    // Until no box is open nor comes within a while.
+    void WaitUntilNoneOpen()
+    {
+        for (int quiet = 0; quiet < 20;) {
+            QTest::qWait(10);
+            quiet = OpenBoxes().isEmpty() ? quiet + 1 : 0;
+        }
+    }
+    QList<TSeen> Seen;
+
+private:
+    static QList<QMessageBox*> OpenBoxes()
+    {
+        QList<QMessageBox*> boxes;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                boxes << box;
+        return boxes;
+    }
+    void Look()
+    {
+        const QList<QMessageBox*> boxes = OpenBoxes();
+        // A box gone or closed is done with (the next may take its address).
+        FOpen.removeIf([&](const TOpenBox& Box) { return !Box.Box || !boxes.contains(Box.Box.data()); });
+        for (QMessageBox* box : boxes) {
+            auto it = std::find_if(FOpen.begin(), FOpen.end(), [box](const TOpenBox& Open) { return Open.Box == box; });
+            if (it == FOpen.end()) {
+                Seen << TSeen{box->text(), 0, ReadFileBytes(UserDataFileName())};
+                it = FOpen.insert(FOpen.end(), TOpenBox{box, Seen.size() - 1, 0});
+            }
+            Seen[it->Index].Open = std::max(Seen[it->Index].Open, int(boxes.size()));
+            if (++it->Looks == 4) {
+                if (QAbstractButton* button = box->defaultButton() ? box->defaultButton() : box->escapeButton())
+                    button->click();
+                else
+                    box->close();
+            }
+        }
+    }
+    struct TOpenBox {
+        QPointer<QMessageBox> Box;
+        qsizetype Index = 0;
+        int Looks = 0;
+    };
+    QTimer FTimer;
+    QList<TOpenBox> FOpen;
+};
+
+// A page of a page control: the control's name and the page's index.
+using TPage = QPair<QString, int>;
+
+// Where an editor is: the pages to show (outer first), the widget (its class, name and place
+// among the window's widgets of both) and, for a grid, the cell.
 struct TEditorPlace {
-    QList<QPair<QString, int>> Pages;
+    QList<TPage> Pages;
+    // The tree whose first item opens the editor (a double-click), if one does, and the
+    // pages that show the tree.
+    QString Opener;
+    QList<TPage> OpenerPages;
     QByteArray Class;
     QString Name;
     int Nth = 0;
@@ -175,9 +289,40 @@ struct TEditorPlace {
             text += QStringLiteral(" cell %1,%2").arg(Row).arg(Column);
         for (const auto& page : Pages)
             text += QStringLiteral(" / %1:%2").arg(page.first).arg(page.second);
+        if (!Opener.isEmpty())
+            text += QStringLiteral(" / opened from ") + Opener;
         return text.toStdString();
     }
 };
+
+// The first item of Tree without items under it, opened as the user opens it: shown (its
+// branch unfolded) and double-clicked; false when the tree has none.
+bool OpenFirstItem(QTreeWidget* Tree)
+{
+    QTreeWidgetItem* item = Tree->topLevelItemCount() > 0 ? Tree->topLevelItem(0) : nullptr;
+    while (item && item->childCount() > 0)
+        item = item->child(0);
+    if (!item)
+        return false;
+    Tree->scrollToItem(item);
+    QCoreApplication::processEvents();
+    const QPoint at = Tree->visualItemRect(item).center();
+    QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(Tree->viewport(), Qt::LeftButton, {}, at);
+    return true;
+}
+
+// A click as the user's lands: on the widget under At (in W's coordinates), a field's own
+// line edit, a grid's viewport or the editor open in it.
+void ClickAt(QWidget* W, QPoint At, bool Double)
+{
+    QWidget* target = W->childAt(At) ? W->childAt(At) : W;
+    const QPoint at = target->mapFrom(W, At);
+    if (Double)
+        QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+    else
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+}
 
 bool OnToolBar(QWidget* W)
 {
@@ -185,6 +330,11 @@ bool OnToolBar(QWidget* W)
         if (qobject_cast<QToolBar*>(w))
             return true;
     return false;
+}
+
+bool IsTextEditor(const QWidget* W)
+{
+    return qobject_cast<const QTextEdit*>(W) || qobject_cast<const QPlainTextEdit*>(W);
 }
 
 bool IsShownField(QWidget* W, QWidget* Window)
@@ -199,6 +349,10 @@ bool IsShownField(QWidget* W, QWidget* Window)
         return !spin->isReadOnly();
     if (auto* box = qobject_cast<QComboBox*>(W))
         return box->isEditable();
+    if (auto* text = qobject_cast<QTextEdit*>(W))
+        return !text->isReadOnly();
+    if (auto* text = qobject_cast<QPlainTextEdit*>(W))
+        return !text->isReadOnly();
     return false;
 }
 
@@ -222,6 +376,8 @@ public:
     struct TWindowKind {
         const char* Name;
         std::function<QWidget*(WindowEditWaysOutTest&)> Open;
+        // The window's save command, where it has one.
+        std::function<void(QWidget*)> Save = {};
     };
 
     void TearDown() override
@@ -247,7 +403,8 @@ public:
         // A box that opens is noted and closed: no test waits on one.
         QObject::connect(&FWatchdog, &QTimer::timeout, [this] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
-                Boxes << modal->metaObject()->className() + QStringLiteral(" ") + modal->windowTitle();
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                Boxes << modal->metaObject()->className() + QStringLiteral(" ") + (box ? box->text() : modal->windowTitle());
                 modal->close();
             }
         });
@@ -302,12 +459,12 @@ public:
         return Main().mdiArea->activeSubWindow();
     }
 
-    // The window's pages walked (each tab of each page control, once): every editor shown on
-    // one of them, with its place.
-    QList<TEditorPlace> EditorsOf(QWidget* Window)
+    // The window's pages walked (each tab of each page control, once, hidden tabs too): every
+    // editor shown on one of them, with its place. Window is the window open at the end.
+    QList<TEditorPlace> EditorsOf(const TWindowKind& Kind, QWidget*& Window)
     {
         QList<TEditorPlace> found;
-        QSet<QPair<QString, int>> picked;
+        QSet<TPage> picked;
         TAnsweringUser user(TDialogAnswer::Cancel);
         const auto collect = [&] {
             Settle();
@@ -325,6 +482,9 @@ public:
                     continue;
                 }
                 place = PlaceOf(Window, w, place.Row, place.Column);
+                place.Opener = FOpener;
+                if (!FOpener.isEmpty())
+                    place.OpenerPages = FOpenerPages;
                 bool known = false;
                 for (const TEditorPlace& p : found)
                     known = known || (p.Class == place.Class && p.Name == place.Name && p.Nth == place.Nth);
@@ -332,37 +492,129 @@ public:
                     found << place;
             }
         };
-        // The page controls of Scope (not those within one of its pages) each page by page,
-        // and within each page its own page controls.
-        std::function<void(QWidget*)> walk = [&](QWidget* Scope) {
-            collect();
-            for (QTabWidget* tabs : Scope->findChildren<QTabWidget*>()) {
-                bool nested = false;
-                for (QWidget* w = tabs->parentWidget(); w && w != Scope; w = w->parentWidget())
-                    nested = nested || qobject_cast<QTabWidget*>(w);
-                if (nested || !tabs->isVisibleTo(Window))
+        // The window opened anew on Pages.
+        QPointer<QWidget> open(Window);
+        const auto reopen = [&](const QList<TPage>& Pages) {
+            if (open)
+                CloseQuietly(open);
+            Window = open = Kind.Open(*this);
+            if (Window)
+                ShowPages(Window, Pages);
+            return Window != nullptr;
+        };
+        // The page Pages shows: its trees' first items opened, each in a window opened anew;
+        // the editors one opens are noted with it. An item whose opening asks a question or
+        // changes what the window holds (its close then asks) is a command and is left alone.
+        QSet<QString> opened;
+        const auto openItems = [&](const QList<TPage>& Pages) {
+            QStringList trees;
+            for (QTreeWidget* tree : Window->findChildren<QTreeWidget*>())
+                if (tree->isVisibleTo(Window) && !opened.contains(tree->objectName()) &&
+                    PlaceOf(Window, tree, -1, -1).Pages == Pages)
+                    trees << tree->objectName();
+            for (const QString& name : trees) {
+                opened << name;
+                auto* tree = Window->findChild<QTreeWidget*>(name);
+                const QList<QMdiSubWindow*> inner = Main().mdiArea->subWindowList();
+                const QWidgetList tops = QApplication::topLevelWidgets();
+                const qsizetype asked = user.Questions.size();
+                const qsizetype known = found.size();
+                if (!tree || !OpenFirstItem(tree))
                     continue;
-                for (int i = 0; i < tabs->count(); ++i) {
-                    const QPair<QString, int> page{tabs->objectName(), i};
-                    if (!tabs->isTabVisible(i) || !tabs->isTabEnabled(i) || picked.contains(page))
+                Settle();
+                CloseWindowsOpenedSince(inner, tops);
+                FOpener = name;
+                FOpenerPages = Pages;
+                if (user.Questions.size() == asked)
+                    collect();
+                FOpener.clear();
+                bool command = user.Questions.size() > asked;
+                if (!command && found.size() > known) {
+                    const qsizetype before = user.Questions.size();
+                    Window->close();
+                    Settle();
+                    command = user.Questions.size() > before;
+                }
+                if (command)
+                    found.resize(known);
+                // What the opening did in the window goes with it.
+                if (!reopen(Pages))
+                    return;
+            }
+        };
+        // The page Pages shows, its items opened, then its page controls (not those within one
+        // of its pages) each page by page, and within each page its own page controls.
+        std::function<void(const QList<TPage>&)> walk = [&](const QList<TPage>& Pages) {
+            collect();
+            openItems(Pages);
+            QWidget* scope = Pages.isEmpty() ? Window : PageWidget(Window, Pages.last());
+            if (!scope)
+                return;
+            QStringList controls;
+            for (QTabWidget* tabs : scope->findChildren<QTabWidget*>()) {
+                bool nested = false;
+                for (QWidget* w = tabs->parentWidget(); w && w != scope; w = w->parentWidget())
+                    nested = nested || qobject_cast<QTabWidget*>(w);
+                if (!nested && tabs->isVisibleTo(Window))
+                    controls << tabs->objectName();
+            }
+            for (const QString& name : controls) {
+                // Whether picking another page than the shown one was tried, and changed what
+                // the window holds.
+                bool probed = false;
+                bool choices = false;
+                for (int i = 0;; ++i) {
+                    auto* tabs = Window ? Window->findChild<QTabWidget*>(name) : nullptr;
+                    if (!tabs || i >= tabs->count())
+                        break;
+                    const TPage page{name, i};
+                    const int was = tabs->currentIndex();
+                    if (!tabs->isTabEnabled(i) || picked.contains(page) || (choices && i != was))
                         continue;
                     picked << page;
-                    const int was = tabs->currentIndex();
                     const qsizetype asked = user.Questions.size();
-                    tabs->setCurrentIndex(i);
-                    Settle();
-                    if (user.Questions.size() > asked) {
-                        // A command, not a page.
-                        tabs->setCurrentIndex(was);
-                        Settle();
+                    ShowPages(Window, {page});
+                    if (user.Questions.size() > asked || tabs->currentIndex() != i) {
+                        // A command, or a page the window does not open now.
+                        if (!reopen(Pages))
+                            return;
                         continue;
                     }
-                    walk(tabs->widget(i));
+                    if (i != was && !probed) {
+                        // Closed with Cancel to its question: a window that asks holds what the
+                        // pick chose.
+                        probed = true;
+                        const qsizetype before = user.Questions.size();
+                        Window->close();
+                        Settle();
+                        choices = user.Questions.size() > before;
+                        if (!reopen(choices ? Pages : Pages + QList<TPage>{page}))
+                            return;
+                        if (choices)
+                            continue;
+                    }
+                    walk(Pages + QList<TPage>{page});
                 }
             }
         };
-        walk(Window);
+        walk({});
         return found;
+    }
+    static QWidget* PageWidget(QWidget* Window, const TPage& Page)
+    {
+        auto* tabs = Window->findChild<QTabWidget*>(Page.first);
+        return tabs ? tabs->widget(Page.second) : nullptr;
+    }
+    // Pages shown, outer first, as the window shows a page: its tab made visible, then picked.
+    static void ShowPages(QWidget* Window, const QList<TPage>& Pages)
+    {
+        const QPointer<QWidget> window(Window);
+        for (const TPage& page : Pages)
+            if (auto* tabs = window ? window->findChild<QTabWidget*>(page.first) : nullptr) {
+                tabs->setTabVisible(page.second, true);
+                tabs->setCurrentIndex(page.second);
+                Settle();
+            }
     }
     // Place of W in Window.
     static TEditorPlace PlaceOf(QWidget* Window, QWidget* W, int Row, int Column)
@@ -388,18 +640,33 @@ public:
     static QWidget* Show(QWidget* Window, const TEditorPlace& Place)
     {
         const QPointer<QWidget> window(Window);
-        for (const auto& page : Place.Pages)
-            if (auto* tabs = window ? window->findChild<QTabWidget*>(page.first) : nullptr) {
-                tabs->setCurrentIndex(page.second);
-                Settle();
-            }
-        if (!window)
+        // An editor an item opens: on the page the item opened, or opened anew.
+        if (Place.Opener.isEmpty() || CurrentPages(Window, Place.Pages))
+            ShowPages(Window, Place.Pages);
+        const auto find = [&]() -> QWidget* {
+            int nth = 0;
+            for (QWidget* w : window ? window->findChildren<QWidget*>(Place.Name) : QList<QWidget*>())
+                if (w->metaObject()->className() == Place.Class && nth++ == Place.Nth)
+                    return w->isVisible() ? w : nullptr;
             return nullptr;
-        int nth = 0;
-        for (QWidget* w : Window->findChildren<QWidget*>(Place.Name))
-            if (w->metaObject()->className() == Place.Class && nth++ == Place.Nth)
-                return w->isVisible() ? w : nullptr;
-        return nullptr;
+        };
+        if (QWidget* editor = find(); editor || Place.Opener.isEmpty() || !window)
+            return editor;
+        ShowPages(Window, Place.OpenerPages);
+        auto* tree = window ? window->findChild<QTreeWidget*>(Place.Opener) : nullptr;
+        if (tree && tree->isVisible() && OpenFirstItem(tree))
+            Settle();
+        return find();
+    }
+    // Whether Window shows Pages (each one the current page of its control).
+    static bool CurrentPages(QWidget* Window, const QList<TPage>& Pages)
+    {
+        for (const TPage& page : Pages) {
+            auto* tabs = Window->findChild<QTabWidget*>(page.first);
+            if (!tabs || tabs->currentIndex() != page.second)
+                return false;
+        }
+        return true;
     }
     static QModelIndex CellOf(QWidget* Editor, const TEditorPlace& Place)
     {
@@ -415,29 +682,44 @@ public:
             return edit->text();
         if (auto* spin = qobject_cast<QAbstractSpinBox*>(Editor))
             return spin->text();
+        if (auto* text = qobject_cast<QTextEdit*>(Editor))
+            return text->toPlainText();
+        if (auto* text = qobject_cast<QPlainTextEdit*>(Editor))
+            return text->toPlainText();
         return static_cast<QComboBox*>(Editor)->currentText();
     }
-    // Another value than Text that a number editor with Validator takes (one step in Text's
-    // last place), or Text and a letter for a text without validator; empty when none.
+    // Another value than Text that an editor with Validator takes: a number one step lower in
+    // its last place (higher where that would not be above zero), a text with a letter added
+    // (another each time: no text is typed twice); empty when the validator refuses it.
     static QString OtherValue(const QString& Text, const QValidator* Validator)
     {
-        QString typed;
+        static int letter = 0;
         const QString plain = QString(Text).remove(QChar(0xA0)).remove(u' ').replace(u',', u'.');
         bool number = false;
         const double value = plain.toDouble(&number);
+        QString typed = Text + QChar(u'a' + letter++ % 26);
         if (number || plain.isEmpty()) {
             const int point = int(plain.indexOf(u'.'));
             const int decimals = point < 0 ? 0 : int(plain.size()) - point - 1;
-            typed = QString::number(value + std::pow(10.0, -decimals), 'f', decimals);
-        } else if (!Validator) {
-            typed = Text + u'x';
+            const double step = std::pow(10.0, -decimals);
+            typed = QString::number(value - step > step / 2 ? value - step : value + step, 'f', decimals);
         }
-        if (Validator && !typed.isEmpty()) {
-            int at = 0;
-            if (Validator->validate(typed, at) != QValidator::Acceptable)
-                return QString();
-        }
+        int at = 0;
+        if (Validator && Validator->validate(typed, at) != QValidator::Acceptable)
+            return QString();
         return typed;
+    }
+    // A step of a spin box (Up, else Down where Up changes nothing): what it then shows, or
+    // empty when neither changes it.
+    static QString Stepped(QAbstractSpinBox* Spin)
+    {
+        const QString was = Spin->text();
+        for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down}) {
+            QTest::keyClick(Spin, key);
+            if (Spin->text() != was)
+                return Spin->text();
+        }
+        return QString();
     }
     // Typed into the editor (a grid's cell opened by F2) and left there: what it shows, or
     // empty when it takes nothing.
@@ -461,14 +743,22 @@ public:
                 }
                 return typed;
             }
-            QTest::keyClick(cell, Qt::Key_Up);
-            return qobject_cast<QAbstractSpinBox*>(cell) ? static_cast<QAbstractSpinBox*>(cell)->text() : QString();
+            auto* spin = qobject_cast<QAbstractSpinBox*>(cell);
+            return spin ? Stepped(spin) : QString();
         }
-        QTest::mouseClick(Editor, Qt::LeftButton);
-        Editor->setFocus(Qt::MouseFocusReason);
         if (auto* spin = qobject_cast<QAbstractSpinBox*>(Editor)) {
-            QTest::keyClick(spin, Qt::Key_Up);
-            return spin->text();
+            // Clicked on the start of its text (a date's first part).
+            ClickAt(spin, QPoint(spin->rect().left() + 4, spin->height() / 2), false);
+            spin->setFocus(Qt::MouseFocusReason);
+            return Stepped(spin);
+        }
+        ClickAt(Editor, Editor->rect().center(), false);
+        Editor->setFocus(Qt::MouseFocusReason);
+        if (IsTextEditor(Editor)) {
+            // A word added at the text's end.
+            QTest::keyClick(Editor, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClicks(Editor, OtherValue(QStringLiteral("Notat"), nullptr).prepend(u' '));
+            return Shown(Editor, Place);
         }
         QLineEdit* edit = qobject_cast<QLineEdit*>(Editor);
         if (!edit)
@@ -488,13 +778,13 @@ public:
     }
 
     // Each editor of the window Kind opens, typed and left, through each way out answered
-    // Yes and No.
+    // Yes and No, and through the window's save command.
     void ExpectEveryTypedValueAskedAndStoredAsAnswered(const TWindowKind& Kind)
     {
         StartedOverTheDemoYard();
         QWidget* window = Kind.Open(*this);
         ASSERT_TRUE(window);
-        const QList<TEditorPlace> editors = EditorsOf(window);
+        const QList<TEditorPlace> editors = EditorsOf(Kind, window);
         ASSERT_FALSE(editors.isEmpty());
         CloseQuietly(window);
         struct TWayOut {
@@ -510,15 +800,22 @@ public:
             {"the program's exit", [this](QWidget*) { Main().close(); }},
         };
         for (const TEditorPlace& place : editors) {
-            const TEditorKind kind = KindOf(Kind, place);
+            // The window each row begins with: the one the last check opened.
+            QPointer<QWidget> open;
+            const TEditorKind kind = KindOf(Kind, place, open);
             if (kind == ekSetting)
                 continue;
+            const auto opened = [&]() -> QWidget* {
+                if (!open || !open->isVisible())
+                    open = Kind.Open(*this);
+                return open;
+            };
             for (const TWayOut& way : ways)
                 for (const TDialogAnswer answer : {TDialogAnswer::Yes, TDialogAnswer::No}) {
                     if (kind == ekStoredOnLeaving && answer == TDialogAnswer::No)
                         continue;
                     SCOPED_TRACE(place.Text() + ", " + way.Name + (answer == TDialogAnswer::Yes ? ", Yes" : ", No"));
-                    window = Kind.Open(*this);
+                    window = opened();
                     ASSERT_TRUE(window);
                     QWidget* editor = Show(window, place);
                     if (!editor) {
@@ -527,7 +824,8 @@ public:
                         continue;
                     }
                     const QString before = Shown(editor, place);
-                    const auto files = UserFiles();
+                    // What No must leave as it is.
+                    const auto files = answer == TDialogAnswer::No ? UserFiles() : QMap<QString, QByteArray>();
                     QString typed;
                     {
                         TAnsweringUser user(answer);
@@ -547,10 +845,9 @@ public:
                             Settle();
                             continue;
                         }
+                        EXPECT_FALSE(open && open->isVisible()) << "the window stayed open";
                     }
-                    window = Kind.Open(*this);
-                    ASSERT_TRUE(window);
-                    editor = Show(window, place);
+                    editor = Show(opened(), place);
                     ASSERT_TRUE(editor);
                     const QString after = Shown(editor, place);
                     if (answer == TDialogAnswer::Yes) {
@@ -560,18 +857,69 @@ public:
                         const QStringList changed = ChangedFiles(files, UserFiles());
                         EXPECT_TRUE(changed.isEmpty()) << changed.join(u' ').toStdString();
                     }
-                    CloseQuietly(window);
                 }
+            if (Kind.Save)
+                ExpectTypedValueSavedByTheSaveCommand(Kind, place, opened());
+            if (open)
+                CloseQuietly(open);
         }
         EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'|').toStdString();
+    }
+
+    // The value typed into the editor at Place in Window, left there, and the window's save
+    // command: nothing asked, what the commit tells shown first, each message alone, "saved"
+    // said last, of a file that then holds the value; the window then closes unasked.
+    void ExpectTypedValueSavedByTheSaveCommand(const TWindowKind& Kind, const TEditorPlace& Place, QWidget* Window)
+    {
+        SCOPED_TRACE(Place.Text() + ", the save command");
+        ASSERT_TRUE(Window);
+        // The boxes are this row's to answer.
+        FWatchdog.stop();
+        const std::unique_ptr<QTimer, void (*)(QTimer*)> watching(&FWatchdog, [](QTimer* T) { T->start(300); });
+        QWidget* editor = Show(Window, Place);
+        ASSERT_TRUE(editor);
+        TAnsweringUser user(TDialogAnswer::Cancel, true);
+        const QString typed = TypeAndLeave(editor, Place);
+        ASSERT_FALSE(typed.isEmpty());
+        TMessageBoxWatch boxes;
+        Kind.Save(Window);
+        Settle();
+        boxes.WaitUntilNoneOpen();
+        EXPECT_TRUE(user.Questions.isEmpty()) << user.Questions.join(u'|').toStdString();
+        ASSERT_FALSE(boxes.Seen.isEmpty()) << "nothing said";
+        for (const TMessageBoxWatch::TSeen& box : boxes.Seen)
+            EXPECT_EQ(box.Open, 1) << box.Text.toStdString() << ": " << box.Open << " boxes open at once";
+        const QString saved = TranslateTextLowerFirst(QStringLiteral("SavedTxt"));
+        for (qsizetype i = 0; i < boxes.Seen.size(); ++i)
+            EXPECT_EQ(boxes.Seen[i].Text.contains(saved), i == boxes.Seen.size() - 1)
+                << "message " << i + 1 << " of " << boxes.Seen.size() << ": " << boxes.Seen[i].Text.toStdString();
+        // What the program writes at its end is what the file held when "saved" was said.
+        EXPECT_EQ(UserFiles().value(UserDataFileName()), boxes.Seen.constLast().UserData) << "written after \"saved\"";
+        {
+            TAnsweringUser asked(TDialogAnswer::Cancel);
+            Window->close();
+            Settle();
+            EXPECT_TRUE(asked.Questions.isEmpty())
+                << "the close after the save asked: " << asked.Questions.join(u'|').toStdString();
+        }
+        if (Window && Window->isVisible())
+            CloseQuietly(Window);
+        QWidget* window = Kind.Open(*this);
+        ASSERT_TRUE(window);
+        editor = Show(window, Place);
+        ASSERT_TRUE(editor);
+        const QString after = Shown(editor, Place);
+        EXPECT_TRUE(SameValue(after, typed)) << "typed " << typed.toStdString() << ", shown " << after.toStdString();
+        CloseQuietly(window);
     }
 
     // What an editor's value is to its window, as seen when the user commits a value by
     // Return and closes the window (Yes to its question): data the close asks for, data
     // stored as the editor is left (asked for by no close: no No row), or a value the window
-    // does not keep as typed (a setting of the view, a name looked up): no typed rows.
+    // does not keep as typed (a setting of the view, a name looked up): no typed rows. Open is
+    // the window opened to see it.
     enum TEditorKind { ekAsked, ekStoredOnLeaving, ekSetting };
-    TEditorKind KindOf(const TWindowKind& Kind, const TEditorPlace& Place)
+    TEditorKind KindOf(const TWindowKind& Kind, const TEditorPlace& Place, QPointer<QWidget>& Open)
     {
         QWidget* window = Kind.Open(*this);
         QWidget* editor = window ? Show(window, Place) : nullptr;
@@ -586,7 +934,7 @@ public:
             CloseQuietly(window);
             return ekSetting;
         }
-        if (QWidget* focus = QApplication::focusWidget())
+        if (QWidget* focus = QApplication::focusWidget(); focus && !IsTextEditor(focus))
             QTest::keyClick(focus, Qt::Key_Return);
         Settle();
         window->close();
@@ -595,11 +943,15 @@ public:
         window = Kind.Open(*this);
         editor = window ? Show(window, Place) : nullptr;
         const bool kept = editor && SameValue(Shown(editor, Place), typed);
-        if (window)
-            CloseQuietly(window);
         // What a value the user committed opens (a contact to register) is the window's own.
         Boxes.clear();
-        return !kept ? ekSetting : asked ? ekAsked : ekStoredOnLeaving;
+        if (!kept) {
+            if (window)
+                CloseQuietly(window);
+            return ekSetting;
+        }
+        Open = window;
+        return asked ? ekAsked : ekStoredOnLeaving;
     }
 
     // Each editor of the window Kind opened each way and left each way untyped.
@@ -608,7 +960,7 @@ public:
         StartedOverTheDemoYard();
         QWidget* window = Kind.Open(*this);
         ASSERT_TRUE(window);
-        const QList<TEditorPlace> editors = EditorsOf(window);
+        const QList<TEditorPlace> editors = EditorsOf(Kind, window);
         ASSERT_FALSE(editors.isEmpty());
         // Visited as opened.
         CloseQuietly(window);
@@ -619,15 +971,7 @@ public:
         // A window a visit opens (a double-click on a feed shows its report) is closed again.
         const QList<QMdiSubWindow*> inner = Main().mdiArea->subWindowList();
         const QWidgetList tops = QApplication::topLevelWidgets();
-        const auto closeOpened = [&] {
-            for (QMdiSubWindow* w : Main().mdiArea->subWindowList())
-                if (!inner.contains(w))
-                    w->close();
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (!tops.contains(w) && w->isVisible())
-                    w->close();
-            Settle();
-        };
+        const auto closeOpened = [&] { CloseWindowsOpenedSince(inner, tops); };
         for (const TEditorPlace& place : editors) {
             QWidget* editor = Show(window, place);
             if (!editor) {
@@ -639,15 +983,17 @@ public:
                 const char* Name;
                 std::function<void()> Open;
             };
-            const QPoint at = cell ? static_cast<QAbstractItemView*>(editor)->visualRect(CellOf(editor, place)).center()
+            const QPoint at = cell ? static_cast<QAbstractItemView*>(editor)->viewport()->mapTo(
+                                         editor, static_cast<QAbstractItemView*>(editor)->visualRect(CellOf(editor, place)).center())
                                    : editor->rect().center();
-            QWidget* clicked = cell ? static_cast<QAbstractItemView*>(editor)->viewport() : editor;
             const TOpening openings[] = {
                 {"F2", [editor] { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : editor, Qt::Key_F2); }},
-                {"a double-click", [clicked, at] { QTest::mouseDClick(clicked, Qt::LeftButton, {}, at); }},
-                {"a click", [clicked, at] {
-                     QTest::mouseClick(clicked, Qt::LeftButton, {}, at);
-                     QTest::qWait(QApplication::doubleClickInterval() + 50);
+                {"a double-click", [editor, at] { ClickAt(editor, at, true); }},
+                {"a click", [editor, at, cell] {
+                     ClickAt(editor, at, false);
+                     // A grid opens a selected cell's editor once no double-click can follow.
+                     if (cell)
+                         QTest::qWait(QApplication::doubleClickInterval() + 50);
                  }},
             };
             QWidget* elsewhere = window->findChild<QTabBar*>();
@@ -667,8 +1013,18 @@ public:
                 {"a click away", [elsewhere] { elsewhere->setFocus(Qt::MouseFocusReason); }},
                 {"Escape", key(Qt::Key_Escape)},
             };
+            // A key a text editor takes as text (Return, a Tab that is no move) is typing there.
+            const auto typing = [editor](const TLeaving& Leaving) {
+                const bool tab = qstrcmp(Leaving.Name, "Tab") == 0;
+                if (!IsTextEditor(editor) || (!tab && qstrcmp(Leaving.Name, "Return") != 0))
+                    return false;
+                auto* text = qobject_cast<QTextEdit*>(editor);
+                return !tab || !(text ? text->tabChangesFocus() : static_cast<QPlainTextEdit*>(editor)->tabChangesFocus());
+            };
             for (const TOpening& opening : openings)
                 for (const TLeaving& leaving : leavings) {
+                    if (typing(leaving))
+                        continue;
                     SCOPED_TRACE(place.Text() + ", " + opening.Name + ", " + leaving.Name);
                     editor = Show(window, place);
                     ASSERT_TRUE(editor);
@@ -701,6 +1057,18 @@ public:
         EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'|').toStdString();
     }
 
+    // The windows opened since Inner and Tops were taken closed again.
+    void CloseWindowsOpenedSince(const QList<QMdiSubWindow*>& Inner, const QWidgetList& Tops)
+    {
+        for (QMdiSubWindow* w : Main().mdiArea->subWindowList())
+            if (!Inner.contains(w))
+                w->close();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!Tops.contains(w) && w->isVisible())
+                w->close();
+        Settle();
+    }
+
     // Window closed whatever it holds, asking nothing of the test.
     static void CloseQuietly(QWidget* Window)
     {
@@ -719,18 +1087,27 @@ public:
     TRecordingHtmlViews FViews;
     QPointer<QMdiSubWindow> FStaying;
     TFeedList* FMix = nullptr;
+    // The tree whose item the walk has just opened, and the pages that show it.
+    QString FOpener;
+    QList<TPage> FOpenerPages;
     QTimer FWatchdog;
     QStringList Boxes;
 };
 
 // The windows the demo yard's main window opens, each opened as the user opens it.
 const WindowEditWaysOutTest::TWindowKind KWindows[] = {
-    {"horse", [](WindowEditWaysOutTest& T) -> QWidget* {
+    {"horse",
+     [](WindowEditWaysOutTest& T) -> QWidget* {
          TStable* stable = T.FirstStable();
          if (!stable)
              return nullptr;
          stable->GetHorse(stable->ActiveHorseList().first())->ShowfrmHorseInfo();
          return T.ActiveWindow();
+     },
+     // The menu's Save horse.
+     [](QWidget* W) {
+         if (auto* save = W->findChild<QAction*>(QStringLiteral("miSaveHorse")))
+             save->trigger();
      }},
     {"stable", [](WindowEditWaysOutTest& T) -> QWidget* {
          TStable* stable = T.FirstStable();
@@ -809,3 +1186,6 @@ INSTANTIATE_TEST_SUITE_P(Windows, WindowEditWaysOutTableTest, ::testing::Range(0
                          });
 
 } // namespace
+
+
+

@@ -13,6 +13,7 @@
 #include "feedwindows/feedlist/FeedListNewFeedPage.h"
 #include "feedwindows/feedlist/FeedListSummaryPage.h"
 #include "foundation/settings/PreferencesObj.h"
+#include "foundation/ui/EditCommit.h"
 #include "nutrition/feedlists/FeedListFiles.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"
 #include "output/ui/web/uWebViewHelper.h"
@@ -28,6 +29,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -253,4 +255,30 @@ TEST_F(FeedListPagesTest, ThePriceOptionIsHiddenForTheUserFeedList)
     w->pcFormChange(IFeedListWindows::pgCopyFeeds);
     EXPECT_TRUE(w->CopyPage->cbIncludeFeedPricesWhenCopyingFeeds->isHidden());
     SetServerOnline(false);
+}
+
+// A price typed into the open feed's price field and left there is the list's at a way out of
+// the window (its commit), as Return makes it; the field left untouched changes nothing.
+TEST_F(FeedListPagesTest, APriceLeftInTheFeedPagesFieldIsCommittedAtAWayOut)
+{
+    Yard->SetPrice(TimothyHay, 2.0);
+    TfrmFeedListInfo* w = OpenOn(*Yard, IFeedListWindows::pgFeedList);
+    ASSERT_NE(w, nullptr);
+    w->SubWindow()->activateWindow();
+    QApplication::setActiveWindow(w->SubWindow());
+    ASSERT_TRUE(w->Model().OpenFeed(TimothyHay));
+    w->pcFormChange(IFeedListWindows::pgFeed);
+    QLineEdit* price = w->FeedPage->nfEditFeedPrice;
+    ASSERT_TRUE(price->isVisible());
+    const int untouched = Yard->CheckSumNow();
+    price->setFocus();
+    QCoreApplication::processEvents();
+    CommitOpenEdits(w);
+    EXPECT_EQ(Yard->CheckSumNow(), untouched);
+    price->setFocus();
+    QCoreApplication::processEvents();
+    price->selectAll();
+    QTest::keyClicks(price, QStringLiteral("7.25"));
+    CommitOpenEdits(w);
+    EXPECT_DOUBLE_EQ(Yard->GetPrice(TimothyHay), 7.25);
 }

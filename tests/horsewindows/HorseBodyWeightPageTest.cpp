@@ -202,6 +202,35 @@ TEST_F(HorseBodyWeightPageTest, GirthOutOfRangeIsRefusedOnThePage)
     EXPECT_EQ(nfChestGirth->text(), QStringLiteral("190"));
 }
 
+// Return in the girth field computes a girth the user typed; on the girth the page shows it
+// asks nothing and stores nothing. The OK button computes the girth shown as well.
+TEST_F(HorseBodyWeightPageTest, ReturnComputesOnlyATypedGirth)
+{
+    THorse& h = PagesAdd(MakeHorse(QStringLiteral("Girth"), acMaintenance, 500));
+    THorseBodyWeightPage* page = BwOpen(h);
+    ASSERT_NE(page, nullptr);
+    auto* nfChestGirth = PagesChild<QLineEdit>(page->Page(), "nfChestGirth");
+    auto* btnNfChestGirthOK = PagesChild<QPushButton>(page->Page(), "btnNfChestGirthOK");
+    h.Data.ChestGirth = 180;
+    const QString shown = nfChestGirth->text();
+    ASSERT_NE(shown, QStringLiteral("180"));
+    PagesNotifier.Answers = {TDialogAnswer::No, TDialogAnswer::No};
+    nfChestGirth->setFocus();
+    QTest::keyClick(nfChestGirth, Qt::Key_Return);
+    EXPECT_TRUE(PagesNotifier.Questions.isEmpty());
+    EXPECT_DOUBLE_EQ(h.Data.ChestGirth, 180);
+    nfChestGirth->selectAll();
+    QTest::keyClicks(nfChestGirth, QStringLiteral("190"));
+    QTest::keyClick(nfChestGirth, Qt::Key_Return);
+    EXPECT_EQ(PagesNotifier.Questions.size(), 1);
+    EXPECT_DOUBLE_EQ(h.Data.ChestGirth, 190);
+    // Computed: Return on it again asks nothing more.
+    QTest::keyClick(nfChestGirth, Qt::Key_Return);
+    EXPECT_EQ(PagesNotifier.Questions.size(), 1);
+    btnNfChestGirthOK->click();
+    EXPECT_EQ(PagesNotifier.Questions.size(), 2);
+}
+
 // A stored condition factor of 0 (never set) reads as the average condition: the page's
 // girth and its weight from a girth are those of an average horse, never the largest girth
 // for any weight nor a weight of 0.

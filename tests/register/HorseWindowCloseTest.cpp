@@ -189,25 +189,35 @@ TEST_F(HorseWindowCloseTest, StableNotOnTheServerIsOfferedOnlyWhileOnline)
     }
 }
 
+// The plain diary, which the horse's element does not hold, goes back with it, and a feed
+// added to the ration since goes again.
 TEST_F(HorseWindowCloseTest, KeepLastSavedVersionRestoresTheLastSaveElseTheOpening)
 {
     for (const bool savedBetween : {true, false}) {
         SCOPED_TRACE(savedBetween);
         THorse& star = NewHorse(savedBetween ? QStringLiteral("Saved yard") : QStringLiteral("Plain yard"), false);
         star.HorseOwner = QStringLiteral("At opening");
+        star.DiaryStream() = "Opening";
         THorseWindowSession session(&star);
         if (savedBetween) {
             star.HorseOwner = QStringLiteral("At save");
+            star.DiaryStream() = "At the save";
+            star.FeedList->Add(13, std::make_unique<TFeedInfo>(1.0, 0));
             ASSERT_TRUE(session.SaveTempSnapshot());
             star.ChecksumStart = star.CheckSumNow();
         }
         star.HorseOwner = QStringLiteral("Changed later");
+        star.DiaryStream() = "Typed later, then dropped";
+        star.FeedList->Add(14, std::make_unique<TFeedInfo>(2.0, 0));
         QFile::remove(CloseUserDataFile());
         Asker.Answer = hcKeepLastSaved;
 
         EXPECT_EQ(session.FormCloseQuery(), hoClose);
 
         EXPECT_EQ(star.HorseOwner, savedBetween ? QStringLiteral("At save") : QStringLiteral("At opening"));
+        EXPECT_EQ(QString::fromUtf8(star.DiaryStream()),
+                  savedBetween ? QStringLiteral("At the save") : QStringLiteral("Opening"));
+        EXPECT_EQ(star.FeedList->FeedIDs(), savedBetween ? QList<int>({12, 13}) : QList<int>({12}));
         EXPECT_TRUE(QFile::exists(CloseUserDataFile()));
         EXPECT_FALSE(QFile::exists(session.StartSnapshotFileName()));
         EXPECT_FALSE(QFile::exists(session.TempSnapshotFileName()));
@@ -335,11 +345,13 @@ TEST_F(HorseWindowCloseTest, KeepAfterAFailedSnapshotWriteRestoresFromMemory)
     star.ChecksumStart = star.CheckSumNow();
     QDir(session.TempSnapshotFileName()).removeRecursively();
     star.HorseOwner = QStringLiteral("Changed later");
+    star.DiaryStream() = "Typed later";
     Asker.Answer = hcKeepLastSaved;
 
     EXPECT_EQ(session.FormCloseQuery(), hoClose);
 
     EXPECT_EQ(star.HorseOwner, QStringLiteral("At save"));
+    EXPECT_EQ(QString::fromUtf8(star.DiaryStream()), QString());
 }
 
 TEST_F(HorseWindowCloseTest, CancelKeepsTheWindowSnapshotsAndUserData)

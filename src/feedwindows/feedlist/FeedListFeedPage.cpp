@@ -190,6 +190,8 @@ void TFeedAnalysisPage::BuildInputs(QWidget* Body, QVBoxLayout* Left)
     }
     TFieldEdit::Watch(edNewEditFeedName, [this] { NameEntered(); });
     connect(nfNewEditFeedDMpct, &QLineEdit::returnPressed, this, [this] { DryMatterEntered(); });
+    // A price typed is the list's at Return and at every way out of the edit.
+    TFieldEdit::Watch(nfEditFeedPrice, [this] { FHost.Model().SetEditPrice(ReadNumber(nfEditFeedPrice)); });
     connect(nfEditFeedPrice, &QLineEdit::returnPressed, this, [this] { PriceEntered(); });
     connect(cbNewEditFeed_FeedType, &QComboBox::activated, this, [this](int index) {
         if (TFeed* feed = FHost.Model().EdFeed(); feed && index >= 0 && index < FeedTypeCount) {

@@ -3,6 +3,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/translation/HorseConst.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/EditCommit.h"
 #include "foundation/ui/uHtmlView.h"
 #include "foundation/ui/uGridView.h"
 #include "horsewindows/frames/uReadyImage.h"
@@ -230,7 +231,13 @@ void THorseBodyWeightPage::ConnectHandlers()
     });
     connect(btnCorrectionUp, &QToolButton::clicked, this, [this] { weightCorrectionSpinnerClick(true); });
     connect(btnCorrectionDown, &QToolButton::clicked, this, [this] { weightCorrectionSpinnerClick(false); });
-    connect(nfChestGirth, &QLineEdit::returnPressed, this, [this] { ComputeFromChestGirth(); });
+    // Return computes a girth the user typed (the OK button any girth shown).
+    connect(nfChestGirth, &QLineEdit::returnPressed, this, [this] {
+        if (!ShownValueChanged(nfChestGirth))
+            return;
+        NoteShownValue(nfChestGirth);
+        ComputeFromChestGirth();
+    });
     connect(btnNfChestGirthOK, &QPushButton::clicked, this, [this] { btnNfChestGirthOKClick(); });
     for (QComboBox* box : {cbHull, cbGirthCalcHull, cbGirthCalcWeights})
         connect(box, &QComboBox::activated, this, [this, box] { actBodyWeightHelpExecute(box); });
@@ -324,7 +331,7 @@ void THorseBodyWeightPage::Refresh()
     paBWAdjustments->setVisible(h->IsAdult());
     WeightsModel->SetHorse(h);
     SelectRow(WeightsModel->rowCount() - 1);
-    nfChestGirth->setText(QString::number(GirthOf(h->GetLastBW())));
+    ShowChestGirth(GirthOf(h->GetLastBW()));
     GenerateWeightGraph();
 }
 
@@ -440,7 +447,13 @@ void THorseBodyWeightPage::EnteringRow(int Row)
         return;
     const TWeight* w = h->BodyWeights.GetWeight(Row);
     if (w && w->Weight > h->BirthWeight())
-        nfChestGirth->setText(QString::number(GirthOf(w->Weight)));
+        ShowChestGirth(GirthOf(w->Weight));
+}
+
+void THorseBodyWeightPage::ShowChestGirth(int Girth)
+{
+    nfChestGirth->setText(QString::number(Girth));
+    NoteShownValue(nfChestGirth);
 }
 
 void THorseBodyWeightPage::otWeightsExit()

@@ -82,6 +82,8 @@ private:
     int ActiveWeightRow() const;
     void SelectRow(int Row);
     void EnteringRow(int Row);
+    // The girth the page shows, noted as the one the user begins from.
+    void ShowChestGirth(int Girth);
     int GirthOf(double Weight) const;
     void ComputeFromChestGirth();
     void FillConditionBox(QComboBox* Box);

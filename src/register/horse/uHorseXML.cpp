@@ -231,6 +231,10 @@ void THorse::LoadFromXMLNode(const TXmlNode& HorseNode)
         step(QStringLiteral("FeedList"), [&] {
             if (!FeedList)
                 FeedList = std::make_unique<TFeedList>();
+            // The ration is the element's: a horse read again (its last saved version) keeps
+            // no feed added since.
+            if (n.Has(QStringLiteral("FeedListExport")) || n.Has(QStringLiteral("FeedList")))
+                FeedList->Clear();
             if (n.Has(QStringLiteral("FeedListExport")))
                 ImportFromXMLExportNode(*FeedList, n.Element(QStringLiteral("FeedListExport")).domElement());
             else if (n.Has(QStringLiteral("FeedList")))

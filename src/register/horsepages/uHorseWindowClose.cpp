@@ -139,13 +139,14 @@ QString THorseWindowSession::SnapshotFileName(const QString& Kind) const
 QString THorseWindowSession::StartSnapshotFileName() const { return SnapshotFileName(QStringLiteral("start")); }
 QString THorseWindowSession::TempSnapshotFileName() const { return SnapshotFileName(QStringLiteral("temp")); }
 
-bool THorseWindowSession::SaveSnapshot(const QString& FileName, QStringList& Memory)
+bool THorseWindowSession::SaveSnapshot(const QString& FileName, QStringList& Memory, QByteArray& Diary)
 {
     if (!FHorse)
         return false;
     QStringList sl;
     FHorse->HorseAsXML(sl, 0);
     Memory = sl;
+    Diary = FHorse->DiaryStream();
     sl.prepend(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     QString error;
     if (SaveFileAtomically(FileName, LinesAsUtf8BomBytes(sl), &error))
@@ -154,8 +155,8 @@ bool THorseWindowSession::SaveSnapshot(const QString& FileName, QStringList& Mem
     return false;
 }
 
-bool THorseWindowSession::SaveStartSnapshot() { return SaveSnapshot(StartSnapshotFileName(), FStartXML); }
-bool THorseWindowSession::SaveTempSnapshot() { return SaveSnapshot(TempSnapshotFileName(), FTempXML); }
+bool THorseWindowSession::SaveStartSnapshot() { return SaveSnapshot(StartSnapshotFileName(), FStartXML, FStartDiary); }
+bool THorseWindowSession::SaveTempSnapshot() { return SaveSnapshot(TempSnapshotFileName(), FTempXML, FTempDiary); }
 
 void THorseWindowSession::DeleteSnapshotFiles()
 {
@@ -289,6 +290,7 @@ void THorseWindowSession::KeepLastSavedVersion()
             document.documentElement().tagName() == QLatin1String("Horse"))
             FHorse->LoadFromXMLNode(TXmlNode(document.documentElement()));
     };
+    const bool temp = QFile::exists(tempFile) || !FTempXML.isEmpty();
     if (QFile::exists(tempFile))
         FHorse->LoadFromFile(tempFile);
     else if (!FTempXML.isEmpty())
@@ -297,6 +299,10 @@ void THorseWindowSession::KeepLastSavedVersion()
         FHorse->LoadFromFile(startFile);
     else if (!FStartXML.isEmpty())
         fromMemory(FStartXML, startFile);
+    else
+        return;
+    // The plain diary is no part of the element: what was typed into it goes too.
+    FHorse->DiaryStream() = temp ? FTempDiary : FStartDiary;
 }
 
 void THorseWindowSession::CommitHorse(bool Saved)

@@ -93,7 +93,7 @@ private:
     // Saved: the user's changes were kept (else the last saved version was restored).
     void CommitHorse(bool Saved);
     QString SnapshotFileName(const QString& Kind) const;
-    bool SaveSnapshot(const QString& FileName, QStringList& Memory);
+    bool SaveSnapshot(const QString& FileName, QStringList& Memory, QByteArray& Diary);
     bool Changed() const;
     // The horse's element as last saved: at the last save command, else at opening.
     const QStringList* LastSavedLines() const;
@@ -107,6 +107,9 @@ private:
     int FActivityKey = 0;
     QStringList FStartXML;
     QStringList FTempXML;
+    // The plain diary at each snapshot: the horse's element does not hold it.
+    QByteArray FStartDiary;
+    QByteArray FTempDiary;
 };
 
 // After the window of Horse has gone: removes Horse from Stable through the main window
