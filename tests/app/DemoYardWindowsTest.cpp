@@ -8,7 +8,6 @@
 #include "foundation/translation/Countries.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "common/ui/RecordingHtmlView.h"
-#include "foundation/core/LynvaleClock.h"
 #include "horsewindows/horse/HorseWindowPage.h"
 #include "horsewindows/horse/frmHorse.h"
 #include "horsewindows/stable/StablePage.h"
@@ -38,8 +37,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString DemoPath(const char* Name) { return QStringLiteral(LYNVALE_SERVER_DATA_DIR "/../../tools/demo/") + QLatin1String(Name); }
 
 // Every file under Folder with its bytes and when it was last written.
 QMap<QString, std::pair<QByteArray, QDateTime>> WrittenFilesUnder(const QString& Folder)
@@ -75,35 +72,6 @@ public:
 
 class DemoYardWindowsTest : public TProgramStartTest {
 protected:
-    void TearDown() override
-    {
-        ResetClock();
-        TProgramStartTest::TearDown();
-    }
-    // The program started over the demo yard as the demo's user, on a day of the yard's
-    // December (the pregnancy month and the foal's age follow the day).
-    Tmainform& StartedOverTheDemoYard()
-    {
-        SetFixedClock(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
-        WriteFileBytes(UserAccountFileName(), ReadFileBytes(DemoPath("UserAccount.xml")));
-        EXPECT_TRUE(Program.Start());
-        WriteFileBytes(UserDataFileName(), ReadFileBytes(DemoPath("UserData.xml")));
-        {
-            TRecordingNotifier notifier;
-            Program.Splash->lblStartDblClick();
-        }
-        Tmainform& main = *Program.MainForm;
-        main.resize(1600, 970);
-        QApplication::setActiveWindow(&main);
-        Settle();
-        return main;
-    }
-    static void Settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
-    }
     // Every stable window with each of its pages, every horse window with each page (the
     // properties page's category pages each picked and the horse's own picked again, the
     // treatments re-sorted by the "Sort" button), each closed.

@@ -69,7 +69,7 @@ protected:
     Tmainform& StartedOnTheScreen()
     {
         EXPECT_TRUE(Program.Start());
-        WriteFileBytes(UserDataFileName(), ReadFileBytes(QStringLiteral(LYNVALE_SERVER_DATA_DIR "/../../tools/demo/UserData.xml")));
+        WriteFileBytes(UserDataFileName(), ReadFileBytes(DemoYardFile("UserData.xml")));
         {
             TRecordingNotifier notifier;
             Program.Splash->lblStartDblClick();
@@ -91,12 +91,6 @@ protected:
             }
         });
         Watchdog.start(300);
-    }
-    static void Settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
     }
     static void ExpectInside(const QMdiArea& Area, const QMdiSubWindow* Window, const char* What)
     {

@@ -42,7 +42,6 @@
 #include "feedwindows/FeedWindows.h"
 #include "feedwindows/calculator/frmFeedCalculator.h"
 #include "feedwindows/feedlist/frmFeedList.h"
-#include "foundation/core/LynvaleClock.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/uGridView.h"
@@ -91,15 +90,6 @@
 #include <memory>
 
 namespace {
-
-QString DemoYardFile(const char* Name) { return QStringLiteral(LYNVALE_SERVER_DATA_DIR "/../../tools/demo/") + QLatin1String(Name); }
-
-void Settle()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QCoreApplication::processEvents();
-}
 
 // The user's files and the register as the program writes it at its end.
 QMap<QString, QByteArray> UserFiles()
@@ -383,23 +373,11 @@ public:
     void TearDown() override
     {
         delete FStaying.data();
-        ResetClock();
         TProgramStartTest::TearDown();
     }
     Tmainform& StartedOverTheDemoYard()
     {
-        SetFixedClock(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
-        WriteFileBytes(UserAccountFileName(), ReadFileBytes(DemoYardFile("UserAccount.xml")));
-        EXPECT_TRUE(Program.Start());
-        WriteFileBytes(UserDataFileName(), ReadFileBytes(DemoYardFile("UserData.xml")));
-        {
-            TRecordingNotifier notifier;
-            Program.Splash->lblStartDblClick();
-        }
-        Tmainform& main = *Program.MainForm;
-        main.resize(1600, 970);
-        QApplication::setActiveWindow(&main);
-        Settle();
+        Tmainform& main = TProgramStartTest::StartedOverTheDemoYard();
         // A box that opens is noted and closed: no test waits on one.
         QObject::connect(&FWatchdog, &QTimer::timeout, [this] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -1122,7 +1100,7 @@ const WindowEditWaysOutTest::TWindowKind KWindows[] = {
              return nullptr;
          // On its price page, the prices of the first brand that has some to edit.
          stable->StableFeedList().ShowfrmFeedListInfo();
-         Settle();
+         TProgramStartTest::Settle();
          TfrmFeedListInfo* list = InstalledFeedWindows()
                                       ? AsFeedListWindow(InstalledFeedWindows()->FeedListInfoOf(&stable->StableFeedList()))
                                       : nullptr;
@@ -1137,13 +1115,13 @@ const WindowEditWaysOutTest::TWindowKind KWindows[] = {
          for (int i = 0; i < pages->count(); ++i)
              if (pages->widget(i)->isAncestorOf(edit))
                  pages->setCurrentIndex(i);
-         Settle();
+         TProgramStartTest::Settle();
          edit->click();
-         Settle();
+         TProgramStartTest::Settle();
          for (int i = 0; i < brands->count() && prices->model()->rowCount() == 0; ++i) {
              brands->setCurrentRow(i);
              emit brands->itemActivated(brands->item(i));
-             Settle();
+             TProgramStartTest::Settle();
          }
          return window;
      }},
@@ -1153,7 +1131,7 @@ const WindowEditWaysOutTest::TWindowKind KWindows[] = {
          if (!mix)
              return nullptr;
          mix->OpenFeedCalculator();
-         Settle();
+         TProgramStartTest::Settle();
          TfrmFeedCalculator* calculator =
              InstalledFeedWindows() ? AsFeedCalculator(InstalledFeedWindows()->FeedCalculatorOf(mix)) : nullptr;
          if (!calculator)

@@ -10,6 +10,7 @@
 #include "common/TempDataRoot.h"
 #include "common/TestFiles.h"
 #include "common/UserDataFixture.h"
+#include "foundation/core/LynvaleClock.h"
 #include "foundation/core/ProgramEnd.h"
 #include "foundation/settings/UserAccount.h"
 #include "register/stable/uUserData.h"
@@ -17,7 +18,9 @@
 #include "shell/ui/main/frmMain.h"
 #include "shell/ui/splash/frmSplash.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QDateTime>
 
 #include <memory>
 
@@ -40,6 +43,7 @@ protected:
     }
     void TearDown() override
     {
+        ResetClock();
         SetProgramEndHook({});
         TStandInServerTest::TearDown();
     }
@@ -54,6 +58,40 @@ protected:
         return *Program.MainForm;
     }
 
+    // A file of the demo yard that tools/run.sh seeds a new sandbox with (tools/demo).
+    static QString DemoYardFile(const char* Name)
+    {
+        return QStringLiteral(LYNVALE_SERVER_DATA_DIR "/../../tools/demo/") + QLatin1String(Name);
+    }
+    // The program started over the demo yard as the demo's user (1001, Norwegian), on a day
+    // of the yard's December (the pregnancy month and the foal's age follow the day), its
+    // main window Width x Height and active.
+    Tmainform& StartedOverTheDemoYard(int Width = 1600, int Height = 970)
+    {
+        SetFixedClock(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
+        WriteFileBytes(UserAccountFileName(), ReadFileBytes(DemoYardFile("UserAccount.xml")));
+        EXPECT_TRUE(Program.Start());
+        WriteFileBytes(UserDataFileName(), ReadFileBytes(DemoYardFile("UserData.xml")));
+        {
+            TRecordingNotifier notifier;
+            Program.Splash->lblStartDblClick();
+        }
+        Tmainform& main = *Program.MainForm;
+        main.resize(Width, Height);
+        QApplication::setActiveWindow(&main);
+        Settle();
+        return main;
+    }
+public:
+    // What the event loop has waiting run, layouts included.
+    static void Settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+
+protected:
     TTempDataRoot Root;
     TRecordingDesktop Desktop;
     TLynvaleProgram Program;
