@@ -755,16 +755,25 @@ public:
         return typed;
     }
 
+    // The program started, the editors of a window Kind found, the window closed again.
+    QList<TEditorPlace> StartedAndEditorsOf(const TWindowKind& Kind)
+    {
+        StartedOverTheDemoYard();
+        QWidget* window = Kind.Open(*this);
+        if (!window)
+            return {};
+        const QList<TEditorPlace> editors = EditorsOf(Kind, window);
+        CloseQuietly(window);
+        return editors;
+    }
+
     // Each editor of the window Kind opens, typed and left, through each way out answered
     // Yes and No, and through the window's save command.
     void ExpectEveryTypedValueAskedAndStoredAsAnswered(const TWindowKind& Kind)
     {
-        StartedOverTheDemoYard();
-        QWidget* window = Kind.Open(*this);
-        ASSERT_TRUE(window);
-        const QList<TEditorPlace> editors = EditorsOf(Kind, window);
+        const QList<TEditorPlace> editors = StartedAndEditorsOf(Kind);
         ASSERT_FALSE(editors.isEmpty());
-        CloseQuietly(window);
+        QWidget* window = nullptr;
         struct TWayOut {
             const char* Name;
             std::function<void(QWidget*)> Leave;
@@ -935,14 +944,10 @@ public:
     // Each editor of the window Kind opened each way and left each way untyped.
     void ExpectEveryUntypedVisitAsksAndChangesNothing(const TWindowKind& Kind)
     {
-        StartedOverTheDemoYard();
-        QWidget* window = Kind.Open(*this);
-        ASSERT_TRUE(window);
-        const QList<TEditorPlace> editors = EditorsOf(Kind, window);
+        const QList<TEditorPlace> editors = StartedAndEditorsOf(Kind);
         ASSERT_FALSE(editors.isEmpty());
         // Visited as opened.
-        CloseQuietly(window);
-        window = Kind.Open(*this);
+        QWidget* window = Kind.Open(*this);
         ASSERT_TRUE(window);
         const auto files = UserFiles();
         TAnsweringUser user(TDialogAnswer::Cancel);

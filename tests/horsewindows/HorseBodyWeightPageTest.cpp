@@ -37,6 +37,22 @@ protected:
         return w->IsPageShown(hpBodyWeight) ? qobject_cast<THorseBodyWeightPage*>(w->Page(hpBodyWeight)) : nullptr;
     }
     static double BwSerial(const QDate& Date) { return DateToDelphiSerial(Date); }
+
+    // The girth field and its OK button of a new horse's page, the horse's stored girth 180.
+    struct TGirthField {
+        THorse* Horse = nullptr;
+        QLineEdit* Field = nullptr;
+        QPushButton* OK = nullptr;
+    };
+    TGirthField GirthFieldAt180()
+    {
+        THorse& h = PagesAdd(MakeHorse(QStringLiteral("Girth"), acMaintenance, 500));
+        THorseBodyWeightPage* page = BwOpen(h);
+        if (!page)
+            return {};
+        h.Data.ChestGirth = 180;
+        return {&h, PagesChild<QLineEdit>(page->Page(), "nfChestGirth"), PagesChild<QPushButton>(page->Page(), "btnNfChestGirthOK")};
+    }
 };
 
 TEST_F(HorseBodyWeightPageTest, HorseWithoutWeightsGetsOneOf500KgToday)
@@ -184,12 +200,11 @@ TEST_F(HorseBodyWeightPageTest, UnwritableFolderKeepsTheOldPictureAndTellsTheUse
 
 TEST_F(HorseBodyWeightPageTest, GirthOutOfRangeIsRefusedOnThePage)
 {
-    THorse& h = PagesAdd(MakeHorse(QStringLiteral("Girth"), acMaintenance, 500));
-    THorseBodyWeightPage* page = BwOpen(h);
-    ASSERT_NE(page, nullptr);
-    auto* nfChestGirth = PagesChild<QLineEdit>(page->Page(), "nfChestGirth");
-    auto* btnNfChestGirthOK = PagesChild<QPushButton>(page->Page(), "btnNfChestGirthOK");
-    h.Data.ChestGirth = 180;
+    const TGirthField girth = GirthFieldAt180();
+    ASSERT_TRUE(girth.Field && girth.OK);
+    THorse& h = *girth.Horse;
+    QLineEdit* nfChestGirth = girth.Field;
+    QPushButton* btnNfChestGirthOK = girth.OK;
     PagesNotifier.Messages.clear();
     nfChestGirth->setText(QStringLiteral("361"));
     btnNfChestGirthOK->click();
@@ -206,12 +221,11 @@ TEST_F(HorseBodyWeightPageTest, GirthOutOfRangeIsRefusedOnThePage)
 // asks nothing and stores nothing. The OK button computes the girth shown as well.
 TEST_F(HorseBodyWeightPageTest, ReturnComputesOnlyATypedGirth)
 {
-    THorse& h = PagesAdd(MakeHorse(QStringLiteral("Girth"), acMaintenance, 500));
-    THorseBodyWeightPage* page = BwOpen(h);
-    ASSERT_NE(page, nullptr);
-    auto* nfChestGirth = PagesChild<QLineEdit>(page->Page(), "nfChestGirth");
-    auto* btnNfChestGirthOK = PagesChild<QPushButton>(page->Page(), "btnNfChestGirthOK");
-    h.Data.ChestGirth = 180;
+    const TGirthField girth = GirthFieldAt180();
+    ASSERT_TRUE(girth.Field && girth.OK);
+    THorse& h = *girth.Horse;
+    QLineEdit* nfChestGirth = girth.Field;
+    QPushButton* btnNfChestGirthOK = girth.OK;
     const QString shown = nfChestGirth->text();
     ASSERT_NE(shown, QStringLiteral("180"));
     PagesNotifier.Answers = {TDialogAnswer::No, TDialogAnswer::No};

@@ -114,7 +114,8 @@ TEST_F(HorseEditWaysOutTest, EveryWayOutOfACellInEditCommitsWhatWasTyped)
     int n = 0;
     for (const TWayOut& way : ways) {
         SCOPED_TRACE(way.Name);
-        THorse& h = PagesAdd(MakeMare(QStringLiteral("Ways%1").arg(++n)), QStringLiteral("Yard%1").arg(n));
+        ++n;
+        THorse& h = PagesAdd(MakeMare(QStringLiteral("Ways%1").arg(n)), QStringLiteral("Yard%1").arg(n));
         TfrmHorse* w = PagesOpen(h);
         ASSERT_NE(w, nullptr);
         const QPointer<TfrmHorse> window(w);
@@ -131,8 +132,9 @@ TEST_F(HorseEditWaysOutTest, EveryWayOutOfACellInEditCommitsWhatWasTyped)
         EXPECT_DOUBLE_EQ(h.FeedList->GetKilo(feed), way.Typed ? 8.5 : opened);
         EXPECT_EQ(asker.Asked, way.Asked ? 1 : 0);
         EXPECT_EQ(h.CheckSumNow() == h.ChecksumStart, way.Rebased);
-        if (shown)
+        if (shown) {
             EXPECT_FALSE(EditorOpen(shown)) << "the editor is still open";
+        }
         if (window)
             window->LetGo();
         QCoreApplication::processEvents();
