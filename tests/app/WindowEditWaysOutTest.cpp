@@ -946,9 +946,14 @@ public:
     {
         const QList<TEditorPlace> editors = StartedAndEditorsOf(Kind);
         ASSERT_FALSE(editors.isEmpty());
-        // Visited as opened.
-        QWidget* window = Kind.Open(*this);
+        // Visited as opened; a window that a visit closes (Escape in the find window) is opened again.
+        QPointer<QWidget> window = Kind.Open(*this);
         ASSERT_TRUE(window);
+        const auto opened = [&]() -> QWidget* {
+            if (!window || !window->isVisible())
+                window = Kind.Open(*this);
+            return window;
+        };
         const auto files = UserFiles();
         TAnsweringUser user(TDialogAnswer::Cancel);
         // A window a visit opens (a double-click on a feed shows its report) is closed again.
@@ -956,36 +961,34 @@ public:
         const QWidgetList tops = QApplication::topLevelWidgets();
         const auto closeOpened = [&] { CloseWindowsOpenedSince(inner, tops); };
         for (const TEditorPlace& place : editors) {
-            QWidget* editor = Show(window, place);
-            if (!editor) {
-                ADD_FAILURE() << place.Text() << ": not found again";
-                continue;
-            }
             const bool cell = place.Row >= 0;
+            // Where the editor is clicked: its cell's middle, or its own.
+            const auto at = [&place, cell](QWidget* Editor) {
+                if (!cell)
+                    return Editor->rect().center();
+                auto* grid = static_cast<QAbstractItemView*>(Editor);
+                return grid->viewport()->mapTo(Editor, grid->visualRect(CellOf(Editor, place)).center());
+            };
             struct TOpening {
                 const char* Name;
-                std::function<void()> Open;
+                std::function<void(QWidget*)> Open;
             };
-            const QPoint at = cell ? static_cast<QAbstractItemView*>(editor)->viewport()->mapTo(
-                                         editor, static_cast<QAbstractItemView*>(editor)->visualRect(CellOf(editor, place)).center())
-                                   : editor->rect().center();
             const TOpening openings[] = {
-                {"F2", [editor] { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : editor, Qt::Key_F2); }},
-                {"a double-click", [editor, at] { ClickAt(editor, at, true); }},
-                {"a click", [editor, at, cell] {
-                     ClickAt(editor, at, false);
+                {"F2", [](QWidget* Editor) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Editor, Qt::Key_F2); }},
+                {"a double-click", [at](QWidget* Editor) { ClickAt(Editor, at(Editor), true); }},
+                {"a click", [at, cell](QWidget* Editor) {
+                     ClickAt(Editor, at(Editor), false);
                      // A grid opens a selected cell's editor once no double-click can follow.
                      if (cell)
                          QTest::qWait(QApplication::doubleClickInterval() + 50);
                  }},
             };
-            QWidget* elsewhere = window->findChild<QTabBar*>();
             struct TLeaving {
                 const char* Name;
-                std::function<void()> Leave;
+                std::function<void(QWidget*)> Leave;
             };
             const auto key = [](Qt::Key Key) {
-                return [Key] {
+                return [Key](QWidget*) {
                     if (QWidget* focus = QApplication::focusWidget())
                         QTest::keyClick(focus, Key);
                 };
@@ -993,24 +996,33 @@ public:
             const TLeaving leavings[] = {
                 {"Return", key(Qt::Key_Return)},
                 {"Tab", key(Qt::Key_Tab)},
-                {"a click away", [elsewhere] { elsewhere->setFocus(Qt::MouseFocusReason); }},
+                {"a click away", [](QWidget* Window) {
+                     if (QWidget* elsewhere = Window ? Window->findChild<QTabBar*>() : nullptr)
+                         elsewhere->setFocus(Qt::MouseFocusReason);
+                     else if (Window)
+                         Window->setFocus(Qt::MouseFocusReason);
+                 }},
                 {"Escape", key(Qt::Key_Escape)},
             };
             // A key a text editor takes as text (Return, a Tab that is no move) is typing there.
-            const auto typing = [editor](const TLeaving& Leaving) {
+            const auto typing = [](QWidget* Editor, const TLeaving& Leaving) {
                 const bool tab = qstrcmp(Leaving.Name, "Tab") == 0;
-                if (!IsTextEditor(editor) || (!tab && qstrcmp(Leaving.Name, "Return") != 0))
+                if (!IsTextEditor(Editor) || (!tab && qstrcmp(Leaving.Name, "Return") != 0))
                     return false;
-                auto* text = qobject_cast<QTextEdit*>(editor);
-                return !tab || !(text ? text->tabChangesFocus() : static_cast<QPlainTextEdit*>(editor)->tabChangesFocus());
+                auto* text = qobject_cast<QTextEdit*>(Editor);
+                return !tab || !(text ? text->tabChangesFocus() : static_cast<QPlainTextEdit*>(Editor)->tabChangesFocus());
             };
             for (const TOpening& opening : openings)
                 for (const TLeaving& leaving : leavings) {
-                    if (typing(leaving))
-                        continue;
                     SCOPED_TRACE(place.Text() + ", " + opening.Name + ", " + leaving.Name);
-                    editor = Show(window, place);
-                    ASSERT_TRUE(editor);
+                    ASSERT_TRUE(opened());
+                    QWidget* editor = Show(window, place);
+                    if (!editor) {
+                        ADD_FAILURE() << "not found again";
+                        continue;
+                    }
+                    if (typing(editor, leaving))
+                        continue;
                     if (cell) {
                         auto* grid = static_cast<QAbstractItemView*>(editor);
                         grid->setFocus(Qt::OtherFocusReason);
@@ -1019,12 +1031,12 @@ public:
                         editor->setFocus(Qt::OtherFocusReason);
                     }
                     Settle();
-                    opening.Open();
+                    opening.Open(editor);
                     Settle();
-                    leaving.Leave();
+                    leaving.Leave(window);
                     Settle();
                     // An editor Tab opened in the next cell: closed as it came.
-                    if (QWidget* focus = QApplication::focusWidget(); focus && cell && editor->isAncestorOf(focus) && focus != editor)
+                    if (QWidget* focus = QApplication::focusWidget(); focus && cell && window && editor->isAncestorOf(focus) && focus != editor)
                         QTest::keyClick(focus, Qt::Key_Escape);
                     Settle();
                     closeOpened();
@@ -1032,7 +1044,8 @@ public:
                     user.Questions.clear();
                 }
         }
-        window->close();
+        if (window)
+            window->close();
         Settle();
         EXPECT_TRUE(user.Questions.isEmpty()) << "the close asked: " << user.Questions.join(u'|').toStdString();
         const QStringList changed = ChangedFiles(files, UserFiles());
@@ -1144,6 +1157,10 @@ const WindowEditWaysOutTest::TWindowKind KWindows[] = {
          calculator->btnFeedMixlistOKClick();
          T.ActiveWindow();
          return calculator->SubWindow() ? static_cast<QWidget*>(calculator->SubWindow()) : calculator;
+     }},
+    {"find horse", [](WindowEditWaysOutTest& T) -> QWidget* {
+         T.Main().ShowFindHorse();
+         return T.ActiveWindow();
      }},
 };
 
