@@ -53,15 +53,6 @@ protected:
     QTemporaryDir FDir;
 };
 
-// The text of the row of the table cell line that starts with Start (up to its end).
-QString LineStartingWith(const QString& Page, const QString& Start)
-{
-    for (const QString& line : Page.split(QStringLiteral("\r\n")))
-        if (line.startsWith(Start))
-            return line;
-    return QString();
-}
-
 TEST_F(HorseReportsTest, GoldenPagesOfTheFixtureMare)
 {
     auto mare = MakeMare();

@@ -517,7 +517,7 @@ bool TFeedListWindowModel::OpenFeed(int FeedID)
                                    CountryNativeName(country) + KCRLF +
                                    T("EnergyAndProteinWillBeEditedInHomeLandUnitsTxt") + QStringLiteral(" ") +
                                    CountryNativeName(country));
-        for (const QString key : {QStringLiteral("Energy"), QStringLiteral("Protein")})
+        for (const QString& key : {QStringLiteral("Energy"), QStringLiteral("Protein")})
             if (TNutrient* nutrient = copy->GetNutrient(key))
                 nutrient->SetValue(feed->GetNutrientValue(key));
         copy->SetOrigin(country);
