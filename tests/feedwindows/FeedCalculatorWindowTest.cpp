@@ -44,6 +44,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -735,4 +736,33 @@ TEST_F(FeedCalculatorWindowTest, TheComposeGridShowsTheComponentNamesInFull)
     TGridView* grid = w->Mixing->otFeedMix;
     EXPECT_GE(grid->columnWidth(TFeedMixTableModel::colName), grid->ContentWidth(TFeedMixTableModel::colName));
     EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+}
+
+// An amount typed and left in its cell is the mix's when the user goes to another page
+// (the focus leaves through the window's frame, which keeps an editor open) and is shown on
+// coming back.
+TEST_F(FeedCalculatorWindowTest, AnAmountLeftInItsCellIsKeptAcrossAPageChange)
+{
+    AddMixFeed(TimothyHay, 0.0);
+    AddMixFeed(Oats, 0.0);
+    TfrmFeedCalculator* w = OpenOnMixingPage();
+    ASSERT_NE(w, nullptr);
+    w->SubWindow()->show();
+    QApplication::setActiveWindow(w->window());
+    TGridView* grid = w->Mixing->otFeedMix;
+    const QModelIndex cell = grid->model()->index(0, TFeedMixTableModel::colKilo);
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    QTest::keyClick(grid, Qt::Key_F2);
+    ASSERT_TRUE(grid->IsEditing());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
+    QTabBar* tabs = w->pcForm->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(TfrmFeedCalculator::tsFeedselectionPage).center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->ActivePage(), TfrmFeedCalculator::tsFeedselectionPage);
+    EXPECT_FALSE(grid->IsEditing());
+    EXPECT_DOUBLE_EQ(MixList->GetKilo(TimothyHay), 4.0);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(TfrmFeedCalculator::tsFeedMixingPage).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->model()->index(0, TFeedMixTableModel::colKilo).data().toDouble(), 4.0);
 }

@@ -17,15 +17,6 @@ namespace {
 const char* const KShownValue = "lynvaleShownValue";
 const char* const KCommitNothing = "lynvaleCommitNothing";
 
-// Whether Widget is in a window that lets go of its data.
-bool InWindowLettingGo(const QWidget* Widget)
-{
-    for (const QWidget* w = Widget; w; w = w->parentWidget())
-        if (w->property(KCommitNothing).toBool())
-            return true;
-    return false;
-}
-
 // The control in focus under Window left: what leaving it tells, asks or queues in the
 // window comes now. The focus then goes back to it, as from a box, which no control takes
 // for an entry.
@@ -98,7 +89,7 @@ void TellPostedMessages()
 
 void CommitOpenEdits(QWidget* Window)
 {
-    if (!Window || InWindowLettingGo(Window))
+    if (!Window || CommitsNothing(Window))
         return;
     const QPointer<QWidget> window(Window);
     try {
@@ -106,21 +97,29 @@ void CommitOpenEdits(QWidget* Window)
         for (QTableView* view : Window->findChildren<QTableView*>())
             views << view;
         for (const QPointer<QTableView>& view : views)
-            if (auto* grid = dynamic_cast<TGridView*>(view.data()); grid && grid->IsEditing() && !InWindowLettingGo(grid))
+            if (auto* grid = dynamic_cast<TGridView*>(view.data()); grid && grid->IsEditing() && !CommitsNothing(grid))
                 grid->CommitEdit();
         if (!window)
             return;
         QWidget* focus = QApplication::focusWidget();
-        if (focus && window->isAncestorOf(focus) && !InWindowLettingGo(focus))
+        if (focus && window->isAncestorOf(focus) && !CommitsNothing(focus))
             if (TFieldEdit* field = TFieldEdit::Of(focus))
                 field->Commit();
-        if (window && !InWindowLettingGo(window->focusWidget()))
+        if (window && !CommitsNothing(window->focusWidget()))
             LeaveFocusedControl(window);
         TellPostedMessages();
     } catch (const std::exception& e) {
         // Nothing may escape into the event loop.
         UserNotifier().ShowMessage(QString::fromUtf8(e.what()));
     }
+}
+
+bool CommitsNothing(const QWidget* Widget)
+{
+    for (const QWidget* w = Widget; w; w = w->parentWidget())
+        if (w->property(KCommitNothing).toBool())
+            return true;
+    return false;
 }
 
 void CommitNothingIn(QWidget* Window)

@@ -30,6 +30,8 @@ void CommitOpenEdits(QWidget* Window);
 void TellPostedMessages();
 // Window is letting go of what it shows: from now on nothing open in it is committed.
 void CommitNothingIn(QWidget* Window);
+// Whether Widget is in a window that lets go of its data (CommitNothingIn).
+bool CommitsNothing(const QWidget* Widget);
 
 // The value a field or cell editor shows (a line edit's, a spin box's or a date or time
 // editor's text, a combo box's current text).

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QHideEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -478,6 +479,13 @@ void TGridView::timerEvent(QTimerEvent* Event)
     }
     if (state() != EditingState && currentIndex() == FPressed)
         edit(currentIndex());
+}
+
+void TGridView::hideEvent(QHideEvent* Event)
+{
+    if (!Event->spontaneous() && IsEditing() && FEnding == 0 && !CommitsNothing(this))
+        CommitEdit();
+    QTableView::hideEvent(Event);
 }
 
 void TGridView::currentChanged(const QModelIndex& Current, const QModelIndex& Previous)

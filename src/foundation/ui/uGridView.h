@@ -69,6 +69,9 @@ protected:
     void focusInEvent(QFocusEvent* Event) override;
     void focusOutEvent(QFocusEvent* Event) override;
     void timerEvent(QTimerEvent* Event) override;
+    // Hidden with its page (a page change, not the screen's minimising): what is typed in
+    // an open editor is committed, as the focus that leaves with the page may not say so.
+    void hideEvent(QHideEvent* Event) override;
     void currentChanged(const QModelIndex& Current, const QModelIndex& Previous) override;
 
 private:
