@@ -217,19 +217,26 @@ bool TGridView::EditorReturn(QWidget* Editor, QKeyEvent* Event)
 
 void TGridView::CommitEdit()
 {
-    if (state() != EditingState)
+    if (!EndOpenEdit())
         return;
+    // Told now the editor has closed, before the way out of the edit goes on.
+    TellPostedMessages();
+}
+
+bool TGridView::EndOpenEdit()
+{
+    if (state() != EditingState)
+        return false;
     QWidget* editor = Owns(FEditor) ? FEditor.data() : indexWidget(currentIndex());
     if (!editor)
-        return;
+        return false;
     if (Owns(editor)) {
         EndEdit(editor, QAbstractItemDelegate::NoHint, true);
     } else {
         QTableView::commitData(editor);
         QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
-    // Told now the editor has closed, before the way out of the edit goes on.
-    TellPostedMessages();
+    return true;
 }
 
 void TGridView::commitData(QWidget* Editor)
@@ -483,8 +490,9 @@ void TGridView::timerEvent(QTimerEvent* Event)
 
 void TGridView::hideEvent(QHideEvent* Event)
 {
+    // What the commit has to tell comes once the page change is over.
     if (!Event->spontaneous() && IsEditing() && FEnding == 0 && !CommitsNothing(this))
-        CommitEdit();
+        EndOpenEdit();
     QTableView::hideEvent(Event);
 }
 

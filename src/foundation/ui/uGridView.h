@@ -93,6 +93,9 @@ private:
         std::unique_ptr<QEvent> Event;
     };
 
+    // The open editor closed and what was typed stored (CommitEdit without telling what
+    // the store has to tell); false when none was open.
+    bool EndOpenEdit();
     // Editor is the one open in the grid (opened here, not released since).
     bool Owns(const QWidget* Editor) const;
     // Return or Enter typed in the grid's editor.
