@@ -1,6 +1,7 @@
 // A stable's feed list edited in its window and closed: No puts back the list as it was
 // last stored (every feed it held, the empty ones too) and writes nothing; Yes stores
-// exactly the change with the user's data.
+// exactly the change with the user's data. No puts back that list's own copy, never
+// another list's.
 
 #include "common/FeedWindowTestSupport.h"
 #include "common/RecordingNotifier.h"
@@ -10,6 +11,7 @@
 #include "feedwindows/feedlist/frmFeedList.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "nutrition/feedlists/FeedListFiles.h"
+#include "nutrition/feeds/FeedCollObj.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 
@@ -149,4 +151,45 @@ TEST_F(FeedListRestoreWindowTest, NoPutsBackTheStoredListAndYesStoresExactlyTheC
         EXPECT_EQ(list.StartChecksum, list.CheckSumNow());
         GStableCollection().RemoveStable(&yard);
     }
+}
+
+// A stable made where the user's own list of its feed list's name already exists: both
+// lists open, each No puts back that list's own copy, and nothing else.
+TEST_F(FeedListRestoreWindowTest, TwoOpenListsOfOneNameEachUndoToTheirOwnCopy)
+{
+    GUserFeedCollection() = std::make_shared<TFeedCollection>();
+    GUserFeedCollection()->AddFeed(MyOats, Fixture(MyOats));
+    TStable& yard = StoredYard();
+    TFeedList& stableList = yard.StableFeedList();
+    const QByteArray storedFile = ReadFileBytes(UserDataFile());
+    auto own = MakeList(stableList.FeedListName, {MeadowHaylage, MyOats});
+    own->SetPrice(MeadowHaylage, 12.0);
+    ASSERT_TRUE(SaveFeedListToFile(*own, FeedListFileName(*own)));
+    const std::string ownStored = Entries(*own);
+    const std::string stableStored = Entries(stableList);
+
+    QPointer<TfrmFeedListInfo> a = OpenOn(*own, IFeedListWindows::pgFeedPrices);
+    QPointer<TfrmFeedListInfo> b = OpenOn(stableList, IFeedListWindows::pgFeedPrices);
+    ASSERT_TRUE(a && b);
+    ASSERT_NE(a, b);
+    Notifier.Questions.clear();
+
+    SetHaylagePrice(*a->PricesPage, 10.5);
+    Notifier.Answers = {TDialogAnswer::No};
+    a->SubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(a);
+    EXPECT_EQ(Entries(*own), ownStored);
+    EXPECT_TRUE(GUserFeedCollection()->HasFeed(MyOats));
+
+    SetHaylagePrice(*b->PricesPage, 11.0);
+    Notifier.Answers = {TDialogAnswer::No};
+    b->SubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(b);
+    EXPECT_EQ(Notifier.Questions.size(), 2);
+    EXPECT_EQ(Entries(stableList), stableStored);
+    EXPECT_EQ(ReadFileBytes(UserDataFile()).toStdString(), storedFile.toStdString());
+    // Each window took its copy away with it.
+    EXPECT_TRUE(QDir(TPreferences::TempFolder()).entryList({QStringLiteral("FeedListMirror_*")}).isEmpty());
 }

@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QStringDecoder>
+#include <QUuid>
 
 #include <algorithm>
 #include <cmath>
@@ -74,9 +75,22 @@ QString GlobalFeedlistFileName(const TFeedList& FeedList)
     return TPreferences::FeedsDirectory() + FeedListObjectFileName(FeedList);
 }
 
+namespace {
+
+// This run's mark in the names of files kept only while it runs: a file that another run
+// left behind (a crash) never bears it.
+const QString& FeedListRunMark()
+{
+    static const QString mark = QUuid::createUuid().toString(QUuid::Id128).left(16);
+    return mark;
+}
+
+}  // namespace
+
 QString MirrorFileName(const TFeedList& FeedList)
 {
-    return TPreferences::TempFolder() + FeedListObjectFileName(FeedList);
+    return TPreferences::TempFolder() + QStringLiteral("FeedListMirror_") + FeedListRunMark() + u'_' +
+           QString::number(FeedList.RunSerial()) + QStringLiteral(".xml");
 }
 
 QString ExportImportFileName(const TFeedList& FeedList)
@@ -330,6 +344,8 @@ void ReloadMirrorXML(TFeedList& FeedList)
             if (id < 0 && !saved.HasFeedID(id) && userFeeds->HasFeed(id))
                 userFeeds->RemoveFeed(id);
     }
+    // A rename since the copy was written was stored at once; it is not the window's to undo.
+    const QString name = FeedList.FeedListName;
     FeedList.Clear();
     try {
         LoadFeedListFromFile(FeedList, mirror);
@@ -338,6 +354,7 @@ void ReloadMirrorXML(TFeedList& FeedList)
         for (const int id : saved.FeedIDs())
             FeedList.Add(id, std::make_unique<TFeedInfo>(*saved.GetInfo(id)));
     }
+    FeedList.FeedListName = name;
 }
 
 // ---- export -------------------------------------------------------------------------

@@ -26,7 +26,9 @@ QString FeedListFilePath();
 QString FeedListFileName(const TFeedList& FeedList);
 // FeedsDirectory + FeedListObjectFileName.
 QString GlobalFeedlistFileName(const TFeedList& FeedList);
-// Temp folder + FeedListObjectFileName.
+// Temp folder + "FeedListMirror_" + a mark of this run + "_" + the list's RunSerial +
+// ".xml": the list's own, whatever its name and however it is renamed; a file left by
+// another run is never taken for it.
 QString MirrorFileName(const TFeedList& FeedList);
 // Export folder + SafeFileNamePart(FeedListName) + "_FeedsExportImport.xml".
 QString ExportImportFileName(const TFeedList& FeedList);
@@ -106,7 +108,7 @@ void DeleteMirrorXMLFile(const TFeedList& FeedList);
 // mirror that cannot be read shows "Error: No backup file" CR LF + its path and leaves
 // the list as it is; otherwise user feeds (negative IDs) that the list holds and the
 // mirror does not are withdrawn from GUserFeedCollection(), and the list is cleared and
-// read from the mirror.
+// read from the mirror; the list keeps its name.
 void ReloadMirrorXML(TFeedList& FeedList);
 
 // ---- export ----
