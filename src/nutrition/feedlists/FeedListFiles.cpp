@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 
 namespace {
@@ -311,11 +312,20 @@ void LoadFeedListFromStream(TFeedList& FeedList, const QByteArray& Stream)
 
 // ---- the mirror copy --------------------------------------------------------------
 
-bool SaveMirrorXMLFile(const TFeedList& FeedList)
+namespace {
+
+bool SaveMirrorText(const TFeedList& FeedList, const QString& FileName)
 {
     QStringList lines;
     FeedList.FeedListAsXML(lines, 2, TFeedList::TWrittenEntries::Every);
-    return SaveFeedListText(LinesWithCRLF(lines), MirrorFileName(FeedList));
+    return SaveFeedListText(LinesWithCRLF(lines), FileName);
+}
+
+}  // namespace
+
+bool SaveMirrorXMLFile(const TFeedList& FeedList)
+{
+    return SaveMirrorText(FeedList, MirrorFileName(FeedList));
 }
 
 void DeleteMirrorXMLFile(const TFeedList& FeedList)
@@ -355,6 +365,29 @@ void ReloadMirrorXML(TFeedList& FeedList)
             FeedList.Add(id, std::make_unique<TFeedInfo>(*saved.GetInfo(id)));
     }
     FeedList.FeedListName = name;
+}
+
+std::unique_ptr<TFeedList> ApplyToMirrorXML(TFeedList& FeedList, const std::function<void(TFeedList&)>& Change)
+{
+    const QString mirror = MirrorFileName(FeedList);
+    if (!QFileInfo::exists(mirror))
+        return nullptr;
+    auto copy = std::make_unique<TFeedList>();
+    try {
+        LoadFeedListFromFile(*copy, mirror);
+    } catch (const std::exception&) {
+        UserNotifier().ShowMessage(T("NoBackupFileTxt") + KCRLF + mirror);
+        return nullptr;
+    }
+    copy->FeedListName = FeedList.FeedListName;
+    const auto before = static_cast<std::uint32_t>(copy->CheckSumNow());
+    Change(*copy);
+    const auto after = static_cast<std::uint32_t>(copy->CheckSumNow());
+    if (!SaveMirrorText(*copy, mirror))
+        return nullptr;
+    FeedList.StartChecksum =
+        static_cast<int>(static_cast<std::uint32_t>(FeedList.StartChecksum) + after - before);
+    return copy;
 }
 
 // ---- export -------------------------------------------------------------------------

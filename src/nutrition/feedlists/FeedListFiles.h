@@ -13,6 +13,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 class TFeed;
 class TFeedCollection;
 class TFeedList;
@@ -110,6 +113,12 @@ void DeleteMirrorXMLFile(const TFeedList& FeedList);
 // mirror does not are withdrawn from GUserFeedCollection(), and the list is cleared and
 // read from the mirror; the list keeps its name.
 void ReloadMirrorXML(TFeedList& FeedList);
+// A change made to the list from outside its window while the mirror exists (prices
+// passed on from another list): the mirror takes Change too, so that undoing keeps it,
+// and StartChecksum moves by what Change changed there. Answers the mirror as it now
+// stands (the list as stored, with Change); null, and nothing changed, without a mirror
+// or when it cannot be read (told) or written (told).
+std::unique_ptr<TFeedList> ApplyToMirrorXML(TFeedList& FeedList, const std::function<void(TFeedList&)>& Change);
 
 // ---- export ----
 // Indent + "<FeedListExport>", the FeedList element at Indent + 2, an empty line, a
