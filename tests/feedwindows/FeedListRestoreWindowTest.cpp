@@ -1,8 +1,10 @@
 // A stable's feed list edited in its window and closed: No puts back the list as it was
 // last stored (every feed it held, the empty ones too) and writes nothing; Yes stores
-// exactly the change with the user's data.
+// exactly the change with the user's data. No puts back only what was changed in that
+// window: not another list's copy, not prices passed on from another list.
 
 #include "common/FeedWindowTestSupport.h"
+#include "common/RecordingFeedListLookup.h"
 #include "common/RecordingNotifier.h"
 #include "common/TestFiles.h"
 #include "common/ui/FeedWindowAreaTest.h"
@@ -10,6 +12,8 @@
 #include "feedwindows/feedlist/frmFeedList.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "nutrition/feedlists/FeedListFiles.h"
+#include "nutrition/feeds/FeedCollObj.h"
+#include "nutrition/ui/uFeedTreeWidgets.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 
@@ -147,6 +151,137 @@ TEST_F(FeedListRestoreWindowTest, NoPutsBackTheStoredListAndYesStoresExactlyTheC
         EXPECT_EQ(ReadFileBytes(UserDataFile()).toStdString(), expectedFile.toStdString());
         EXPECT_FALSE(QFile::exists(MirrorFileName(list)));
         EXPECT_EQ(list.StartChecksum, list.CheckSumNow());
+        GStableCollection().RemoveStable(&yard);
+    }
+}
+
+// A stable made where the user's own list of its feed list's name already exists: both
+// lists open, each No puts back that list's own copy, and nothing else.
+TEST_F(FeedListRestoreWindowTest, TwoOpenListsOfOneNameEachUndoToTheirOwnCopy)
+{
+    GUserFeedCollection() = std::make_shared<TFeedCollection>();
+    GUserFeedCollection()->AddFeed(MyOats, Fixture(MyOats));
+    TStable& yard = StoredYard();
+    TFeedList& stableList = yard.StableFeedList();
+    const QByteArray storedFile = ReadFileBytes(UserDataFile());
+    auto own = MakeList(stableList.FeedListName, {MeadowHaylage, MyOats});
+    own->SetPrice(MeadowHaylage, 12.0);
+    ASSERT_TRUE(SaveFeedListToFile(*own, FeedListFileName(*own)));
+    const std::string ownStored = Entries(*own);
+    const std::string stableStored = Entries(stableList);
+
+    QPointer<TfrmFeedListInfo> a = OpenOn(*own, IFeedListWindows::pgFeedPrices);
+    QPointer<TfrmFeedListInfo> b = OpenOn(stableList, IFeedListWindows::pgFeedPrices);
+    ASSERT_TRUE(a && b);
+    ASSERT_NE(a, b);
+    Notifier.Questions.clear();
+
+    SetHaylagePrice(*a->PricesPage, 10.5);
+    Notifier.Answers = {TDialogAnswer::No};
+    a->SubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(a);
+    EXPECT_EQ(Entries(*own), ownStored);
+    EXPECT_TRUE(GUserFeedCollection()->HasFeed(MyOats));
+
+    SetHaylagePrice(*b->PricesPage, 11.0);
+    Notifier.Answers = {TDialogAnswer::No};
+    b->SubWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(b);
+    EXPECT_EQ(Notifier.Questions.size(), 2);
+    EXPECT_EQ(Entries(stableList), stableStored);
+    EXPECT_EQ(ReadFileBytes(UserDataFile()).toStdString(), storedFile.toStdString());
+    // Each window took its copy away with it.
+    EXPECT_TRUE(QDir(TPreferences::TempFolder()).entryList({QStringLiteral("FeedListMirror_*")}).isEmpty());
+}
+
+// Prices passed on from another list's price page to a list whose window is open (or
+// opens later): a No at that window's close puts back what was changed in the window and
+// keeps the passed prices; a list with a file of its own gets them in its file without
+// the window's unsaved change; a stable's file is not written by the pass.
+TEST_F(FeedListRestoreWindowTest, PricesPassedToAnOpenListSurviveItsNo)
+{
+    const struct {
+        const char* Name;
+        bool StableList;    // the stable's list, else a list with a file of its own
+        bool OpenBefore;    // the receiving window is open when the prices are passed
+        bool Changed;       // the haylage 9.80 -> 10.50 typed in the receiving window
+        TDialogAnswer Answer;
+        int Questions;      // asked at the close
+        double Haylage;     // in the list afterwards (and in its own file)
+    } cases[] = {
+        {"stable list, changed, no", true, true, true, TDialogAnswer::No, 1, 9.8},
+        {"stable list, changed, yes", true, true, true, TDialogAnswer::Yes, 1, 10.5},
+        {"stable list, unchanged", true, true, false, TDialogAnswer::Cancel, 0, 9.8},
+        {"stable list opened after the pass, changed, no", true, false, true, TDialogAnswer::No, 1, 9.8},
+        {"own file, changed, no", false, true, true, TDialogAnswer::No, 1, 9.8},
+        {"own file, changed, yes", false, true, true, TDialogAnswer::Yes, 1, 10.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TStable& yard = StoredYard();
+        auto own = MakeList(QStringLiteral("Winter list"), {MeadowHaylage, Oats, SportMuesli});
+        own->SetPrice(MeadowHaylage, 9.8);
+        ASSERT_TRUE(SaveFeedListToFile(*own, FeedListFileName(*own)));
+        auto donor = MakeList(QStringLiteral("Donor list"), {Oats, SportMuesli});
+        donor->SetPrice(Oats, 6.5);
+        donor->SetPrice(SportMuesli, 12.9);
+        TFeedList& recipient = c.StableList ? yard.StableFeedList() : *own;
+        TRecordingFeedListLookup lookup;
+        lookup.TreeFeedLists = {{donor->FeedListName, donor.get()},
+                                {yard.StableFeedList().FeedListName, &yard.StableFeedList()},
+                                {own->FeedListName, own.get()}};
+        const QByteArray storedFile = ReadFileBytes(UserDataFile());
+
+        QPointer<TfrmFeedListInfo> w;
+        if (c.OpenBefore)
+            w = OpenOn(recipient, IFeedListWindows::pgFeedPrices);
+        if (c.OpenBefore && c.Changed)
+            SetHaylagePrice(*w->PricesPage, 10.5);
+
+        // Oats and the muesli passed on, as the user ticks them.
+        QPointer<TfrmFeedListInfo> d = OpenOn(*donor, IFeedListWindows::pgFeedPrices);
+        ASSERT_TRUE(d);
+        TFeedPricesPage& page = *d->PricesPage;
+        page.btnExportFeedPricesClick();
+        for (int id : {Oats, SportMuesli})
+            ToggleNodeCheck(FindFeedNode(page.tvSelectSharePriceFeeds, id));
+        const QList<QListWidgetItem*> ticked =
+            page.OvcSelectRecipientFeedlistsForPrice->findItems(recipient.FeedListName, Qt::MatchExactly);
+        ASSERT_EQ(ticked.size(), 1);
+        ticked.first()->setCheckState(Qt::Checked);
+        Notifier.Answers = {TDialogAnswer::Yes};
+        Notifier.Messages.clear();
+        page.btnExecuteShareClick();
+        ASSERT_EQ(Notifier.Messages.size(), 1);
+        EXPECT_FALSE(Notifier.Messages.first().contains(QStringLiteral("\r\n")));
+        EXPECT_DOUBLE_EQ(recipient.GetPrice(Oats), 6.5);
+        EXPECT_EQ(ReadFileBytes(UserDataFile()).toStdString(), storedFile.toStdString());
+        d->SubWindow()->close();
+
+        if (!c.OpenBefore) {
+            w = OpenOn(recipient, IFeedListWindows::pgFeedPrices);
+            SetHaylagePrice(*w->PricesPage, 10.5);
+        }
+        ASSERT_TRUE(w);
+        Notifier.Questions.clear();
+        Notifier.Answers = {c.Answer};
+        w->SubWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w);
+        EXPECT_EQ(Notifier.Questions.size(), c.Questions);
+        EXPECT_DOUBLE_EQ(recipient.GetPrice(MeadowHaylage), c.Haylage);
+        EXPECT_DOUBLE_EQ(recipient.GetPrice(Oats), 6.5);
+        EXPECT_DOUBLE_EQ(recipient.GetPrice(SportMuesli), 12.9);
+        EXPECT_EQ(recipient.StartChecksum, recipient.CheckSumNow());
+        if (!c.StableList) {
+            TFeedList stored;
+            LoadFeedListFromFile(stored, FeedListFileName(*own));
+            EXPECT_DOUBLE_EQ(stored.GetPrice(MeadowHaylage), c.Haylage);
+            EXPECT_DOUBLE_EQ(stored.GetPrice(Oats), 6.5);
+            EXPECT_DOUBLE_EQ(stored.GetPrice(SportMuesli), 12.9);
+        }
         GStableCollection().RemoveStable(&yard);
     }
 }

@@ -110,12 +110,16 @@ TEST_F(FeedListWindowTest, AFreedListClosesItsWindowWithoutAQuestion)
     auto list = MakeList(QStringLiteral("Winter list"), {TimothyHay});
     QPointer<TfrmFeedListInfo> w = Open(*list);
     ASSERT_TRUE(w);
+    const QString mirror = MirrorFileName(*list);
+    ASSERT_TRUE(QFile::exists(mirror));
     list->Add(Oats, std::make_unique<TFeedInfo>());
     list.reset();
     Settle();
     EXPECT_FALSE(w);
     EXPECT_TRUE(Area->subWindowList().isEmpty());
     EXPECT_TRUE(Notifier.Questions.isEmpty());
+    // The copy the window made goes with it.
+    EXPECT_FALSE(QFile::exists(mirror));
 }
 
 TEST_F(FeedListWindowTest, ASubWindowDeletedWithoutClosingLeavesTheBook)

@@ -89,7 +89,10 @@ TEST_F(FeedListFilesTest, FileNamesNeverLeaveTheirFolder)
     TFeedList plain(QStringLiteral("Winter hay"));
     EXPECT_EQ(FeedListObjectFileName(plain), QStringLiteral("Winter hay.xml"));
     EXPECT_TRUE(ExportImportFileName(plain).endsWith(QStringLiteral("/Winter hay_FeedsExportImport.xml")));
-    EXPECT_EQ(MirrorFileName(plain), TPreferences::TempFolder() + QStringLiteral("Winter hay.xml"));
+    // The mirror is the list's own: another list of the name never shares it.
+    TFeedList namesake(QStringLiteral("Winter hay"));
+    EXPECT_NE(MirrorFileName(plain), MirrorFileName(namesake));
+    EXPECT_FALSE(MirrorFileName(plain).contains(QStringLiteral("Winter hay")));
     EXPECT_EQ(FeedListFilePath(), TPreferences::FeedsFolder());
 }
 
@@ -479,6 +482,34 @@ TEST_F(FeedListImportTest, MirrorUndoesChangesAndWithdrawsNewUserFeeds)
     ASSERT_EQ(FEnvironment.Notifier.Messages.size(), 1);
     EXPECT_EQ(FEnvironment.Notifier.Messages.at(0), QStringLiteral("There is no backup file\r\n") + MirrorFileName(list));
     EXPECT_DOUBLE_EQ(list.GetKilo(2001), 1.0);
+}
+
+TEST_F(FeedListImportTest, AListUndoesOnlyToTheCopyMadeForIt)
+{
+    UseShippedTexts(44);
+    FreshWorkingCollection();
+    TFeedList list(QStringLiteral("Winter"));
+    list.Add(2001, std::make_unique<TFeedInfo>(6.0, 0.4));
+    // A copy another run left under the list's name, and the copy of another list of the
+    // same name: neither is this list's.
+    TFeedList stale(QStringLiteral("Winter"));
+    stale.Add(-1, std::make_unique<TFeedInfo>(1.0, 0.0));
+    ASSERT_TRUE(SaveFeedListToFile(stale, TPreferences::TempFolder() + QStringLiteral("Winter.xml")));
+    ASSERT_TRUE(SaveMirrorXMLFile(stale));
+    list.GetInfo(2001)->SetKilo(9.0);
+    ReloadMirrorXML(list);
+    EXPECT_EQ(list.FeedIDs(), QList<int>{2001});
+    EXPECT_DOUBLE_EQ(list.GetKilo(2001), 9.0);
+
+    // Its own copy is found after a rename, and the list keeps its new name.
+    ASSERT_TRUE(SaveMirrorXMLFile(list));
+    list.FeedListName = QStringLiteral("Spring");
+    list.GetInfo(2001)->SetKilo(2.0);
+    ReloadMirrorXML(list);
+    EXPECT_DOUBLE_EQ(list.GetKilo(2001), 9.0);
+    EXPECT_EQ(list.FeedListName, QStringLiteral("Spring"));
+    EXPECT_TRUE(QFile::exists(MirrorFileName(stale)));
+    EXPECT_TRUE(FEnvironment.Notifier.Messages.isEmpty());
 }
 
 TEST_F(FeedListImportTest, BackupImportReusesCompatibleUserFeedsAndGivesOthersFreeIds)

@@ -155,6 +155,37 @@ TEST_F(FeedPriceSharingTest, ShareSetsHoldersAddsMissingFeedsAndWritesTopLevelLi
     EXPECT_TRUE(reread.HasFeedID(Oats));
 }
 
+// A recipient whose window is open (its mirror written) with a change of its own: a price
+// typed with the recipient ticked, or shared, reaches its file without that change, and a
+// No at its close keeps the price and undoes the change.
+TEST_F(FeedPriceSharingTest, AnOpenRecipientKeepsThePriceThroughItsNoAndItsFileLacksItsOwnChange)
+{
+    for (const bool share : {false, true}) {
+        SCOPED_TRACE(share ? "shared" : "typed");
+        auto open = MakeList(QStringLiteral("Open list"), {TimothyHay, Oats});
+        ASSERT_TRUE(SaveFeedListToFile(*open, FeedListFileName(*open)));
+        ASSERT_TRUE(SaveMirrorXMLFile(*open));
+        open->GetInfo(Oats)->SetKilo(4.0);
+        Lookup.TreeFeedLists << qMakePair(open->FeedListName, open.get());
+        if (share)
+            EXPECT_TRUE(SharePrices(*Own, {TimothyHay}, {open->FeedListName}, false, false).isEmpty());
+        else
+            EditFeedPrice(*Own, TimothyHay, 0.4, false, {open->FeedListName});
+        Lookup.TreeFeedLists.removeLast();
+
+        TFeedList stored;
+        LoadFeedListFromFile(stored, FeedListFileName(*open));
+        EXPECT_DOUBLE_EQ(stored.GetPrice(TimothyHay), 0.4);
+        EXPECT_DOUBLE_EQ(stored.GetKilo(Oats), 0.0);
+        EXPECT_NE(open->StartChecksum, open->CheckSumNow());
+        ReloadMirrorXML(*open);
+        EXPECT_DOUBLE_EQ(open->GetPrice(TimothyHay), 0.4);
+        EXPECT_DOUBLE_EQ(open->GetKilo(Oats), 0.0);
+        EXPECT_EQ(open->StartChecksum, open->CheckSumNow());
+        DeleteMirrorXMLFile(*open);
+    }
+}
+
 TEST_F(FeedPriceSharingTest, SummaryNameFormats)
 {
     const QString word = QStringLiteral("feeds");

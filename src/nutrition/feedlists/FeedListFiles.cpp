@@ -24,9 +24,11 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QStringDecoder>
+#include <QUuid>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 
 namespace {
@@ -74,9 +76,22 @@ QString GlobalFeedlistFileName(const TFeedList& FeedList)
     return TPreferences::FeedsDirectory() + FeedListObjectFileName(FeedList);
 }
 
+namespace {
+
+// This run's mark in the names of files kept only while it runs: a file that another run
+// left behind (a crash) never bears it.
+const QString& FeedListRunMark()
+{
+    static const QString mark = QUuid::createUuid().toString(QUuid::Id128).left(16);
+    return mark;
+}
+
+}  // namespace
+
 QString MirrorFileName(const TFeedList& FeedList)
 {
-    return TPreferences::TempFolder() + FeedListObjectFileName(FeedList);
+    return TPreferences::TempFolder() + QStringLiteral("FeedListMirror_") + FeedListRunMark() + u'_' +
+           QString::number(FeedList.RunSerial()) + QStringLiteral(".xml");
 }
 
 QString ExportImportFileName(const TFeedList& FeedList)
@@ -297,11 +312,20 @@ void LoadFeedListFromStream(TFeedList& FeedList, const QByteArray& Stream)
 
 // ---- the mirror copy --------------------------------------------------------------
 
-bool SaveMirrorXMLFile(const TFeedList& FeedList)
+namespace {
+
+bool SaveMirrorText(const TFeedList& FeedList, const QString& FileName)
 {
     QStringList lines;
     FeedList.FeedListAsXML(lines, 2, TFeedList::TWrittenEntries::Every);
-    return SaveFeedListText(LinesWithCRLF(lines), MirrorFileName(FeedList));
+    return SaveFeedListText(LinesWithCRLF(lines), FileName);
+}
+
+}  // namespace
+
+bool SaveMirrorXMLFile(const TFeedList& FeedList)
+{
+    return SaveMirrorText(FeedList, MirrorFileName(FeedList));
 }
 
 void DeleteMirrorXMLFile(const TFeedList& FeedList)
@@ -330,6 +354,8 @@ void ReloadMirrorXML(TFeedList& FeedList)
             if (id < 0 && !saved.HasFeedID(id) && userFeeds->HasFeed(id))
                 userFeeds->RemoveFeed(id);
     }
+    // A rename since the copy was written was stored at once; it is not the window's to undo.
+    const QString name = FeedList.FeedListName;
     FeedList.Clear();
     try {
         LoadFeedListFromFile(FeedList, mirror);
@@ -338,6 +364,30 @@ void ReloadMirrorXML(TFeedList& FeedList)
         for (const int id : saved.FeedIDs())
             FeedList.Add(id, std::make_unique<TFeedInfo>(*saved.GetInfo(id)));
     }
+    FeedList.FeedListName = name;
+}
+
+std::unique_ptr<TFeedList> ApplyToMirrorXML(TFeedList& FeedList, const std::function<void(TFeedList&)>& Change)
+{
+    const QString mirror = MirrorFileName(FeedList);
+    if (!QFileInfo::exists(mirror))
+        return nullptr;
+    auto copy = std::make_unique<TFeedList>();
+    try {
+        LoadFeedListFromFile(*copy, mirror);
+    } catch (const std::exception&) {
+        UserNotifier().ShowMessage(T("NoBackupFileTxt") + KCRLF + mirror);
+        return nullptr;
+    }
+    copy->FeedListName = FeedList.FeedListName;
+    const auto before = static_cast<std::uint32_t>(copy->CheckSumNow());
+    Change(*copy);
+    const auto after = static_cast<std::uint32_t>(copy->CheckSumNow());
+    if (!SaveMirrorText(*copy, mirror))
+        return nullptr;
+    FeedList.StartChecksum =
+        static_cast<int>(static_cast<std::uint32_t>(FeedList.StartChecksum) + after - before);
+    return copy;
 }
 
 // ---- export -------------------------------------------------------------------------

@@ -13,6 +13,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 class TFeed;
 class TFeedCollection;
 class TFeedList;
@@ -26,7 +29,9 @@ QString FeedListFilePath();
 QString FeedListFileName(const TFeedList& FeedList);
 // FeedsDirectory + FeedListObjectFileName.
 QString GlobalFeedlistFileName(const TFeedList& FeedList);
-// Temp folder + FeedListObjectFileName.
+// Temp folder + "FeedListMirror_" + a mark of this run + "_" + the list's RunSerial +
+// ".xml": the list's own, whatever its name and however it is renamed; a file left by
+// another run is never taken for it.
 QString MirrorFileName(const TFeedList& FeedList);
 // Export folder + SafeFileNamePart(FeedListName) + "_FeedsExportImport.xml".
 QString ExportImportFileName(const TFeedList& FeedList);
@@ -106,8 +111,14 @@ void DeleteMirrorXMLFile(const TFeedList& FeedList);
 // mirror that cannot be read shows "Error: No backup file" CR LF + its path and leaves
 // the list as it is; otherwise user feeds (negative IDs) that the list holds and the
 // mirror does not are withdrawn from GUserFeedCollection(), and the list is cleared and
-// read from the mirror.
+// read from the mirror; the list keeps its name.
 void ReloadMirrorXML(TFeedList& FeedList);
+// A change made to the list from outside its window while the mirror exists (prices
+// passed on from another list): the mirror takes Change too, so that undoing keeps it,
+// and StartChecksum moves by what Change changed there. Answers the mirror as it now
+// stands (the list as stored, with Change); null, and nothing changed, without a mirror
+// or when it cannot be read (told) or written (told).
+std::unique_ptr<TFeedList> ApplyToMirrorXML(TFeedList& FeedList, const std::function<void(TFeedList&)>& Change);
 
 // ---- export ----
 // Indent + "<FeedListExport>", the FeedList element at Indent + 2, an empty line, a

@@ -21,6 +21,7 @@
 #include "foundation/xml/XmlNode.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -36,11 +37,18 @@ QString ExceptionClassName(const std::exception& e)
     return QStringLiteral("Exception");
 }
 
+// Counts up for the whole run (never reset: a number given once is never given again).
+std::uint64_t NextFeedListRunSerial()
+{
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 } // namespace
 
 // ---- construction, copies and disposal -------------------------------------------
 
-TFeedList::TFeedList() : FLastUpdated(ClockNow()) {}
+TFeedList::TFeedList() : FRunSerial(NextFeedListRunSerial()), FLastUpdated(ClockNow()) {}
 
 TFeedList::TFeedList(const QString& Name) : TFeedList()
 {

@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -97,6 +98,10 @@ public:
     TFeedType FeedMixFeedType = hay;
     // CheckSumNow when the list was last saved or one of its windows opened.
     int StartChecksum = 0;
+    // The list's own number in this run, never given to another list of the run: files
+    // kept for this list while the program runs (the mirror) are named by it, not by the
+    // list's name, which another list may share.
+    std::uint64_t RunSerial() const { return FRunSerial; }
 
     // Entries.
     int Count() const { return static_cast<int>(Dict().size()); }
@@ -292,6 +297,7 @@ private:
     // that is the user's own, or a known feed whose entry is not empty.
     bool StableListWritesEntry(int FeedID, const TFeedInfo& Info) const;
 
+    const std::uint64_t FRunSerial;
     QDateTime FLastUpdated;
     int FServerID = 0;
     QString FServerExtID;

@@ -421,6 +421,13 @@ TPageDispatch TFeedListWindowModel::Dispatch(TFeedListPage Requested, bool Onlin
 
 // ---- close ------------------------------------------------------------------------------
 
+void TFeedListWindowModel::LetGoOfList()
+{
+    if (OFL)
+        DeleteMirrorXMLFile(*OFL);
+    OFL = nullptr;
+}
+
 TFeedListWindowModel::TCloseVerdict TFeedListWindowModel::CloseQuery()
 {
     TCloseVerdict verdict;

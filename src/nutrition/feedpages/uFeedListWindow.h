@@ -124,7 +124,9 @@ public:
 
     // The list shown; null once the window let go of it.
     TFeedList* List() const { return OFL; }
-    void LetGoOfList() { OFL = nullptr; }
+    // The window lets go of its list (the list goes, or the close failed): the mirror it
+    // made goes with it.
+    void LetGoOfList();
 
     // ---- pages ----
     TPageVisibility Visible{};

@@ -17,6 +17,7 @@
 #include "register/stable/uStable.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -47,6 +48,40 @@ void SetPriceInHorses(TStable& Stable, int FeedID, double Price)
         if (THorse* horse = Stable.GetHorse(name))
             if (horse->FeedList && horse->FeedList->HasFeedID(FeedID))
                 horse->FeedList->SetPrice(FeedID, Price);
+}
+
+// Recipient takes From's prices of FeedIDs: a feed it holds its price, one it lacks (with
+// CopyMissing) an entry of 0 kg at that price. True when it held or got any of them.
+bool TakePrices(TFeedList& Recipient, const TFeedList& From, const QList<int>& FeedIDs, bool CopyMissing)
+{
+    bool touched = false;
+    for (int id : FeedIDs) {
+        if (!From.HasFeedID(id))
+            continue;
+        const double price = From.GetPrice(id);
+        if (Recipient.HasFeedID(id)) {
+            Recipient.SetPrice(id, price);
+            touched = true;
+        } else if (CopyMissing) {
+            Recipient.Add(id, std::make_unique<TFeedInfo>(0.0, price));
+            touched = true;
+        }
+    }
+    return touched;
+}
+
+// Recipient was given prices by TakeInto (already applied to it): its open window's mirror
+// takes them too, so that the window's No keeps them. Answers whether the recipient's file
+// could be written: a list kept in a file of its own (neither a stable's nor a quick list)
+// is written as stored with the prices, without what its open window changed and did not
+// save.
+bool RecipientTookPrices(TFeedList& Recipient, const std::function<void(TFeedList&)>& TakeInto)
+{
+    FeedListChanged(&Recipient);
+    const std::unique_ptr<TFeedList> stored = ApplyToMirrorXML(Recipient, TakeInto);
+    if (Recipient.IsStableFeedList || Recipient.IsQuickFeedList)
+        return true;
+    return SaveFeedListToFile(stored ? *stored : Recipient, FeedListFileName(Recipient));
 }
 
 QString FeedName(int FeedID, const TFeedList& List)
@@ -145,7 +180,10 @@ void EditFeedPrice(TFeedList& List, int FeedID, double Price, bool ChangeInHorse
         if (!recipient || recipient == &List || !recipient->HasFeedID(FeedID))
             continue;
         recipient->SetPrice(FeedID, Price);
-        FeedListChanged(recipient);
+        RecipientTookPrices(*recipient, [&](TFeedList& Stored) {
+            if (Stored.HasFeedID(FeedID))
+                Stored.SetPrice(FeedID, Price);
+        });
         if (TStable* stable = OwningStable(*recipient)) {
             if (ChangeInHorses)
                 stable->BroadcastFeedprice(FeedID, Price); // saves the stable's file
@@ -156,8 +194,6 @@ void EditFeedPrice(TFeedList& List, int FeedID, double Price, bool ChangeInHorse
                     UserNotifier().ShowMessage(e.Message());
                 }
             }
-        } else {
-            SaveFeedListToFile(*recipient, FeedListFileName(*recipient));
         }
     }
 }
@@ -224,26 +260,14 @@ QStringList SharePrices(const TFeedList& List, const QList<int>& FeedIDs, const 
         TFeedList* recipient = FindPriceRecipient(name);
         if (!recipient || recipient == &List)
             continue;
-        bool touched = false;
-        TStable* stable = OwningStable(*recipient);
-        for (int id : FeedIDs) {
-            if (!List.HasFeedID(id))
-                continue;
-            const double price = List.GetPrice(id);
-            if (recipient->HasFeedID(id)) {
-                recipient->SetPrice(id, price);
-                touched = true;
-            } else if (CopyMissing) {
-                recipient->Add(id, std::make_unique<TFeedInfo>(0.0, price));
-                touched = true;
-            }
-            if (stable && ChangeInHorses)
-                SetPriceInHorses(*stable, id, price);
-        }
-        if (touched)
-            FeedListChanged(recipient);
-        if (touched && !recipient->IsStableFeedList && !recipient->IsQuickFeedList &&
-            !SaveFeedListToFile(*recipient, FeedListFileName(*recipient)))
+        const bool touched = TakePrices(*recipient, List, FeedIDs, CopyMissing);
+        if (TStable* stable = OwningStable(*recipient); stable && ChangeInHorses)
+            for (int id : FeedIDs)
+                if (List.HasFeedID(id))
+                    SetPriceInHorses(*stable, id, List.GetPrice(id));
+        if (touched && !RecipientTookPrices(*recipient, [&](TFeedList& Stored) {
+                TakePrices(Stored, List, FeedIDs, CopyMissing);
+            }))
             failed << name;
     }
     return failed;

@@ -32,7 +32,9 @@ QList<int> BrandPriceRows(const TFeedList& List, int BrandID, bool Alphabetic);
 // stable passes it to its horses and saves its file); then every recipient of the tree
 // among Recipients that holds the feed takes it and is written at once (a stable list
 // through its stable's file, any other list to its own file). List itself is written by
-// the window's close rule.
+// the window's close rule. A recipient's open window keeps the price through a No at its
+// close (its mirror takes it), and its file gets the price without what that window
+// changed and did not save.
 void EditFeedPrice(TFeedList& List, int FeedID, double Price, bool ChangeInHorses, const QStringList& Recipients);
 // Every feed of BrandID in List gets price 0.
 void ClearBrandPrices(TFeedList& List, int BrandID);
@@ -49,8 +51,10 @@ QString ShareSummary(const TFeedList& List, const QList<int>& FeedIDs, const QSt
 // takes its price, one lacking it gets it with 0 kg when CopyMissing; with
 // ChangeInHorses a stable list's active horses holding the feed take it too. Every
 // touched recipient that is neither a stable list (kept with the user's data) nor a
-// quick list (kept with the quick lists) is written to its file. Answers the names of
-// recipients whose file could not be written.
+// quick list (kept with the quick lists) is written to its file. A recipient's open
+// window keeps the prices through a No at its close (its mirror takes them), and its
+// file gets them without what that window changed and did not save. Answers the names
+// of recipients whose file could not be written.
 QStringList SharePrices(const TFeedList& List, const QList<int>& FeedIDs, const QStringList& Recipients,
                         bool CopyMissing, bool ChangeInHorses);
 // A list of List's feeds with a price above 0 (0 kg, that price), named List's name +
