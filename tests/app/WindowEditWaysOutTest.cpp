@@ -3,11 +3,13 @@
 // walking the window (WindowWalk.h).
 //
 // Typed and left in the editor, each way out (the window's close, Ctrl+F4, the program's
-// exit) asks once; Yes stores exactly what was typed, No stores nothing of it. Where the window
-// has a save command (the horse's Save horse), it stores what was typed unasked: what the
-// commit has to tell comes first, each message box alone, "saved" last, and the file holds the
-// value when it is said. Opened (F2, a double-click, a click) and left untyped (Return, Tab, a
-// click away, Escape), an editor asks nothing and changes no byte.
+// exit) asks once; Yes stores exactly what was typed, in the user's file (the register, the
+// mix's or list's file) and in the window opened again; No leaves the files byte for byte as
+// they were; Cancel, where no No is offered, keeps the window and writes nothing. Where the
+// window has a save command (the horse's Save horse), it stores what was typed unasked: what
+// the commit has to tell comes first, each message box alone, "saved" last, and the file holds
+// the value when it is said. Opened (F2, a double-click, a click) and left untyped (Return,
+// Tab, a click away, Escape), an editor asks nothing and changes no byte.
 //
 // Values: a number one step lower in its last place (higher where that would not stay above
 // zero), a text with a letter added (another letter each time: a name once sent to the server
@@ -15,14 +17,15 @@
 // editor's validator refuses is not typed. A click lands on the widget under it; a key a text
 // editor takes as text (Return, a Tab that is no move) is no way out of it.
 //
-// What an editor's value is to its window is learnt as the user would: a value typed and
-// committed by Return, the window closed with Yes to what it asks and opened again. A value
-// the window then shows as typed is data: when the close asked for it, every way out must ask
-// and store as answered; when nothing asked (the window stored it unasked), every way out must
-// store it unasked (no No row). A value the window does not show as typed (a setting of a
-// view, a name looked up, a feed list's open feed, which Yes to the close drops) has no typed
-// rows. A close question that offers no No has no No row. A new window's or field's editors
-// are found without a new test.
+// The editors that keep no value (a setting of a view, a name looked up, a search, a command's
+// input) are named below with the reason; every other editor must keep what is typed. That is
+// learnt as the user would see it: a value typed and committed by Return, the window closed
+// with Yes to what it asks, the files read and the window opened again. An editor not named
+// whose value is then not in the files or not shown fails, as does one that takes nothing
+// typed. When the close asked for the value, every way out must ask and store as answered;
+// when nothing asked (the window stored it unasked), every way out must store it unasked (no
+// No row), at the latest in what the program writes at its end. A new window's or field's
+// editors are found without a new test.
 
 #include "WindowWalk.h"
 
@@ -41,9 +44,12 @@
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTreeWidget>
 #include <QTimer>
 #include <QValidator>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -51,20 +57,28 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
+
+// The user's files as they stand on disk: the register's and the feed lists' (a mix's too).
+QMap<QString, QByteArray> DiskFiles()
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& folder : {TPreferences::UserDataFolder(), TPreferences::FeedsFolder()})
+        for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString path = it.next();
+            if (!path.endsWith(QLatin1String(".lock")) && !path.contains(QLatin1String("/Backup")))
+                files[QDir::cleanPath(path)] = ReadFileBytes(path);
+        }
+    return files;
+}
 
 // The user's files and the register as the program writes it at its end.
 QMap<QString, QByteArray> UserFiles()
 {
     EXPECT_TRUE(GStableCollection().SaveUserData(QStringLiteral("test ")));
-    QMap<QString, QByteArray> files;
-    for (QDirIterator it(TPreferences::UserDataFolder(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-        const QString path = it.next();
-        if (!path.endsWith(QLatin1String(".lock")) && !path.contains(QLatin1String("/Backup")))
-            files[path] = ReadFileBytes(path);
-    }
-    return files;
+    return DiskFiles();
 }
 
 // The files of After that differ from Before, by name.
@@ -80,12 +94,79 @@ QStringList ChangedFiles(const QMap<QString, QByteArray>& Before, const QMap<QSt
     return changed;
 }
 
-// A shown value as the user reads it: "9,80" and "9.8" are one number, "02.09.2026" and
-// "2026-09-02" one date.
+// The values an XML file holds, by place: each element without elements under it and each
+// attribute, its path naming each step with its place among its like-named siblings
+// ("Stable[0]/MealHours[0]/Item[2]", "…/Weight[1]/@Kg").
+QMap<QString, QString> XmlValues(const QByteArray& Bytes)
+{
+    QMap<QString, QString> values;
+    QXmlStreamReader xml(Bytes);
+    QStringList path;
+    QList<QMap<QString, int>> seen{{}};
+    QString text;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            const QString name = xml.name().toString();
+            path << name + u'[' + QString::number(seen.last()[name]++) + u']';
+            seen << QMap<QString, int>();
+            text.clear();
+            for (const QXmlStreamAttribute& a : xml.attributes())
+                values[path.join(u'/') + QStringLiteral("/@") + a.name().toString()] = a.value().toString();
+        } else if (token == QXmlStreamReader::Characters) {
+            text += xml.text();
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (seen.last().isEmpty())
+                values[path.join(u'/')] = text;
+            path.removeLast();
+            seen.removeLast();
+            text.clear();
+        }
+    }
+    return values;
+}
+
+// A value of a user's file that a change wrote: where, what it was (none when new), what it is.
+struct TStoredValue {
+    QString Where;
+    std::optional<QString> Was;
+    QString Is;
+};
+
+// The values that differ between Before and After, in every file that changed.
+QList<TStoredValue> ChangedValues(const QMap<QString, QByteArray>& Before, const QMap<QString, QByteArray>& After)
+{
+    QList<TStoredValue> changed;
+    for (auto file = After.cbegin(); file != After.cend(); ++file) {
+        if (Before.value(file.key()) == file.value())
+            continue;
+        const QMap<QString, QString> was = XmlValues(Before.value(file.key()));
+        const QMap<QString, QString> is = XmlValues(file.value());
+        for (auto it = is.cbegin(); it != is.cend(); ++it)
+            if (!was.contains(it.key()) || was.value(it.key()) != it.value())
+                changed << TStoredValue{QFileInfo(file.key()).fileName() + u':' + it.key(),
+                                        was.contains(it.key()) ? std::optional(was.value(it.key())) : std::nullopt, it.value()};
+    }
+    return changed;
+}
+
+// What a change made in the files: each value written, by its name and value, sorted (a
+// record made twice makes the same list twice over).
+QStringList MadeValues(const QMap<QString, QByteArray>& Before, const QMap<QString, QByteArray>& After)
+{
+    QStringList made;
+    for (const TStoredValue& value : ChangedValues(Before, After))
+        made << value.Where.section(u'/', -1).section(u'[', 0, 0) + u'=' + value.Is;
+    made.sort();
+    return made;
+}
+
+// A shown value as the user reads it: "9,80" and "9.8" are one number, "16.12.2026",
+// "16 Dec 2026" and "2026-12-16" one date.
 bool SameValue(QString A, QString B)
 {
     const auto date = [](const QString& Text) {
-        for (const char* format : {"yyyy-MM-dd", "dd.MM.yyyy", "dd/MM/yyyy"})
+        for (const char* format : {"yyyy-MM-dd", "dd.MM.yyyy", "dd/MM/yyyy", "d MMM yyyy"})
             if (const QDate d = QDate::fromString(Text, QLatin1String(format)); d.isValid())
                 return d;
         return QDate();
@@ -97,6 +178,34 @@ bool SameValue(QString A, QString B)
     bool numberA = false, numberB = false;
     const double a = A.toDouble(&numberA), b = B.toDouble(&numberB);
     return numberA && numberB ? qAbs(a - b) < 1e-9 : A == B;
+}
+
+// Whether Stored, a value of a user's file, is Shown as the window shows it: the same value,
+// a text in base64 (rich text too), lines ended by CR LF, a time of day in seconds ("19:00" and
+// 68400).
+bool StoredAs(const QString& Shown, const QString& Stored)
+{
+    if (SameValue(Shown, Stored))
+        return true;
+    const auto lines = [](QString Text) {
+        if (Qt::mightBeRichText(Text)) {
+            QTextDocument document;
+            document.setHtml(Text);
+            Text = document.toPlainText();
+        }
+        return Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed();
+    };
+    if (lines(Shown) == lines(Stored))
+        return true;
+    // Base64 comes in lines.
+    const auto decoded = QByteArray::fromBase64Encoding(Stored.toLatin1().simplified().replace(' ', QByteArray()),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!Stored.isEmpty() && decoded && lines(QString::fromUtf8(*decoded)) == lines(Shown))
+        return true;
+    const QTime time = QTime::fromString(Shown, QStringLiteral("HH:mm"));
+    bool seconds = false;
+    const int stored = Stored.toInt(&seconds);
+    return time.isValid() && seconds && time.msecsSinceStartOfDay() / 1000 == stored;
 }
 
 // Notes every message box that opens while it lives (its text, how many boxes were open with
@@ -160,6 +269,82 @@ private:
     QTimer FTimer;
     QList<TOpenBox> FOpen;
 };
+
+// The editors that keep no value typed into them, by window and name, and why. Every other
+// editor the walk finds must keep what is typed, in the user's file and in the window opened
+// again: a field that starts to lose its value fails, it does not become a setting.
+struct TKeepsNoValue {
+    const char* Window;
+    const char* Editor;
+    const char* Why;
+    // A calculator's input: Return stores it, and the window shows what it gave.
+    bool StoredAtReturn = false;
+};
+const TKeepsNoValue KKeepsNoValue[] = {
+    {"horse", "edHorseOwner", "the owner is one of the contacts: a name that is none is looked up, not stored"},
+    {"horse", "nfChestGirth", "the girth calculator: Return takes the girth as the horse's and gives a body weight (asked); the field then shows the last weight's girth", true},
+    {"horse", "cbNutrientName", "chooses the nutrient the requirement test draws"},
+    {"horse", "FontName", "the diary's font, a setting of the view"},
+    {"horse", "FontSize", "the diary's font size, a setting of the view"},
+    {"stable", "edStableOwner", "the owner is one of the contacts, as the horse's"},
+    {"stable", "FontName", "the diary's font, a setting of the view"},
+    {"stable", "FontSize", "the diary's font size, a setting of the view"},
+    {"stable", "dtpFutureReportingDate", "the last day the treatment list shows, set from the preferences as the window opens"},
+    {"stable feed list", "otComposition", "the first roughage is the maker's: its analysis is locked"},
+    {"stable feed list", "otMinerals", "the first roughage is the maker's: its analysis is locked"},
+    {"stable feed list", "otVitamins", "the first roughage is the maker's: its analysis is locked"},
+    {"feed mix", "edFeedName", "the name the mix is saved under as a feed, set as the page opens; the save command's"},
+    {"feed mix", "edUsertext", "the recommended use sent with the mix saved as a feed; the save command's"},
+    {"find horse", "edStableNameSearch", "a search"},
+    {"find horse", "edHorseNameSearch", "a search"},
+};
+
+const TKeepsNoValue* KeepsNoValue(const TWindowWalkTest::TWindowKind& Kind, const TEditorPlace& Place)
+{
+    for (const TKeepsNoValue& named : KKeepsNoValue)
+        if (qstrcmp(named.Window, Kind.Name) == 0 && Place.Name == QLatin1String(named.Editor))
+            return &named;
+    return nullptr;
+}
+
+// The editors whose value the user's files hold in another form than one value: how, and
+// that form read from the files.
+struct TStoredOtherwise {
+    const char* Window;
+    const char* Editor;
+    const char* How;
+    QString (*Read)(const QMap<QString, QByteArray>& Files);
+};
+const TStoredOtherwise KStoredOtherwise[] = {
+    {"stable", "nfNoMeals", "the number of the first stable's meal times",
+     [](const QMap<QString, QByteArray>& Files) {
+         const QStringList places = XmlValues(Files.value(QDir::cleanPath(UserDataFileName()))).keys();
+         return QString::number(std::count_if(places.cbegin(), places.cend(), [](const QString& Place) {
+             return Place.startsWith(QLatin1String("StableCollection[0]/Stable[0]/MealHours[0]/Item["));
+         }));
+     }},
+    {"feed mix", "nfTotalMengde", "the sum of the mix's amounts",
+     [](const QMap<QString, QByteArray>& Files) {
+         double sum = 0;
+         for (auto file = Files.cbegin(); file != Files.cend(); ++file)
+             if (QFileInfo(file.key()).fileName() == QLatin1String("Testblanding.xml")) {
+                 const QMap<QString, QString> values = XmlValues(file.value());
+                 for (auto it = values.cbegin(); it != values.cend(); ++it)
+                     if (it.key().endsWith(QLatin1String("/Kilo[0]")))
+                         sum += it.value().toDouble();
+             }
+         // As the field shows it.
+         return QString::number(sum, 'f', 2);
+     }},
+};
+
+const TStoredOtherwise* StoredOtherwise(const TWindowWalkTest::TWindowKind& Kind, const TEditorPlace& Place)
+{
+    for (const TStoredOtherwise& other : KStoredOtherwise)
+        if (qstrcmp(other.Window, Kind.Name) == 0 && Place.Name == QLatin1String(other.Editor))
+            return &other;
+    return nullptr;
+}
 
 class WindowEditWaysOutTest : public TWindowWalkTest {
 public:
@@ -252,12 +437,107 @@ public:
         return typed;
     }
 
+    // Whether After, the user's files after a value was typed into the editor at Place (it
+    // showed Was) and stored, hold Typed where Before did not; else what they hold.
+    static std::optional<std::string> StoredInFiles(const TWindowKind& Kind, const TEditorPlace& Place, const QString& Was,
+                                                    const QString& Typed, const QMap<QString, QByteArray>& Before,
+                                                    const QMap<QString, QByteArray>& After)
+    {
+        if (const TStoredOtherwise* other = StoredOtherwise(Kind, Place)) {
+            const QString was = other->Read(Before), is = other->Read(After);
+            if (SameValue(was, Was) && SameValue(is, Typed))
+                return std::nullopt;
+            return (QStringLiteral("%1: %2, now %3").arg(QLatin1String(other->How), was, is)).toStdString();
+        }
+        // One value more reads as typed than before: the typed value in its place, or in a
+        // record that moved or is new.
+        const auto holding = [&Typed](const QByteArray& File) {
+            const QMap<QString, QString> values = XmlValues(File);
+            return std::count_if(values.cbegin(), values.cend(), [&Typed](const QString& Value) { return StoredAs(Typed, Value); });
+        };
+        for (auto file = After.cbegin(); file != After.cend(); ++file)
+            if (Before.value(file.key()) != file.value() && holding(file.value()) > holding(Before.value(file.key())))
+                return std::nullopt;
+        QStringList written;
+        for (const TStoredValue& value : ChangedValues(Before, After).mid(0, 8))
+            written << value.Where + QStringLiteral(": ") + value.Was.value_or(QStringLiteral("(new)")).left(40) +
+                           QStringLiteral(" -> ") + value.Is.left(40);
+        return (QStringLiteral("the files hold no ") + Typed.left(80) + QStringLiteral(" more than before; written: ") +
+                (written.isEmpty() ? QStringLiteral("nothing") : written.join(QStringLiteral("; "))))
+            .toStdString();
+    }
+    // Whether the window can show the editor's value again: not where the item that opens the
+    // editor makes a new record at each opening (a treatment's type, which then has records
+    // under it); there the file alone tells.
+    static bool ShowsItAgain(QWidget* Window, const TEditorPlace& Place)
+    {
+        auto* tree = Place.Opener.isEmpty() || !Window ? nullptr : Window->findChild<QTreeWidget*>(Place.Opener);
+        const QTreeWidgetItem* item = tree ? ItemAt(tree, Place.OpenerItem) : nullptr;
+        return !item || item->childCount() == 0;
+    }
+
+    // What became of a value typed into the editor at Place, committed by Return, the window
+    // closed with Yes to what it asks and opened again (Open).
+    struct TLearnt {
+        // Empty when the editor took nothing.
+        QString Typed;
+        bool Asked = false;
+        // Why the files do not hold it, if they do not.
+        std::optional<std::string> NotStored;
+        // Whether the window opened again shows it where it can.
+        bool Shown = false;
+        QString ShownText;
+    };
+    TLearnt Learn(const TWindowKind& Kind, const TEditorPlace& Place, QPointer<QWidget>& Open)
+    {
+        TLearnt learnt;
+        QWidget* window = Kind.Open(*this);
+        QWidget* editor = window ? Show(window, Place) : nullptr;
+        if (!editor) {
+            ADD_FAILURE() << "not found again";
+            if (window)
+                CloseQuietly(window);
+            return learnt;
+        }
+        const QString was = Shown(editor, Place);
+        const auto files = UserFiles();
+        TAnsweringUser user(TDialogAnswer::Yes);
+        learnt.Typed = TypeAndLeave(editor, Place);
+        if (learnt.Typed.isEmpty()) {
+            CloseQuietly(window);
+            return learnt;
+        }
+        if (QWidget* focus = QApplication::focusWidget(); focus && !IsTextEditor(focus))
+            QTest::keyClick(focus, Qt::Key_Return);
+        Settle();
+        window->close();
+        Settle();
+        learnt.Asked = !user.Questions.isEmpty();
+        // A value asked for is written at the Yes; one stored unasked, at the latest at the end.
+        learnt.NotStored = StoredInFiles(Kind, Place, was, learnt.Typed, files, learnt.Asked ? DiskFiles() : UserFiles());
+        window = Kind.Open(*this);
+        editor = window ? Show(window, Place) : nullptr;
+        learnt.ShownText = editor ? Shown(editor, Place) : QString();
+        learnt.Shown = editor && (!ShowsItAgain(window, Place) || SameValue(learnt.ShownText, learnt.Typed));
+        // What a value the user committed opens (a contact to register) is the window's own.
+        Boxes.clear();
+        Open = window;
+        return learnt;
+    }
+
     // Each editor of the window Kind opens, typed and left, through each way out answered
-    // Yes and No, and through the window's save command.
+    // Yes and No, and through the window's save command. An editor named to keep no value
+    // keeps none; every other keeps what is typed, in the window and in the user's file.
     void ExpectEveryTypedValueAskedAndStoredAsAnswered(const TWindowKind& Kind)
     {
         const QList<TEditorPlace> editors = StartedAndEditorsOf(Kind);
         ASSERT_FALSE(editors.isEmpty());
+        for (const TKeepsNoValue& named : KKeepsNoValue) {
+            const auto found = [&named](const TEditorPlace& P) { return P.Name == QLatin1String(named.Editor); };
+            if (qstrcmp(named.Window, Kind.Name) == 0) {
+                EXPECT_TRUE(std::any_of(editors.cbegin(), editors.cend(), found)) << named.Editor << " is named, and the window has none";
+            }
+        }
         QWidget* window = nullptr;
         struct TWayOut {
             const char* Name;
@@ -272,11 +552,35 @@ public:
             {"the program's exit", [this](QWidget*) { Main().close(); }},
         };
         for (const TEditorPlace& place : editors) {
+            SCOPED_TRACE(place.Text());
             // The window each row begins with: the one the last check opened.
             QPointer<QWidget> open;
-            const TEditorKind kind = KindOf(Kind, place, open);
-            if (kind == ekSetting)
+            const TLearnt learnt = Learn(Kind, place, open);
+            const bool kept = !learnt.Typed.isEmpty() && (!learnt.NotStored || learnt.Shown);
+            if (const TKeepsNoValue* named = KeepsNoValue(Kind, place)) {
+                if (named->StoredAtReturn) {
+                    EXPECT_FALSE(learnt.NotStored) << "typed " << learnt.Typed.toStdString() << ", Return and Yes: " << learnt.NotStored.value_or("");
+                } else {
+                    EXPECT_FALSE(kept) << "named to keep no value (" << named->Why << "), and it kept " << learnt.Typed.toStdString()
+                                       << ": give it its typed rows";
+                }
+                if (open)
+                    CloseQuietly(open);
                 continue;
+            }
+            if (learnt.Typed.isEmpty()) {
+                ADD_FAILURE() << "took nothing typed";
+                continue;
+            }
+            EXPECT_FALSE(learnt.NotStored) << "typed " << learnt.Typed.toStdString() << ", Return, the close and Yes: "
+                                           << learnt.NotStored.value_or("");
+            EXPECT_TRUE(learnt.Shown) << "typed " << learnt.Typed.toStdString() << ", Return, the close and Yes; opened again it shows "
+                                      << learnt.ShownText.toStdString();
+            if (learnt.NotStored || !learnt.Shown) {
+                if (open)
+                    CloseQuietly(open);
+                continue;
+            }
             const auto opened = [&]() -> QWidget* {
                 if (!open || !open->isVisible())
                     open = Kind.Open(*this);
@@ -284,9 +588,9 @@ public:
             };
             for (const TWayOut& way : ways)
                 for (const TDialogAnswer answer : {TDialogAnswer::Yes, TDialogAnswer::No}) {
-                    if (kind == ekStoredOnLeaving && answer == TDialogAnswer::No)
+                    if (!learnt.Asked && answer == TDialogAnswer::No)
                         continue;
-                    SCOPED_TRACE(place.Text() + ", " + way.Name + (answer == TDialogAnswer::Yes ? ", Yes" : ", No"));
+                    SCOPED_TRACE(std::string(way.Name) + (answer == TDialogAnswer::Yes ? ", Yes" : ", No"));
                     window = opened();
                     ASSERT_TRUE(window);
                     QWidget* editor = Show(window, place);
@@ -296,22 +600,27 @@ public:
                         continue;
                     }
                     const QString before = Shown(editor, place);
-                    // What No must leave as it is.
-                    const auto files = answer == TDialogAnswer::No ? UserFiles() : QMap<QString, QByteArray>();
+                    const auto files = UserFiles();
                     QString typed;
                     {
                         TAnsweringUser user(answer);
+                        // The files as the question found them.
+                        QMap<QString, QByteArray> asked;
+                        user.WhenAsked = [&asked] { asked = DiskFiles(); };
                         typed = TypeAndLeave(editor, place);
                         if (typed.isEmpty()) {
-                            // Nothing it takes.
+                            ADD_FAILURE() << "took nothing typed";
                             CloseQuietly(window);
                             break;
                         }
                         way.Leave(window);
                         Settle();
-                        EXPECT_EQ(user.Questions.size(), kind == ekAsked ? 1 : 0) << user.Questions.join(u'|').toStdString();
+                        EXPECT_EQ(user.Questions.size(), learnt.Asked ? 1 : 0) << user.Questions.join(u'|').toStdString();
                         if (user.NoNotOffered) {
-                            // No No to answer: the window stays; closed unsaved by Yes.
+                            // No No to answer, Cancel was: the window stays, and the Cancel writes nothing.
+                            EXPECT_TRUE(open && open->isVisible()) << "Cancel closed the window";
+                            const QStringList written = ChangedFiles(asked, DiskFiles());
+                            EXPECT_TRUE(written.isEmpty()) << "written at Cancel: " << written.join(u' ').toStdString();
                             TAnsweringUser yes(TDialogAnswer::Yes);
                             window->close();
                             Settle();
@@ -319,16 +628,24 @@ public:
                         }
                         EXPECT_FALSE(open && open->isVisible()) << "the window stayed open";
                     }
+                    if (answer == TDialogAnswer::Yes) {
+                        const auto stored = StoredInFiles(Kind, place, before, typed, files, learnt.Asked ? DiskFiles() : UserFiles());
+                        EXPECT_FALSE(stored) << stored.value_or("");
+                    } else {
+                        const QStringList written = ChangedFiles(files, DiskFiles());
+                        EXPECT_TRUE(written.isEmpty()) << "written at No: " << written.join(u' ').toStdString();
+                        const QStringList changed = ChangedFiles(files, UserFiles());
+                        EXPECT_TRUE(changed.isEmpty()) << "held for the program's end: " << changed.join(u' ').toStdString();
+                    }
                     editor = Show(opened(), place);
                     ASSERT_TRUE(editor);
                     const QString after = Shown(editor, place);
-                    if (answer == TDialogAnswer::Yes) {
+                    if (!ShowsItAgain(open, place))
+                        continue;
+                    if (answer == TDialogAnswer::Yes)
                         EXPECT_TRUE(SameValue(after, typed)) << "typed " << typed.toStdString() << ", shown " << after.toStdString();
-                    } else {
+                    else
                         EXPECT_TRUE(SameValue(after, before)) << "was " << before.toStdString() << ", shown " << after.toStdString();
-                        const QStringList changed = ChangedFiles(files, UserFiles());
-                        EXPECT_TRUE(changed.isEmpty()) << changed.join(u' ').toStdString();
-                    }
                 }
             if (Kind.Save)
                 ExpectTypedValueSavedByTheSaveCommand(Kind, place, opened());
@@ -343,13 +660,15 @@ public:
     // said last, of a file that then holds the value; the window then closes unasked.
     void ExpectTypedValueSavedByTheSaveCommand(const TWindowKind& Kind, const TEditorPlace& Place, QWidget* Window)
     {
-        SCOPED_TRACE(Place.Text() + ", the save command");
+        SCOPED_TRACE("the save command");
         ASSERT_TRUE(Window);
         // The boxes are this row's to answer.
         FWatchdog.stop();
         const std::unique_ptr<QTimer, void (*)(QTimer*)> watching(&FWatchdog, [](QTimer* T) { T->start(300); });
         QWidget* editor = Show(Window, Place);
         ASSERT_TRUE(editor);
+        const QString before = Shown(editor, Place);
+        const auto files = UserFiles();
         TAnsweringUser user(TDialogAnswer::Cancel, true);
         const QString typed = TypeAndLeave(editor, Place);
         ASSERT_FALSE(typed.isEmpty());
@@ -365,7 +684,12 @@ public:
         for (qsizetype i = 0; i < boxes.Seen.size(); ++i)
             EXPECT_EQ(boxes.Seen[i].Text.contains(saved), i == boxes.Seen.size() - 1)
                 << "message " << i + 1 << " of " << boxes.Seen.size() << ": " << boxes.Seen[i].Text.toStdString();
-        // What the program writes at its end is what the file held when "saved" was said.
+        // The file held the value when "saved" was said, and what the program writes at its
+        // end is what it then held.
+        auto said = files;
+        said[QDir::cleanPath(UserDataFileName())] = boxes.Seen.constLast().UserData;
+        const auto stored = StoredInFiles(Kind, Place, before, typed, files, said);
+        EXPECT_FALSE(stored) << "when \"saved\" was said: " << stored.value_or("");
         EXPECT_EQ(UserFiles().value(UserDataFileName()), boxes.Seen.constLast().UserData) << "written after \"saved\"";
         {
             TAnsweringUser asked(TDialogAnswer::Cancel);
@@ -381,49 +705,10 @@ public:
         editor = Show(window, Place);
         ASSERT_TRUE(editor);
         const QString after = Shown(editor, Place);
-        EXPECT_TRUE(SameValue(after, typed)) << "typed " << typed.toStdString() << ", shown " << after.toStdString();
+        if (ShowsItAgain(window, Place)) {
+            EXPECT_TRUE(SameValue(after, typed)) << "typed " << typed.toStdString() << ", shown " << after.toStdString();
+        }
         CloseQuietly(window);
-    }
-
-    // What an editor's value is to its window, as seen when the user commits a value by
-    // Return and closes the window (Yes to its question): data the close asks for, data
-    // stored as the editor is left (asked for by no close: no No row), or a value the window
-    // does not keep as typed (a setting of the view, a name looked up): no typed rows. Open is
-    // the window opened to see it.
-    enum TEditorKind { ekAsked, ekStoredOnLeaving, ekSetting };
-    TEditorKind KindOf(const TWindowKind& Kind, const TEditorPlace& Place, QPointer<QWidget>& Open)
-    {
-        QWidget* window = Kind.Open(*this);
-        QWidget* editor = window ? Show(window, Place) : nullptr;
-        if (!editor) {
-            if (window)
-                CloseQuietly(window);
-            return ekSetting;
-        }
-        TAnsweringUser user(TDialogAnswer::Yes);
-        const QString typed = TypeAndLeave(editor, Place);
-        if (typed.isEmpty()) {
-            CloseQuietly(window);
-            return ekSetting;
-        }
-        if (QWidget* focus = QApplication::focusWidget(); focus && !IsTextEditor(focus))
-            QTest::keyClick(focus, Qt::Key_Return);
-        Settle();
-        window->close();
-        Settle();
-        const bool asked = !user.Questions.isEmpty();
-        window = Kind.Open(*this);
-        editor = window ? Show(window, Place) : nullptr;
-        const bool kept = editor && SameValue(Shown(editor, Place), typed);
-        // What a value the user committed opens (a contact to register) is the window's own.
-        Boxes.clear();
-        if (!kept) {
-            if (window)
-                CloseQuietly(window);
-            return ekSetting;
-        }
-        Open = window;
-        return asked ? ekAsked : ekStoredOnLeaving;
     }
 
     // Each editor of the window Kind opened each way and left each way untyped.
@@ -431,16 +716,29 @@ public:
     {
         const QList<TEditorPlace> editors = StartedAndEditorsOf(Kind);
         ASSERT_FALSE(editors.isEmpty());
-        // Visited as opened; a window that a visit closes (Escape in the find window) is opened again.
+        TAnsweringUser user(TDialogAnswer::Cancel);
+        // What the items that open editors make by their opening alone (a treatment's type
+        // opens a new treatment, which the close stores): the window opened, its items opened
+        // and closed.
+        const auto unopened = UserFiles();
         QPointer<QWidget> window = Kind.Open(*this);
+        ASSERT_TRUE(window);
+        for (const TEditorPlace& place : editors)
+            if (!place.Opener.isEmpty())
+                Show(window, place);
+        window->close();
+        Settle();
+        ASSERT_TRUE(user.Questions.isEmpty()) << "the items' opening asked: " << user.Questions.join(u'|').toStdString();
+        const auto files = UserFiles();
+        const QStringList made = MadeValues(unopened, files);
+        // Visited as opened; a window that a visit closes (Escape in the find window) is opened again.
+        window = Kind.Open(*this);
         ASSERT_TRUE(window);
         const auto opened = [&]() -> QWidget* {
             if (!window || !window->isVisible())
                 window = Kind.Open(*this);
             return window;
         };
-        const auto files = UserFiles();
-        TAnsweringUser user(TDialogAnswer::Cancel);
         // A window a visit opens (a double-click on a feed shows its report) is closed again.
         const QList<QMdiSubWindow*> inner = Main().mdiArea->subWindowList();
         const QWidgetList tops = QApplication::topLevelWidgets();
@@ -533,8 +831,14 @@ public:
             window->close();
         Settle();
         EXPECT_TRUE(user.Questions.isEmpty()) << "the close asked: " << user.Questions.join(u'|').toStdString();
-        const QStringList changed = ChangedFiles(files, UserFiles());
-        EXPECT_TRUE(changed.isEmpty()) << changed.join(u' ').toStdString();
+        const auto visited = UserFiles();
+        if (made.isEmpty()) {
+            const QStringList changed = ChangedFiles(files, visited);
+            EXPECT_TRUE(changed.isEmpty()) << changed.join(u' ').toStdString();
+        } else {
+            // The items opened again made what they make, and nothing else changed.
+            EXPECT_EQ(MadeValues(files, visited), made);
+        }
         EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'|').toStdString();
     }
 };

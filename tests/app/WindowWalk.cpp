@@ -80,6 +80,8 @@ void TAnsweringUser::ShowMessage(const QString& Text)
 TDialogAnswer TAnsweringUser::Ask(TDialogKind Kind, const QString&, const QString& Text)
 {
     Questions << Text;
+    if (WhenAsked)
+        WhenAsked();
     const bool offersNo = Kind == TDialogKind::YesNo || Kind == TDialogKind::YesNoCancel;
     if (FAnswer == TDialogAnswer::No && !offersNo) {
         NoNotOffered = true;
@@ -91,6 +93,8 @@ TDialogAnswer TAnsweringUser::Ask(TDialogKind Kind, const QString&, const QStrin
 THorseCloseChoice TAnsweringUser::AskSaveChangedHorse(const QString& HorseName, const QStringList&, bool)
 {
     Questions << HorseName;
+    if (WhenAsked)
+        WhenAsked();
     return FAnswer == TDialogAnswer::Yes ? hcSave : FAnswer == TDialogAnswer::No ? hcKeepLastSaved : hcCancel;
 }
 
@@ -104,15 +108,43 @@ std::string TEditorPlace::Text() const
     for (const auto& page : Pages)
         text += QStringLiteral(" / %1:%2").arg(page.first).arg(page.second);
     if (!Opener.isEmpty())
-        text += QStringLiteral(" / opened from ") + Opener;
+        text += QStringLiteral(" / opened from ") + Opener + QStringLiteral(": ") + OpenerItem.join(QStringLiteral(" > "));
     return text.toStdString();
 }
 
-bool OpenFirstItem(QTreeWidget* Tree)
+QStringList FirstItemPath(QTreeWidget* Tree)
 {
     QTreeWidgetItem* item = Tree->topLevelItemCount() > 0 ? Tree->topLevelItem(0) : nullptr;
-    while (item && item->childCount() > 0)
-        item = item->child(0);
+    QStringList path;
+    for (; item; item = item->childCount() > 0 ? item->child(0) : nullptr)
+        path << item->text(0);
+    return path;
+}
+
+QTreeWidgetItem* ItemAt(QTreeWidget* Tree, const QStringList& Path)
+{
+    QTreeWidgetItem* item = nullptr;
+    for (const QString& text : Path) {
+        const int count = item ? item->childCount() : Tree->topLevelItemCount();
+        QTreeWidgetItem* next = nullptr;
+        for (int i = 0; i < count && !next; ++i) {
+            QTreeWidgetItem* child = item ? item->child(i) : Tree->topLevelItem(i);
+            if (child->text(0) == text)
+                next = child;
+        }
+        // An item renamed since (a horse's name at the root) is the first, as it was.
+        if (!next && count > 0)
+            next = item ? item->child(0) : Tree->topLevelItem(0);
+        if (!next)
+            return nullptr;
+        item = next;
+    }
+    return item;
+}
+
+bool OpenItem(QTreeWidget* Tree, const QStringList& Path)
+{
+    QTreeWidgetItem* item = Path.isEmpty() ? nullptr : ItemAt(Tree, Path);
     if (!item)
         return false;
     Tree->scrollToItem(item);
@@ -122,6 +154,8 @@ bool OpenFirstItem(QTreeWidget* Tree)
     QTest::mouseDClick(Tree->viewport(), Qt::LeftButton, {}, at);
     return true;
 }
+
+bool OpenFirstItem(QTreeWidget* Tree) { return OpenItem(Tree, FirstItemPath(Tree)); }
 
 void ClickAt(QWidget* W, QPoint At, bool Double)
 {
@@ -261,8 +295,10 @@ QList<TEditorPlace> TWindowWalkTest::EditorsOf(const TWindowKind& Kind, QWidget*
             }
             place = PlaceOf(Window, w, place.Row, place.Column);
             place.Opener = FOpener;
-            if (!FOpener.isEmpty())
+            if (!FOpener.isEmpty()) {
+                place.OpenerItem = FOpenerItem;
                 place.OpenerPages = FOpenerPages;
+            }
             bool known = false;
             for (const TEditorPlace& p : found)
                 known = known || (p.Class == place.Class && p.Name == place.Name && p.Nth == place.Nth);
@@ -297,11 +333,13 @@ QList<TEditorPlace> TWindowWalkTest::EditorsOf(const TWindowKind& Kind, QWidget*
             const QWidgetList tops = QApplication::topLevelWidgets();
             const qsizetype asked = user.Questions.size();
             const qsizetype known = found.size();
-            if (!tree || !OpenFirstItem(tree))
+            const QStringList item = tree ? FirstItemPath(tree) : QStringList();
+            if (!tree || !OpenItem(tree, item))
                 continue;
             Settle();
             CloseWindowsOpenedSince(inner, tops);
             FOpener = name;
+            FOpenerItem = item;
             FOpenerPages = Pages;
             if (user.Questions.size() == asked)
                 collect();
@@ -433,7 +471,7 @@ QWidget* TWindowWalkTest::Show(QWidget* Window, const TEditorPlace& Place)
         return editor;
     ShowPages(Window, Place.OpenerPages);
     auto* tree = window ? window->findChild<QTreeWidget*>(Place.Opener) : nullptr;
-    if (tree && tree->isVisible() && OpenFirstItem(tree))
+    if (tree && tree->isVisible() && OpenItem(tree, Place.OpenerItem))
         Settle();
     return find();
 }

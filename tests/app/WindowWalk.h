@@ -14,8 +14,9 @@
 // window's data (a horse's category): of it only the page the window shows is walked. Items:
 // on each page, each tree's first item (the first with none under it) is opened as the user
 // opens it, by a double-click, and the editors it opens (a horse's treatment, a feed list's
-// feed) are walked, each shown again the same way; an opening that asks or changes what the
-// window holds is a command. Grids: one cell each, the first to type in.
+// feed) are walked, each shown again by opening that item (by its texts: the first item may
+// change as records are made); an opening that asks or changes what the window holds is a
+// command. Grids: one cell each, the first to type in.
 
 #include "common/ui/ProgramStartTest.h"
 #include "common/ui/RecordingHtmlView.h"
@@ -36,6 +37,7 @@
 #include <string>
 
 class QTreeWidget;
+class QTreeWidgetItem;
 class TFeedList;
 class TGridView;
 class TStable;
@@ -55,6 +57,8 @@ public:
     QStringList Questions;
     QStringList Messages;
     bool NoNotOffered = false;
+    // Run as each question is asked, before it is answered.
+    std::function<void()> WhenAsked;
 
 private:
     TDialogAnswer FAnswer;
@@ -70,9 +74,10 @@ using TPage = QPair<QString, int>;
 // among the window's widgets of both) and, for a grid, the cell.
 struct TEditorPlace {
     QList<TPage> Pages;
-    // The tree whose first item opens the editor (a double-click), if one does, and the
-    // pages that show the tree.
+    // The tree whose first item opens the editor (a double-click), if one does, the item (its
+    // text and its parents' texts, top first) and the pages that show the tree.
     QString Opener;
+    QStringList OpenerItem;
     QList<TPage> OpenerPages;
     QByteArray Class;
     QString Name;
@@ -82,8 +87,16 @@ struct TEditorPlace {
     std::string Text() const;
 };
 
-// The first item of Tree without items under it, opened as the user opens it: shown (its
-// branch unfolded) and double-clicked; false when the tree has none.
+// The first item of Tree without items under it: its text and its parents' texts, top first;
+// empty when the tree has none.
+QStringList FirstItemPath(QTreeWidget* Tree);
+// The item of Tree at Path, a step whose text is not found taken as the first item there (the
+// first item renamed); null when none.
+QTreeWidgetItem* ItemAt(QTreeWidget* Tree, const QStringList& Path);
+// The item at Path opened as the user opens it: shown (its branch unfolded) and
+// double-clicked; false when the tree has none there.
+bool OpenItem(QTreeWidget* Tree, const QStringList& Path);
+// The first item of Tree without items under it opened; false when the tree has none.
 bool OpenFirstItem(QTreeWidget* Tree);
 // A click as the user's lands: on the widget under At (in W's coordinates), a field's own
 // line edit, a grid's viewport or the editor open in it.
@@ -145,8 +158,9 @@ public:
     TRecordingHtmlViews FViews;
     QPointer<QMdiSubWindow> FStaying;
     TFeedList* FMix = nullptr;
-    // The tree whose item the walk has just opened, and the pages that show it.
+    // The tree whose item the walk has just opened, the item, and the pages that show it.
     QString FOpener;
+    QStringList FOpenerItem;
     QList<TPage> FOpenerPages;
     QTimer FWatchdog;
     // The boxes the watch closed.
