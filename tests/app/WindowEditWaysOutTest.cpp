@@ -17,15 +17,16 @@
 // editor's validator refuses is not typed. A click lands on the widget under it; a key a text
 // editor takes as text (Return, a Tab that is no move) is no way out of it.
 //
-// The editors that keep no value (a setting of a view, a name looked up, a search, a command's
-// input) are named below with the reason; every other editor must keep what is typed. That is
-// learnt as the user would see it: a value typed and committed by Return, the window closed
-// with Yes to what it asks, the files read and the window opened again. An editor not named
-// whose value is then not in the files or not shown fails, as does one that takes nothing
-// typed. When the close asked for the value, every way out must ask and store as answered;
-// when nothing asked (the window stored it unasked), every way out must store it unasked (no
-// No row), at the latest in what the program writes at its end. A new window's or field's
-// editors are found without a new test.
+// The editors that keep no value (a setting of a view, a search, a command's input) are named
+// below with the reason; every other editor must keep what is typed. That is learnt as the
+// user would see it: a value typed and committed by Return (what Return asks, a contact to
+// register for an owner, answered No: the value as typed), the window closed with Yes to what
+// it asks, the files read and the window opened again. An editor not named whose value is then
+// not in the files or not shown fails, as does one that takes nothing typed. When the close
+// asked for the value, every way out must ask and store as answered; when nothing asked (the
+// window stored it unasked), every way out must store it unasked (no No row), at the latest in
+// what the program writes at its end. A new window's or field's editors are found without a
+// new test.
 
 #include "WindowWalk.h"
 
@@ -51,11 +52,13 @@
 #include <QValidator>
 #include <QXmlStreamReader>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -281,12 +284,10 @@ struct TKeepsNoValue {
     bool StoredAtReturn = false;
 };
 const TKeepsNoValue KKeepsNoValue[] = {
-    {"horse", "edHorseOwner", "the owner is one of the contacts: a name that is none is looked up, not stored"},
     {"horse", "nfChestGirth", "the girth calculator: Return takes the girth as the horse's and gives a body weight (asked); the field then shows the last weight's girth", true},
     {"horse", "cbNutrientName", "chooses the nutrient the requirement test draws"},
     {"horse", "FontName", "the diary's font, a setting of the view"},
     {"horse", "FontSize", "the diary's font size, a setting of the view"},
-    {"stable", "edStableOwner", "the owner is one of the contacts, as the horse's"},
     {"stable", "FontName", "the diary's font, a setting of the view"},
     {"stable", "FontSize", "the diary's font size, a setting of the view"},
     {"stable", "dtpFutureReportingDate", "the last day the treatment list shows, set from the preferences as the window opens"},
@@ -346,8 +347,39 @@ const TStoredOtherwise* StoredOtherwise(const TWindowWalkTest::TWindowKind& Kind
     return nullptr;
 }
 
+// Rows that fail for a fault whose mend is another change's: the window, the editor, the way
+// out and the fault. They run, and what fails is shown; a marked row that passes fails, so
+// that its mark is taken off.
+struct TMarkedRow {
+    const char* Window;
+    const char* Editor;
+    const char* Way;
+    const char* Fault;
+};
+const TMarkedRow KMarkedRows[] = {
+    {"horse", "edHorseOwner", "the program's exit",
+     "a focus change the program makes runs the owner field's action: it asks whether to register the name before the close's "
+     "question, and Yes to it (no contact made) drops the name typed"},
+    {"stable", "edStableOwner", "the program's exit",
+     "a focus change the program makes runs the owner field's action: it asks whether to register the name before the close's "
+     "question, and Yes to it (no contact made) drops the name typed"},
+};
+
+const TMarkedRow* MarkedRow(const TWindowWalkTest::TWindowKind& Kind, const TEditorPlace& Place, const char* Way)
+{
+    for (const TMarkedRow& row : KMarkedRows)
+        if (qstrcmp(row.Window, Kind.Name) == 0 && Place.Name == QLatin1String(row.Editor) && qstrcmp(row.Way, Way) == 0)
+            return &row;
+    return nullptr;
+}
+
 class WindowEditWaysOutTest : public TWindowWalkTest {
 public:
+    // A way out of the window.
+    struct TWayOut {
+        const char* Name;
+        std::function<void(QWidget*)> Leave;
+    };
     // Another value than Text that an editor with Validator takes: a number one step lower in
     // its last place (higher where that would not be above zero), a text with a letter added
     // (another each time: no text is typed twice); empty when the validator refuses it.
@@ -501,15 +533,20 @@ public:
         }
         const QString was = Shown(editor, Place);
         const auto files = UserFiles();
-        TAnsweringUser user(TDialogAnswer::Yes);
-        learnt.Typed = TypeAndLeave(editor, Place);
-        if (learnt.Typed.isEmpty()) {
-            CloseQuietly(window);
-            return learnt;
+        {
+            // What Return asks is a command's question (a contact to register for an owner):
+            // No, the value as typed.
+            TAnsweringUser committing(TDialogAnswer::No);
+            learnt.Typed = TypeAndLeave(editor, Place);
+            if (learnt.Typed.isEmpty()) {
+                CloseQuietly(window);
+                return learnt;
+            }
+            if (QWidget* focus = QApplication::focusWidget(); focus && !IsTextEditor(focus))
+                QTest::keyClick(focus, Qt::Key_Return);
+            Settle();
         }
-        if (QWidget* focus = QApplication::focusWidget(); focus && !IsTextEditor(focus))
-            QTest::keyClick(focus, Qt::Key_Return);
-        Settle();
+        TAnsweringUser user(TDialogAnswer::Yes);
         window->close();
         Settle();
         learnt.Asked = !user.Questions.isEmpty();
@@ -538,11 +575,6 @@ public:
                 EXPECT_TRUE(std::any_of(editors.cbegin(), editors.cend(), found)) << named.Editor << " is named, and the window has none";
             }
         }
-        QWidget* window = nullptr;
-        struct TWayOut {
-            const char* Name;
-            std::function<void(QWidget*)> Leave;
-        };
         const TWayOut ways[] = {
             {"the window's close", [](QWidget* W) { W->close(); }},
             {"Ctrl+F4",
@@ -581,78 +613,111 @@ public:
                     CloseQuietly(open);
                 continue;
             }
-            const auto opened = [&]() -> QWidget* {
-                if (!open || !open->isVisible())
-                    open = Kind.Open(*this);
-                return open;
-            };
             for (const TWayOut& way : ways)
                 for (const TDialogAnswer answer : {TDialogAnswer::Yes, TDialogAnswer::No}) {
                     if (!learnt.Asked && answer == TDialogAnswer::No)
                         continue;
                     SCOPED_TRACE(std::string(way.Name) + (answer == TDialogAnswer::Yes ? ", Yes" : ", No"));
-                    window = opened();
-                    ASSERT_TRUE(window);
-                    QWidget* editor = Show(window, place);
-                    if (!editor) {
-                        ADD_FAILURE() << "not found again";
-                        CloseQuietly(window);
-                        continue;
-                    }
-                    const QString before = Shown(editor, place);
-                    const auto files = UserFiles();
-                    QString typed;
-                    {
-                        TAnsweringUser user(answer);
-                        // The files as the question found them.
-                        QMap<QString, QByteArray> asked;
-                        user.WhenAsked = [&asked] { asked = DiskFiles(); };
-                        typed = TypeAndLeave(editor, place);
-                        if (typed.isEmpty()) {
-                            ADD_FAILURE() << "took nothing typed";
-                            CloseQuietly(window);
-                            break;
-                        }
-                        way.Leave(window);
-                        Settle();
-                        EXPECT_EQ(user.Questions.size(), learnt.Asked ? 1 : 0) << user.Questions.join(u'|').toStdString();
-                        if (user.NoNotOffered) {
-                            // No No to answer, Cancel was: the window stays, and the Cancel writes nothing.
-                            EXPECT_TRUE(open && open->isVisible()) << "Cancel closed the window";
-                            const QStringList written = ChangedFiles(asked, DiskFiles());
-                            EXPECT_TRUE(written.isEmpty()) << "written at Cancel: " << written.join(u' ').toStdString();
-                            TAnsweringUser yes(TDialogAnswer::Yes);
-                            window->close();
-                            Settle();
-                            continue;
-                        }
-                        EXPECT_FALSE(open && open->isVisible()) << "the window stayed open";
-                    }
-                    if (answer == TDialogAnswer::Yes) {
-                        const auto stored = StoredInFiles(Kind, place, before, typed, files, learnt.Asked ? DiskFiles() : UserFiles());
-                        EXPECT_FALSE(stored) << stored.value_or("");
+                    bool tookNothing = false;
+                    const TMarkedRow* marked = MarkedRow(Kind, place, way.Name);
+                    if (!marked) {
+                        ExpectRow(Kind, place, learnt, way, answer, open, tookNothing);
                     } else {
-                        const QStringList written = ChangedFiles(files, DiskFiles());
-                        EXPECT_TRUE(written.isEmpty()) << "written at No: " << written.join(u' ').toStdString();
-                        const QStringList changed = ChangedFiles(files, UserFiles());
-                        EXPECT_TRUE(changed.isEmpty()) << "held for the program's end: " << changed.join(u' ').toStdString();
+                        ::testing::TestPartResultArray failures;
+                        {
+                            const ::testing::ScopedFakeTestPartResultReporter intercepted(
+                                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+                            ExpectRow(Kind, place, learnt, way, answer, open, tookNothing);
+                        }
+                        if (failures.size() == 0)
+                            ADD_FAILURE() << "marked (" << marked->Fault << "), and it passes: take the mark off";
+                        else
+                            std::cout << "[  MARKED  ] " << place.Text() << ", " << way.Name << ": " << marked->Fault << "; "
+                                      << failures.GetTestPartResult(0).message() << std::endl;
                     }
-                    editor = Show(opened(), place);
-                    ASSERT_TRUE(editor);
-                    const QString after = Shown(editor, place);
-                    if (!ShowsItAgain(open, place))
-                        continue;
-                    if (answer == TDialogAnswer::Yes)
-                        EXPECT_TRUE(SameValue(after, typed)) << "typed " << typed.toStdString() << ", shown " << after.toStdString();
-                    else
-                        EXPECT_TRUE(SameValue(after, before)) << "was " << before.toStdString() << ", shown " << after.toStdString();
+                    if (tookNothing)
+                        break;
                 }
+            const auto opened = [&]() -> QWidget* {
+                if (!open || !open->isVisible())
+                    open = Kind.Open(*this);
+                return open;
+            };
             if (Kind.Save)
                 ExpectTypedValueSavedByTheSaveCommand(Kind, place, opened());
             if (open)
                 CloseQuietly(open);
         }
         EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'|').toStdString();
+    }
+
+    // One row: a value typed into the editor at Place (in Open, or a window opened anew) and
+    // left there, the way out, the question answered; TookNothing when the editor took none.
+    void ExpectRow(const TWindowKind& Kind, const TEditorPlace& Place, const TLearnt& Learnt, const TWayOut& Way,
+                   TDialogAnswer Answer, QPointer<QWidget>& Open, bool& TookNothing)
+    {
+        const auto opened = [&]() -> QWidget* {
+            if (!Open || !Open->isVisible())
+                Open = Kind.Open(*this);
+            return Open;
+        };
+        QWidget* window = opened();
+        ASSERT_TRUE(window);
+        QWidget* editor = Show(window, Place);
+        if (!editor) {
+            ADD_FAILURE() << "not found again";
+            CloseQuietly(window);
+            return;
+        }
+        const QString before = Shown(editor, Place);
+        const auto files = UserFiles();
+        QString typed;
+        {
+            TAnsweringUser user(Answer);
+            // The files as the question found them.
+            QMap<QString, QByteArray> asked;
+            user.WhenAsked = [&asked] { asked = DiskFiles(); };
+            typed = TypeAndLeave(editor, Place);
+            if (typed.isEmpty()) {
+                ADD_FAILURE() << "took nothing typed";
+                CloseQuietly(window);
+                TookNothing = true;
+                return;
+            }
+            Way.Leave(window);
+            Settle();
+            EXPECT_EQ(user.Questions.size(), Learnt.Asked ? 1 : 0) << user.Questions.join(u'|').toStdString();
+            if (user.NoNotOffered) {
+                // No No to answer, Cancel was: the window stays, and the Cancel writes nothing.
+                EXPECT_TRUE(Open && Open->isVisible()) << "Cancel closed the window";
+                const QStringList written = ChangedFiles(asked, DiskFiles());
+                EXPECT_TRUE(written.isEmpty()) << "written at Cancel: " << written.join(u' ').toStdString();
+                TAnsweringUser yes(TDialogAnswer::Yes);
+                window->close();
+                Settle();
+                return;
+            }
+            EXPECT_FALSE(Open && Open->isVisible()) << "the window stayed open";
+        }
+        if (Answer == TDialogAnswer::Yes) {
+            const auto stored = StoredInFiles(Kind, Place, before, typed, files, Learnt.Asked ? DiskFiles() : UserFiles());
+            EXPECT_FALSE(stored) << stored.value_or("");
+        } else {
+            const QStringList written = ChangedFiles(files, DiskFiles());
+            EXPECT_TRUE(written.isEmpty()) << "written at No: " << written.join(u' ').toStdString();
+            const QStringList changed = ChangedFiles(files, UserFiles());
+            EXPECT_TRUE(changed.isEmpty()) << "held for the program's end: " << changed.join(u' ').toStdString();
+        }
+        editor = Show(opened(), Place);
+        ASSERT_TRUE(editor);
+        const QString after = Shown(editor, Place);
+        if (!ShowsItAgain(Open, Place))
+            return;
+        if (Answer == TDialogAnswer::Yes) {
+            EXPECT_TRUE(SameValue(after, typed)) << "typed " << typed.toStdString() << ", shown " << after.toStdString();
+        } else {
+            EXPECT_TRUE(SameValue(after, before)) << "was " << before.toStdString() << ", shown " << after.toStdString();
+        }
     }
 
     // The value typed into the editor at Place in Window, left there, and the window's save
