@@ -284,12 +284,15 @@ struct TKeepsNoValue {
     bool StoredAtReturn = false;
 };
 const TKeepsNoValue KKeepsNoValue[] = {
-    {"horse", "nfChestGirth", "the girth calculator: Return takes the girth as the horse's and gives a body weight (asked); the field then shows the last weight's girth", true},
+    {"horse", "nfChestGirth",
+     "the girth calculator: Return takes the girth as the horse's and gives a body weight (asked); the field then shows "
+     "the last weight's girth",
+     true},
     {"horse", "cbNutrientName", "chooses the nutrient the requirement test draws"},
-    {"horse", "FontName", "the diary's font, a setting of the view"},
-    {"horse", "FontSize", "the diary's font size, a setting of the view"},
-    {"stable", "FontName", "the diary's font, a setting of the view"},
-    {"stable", "FontSize", "the diary's font size, a setting of the view"},
+    {"horse", "FontName", "the font at the diary's cursor: it formats what is typed or chosen there, and shows the cursor's"},
+    {"horse", "FontSize", "the font size at the diary's cursor, as the font"},
+    {"stable", "FontName", "the font at the diary's cursor, as the horse's"},
+    {"stable", "FontSize", "the font size at the diary's cursor, as the horse's"},
     {"stable", "dtpFutureReportingDate", "the last day the treatment list shows, set from the preferences as the window opens"},
     {"stable feed list", "otComposition", "the first roughage is the maker's: its analysis is locked"},
     {"stable feed list", "otMinerals", "the first roughage is the maker's: its analysis is locked"},
@@ -300,11 +303,14 @@ const TKeepsNoValue KKeepsNoValue[] = {
     {"find horse", "edHorseNameSearch", "a search"},
 };
 
-const TKeepsNoValue* KeepsNoValue(const TWindowWalkTest::TWindowKind& Kind, const TEditorPlace& Place)
+// The entry of Table for the editor at Place in a window Kind that also passes Also; null when none.
+template <typename T, std::size_t N>
+const T* EntryFor(const T (&Table)[N], const TWindowWalkTest::TWindowKind& Kind, const TEditorPlace& Place,
+                  const std::function<bool(const T&)>& Also = {})
 {
-    for (const TKeepsNoValue& named : KKeepsNoValue)
-        if (qstrcmp(named.Window, Kind.Name) == 0 && Place.Name == QLatin1String(named.Editor))
-            return &named;
+    for (const T& entry : Table)
+        if (qstrcmp(entry.Window, Kind.Name) == 0 && Place.Name == QLatin1String(entry.Editor) && (!Also || Also(entry)))
+            return &entry;
     return nullptr;
 }
 
@@ -339,14 +345,6 @@ const TStoredOtherwise KStoredOtherwise[] = {
      }},
 };
 
-const TStoredOtherwise* StoredOtherwise(const TWindowWalkTest::TWindowKind& Kind, const TEditorPlace& Place)
-{
-    for (const TStoredOtherwise& other : KStoredOtherwise)
-        if (qstrcmp(other.Window, Kind.Name) == 0 && Place.Name == QLatin1String(other.Editor))
-            return &other;
-    return nullptr;
-}
-
 // Rows that fail for a fault whose mend is another change's: the window, the editor, the way
 // out and the fault. They run, and what fails is shown; a marked row that passes fails, so
 // that its mark is taken off.
@@ -365,13 +363,6 @@ const TMarkedRow KMarkedRows[] = {
      "question, and Yes to it (no contact made) drops the name typed"},
 };
 
-const TMarkedRow* MarkedRow(const TWindowWalkTest::TWindowKind& Kind, const TEditorPlace& Place, const char* Way)
-{
-    for (const TMarkedRow& row : KMarkedRows)
-        if (qstrcmp(row.Window, Kind.Name) == 0 && Place.Name == QLatin1String(row.Editor) && qstrcmp(row.Way, Way) == 0)
-            return &row;
-    return nullptr;
-}
 
 class WindowEditWaysOutTest : public TWindowWalkTest {
 public:
@@ -475,7 +466,7 @@ public:
                                                     const QString& Typed, const QMap<QString, QByteArray>& Before,
                                                     const QMap<QString, QByteArray>& After)
     {
-        if (const TStoredOtherwise* other = StoredOtherwise(Kind, Place)) {
+        if (const TStoredOtherwise* other = EntryFor(KStoredOtherwise, Kind, Place)) {
             const QString was = other->Read(Before), is = other->Read(After);
             if (SameValue(was, Was) && SameValue(is, Typed))
                 return std::nullopt;
@@ -589,7 +580,7 @@ public:
             QPointer<QWidget> open;
             const TLearnt learnt = Learn(Kind, place, open);
             const bool kept = !learnt.Typed.isEmpty() && (!learnt.NotStored || learnt.Shown);
-            if (const TKeepsNoValue* named = KeepsNoValue(Kind, place)) {
+            if (const TKeepsNoValue* named = EntryFor(KKeepsNoValue, Kind, place)) {
                 if (named->StoredAtReturn) {
                     EXPECT_FALSE(learnt.NotStored) << "typed " << learnt.Typed.toStdString() << ", Return and Yes: " << learnt.NotStored.value_or("");
                 } else {
@@ -619,7 +610,8 @@ public:
                         continue;
                     SCOPED_TRACE(std::string(way.Name) + (answer == TDialogAnswer::Yes ? ", Yes" : ", No"));
                     bool tookNothing = false;
-                    const TMarkedRow* marked = MarkedRow(Kind, place, way.Name);
+                    const auto thisWay = [&way](const TMarkedRow& Row) { return qstrcmp(Row.Way, way.Name) == 0; };
+                    const TMarkedRow* marked = EntryFor<TMarkedRow>(KMarkedRows, Kind, place, thisWay);
                     if (!marked) {
                         ExpectRow(Kind, place, learnt, way, answer, open, tookNothing);
                     } else {
