@@ -1,107 +1,87 @@
 // Every editor of every inner window that the demo yard's main window opens (a horse, a
-// stable, the stable's feed list on its prices, a feed mix), found by walking the window: its
-// pages, and on each page the grids with a cell to type in and the fields (line edits, spin
-// boxes, date and time editors, editable combo boxes, text editors) that are shown, enabled,
-// not read-only and not on a tool bar.
+// stable, the stable's feed list on its prices, a feed mix, the find window), found by
+// walking the window (WindowWalk.h).
 //
 // Typed and left in the editor, each way out (the window's close, Ctrl+F4, the program's
-// exit) asks once; Yes stores exactly what was typed, No stores nothing of it. Where the window
-// has a save command (the horse's Save horse), it stores what was typed unasked: what the
-// commit has to tell comes first, each message box alone, "saved" last, and the file holds the
-// value when it is said. Opened (F2, a double-click, a click) and left untyped (Return, Tab, a
-// click away, Escape), an editor asks nothing and changes no byte.
+// exit) asks once; Yes stores exactly what was typed, in the user's file (the register, the
+// mix's or list's file) and in the window opened again; No leaves the files byte for byte as
+// they were; Cancel, where no No is offered, keeps the window and writes nothing. Where the
+// window has a save command (the horse's Save horse), it stores what was typed unasked: what
+// the commit has to tell comes first, each message box alone, "saved" last, and the file holds
+// the value when it is said. Opened (F2, a double-click, a click) and left untyped (Return,
+// Tab, a click away, Escape), an editor asks nothing and changes no byte.
 //
-// The walk's rules. Pages: every page of every page control, hidden ones too, shown as the
-// window shows a page (its tab made visible, then picked); a tab whose picking asks a question
-// is a command, and one the window turns away from opens no page now: both are left alone; a
-// page control whose picking changes what the window holds (its first page other than the one
-// shown picked, then the window closed with Cancel to its question: it asks) chooses the
-// window's data (a horse's category): of it only the page the window shows is walked. Items: on each page, each tree's first item (the first with
-// none under it) is opened as the user opens it, by a double-click, and the editors it opens
-// (a horse's treatment, a feed list's feed) are walked, each shown again the same way; an
-// opening that asks or changes what the window holds is a command. Grids: one cell each, the
-// first to type in. Values: a number one step lower in its last place (higher where that
-// would not stay above zero), a text with a letter added (another letter each time: a name
-// once sent to the server stays taken there), a spin box or date one step, a text editor a
-// word at its end; what an editor's validator refuses is not typed. A click lands on the
-// widget under it; a key a text editor takes as text (Return, a Tab that is no move) is no way
-// out of it.
+// Values: a number one step lower in its last place (higher where that would not stay above
+// zero), a text with a letter added (another letter each time: a name once sent to the server
+// stays taken there), a spin box or date one step, a text editor a word at its end; what an
+// editor's validator refuses is not typed. A click lands on the widget under it; a key a text
+// editor takes as text (Return, a Tab that is no move) is no way out of it.
 //
-// What an editor's value is to its window is learnt as the user would: a value typed and
-// committed by Return, the window closed with Yes to what it asks and opened again. A value
-// the window then shows as typed is data: when the close asked for it, every way out must ask
-// and store as answered; when nothing asked (the window stored it unasked), every way out must
-// store it unasked (no No row). A value the window does not show as typed (a setting of a
-// view, a name looked up, a feed list's open feed, which Yes to the close drops) has no typed
-// rows. A close question that offers no No has no No row. A new window's or field's editors
-// are found without a new test.
+// The editors that keep no value (a setting of a view, a search, a command's input) are named
+// below with the reason; every other editor must keep what is typed. That is learnt as the
+// user would see it: a value typed and committed by Return (what Return asks, a contact to
+// register for an owner, answered No: the value as typed), the window closed with Yes to what
+// it asks, the files read and the window opened again. An editor not named whose value is then
+// not in the files or not shown fails, as does one that takes nothing typed. When the close
+// asked for the value, every way out must ask and store as answered; when nothing asked (the
+// window stored it unasked), every way out must store it unasked (no No row), at the latest in
+// what the program writes at its end. A new window's or field's editors are found without a
+// new test.
 
-#include "common/ScriptedTextInput.h"
-#include "common/ui/ProgramStartTest.h"
-#include "common/ui/RecordingHtmlView.h"
-#include "feedwindows/FeedWindows.h"
-#include "feedwindows/calculator/frmFeedCalculator.h"
-#include "feedwindows/feedlist/frmFeedList.h"
+#include "WindowWalk.h"
+
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/translation/uTranslationOrganizor.h"
-#include "foundation/ui/uGridView.h"
-#include "foundation/ui/EditCommit.h"
-#include "horsewindows/horse/frmHorse.h"
-#include "horsewindows/stable/frmStable.h"
-#include "nutrition/feedlists/uFeedList.h"
-#include "nutrition/feedlists/FeedListFiles.h"
-#include "nutrition/feedlists/IFeedListWindows.h"
-#include "nutrition/feeds/uFeedInfo.h"
-#include "register/horse/uHorse.h"
-#include "register/horsepages/uHorseWindowClose.h"
-#include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 
 #include <QAbstractButton>
-#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
-#include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QListWidget>
-#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QStackedWidget>
 #include <QTabBar>
-#include <QTabWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
-#include <QTimer>
-#include <QToolBar>
 #include <QTreeWidget>
+#include <QTimer>
 #include <QValidator>
+#include <QXmlStreamReader>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <memory>
+#include <optional>
 
 namespace {
+
+// The user's files as they stand on disk: the register's and the feed lists' (a mix's too).
+QMap<QString, QByteArray> DiskFiles()
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& folder : {TPreferences::UserDataFolder(), TPreferences::FeedsFolder()})
+        for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString path = it.next();
+            if (!path.endsWith(QLatin1String(".lock")) && !path.contains(QLatin1String("/Backup")))
+                files[QDir::cleanPath(path)] = ReadFileBytes(path);
+        }
+    return files;
+}
 
 // The user's files and the register as the program writes it at its end.
 QMap<QString, QByteArray> UserFiles()
 {
     EXPECT_TRUE(GStableCollection().SaveUserData(QStringLiteral("test ")));
-    QMap<QString, QByteArray> files;
-    for (QDirIterator it(TPreferences::UserDataFolder(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-        const QString path = it.next();
-        if (!path.endsWith(QLatin1String(".lock")) && !path.contains(QLatin1String("/Backup")))
-            files[path] = ReadFileBytes(path);
-    }
-    return files;
+    return DiskFiles();
 }
 
 // The files of After that differ from Before, by name.
@@ -117,12 +97,79 @@ QStringList ChangedFiles(const QMap<QString, QByteArray>& Before, const QMap<QSt
     return changed;
 }
 
-// A shown value as the user reads it: "9,80" and "9.8" are one number, "02.09.2026" and
-// "2026-09-02" one date.
+// The values an XML file holds, by place: each element without elements under it and each
+// attribute, its path naming each step with its place among its like-named siblings
+// ("Stable[0]/MealHours[0]/Item[2]", "…/Weight[1]/@Kg").
+QMap<QString, QString> XmlValues(const QByteArray& Bytes)
+{
+    QMap<QString, QString> values;
+    QXmlStreamReader xml(Bytes);
+    QStringList path;
+    QList<QMap<QString, int>> seen{{}};
+    QString text;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            const QString name = xml.name().toString();
+            path << name + u'[' + QString::number(seen.last()[name]++) + u']';
+            seen << QMap<QString, int>();
+            text.clear();
+            for (const QXmlStreamAttribute& a : xml.attributes())
+                values[path.join(u'/') + QStringLiteral("/@") + a.name().toString()] = a.value().toString();
+        } else if (token == QXmlStreamReader::Characters) {
+            text += xml.text();
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (seen.last().isEmpty())
+                values[path.join(u'/')] = text;
+            path.removeLast();
+            seen.removeLast();
+            text.clear();
+        }
+    }
+    return values;
+}
+
+// A value of a user's file that a change wrote: where, what it was (none when new), what it is.
+struct TStoredValue {
+    QString Where;
+    std::optional<QString> Was;
+    QString Is;
+};
+
+// The values that differ between Before and After, in every file that changed.
+QList<TStoredValue> ChangedValues(const QMap<QString, QByteArray>& Before, const QMap<QString, QByteArray>& After)
+{
+    QList<TStoredValue> changed;
+    for (auto file = After.cbegin(); file != After.cend(); ++file) {
+        if (Before.value(file.key()) == file.value())
+            continue;
+        const QMap<QString, QString> was = XmlValues(Before.value(file.key()));
+        const QMap<QString, QString> is = XmlValues(file.value());
+        for (auto it = is.cbegin(); it != is.cend(); ++it)
+            if (!was.contains(it.key()) || was.value(it.key()) != it.value())
+                changed << TStoredValue{QFileInfo(file.key()).fileName() + u':' + it.key(),
+                                        was.contains(it.key()) ? std::optional(was.value(it.key())) : std::nullopt, it.value()};
+    }
+    return changed;
+}
+
+// What a change made in the files: each value written, by its name and value, sorted (a
+// record made twice makes the same list twice over).
+QStringList MadeValues(const QMap<QString, QByteArray>& Before, const QMap<QString, QByteArray>& After)
+{
+    QStringList made;
+    for (const TStoredValue& value : ChangedValues(Before, After))
+        made << value.Where.section(u'/', -1).section(u'[', 0, 0) + u'=' + value.Is;
+    made.sort();
+    return made;
+}
+
+// A shown value as the user reads it: "9,80" and "9.8" are one number, "16.12.2026",
+// "16 Dec 2026" and "2026-12-16" one date.
 bool SameValue(QString A, QString B)
 {
     const auto date = [](const QString& Text) {
-        for (const char* format : {"yyyy-MM-dd", "dd.MM.yyyy", "dd/MM/yyyy"})
+        for (const char* format : {"yyyy-MM-dd", "dd.MM.yyyy", "dd/MM/yyyy", "d MMM yyyy"})
             if (const QDate d = QDate::fromString(Text, QLatin1String(format)); d.isValid())
                 return d;
         return QDate();
@@ -136,61 +183,33 @@ bool SameValue(QString A, QString B)
     return numberA && numberB ? qAbs(a - b) < 1e-9 : A == B;
 }
 
-// Answers every question with Answer (a question without a No is answered Cancel, and noted),
-// the horse window's save question too; counts them.
-class TAnsweringUser final : public IUserNotifier, public IHorseCloseAsker {
-public:
-    // ShowsMessages: the messages are shown too, in the program's own boxes.
-    explicit TAnsweringUser(TDialogAnswer Answer, bool ShowsMessages = false)
-        : FAnswer(Answer), FShowsMessages(ShowsMessages), FPrevious(InstalledUserNotifier()),
-          FPreviousAsker(HorseCloseAsker())
-    {
-        SetUserNotifier(this);
-        SetHorseCloseAsker(this);
-    }
-    ~TAnsweringUser() override
-    {
-        SetHorseCloseAsker(FPreviousAsker);
-        SetUserNotifier(FPrevious);
-    }
-    void ShowMessage(const QString& Text) override
-    {
-        Messages << Text;
-        if (FShowsMessages && FPrevious)
-            FPrevious->ShowMessage(Text);
-    }
-    TDialogAnswer Ask(TDialogKind Kind, const QString&, const QString& Text) override
-    {
-        Questions << Text;
-        const bool offersNo = Kind == TDialogKind::YesNo || Kind == TDialogKind::YesNoCancel;
-        if (FAnswer == TDialogAnswer::No && !offersNo) {
-            NoNotOffered = true;
-            return TDialogAnswer::Cancel;
+// Whether Stored, a value of a user's file, is Shown as the window shows it: the same value,
+// a text in base64 (rich text too), lines ended by CR LF, a time of day in seconds ("19:00" and
+// 68400).
+bool StoredAs(const QString& Shown, const QString& Stored)
+{
+    if (SameValue(Shown, Stored))
+        return true;
+    const auto lines = [](QString Text) {
+        if (Qt::mightBeRichText(Text)) {
+            QTextDocument document;
+            document.setHtml(Text);
+            Text = document.toPlainText();
         }
-        return FAnswer;
-    }
-    THorseCloseChoice AskSaveChangedHorse(const QString& HorseName, const QStringList&, bool) override
-    {
-        Questions << HorseName;
-        return FAnswer == TDialogAnswer::Yes ? hcSave : FAnswer == TDialogAnswer::No ? hcKeepLastSaved : hcCancel;
-    }
-    QStringList Questions;
-    QStringList Messages;
-    bool NoNotOffered = false;
-
-private:
-    TDialogAnswer FAnswer;
-    bool FShowsMessages;
-    IUserNotifier* FPrevious;
-    IHorseCloseAsker* FPreviousAsker;
-};
-
-// An inner window that stays open at the program's exit: the windows opened after it are
-// asked and closed, and then the exit stops at it.
-class TStayingWindow final : public QWidget {
-protected:
-    void closeEvent(QCloseEvent* Event) override { Event->ignore(); }
-};
+        return Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed();
+    };
+    if (lines(Shown) == lines(Stored))
+        return true;
+    // Base64 comes in lines.
+    const auto decoded = QByteArray::fromBase64Encoding(Stored.toLatin1().simplified().replace(' ', QByteArray()),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!Stored.isEmpty() && decoded && lines(QString::fromUtf8(*decoded)) == lines(Shown))
+        return true;
+    const QTime time = QTime::fromString(Shown, QStringLiteral("HH:mm"));
+    bool seconds = false;
+    const int stored = Stored.toInt(&seconds);
+    return time.isValid() && seconds && time.msecsSinceStartOfDay() / 1000 == stored;
+}
 
 // Notes every message box that opens while it lives (its text, how many boxes were open with
 // it, the register file as it then stood) and closes it, each after a few looks.
@@ -254,418 +273,104 @@ private:
     QList<TOpenBox> FOpen;
 };
 
-// A page of a page control: the control's name and the page's index.
-using TPage = QPair<QString, int>;
-
-// Where an editor is: the pages to show (outer first), the widget (its class, name and place
-// among the window's widgets of both) and, for a grid, the cell.
-struct TEditorPlace {
-    QList<TPage> Pages;
-    // The tree whose first item opens the editor (a double-click), if one does, and the
-    // pages that show the tree.
-    QString Opener;
-    QList<TPage> OpenerPages;
-    QByteArray Class;
-    QString Name;
-    int Nth = 0;
-    int Row = -1;
-    int Column = -1;
-    std::string Text() const
-    {
-        QString text = QString::fromLatin1(Class) + u' ' + Name;
-        if (Nth > 0)
-            text += QStringLiteral(" #%1").arg(Nth);
-        if (Row >= 0)
-            text += QStringLiteral(" cell %1,%2").arg(Row).arg(Column);
-        for (const auto& page : Pages)
-            text += QStringLiteral(" / %1:%2").arg(page.first).arg(page.second);
-        if (!Opener.isEmpty())
-            text += QStringLiteral(" / opened from ") + Opener;
-        return text.toStdString();
-    }
+// The editors that keep no value typed into them, by window and name, and why. Every other
+// editor the walk finds must keep what is typed, in the user's file and in the window opened
+// again: a field that starts to lose its value fails, it does not become a setting.
+struct TKeepsNoValue {
+    const char* Window;
+    const char* Editor;
+    const char* Why;
+    // A calculator's input: Return stores it, and the window shows what it gave.
+    bool StoredAtReturn = false;
+};
+const TKeepsNoValue KKeepsNoValue[] = {
+    {"horse", "nfChestGirth",
+     "the girth calculator: Return takes the girth as the horse's and gives a body weight (asked); the field then shows "
+     "the last weight's girth",
+     true},
+    {"horse", "cbNutrientName", "chooses the nutrient the requirement test draws"},
+    {"horse", "FontName", "the font at the diary's cursor: it formats what is typed or chosen there, and shows the cursor's"},
+    {"horse", "FontSize", "the font size at the diary's cursor, as the font"},
+    {"stable", "FontName", "the font at the diary's cursor, as the horse's"},
+    {"stable", "FontSize", "the font size at the diary's cursor, as the horse's"},
+    {"stable", "dtpFutureReportingDate", "the last day the treatment list shows, set from the preferences as the window opens"},
+    {"stable feed list", "otComposition", "the first roughage is the maker's: its analysis is locked"},
+    {"stable feed list", "otMinerals", "the first roughage is the maker's: its analysis is locked"},
+    {"stable feed list", "otVitamins", "the first roughage is the maker's: its analysis is locked"},
+    {"feed mix", "edFeedName", "the name the mix is saved under as a feed, set as the page opens; the save command's"},
+    {"feed mix", "edUsertext", "the recommended use sent with the mix saved as a feed; the save command's"},
+    {"find horse", "edStableNameSearch", "a search"},
+    {"find horse", "edHorseNameSearch", "a search"},
 };
 
-// The first item of Tree without items under it, opened as the user opens it: shown (its
-// branch unfolded) and double-clicked; false when the tree has none.
-bool OpenFirstItem(QTreeWidget* Tree)
+// The entry of Table for the editor at Place in a window Kind that also passes Also; null when none.
+template <typename T, std::size_t N>
+const T* EntryFor(const T (&Table)[N], const TWindowWalkTest::TWindowKind& Kind, const TEditorPlace& Place,
+                  const std::function<bool(const T&)>& Also = {})
 {
-    QTreeWidgetItem* item = Tree->topLevelItemCount() > 0 ? Tree->topLevelItem(0) : nullptr;
-    while (item && item->childCount() > 0)
-        item = item->child(0);
-    if (!item)
-        return false;
-    Tree->scrollToItem(item);
-    QCoreApplication::processEvents();
-    const QPoint at = Tree->visualItemRect(item).center();
-    QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(Tree->viewport(), Qt::LeftButton, {}, at);
-    return true;
+    for (const T& entry : Table)
+        if (qstrcmp(entry.Window, Kind.Name) == 0 && Place.Name == QLatin1String(entry.Editor) && (!Also || Also(entry)))
+            return &entry;
+    return nullptr;
 }
 
-// A click as the user's lands: on the widget under At (in W's coordinates), a field's own
-// line edit, a grid's viewport or the editor open in it.
-void ClickAt(QWidget* W, QPoint At, bool Double)
-{
-    QWidget* target = W->childAt(At) ? W->childAt(At) : W;
-    const QPoint at = target->mapFrom(W, At);
-    if (Double)
-        QTest::mouseDClick(target, Qt::LeftButton, {}, at);
-    else
-        QTest::mouseClick(target, Qt::LeftButton, {}, at);
-}
+// The editors whose value the user's files hold in another form than one value: how, and
+// that form read from the files.
+struct TStoredOtherwise {
+    const char* Window;
+    const char* Editor;
+    const char* How;
+    QString (*Read)(const QMap<QString, QByteArray>& Files);
+};
+const TStoredOtherwise KStoredOtherwise[] = {
+    {"stable", "nfNoMeals", "the number of the first stable's meal times",
+     [](const QMap<QString, QByteArray>& Files) {
+         const QStringList places = XmlValues(Files.value(QDir::cleanPath(UserDataFileName()))).keys();
+         return QString::number(std::count_if(places.cbegin(), places.cend(), [](const QString& Place) {
+             return Place.startsWith(QLatin1String("StableCollection[0]/Stable[0]/MealHours[0]/Item["));
+         }));
+     }},
+    {"feed mix", "nfTotalMengde", "the sum of the mix's amounts",
+     [](const QMap<QString, QByteArray>& Files) {
+         double sum = 0;
+         for (auto file = Files.cbegin(); file != Files.cend(); ++file)
+             if (QFileInfo(file.key()).fileName() == QLatin1String("Testblanding.xml")) {
+                 const QMap<QString, QString> values = XmlValues(file.value());
+                 for (auto it = values.cbegin(); it != values.cend(); ++it)
+                     if (it.key().endsWith(QLatin1String("/Kilo[0]")))
+                         sum += it.value().toDouble();
+             }
+         // As the field shows it.
+         return QString::number(sum, 'f', 2);
+     }},
+};
 
-bool OnToolBar(QWidget* W)
-{
-    for (QWidget* w = W; w; w = w->parentWidget())
-        if (qobject_cast<QToolBar*>(w))
-            return true;
-    return false;
-}
+// Rows that fail for a fault whose mend is another change's: the window, the editor, the way
+// out and the fault. They run, and what fails is shown; a marked row that passes fails, so
+// that its mark is taken off.
+struct TMarkedRow {
+    const char* Window;
+    const char* Editor;
+    const char* Way;
+    const char* Fault;
+};
+const TMarkedRow KMarkedRows[] = {
+    {"horse", "edHorseOwner", "the program's exit",
+     "a focus change the program makes runs the owner field's action: it asks whether to register the name before the close's "
+     "question, and Yes to it (no contact made) drops the name typed"},
+    {"stable", "edStableOwner", "the program's exit",
+     "a focus change the program makes runs the owner field's action: it asks whether to register the name before the close's "
+     "question, and Yes to it (no contact made) drops the name typed"},
+};
 
-bool IsTextEditor(const QWidget* W)
-{
-    return qobject_cast<const QTextEdit*>(W) || qobject_cast<const QPlainTextEdit*>(W);
-}
 
-bool IsShownField(QWidget* W, QWidget* Window)
-{
-    if (!W->isVisibleTo(Window) || !W->isEnabled() || OnToolBar(W) ||
-        qobject_cast<QAbstractItemView*>(W->parentWidget() ? W->parentWidget()->parentWidget() : nullptr))
-        return false;
-    if (auto* edit = qobject_cast<QLineEdit*>(W))
-        // A spin box's or a combo box's own line edit is that field's.
-        return !edit->isReadOnly() && !qobject_cast<QAbstractSpinBox*>(W->parentWidget()) && !qobject_cast<QComboBox*>(W->parentWidget());
-    if (auto* spin = qobject_cast<QAbstractSpinBox*>(W))
-        return !spin->isReadOnly();
-    if (auto* box = qobject_cast<QComboBox*>(W))
-        return box->isEditable();
-    if (auto* text = qobject_cast<QTextEdit*>(W))
-        return !text->isReadOnly();
-    if (auto* text = qobject_cast<QPlainTextEdit*>(W))
-        return !text->isReadOnly();
-    return false;
-}
-
-// The first cell of Grid to type in, shown; invalid when none.
-QModelIndex FirstCellToType(const TGridView* Grid)
-{
-    const QAbstractItemModel* model = Grid->model();
-    if (!model || Grid->editTriggers() == QAbstractItemView::NoEditTriggers)
-        return QModelIndex();
-    for (int r = 0; r < model->rowCount(Grid->rootIndex()); ++r)
-        for (int c = 0; c < model->columnCount(Grid->rootIndex()); ++c) {
-            const QModelIndex cell = model->index(r, c, Grid->rootIndex());
-            if ((cell.flags() & Qt::ItemIsEditable) && !Grid->isRowHidden(r) && !Grid->isColumnHidden(c))
-                return cell;
-        }
-    return QModelIndex();
-}
-
-class WindowEditWaysOutTest : public TProgramStartTest {
+class WindowEditWaysOutTest : public TWindowWalkTest {
 public:
-    struct TWindowKind {
+    // A way out of the window.
+    struct TWayOut {
         const char* Name;
-        std::function<QWidget*(WindowEditWaysOutTest&)> Open;
-        // The window's save command, where it has one.
-        std::function<void(QWidget*)> Save = {};
+        std::function<void(QWidget*)> Leave;
     };
-
-    void TearDown() override
-    {
-        delete FStaying.data();
-        TProgramStartTest::TearDown();
-    }
-    Tmainform& StartedOverTheDemoYard()
-    {
-        Tmainform& main = TProgramStartTest::StartedOverTheDemoYard();
-        // A box that opens is noted and closed: no test waits on one.
-        QObject::connect(&FWatchdog, &QTimer::timeout, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                auto* box = qobject_cast<QMessageBox*>(modal);
-                Boxes << modal->metaObject()->className() + QStringLiteral(" ") + (box ? box->text() : modal->windowTitle());
-                modal->close();
-            }
-        });
-        FWatchdog.start(300);
-        // The first inner window: the program's exit stops at it.
-        auto* staying = new TStayingWindow;
-        FStaying = main.mdiArea->addSubWindow(staying);
-        FStaying->show();
-        Settle();
-        return main;
-    }
-    Tmainform& Main() { return *Program.MainForm; }
-    TStable* FirstStable()
-    {
-        for (TStable* stable : Main().TreeStables())
-            if (!stable->ActiveHorseList().isEmpty())
-                return stable;
-        return nullptr;
-    }
-    // A mix of the first stable's feed list's first two feeds, 3.5 and 6.66667 kg, saved
-    // (made once, by the File menu's command).
-    TFeedList* Mix()
-    {
-        if (FMix)
-            return FMix;
-        TStable* stable = FirstStable();
-        const QList<int> feeds = stable ? stable->StableFeedList().FeedIDs() : QList<int>();
-        if (feeds.size() < 2)
-            return nullptr;
-        {
-            TScriptedTextInput name({QStringLiteral("Testblanding")});
-            Main().Action(QStringLiteral("miNewFeedMix"))->trigger();
-        }
-        QWidget* window = ActiveWindow();
-        FMix = FeedListInnerWindows() ? FeedListInnerWindows()->WindowFeedList(window) : nullptr;
-        if (!FMix)
-            return nullptr;
-        // An amount of more than two decimals (a mix once scaled): the total field shows it rounded.
-        FMix->Add(feeds[0], std::make_unique<TFeedInfo>(3.5, 2.0));
-        FMix->Add(feeds[1], std::make_unique<TFeedInfo>(6.66667, 4.0));
-        EXPECT_TRUE(SaveFeedListToFile(*FMix, FeedListFileName(*FMix)));
-        FMix->StartChecksum = FMix->CheckSumNow();
-        CloseQuietly(window);
-        return FMix;
-    }
-    QWidget* ActiveWindow()
-    {
-        Settle();
-        // The main window active again (a box may have taken that): its focus is the user's.
-        QApplication::setActiveWindow(&Main());
-        Settle();
-        return Main().mdiArea->activeSubWindow();
-    }
-
-    // The window's pages walked (each tab of each page control, once, hidden tabs too): every
-    // editor shown on one of them, with its place. Window is the window open at the end.
-    QList<TEditorPlace> EditorsOf(const TWindowKind& Kind, QWidget*& Window)
-    {
-        QList<TEditorPlace> found;
-        QSet<TPage> picked;
-        TAnsweringUser user(TDialogAnswer::Cancel);
-        const auto collect = [&] {
-            Settle();
-            for (QWidget* w : Window->findChildren<QWidget*>()) {
-                TEditorPlace place;
-                if (auto* grid = dynamic_cast<TGridView*>(w)) {
-                    if (!grid->isVisibleTo(Window))
-                        continue;
-                    const QModelIndex cell = FirstCellToType(grid);
-                    if (!cell.isValid())
-                        continue;
-                    place.Row = cell.row();
-                    place.Column = cell.column();
-                } else if (!IsShownField(w, Window)) {
-                    continue;
-                }
-                place = PlaceOf(Window, w, place.Row, place.Column);
-                place.Opener = FOpener;
-                if (!FOpener.isEmpty())
-                    place.OpenerPages = FOpenerPages;
-                bool known = false;
-                for (const TEditorPlace& p : found)
-                    known = known || (p.Class == place.Class && p.Name == place.Name && p.Nth == place.Nth);
-                if (!known)
-                    found << place;
-            }
-        };
-        // The window opened anew on Pages.
-        QPointer<QWidget> open(Window);
-        const auto reopen = [&](const QList<TPage>& Pages) {
-            if (open)
-                CloseQuietly(open);
-            Window = open = Kind.Open(*this);
-            if (Window)
-                ShowPages(Window, Pages);
-            return Window != nullptr;
-        };
-        // The page Pages shows: its trees' first items opened, each in a window opened anew;
-        // the editors one opens are noted with it. An item whose opening asks a question or
-        // changes what the window holds (its close then asks) is a command and is left alone.
-        QSet<QString> opened;
-        const auto openItems = [&](const QList<TPage>& Pages) {
-            QStringList trees;
-            for (QTreeWidget* tree : Window->findChildren<QTreeWidget*>())
-                if (tree->isVisibleTo(Window) && !opened.contains(tree->objectName()) &&
-                    PlaceOf(Window, tree, -1, -1).Pages == Pages)
-                    trees << tree->objectName();
-            for (const QString& name : trees) {
-                opened << name;
-                auto* tree = Window->findChild<QTreeWidget*>(name);
-                const QList<QMdiSubWindow*> inner = Main().mdiArea->subWindowList();
-                const QWidgetList tops = QApplication::topLevelWidgets();
-                const qsizetype asked = user.Questions.size();
-                const qsizetype known = found.size();
-                if (!tree || !OpenFirstItem(tree))
-                    continue;
-                Settle();
-                CloseWindowsOpenedSince(inner, tops);
-                FOpener = name;
-                FOpenerPages = Pages;
-                if (user.Questions.size() == asked)
-                    collect();
-                FOpener.clear();
-                bool command = user.Questions.size() > asked;
-                if (!command && found.size() > known) {
-                    const qsizetype before = user.Questions.size();
-                    Window->close();
-                    Settle();
-                    command = user.Questions.size() > before;
-                }
-                if (command)
-                    found.resize(known);
-                // What the opening did in the window goes with it.
-                if (!reopen(Pages))
-                    return;
-            }
-        };
-        // The page Pages shows, its items opened, then its page controls (not those within one
-        // of its pages) each page by page, and within each page its own page controls.
-        std::function<void(const QList<TPage>&)> walk = [&](const QList<TPage>& Pages) {
-            collect();
-            openItems(Pages);
-            QWidget* scope = Pages.isEmpty() ? Window : PageWidget(Window, Pages.last());
-            if (!scope)
-                return;
-            QStringList controls;
-            for (QTabWidget* tabs : scope->findChildren<QTabWidget*>()) {
-                bool nested = false;
-                for (QWidget* w = tabs->parentWidget(); w && w != scope; w = w->parentWidget())
-                    nested = nested || qobject_cast<QTabWidget*>(w);
-                if (!nested && tabs->isVisibleTo(Window))
-                    controls << tabs->objectName();
-            }
-            for (const QString& name : controls) {
-                // Whether picking another page than the shown one was tried, and changed what
-                // the window holds.
-                bool probed = false;
-                bool choices = false;
-                for (int i = 0;; ++i) {
-                    auto* tabs = Window ? Window->findChild<QTabWidget*>(name) : nullptr;
-                    if (!tabs || i >= tabs->count())
-                        break;
-                    const TPage page{name, i};
-                    const int was = tabs->currentIndex();
-                    if (!tabs->isTabEnabled(i) || picked.contains(page) || (choices && i != was))
-                        continue;
-                    picked << page;
-                    const qsizetype asked = user.Questions.size();
-                    ShowPages(Window, {page});
-                    if (user.Questions.size() > asked || tabs->currentIndex() != i) {
-                        // A command, or a page the window does not open now.
-                        if (!reopen(Pages))
-                            return;
-                        continue;
-                    }
-                    if (i != was && !probed) {
-                        // Closed with Cancel to its question: a window that asks holds what the
-                        // pick chose.
-                        probed = true;
-                        const qsizetype before = user.Questions.size();
-                        Window->close();
-                        Settle();
-                        choices = user.Questions.size() > before;
-                        if (!reopen(choices ? Pages : Pages + QList<TPage>{page}))
-                            return;
-                        if (choices)
-                            continue;
-                    }
-                    walk(Pages + QList<TPage>{page});
-                }
-            }
-        };
-        walk({});
-        return found;
-    }
-    static QWidget* PageWidget(QWidget* Window, const TPage& Page)
-    {
-        auto* tabs = Window->findChild<QTabWidget*>(Page.first);
-        return tabs ? tabs->widget(Page.second) : nullptr;
-    }
-    // Pages shown, outer first, as the window shows a page: its tab made visible, then picked.
-    static void ShowPages(QWidget* Window, const QList<TPage>& Pages)
-    {
-        const QPointer<QWidget> window(Window);
-        for (const TPage& page : Pages)
-            if (auto* tabs = window ? window->findChild<QTabWidget*>(page.first) : nullptr) {
-                tabs->setTabVisible(page.second, true);
-                tabs->setCurrentIndex(page.second);
-                Settle();
-            }
-    }
-    // Place of W in Window.
-    static TEditorPlace PlaceOf(QWidget* Window, QWidget* W, int Row, int Column)
-    {
-        TEditorPlace place;
-        place.Class = W->metaObject()->className();
-        place.Name = W->objectName();
-        place.Row = Row;
-        place.Column = Column;
-        for (QWidget* other : Window->findChildren<QWidget*>(place.Name)) {
-            if (other == W)
-                break;
-            if (other->metaObject()->className() == place.Class)
-                ++place.Nth;
-        }
-        for (QWidget* child = W, *parent = W->parentWidget(); parent && parent != Window; child = parent, parent = parent->parentWidget())
-            if (auto* stack = qobject_cast<QStackedWidget*>(parent))
-                if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
-                    place.Pages.prepend({tabs->objectName(), tabs->indexOf(child)});
-        return place;
-    }
-    // The editor at Place in Window, its page shown and the window active; null when gone.
-    static QWidget* Show(QWidget* Window, const TEditorPlace& Place)
-    {
-        const QPointer<QWidget> window(Window);
-        // An editor an item opens: on the page the item opened, or opened anew.
-        if (Place.Opener.isEmpty() || CurrentPages(Window, Place.Pages))
-            ShowPages(Window, Place.Pages);
-        const auto find = [&]() -> QWidget* {
-            int nth = 0;
-            for (QWidget* w : window ? window->findChildren<QWidget*>(Place.Name) : QList<QWidget*>())
-                if (w->metaObject()->className() == Place.Class && nth++ == Place.Nth)
-                    return w->isVisible() ? w : nullptr;
-            return nullptr;
-        };
-        if (QWidget* editor = find(); editor || Place.Opener.isEmpty() || !window)
-            return editor;
-        ShowPages(Window, Place.OpenerPages);
-        auto* tree = window ? window->findChild<QTreeWidget*>(Place.Opener) : nullptr;
-        if (tree && tree->isVisible() && OpenFirstItem(tree))
-            Settle();
-        return find();
-    }
-    // Whether Window shows Pages (each one the current page of its control).
-    static bool CurrentPages(QWidget* Window, const QList<TPage>& Pages)
-    {
-        for (const TPage& page : Pages) {
-            auto* tabs = Window->findChild<QTabWidget*>(page.first);
-            if (!tabs || tabs->currentIndex() != page.second)
-                return false;
-        }
-        return true;
-    }
-    static QModelIndex CellOf(QWidget* Editor, const TEditorPlace& Place)
-    {
-        auto* grid = static_cast<QAbstractItemView*>(Editor);
-        return grid->model()->index(Place.Row, Place.Column, grid->rootIndex());
-    }
-    // What the editor at Place shows.
-    static QString Shown(QWidget* Editor, const TEditorPlace& Place)
-    {
-        if (Place.Row >= 0)
-            return CellOf(Editor, Place).data(Qt::DisplayRole).toString();
-        if (auto* edit = qobject_cast<QLineEdit*>(Editor))
-            return edit->text();
-        if (auto* spin = qobject_cast<QAbstractSpinBox*>(Editor))
-            return spin->text();
-        if (auto* text = qobject_cast<QTextEdit*>(Editor))
-            return text->toPlainText();
-        if (auto* text = qobject_cast<QPlainTextEdit*>(Editor))
-            return text->toPlainText();
-        return static_cast<QComboBox*>(Editor)->currentText();
-    }
     // Another value than Text that an editor with Validator takes: a number one step lower in
     // its last place (higher where that would not be above zero), a text with a letter added
     // (another each time: no text is typed twice); empty when the validator refuses it.
@@ -755,29 +460,112 @@ public:
         return typed;
     }
 
-    // The program started, the editors of a window Kind found, the window closed again.
-    QList<TEditorPlace> StartedAndEditorsOf(const TWindowKind& Kind)
+    // Whether After, the user's files after a value was typed into the editor at Place (it
+    // showed Was) and stored, hold Typed where Before did not; else what they hold.
+    static std::optional<std::string> StoredInFiles(const TWindowKind& Kind, const TEditorPlace& Place, const QString& Was,
+                                                    const QString& Typed, const QMap<QString, QByteArray>& Before,
+                                                    const QMap<QString, QByteArray>& After)
     {
-        StartedOverTheDemoYard();
+        if (const TStoredOtherwise* other = EntryFor(KStoredOtherwise, Kind, Place)) {
+            const QString was = other->Read(Before), is = other->Read(After);
+            if (SameValue(was, Was) && SameValue(is, Typed))
+                return std::nullopt;
+            return (QStringLiteral("%1: %2, now %3").arg(QLatin1String(other->How), was, is)).toStdString();
+        }
+        // One value more reads as typed than before: the typed value in its place, or in a
+        // record that moved or is new.
+        const auto holding = [&Typed](const QByteArray& File) {
+            const QMap<QString, QString> values = XmlValues(File);
+            return std::count_if(values.cbegin(), values.cend(), [&Typed](const QString& Value) { return StoredAs(Typed, Value); });
+        };
+        for (auto file = After.cbegin(); file != After.cend(); ++file)
+            if (Before.value(file.key()) != file.value() && holding(file.value()) > holding(Before.value(file.key())))
+                return std::nullopt;
+        QStringList written;
+        for (const TStoredValue& value : ChangedValues(Before, After).mid(0, 8))
+            written << value.Where + QStringLiteral(": ") + value.Was.value_or(QStringLiteral("(new)")).left(40) +
+                           QStringLiteral(" -> ") + value.Is.left(40);
+        return (QStringLiteral("the files hold no ") + Typed.left(80) + QStringLiteral(" more than before; written: ") +
+                (written.isEmpty() ? QStringLiteral("nothing") : written.join(QStringLiteral("; "))))
+            .toStdString();
+    }
+    // Whether the window can show the editor's value again: not where the item that opens the
+    // editor makes a new record at each opening (a treatment's type, which then has records
+    // under it); there the file alone tells.
+    static bool ShowsItAgain(QWidget* Window, const TEditorPlace& Place)
+    {
+        auto* tree = Place.Opener.isEmpty() || !Window ? nullptr : Window->findChild<QTreeWidget*>(Place.Opener);
+        const QTreeWidgetItem* item = tree ? ItemAt(tree, Place.OpenerItem) : nullptr;
+        return !item || item->childCount() == 0;
+    }
+
+    // What became of a value typed into the editor at Place, committed by Return, the window
+    // closed with Yes to what it asks and opened again (Open).
+    struct TLearnt {
+        // Empty when the editor took nothing.
+        QString Typed;
+        bool Asked = false;
+        // Why the files do not hold it, if they do not.
+        std::optional<std::string> NotStored;
+        // Whether the window opened again shows it where it can.
+        bool Shown = false;
+        QString ShownText;
+    };
+    TLearnt Learn(const TWindowKind& Kind, const TEditorPlace& Place, QPointer<QWidget>& Open)
+    {
+        TLearnt learnt;
         QWidget* window = Kind.Open(*this);
-        if (!window)
-            return {};
-        const QList<TEditorPlace> editors = EditorsOf(Kind, window);
-        CloseQuietly(window);
-        return editors;
+        QWidget* editor = window ? Show(window, Place) : nullptr;
+        if (!editor) {
+            ADD_FAILURE() << "not found again";
+            if (window)
+                CloseQuietly(window);
+            return learnt;
+        }
+        const QString was = Shown(editor, Place);
+        const auto files = UserFiles();
+        {
+            // What Return asks is a command's question (a contact to register for an owner):
+            // No, the value as typed.
+            TAnsweringUser committing(TDialogAnswer::No);
+            learnt.Typed = TypeAndLeave(editor, Place);
+            if (learnt.Typed.isEmpty()) {
+                CloseQuietly(window);
+                return learnt;
+            }
+            if (QWidget* focus = QApplication::focusWidget(); focus && !IsTextEditor(focus))
+                QTest::keyClick(focus, Qt::Key_Return);
+            Settle();
+        }
+        TAnsweringUser user(TDialogAnswer::Yes);
+        window->close();
+        Settle();
+        learnt.Asked = !user.Questions.isEmpty();
+        // A value asked for is written at the Yes; one stored unasked, at the latest at the end.
+        learnt.NotStored = StoredInFiles(Kind, Place, was, learnt.Typed, files, learnt.Asked ? DiskFiles() : UserFiles());
+        window = Kind.Open(*this);
+        editor = window ? Show(window, Place) : nullptr;
+        learnt.ShownText = editor ? Shown(editor, Place) : QString();
+        learnt.Shown = editor && (!ShowsItAgain(window, Place) || SameValue(learnt.ShownText, learnt.Typed));
+        // What a value the user committed opens (a contact to register) is the window's own.
+        Boxes.clear();
+        Open = window;
+        return learnt;
     }
 
     // Each editor of the window Kind opens, typed and left, through each way out answered
-    // Yes and No, and through the window's save command.
+    // Yes and No, and through the window's save command. An editor named to keep no value
+    // keeps none; every other keeps what is typed, in the window and in the user's file.
     void ExpectEveryTypedValueAskedAndStoredAsAnswered(const TWindowKind& Kind)
     {
         const QList<TEditorPlace> editors = StartedAndEditorsOf(Kind);
         ASSERT_FALSE(editors.isEmpty());
-        QWidget* window = nullptr;
-        struct TWayOut {
-            const char* Name;
-            std::function<void(QWidget*)> Leave;
-        };
+        for (const TKeepsNoValue& named : KKeepsNoValue) {
+            const auto found = [&named](const TEditorPlace& P) { return P.Name == QLatin1String(named.Editor); };
+            if (qstrcmp(named.Window, Kind.Name) == 0) {
+                EXPECT_TRUE(std::any_of(editors.cbegin(), editors.cend(), found)) << named.Editor << " is named, and the window has none";
+            }
+        }
         const TWayOut ways[] = {
             {"the window's close", [](QWidget* W) { W->close(); }},
             {"Ctrl+F4",
@@ -787,64 +575,66 @@ public:
             {"the program's exit", [this](QWidget*) { Main().close(); }},
         };
         for (const TEditorPlace& place : editors) {
+            SCOPED_TRACE(place.Text());
             // The window each row begins with: the one the last check opened.
             QPointer<QWidget> open;
-            const TEditorKind kind = KindOf(Kind, place, open);
-            if (kind == ekSetting)
+            const TLearnt learnt = Learn(Kind, place, open);
+            const bool kept = !learnt.Typed.isEmpty() && (!learnt.NotStored || learnt.Shown);
+            if (const TKeepsNoValue* named = EntryFor(KKeepsNoValue, Kind, place)) {
+                if (named->StoredAtReturn) {
+                    EXPECT_FALSE(learnt.NotStored) << "typed " << learnt.Typed.toStdString() << ", Return and Yes: " << learnt.NotStored.value_or("");
+                } else {
+                    EXPECT_FALSE(kept) << "named to keep no value (" << named->Why << "), and it kept " << learnt.Typed.toStdString()
+                                       << ": give it its typed rows";
+                }
+                if (open)
+                    CloseQuietly(open);
                 continue;
+            }
+            if (learnt.Typed.isEmpty()) {
+                ADD_FAILURE() << "took nothing typed";
+                continue;
+            }
+            EXPECT_FALSE(learnt.NotStored) << "typed " << learnt.Typed.toStdString() << ", Return, the close and Yes: "
+                                           << learnt.NotStored.value_or("");
+            EXPECT_TRUE(learnt.Shown) << "typed " << learnt.Typed.toStdString() << ", Return, the close and Yes; opened again it shows "
+                                      << learnt.ShownText.toStdString();
+            if (learnt.NotStored || !learnt.Shown) {
+                if (open)
+                    CloseQuietly(open);
+                continue;
+            }
+            for (const TWayOut& way : ways)
+                for (const TDialogAnswer answer : {TDialogAnswer::Yes, TDialogAnswer::No}) {
+                    if (!learnt.Asked && answer == TDialogAnswer::No)
+                        continue;
+                    SCOPED_TRACE(std::string(way.Name) + (answer == TDialogAnswer::Yes ? ", Yes" : ", No"));
+                    bool tookNothing = false;
+                    const auto thisWay = [&way](const TMarkedRow& Row) { return qstrcmp(Row.Way, way.Name) == 0; };
+                    const TMarkedRow* marked = EntryFor<TMarkedRow>(KMarkedRows, Kind, place, thisWay);
+                    if (!marked) {
+                        ExpectRow(Kind, place, learnt, way, answer, open, tookNothing);
+                    } else {
+                        ::testing::TestPartResultArray failures;
+                        {
+                            const ::testing::ScopedFakeTestPartResultReporter intercepted(
+                                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+                            ExpectRow(Kind, place, learnt, way, answer, open, tookNothing);
+                        }
+                        if (failures.size() == 0)
+                            ADD_FAILURE() << "marked (" << marked->Fault << "), and it passes: take the mark off";
+                        else
+                            std::cout << "[  MARKED  ] " << place.Text() << ", " << way.Name << ": " << marked->Fault << "; "
+                                      << failures.GetTestPartResult(0).message() << std::endl;
+                    }
+                    if (tookNothing)
+                        break;
+                }
             const auto opened = [&]() -> QWidget* {
                 if (!open || !open->isVisible())
                     open = Kind.Open(*this);
                 return open;
             };
-            for (const TWayOut& way : ways)
-                for (const TDialogAnswer answer : {TDialogAnswer::Yes, TDialogAnswer::No}) {
-                    if (kind == ekStoredOnLeaving && answer == TDialogAnswer::No)
-                        continue;
-                    SCOPED_TRACE(place.Text() + ", " + way.Name + (answer == TDialogAnswer::Yes ? ", Yes" : ", No"));
-                    window = opened();
-                    ASSERT_TRUE(window);
-                    QWidget* editor = Show(window, place);
-                    if (!editor) {
-                        ADD_FAILURE() << "not found again";
-                        CloseQuietly(window);
-                        continue;
-                    }
-                    const QString before = Shown(editor, place);
-                    // What No must leave as it is.
-                    const auto files = answer == TDialogAnswer::No ? UserFiles() : QMap<QString, QByteArray>();
-                    QString typed;
-                    {
-                        TAnsweringUser user(answer);
-                        typed = TypeAndLeave(editor, place);
-                        if (typed.isEmpty()) {
-                            // Nothing it takes.
-                            CloseQuietly(window);
-                            break;
-                        }
-                        way.Leave(window);
-                        Settle();
-                        EXPECT_EQ(user.Questions.size(), kind == ekAsked ? 1 : 0) << user.Questions.join(u'|').toStdString();
-                        if (user.NoNotOffered) {
-                            // No No to answer: the window stays; closed unsaved by Yes.
-                            TAnsweringUser yes(TDialogAnswer::Yes);
-                            window->close();
-                            Settle();
-                            continue;
-                        }
-                        EXPECT_FALSE(open && open->isVisible()) << "the window stayed open";
-                    }
-                    editor = Show(opened(), place);
-                    ASSERT_TRUE(editor);
-                    const QString after = Shown(editor, place);
-                    if (answer == TDialogAnswer::Yes) {
-                        EXPECT_TRUE(SameValue(after, typed)) << "typed " << typed.toStdString() << ", shown " << after.toStdString();
-                    } else {
-                        EXPECT_TRUE(SameValue(after, before)) << "was " << before.toStdString() << ", shown " << after.toStdString();
-                        const QStringList changed = ChangedFiles(files, UserFiles());
-                        EXPECT_TRUE(changed.isEmpty()) << changed.join(u' ').toStdString();
-                    }
-                }
             if (Kind.Save)
                 ExpectTypedValueSavedByTheSaveCommand(Kind, place, opened());
             if (open)
@@ -853,18 +643,89 @@ public:
         EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'|').toStdString();
     }
 
+    // One row: a value typed into the editor at Place (in Open, or a window opened anew) and
+    // left there, the way out, the question answered; TookNothing when the editor took none.
+    void ExpectRow(const TWindowKind& Kind, const TEditorPlace& Place, const TLearnt& Learnt, const TWayOut& Way,
+                   TDialogAnswer Answer, QPointer<QWidget>& Open, bool& TookNothing)
+    {
+        const auto opened = [&]() -> QWidget* {
+            if (!Open || !Open->isVisible())
+                Open = Kind.Open(*this);
+            return Open;
+        };
+        QWidget* window = opened();
+        ASSERT_TRUE(window);
+        QWidget* editor = Show(window, Place);
+        if (!editor) {
+            ADD_FAILURE() << "not found again";
+            CloseQuietly(window);
+            return;
+        }
+        const QString before = Shown(editor, Place);
+        const auto files = UserFiles();
+        QString typed;
+        {
+            TAnsweringUser user(Answer);
+            // The files as the question found them.
+            QMap<QString, QByteArray> asked;
+            user.WhenAsked = [&asked] { asked = DiskFiles(); };
+            typed = TypeAndLeave(editor, Place);
+            if (typed.isEmpty()) {
+                ADD_FAILURE() << "took nothing typed";
+                CloseQuietly(window);
+                TookNothing = true;
+                return;
+            }
+            Way.Leave(window);
+            Settle();
+            EXPECT_EQ(user.Questions.size(), Learnt.Asked ? 1 : 0) << user.Questions.join(u'|').toStdString();
+            if (user.NoNotOffered) {
+                // No No to answer, Cancel was: the window stays, and the Cancel writes nothing.
+                EXPECT_TRUE(Open && Open->isVisible()) << "Cancel closed the window";
+                const QStringList written = ChangedFiles(asked, DiskFiles());
+                EXPECT_TRUE(written.isEmpty()) << "written at Cancel: " << written.join(u' ').toStdString();
+                TAnsweringUser yes(TDialogAnswer::Yes);
+                window->close();
+                Settle();
+                return;
+            }
+            EXPECT_FALSE(Open && Open->isVisible()) << "the window stayed open";
+        }
+        if (Answer == TDialogAnswer::Yes) {
+            const auto stored = StoredInFiles(Kind, Place, before, typed, files, Learnt.Asked ? DiskFiles() : UserFiles());
+            EXPECT_FALSE(stored) << stored.value_or("");
+        } else {
+            const QStringList written = ChangedFiles(files, DiskFiles());
+            EXPECT_TRUE(written.isEmpty()) << "written at No: " << written.join(u' ').toStdString();
+            const QStringList changed = ChangedFiles(files, UserFiles());
+            EXPECT_TRUE(changed.isEmpty()) << "held for the program's end: " << changed.join(u' ').toStdString();
+        }
+        editor = Show(opened(), Place);
+        ASSERT_TRUE(editor);
+        const QString after = Shown(editor, Place);
+        if (!ShowsItAgain(Open, Place))
+            return;
+        if (Answer == TDialogAnswer::Yes) {
+            EXPECT_TRUE(SameValue(after, typed)) << "typed " << typed.toStdString() << ", shown " << after.toStdString();
+        } else {
+            EXPECT_TRUE(SameValue(after, before)) << "was " << before.toStdString() << ", shown " << after.toStdString();
+        }
+    }
+
     // The value typed into the editor at Place in Window, left there, and the window's save
     // command: nothing asked, what the commit tells shown first, each message alone, "saved"
     // said last, of a file that then holds the value; the window then closes unasked.
     void ExpectTypedValueSavedByTheSaveCommand(const TWindowKind& Kind, const TEditorPlace& Place, QWidget* Window)
     {
-        SCOPED_TRACE(Place.Text() + ", the save command");
+        SCOPED_TRACE("the save command");
         ASSERT_TRUE(Window);
         // The boxes are this row's to answer.
         FWatchdog.stop();
         const std::unique_ptr<QTimer, void (*)(QTimer*)> watching(&FWatchdog, [](QTimer* T) { T->start(300); });
         QWidget* editor = Show(Window, Place);
         ASSERT_TRUE(editor);
+        const QString before = Shown(editor, Place);
+        const auto files = UserFiles();
         TAnsweringUser user(TDialogAnswer::Cancel, true);
         const QString typed = TypeAndLeave(editor, Place);
         ASSERT_FALSE(typed.isEmpty());
@@ -880,7 +741,12 @@ public:
         for (qsizetype i = 0; i < boxes.Seen.size(); ++i)
             EXPECT_EQ(boxes.Seen[i].Text.contains(saved), i == boxes.Seen.size() - 1)
                 << "message " << i + 1 << " of " << boxes.Seen.size() << ": " << boxes.Seen[i].Text.toStdString();
-        // What the program writes at its end is what the file held when "saved" was said.
+        // The file held the value when "saved" was said, and what the program writes at its
+        // end is what it then held.
+        auto said = files;
+        said[QDir::cleanPath(UserDataFileName())] = boxes.Seen.constLast().UserData;
+        const auto stored = StoredInFiles(Kind, Place, before, typed, files, said);
+        EXPECT_FALSE(stored) << "when \"saved\" was said: " << stored.value_or("");
         EXPECT_EQ(UserFiles().value(UserDataFileName()), boxes.Seen.constLast().UserData) << "written after \"saved\"";
         {
             TAnsweringUser asked(TDialogAnswer::Cancel);
@@ -896,49 +762,10 @@ public:
         editor = Show(window, Place);
         ASSERT_TRUE(editor);
         const QString after = Shown(editor, Place);
-        EXPECT_TRUE(SameValue(after, typed)) << "typed " << typed.toStdString() << ", shown " << after.toStdString();
+        if (ShowsItAgain(window, Place)) {
+            EXPECT_TRUE(SameValue(after, typed)) << "typed " << typed.toStdString() << ", shown " << after.toStdString();
+        }
         CloseQuietly(window);
-    }
-
-    // What an editor's value is to its window, as seen when the user commits a value by
-    // Return and closes the window (Yes to its question): data the close asks for, data
-    // stored as the editor is left (asked for by no close: no No row), or a value the window
-    // does not keep as typed (a setting of the view, a name looked up): no typed rows. Open is
-    // the window opened to see it.
-    enum TEditorKind { ekAsked, ekStoredOnLeaving, ekSetting };
-    TEditorKind KindOf(const TWindowKind& Kind, const TEditorPlace& Place, QPointer<QWidget>& Open)
-    {
-        QWidget* window = Kind.Open(*this);
-        QWidget* editor = window ? Show(window, Place) : nullptr;
-        if (!editor) {
-            if (window)
-                CloseQuietly(window);
-            return ekSetting;
-        }
-        TAnsweringUser user(TDialogAnswer::Yes);
-        const QString typed = TypeAndLeave(editor, Place);
-        if (typed.isEmpty()) {
-            CloseQuietly(window);
-            return ekSetting;
-        }
-        if (QWidget* focus = QApplication::focusWidget(); focus && !IsTextEditor(focus))
-            QTest::keyClick(focus, Qt::Key_Return);
-        Settle();
-        window->close();
-        Settle();
-        const bool asked = !user.Questions.isEmpty();
-        window = Kind.Open(*this);
-        editor = window ? Show(window, Place) : nullptr;
-        const bool kept = editor && SameValue(Shown(editor, Place), typed);
-        // What a value the user committed opens (a contact to register) is the window's own.
-        Boxes.clear();
-        if (!kept) {
-            if (window)
-                CloseQuietly(window);
-            return ekSetting;
-        }
-        Open = window;
-        return asked ? ekAsked : ekStoredOnLeaving;
     }
 
     // Each editor of the window Kind opened each way and left each way untyped.
@@ -946,16 +773,29 @@ public:
     {
         const QList<TEditorPlace> editors = StartedAndEditorsOf(Kind);
         ASSERT_FALSE(editors.isEmpty());
-        // Visited as opened; a window that a visit closes (Escape in the find window) is opened again.
+        TAnsweringUser user(TDialogAnswer::Cancel);
+        // What the items that open editors make by their opening alone (a treatment's type
+        // opens a new treatment, which the close stores): the window opened, its items opened
+        // and closed.
+        const auto unopened = UserFiles();
         QPointer<QWidget> window = Kind.Open(*this);
+        ASSERT_TRUE(window);
+        for (const TEditorPlace& place : editors)
+            if (!place.Opener.isEmpty())
+                Show(window, place);
+        window->close();
+        Settle();
+        ASSERT_TRUE(user.Questions.isEmpty()) << "the items' opening asked: " << user.Questions.join(u'|').toStdString();
+        const auto files = UserFiles();
+        const QStringList made = MadeValues(unopened, files);
+        // Visited as opened; a window that a visit closes (Escape in the find window) is opened again.
+        window = Kind.Open(*this);
         ASSERT_TRUE(window);
         const auto opened = [&]() -> QWidget* {
             if (!window || !window->isVisible())
                 window = Kind.Open(*this);
             return window;
         };
-        const auto files = UserFiles();
-        TAnsweringUser user(TDialogAnswer::Cancel);
         // A window a visit opens (a double-click on a feed shows its report) is closed again.
         const QList<QMdiSubWindow*> inner = Main().mdiArea->subWindowList();
         const QWidgetList tops = QApplication::topLevelWidgets();
@@ -1048,125 +888,21 @@ public:
             window->close();
         Settle();
         EXPECT_TRUE(user.Questions.isEmpty()) << "the close asked: " << user.Questions.join(u'|').toStdString();
-        const QStringList changed = ChangedFiles(files, UserFiles());
-        EXPECT_TRUE(changed.isEmpty()) << changed.join(u' ').toStdString();
+        const auto visited = UserFiles();
+        if (made.isEmpty()) {
+            const QStringList changed = ChangedFiles(files, visited);
+            EXPECT_TRUE(changed.isEmpty()) << changed.join(u' ').toStdString();
+        } else {
+            // The items opened again made what they make, and nothing else changed.
+            EXPECT_EQ(MadeValues(files, visited), made);
+        }
         EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'|').toStdString();
     }
-
-    // The windows opened since Inner and Tops were taken closed again.
-    void CloseWindowsOpenedSince(const QList<QMdiSubWindow*>& Inner, const QWidgetList& Tops)
-    {
-        for (QMdiSubWindow* w : Main().mdiArea->subWindowList())
-            if (!Inner.contains(w))
-                w->close();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!Tops.contains(w) && w->isVisible())
-                w->close();
-        Settle();
-    }
-
-    // Window closed whatever it holds, asking nothing of the test.
-    static void CloseQuietly(QWidget* Window)
-    {
-        TAnsweringUser no(TDialogAnswer::No);
-        const QPointer<QWidget> window(Window);
-        Window->close();
-        Settle();
-        if (window && window->isVisible()) {
-            TAnsweringUser yes(TDialogAnswer::Yes);
-            window->close();
-            Settle();
-        }
-    }
-
-    // No browser engine: the windows' views record what they show.
-    TRecordingHtmlViews FViews;
-    QPointer<QMdiSubWindow> FStaying;
-    TFeedList* FMix = nullptr;
-    // The tree whose item the walk has just opened, and the pages that show it.
-    QString FOpener;
-    QList<TPage> FOpenerPages;
-    QTimer FWatchdog;
-    QStringList Boxes;
-};
-
-// The windows the demo yard's main window opens, each opened as the user opens it.
-const WindowEditWaysOutTest::TWindowKind KWindows[] = {
-    {"horse",
-     [](WindowEditWaysOutTest& T) -> QWidget* {
-         TStable* stable = T.FirstStable();
-         if (!stable)
-             return nullptr;
-         stable->GetHorse(stable->ActiveHorseList().first())->ShowfrmHorseInfo();
-         return T.ActiveWindow();
-     },
-     // The menu's Save horse.
-     [](QWidget* W) {
-         if (auto* save = W->findChild<QAction*>(QStringLiteral("miSaveHorse")))
-             save->trigger();
-     }},
-    {"stable", [](WindowEditWaysOutTest& T) -> QWidget* {
-         TStable* stable = T.FirstStable();
-         if (!stable)
-             return nullptr;
-         stable->ShowfrmStableInfo();
-         return T.ActiveWindow();
-     }},
-    {"stable feed list", [](WindowEditWaysOutTest& T) -> QWidget* {
-         TStable* stable = T.FirstStable();
-         if (!stable)
-             return nullptr;
-         // On its price page, the prices of the first brand that has some to edit.
-         stable->StableFeedList().ShowfrmFeedListInfo();
-         TProgramStartTest::Settle();
-         TfrmFeedListInfo* list = InstalledFeedWindows()
-                                      ? AsFeedListWindow(InstalledFeedWindows()->FeedListInfoOf(&stable->StableFeedList()))
-                                      : nullptr;
-         T.ActiveWindow();
-         QWidget* window = list && list->SubWindow() ? static_cast<QWidget*>(list->SubWindow()) : list;
-         auto* pages = window ? window->findChild<QTabWidget*>(QStringLiteral("pcForm")) : nullptr;
-         auto* edit = window ? window->findChild<QPushButton*>(QStringLiteral("btnEditPricesCurrentFeedList")) : nullptr;
-         auto* brands = window ? window->findChild<QListWidget*>(QStringLiteral("lbFeedListBrands")) : nullptr;
-         auto* prices = window ? window->findChild<QAbstractItemView*>(QStringLiteral("otFeedprices")) : nullptr;
-         if (!pages || !edit || !brands || !prices)
-             return window;
-         for (int i = 0; i < pages->count(); ++i)
-             if (pages->widget(i)->isAncestorOf(edit))
-                 pages->setCurrentIndex(i);
-         TProgramStartTest::Settle();
-         edit->click();
-         TProgramStartTest::Settle();
-         for (int i = 0; i < brands->count() && prices->model()->rowCount() == 0; ++i) {
-             brands->setCurrentRow(i);
-             emit brands->itemActivated(brands->item(i));
-             TProgramStartTest::Settle();
-         }
-         return window;
-     }},
-    {"feed mix", [](WindowEditWaysOutTest& T) -> QWidget* {
-         // A mix of the stable list's first two feeds, saved; opened on its mixing page.
-         TFeedList* mix = T.Mix();
-         if (!mix)
-             return nullptr;
-         mix->OpenFeedCalculator();
-         TProgramStartTest::Settle();
-         TfrmFeedCalculator* calculator =
-             InstalledFeedWindows() ? AsFeedCalculator(InstalledFeedWindows()->FeedCalculatorOf(mix)) : nullptr;
-         if (!calculator)
-             return nullptr;
-         calculator->btnFeedMixlistOKClick();
-         T.ActiveWindow();
-         return calculator->SubWindow() ? static_cast<QWidget*>(calculator->SubWindow()) : calculator;
-     }},
-    {"find horse", [](WindowEditWaysOutTest& T) -> QWidget* {
-         T.Main().ShowFindHorse();
-         return T.ActiveWindow();
-     }},
 };
 
 class WindowEditWaysOutTableTest : public WindowEditWaysOutTest, public ::testing::WithParamInterface<int> {
 protected:
-    const TWindowKind& Kind() const { return KWindows[GetParam()]; }
+    const TWindowKind& Kind() const { return WalkedWindows()[GetParam()]; }
 };
 
 TEST_P(WindowEditWaysOutTableTest, ATypedValueIsAskedForAtEveryWayOutAndStoredAsAnswered)
@@ -1179,9 +915,9 @@ TEST_P(WindowEditWaysOutTableTest, AnEditorVisitedUntypedAsksNothingAndChangesNo
     ExpectEveryUntypedVisitAsksAndChangesNothing(Kind());
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, WindowEditWaysOutTableTest, ::testing::Range(0, int(std::size(KWindows))),
+INSTANTIATE_TEST_SUITE_P(Windows, WindowEditWaysOutTableTest, ::testing::Range(0, int(WalkedWindows().size())),
                          [](const ::testing::TestParamInfo<int>& Info) {
-                             QString name = QString::fromLatin1(KWindows[Info.param].Name);
+                             QString name = QString::fromLatin1(WalkedWindows()[Info.param].Name);
                              return name.replace(u' ', u'_').toStdString();
                          });
 
