@@ -2,6 +2,7 @@
 
 #include "foundation/text/ComRut.h"
 #include "foundation/text/FormatSettings.h"
+#include "foundation/ui/DateTimeEdits.h"
 #include "register/seams/INewHorseDialog.h"
 #include "foundation/text/LineEnds.h"
 #include "foundation/core/LynvaleClock.h"
@@ -24,7 +25,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -200,7 +200,7 @@ TfrmNewHorse::TfrmNewHorse(QWidget* AOwner, THorse* HP)
     edBWNow = new QLineEdit(paDetails);
     grbAgeData = new QGroupBox(paDetails);
     lblBirthDate = new QLabel(grbAgeData);
-    dtpBirthDate = new QDateEdit(grbAgeData);
+    dtpBirthDate = new TDateEdit(grbAgeData);
     dtpBirthDate->setCalendarPopup(true);
     lblAgeDef = new QLabel(grbAgeData);
     lblYears = new QLabel(grbAgeData);
