@@ -11,8 +11,9 @@
 // left by Tab, a cell by Return, a dialog by Return. What the window then holds is exactly
 // the date typed, with no message; for the texts that are no date, the date it held and one
 // message; after Escape, the date it held and none. The last date typed is what the window
-// shows once closed with Yes and opened again (an editor that keeps no value is named, and
-// why). The dates typed lie a few weeks before the one shown, so every page takes them.
+// shows once closed with Yes and opened again (an editor whose value is not seen there is
+// named, and why). The dates typed lie a few weeks before the one shown, or after it for an
+// editor of days to come (named), so that every page takes them.
 
 #include "common/ui/ProgramStartTest.h"
 #include "common/ui/RecordingHtmlView.h"
@@ -46,6 +47,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -80,7 +82,7 @@ struct TDatePlace {
 };
 
 // Editors whose value is not seen again in the window opened anew: no check after it is.
-const char* const KViewSettings[] = {
+const char* const KNotSeenAgain[] = {
     // The stable's treatments report: the day up to which planned treatments are listed, a
     // setting of the view.
     "dtpFutureReportingDate",
@@ -99,20 +101,10 @@ const char* const KDaysToCome[] = {
     "dtpPlannedDate",
 };
 
-bool TakesDaysToCome(const QString& Name)
+template <std::size_t N>
+bool NamedIn(const char* const (&Names)[N], const QString& Name)
 {
-    for (const char* name : KDaysToCome)
-        if (Name == QLatin1String(name))
-            return true;
-    return false;
-}
-
-bool IsViewSetting(const QString& Name)
-{
-    for (const char* name : KViewSettings)
-        if (Name == QLatin1String(name))
-            return true;
-    return false;
+    return std::any_of(std::begin(Names), std::end(Names), [&](const char* N2) { return Name == QLatin1String(N2); });
 }
 
 // The answers of the user: questions Yes (a young horse's birth date is edited, its weights
@@ -334,9 +326,7 @@ public:
                 if (!tree->isVisibleTo(Window) || opened.contains(tree->objectName()) || PagesOf(Window, tree) != Pages)
                     continue;
                 opened << tree->objectName();
-                QTreeWidgetItem* item = tree->topLevelItemCount() > 0 ? tree->topLevelItem(0) : nullptr;
-                while (item && item->childCount() > 0)
-                    item = item->child(0);
+                QTreeWidgetItem* item = Leaf(tree, 0);
                 if (!item)
                     continue;
                 const QList<QMdiSubWindow*> inner = Main().mdiArea->subWindowList();
@@ -501,7 +491,7 @@ public:
     // as the page takes them.
     static QList<TDateCase> CasesFor(const TDatePlace& Place, const QDateTime& Held, bool English)
     {
-        return CasesFor(Place, Held, English, TakesDaysToCome(Place.Name));
+        return CasesFor(Place, Held, English, NamedIn(KDaysToCome, Place.Name));
     }
     static QList<TDateCase> CasesFor(const TDatePlace& Place, const QDateTime& Held, bool English, bool Forward)
     {
@@ -805,7 +795,7 @@ public:
                 for (const TDateCase& c : CasesFor(place, Held(editor, place), English))
                     ASSERT_TRUE(TypeCase(window, kind, place, c, last));
                 // Closed with Yes and opened again, the window shows the last date typed.
-                if (!last || IsViewSetting(place.Name))
+                if (!last || NamedIn(KNotSeenAgain, place.Name))
                     continue;
                 Close(window, true);
                 window = kind.Open();
