@@ -568,8 +568,9 @@ public:
         }
         EXPECT_EQ(Text(Values(editor, Place)), Text(expected));
         EXPECT_EQ(User().Messages.size(), Case.Messages) << User().Messages.join(u'\n').toStdString();
-        if (Case.Messages > 0 && !User().Messages.isEmpty())
+        if (Case.Messages > 0 && !User().Messages.isEmpty()) {
             EXPECT_TRUE(User().Messages.first().contains(Case.Keys)) << User().Messages.first().toStdString();
+        }
         return true;
     }
 
@@ -683,16 +684,7 @@ public:
     // its first treatment opened), a new horse's (the main window's command on a stable).
     void ExpectEveryDialogDateTypedIsTheDateTaken(bool English)
     {
-        Tmainform& main = StartedOverTheDemoYard();
-        WatchForBoxes();
-        TDateUser user;
-        FUser = &user;
-        if (English) {
-            const int row = main.cbTranslate->findText(CountryNativeName(44));
-            ASSERT_GE(row, 0);
-            main.cbTranslate->setCurrentIndex(row);
-            Settle();
-        }
+        Tmainform& main = StartedInLanguage(English);
         TStable* stable = main.TreeStables().first();
         THorse* horse = nullptr;
         for (TStable* s : main.TreeStables())
@@ -753,6 +745,28 @@ public:
             });
     }
 
+    void TearDown() override
+    {
+        FUser.reset();
+        TProgramStartTest::TearDown();
+    }
+    // The program started over the demo yard with the test's user answering, in Norwegian (the
+    // demo user's language) or in English after the language is changed.
+    Tmainform& StartedInLanguage(bool English)
+    {
+        Tmainform& main = StartedOverTheDemoYard();
+        WatchForBoxes();
+        FUser.emplace();
+        if (English) {
+            const int row = main.cbTranslate->findText(CountryNativeName(44));
+            EXPECT_GE(row, 0);
+            main.cbTranslate->setCurrentIndex(row);
+            Settle();
+            EXPECT_EQ(GLanguageOrganizer()->ActiveCountry(), 44);
+        }
+        return main;
+    }
+
     // A box that opens over the windows is noted and closed: no test waits on one.
     void WatchForBoxes()
     {
@@ -766,20 +780,10 @@ public:
         FWatchdog.start(300);
     }
 
-    // In Norwegian (the demo user's language), or in English after the language is changed.
+    // The windows' editors, in Norwegian or in English.
     void ExpectEveryDateTypedIsTheDateStored(bool English)
     {
-        Tmainform& main = StartedOverTheDemoYard();
-        WatchForBoxes();
-        TDateUser user;
-        FUser = &user;
-        if (English) {
-            const int row = main.cbTranslate->findText(CountryNativeName(44));
-            ASSERT_GE(row, 0);
-            main.cbTranslate->setCurrentIndex(row);
-            Settle();
-            ASSERT_EQ(GLanguageOrganizer()->ActiveCountry(), 44);
-        }
+        StartedInLanguage(English);
         for (const TWindowKind& kind : Windows()) {
             SCOPED_TRACE(kind.Name);
             QWidget* window = kind.Open();
@@ -810,7 +814,7 @@ public:
     }
 
     // The user's answers, once the program has started (it installs its own).
-    TDateUser* FUser = nullptr;
+    std::optional<TDateUser> FUser;
     TDateUser& User() { return *FUser; }
     QStringList Found;
     QStringList Boxes;
