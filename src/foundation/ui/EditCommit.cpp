@@ -1,6 +1,7 @@
 #include "EditCommit.h"
 
 #include "foundation/core/UserNotifier.h"
+#include "foundation/ui/DateTimeEdits.h"
 #include "foundation/ui/uGridView.h"
 
 #include <QAbstractSpinBox>
@@ -200,6 +201,8 @@ bool TFieldEdit::eventFilter(QObject* Watched, QEvent* Event)
 
 void TFieldEdit::Commit()
 {
+    // A date or time typed is read whole, as its Return reads it.
+    TakeTypedDateTime(FField);
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(FField))
         spin->interpretText();
     if (auto* edit = qobject_cast<QLineEdit*>(FField); edit && !edit->hasAcceptableInput())
@@ -253,6 +256,7 @@ void TChangedCellDelegate::setEditorData(QWidget* Editor, const QModelIndex& Ind
 
 void TChangedCellDelegate::setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const
 {
+    TakeTypedDateTime(Editor);
     if (ShownValueChanged(Editor))
         StoreCell(Editor, Model, Index);
 }

@@ -1,6 +1,7 @@
 #include "uInputDate.h"
 #include "foundation/core/ProgramState.h"
 
+#include "foundation/ui/DateTimeEdits.h"
 #include "foundation/ui/VCLRoutinesWidgets.h"
 #include "foundation/text/ComRut.h"
 #include "foundation/core/LynvaleClock.h"
@@ -8,7 +9,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -24,7 +24,7 @@ TfrmInputDate::TfrmInputDate(QWidget* parent)
     Panel1->setAlignment(Qt::AlignCenter);
     Panel1->setStyleSheet(QStringLiteral("color: red;"));
     Panel1->setMinimumHeight(24);
-    dtpDate = new QDateEdit(this);
+    dtpDate = new TDateEdit(this);
     dtpDate->setObjectName(QStringLiteral("dtpDate"));
     dtpDate->setCalendarPopup(true);
     dtpDate->setDisplayFormat(GFormatSettings().ShortDateFormat);

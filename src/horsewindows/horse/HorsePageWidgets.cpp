@@ -3,6 +3,7 @@
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/text/FormatSettings.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/DateTimeEdits.h"
 #include "foundation/ui/images/uImageLists.h"
 #include "output/mail/uDesktopServices.h"
 #include "register/horse/uHorse.h"
@@ -10,7 +11,6 @@
 #include "register/horsepages/uHorseReportTree.h"
 
 #include <QBoxLayout>
-#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -154,7 +154,7 @@ QLabel* NewBuddyLabel(QWidget* Parent, const char* Name, QWidget* Buddy)
 
 QDateEdit* NewDatePicker(QWidget* Parent, const char* Name)
 {
-    auto* picker = NewNamed<QDateEdit>(Parent, Name);
+    auto* picker = NewNamed<TDateEdit>(Parent, Name);
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(GFormatSettings().ShortDateFormat);
     return picker;

@@ -9,6 +9,7 @@
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/text/ComRut.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/DateTimeEdits.h"
 #include "foundation/ui/EditCommit.h"
 #include "foundation/ui/Mnemonics.h"
 #include "horsewindows/frames/uFrameExercise.h"
@@ -497,6 +498,7 @@ bool THorsePropertiesPage::eventFilter(QObject* Watched, QEvent* Event)
             if (type == QEvent::KeyPress) {
                 const int key = static_cast<QKeyEvent*>(Event)->key();
                 if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                    TakeTypedDateTime(dtpBirthDate);
                     dtpBirthDateChange();
                     return true;
                 }

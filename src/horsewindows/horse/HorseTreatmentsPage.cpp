@@ -4,6 +4,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/DateTimeEdits.h"
 #include "foundation/ui/VCLRoutinesWidgets.h"
 #include "foundation/ui/frmEditDlg.h"
 #include "foundation/ui/frmInfo_Child.h"
@@ -28,7 +29,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -117,7 +117,7 @@ QLayout* THorseTreatmentsPage::BuildTree(QWidget* Page)
     auto* quarantine = new QHBoxLayout(paQuarantine);
     imgQuarantineStatus = NewNamed<QLabel>(paQuarantine, "imgQuarantineStatus");
     imgQuarantineStatus->setPixmap(dmImageLists().Image20(59).pixmap(20, 20));
-    dtpOKToStartDate = NewNamed<QDateEdit>(paQuarantine, "dtpOKToStartDate");
+    dtpOKToStartDate = NewNamed<TDateEdit>(paQuarantine, "dtpOKToStartDate");
     dtpOKToStartDate->setCalendarPopup(true);
     lblOKToStartDate = NewBuddyLabel(paQuarantine, "lblOKToStartDate", dtpOKToStartDate);
     lblOKToStartDate->setTextFormat(Qt::PlainText);
@@ -148,7 +148,7 @@ QWidget* THorseTreatmentsPage::BuildEditor(QWidget* Parent)
     lblTreatmentURL->setCursor(Qt::PointingHandCursor);
     lblTreatmentURL->setFocusPolicy(Qt::TabFocus);
     lblTreatmentURL->installEventFilter(this);
-    dtpPlannedDate = NewNamed<QDateEdit>(paTreatment, "dtpPlannedDate");
+    dtpPlannedDate = NewNamed<TDateEdit>(paTreatment, "dtpPlannedDate");
     dtpPlannedDate->setCalendarPopup(true);
     nfCost = NewNamed<QDoubleSpinBox>(paTreatment, "nfCost");
     nfCost->setRange(0, 1e7);

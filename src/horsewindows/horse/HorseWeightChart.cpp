@@ -5,12 +5,12 @@
 #include "foundation/text/ComRut.h"
 #include "foundation/text/FormatSettings.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/DateTimeEdits.h"
 #include "register/draw/uWeightGraph.h"
 #include "register/horsepages/uHorseBodyWeight.h"
 
 #include <QChart>
 #include <QChartView>
-#include <QDateEdit>
 #include <QDateTimeAxis>
 #include <QGraphicsScene>
 #include <QLineSeries>
@@ -63,7 +63,7 @@ void TTurboMeter::paintEvent(QPaintEvent* Event)
 QWidget* TWeightsDelegate::createEditor(QWidget* Parent, const QStyleOptionViewItem& Option, const QModelIndex& Index) const
 {
     if (Index.column() == TBodyWeightsModel::colDate) {
-        auto* e = new QDateEdit(Parent);
+        auto* e = new TDateEdit(Parent);
         e->setDisplayFormat(WeightDateFormat());
         e->setCalendarPopup(true);
         return e;

@@ -3,6 +3,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/text/LineEnds.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/DateTimeEdits.h"
 #include "foundation/ui/VCLRoutinesWidgets.h"
 #include "foundation/ui/WidgetNames.h"
 #include "foundation/ui/frmInfo_Child.h"
@@ -16,7 +17,6 @@
 #include "register/stable/uStable.h"
 #include "shell/commands/uMainCommands.h"
 
-#include <QDateEdit>
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -169,7 +169,7 @@ QWidget* TStableGroupsPage::BuildActivityEditor(QWidget* Parent)
     edNotes = NewNamed<QPlainTextEdit>(paGroupHorseActivityData, "edNotes");
     edNotes->setTabChangesFocus(true);
     edNotes->setMaximumHeight(90);
-    dtpReportStart = NewNamed<QDateEdit>(paGroupHorseActivityData, "dtpReportStart");
+    dtpReportStart = NewNamed<TDateEdit>(paGroupHorseActivityData, "dtpReportStart");
     dtpReportStart->setCalendarPopup(true);
     edDuration = NewNamed<QSpinBox>(paGroupHorseActivityData, "edDuration");
     edDuration->setRange(0, KMaxActivityDuration);

@@ -6,6 +6,7 @@
 #include "foundation/settings/UserPreferences.h"
 #include "foundation/text/FormatSettings.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/DateTimeEdits.h"
 #include "foundation/ui/WidgetNames.h"
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/ui/uGridView.h"
@@ -41,7 +42,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTimeEdit>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -102,7 +102,7 @@ bool IsUserFocus(QEvent* Event)
 
 QWidget* TMealTimeDelegate::createEditor(QWidget* Parent, const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    auto* editor = NewNamed<QTimeEdit>(Parent, "edMealTime");
+    auto* editor = NewNamed<TTimeEdit>(Parent, "edMealTime");
     editor->setDisplayFormat(QStringLiteral("hh:mm"));
     editor->setAlignment(Qt::AlignCenter);
     editor->setFrame(false);

@@ -5,6 +5,7 @@
 #include "foundation/settings/UserPreferences.h"
 #include "foundation/text/FormatSettings.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/DateTimeEdits.h"
 #include "foundation/ui/WidgetNames.h"
 #include "foundation/ui/images/uImageLists.h"
 #include "foundation/ui/uHtmlView.h"
@@ -16,7 +17,6 @@
 #include "register/treatments/uTreatments.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,7 +77,7 @@ QWidget* TStableTreatmentsPage::BuildOverview()
     cbShowOnlyPlannedTreatments->setChecked(true);
     lblFutureReportingDate = NewNamed<QLabel>(p, "lblFutureReportingDate");
     lblFutureReportingDate->setWordWrap(true);
-    dtpFutureReportingDate = NewNamed<QDateEdit>(p, "dtpFutureReportingDate");
+    dtpFutureReportingDate = NewNamed<TDateEdit>(p, "dtpFutureReportingDate");
     dtpFutureReportingDate->setCalendarPopup(true);
     lblFutureReportingDate->setBuddy(dtpFutureReportingDate);
     for (QWidget* w : std::initializer_list<QWidget*>{lblSort, lbTreatmentDisplayOption, cbShowOnlyPlannedTreatments,

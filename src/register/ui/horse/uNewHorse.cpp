@@ -2,6 +2,8 @@
 
 #include "foundation/text/ComRut.h"
 #include "foundation/text/FormatSettings.h"
+#include "foundation/ui/DateTimeEdits.h"
+#include "foundation/ui/WidgetNames.h"
 #include "register/seams/INewHorseDialog.h"
 #include "foundation/text/LineEnds.h"
 #include "foundation/core/LynvaleClock.h"
@@ -24,7 +26,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -154,7 +155,7 @@ TfrmNewHorse::TfrmNewHorse(QWidget* AOwner, THorse* HP)
     lvStatus->setFixedHeight(66);
     paBreeds = new QWidget(paStart);
     lblStandardBreeds = new QLabel(paBreeds);
-    cbStandardBreed = new QComboBox(paBreeds);
+    cbStandardBreed = Named(new QComboBox(paBreeds), "cbStandardBreed");
     lblUserBreed = new QLabel(paBreeds);
     cbUserBreeds = new QComboBox(paBreeds);
     for (QComboBox* combo : {cbStandardBreed, cbUserBreeds}) {
@@ -167,7 +168,7 @@ TfrmNewHorse::TfrmNewHorse(QWidget* AOwner, THorse* HP)
     breedLayout->addWidget(cbStandardBreed);
     breedLayout->addWidget(lblUserBreed);
     breedLayout->addWidget(cbUserBreeds);
-    btnStartReady = ActionButton(paStart);
+    btnStartReady = Named(ActionButton(paStart), "btnStartReady");
     btnCancelHorse0 = ActionButton(paStart);
 
     auto* startLayout = new QVBoxLayout(paStart);
@@ -200,7 +201,7 @@ TfrmNewHorse::TfrmNewHorse(QWidget* AOwner, THorse* HP)
     edBWNow = new QLineEdit(paDetails);
     grbAgeData = new QGroupBox(paDetails);
     lblBirthDate = new QLabel(grbAgeData);
-    dtpBirthDate = new QDateEdit(grbAgeData);
+    dtpBirthDate = Named(new TDateEdit(grbAgeData), "dtpBirthDate");
     dtpBirthDate->setCalendarPopup(true);
     lblAgeDef = new QLabel(grbAgeData);
     lblYears = new QLabel(grbAgeData);

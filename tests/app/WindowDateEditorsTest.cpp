@@ -1,0 +1,861 @@
+// Every date and time editor of the windows, found by walking them as a user sees them: a
+// horse window of each category the demo yard holds and a stable window, every page of every
+// page control (a control whose picking changes the horse, its category, only on the page
+// the window shows), each tree's first item opened, the grids' date and time cells and the
+// fields shown, enabled and not read-only; and the date dialogs their commands open (a
+// treatment done, a new horse).
+//
+// Each editor is typed into with real keys as a user types a date: in the language's form
+// with separators, without them, with short parts, in English after the language is changed;
+// a date that does not exist, one cut short, and one typed and dropped by Escape. A field is
+// left by Tab, a cell by Return, a dialog by Return. What the window then holds is exactly
+// the date typed, with no message; for the texts that are no date, the date it held and one
+// message; after Escape, the date it held and none. The last date typed is what the window
+// shows once closed with Yes and opened again (an editor whose value is not seen there is
+// named, and why). The dates typed lie a few weeks before the one shown, or after it for an
+// editor of days to come (named), so that every page takes them.
+
+#include "common/ui/ProgramStartTest.h"
+#include "common/ui/RecordingHtmlView.h"
+#include "foundation/core/LynvaleClock.h"
+#include "foundation/text/FormatSettings.h"
+#include "foundation/translation/Countries.h"
+#include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/ui/EditCommit.h"
+#include "foundation/ui/uGridView.h"
+#include "horsewindows/horse/frmHorse.h"
+#include "horsewindows/stable/frmStable.h"
+#include "register/horse/uHorse.h"
+#include "register/horsepages/uHorseWindowClose.h"
+#include "register/stable/uStable.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+namespace {
+
+// A page of a page control: the control's name and the page's index.
+using TDatePage = QPair<QString, int>;
+
+// Where a date or time editor is: the pages to show (outer first), the tree whose first item
+// shows it (if one does), the field (its name and place among the window's fields of that
+// name) or the grid and its cell's column.
+struct TDatePlace {
+    QList<TDatePage> Pages;
+    QString Opener;
+    QString Name;
+    int Nth = 0;
+    int Column = -1; // a grid's date column; -1 for a field
+    bool Time = false;
+    std::string Text() const
+    {
+        QString text = Name;
+        if (Nth > 0)
+            text += QStringLiteral(" #%1").arg(Nth);
+        if (Column >= 0)
+            text += QStringLiteral(" column %1").arg(Column);
+        for (const TDatePage& page : Pages)
+            text += QStringLiteral(" / %1:%2").arg(page.first).arg(page.second);
+        if (!Opener.isEmpty())
+            text += QStringLiteral(" / opened from ") + Opener;
+        return text.toStdString();
+    }
+};
+
+// Editors whose value is not seen again in the window opened anew: no check after it is.
+const char* const KNotSeenAgain[] = {
+    // The stable's treatments report: the day up to which planned treatments are listed, a
+    // setting of the view.
+    "dtpFutureReportingDate",
+    // A treatment's planned date: the window opened anew shows the treatment stored, whose
+    // planned date is no longer edited (the editor a new treatment opens shows its own).
+    "dtpPlannedDate",
+};
+
+// Editors of days to come: the dates typed lie after the one shown.
+const char* const KDaysToCome[] = {
+    // A quarantine's end: a day past ends no quarantine, and the editor shows today again.
+    "dtpOKToStartDate",
+    // The day up to which the stable's planned treatments are listed.
+    "dtpFutureReportingDate",
+    // A treatment planned.
+    "dtpPlannedDate",
+};
+
+template <std::size_t N>
+bool NamedIn(const char* const (&Names)[N], const QString& Name)
+{
+    return std::any_of(std::begin(Names), std::end(Names), [&](const char* N2) { return Name == QLatin1String(N2); });
+}
+
+// The answers of the user: questions Yes (a young horse's birth date is edited, its weights
+// made again), a horse window's close as set; the messages noted.
+class TDateUser final : public IUserNotifier, public IHorseCloseAsker {
+public:
+    TDateUser() : FPrevious(InstalledUserNotifier()), FPreviousAsker(HorseCloseAsker())
+    {
+        SetUserNotifier(this);
+        SetHorseCloseAsker(this);
+    }
+    ~TDateUser() override
+    {
+        SetHorseCloseAsker(FPreviousAsker);
+        SetUserNotifier(FPrevious);
+    }
+    void ShowMessage(const QString& Text) override { Messages << Text; }
+    TDialogAnswer Ask(TDialogKind, const QString&, const QString&) override { return TDialogAnswer::Yes; }
+    THorseCloseChoice AskSaveChangedHorse(const QString&, const QStringList&, bool) override { return Close; }
+    QStringList Messages;
+    THorseCloseChoice Close = hcKeepLastSaved;
+
+private:
+    IUserNotifier* FPrevious;
+    IHorseCloseAsker* FPreviousAsker;
+};
+
+// A date as typed in a form: "dd.MM.yyyy", "ddMMyyyy", "d.M.yyyy", "dd/MM/yyyy".
+QString Typed(const QDate& Date, const char* Form) { return QLocale::c().toString(Date, QLatin1String(Form)); }
+
+// What a case types, and what the editor's window holds after it.
+struct TDateCase {
+    std::string What;
+    QString Keys;
+    std::optional<QDateTime> Expected; // none: the value held before
+    int Messages = 0;
+    bool Escape = false;
+};
+
+class WindowDateEditorsTest : public TProgramStartTest {
+public:
+    struct TWindowKind {
+        std::string Name;
+        std::function<QWidget*()> Open;
+        THorse* Horse = nullptr;
+    };
+
+    Tmainform& Main() { return *Program.MainForm; }
+    QWidget* ActiveWindow()
+    {
+        Settle();
+        QApplication::setActiveWindow(&Main());
+        Settle();
+        return Main().mdiArea->activeSubWindow();
+    }
+    // The windows whose editors are walked: a horse of each category, the first stable.
+    QList<TWindowKind> Windows()
+    {
+        QList<TWindowKind> kinds;
+        QSet<int> categories;
+        for (TStable* stable : Main().TreeStables())
+            for (const QString& name : stable->ActiveHorseList()) {
+                THorse* horse = stable->GetHorse(name);
+                if (!horse || categories.contains(horse->Data.AnimalCategory))
+                    continue;
+                categories << horse->Data.AnimalCategory;
+                kinds << TWindowKind{"horse " + horse->Name().toStdString(), [this, horse]() -> QWidget* {
+                                         horse->ShowfrmHorseInfo();
+                                         return ActiveWindow();
+                                     },
+                                     horse};
+            }
+        if (!Main().TreeStables().isEmpty()) {
+            TStable* stable = Main().TreeStables().first();
+            kinds << TWindowKind{"stable " + stable->Name().toStdString(), [this, stable]() -> QWidget* {
+                                     stable->ShowfrmStableInfo();
+                                     return ActiveWindow();
+                                 }};
+        }
+        return kinds;
+    }
+
+    // Window closed, what it holds kept (Keep) or let go.
+    void Close(QWidget* Window, bool Keep)
+    {
+        User().Close = Keep ? hcSave : hcKeepLastSaved;
+        const QPointer<QWidget> window(Window);
+        Window->close();
+        Settle();
+        EXPECT_FALSE(window && window->isVisible()) << "the window stays open " << Boxes.join(u' ').toStdString();
+    }
+    static int Checksum(const TWindowKind& Kind) { return Kind.Horse ? Kind.Horse->CheckSumNow() : 0; }
+
+    static QWidget* PageWidget(QWidget* Window, const TDatePage& Page)
+    {
+        auto* tabs = Window->findChild<QTabWidget*>(Page.first);
+        return tabs ? tabs->widget(Page.second) : nullptr;
+    }
+    // Pages shown, outer first, as the window shows a page: its tab made visible, then picked.
+    static void ShowPages(QWidget* Window, const QList<TDatePage>& Pages)
+    {
+        for (const TDatePage& page : Pages)
+            if (auto* tabs = Window->findChild<QTabWidget*>(page.first)) {
+                tabs->setTabVisible(page.second, true);
+                tabs->setCurrentIndex(page.second);
+                Settle();
+            }
+    }
+    static QList<TDatePage> PagesOf(QWidget* Window, QWidget* W)
+    {
+        QList<TDatePage> pages;
+        for (QWidget *child = W, *parent = W->parentWidget(); parent && parent != Window;
+             child = parent, parent = parent->parentWidget())
+            if (auto* stack = qobject_cast<QStackedWidget*>(parent))
+                if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                    pages.prepend({tabs->objectName(), tabs->indexOf(child)});
+        return pages;
+    }
+    static int NthOf(QWidget* Window, QWidget* W)
+    {
+        int nth = 0;
+        for (QWidget* other : Window->findChildren<QWidget*>(W->objectName())) {
+            if (other == W)
+                break;
+            if (other->metaObject()->className() == W->metaObject()->className())
+                ++nth;
+        }
+        return nth;
+    }
+    // The first row of Grid whose cell in Column holds a date or time to type.
+    static QModelIndex DateCell(const QTableView* Grid, int Column)
+    {
+        const QAbstractItemModel* model = Grid->model();
+        for (int r = 0; model && r < model->rowCount(Grid->rootIndex()); ++r) {
+            const QModelIndex cell = model->index(r, Column, Grid->rootIndex());
+            const int type = cell.data(Qt::EditRole).typeId();
+            if (!Grid->isRowHidden(r) && (cell.flags() & Qt::ItemIsEditable) &&
+                (type == QMetaType::QDate || type == QMetaType::QTime || type == QMetaType::QDateTime))
+                return cell;
+        }
+        return QModelIndex();
+    }
+    // The grid's editor opened on Cell by F2; null when none opens.
+    static QWidget* OpenCell(QTableView* Grid, const QModelIndex& Cell)
+    {
+        Grid->setFocus(Qt::TabFocusReason);
+        Grid->setCurrentIndex(Cell);
+        Grid->scrollTo(Cell);
+        QTest::keyClick(Grid, Qt::Key_F2);
+        Settle();
+        if (QWidget* focus = QApplication::focusWidget(); focus && Grid->isAncestorOf(focus))
+            return focus;
+        // The editor open in the grid's cell.
+        for (QWidget* w : Grid->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible() && w->geometry().intersects(Grid->visualRect(Cell)))
+                return w;
+        return nullptr;
+    }
+
+    // Every date and time editor of Kind's window, found page by page. Window is the window
+    // open at the end.
+    QList<TDatePlace> DateEditorsOf(const TWindowKind& Kind, QWidget*& Window)
+    {
+        QList<TDatePlace> found;
+        QString opener;
+        const auto known = [&](const TDatePlace& Place) {
+            for (const TDatePlace& p : found)
+                if (p.Name == Place.Name && p.Nth == Place.Nth && p.Column == Place.Column)
+                    return true;
+            return false;
+        };
+        const auto collect = [&] {
+            Settle();
+            for (QWidget* w : Window->findChildren<QWidget*>()) {
+                if (!w->isVisibleTo(Window) || !w->isEnabled())
+                    continue;
+                TDatePlace place;
+                place.Pages = PagesOf(Window, w);
+                place.Opener = opener;
+                place.Name = w->objectName();
+                place.Nth = NthOf(Window, w);
+                if (auto* edit = qobject_cast<QDateTimeEdit*>(w)) {
+                    if (edit->isReadOnly() || qobject_cast<QAbstractItemView*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+                        continue;
+                    place.Time = !(edit->displayedSections() & QDateTimeEdit::DateSections_Mask);
+                    if (!known(place))
+                        found << place;
+                } else if (auto* grid = dynamic_cast<TGridView*>(w)) {
+                    for (int c = 0; grid->model() && c < grid->model()->columnCount(grid->rootIndex()); ++c) {
+                        const QModelIndex cell = DateCell(grid, c);
+                        place.Column = c;
+                        if (!cell.isValid() || grid->isColumnHidden(c) || known(place))
+                            continue;
+                        // Its editor is a date or time editor.
+                        QWidget* editor = OpenCell(grid, cell);
+                        auto* dates = qobject_cast<QDateTimeEdit*>(editor);
+                        if (editor)
+                            QTest::keyClick(editor, Qt::Key_Escape);
+                        Settle();
+                        if (!dates)
+                            continue;
+                        place.Time = !(dates->displayedSections() & QDateTimeEdit::DateSections_Mask);
+                        found << place;
+                    }
+                }
+            }
+        };
+        const auto reopen = [&](const QList<TDatePage>& Pages) {
+            Close(Window, false);
+            Window = Kind.Open();
+            if (Window)
+                ShowPages(Window, Pages);
+            return Window != nullptr;
+        };
+        // The trees shown on Pages: the first item of each opened, as the user opens it.
+        QSet<QString> opened;
+        const auto openItems = [&](const QList<TDatePage>& Pages) {
+            for (QTreeWidget* tree : Window->findChildren<QTreeWidget*>()) {
+                if (!tree->isVisibleTo(Window) || opened.contains(tree->objectName()) || PagesOf(Window, tree) != Pages)
+                    continue;
+                opened << tree->objectName();
+                QTreeWidgetItem* item = Leaf(tree, 0);
+                if (!item)
+                    continue;
+                const QList<QMdiSubWindow*> inner = Main().mdiArea->subWindowList();
+                const QWidgetList tops = QApplication::topLevelWidgets();
+                const int sum = Checksum(Kind);
+                OpenItem(tree, item);
+                for (QMdiSubWindow* w : Main().mdiArea->subWindowList())
+                    if (!inner.contains(w) && w != Window)
+                        w->close();
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (!tops.contains(w) && w->isVisible())
+                        w->close();
+                opener = tree->objectName();
+                const qsizetype before = found.size();
+                collect();
+                opener.clear();
+                // What the opening did goes with the window: it is opened anew.
+                if ((found.size() > before || Checksum(Kind) != sum) && !reopen(Pages))
+                    return;
+            }
+        };
+        QSet<TDatePage> picked;
+        QSet<QString> choices;
+        QSet<QString> probed;
+        std::function<void(const QList<TDatePage>&)> walk = [&](const QList<TDatePage>& Pages) {
+            collect();
+            openItems(Pages);
+            QWidget* scope = Pages.isEmpty() ? Window : PageWidget(Window, Pages.last());
+            if (!scope)
+                return;
+            QStringList controls;
+            for (QTabWidget* tabs : scope->findChildren<QTabWidget*>()) {
+                bool nested = false;
+                for (QWidget* w = tabs->parentWidget(); w && w != scope; w = w->parentWidget())
+                    nested = nested || qobject_cast<QTabWidget*>(w);
+                if (!nested && tabs->isVisibleTo(Window))
+                    controls << tabs->objectName();
+            }
+            for (const QString& name : controls)
+                for (int i = 0;; ++i) {
+                    auto* tabs = Window ? Window->findChild<QTabWidget*>(name) : nullptr;
+                    if (!tabs || i >= tabs->count())
+                        break;
+                    const TDatePage page{name, i};
+                    const int was = tabs->currentIndex();
+                    if (!tabs->isTabEnabled(i) || picked.contains(page) || (choices.contains(name) && i != was))
+                        continue;
+                    picked << page;
+                    const int sum = Checksum(Kind);
+                    ShowPages(Window, {page});
+                    // The first other page picked tells whether the control chooses what
+                    // the horse is (its category).
+                    const bool probe = i != was && !probed.contains(name);
+                    if (probe)
+                        probed << name;
+                    const bool chooses = probe && Checksum(Kind) != sum;
+                    if (tabs->currentIndex() != i || chooses) {
+                        if (chooses)
+                            choices << name;
+                        if (!reopen(Pages))
+                            return;
+                        continue;
+                    }
+                    walk(Pages + QList<TDatePage>{page});
+                }
+        };
+        walk({});
+        return found;
+    }
+
+    // The editor at Place in Window, shown and enabled; null when there is none.
+    static QWidget* Find(QWidget* Window, const TDatePlace& Place)
+    {
+        ShowPages(Window, Place.Pages);
+        int nth = 0;
+        for (QWidget* w : Window->findChildren<QWidget*>(Place.Name))
+            if ((Place.Column >= 0 ? dynamic_cast<TGridView*>(w) != nullptr : qobject_cast<QDateTimeEdit*>(w) != nullptr) &&
+                nth++ == Place.Nth)
+                return w->isVisible() && w->isEnabled() ? w : nullptr;
+        return nullptr;
+    }
+    // The leaf Index of Tree as the user reads it; null past the last.
+    static QTreeWidgetItem* Leaf(QTreeWidget* Tree, int Index)
+    {
+        for (QTreeWidgetItemIterator it(Tree); *it; ++it)
+            if ((*it)->childCount() == 0 && Index-- == 0)
+                return *it;
+        return nullptr;
+    }
+    static void OpenItem(QTreeWidget* Tree, QTreeWidgetItem* Item)
+    {
+        Tree->scrollToItem(Item);
+        Settle();
+        const QPoint at = Tree->visualItemRect(Item).center();
+        QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(Tree->viewport(), Qt::LeftButton, {}, at);
+        Settle();
+    }
+    // The editor at Place shown: on its pages, or, for an editor a tree's item shows, in the
+    // window opened anew with the first item opened that shows it enabled (a new treatment's
+    // planned date, not a stored one's).
+    QWidget* Show(QWidget*& Window, const TWindowKind& Kind, const TDatePlace& Place)
+    {
+        if (QWidget* editor = Find(Window, Place); editor || Place.Opener.isEmpty())
+            return editor;
+        for (int leaf = 0; leaf < 40; ++leaf) {
+            Close(Window, false);
+            Window = Kind.Open();
+            if (!Window)
+                return nullptr;
+            ShowPages(Window, Place.Pages);
+            auto* tree = Window->findChild<QTreeWidget*>(Place.Opener);
+            QTreeWidgetItem* item = tree ? Leaf(tree, leaf) : nullptr;
+            if (!item)
+                return nullptr;
+            OpenItem(tree, item);
+            if (QWidget* editor = Find(Window, Place))
+                return editor;
+        }
+        return nullptr;
+    }
+
+    // The values a place holds: a field's value, or the values of a grid's column.
+    static QList<QDateTime> Values(QWidget* Editor, const TDatePlace& Place)
+    {
+        if (Place.Column < 0) {
+            auto* edit = static_cast<QDateTimeEdit*>(Editor);
+            return {Place.Time ? QDateTime(QDate(2000, 1, 1), edit->time()) : QDateTime(edit->date(), QTime(0, 0))};
+        }
+        auto* grid = static_cast<QTableView*>(Editor);
+        QList<QDateTime> values;
+        for (int r = 0; r < grid->model()->rowCount(grid->rootIndex()); ++r) {
+            const QVariant v = grid->model()->index(r, Place.Column, grid->rootIndex()).data(Qt::EditRole);
+            if (v.typeId() == QMetaType::QDate)
+                values << QDateTime(v.toDate(), QTime(0, 0));
+            else if (v.typeId() == QMetaType::QTime)
+                values << QDateTime(QDate(2000, 1, 1), v.toTime());
+        }
+        std::sort(values.begin(), values.end());
+        return values;
+    }
+    // Values as the test reports them: "2026-12-20", "07:30".
+    static std::string Text(const QList<QDateTime>& Values)
+    {
+        QStringList texts;
+        for (const QDateTime& v : Values)
+            texts << (v.date() == QDate(2000, 1, 1) ? v.toString(QStringLiteral("HH:mm")) : v.toString(QStringLiteral("yyyy-MM-dd")));
+        return texts.join(u' ').toStdString();
+    }
+    // The value the place's editor opens on: a field's, a grid's first date cell's.
+    static QDateTime Held(QWidget* Editor, const TDatePlace& Place)
+    {
+        if (Place.Column < 0)
+            return Values(Editor, Place).value(0);
+        auto* grid = static_cast<QTableView*>(Editor);
+        const QVariant v = DateCell(grid, Place.Column).data(Qt::EditRole);
+        return v.typeId() == QMetaType::QTime ? QDateTime(QDate(2000, 1, 1), v.toTime()) : QDateTime(v.toDate(), QTime(0, 0));
+    }
+
+    // The cases for a place holding Held: Norwegian, or English after the language change.
+    // The dates typed lie a few weeks before Held, or after it for an editor of days to come,
+    // as the page takes them.
+    static QList<TDateCase> CasesFor(const TDatePlace& Place, const QDateTime& Held, bool English)
+    {
+        return CasesFor(Place, Held, English, NamedIn(KDaysToCome, Place.Name));
+    }
+    static QList<TDateCase> CasesFor(const TDatePlace& Place, const QDateTime& Held, bool English, bool Forward)
+    {
+        if (Place.Time) {
+            const QDateTime day(QDate(2000, 1, 1), QTime(0, 0));
+            if (English)
+                return {{"a time in English", QStringLiteral("6:05"), day.addSecs(6 * 3600 + 5 * 60)},
+                        {"a time that does not exist", QStringLiteral("25:00"), {}, 1}};
+            return {{"hours and minutes", QStringLiteral("7:30"), day.addSecs(7 * 3600 + 30 * 60)},
+                    {"without a separator", QStringLiteral("0815"), day.addSecs(8 * 3600 + 15 * 60)},
+                    {"with a dot", QStringLiteral("19.00"), day.addSecs(19 * 3600)},
+                    {"hours alone", QStringLiteral("7"), {}, 1},
+                    {"dropped by Escape", QStringLiteral("6:45"), {}, 0, true}};
+        }
+        const QDate held = Held.date();
+        const int step = Forward ? 1 : -1;
+        const auto day = [&](int Days) { return held.addDays(step * Days); };
+        const auto at = [](const QDate& Date) { return QDateTime(Date, QTime(0, 0)); };
+        if (English)
+            return {{"the English form", Typed(day(62), "dd/MM/yyyy"), at(day(62))},
+                    {"a date that does not exist", QStringLiteral("31/02/%1").arg(held.year()), {}, 1}};
+        // A day with one digit (and a month with one where the year allows).
+        QDate shortParts = day(20);
+        while (shortParts.day() > 9)
+            shortParts = shortParts.addDays(step);
+        return {{"with dots", Typed(day(41), "dd.MM.yyyy"), at(day(41))},
+                {"without separators", Typed(day(83), "ddMMyyyy"), at(day(83))},
+                {"with short parts", Typed(shortParts, "d.M.yyyy"), at(shortParts)},
+                {"a date that does not exist", QStringLiteral("31.02.%1").arg(held.year()), {}, 1},
+                {"cut short", Typed(day(41), "dd.MM"), {}, 1},
+                {"dropped by Escape", Typed(day(41), "dd.MM.yyyy"), {}, 0, true}};
+    }
+
+    // Case typed into the editor at Place as the user types it; false when the editor is gone.
+    // LastTyped is the value the window holds after the last case that took a value.
+    bool TypeCase(QWidget*& Window, const TWindowKind& Kind, const TDatePlace& Place, const TDateCase& Case,
+                  std::optional<QDateTime>& LastTyped)
+    {
+        SCOPED_TRACE(Case.What + ": " + Case.Keys.toStdString());
+        QApplication::setActiveWindow(&Main());
+        QWidget* editor = Show(Window, Kind, Place);
+        if (!editor)
+            return false;
+        const QDateTime held = Held(editor, Place);
+        QList<QDateTime> expected = Values(editor, Place);
+        User().Messages.clear();
+        QWidget* typedInto = editor;
+        if (Place.Column >= 0) {
+            auto* grid = static_cast<QTableView*>(editor);
+            typedInto = OpenCell(grid, DateCell(grid, Place.Column));
+            if (!typedInto) {
+                ADD_FAILURE() << "no editor opens";
+                return true;
+            }
+        } else {
+            editor->setFocus(Qt::TabFocusReason);
+            Settle();
+        }
+        QTest::keyClicks(typedInto, Case.Keys);
+        QTest::keyClick(typedInto, Case.Escape ? Qt::Key_Escape : Place.Column >= 0 ? Qt::Key_Return : Qt::Key_Tab);
+        Settle();
+        TellPostedMessages();
+        if (Case.Expected) {
+            expected.removeOne(held);
+            expected << *Case.Expected;
+            std::sort(expected.begin(), expected.end());
+            LastTyped = Case.Expected;
+        }
+        // The window may have shown its page anew: the place found again.
+        editor = Find(Window, Place);
+        if (!editor) {
+            ADD_FAILURE() << "the editor is gone";
+            return false;
+        }
+        EXPECT_EQ(Text(Values(editor, Place)), Text(expected));
+        EXPECT_EQ(User().Messages.size(), Case.Messages) << User().Messages.join(u'\n').toStdString();
+        if (Case.Messages > 0 && !User().Messages.isEmpty()) {
+            EXPECT_TRUE(User().Messages.first().contains(Case.Keys)) << User().Messages.first().toStdString();
+        }
+        return true;
+    }
+
+    // Open opens a modal dialog and waits in it; Drive runs on the dialog once it shows. A
+    // dialog Drive leaves open is rejected.
+    void OnNextDialog(const std::function<void()>& Open, const std::function<void(QDialog*)>& Drive)
+    {
+        bool ran = false;
+        FDriving = true;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (ran || !dialog || !dialog->isVisible())
+                return;
+            ran = true;
+            Drive(dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        poll.start(20);
+        Open();
+        poll.stop();
+        FDriving = false;
+        EXPECT_TRUE(ran) << "no dialog opened";
+    }
+
+    // The date editors of a dialog, typed into as the user types. Left by Return (Taken set):
+    // a date taken closes the dialog and is the one Taken then reads (what the dialog's caller
+    // stored), a text that is no date keeps the dialog open with one message and the date it
+    // held. Left by Tab (a dialog whose Return does more than take the date): the editor shows
+    // the date typed, or the one it held and one message. Escape closes the dialog taking
+    // nothing. Open opens the dialog afresh; Reset undoes what a date taken did.
+    void ExpectDialogDates(const std::string& What, const std::function<void()>& Open, bool English,
+                           const std::function<std::optional<QDate>()>& Taken = {}, const std::function<void()>& Reset = {},
+                           bool PastOnly = false, const std::function<void(QDialog*)>& ToDates = {})
+    {
+        SCOPED_TRACE(What);
+        QList<TDatePlace> places;
+        // The dialog opened, on the step that holds its dates.
+        const auto openOnDates = [&](const std::function<void(QDialog*)>& Drive) {
+            OnNextDialog(Open, [&](QDialog* Dialog) {
+                if (ToDates)
+                    ToDates(Dialog);
+                Drive(Dialog);
+            });
+        };
+        openOnDates([&](QDialog* Dialog) {
+            for (QDateTimeEdit* edit : Dialog->findChildren<QDateTimeEdit*>())
+                if (edit->isVisible() && edit->isEnabled() && !edit->isReadOnly()) {
+                    TDatePlace place;
+                    place.Name = edit->objectName();
+                    place.Nth = NthOf(Dialog, edit);
+                    places << place;
+                    Found << QString::fromStdString(What + ": " + place.Text());
+                }
+        });
+        ASSERT_FALSE(places.isEmpty());
+        for (const TDatePlace& place : places) {
+            SCOPED_TRACE(place.Text());
+            // The cases, from the date the dialog opens on.
+            QList<TDateCase> cases;
+            openOnDates([&](QDialog* Dialog) {
+                if (QWidget* editor = Find(Dialog, place)) {
+                    // A dialog for what is done takes no day after today.
+                    const QDateTime held = Held(editor, place);
+                    cases = PastOnly ? CasesFor(place, std::min(held, QDateTime(ClockToday(), QTime(0, 0))), English, false)
+                                     : CasesFor(place, held, English);
+                }
+            });
+            ASSERT_FALSE(cases.isEmpty());
+            for (const TDateCase& c : cases) {
+                SCOPED_TRACE(c.What + ": " + c.Keys.toStdString());
+                User().Messages.clear();
+                QDateTime held;
+                QDateTime shown;
+                bool open = false;
+                bool editorFound = false;
+                openOnDates([&](QDialog* Dialog) {
+                    QWidget* editor = Find(Dialog, place);
+                    if (!editor)
+                        return;
+                    editorFound = true;
+                    held = Held(editor, place);
+                    editor->setFocus(Qt::TabFocusReason);
+                    QTest::keyClicks(editor, c.Keys);
+                    QTest::keyClick(editor, c.Escape ? Qt::Key_Escape : Taken ? Qt::Key_Return : Qt::Key_Tab);
+                    Settle();
+                    TellPostedMessages();
+                    shown = Values(editor, place).value(0);
+                    open = Dialog->isVisible();
+                    if (open) {
+                        QWidget* focus = QApplication::focusWidget();
+                        QTest::keyClick(focus && Dialog->isAncestorOf(focus) ? focus : Dialog, Qt::Key_Escape);
+                    }
+                });
+                ASSERT_TRUE(editorFound);
+                Settle();
+                EXPECT_EQ(Text({shown}), Text({c.Expected ? *c.Expected : held}));
+                EXPECT_EQ(User().Messages.size(), c.Messages) << User().Messages.join(u'\n').toStdString();
+                if (!Taken)
+                    continue;
+                EXPECT_EQ(open, !c.Escape && !c.Expected) << "the dialog is " << (open ? "open" : "closed");
+                EXPECT_EQ(Taken(), c.Expected ? std::optional<QDate>(c.Expected->date()) : std::nullopt);
+                if (c.Expected && Reset)
+                    Reset();
+            }
+        }
+    }
+
+    // The date dialogs of the windows: a treatment's done date (the horse's treatments page,
+    // its first treatment opened), a new horse's (the main window's command on a stable).
+    void ExpectEveryDialogDateTypedIsTheDateTaken(bool English)
+    {
+        Tmainform& main = StartedInLanguage(English);
+        TStable* stable = main.TreeStables().first();
+        THorse* horse = nullptr;
+        for (TStable* s : main.TreeStables())
+            for (const QString& name : s->ActiveHorseList())
+                if (THorse* h = s->GetHorse(name); !horse && h && h->TreatmentList.Count() > 0)
+                    horse = h;
+        ASSERT_TRUE(horse);
+        horse->ShowfrmHorseInfo();
+        auto* window = qobject_cast<TfrmHorse*>(ActiveWindow());
+        ASSERT_TRUE(window);
+        window->ShowPage(hpTreatments);
+        Settle();
+        auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("tvTreatments"));
+        auto* done = window->findChild<QPushButton*>(QStringLiteral("btnTreatmentDone"));
+        auto* reset = window->findChild<QPushButton*>(QStringLiteral("btnResetDoneDate"));
+        ASSERT_TRUE(tree && done && reset);
+        // The first treatment not done, opened by a double-click.
+        QTreeWidgetItem* item = nullptr;
+        for (QTreeWidgetItemIterator it(tree); *it && !item; ++it)
+            if ((*it)->childCount() == 0)
+                item = *it;
+        ASSERT_TRUE(item);
+        const QPoint at = tree->visualItemRect(item).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+        Settle();
+        if (!done->isEnabled())
+            reset->click();
+        ASSERT_TRUE(done->isVisible() && done->isEnabled());
+        ExpectDialogDates(
+            "a treatment done", [done] { done->click(); }, English,
+            [done]() -> std::optional<QDate> {
+                // The button names the done date and is spent.
+                if (done->isEnabled())
+                    return std::nullopt;
+                const QString text = done->text();
+                for (const QString& word : text.split(u' '))
+                    if (const QDate date = QDate::fromString(word, GFormatSettings().ShortDateFormat); date.isValid())
+                        return date;
+                return QDate();
+            },
+            [reset] { reset->click(); }, true);
+        Close(window, false);
+
+        // A new horse's dates are its second step's: a breed picked (the first), then Ready.
+        main.SelectStableNode(stable);
+        ExpectDialogDates(
+            "a new horse", [&main] { main.Action(QStringLiteral("btnNewHorse"))->trigger(); }, English, {}, {}, false,
+            [](QDialog* Dialog) {
+                auto* breeds = Dialog->findChild<QComboBox*>(QStringLiteral("cbStandardBreed"));
+                auto* ready = Dialog->findChild<QPushButton*>(QStringLiteral("btnStartReady"));
+                if (!breeds || !ready)
+                    return;
+                breeds->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(breeds, Qt::Key_Down);
+                ready->click();
+                Settle();
+            });
+    }
+
+    void TearDown() override
+    {
+        FUser.reset();
+        TProgramStartTest::TearDown();
+    }
+    // The program started over the demo yard with the test's user answering, in Norwegian (the
+    // demo user's language) or in English after the language is changed.
+    Tmainform& StartedInLanguage(bool English)
+    {
+        Tmainform& main = StartedOverTheDemoYard();
+        WatchForBoxes();
+        FUser.emplace();
+        if (English) {
+            const int row = main.cbTranslate->findText(CountryNativeName(44));
+            EXPECT_GE(row, 0);
+            main.cbTranslate->setCurrentIndex(row);
+            Settle();
+            EXPECT_EQ(GLanguageOrganizer()->ActiveCountry(), 44);
+        }
+        return main;
+    }
+
+    // A box that opens over the windows is noted and closed: no test waits on one.
+    void WatchForBoxes()
+    {
+        QObject::connect(&FWatchdog, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && !FDriving) {
+                Boxes << modal->metaObject()->className() + QStringLiteral(" ") + modal->windowTitle();
+                modal->close();
+            }
+        });
+        FWatchdog.start(300);
+    }
+
+    // The windows' editors, in Norwegian or in English.
+    void ExpectEveryDateTypedIsTheDateStored(bool English)
+    {
+        StartedInLanguage(English);
+        for (const TWindowKind& kind : Windows()) {
+            SCOPED_TRACE(kind.Name);
+            QWidget* window = kind.Open();
+            ASSERT_TRUE(window);
+            const QList<TDatePlace> places = DateEditorsOf(kind, window);
+            for (const TDatePlace& place : places)
+                Found << QString::fromStdString(kind.Name + ": " + place.Text());
+            for (const TDatePlace& place : places) {
+                SCOPED_TRACE(place.Text());
+                std::optional<QDateTime> last;
+                QWidget* editor = Show(window, kind, place);
+                ASSERT_TRUE(editor);
+                for (const TDateCase& c : CasesFor(place, Held(editor, place), English))
+                    ASSERT_TRUE(TypeCase(window, kind, place, c, last));
+                // Closed with Yes and opened again, the window shows the last date typed.
+                if (!last || NamedIn(KNotSeenAgain, place.Name))
+                    continue;
+                Close(window, true);
+                window = kind.Open();
+                ASSERT_TRUE(window);
+                editor = Show(window, kind, place);
+                ASSERT_TRUE(editor);
+                const QList<QDateTime> values = Values(editor, place);
+                EXPECT_TRUE(values.contains(*last)) << "not kept: " << Text({*last}) << " among " << Text(values);
+            }
+            Close(window, false);
+        }
+    }
+
+    // The user's answers, once the program has started (it installs its own).
+    std::optional<TDateUser> FUser;
+    TDateUser& User() { return *FUser; }
+    QStringList Found;
+    QStringList Boxes;
+    QTimer FWatchdog;
+    bool FDriving = false; // a dialog of the test's is being driven
+    TRecordingHtmlViews Views;
+};
+
+// The walk finds the editors of the issue: the weights' dates, the birth date, the meal times.
+void ExpectTheIssuesEditorsFound(const QStringList& Found)
+{
+    const QString found = Found.join(u'\n');
+    for (const char* name : {"otWeights", "dtpBirthDate", "otMealTimes", "dtpPlannedDate"})
+        EXPECT_TRUE(found.contains(QLatin1String(name))) << name << " not found among:\n" << found.toStdString();
+}
+
+TEST_F(WindowDateEditorsTest, EveryDateTypedInNorwegianIsTheDateStored)
+{
+    ExpectEveryDateTypedIsTheDateStored(false);
+    ExpectTheIssuesEditorsFound(Found);
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+}
+
+TEST_F(WindowDateEditorsTest, EveryDialogDateTypedInNorwegianIsTheDateTaken)
+{
+    ExpectEveryDialogDateTypedIsTheDateTaken(false);
+    EXPECT_TRUE(Found.join(u'\n').contains(QStringLiteral("dtpDate"))) << Found.join(u'\n').toStdString();
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+}
+
+TEST_F(WindowDateEditorsTest, EveryDialogDateTypedInEnglishIsTheDateTaken)
+{
+    ExpectEveryDialogDateTypedIsTheDateTaken(true);
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+}
+
+TEST_F(WindowDateEditorsTest, EveryDateTypedInEnglishIsTheDateStored)
+{
+    ExpectEveryDateTypedIsTheDateStored(true);
+    ExpectTheIssuesEditorsFound(Found);
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+}
+
+} // namespace
