@@ -121,6 +121,35 @@ TEST_F(HorseBodyWeightPageTest, UnobservedLastWeightIsAskedAboutForAnAdultOnly)
     }
 }
 
+// "New weight" clicked from the table adds an unobserved weight and puts the focus back in
+// the table, asking nothing; leaving the table then asks about it.
+TEST_F(HorseBodyWeightPageTest, ANewWeightIsAskedAboutWhenTheTableIsLeftAfterIt)
+{
+    auto horse = MakeHorse(QStringLiteral("Added"), acMaintenance, 0);
+    horse->BodyWeights.Add(BwSerial(ClockToday().addDays(-30)), 480, 1);
+    THorse& h = PagesAdd(std::move(horse));
+    THorseBodyWeightPage* page = BwOpen(h);
+    ASSERT_NE(page, nullptr);
+    PagesArea.activateWindow();
+    QApplication::setActiveWindow(&PagesArea);
+    auto* grid = PagesChild<QTableView>(page->Page(), "otWeights");
+    const QRect cell = grid->visualRect(grid->model()->index(0, TBodyWeightsModel::colWeight));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    ASSERT_TRUE(grid->hasFocus());
+    PagesNotifier.Answers = {TDialogAnswer::No};
+    QTest::mouseClick(PagesChild<QPushButton>(page->Page(), "btnAddWeight"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(PagesNotifier.Questions.isEmpty());
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_TRUE(grid->hasFocus());
+
+    QTest::mouseClick(PagesChild<QLineEdit>(page->Page(), "nfChestGirth"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(PagesNotifier.Questions.size(), 1);
+    EXPECT_EQ(PagesNotifier.Questions.at(0).Caption, PagesText("UncheckedWeightsAreNotSavedTxt"));
+    EXPECT_EQ(h.BodyWeights.GetLast()->WeightRegistration, 0);
+}
+
 TEST_F(HorseBodyWeightPageTest, DateMovedBeforeAnotherSortsTheRowsAndTheRowFollows)
 {
     auto horse = MakeHorse(QStringLiteral("Sorted"), acMaintenance, 0);

@@ -398,8 +398,10 @@ bool THorseBodyWeightPage::eventFilter(QObject* Watched, QEvent* Event)
                 const auto reason = static_cast<QFocusEvent*>(Event)->reason();
                 QWidget* next = QApplication::focusWidget();
                 const bool inside = next && (next == otWeights || otWeights->isAncestorOf(next));
-                // Asked once the focus has moved and the commit of the cell left is over.
-                if (!inside && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                // Asked once the focus has moved and the commit of the cell left is over, about
+                // the weight left behind: not about one the click that took the focus adds.
+                if (!inside && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                    LastWeightUnobserved())
                     QMetaObject::invokeMethod(this, [this] { otWeightsExit(); }, Qt::QueuedConnection);
             } else if (Event->type() == QEvent::KeyPress && WeightsKey(static_cast<QKeyEvent*>(Event))) {
                 return true;
@@ -456,13 +458,17 @@ void THorseBodyWeightPage::ShowChestGirth(int Girth)
     NoteShownValue(nfChestGirth);
 }
 
+bool THorseBodyWeightPage::LastWeightUnobserved() const
+{
+    THorse* h = Horse();
+    const TWeight* last = h ? h->BodyWeights.GetLast() : nullptr;
+    return last && last->WeightRegistration != 1 && h->IsAdult();
+}
+
 void THorseBodyWeightPage::otWeightsExit()
 {
     THorse* h = Horse();
-    if (!h)
-        return;
-    const TWeight* last = h->BodyWeights.GetLast();
-    if (!last || last->WeightRegistration == 1 || !h->IsAdult())
+    if (!h || !LastWeightUnobserved())
         return;
     const TDialogAnswer answer = UserNotifier().Ask(
         TDialogKind::YesNo, T("UncheckedWeightsAreNotSavedTxt"),

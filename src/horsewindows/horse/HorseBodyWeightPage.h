@@ -73,6 +73,8 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    // Whether leaving the table asks about the last weight: an adult's, not observed.
+    bool LastWeightUnobserved() const;
     QLayout* BuildTable(QWidget* Page);
     QWidget* BuildCorrection(QWidget* Page);
     QWidget* BuildWeightHelp(QWidget* Page);
