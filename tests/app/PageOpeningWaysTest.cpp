@@ -6,13 +6,13 @@
 
 #include "common/ui/ProgramStartTest.h"
 #include "common/ui/RecordingHtmlView.h"
+#include "common/ui/UnchangedYardChecks.h"
 #include "foundation/translation/Countries.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "horsewindows/horse/frmHorse.h"
 #include "horsewindows/stable/StablePage.h"
 #include "horsewindows/stable/frmStable.h"
 #include "register/horse/uHorse.h"
-#include "register/horsepages/uHorseWindowClose.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 
@@ -31,19 +31,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Any save question at a close is recorded and answered Cancel.
-class TOpeningCloseAsker final : public IHorseCloseAsker {
-public:
-    TOpeningCloseAsker() { SetHorseCloseAsker(this); }
-    ~TOpeningCloseAsker() override { SetHorseCloseAsker(nullptr); }
-    THorseCloseChoice AskSaveChangedHorse(const QString& HorseName, const QStringList&, bool) override
-    {
-        Asked << HorseName;
-        return hcCancel;
-    }
-    QStringList Asked;
-};
 
 class PageOpeningWaysTest : public TProgramStartTest {
 protected:
@@ -244,7 +231,7 @@ protected:
         // The category pages' own questions would be answered Cancel; none may come.
         TRecordingNotifier notifier(TDialogAnswer::Cancel);
         Notifier = &notifier;
-        TOpeningCloseAsker asker;
+        TRecordingCloseAsker asker;
         QTimer watchdog;
         QObject::connect(&watchdog, &QTimer::timeout, [this] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -271,14 +258,7 @@ protected:
         EXPECT_TRUE(asker.Asked.isEmpty()) << asker.Asked.join(u' ').toStdString();
         Notifier = nullptr;
         ASSERT_TRUE(GStableCollection().SaveUserData(QStringLiteral("test ")));
-        const QList<QByteArray> after = ReadFileBytes(UserDataFileName()).split('\n');
-        const QList<QByteArray> lines = before.split('\n');
-        for (qsizetype i = 0; i < std::min(after.size(), lines.size()); ++i)
-            if (after[i] != lines[i]) {
-                ADD_FAILURE() << "line " << i + 1 << " was " << lines[i].toStdString() << ", now " << after[i].toStdString();
-                break;
-            }
-        EXPECT_EQ(after.size(), lines.size());
+        ExpectSameLines(before, ReadFileBytes(UserDataFileName()));
     }
 
     TRecordingHtmlViews HtmlViews;

@@ -72,12 +72,31 @@ protected:
         h.FeedList->StartChecksum = h.FeedList->CheckSumNow();
         return h;
     }
+    // A young horse of 300 days, expected to weigh 500 kg, with its growth weights.
+    THorse& PropFoal(TStable& Stable)
+    {
+        THorse& foal = PropMare(Stable, QStringLiteral("Foal"));
+        foal.Data.AnimalCategory = acYoung;
+        foal.Data.BirthDate = ClockToday().addDays(-300);
+        foal.Data.ExpectedAdultWeight = 500;
+        foal.BodyWeights.Clear();
+        foal.InitializeYoungHorseBodyWeights();
+        return foal;
+    }
     // The horse's window on its properties page.
     TfrmHorse* PropOpen(THorse& Horse)
     {
         TfrmHorse* w = PagesOpen(Horse);
         if (w)
             w->StartRename();
+        return w;
+    }
+    // The same in the active window, where the focus moves as the user sees it.
+    TfrmHorse* PropOpenActive(THorse& Horse)
+    {
+        TfrmHorse* w = PropOpen(Horse);
+        PagesArea.activateWindow();
+        QApplication::setActiveWindow(&PagesArea);
         return w;
     }
     template <typename W>
@@ -269,10 +288,8 @@ TEST_F(HorsePropertiesPageTest, TheOwnerQuestionComesOnceForATypedNameNotForFocu
     THorse& star = PropMare(yard, QStringLiteral("Star"));
     THorse& comet = PropMare(yard, QStringLiteral("Comet"));
     star.HorseOwner = QStringLiteral("Lia rideskole"); // not in the contacts register
-    TfrmHorse* w = PropOpen(star);
+    TfrmHorse* w = PropOpenActive(star);
     ASSERT_NE(w, nullptr);
-    PagesArea.activateWindow();
-    QApplication::setActiveWindow(&PagesArea);
     auto* owner = PropChild<QLineEdit>(w, "edHorseOwner");
     auto* mother = PropChild<QLineEdit>(w, "edMothersName");
     ASSERT_TRUE(owner && mother);
@@ -413,12 +430,7 @@ TEST_F(HorsePropertiesPageTest, OwnerContactButton)
 TEST_F(HorsePropertiesPageTest, BirthDateAndAdultWeight)
 {
     TStable& yard = PropStable(QStringLiteral("Yard"));
-    THorse& foal = PropMare(yard, QStringLiteral("Foal"));
-    foal.Data.AnimalCategory = acYoung;
-    foal.Data.BirthDate = ClockToday().addDays(-300);
-    foal.Data.ExpectedAdultWeight = 500;
-    foal.BodyWeights.Clear();
-    foal.InitializeYoungHorseBodyWeights();
+    THorse& foal = PropFoal(yard);
     TfrmHorse* w = PropOpen(foal);
     ASSERT_NE(w, nullptr);
     auto* birth = PropChild<QDateEdit>(w, "dtpBirthDate");
@@ -462,16 +474,9 @@ TEST_F(HorsePropertiesPageTest, BirthDateAndAdultWeight)
 TEST_F(HorsePropertiesPageTest, TheBirthDateQuestionComesWhenTheUserEntersTheFieldOnly)
 {
     TStable& yard = PropStable(QStringLiteral("Yard"));
-    THorse& foal = PropMare(yard, QStringLiteral("Foal"));
-    foal.Data.AnimalCategory = acYoung;
-    foal.Data.BirthDate = ClockToday().addDays(-300);
-    foal.Data.ExpectedAdultWeight = 500;
-    foal.BodyWeights.Clear();
-    foal.InitializeYoungHorseBodyWeights();
-    TfrmHorse* w = PropOpen(foal);
+    THorse& foal = PropFoal(yard);
+    TfrmHorse* w = PropOpenActive(foal);
     ASSERT_NE(w, nullptr);
-    PagesArea.activateWindow();
-    QApplication::setActiveWindow(&PagesArea);
     auto* name = PropChild<QLineEdit>(w, "edHorseName");
     auto* birth = PropChild<QDateEdit>(w, "dtpBirthDate");
     name->setFocus();
