@@ -240,6 +240,15 @@ TEST_F(HorseBodyWeightPageTest, AfterADeleteTheGridShowsTheWeightsLeftAndKeysGoW
     EXPECT_EQ(shown(), rows({days[2].toString(Qt::ISODate) + QStringLiteral(" 570")}));
     EXPECT_EQ(grid->currentIndex().row(), 0);
     EXPECT_EQ(points->count(), 1);
+
+    // The last one deleted: no row and no weight made up, until the page is shown again.
+    QTest::mouseClick(PagesChild<QPushButton>(page->Page(), "btnDeleteWeight"), Qt::LeftButton);
+    EXPECT_EQ(h.BodyWeights.Count(), 0);
+    EXPECT_EQ(shown(), rows({}));
+    EXPECT_TRUE(PagesChild<QLineEdit>(page->Page(), "nfChestGirth")->text().isEmpty());
+    window->ShowPage(hpOverview);
+    PagesChild<QPushButton>(window, "btnBodyWeight")->click();
+    EXPECT_EQ(shown(), rows({ClockToday().toString(Qt::ISODate) + QStringLiteral(" 500")}));
 }
 
 TEST_F(HorseBodyWeightPageTest, ChartIsSavedAsAPngOfItsSize)

@@ -329,18 +329,32 @@ void THorseBodyWeightPage::Refresh()
     FFilling = false;
     TurboMeterChange(position);
     paBWAdjustments->setVisible(h->IsAdult());
+    ShowWeights();
+}
+
+void THorseBodyWeightPage::ShowWeights()
+{
+    THorse* h = Horse();
     WeightsModel->SetHorse(h);
     SelectRow(WeightsModel->rowCount() - 1);
-    ShowChestGirth(GirthOf(h->GetLastBW()));
+    if (h->BodyWeights.Count() > 0) {
+        ShowChestGirth(GirthOf(h->GetLastBW()));
+    } else {
+        nfChestGirth->clear();
+        NoteShownValue(nfChestGirth);
+    }
     GenerateWeightGraph();
 }
 
 void THorseBodyWeightPage::HorseChanged(THorseChanges)
 {
-    // A weight added or deleted: the page anew; else the cells and the chart.
+    // A weight added or deleted: the rows anew, the last one current (a list the user
+    // emptied stays empty until the page is shown again); else the cells and the chart.
     THorse* h = Horse();
     if (WeightsModel->rowCount() != h->BodyWeights.Count()) {
-        Refresh();
+        ShowWeights();
+        if (h->BodyWeights.Count() == 0)
+            MarkDirty();
         return;
     }
     WeightsModel->ValuesChanged();
