@@ -209,6 +209,8 @@ QLayout* THorseBodyWeightPage::BuildView(QWidget* Page)
     report->addWidget(wbBodyWeight);
     paWBBodyWeight->hide();
     view->addWidget(paWBBodyWeight, 1);
+    // Without chart or report (no weights) the room stays below, not in the headers above.
+    view->addStretch(0);
     imgBodyWeightsReady = new TReadyImage(QStringLiteral("imgBodyWeightsReady"), Page);
     view->addWidget(imgBodyWeightsReady, 0, Qt::AlignRight);
     return view;

@@ -89,6 +89,8 @@ THorsePropertiesPage::THorsePropertiesPage(IHorseWindow& HorseWindow, QWidget* P
     pcCategory = NewNamed<QTabWidget>(paCurrentHorseData, "pcCategory");
     current->addWidget(pcCategory, 1);
     outer->addWidget(paCurrentHorseData, 1);
+    // While the category panel is hidden the room stays below, not in the header above.
+    outer->addStretch(0);
     BuildCategoryPages();
     auto* ready = new QHBoxLayout;
     ready->addStretch(1);
