@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QLabel>
 #include <QLineEdit>
 #include <QXYSeries>
 #include <QChart>
@@ -246,6 +247,10 @@ TEST_F(HorseBodyWeightPageTest, AfterADeleteTheGridShowsTheWeightsLeftAndKeysGoW
     EXPECT_EQ(h.BodyWeights.Count(), 0);
     EXPECT_EQ(shown(), rows({}));
     EXPECT_TRUE(PagesChild<QLineEdit>(page->Page(), "nfChestGirth")->text().isEmpty());
+    // No chart: its header keeps its line.
+    QApplication::processEvents();
+    auto* header = PagesChild<QLabel>(page->Page(), "paWeightHelpHeader");
+    EXPECT_LT(header->height(), 2 * header->sizeHint().height());
     window->ShowPage(hpOverview);
     PagesChild<QPushButton>(window, "btnBodyWeight")->click();
     EXPECT_EQ(shown(), rows({ClockToday().toString(Qt::ISODate) + QStringLiteral(" 500")}));
