@@ -8,6 +8,7 @@
 #include "foundation/translation/Countries.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "common/ui/RecordingHtmlView.h"
+#include "common/ui/UnchangedYardChecks.h"
 #include "horsewindows/horse/HorseWindowPage.h"
 #include "horsewindows/horse/frmHorse.h"
 #include "horsewindows/stable/StablePage.h"
@@ -17,7 +18,6 @@
 #include "output/mobile/uHTMLMobile.h"
 #include "register/holder/uLNVClasses.h"
 #include "register/horse/uHorse.h"
-#include "register/horsepages/uHorseWindowClose.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 #include "register/treatments/uTreatments.h"
@@ -56,19 +56,6 @@ QByteArray TreatmentNamesFile(const QString& Folder)
     GLnvClasses()->UserTreatments->SaveToXMLFile(path);
     return ReadFileBytes(path);
 }
-
-// Records every save question; the window stays open only if one is asked.
-class TRecordingCloseAsker final : public IHorseCloseAsker {
-public:
-    TRecordingCloseAsker() { SetHorseCloseAsker(this); }
-    ~TRecordingCloseAsker() override { SetHorseCloseAsker(nullptr); }
-    THorseCloseChoice AskSaveChangedHorse(const QString& HorseName, const QStringList&, bool) override
-    {
-        Asked << HorseName;
-        return hcCancel;
-    }
-    QStringList Asked;
-};
 
 class DemoYardWindowsTest : public TProgramStartTest {
 protected:
@@ -182,14 +169,7 @@ void DemoYardWindowsTest::ExpectLookingChangesNothing(Tmainform& Main)
     EXPECT_EQ(filesAfter.size(), files.size());
     EXPECT_EQ(TreatmentNamesFile(names.path()), treatmentNames);
     ASSERT_TRUE(GStableCollection().SaveUserData(QStringLiteral("test ")));
-    const QList<QByteArray> after = ReadFileBytes(UserDataFileName()).split('\n');
-    const QList<QByteArray> lines = before.split('\n');
-    for (qsizetype i = 0; i < std::min(after.size(), lines.size()); ++i)
-        if (after[i] != lines[i]) {
-            ADD_FAILURE() << "line " << i + 1 << " was " << lines[i].toStdString() << ", now " << after[i].toStdString();
-            break;
-        }
-    EXPECT_EQ(after.size(), lines.size());
+    ExpectSameLines(before, ReadFileBytes(UserDataFileName()));
 }
 
 TEST_F(DemoYardWindowsTest, LookingAtEveryWindowAndPageChangesNothingInTheFile)

@@ -10,13 +10,16 @@
 #include "register/horse/uHorse.h"
 #include "register/horsepages/uHorseBodyWeight.h"
 
+#include <QApplication>
 #include <QChartView>
+#include <QHeaderView>
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QLabel>
 #include <QLineEdit>
 #include <QXYSeries>
 #include <QChart>
@@ -119,6 +122,35 @@ TEST_F(HorseBodyWeightPageTest, UnobservedLastWeightIsAskedAboutForAnAdultOnly)
     }
 }
 
+// "New weight" clicked from the table adds an unobserved weight and puts the focus back in
+// the table, asking nothing; leaving the table then asks about it.
+TEST_F(HorseBodyWeightPageTest, ANewWeightIsAskedAboutWhenTheTableIsLeftAfterIt)
+{
+    auto horse = MakeHorse(QStringLiteral("Added"), acMaintenance, 0);
+    horse->BodyWeights.Add(BwSerial(ClockToday().addDays(-30)), 480, 1);
+    THorse& h = PagesAdd(std::move(horse));
+    THorseBodyWeightPage* page = BwOpen(h);
+    ASSERT_NE(page, nullptr);
+    PagesArea.activateWindow();
+    QApplication::setActiveWindow(&PagesArea);
+    auto* grid = PagesChild<QTableView>(page->Page(), "otWeights");
+    const QRect cell = grid->visualRect(grid->model()->index(0, TBodyWeightsModel::colWeight));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    ASSERT_TRUE(grid->hasFocus());
+    PagesNotifier.Answers = {TDialogAnswer::No};
+    QTest::mouseClick(PagesChild<QPushButton>(page->Page(), "btnAddWeight"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(PagesNotifier.Questions.isEmpty());
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_TRUE(grid->hasFocus());
+
+    QTest::mouseClick(PagesChild<QLineEdit>(page->Page(), "nfChestGirth"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(PagesNotifier.Questions.size(), 1);
+    EXPECT_EQ(PagesNotifier.Questions.at(0).Caption, PagesText("UncheckedWeightsAreNotSavedTxt"));
+    EXPECT_EQ(h.BodyWeights.GetLast()->WeightRegistration, 0);
+}
+
 TEST_F(HorseBodyWeightPageTest, DateMovedBeforeAnotherSortsTheRowsAndTheRowFollows)
 {
     auto horse = MakeHorse(QStringLiteral("Sorted"), acMaintenance, 0);
@@ -140,6 +172,88 @@ TEST_F(HorseBodyWeightPageTest, DateMovedBeforeAnotherSortsTheRowsAndTheRowFollo
     ASSERT_EQ(series->count(), 2);
     EXPECT_LT(series->at(0).x(), series->at(1).x());
     EXPECT_DOUBLE_EQ(series->at(1).y(), 480);
+}
+
+// A weight deleted from the middle: the grid shows the weights left, one row each and no
+// more (also after leaving the page and coming back), its current cell on a real row, the
+// chart their points; a click on the last row the user sees and F2 570 Return change that
+// row's weight, not another cell.
+TEST_F(HorseBodyWeightPageTest, AfterADeleteTheGridShowsTheWeightsLeftAndKeysGoWhereTheUserSees)
+{
+    auto horse = MakeHorse(QStringLiteral("Blakken"), acTraining, 0);
+    const QDate days[] = {ClockToday().addDays(-90), ClockToday().addDays(-30), ClockToday().addDays(-2)};
+    const double kg[] = {574, 566, 568};
+    for (int i = 0; i < 3; ++i)
+        horse->BodyWeights.Add(BwSerial(days[i]), kg[i], 1);
+    THorse& h = PagesAdd(std::move(horse));
+    THorseBodyWeightPage* page = BwOpen(h);
+    ASSERT_NE(page, nullptr);
+    TfrmHorse* window = nullptr;
+    for (QWidget* w = page->Page(); w && !window; w = w->parentWidget())
+        window = qobject_cast<TfrmHorse*>(w);
+    ASSERT_NE(window, nullptr);
+    PagesArea.activateWindow();
+    QApplication::setActiveWindow(&PagesArea);
+    auto* grid = PagesChild<QTableView>(page->Page(), "otWeights");
+    auto* chart = PagesChild<QChartView>(page->Page(), "VektGraf");
+    const auto* points = static_cast<QXYSeries*>(chart->chart()->series().at(0));
+    // The rows the user sees, as the grid draws them: date and kg of each.
+    const auto shown = [grid] {
+        QStringList rows;
+        for (int row = 0; row < grid->verticalHeader()->count(); ++row)
+            rows << grid->model()->index(row, TBodyWeightsModel::colDate).data().toDate().toString(Qt::ISODate) +
+                        u' ' + grid->model()->index(row, TBodyWeightsModel::colWeight).data().toString();
+        return rows.join(QStringLiteral(" / ")).toStdString();
+    };
+    const auto rows = [](const QStringList& Rows) { return Rows.join(QStringLiteral(" / ")).toStdString(); };
+    const auto cell = [grid](int Row, int Column) {
+        return QPoint(grid->columnViewportPosition(Column) + grid->columnWidth(Column) / 2,
+                      grid->verticalHeader()->sectionViewportPosition(Row) + grid->verticalHeader()->sectionSize(Row) / 2);
+    };
+    const QString first = days[0].toString(Qt::ISODate) + QStringLiteral(" 574");
+    const QString last = days[2].toString(Qt::ISODate) + QStringLiteral(" 568");
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell(1, TBodyWeightsModel::colDate));
+    ASSERT_EQ(grid->currentIndex().row(), 1);
+    QTest::mouseClick(PagesChild<QPushButton>(page->Page(), "btnDeleteWeight"), Qt::LeftButton);
+    EXPECT_EQ(h.BodyWeights.Count(), 2);
+    EXPECT_EQ(shown(), rows({first, last}));
+    EXPECT_TRUE(grid->currentIndex().isValid());
+    EXPECT_LT(grid->currentIndex().row(), 2);
+    EXPECT_EQ(points->count(), 2);
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      cell(grid->verticalHeader()->count() - 1, TBodyWeightsModel::colWeight));
+    QTest::keyClick(grid, Qt::Key_F2);
+    ASSERT_TRUE(QApplication::focusWidget() && grid->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("570"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), rows({first, days[2].toString(Qt::ISODate) + QStringLiteral(" 570")}));
+    EXPECT_DOUBLE_EQ(h.GetLastBW(), 570);
+
+    // Two deleted, the page left and shown again: one row, the weight that is left.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell(0, TBodyWeightsModel::colWeight));
+    QTest::mouseClick(PagesChild<QPushButton>(page->Page(), "btnDeleteWeight"), Qt::LeftButton);
+    ASSERT_EQ(h.BodyWeights.Count(), 1);
+    window->ShowPage(hpOverview);
+    PagesChild<QPushButton>(window, "btnBodyWeight")->click();
+    EXPECT_EQ(shown(), rows({days[2].toString(Qt::ISODate) + QStringLiteral(" 570")}));
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(points->count(), 1);
+
+    // The last one deleted: no row and no weight made up, until the page is shown again.
+    QTest::mouseClick(PagesChild<QPushButton>(page->Page(), "btnDeleteWeight"), Qt::LeftButton);
+    EXPECT_EQ(h.BodyWeights.Count(), 0);
+    EXPECT_EQ(shown(), rows({}));
+    EXPECT_TRUE(PagesChild<QLineEdit>(page->Page(), "nfChestGirth")->text().isEmpty());
+    // No chart: its header keeps its line.
+    QApplication::processEvents();
+    auto* header = PagesChild<QLabel>(page->Page(), "paWeightHelpHeader");
+    EXPECT_LT(header->height(), 2 * header->sizeHint().height());
+    window->ShowPage(hpOverview);
+    PagesChild<QPushButton>(window, "btnBodyWeight")->click();
+    EXPECT_EQ(shown(), rows({ClockToday().toString(Qt::ISODate) + QStringLiteral(" 500")}));
 }
 
 TEST_F(HorseBodyWeightPageTest, ChartIsSavedAsAPngOfItsSize)

@@ -28,6 +28,7 @@
 #include "register/horsepages/uHorseProperties.h"
 #include "register/mirror/uServerMirror.h"
 #include "register/stable/uHorseReportFiles.h"
+#include "foundation/ui/EditCommit.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 
@@ -71,6 +72,17 @@ protected:
         h.FeedList->StartChecksum = h.FeedList->CheckSumNow();
         return h;
     }
+    // A young horse of 300 days, expected to weigh 500 kg, with its growth weights.
+    THorse& PropFoal(TStable& Stable)
+    {
+        THorse& foal = PropMare(Stable, QStringLiteral("Foal"));
+        foal.Data.AnimalCategory = acYoung;
+        foal.Data.BirthDate = ClockToday().addDays(-300);
+        foal.Data.ExpectedAdultWeight = 500;
+        foal.BodyWeights.Clear();
+        foal.InitializeYoungHorseBodyWeights();
+        return foal;
+    }
     // The horse's window on its properties page.
     TfrmHorse* PropOpen(THorse& Horse)
     {
@@ -79,10 +91,25 @@ protected:
             w->StartRename();
         return w;
     }
+    // The same in the active window, where the focus moves as the user sees it.
+    TfrmHorse* PropOpenActive(THorse& Horse)
+    {
+        TfrmHorse* w = PropOpen(Horse);
+        PagesArea.activateWindow();
+        QApplication::setActiveWindow(&PagesArea);
+        return w;
+    }
     template <typename W>
     static W* PropChild(TfrmHorse* Window, const char* Name)
     {
         return Window->findChild<W*>(QString::fromLatin1(Name));
+    }
+    // Text typed over what Field shows.
+    static void PropType(QLineEdit* Field, const QString& Text)
+    {
+        Field->selectAll();
+        QTest::keyClick(Field, Qt::Key_Delete);
+        QTest::keyClicks(Field, Text);
     }
     static void PropFocus(QWidget* Widget, QEvent::Type Type)
     {
@@ -94,7 +121,7 @@ protected:
     {
         auto* name = PropChild<QLineEdit>(Window, "edHorseName");
         PropFocus(name, QEvent::FocusIn);
-        name->setText(Text);
+        PropType(name, Text);
         PropFocus(name, QEvent::FocusOut);
     }
     int PropPuts() { return static_cast<int>(PagesServer->LogLines().filter(QStringLiteral("/horse_api/horse/update/")).size()); }
@@ -135,12 +162,12 @@ TEST_F(HorsePropertiesPageTest, PageLoadsAndWritesBackWhenLeft)
     PropFocus(birth, QEvent::FocusIn);
     QTest::keyClick(birth, Qt::Key_Return);
     PropFocus(birth, QEvent::FocusOut);
-    PropChild<QLineEdit>(w, "edMothersName")->setText(QStringLiteral("Breeze"));
+    PropType(PropChild<QLineEdit>(w, "edMothersName"), QStringLiteral("Breeze"));
     w->ControlsToHorse();
     EXPECT_EQ(star.Data.MothersName, QStringLiteral("Breeze"));
     EXPECT_EQ(star.Data.BirthDate, QDate(1975, 5, 1));
 
-    PropChild<QLineEdit>(w, "edFathersName")->setText(QStringLiteral("Thunder"));
+    PropType(PropChild<QLineEdit>(w, "edFathersName"), QStringLiteral("Thunder"));
     PagesForm(w)->setCurrentIndex(0); // leaving the page writes it back
     EXPECT_EQ(star.Data.FathersName, QStringLiteral("Thunder"));
     EXPECT_DOUBLE_EQ(star.Data.UserDefWorkFactor, 0.75);
@@ -261,10 +288,8 @@ TEST_F(HorsePropertiesPageTest, TheOwnerQuestionComesOnceForATypedNameNotForFocu
     THorse& star = PropMare(yard, QStringLiteral("Star"));
     THorse& comet = PropMare(yard, QStringLiteral("Comet"));
     star.HorseOwner = QStringLiteral("Lia rideskole"); // not in the contacts register
-    TfrmHorse* w = PropOpen(star);
+    TfrmHorse* w = PropOpenActive(star);
     ASSERT_NE(w, nullptr);
-    PagesArea.activateWindow();
-    QApplication::setActiveWindow(&PagesArea);
     auto* owner = PropChild<QLineEdit>(w, "edHorseOwner");
     auto* mother = PropChild<QLineEdit>(w, "edMothersName");
     ASSERT_TRUE(owner && mother);
@@ -405,12 +430,7 @@ TEST_F(HorsePropertiesPageTest, OwnerContactButton)
 TEST_F(HorsePropertiesPageTest, BirthDateAndAdultWeight)
 {
     TStable& yard = PropStable(QStringLiteral("Yard"));
-    THorse& foal = PropMare(yard, QStringLiteral("Foal"));
-    foal.Data.AnimalCategory = acYoung;
-    foal.Data.BirthDate = ClockToday().addDays(-300);
-    foal.Data.ExpectedAdultWeight = 500;
-    foal.BodyWeights.Clear();
-    foal.InitializeYoungHorseBodyWeights();
+    THorse& foal = PropFoal(yard);
     TfrmHorse* w = PropOpen(foal);
     ASSERT_NE(w, nullptr);
     auto* birth = PropChild<QDateEdit>(w, "dtpBirthDate");
@@ -429,7 +449,7 @@ TEST_F(HorsePropertiesPageTest, BirthDateAndAdultWeight)
     } cases[] = {{"49", 500}, {"1601", 500}, {"abc", 500}, {"50", 50}, {"1600", 1600}};
     for (const TCase& c : cases) {
         PagesNotifier.Messages.clear();
-        weight->setText(QString::fromLatin1(c.Text));
+        PropType(weight, QString::fromLatin1(c.Text));
         QTest::keyClick(weight, Qt::Key_Return);
         EXPECT_DOUBLE_EQ(foal.Data.ExpectedAdultWeight, c.Stored) << c.Text;
         EXPECT_EQ(PagesNotifier.Messages.size(), 1) << c.Text;
@@ -446,6 +466,37 @@ TEST_F(HorsePropertiesPageTest, BirthDateAndAdultWeight)
     ASSERT_EQ(PagesNotifier.Questions.size(), 1);
     EXPECT_TRUE(PagesNotifier.Questions[0].Text.endsWith(TranslateText(QStringLiteral("CreateNewHorseInsteadTxt"))));
     EXPECT_EQ(mareBirth->date(), stored);
+}
+
+// A young horse's birth date asks before the user edits it: when the user enters the field
+// (Enter in the name, a click), never when the program puts the focus back into it (the page
+// shown again, a commit's round trip).
+TEST_F(HorsePropertiesPageTest, TheBirthDateQuestionComesWhenTheUserEntersTheFieldOnly)
+{
+    TStable& yard = PropStable(QStringLiteral("Yard"));
+    THorse& foal = PropFoal(yard);
+    TfrmHorse* w = PropOpenActive(foal);
+    ASSERT_NE(w, nullptr);
+    auto* name = PropChild<QLineEdit>(w, "edHorseName");
+    auto* birth = PropChild<QDateEdit>(w, "dtpBirthDate");
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), birth);
+    EXPECT_EQ(PagesNotifier.Questions.size(), 1);
+
+    QTabBar* tabs = PagesForm(w)->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(0).center());
+    ASSERT_TRUE(w->IsPageShown(hpOverview));
+    QTest::mouseClick(PropChild<QPushButton>(w, "btnEditHorseProperties"), Qt::LeftButton);
+    ASSERT_TRUE(w->IsPageShown(hpProperties));
+    EXPECT_EQ(QApplication::focusWidget(), birth);
+    CommitOpenEdits(w);
+    EXPECT_EQ(PagesNotifier.Questions.size(), 1);
+
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::mouseClick(birth, Qt::LeftButton);
+    EXPECT_EQ(PagesNotifier.Questions.size(), 2);
+    EXPECT_EQ(foal.Data.BirthDate, ClockToday().addDays(-300));
 }
 
 TEST_F(HorsePropertiesPageTest, PictureOpensOnlyInsideTheImageFolder)

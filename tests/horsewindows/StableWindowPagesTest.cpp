@@ -4,6 +4,7 @@
 #include "common/TestFiles.h"
 #include "common/ui/ModalAnswerer.h"
 #include "common/ui/ShotSupport.h"
+#include "foundation/ui/EditCommit.h"
 #include "foundation/ui/VCLRoutinesWidgets.h"
 #include "foundation/ui/XMLRoutinesWidgets.h"
 #include "foundation/ui/uGridView.h"
@@ -147,6 +148,31 @@ TEST_F(StableWindowPagesTest, OpensOnceAndReturnsToThePageItLeftFrom)
     ASSERT_NE(PagesArea.activeSubWindow(), w);
     PagesArea.setActiveSubWindow(w);
     EXPECT_EQ(w->CurrentPage(), diary);
+}
+
+// The name renames the stable with what the user typed, and only then: the focus the window
+// puts into it at its first show, a commit's round trip and Tab out of it untouched change
+// nothing; a name typed and left by Tab is the stable's.
+TEST_F(StableWindowPagesTest, TheNameRenamesOnlyWithWhatTheUserTyped)
+{
+    TStable& yard = SpStable(QStringLiteral("North Yard"));
+    TfrmStableInfo* w = SpOpen(yard);
+    ASSERT_NE(w, nullptr);
+    QLineEdit* name = Sp<QLineEdit>(w, "edStableName");
+    ASSERT_EQ(QApplication::focusWidget(), name);
+    CommitOpenEdits(w);
+    QTest::keyClick(name, Qt::Key_Tab);
+    EXPECT_EQ(yard.Name(), QStringLiteral("North Yard"));
+    EXPECT_TRUE(PagesNotifier.Messages.isEmpty());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), name);
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("South Yard"));
+    QTest::keyClick(name, Qt::Key_Tab);
+    EXPECT_EQ(yard.Name(), QStringLiteral("South Yard"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("South Yard"));
+    EXPECT_TRUE(PagesNotifier.Messages.isEmpty());
 }
 
 TEST_F(StableWindowPagesTest, CloseAsksOnlyAfterAChange)

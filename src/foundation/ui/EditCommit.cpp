@@ -156,13 +156,25 @@ bool ShownValueChanged(const QWidget* Field)
     return noted.isValid() && noted.toString() != ShownValue(Field);
 }
 
+bool IsUserFocusChange(const QFocusEvent& Event)
+{
+    switch (Event.reason()) {
+    case Qt::MouseFocusReason:
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        return true;
+    default:
+        return false;
+    }
+}
+
 TFieldEdit::TFieldEdit(QWidget* Field, std::function<void()> Act) : QObject(Field), FField(Field), FAct(std::move(Act))
 {
     Field->installEventFilter(this);
-    if (Field->hasFocus()) {
-        NoteShownValue(Field);
-        FBegun = true;
-    }
+    // A spin box's text is a line edit of its own, which takes the clicks.
+    for (QLineEdit* text : Field->findChildren<QLineEdit*>())
+        text->installEventFilter(this);
 }
 
 TFieldEdit* TFieldEdit::Watch(QLineEdit* Field, std::function<void()> Act)
@@ -190,11 +202,29 @@ TFieldEdit* TFieldEdit::Of(QWidget* Field)
 
 bool TFieldEdit::eventFilter(QObject* Watched, QEvent* Event)
 {
-    if (Watched == FField && Event->type() == QEvent::FocusIn && !FBegun) {
-        // The user begins from what the field shows now (back from its own pop-up, or from
-        // a box, the field goes on from where it was).
-        NoteShownValue(FField);
-        FBegun = true;
+    switch (Event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::Drop:
+        // The user begins from what the field shows now, whatever the program put there
+        // before (back from its own pop-up, or from a box, the field goes on from where it was).
+        if (!FBegun) {
+            NoteShownValue(FField);
+            FBegun = true;
+        }
+        break;
+    case QEvent::FocusOut:
+        // Left as it was (not for its own pop-up or a box): the next entry begins anew.
+        if (Watched == FField && FBegun && !ShownValueChanged(FField) &&
+            static_cast<QFocusEvent*>(Event)->reason() != Qt::PopupFocusReason &&
+            static_cast<QFocusEvent*>(Event)->reason() != Qt::ActiveWindowFocusReason)
+            FBegun = false;
+        break;
+    default:
+        break;
     }
     return QObject::eventFilter(Watched, Event);
 }
@@ -214,7 +244,7 @@ bool TFieldEdit::Changed() const
 {
     if (FBegun)
         return ShownValueChanged(FField);
-    // Edited without an entry of its own (its window not active): what the user typed.
+    // No key or click came, yet the line edit counts its text as the user's.
     const auto* edit = qobject_cast<const QLineEdit*>(FField);
     return edit && edit->isModified();
 }

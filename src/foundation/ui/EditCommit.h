@@ -9,8 +9,9 @@
 //
 // A field acts on a value the user changed, never on a focus-out alone (Qt's
 // editingFinished comes at every focus-out): TFieldEdit runs a field's action only when it
-// shows another value than when the user began. The cell editors of dates and times
-// commit by the same rule (TChangedCellDelegate).
+// shows another value than when the user began. A focus change the program makes (a page
+// shown or filled, a window built, a commit's round trip) begins nothing. The cell editors
+// of dates and times commit by the same rule (TChangedCellDelegate).
 
 #include <QObject>
 #include <QStyledItemDelegate>
@@ -18,6 +19,7 @@
 #include <functional>
 
 class QAbstractSpinBox;
+class QFocusEvent;
 class QLineEdit;
 
 // What is open under Window committed: every grid's open editor, the field being edited;
@@ -40,11 +42,15 @@ QString ShownValue(const QWidget* Field);
 void NoteShownValue(QWidget* Field);
 // Whether Field shows another value than the one noted (false when none was noted).
 bool ShownValueChanged(const QWidget* Field);
+// Whether the user moved the focus (a click, Tab, a shortcut), not the program (a page
+// shown, a window built, a commit's round trip, a box or pop-up closing).
+bool IsUserFocusChange(const QFocusEvent& Event);
 
 // The one rule of a field whose value acts when its editing ends: Act runs at the field's
 // editingFinished (Return, the focus leaving it) and at a way out of the window
 // (CommitOpenEdits), each time only when the field shows another value than when the user
-// began (when it got the focus, or when Act last ran). Owned by the field.
+// began (the first key, click or wheel turn it took since it was left, or since Act last
+// ran). The focus coming or going alone begins nothing. Owned by the field.
 class TFieldEdit final : public QObject {
 public:
     static TFieldEdit* Watch(QLineEdit* Field, std::function<void()> Act);

@@ -209,6 +209,8 @@ QLayout* THorseBodyWeightPage::BuildView(QWidget* Page)
     report->addWidget(wbBodyWeight);
     paWBBodyWeight->hide();
     view->addWidget(paWBBodyWeight, 1);
+    // Without chart or report (no weights) the room stays below, not in the headers above.
+    view->addStretch(0);
     imgBodyWeightsReady = new TReadyImage(QStringLiteral("imgBodyWeightsReady"), Page);
     view->addWidget(imgBodyWeightsReady, 0, Qt::AlignRight);
     return view;
@@ -329,18 +331,32 @@ void THorseBodyWeightPage::Refresh()
     FFilling = false;
     TurboMeterChange(position);
     paBWAdjustments->setVisible(h->IsAdult());
+    ShowWeights();
+}
+
+void THorseBodyWeightPage::ShowWeights()
+{
+    THorse* h = Horse();
     WeightsModel->SetHorse(h);
     SelectRow(WeightsModel->rowCount() - 1);
-    ShowChestGirth(GirthOf(h->GetLastBW()));
+    if (h->BodyWeights.Count() > 0) {
+        ShowChestGirth(GirthOf(h->GetLastBW()));
+    } else {
+        nfChestGirth->clear();
+        NoteShownValue(nfChestGirth);
+    }
     GenerateWeightGraph();
 }
 
 void THorseBodyWeightPage::HorseChanged(THorseChanges)
 {
-    // A weight added or deleted: the page anew; else the cells and the chart.
+    // A weight added or deleted: the rows anew, the last one current (a list the user
+    // emptied stays empty until the page is shown again); else the cells and the chart.
     THorse* h = Horse();
     if (WeightsModel->rowCount() != h->BodyWeights.Count()) {
-        Refresh();
+        ShowWeights();
+        if (h->BodyWeights.Count() == 0)
+            MarkDirty();
         return;
     }
     WeightsModel->ValuesChanged();
@@ -398,8 +414,10 @@ bool THorseBodyWeightPage::eventFilter(QObject* Watched, QEvent* Event)
                 const auto reason = static_cast<QFocusEvent*>(Event)->reason();
                 QWidget* next = QApplication::focusWidget();
                 const bool inside = next && (next == otWeights || otWeights->isAncestorOf(next));
-                // Asked once the focus has moved and the commit of the cell left is over.
-                if (!inside && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                // Asked once the focus has moved and the commit of the cell left is over, about
+                // the weight left behind: not about one the click that took the focus adds.
+                if (!inside && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                    LastWeightUnobserved())
                     QMetaObject::invokeMethod(this, [this] { otWeightsExit(); }, Qt::QueuedConnection);
             } else if (Event->type() == QEvent::KeyPress && WeightsKey(static_cast<QKeyEvent*>(Event))) {
                 return true;
@@ -456,13 +474,17 @@ void THorseBodyWeightPage::ShowChestGirth(int Girth)
     NoteShownValue(nfChestGirth);
 }
 
+bool THorseBodyWeightPage::LastWeightUnobserved() const
+{
+    THorse* h = Horse();
+    const TWeight* last = h ? h->BodyWeights.GetLast() : nullptr;
+    return last && last->WeightRegistration != 1 && h->IsAdult();
+}
+
 void THorseBodyWeightPage::otWeightsExit()
 {
     THorse* h = Horse();
-    if (!h)
-        return;
-    const TWeight* last = h->BodyWeights.GetLast();
-    if (!last || last->WeightRegistration == 1 || !h->IsAdult())
+    if (!h || !LastWeightUnobserved())
         return;
     const TDialogAnswer answer = UserNotifier().Ask(
         TDialogKind::YesNo, T("UncheckedWeightsAreNotSavedTxt"),

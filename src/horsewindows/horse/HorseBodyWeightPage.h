@@ -73,6 +73,10 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    // The weights as the horse has them: the rows, the last one current, its girth, the chart.
+    void ShowWeights();
+    // Whether leaving the table asks about the last weight: an adult's, not observed.
+    bool LastWeightUnobserved() const;
     QLayout* BuildTable(QWidget* Page);
     QWidget* BuildCorrection(QWidget* Page);
     QWidget* BuildWeightHelp(QWidget* Page);

@@ -87,7 +87,6 @@ void THorsePropertiesPage::BuildYoungPage(QWidget* Tab)
     edExpectedAdultWeight = NewNamed<QLineEdit>(Tab, "edExpectedAdultWeight");
     edExpectedAdultWeight->setAlignment(Qt::AlignRight);
     edExpectedAdultWeight->setMaximumWidth(80);
-    edExpectedAdultWeight->installEventFilter(this);
     lblLastRegisteredBW = NewInfoLabel(Tab, "lblLastRegisteredBW");
     lblTodaysTheoreticalBW = NewInfoLabel(Tab, "lblTodaysTheoreticalBW");
     // The weights stay on one line each; the choices as wide as their longest item.
@@ -287,7 +286,7 @@ void THorsePropertiesPage::ConnectCategoryPages()
     });
     for (QComboBox* choice : {cbYoungHorseWeightGainRate, cbYoungHorseWorkIntensity})
         connect(choice, &QComboBox::currentIndexChanged, this, [this] { YoungHorseChoice(); });
-    connect(edExpectedAdultWeight, &QLineEdit::returnPressed, this, [this] { edExpectedAdultWeightExit(); });
+    TFieldEdit::Watch(edExpectedAdultWeight, [this] { edExpectedAdultWeightExit(); });
     if (!FExercise)
         return;
     connect(FExercise, &THorseExercisePanel::CategoryTextChanged, this,

@@ -61,13 +61,6 @@ public:
     }
 };
 
-// A focus event the user caused: a question's own box handing the focus back is none.
-bool UserFocus(QEvent* Event)
-{
-    const Qt::FocusReason r = static_cast<QFocusEvent*>(Event)->reason();
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
-}
-
 void Report(const std::exception& e) { UserNotifier().ShowMessage(QString::fromStdString(e.what())); }
 
 } // namespace
@@ -97,6 +90,8 @@ THorsePropertiesPage::THorsePropertiesPage(IHorseWindow& HorseWindow, QWidget* P
     pcCategory = NewNamed<QTabWidget>(paCurrentHorseData, "pcCategory");
     current->addWidget(pcCategory, 1);
     outer->addWidget(paCurrentHorseData, 1);
+    // While the category panel is hidden the room stays below, not in the header above.
+    outer->addStretch(0);
     BuildCategoryPages();
     auto* ready = new QHBoxLayout;
     ready->addStretch(1);
@@ -216,7 +211,18 @@ void THorsePropertiesPage::ConnectIdentification()
 {
     for (QWidget* w : {static_cast<QWidget*>(edHorseName), static_cast<QWidget*>(dtpBirthDate)})
         w->installEventFilter(this);
-    connect(edHorseName, &QLineEdit::returnPressed, this, [this] { dtpBirthDate->setFocus(); });
+    TFieldEdit::Watch(edHorseName, [this] { edHorseNameExit(); });
+    // Enter moves on as Tab does.
+    connect(edHorseName, &QLineEdit::returnPressed, this, [this] { dtpBirthDate->setFocus(Qt::TabFocusReason); });
+    // The parents are the copy's as the user types them.
+    TFieldEdit::Watch(edFathersName, [this] {
+        if (FModel)
+            FModel->Copy.FathersName = edFathersName->text();
+    });
+    TFieldEdit::Watch(edMothersName, [this] {
+        if (FModel)
+            FModel->Copy.MothersName = edMothersName->text();
+    });
     connect(dtpBirthDate, &QDateEdit::dateChanged, this, [this] { FBirthDateEdited = true; });
     TFieldEdit::Watch(dtpBirthDate, [this] { dtpBirthDateChange(); });
     if (QCalendarWidget* calendar = dtpBirthDate->calendarWidget())
@@ -405,11 +411,14 @@ void THorsePropertiesPage::ControlsToCopy()
 {
     if (!FModel)
         return;
+    // A parent's name typed and not yet left goes into the copy; one the user did not type
+    // stays the horse's.
+    for (QLineEdit* parent : {edFathersName, edMothersName})
+        if (TFieldEdit* typed = TFieldEdit::Of(parent))
+            typed->Commit();
     THorsePropertyCopy& c = FModel->Copy;
     c.HorseName = edHorseName->text();
     c.HorseOwner = edHorseOwner->text();
-    c.FathersName = edFathersName->text();
-    c.MothersName = edMothersName->text();
     if (cbYoungHorseWorkIntensity->currentIndex() >= 0)
         c.SelectedYoungHorseWorkIntensity = static_cast<TYoungHorseWorkIntensity>(cbYoungHorseWorkIntensity->currentIndex());
     if (cbYoungHorseWeightGainRate->currentIndex() >= 0)
@@ -490,10 +499,8 @@ bool THorsePropertiesPage::eventFilter(QObject* Watched, QEvent* Event)
     const QEvent::Type type = Event->type();
     try {
         if (Watched == edHorseName) {
-            if (type == QEvent::FocusIn && UserFocus(Event))
+            if (type == QEvent::FocusIn)
                 FOriginalHorseName = Horse() ? Horse()->Name() : QString();
-            else if (type == QEvent::FocusOut && UserFocus(Event))
-                edHorseNameExit();
         } else if (Watched == dtpBirthDate) {
             if (type == QEvent::KeyPress) {
                 const int key = static_cast<QKeyEvent*>(Event)->key();
@@ -502,7 +509,7 @@ bool THorsePropertiesPage::eventFilter(QObject* Watched, QEvent* Event)
                     dtpBirthDateChange();
                     return true;
                 }
-            } else if (type == QEvent::FocusIn && UserFocus(Event) && Horse() &&
+            } else if (type == QEvent::FocusIn && IsUserFocusChange(*static_cast<QFocusEvent*>(Event)) && Horse() &&
                        Horse()->Data.AnimalCategory == acYoung) {
                 // The question in the text, where no title bar can cut it.
                 const TDialogAnswer answer = UserNotifier().Ask(
@@ -511,9 +518,6 @@ bool THorsePropertiesPage::eventFilter(QObject* Watched, QEvent* Event)
                 if (answer != TDialogAnswer::Yes)
                     edHorseName->setFocus(Qt::OtherFocusReason);
             }
-        } else if (Watched == edExpectedAdultWeight) {
-            if (type == QEvent::FocusOut && UserFocus(Event))
-                edExpectedAdultWeightExit();
         }
     } catch (const std::exception& e) {
         Report(e);

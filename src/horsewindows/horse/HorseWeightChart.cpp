@@ -152,6 +152,9 @@ void ShowWeightChart(QChartView* Chart, const TWeightChartData& d)
         y->setTickAnchor(0);
         y->setTickInterval(step);
     }
+    // The whole chart drawn again: a point taken away leaves part of its marker behind
+    // otherwise.
+    Chart->viewport()->update();
 }
 
 void SetWeightChartDateFormat(QChartView* Chart)

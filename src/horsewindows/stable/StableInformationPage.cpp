@@ -7,6 +7,7 @@
 #include "foundation/text/FormatSettings.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/ui/DateTimeEdits.h"
+#include "foundation/ui/EditCommit.h"
 #include "foundation/ui/WidgetNames.h"
 #include "foundation/ui/frmInfo_Child.h"
 #include "foundation/ui/uGridView.h"
@@ -27,7 +28,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -87,13 +87,6 @@ QPixmap GroupsPicture()
         p.drawImage(QPoint(x, x == 11 ? 0 : 6), head);
     p.end();
     return QPixmap::fromImage(image);
-}
-
-// A question's own box hands the focus back: those focus events are no entry or exit.
-bool IsUserFocus(QEvent* Event)
-{
-    const Qt::FocusReason r = static_cast<QFocusEvent*>(Event)->reason();
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
 }
 
 } // namespace
@@ -201,6 +194,7 @@ QLayout* TStableInformationPage::BuildForm()
     edStableName->setMaxLength(60);
     edStableName->installEventFilter(new TStableNameKeyFilter(edStableName));
     edStableName->installEventFilter(this);
+    TFieldEdit::Watch(edStableName, [this] { NameExit(); });
     lblStableNameCaption->setBuddy(edStableName);
     lblStableOwner = NewNamed<QLabel>(this, "lblStableOwner");
     FOwnerField = new TOwnerField(this, QStringLiteral("edStableOwner"), QStringLiteral("lbStableOwner"));
@@ -566,12 +560,8 @@ bool TStableInformationPage::eventFilter(QObject* Watched, QEvent* Event)
     try {
         if (Watched == imgStableFlag && type == QEvent::MouseButtonDblClick && Stable()) {
             UserNotifier().ShowMessage(StableInformationMessage(*Stable()));
-        } else if (Watched == edStableName && (type == QEvent::FocusIn || type == QEvent::FocusOut) &&
-                   IsUserFocus(Event)) {
-            if (type == QEvent::FocusIn)
-                FOriginalStableName = Stable() ? Stable()->Name() : QString();
-            else
-                NameExit();
+        } else if (Watched == edStableName && type == QEvent::FocusIn) {
+            FOriginalStableName = Stable() ? Stable()->Name() : QString();
         }
     } catch (const std::exception& e) {
         ShowStableError(e);

@@ -32,19 +32,21 @@ void TBodyWeightsModel::SetHorse(THorse* Horse)
 {
     beginResetModel();
     FHorse = Horse;
+    FRows = Horse ? Horse->BodyWeights.Count() : 0;
     endResetModel();
 }
 
 void TBodyWeightsModel::ValuesChanged()
 {
-    if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    if (FHorse && FRows != FHorse->BodyWeights.Count()) {
+        SetHorse(FHorse);
+        return;
+    }
+    if (FRows > 0)
+        emit dataChanged(index(0, 0), index(FRows - 1, columnCount() - 1));
 }
 
-int TBodyWeightsModel::rowCount(const QModelIndex& Parent) const
-{
-    return Parent.isValid() || !FHorse ? 0 : FHorse->BodyWeights.Count();
-}
+int TBodyWeightsModel::rowCount(const QModelIndex& Parent) const { return Parent.isValid() ? 0 : FRows; }
 
 int TBodyWeightsModel::columnCount(const QModelIndex& Parent) const { return Parent.isValid() ? 0 : 3; }
 

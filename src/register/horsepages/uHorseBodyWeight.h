@@ -28,7 +28,8 @@ public:
 
     // The horse shown (not owned); null shows nothing.
     void SetHorse(THorse* Horse);
-    // Every cell shown again (the weights changed, not their number).
+    // Every cell shown again; when the number of weights changed (one added or deleted),
+    // the rows anew as well.
     void ValuesChanged();
 
     int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
@@ -44,6 +45,8 @@ signals:
 
 private:
     THorse* FHorse = nullptr;
+    // The rows the views were told of: the weights' number when last shown.
+    int FRows = 0;
 };
 
 // ---- commands on the weights (each tells the views: a horse change of What Weight) ----------
