@@ -29,10 +29,13 @@
 #include "register/stable/uStableCollection.h"
 
 #include <QDir>
+#include <QDomDocument>
+#include <QDomElement>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -796,5 +799,95 @@ TEST_F(AutomaticBackupRecoveryTest, LargeCopiesAreComparedToTheirLastBlock)
         if (c.Kept) {
             EXPECT_EQ(ReadFileBytes(kept), c.Autosave);
         }
+    }
+}
+
+namespace {
+
+// What the DOM makes of a backup: a register holding a stable or a horse, and how many.
+struct TDomCount {
+    bool Readable = false;
+    int Stables = 0;
+    int Horses = 0;
+};
+
+TDomCount DomCount(const QByteArray& Bytes)
+{
+    TDomCount count;
+    QDomDocument document;
+    if (!document.setContent(Bytes) || document.documentElement().tagName() != QStringLiteral("StableCollection"))
+        return count;
+    const QDomElement root = document.documentElement();
+    for (QDomElement s = root.firstChildElement(QStringLiteral("Stable")); !s.isNull();
+         s = s.nextSiblingElement(QStringLiteral("Stable"))) {
+        ++count.Stables;
+        const QDomElement horses = s.firstChildElement(QStringLiteral("HorseCollection"));
+        for (QDomElement h = horses.firstChildElement(QStringLiteral("Horse")); !h.isNull();
+             h = h.nextSiblingElement(QStringLiteral("Horse")))
+            ++count.Horses;
+    }
+    count.Readable = count.Stables > 0 || count.Horses > 0;
+    return count;
+}
+
+} // namespace
+
+// The list reads a backup as a stream and keeps only the register's upper levels, yet tells
+// a cut, damaged or foreign file apart exactly as reading it whole into the DOM does.
+TEST_F(AutomaticBackupRecoveryTest, EachBackupIsListedAsTheDomReadsIt)
+{
+    const QByteArray good = Register({"North", "South"});
+    const qsizetype south = good.indexOf("U291dGg="); // "South" as the file holds it
+    ASSERT_GT(south, 0);
+    const auto replaced = [](QByteArray Bytes, qsizetype At, const QByteArray& With) { return Bytes.replace(At, With.size(), With); };
+    const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        bool Readable;
+    } cases[] = {
+        {"the main window's layout", good, true},
+        {"the register's own layout", RegisterAsSaved({"North", "South"}, Save(QStringLiteral("UserData/Layout.xml"))), true},
+        {"cut in the middle", good.left(good.size() / 2), false},
+        {"cut before the closing tag", good.left(good.lastIndexOf("</StableCollection>")), false},
+        {"a wrong byte in a stable", replaced(good, south, "\xFF"), false},
+        {"a control character in a stable", replaced(good, south, "\x01"), false},
+        {"an unknown reference", replaced(good, south, "&nb;"), false},
+        {"text behind the document element", good + "x", false},
+        {"another document element", declaration + "<StableList><Stable/></StableList>", false},
+        {"an empty register", declaration + "<StableCollection><FileVersion>3.50</FileVersion></StableCollection>", false},
+        {"a stable in a comment", "<StableCollection><!-- <Stable/> --></StableCollection>", false},
+        {"an empty file", QByteArray(), false},
+        {"white space only", " \r\n", false},
+        {"a document type", declaration + "<!DOCTYPE StableCollection>\r\n<StableCollection><Stable/></StableCollection>", true},
+        {"a processing instruction", declaration + "<?note x?><StableCollection><Stable/><Stable/></StableCollection>", true},
+        {"Latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><StableCollection><Stable><StableName0>N\xF8rd</StableName0>"
+                    "<HorseCollection><Horse/></HorseCollection></Stable></StableCollection>", true},
+        {"a prefixed name", "<StableCollection xmlns:x=\"urn:x\"><x:Stable/><Stable><HorseCollection><x:Horse/><Horse/>"
+                            "</HorseCollection></Stable></StableCollection>", true},
+        {"horses in a second collection", "<StableCollection><Stable><HorseCollection><Horse/></HorseCollection>"
+                                          "<HorseCollection><Horse/><Horse/></HorseCollection></Stable></StableCollection>", true},
+        {"horses outside a collection", "<StableCollection><Horse/><Stable><Horse/><HorseCollection><Horse/></HorseCollection>"
+                                        "</Stable></StableCollection>", true},
+        {"a horse in character data", "<StableCollection><Stable><HorseCollection><![CDATA[<Horse/>]]></HorseCollection>"
+                                      "</Stable></StableCollection>", true},
+    };
+    const QString file = TPreferences::AutomaticBackupFolder() + QStringLiteral("UserData_OnOpen7.xml");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteFileBytes(file, c.Bytes);
+        const TDomCount dom = DomCount(c.Bytes);
+        ASSERT_EQ(dom.Readable, c.Readable);
+        TAutomaticBackup backup;
+        EXPECT_EQ(ReadAutomaticBackup(file, backup), dom.Readable);
+        const QList<TAutomaticBackup> listed = ReadableAutomaticBackups();
+        const bool inList = std::any_of(listed.begin(), listed.end(),
+                                        [&file](const TAutomaticBackup& b) { return QFileInfo(b.FileName) == QFileInfo(file); });
+        EXPECT_EQ(inList, dom.Readable);
+        if (!dom.Readable)
+            continue;
+        EXPECT_EQ(backup.FileName, file);
+        EXPECT_EQ(backup.Stables, dom.Stables);
+        EXPECT_EQ(backup.Horses, dom.Horses);
     }
 }
