@@ -2,7 +2,7 @@
 // stream that keeps only the register's upper levels, and is listed, with the same stables
 // and horses, exactly when reading it whole into the DOM finds a register that holds
 // something; a newer autosave copy that differs from the register only in its line ends is
-// not kept when both can be read.
+// not kept when both can be read; a record of a kept copy gives a copy's name or nothing.
 #include "FuzzSupport.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/xml/XmlNode.h"
@@ -89,5 +89,12 @@ LYNVALE_FUZZ_TARGET(automaticbackup)(const uint8_t* Data, size_t Size)
     const bool comparable = (LightReads(bytes) && LightReads(otherLineEnds)) || (StreamReads(bytes) && StreamReads(otherLineEnds));
     const QString kept = KeepNewerAutosaveCopy();
     FUZZ_CHECK(!comparable || bytes.isEmpty() || kept.isEmpty(), QStringLiteral("kept a copy of the same stables"));
+    if (!kept.isEmpty())
+        FUZZ_CHECK(UnansweredAutosaveCopy() == kept, QStringLiteral("kept but not recorded"));
+
+    const QString name = KeptAutosaveCopyNameFromRecord(bytes);
+    FUZZ_CHECK(name.isEmpty() || (name.startsWith(QStringLiteral("UserData_Autosave_")) && name.endsWith(QStringLiteral(".xml"))
+                                  && !name.contains(u'/') && !name.contains(u'\\')),
+               name);
     return 0;
 }

@@ -891,3 +891,115 @@ TEST_F(AutomaticBackupRecoveryTest, EachBackupIsListedAsTheDomReadsIt)
         EXPECT_EQ(backup.Horses, dom.Horses);
     }
 }
+
+// A start that ends before the user answered for the kept copy (a kill while the question is
+// open, or before it came) has left it recorded on disk: every next start asks again, until
+// the user answers; a start that ended before UserData.$$$ was replaced keeps no second copy.
+TEST_F(AutomaticBackupRecoveryTest, AStartEndedBeforeTheAnswerIsAskedAgainByTheNext)
+{
+    const QString registerFile = Save(QStringLiteral("UserData/UserData.xml"));
+    const QString autosave = Save(QStringLiteral("UserData/UserData.$$$"));
+    const QDateTime noon(Today, QTime(12, 0));
+    const QByteArray home = Register({"Home"});
+    const QByteArray homeAndBarn = Register({"Home", "Barn"});
+    const auto keptCopies = [] {
+        return QDir(TPreferences::AutomaticBackupFolder()).entryList({QStringLiteral("UserData_Autosave_*.xml")});
+    };
+    // What a process held in memory goes with its end.
+    const auto ended = [] {
+        for (TStable* s : GStableCollection().Stables())
+            GStableCollection().RemoveStable(s);
+        LastKeptAutosaveCopy().clear();
+    };
+    // The start's steps up to the question.
+    const auto startUpToTheQuestion = [&ended] {
+        ended();
+        KeepNewerAutosaveCopy();
+        LoadUserDataAtStartUp();
+    };
+    const struct {
+        const char* Name;
+        bool EndedBeforeTheStartCopy;
+        TDialogAnswer Answer;
+        QStringList Stables;
+    } cases[] = {
+        {"ended at the question, then No", false, TDialogAnswer::No, {"Home"}},
+        {"ended at the question, then Yes", false, TDialogAnswer::Yes, {"Barn", "Home"}},
+        {"ended before UserData.$$$ was replaced", true, TDialogAnswer::No, {"Home"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QDir(TPreferences::AutomaticBackupFolder()).removeRecursively();
+        Put(QStringLiteral("UserData/UserData.xml"), home);
+        SetSaved(registerFile, noon);
+        Put(QStringLiteral("UserData/UserData.$$$"), homeAndBarn);
+        SetSaved(autosave, noon.addSecs(600));
+
+        // The first start keeps the copy and records it before it goes on, then ends.
+        ended();
+        QString kept;
+        {
+            TRecordingNotifier notifier(TDialogAnswer::No);
+            kept = KeepNewerAutosaveCopy();
+            ASSERT_FALSE(kept.isEmpty());
+            EXPECT_EQ(ReadFileBytes(KeptAutosaveCopyRecordFileName()), QFileInfo(kept).fileName().toUtf8());
+            EXPECT_EQ(UnansweredAutosaveCopy(), kept);
+            if (!c.EndedBeforeTheStartCopy) {
+                LoadUserDataAtStartUp();
+                EXPECT_EQ(ReadFileBytes(autosave), home);
+            }
+            EXPECT_TRUE(notifier.Messages.isEmpty()) << notifier.Messages.join(u'\n').toStdString();
+        }
+
+        // Every next start asks until answered, about the same copy.
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start);
+            TRecordingNotifier notifier(TDialogAnswer::No);
+            startUpToTheQuestion();
+            EXPECT_EQ(LastKeptAutosaveCopy(), kept);
+            EXPECT_EQ(ReadFileBytes(autosave), home);
+        }
+        {
+            TRecordingNotifier notifier(c.Answer);
+            TFakeRestoreTarget target;
+            target.Tree = GStableCollection().Stables();
+            EXPECT_EQ(OfferAutomaticBackupAfterDamagedStart(target), c.Answer == TDialogAnswer::Yes);
+            ASSERT_EQ(notifier.Questions.size(), 1);
+            EXPECT_TRUE(notifier.Questions.first().Text.contains(QDir::toNativeSeparators(kept)))
+                << notifier.Questions.first().Text.toStdString();
+            EXPECT_EQ(CollectionNames(), c.Stables);
+        }
+        EXPECT_EQ(keptCopies(), QStringList({QFileInfo(kept).fileName()}));
+        EXPECT_EQ(ReadFileBytes(kept), homeAndBarn);
+        // Answered: the next start says nothing.
+        EXPECT_FALSE(QFileInfo::exists(KeptAutosaveCopyRecordFileName()));
+        TRecordingNotifier notifier(TDialogAnswer::Yes);
+        startUpToTheQuestion();
+        TFakeRestoreTarget target;
+        EXPECT_FALSE(OfferAutomaticBackupAfterDamagedStart(target));
+        EXPECT_TRUE(notifier.Questions.isEmpty());
+        EXPECT_TRUE(notifier.Messages.isEmpty()) << notifier.Messages.join(u'\n').toStdString();
+    }
+}
+
+// The record names a copy in the automatic-backup folder and nothing else.
+TEST(KeptAutosaveCopyRecordTest, OnlyTheNameOfAKeptCopyIsRead)
+{
+    const struct {
+        QByteArray Bytes;
+        QString Name;
+    } cases[] = {
+        {"UserData_Autosave_2026-03-05_120000.xml", QStringLiteral("UserData_Autosave_2026-03-05_120000.xml")},
+        {"UserData_Autosave_2026-03-05_120000_2.xml\r\n", QStringLiteral("UserData_Autosave_2026-03-05_120000_2.xml")},
+        {"../UserData_Autosave_2026-03-05_120000.xml", QString()},
+        {"/etc/UserData_Autosave_2026-03-05_120000.xml", QString()},
+        {"UserData_OnOpen3.xml", QString()},
+        {"UserData_Autosave_2026-03-05_120000.xml\nUserData_Autosave_2026-03-05_120001.xml", QString()},
+        {"UserData_Autosave_2026-03-05_120000.xml" + QByteArray(300, ' '), QString()},
+        {QByteArray(), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Bytes.toStdString());
+        EXPECT_EQ(KeptAutosaveCopyNameFromRecord(c.Bytes), c.Name);
+    }
+}

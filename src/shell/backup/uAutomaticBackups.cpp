@@ -240,20 +240,22 @@ bool OfferKeptAutosaveCopy(IBackupRestoreTarget& Target)
     const QString kept = LastKeptAutosaveCopy();
     if (kept.isEmpty())
         return false;
-    LastKeptAutosaveCopy().clear(); // told once
     // Only the kept copy is read: the other backups are not offered here.
     const QString text = TranslateText(QStringLiteral("NewerAutosaveKeptTxt")) + u':' + KCRLF + QDir::toNativeSeparators(kept);
     TAutomaticBackup backup;
     if (!ReadAutomaticBackup(kept, backup)) {
         UserNotifier().ShowMessage(text);
+        KeptAutosaveCopyAnswered();
         return false;
     }
-    if (UserNotifier().Ask(TDialogKind::YesNo, TranslateText(QStringLiteral("LynvaleTxt")),
-                           text + KCRLF + KCRLF + TranslateText(QStringLiteral("RestoreNewerAutosaveTxt")) + KCRLF
-                               + AutomaticBackupCaption(backup))
-        != TDialogAnswer::Yes)
-        return false;
-    return RestoreAutomaticBackup(backup, Target);
+    // Asked again at the next start when this one ends before the answer is carried out.
+    const bool restored = UserNotifier().Ask(TDialogKind::YesNo, TranslateText(QStringLiteral("LynvaleTxt")),
+                                             text + KCRLF + KCRLF + TranslateText(QStringLiteral("RestoreNewerAutosaveTxt"))
+                                                 + KCRLF + AutomaticBackupCaption(backup))
+                              == TDialogAnswer::Yes
+                          && RestoreAutomaticBackup(backup, Target);
+    KeptAutosaveCopyAnswered();
+    return restored;
 }
 
 bool OfferAutomaticBackupAfterDamagedStart(IBackupRestoreTarget& Target)
@@ -261,18 +263,21 @@ bool OfferAutomaticBackupAfterDamagedStart(IBackupRestoreTarget& Target)
     const TUserDataLoadReport report = LastUserDataLoadReport();
     if (!report.Damaged)
         return OfferKeptAutosaveCopy(Target);
-    LastKeptAutosaveCopy().clear(); // the newest backup offered below is that copy when it is newest
+    // The newest backup offered below is the kept copy when it is the newest.
     QString text = TranslateText(QStringLiteral("DamagedUserDataKeptTxt")) + u':' + KCRLF
                    + QDir::toNativeSeparators(report.ErrorCopy.isEmpty() ? UserDataFileName() : report.ErrorCopy);
     TAutomaticBackup newest;
     if (!NewestReadableAutomaticBackup(newest)) {
         UserNotifier().ShowMessage(text + KCRLF + KCRLF + TranslateText(QStringLiteral("NoReadableAutomaticBackupTxt"))
                                    + u':' + KCRLF + QDir::toNativeSeparators(TPreferences::AutomaticBackupFolder()));
+        KeptAutosaveCopyAnswered();
         return false;
     }
     text += KCRLF + KCRLF + TranslateText(QStringLiteral("RestoreNewestAutomaticBackupTxt")) + KCRLF
             + AutomaticBackupCaption(newest);
-    if (UserNotifier().Ask(TDialogKind::YesNo, TranslateText(QStringLiteral("LynvaleTxt")), text) != TDialogAnswer::Yes)
-        return false;
-    return RestoreAutomaticBackup(newest, Target);
+    const bool restored =
+        UserNotifier().Ask(TDialogKind::YesNo, TranslateText(QStringLiteral("LynvaleTxt")), text) == TDialogAnswer::Yes
+        && RestoreAutomaticBackup(newest, Target);
+    KeptAutosaveCopyAnswered();
+    return restored;
 }

@@ -47,7 +47,8 @@ bool RecoverAutomaticBackup(IBackupRestoreTarget& Target, const std::function<in
 // it, No keeps the empty register. After any other start that kept a newer autosave copy
 // (LastKeptAutosaveCopy): OfferKeptAutosaveCopy. True when restored.
 bool OfferAutomaticBackupAfterDamagedStart(IBackupRestoreTarget& Target);
-// Says once where the autosave copy kept at this start is and, when it can be read as a
-// register, offers to restore it (Yes restores, No keeps the register as read). True
-// when restored.
+// Says where the autosave copy kept at this start (or kept at an earlier one and not yet
+// answered for) is and, when it can be read as a register, offers to restore it (Yes
+// restores, No keeps the register as read); once answered it is not told again. True when
+// restored.
 bool OfferKeptAutosaveCopy(IBackupRestoreTarget& Target);

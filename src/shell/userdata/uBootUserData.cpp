@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -212,9 +213,45 @@ QString& LastKeptAutosaveCopy()
     return kept;
 }
 
-QString KeepNewerAutosaveCopy()
+QString KeptAutosaveCopyRecordFileName()
+{
+    return TPreferences::AutomaticBackupFolder() + QStringLiteral("UserData_Autosave.unanswered");
+}
+
+QString KeptAutosaveCopyNameFromRecord(const QByteArray& Bytes)
+{
+    // A record is one short line; anything longer is no record of ours.
+    if (Bytes.size() > 256)
+        return QString();
+    static const QRegularExpression form(
+        QStringLiteral("^UserData_Autosave_[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{6}(_[0-9]{1,9})?\\.xml$"));
+    const QString name = QString::fromUtf8(Bytes).trimmed();
+    return form.match(name).hasMatch() ? name : QString();
+}
+
+QString UnansweredAutosaveCopy()
+{
+    QFile record(KeptAutosaveCopyRecordFileName());
+    if (!record.open(QIODevice::ReadOnly))
+        return QString();
+    const QString name = KeptAutosaveCopyNameFromRecord(record.read(257));
+    const QString copy = TPreferences::AutomaticBackupFolder() + name;
+    return !name.isEmpty() && QFileInfo(copy).isFile() ? copy : QString();
+}
+
+void KeptAutosaveCopyAnswered()
 {
     LastKeptAutosaveCopy().clear();
+    QFile::remove(KeptAutosaveCopyRecordFileName());
+}
+
+QString KeepNewerAutosaveCopy()
+{
+    // A copy kept at an earlier start and not yet answered for is told at this one.
+    const QString unanswered = UnansweredAutosaveCopy();
+    LastKeptAutosaveCopy() = unanswered;
+    if (unanswered.isEmpty())
+        QFile::remove(KeptAutosaveCopyRecordFileName()); // its copy is gone
     const QFileInfo autosave(BootAutosaveFileName());
     const QFileInfo registerFile(BootUserDataFileName());
     if (!autosave.isFile() || autosave.size() == 0)
@@ -223,6 +260,9 @@ QString KeepNewerAutosaveCopy()
         return QString();
     if (!AutosaveDiffers(autosave.absoluteFilePath(), registerFile.absoluteFilePath()))
         return QString();
+    // That start ended before it replaced UserData.$$$: the copy it kept is this one.
+    if (!unanswered.isEmpty() && SameFileBytes(unanswered, autosave.absoluteFilePath()))
+        return unanswered;
     const QDateTime saved = autosave.lastModified();
     const QString folder = TPreferences::AutomaticBackupFolder();
     QDir().mkpath(folder);
@@ -238,6 +278,13 @@ QString KeepNewerAutosaveCopy()
             kept.setFileTime(saved, QFileDevice::FileModificationTime);
         ProgramLog(QStringLiteral("UserData.$$$ newer than UserData.xml kept as ") + copy);
         LastKeptAutosaveCopy() = copy;
+        // On disk before UserData.$$$ is replaced: every start asks until the user answers.
+        if (SaveFileAtomically(KeptAutosaveCopyRecordFileName(), QFileInfo(copy).fileName().toUtf8(), &error))
+            return copy;
+        // This start still asks; the message names the copy in case it ends first.
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("NewerAutosaveKeptTxt")) + u':' + KCRLF
+                                   + QDir::toNativeSeparators(copy) + KCRLF + KCRLF
+                                   + CouldNotSaveMessage(KeptAutosaveCopyRecordFileName(), error));
         return copy;
     }
     // UserData.$$$ is about to be replaced: the user must know what is lost with it.
