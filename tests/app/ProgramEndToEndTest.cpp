@@ -304,6 +304,15 @@ protected:
         return child;
     }
 
+    // Waits until FileName exists, at most 240 s and only while Child runs; true when it does.
+    static bool WaitForFile(QProcess& Child, const QString& FileName)
+    {
+        QDeadlineTimer deadline(240000);
+        while (!QFileInfo::exists(FileName) && !deadline.hasExpired() && Child.state() != QProcess::NotRunning)
+            Child.waitForFinished(100);
+        return QFileInfo::exists(FileName);
+    }
+
     // Waits for Child to end; its exit code, or -1 when it crashed or did not end.
     static int Finish(QProcess& Child)
     {
@@ -423,11 +432,7 @@ TEST_F(ProgramEndToEndTest, ASecondProgramWhileTheFirstWaitsAtItsSplashShowsTheM
 {
     const QString startFile = Out.filePath(QStringLiteral("press-start"));
     auto first = StartChild(QStringLiteral("first"), Server->Port(), startFile);
-    const QString splashShown = Out.filePath(QStringLiteral("first/splash.txt"));
-    QDeadlineTimer deadline(240000);
-    while (!QFileInfo::exists(splashShown) && !deadline.hasExpired() && first->state() != QProcess::NotRunning)
-        first->waitForFinished(100);
-    ASSERT_TRUE(QFileInfo::exists(splashShown)) << ReadText(first->objectName()).toStdString();
+    ASSERT_TRUE(WaitForFile(*first, Out.filePath(QStringLiteral("first/splash.txt")))) << ReadText(first->objectName()).toStdString();
 
     const QStringList files = FilesUnder(Root.Path());
     auto second = StartChild(QStringLiteral("second"), Server->Port());
@@ -508,12 +513,9 @@ TEST_F(ProgramEndToEndTest, AHorseSavedInItsWindowSurvivesAKillAndTheNextStart)
 {
     ASSERT_NE(StoredDescription(QStringLiteral("Mira")), KSavedDescription);
     auto child = StartChild(QStringLiteral("save"), Server->Port(), QString(), QString(), false, QStringLiteral("Mira"));
-    const QString saved = Out.filePath(QStringLiteral("save/saved.txt"));
-    QDeadlineTimer deadline(240000);
-    while (!QFileInfo::exists(saved) && !deadline.hasExpired() && child->state() != QProcess::NotRunning)
-        child->waitForFinished(100);
-    ASSERT_TRUE(QFileInfo::exists(saved)) << ReadText(child->objectName()).toStdString() << "\nMessages:\n"
-                                          << ReadText(Out.filePath(QStringLiteral("save/messages.txt"))).toStdString();
+    ASSERT_TRUE(WaitForFile(*child, Out.filePath(QStringLiteral("save/saved.txt"))))
+        << ReadText(child->objectName()).toStdString() << "\nMessages:\n"
+        << ReadText(Out.filePath(QStringLiteral("save/messages.txt"))).toStdString();
     child->kill(); // SIGKILL: nothing more runs in the program
     child->waitForFinished();
     const QString messages = ReadText(Out.filePath(QStringLiteral("save/messages.txt")));
@@ -552,11 +554,8 @@ TEST_F(ProgramEndToEndTest, AKillWhileTheStartAsksAfterACrashLeavesTheQuestionTo
 
     auto first = StartChild(QStringLiteral("first"), Server->Port(), QString(), QString(), false, QString(), question);
     const QString waiting = Out.filePath(QStringLiteral("first/waiting.txt"));
-    QDeadlineTimer deadline(240000);
-    while (!QFileInfo::exists(waiting) && !deadline.hasExpired() && first->state() != QProcess::NotRunning)
-        first->waitForFinished(100);
-    ASSERT_TRUE(QFileInfo::exists(waiting)) << ReadText(first->objectName()).toStdString() << "\nMessages:\n"
-                                            << ReadText(Out.filePath(QStringLiteral("first/messages.txt"))).toStdString();
+    ASSERT_TRUE(WaitForFile(*first, waiting)) << ReadText(first->objectName()).toStdString() << "\nMessages:\n"
+                                              << ReadText(Out.filePath(QStringLiteral("first/messages.txt"))).toStdString();
     first->kill(); // SIGKILL while the question is open
     first->waitForFinished();
     EXPECT_FALSE(ReadFileBytes(autosave).contains(renamed)) << "the start copy replaced UserData.$$$";
