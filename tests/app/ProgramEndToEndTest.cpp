@@ -40,6 +40,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <tuple>
+
 namespace {
 
 // Only this test sets them: the child's output folder (child mode when set), its home,
@@ -52,6 +55,9 @@ constexpr char KChildStartFile[] = "LYNVALE_APP_CHILD_START_FILE";
 constexpr char KChildYesTo[] = "LYNVALE_APP_CHILD_YES_TO";
 // Set: before closing, the child shows a page in a web view and records when it loaded.
 constexpr char KChildWebView[] = "LYNVALE_APP_CHILD_WEB_VIEW";
+// A text: a message box whose text holds it is left open; the child writes waiting.txt and
+// waits (to be killed).
+constexpr char KChildWaitAt[] = "LYNVALE_APP_CHILD_WAIT_AT";
 // A horse's name: instead of closing, the user opens that horse's window, writes
 // KSavedDescription into its description, presses the window's save, writes saved.txt
 // and waits (to be killed).
@@ -164,6 +170,15 @@ private:
         if (!modal)
             return false;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            const QString waitAt = qEnvironmentVariable(KChildWaitAt);
+            if (!waitAt.isEmpty() && box->text().contains(waitAt)) {
+                if (!FWaiting) {
+                    FWaiting = true;
+                    AppendLine(FOutput + QStringLiteral("/messages.txt"), OneLine(box->text()));
+                    WriteFileBytes(FOutput + QStringLiteral("/waiting.txt"), box->text().toUtf8());
+                }
+                return true;
+            }
             AppendLine(FOutput + QStringLiteral("/messages.txt"), OneLine(box->text()));
             const QString yesTo = qEnvironmentVariable(KChildYesTo);
             QAbstractButton* button = !yesTo.isEmpty() && box->text().contains(yesTo) ? box->button(QMessageBox::Yes) : nullptr;
@@ -210,6 +225,7 @@ private:
     QPointer<QWebEngineView> FWebView;
     bool FWebViewDone = false;
     bool FSplashTold = false;
+    bool FWaiting = false;
     bool FStartPressed = false;
     bool FSecondPhaseDone = false;
     bool FClosed = false;
@@ -257,7 +273,7 @@ protected:
     // Starts a child with its output in Out/<Name>; Port is the stand-in's or a closed one.
     std::unique_ptr<QProcess> StartChild(const QString& Name, quint16 Port, const QString& StartFile = QString(),
                                          const QString& YesTo = QString(), bool WebView = false,
-                                         const QString& SaveHorse = QString())
+                                         const QString& SaveHorse = QString(), const QString& WaitAt = QString())
     {
         QDir().mkpath(Out.filePath(Name));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -267,6 +283,7 @@ protected:
         env.insert(KChildStartFile, StartFile);
         env.insert(KChildYesTo, YesTo);
         env.insert(KChildSaveHorse, SaveHorse);
+        env.insert(KChildWaitAt, WaitAt);
         if (WebView) {
             env.insert(KChildWebView, QStringLiteral("1"));
             // The engine's flags as a user's session has them (the test main adds
@@ -285,6 +302,15 @@ protected:
         child->setObjectName(Out.filePath(Name + QStringLiteral("/console.txt")));
         child->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ProgramChild.Run")});
         return child;
+    }
+
+    // Waits until FileName exists, at most 240 s and only while Child runs; true when it does.
+    static bool WaitForFile(QProcess& Child, const QString& FileName)
+    {
+        QDeadlineTimer deadline(240000);
+        while (!QFileInfo::exists(FileName) && !deadline.hasExpired() && Child.state() != QProcess::NotRunning)
+            Child.waitForFinished(100);
+        return QFileInfo::exists(FileName);
     }
 
     // Waits for Child to end; its exit code, or -1 when it crashed or did not end.
@@ -406,11 +432,7 @@ TEST_F(ProgramEndToEndTest, ASecondProgramWhileTheFirstWaitsAtItsSplashShowsTheM
 {
     const QString startFile = Out.filePath(QStringLiteral("press-start"));
     auto first = StartChild(QStringLiteral("first"), Server->Port(), startFile);
-    const QString splashShown = Out.filePath(QStringLiteral("first/splash.txt"));
-    QDeadlineTimer deadline(240000);
-    while (!QFileInfo::exists(splashShown) && !deadline.hasExpired() && first->state() != QProcess::NotRunning)
-        first->waitForFinished(100);
-    ASSERT_TRUE(QFileInfo::exists(splashShown)) << ReadText(first->objectName()).toStdString();
+    ASSERT_TRUE(WaitForFile(*first, Out.filePath(QStringLiteral("first/splash.txt")))) << ReadText(first->objectName()).toStdString();
 
     const QStringList files = FilesUnder(Root.Path());
     auto second = StartChild(QStringLiteral("second"), Server->Port());
@@ -491,12 +513,9 @@ TEST_F(ProgramEndToEndTest, AHorseSavedInItsWindowSurvivesAKillAndTheNextStart)
 {
     ASSERT_NE(StoredDescription(QStringLiteral("Mira")), KSavedDescription);
     auto child = StartChild(QStringLiteral("save"), Server->Port(), QString(), QString(), false, QStringLiteral("Mira"));
-    const QString saved = Out.filePath(QStringLiteral("save/saved.txt"));
-    QDeadlineTimer deadline(240000);
-    while (!QFileInfo::exists(saved) && !deadline.hasExpired() && child->state() != QProcess::NotRunning)
-        child->waitForFinished(100);
-    ASSERT_TRUE(QFileInfo::exists(saved)) << ReadText(child->objectName()).toStdString() << "\nMessages:\n"
-                                          << ReadText(Out.filePath(QStringLiteral("save/messages.txt"))).toStdString();
+    ASSERT_TRUE(WaitForFile(*child, Out.filePath(QStringLiteral("save/saved.txt"))))
+        << ReadText(child->objectName()).toStdString() << "\nMessages:\n"
+        << ReadText(Out.filePath(QStringLiteral("save/messages.txt"))).toStdString();
     child->kill(); // SIGKILL: nothing more runs in the program
     child->waitForFinished();
     const QString messages = ReadText(Out.filePath(QStringLiteral("save/messages.txt")));
@@ -508,6 +527,50 @@ TEST_F(ProgramEndToEndTest, AHorseSavedInItsWindowSurvivesAKillAndTheNextStart)
     auto again = StartChild(QStringLiteral("again"), Server->Port());
     EXPECT_EQ(Finish(*again), 0);
     EXPECT_EQ(StoredDescription(QStringLiteral("Mira")).toStdString(), KSavedDescription.toStdString());
+}
+
+// A start after a crash that left UserData.$$$ newer than UserData.xml keeps that copy and
+// asks whether to restore it. Killed while the question is open (UserData.$$$ already holds
+// the older register again), the next start asks again, and Yes brings the newest work back.
+TEST_F(ProgramEndToEndTest, AKillWhileTheStartAsksAfterACrashLeavesTheQuestionToTheNextStart)
+{
+    const QByteArray older = UserDataFixtureBytes(QDate::currentDate());
+    const QByteArray renamed = QByteArray("North Yard West");
+    const QByteArray newer = QByteArray(older)
+                                 .replace("<StableName>" + QByteArray("North Yard").toBase64() + "</StableName>",
+                                          "<StableName>" + renamed.toBase64() + "</StableName>")
+                                 .replace("<StableName0>North Yard</StableName0>", "<StableName0>" + renamed + "</StableName0>");
+    ASSERT_NE(newer, older);
+    const QString autosave = TPreferences::UserDataFolder() + QStringLiteral("UserData.$$$");
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const auto& [file, bytes, saved] : {std::tuple(UserDataFileName(), older, now.addSecs(-3600)),
+                                              std::tuple(autosave, newer, now.addSecs(-60))}) {
+        WriteFileBytes(file, bytes);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(saved, QFileDevice::FileModificationTime));
+    }
+    const QString question = QStringLiteral("UserData_Autosave_");
+
+    auto first = StartChild(QStringLiteral("first"), Server->Port(), QString(), QString(), false, QString(), question);
+    const QString waiting = Out.filePath(QStringLiteral("first/waiting.txt"));
+    ASSERT_TRUE(WaitForFile(*first, waiting)) << ReadText(first->objectName()).toStdString() << "\nMessages:\n"
+                                              << ReadText(Out.filePath(QStringLiteral("first/messages.txt"))).toStdString();
+    first->kill(); // SIGKILL while the question is open
+    first->waitForFinished();
+    EXPECT_FALSE(ReadFileBytes(autosave).contains(renamed)) << "the start copy replaced UserData.$$$";
+
+    auto again = StartChild(QStringLiteral("again"), Server->Port(), QString(), question);
+    EXPECT_EQ(Finish(*again), 0);
+    const QStringList messages = ReadText(Out.filePath(QStringLiteral("again/messages.txt"))).split(u'\n');
+    const QString asked = ReadText(waiting);
+    const QString keptCopy = asked.mid(asked.indexOf(question)).section(u'\r', 0, 0).section(u'\n', 0, 0).trimmed();
+    ASSERT_TRUE(keptCopy.endsWith(QStringLiteral(".xml"))) << asked.toStdString();
+    EXPECT_EQ(std::count_if(messages.begin(), messages.end(), [&keptCopy](const QString& m) { return m.contains(keptCopy); }), 2)
+        << messages.join(u'\n').toStdString(); // asked again, then told it was restored
+    const QStringList nodes = ReadText(Out.filePath(QStringLiteral("again/nodes.txt"))).split(u'\n');
+    EXPECT_TRUE(nodes.contains(QString::fromLatin1(renamed))) << nodes.join(u'\n').toStdString();
+    EXPECT_FALSE(nodes.contains(QStringLiteral("North Yard"))) << nodes.join(u'\n').toStdString();
 }
 
 // Damaged files of the user's at start: each is told once, its bytes are kept under an

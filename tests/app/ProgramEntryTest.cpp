@@ -65,6 +65,8 @@
 #include <QTabWidget>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -213,6 +215,61 @@ TEST_F(ProgramEntryTest, TheSplashFollowsTheWaitWindowAndTakesTheFirstClick)
     EXPECT_FALSE(splash.isVisible());
     EXPECT_EQ(watch.Shows, 1);
 }
+
+namespace {
+
+struct TStartClick {
+    const char* Name;
+    int AfterMs;       // how long the event loop has run since the splash was shown
+    bool Double;       // a double click
+    bool MovedIn;      // the pointer comes from outside the label first
+    friend void PrintTo(const TStartClick& Click, std::ostream* Out) { *Out << Click.Name; }
+};
+
+} // namespace
+
+// A click on Start, delivered to the splash's window as the window system delivers it, at any
+// moment of the event loop after the splash was shown (its first pass, before the first
+// paint, or later), runs the second phase once; a second click, a double click or Return on
+// the hidden splash runs nothing more.
+class SplashStartClickTest : public TProgramStartTest, public testing::WithParamInterface<TStartClick> {};
+
+TEST_P(SplashStartClickTest, TheSecondPhaseRunsOnce)
+{
+    const TStartClick click = GetParam();
+    WriteFileBytes(UserDataFileName(), UserDataFixtureBytes(QDate::currentDate()));
+    ASSERT_TRUE(Program.Start());
+    TRecordingNotifier notifier;
+    TfrmSplash& splash = *Program.Splash;
+    QWindow* window = splash.windowHandle();
+    ASSERT_TRUE(window && splash.isVisible());
+    const QPoint at = splash.lblStart->geometry().center();
+    bool clicked = false;
+    QTimer::singleShot(click.AfterMs, &splash, [&] {
+        clicked = true;
+        if (click.MovedIn) {
+            QTest::mouseMove(window, QPoint(at.x(), splash.height() - 2));
+            QTest::mouseMove(window, at);
+        }
+        if (click.Double)
+            QTest::mouseDClick(window, Qt::LeftButton, {}, at);
+        else
+            QTest::mouseClick(window, Qt::LeftButton, {}, at);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clicked && Program.MainForm->SecondPhaseRuns() > 0; }, 120000));
+    QTest::mouseClick(window, Qt::LeftButton, {}, at);
+    QTest::keyClick(window, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Program.MainForm->SecondPhaseRuns(), 1);
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_EQ(Program.MainForm->StableCount(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, SplashStartClickTest,
+                         testing::Values(TStartClick{"the first pass", 0, false, false},
+                                         TStartClick{"after 50 ms", 50, false, false},
+                                         TStartClick{"after 700 ms, moved in", 700, false, true},
+                                         TStartClick{"a double click", 0, true, false}));
 
 TEST_F(ProgramEntryTest, StartReadsTheRegisterIntoTheTreeAndTheCloseWritesItBack)
 {

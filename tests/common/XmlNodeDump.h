@@ -4,6 +4,7 @@
 
 #include "foundation/xml/XmlNode.h"
 
+#include <QCryptographicHash>
 #include <QDomDocument>
 #include <QDomNamedNodeMap>
 #include <QSet>
@@ -73,7 +74,19 @@ struct TBothReadings {
     bool OutlineRead = false;
     QStringList Parts;
     QStringList DomParts;
+    // Whether the read of the upper levels alone took the text, and the content digests
+    // (AddXmlContent) of the light and the DOM document elements.
+    bool ShallowRead = false;
+    QByteArray Content;
+    QByteArray DomContent;
 };
+
+inline QByteArray ContentDigest(const TXmlNode& Element)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    AddXmlContent(hash, Element);
+    return hash.result();
+}
 
 inline TBothReadings ReadBoth(const QByteArray& Bytes)
 {
@@ -82,13 +95,17 @@ inline TBothReadings ReadBoth(const QByteArray& Bytes)
     r.DomRead = dom.setContent(Bytes);
     TXmlLiteDocument light;
     r.Read = light.setContent(Bytes);
+    TXmlLiteDocument shallow;
+    r.ShallowRead = shallow.setContent(Bytes, 1, {});
     if (!r.DomRead)
         return r;
     const QStringList names = AttributeNames(dom);
     Dump(TXmlNode(dom.documentElement()), names, r.Dom);
+    r.DomContent = ContentDigest(dom.documentElement());
     if (r.Read) {
         Dump(light.documentElement(), names, r.Light);
         Dump(TXmlNode(light.documentElement().domElement()), names, r.Copy);
+        r.Content = ContentDigest(light.documentElement());
     }
     TXmlOutline outline;
     r.OutlineRead = ReadXmlOutline(Bytes, outline);

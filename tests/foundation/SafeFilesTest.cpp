@@ -130,6 +130,34 @@ TEST(SafeFilesTest, AnAbandonedOrRaisingStreamingSaveKeepsTheOriginal)
     EXPECT_EQ(ReadFileBytes(fileName), kNew);
 }
 
+// A copy through the save routine: the source's bytes whole, across its blocks; a source
+// that cannot be read leaves the target as it was and says why.
+TEST(SafeFilesTest, ACopyIsSavedWholeOrNotAtAll)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("UserData.$$$"));
+    const QString target = dir.filePath(QStringLiteral("copy.xml"));
+    QByteArray large;
+    for (int i = 0; large.size() < 200 * 1024 + 17; ++i)
+        large += QByteArray::number(i) + ' ';
+    for (const QByteArray& bytes : {large, QByteArray()}) {
+        WriteOriginal(target);
+        ASSERT_TRUE(SaveFileAtomically(source, bytes));
+        EXPECT_TRUE(SaveFileCopy(source, target));
+        EXPECT_EQ(ReadFileBytes(target), bytes);
+    }
+    WriteOriginal(target);
+    QString error;
+    EXPECT_FALSE(SaveFileCopy(dir.filePath(QStringLiteral("missing")), target, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(ReadFileBytes(target), kOriginal);
+    EXPECT_FALSE(SaveFileCopy(dir.path(), target, &error)); // a folder reads as nothing
+    EXPECT_EQ(ReadFileBytes(target), kOriginal);
+    QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    files.sort();
+    EXPECT_EQ(files, QStringList({QStringLiteral("UserData.$$$"), QStringLiteral("copy.xml")}));
+}
+
 // A save leaves no temporary file, keeps the old file's permissions, and writes through a
 // link to its target, the link staying a link.
 TEST(SafeFilesTest, ASaveKeepsPermissionsAndLinksAndLeavesNoTemporaryFile)

@@ -2,6 +2,8 @@
 #include "common/XmlNodeDump.h"
 #include "foundation/xml/XMLRoutines.h"
 
+#include <QCryptographicHash>
+#include <QDomDocument>
 #include <QSet>
 
 #include <vector>
@@ -27,6 +29,8 @@ TEST_P(XmlNodeSameAsDomTest, EveryViewEqualsTheDom)
     const std::string dom = r.Dom.join(u'\n').toStdString();
     EXPECT_EQ(r.Light.join(u'\n').toStdString(), dom);
     EXPECT_EQ(r.Copy.join(u'\n').toStdString(), dom);
+    EXPECT_TRUE(r.ShallowRead);
+    EXPECT_EQ(r.Content.toHex().toStdString(), r.DomContent.toHex().toStdString());
     // Read one child at a time from the outline, the same.
     ASSERT_TRUE(r.OutlineRead);
     EXPECT_EQ(r.Parts.join(u'\n').toStdString(), r.DomParts.join(u'\n').toStdString());
@@ -191,6 +195,107 @@ TEST(XmlNodeTest, TheOutlineOfALargeTextRefusesAWrongByteWhereverItStands)
         EXPECT_FALSE(ReadXmlOutline(bytes, outline));
         TXmlLiteDocument light;
         EXPECT_FALSE(light.setContent(bytes));
+    }
+}
+
+// A large text read for its upper levels only: the whole text is checked as the light
+// document checks it, only the levels asked for are kept, and the reader tells how far it
+// has read and checked, about every 8 MB and only at the end of a child of the document
+// element, so that the pages behind can go back; nothing behind a wrong byte is told. The
+// outline tells the same places.
+TEST(XmlNodeTest, TheUpperLevelsOfALargeTextAreReadTellingHowFarItHasRead)
+{
+    const QByteArray child = "  <Stable><Horses><Horse><Name>N\xC3\xB8rd</Name></Horse><Horse/></Horses></Stable>\r\n";
+    const qsizetype piece = qsizetype(8) << 20;
+    const int children = int(5 * piece / child.size() / 2);
+    const QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Root>\r\n" + child.repeated(children) + "</Root>\r\n";
+
+    QList<qsizetype> told;
+    TXmlLiteDocument document;
+    ASSERT_TRUE(document.setContent(text, 3, [&told](qsizetype UpTo) { told << UpTo; }));
+    const TXmlNode root = document.documentElement();
+    int stables = 0;
+    int horses = 0;
+    for (TXmlNode s = root.firstChildElement(QStringLiteral("Stable")); !s.isNull(); s = s.nextSiblingElement()) {
+        ++stables;
+        const TXmlNode collection = s.firstChildElement(QStringLiteral("Horses"));
+        for (TXmlNode h = collection.firstChildElement(QStringLiteral("Horse")); !h.isNull(); h = h.nextSiblingElement())
+            ++horses;
+        // Below the levels asked for nothing is kept.
+        EXPECT_TRUE(collection.firstChildElement().firstChild().isNull());
+    }
+    EXPECT_EQ(stables, children);
+    EXPECT_EQ(horses, 2 * children);
+
+    TXmlOutline outline;
+    QList<qsizetype> toldByOutline;
+    ASSERT_TRUE(ReadXmlOutline(text, outline, [&toldByOutline](qsizetype UpTo) { toldByOutline << UpTo; }));
+    EXPECT_EQ(toldByOutline, told);
+    QSet<qsizetype> childEnds;
+    for (const TXmlOutline::TChild& c : outline.Children)
+        childEnds << c.To;
+    ASSERT_EQ(told.size(), 2);
+    for (qsizetype i = 0; i < told.size(); ++i) {
+        SCOPED_TRACE(i);
+        const qsizetype since = told[i] - (i > 0 ? told[i - 1] : 0);
+        EXPECT_TRUE(childEnds.contains(told[i]));
+        EXPECT_GE(since, piece);
+        EXPECT_LT(since, piece + child.size());
+    }
+
+    for (const qsizetype at : {outline.Children[size_t(children / 5)].From + 20, outline.Children.back().From + 20}) {
+        SCOPED_TRACE(at);
+        QByteArray damaged = text;
+        damaged[at] = '\x01';
+        QList<qsizetype> toldDamaged;
+        EXPECT_FALSE(document.setContent(damaged, 3, [&toldDamaged](qsizetype UpTo) { toldDamaged << UpTo; }));
+        EXPECT_TRUE(document.documentElement().isNull());
+        for (const qsizetype place : toldDamaged)
+            EXPECT_LE(place, at);
+    }
+}
+
+// The digest of an element's content leaves out its layout and nothing else: the same
+// element written in other blanks, line ends, character forms or attribute order gives the
+// same digest, from the light reader and from the DOM alike; any other text, name, order or
+// a text that reads as markup gives another.
+TEST(XmlNodeTest, TheContentDigestLeavesOutTheLayoutOnly)
+{
+    const auto digest = [](const QByteArray& Text, bool Light) {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        TXmlLiteDocument light;
+        QDomDocument dom;
+        if (Light ? !light.setContent(Text) : !dom.setContent(Text))
+            return QByteArray("refused");
+        AddXmlContent(hash, Light ? light.documentElement() : TXmlNode(dom.documentElement()));
+        return hash.result();
+    };
+    const QByteArray element = "<S><N>Nord &amp; S\xC3\xB8r</N><H a=\"1\" b=\"2\"><W>500</W></H></S>";
+    const struct {
+        const char* Name;
+        QByteArray Text;
+        bool Same;
+    } cases[] = {
+        {"blanks and line ends", "<S>\r\n  <N> Nord &amp; S\xC3\xB8r </N>\r\n  <H b='2'  a='1'>\n    <W>500</W>\n  </H>\r\n</S>\r\n", true},
+        {"characters written otherwise", "<S><N>Nord &#38; S&#xF8;r</N><H a=\"&#49;\" b=\"2\"><W>500</W></H></S>", true},
+        {"blanks beyond ASCII around a text", "<S><N>\xC2\xA0Nord &amp; S\xC3\xB8r\xE2\x80\x83</N><H a=\"1\" b=\"2\"><W>500</W></H></S>", true},
+        {"a comment between elements", "<S><!-- note --><N>Nord &amp; S\xC3\xB8r</N><H a=\"1\" b=\"2\"><W>500</W></H></S>", true},
+        {"another text", "<S><N>Nord &amp; Syd</N><H a=\"1\" b=\"2\"><W>500</W></H></S>", false},
+        {"a blank inside a text", "<S><N>Nord &amp;  S\xC3\xB8r</N><H a=\"1\" b=\"2\"><W>500</W></H></S>", false},
+        {"another attribute value", "<S><N>Nord &amp; S\xC3\xB8r</N><H a=\"1\" b=\"3\"><W>500</W></H></S>", false},
+        {"another name", "<S><M>Nord &amp; S\xC3\xB8r</M><H a=\"1\" b=\"2\"><W>500</W></H></S>", false},
+        {"another order", "<S><H a=\"1\" b=\"2\"><W>500</W></H><N>Nord &amp; S\xC3\xB8r</N></S>", false},
+        {"a text that reads as markup", "<S><N>Nord &amp; S\xC3\xB8r</N><H a=\"1\" b=\"2\">&lt;W&gt;500&lt;/W&gt;</H></S>", false},
+        {"an element more", "<S><N>Nord &amp; S\xC3\xB8r</N><H a=\"1\" b=\"2\"><W>500</W><W/></H></S>", false},
+    };
+    const QByteArray expected = digest(element, true);
+    ASSERT_EQ(digest(element, false), expected);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const bool light : {true, false}) {
+            SCOPED_TRACE(light ? "light" : "DOM");
+            EXPECT_EQ(digest(c.Text, light) == expected, c.Same);
+        }
     }
 }
 

@@ -29,10 +29,13 @@
 #include "register/stable/uStableCollection.h"
 
 #include <QDir>
+#include <QDomDocument>
+#include <QDomElement>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -796,5 +799,207 @@ TEST_F(AutomaticBackupRecoveryTest, LargeCopiesAreComparedToTheirLastBlock)
         if (c.Kept) {
             EXPECT_EQ(ReadFileBytes(kept), c.Autosave);
         }
+    }
+}
+
+namespace {
+
+// What the DOM makes of a backup: a register holding a stable or a horse, and how many.
+struct TDomCount {
+    bool Readable = false;
+    int Stables = 0;
+    int Horses = 0;
+};
+
+TDomCount DomCount(const QByteArray& Bytes)
+{
+    TDomCount count;
+    QDomDocument document;
+    if (!document.setContent(Bytes) || document.documentElement().tagName() != QStringLiteral("StableCollection"))
+        return count;
+    const QDomElement root = document.documentElement();
+    for (QDomElement s = root.firstChildElement(QStringLiteral("Stable")); !s.isNull();
+         s = s.nextSiblingElement(QStringLiteral("Stable"))) {
+        ++count.Stables;
+        const QDomElement horses = s.firstChildElement(QStringLiteral("HorseCollection"));
+        for (QDomElement h = horses.firstChildElement(QStringLiteral("Horse")); !h.isNull();
+             h = h.nextSiblingElement(QStringLiteral("Horse")))
+            ++count.Horses;
+    }
+    count.Readable = count.Stables > 0 || count.Horses > 0;
+    return count;
+}
+
+} // namespace
+
+// The list reads a backup as a stream and keeps only the register's upper levels, yet tells
+// a cut, damaged or foreign file apart exactly as reading it whole into the DOM does.
+TEST_F(AutomaticBackupRecoveryTest, EachBackupIsListedAsTheDomReadsIt)
+{
+    const QByteArray good = Register({"North", "South"});
+    const qsizetype south = good.indexOf("U291dGg="); // "South" as the file holds it
+    ASSERT_GT(south, 0);
+    const auto replaced = [](QByteArray Bytes, qsizetype At, const QByteArray& With) { return Bytes.replace(At, With.size(), With); };
+    const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        bool Readable;
+    } cases[] = {
+        {"the main window's layout", good, true},
+        {"the register's own layout", RegisterAsSaved({"North", "South"}, Save(QStringLiteral("UserData/Layout.xml"))), true},
+        {"cut in the middle", good.left(good.size() / 2), false},
+        {"cut before the closing tag", good.left(good.lastIndexOf("</StableCollection>")), false},
+        {"a wrong byte in a stable", replaced(good, south, "\xFF"), false},
+        {"a control character in a stable", replaced(good, south, "\x01"), false},
+        {"an unknown reference", replaced(good, south, "&nb;"), false},
+        {"text behind the document element", good + "x", false},
+        {"another document element", declaration + "<StableList><Stable/></StableList>", false},
+        {"an empty register", declaration + "<StableCollection><FileVersion>3.50</FileVersion></StableCollection>", false},
+        {"a stable in a comment", "<StableCollection><!-- <Stable/> --></StableCollection>", false},
+        {"an empty file", QByteArray(), false},
+        {"white space only", " \r\n", false},
+        {"a document type", declaration + "<!DOCTYPE StableCollection>\r\n<StableCollection><Stable/></StableCollection>", true},
+        {"a processing instruction", declaration + "<?note x?><StableCollection><Stable/><Stable/></StableCollection>", true},
+        {"Latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><StableCollection><Stable><StableName0>N\xF8rd</StableName0>"
+                    "<HorseCollection><Horse/></HorseCollection></Stable></StableCollection>", true},
+        {"a prefixed name", "<StableCollection xmlns:x=\"urn:x\"><x:Stable/><Stable><HorseCollection><x:Horse/><Horse/>"
+                            "</HorseCollection></Stable></StableCollection>", true},
+        {"horses in a second collection", "<StableCollection><Stable><HorseCollection><Horse/></HorseCollection>"
+                                          "<HorseCollection><Horse/><Horse/></HorseCollection></Stable></StableCollection>", true},
+        {"horses outside a collection", "<StableCollection><Horse/><Stable><Horse/><HorseCollection><Horse/></HorseCollection>"
+                                        "</Stable></StableCollection>", true},
+        {"a horse in character data", "<StableCollection><Stable><HorseCollection><![CDATA[<Horse/>]]></HorseCollection>"
+                                      "</Stable></StableCollection>", true},
+    };
+    const QString file = TPreferences::AutomaticBackupFolder() + QStringLiteral("UserData_OnOpen7.xml");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteFileBytes(file, c.Bytes);
+        const TDomCount dom = DomCount(c.Bytes);
+        ASSERT_EQ(dom.Readable, c.Readable);
+        TAutomaticBackup backup;
+        EXPECT_EQ(ReadAutomaticBackup(file, backup), dom.Readable);
+        const QList<TAutomaticBackup> listed = ReadableAutomaticBackups();
+        const bool inList = std::any_of(listed.begin(), listed.end(),
+                                        [&file](const TAutomaticBackup& b) { return QFileInfo(b.FileName) == QFileInfo(file); });
+        EXPECT_EQ(inList, dom.Readable);
+        if (!dom.Readable)
+            continue;
+        EXPECT_EQ(backup.FileName, file);
+        EXPECT_EQ(backup.Stables, dom.Stables);
+        EXPECT_EQ(backup.Horses, dom.Horses);
+    }
+}
+
+// A start that ends before the user answered for the kept copy (a kill while the question is
+// open, or before it came) has left it recorded on disk: every next start asks again, until
+// the user answers; a start that ended before UserData.$$$ was replaced keeps no second copy.
+TEST_F(AutomaticBackupRecoveryTest, AStartEndedBeforeTheAnswerIsAskedAgainByTheNext)
+{
+    const QString registerFile = Save(QStringLiteral("UserData/UserData.xml"));
+    const QString autosave = Save(QStringLiteral("UserData/UserData.$$$"));
+    const QDateTime noon(Today, QTime(12, 0));
+    const QByteArray home = Register({"Home"});
+    const QByteArray homeAndBarn = Register({"Home", "Barn"});
+    const auto keptCopies = [] {
+        return QDir(TPreferences::AutomaticBackupFolder()).entryList({QStringLiteral("UserData_Autosave_*.xml")});
+    };
+    // What a process held in memory goes with its end.
+    const auto ended = [] {
+        for (TStable* s : GStableCollection().Stables())
+            GStableCollection().RemoveStable(s);
+        LastKeptAutosaveCopy().clear();
+    };
+    // The start's steps up to the question.
+    const auto startUpToTheQuestion = [&ended] {
+        ended();
+        KeepNewerAutosaveCopy();
+        LoadUserDataAtStartUp();
+    };
+    const struct {
+        const char* Name;
+        bool EndedBeforeTheStartCopy;
+        TDialogAnswer Answer;
+        QStringList Stables;
+    } cases[] = {
+        {"ended at the question, then No", false, TDialogAnswer::No, {"Home"}},
+        {"ended at the question, then Yes", false, TDialogAnswer::Yes, {"Barn", "Home"}},
+        {"ended before UserData.$$$ was replaced", true, TDialogAnswer::No, {"Home"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QDir(TPreferences::AutomaticBackupFolder()).removeRecursively();
+        Put(QStringLiteral("UserData/UserData.xml"), home);
+        SetSaved(registerFile, noon);
+        Put(QStringLiteral("UserData/UserData.$$$"), homeAndBarn);
+        SetSaved(autosave, noon.addSecs(600));
+
+        // The first start keeps the copy and records it before it goes on, then ends.
+        ended();
+        QString kept;
+        {
+            TRecordingNotifier notifier(TDialogAnswer::No);
+            kept = KeepNewerAutosaveCopy();
+            ASSERT_FALSE(kept.isEmpty());
+            EXPECT_EQ(ReadFileBytes(KeptAutosaveCopyRecordFileName()), QFileInfo(kept).fileName().toUtf8());
+            EXPECT_EQ(UnansweredAutosaveCopy(), kept);
+            if (!c.EndedBeforeTheStartCopy) {
+                LoadUserDataAtStartUp();
+                EXPECT_EQ(ReadFileBytes(autosave), home);
+            }
+            EXPECT_TRUE(notifier.Messages.isEmpty()) << notifier.Messages.join(u'\n').toStdString();
+        }
+
+        // Every next start asks until answered, about the same copy.
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start);
+            TRecordingNotifier notifier(TDialogAnswer::No);
+            startUpToTheQuestion();
+            EXPECT_EQ(LastKeptAutosaveCopy(), kept);
+            EXPECT_EQ(ReadFileBytes(autosave), home);
+        }
+        {
+            TRecordingNotifier notifier(c.Answer);
+            TFakeRestoreTarget target;
+            target.Tree = GStableCollection().Stables();
+            EXPECT_EQ(OfferAutomaticBackupAfterDamagedStart(target), c.Answer == TDialogAnswer::Yes);
+            ASSERT_EQ(notifier.Questions.size(), 1);
+            EXPECT_TRUE(notifier.Questions.first().Text.contains(QDir::toNativeSeparators(kept)))
+                << notifier.Questions.first().Text.toStdString();
+            EXPECT_EQ(CollectionNames(), c.Stables);
+        }
+        EXPECT_EQ(keptCopies(), QStringList({QFileInfo(kept).fileName()}));
+        EXPECT_EQ(ReadFileBytes(kept), homeAndBarn);
+        // Answered: the next start says nothing.
+        EXPECT_FALSE(QFileInfo::exists(KeptAutosaveCopyRecordFileName()));
+        TRecordingNotifier notifier(TDialogAnswer::Yes);
+        startUpToTheQuestion();
+        TFakeRestoreTarget target;
+        EXPECT_FALSE(OfferAutomaticBackupAfterDamagedStart(target));
+        EXPECT_TRUE(notifier.Questions.isEmpty());
+        EXPECT_TRUE(notifier.Messages.isEmpty()) << notifier.Messages.join(u'\n').toStdString();
+    }
+}
+
+// The record names a copy in the automatic-backup folder and nothing else.
+TEST(KeptAutosaveCopyRecordTest, OnlyTheNameOfAKeptCopyIsRead)
+{
+    const struct {
+        QByteArray Bytes;
+        QString Name;
+    } cases[] = {
+        {"UserData_Autosave_2026-03-05_120000.xml", QStringLiteral("UserData_Autosave_2026-03-05_120000.xml")},
+        {"UserData_Autosave_2026-03-05_120000_2.xml\r\n", QStringLiteral("UserData_Autosave_2026-03-05_120000_2.xml")},
+        {"../UserData_Autosave_2026-03-05_120000.xml", QString()},
+        {"/etc/UserData_Autosave_2026-03-05_120000.xml", QString()},
+        {"UserData_OnOpen3.xml", QString()},
+        {"UserData_Autosave_2026-03-05_120000.xml\nUserData_Autosave_2026-03-05_120001.xml", QString()},
+        {"UserData_Autosave_2026-03-05_120000.xml" + QByteArray(300, ' '), QString()},
+        {QByteArray(), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Bytes.toStdString());
+        EXPECT_EQ(KeptAutosaveCopyNameFromRecord(c.Bytes), c.Name);
     }
 }

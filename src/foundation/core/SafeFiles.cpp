@@ -266,6 +266,36 @@ bool SaveFileThroughWriter(const QString& FileName, const std::function<bool(QIO
     return saved;
 }
 
+bool SaveFileCopy(const QString& Source, const QString& FileName, QString* Error)
+{
+    QFile source(Source);
+    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        if (Error)
+            *Error = source.errorString();
+        return false;
+    }
+    constexpr qint64 block = 64 * 1024;
+    QString readError;
+    const bool copied = SaveFileAtomically(
+        FileName,
+        [&source, &readError](QIODevice& Target) {
+            QByteArray bytes(block, Qt::Uninitialized);
+            for (;;) {
+                const qint64 n = source.read(bytes.data(), block);
+                if (n < 0)
+                    readError = source.errorString();
+                if (n <= 0)
+                    return n == 0;
+                if (Target.write(bytes.constData(), n) != n)
+                    return false;
+            }
+        },
+        Error);
+    if (!readError.isEmpty() && Error)
+        *Error = readError;
+    return copied;
+}
+
 void SaveFileAtomicallyOrRaise(const QString& FileName, const QByteArray& Bytes)
 {
     QString error;

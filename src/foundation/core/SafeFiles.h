@@ -28,6 +28,11 @@ bool SaveFileAtomically(const QString& FileName, const std::function<bool(QIODev
 // reason a save failed.
 bool SaveFileThroughWriter(const QString& FileName, const std::function<bool(QIODevice&)>& Writer, QString* Error);
 
+// A copy of the file Source saved as FileName through the save routine, read a block at a
+// time (never held whole). A source that cannot be read leaves FileName as it was; Error
+// gets the reason.
+bool SaveFileCopy(const QString& Source, const QString& FileName, QString* Error = nullptr);
+
 // As SaveFileAtomically, raising ELynvaleException ("Could not save file:" CR LF name
 // CR LF reason) on failure.
 void SaveFileAtomicallyOrRaise(const QString& FileName, const QByteArray& Bytes);

@@ -1,5 +1,6 @@
 #include "XmlNode.h"
 
+#include <QCryptographicHash>
 #include <QDomCDATASection>
 #include <QDomText>
 #include <QTextStream>
@@ -377,6 +378,25 @@ bool TXmlNode::hasAttribute(const QString& Name) const
     return AttributeIndex(Name) >= 0;
 }
 
+QList<QPair<QString, QString>> TXmlNode::attributes() const
+{
+    QList<QPair<QString, QString>> all;
+    if (!FDocument) {
+        const QDomNamedNodeMap map = FDom.attributes();
+        for (int i = 0; i < map.count(); ++i)
+            all.append({map.item(i).nodeName(), map.item(i).nodeValue()});
+        return all;
+    }
+    if (!isElement())
+        return all;
+    const TXmlLiteDocument::TNode& n = FDocument->FNodes[FIndex];
+    for (int a = n.AttributesFrom; a < n.AttributesTo; ++a) {
+        const TXmlLiteDocument::TAttribute& attribute = FDocument->FAttributes[a];
+        all.append({FDocument->FNames.at(attribute.Name), FDocument->AttributeValue(attribute)});
+    }
+    return all;
+}
+
 QDomElement TXmlNode::domElement() const
 {
     if (!FDocument)
@@ -455,12 +475,14 @@ QString TXmlLiteDocument::AttributeValue(const TAttribute& Attribute) const
 // Nodes deeper than StoredDepth (the document element at 0) are checked but not kept.
 class TXmlLiteDocument::TReader {
 public:
-    TReader(TXmlLiteDocument& Document, const char* From, const char* To, int StoredDepth)
+    TReader(TXmlLiteDocument& Document, const char* From, const char* To, int StoredDepth,
+            const std::function<void(qsizetype)>* ReadUpTo)
         : D(Document)
         , B(Document.FBytes.constData())
         , P(From)
         , E(To)
         , StoredDepth(StoredDepth)
+        , ReadUpTo(ReadUpTo)
     {
     }
 
@@ -494,8 +516,9 @@ private:
     };
 
     // Behind a child of the document element (At, after its '>'): the characters up to At
-    // checked, so that the text is checked while its pages are fresh. Only a whole document
-    // is checked here (a part was checked with its document).
+    // checked, so that the text is checked while its pages are fresh; the listener is told At
+    // once a piece has been checked since the last telling. Only a whole document is checked
+    // here (a part was checked with its document).
     bool Passed(const char* At)
     {
         if (At <= Checked)
@@ -503,6 +526,10 @@ private:
         if (!ValidXmlUtf8(Checked, At))
             return false;
         Checked = At;
+        if (ReadUpTo && Offset(At) - Told >= KTellingPiece) {
+            Told = Offset(At);
+            (*ReadUpTo)(Told);
+        }
         return true;
     }
 
@@ -879,12 +906,16 @@ private:
     const char* P;
     const char* E;
     int StoredDepth;
+    const std::function<void(qsizetype)>* ReadUpTo;
+    static constexpr qsizetype KTellingPiece = qsizetype(8) << 20;
+    qsizetype Told = 0;
     const char* Checked = E; // a whole document's characters are checked up to here
     std::vector<TOpen> Open; // the elements not yet closed, innermost last
     std::vector<TPendingAttribute> Attributes;
 };
 
-bool TXmlLiteDocument::Read(qsizetype From, qsizetype To, bool Whole, int StoredDepth)
+bool TXmlLiteDocument::Read(qsizetype From, qsizetype To, bool Whole, int StoredDepth,
+                            const std::function<void(qsizetype)>* ReadUpTo)
 {
     const char* begin = FBytes.constData() + From;
     const char* end = FBytes.constData() + To;
@@ -892,7 +923,7 @@ bool TXmlLiteDocument::Read(qsizetype From, qsizetype To, bool Whole, int Stored
         begin += 3; // the byte-order mark
     if (begin >= end)
         return false;
-    TReader reader(*this, begin, end, StoredDepth);
+    TReader reader(*this, begin, end, StoredDepth, ReadUpTo);
     if (!(Whole ? reader.ReadDocument() : reader.ReadElement()) || FNodes.empty()) {
         Clear();
         return false;
@@ -907,6 +938,13 @@ bool TXmlLiteDocument::setContent(const QByteArray& Bytes)
     // About one node in twenty bytes in the register's files: few regrowths.
     FNodes.reserve(size_t(Bytes.size() / 20));
     return Read(0, FBytes.size(), true, INT_MAX);
+}
+
+bool TXmlLiteDocument::setContent(const QByteArray& Bytes, int Depth, const std::function<void(qsizetype)>& ReadUpTo)
+{
+    Clear();
+    FBytes = Bytes;
+    return Read(0, FBytes.size(), true, std::max(Depth, 0), ReadUpTo ? &ReadUpTo : nullptr);
 }
 
 bool TXmlLiteDocument::setContent(const TXmlOutline& Outline, size_t Child)
@@ -939,6 +977,91 @@ void TXmlLiteDocument::CopyInto(QDomDocument& Document, QDomNode& Parent, int In
     Parent.appendChild(element);
 }
 
+namespace {
+
+// The marks of the pieces AddXmlContent adds: characters no XML text holds.
+constexpr char KContentElement = '\x01';
+constexpr char KContentAttribute = '\x02';
+constexpr char KContentValue = '\x03';
+constexpr char KContentText = '\x04';
+constexpr char KContentEnd = '\x05';
+
+void AddContentPiece(QCryptographicHash& Hash, char Mark, QByteArrayView Piece)
+{
+    Hash.addData(QByteArrayView(&Mark, 1));
+    Hash.addData(Piece);
+}
+
+void AddContentText(QCryptographicHash& Hash, const QString& Text)
+{
+    const QString trimmed = Text.trimmed();
+    if (!trimmed.isEmpty())
+        AddContentPiece(Hash, KContentText, trimmed.toUtf8());
+}
+
+void AddContentAttributes(QCryptographicHash& Hash, QList<QPair<QString, QString>> Attributes)
+{
+    std::sort(Attributes.begin(), Attributes.end());
+    for (const auto& [name, value] : Attributes) {
+        AddContentPiece(Hash, KContentAttribute, name.toUtf8());
+        AddContentPiece(Hash, KContentValue, value.toUtf8());
+    }
+}
+
+} // namespace
+
+void TXmlLiteDocument::AddContent(QCryptographicHash& Hash, int Index) const
+{
+    const TNode& n = FNodes[Index];
+    // The name stands behind the start tag's '<' as it is read (ASCII).
+    AddContentPiece(Hash, KContentElement, QByteArrayView(FBytes.constData() + n.From + 1, FNames.at(n.Name).size()));
+    if (n.AttributesFrom < n.AttributesTo)
+        AddContentAttributes(Hash, TXmlNode(this, Index).attributes());
+    for (int c = n.FirstChild; c >= 0; c = FNodes[c].NextSibling) {
+        const TNode& child = FNodes[c];
+        if (child.Kind == TKind::Element) {
+            AddContent(Hash, c);
+            continue;
+        }
+        if (child.Kind == TKind::Other)
+            continue;
+        const char* from = FBytes.constData() + child.From;
+        const char* to = FBytes.constData() + child.To;
+        while (from < to && (*from == ' ' || *from == '\t' || *from == '\n'))
+            ++from;
+        while (to > from && (to[-1] == ' ' || to[-1] == '\t' || to[-1] == '\n'))
+            --to;
+        // A plain text that does not begin or end in a character beyond ASCII (which may be
+        // a blank of its own) is its text trimmed.
+        if (child.Plain && (from == to || (static_cast<unsigned char>(*from) < 0x80 && static_cast<unsigned char>(to[-1]) < 0x80))) {
+            if (from < to)
+                AddContentPiece(Hash, KContentText, QByteArrayView(from, to - from));
+        } else {
+            AddContentText(Hash, NodeText(child));
+        }
+    }
+    AddContentPiece(Hash, KContentEnd, QByteArrayView());
+}
+
+void AddXmlContent(QCryptographicHash& Hash, const TXmlNode& Element)
+{
+    if (!Element.isElement())
+        return;
+    if (Element.FDocument) {
+        Element.FDocument->AddContent(Hash, Element.FIndex);
+        return;
+    }
+    AddContentPiece(Hash, KContentElement, Element.tagName().toUtf8());
+    AddContentAttributes(Hash, Element.attributes());
+    for (TXmlNode child = Element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isElement())
+            AddXmlContent(Hash, child);
+        else if (child.isCharacterData())
+            AddContentText(Hash, child.text());
+    }
+    AddContentPiece(Hash, KContentEnd, QByteArrayView());
+}
+
 QDomElement TXmlLiteDocument::DomCopy(int Index) const
 {
     QDomDocument& document = FDomCopies.emplace_back();
@@ -946,12 +1069,12 @@ QDomElement TXmlLiteDocument::DomCopy(int Index) const
     return document.documentElement();
 }
 
-bool ReadXmlOutline(const QByteArray& Bytes, TXmlOutline& Outline)
+bool ReadXmlOutline(const QByteArray& Bytes, TXmlOutline& Outline, const std::function<void(qsizetype)>& ReadUpTo)
 {
     Outline = TXmlOutline();
     TXmlLiteDocument document;
     document.FBytes = Bytes;
-    if (!document.Read(0, Bytes.size(), true, 1))
+    if (!document.Read(0, Bytes.size(), true, 1, ReadUpTo ? &ReadUpTo : nullptr))
         return false;
     Outline.Bytes = Bytes;
     const auto& nodes = document.FNodes;

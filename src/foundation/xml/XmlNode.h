@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+class QCryptographicHash;
 class TXmlLiteDocument;
 struct TXmlOutline;
 
@@ -45,6 +46,9 @@ public:
     TXmlNode nextSiblingElement(const QString& Tag = QString()) const;
     QString attribute(const QString& Name, const QString& Default = QString()) const;
     bool hasAttribute(const QString& Name) const;
+    // Every attribute's name and value: a light node's in the order of the text, a DOM
+    // node's in the DOM's order.
+    QList<QPair<QString, QString>> attributes() const;
     // The element as a DOM element, for readers that take only the DOM: a light node is
     // copied into a document that lives as long as its light document.
     QDomElement domElement() const;
@@ -54,6 +58,7 @@ public:
 
 private:
     friend class TXmlLiteDocument;
+    friend void AddXmlContent(QCryptographicHash& Hash, const TXmlNode& Element);
     // Light nodes: the first element named Tag (any when empty) from sibling First on;
     // the index of attribute Name (-1 when none).
     TXmlNode ElementFrom(int First, const QString& Tag) const;
@@ -87,11 +92,19 @@ public:
     // Reads only child Child of an outline as the document element (its text was checked
     // with the outline).
     bool setContent(const TXmlOutline& Outline, size_t Child);
+    // Reads the document in Bytes as setContent(Bytes) does, the whole text checked, but keeps
+    // only the document element and its descendants down to Depth levels below it. ReadUpTo,
+    // when given, is told now and then (about every 8 MB, behind a child of the document
+    // element) the place before which the text has been read and checked and is not read
+    // again: a mapped file's pages before it can go back to the system.
+    bool setContent(const QByteArray& Bytes, int Depth, const std::function<void(qsizetype)>& ReadUpTo);
     TXmlNode documentElement() const { return FNodes.empty() ? TXmlNode() : TXmlNode(this, 0); }
 
 private:
     friend class TXmlNode;
-    friend bool ReadXmlOutline(const QByteArray& Bytes, TXmlOutline& Outline);
+    friend void AddXmlContent(QCryptographicHash& Hash, const TXmlNode& Element);
+    friend bool ReadXmlOutline(const QByteArray& Bytes, TXmlOutline& Outline,
+                               const std::function<void(qsizetype)>& ReadUpTo);
     enum class TKind : quint8 { Element, Text, CData, Other };
     struct TNode {
         // An element: from its '<' to just behind its end; character data: its raw text.
@@ -115,11 +128,13 @@ private:
 
     class TReader;
     void Clear();
-    bool Read(qsizetype From, qsizetype To, bool Whole, int StoredDepth);
+    bool Read(qsizetype From, qsizetype To, bool Whole, int StoredDepth,
+              const std::function<void(qsizetype)>* ReadUpTo = nullptr);
     int NameIndex(std::string_view Name);
     QString NodeText(const TNode& Node) const;
     QString AttributeValue(const TAttribute& Attribute) const;
     void CopyInto(QDomDocument& Document, QDomNode& Parent, int Index) const;
+    void AddContent(QCryptographicHash& Hash, int Index) const;
     QDomElement DomCopy(int Index) const;
 
     QByteArray FBytes;
@@ -147,5 +162,15 @@ struct TXmlOutline {
     std::vector<TChild> Children;
 };
 
-// False (and the outline empty) when the light document would refuse Bytes.
-bool ReadXmlOutline(const QByteArray& Bytes, TXmlOutline& Outline);
+// Adds what Element holds to Hash, in UTF-8, each piece marked: its name, its attributes
+// (name and value, by name), its children in order (elements so again, character data trimmed
+// and left out when nothing remains) and its end. Two elements that differ only in their
+// layout (blanks and line ends around texts and between elements, how a character is written,
+// the order of attributes) add the same. A light node's plain texts are hashed where they
+// stand, without copies.
+void AddXmlContent(QCryptographicHash& Hash, const TXmlNode& Element);
+
+// False (and the outline empty) when the light document would refuse Bytes. ReadUpTo, when
+// given, is told as setContent(Bytes, Depth, ReadUpTo) tells it.
+bool ReadXmlOutline(const QByteArray& Bytes, TXmlOutline& Outline,
+                    const std::function<void(qsizetype)>& ReadUpTo = {});

@@ -1,6 +1,7 @@
 #include "uUserData.h"
 #include "foundation/core/ProgramState.h"
 #include "foundation/core/FreedMemory.h"
+#include "foundation/core/MappedFile.h"
 
 #include "foundation/text/ComRut.h"
 #include "register/stable/HorseDict.h"
@@ -33,7 +34,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -90,35 +90,20 @@ class TMappedText {
 public:
     bool Open(const QString& FileName)
     {
-        FFile.setFileName(FileName);
-        if (!FFile.open(QIODevice::ReadOnly))
+        if (!FFile.Open(FileName))
             return false;
-        const qint64 size = FFile.size();
-        const uchar* data = size > 0 ? FFile.map(0, size, QFileDevice::MapPrivateOption) : nullptr;
-        FMapped = data != nullptr;
-        FFileBytes = data ? QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)) : FFile.readAll();
-        FBytes = FFileBytes;
+        FBytes = FFile.Bytes();
         return true;
     }
     // The text in place of the file's (repaired); the file's bytes stay.
     void Replace(const QByteArray& Bytes) { FBytes = Bytes; }
-    const QByteArray& FileBytes() const { return FFileBytes; }
+    const QByteArray& FileBytes() const { return FFile.Bytes(); }
     const QByteArray& Bytes() const { return FBytes; }
 
-    // Gives the pages of the mapped file wholly inside [From, To) back to the system: the
-    // bytes stay where they are and come again from the file cache when next read, so the
-    // process does not hold the whole file besides what is read from it.
-    void Release(qsizetype From, qsizetype To) const
-    {
-        if (!FMapped)
-            return;
-        const qsizetype page = qsizetype(sysconf(_SC_PAGESIZE));
-        const qsizetype first = (std::max<qsizetype>(From, 0) + page - 1) / page * page;
-        const qsizetype last = std::min(To, FFileBytes.size()) / page * page;
-        if (page > 0 && first < last)
-            madvise(const_cast<char*>(FFileBytes.constData()) + first, size_t(last - first), MADV_DONTNEED);
-    }
-    void ReleaseAll() const { Release(0, FFileBytes.size()); }
+    // Gives the pages of the mapped file wholly inside [From, To) back to the system, so
+    // that the process does not hold the whole file besides what is read from it.
+    void Release(qsizetype From, qsizetype To) const { FFile.Release(From, To); }
+    void ReleaseAll() const { FFile.ReleaseAll(); }
 
     // Writes the text into Device. The file's own bytes go into a file from file to file,
     // in the system's file cache, so that this process does not read them again; else, and
@@ -127,7 +112,7 @@ public:
     bool WriteTo(QIODevice& Device) const
     {
         constexpr qsizetype piece = qsizetype(1) << 20;
-        const bool fromFile = FBytes.constData() == FFileBytes.constData();
+        const bool fromFile = FBytes.constData() == FileBytes().constData();
         qsizetype at = fromFile ? CopyFileInto(Device) : 0;
         if (at < 0)
             return false;
@@ -147,15 +132,16 @@ private:
     qsizetype CopyFileInto(QIODevice& Device) const
     {
         auto* target = qobject_cast<QFileDevice*>(&Device);
-        if (!FMapped || !target || target->handle() < 0 || FFile.handle() < 0)
+        if (!FFile.Mapped() || !target || target->handle() < 0 || FFile.Handle() < 0)
             return 0;
         if (!target->flush())
             return -1;
         const qint64 start = target->pos();
         loff_t in = 0;
         loff_t out = start;
-        while (in < FFileBytes.size()) {
-            const ssize_t n = copy_file_range(FFile.handle(), &in, target->handle(), &out, size_t(FFileBytes.size() - in), 0);
+        const qsizetype size = FileBytes().size();
+        while (in < size) {
+            const ssize_t n = copy_file_range(FFile.Handle(), &in, target->handle(), &out, size_t(size - in), 0);
             // Where the system does not copy (another file system, an old kernel), the rest
             // goes through memory.
             if (n <= 0)
@@ -164,9 +150,7 @@ private:
         return in > 0 && !target->seek(start + in) ? -1 : qsizetype(in);
     }
 
-    QFile FFile;
-    bool FMapped = false;
-    QByteArray FFileBytes;
+    TMappedFile FFile;
     QByteArray FBytes;
 };
 

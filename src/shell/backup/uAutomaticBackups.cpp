@@ -1,5 +1,6 @@
 #include "uAutomaticBackups.h"
 
+#include "foundation/core/MappedFile.h"
 #include "foundation/core/SafeFiles.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/settings/PreferencesObj.h"
@@ -7,6 +8,7 @@
 #include "foundation/text/FormatSettings.h"
 #include "foundation/text/LineEnds.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/xml/XmlNode.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 #include "register/stable/uUserData.h"
@@ -15,66 +17,144 @@
 #include "shell/userdata/uBootUserData.h"
 
 #include <QDir>
-#include <QDomDocument>
-#include <QDomElement>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <exception>
 
 namespace {
 
-QByteArray ReadAll(const QString& FileName, bool* Ok)
-{
-    QFile file(FileName);
-    *Ok = file.open(QIODevice::ReadOnly);
-    return *Ok ? file.readAll() : QByteArray();
-}
+const QString KStableCollectionTag = QStringLiteral("StableCollection");
+const QString KStableTag = QStringLiteral("Stable");
+const QString KHorseCollectionTag = QStringLiteral("HorseCollection");
+const QString KHorseTag = QStringLiteral("Horse");
 
-// Stables and horses of a register's bytes; false when they do not parse as one.
-bool CountRegister(const QByteArray& Bytes, int& Stables, int& Horses)
+// Stables and horses under a register's document element (the horses of each stable's
+// first horse collection); false when the element is no StableCollection.
+bool CountRegister(const TXmlNode& Root, int& Stables, int& Horses)
 {
-    QDomDocument document;
-    if (!document.setContent(Bytes))
-        return false;
-    const QDomElement root = document.documentElement();
-    if (root.tagName() != QStringLiteral("StableCollection"))
+    if (Root.tagName() != KStableCollectionTag)
         return false;
     Stables = 0;
     Horses = 0;
-    for (QDomElement s = root.firstChildElement(QStringLiteral("Stable")); !s.isNull();
-         s = s.nextSiblingElement(QStringLiteral("Stable"))) {
+    for (TXmlNode s = Root.firstChildElement(KStableTag); !s.isNull(); s = s.nextSiblingElement(KStableTag)) {
         ++Stables;
-        const QDomElement horses = s.firstChildElement(QStringLiteral("HorseCollection"));
-        for (QDomElement h = horses.firstChildElement(QStringLiteral("Horse")); !h.isNull();
-             h = h.nextSiblingElement(QStringLiteral("Horse")))
+        const TXmlNode horses = s.firstChildElement(KHorseCollectionTag);
+        for (TXmlNode h = horses.firstChildElement(KHorseTag); !h.isNull(); h = h.nextSiblingElement(KHorseTag))
             ++Horses;
     }
     return true;
 }
 
+// The same of a text the light document refuses (a document type, another encoding ...),
+// read as the DOM reads it but as a stream: false when the DOM would not read it.
+bool CountRegisterStream(QIODevice& Device, int& Stables, int& Horses)
+{
+    QXmlStreamReader reader(&Device);
+    reader.setNamespaceProcessing(false);
+    bool root = false;
+    bool inStable = false;
+    bool collectionSeen = false;
+    bool inFirstCollection = false;
+    int depth = 0;
+    Stables = 0;
+    Horses = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            ++depth;
+            const QStringView name = reader.qualifiedName();
+            if (depth == 1) {
+                root = name == KStableCollectionTag;
+            } else if (depth == 2 && name == KStableTag) {
+                ++Stables;
+                inStable = true;
+                collectionSeen = false;
+            } else if (depth == 3 && inStable && name == KHorseCollectionTag) {
+                inFirstCollection = !collectionSeen;
+                collectionSeen = true;
+            } else if (depth == 4 && inFirstCollection && name == KHorseTag) {
+                ++Horses;
+            }
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            if (depth == 3)
+                inFirstCollection = false;
+            else if (depth == 2)
+                inStable = false;
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return !reader.hasError() && root;
+}
+
+// The files of the automatic-backup folder a list holds, newest first (equal times by name).
+QFileInfoList AutomaticBackupFilesNewestFirst()
+{
+    const QDir folder(TPreferences::AutomaticBackupFolder());
+    QFileInfoList files = folder.entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    std::stable_sort(files.begin(), files.end(),
+                     [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() > b.lastModified(); });
+    return files;
+}
+
 } // namespace
+
+bool ReadAutomaticBackup(const QString& FileName, TAutomaticBackup& Backup)
+{
+    int stables = 0;
+    int horses = 0;
+    bool readable = false;
+    {
+        TMappedFile file;
+        if (!file.Open(FileName))
+            return false;
+        // Only the register's upper levels are kept; the pages read go back as it goes on.
+        TXmlLiteDocument document;
+        const bool light = document.setContent(file.Bytes(), 3, [&file](qsizetype UpTo) { file.Release(0, UpTo); });
+        file.ReleaseAll();
+        if (light) {
+            readable = CountRegister(document.documentElement(), stables, horses);
+        } else {
+            QFile stream(FileName);
+            readable = stream.open(QIODevice::ReadOnly) && CountRegisterStream(stream, stables, horses);
+        }
+    }
+    // An empty register brings nothing back.
+    if (!readable || (stables == 0 && horses == 0))
+        return false;
+    const QFileInfo info(FileName);
+    Backup.FileName = info.absoluteFilePath();
+    Backup.Saved = info.lastModified();
+    Backup.Stables = stables;
+    Backup.Horses = horses;
+    return true;
+}
 
 QList<TAutomaticBackup> ReadableAutomaticBackups()
 {
     QList<TAutomaticBackup> backups;
-    const QDir folder(TPreferences::AutomaticBackupFolder());
-    for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
-        bool ok = false;
-        const QByteArray bytes = ReadAll(file.absoluteFilePath(), &ok);
+    for (const QFileInfo& file : AutomaticBackupFilesNewestFirst()) {
         TAutomaticBackup backup;
-        // An empty register brings nothing back.
-        if (!ok || !CountRegister(bytes, backup.Stables, backup.Horses) || (backup.Stables == 0 && backup.Horses == 0))
-            continue;
-        backup.FileName = file.absoluteFilePath();
-        backup.Saved = file.lastModified();
-        backups << backup;
+        if (ReadAutomaticBackup(file.absoluteFilePath(), backup))
+            backups << backup;
     }
-    std::stable_sort(backups.begin(), backups.end(),
-                     [](const TAutomaticBackup& a, const TAutomaticBackup& b) { return a.Saved > b.Saved; });
     return backups;
+}
+
+bool NewestReadableAutomaticBackup(TAutomaticBackup& Backup)
+{
+    for (const QFileInfo& file : AutomaticBackupFilesNewestFirst())
+        if (ReadAutomaticBackup(file.absoluteFilePath(), Backup))
+            return true;
+    return false;
 }
 
 QString AutomaticBackupCaption(const TAutomaticBackup& Backup)
@@ -90,11 +170,8 @@ QString AutomaticBackupCaption(const TAutomaticBackup& Backup)
 bool RestoreAutomaticBackup(const TAutomaticBackup& Backup, IBackupRestoreTarget& Target)
 {
     // The backup is read and checked before anything changes.
-    bool ok = false;
-    const QByteArray bytes = ReadAll(Backup.FileName, &ok);
-    int stables = 0;
-    int horses = 0;
-    if (!ok || !CountRegister(bytes, stables, horses)) {
+    TAutomaticBackup checked;
+    if (!ReadAutomaticBackup(Backup.FileName, checked)) {
         UserNotifier().ShowMessage(TranslateText(QStringLiteral("CouldNotOpenTxt")) + u' '
                                    + TranslateTextLowerFirst(QStringLiteral("FileTxt")) + KCRLF
                                    + QDir::toNativeSeparators(Backup.FileName));
@@ -109,7 +186,7 @@ bool RestoreAutomaticBackup(const TAutomaticBackup& Backup, IBackupRestoreTarget
     Target.SaveAndCloseWindows();
     QString error;
     CancelUserDataSaveSoon();
-    if (!SaveFileAtomically(UserDataFileName(), bytes, &error)) {
+    if (!SaveFileCopy(Backup.FileName, UserDataFileName(), &error)) {
         UserNotifier().ShowMessage(CouldNotSaveMessage(UserDataFileName(), error));
         Target.SetWaitCursor(false);
         Target.SetAutosaveEnabled(true);
@@ -163,21 +240,22 @@ bool OfferKeptAutosaveCopy(IBackupRestoreTarget& Target)
     const QString kept = LastKeptAutosaveCopy();
     if (kept.isEmpty())
         return false;
-    LastKeptAutosaveCopy().clear(); // told once
+    // Only the kept copy is read: the other backups are not offered here.
     const QString text = TranslateText(QStringLiteral("NewerAutosaveKeptTxt")) + u':' + KCRLF + QDir::toNativeSeparators(kept);
-    const QList<TAutomaticBackup> backups = ReadableAutomaticBackups();
-    const auto found = std::find_if(backups.begin(), backups.end(),
-                                    [&kept](const TAutomaticBackup& b) { return QFileInfo(b.FileName) == QFileInfo(kept); });
-    if (found == backups.end()) {
+    TAutomaticBackup backup;
+    if (!ReadAutomaticBackup(kept, backup)) {
         UserNotifier().ShowMessage(text);
+        KeptAutosaveCopyAnswered();
         return false;
     }
-    if (UserNotifier().Ask(TDialogKind::YesNo, TranslateText(QStringLiteral("LynvaleTxt")),
-                           text + KCRLF + KCRLF + TranslateText(QStringLiteral("RestoreNewerAutosaveTxt")) + KCRLF
-                               + AutomaticBackupCaption(*found))
-        != TDialogAnswer::Yes)
-        return false;
-    return RestoreAutomaticBackup(*found, Target);
+    // Asked again at the next start when this one ends before the answer is carried out.
+    const bool restored = UserNotifier().Ask(TDialogKind::YesNo, TranslateText(QStringLiteral("LynvaleTxt")),
+                                             text + KCRLF + KCRLF + TranslateText(QStringLiteral("RestoreNewerAutosaveTxt"))
+                                                 + KCRLF + AutomaticBackupCaption(backup))
+                              == TDialogAnswer::Yes
+                          && RestoreAutomaticBackup(backup, Target);
+    KeptAutosaveCopyAnswered();
+    return restored;
 }
 
 bool OfferAutomaticBackupAfterDamagedStart(IBackupRestoreTarget& Target)
@@ -185,18 +263,21 @@ bool OfferAutomaticBackupAfterDamagedStart(IBackupRestoreTarget& Target)
     const TUserDataLoadReport report = LastUserDataLoadReport();
     if (!report.Damaged)
         return OfferKeptAutosaveCopy(Target);
-    LastKeptAutosaveCopy().clear(); // the newest backup offered below is that copy when it is newest
+    // The newest backup offered below is the kept copy when it is the newest.
     QString text = TranslateText(QStringLiteral("DamagedUserDataKeptTxt")) + u':' + KCRLF
                    + QDir::toNativeSeparators(report.ErrorCopy.isEmpty() ? UserDataFileName() : report.ErrorCopy);
-    const QList<TAutomaticBackup> backups = ReadableAutomaticBackups();
-    if (backups.isEmpty()) {
+    TAutomaticBackup newest;
+    if (!NewestReadableAutomaticBackup(newest)) {
         UserNotifier().ShowMessage(text + KCRLF + KCRLF + TranslateText(QStringLiteral("NoReadableAutomaticBackupTxt"))
                                    + u':' + KCRLF + QDir::toNativeSeparators(TPreferences::AutomaticBackupFolder()));
+        KeptAutosaveCopyAnswered();
         return false;
     }
     text += KCRLF + KCRLF + TranslateText(QStringLiteral("RestoreNewestAutomaticBackupTxt")) + KCRLF
-            + AutomaticBackupCaption(backups.first());
-    if (UserNotifier().Ask(TDialogKind::YesNo, TranslateText(QStringLiteral("LynvaleTxt")), text) != TDialogAnswer::Yes)
-        return false;
-    return RestoreAutomaticBackup(backups.first(), Target);
+            + AutomaticBackupCaption(newest);
+    const bool restored =
+        UserNotifier().Ask(TDialogKind::YesNo, TranslateText(QStringLiteral("LynvaleTxt")), text) == TDialogAnswer::Yes
+        && RestoreAutomaticBackup(newest, Target);
+    KeptAutosaveCopyAnswered();
+    return restored;
 }

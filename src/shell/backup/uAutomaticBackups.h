@@ -19,9 +19,16 @@ struct TAutomaticBackup {
     int Horses = 0;
 };
 
-// The "*.xml" files of the automatic-backup folder that parse as a register (document
-// element StableCollection) holding a stable or a horse, newest first (equal times by name).
+// A file as a list shows it, when it parses as a register (document element
+// StableCollection) holding a stable or a horse: the whole text is checked as the DOM checks
+// it, read as a stream that keeps only the register's upper levels (never the file whole).
+bool ReadAutomaticBackup(const QString& FileName, TAutomaticBackup& Backup);
+// The "*.xml" files of the automatic-backup folder that ReadAutomaticBackup reads, newest
+// first (equal times by name).
 QList<TAutomaticBackup> ReadableAutomaticBackups();
+// The first of ReadableAutomaticBackups, reading no more files than it needs. False when
+// none can be read.
+bool NewestReadableAutomaticBackup(TAutomaticBackup& Backup);
 // The backup as one line of a list: date and time in the user's formats, stables and horses.
 QString AutomaticBackupCaption(const TAutomaticBackup& Backup);
 
@@ -40,7 +47,8 @@ bool RecoverAutomaticBackup(IBackupRestoreTarget& Target, const std::function<in
 // it, No keeps the empty register. After any other start that kept a newer autosave copy
 // (LastKeptAutosaveCopy): OfferKeptAutosaveCopy. True when restored.
 bool OfferAutomaticBackupAfterDamagedStart(IBackupRestoreTarget& Target);
-// Says once where the autosave copy kept at this start is and, when it can be read as a
-// register, offers to restore it (Yes restores, No keeps the register as read). True
-// when restored.
+// Says where the autosave copy kept at this start (or kept at an earlier one and not yet
+// answered for) is and, when it can be read as a register, offers to restore it (Yes
+// restores, No keeps the register as read); once answered it is not told again. True when
+// restored.
 bool OfferKeptAutosaveCopy(IBackupRestoreTarget& Target);

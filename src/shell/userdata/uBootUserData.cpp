@@ -2,12 +2,15 @@
 
 #include "foundation/core/ProgramState.h"
 #include "foundation/core/ProgressReporter.h"
+#include "foundation/core/MappedFile.h"
 #include "foundation/core/SafeFiles.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/settings/uLogs.h"
 #include "foundation/text/LineEnds.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/xml/XmlNode.h"
+#include "shell/userdata/uAutosave.h"
 #include "shell/userdata/uYoungHorses.h"
 
 #include <QCryptographicHash>
@@ -15,21 +18,67 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace {
 
 QString BootUserDataFileName() { return TPreferences::UserDataFolder() + QStringLiteral("UserData.xml"); }
 QString BootAutosaveFileName() { return TPreferences::UserDataFolder() + QStringLiteral("UserData.$$$"); }
 
-// The Stable elements of a register, each as the digest of one text of its element
-// names, attributes and trimmed texts, sorted: two files of the same stables give the
-// same list whatever their layout, and only one stable's text is held at a time. Ok is
-// false for a file that cannot be read as XML.
-QList<QByteArray> CanonicalStableDigests(const QString& FileName, bool& Ok)
+void AddUtf16(QCryptographicHash& Hash, QStringView Text)
+{
+    Hash.addData(QByteArrayView(reinterpret_cast<const char*>(Text.utf16()), Text.size() * qsizetype(sizeof(char16_t))));
+}
+
+// The Stable elements of a register, each as the digest of its content (AddXmlContent),
+// sorted: two files of the same stables give the same list whatever their layout. Read by the
+// light document one stable at a time, the mapped file's pages given back as they are read.
+// Ok is false when the light document refuses the text.
+QList<QByteArray> LightStableDigests(const QString& FileName, bool& Ok)
+{
+    Ok = false;
+    TMappedFile file;
+    if (!file.Open(FileName))
+        return {};
+    TXmlOutline outline;
+    if (!ReadXmlOutline(file.Bytes(), outline, [&file](qsizetype UpTo) { file.Release(0, UpTo); })) {
+        file.ReleaseAll();
+        return {};
+    }
+    file.ReleaseAll();
+    QList<QByteArray> stables;
+    TXmlLiteDocument part;
+    constexpr qsizetype giveBackPiece = qsizetype(1) << 20;
+    qsizetype givenBack = 0;
+    for (size_t i = 0; i < outline.Children.size(); ++i) {
+        if (outline.Children[i].Tag != QLatin1String("Stable"))
+            continue;
+        if (!part.setContent(outline, i))
+            return {};
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        AddXmlContent(hash, part.documentElement());
+        stables << hash.result();
+        if (outline.Children[i].To - givenBack >= giveBackPiece) {
+            file.Release(givenBack, outline.Children[i].To);
+            givenBack = outline.Children[i].To;
+        }
+    }
+    file.ReleaseAll();
+    std::sort(stables.begin(), stables.end());
+    Ok = true;
+    return stables;
+}
+
+// The digests of a text the light document refuses, read as a stream, each of the stable's
+// canonical text in UTF-16: "<" and the name, " name=value" for each attribute, ">", its
+// children (an element so again, character data that is not only white space trimmed), "</>".
+// Ok is false for a file that cannot be read as XML.
+QList<QByteArray> StreamStableDigests(const QString& FileName, bool& Ok)
 {
     Ok = false;
     QFile file(FileName);
@@ -37,7 +86,7 @@ QList<QByteArray> CanonicalStableDigests(const QString& FileName, bool& Ok)
         return {};
     QXmlStreamReader reader(&file);
     QList<QByteArray> stables;
-    QString current;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
     int depth = 0;
     int stableDepth = -1;
     while (!reader.atEnd()) {
@@ -46,30 +95,32 @@ QList<QByteArray> CanonicalStableDigests(const QString& FileName, bool& Ok)
             ++depth;
             if (stableDepth < 0 && depth == 2 && reader.name() == QLatin1String("Stable")) {
                 stableDepth = depth;
-                current.clear();
+                hash.reset();
             }
             if (stableDepth > 0) {
-                current += u'<' + reader.name().toString();
-                for (const QXmlStreamAttribute& a : reader.attributes())
-                    current += u' ' + a.name().toString() + u'=' + a.value().toString();
-                current += u'>';
+                AddUtf16(hash, u"<");
+                AddUtf16(hash, reader.name());
+                for (const QXmlStreamAttribute& a : reader.attributes()) {
+                    AddUtf16(hash, u" ");
+                    AddUtf16(hash, a.name());
+                    AddUtf16(hash, u"=");
+                    AddUtf16(hash, a.value());
+                }
+                AddUtf16(hash, u">");
             }
             break;
         case QXmlStreamReader::EndElement:
             if (stableDepth > 0)
-                current += QStringLiteral("</>");
+                AddUtf16(hash, u"</>");
             if (depth == stableDepth) {
-                stables << QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char*>(current.utf16()),
-                                                                   current.size() * qsizetype(sizeof(char16_t))),
-                                                    QCryptographicHash::Sha256);
-                current = QString();
+                stables << hash.result();
                 stableDepth = -1;
             }
             --depth;
             break;
         case QXmlStreamReader::Characters:
             if (stableDepth > 0 && !reader.isWhitespace())
-                current += reader.text().trimmed().toString();
+                AddUtf16(hash, reader.text().trimmed());
             break;
         default:
             break;
@@ -82,7 +133,7 @@ QList<QByteArray> CanonicalStableDigests(const QString& FileName, bool& Ok)
     return stables;
 }
 
-// The blocks in which the start reads the two copies: neither is ever held whole (at a
+// The blocks in which the start compares the two copies: neither is ever held whole (at a
 // start after a crash both are the size of the register).
 constexpr qint64 KCopyBlock = 64 * 1024;
 
@@ -121,7 +172,8 @@ bool SameFileBytes(const QString& First, const QString& Second)
     }
 }
 
-// Whether the autosave copy holds other stables than the register file.
+// Whether the autosave copy holds other stables than the register file. Both are read by the
+// light document, or both as streams when it refuses either.
 bool AutosaveDiffers(const QString& Autosave, const QString& Register)
 {
     if (!QFileInfo::exists(Register))
@@ -129,10 +181,19 @@ bool AutosaveDiffers(const QString& Autosave, const QString& Register)
     if (SameFileBytes(Autosave, Register))
         return false;
     bool autosaveOk = false, registerOk = false;
-    const QList<QByteArray> autosave = CanonicalStableDigests(Autosave, autosaveOk);
-    if (!autosaveOk)
-        return true;
-    const QList<QByteArray> registered = CanonicalStableDigests(Register, registerOk);
+    QList<QByteArray> autosave;
+    QList<QByteArray> registered;
+    {
+        // The register's beside the copy's: the start waits for them.
+        std::jthread other([&Register, &registered, &registerOk] { registered = LightStableDigests(Register, registerOk); });
+        autosave = LightStableDigests(Autosave, autosaveOk);
+    }
+    if (!autosaveOk || !registerOk) {
+        autosave = StreamStableDigests(Autosave, autosaveOk);
+        if (!autosaveOk)
+            return true;
+        registered = StreamStableDigests(Register, registerOk);
+    }
     return !registerOk || autosave != registered;
 }
 
@@ -152,9 +213,45 @@ QString& LastKeptAutosaveCopy()
     return kept;
 }
 
-QString KeepNewerAutosaveCopy()
+QString KeptAutosaveCopyRecordFileName()
+{
+    return TPreferences::AutomaticBackupFolder() + QStringLiteral("UserData_Autosave.unanswered");
+}
+
+QString KeptAutosaveCopyNameFromRecord(const QByteArray& Bytes)
+{
+    // A record is one short line; anything longer is no record of ours.
+    if (Bytes.size() > 256)
+        return QString();
+    static const QRegularExpression form(
+        QStringLiteral("^UserData_Autosave_[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{6}(_[0-9]{1,9})?\\.xml$"));
+    const QString name = QString::fromUtf8(Bytes).trimmed();
+    return form.match(name).hasMatch() ? name : QString();
+}
+
+QString UnansweredAutosaveCopy()
+{
+    QFile record(KeptAutosaveCopyRecordFileName());
+    if (!record.open(QIODevice::ReadOnly))
+        return QString();
+    const QString name = KeptAutosaveCopyNameFromRecord(record.read(257));
+    const QString copy = TPreferences::AutomaticBackupFolder() + name;
+    return !name.isEmpty() && QFileInfo(copy).isFile() ? copy : QString();
+}
+
+void KeptAutosaveCopyAnswered()
 {
     LastKeptAutosaveCopy().clear();
+    QFile::remove(KeptAutosaveCopyRecordFileName());
+}
+
+QString KeepNewerAutosaveCopy()
+{
+    // A copy kept at an earlier start and not yet answered for is told at this one.
+    const QString unanswered = UnansweredAutosaveCopy();
+    LastKeptAutosaveCopy() = unanswered;
+    if (unanswered.isEmpty())
+        QFile::remove(KeptAutosaveCopyRecordFileName()); // its copy is gone
     const QFileInfo autosave(BootAutosaveFileName());
     const QFileInfo registerFile(BootUserDataFileName());
     if (!autosave.isFile() || autosave.size() == 0)
@@ -163,6 +260,9 @@ QString KeepNewerAutosaveCopy()
         return QString();
     if (!AutosaveDiffers(autosave.absoluteFilePath(), registerFile.absoluteFilePath()))
         return QString();
+    // That start ended before it replaced UserData.$$$: the copy it kept is this one.
+    if (!unanswered.isEmpty() && SameFileBytes(unanswered, autosave.absoluteFilePath()))
+        return unanswered;
     const QDateTime saved = autosave.lastModified();
     const QString folder = TPreferences::AutomaticBackupFolder();
     QDir().mkpath(folder);
@@ -170,40 +270,25 @@ QString KeepNewerAutosaveCopy()
     QString copy = name + QStringLiteral(".xml");
     for (int n = 2; QFileInfo::exists(copy); ++n)
         copy = name + QStringLiteral("_%1.xml").arg(n);
-    QFile source(autosave.absoluteFilePath());
     QString error;
-    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        error = source.errorString();
-    } else {
-        QString readError;
-        const auto copyBlocks = [&source, &readError](QIODevice& Target) {
-            QByteArray block(KCopyBlock, Qt::Uninitialized);
-            for (;;) {
-                const qint64 n = ReadBlock(source, block.data(), KCopyBlock);
-                if (n < 0)
-                    readError = source.errorString();
-                if (n <= 0)
-                    return n == 0;
-                if (Target.write(block.constData(), n) != n)
-                    return false;
-            }
-        };
-        const bool copied = SaveFileAtomically(copy, copyBlocks, &error);
-        if (!readError.isEmpty())
-            error = readError;
-        if (copied) {
-            // Its own time, so that it sorts among the backups where it belongs.
-            QFile kept(copy);
-            if (kept.open(QIODevice::ReadWrite))
-                kept.setFileTime(saved, QFileDevice::FileModificationTime);
-            ProgramLog(QStringLiteral("UserData.$$$ newer than UserData.xml kept as ") + copy);
-            LastKeptAutosaveCopy() = copy;
+    if (SaveFileCopy(autosave.absoluteFilePath(), copy, &error)) {
+        // Its own time, so that it sorts among the backups where it belongs.
+        QFile kept(copy);
+        if (kept.open(QIODevice::ReadWrite))
+            kept.setFileTime(saved, QFileDevice::FileModificationTime);
+        ProgramLog(QStringLiteral("UserData.$$$ newer than UserData.xml kept as ") + copy);
+        LastKeptAutosaveCopy() = copy;
+        // On disk before UserData.$$$ is replaced: every start asks until the user answers.
+        if (SaveFileAtomically(KeptAutosaveCopyRecordFileName(), QFileInfo(copy).fileName().toUtf8(), &error))
             return copy;
-        }
+        // This start still asks; the message names the copy in case it ends first.
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("NewerAutosaveKeptTxt")) + u':' + KCRLF
+                                   + QDir::toNativeSeparators(copy) + KCRLF + KCRLF
+                                   + CouldNotSaveMessage(KeptAutosaveCopyRecordFileName(), error));
+        return copy;
     }
     // UserData.$$$ is about to be replaced: the user must know what is lost with it.
-    UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + u' ' + TranslateText(QStringLiteral("CouldNotSaveTxt"))
-                               + KCRLF + QDir::toNativeSeparators(copy) + KCRLF + KCRLF + error);
+    UserNotifier().ShowMessage(CouldNotSaveMessage(copy, error));
     return QString();
 }
 

@@ -4,6 +4,7 @@
 // collection), young horses past three years moved to maintenance and the tree shown. What it does to the tree
 // comes in through hooks, so the order can be followed without a window.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,11 +33,25 @@ QString BootProgressCaption();
 // after an autosave tick without writing UserData.xml. Such a copy is kept before the
 // start-up read replaces UserData.$$$: copied, with its time, into the automatic-backup
 // folder as UserData_Autosave_<yyyy-MM-dd_HHmmss>.xml, where the recovery of automatic
-// backups finds it. Returns the copy's name (LastKeptAutosaveCopy remembers it); empty
-// when there was nothing to keep. A copy that could not be written is told.
+// backups finds it, and recorded (KeptAutosaveCopyRecordFileName) before this returns, so
+// that every start tells it until the user has answered. Returns the copy's name; empty
+// when there was nothing to keep. A copy that could not be written is told. The copy kept
+// at an earlier start and not yet answered for (UnansweredAutosaveCopy) is the copy when it
+// holds the same bytes.
 QString KeepNewerAutosaveCopy();
-// The copy the last KeepNewerAutosaveCopy kept; empty when none.
+// The copy to tell at this start: the one KeepNewerAutosaveCopy kept, else the one an
+// earlier start kept and the user has not answered for; empty when none.
 QString& LastKeptAutosaveCopy();
+// <automatic backups>/UserData_Autosave.unanswered: the file name of the kept copy, one line.
+QString KeptAutosaveCopyRecordFileName();
+// The copy's file name a record's bytes give (UserData_Autosave_<yyyy-MM-dd_HHmmss>[_N].xml);
+// empty for anything else.
+QString KeptAutosaveCopyNameFromRecord(const QByteArray& Bytes);
+// The kept copy the record names, when it is in the automatic-backup folder; empty otherwise.
+QString UnansweredAutosaveCopy();
+// The user has answered for the kept copy (or was told it cannot be read): nothing more is
+// told about it.
+void KeptAutosaveCopyAnswered();
 
 // The whole read. A newer autosave copy is kept first (KeepNewerAutosaveCopy). Without
 // UserData.xml nothing is loaded and nothing is said. Returns the
