@@ -1,5 +1,6 @@
 // The splash window's labels: Start and Help run the second phase once, Help only with
 // online help, Close ends the program without it.
+#include "foundation/settings/uLogs.h"
 #include "shell/ui/splash/frmSplash.h"
 
 #include "foundation/core/ProgramEnd.h"
@@ -53,6 +54,10 @@ TEST_F(SplashWindowTest, ADoubleClickOnStartRunsTheSecondPhaseOnce)
     QTest::mouseDClick(splash.lblStart, Qt::LeftButton);
     QTest::mouseClick(splash.lblWelcome, Qt::LeftButton);
     EXPECT_EQ(MainWindow.Count(QStringLiteral("InitialiserMain2")), 1);
+    // The press that started is in the program log, with where it landed; none after it.
+    const QStringList presses = ProgramLogLines().filter(QStringLiteral("Splash: press at"));
+    ASSERT_EQ(presses.size(), 1);
+    EXPECT_TRUE(presses[0].endsWith(QStringLiteral("on lblStart (the splash)"))) << presses[0].toStdString();
     EXPECT_FALSE(splash.isVisible());
     EXPECT_EQ(placed, MainFormGeometry(QGuiApplication::primaryScreen()->size(), GUserPreferences()));
     EXPECT_TRUE(EndCodes.isEmpty());

@@ -3,10 +3,12 @@
 #include "register/seams/IProgramWindow.h"
 #include "foundation/core/ProgramEnd.h"
 #include "foundation/core/ShellServices.h"
+#include "foundation/settings/uLogs.h"
 #include "shell/startup/SplashPicture.h"
 #include "foundation/settings/UserPreferences.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -86,6 +88,12 @@ TfrmSplash::TfrmSplash(QWidget* MainForm, QWidget* parent)
     lblHjelp = makeLabel(16, false);
     lblClose = makeLabel(16, false);
     lblLNVVersion = makeLabel(16, true);
+    imgSplash->setObjectName(QStringLiteral("imgSplash"));
+    lblWelcome->setObjectName(QStringLiteral("lblWelcome"));
+    lblStart->setObjectName(QStringLiteral("lblStart"));
+    lblHjelp->setObjectName(QStringLiteral("lblHjelp"));
+    lblClose->setObjectName(QStringLiteral("lblClose"));
+    lblLNVVersion->setObjectName(QStringLiteral("lblLNVVersion"));
 
     const int left = static_cast<int>(std::nearbyint(SplashWidth * 3.4 / 8));
     int top = 380;
@@ -113,6 +121,26 @@ TfrmSplash::TfrmSplash(QWidget* MainForm, QWidget* parent)
     if (FMainForm)
         FMainForm->hide();
     Oversett();
+    qApp->installEventFilter(this);
+}
+
+bool TfrmSplash::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if ((Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick) &&
+        Watched->isWidgetType()) {
+        const auto* press = static_cast<QMouseEvent*>(Event);
+        const auto* widget = static_cast<QWidget*>(Watched);
+        const QPoint at = press->globalPosition().toPoint();
+        ProgramLog(QStringLiteral("Splash: press at %1,%2 on %3 (%4)%5")
+                       .arg(at.x())
+                       .arg(at.y())
+                       .arg(widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                                          : widget->objectName(),
+                            widget->window() == this ? QStringLiteral("the splash")
+                                                     : QStringLiteral("another window"),
+                            isVisible() ? QString() : QStringLiteral(", the splash not shown")));
+    }
+    return QWidget::eventFilter(Watched, Event);
 }
 
 QString TfrmSplash::VersionText() const
@@ -158,6 +186,7 @@ void TfrmSplash::lblStartDblClick()
     if (FStarted)
         return;
     FStarted = true;
+    qApp->removeEventFilter(this);
     hide();
     StartMainForm();
 }
@@ -167,6 +196,7 @@ void TfrmSplash::lblHjelpDblClick()
     if (FStarted || !OnlineHelpAvailable())
         return;
     FStarted = true;
+    qApp->removeEventFilter(this);
     hide();
     StartMainForm();
     ProgramWindow().btnStartHelpClick();
@@ -177,6 +207,7 @@ void TfrmSplash::lblCloseDblClick()
     if (FStarted)
         return;
     FStarted = true;
+    qApp->removeEventFilter(this);
     hide();
     EndProgram(0);
 }

@@ -43,6 +43,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Until the start, each press the program takes is logged with where it landed.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     QString VersionText() const;
