@@ -52,13 +52,11 @@
 #include <QValidator>
 #include <QXmlStreamReader>
 
-#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -303,13 +301,12 @@ const TKeepsNoValue KKeepsNoValue[] = {
     {"find horse", "edHorseNameSearch", "a search"},
 };
 
-// The entry of Table for the editor at Place in a window Kind that also passes Also; null when none.
+// The entry of Table for the editor at Place in a window Kind; null when none.
 template <typename T, std::size_t N>
-const T* EntryFor(const T (&Table)[N], const TWindowWalkTest::TWindowKind& Kind, const TEditorPlace& Place,
-                  const std::function<bool(const T&)>& Also = {})
+const T* EntryFor(const T (&Table)[N], const TWindowWalkTest::TWindowKind& Kind, const TEditorPlace& Place)
 {
     for (const T& entry : Table)
-        if (qstrcmp(entry.Window, Kind.Name) == 0 && Place.Name == QLatin1String(entry.Editor) && (!Also || Also(entry)))
+        if (qstrcmp(entry.Window, Kind.Name) == 0 && Place.Name == QLatin1String(entry.Editor))
             return &entry;
     return nullptr;
 }
@@ -344,25 +341,6 @@ const TStoredOtherwise KStoredOtherwise[] = {
          return QString::number(sum, 'f', 2);
      }},
 };
-
-// Rows that fail for a fault whose mend is another change's: the window, the editor, the way
-// out and the fault. They run, and what fails is shown; a marked row that passes fails, so
-// that its mark is taken off.
-struct TMarkedRow {
-    const char* Window;
-    const char* Editor;
-    const char* Way;
-    const char* Fault;
-};
-const TMarkedRow KMarkedRows[] = {
-    {"horse", "edHorseOwner", "the program's exit",
-     "a focus change the program makes runs the owner field's action: it asks whether to register the name before the close's "
-     "question, and Yes to it (no contact made) drops the name typed"},
-    {"stable", "edStableOwner", "the program's exit",
-     "a focus change the program makes runs the owner field's action: it asks whether to register the name before the close's "
-     "question, and Yes to it (no contact made) drops the name typed"},
-};
-
 
 class WindowEditWaysOutTest : public TWindowWalkTest {
 public:
@@ -610,23 +588,7 @@ public:
                         continue;
                     SCOPED_TRACE(std::string(way.Name) + (answer == TDialogAnswer::Yes ? ", Yes" : ", No"));
                     bool tookNothing = false;
-                    const auto thisWay = [&way](const TMarkedRow& Row) { return qstrcmp(Row.Way, way.Name) == 0; };
-                    const TMarkedRow* marked = EntryFor<TMarkedRow>(KMarkedRows, Kind, place, thisWay);
-                    if (!marked) {
-                        ExpectRow(Kind, place, learnt, way, answer, open, tookNothing);
-                    } else {
-                        ::testing::TestPartResultArray failures;
-                        {
-                            const ::testing::ScopedFakeTestPartResultReporter intercepted(
-                                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-                            ExpectRow(Kind, place, learnt, way, answer, open, tookNothing);
-                        }
-                        if (failures.size() == 0)
-                            ADD_FAILURE() << "marked (" << marked->Fault << "), and it passes: take the mark off";
-                        else
-                            std::cout << "[  MARKED  ] " << place.Text() << ", " << way.Name << ": " << marked->Fault << "; "
-                                      << failures.GetTestPartResult(0).message() << std::endl;
-                    }
+                    ExpectRow(Kind, place, learnt, way, answer, open, tookNothing);
                     if (tookNothing)
                         break;
                 }

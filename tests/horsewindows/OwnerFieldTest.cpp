@@ -107,7 +107,7 @@ TEST_F(OwnerFieldTest, ASuggestionChosenFromTheKeyboardIsTakenAndTheExitAsksNoth
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("Zed"));
-    page.Next->setFocus();
+    page.Next->setFocus(Qt::MouseFocusReason);
     EXPECT_TRUE(Notifier.Questions.isEmpty()) << "asked inside the focus change";
     QCoreApplication::processEvents();
     ASSERT_EQ(Notifier.Questions.size(), 1);
@@ -133,7 +133,7 @@ TEST_F(OwnerFieldTest, ContactEditorClosedWithoutAContactKeepsTheOwner)
     EXPECT_FALSE(page.Field->List()->isVisible());
     EXPECT_EQ(page.Field->List()->count(), 0);
     // The owner shown again is no new name: leaving asks nothing.
-    page.Next->setFocus();
+    page.Next->setFocus(Qt::MouseFocusReason);
     QCoreApplication::processEvents();
     EXPECT_TRUE(Notifier.Questions.isEmpty());
 }
@@ -144,17 +144,42 @@ TEST_F(OwnerFieldTest, FocusOnANoExitButtonKeepsTheListAndAsksNothing)
     page.Field->Edit()->clear();
     QTest::keyClicks(page.Field->Edit(), QStringLiteral("la"));
     ASSERT_TRUE(page.Field->List()->isVisible());
-    page.Clear->setFocus();
+    page.Clear->setFocus(Qt::MouseFocusReason);
     EXPECT_TRUE(Notifier.Questions.isEmpty());
     EXPECT_TRUE(page.Field->List()->isVisible());
     EXPECT_TRUE(page.Taken.isEmpty());
 
-    page.Field->Edit()->setFocus();
-    page.Next->setFocus();
+    page.Field->Edit()->setFocus(Qt::MouseFocusReason);
+    page.Next->setFocus(Qt::MouseFocusReason);
     QCoreApplication::processEvents();
     EXPECT_EQ(Notifier.Questions.size(), 1);
     EXPECT_FALSE(page.Field->List()->isVisible());
     EXPECT_EQ(page.Taken, QStringList{QStringLiteral("la")});
+}
+
+TEST_F(OwnerFieldTest, AFocusChangeTheProgramMakesAsksNothingAndTheTypedNameStays)
+{
+    TOwnerPage page;
+    QLineEdit* edit = page.Field->Edit();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("Zed"));
+    // A commit's round trip: to the window and back; a page filled: the focus moved on.
+    page.Host.setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    edit->setFocus(Qt::ActiveWindowFocusReason);
+    QCoreApplication::processEvents();
+    page.Next->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Notifier.Questions.isEmpty());
+    EXPECT_TRUE(page.Taken.isEmpty());
+    EXPECT_EQ(edit->text(), QStringLiteral("Zed"));
+    // The user leaving it asks once.
+    edit->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Notifier.Questions.size(), 1);
+    EXPECT_EQ(Notifier.Questions.at(0).Caption, QStringLiteral("Zed"));
+    EXPECT_EQ(page.Owner, QStringLiteral("Zed"));
 }
 
 TEST_F(OwnerFieldTest, TheFocusTheContactEditorTakesAfterEnterAsksNothingMore)

@@ -1,11 +1,13 @@
 #include "uOwnerField.h"
 
 #include "foundation/core/UserNotifier.h"
+#include "foundation/ui/EditCommit.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "output/contacts/AdrObj.h"
 #include "output/mail/EMailUI.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -159,8 +161,9 @@ void TOwnerField::FocusMoved(QWidget* Now)
         return;
     FInside = false;
     lbOwner->hide();
-    // Asked once the focus has settled, not inside the focus change.
-    if (HasNewName())
+    // Asked once the focus has settled, not inside the focus change; a focus change the
+    // program made (a commit's round trip, a page shown) asks nothing, and the name stays typed.
+    if (FLeftByUser && HasNewName())
         QTimer::singleShot(0, this, [this, typed = edOwner->text()] { AfterExit(typed); });
 }
 
@@ -183,6 +186,8 @@ void TOwnerField::AfterExit(const QString& Typed)
 
 bool TOwnerField::eventFilter(QObject* Watched, QEvent* Event)
 {
+    if (Event->type() == QEvent::FocusOut && (Watched == edOwner || Watched == lbOwner))
+        FLeftByUser = IsUserFocusChange(*static_cast<QFocusEvent*>(Event));
     try {
         if (Watched == edOwner && EditEvent(Event))
             return true;

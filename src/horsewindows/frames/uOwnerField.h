@@ -5,8 +5,9 @@
 // list in its page and says through the callbacks where the owner goes.
 //
 // The question is asked once for a name the user gave: on Enter, or after the focus has
-// left the field (the edit, its list and the buttons named in NoExitFor). A name the field
-// showed, took or had answered asks nothing, whatever the focus or the window does.
+// left the field (the edit, its list and the buttons named in NoExitFor) by the user's click,
+// Tab or shortcut. A name the field showed, took or had answered asks nothing, and a focus
+// change the program makes asks nothing, whatever the window does.
 
 #include <QList>
 #include <QObject>
@@ -82,6 +83,8 @@ private:
     QString FSettled;
     // The focus is in the field (or went to another window from it).
     bool FInside = false;
+    // The focus last left the edit or the list by the user's click, Tab or shortcut.
+    bool FLeftByUser = false;
     QLineEdit* edOwner;
     QListWidget* lbOwner;
 };
