@@ -7,12 +7,14 @@
 #include "foundation/ui/frmMemoDlg.h"
 #include "foundation/ui/frmPickString.h"
 #include "foundation/ui/uInputDate.h"
+#include "foundation/ui/VCLRoutinesWidgets.h"
 #include "foundation/ui/uNameConflictFormWidgets.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -244,6 +246,26 @@ TEST_F(SharedDialogs, InputDateAcceptsTodayAndRefusesTomorrow)
     EXPECT_EQ(stripAfterOk, dialog.WarningText());
     EXPECT_EQ(stripAfterChangeForward, dialog.WarningText());
     EXPECT_TRUE(stripAfterChangeBack.isEmpty());
+}
+
+// Each showing is as wide as its caller's title needs, and no wider than the last one needs.
+TEST_F(SharedDialogs, InputDateKeepsEachCallersTitleWhole)
+{
+    TfrmInputDate dialog;
+    dialog.SetDate(QDate(2024, 3, 5));
+    const QString titles[] = {QStringLiteral("Behandling dato for en lang behandling"), QStringLiteral("Dato")};
+    for (const QString& title : titles) {
+        SCOPED_TRACE(title.toStdString());
+        dialog.setWindowTitle(title);
+        int width = 0;
+        TModalDriver shown([&](QDialog* Shown) {
+            width = Shown->width();
+            QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+        });
+        dialog.exec();
+        EXPECT_GE(width, TitleWidth(dialog));
+        EXPECT_LE(width, std::max(TitleWidth(dialog), dialog.layout()->minimumSize().width()) + 40);
+    }
 }
 
 // At a change of language the date boxes open in windows take the new language's form;

@@ -49,11 +49,8 @@ QString ApplicationTitle()
 
 } // namespace
 
-void KeepTitleWhole(QWidget& Window)
+int TitleWidth(const QWidget& Window)
 {
-    QLayout* layout = Window.layout();
-    if (!layout || Window.windowTitle().isEmpty())
-        return;
     QFont bold = Window.font();
     bold.setBold(true);
     // The title bar also holds the window's icon and its three buttons, each about as wide
@@ -63,8 +60,16 @@ void KeepTitleWhole(QWidget& Window)
     int width = metrics.horizontalAdvance(Window.windowTitle()) + 4 * bar + 4 * metrics.averageCharWidth();
     if (const QScreen* screen = Window.screen())
         width = std::min(width, screen->availableGeometry().width() * 9 / 10);
+    return width;
+}
+
+void KeepTitleWhole(QWidget& Window)
+{
+    QLayout* layout = Window.layout();
+    if (!layout || Window.windowTitle().isEmpty())
+        return;
     // A row of no height as wide as that, below what the layout holds.
-    auto* room = new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+    auto* room = new QSpacerItem(TitleWidth(Window), 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
     if (auto* grid = qobject_cast<QGridLayout*>(layout))
         grid->addItem(room, grid->rowCount(), 0, 1, grid->columnCount());
     else

@@ -17,8 +17,10 @@ class QWidget;
 // The window a program dialog opens over: the active window when it is shown, else the
 // main window.
 QWidget* DialogParent();
-// Window (laid out) made as wide as its title needs beside the title bar's icon and
-// buttons (a window manager cuts a longer title), within the screen.
+// The width Window's title needs beside the title bar's icon and buttons (a window manager
+// cuts a longer title), within the screen.
+int TitleWidth(const QWidget& Window);
+// Window (laid out) made as wide as its title needs, once: for a title set once.
 void KeepTitleWhole(QWidget& Window);
 
 // The plain message box: one OK button, the application's name as caption. Without a

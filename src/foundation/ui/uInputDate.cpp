@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 TfrmInputDate::TfrmInputDate(QWidget* parent)
@@ -43,6 +44,9 @@ TfrmInputDate::TfrmInputDate(QWidget* parent)
     layout->addWidget(Panel1);
     layout->addWidget(dtpDate);
     layout->addLayout(buttons);
+    // As wide as the caller's title needs (set before each showing).
+    FTitleRoom = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+    layout->addItem(FTitleRoom);
 }
 
 QDate TfrmInputDate::Date() const { return dtpDate->date(); }
@@ -59,6 +63,9 @@ void TfrmInputDate::showEvent(QShowEvent* event)
     Panel1->clear();
     btnOK->setText(TranslateText(QStringLiteral("ReadyTxt")));
     btnCancel->setText(TranslateText(QStringLiteral("CancelTxt")));
+    FTitleRoom->changeSize(windowTitle().isEmpty() ? 0 : TitleWidth(*this), 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+    layout()->invalidate();
+    adjustSize();
     QDialog::showEvent(event);
 }
 

@@ -9,6 +9,7 @@
 class QDateEdit;
 class QLabel;
 class QPushButton;
+class QSpacerItem;
 
 class TfrmInputDate : public QDialog {
     Q_OBJECT
@@ -34,6 +35,7 @@ private:
     void OkClicked();
 
     QString FWarningText;
+    QSpacerItem* FTitleRoom;
 };
 
 // Every date box of the program that shows dates in OldFormat takes the shown form now
