@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 // A fuzz target's entry: LYNVALE_FUZZ_TARGET(name)(const uint8_t* Data, size_t Size) { … }.
 // In a libFuzzer build it is LLVMFuzzerTestOneInput; in the replay program, which holds
@@ -26,6 +27,15 @@ bool RegisterFuzzTarget(const char* Name, TFuzzTarget Target);
 inline QByteArray FuzzBytes(const uint8_t* Data, size_t Size)
 {
     return QByteArray(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Size));
+}
+
+// The input read as a first line (a pattern; Default when there is no line break) and the
+// rest (the text).
+inline std::pair<QString, QString> FuzzPatternAndText(const uint8_t* Data, size_t Size, const QString& Default)
+{
+    const QString all = QString::fromUtf8(FuzzBytes(Data, Size));
+    const qsizetype cut = all.indexOf(u'\n');
+    return cut < 0 ? std::pair{Default, all} : std::pair{all.left(cut), all.mid(cut + 1)};
 }
 
 // Sets up, once per process, what the readers need: a core application, a silent user

@@ -12,11 +12,8 @@
 LYNVALE_FUZZ_TARGET(dates_numbers)(const uint8_t* Data, size_t Size)
 {
     FuzzSetUpOnce();
-    const QString all = QString::fromUtf8(FuzzBytes(Data, Size));
     // First line: the pattern for ParseDateByPattern; the rest: the text.
-    const qsizetype cut = all.indexOf(u'\n');
-    const QString pattern = cut < 0 ? QStringLiteral("DD.MM.YYYY") : all.left(cut);
-    const QString text = cut < 0 ? all : all.mid(cut + 1);
+    const auto [pattern, text] = FuzzPatternAndText(Data, Size, QStringLiteral("DD.MM.YYYY"));
 
     try {
         const QDate date = ParseDateText(text);

@@ -10,11 +10,8 @@
 LYNVALE_FUZZ_TARGET(typeddates)(const uint8_t* Data, size_t Size)
 {
     FuzzSetUpOnce();
-    const QString all = QString::fromUtf8(FuzzBytes(Data, Size));
     // First line: the editor's pattern; the rest: what was typed.
-    const qsizetype cut = all.indexOf(u'\n');
-    const QString pattern = cut < 0 ? QStringLiteral("dd.MM.yyyy") : all.left(cut);
-    const QString text = cut < 0 ? all : all.mid(cut + 1);
+    const auto [pattern, text] = FuzzPatternAndText(Data, Size, QStringLiteral("dd.MM.yyyy"));
     // Patterns whose own form of a value is one that is typed: parts in digits, apart.
     static const QRegularExpression datePattern(
         QStringLiteral("^(?:dd?|MM?|yyyy)(?:[ ./-]+(?:dd?|MM?|yyyy)){2}[ ./-]*$"));
