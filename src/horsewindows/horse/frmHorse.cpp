@@ -291,6 +291,11 @@ void TfrmHorse::MenuCaptions()
 void TfrmHorse::oversett()
 {
     CommitOpenEdits(this);
+    // The properties page is built again from the horse below: what it holds goes into the
+    // horse first, as when the page is left.
+    if (auto* properties = PageAs<THorsePropertiesPage>(hpProperties);
+        FHO && IsPageShown(hpProperties) && !properties->IsDirty())
+        properties->tsHorsePropertiesExit();
     TabCaptions();
     MenuCaptions();
     for (THorseWindowPage* page : FPages)

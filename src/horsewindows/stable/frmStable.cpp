@@ -178,6 +178,8 @@ void TfrmStableInfo::Oversett()
 {
     if (!FOS)
         return;
+    // What was typed is the stable's before the pages are filled again.
+    CommitOpenEdits(this);
     miStableHelp->setText(T("HelpTxt"));
     miStableHorses->setTitle(TranslateTextUpperFirst(QStringLiteral("HorsesTxt")));
     miStableImportHorse->setText(T("ImportHorseTxt"));
