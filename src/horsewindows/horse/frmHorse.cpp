@@ -294,7 +294,7 @@ void TfrmHorse::oversett()
     // The properties page is built again from the horse below: what it holds goes into the
     // horse first, as when the page is left.
     if (auto* properties = PageAs<THorsePropertiesPage>(hpProperties);
-        FHO && IsPageShown(hpProperties) && !properties->IsDirty())
+        properties && FHO && IsPageShown(hpProperties) && !properties->IsDirty())
         properties->tsHorsePropertiesExit();
     TabCaptions();
     MenuCaptions();
