@@ -306,7 +306,7 @@ template <typename T, std::size_t N>
 const T* EntryFor(const T (&Table)[N], const TWindowWalkTest::TWindowKind& Kind, const TEditorPlace& Place)
 {
     for (const T& entry : Table)
-        if (qstrcmp(entry.Window, Kind.Name) == 0 && Place.Name == QLatin1String(entry.Editor))
+        if (Kind.Name == entry.Window && Place.Name == QLatin1String(entry.Editor))
             return &entry;
     return nullptr;
 }
@@ -540,7 +540,7 @@ public:
         ASSERT_FALSE(editors.isEmpty());
         for (const TKeepsNoValue& named : KKeepsNoValue) {
             const auto found = [&named](const TEditorPlace& P) { return P.Name == QLatin1String(named.Editor); };
-            if (qstrcmp(named.Window, Kind.Name) == 0) {
+            if (Kind.Name == named.Window) {
                 EXPECT_TRUE(std::any_of(editors.cbegin(), editors.cend(), found)) << named.Editor << " is named, and the window has none";
             }
         }
@@ -879,7 +879,7 @@ TEST_P(WindowEditWaysOutTableTest, AnEditorVisitedUntypedAsksNothingAndChangesNo
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowEditWaysOutTableTest, ::testing::Range(0, int(WalkedWindows().size())),
                          [](const ::testing::TestParamInfo<int>& Info) {
-                             QString name = QString::fromLatin1(WalkedWindows()[Info.param].Name);
+                             QString name = QString::fromStdString(WalkedWindows()[Info.param].Name);
                              return name.replace(u' ', u'_').toStdString();
                          });
 

@@ -145,7 +145,7 @@ protected:
                                   },
                                   "edHorseName"};
         for (const TWindowKind& kind : WalkedWindows())
-            if (qstrcmp(kind.Name, "stable") == 0)
+            if (kind.Name == "stable")
                 walked << TWalkedPage{"stable", kind.Open, "edStableName"};
         return walked;
     }
