@@ -117,7 +117,7 @@ public:
         const QPointer<QWidget> window(Window);
         Window->close();
         Settle();
-        EXPECT_FALSE(window && window->isVisible()) << "the window stays open " << Boxes.join(u' ').toStdString();
+        EXPECT_FALSE(window && window->isVisible()) << "the window stays open " << Watch.Boxes.join(u' ').toStdString();
     }
 
     // The first row of Grid whose cell in Column holds a date or time to type.
@@ -332,7 +332,7 @@ public:
     void OnNextDialog(const std::function<void()>& Open, const std::function<void(QDialog*)>& Drive)
     {
         bool ran = false;
-        FDriving = true;
+        Watch.Driving = true;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -346,7 +346,7 @@ public:
         poll.start(20);
         Open();
         poll.stop();
-        FDriving = false;
+        Watch.Driving = false;
         EXPECT_TRUE(ran) << "no dialog opened";
     }
 
@@ -566,27 +566,27 @@ TEST_F(WindowDateEditorsTest, EveryDateTypedInNorwegianIsTheDateStored)
 {
     ExpectEveryDateTypedIsTheDateStored(false);
     ExpectTheKnownDateEditorsFound(Found);
-    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(Watch.Boxes.isEmpty()) << Watch.Boxes.join(u'\n').toStdString();
 }
 
 TEST_F(WindowDateEditorsTest, EveryDialogDateTypedInNorwegianIsTheDateTaken)
 {
     ExpectEveryDialogDateTypedIsTheDateTaken(false);
     EXPECT_TRUE(Found.join(u'\n').contains(QStringLiteral("dtpDate"))) << Found.join(u'\n').toStdString();
-    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(Watch.Boxes.isEmpty()) << Watch.Boxes.join(u'\n').toStdString();
 }
 
 TEST_F(WindowDateEditorsTest, EveryDialogDateTypedInEnglishIsTheDateTaken)
 {
     ExpectEveryDialogDateTypedIsTheDateTaken(true);
-    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(Watch.Boxes.isEmpty()) << Watch.Boxes.join(u'\n').toStdString();
 }
 
 TEST_F(WindowDateEditorsTest, EveryDateTypedInEnglishIsTheDateStored)
 {
     ExpectEveryDateTypedIsTheDateStored(true);
     ExpectTheKnownDateEditorsFound(Found);
-    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(Watch.Boxes.isEmpty()) << Watch.Boxes.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -244,15 +243,7 @@ void TWindowWalkTest::TearDown()
 Tmainform& TWindowWalkTest::StartedOverTheDemoYard(int Width, int Height)
 {
     Tmainform& main = TProgramStartTest::StartedOverTheDemoYard(Width, Height);
-    // A box that opens is noted and closed: no test waits on one.
-    QObject::connect(&FWatchdog, &QTimer::timeout, [this] {
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && !FDriving) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            Boxes << modal->metaObject()->className() + QStringLiteral(" ") + (box ? box->text() : modal->windowTitle());
-            modal->close();
-        }
-    });
-    FWatchdog.start(300);
+    Watch.Start();
     // The first inner window: the program's exit stops at it.
     auto* staying = new TStayingWindow;
     FStaying = main.mdiArea->addSubWindow(staying);

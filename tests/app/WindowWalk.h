@@ -20,6 +20,8 @@
 // change as records are made); an opening that asks or changes what the window holds is a
 // command. Grids: one cell each, the first to type in.
 
+#include "BoxWatch.h"
+
 #include "common/ui/ProgramStartTest.h"
 #include "common/ui/RecordingHtmlView.h"
 #include "foundation/core/UserNotifier.h"
@@ -31,7 +33,6 @@
 #include <QPair>
 #include <QPointer>
 #include <QStringList>
-#include <QTimer>
 #include <QWidgetList>
 
 #include <functional>
@@ -172,11 +173,7 @@ public:
     TRecordingHtmlViews FViews;
     QPointer<QMdiSubWindow> FStaying;
     TFeedList* FMix = nullptr;
-    QTimer FWatchdog;
-    // The boxes the watch closed.
-    QStringList Boxes;
-    // A box the test drives itself: the watch leaves it open.
-    bool FDriving = false;
+    TBoxWatch Watch;
 };
 
 // The windows the demo yard's main window opens, each opened as the user opens it.
