@@ -3,6 +3,8 @@
 // file byte for byte as it was, and each horse has one energy requirement that its pages
 // agree on and its ration meets.
 
+#include "BoxWatch.h"
+
 #include "common/ui/ProgramStartTest.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/translation/Countries.h"
@@ -32,7 +34,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -148,20 +149,13 @@ void DemoYardWindowsTest::ExpectLookingChangesNothing(Tmainform& Main)
     // are answered Cancel.
     TRecordingNotifier notifier(TDialogAnswer::Cancel);
     TRecordingCloseAsker asker;
-    QStringList boxes;
-    QTimer watchdog;
-    QObject::connect(&watchdog, &QTimer::timeout, [&boxes] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            boxes << modal->objectName() + u' ' + modal->windowTitle();
-            modal->close();
-        }
-    });
-    watchdog.start(200);
+    TBoxWatch watch;
+    watch.Start(200);
 
     WalkEveryWindowAndPage(Main);
 
     EXPECT_TRUE(asker.Asked.isEmpty()) << asker.Asked.join(u' ').toStdString();
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(watch.Boxes.isEmpty()) << watch.Boxes.join(u'\n').toStdString();
     const auto filesAfter = WrittenFilesUnder(TPreferences::UserDataFolder());
     for (auto it = filesAfter.cbegin(); it != filesAfter.cend(); ++it)
         EXPECT_TRUE(files.contains(it.key()) && files.value(it.key()) == it.value())

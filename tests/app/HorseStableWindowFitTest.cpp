@@ -5,6 +5,8 @@
 // than the window, a window keeps its size when another opens, and it stays inside when
 // the area shrinks. With LYNVALE_SHOT_DIR set each page is saved as a picture to look at.
 
+#include "BoxWatch.h"
+
 #include "common/ScriptedTextInput.h"
 #include "common/ui/ProgramStartTest.h"
 #include "common/ui/RecordingHtmlView.h"
@@ -33,13 +35,11 @@
 #include <QHelpEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolTip>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -79,18 +79,6 @@ protected:
         QApplication::setActiveWindow(&main);
         Settle();
         return main;
-    }
-    // Boxes that open are noted and closed (the pages are to open none).
-    void WatchForDialogs()
-    {
-        QObject::connect(&Watchdog, &QTimer::timeout, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                auto* box = qobject_cast<QMessageBox*>(modal);
-                Dialogs << modal->objectName() + u' ' + modal->windowTitle() + u' ' + (box ? box->text() : QString());
-                modal->close();
-            }
-        });
-        Watchdog.start(300);
     }
     static void ExpectInside(const QMdiArea& Area, const QMdiSubWindow* Window, const char* What)
     {
@@ -180,8 +168,8 @@ protected:
         RecordProperty(Tree->objectName().toStdString() + "_cut", cut);
     }
 
-    QStringList Dialogs;
-    QTimer Watchdog;
+    // Boxes that open are noted and closed (the pages are to open none).
+    TBoxWatch Watch;
 };
 
 TEST_P(HorseStableWindowFitTest, HorseAndStableWindowsOpenInsideTheAreaAndStayInsideWhenItShrinks)
@@ -189,7 +177,7 @@ TEST_P(HorseStableWindowFitTest, HorseAndStableWindowsOpenInsideTheAreaAndStayIn
     TRecordingHtmlViews views; // no browser engine: the pages' views record what they show
     Tmainform& main = StartedOnTheScreen();
     TRecordingNotifier notifier; // the pages' messages are recorded, not shown
-    WatchForDialogs();
+    Watch.Start();
     QMdiArea& area = *main.mdiArea;
     ASSERT_TRUE(main.dockObjectTree->isVisible());
     ASSERT_TRUE(main.dockSystemInfo->isVisible());
@@ -254,7 +242,7 @@ TEST_P(HorseStableWindowFitTest, HorseAndStableWindowsOpenInsideTheAreaAndStayIn
     for (QMdiSubWindow* w : area.subWindowList())
         ExpectInside(area, w, qPrintable(w->objectName()));
     SaveShot(main, QStringLiteral("fit-shrunk-") + size);
-    EXPECT_TRUE(Dialogs.isEmpty()) << Dialogs.join(u'\n').toStdString();
+    EXPECT_TRUE(Watch.Boxes.isEmpty()) << Watch.Boxes.join(u'\n').toStdString();
     for (const auto& question : notifier.Questions)
         ADD_FAILURE() << "asked: " << question.Text.toStdString();
 }
@@ -264,7 +252,7 @@ TEST_P(HorseStableWindowFitTest, WindowsOpenedFromTheTreeFitAndKeepTheirSizes)
     TRecordingHtmlViews views; // no browser engine: the feed windows' views record what they show
     Tmainform& main = StartedOnTheScreen();
     TRecordingNotifier notifier;
-    WatchForDialogs();
+    Watch.Start();
     QMdiArea& area = *main.mdiArea;
     const QString size = QString::fromLatin1(GetParam().Name);
     TMainTreeServices& tree = main.TreeServices();
@@ -333,7 +321,7 @@ TEST_P(HorseStableWindowFitTest, WindowsOpenedFromTheTreeFitAndKeepTheirSizes)
         ASSERT_TRUE(feeds) << name;
         ExpectCutNamesOnHover(feeds);
     }
-    EXPECT_TRUE(Dialogs.isEmpty()) << Dialogs.join(u'\n').toStdString();
+    EXPECT_TRUE(Watch.Boxes.isEmpty()) << Watch.Boxes.join(u'\n').toStdString();
 }
 
 // With the main window as a user's preferences size it (95 % of the screen's width), the
@@ -344,7 +332,7 @@ TEST_P(HorseStableWindowFitTest, TheStableAndFeedMixPagesNeedNoSidewaysScrolling
     TRecordingHtmlViews views;
     Tmainform& main = StartedOnTheScreen();
     TRecordingNotifier notifier;
-    WatchForDialogs();
+    Watch.Start();
     const TUserPreferences preferences;
     main.resize(MainFormGeometry(GetParam().Screen, &preferences).size() - QSize(0, 30));
     Settle();

@@ -4,6 +4,8 @@
 // user's last click left it: no message, no question, no box, the page shows its horse, and
 // neither horse nor stable changed.
 
+#include "BoxWatch.h"
+
 #include "common/ui/ProgramStartTest.h"
 #include "common/ui/RecordingHtmlView.h"
 #include "common/ui/UnchangedYardChecks.h"
@@ -25,7 +27,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -42,11 +43,11 @@ protected:
             ADD_FAILURE() << Way.toStdString() << " told: " << message.toStdString();
         for (const auto& question : Notifier->Questions)
             ADD_FAILURE() << Way.toStdString() << " asked: " << question.Text.toStdString();
-        for (const QString& box : Boxes)
+        for (const QString& box : Watch.Boxes)
             ADD_FAILURE() << Way.toStdString() << " opened the box " << box.toStdString();
         Notifier->Messages.clear();
         Notifier->Questions.clear();
-        Boxes.clear();
+        Watch.Boxes.clear();
         for (auto it = Sums.cbegin(); it != Sums.cend(); ++it)
             EXPECT_EQ(it.key()->CheckSumNow(), it.value()) << Way.toStdString() << ": " << it.key()->Name().toStdString();
         for (auto it = StableSums.cbegin(); it != StableSums.cend(); ++it)
@@ -232,14 +233,7 @@ protected:
         TRecordingNotifier notifier(TDialogAnswer::Cancel);
         Notifier = &notifier;
         TRecordingCloseAsker asker;
-        QTimer watchdog;
-        QObject::connect(&watchdog, &QTimer::timeout, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                Boxes << modal->objectName() + u' ' + modal->windowTitle();
-                modal->close();
-            }
-        });
-        watchdog.start(200);
+        Watch.Start(200);
         QList<THorse*> horses;
         for (TStable* stable : main.TreeStables()) {
             StableSums[stable] = stable->CheckSumNow();
@@ -263,7 +257,7 @@ protected:
 
     TRecordingHtmlViews HtmlViews;
     TRecordingNotifier* Notifier = nullptr;
-    QStringList Boxes;
+    TBoxWatch Watch;
     QMap<THorse*, int> Sums;
     QMap<TStable*, int> StableSums;
 };

@@ -1,9 +1,7 @@
-// Every date and time editor of the windows, found by walking them as a user sees them: a
-// horse window of each category the demo yard holds and a stable window, every page of every
-// page control (a control whose picking changes the horse, its category, only on the page
-// the window shows), each tree's first item opened, the grids' date and time cells and the
-// fields shown, enabled and not read-only; and the date dialogs their commands open (a
-// treatment done, a new horse).
+// Every date and time editor of the windows, found by walking them as a user sees them (the
+// walk of WindowWalk.h): a horse window of each category the demo yard holds and a stable
+// window, the grids' date and time columns and the date and time fields the walk takes; and
+// the date dialogs their commands open (a treatment done, a new horse).
 //
 // Each editor is typed into with real keys as a user types a date: in the language's form
 // with separators, without them, with short parts, in English after the language is changed;
@@ -15,8 +13,8 @@
 // named, and why). The dates typed lie a few weeks before the one shown, or after it for an
 // editor of days to come (named), so that every page takes them.
 
-#include "common/ui/ProgramStartTest.h"
-#include "common/ui/RecordingHtmlView.h"
+#include "WindowWalk.h"
+
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/text/FormatSettings.h"
 #include "foundation/translation/Countries.h"
@@ -26,24 +24,17 @@
 #include "horsewindows/horse/frmHorse.h"
 #include "horsewindows/stable/frmStable.h"
 #include "register/horse/uHorse.h"
-#include "register/horsepages/uHorseWindowClose.h"
 #include "register/stable/uStable.h"
 
-#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialog>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
-#include <QStackedWidget>
-#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -52,34 +43,6 @@
 #include <optional>
 
 namespace {
-
-// A page of a page control: the control's name and the page's index.
-using TDatePage = QPair<QString, int>;
-
-// Where a date or time editor is: the pages to show (outer first), the tree whose first item
-// shows it (if one does), the field (its name and place among the window's fields of that
-// name) or the grid and its cell's column.
-struct TDatePlace {
-    QList<TDatePage> Pages;
-    QString Opener;
-    QString Name;
-    int Nth = 0;
-    int Column = -1; // a grid's date column; -1 for a field
-    bool Time = false;
-    std::string Text() const
-    {
-        QString text = Name;
-        if (Nth > 0)
-            text += QStringLiteral(" #%1").arg(Nth);
-        if (Column >= 0)
-            text += QStringLiteral(" column %1").arg(Column);
-        for (const TDatePage& page : Pages)
-            text += QStringLiteral(" / %1:%2").arg(page.first).arg(page.second);
-        if (!Opener.isEmpty())
-            text += QStringLiteral(" / opened from ") + Opener;
-        return text.toStdString();
-    }
-};
 
 // Editors whose value is not seen again in the window opened anew: no check after it is.
 const char* const KNotSeenAgain[] = {
@@ -107,31 +70,6 @@ bool NamedIn(const char* const (&Names)[N], const QString& Name)
     return std::any_of(std::begin(Names), std::end(Names), [&](const char* N2) { return Name == QLatin1String(N2); });
 }
 
-// The answers of the user: questions Yes (a young horse's birth date is edited, its weights
-// made again), a horse window's close as set; the messages noted.
-class TDateUser final : public IUserNotifier, public IHorseCloseAsker {
-public:
-    TDateUser() : FPrevious(InstalledUserNotifier()), FPreviousAsker(HorseCloseAsker())
-    {
-        SetUserNotifier(this);
-        SetHorseCloseAsker(this);
-    }
-    ~TDateUser() override
-    {
-        SetHorseCloseAsker(FPreviousAsker);
-        SetUserNotifier(FPrevious);
-    }
-    void ShowMessage(const QString& Text) override { Messages << Text; }
-    TDialogAnswer Ask(TDialogKind, const QString&, const QString&) override { return TDialogAnswer::Yes; }
-    THorseCloseChoice AskSaveChangedHorse(const QString&, const QStringList&, bool) override { return Close; }
-    QStringList Messages;
-    THorseCloseChoice Close = hcKeepLastSaved;
-
-private:
-    IUserNotifier* FPrevious;
-    IHorseCloseAsker* FPreviousAsker;
-};
-
 // A date as typed in a form: "dd.MM.yyyy", "ddMMyyyy", "d.M.yyyy", "dd/MM/yyyy".
 QString Typed(const QDate& Date, const char* Form) { return QLocale::c().toString(Date, QLatin1String(Form)); }
 
@@ -144,22 +82,8 @@ struct TDateCase {
     bool Escape = false;
 };
 
-class WindowDateEditorsTest : public TProgramStartTest {
+class WindowDateEditorsTest : public TWindowWalkTest {
 public:
-    struct TWindowKind {
-        std::string Name;
-        std::function<QWidget*()> Open;
-        THorse* Horse = nullptr;
-    };
-
-    Tmainform& Main() { return *Program.MainForm; }
-    QWidget* ActiveWindow()
-    {
-        Settle();
-        QApplication::setActiveWindow(&Main());
-        Settle();
-        return Main().mdiArea->activeSubWindow();
-    }
     // The windows whose editors are walked: a horse of each category, the first stable.
     QList<TWindowKind> Windows()
     {
@@ -171,17 +95,16 @@ public:
                 if (!horse || categories.contains(horse->Data.AnimalCategory))
                     continue;
                 categories << horse->Data.AnimalCategory;
-                kinds << TWindowKind{"horse " + horse->Name().toStdString(), [this, horse]() -> QWidget* {
+                kinds << TWindowKind{"horse " + horse->Name().toStdString(), [horse](TWindowWalkTest& T) -> QWidget* {
                                          horse->ShowfrmHorseInfo();
-                                         return ActiveWindow();
-                                     },
-                                     horse};
+                                         return T.ActiveWindow();
+                                     }};
             }
         if (!Main().TreeStables().isEmpty()) {
             TStable* stable = Main().TreeStables().first();
-            kinds << TWindowKind{"stable " + stable->Name().toStdString(), [this, stable]() -> QWidget* {
+            kinds << TWindowKind{"stable " + stable->Name().toStdString(), [stable](TWindowWalkTest& T) -> QWidget* {
                                      stable->ShowfrmStableInfo();
-                                     return ActiveWindow();
+                                     return T.ActiveWindow();
                                  }};
         }
         return kinds;
@@ -190,50 +113,13 @@ public:
     // Window closed, what it holds kept (Keep) or let go.
     void Close(QWidget* Window, bool Keep)
     {
-        User().Close = Keep ? hcSave : hcKeepLastSaved;
+        User().HorseClose = Keep ? hcSave : hcKeepLastSaved;
         const QPointer<QWidget> window(Window);
         Window->close();
         Settle();
-        EXPECT_FALSE(window && window->isVisible()) << "the window stays open " << Boxes.join(u' ').toStdString();
+        EXPECT_FALSE(window && window->isVisible()) << "the window stays open " << Watch.Boxes.join(u' ').toStdString();
     }
-    static int Checksum(const TWindowKind& Kind) { return Kind.Horse ? Kind.Horse->CheckSumNow() : 0; }
 
-    static QWidget* PageWidget(QWidget* Window, const TDatePage& Page)
-    {
-        auto* tabs = Window->findChild<QTabWidget*>(Page.first);
-        return tabs ? tabs->widget(Page.second) : nullptr;
-    }
-    // Pages shown, outer first, as the window shows a page: its tab made visible, then picked.
-    static void ShowPages(QWidget* Window, const QList<TDatePage>& Pages)
-    {
-        for (const TDatePage& page : Pages)
-            if (auto* tabs = Window->findChild<QTabWidget*>(page.first)) {
-                tabs->setTabVisible(page.second, true);
-                tabs->setCurrentIndex(page.second);
-                Settle();
-            }
-    }
-    static QList<TDatePage> PagesOf(QWidget* Window, QWidget* W)
-    {
-        QList<TDatePage> pages;
-        for (QWidget *child = W, *parent = W->parentWidget(); parent && parent != Window;
-             child = parent, parent = parent->parentWidget())
-            if (auto* stack = qobject_cast<QStackedWidget*>(parent))
-                if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
-                    pages.prepend({tabs->objectName(), tabs->indexOf(child)});
-        return pages;
-    }
-    static int NthOf(QWidget* Window, QWidget* W)
-    {
-        int nth = 0;
-        for (QWidget* other : Window->findChildren<QWidget*>(W->objectName())) {
-            if (other == W)
-                break;
-            if (other->metaObject()->className() == W->metaObject()->className())
-                ++nth;
-        }
-        return nth;
-    }
     // The first row of Grid whose cell in Column holds a date or time to type.
     static QModelIndex DateCell(const QTableView* Grid, int Column)
     {
@@ -264,197 +150,64 @@ public:
         return nullptr;
     }
 
-    // Every date and time editor of Kind's window, found page by page. Window is the window
-    // open at the end.
-    QList<TDatePlace> DateEditorsOf(const TWindowKind& Kind, QWidget*& Window)
+    // The walk's step: the date and time fields the window shows (those the walk takes) and
+    // each column of a grid shown whose cell opens a date or time editor.
+    static void NoteDateEditors(QWidget* Window, QList<TEditorPlace>& Found)
     {
-        QList<TDatePlace> found;
-        QString opener;
-        const auto known = [&](const TDatePlace& Place) {
-            for (const TDatePlace& p : found)
-                if (p.Name == Place.Name && p.Nth == Place.Nth && p.Column == Place.Column)
-                    return true;
-            return false;
+        const auto known = [&Found](const TEditorPlace& Place) {
+            return std::any_of(Found.cbegin(), Found.cend(), [&Place](const TEditorPlace& P) {
+                return P.Class == Place.Class && P.Name == Place.Name && P.Nth == Place.Nth && P.Column == Place.Column;
+            });
         };
-        const auto collect = [&] {
-            Settle();
-            for (QWidget* w : Window->findChildren<QWidget*>()) {
-                if (!w->isVisibleTo(Window) || !w->isEnabled())
-                    continue;
-                TDatePlace place;
-                place.Pages = PagesOf(Window, w);
-                place.Opener = opener;
-                place.Name = w->objectName();
-                place.Nth = NthOf(Window, w);
-                if (auto* edit = qobject_cast<QDateTimeEdit*>(w)) {
-                    if (edit->isReadOnly() || qobject_cast<QAbstractItemView*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
-                        continue;
-                    place.Time = !(edit->displayedSections() & QDateTimeEdit::DateSections_Mask);
-                    if (!known(place))
-                        found << place;
-                } else if (auto* grid = dynamic_cast<TGridView*>(w)) {
-                    for (int c = 0; grid->model() && c < grid->model()->columnCount(grid->rootIndex()); ++c) {
-                        const QModelIndex cell = DateCell(grid, c);
-                        place.Column = c;
-                        if (!cell.isValid() || grid->isColumnHidden(c) || known(place))
-                            continue;
-                        // Its editor is a date or time editor.
-                        QWidget* editor = OpenCell(grid, cell);
-                        auto* dates = qobject_cast<QDateTimeEdit*>(editor);
-                        if (editor)
-                            QTest::keyClick(editor, Qt::Key_Escape);
-                        Settle();
-                        if (!dates)
-                            continue;
-                        place.Time = !(dates->displayedSections() & QDateTimeEdit::DateSections_Mask);
-                        found << place;
-                    }
-                }
+        for (QWidget* w : Window->findChildren<QWidget*>()) {
+            if (qobject_cast<QDateTimeEdit*>(w)) {
+                const TEditorPlace place = PlaceOf(Window, w, -1, -1);
+                if (IsShownField(w, Window) && !known(place))
+                    Found << place;
+                continue;
             }
-        };
-        const auto reopen = [&](const QList<TDatePage>& Pages) {
-            Close(Window, false);
-            Window = Kind.Open();
-            if (Window)
-                ShowPages(Window, Pages);
-            return Window != nullptr;
-        };
-        // The trees shown on Pages: the first item of each opened, as the user opens it.
-        QSet<QString> opened;
-        const auto openItems = [&](const QList<TDatePage>& Pages) {
-            for (QTreeWidget* tree : Window->findChildren<QTreeWidget*>()) {
-                if (!tree->isVisibleTo(Window) || opened.contains(tree->objectName()) || PagesOf(Window, tree) != Pages)
+            auto* grid = dynamic_cast<TGridView*>(w);
+            if (!grid || !grid->isVisibleTo(Window) || !grid->isEnabled())
+                continue;
+            for (int c = 0; grid->model() && c < grid->model()->columnCount(grid->rootIndex()); ++c) {
+                const TEditorPlace place = PlaceOf(Window, grid, -1, c);
+                const QModelIndex cell = DateCell(grid, c);
+                if (!cell.isValid() || grid->isColumnHidden(c) || known(place))
                     continue;
-                opened << tree->objectName();
-                QTreeWidgetItem* item = Leaf(tree, 0);
-                if (!item)
-                    continue;
-                const QList<QMdiSubWindow*> inner = Main().mdiArea->subWindowList();
-                const QWidgetList tops = QApplication::topLevelWidgets();
-                const int sum = Checksum(Kind);
-                OpenItem(tree, item);
-                for (QMdiSubWindow* w : Main().mdiArea->subWindowList())
-                    if (!inner.contains(w) && w != Window)
-                        w->close();
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (!tops.contains(w) && w->isVisible())
-                        w->close();
-                opener = tree->objectName();
-                const qsizetype before = found.size();
-                collect();
-                opener.clear();
-                // What the opening did goes with the window: it is opened anew.
-                if ((found.size() > before || Checksum(Kind) != sum) && !reopen(Pages))
-                    return;
+                // Its editor is a date or time editor.
+                QWidget* editor = OpenCell(grid, cell);
+                const bool dates = qobject_cast<QDateTimeEdit*>(editor) != nullptr;
+                if (editor)
+                    QTest::keyClick(editor, Qt::Key_Escape);
+                Settle();
+                if (dates)
+                    Found << place;
             }
-        };
-        QSet<TDatePage> picked;
-        QSet<QString> choices;
-        QSet<QString> probed;
-        std::function<void(const QList<TDatePage>&)> walk = [&](const QList<TDatePage>& Pages) {
-            collect();
-            openItems(Pages);
-            QWidget* scope = Pages.isEmpty() ? Window : PageWidget(Window, Pages.last());
-            if (!scope)
-                return;
-            QStringList controls;
-            for (QTabWidget* tabs : scope->findChildren<QTabWidget*>()) {
-                bool nested = false;
-                for (QWidget* w = tabs->parentWidget(); w && w != scope; w = w->parentWidget())
-                    nested = nested || qobject_cast<QTabWidget*>(w);
-                if (!nested && tabs->isVisibleTo(Window))
-                    controls << tabs->objectName();
-            }
-            for (const QString& name : controls)
-                for (int i = 0;; ++i) {
-                    auto* tabs = Window ? Window->findChild<QTabWidget*>(name) : nullptr;
-                    if (!tabs || i >= tabs->count())
-                        break;
-                    const TDatePage page{name, i};
-                    const int was = tabs->currentIndex();
-                    if (!tabs->isTabEnabled(i) || picked.contains(page) || (choices.contains(name) && i != was))
-                        continue;
-                    picked << page;
-                    const int sum = Checksum(Kind);
-                    ShowPages(Window, {page});
-                    // The first other page picked tells whether the control chooses what
-                    // the horse is (its category).
-                    const bool probe = i != was && !probed.contains(name);
-                    if (probe)
-                        probed << name;
-                    const bool chooses = probe && Checksum(Kind) != sum;
-                    if (tabs->currentIndex() != i || chooses) {
-                        if (chooses)
-                            choices << name;
-                        if (!reopen(Pages))
-                            return;
-                        continue;
-                    }
-                    walk(Pages + QList<TDatePage>{page});
-                }
-        };
-        walk({});
-        return found;
+        }
     }
 
-    // The editor at Place in Window, shown and enabled; null when there is none.
-    static QWidget* Find(QWidget* Window, const TDatePlace& Place)
+    // The editor found or shown, if it is enabled.
+    static QWidget* Enabled(QWidget* Editor) { return Editor && Editor->isEnabled() ? Editor : nullptr; }
+    // The editor at Place in Window, its pages shown, if it is there enabled: no item opened.
+    static QWidget* FoundAgain(QWidget* Window, const TEditorPlace& Place)
     {
         ShowPages(Window, Place.Pages);
-        int nth = 0;
-        for (QWidget* w : Window->findChildren<QWidget*>(Place.Name))
-            if ((Place.Column >= 0 ? dynamic_cast<TGridView*>(w) != nullptr : qobject_cast<QDateTimeEdit*>(w) != nullptr) &&
-                nth++ == Place.Nth)
-                return w->isVisible() && w->isEnabled() ? w : nullptr;
-        return nullptr;
+        return Enabled(Find(Window, Place));
     }
-    // The leaf Index of Tree as the user reads it; null past the last.
-    static QTreeWidgetItem* Leaf(QTreeWidget* Tree, int Index)
+    // Whether the editor at Place takes a time (else a date).
+    static bool TakesTime(QWidget* Editor, const TEditorPlace& Place)
     {
-        for (QTreeWidgetItemIterator it(Tree); *it; ++it)
-            if ((*it)->childCount() == 0 && Index-- == 0)
-                return *it;
-        return nullptr;
-    }
-    static void OpenItem(QTreeWidget* Tree, QTreeWidgetItem* Item)
-    {
-        Tree->scrollToItem(Item);
-        Settle();
-        const QPoint at = Tree->visualItemRect(Item).center();
-        QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(Tree->viewport(), Qt::LeftButton, {}, at);
-        Settle();
-    }
-    // The editor at Place shown: on its pages, or, for an editor a tree's item shows, in the
-    // window opened anew with the first item opened that shows it enabled (a new treatment's
-    // planned date, not a stored one's).
-    QWidget* Show(QWidget*& Window, const TWindowKind& Kind, const TDatePlace& Place)
-    {
-        if (QWidget* editor = Find(Window, Place); editor || Place.Opener.isEmpty())
-            return editor;
-        for (int leaf = 0; leaf < 40; ++leaf) {
-            Close(Window, false);
-            Window = Kind.Open();
-            if (!Window)
-                return nullptr;
-            ShowPages(Window, Place.Pages);
-            auto* tree = Window->findChild<QTreeWidget*>(Place.Opener);
-            QTreeWidgetItem* item = tree ? Leaf(tree, leaf) : nullptr;
-            if (!item)
-                return nullptr;
-            OpenItem(tree, item);
-            if (QWidget* editor = Find(Window, Place))
-                return editor;
-        }
-        return nullptr;
+        if (Place.Column < 0)
+            return !(static_cast<QDateTimeEdit*>(Editor)->displayedSections() & QDateTimeEdit::DateSections_Mask);
+        return DateCell(static_cast<QTableView*>(Editor), Place.Column).data(Qt::EditRole).typeId() == QMetaType::QTime;
     }
 
     // The values a place holds: a field's value, or the values of a grid's column.
-    static QList<QDateTime> Values(QWidget* Editor, const TDatePlace& Place)
+    static QList<QDateTime> Values(QWidget* Editor, const TEditorPlace& Place)
     {
         if (Place.Column < 0) {
             auto* edit = static_cast<QDateTimeEdit*>(Editor);
-            return {Place.Time ? QDateTime(QDate(2000, 1, 1), edit->time()) : QDateTime(edit->date(), QTime(0, 0))};
+            return {TakesTime(Editor, Place) ? QDateTime(QDate(2000, 1, 1), edit->time()) : QDateTime(edit->date(), QTime(0, 0))};
         }
         auto* grid = static_cast<QTableView*>(Editor);
         QList<QDateTime> values;
@@ -477,7 +230,7 @@ public:
         return texts.join(u' ').toStdString();
     }
     // The value the place's editor opens on: a field's, a grid's first date cell's.
-    static QDateTime Held(QWidget* Editor, const TDatePlace& Place)
+    static QDateTime Held(QWidget* Editor, const TEditorPlace& Place)
     {
         if (Place.Column < 0)
             return Values(Editor, Place).value(0);
@@ -486,16 +239,17 @@ public:
         return v.typeId() == QMetaType::QTime ? QDateTime(QDate(2000, 1, 1), v.toTime()) : QDateTime(v.toDate(), QTime(0, 0));
     }
 
-    // The cases for a place holding Held: Norwegian, or English after the language change.
-    // The dates typed lie a few weeks before Held, or after it for an editor of days to come,
-    // as the page takes them.
-    static QList<TDateCase> CasesFor(const TDatePlace& Place, const QDateTime& Held, bool English)
+    // The cases for the editor at Place: Norwegian, or English after the language change.
+    // The dates typed lie a few weeks before the one it holds, or after it for an editor of
+    // days to come, as the page takes them.
+    static QList<TDateCase> CasesFor(QWidget* Editor, const TEditorPlace& Place, bool English)
     {
-        return CasesFor(Place, Held, English, NamedIn(KDaysToCome, Place.Name));
+        return CasesFor(TakesTime(Editor, Place), Held(Editor, Place), English, NamedIn(KDaysToCome, Place.Name));
     }
-    static QList<TDateCase> CasesFor(const TDatePlace& Place, const QDateTime& Held, bool English, bool Forward)
+    // The cases for a time (Time) or a date, Held before.
+    static QList<TDateCase> CasesFor(bool Time, const QDateTime& Held, bool English, bool Forward)
     {
-        if (Place.Time) {
+        if (Time) {
             const QDateTime day(QDate(2000, 1, 1), QTime(0, 0));
             if (English)
                 return {{"a time in English", QStringLiteral("6:05"), day.addSecs(6 * 3600 + 5 * 60)},
@@ -527,12 +281,11 @@ public:
 
     // Case typed into the editor at Place as the user types it; false when the editor is gone.
     // LastTyped is the value the window holds after the last case that took a value.
-    bool TypeCase(QWidget*& Window, const TWindowKind& Kind, const TDatePlace& Place, const TDateCase& Case,
-                  std::optional<QDateTime>& LastTyped)
+    bool TypeCase(QWidget* Window, const TEditorPlace& Place, const TDateCase& Case, std::optional<QDateTime>& LastTyped)
     {
         SCOPED_TRACE(Case.What + ": " + Case.Keys.toStdString());
         QApplication::setActiveWindow(&Main());
-        QWidget* editor = Show(Window, Kind, Place);
+        QWidget* editor = Enabled(Show(Window, Place));
         if (!editor)
             return false;
         const QDateTime held = Held(editor, Place);
@@ -561,7 +314,7 @@ public:
             LastTyped = Case.Expected;
         }
         // The window may have shown its page anew: the place found again.
-        editor = Find(Window, Place);
+        editor = FoundAgain(Window, Place);
         if (!editor) {
             ADD_FAILURE() << "the editor is gone";
             return false;
@@ -579,7 +332,7 @@ public:
     void OnNextDialog(const std::function<void()>& Open, const std::function<void(QDialog*)>& Drive)
     {
         bool ran = false;
-        FDriving = true;
+        Watch.Driving = true;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -593,7 +346,7 @@ public:
         poll.start(20);
         Open();
         poll.stop();
-        FDriving = false;
+        Watch.Driving = false;
         EXPECT_TRUE(ran) << "no dialog opened";
     }
 
@@ -608,7 +361,7 @@ public:
                            bool PastOnly = false, const std::function<void(QDialog*)>& ToDates = {})
     {
         SCOPED_TRACE(What);
-        QList<TDatePlace> places;
+        QList<TEditorPlace> places;
         // The dialog opened, on the step that holds its dates.
         const auto openOnDates = [&](const std::function<void(QDialog*)>& Drive) {
             OnNextDialog(Open, [&](QDialog* Dialog) {
@@ -620,24 +373,22 @@ public:
         openOnDates([&](QDialog* Dialog) {
             for (QDateTimeEdit* edit : Dialog->findChildren<QDateTimeEdit*>())
                 if (edit->isVisible() && edit->isEnabled() && !edit->isReadOnly()) {
-                    TDatePlace place;
-                    place.Name = edit->objectName();
-                    place.Nth = NthOf(Dialog, edit);
+                    const TEditorPlace place = PlaceOf(Dialog, edit, -1, -1);
                     places << place;
                     Found << QString::fromStdString(What + ": " + place.Text());
                 }
         });
         ASSERT_FALSE(places.isEmpty());
-        for (const TDatePlace& place : places) {
+        for (const TEditorPlace& place : places) {
             SCOPED_TRACE(place.Text());
             // The cases, from the date the dialog opens on.
             QList<TDateCase> cases;
             openOnDates([&](QDialog* Dialog) {
-                if (QWidget* editor = Find(Dialog, place)) {
+                if (QWidget* editor = Enabled(Find(Dialog, place))) {
                     // A dialog for what is done takes no day after today.
                     const QDateTime held = Held(editor, place);
-                    cases = PastOnly ? CasesFor(place, std::min(held, QDateTime(ClockToday(), QTime(0, 0))), English, false)
-                                     : CasesFor(place, held, English);
+                    cases = PastOnly ? CasesFor(TakesTime(editor, place), std::min(held, QDateTime(ClockToday(), QTime(0, 0))), English, false)
+                                     : CasesFor(editor, place, English);
                 }
             });
             ASSERT_FALSE(cases.isEmpty());
@@ -649,7 +400,7 @@ public:
                 bool open = false;
                 bool editorFound = false;
                 openOnDates([&](QDialog* Dialog) {
-                    QWidget* editor = Find(Dialog, place);
+                    QWidget* editor = Enabled(Find(Dialog, place));
                     if (!editor)
                         return;
                     editorFound = true;
@@ -701,15 +452,8 @@ public:
         auto* done = window->findChild<QPushButton*>(QStringLiteral("btnTreatmentDone"));
         auto* reset = window->findChild<QPushButton*>(QStringLiteral("btnResetDoneDate"));
         ASSERT_TRUE(tree && done && reset);
-        // The first treatment not done, opened by a double-click.
-        QTreeWidgetItem* item = nullptr;
-        for (QTreeWidgetItemIterator it(tree); *it && !item; ++it)
-            if ((*it)->childCount() == 0)
-                item = *it;
-        ASSERT_TRUE(item);
-        const QPoint at = tree->visualItemRect(item).center();
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+        // The first treatment, opened by a double-click.
+        ASSERT_TRUE(OpenFirstItem(tree));
         Settle();
         if (!done->isEnabled())
             reset->click();
@@ -748,15 +492,17 @@ public:
     void TearDown() override
     {
         FUser.reset();
-        TProgramStartTest::TearDown();
+        TWindowWalkTest::TearDown();
     }
     // The program started over the demo yard with the test's user answering, in Norwegian (the
-    // demo user's language) or in English after the language is changed.
+    // demo user's language) or in English after the language is changed. Questions are
+    // answered Yes (a young horse's birth date is edited, its weights made again); a horse
+    // window's close as Close sets; the messages noted.
     Tmainform& StartedInLanguage(bool English)
     {
         Tmainform& main = StartedOverTheDemoYard();
-        WatchForBoxes();
-        FUser.emplace();
+        FUser.emplace(TDialogAnswer::Yes);
+        User().HorseClose = hcKeepLastSaved;
         if (English) {
             const int row = main.cbTranslate->findText(CountryNativeName(44));
             EXPECT_GE(row, 0);
@@ -767,44 +513,32 @@ public:
         return main;
     }
 
-    // A box that opens over the windows is noted and closed: no test waits on one.
-    void WatchForBoxes()
-    {
-        QObject::connect(&FWatchdog, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal && !FDriving) {
-                Boxes << modal->metaObject()->className() + QStringLiteral(" ") + modal->windowTitle();
-                modal->close();
-            }
-        });
-        FWatchdog.start(300);
-    }
-
     // The windows' editors, in Norwegian or in English.
     void ExpectEveryDateTypedIsTheDateStored(bool English)
     {
         StartedInLanguage(English);
         for (const TWindowKind& kind : Windows()) {
             SCOPED_TRACE(kind.Name);
-            QWidget* window = kind.Open();
+            QWidget* window = kind.Open(*this);
             ASSERT_TRUE(window);
-            const QList<TDatePlace> places = DateEditorsOf(kind, window);
-            for (const TDatePlace& place : places)
+            // A category's dates too: the date a mare foals.
+            const QList<TEditorPlace> places = EditorsOf(kind, window, NoteDateEditors, true);
+            for (const TEditorPlace& place : places)
                 Found << QString::fromStdString(kind.Name + ": " + place.Text());
-            for (const TDatePlace& place : places) {
+            for (const TEditorPlace& place : places) {
                 SCOPED_TRACE(place.Text());
                 std::optional<QDateTime> last;
-                QWidget* editor = Show(window, kind, place);
+                QWidget* editor = Enabled(Show(window, place));
                 ASSERT_TRUE(editor);
-                for (const TDateCase& c : CasesFor(place, Held(editor, place), English))
-                    ASSERT_TRUE(TypeCase(window, kind, place, c, last));
+                for (const TDateCase& c : CasesFor(editor, place, English))
+                    ASSERT_TRUE(TypeCase(window, place, c, last));
                 // Closed with Yes and opened again, the window shows the last date typed.
                 if (!last || NamedIn(KNotSeenAgain, place.Name))
                     continue;
                 Close(window, true);
-                window = kind.Open();
+                window = kind.Open(*this);
                 ASSERT_TRUE(window);
-                editor = Show(window, kind, place);
+                editor = Enabled(Show(window, place));
                 ASSERT_TRUE(editor);
                 const QList<QDateTime> values = Values(editor, place);
                 EXPECT_TRUE(values.contains(*last)) << "not kept: " << Text({*last}) << " among " << Text(values);
@@ -814,17 +548,14 @@ public:
     }
 
     // The user's answers, once the program has started (it installs its own).
-    std::optional<TDateUser> FUser;
-    TDateUser& User() { return *FUser; }
+    std::optional<TAnsweringUser> FUser;
+    TAnsweringUser& User() { return *FUser; }
     QStringList Found;
-    QStringList Boxes;
-    QTimer FWatchdog;
-    bool FDriving = false; // a dialog of the test's is being driven
-    TRecordingHtmlViews Views;
 };
 
-// The walk finds the editors of the issue: the weights' dates, the birth date, the meal times.
-void ExpectTheIssuesEditorsFound(const QStringList& Found)
+// The walk finds the editors known to hold dates: the weights' dates, the birth date, the meal
+// times, a treatment's planned date.
+void ExpectTheKnownDateEditorsFound(const QStringList& Found)
 {
     const QString found = Found.join(u'\n');
     for (const char* name : {"otWeights", "dtpBirthDate", "otMealTimes", "dtpPlannedDate"})
@@ -834,28 +565,28 @@ void ExpectTheIssuesEditorsFound(const QStringList& Found)
 TEST_F(WindowDateEditorsTest, EveryDateTypedInNorwegianIsTheDateStored)
 {
     ExpectEveryDateTypedIsTheDateStored(false);
-    ExpectTheIssuesEditorsFound(Found);
-    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+    ExpectTheKnownDateEditorsFound(Found);
+    EXPECT_TRUE(Watch.Boxes.isEmpty()) << Watch.Boxes.join(u'\n').toStdString();
 }
 
 TEST_F(WindowDateEditorsTest, EveryDialogDateTypedInNorwegianIsTheDateTaken)
 {
     ExpectEveryDialogDateTypedIsTheDateTaken(false);
     EXPECT_TRUE(Found.join(u'\n').contains(QStringLiteral("dtpDate"))) << Found.join(u'\n').toStdString();
-    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(Watch.Boxes.isEmpty()) << Watch.Boxes.join(u'\n').toStdString();
 }
 
 TEST_F(WindowDateEditorsTest, EveryDialogDateTypedInEnglishIsTheDateTaken)
 {
     ExpectEveryDialogDateTypedIsTheDateTaken(true);
-    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(Watch.Boxes.isEmpty()) << Watch.Boxes.join(u'\n').toStdString();
 }
 
 TEST_F(WindowDateEditorsTest, EveryDateTypedInEnglishIsTheDateStored)
 {
     ExpectEveryDateTypedIsTheDateStored(true);
-    ExpectTheIssuesEditorsFound(Found);
-    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+    ExpectTheKnownDateEditorsFound(Found);
+    EXPECT_TRUE(Watch.Boxes.isEmpty()) << Watch.Boxes.join(u'\n').toStdString();
 }
 
 } // namespace

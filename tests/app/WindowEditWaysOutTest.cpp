@@ -306,7 +306,7 @@ template <typename T, std::size_t N>
 const T* EntryFor(const T (&Table)[N], const TWindowWalkTest::TWindowKind& Kind, const TEditorPlace& Place)
 {
     for (const T& entry : Table)
-        if (qstrcmp(entry.Window, Kind.Name) == 0 && Place.Name == QLatin1String(entry.Editor))
+        if (Kind.Name == entry.Window && Place.Name == QLatin1String(entry.Editor))
             return &entry;
     return nullptr;
 }
@@ -526,7 +526,7 @@ public:
         learnt.ShownText = editor ? Shown(editor, Place) : QString();
         learnt.Shown = editor && (!ShowsItAgain(window, Place) || SameValue(learnt.ShownText, learnt.Typed));
         // What a value the user committed opens (a contact to register) is the window's own.
-        Boxes.clear();
+        Watch.Boxes.clear();
         Open = window;
         return learnt;
     }
@@ -540,7 +540,7 @@ public:
         ASSERT_FALSE(editors.isEmpty());
         for (const TKeepsNoValue& named : KKeepsNoValue) {
             const auto found = [&named](const TEditorPlace& P) { return P.Name == QLatin1String(named.Editor); };
-            if (qstrcmp(named.Window, Kind.Name) == 0) {
+            if (Kind.Name == named.Window) {
                 EXPECT_TRUE(std::any_of(editors.cbegin(), editors.cend(), found)) << named.Editor << " is named, and the window has none";
             }
         }
@@ -602,7 +602,7 @@ public:
             if (open)
                 CloseQuietly(open);
         }
-        EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'|').toStdString();
+        EXPECT_TRUE(Watch.Boxes.isEmpty()) << Watch.Boxes.join(u'|').toStdString();
     }
 
     // One row: a value typed into the editor at Place (in Open, or a window opened anew) and
@@ -682,8 +682,8 @@ public:
         SCOPED_TRACE("the save command");
         ASSERT_TRUE(Window);
         // The boxes are this row's to answer.
-        FWatchdog.stop();
-        const std::unique_ptr<QTimer, void (*)(QTimer*)> watching(&FWatchdog, [](QTimer* T) { T->start(300); });
+        Watch.Driving = true;
+        const std::unique_ptr<bool, void (*)(bool*)> watching(&Watch.Driving, [](bool* Driving) { *Driving = false; });
         QWidget* editor = Show(Window, Place);
         ASSERT_TRUE(editor);
         const QString before = Shown(editor, Place);
@@ -858,7 +858,7 @@ public:
             // The items opened again made what they make, and nothing else changed.
             EXPECT_EQ(MadeValues(files, visited), made);
         }
-        EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'|').toStdString();
+        EXPECT_TRUE(Watch.Boxes.isEmpty()) << Watch.Boxes.join(u'|').toStdString();
     }
 };
 
@@ -879,7 +879,7 @@ TEST_P(WindowEditWaysOutTableTest, AnEditorVisitedUntypedAsksNothingAndChangesNo
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowEditWaysOutTableTest, ::testing::Range(0, int(WalkedWindows().size())),
                          [](const ::testing::TestParamInfo<int>& Info) {
-                             QString name = QString::fromLatin1(WalkedWindows()[Info.param].Name);
+                             QString name = QString::fromStdString(WalkedWindows()[Info.param].Name);
                              return name.replace(u' ', u'_').toStdString();
                          });
 

@@ -145,7 +145,7 @@ protected:
                                   },
                                   "edHorseName"};
         for (const TWindowKind& kind : WalkedWindows())
-            if (qstrcmp(kind.Name, "stable") == 0)
+            if (kind.Name == "stable")
                 walked << TWalkedPage{"stable", kind.Open, "edStableName"};
         return walked;
     }
@@ -202,7 +202,7 @@ TEST_F(WindowLanguageChangeTest, WhatIsTypedIsKeptThroughALanguageChangeAndStore
     for (const char* name : {"edHorseName", "dtpBirthDate", "edExpectedAdultWeight", "edFathersName", "edMothersName",
                              "edHorseOwner", "edStableName", "edStableOwner", "nfNoMeals"})
         EXPECT_TRUE(found.contains(QLatin1String(name))) << name << " not walked among " << found.join(u' ').toStdString();
-    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'|').toStdString();
+    EXPECT_TRUE(Watch.Boxes.isEmpty()) << Watch.Boxes.join(u'|').toStdString();
 }
 
 TEST_F(WindowLanguageChangeTest, AFieldOnlyVisitedChangesNothingThroughALanguageChange)

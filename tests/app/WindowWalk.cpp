@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -35,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -95,6 +95,8 @@ THorseCloseChoice TAnsweringUser::AskSaveChangedHorse(const QString& HorseName, 
     Questions << HorseName;
     if (WhenAsked)
         WhenAsked();
+    if (HorseClose)
+        return *HorseClose;
     return FAnswer == TDialogAnswer::Yes ? hcSave : FAnswer == TDialogAnswer::No ? hcKeepLastSaved : hcCancel;
 }
 
@@ -105,6 +107,8 @@ std::string TEditorPlace::Text() const
         text += QStringLiteral(" #%1").arg(Nth);
     if (Row >= 0)
         text += QStringLiteral(" cell %1,%2").arg(Row).arg(Column);
+    else if (Column >= 0)
+        text += QStringLiteral(" column %1").arg(Column);
     for (const auto& page : Pages)
         text += QStringLiteral(" / %1:%2").arg(page.first).arg(page.second);
     if (!Opener.isEmpty())
@@ -205,6 +209,31 @@ QModelIndex FirstCellToType(const TGridView* Grid)
     return QModelIndex();
 }
 
+void NoteShownEditors(QWidget* Window, QList<TEditorPlace>& Found)
+{
+    for (QWidget* w : Window->findChildren<QWidget*>()) {
+        int row = -1;
+        int column = -1;
+        if (auto* grid = dynamic_cast<TGridView*>(w)) {
+            if (!grid->isVisibleTo(Window))
+                continue;
+            const QModelIndex cell = FirstCellToType(grid);
+            if (!cell.isValid())
+                continue;
+            row = cell.row();
+            column = cell.column();
+        } else if (!IsShownField(w, Window)) {
+            continue;
+        }
+        const TEditorPlace place = TWindowWalkTest::PlaceOf(Window, w, row, column);
+        const bool known = std::any_of(Found.cbegin(), Found.cend(), [&place](const TEditorPlace& P) {
+            return P.Class == place.Class && P.Name == place.Name && P.Nth == place.Nth;
+        });
+        if (!known)
+            Found << place;
+    }
+}
+
 void TWindowWalkTest::TearDown()
 {
     delete FStaying.data();
@@ -214,15 +243,7 @@ void TWindowWalkTest::TearDown()
 Tmainform& TWindowWalkTest::StartedOverTheDemoYard(int Width, int Height)
 {
     Tmainform& main = TProgramStartTest::StartedOverTheDemoYard(Width, Height);
-    // A box that opens is noted and closed: no test waits on one.
-    QObject::connect(&FWatchdog, &QTimer::timeout, [this] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            Boxes << modal->metaObject()->className() + QStringLiteral(" ") + (box ? box->text() : modal->windowTitle());
-            modal->close();
-        }
-    });
-    FWatchdog.start(300);
+    Watch.Start();
     // The first inner window: the program's exit stops at it.
     auto* staying = new TStayingWindow;
     FStaying = main.mdiArea->addSubWindow(staying);
@@ -273,37 +294,21 @@ QWidget* TWindowWalkTest::ActiveWindow()
     return Main().mdiArea->activeSubWindow();
 }
 
-QList<TEditorPlace> TWindowWalkTest::EditorsOf(const TWindowKind& Kind, QWidget*& Window)
+QList<TEditorPlace> TWindowWalkTest::EditorsOf(const TWindowKind& Kind, QWidget*& Window, const TNoteEditors& Note, bool Choices)
 {
     QList<TEditorPlace> found;
     QSet<TPage> picked;
     TAnsweringUser user(TDialogAnswer::Cancel);
-    const auto collect = [&] {
+    // The editors shown now noted; those an item's opening shows, with the tree, the item and
+    // the pages that show the tree.
+    const auto collect = [&](const QString& Opener = {}, const QStringList& Item = {}, const QList<TPage>& OpenerPages = {}) {
         Settle();
-        for (QWidget* w : Window->findChildren<QWidget*>()) {
-            TEditorPlace place;
-            if (auto* grid = dynamic_cast<TGridView*>(w)) {
-                if (!grid->isVisibleTo(Window))
-                    continue;
-                const QModelIndex cell = FirstCellToType(grid);
-                if (!cell.isValid())
-                    continue;
-                place.Row = cell.row();
-                place.Column = cell.column();
-            } else if (!IsShownField(w, Window)) {
-                continue;
-            }
-            place = PlaceOf(Window, w, place.Row, place.Column);
-            place.Opener = FOpener;
-            if (!FOpener.isEmpty()) {
-                place.OpenerItem = FOpenerItem;
-                place.OpenerPages = FOpenerPages;
-            }
-            bool known = false;
-            for (const TEditorPlace& p : found)
-                known = known || (p.Class == place.Class && p.Name == place.Name && p.Nth == place.Nth);
-            if (!known)
-                found << place;
+        const qsizetype known = found.size();
+        Note(Window, found);
+        for (qsizetype i = known; i < found.size(); ++i) {
+            found[i].Opener = Opener;
+            found[i].OpenerItem = Item;
+            found[i].OpenerPages = OpenerPages;
         }
     };
     // The window opened anew on Pages.
@@ -338,12 +343,8 @@ QList<TEditorPlace> TWindowWalkTest::EditorsOf(const TWindowKind& Kind, QWidget*
                 continue;
             Settle();
             CloseWindowsOpenedSince(inner, tops);
-            FOpener = name;
-            FOpenerItem = item;
-            FOpenerPages = Pages;
             if (user.Questions.size() == asked)
-                collect();
-            FOpener.clear();
+                collect(name, item, Pages);
             bool command = user.Questions.size() > asked;
             if (!command && found.size() > known) {
                 const qsizetype before = user.Questions.size();
@@ -385,7 +386,7 @@ QList<TEditorPlace> TWindowWalkTest::EditorsOf(const TWindowKind& Kind, QWidget*
                     break;
                 const TPage page{name, i};
                 const int was = tabs->currentIndex();
-                if (!tabs->isTabEnabled(i) || picked.contains(page) || (choices && i != was))
+                if (!tabs->isTabEnabled(i) || picked.contains(page) || (choices && i != was && !Choices))
                     continue;
                 picked << page;
                 const qsizetype asked = user.Questions.size();
@@ -404,13 +405,16 @@ QList<TEditorPlace> TWindowWalkTest::EditorsOf(const TWindowKind& Kind, QWidget*
                     Window->close();
                     Settle();
                     choices = user.Questions.size() > before;
-                    if (!reopen(choices ? Pages : Pages + QList<TPage>{page}))
+                    if (!reopen(choices && !Choices ? Pages : Pages + QList<TPage>{page}))
                         return;
-                    if (choices)
+                    if (choices && !Choices)
                         continue;
                 }
                 walk(Pages + QList<TPage>{page});
             }
+            // The choices walked: the window as it was, opened anew.
+            if (choices && Choices && !reopen(Pages))
+                return;
         }
     };
     walk({});
@@ -460,20 +464,22 @@ QWidget* TWindowWalkTest::Show(QWidget* Window, const TEditorPlace& Place)
     // An editor an item opens: on the page the item opened, or opened anew.
     if (Place.Opener.isEmpty() || CurrentPages(Window, Place.Pages))
         ShowPages(Window, Place.Pages);
-    const auto find = [&]() -> QWidget* {
-        int nth = 0;
-        for (QWidget* w : window ? window->findChildren<QWidget*>(Place.Name) : QList<QWidget*>())
-            if (w->metaObject()->className() == Place.Class && nth++ == Place.Nth)
-                return w->isVisible() ? w : nullptr;
-        return nullptr;
-    };
-    if (QWidget* editor = find(); editor || Place.Opener.isEmpty() || !window)
+    if (QWidget* editor = window ? Find(window, Place) : nullptr; editor || Place.Opener.isEmpty() || !window)
         return editor;
     ShowPages(Window, Place.OpenerPages);
     auto* tree = window ? window->findChild<QTreeWidget*>(Place.Opener) : nullptr;
     if (tree && tree->isVisible() && OpenItem(tree, Place.OpenerItem))
         Settle();
-    return find();
+    return window ? Find(window, Place) : nullptr;
+}
+
+QWidget* TWindowWalkTest::Find(QWidget* Window, const TEditorPlace& Place)
+{
+    int nth = 0;
+    for (QWidget* w : Window->findChildren<QWidget*>(Place.Name))
+        if (w->metaObject()->className() == Place.Class && nth++ == Place.Nth)
+            return w->isVisible() ? w : nullptr;
+    return nullptr;
 }
 
 bool TWindowWalkTest::CurrentPages(QWidget* Window, const QList<TPage>& Pages)

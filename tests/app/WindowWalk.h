@@ -4,19 +4,23 @@
 // feed mix, the find window), and in it every editor, found by walking the window: its pages,
 // and on each page the grids with a cell to type in and the fields (line edits, spin boxes,
 // date and time editors, editable combo boxes, text editors) that are shown, enabled, not
-// read-only and not on a tool bar.
+// read-only and not on a tool bar. A test that looks for other editors (a grid's date
+// columns) walks the same way and notes its own on each page.
 //
 // The walk's rules. Pages: every page of every page control, hidden ones too, shown as the
 // window shows a page (its tab made visible, then picked); a tab whose picking asks a question
 // is a command, and one the window turns away from opens no page now: both are left alone; a
 // page control whose picking changes what the window holds (its first page other than the one
 // shown picked, then the window closed with Cancel to its question: it asks) chooses the
-// window's data (a horse's category): of it only the page the window shows is walked. Items:
+// window's data (a horse's category): of it only the page the window shows is walked, or,
+// where the test asks, each page in the window as that choice leaves it. Items:
 // on each page, each tree's first item (the first with none under it) is opened as the user
 // opens it, by a double-click, and the editors it opens (a horse's treatment, a feed list's
 // feed) are walked, each shown again by opening that item (by its texts: the first item may
 // change as records are made); an opening that asks or changes what the window holds is a
 // command. Grids: one cell each, the first to type in.
+
+#include "BoxWatch.h"
 
 #include "common/ui/ProgramStartTest.h"
 #include "common/ui/RecordingHtmlView.h"
@@ -29,10 +33,10 @@
 #include <QPair>
 #include <QPointer>
 #include <QStringList>
-#include <QTimer>
 #include <QWidgetList>
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -57,6 +61,8 @@ public:
     QStringList Questions;
     QStringList Messages;
     bool NoNotOffered = false;
+    // The horse window's save question answered so, where set (else as Answer is).
+    std::optional<THorseCloseChoice> HorseClose;
     // Run as each question is asked, before it is answered.
     std::function<void()> WhenAsked;
 
@@ -71,7 +77,7 @@ private:
 using TPage = QPair<QString, int>;
 
 // Where an editor is: the pages to show (outer first), the widget (its class, name and place
-// among the window's widgets of both) and, for a grid, the cell.
+// among the window's widgets of both) and, for a grid, the cell, or the column alone (Row -1).
 struct TEditorPlace {
     QList<TPage> Pages;
     // The tree whose first item opens the editor (a double-click), if one does, the item (its
@@ -108,10 +114,15 @@ bool IsShownField(QWidget* W, QWidget* Window);
 // The first cell of Grid to type in, shown; invalid when none.
 QModelIndex FirstCellToType(const TGridView* Grid);
 
+// A step of a walk: the editors the window shows now noted in Found, each once.
+using TNoteEditors = std::function<void(QWidget* Window, QList<TEditorPlace>& Found)>;
+// The grids with a cell to type in (the first) and the fields IsShownField takes.
+void NoteShownEditors(QWidget* Window, QList<TEditorPlace>& Found);
+
 class TWindowWalkTest : public TProgramStartTest {
 public:
     struct TWindowKind {
-        const char* Name;
+        std::string Name;
         std::function<QWidget*(TWindowWalkTest&)> Open;
         // The window's save command, where it has one.
         std::function<void(QWidget*)> Save = {};
@@ -131,8 +142,10 @@ public:
     QWidget* ActiveWindow();
 
     // The window's pages walked (each tab of each page control, once, hidden tabs too): every
-    // editor shown on one of them, with its place. Window is the window open at the end.
-    QList<TEditorPlace> EditorsOf(const TWindowKind& Kind, QWidget*& Window);
+    // editor Note notes on one of them, with its place. Choices: the pages of a control that
+    // chooses the window's data walked too. Window is the window open at the end.
+    QList<TEditorPlace> EditorsOf(const TWindowKind& Kind, QWidget*& Window, const TNoteEditors& Note = NoteShownEditors,
+                                  bool Choices = false);
     // The program started, the editors of a window Kind found, the window closed again.
     QList<TEditorPlace> StartedAndEditorsOf(const TWindowKind& Kind);
 
@@ -143,6 +156,8 @@ public:
     static TEditorPlace PlaceOf(QWidget* Window, QWidget* W, int Row, int Column);
     // The editor at Place in Window, its page shown and the window active; null when gone.
     static QWidget* Show(QWidget* Window, const TEditorPlace& Place);
+    // The widget at Place among Window's widgets, if shown; null when none.
+    static QWidget* Find(QWidget* Window, const TEditorPlace& Place);
     // Whether Window shows Pages (each one the current page of its control).
     static bool CurrentPages(QWidget* Window, const QList<TPage>& Pages);
     static QModelIndex CellOf(QWidget* Editor, const TEditorPlace& Place);
@@ -158,13 +173,7 @@ public:
     TRecordingHtmlViews FViews;
     QPointer<QMdiSubWindow> FStaying;
     TFeedList* FMix = nullptr;
-    // The tree whose item the walk has just opened, the item, and the pages that show it.
-    QString FOpener;
-    QStringList FOpenerItem;
-    QList<TPage> FOpenerPages;
-    QTimer FWatchdog;
-    // The boxes the watch closed.
-    QStringList Boxes;
+    TBoxWatch Watch;
 };
 
 // The windows the demo yard's main window opens, each opened as the user opens it.
