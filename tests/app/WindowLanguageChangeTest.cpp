@@ -198,7 +198,7 @@ TEST_F(WindowLanguageChangeTest, WhatIsTypedIsKeptThroughALanguageChangeAndStore
             CloseQuietly(window);
         }
     }
-    // The fields the issue names are among those walked.
+    // The fields a user most often types into are among those walked.
     for (const char* name : {"edHorseName", "dtpBirthDate", "edExpectedAdultWeight", "edFathersName", "edMothersName",
                              "edHorseOwner", "edStableName", "edStableOwner", "nfNoMeals"})
         EXPECT_TRUE(found.contains(QLatin1String(name))) << name << " not walked among " << found.join(u' ').toStdString();

@@ -22,7 +22,7 @@ struct TTypedTimeCase {
 TEST(ReadTypedDate, ThePartsInThePatternsOrderWithAnySeparatorOrNone)
 {
     const TTypedDateCase cases[] = {
-        // Norwegian: the forms of the issue, with and without separators.
+        // Norwegian: the forms users type, with and without separators.
         {"dd.MM.yyyy", "20.12.2026", QDate(2026, 12, 20)},
         {"dd.MM.yyyy", "20122026", QDate(2026, 12, 20)},
         {"dd.MM.yyyy", "5.1.2027", QDate(2027, 1, 5)},
