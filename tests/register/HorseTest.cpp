@@ -45,6 +45,16 @@ std::unique_ptr<THorse> FilledHorse()
     h->FeedList->Add(1, std::make_unique<TFeedInfo>(2.0, 1.0));
     return h;
 }
+
+// The horse reads its own element back, as a start reads it from the file.
+void ReadOwnElement(THorse& Horse)
+{
+    QStringList sl;
+    Horse.HorseAsXML(sl, 0);
+    QDomDocument document;
+    ASSERT_TRUE(LoadXmlDocumentFromText(sl.join(u'\n'), document));
+    Horse.LoadFromXMLNode(TXmlNode(document.documentElement()));
+}
 } // namespace
 
 TEST_F(HorseTest, ChecksumFollowsTheTrackedPartsOnly)
@@ -245,13 +255,7 @@ TEST_F(HorseTest, AMadeUpWeightIsTheBreedsWeightForTheSexAndAGeldingTheMares)
         {"body-weight page shown", [](THorse& h) { EnsureBodyWeight(h); }},
         {"new weight", [](THorse& h) { AddBodyWeightToday(h); }},
         {"made adult", [](THorse& h) { ApplyAdultAge(h); }},
-        {"read without weights", [](THorse& h) {
-             QStringList sl;
-             h.HorseAsXML(sl, 0);
-             QDomDocument document;
-             ASSERT_TRUE(LoadXmlDocumentFromText(sl.join(u'\n'), document));
-             h.LoadFromXMLNode(TXmlNode(document.documentElement()));
-         }},
+        {"read without weights", [](THorse& h) { ReadOwnElement(h); }},
     };
     for (const TCase& c : cases) {
         for (const auto& [way, make] : ways) {
@@ -274,11 +278,7 @@ TEST_F(HorseTest, AMadeUpWeightIsTheBreedsWeightForTheSexAndAGeldingTheMares)
     gelding.Data.Sex = seCastrate;
     gelding.Data.AnimalCategory = acTraining;
     gelding.BodyWeights.Add(Today(), 0, 0);
-    QStringList sl;
-    gelding.HorseAsXML(sl, 0);
-    QDomDocument document;
-    ASSERT_TRUE(LoadXmlDocumentFromText(sl.join(u'\n'), document));
-    gelding.LoadFromXMLNode(TXmlNode(document.documentElement()));
+    ReadOwnElement(gelding);
     ASSERT_EQ(gelding.BodyWeights.Count(), 1);
     EXPECT_EQ(gelding.GetLastBW(), 540);
     EXPECT_EQ(breed->GetAdultWeight(seCastrate), 0.0);
