@@ -46,6 +46,17 @@ std::unique_ptr<THorse> FilledHorse()
     return h;
 }
 
+// A standard breed of these adult weights, known to the program.
+std::shared_ptr<TBreed> AddStandardBreed(int ID, double MaleWeight, double FemaleWeight)
+{
+    auto breed = std::make_shared<TBreed>();
+    breed->BreedID = ID;
+    breed->MaleWeight = MaleWeight;
+    breed->FemaleWeight = FemaleWeight;
+    GStandardBreeds()->AddBreed(breed);
+    return breed;
+}
+
 // The horse reads its own element back, as a start reads it from the file.
 void ReadOwnElement(THorse& Horse)
 {
@@ -236,11 +247,7 @@ TEST_F(HorseTest, BodyWeightNowAndBreedFallbacks)
 // horse without a breed 500 kg: an adult without weights never weighs 0 kg.
 TEST_F(HorseTest, AMadeUpWeightIsTheBreedsWeightForTheSexAndAGeldingTheMares)
 {
-    auto breed = std::make_shared<TBreed>();
-    breed->BreedID = 31;
-    breed->MaleWeight = 610;
-    breed->FemaleWeight = 540;
-    GStandardBreeds()->AddBreed(breed);
+    const auto breed = AddStandardBreed(31, 610, 540);
     struct TCase {
         int BreedID;
         TSex Sex;
@@ -289,11 +296,7 @@ TEST_F(HorseTest, AMadeUpWeightIsTheBreedsWeightForTheSexAndAGeldingTheMares)
 // sex) at the birth date and its curve's weight now. Earlier weights go.
 TEST_F(HorseTest, InitialBodyWeightsByCategory)
 {
-    auto breed = std::make_shared<TBreed>();
-    breed->BreedID = 23;
-    breed->MaleWeight = 610;
-    breed->FemaleWeight = 540;
-    GStandardBreeds()->AddBreed(breed);
+    const auto breed = AddStandardBreed(23, 610, 540);
     const double now = Today() + 0.5; // the clock stands at noon
 
     struct TCase {
