@@ -214,16 +214,19 @@ TEST_F(HorseGfeInraCbvTest, CbvFormulas)
     lactating->Data.PartusDate = Today().addDays(-10);
     EXPECT_NEAR(lactating->DutchEnergyProteinLysineRequirement("Protein"), 3 * W75(500) + 0.01 * 500 * 2.5 * 50, 1e-9);
 
-    // A young gelding with a breed grows like a colt of that breed.
+    // A young gelding with a breed grows towards the mare's weight of that breed, as a filly.
     auto gelded = THorseFixture::MakeYoungHorse(200);
     gelded->Data.Sex = seCastrate;
+    auto filly = THorseFixture::MakeYoungHorse(200);
+    filly->Data.Sex = seFemale;
     auto colt = THorseFixture::MakeYoungHorse(200);
     colt->Data.Sex = seMale;
     const double geldingEnergy = gelded->DutchEnergyProteinLysineRequirement("Energy");
     EXPECT_GT(geldingEnergy, 0);
-    EXPECT_NEAR(geldingEnergy, colt->DutchEnergyProteinLysineRequirement("Energy"), 1e-12);
-    EXPECT_NEAR(gelded->DutchEnergyProteinLysineRequirement("Protein"), colt->DutchEnergyProteinLysineRequirement("Protein"),
-                1e-12);
+    EXPECT_NEAR(geldingEnergy, filly->DutchEnergyProteinLysineRequirement("Energy"), 1e-12);
+    EXPECT_NEAR(gelded->DutchEnergyProteinLysineRequirement("Protein"),
+                filly->DutchEnergyProteinLysineRequirement("Protein"), 1e-12);
+    EXPECT_LT(geldingEnergy, colt->DutchEnergyProteinLysineRequirement("Energy"));
 }
 
 TEST_F(HorseGfeInraCbvTest, GfeThroughTheDispatch)

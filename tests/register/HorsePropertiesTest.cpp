@@ -115,6 +115,41 @@ TEST_F(HorsePropertiesTest, AdultWithoutWeightGetsTheBreedsWeightYoungNone)
     }
 }
 
+// A breed picked for a horse the user has just created gives it the breed's weight for
+// its sex: a gelding the mare's, never 0 kg; no breed gives 500 kg to grow towards.
+TEST_F(HorsePropertiesTest, ABreedPickedGivesAGeldingTheMaresWeight)
+{
+    TRecordingNotifier notifier;
+    struct TCase {
+        TAnimalCategory Category;
+        TSex Sex;
+        TSampleBreed Breed;
+        double Expected;
+    } cases[] = {{acTraining, seCastrate, sbColdBlood, 500}, {acTraining, seMale, sbColdBlood, 550},
+                 {acYoung, seCastrate, sbColdBlood, 500},    {acYoung, seCastrate, sbNone, 500}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Category) + " " + std::to_string(c.Sex) + " " + std::to_string(c.Breed));
+        auto horse = MakeHorse(c.Category, c.Sex, sbNone, 0);
+        horse->CreatedNowByUser = true;
+        horse->Data.ExpectedAdultWeight = 0;
+        const QDate born = c.Category == acYoung ? Today().addDays(-300) : Today().addYears(-8);
+        horse->Data.BirthDate = born;
+        THorsePropertiesModel page(*horse);
+        page.InitPropertyLists();
+        page.HorseToPropertyControls();
+        page.Copy.SelectedExpectedAdultWeight = 0;
+        page.Copy.SelectedBreed = c.Breed == sbNone ? nullptr : GStandardBreeds()->GetBreed(int(c.Breed));
+        page.ApplySelectedBreed(born, QString());
+        EXPECT_DOUBLE_EQ(page.Copy.SelectedExpectedAdultWeight, c.Expected);
+        if (c.Breed != sbNone) {
+            ASSERT_GT(horse->BodyWeights.Count(), 0);
+            EXPECT_GT(horse->BodyWeights.GetLast()->Weight, 0.0);
+            if (c.Category != acYoung)
+                EXPECT_DOUBLE_EQ(horse->BodyWeights.GetLast()->Weight, c.Expected);
+        }
+    }
+}
+
 TEST_F(HorsePropertiesTest, Nrc2007HidesTheActiveBoxesAndDropsTheMark)
 {
     TRecordingNotifier notifier;

@@ -11,6 +11,12 @@
 #include "register/stable/uStable.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "nutrition/requirements/uUserRequirementSetup.h"
+#include "foundation/xml/XMLRoutines.h"
+#include "foundation/xml/XmlNode.h"
+#include "register/horsepages/uHorseBodyWeight.h"
+#include "register/horsepages/uHorsePageFlow.h"
+
+#include <QDomDocument>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +44,27 @@ std::unique_ptr<THorse> FilledHorse()
     h->HorseDescriptionStream() = "calm";
     h->FeedList->Add(1, std::make_unique<TFeedInfo>(2.0, 1.0));
     return h;
+}
+
+// A standard breed of these adult weights, known to the program.
+std::shared_ptr<TBreed> AddStandardBreed(int ID, double MaleWeight, double FemaleWeight)
+{
+    auto breed = std::make_shared<TBreed>();
+    breed->BreedID = ID;
+    breed->MaleWeight = MaleWeight;
+    breed->FemaleWeight = FemaleWeight;
+    GStandardBreeds()->AddBreed(breed);
+    return breed;
+}
+
+// The horse reads its own element back, as a start reads it from the file.
+void ReadOwnElement(THorse& Horse)
+{
+    QStringList sl;
+    Horse.HorseAsXML(sl, 0);
+    QDomDocument document;
+    ASSERT_TRUE(LoadXmlDocumentFromText(sl.join(u'\n'), document));
+    Horse.LoadFromXMLNode(TXmlNode(document.documentElement()));
 }
 } // namespace
 
@@ -216,16 +243,60 @@ TEST_F(HorseTest, BodyWeightNowAndBreedFallbacks)
     EXPECT_EQ(young.BodyWeights.GetWeight(0)->Weight, 50.0);
 }
 
+// Wherever a weight is made up from the breed, a gelding takes the mare's weight and a
+// horse without a breed 500 kg: an adult without weights never weighs 0 kg.
+TEST_F(HorseTest, AMadeUpWeightIsTheBreedsWeightForTheSexAndAGeldingTheMares)
+{
+    const auto breed = AddStandardBreed(31, 610, 540);
+    struct TCase {
+        int BreedID;
+        TSex Sex;
+        double Weight;
+    };
+    const TCase cases[] = {{31, seMale, 610},  {31, seFemale, 540},  {31, seCastrate, 540},
+                           {0, seMale, 500},   {0, seFemale, 500},   {0, seCastrate, 500}};
+    // Each way the program makes a weight for an adult that has none.
+    const std::pair<const char*, std::function<void(THorse&)>> ways[] = {
+        {"overview", [](THorse& h) { QStringList sl; h.GetDynamicInformation(sl); }},
+        {"weight now", [](THorse& h) { h.BodyWeightNow(); }},
+        {"body-weight page shown", [](THorse& h) { EnsureBodyWeight(h); }},
+        {"new weight", [](THorse& h) { AddBodyWeightToday(h); }},
+        {"made adult", [](THorse& h) { ApplyAdultAge(h); }},
+        {"read without weights", [](THorse& h) { ReadOwnElement(h); }},
+    };
+    for (const TCase& c : cases) {
+        for (const auto& [way, make] : ways) {
+            SCOPED_TRACE(std::string(way) + " breed " + std::to_string(c.BreedID) + " sex " + std::to_string(c.Sex));
+            THorse h(QStringLiteral("Blakken"));
+            h.BreedID = c.BreedID;
+            h.Data.Sex = c.Sex;
+            h.Data.AnimalCategory = acTraining;
+            h.Data.BirthDate = ClockToday().addYears(-12);
+            h.Data.ExpectedAdultWeight = 0;
+            EXPECT_EQ(h.HorseBreedAdultBodyWeight(), c.Weight);
+            make(h);
+            ASSERT_EQ(h.BodyWeights.Count(), 1);
+            EXPECT_EQ(h.GetLastBW(), c.Weight);
+        }
+    }
+    // A theoretical 0 kg weight stored by an earlier version counts as none when read.
+    THorse gelding(QStringLiteral("Blakken"));
+    gelding.BreedID = 31;
+    gelding.Data.Sex = seCastrate;
+    gelding.Data.AnimalCategory = acTraining;
+    gelding.BodyWeights.Add(Today(), 0, 0);
+    ReadOwnElement(gelding);
+    ASSERT_EQ(gelding.BodyWeights.Count(), 1);
+    EXPECT_EQ(gelding.GetLastBW(), 540);
+    EXPECT_EQ(breed->GetAdultWeight(seCastrate), 0.0);
+}
+
 // An adult gets one theoretical weight dated now: the breed's weight for the sex, 500 kg
 // without a breed; a young horse its birth weight (10 % of the breed's weight for the
 // sex) at the birth date and its curve's weight now. Earlier weights go.
 TEST_F(HorseTest, InitialBodyWeightsByCategory)
 {
-    auto breed = std::make_shared<TBreed>();
-    breed->BreedID = 23;
-    breed->MaleWeight = 610;
-    breed->FemaleWeight = 540;
-    GStandardBreeds()->AddBreed(breed);
+    const auto breed = AddStandardBreed(23, 610, 540);
     const double now = Today() + 0.5; // the clock stands at noon
 
     struct TCase {

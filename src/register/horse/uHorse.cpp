@@ -175,11 +175,8 @@ TBloodType THorse::BloodType() const
     return breed ? breed->BloodType : btColdBlood;
 }
 
-double THorse::HorseBreedAdultBodyWeight() const
-{
-    const TBreed* breed = GetBreed();
-    return breed ? breed->GetAdultWeight(Data.Sex) : 500.0;
-}
+// A gelding takes the mare's weight of its breed: a theoretical weight is never 0 kg.
+double THorse::HorseBreedAdultBodyWeight() const { return BreedAdultWeight(); }
 
 QString THorse::HorseBreedAdultBodyWeightText() const
 {

@@ -303,10 +303,8 @@ double THorse::DutchEnergyProteinLysineRequirement(const QString& Nutrient)
         break;
     case acYoung: {
         const TBreed* breed = GetBreed();
+        // A gelding grows towards the mare's weight; a breed without the weight counts as none.
         double a = BreedAdultWeightForSex(breed, Data.Sex);
-        // A gelding grows like a colt; a breed without the weight counts as none.
-        if (breed && Data.Sex == seCastrate)
-            a = breed->MaleWeight;
         if (!(a > 0))
             a = 500.0;
         const int n = YoungHorseAgeInMonths();

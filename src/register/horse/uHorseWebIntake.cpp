@@ -221,7 +221,7 @@ bool THorse::LoadFromWebHorseNode(const QDomElement& HorseNode, bool AddTemplate
             const TBreed* breed = GStandardBreeds() ? GStandardBreeds()->GetBreed(name) : nullptr;
             if (breed) {
                 BreedID = breed->BreedID;
-                Data.ExpectedAdultWeight = breed->GetAdultWeight(Data.Sex);
+                Data.ExpectedAdultWeight = BreedAdultWeightForSex(breed, Data.Sex);
             }
         }
 

@@ -262,6 +262,10 @@ void THorse::LoadFromXMLNode(const TXmlNode& HorseNode)
     }
     // 22: weights.
     if (IsAdult()) {
+        // A theoretical weight of 0 kg (a gelding's, written by an earlier version) stands for none.
+        for (int i = BodyWeights.Count() - 1; i >= 0; --i)
+            if (const TWeight* w = BodyWeights.GetWeight(i); w->WeightRegistration != 1 && !(w->Weight > 0))
+                BodyWeights.Delete(i);
         if (BodyWeights.Count() == 0)
             BodyWeights.Add(XmlTodaySerial(), HorseBreedAdultBodyWeight(), 1);
         else if (BodyWeights.RegisteredWeightsCount() > 0)

@@ -161,14 +161,17 @@ void EnsureBodyWeight(THorse& Horse)
 {
     if (Horse.BodyWeights.Count() > 0)
         return;
-    Horse.BodyWeights.Add(TodayDay(), 500, 0);
+    Horse.BodyWeights.Add(TodayDay(), Horse.IsAdult() ? Horse.HorseBreedAdultBodyWeight() : 500, 0);
     TellWeights(Horse);
 }
 
 void AddBodyWeightToday(THorse& Horse)
 {
     const double today = TodayDay();
-    Horse.BodyWeights.Add(today, Horse.IsAdult() ? Horse.Data.ExpectedAdultWeight : Horse.TheoreticalBodyWeight(today), 0);
+    // An adult whose expected weight was never set takes its breed's weight, not 0 kg.
+    const double adult =
+        Horse.Data.ExpectedAdultWeight > 0 ? Horse.Data.ExpectedAdultWeight : Horse.HorseBreedAdultBodyWeight();
+    Horse.BodyWeights.Add(today, Horse.IsAdult() ? adult : Horse.TheoreticalBodyWeight(today), 0);
     Horse.BodyWeights.SortByDate();
     TellWeights(Horse);
 }

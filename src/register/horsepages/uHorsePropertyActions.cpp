@@ -163,18 +163,15 @@ void THorsePropertiesModel::ApplySelectedBreed(const QDate& PageBirthDate, const
     const THorseChangeScope changes(FHorse);
     THorsePropertyCopy& c = Copy;
     const TBreed* breed = c.SelectedBreed;
+    // The weight a horse grows towards: a gelding takes the mare's, a horse without a breed 500 kg.
+    c.SelectedExpectedAdultWeight = BreedAdultWeightForSex(breed, c.SelectedSex);
     if (!breed) {
         c.SelectedHorseImageFileName.clear();
         c.SelectedImageFileType = hiCaveHorse;
-        c.SelectedExpectedAdultWeight = 0;
         return;
     }
     c.SelectedHorseImageFileName = breed->ImageFileName();
     c.SelectedImageFileType = hiBreedHorse;
-    if (c.SelectedSex == seMale)
-        c.SelectedExpectedAdultWeight = breed->MaleWeight;
-    else if (c.SelectedSex == seFemale)
-        c.SelectedExpectedAdultWeight = breed->FemaleWeight;
     const double today = DateToDelphiSerial(ClockToday());
     if (c.SelectedCategory == acYoung) {
         if (FHorse.CreatedNowByUser) {

@@ -159,7 +159,7 @@ void RunForParameter(THorse& Horse, int Parameter, TTestBreedScope& Breeds, TReq
                 }
                 test->BloodType = blood;
                 Horse.BreedID = test->BreedID;
-                Horse.Data.ExpectedAdultWeight = test->GetAdultWeight(Horse.Data.Sex);
+                Horse.Data.ExpectedAdultWeight = BreedAdultWeightForSex(test.get(), Horse.Data.Sex);
                 Run();
             }
         }

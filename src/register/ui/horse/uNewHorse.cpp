@@ -397,7 +397,7 @@ void TfrmNewHorse::RefuseWithoutBreed()
 
 double TfrmNewHorse::BreedAdultWeight() const
 {
-    return SelectedBreed ? SelectedBreed->GetAdultWeight(SelectedSex) : 0.0;
+    return BreedAdultWeightForSex(SelectedBreed, SelectedSex);
 }
 
 QString TfrmNewHorse::EstimatedWeightText() const
