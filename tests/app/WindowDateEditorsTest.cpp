@@ -7,14 +7,17 @@
 // with separators, without them, with short parts, in English after the language is changed;
 // a date that does not exist, one cut short, and one typed and dropped by Escape. A field is
 // left by Tab, a cell by Return, a dialog by Return. What the window then holds is exactly
-// the date typed, with no message; for the texts that are no date, the date it held and one
-// message; after Escape, the date it held and none. The last date typed is what the window
-// shows once closed with Yes and opened again (an editor whose value is not seen there is
-// named, and why). The dates typed lie a few weeks before the one shown, or after it for an
-// editor of days to come (named), so that every page takes them.
+// the date typed, with no message; for the texts that are no date, and a date its page
+// refuses (a mating or foaling date after tomorrow), the date it held and one message; after
+// Escape, the date it held and none. The last date typed is what the window shows once
+// closed with Yes and opened again (an editor whose value is not seen there is named, and
+// why), and, for a date a page refuses, what the stored file holds. The dates typed lie a
+// few weeks before the one shown, or after it for an editor of days to come (named), so that
+// every page takes them.
 
 #include "WindowWalk.h"
 
+#include "common/TestFiles.h"
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/text/FormatSettings.h"
 #include "foundation/translation/Countries.h"
@@ -25,12 +28,14 @@
 #include "horsewindows/stable/frmStable.h"
 #include "register/horse/uHorse.h"
 #include "register/stable/uStable.h"
+#include "register/stable/uUserData.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialog>
+#include <QDomDocument>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -64,6 +69,48 @@ const char* const KDaysToCome[] = {
     "dtpPlannedDate",
 };
 
+// Editors whose page refuses dates of their own rule, with a date it refuses (days from
+// today), the horse's value in the stored file that holds their date, and whether the
+// message names the date typed.
+struct TPageRule {
+    const char* Name;
+    int RefusedDays;
+    const char* Stored;
+    bool TellsTyped;
+};
+const TPageRule KRefusedByThePage[] = {
+    // A mating date after tomorrow.
+    {"dtpMatingDate", 4, "MatingDate", true},
+    // A foaling date after tomorrow.
+    {"dtpPartusDate", 4, "PartusDate", false},
+};
+
+const TPageRule* PageRuleOf(const QString& Name)
+{
+    for (const TPageRule& rule : KRefusedByThePage)
+        if (Name == QLatin1String(rule.Name))
+            return &rule;
+    return nullptr;
+}
+
+// The date the stored file holds in the animal data of the horse Name (Value: "MatingDate"
+// …); null when it holds no such horse.
+QDate StoredHorseDate(const QString& Name, const char* Value)
+{
+    QDomDocument document;
+    if (!document.setContent(ReadFileBytes(UserDataFileName())))
+        return QDate();
+    const QDomNodeList horses = document.elementsByTagName(QStringLiteral("Horse"));
+    for (int i = 0; i < horses.size(); ++i) {
+        const QDomElement horse = horses.at(i).toElement();
+        if (horse.firstChildElement(QStringLiteral("Name0")).text() == Name)
+            return QDate::fromString(
+                horse.firstChildElement(QStringLiteral("AnimalData")).firstChildElement(QLatin1String(Value)).text(),
+                QStringLiteral("dd/MM/yyyy"));
+    }
+    return QDate();
+}
+
 template <std::size_t N>
 bool NamedIn(const char* const (&Names)[N], const QString& Name)
 {
@@ -80,6 +127,7 @@ struct TDateCase {
     std::optional<QDateTime> Expected; // none: the value held before
     int Messages = 0;
     bool Escape = false;
+    bool TellsTyped = true; // the message names what was typed
 };
 
 class WindowDateEditorsTest : public TWindowWalkTest {
@@ -241,10 +289,17 @@ public:
 
     // The cases for the editor at Place: Norwegian, or English after the language change.
     // The dates typed lie a few weeks before the one it holds, or after it for an editor of
-    // days to come, as the page takes them.
+    // days to come, as the page takes them. Last, for an editor whose page refuses dates of
+    // its own rule, one it refuses: the date taken before stays.
     static QList<TDateCase> CasesFor(QWidget* Editor, const TEditorPlace& Place, bool English)
     {
-        return CasesFor(TakesTime(Editor, Place), Held(Editor, Place), English, NamedIn(KDaysToCome, Place.Name));
+        QList<TDateCase> cases =
+            CasesFor(TakesTime(Editor, Place), Held(Editor, Place), English, NamedIn(KDaysToCome, Place.Name));
+        if (const TPageRule* rule = PageRuleOf(Place.Name))
+            cases << TDateCase{"a date the page refuses",
+                               Typed(ClockToday().addDays(rule->RefusedDays), English ? "dd/MM/yyyy" : "dd.MM.yyyy"),
+                               {}, 1, false, rule->TellsTyped};
+        return cases;
     }
     // The cases for a time (Time) or a date, Held before.
     static QList<TDateCase> CasesFor(bool Time, const QDateTime& Held, bool English, bool Forward)
@@ -321,7 +376,7 @@ public:
         }
         EXPECT_EQ(Text(Values(editor, Place)), Text(expected));
         EXPECT_EQ(User().Messages.size(), Case.Messages) << User().Messages.join(u'\n').toStdString();
-        if (Case.Messages > 0 && !User().Messages.isEmpty()) {
+        if (Case.Messages > 0 && Case.TellsTyped && !User().Messages.isEmpty()) {
             EXPECT_TRUE(User().Messages.first().contains(Case.Keys)) << User().Messages.first().toStdString();
         }
         return true;
@@ -535,7 +590,14 @@ public:
                 // Closed with Yes and opened again, the window shows the last date typed.
                 if (!last || NamedIn(KNotSeenAgain, place.Name))
                     continue;
+                auto* horseWindow = qobject_cast<TfrmHorse*>(window);
+                const QString horse = horseWindow && horseWindow->HO() ? horseWindow->HO()->Name() : QString();
                 Close(window, true);
+                // The stored file holds the last date taken, not one the page refused.
+                if (const TPageRule* rule = PageRuleOf(place.Name)) {
+                    EXPECT_EQ(Text({QDateTime(StoredHorseDate(horse, rule->Stored), QTime(0, 0))}), Text({*last}))
+                        << horse.toStdString() << "'s " << rule->Stored << " in the stored file";
+                }
                 window = kind.Open(*this);
                 ASSERT_TRUE(window);
                 editor = Enabled(Show(window, place));

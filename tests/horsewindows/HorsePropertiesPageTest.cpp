@@ -19,6 +19,7 @@
 #include "foundation/server/uServerBase.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/settings/UserAccount.h"
+#include "foundation/text/FormatSettings.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "horsewindows/frames/uLevelLabel.h"
 #include "horsewindows/horse/frmHorse.h"
@@ -42,6 +43,7 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -583,6 +585,83 @@ TEST_F(HorsePropertiesPageTest, ReproductionControls)
     EXPECT_EQ(mare.Data.AnimalCategory, acMaintenance);
     EXPECT_EQ(covered->text(), TranslateText(QStringLiteral("MareIsCoveredTxt")));
     EXPECT_EQ(PropChild<QTabWidget>(w, "pcCategory")->currentIndex(), int(acMaintenance));
+}
+
+QString StoredText(const THorse& Horse);
+
+// Notes what a date field shows as each message is told.
+class TFieldAtMessage final : public TRecordingNotifier {
+public:
+    explicit TFieldAtMessage(const QDateEdit* Field) : FField(Field) {}
+    void ShowMessage(const QString& Text) override
+    {
+        TRecordingNotifier::ShowMessage(Text);
+        Shown << FField->text();
+    }
+    QStringList Shown;
+
+private:
+    const QDateEdit* FField;
+};
+
+// A reproduction date the page refuses (a mating date after tomorrow or over 375 days back,
+// a parturition date after tomorrow, a new mating date within a week of the parturition),
+// typed and left by Tab: one message, told once the edit has ended with the field on the
+// date kept; the field shows the date kept, and nothing else changes: the category text,
+// the month, the horse written back.
+TEST_F(HorsePropertiesPageTest, ARefusedReproductionDateShowsTheDateKeptAndChangesNothing)
+{
+    const QDate today = ClockToday();
+    const struct {
+        const char* What;
+        TAnimalCategory Category;
+        int MatingDaysAgo; // 0: none
+        int PartusDaysAgo; // 0: none
+        const char* Field;
+        int TypedDays; // from today
+    } cases[] = {
+        {"a mating date after tomorrow", acPregnant, 212, 0, "dtpMatingDate", 4},
+        {"a mating date over 375 days back", acPregnant, 212, 0, "dtpMatingDate", -400},
+        {"a parturition date after tomorrow", acLactating, 0, 75, "dtpPartusDate", 4},
+        {"a new mating date within a week of the parturition", acLactating, 30, 75, "dtpNewMatingDate", -72},
+    };
+    TStable& yard = PropStable(QStringLiteral("Refused"));
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        THorse& mare = PropMare(yard, QStringLiteral("Mare %1").arg(++n));
+        mare.Data.AnimalCategory = c.Category;
+        mare.Data.GestationLength = 340;
+        mare.Data.MatingDate = c.MatingDaysAgo ? today.addDays(-c.MatingDaysAgo) : QDate();
+        mare.Data.PartusDate = c.PartusDaysAgo ? today.addDays(-c.PartusDaysAgo) : QDate();
+        TfrmHorse* w = PropOpenActive(mare);
+        ASSERT_NE(w, nullptr);
+        const QString stored = StoredText(mare);
+        auto* field = PropChild<QDateEdit>(w, c.Field);
+        const bool pregnant = c.Category == acPregnant;
+        auto* info = PropChild<QLabel>(w, pregnant ? "lblPregnantSelectionInfo" : "lblLactationSelectionInfo");
+        auto* month = PropChild<QComboBox>(w, pregnant ? "cbPregnancyMonth" : "cbLactationMonth");
+        ASSERT_TRUE(field && info && month);
+        ASSERT_TRUE(field->isVisibleTo(w) && field->isEnabled());
+        const QDate kept = field->date();
+        ASSERT_EQ(kept, c.Field == QLatin1String("dtpPartusDate") ? mare.Data.PartusDate : mare.Data.MatingDate);
+        const QString infoBefore = info->text();
+        const QString monthBefore = month->currentText();
+        TFieldAtMessage user(field);
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(field, QLocale::c().toString(today.addDays(c.TypedDays), GFormatSettings().ShortDateFormat));
+        QTest::keyClick(field, Qt::Key_Tab);
+        TellPostedMessages();
+        EXPECT_EQ(field->date().toString(Qt::ISODate).toStdString(), kept.toString(Qt::ISODate).toStdString());
+        ASSERT_EQ(user.Messages.size(), 1) << user.Messages.join(u'\n').toStdString();
+        EXPECT_EQ(user.Shown.value(0).toStdString(), field->text().toStdString())
+            << "the message came while the field showed another date";
+        EXPECT_EQ(info->text(), infoBefore);
+        EXPECT_EQ(month->currentText(), monthBefore);
+        w->ControlsToHorse();
+        EXPECT_EQ(StoredText(mare).toStdString(), stored.toStdString());
+        EXPECT_EQ(mare.CheckSumNow(), mare.ChecksumStart);
+    }
 }
 
 } // namespace

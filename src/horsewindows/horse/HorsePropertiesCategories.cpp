@@ -399,7 +399,7 @@ void THorsePropertiesPage::CopyCategoryToControls()
     cbActive[0]->setVisible(c.ActiveBoxesVisible && c.ActiveYoungVisible);
     SetCaption(btnHorseIsCovered, c.MatingRegistered ? T("TerminatePregnancyTxt") : T("MareIsCoveredTxt"));
     gbMatingDates->setVisible(c.MatingDatesVisible);
-    dtpMatingDate->setDate(c.MatingDate.isValid() ? c.MatingDate : ClockToday());
+    dtpMatingDate->setDate(ShownReproductionDate(dtpMatingDate));
     // The months the requirement counts, not only after a date was picked.
     cbPregnancyMonth->setCurrentIndex(ReproductionMonthItem(c.MatingDate, cbPregnancyMonth->count()));
     cbLactationMonth->setCurrentIndex(ReproductionMonthItem(c.SelectedParturitionDate, cbLactationMonth->count()));
@@ -412,10 +412,10 @@ void THorsePropertiesPage::CopyCategoryToControls()
         status.WorkFactor = c.SelectedUserdefinedWorkIntensity;
         FramePregnantExercise->SetExerciseDataFromHorse(status);
     }
-    dtpPartusDate->setDate(c.SelectedParturitionDate.isValid() ? c.SelectedParturitionDate : ClockToday());
+    dtpPartusDate->setDate(ShownReproductionDate(dtpPartusDate));
     gbNewMatingDate->setVisible(c.SelectedCategory == acLactating);
     cbLactatingHorseMatedAgain->setChecked(c.LactatingHorseMatedAgain);
-    dtpNewMatingDate->setDate(c.NewMatingDate.isValid() ? c.NewMatingDate : ClockToday());
+    dtpNewMatingDate->setDate(ShownReproductionDate(dtpNewMatingDate));
     dtpNewMatingDate->setEnabled(c.LactatingHorseMatedAgain);
     cbStallionInActiveService->setChecked(c.StallionInActiveService);
     dtpBreedingPeriodStart->setDate(c.SelectedBreedingPeriodStart.isValid() ? c.SelectedBreedingPeriodStart : ClockToday());
@@ -542,11 +542,13 @@ void THorsePropertiesPage::actReproductionDateExecute(QObject* Sender)
 {
     if (FLoading || !FModel || !Horse())
         return;
+    // A refused date is told once the edit has ended, the field showing the date kept.
+    const TMessagesAfter after(TMessagesAfter::AfterEvent);
     THorsePropertyCopy& c = FModel->Copy;
-    const QDate today = ClockToday();
-    auto reset = [this, today](QDateEdit* Picker) {
+    // A refused date changes nothing: the picker shows the date kept again.
+    auto keep = [this](QDateEdit* Picker) {
         FLoading = true;
-        Picker->setDate(today);
+        Picker->setDate(ShownReproductionDate(Picker));
         FLoading = false;
     };
     auto showMonth = [](QComboBox* Box, const QDate& Date) {
@@ -557,7 +559,7 @@ void THorsePropertiesPage::actReproductionDateExecute(QObject* Sender)
         const QDate date = dtpMatingDate->date();
         if (!IsPlausibleMatingDate(date)) {
             UserNotifier().ShowMessage(IllegalMatingDateText(date));
-            reset(dtpMatingDate);
+            keep(dtpMatingDate);
             return;
         }
         showMonth(cbPregnancyMonth, date);
@@ -567,6 +569,7 @@ void THorsePropertiesPage::actReproductionDateExecute(QObject* Sender)
         const QDate date = dtpNewMatingDate->date();
         if (!IsNewMatingDateAccepted(date, c.SelectedParturitionDate)) {
             UserNotifier().ShowMessage(T("IllegalMatingDateTxt"));
+            keep(dtpNewMatingDate);
             return;
         }
         c.SelectedMatingDate = date;
@@ -575,7 +578,7 @@ void THorsePropertiesPage::actReproductionDateExecute(QObject* Sender)
         const QDate date = dtpPartusDate->date();
         if (!IsPlausibleParturitionDate(date)) {
             UserNotifier().ShowMessage(T("IllegalParturitionDateTxt"));
-            reset(dtpPartusDate);
+            keep(dtpPartusDate);
             return;
         }
         c.SelectedParturitionDate = date;
@@ -587,6 +590,20 @@ void THorsePropertiesPage::actReproductionDateExecute(QObject* Sender)
         FModel->SetGestationLength(ok ? days : 0, cbGestationLength->currentIndex());
     }
     ShowCategoryInformation(c.SelectedCategory);
+}
+
+QDate THorsePropertiesPage::ShownReproductionDate(const QDateEdit* Picker) const
+{
+    const THorsePropertyCopy& c = FModel->Copy;
+    QDate date;
+    if (Picker == dtpMatingDate)
+        date = c.MatingDate;
+    else if (Picker == dtpPartusDate)
+        date = c.SelectedParturitionDate;
+    else if (Picker == dtpNewMatingDate)
+        // A mare mated again shows her mating date.
+        date = c.LactatingHorseMatedAgain && c.SelectedMatingDate.isValid() ? c.SelectedMatingDate : c.NewMatingDate;
+    return date.isValid() ? date : ClockToday();
 }
 
 void THorsePropertiesPage::actReproductionMonthExecute(QObject* Sender)

@@ -111,6 +111,8 @@ private:
     void ShowLastAndTheoreticalBodyWeight();
     void ShowExpectedAdultWeight();
     void ShowNewMatingControls();
+    // The date a reproduction date picker shows of the copy (today where it has none).
+    QDate ShownReproductionDate(const QDateEdit* Picker) const;
     void SetYoungHorseComboHints();
     void YoungHorseChoice();
     bool AskShowCategoryChangeNotice(const QString& Caption, const QString& Text);
