@@ -23,6 +23,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -71,10 +72,15 @@ TfrmFeedListInfo::TfrmFeedListInfo(TFeedList* List, QWidget* Parent) : QWidget(P
         const int step = index > FModel.ActivePage ? 1 : -1;
         while (index >= 0 && index < FeedListPageCount && !FModel.IsVisible(TFeedListPage(index)))
             index += step;
+        // A page chosen from the keyboard leaves the focus on the tabs, so that the next
+        // arrow key goes on from there.
+        const bool fromTabs = pcForm->tabBar()->hasFocus();
         if (index < 0 || index >= FeedListPageCount)
             ApplyVisibility();
         else
             pcFormChange(TFeedListPage(index));
+        if (fromTabs)
+            pcForm->tabBar()->setFocus(Qt::TabFocusReason);
     });
     // The list's own edits, and those of other windows, reach the page shown.
     connect(&RegisterNotifier(), &TRegisterNotifier::FeedListChanged, this,
