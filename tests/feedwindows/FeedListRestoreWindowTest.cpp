@@ -1,6 +1,6 @@
 // A stable's feed list edited in its window and closed: No puts back the list as it was
-// last stored (every feed it held, the empty ones too) and writes nothing; Yes stores
-// exactly the change with the user's data. No puts back only what was changed in that
+// last stored (every feed it held, the empty ones too) and leaves the file so, also after
+// another save wrote the change; Yes stores exactly the change with the user's data. No puts back only what was changed in that
 // window: not another list's copy, not prices passed on from another list.
 
 #include "common/FeedWindowTestSupport.h"
@@ -18,6 +18,8 @@
 #include "register/stable/uStableCollection.h"
 
 #include <QCoreApplication>
+#include <QDomDocument>
+#include <QDomElement>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -52,9 +54,9 @@ protected:
 
     // A stable whose list holds two priced feeds, the own feed with an amount, and the
     // empty entries of the other commercial feeds, as read at the start; stored.
-    static TStable& StoredYard()
+    static TStable& StoredYard(const QString& Name = QStringLiteral("Hill farm"))
     {
-        auto owned = std::make_unique<TStable>(QStringLiteral("Hill farm"));
+        auto owned = std::make_unique<TStable>(Name);
         TStable& yard = *owned;
         TFeedList& list = yard.StableFeedList();
         list.Add(MeadowHaylage, std::make_unique<TFeedInfo>(0.0, 9.8));
@@ -65,6 +67,25 @@ protected:
         EXPECT_TRUE(GStableCollection().SaveUserData(QStringLiteral("test")));
         list.StartChecksum = list.CheckSumNow();
         return yard;
+    }
+
+    // The meadow haylage's price in Stable's feed list as the user's data file holds it.
+    static std::string StoredHaylagePrice(const QString& Stable)
+    {
+        QDomDocument document;
+        if (!document.setContent(ReadFileBytes(UserDataFile())))
+            return "unreadable";
+        for (QDomElement s = document.documentElement().firstChildElement(QStringLiteral("Stable")); !s.isNull();
+             s = s.nextSiblingElement(QStringLiteral("Stable"))) {
+            if (s.firstChildElement(QStringLiteral("StableName0")).text() != Stable)
+                continue;
+            const QDomElement infos =
+                s.firstChildElement(QStringLiteral("FeedList")).firstChildElement(QStringLiteral("FeedInfoList"));
+            for (QDomElement i = infos.firstChildElement(); !i.isNull(); i = i.nextSiblingElement())
+                if (i.firstChildElement(QStringLiteral("FeedID")).text().toInt() == MeadowHaylage)
+                    return i.firstChildElement(QStringLiteral("Price")).text().toStdString();
+        }
+        return "missing";
     }
 
     // Every entry of the list, one a line: feed ID, amount, price and meals.
@@ -152,6 +173,74 @@ TEST_F(FeedListRestoreWindowTest, NoPutsBackTheStoredListAndYesStoresExactlyTheC
         EXPECT_FALSE(QFile::exists(MirrorFileName(list)));
         EXPECT_EQ(list.StartChecksum, list.CheckSumNow());
         GStableCollection().RemoveStable(&yard);
+    }
+}
+
+// A stable's list changed and not stored, then the user's data written by another save
+// between: another list's Yes, or a save of the whole register (as a horse's save makes
+// it), maybe while a third window holds a change of its own. The No at the list's close
+// leaves the file with the list as last stored, and no save writes the change another
+// open window has not stored.
+TEST_F(FeedListRestoreWindowTest, NoLeavesTheFileAsStoredAlsoAfterAnotherSaveWroteTheChange)
+{
+    const struct {
+        const char* Name;
+        bool OtherYes;        // the other stable's list 11 typed and closed with Yes
+        bool OtherOpen;       // the other stable's list 11 typed, its window left open
+        const char* Between;  // the first list's haylage in the file after the save between
+        const char* Other;    // the other list's haylage in the file at the end
+    } cases[] = {
+        {"another list's yes", true, false, "9.80000", "11.00000"},
+        {"a register save", false, false, "10.00000", "9.80000"},
+        {"a register save, another window changed", false, true, "10.00000", "9.80000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TStable& hill = StoredYard(QStringLiteral("Hill farm"));
+        TStable& lia = StoredYard(QStringLiteral("Lia riding school"));
+        ASSERT_EQ(StoredHaylagePrice(QStringLiteral("Hill farm")), "9.80000");
+
+        QPointer<TfrmFeedListInfo> w = OpenOn(hill.StableFeedList(), IFeedListWindows::pgFeedPrices);
+        ASSERT_TRUE(w);
+        SetHaylagePrice(*w->PricesPage, 10.0);
+        QPointer<TfrmFeedListInfo> other;
+        if (c.OtherYes || c.OtherOpen) {
+            other = OpenOn(lia.StableFeedList(), IFeedListWindows::pgFeedPrices);
+            ASSERT_TRUE(other);
+            SetHaylagePrice(*other->PricesPage, 11.0);
+        }
+        if (c.OtherYes) {
+            Notifier.Answers = {TDialogAnswer::Yes};
+            other->SubWindow()->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_FALSE(other);
+        } else {
+            ASSERT_TRUE(GStableCollection().SaveUserData(QStringLiteral("test")));
+        }
+        EXPECT_EQ(StoredHaylagePrice(QStringLiteral("Hill farm")), c.Between);
+
+        Notifier.Questions.clear();
+        Notifier.Answers = {TDialogAnswer::No};
+        w->SubWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w);
+        EXPECT_EQ(Notifier.Questions.size(), 1);
+        EXPECT_DOUBLE_EQ(hill.StableFeedList().GetPrice(MeadowHaylage), 9.8);
+        EXPECT_EQ(StoredHaylagePrice(QStringLiteral("Hill farm")), "9.80000");
+        EXPECT_EQ(StoredHaylagePrice(QStringLiteral("Lia riding school")), c.Other);
+
+        if (c.OtherOpen) {
+            // The other window still asks about its change, and its No keeps the file too.
+            EXPECT_DOUBLE_EQ(lia.StableFeedList().GetPrice(MeadowHaylage), 11.0);
+            Notifier.Answers = {TDialogAnswer::No};
+            other->SubWindow()->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(other);
+            EXPECT_EQ(Notifier.Questions.size(), 2);
+            EXPECT_EQ(StoredHaylagePrice(QStringLiteral("Lia riding school")), "9.80000");
+        }
+        GStableCollection().RemoveStable(&hill);
+        GStableCollection().RemoveStable(&lia);
     }
 }
 

@@ -34,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QPointer>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -175,6 +176,38 @@ TEST_F(FeedListWindowTest, TheFeedTabWithoutAFeedLandsOnTheSummary)
     EXPECT_EQ(w->ActivePage(), IFeedListWindows::pgFeedList);
     EXPECT_EQ(Notifier.Messages, QStringList{T("FeedNotSelectedTxt")});
     EXPECT_FALSE(w->pcForm->isTabVisible(IFeedListWindows::pgFeed));
+}
+
+// The tab bar's arrow keys pass over the hidden pages to the next page shown, and stay on
+// the last page shown; no hidden page opens, nothing is said, and the focus stays on the
+// tabs (the new-feed page puts it in its name field when it is clicked).
+TEST_F(FeedListWindowTest, TheArrowKeysOfTheTabsPassOverHiddenPages)
+{
+    auto list = MakeList(QStringLiteral("Winter list"), {TimothyHay});
+    TfrmFeedListInfo* w = Open(*list);
+    ASSERT_EQ(VisibleTabs(*w), (QStringList{QStringLiteral("tsFeedList"), QStringLiteral("tsNewFeed")}));
+    w->SubWindow()->show();
+    QApplication::setActiveWindow(w->window());
+    QTabBar* tabs = w->pcForm->tabBar();
+    tabs->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tabs->hasFocus());
+    const struct {
+        Qt::Key Key;
+        TFeedListPage Page;
+    } steps[] = {
+        {Qt::Key_Right, IFeedListWindows::pgNewFeed},
+        {Qt::Key_Right, IFeedListWindows::pgNewFeed},
+        {Qt::Key_Left, IFeedListWindows::pgFeedList},
+        {Qt::Key_Left, IFeedListWindows::pgFeedList},
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(tabs, step.Key);
+        EXPECT_EQ(w->ActivePage(), step.Page);
+        EXPECT_EQ(w->pcForm->currentIndex(), step.Page);
+        EXPECT_TRUE(tabs->hasFocus());
+    }
+    EXPECT_TRUE(Notifier.Messages.isEmpty());
+    EXPECT_TRUE(Notifier.Questions.isEmpty());
 }
 
 // ---- the summary ----------------------------------------------------------------------------

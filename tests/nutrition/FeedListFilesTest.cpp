@@ -512,6 +512,65 @@ TEST_F(FeedListImportTest, AListUndoesOnlyToTheCopyMadeForIt)
     EXPECT_TRUE(FEnvironment.Notifier.Messages.isEmpty());
 }
 
+// A list whose window is open (it has a mirror) saved to its file by another command (the
+// tree's save): the window's No goes back to that save, not to the opening.
+TEST_F(FeedListImportTest, ASaveOfAnOpenListIsWhatItsNoGoesBackTo)
+{
+    UseShippedTexts(44);
+    FreshWorkingCollection();
+    TFeedList list(QStringLiteral("Winter"));
+    list.Add(2001, std::make_unique<TFeedInfo>(6.0, 0.4));
+    ASSERT_TRUE(SaveMirrorXMLFile(list)); // the window opens
+    list.GetInfo(2001)->SetKilo(9.0);
+    ASSERT_TRUE(SaveFeedListToFile(list, FeedListFileName(list)));
+    list.GetInfo(2001)->SetKilo(3.0);
+    ReloadMirrorXML(list);
+    EXPECT_DOUBLE_EQ(list.GetKilo(2001), 9.0);
+
+    // A list without a window has no mirror to write.
+    TFeedList closed(QStringLiteral("Summer"));
+    ASSERT_TRUE(SaveFeedListToFile(closed, FeedListFileName(closed)));
+    EXPECT_FALSE(QFile::exists(MirrorFileName(closed)));
+}
+
+// The list as its window's No would make it (the mirror under the list's name and of its
+// kind), read without touching the list, only while the window is open; a change the
+// window has not stored is one made since the mirror.
+TEST_F(FeedListImportTest, TheListAsLastStoredIsItsMirrorWhileItsWindowIsOpen)
+{
+    UseShippedTexts(44);
+    FreshWorkingCollection();
+    TFeedList list(QStringLiteral("Winter"));
+    list.IsStableFeedList = true;
+    list.Add(2001, std::make_unique<TFeedInfo>(6.0, 0.4));
+    list.StartChecksum = list.CheckSumNow();
+    EXPECT_FALSE(HasUnstoredWindowChange(list));
+    ASSERT_TRUE(SaveMirrorXMLFile(list));
+    EXPECT_FALSE(HasUnstoredWindowChange(list));
+    list.GetInfo(2001)->SetKilo(9.0);
+    list.FeedListName = QStringLiteral("Spring");
+    EXPECT_TRUE(HasUnstoredWindowChange(list));
+
+    const std::unique_ptr<TFeedList> stored = LastStoredCopy(list);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->FeedListName, QStringLiteral("Spring"));
+    EXPECT_TRUE(stored->IsStableFeedList);
+    EXPECT_DOUBLE_EQ(stored->GetKilo(2001), 6.0);
+    EXPECT_DOUBLE_EQ(list.GetKilo(2001), 9.0);
+    EXPECT_TRUE(ReloadMirrorXML(list));
+    EXPECT_EQ(FeedListAsXMLText(list), FeedListAsXMLText(*stored));
+
+    // Unreadable, or gone with the window: nothing to go back to, and nothing told.
+    SaveBytesToFile(MirrorFileName(list), "<FeedList><Name>");
+    EXPECT_FALSE(LastStoredCopy(list));
+    DeleteMirrorXMLFile(list);
+    list.GetInfo(2001)->SetKilo(1.0);
+    EXPECT_FALSE(HasUnstoredWindowChange(list));
+    EXPECT_FALSE(LastStoredCopy(list));
+    EXPECT_FALSE(ReloadMirrorXML(list));
+    EXPECT_TRUE(FEnvironment.Notifier.Messages.isEmpty());
+}
+
 TEST_F(FeedListImportTest, BackupImportReusesCompatibleUserFeedsAndGivesOthersFreeIds)
 {
     const QString fileName = WriteRationExport();

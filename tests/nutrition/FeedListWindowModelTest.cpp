@@ -136,7 +136,8 @@ TEST_F(FeedListWindowModelTest, CloseRuleAsksSavesRestoresOrKeepsTheWindow)
         {"unchanged", lkOther, false, false, {}, 0, true, false, false, 2},
         {"cancel", lkOther, true, false, {TDialogAnswer::Cancel}, 1, false, true, false, 3},
         {"yes", lkOther, true, false, {TDialogAnswer::Yes}, 1, true, false, true, 3},
-        {"no", lkOther, true, false, {TDialogAnswer::No}, 1, true, false, false, 2},
+        // No writes the list back as it was: another save may have written the change.
+        {"no", lkOther, true, false, {TDialogAnswer::No}, 1, true, false, true, 2},
         {"stable list", lkStable, true, false, {}, 0, true, false, false, 3},
         {"quick list from the preferences", lkQuick, true, true, {}, 0, true, false, false, 3},
     };
@@ -174,7 +175,8 @@ TEST_F(FeedListWindowModelTest, CloseRuleAsksSavesRestoresOrKeepsTheWindow)
 }
 
 // A stable's feed list is stored with its stable's data (the user's data): a change asks at
-// the close (Yes stores, and a store that fails keeps the window; No restores the mirror),
+// the close (Yes stores, and a store that fails keeps the window; No restores the mirror
+// and stores that, and a store that fails is told and closes),
 // and StoreList stores at once, after which the close asks nothing. A stable list without
 // its stable is the window's to keep only.
 TEST_F(FeedListWindowModelTest, AStablesFeedListIsStoredWithItsStable)
@@ -199,7 +201,8 @@ TEST_F(FeedListWindowModelTest, AStablesFeedListIsStoredWithItsStable)
     } cases[] = {
         {"yes", TDialogAnswer::Yes, true, true, 1, 3},
         {"yes, the save fails", TDialogAnswer::Yes, false, false, 1, 3},
-        {"no", TDialogAnswer::No, true, true, 0, 2},
+        {"no", TDialogAnswer::No, true, true, 1, 2},
+        {"no, the save fails", TDialogAnswer::No, false, true, 1, 2},
         {"cancel", TDialogAnswer::Cancel, true, false, 0, 3},
     };
     for (const auto& c : cases) {

@@ -265,6 +265,31 @@ TEST_F(TreeCommandsTest, ARenameWhoseSaveFailsKeepsTheListItsNameAndItsFile)
     EXPECT_TRUE(Notifier.Messages.last().contains(TranslateText(QStringLiteral("CouldNotSaveTxt"))));
 }
 
+// A rename while the list's open window holds a change it has not stored: the list's new
+// file holds the list as last stored, and the window still asks about the change.
+TEST_F(TreeCommandsTest, ARenameLeavesWhatAnOpenWindowHasNotStoredOutOfTheFile)
+{
+    Build();
+    auto owned = std::make_unique<TFeedList>(QStringLiteral("Oats"));
+    owned->Add(301, std::make_unique<TFeedInfo>(0.0, 9.8));
+    ASSERT_TRUE(SaveFeedListToFile(*owned, FeedListFileName(*owned)));
+    TFeedList* oats = Tree.AddGlobalFeedlist(std::move(owned));
+    ASSERT_NE(oats, nullptr);
+    oats->ShowfrmFeedListInfo();
+    oats->SetPrice(301, 10.0);
+
+    TScriptedTextInput input({QStringLiteral("Barley")});
+    ASSERT_TRUE(RenameFeedListCommand(Tree, oats));
+    TFeedList stored;
+    LoadFeedListFromFile(stored, TreeCmdListFile(QStringLiteral("Barley")));
+    EXPECT_EQ(stored.FeedListName, QStringLiteral("Barley"));
+    EXPECT_DOUBLE_EQ(stored.GetPrice(301), 9.8);
+    EXPECT_FALSE(QFile::exists(TreeCmdListFile(QStringLiteral("Oats"))));
+    EXPECT_EQ(oats->FeedListName, QStringLiteral("Barley"));
+    EXPECT_DOUBLE_EQ(oats->GetPrice(301), 10.0);
+    EXPECT_NE(oats->CheckSumNow(), oats->StartChecksum);
+}
+
 TEST_F(TreeCommandsTest, NewFeedListsAreNumberedSavedPlacedAfterTheListsAndOpened)
 {
     Build();

@@ -23,6 +23,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -64,8 +65,22 @@ TfrmFeedListInfo::TfrmFeedListInfo(TFeedList* List, QWidget* Parent) : QWidget(P
     FModel.FormCreate();
     Oversett();
     connect(pcForm, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index >= 0 && index != FModel.ActivePage)
+        if (index < 0 || index == FModel.ActivePage)
+            return;
+        // The tab bar's arrow keys may stop on a hidden page: they go on to the next page
+        // shown that way, or stay where they were.
+        const int step = index > FModel.ActivePage ? 1 : -1;
+        while (index >= 0 && index < FeedListPageCount && !FModel.IsVisible(TFeedListPage(index)))
+            index += step;
+        // A page chosen from the keyboard leaves the focus on the tabs, so that the next
+        // arrow key goes on from there.
+        const bool fromTabs = pcForm->tabBar()->hasFocus();
+        if (index < 0 || index >= FeedListPageCount)
+            ApplyVisibility();
+        else
             pcFormChange(TFeedListPage(index));
+        if (fromTabs)
+            pcForm->tabBar()->setFocus(Qt::TabFocusReason);
     });
     // The list's own edits, and those of other windows, reach the page shown.
     connect(&RegisterNotifier(), &TRegisterNotifier::FeedListChanged, this,

@@ -152,6 +152,9 @@ bool SaveFeedListToFile(TFeedList& FeedList, const QString& FileName)
     if (!SaveFeedListText(FeedListAsXMLText(FeedList), FileName))
         return false;
     FeedList.StartChecksum = FeedList.CheckSumNow();
+    // What was saved is what the open window's No goes back to.
+    if (QFileInfo::exists(MirrorFileName(FeedList)))
+        SaveMirrorXMLFile(FeedList);
     return true;
 }
 
@@ -337,17 +340,17 @@ void DeleteMirrorXMLFile(const TFeedList& FeedList)
 
 // ---- the mirror copy (continued) --------------------------------------------------------
 
-void ReloadMirrorXML(TFeedList& FeedList)
+bool ReloadMirrorXML(TFeedList& FeedList)
 {
     const QString mirror = MirrorFileName(FeedList);
     if (!QFileInfo::exists(mirror))
-        return;
+        return false;
     TFeedList saved;
     try {
         LoadFeedListFromFile(saved, mirror);
     } catch (const std::exception&) {
         UserNotifier().ShowMessage(T("NoBackupFileTxt") + KCRLF + mirror);
-        return;
+        return false;
     }
     if (const std::shared_ptr<TFeedCollection> userFeeds = GUserFeedCollection()) {
         for (const int id : FeedList.FeedIDs())
@@ -365,6 +368,33 @@ void ReloadMirrorXML(TFeedList& FeedList)
             FeedList.Add(id, std::make_unique<TFeedInfo>(*saved.GetInfo(id)));
     }
     FeedList.FeedListName = name;
+    return true;
+}
+
+bool HasUnstoredWindowChange(const TFeedList& FeedList)
+{
+    // The mirror first: the checksum makes every entry of a list without a window.
+    return QFileInfo::exists(MirrorFileName(FeedList)) && FeedList.CheckSumNow() != FeedList.StartChecksum;
+}
+
+std::unique_ptr<TFeedList> LastStoredCopy(const TFeedList& FeedList)
+{
+    const QString mirror = MirrorFileName(FeedList);
+    if (!QFileInfo::exists(mirror))
+        return nullptr;
+    auto copy = std::make_unique<TFeedList>();
+    try {
+        LoadFeedListFromFile(*copy, mirror);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    copy->FeedListName = FeedList.FeedListName;
+    copy->IsStableFeedList = FeedList.IsStableFeedList;
+    copy->IsGuarantyFeedList = FeedList.IsGuarantyFeedList;
+    copy->IsUserFeedList = FeedList.IsUserFeedList;
+    copy->IsOpenSourceFeedList = FeedList.IsOpenSourceFeedList;
+    copy->IsQuickFeedList = FeedList.IsQuickFeedList;
+    return copy;
 }
 
 std::unique_ptr<TFeedList> ApplyToMirrorXML(TFeedList& FeedList, const std::function<void(TFeedList&)>& Change)

@@ -47,9 +47,10 @@ void FeedListAsTLynvaleXMLObjectXML(const TFeedList& FeedList, QStringList& sl, 
 // ---- the list's file ----
 // Writes the declaration, a blank, CR LF and the FeedList element at indent 2 (each
 // line followed by CR LF), UTF-8 without byte-order mark, through SaveFileAtomically; then
-// StartChecksum := CheckSumNow. On failure the old file stays, the message
-// "<ErrorTxt> <CouldNotSaveTxt>: " CR LF FileName is shown, StartChecksum is not
-// changed and the result is false.
+// StartChecksum := CheckSumNow, and the list's mirror, when it has one (its window is
+// open), is written anew: a No at the window's close goes back to this save. On failure
+// the old file stays, the message "<ErrorTxt> <CouldNotSaveTxt>: " CR LF FileName is
+// shown, StartChecksum is not changed and the result is false.
 bool SaveFeedListToFile(TFeedList& FeedList, const QString& FileName);
 // Reads a file whose document element is "FeedList" into the list (entries are added
 // to those held); another document element changes nothing. A missing or damaged
@@ -111,8 +112,15 @@ void DeleteMirrorXMLFile(const TFeedList& FeedList);
 // mirror that cannot be read shows "Error: No backup file" CR LF + its path and leaves
 // the list as it is; otherwise user feeds (negative IDs) that the list holds and the
 // mirror does not are withdrawn from GUserFeedCollection(), and the list is cleared and
-// read from the mirror; the list keeps its name.
-void ReloadMirrorXML(TFeedList& FeedList);
+// read from the mirror; the list keeps its name. True when the list was read back.
+bool ReloadMirrorXML(TFeedList& FeedList);
+// Whether the list has a mirror (its window is open) and has changed since the mirror was
+// written (CheckSumNow differs from StartChecksum): a change its window has not stored.
+bool HasUnstoredWindowChange(const TFeedList& FeedList);
+// The list as a No at its window's close would make it: the mirror read, under the list's
+// name and of its kind (a stable's list writes as one). Null, and nothing told, without a
+// mirror or when it cannot be read.
+std::unique_ptr<TFeedList> LastStoredCopy(const TFeedList& FeedList);
 // A change made to the list from outside its window while the mirror exists (prices
 // passed on from another list): the mirror takes Change too, so that undoing keeps it,
 // and StartChecksum moves by what Change changed there. Answers the mirror as it now

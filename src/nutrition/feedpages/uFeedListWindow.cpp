@@ -453,8 +453,12 @@ TFeedListWindowModel::TCloseVerdict TFeedListWindowModel::CloseQuery()
                 return verdict;
             }
         } else {
-            ReloadMirrorXML(*OFL);
+            const bool putBack = ReloadMirrorXML(*OFL);
             OFL->StartChecksum = OFL->CheckSumNow();
+            // The list's file goes back too: another save may have written the change
+            // meanwhile (the register's, with a stable's list). A failure has told why.
+            if (putBack)
+                Store();
         }
     }
     DeleteMirrorXMLFile(*OFL);
@@ -471,17 +475,21 @@ bool TFeedListWindowModel::StoresList() const
 
 bool TFeedListWindowModel::StoreList()
 {
+    if (!StoresList() || !Store())
+        return false;
+    OFL->StartChecksum = OFL->CheckSumNow();
+    // A No at the close goes back to this save, not to the opening (the save of a list's
+    // own file writes the mirror itself).
+    if (OFL->IsStableFeedList)
+        SaveMirrorXMLFile(*OFL);
+    return true;
+}
+
+bool TFeedListWindowModel::Store()
+{
     if (!StoresList())
         return false;
-    const bool stored =
-        OFL->IsStableFeedList ? OFL->OwnerStable->StoreWithOwner() : SaveFeedListToFile(*OFL, FeedListFileName(*OFL));
-    if (stored) {
-        OFL->StartChecksum = OFL->CheckSumNow();
-        // A No at the close goes back to this save, not to the opening.
-        if (!OFL->IsGuarantyFeedList)
-            SaveMirrorXMLFile(*OFL);
-    }
-    return stored;
+    return OFL->IsStableFeedList ? OFL->OwnerStable->StoreWithOwner() : SaveFeedListToFile(*OFL, FeedListFileName(*OFL));
 }
 
 // ---- the open feed ----------------------------------------------------------------------

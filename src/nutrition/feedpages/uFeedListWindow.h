@@ -159,8 +159,10 @@ public:
     };
     // The close rule: an open changed or new feed asks first (Yes discards it); a changed
     // list the window stores (StoresList) asks "save?" (Cancel keeps the window, Yes
-    // stores and keeps the window when that fails, No restores the mirror). A quick list
-    // opened by the preferences is never asked. Closing deletes the mirror.
+    // stores and keeps the window when that fails, No restores the mirror and stores the
+    // list so restored, where Yes stores it, since another save may have written the
+    // change meanwhile; a failure is told and the window closes). A quick list opened by
+    // the preferences is never asked. Closing deletes the mirror.
     TCloseVerdict CloseQuery();
     // Whether the window stores its list: a list of its own to its file, a stable's feed
     // list with its stable's data (the user's data).
@@ -241,6 +243,10 @@ public:
     TFeedMail FeedAnalysisMail() const;
 
 private:
+    // Writes the list as it stands where the window stores it; true once written (a
+    // failure is told).
+    bool Store();
+
     TFeedList* OFL;
     std::unique_ptr<TFeed> FEdFeed;
     int FEdFeedStartChecksum = 0;

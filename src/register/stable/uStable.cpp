@@ -24,6 +24,8 @@
 
 #include <QLocale>
 
+#include <utility>
+
 namespace {
 
 // The user's quick feed lists; null before start-up loads them.
@@ -264,7 +266,20 @@ void TStable::PostStableMobileHtmlReport(const QString& HTMLReport)
         UserNotifier().ShowMessage(TranslateText(QStringLiteral("RememberToSaveHorseTxt")));
 }
 
-bool TStable::StoreWithOwner() { return GStableCollection().SaveUserData(QStringLiteral("Stable feed list")); }
+const TFeedList*& TStable::ListStoredNow()
+{
+    static const TFeedList* list = nullptr;
+    return list;
+}
+
+bool TStable::StoreWithOwner()
+{
+    struct TStoring {
+        const TFeedList* Before;
+        ~TStoring() { ListStoredNow() = Before; }
+    } storing{std::exchange(ListStoredNow(), FStableFeedList.get())};
+    return GStableCollection().SaveUserData(QStringLiteral("Stable feed list"));
+}
 
 // ---- window --------------------------------------------------------------------------
 

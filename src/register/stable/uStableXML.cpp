@@ -146,10 +146,16 @@ void TStable::XMLLines(QStringList& sl, int Indent, qsizetype* DiaryLine) const
     else
         FHorseCollection->HorseDictAsXML(sl, Indent + 2);
     FHorseGroups->AsXML(sl, Indent + 2);
-    if (FUseExportXMLFileMode)
+    if (FUseExportXMLFileMode) {
         FeedListAsExportXML(*FStableFeedList, sl, Indent + 2);
-    else
-        FStableFeedList->FeedListAsXML(sl, Indent + 2);
+    } else {
+        // Stored for another list's window: what this list's open window changed and did not
+        // store stays out of the file.
+        std::unique_ptr<TFeedList> lastStored;
+        if (ListStoredNow() && ListStoredNow() != FStableFeedList.get() && HasUnstoredWindowChange(*FStableFeedList))
+            lastStored = LastStoredCopy(*FStableFeedList);
+        (lastStored ? *lastStored : *FStableFeedList).FeedListAsXML(sl, Indent + 2);
+    }
     sl << XmlIndent(Indent) + XmlCloseTag(QStringLiteral("Stable"));
     FKeptElements.InsertInto(sl, first, Indent + 2, DiaryLine);
 }

@@ -229,10 +229,12 @@ bool RenameFeedListCommand(TMainTreeServices& Tree, TFeedList* List)
         break;
     }
 
-    // The old file goes only once the list stands in its new one.
+    // The old file goes only once the list stands in its new one. What the list's open
+    // window changed and did not store stays out of it: that window still asks about it.
     List->FeedListName = name;
     const QString newFile = FeedListFileName(*List);
-    if (!SaveFeedListToFile(*List, newFile)) {
+    const std::unique_ptr<TFeedList> lastStored = HasUnstoredWindowChange(*List) ? LastStoredCopy(*List) : nullptr;
+    if (!SaveFeedListToFile(lastStored ? *lastStored : *List, newFile)) {
         List->FeedListName = current;
         return false;
     }
