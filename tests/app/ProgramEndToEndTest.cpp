@@ -5,6 +5,7 @@
 #include "app/program/LynvaleMain.h"
 
 #include "common/DevServer.h"
+#include "common/FullFileSystem.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "common/StandInServerTest.h"
 #include "common/TempDataRoot.h"
@@ -34,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTcpServer>
 #include <QTimer>
 #include <QWebEngineView>
@@ -230,6 +232,15 @@ private:
     bool FSecondPhaseDone = false;
     bool FClosed = false;
 };
+
+// The id of a process that has ended.
+qint64 DeadProcessId()
+{
+    QProcess process;
+    process.start(QStringLiteral("true"), {});
+    process.waitForFinished();
+    return process.processId() ? process.processId() : 999999;
+}
 
 // A loopback port on which nobody listens.
 quint16 ClosedPort()
@@ -665,4 +676,106 @@ TEST_F(ProgramEndToEndTest, ARationEntryOfAnUnknownFeedOutlivesAStartAndAClose)
     EXPECT_EQ(written.count(entry), 1) << written.toStdString();
     EXPECT_LT(written.indexOf(saga), written.indexOf(entry));
     EXPECT_GT(written.indexOf("<Name0>Tindra</Name0>"), written.indexOf(entry));
+}
+
+// A start on a disk without room ends in one message and exit code 1, and writes nothing:
+// a first start (no preferences yet, offline) on a data root with room for its lock only,
+// and a start online on a data root full to the last byte under the lock a crashed program
+// left (no second program runs). Given room, the next start finds the newer work the crash
+// left in UserData.$$$, as it does without the full disk.
+TEST_F(ProgramEndToEndTest, AStartWithoutRoomEndsInOneMessageAndTheNextStartWithRoomFindsTheNewerWork)
+{
+    TFullFileSystem disk(16 * 1024 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.SkipReason().toStdString();
+    // The data root on the small file system; the program finds it where it always does.
+    const QString root = QDir::cleanPath(Root.DefaultRoot());
+    const QString data = disk.FilePath(QStringLiteral("Lynvale3"));
+    ASSERT_TRUE(QDir(root).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(data));
+    ASSERT_TRUE(QFile::link(data, root));
+    ASSERT_TRUE(QDir().mkpath(TPreferences::UserDataFolder()));
+    WriteFileBytes(UserAccountFileName(), UserAccountFixtureBytes());
+    WriteFileBytes(UserDataFileName(), UserDataFixtureBytes(QDate::currentDate()));
+    auto seed = StartChild(QStringLiteral("seed"), Server->Port());
+    ASSERT_EQ(Finish(*seed), 0);
+
+    // A crash left newer work in UserData.$$$ than in UserData.xml.
+    const QByteArray older = ReadFileBytes(UserDataFileName());
+    const QByteArray renamed = QByteArray("North Yard West");
+    const QByteArray newer = QByteArray(older)
+                                 .replace("<StableName>" + QByteArray("North Yard").toBase64() + "</StableName>",
+                                          "<StableName>" + renamed.toBase64() + "</StableName>")
+                                 .replace("<StableName0>North Yard</StableName0>", "<StableName0>" + renamed + "</StableName0>");
+    ASSERT_NE(newer, older);
+    const QString autosave = TPreferences::UserDataFolder() + QStringLiteral("UserData.$$$");
+    WriteFileBytes(autosave, newer);
+    {
+        QFile f(UserDataFileName());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    const QString preferences = TPreferences::UserDataFolder() + QStringLiteral("UserPreferences.xml");
+    const QByteArray preferenceBytes = ReadFileBytes(preferences);
+    const QString filler = disk.FilePath(QStringLiteral(".filler"));
+    const QString lock = data + QStringLiteral("/Lynvale3.lock");
+
+    const struct {
+        const char* Name;
+        bool FirstStart;
+        bool CrashedLock;
+        qint64 RoomLeft;
+        bool Online;
+    } cases[] = {
+        {"first start, room for the lock only, offline", true, false, 4096, false},
+        {"full to the last byte, a crashed program's lock, online", false, true, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QFile::remove(filler);
+        if (c.FirstStart) {
+            ASSERT_TRUE(QFile::remove(preferences));
+        } else if (!QFileInfo::exists(preferences)) {
+            WriteFileBytes(preferences, preferenceBytes);
+        }
+        if (c.CrashedLock)
+            WriteFileBytes(lock, QByteArray::number(DeadProcessId()) + "\nlynvale3\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        ASSERT_TRUE(disk.Fill());
+        if (c.RoomLeft > 0) {
+            QFile file(filler);
+            ASSERT_TRUE(file.resize(file.size() - c.RoomLeft));
+        }
+        const QMap<QString, QByteArray> before = FileBytesUnder(data);
+
+        auto child = StartChild(QString::fromLatin1(c.Name).section(u',', 0, 0).replace(u' ', u'-'),
+                                c.Online ? Server->Port() : ClosedPort());
+        ASSERT_TRUE(child->waitForFinished(240000)) << ReadText(child->objectName()).toStdString();
+        const QString console = ReadText(child->objectName());
+        EXPECT_EQ(child->exitStatus(), QProcess::NormalExit) << console.toStdString();
+        // Not the child's test failing (an exception the program let out ends there).
+        EXPECT_FALSE(console.contains(QStringLiteral("[  FAILED  ]"))) << console.toStdString();
+        // The program's exit code: the process's, or what the entry returned when it ended there.
+        const QString output = QFileInfo(child->objectName()).path();
+        const QByteArray returned = ReadFileIfAny(output + QStringLiteral("/returned.txt"));
+        EXPECT_EQ(returned.isEmpty() ? child->exitCode() : returned.toInt(), 1) << ReadText(child->objectName()).toStdString();
+        const QStringList messages = ReadText(output + QStringLiteral("/messages.txt")).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
+        // The user is Norwegian.
+        EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Lynvale kan ikke starte: disken som har denne mappen, er full: ")
+                                           + QDir::toNativeSeparators(root) + u' '))
+            << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].endsWith(QString::fromUtf8("og start Lynvale på nytt."))) << messages[0].toStdString();
+        EXPECT_EQ(UserFilesWrittenSince(before, data).join(u'\n').toStdString(), "");
+    }
+
+    ASSERT_TRUE(QFile::remove(filler));
+    const QString question = QStringLiteral("UserData_Autosave_");
+    auto again = StartChild(QStringLiteral("again"), Server->Port(), QString(), question);
+    EXPECT_EQ(Finish(*again), 0);
+    const QStringList messages = ReadText(Out.filePath(QStringLiteral("again/messages.txt"))).split(u'\n');
+    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&question](const QString& m) { return m.contains(question); }))
+        << messages.join(u'\n').toStdString();
+    const QStringList nodes = ReadText(Out.filePath(QStringLiteral("again/nodes.txt"))).split(u'\n');
+    EXPECT_TRUE(nodes.contains(QString::fromLatin1(renamed))) << nodes.join(u'\n').toStdString();
+    EXPECT_FALSE(nodes.contains(QStringLiteral("North Yard"))) << nodes.join(u'\n').toStdString();
 }

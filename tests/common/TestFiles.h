@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -57,4 +58,43 @@ inline QStringList FilesUnder(const QString& Folder)
         files << it.next();
     files.sort();
     return files;
+}
+
+// Every file below Folder (hidden ones too) with its bytes.
+inline QMap<QString, QByteArray> FileBytesUnder(const QString& Folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& file : FilesUnder(Folder))
+        files.insert(file, ReadFileIfAny(file));
+    return files;
+}
+
+// The files below Folder whose bytes differ from Before: changed, gone, or new and not
+// empty (a new empty file holds no byte written). Empty when no byte was written.
+inline QStringList FilesWrittenSince(const QMap<QString, QByteArray>& Before, const QString& Folder)
+{
+    const QMap<QString, QByteArray> now = FileBytesUnder(Folder);
+    QStringList written;
+    for (auto it = Before.cbegin(); it != Before.cend(); ++it)
+        if (!now.contains(it.key()) || now.value(it.key()) != it.value())
+            written << it.key();
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        if (!Before.contains(it.key()) && !it.value().isEmpty())
+            written << it.key();
+    return written;
+}
+
+// As FilesWrittenSince, the program's own logs in its temp folder aside (ProgramLog.txt and
+// the daily lnv_..._log files, written from the first step of every start).
+inline QStringList UserFilesWrittenSince(const QMap<QString, QByteArray>& Before, const QString& Folder)
+{
+    QStringList written;
+    for (const QString& file : FilesWrittenSince(Before, Folder)) {
+        const QString name = file.section(u'/', -1);
+        const bool log = file.section(u'/', -2, -2) == QLatin1String("Temp")
+                         && (name == QLatin1String("ProgramLog.txt") || (name.startsWith(QLatin1String("lnv_")) && name.contains(QLatin1String("log_"))));
+        if (!log)
+            written << file;
+    }
+    return written;
 }

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <unistd.h>
 
 namespace {
@@ -61,6 +63,53 @@ TEST(SafeFilesTest, AFullDiskFailsReportsAndKeepsTheOriginal)
     }
     EXPECT_EQ(ReadFileBytes(fileName), kOriginal);
     EXPECT_EQ(disk.Entries(), before);
+}
+
+// A save that finds no room is told to the no-room hook, once, with the file's name (the
+// bytes form, the streaming form and a copy); a save refused for another reason or given up
+// by its writer is not. The file system is seen to have no room only while it is full.
+TEST(SafeFilesTest, OnlyASaveWithoutRoomIsToldToTheNoRoomHook)
+{
+    TFullFileSystem disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.SkipReason().toStdString();
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString source = elsewhere.filePath(QStringLiteral("UserData.$$$"));
+    WriteFileBytes(source, QByteArray(20 * 1024, 's'));
+    const QString fileName = disk.FilePath(QStringLiteral("UserPreferences.xml"));
+    WriteOriginal(fileName);
+    QStringList told;
+    SetSaveNoRoomHook([&told](const QString& Name) { told << Name; });
+
+    EXPECT_FALSE(SaveFileAtomically(fileName, [](QIODevice& Device) { Device.write("half"); return false; }));
+    EXPECT_FALSE(FileSystemHasNoRoom(fileName));
+    EXPECT_TRUE(told.isEmpty());
+
+    ASSERT_TRUE(disk.Fill());
+    EXPECT_TRUE(FileSystemHasNoRoom(fileName));
+    // A name not made yet: the nearest folder above it.
+    EXPECT_TRUE(FileSystemHasNoRoom(disk.FilePath(QStringLiteral("Save/UserData/UserData.xml"))));
+    const std::function<bool()> saves[] = {
+        [&] { return SaveFileAtomically(fileName, kNew); },
+        [&] { return SaveFileAtomically(fileName, QByteArray(100 * 1024, 'n')); },
+        [&] { return SaveFileAtomically(fileName, [](QIODevice& Device) { return Device.write(kNew) == kNew.size(); }); },
+        [&] { return SaveFileCopy(source, fileName); },
+    };
+    for (const auto& save : saves) {
+        told.clear();
+        EXPECT_FALSE(save());
+        EXPECT_EQ(told, QStringList{fileName});
+        EXPECT_EQ(ReadFileBytes(fileName), kOriginal);
+    }
+
+    ASSERT_TRUE(QFile::remove(disk.FilePath(QStringLiteral(".filler"))));
+    ASSERT_TRUE(disk.MakeReadOnly());
+    told.clear();
+    EXPECT_FALSE(SaveFileAtomically(fileName, kNew));
+    EXPECT_FALSE(FileSystemHasNoRoom(fileName));
+    EXPECT_TRUE(told.isEmpty());
+    SetSaveNoRoomHook({});
 }
 
 TEST(SafeFilesTest, AReadOnlyFolderFailsAndKeepsTheOriginal)

@@ -6,6 +6,7 @@
 #include "foundation/core/ShellServices.h"
 #include "foundation/server/LynvaleHttp.h"
 #include "foundation/server/uServerCall.h"
+#include "common/FullFileSystem.h"
 #include "common/StandInServerTest.h"
 #include "common/TempDataRoot.h"
 #include "common/TestFiles.h"
@@ -15,10 +16,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QMap>
 #include <QProcess>
 #include <QSysInfo>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -76,6 +80,62 @@ TEST(SingleInstanceGuard, LiveOwnerAnHourOldKeepsTheLockADeadOwnersLockIsTaken)
                                  + "\n");
     TSingleInstanceGuard guard;
     EXPECT_TRUE(guard.Acquire());
+}
+
+// A lock that cannot be written is told apart from one a running program holds: a full
+// disk, also under the lock a crashed program left, is no second program; a read-only
+// folder is neither. Nothing is written.
+TEST(SingleInstanceGuard, ALockThatCannotBeWrittenIsNoRunningProgram)
+{
+    const struct {
+        const char* Name;
+        bool CrashedLock;
+        bool RunningLock;
+        bool ReadOnly;
+        TSingleInstanceGuard::TFailure Failure;
+    } cases[] = {
+        {"full to the last byte", false, false, false, TSingleInstanceGuard::lfNoRoom},
+        {"full, the lock of a crashed program left", true, false, false, TSingleInstanceGuard::lfNoRoom},
+        {"full, the lock of a running program", false, true, false, TSingleInstanceGuard::lfHeldByRunningProgram},
+        {"read-only", false, false, true, TSingleInstanceGuard::lfNotWritable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFullFileSystem disk;
+        if (!disk.Mounted())
+            GTEST_SKIP() << disk.SkipReason().toStdString();
+        TTempDataRoot root;
+        TPreferences::SetSpecialFolderOverrides(disk.Path(), root.PublicDocuments());
+        const QString folder = disk.Path() + QStringLiteral("/Lynvale3/");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString lockName = folder + TSingleInstanceGuard::LockBaseName();
+        std::unique_ptr<QLockFile> running;
+        if (c.CrashedLock)
+            WriteFileBytes(lockName, QByteArray::number(DeadProcessId()) + "\nlynvale3\n"
+                                         + QSysInfo::machineHostName().toUtf8() + "\n");
+        if (c.RunningLock) {
+            running = std::make_unique<QLockFile>(lockName);
+            ASSERT_TRUE(running->tryLock(0));
+        }
+        if (c.ReadOnly) {
+            ASSERT_TRUE(disk.MakeReadOnly());
+        } else {
+            ASSERT_TRUE(disk.Fill());
+        }
+        const QMap<QString, QByteArray> before = FileBytesUnder(folder);
+
+        TSingleInstanceGuard guard;
+        EXPECT_FALSE(guard.Acquire());
+        EXPECT_FALSE(guard.Held());
+        EXPECT_EQ(guard.Failure(), c.Failure);
+        EXPECT_EQ(guard.TriedFileName(), lockName);
+        if (c.Failure == TSingleInstanceGuard::lfNotWritable) {
+            EXPECT_TRUE(guard.NotWritableText().contains(QDir::toNativeSeparators(lockName)));
+        }
+        EXPECT_EQ(FilesWrittenSince(before, folder), QStringList());
+        if (running)
+            running->unlock();
+    }
 }
 
 TEST(SingleInstanceGuard, MoveToLocksTheNewRootAndFreesTheOld)

@@ -6,6 +6,7 @@
 #include "foundation/translation/HorseConst.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/core/ProgramEnd.h"
+#include "common/FullFileSystem.h"
 #include "common/RecordingDesktop.h"
 #include "common/RecordingNotifier.h"
 #include "common/RecordingShellServices.h"
@@ -209,6 +210,80 @@ TEST_F(StartupSequenceTest, OfflineStartWorksFromTheCopiesAndSendsNothing)
     EXPECT_NE(GRequirementSystem()->ActiveRequirement(), nullptr);
     EXPECT_GT(GRequirementComplianceSystem()->SystemCount(), 0);
     EXPECT_GT(GStandardBreeds()->Count(), 0);
+}
+
+// A start whose data root has no room left tells so in one message and ends (exit code 1)
+// before anything is written: a first start (no preferences yet) or a later one, with the
+// server answering or not. What is said before the first save (the offline message) stays.
+TEST_F(StartupSequenceTest, AStartWithoutRoomTellsOneMessageAndEndsWritingNothing)
+{
+    const struct {
+        const char* Name;
+        bool FirstStart;
+        bool Online;
+    } cases[] = {
+        {"first start, online", true, true},
+        {"first start, offline", true, false},
+        {"later start, online", false, true},
+        {"later start, offline", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFullFileSystem disk(16 * 1024 * 1024);
+        if (!disk.Mounted())
+            GTEST_SKIP() << disk.SkipReason().toStdString();
+        TDeploymentSettings server = DeploymentSettings();
+        TPreferences::SetSpecialFolderOverrides(disk.Path(), Root.PublicDocuments());
+        WriteFileBytes(UserAccountFileName(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<UserAccount>"
+                                              "<UserID>1002</UserID><Country>44</Country></UserAccount>\n");
+        // The data root as a start with room left it, the offline feeds prepared.
+        // A start asks the server only when the last one did not find it offline.
+        SetServerOnline(true);
+        StartOnlineOnce();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(QFile::copy(FixturePath("feedstartup/OffLineFeedCollection.xml"), Offline("OffLineFeedCollection.xml")));
+        const QString preferences = TPreferences::UserDataFolder() + QStringLiteral("UserPreferences.xml");
+        if (c.FirstStart) {
+            ASSERT_TRUE(QFile::remove(preferences));
+        }
+        if (!c.Online)
+            CutConnection();
+        ASSERT_TRUE(disk.Fill());
+        const QString root = disk.Path() + QStringLiteral("/Lynvale3");
+        const QMap<QString, QByteArray> before = FileBytesUnder(root);
+        QStringList toldAtTheEnd;
+        EndCodes.clear();
+        SetProgramEndHook([&](int Code) {
+            if (EndCodes.isEmpty())
+                toldAtTheEnd = Notifier.Messages;
+            EndCodes << Code;
+        });
+
+        TStartupSequence sequence;
+        sequence.LocaleId = Sequence.LocaleId;
+        EXPECT_NO_THROW(sequence.FormCreate());
+
+        EXPECT_EQ(EndCodes, QList<int>{1});
+        EXPECT_TRUE(sequence.Stopped());
+        // Offline, a later start tells that it is offline before its first save.
+        const bool offlineTold = !c.Online && !c.FirstStart;
+        ASSERT_EQ(toldAtTheEnd.size(), offlineTold ? 2 : 1) << toldAtTheEnd.join("|").toStdString();
+        if (offlineTold) {
+            EXPECT_EQ(toldAtTheEnd.first(), OfflineStartMessage());
+        }
+        const QString told = toldAtTheEnd.last();
+        EXPECT_TRUE(told.contains(QStringLiteral("the disk that holds this folder is full"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("\r\n") + QDir::toNativeSeparators(root) + QStringLiteral("\r\n")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("start Lynvale again"))) << told.toStdString();
+        EXPECT_EQ(UserFilesWrittenSince(before, root).join(u'\n').toStdString(), "");
+        EXPECT_EQ(QFileInfo::exists(preferences), !c.FirstStart);
+
+        SetProgramEndHook([this](int Code) { EndCodes << Code; });
+        Notifier.Messages.clear();
+        SetDeploymentSettings(server);
+        TPreferences::SetSpecialFolderOverrides(Root.Documents(), Root.PublicDocuments());
+    }
 }
 
 // Without any translation table the one message about it is built in, in the language

@@ -9,7 +9,10 @@
 #include "app/program/WireProgramSeams.h"
 #include "shell/ui/main/frmMain.h"
 #include "shell/ui/splash/frmSplash.h"
+#include "shell/startup/StartRoomWatch.h"
 #include "shell/startup/uStartupSequence.h"
+#include "foundation/settings/PreferencesObj.h"
+#include "foundation/settings/UserAccount.h"
 #include "foundation/ui/uWaitForStartForm.h"
 
 #include <QApplication>
@@ -30,13 +33,27 @@ TLynvaleProgram::~TLynvaleProgram()
 
 bool TLynvaleProgram::Start()
 {
+    std::unique_ptr<TStartupSequence> sequence = MakeSequence ? MakeSequence() : std::make_unique<TStartupSequence>();
     if (!Guard.Acquire()) {
-        ShowMessage(TSingleInstanceGuard::SecondInstanceText());
+        switch (Guard.Failure()) {
+        case TSingleInstanceGuard::lfNoRoom:
+            // Before the translations: the message speaks the language of the start country.
+            LoadUserAccount();
+            SetStartCountry(StartupCountryOf(sequence->LocaleId(), UserAccount()));
+            ShowMessage(DiskFullMessage(DiskFullFolderOf(Guard.TriedFileName())));
+            break;
+        case TSingleInstanceGuard::lfNotWritable:
+            ShowMessage(Guard.NotWritableText());
+            break;
+        default:
+            ShowMessage(TSingleInstanceGuard::SecondInstanceText());
+            break;
+        }
         return false;
     }
     SetProgramInstanceGuard(&Guard);
 
-    MainForm = std::make_unique<Tmainform>(MakeSequence ? MakeSequence() : nullptr);
+    MainForm = std::make_unique<Tmainform>(std::move(sequence));
     WireProgramSeams(*MainForm);
     // The wait window stays until the splash is up (its picture may come from the server):
     // from the first window to the splash the screen is never without one of the program's.
@@ -66,7 +83,8 @@ int RunLynvaleProgram()
         TerminateApplication(ExitCode);
     });
     if (!program.Start())
-        return 0;
+        // A second program ends as asked; one that could not lock its data root could not start.
+        return program.Guard.Failure() == TSingleInstanceGuard::lfHeldByRunningProgram ? 0 : 1;
     if (!sandboxLine.isEmpty())
         ProgramLog(sandboxLine);
     const int code = QApplication::exec();

@@ -21,10 +21,11 @@ public:
     TLynvaleProgram& operator=(const TLynvaleProgram&) = delete;
 
     // The entry's steps up to the splash, on the running application. False when another
-    // program holds the data root: its message is shown and nothing else is made.
+    // program holds the data root or its lock cannot be written (no room on its disk, a
+    // read-only folder): the one message is shown and nothing else is made.
     bool Start();
 
-    // How the second-instance message is shown (ShowClassicMessage; tests record it).
+    // How the messages of a refused lock are shown (ShowClassicMessage; tests record them).
     std::function<void(const QString&)> ShowMessage;
     // The first phase's sequence (tests prepare it); a plain one when empty.
     std::function<std::unique_ptr<TStartupSequence>()> MakeSequence;
@@ -37,5 +38,6 @@ public:
 // Makes the application and runs the program; the process's exit code.
 int LynvaleMain(int argc, char** argv);
 // Runs the program on the application already made: returns when another program holds
-// the data root (0) or when the event loop ends; a regular end exits the process.
+// the data root (0), when its lock cannot be written (1) or when the event loop ends; a
+// regular end exits the process.
 int RunLynvaleProgram();

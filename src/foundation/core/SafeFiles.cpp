@@ -2,6 +2,7 @@
 #include "foundation/core/LowerTexts.h"
 
 #include "foundation/core/Lynvale.Common.Classes.h"
+#include "foundation/core/ProgramState.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -64,6 +66,21 @@ QString WithoutTrailingSlash(QString Path)
     return Path;
 }
 
+bool NoRoomErrno(int Error) { return Error == ENOSPC || Error == EDQUOT; }
+
+bool NoRoomLeft(const struct statvfs& Info)
+{
+    return Info.f_bavail == 0 || (Info.f_files > 0 && Info.f_favail == 0);
+}
+
+TSaveNoRoomHook& NoRoomHookSlot()
+{
+    static TSaveNoRoomHook hook;
+    static const bool registered = RegisterProgramStateReset([] { hook = {}; });
+    (void)registered;
+    return hook;
+}
+
 QByteArray RandomSuffix()
 {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -78,9 +95,13 @@ QByteArray RandomSuffix()
 bool SaveFileAtomically(const QString& FileName, const std::function<bool(QIODevice&)>& Writer,
                         QString* Error)
 {
+    // Set where the file system said it had no room left.
+    bool noRoom = false;
     auto fail = [&](const QString& reason) {
         if (Error)
             *Error = reason;
+        if (noRoom && NoRoomHookSlot())
+            NoRoomHookSlot()(FileName);
         return false;
     };
     if (FileName.isEmpty())
@@ -107,15 +128,29 @@ bool SaveFileAtomically(const QString& FileName, const std::function<bool(QIODev
     int fd = -1;
     if (HaveProcFds()) {
         fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+            noRoom = NoRoomErrno(errno);
             return fail(ErrnoText());
+        }
     }
     if (fd < 0) {
         named = target + QFile::encodeName(SaveTemporaryInfix()) + "XXXXXX";
         fd = ::mkostemp(named.data(), O_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
+            noRoom = NoRoomErrno(errno);
             return fail(ErrnoText());
+        }
     }
+    // A write that ran out of room leaves the file system full while the temporary
+    // file still holds what went in; a quota says so only in errno. Reason gives the
+    // failure's text once errno was read.
+    auto abandonWrite = [&](const std::function<QString()>& Reason) {
+        const int writeErrno = errno;
+        struct statvfs info {};
+        noRoom = NoRoomErrno(writeErrno) || (::fstatvfs(fd, &info) == 0 && NoRoomLeft(info));
+        errno = writeErrno;
+        return Reason();
+    };
     auto abandon = [&](const QString& reason) {
         ::close(fd);
         if (!named.isEmpty())
@@ -128,14 +163,18 @@ bool SaveFileAtomically(const QString& FileName, const std::function<bool(QIODev
         QFile file;
         if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
             return abandon(file.errorString());
-        if (!Writer(file))
-            return abandon(file.error() != QFileDevice::NoError ? file.errorString()
-                                                                : QStringLiteral("Writing was abandoned"));
+        errno = 0;  // what an earlier call left is not this write's
+        if (!Writer(file)) {
+            // A writer that gave up by itself says nothing about room.
+            if (file.error() == QFileDevice::NoError)
+                return abandon(QStringLiteral("Writing was abandoned"));
+            return abandon(abandonWrite([&file] { return file.errorString(); }));
+        }
         if (file.error() != QFileDevice::NoError || !file.flush())
-            return abandon(file.errorString());
+            return abandon(abandonWrite([&file] { return file.errorString(); }));
     }
     if (::fsync(fd) != 0)
-        return abandon(ErrnoText());
+        return abandon(abandonWrite(ErrnoText));
     if (named.isEmpty()) {
         // A name only for the moment of the rename: rename(2) replaces the old file in one step.
         const QByteArray source = "/proc/self/fd/" + QByteArray::number(fd);
@@ -144,17 +183,33 @@ bool SaveFileAtomically(const QString& FileName, const std::function<bool(QIODev
             if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, candidate.constData(), AT_SYMLINK_FOLLOW) == 0)
                 named = candidate;
             else if (errno != EEXIST)
-                return abandon(ErrnoText());
+                return abandon(abandonWrite(ErrnoText));
         }
         if (named.isEmpty())
             return abandon(QStringLiteral("No free temporary name"));
     }
     if (::rename(named.constData(), target.constData()) != 0)
-        return abandon(ErrnoText());
+        return abandon(abandonWrite(ErrnoText));
     ::close(fd);
     // The rename itself reaches the disk with the folder.
     SyncFolder(folder);
     return true;
+}
+
+void SetSaveNoRoomHook(TSaveNoRoomHook Hook) { NoRoomHookSlot() = std::move(Hook); }
+
+bool FileSystemHasNoRoom(const QString& Path)
+{
+    QFileInfo info(Path);
+    // A name not made yet lies on the file system of the nearest folder above it.
+    for (int depth = 0; depth < 256 && !info.exists() && !info.absolutePath().isEmpty(); ++depth) {
+        const QString above = info.absolutePath();
+        if (above == info.absoluteFilePath())
+            break;
+        info.setFile(above);
+    }
+    struct statvfs room {};
+    return ::statvfs(QFile::encodeName(info.absoluteFilePath()).constData(), &room) == 0 && NoRoomLeft(room);
 }
 
 QString SaveTemporaryInfix() { return QStringLiteral(".lnvsave~"); }

@@ -37,6 +37,17 @@ bool SaveFileCopy(const QString& Source, const QString& FileName, QString* Error
 // CR LF reason) on failure.
 void SaveFileAtomicallyOrRaise(const QString& FileName, const QByteArray& Bytes);
 
+// A save that fails because its file system has no room left (no free block or file
+// entry, or the user's quota used up) is told to the hook with the file's name, once the
+// old file is kept and before the save returns false; on the thread of the save. None by
+// default.
+using TSaveNoRoomHook = std::function<void(const QString& FileName)>;
+void SetSaveNoRoomHook(TSaveNoRoomHook Hook);
+
+// Whether the file system holding Path (or the nearest folder above it, for a name not
+// made yet) has no free block or no free file entry left for an ordinary user.
+bool FileSystemHasNoRoom(const QString& Path);
+
 // ".lnvsave~": what the save routine's temporary file names hold before their six letters.
 QString SaveTemporaryInfix();
 

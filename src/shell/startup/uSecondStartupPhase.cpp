@@ -14,6 +14,7 @@
 #include "output/mail/uDesktopServices.h"
 #include "register/holder/uLNVClasses.h"
 #include "foundation/settings/uLogs.h"
+#include "shell/startup/StartRoomWatch.h"
 #include "shell/startup/uMainStartServices.h"
 #include "foundation/server/uServerAddresses.h"
 #include "foundation/server/uServerBase.h"
@@ -100,14 +101,24 @@ void TSecondStartupPhase::InitialiserMain2()
 {
     ServerLog(QStringLiteral("Start InitialiserMain2, InitializeUserSettings"));
     InitializeUserSettings();
-    if (NewVersionAvailable() && ExitForLynvaleDownload())
-        return;
-    BootAsVersion3();
+    if (!OutOfRoom() && !(NewVersionAvailable() && ExitForLynvaleDownload()))
+        BootAsVersion3();
+    // The user works from here: a save without room is told as any other.
+    EndStartRoomWatch();
+    if (EndStartIfOutOfRoom())
+        FStopped = true;
     if (FStopped)
         return;
     if (ServerOnline())
         PostUsageReport();
     ProgramLog(QStringLiteral("End InitialiserMain2"));
+}
+
+bool TSecondStartupPhase::OutOfRoom()
+{
+    if (EndStartIfOutOfRoom())
+        FStopped = true;
+    return FStopped;
 }
 
 void TSecondStartupPhase::InitializeUserSettings()
@@ -158,6 +169,8 @@ void TSecondStartupPhase::BootAsVersion3()
     if (ServerOnline()) {
         Step(QStringLiteral("RefreshDefaultTreatments"));
         RefreshDefaultTreatments();
+        if (OutOfRoom())
+            return;
         Step(QStringLiteral("ConvertToVersion340"));
         if (ConvertToVersion340()) {
             FStopped = true;
@@ -171,12 +184,17 @@ void TSecondStartupPhase::BootAsVersion3()
         }
         Step(QStringLiteral("UploadOffLineUserFeeds"));
         UploadOffLineUserFeeds();
+        if (OutOfRoom())
+            return;
     }
     Step(QStringLiteral("InitTreatments"));
     if (GLnvClasses())
         GLnvClasses()->InitTreatments();
     Step(QStringLiteral("BootTvAllFromStablesXMLFile"));
     FMain.BootTvAllFromStablesXMLFile();
+    // The start copy of the register is written beside the reading, on a thread of its own.
+    if (OutOfRoom())
+        return;
     IProgressReporter& progress = ProgressReporter();
     progress.ReportTask(T("LoadingCompletedTxt"));
     ProcessPendingEvents();
@@ -185,6 +203,8 @@ void TSecondStartupPhase::BootAsVersion3()
     ProgramLog(QStringLiteral("tiAutosave not enabled"));
     Step(QStringLiteral("ManageAutomaticBackup"));
     FMain.ManageAutomaticBackup(taSaveOnOpen);
+    if (OutOfRoom())
+        return;
     Step(QStringLiteral("SetHorseAndStableControlVisibility"));
     SetHorseAndStableControlVisibility();
     ShowLynvaleOverview();

@@ -75,6 +75,8 @@ public:
 
 private:
     void Step(const QString& Name) { FSteps << Name; }
+    // Whether the start was ended for lack of room (it then stops).
+    bool OutOfRoom();
 
     IProgramWindow& FMain;
     TFeedUploadSteps FFeedUploadSteps;

@@ -29,6 +29,7 @@
 #include "foundation/server/uServerBase.h"
 #include "foundation/server/uServerCall.h"
 #include "shell/shutdown/uShutDown.h"
+#include "shell/startup/StartRoomWatch.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "nutrition/requirements/uUserRequirementSetup.h"
 
@@ -87,6 +88,14 @@ void TStartupSequence::Stop() { FOutcome.Stopped = true; }
 TStartupOutcome TStartupSequence::FormCreate()
 {
     FOutcome = TStartupOutcome();
+    // From here to the end of the second phase a save without room ends the start.
+    BeginStartRoomWatch();
+    const auto outOfRoom = [this] {
+        if (!EndStartIfOutOfRoom())
+            return false;
+        Stop();
+        return true;
+    };
     // 1
     ServerLog(QString());
     ServerLog(QStringLiteral("--- Lynvale start, version \"3.50-7\""));
@@ -122,6 +131,8 @@ TStartupOutcome TStartupSequence::FormCreate()
         CopyVersion3UserData();
     // 8
     InitLanguageOrganizer();
+    if (outOfRoom())
+        return FOutcome;
     GLanguageOrganizer()->SetActiveCountry(StartCountry());
     ServerLog(QStringLiteral("Loaded LanguageOrganizer, active lang = ") + QString::number(StartCountry()));
     // 9
@@ -131,6 +142,8 @@ TStartupOutcome TStartupSequence::FormCreate()
     GLnvClasses() = std::make_unique<TLnvClasses>(false);
     // 11, 12
     LoadUserPreferences();
+    if (outOfRoom())
+        return FOutcome;
     if (ServerOnline())
         ApplyServerChoice();
     // 13
@@ -145,11 +158,13 @@ TStartupOutcome TStartupSequence::FormCreate()
         ServerLog(QStringLiteral("Start LoadResourcesFromVarnhold"));
         LoadResourcesFromVarnhold();
         ServerLog(QStringLiteral("Done LoadResourcesFromVarnhold"));
+        if (outOfRoom())
+            return FOutcome;
     } else {
         UserNotifier().ShowMessage(OfflineStartMessage());
         SetEmailAvailable(false);
         SetOnlineHelpAvailable(false);
-        if (!LoadOfflineResources())
+        if (!LoadOfflineResources() || outOfRoom())
             return FOutcome;
         if (QFileInfo::exists(TBrands::ResourcesBrandCollectionFileName())) {
             try {
@@ -167,11 +182,13 @@ TStartupOutcome TStartupSequence::FormCreate()
     // 18
     LoadEnumTranslations();
     // 19
-    if (ServerOnline() && !BootT3Requirementsystem())
+    if ((ServerOnline() && !BootT3Requirementsystem()) || outOfRoom())
         return FOutcome;
     // 20
     InitializeRequirementComplianceControl();
     InitializeOpenSourceHandling();
+    if (outOfRoom())
+        return FOutcome;
     // 22
     ServerLog(QStringLiteral("InitEmailSystem"));
     SetEmailChannel(DetectEmailChannel());
@@ -314,8 +331,17 @@ void TStartupSequence::LoadUserPreferences()
     preferences->InitializeDefault();
     const QString fileName = TPreferences::UserDataFolder() + preferences->BootFileName();
     SetGUserPreferences(std::move(preferences));
-    if (!QFileInfo::exists(fileName))
-        GUserPreferences()->SaveToXMLFile(fileName);
+    if (!QFileInfo::exists(fileName)) {
+        try {
+            GUserPreferences()->SaveToXMLFile(fileName);
+        } catch (const std::exception& e) {
+            // Without room the watch has told it and ended the start; otherwise the
+            // program goes on with the defaults, written at the next save.
+            if (!EndStartIfOutOfRoom())
+                UserNotifier().ShowMessage(QString::fromUtf8(e.what()));
+            return;
+        }
+    }
     GUserPreferences()->LoadFromXMLFile(fileName);
 }
 
