@@ -1,6 +1,7 @@
 // The horse window frame: opening, pages, captions, the close question and the program's
 // horse and stable windows, offscreen against the stand-in server.
 #include "common/DevServer.h"
+#include "common/TestFiles.h"
 #include "common/HorseReportTestSupport.h"
 #include "common/RecordingMainWindowServices.h"
 #include "common/RecordingNotifier.h"
@@ -21,6 +22,7 @@
 #include "register/stable/uHorseReportFiles.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
+#include "register/stable/uUserData.h"
 #include "register/ui/horse/uNewHorse.h"
 
 #include <QAbstractButton>
@@ -520,6 +522,55 @@ TEST_F(HorseWindowTest, DiaryEditsCountAsAChange)
     EXPECT_TRUE(w->close());
     EXPECT_EQ(Asker.Asked, QStringList{QStringLiteral("Star")});
     EXPECT_TRUE(QString::fromUtf8(star.DiaryStream()).contains(QStringLiteral("Shod today")));
+}
+
+// The parents' names lie outside the horse's checksum: typed in the properties page they
+// are asked about at the window's close, also when every window is closed (as at the
+// program's end). No leaves the file byte for byte and the horse as last saved, Yes
+// stores them.
+TEST_F(HorseWindowTest, ParentsTypedInThePropertiesPageAreAskedAbout)
+{
+    const struct {
+        const char* Name;
+        bool All; // every window closed, else this one
+        THorseCloseChoice Answer;
+    } cases[] = {{"window, no", false, hcKeepLastSaved}, {"window, yes", false, hcSave},
+                 {"all, no", true, hcKeepLastSaved}, {"all, yes", true, hcSave}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TStable& yard = NewStable(QStringLiteral("Parents yard %1").arg(++n));
+        THorse& tinka = AddMare(yard, QStringLiteral("Tinka"));
+        tinka.SetLastUpdated(QDate(2026, 11, 30));
+        ASSERT_TRUE(GStableCollection().SaveUserData(QStringLiteral("test ")));
+        const QByteArray saved = ReadFileBytes(UserDataFileName());
+        tinka.ShowfrmHorseInfo();
+        QPointer<TfrmHorse> window = WindowOf(tinka);
+        ASSERT_TRUE(window);
+        window->ShowPage(hpProperties);
+        auto* father = window->findChild<QLineEdit*>(QStringLiteral("edFathersName"));
+        ASSERT_NE(father, nullptr);
+        father->setFocus();
+        QTest::keyClicks(father, QStringLiteral("Storm Jr"));
+        Asker.Asked.clear();
+        Asker.Answer = c.Answer;
+
+        if (c.All)
+            Area.closeAllSubWindows();
+        else
+            window->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(Asker.Asked, QStringList{QStringLiteral("Tinka")});
+        if (c.Answer == hcSave) {
+            EXPECT_EQ(tinka.Data.FathersName, QStringLiteral("Storm Jr"));
+            EXPECT_TRUE(ReadFileBytes(UserDataFileName()).contains("<FathersName>Storm Jr</FathersName>"));
+        } else {
+            EXPECT_EQ(tinka.Data.FathersName, QString());
+            EXPECT_EQ(ReadFileBytes(UserDataFileName()).toStdString(), saved.toStdString());
+        }
+    }
 }
 
 } // namespace

@@ -595,7 +595,9 @@ bool THorseTreatmentsPage::TreatmentControlsToTreatment()
     return ::TreatmentControlsToTreatment(c, *FSelectedTreatment);
 }
 
-void THorseTreatmentsPage::btnControlsToTreatmentClick()
+void THorseTreatmentsPage::btnControlsToTreatmentClick() { StoreEditedTreatment(true); }
+
+void THorseTreatmentsPage::StoreEditedTreatment(bool ToFile)
 {
     THorse* h = Horse();
     if (!h || !FSelectedTreatment)
@@ -604,7 +606,13 @@ void THorseTreatmentsPage::btnControlsToTreatmentClick()
     if (!TreatmentControlsToTreatment())
         return;
     paTreatmentControls->hide();
-    StoreHorseTreatment(*h, FSelectedTreatmentIsNew ? nullptr : FEditedTreatment, *FSelectedTreatment);
+    const TTreatment* original = FSelectedTreatmentIsNew ? nullptr : FEditedTreatment;
+    // The user's store reaches the register's file at once; the window's write-back (at
+    // its close) stores into the horse, and the close asks.
+    if (ToFile)
+        Window.StoreTreatment(original, *FSelectedTreatment);
+    else
+        StoreHorseTreatment(*h, original, *FSelectedTreatment);
     if (FSelectedTreatmentIsNew) {
         FSelectedTreatment.reset();
         FSelectedTreatmentIsNew = false;
@@ -618,7 +626,7 @@ void THorseTreatmentsPage::btnControlsToTreatmentClick()
 void THorseTreatmentsPage::StoreOpenTreatment()
 {
     if (FSelectedTreatment && paTreatmentControls->isVisibleTo(Page()) && paTreatment->isVisibleTo(Page()))
-        btnControlsToTreatmentClick();
+        StoreEditedTreatment(false);
 }
 
 void THorseTreatmentsPage::btnCancelTreatmentClick()

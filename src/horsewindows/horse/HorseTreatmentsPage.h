@@ -96,6 +96,8 @@ private:
     // The editor's values into the working copy; false (the user warned) when a type or
     // a name is missing.
     bool TreatmentControlsToTreatment();
+    // The editor's treatment stored into the horse, and with ToFile into the register's file.
+    void StoreEditedTreatment(bool ToFile);
     void FillNames(const QString& Select);
     void HeaderFromCopy();
     // The report shown: the one treatment's (its editor stored first), else the list's.
