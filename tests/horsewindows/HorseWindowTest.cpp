@@ -16,6 +16,7 @@
 #include "foundation/ui/Mnemonics.h"
 #include "horsewindows/horse/frmHorse.h"
 #include "horsewindows/horse/uHorseStableWindows.h"
+#include "register/feedpages/uFeedPriceSharing.h"
 #include "register/horsepages/uHorseWindowClose.h"
 #include "register/mirror/uServerMirror.h"
 #include "register/stable/uHorseGroups.h"
@@ -570,6 +571,39 @@ TEST_F(HorseWindowTest, ParentsTypedInThePropertiesPageAreAskedAbout)
             EXPECT_EQ(tinka.Data.FathersName, QString());
             EXPECT_EQ(ReadFileBytes(UserDataFileName()).toStdString(), saved.toStdString());
         }
+    }
+}
+
+// A price passed on to the stable's horses while a horse's window is open: the window
+// changed by nothing else closes without a question; changed, its No puts back what was
+// changed in it and keeps the passed price (0.25 to 7.5, and 7.5 stays).
+TEST_F(HorseWindowTest, PricePassedToAnOpenHorseSurvivesItsNo)
+{
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed" : "unchanged");
+        TStable& yard = NewStable(changed ? QStringLiteral("Changed price yard") : QStringLiteral("Price yard"));
+        THorse& star = AddMare(yard, QStringLiteral("Star"));
+        const int hay = star.FeedList->FeedIDs().first();
+        const double kilo = star.FeedList->GetKilo(hay);
+        ASSERT_DOUBLE_EQ(star.FeedList->GetPrice(hay), 0.25);
+        yard.StableFeedList().Add(hay, std::make_unique<TFeedInfo>(0.0, 0.25));
+        star.ShowfrmHorseInfo();
+        QPointer<TfrmHorse> window = WindowOf(star);
+        ASSERT_TRUE(window);
+        if (changed)
+            star.FeedList->GetInfo(hay)->SetKilo(kilo + 1);
+
+        EditFeedPrice(yard.StableFeedList(), hay, 7.5, true, {});
+
+        EXPECT_DOUBLE_EQ(star.FeedList->GetPrice(hay), 7.5);
+        Asker.Asked.clear();
+        Asker.Answer = hcKeepLastSaved;
+        window->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(Asker.Asked.size(), changed ? 1 : 0);
+        EXPECT_DOUBLE_EQ(star.FeedList->GetPrice(hay), 7.5);
+        EXPECT_DOUBLE_EQ(star.FeedList->GetKilo(hay), kilo);
     }
 }
 

@@ -75,6 +75,18 @@ int NextActivityKey()
     return ++next;
 }
 
+// A change to a horse's ration from outside: an open window of the horse takes it into
+// its last saved version too.
+void TakeRationChangeInOpenWindow(THorse& Horse, const TRationChange& Change)
+{
+    for (THorseWindowSession* session : OpenHorseSessions())
+        if (session->Horse() == &Horse) {
+            session->RationTakesChange(Change);
+            return;
+        }
+    Change(*Horse.FeedList);
+}
+
 // ---- the horse's element as lines: the element at indent 0, its children at indent 2
 
 // The entries [First, Last] of the child element Tag in Lines; false when there is none.
@@ -138,6 +150,13 @@ QStringList TreatmentListLines(const TTreatmentList& List)
     return lines;
 }
 
+QStringList RationLines(const TFeedList& Ration)
+{
+    QStringList lines;
+    Ration.FeedListAsXML(lines, 2);
+    return lines;
+}
+
 // The treatment's element, as the list compares its treatments.
 QStringList TreatmentLines(const TTreatment& Treatment)
 {
@@ -172,6 +191,7 @@ THorseWindowSession::THorseWindowSession(THorse* Horse) : FHorse(Horse)
         FActivityKey = NextActivityKey();
     SaveStartSnapshot();
     OpenHorseSessions() << this;
+    SetHorseRationTaker(&TakeRationChangeInOpenWindow);
 }
 
 THorseWindowSession::~THorseWindowSession() { OpenHorseSessions().removeAll(this); }
@@ -341,6 +361,28 @@ bool THorseWindowSession::StoreTreatment(const TTreatment* Original, const TTrea
         return false; // the save told why; the treatment still counts as a change
     SetLastSavedLines(lines);
     return true;
+}
+
+void THorseWindowSession::RationTakesChange(const TRationChange& Change)
+{
+    if (!FHorse || !FHorse->FeedList || !Change)
+        return;
+    QStringList lines = *LastSavedLines();
+    const bool asLastSaved = RationLines(*FHorse->FeedList) == ChildElementLines(lines, QStringLiteral("FeedList"));
+    const auto before = static_cast<quint32>(FHorse->CheckSumNow());
+    Change(*FHorse->FeedList);
+    FHorse->ChecksumStart = static_cast<int>(static_cast<quint32>(FHorse->ChecksumStart) +
+                                             static_cast<quint32>(FHorse->CheckSumNow()) - before);
+    const bool rewritten = RewriteChildElement(lines, QStringLiteral("FeedList"), [&](const TXmlNode& Element) {
+        if (asLastSaved)
+            return RationLines(*FHorse->FeedList);
+        TFeedList stored;
+        stored.LoadFromXMLNode(Element);
+        Change(stored);
+        return RationLines(stored);
+    });
+    if (rewritten)
+        SetLastSavedLines(lines);
 }
 
 bool THorseWindowSession::Changed() const

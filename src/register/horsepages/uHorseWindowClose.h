@@ -6,6 +6,8 @@
 // The window owns one THorseWindowSession per horse. The four-way choice comes from the
 // registered close asker (the window library installs its dialog; tests install a fake).
 
+#include "register/horse/uHorseTakenChanges.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -84,6 +86,11 @@ public:
     // last saved" keeps it. A failed save is told and the treatment still counts as a
     // change. True when the register's file holds the treatment.
     bool StoreTreatment(const TTreatment* Original, const TTreatment& Values);
+
+    // A change to the horse's ration from outside the window (a price passed on): the
+    // ration and the last saved version take it, and the checksum's reference moves by what
+    // it changed, so the horse counts as changed exactly when it did before.
+    void RationTakesChange(const TRationChange& Change);
 
     // Whether the close asks: the checksum differs from the reference, or what the
     // checksum leaves out and the window edits (the treatments with their done dates and
