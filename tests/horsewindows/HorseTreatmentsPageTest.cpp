@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -386,6 +387,38 @@ TEST_F(HorseTreatmentsPageTest, StoreWritesTheTreatmentAtOnceAndTheCloseKeepsIt)
         ASSERT_EQ(h.TreatmentList.Count(), 1);
         EXPECT_EQ(h.TreatmentList.GetTreatment(0)->DoneDate(), QDate(2026, 12, 23));
         EXPECT_TRUE(ReadFileBytes(UserDataFileName()).contains("<TreatmentName>Tannkontroll</TreatmentName>"));
+    }
+}
+
+// A new treatment's editor opened and left as it opened is no change: the window closes
+// without a question and the horse gets no treatment. A value typed in it is a change the
+// close asks about, and No takes it away.
+TEST_F(HorseTreatmentsPageTest, AnEditorLeftAsItOpenedIsNoChangeAtTheClose)
+{
+    TxNames().AddUserTreatment(ttVet, QStringLiteral("Tannkontroll"));
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "a cost typed" : "left as it opened");
+        THorse& h = PagesAdd(MakeMare(QStringLiteral("Storm")), typed ? QStringLiteral("Typed yard") : QStringLiteral("Left yard"));
+        TTxCloseAsker asker;
+        asker.Answer = hcKeepLastSaved;
+        THorseTreatmentsPage* page = TxOpen(h);
+        ASSERT_NE(page, nullptr);
+        PagesChild<QPushButton>(page->Page(), "btnNewTreatment")->click();
+        ASSERT_NE(page->SelectedTreatment(), nullptr);
+        if (typed) {
+            auto* cost = PagesChild<QDoubleSpinBox>(page->Page(), "nfCost");
+            ASSERT_NE(cost, nullptr);
+            cost->setFocus();
+            cost->selectAll();
+            QTest::keyClicks(cost, QStringLiteral("450"));
+        }
+        QPointer<TfrmHorse> window = PagesOpen(h);
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
+
+        EXPECT_EQ(asker.Asked.size(), typed ? 1 : 0);
+        EXPECT_EQ(h.TreatmentList.Count(), 0);
     }
 }
 

@@ -415,7 +415,19 @@ void THorseTreatmentsPage::tvTreatmentsDblClick()
     UpdateTreatmentButtons();
     ShowTreatmentDoneState();
     paTreatmentheader->setText(T("TreatmentTxt"));
+    FOpenedValues = EditorValues();
     cbTreatmentName->setFocus();
+}
+
+QString THorseTreatmentsPage::EditorValues() const
+{
+    QStringList values = {QString::number(cbTreatmenttype->currentIndex()),
+                          cbTreatmentName->currentIndex() >= 0 ? cbTreatmentName->currentText() : QString(),
+                          dtpPlannedDate->date().toString(Qt::ISODate), QString::number(nfCost->value(), 'f', 4),
+                          meNotes->toPlainText()};
+    if (FSelectedTreatment)
+        FSelectedTreatment->AsXML(values, 0);
+    return values.join(u'\n');
 }
 
 void THorseTreatmentsPage::btnNewTreatmentClick()
@@ -625,7 +637,9 @@ void THorseTreatmentsPage::StoreEditedTreatment(bool ToFile)
 
 void THorseTreatmentsPage::StoreOpenTreatment()
 {
-    if (FSelectedTreatment && paTreatmentControls->isVisibleTo(Page()) && paTreatment->isVisibleTo(Page()))
+    // An editor opened and left as it opened stores nothing (a new treatment is no change).
+    if (FSelectedTreatment && paTreatmentControls->isVisibleTo(Page()) && paTreatment->isVisibleTo(Page()) &&
+        EditorValues() != FOpenedValues)
         StoreEditedTreatment(false);
 }
 
