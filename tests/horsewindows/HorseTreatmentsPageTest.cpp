@@ -2,6 +2,7 @@
 // refused second edit and the refused store, deleting, the quarantine, the search link
 // and the two reports.
 #include "HorsePagesTestSupport.h"
+#include "common/TestFiles.h"
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/settings/DeploymentSettings.h"
 #include "horsewindows/horse/HorseTreatmentsPage.h"
@@ -9,10 +10,13 @@
 #include "register/breeds/uBreeds.h"
 #include "register/holder/uLNVClasses.h"
 #include "register/horse/uHorse.h"
+#include "register/horsepages/uHorseWindowClose.h"
+#include "register/stable/uUserData.h"
 #include "register/treatments/uTreatments.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -21,6 +25,19 @@
 #include <QTreeWidget>
 
 namespace {
+
+class TTxCloseAsker : public IHorseCloseAsker {
+public:
+    TTxCloseAsker() { SetHorseCloseAsker(this); }
+    ~TTxCloseAsker() override { SetHorseCloseAsker(nullptr); }
+    THorseCloseChoice AskSaveChangedHorse(const QString& HorseName, const QStringList&, bool) override
+    {
+        Asked << HorseName;
+        return Answer;
+    }
+    THorseCloseChoice Answer = hcSave;
+    QStringList Asked;
+};
 
 class HorseTreatmentsPageTest : public THorsePagesTest {
 protected:
@@ -323,6 +340,86 @@ TEST_F(HorseTreatmentsPageTest, ReturnOnATypeNodeSelectedByItsTextStartsThatType
     ASSERT_NE(page->SelectedTreatment(), nullptr);
     EXPECT_EQ(page->SelectedTreatment()->TreatmentType(), ttWorm);
     EXPECT_EQ(cbTreatmentName->currentText(), QStringLiteral("Spring wormer"));
+}
+
+} // namespace
+
+namespace {
+
+// The editor's store ("Lagre") writes the register's file at once: the horse as last
+// saved with the treatment, so a ration change not yet answered stays out of the file.
+// The window's close then asks only about that change, and its No keeps the treatment.
+TEST_F(HorseTreatmentsPageTest, StoreWritesTheTreatmentAtOnceAndTheCloseKeepsIt)
+{
+    TxNames().AddUserTreatment(ttVet, QStringLiteral("Tannkontroll"));
+    for (const bool rationChanged : {false, true}) {
+        SCOPED_TRACE(rationChanged ? "ration changed" : "nothing else changed");
+        THorse& h = PagesAdd(MakeMare(QStringLiteral("Storm")),
+                             rationChanged ? QStringLiteral("Changed yard") : QStringLiteral("Quiet yard"));
+        h.SetLastUpdated(QDate(2026, 11, 30));
+        const int hay = h.FeedList->FeedIDs().first();
+        const double kilo = h.FeedList->GetKilo(hay);
+        ASSERT_TRUE(GStableCollection().SaveUserData(QStringLiteral("test ")));
+        TTxCloseAsker asker;
+        asker.Answer = hcKeepLastSaved;
+        THorseTreatmentsPage* page = TxOpen(h);
+        ASSERT_NE(page, nullptr);
+        if (rationChanged)
+            h.FeedList->GetInfo(hay)->SetKilo(kilo + 1);
+        PagesChild<QPushButton>(page->Page(), "btnNewTreatment")->click();
+        ASSERT_NE(page->SelectedTreatment(), nullptr);
+        PagesChild<QDateEdit>(page->Page(), "dtpPlannedDate")->setDate(QDate(2026, 12, 23));
+        page->SelectedTreatment()->SetDoneDate(QDate(2026, 12, 23));
+
+        PagesChild<QPushButton>(page->Page(), "btnControlsToTreatment")->click();
+
+        const QString file = QString::fromUtf8(ReadFileBytes(UserDataFileName()));
+        EXPECT_TRUE(file.contains(QStringLiteral("<TreatmentName>Tannkontroll</TreatmentName>")));
+        EXPECT_TRUE(file.contains(QStringLiteral("<DoneDate>23/12/2026</DoneDate>")));
+        EXPECT_FALSE(file.contains(QStringLiteral("<Kilo>%1</Kilo>").arg(kilo + 1, 0, 'f', 5)));
+        QPointer<TfrmHorse> window = PagesOpen(h);
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
+
+        EXPECT_EQ(asker.Asked.size(), rationChanged ? 1 : 0);
+        EXPECT_DOUBLE_EQ(h.FeedList->GetKilo(hay), kilo);
+        ASSERT_EQ(h.TreatmentList.Count(), 1);
+        EXPECT_EQ(h.TreatmentList.GetTreatment(0)->DoneDate(), QDate(2026, 12, 23));
+        EXPECT_TRUE(ReadFileBytes(UserDataFileName()).contains("<TreatmentName>Tannkontroll</TreatmentName>"));
+    }
+}
+
+// A new treatment's editor opened and left as it opened is no change: the window closes
+// without a question and the horse gets no treatment. A value typed in it is a change the
+// close asks about, and No takes it away.
+TEST_F(HorseTreatmentsPageTest, AnEditorLeftAsItOpenedIsNoChangeAtTheClose)
+{
+    TxNames().AddUserTreatment(ttVet, QStringLiteral("Tannkontroll"));
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "a cost typed" : "left as it opened");
+        THorse& h = PagesAdd(MakeMare(QStringLiteral("Storm")), typed ? QStringLiteral("Typed yard") : QStringLiteral("Left yard"));
+        TTxCloseAsker asker;
+        asker.Answer = hcKeepLastSaved;
+        THorseTreatmentsPage* page = TxOpen(h);
+        ASSERT_NE(page, nullptr);
+        PagesChild<QPushButton>(page->Page(), "btnNewTreatment")->click();
+        ASSERT_NE(page->SelectedTreatment(), nullptr);
+        if (typed) {
+            auto* cost = PagesChild<QDoubleSpinBox>(page->Page(), "nfCost");
+            ASSERT_NE(cost, nullptr);
+            cost->setFocus();
+            cost->selectAll();
+            QTest::keyClicks(cost, QStringLiteral("450"));
+        }
+        QPointer<TfrmHorse> window = PagesOpen(h);
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
+
+        EXPECT_EQ(asker.Asked.size(), typed ? 1 : 0);
+        EXPECT_EQ(h.TreatmentList.Count(), 0);
+    }
 }
 
 } // namespace

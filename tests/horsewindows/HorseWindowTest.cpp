@@ -1,6 +1,7 @@
 // The horse window frame: opening, pages, captions, the close question and the program's
 // horse and stable windows, offscreen against the stand-in server.
 #include "common/DevServer.h"
+#include "common/TestFiles.h"
 #include "common/HorseReportTestSupport.h"
 #include "common/RecordingMainWindowServices.h"
 #include "common/RecordingNotifier.h"
@@ -15,12 +16,14 @@
 #include "foundation/ui/Mnemonics.h"
 #include "horsewindows/horse/frmHorse.h"
 #include "horsewindows/horse/uHorseStableWindows.h"
+#include "register/feedpages/uFeedPriceSharing.h"
 #include "register/horsepages/uHorseWindowClose.h"
 #include "register/mirror/uServerMirror.h"
 #include "register/stable/uHorseGroups.h"
 #include "register/stable/uHorseReportFiles.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
+#include "register/stable/uUserData.h"
 #include "register/ui/horse/uNewHorse.h"
 
 #include <QAbstractButton>
@@ -520,6 +523,88 @@ TEST_F(HorseWindowTest, DiaryEditsCountAsAChange)
     EXPECT_TRUE(w->close());
     EXPECT_EQ(Asker.Asked, QStringList{QStringLiteral("Star")});
     EXPECT_TRUE(QString::fromUtf8(star.DiaryStream()).contains(QStringLiteral("Shod today")));
+}
+
+// The parents' names lie outside the horse's checksum: typed in the properties page they
+// are asked about at the window's close, also when every window is closed (as at the
+// program's end). No leaves the file byte for byte and the horse as last saved, Yes
+// stores them.
+TEST_F(HorseWindowTest, ParentsTypedInThePropertiesPageAreAskedAbout)
+{
+    const struct {
+        const char* Name;
+        bool All; // every window closed, else this one
+        THorseCloseChoice Answer;
+    } cases[] = {{"window, no", false, hcKeepLastSaved}, {"window, yes", false, hcSave},
+                 {"all, no", true, hcKeepLastSaved}, {"all, yes", true, hcSave}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TStable& yard = NewStable(QStringLiteral("Parents yard %1").arg(++n));
+        THorse& tinka = AddMare(yard, QStringLiteral("Tinka"));
+        tinka.SetLastUpdated(QDate(2026, 11, 30));
+        ASSERT_TRUE(GStableCollection().SaveUserData(QStringLiteral("test ")));
+        const QByteArray saved = ReadFileBytes(UserDataFileName());
+        tinka.ShowfrmHorseInfo();
+        QPointer<TfrmHorse> window = WindowOf(tinka);
+        ASSERT_TRUE(window);
+        window->ShowPage(hpProperties);
+        auto* father = window->findChild<QLineEdit*>(QStringLiteral("edFathersName"));
+        ASSERT_NE(father, nullptr);
+        father->setFocus();
+        QTest::keyClicks(father, QStringLiteral("Storm Jr"));
+        Asker.Asked.clear();
+        Asker.Answer = c.Answer;
+
+        if (c.All)
+            Area.closeAllSubWindows();
+        else
+            window->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(Asker.Asked, QStringList{QStringLiteral("Tinka")});
+        if (c.Answer == hcSave) {
+            EXPECT_EQ(tinka.Data.FathersName, QStringLiteral("Storm Jr"));
+            EXPECT_TRUE(ReadFileBytes(UserDataFileName()).contains("<FathersName>Storm Jr</FathersName>"));
+        } else {
+            EXPECT_EQ(tinka.Data.FathersName, QString());
+            EXPECT_EQ(ReadFileBytes(UserDataFileName()).toStdString(), saved.toStdString());
+        }
+    }
+}
+
+// A price passed on to the stable's horses while a horse's window is open: the window
+// changed by nothing else closes without a question; changed, its No puts back what was
+// changed in it and keeps the passed price (0.25 to 7.5, and 7.5 stays).
+TEST_F(HorseWindowTest, PricePassedToAnOpenHorseSurvivesItsNo)
+{
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed" : "unchanged");
+        TStable& yard = NewStable(changed ? QStringLiteral("Changed price yard") : QStringLiteral("Price yard"));
+        THorse& star = AddMare(yard, QStringLiteral("Star"));
+        const int hay = star.FeedList->FeedIDs().first();
+        const double kilo = star.FeedList->GetKilo(hay);
+        ASSERT_DOUBLE_EQ(star.FeedList->GetPrice(hay), 0.25);
+        yard.StableFeedList().Add(hay, std::make_unique<TFeedInfo>(0.0, 0.25));
+        star.ShowfrmHorseInfo();
+        QPointer<TfrmHorse> window = WindowOf(star);
+        ASSERT_TRUE(window);
+        if (changed)
+            star.FeedList->GetInfo(hay)->SetKilo(kilo + 1);
+
+        EditFeedPrice(yard.StableFeedList(), hay, 7.5, true, {});
+
+        EXPECT_DOUBLE_EQ(star.FeedList->GetPrice(hay), 7.5);
+        Asker.Asked.clear();
+        Asker.Answer = hcKeepLastSaved;
+        window->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(Asker.Asked.size(), changed ? 1 : 0);
+        EXPECT_DOUBLE_EQ(star.FeedList->GetPrice(hay), 7.5);
+        EXPECT_DOUBLE_EQ(star.FeedList->GetKilo(hay), kilo);
+    }
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include "register/feedpages/uFeedPriceSharing.h"
 #include "register/holder/uLNVClasses.h"
 #include "register/horse/uHorse.h"
+#include "register/horsepages/uHorseWindowClose.h"
 #include "register/stable/uStable.h"
+#include "register/stablepages/uStableFeeding.h"
 
 #include <QDir>
 #include <QFile>
@@ -184,6 +186,83 @@ TEST_F(FeedPriceSharingTest, AnOpenRecipientKeepsThePriceThroughItsNoAndItsFileL
         EXPECT_EQ(open->StartChecksum, open->CheckSumNow());
         DeleteMirrorXMLFile(*open);
     }
+}
+
+namespace {
+
+class TPriceCloseAsker : public IHorseCloseAsker {
+public:
+    TPriceCloseAsker() { SetHorseCloseAsker(this); }
+    ~TPriceCloseAsker() override { SetHorseCloseAsker(nullptr); }
+    THorseCloseChoice AskSaveChangedHorse(const QString& HorseName, const QStringList&, bool) override
+    {
+        Asked << HorseName;
+        return Answer;
+    }
+    THorseCloseChoice Answer = hcSave;
+    QStringList Asked;
+};
+
+} // namespace
+
+// A price passed on to the horses of a stable while a horse's window is open: the window's
+// last saved version takes it too. A window changed by nothing else closes without a
+// question; No puts back only what was changed in the window and keeps the price.
+TEST_F(FeedPriceSharingTest, PricesPassedToAnOpenHorseWindowSurviveItsNo)
+{
+    const struct {
+        const char* Name;
+        std::function<void()> Pass; // 7.5 for the timothy hay
+    } passes[] = {
+        {"shared",
+         [this] {
+             Own->SetPrice(TimothyHay, 7.5);
+             EXPECT_TRUE(SharePrices(*Own, {TimothyHay}, {YardList}, false, true).isEmpty());
+         }},
+        {"typed with the stable's list ticked",
+         [this] { EditFeedPrice(*Own, TimothyHay, 7.5, true, {YardList}); }},
+        {"typed in the stable's list",
+         [this] { EditFeedPrice(Yard->StableFeedList(), TimothyHay, 7.5, true, {}); }},
+        {"the stable's prices given to its horses",
+         [this] {
+             Yard->StableFeedList().SetPrice(TimothyHay, 7.5);
+             EXPECT_EQ(SyncStableFeedPrices(*Yard), 1);
+         }},
+    };
+    const struct {
+        const char* Name;
+        bool Changed; // 3 kg of hay to 3.5 kg in the window
+        THorseCloseChoice Answer;
+        int Questions;
+        double Kilo; // afterwards
+    } closes[] = {
+        {"unchanged", false, hcCancel, 0, 3.0},
+        {"changed, no", true, hcKeepLastSaved, 1, 3.0},
+        {"changed, yes", true, hcSave, 1, 3.5},
+    };
+    for (const auto& pass : passes)
+        for (const auto& close : closes) {
+            SCOPED_TRACE(std::string(pass.Name) + ", " + close.Name);
+            THorse& bella = *Yard->GetHorse(QStringLiteral("Bella"));
+            bella.FeedList->SetPrice(TimothyHay, 0.25);
+            bella.FeedList->GetInfo(TimothyHay)->SetKilo(3.0);
+            bella.ChecksumStart = bella.CheckSumNow();
+            TPriceCloseAsker asker;
+            asker.Answer = close.Answer;
+            THorseWindowSession window(&bella);
+            if (close.Changed)
+                bella.FeedList->GetInfo(TimothyHay)->SetKilo(3.5);
+
+            pass.Pass();
+
+            EXPECT_DOUBLE_EQ(bella.FeedList->GetPrice(TimothyHay), 7.5);
+            EXPECT_EQ(window.Changed(), close.Changed);
+            EXPECT_EQ(window.FormCloseQuery(), hoClose);
+            EXPECT_EQ(asker.Asked.size(), close.Questions);
+            EXPECT_DOUBLE_EQ(bella.FeedList->GetPrice(TimothyHay), 7.5);
+            EXPECT_DOUBLE_EQ(bella.FeedList->GetKilo(TimothyHay), close.Kilo);
+            window.LetGo();
+        }
 }
 
 TEST_F(FeedPriceSharingTest, SummaryNameFormats)

@@ -14,6 +14,7 @@
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feeds/uFeedInfo.h"
 #include "register/horse/uHorse.h"
+#include "register/horsepages/uHorseTreatmentsPage.h"
 #include "register/horsepages/uHorseWindowClose.h"
 #include "register/mirror/uServerMirror.h"
 #include "register/stable/uHorseGroups.h"
@@ -21,11 +22,14 @@
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 #include "register/stable/uUserData.h"
+#include "register/treatments/uTreatments.h"
 #include "common/TestFiles.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/xml/XMLRoutines.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 
@@ -40,6 +44,80 @@ QByteArray StableInFile(const QString& Name)
     const qsizetype start = file.indexOf("<StableName0>" + Name.toUtf8() + "</StableName0>");
     return start < 0 ? QByteArray() : file.mid(start, file.indexOf("</Stable>", start) - start);
 }
+
+// The horse named Name of the stable StableName as the register's file holds it (as the
+// next start reads it); null when the file has no such horse.
+std::unique_ptr<THorse> HorseInFile(const QString& StableName, const QString& Name = QStringLiteral("Star"))
+{
+    QDomDocument document;
+    if (!LoadXmlDocumentFromFile(CloseUserDataFile(), document))
+        return nullptr;
+    const QDomNodeList stables = document.elementsByTagName(QStringLiteral("Stable"));
+    for (int i = 0; i < stables.size(); ++i) {
+        const QDomElement stable = stables.at(i).toElement();
+        if (stable.firstChildElement(QStringLiteral("StableName0")).text() != StableName)
+            continue;
+        const QDomNodeList horses = stable.elementsByTagName(QStringLiteral("Horse"));
+        for (int j = 0; j < horses.size(); ++j)
+            if (horses.at(j).toElement().firstChildElement(QStringLiteral("Name0")).text() == Name) {
+                auto horse = std::make_unique<THorse>();
+                horse->LoadFromXMLNode(TXmlNode(horses.at(j)));
+                return horse;
+            }
+    }
+    return nullptr;
+}
+
+// What the horse's checksum leaves out and its window edits, in words: each treatment
+// (type, name, planned and done date), the end of the quarantine and the parents.
+QString OutsideText(const THorse& Horse)
+{
+    QStringList words;
+    for (int i = 0; i < Horse.TreatmentList.Count(); ++i) {
+        const TTreatment* t = Horse.TreatmentList.GetTreatment(i);
+        words << QStringLiteral("%1 %2 planned %3 done %4")
+                     .arg(TreatmentTypeCode(t->TreatmentType()), t->TreatmentName(),
+                          t->PlannedDate().toString(Qt::ISODate), t->DoneDate().toString(Qt::ISODate));
+    }
+    words << QStringLiteral("quarantine ") + Horse.TreatmentList.HorseOKToStartDate().toString(Qt::ISODate)
+          << QStringLiteral("father ") + Horse.Data.FathersName << QStringLiteral("mother ") + Horse.Data.MothersName;
+    return words.join(QStringLiteral("; "));
+}
+
+TTreatment Treatment(TTreatmentType Type, const QString& Name, const QDate& Planned)
+{
+    TTreatment t;
+    t.Initialize();
+    t.SetTreatmentType(Type);
+    t.SetTreatmentName(Name);
+    t.SetPlannedDate(Planned);
+    return t;
+}
+
+// The changes of a horse that its checksum leaves out, as the window's pages make them.
+struct TOutsideChange {
+    const char* Name;
+    std::function<void(THorse&)> Make;
+    bool Bare = false; // the stored horse has no treatment
+};
+const TOutsideChange OutsideChanges[] = {
+    {"treatment added",
+     [](THorse& H) { StoreHorseTreatment(H, nullptr, Treatment(ttVet, QStringLiteral("Tannkontroll"), QDate(2026, 12, 23))); }},
+    {"first treatment of a horse without any",
+     [](THorse& H) { StoreHorseTreatment(H, nullptr, Treatment(ttVet, QStringLiteral("Tannkontroll"), QDate(2026, 12, 23))); },
+     true},
+    {"done date",
+     [](THorse& H) {
+         TTreatment done;
+         done.TransferValuesFromTreatment(*H.TreatmentList.GetTreatment(0));
+         done.SetDoneDate(QDate(2026, 12, 20));
+         StoreHorseTreatment(H, H.TreatmentList.GetTreatment(0), done);
+     }},
+    {"treatment deleted", [](THorse& H) { EXPECT_TRUE(DeleteHorseTreatment(H, H.TreatmentList.GetTreatment(0))); }},
+    {"quarantine end", [](THorse& H) { SetHorseQuarantineEnd(H, QDate(2027, 1, 15)); }},
+    {"father", [](THorse& H) { H.Data.FathersName = QStringLiteral("Storm Jr"); }},
+    {"mother", [](THorse& H) { H.Data.MothersName = QStringLiteral("Stjerna"); }},
+};
 
 class TFakeCloseAsker : public IHorseCloseAsker {
 public:
@@ -85,6 +163,20 @@ protected:
         h.FeedList->StartChecksum = h.FeedList->CheckSumNow();
         h.ChecksumStart = h.CheckSumNow();
         return h;
+    }
+    // Star as a stored horse: a worming planned (unless Bare), a quarantine, a sire; the
+    // register saved.
+    THorse& StoredHorse(const QString& StableName, bool Bare = false)
+    {
+        THorse& star = NewHorse(StableName, false);
+        star.SetLastUpdated(QDate(2026, 11, 30));
+        if (!Bare)
+            StoreHorseTreatment(star, nullptr, Treatment(ttWorm, QStringLiteral("Wormer"), QDate(2026, 12, 1)));
+        star.TreatmentList.SetHorseOKToStartDate(QDate(2026, 12, 30));
+        star.Data.FathersName = QStringLiteral("Old sire");
+        star.ChecksumStart = star.CheckSumNow();
+        EXPECT_TRUE(GStableCollection().SaveUserData(QStringLiteral("test ")));
+        return star;
     }
     // The stand-in's request lines so far (every earlier request logged first).
     QStringList RequestLines() { return Server->SettledLogLines().filter(QStringLiteral("horse_api/")); }
@@ -527,6 +619,161 @@ TEST_F(HorseWindowCloseTest, NewWindowStepsDownFromTheVisibleStableWindow)
         EXPECT_EQ(cometWindow->Left, normal ? 140 : 0);
         EXPECT_EQ(cometWindow->Top, normal ? 90 : 0);
     }
+}
+
+// Treatments (with their done dates and the end of the quarantine) and the parents' names
+// lie outside the checksum; changed in the window they are asked about at its close: Yes
+// stores them, No leaves the file byte for byte and the horse as last saved.
+TEST_F(HorseWindowCloseTest, TreatmentsAndParentsChangedInTheWindowAreAskedAbout)
+{
+    int n = 0;
+    for (const TOutsideChange& change : OutsideChanges)
+        for (const THorseCloseChoice answer : {hcSave, hcKeepLastSaved}) {
+            SCOPED_TRACE(std::string(change.Name) + (answer == hcSave ? ", yes" : ", no"));
+            const QString yard = QStringLiteral("Outside yard %1").arg(++n);
+            THorse& star = StoredHorse(yard, change.Bare);
+            const QByteArray saved = ReadFileBytes(CloseUserDataFile());
+            const QString before = OutsideText(star);
+            THorseWindowSession session(&star);
+            EXPECT_FALSE(session.Changed());
+            change.Make(star);
+            const QString changed = OutsideText(star);
+            ASSERT_NE(changed, before);
+            EXPECT_EQ(star.CheckSumNow(), star.ChecksumStart); // the checksum does not see it
+            EXPECT_TRUE(session.Changed());
+            Asker.Asked.clear();
+            Asker.Answer = answer;
+
+            EXPECT_EQ(session.FormCloseQuery(), hoClose);
+
+            EXPECT_EQ(Asker.Asked, QStringList{QStringLiteral("Star")});
+            const std::unique_ptr<THorse> stored = HorseInFile(yard);
+            ASSERT_TRUE(stored);
+            if (answer == hcSave) {
+                EXPECT_EQ(OutsideText(star), changed);
+                EXPECT_EQ(OutsideText(*stored), changed);
+            } else {
+                EXPECT_EQ(OutsideText(star), before);
+                EXPECT_EQ(ReadFileBytes(CloseUserDataFile()).toStdString(), saved.toStdString());
+            }
+            session.LetGo();
+        }
+}
+
+// Another window's save writes a horse whose treatments or parents changed and were not
+// answered as it was last saved; its own window's answer decides later.
+TEST_F(HorseWindowCloseTest, ASaveFromAnotherWindowLeavesUnansweredTreatmentsAndParentsOut)
+{
+    int n = 0;
+    for (const TOutsideChange& change : OutsideChanges) {
+        SCOPED_TRACE(change.Name);
+        const QString yard = QStringLiteral("Other yard %1").arg(++n);
+        THorse& star = StoredHorse(yard, change.Bare);
+        THorse& blakken = NewHorse(yard + QStringLiteral(" B"), false);
+        const QString before = OutsideText(star);
+        THorseWindowSession starWindow(&star);
+        THorseWindowSession blakkenWindow(&blakken);
+        change.Make(star);
+        const QString changed = OutsideText(star);
+        Change(blakken);
+        Asker.Answer = hcSave;
+
+        EXPECT_EQ(blakkenWindow.FormCloseQuery(), hoClose);
+
+        std::unique_ptr<THorse> stored = HorseInFile(yard);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(OutsideText(*stored), before);
+        EXPECT_EQ(OutsideText(star), changed);
+        EXPECT_EQ(starWindow.FormCloseQuery(), hoClose);
+        stored = HorseInFile(yard);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(OutsideText(*stored), changed);
+        starWindow.LetGo();
+        blakkenWindow.LetGo();
+    }
+}
+
+// The treatment editor's store writes the register at once, as the horse was last saved
+// with that treatment: a ration change not yet answered stays out of the file. The last
+// saved version holds the treatment: No keeps it, and a close with nothing else changed
+// asks nothing.
+TEST_F(HorseWindowCloseTest, StoredTreatmentIsInTheFileAtOnceWithoutTheHorsesOtherChanges)
+{
+    const struct {
+        const char* Name;
+        bool Existing;          // the stored worming gets a done date, else a new treatment
+        bool RationChanged;     // 2.5 kg to 2.49 kg before the store
+        THorseCloseChoice Answer;
+        int Questions;
+        const char* KiloInFile; // after the close
+    } cases[] = {
+        {"new, nothing else changed", false, false, hcCancel, 0, "<Kilo>2.50000</Kilo>"},
+        {"done date, nothing else changed", true, false, hcCancel, 0, "<Kilo>2.50000</Kilo>"},
+        {"new, ration changed, no", false, true, hcKeepLastSaved, 1, "<Kilo>2.50000</Kilo>"},
+        {"done date, ration changed, no", true, true, hcKeepLastSaved, 1, "<Kilo>2.50000</Kilo>"},
+        {"new, ration changed, yes", false, true, hcSave, 1, "<Kilo>2.49000</Kilo>"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString yard = QStringLiteral("Store yard %1").arg(++n);
+        THorse& star = StoredHorse(yard);
+        THorseWindowSession session(&star);
+        if (c.RationChanged)
+            star.FeedList->GetInfo(12)->SetKilo(2.49);
+        TTreatment values = Treatment(ttVet, QStringLiteral("Tannkontroll"), QDate(2026, 12, 23));
+        const TTreatment* original = nullptr;
+        if (c.Existing) {
+            original = star.TreatmentList.GetTreatment(0);
+            values.TransferValuesFromTreatment(*original);
+            values.SetDoneDate(QDate(2026, 12, 20));
+        }
+
+        EXPECT_TRUE(session.StoreTreatment(original, values));
+
+        const QString stored = OutsideText(star);
+        std::unique_ptr<THorse> inFile = HorseInFile(yard);
+        ASSERT_TRUE(inFile);
+        EXPECT_EQ(OutsideText(*inFile), stored);
+        EXPECT_TRUE(StableInFile(yard).contains("<Kilo>2.50000</Kilo>"));
+        EXPECT_EQ(session.Changed(), c.RationChanged);
+        Asker.Asked.clear();
+        Asker.Answer = c.Answer;
+
+        EXPECT_EQ(session.FormCloseQuery(), hoClose);
+
+        EXPECT_EQ(Asker.Asked.size(), c.Questions);
+        EXPECT_EQ(OutsideText(star), stored);
+        inFile = HorseInFile(yard);
+        ASSERT_TRUE(inFile);
+        EXPECT_EQ(OutsideText(*inFile), stored);
+        EXPECT_TRUE(StableInFile(yard).contains(c.KiloInFile));
+        session.LetGo();
+    }
+}
+
+// A store the register's file could not take is told, and the treatment counts as a
+// change: No takes it away again.
+TEST_F(HorseWindowCloseTest, AStoredTreatmentTheFileCouldNotTakeStillCounts)
+{
+    THorse& star = StoredHorse(QStringLiteral("Failing yard"));
+    const QString before = OutsideText(star);
+    THorseWindowSession session(&star);
+    // A folder where the register's file goes: the save fails.
+    ASSERT_TRUE(QFile::remove(CloseUserDataFile()));
+    ASSERT_TRUE(QDir().mkpath(CloseUserDataFile()));
+    Notifier.Messages.clear();
+
+    EXPECT_FALSE(session.StoreTreatment(nullptr, Treatment(ttVet, QStringLiteral("Tannkontroll"), QDate(2026, 12, 23))));
+
+    EXPECT_FALSE(Notifier.Messages.isEmpty());
+    EXPECT_EQ(star.TreatmentList.Count(), 2);
+    EXPECT_TRUE(session.Changed());
+    ASSERT_TRUE(QDir(CloseUserDataFile()).removeRecursively());
+    Asker.Answer = hcKeepLastSaved;
+    EXPECT_EQ(session.FormCloseQuery(), hoClose);
+    EXPECT_EQ(Asker.Asked, QStringList{QStringLiteral("Star")});
+    EXPECT_EQ(OutsideText(star), before);
 }
 
 } // namespace

@@ -415,7 +415,19 @@ void THorseTreatmentsPage::tvTreatmentsDblClick()
     UpdateTreatmentButtons();
     ShowTreatmentDoneState();
     paTreatmentheader->setText(T("TreatmentTxt"));
+    FOpenedValues = EditorValues();
     cbTreatmentName->setFocus();
+}
+
+QString THorseTreatmentsPage::EditorValues() const
+{
+    QStringList values = {QString::number(cbTreatmenttype->currentIndex()),
+                          cbTreatmentName->currentIndex() >= 0 ? cbTreatmentName->currentText() : QString(),
+                          dtpPlannedDate->date().toString(Qt::ISODate), QString::number(nfCost->value(), 'f', 4),
+                          meNotes->toPlainText()};
+    if (FSelectedTreatment)
+        FSelectedTreatment->AsXML(values, 0);
+    return values.join(u'\n');
 }
 
 void THorseTreatmentsPage::btnNewTreatmentClick()
@@ -595,7 +607,9 @@ bool THorseTreatmentsPage::TreatmentControlsToTreatment()
     return ::TreatmentControlsToTreatment(c, *FSelectedTreatment);
 }
 
-void THorseTreatmentsPage::btnControlsToTreatmentClick()
+void THorseTreatmentsPage::btnControlsToTreatmentClick() { StoreEditedTreatment(true); }
+
+void THorseTreatmentsPage::StoreEditedTreatment(bool ToFile)
 {
     THorse* h = Horse();
     if (!h || !FSelectedTreatment)
@@ -604,7 +618,13 @@ void THorseTreatmentsPage::btnControlsToTreatmentClick()
     if (!TreatmentControlsToTreatment())
         return;
     paTreatmentControls->hide();
-    StoreHorseTreatment(*h, FSelectedTreatmentIsNew ? nullptr : FEditedTreatment, *FSelectedTreatment);
+    const TTreatment* original = FSelectedTreatmentIsNew ? nullptr : FEditedTreatment;
+    // The user's store reaches the register's file at once; the window's write-back (at
+    // its close) stores into the horse, and the close asks.
+    if (ToFile)
+        Window.StoreTreatment(original, *FSelectedTreatment);
+    else
+        StoreHorseTreatment(*h, original, *FSelectedTreatment);
     if (FSelectedTreatmentIsNew) {
         FSelectedTreatment.reset();
         FSelectedTreatmentIsNew = false;
@@ -617,8 +637,10 @@ void THorseTreatmentsPage::btnControlsToTreatmentClick()
 
 void THorseTreatmentsPage::StoreOpenTreatment()
 {
-    if (FSelectedTreatment && paTreatmentControls->isVisibleTo(Page()) && paTreatment->isVisibleTo(Page()))
-        btnControlsToTreatmentClick();
+    // An editor opened and left as it opened stores nothing (a new treatment is no change).
+    if (FSelectedTreatment && paTreatmentControls->isVisibleTo(Page()) && paTreatment->isVisibleTo(Page()) &&
+        EditorValues() != FOpenedValues)
+        StoreEditedTreatment(false);
 }
 
 void THorseTreatmentsPage::btnCancelTreatmentClick()

@@ -96,6 +96,10 @@ private:
     // The editor's values into the working copy; false (the user warned) when a type or
     // a name is missing.
     bool TreatmentControlsToTreatment();
+    // The editor's treatment stored into the horse, and with ToFile into the register's file.
+    void StoreEditedTreatment(bool ToFile);
+    // What the editor shows and its treatment holds, as one text.
+    QString EditorValues() const;
     void FillNames(const QString& Select);
     void HeaderFromCopy();
     // The report shown: the one treatment's (its editor stored first), else the list's.
@@ -104,6 +108,9 @@ private:
     std::unique_ptr<TTreatment> FSelectedTreatment;
     const TTreatment* FEditedTreatment = nullptr; // the horse's treatment the copy came from
     bool FSelectedTreatmentIsNew = false;
+    // The editor's values as it opened: an editor left as it opened stores nothing at the
+    // window's write-back.
+    QString FOpenedValues;
     bool FFilling = false;
     QList<std::pair<QWidget*, const char*>> FCaptions; // labels and buttons with their keys
 

@@ -8,6 +8,7 @@
 
 class QWidget;
 class THorse;
+class TTreatment;
 
 class IHorseWindow {
 public:
@@ -28,6 +29,10 @@ public:
     virtual void PageReady(TReadyTarget Target) = 0;
     // What the editor pages hold (properties, diary, treatment) stored into the horse.
     virtual void ControlsToHorse() = 0;
+    // The treatment editor's store: Values into the horse's treatments (a new treatment
+    // when Original is null) and at once into the register's file, the horse's other
+    // changes left out. True when the file holds it.
+    virtual bool StoreTreatment(const TTreatment* Original, const TTreatment& Values) = 0;
     // The help page of Topic.
     virtual void ShowHelp(THelpTopicId Topic) = 0;
     // The window closes once the current event has returned.

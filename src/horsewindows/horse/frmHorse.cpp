@@ -607,8 +607,12 @@ void TfrmHorse::ControlsToHorseAndRebase()
         return;
     CommitOpenEdits(this);
     ControlsToHorse();
-    FHO->ChecksumStart = FHO->CheckSumNow();
     FSession->MarkSaved();
+}
+
+bool TfrmHorse::StoreTreatment(const TTreatment* Original, const TTreatment& Values)
+{
+    return FHO && FSession->StoreTreatment(Original, Values);
 }
 
 void TfrmHorse::actSaveHorseExecute()

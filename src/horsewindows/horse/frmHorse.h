@@ -46,6 +46,7 @@ public:
     // A ready image's step of the page flow (frmHorsePageFlow.cpp).
     void PageReady(TReadyTarget Target) override;
     void ControlsToHorse() override;
+    bool StoreTreatment(const TTreatment* Original, const TTreatment& Values) override;
     void ShowHelp(THelpTopicId Topic) override;
     void CloseLater() override;
     QWidget* DialogParent() override { return this; }

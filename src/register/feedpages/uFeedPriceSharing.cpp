@@ -13,6 +13,7 @@
 #include "nutrition/feeds/uFeedInfo.h"
 #include "nutrition/feeds/uFeedProperties.h"
 #include "register/horse/uHorse.h"
+#include "register/horse/uHorseTakenChanges.h"
 #include "register/holder/uLNVClasses.h"
 #include "register/stable/uStable.h"
 
@@ -47,7 +48,10 @@ void SetPriceInHorses(TStable& Stable, int FeedID, double Price)
     for (const QString& name : Stable.ActiveHorseList())
         if (THorse* horse = Stable.GetHorse(name))
             if (horse->FeedList && horse->FeedList->HasFeedID(FeedID))
-                horse->FeedList->SetPrice(FeedID, Price);
+                HorseRationTakesChange(*horse, [&](TFeedList& Ration) {
+                    if (Ration.HasFeedID(FeedID))
+                        Ration.SetPrice(FeedID, Price);
+                });
 }
 
 // Recipient takes From's prices of FeedIDs: a feed it holds its price, one it lacks (with

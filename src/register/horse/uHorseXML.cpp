@@ -223,8 +223,12 @@ void THorse::LoadFromXMLNode(const TXmlNode& HorseNode)
             }
         });
         step(QStringLiteral("TreatmentList"), [&] {
-            if (n.Has(QStringLiteral("TreatmentList"))
-                && !TreatmentList.LoadFromXMLNode(n.Element(QStringLiteral("TreatmentList"))))
+            if (!n.Has(QStringLiteral("TreatmentList")))
+                return;
+            // The treatments are the element's: a horse read again (its last saved version)
+            // keeps no treatment added since.
+            TreatmentList.Clear();
+            if (!TreatmentList.LoadFromXMLNode(n.Element(QStringLiteral("TreatmentList"))))
                 problems(QStringLiteral("TreatmentList"), {QStringLiteral("a value could not be read")});
         });
         // 18

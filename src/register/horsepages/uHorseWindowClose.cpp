@@ -12,11 +12,13 @@
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/common/RegisterTexts.h"
 #include "register/horse/uHorse.h"
+#include "register/horsepages/uHorseTreatmentsPage.h"
 #include "register/seams/IStableRegister.h"
 #include "register/stable/HorseDict.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 #include "register/stable/uUserData.h"
+#include "register/treatments/uTreatments.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -59,9 +61,9 @@ int KeyOf(const TStable* Stable, const THorse* Horse)
 }
 
 // The sessions of the open horse windows.
-QList<const THorseWindowSession*>& OpenHorseSessions()
+QList<THorseWindowSession*>& OpenHorseSessions()
 {
-    static QList<const THorseWindowSession*> sessions;
+    static QList<THorseWindowSession*> sessions;
     static const bool registered = RegisterProgramStateReset([] { sessions.clear(); });
     (void)registered;
     return sessions;
@@ -71,6 +73,96 @@ int NextActivityKey()
 {
     static int next = 0;
     return ++next;
+}
+
+// A change to a horse's ration from outside: an open window of the horse takes it into
+// its last saved version too.
+void TakeRationChangeInOpenWindow(THorse& Horse, const TRationChange& Change)
+{
+    for (THorseWindowSession* session : OpenHorseSessions())
+        if (session->Horse() == &Horse) {
+            session->RationTakesChange(Change);
+            return;
+        }
+    Change(*Horse.FeedList);
+}
+
+// ---- the horse's element as lines: the element at indent 0, its children at indent 2
+
+// The entries [First, Last] of the child element Tag in Lines; false when there is none.
+bool ChildElementRange(const QStringList& Lines, const QString& Tag, qsizetype& First, qsizetype& Last)
+{
+    First = Lines.indexOf(XmlIndent(2) + u'<' + Tag + u'>');
+    Last = First < 0 ? -1 : Lines.indexOf(XmlIndent(2) + QStringLiteral("</") + Tag + u'>', First);
+    return Last >= 0;
+}
+
+QStringList ChildElementLines(const QStringList& Lines, const QString& Tag)
+{
+    qsizetype first = 0;
+    qsizetype last = 0;
+    return ChildElementRange(Lines, Tag, first, last) ? Lines.mid(first, last - first + 1) : QStringList();
+}
+
+// The child element Tag in Lines replaced by what Rewrite makes of it (read); false, and
+// Lines as they were, when there is none or it cannot be read.
+bool RewriteChildElement(QStringList& Lines, const QString& Tag,
+                         const std::function<QStringList(const TXmlNode&)>& Rewrite)
+{
+    qsizetype first = 0;
+    qsizetype last = 0;
+    if (!ChildElementRange(Lines, Tag, first, last))
+        return false;
+    QDomDocument document;
+    if (!LoadXmlDocumentFromText(Lines.mid(first, last - first + 1).join(KCRLF), document))
+        return false;
+    const QStringList element = Rewrite(TXmlNode(document.documentElement()));
+    Lines = Lines.mid(0, first) + element + Lines.mid(last + 1);
+    return true;
+}
+
+// What the horse's checksum leaves out and its window edits, as Lines hold it: the
+// treatment list (with the done dates and the end of the quarantine) and the parents'
+// names.
+QStringList OutsideChecksum(const QStringList& Lines)
+{
+    QStringList parts = ChildElementLines(Lines, QStringLiteral("TreatmentList"));
+    for (const QString& line : ChildElementLines(Lines, QStringLiteral("AnimalData")))
+        if (line.startsWith(XmlIndent(4) + QStringLiteral("<FathersName")) ||
+            line.startsWith(XmlIndent(4) + QStringLiteral("<MothersName")))
+            parts << line;
+    return parts;
+}
+
+// The same of the horse as it is now.
+QStringList OutsideChecksum(const THorse& Horse)
+{
+    QStringList lines;
+    Horse.Data.AsXML(lines, 2);
+    Horse.TreatmentList.AsXML(lines, 2);
+    return OutsideChecksum(lines);
+}
+
+QStringList TreatmentListLines(const TTreatmentList& List)
+{
+    QStringList lines;
+    List.AsXML(lines, 2);
+    return lines;
+}
+
+QStringList RationLines(const TFeedList& Ration)
+{
+    QStringList lines;
+    Ration.FeedListAsXML(lines, 2);
+    return lines;
+}
+
+// The treatment's element, as the list compares its treatments.
+QStringList TreatmentLines(const TTreatment& Treatment)
+{
+    QStringList lines;
+    Treatment.AsXML(lines, 4);
+    return lines;
 }
 
 } // namespace
@@ -99,6 +191,7 @@ THorseWindowSession::THorseWindowSession(THorse* Horse) : FHorse(Horse)
         FActivityKey = NextActivityKey();
     SaveStartSnapshot();
     OpenHorseSessions() << this;
+    SetHorseRationTaker(&TakeRationChangeInOpenWindow);
 }
 
 THorseWindowSession::~THorseWindowSession() { OpenHorseSessions().removeAll(this); }
@@ -108,11 +201,29 @@ const QStringList* THorseWindowSession::LastSavedLines() const
     return !FTempXML.isEmpty() ? &FTempXML : &FStartXML;
 }
 
-bool THorseWindowSession::SaveUserData(const QString& Origin) const
+void THorseWindowSession::SetLastSavedLines(const QStringList& Lines)
+{
+    const bool temp = !FTempXML.isEmpty();
+    QStringList& memory = temp ? FTempXML : FStartXML;
+    memory = Lines;
+    const QString fileName = temp ? TempSnapshotFileName() : StartSnapshotFileName();
+    QStringList file = Lines;
+    file.prepend(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    QString error;
+    if (SaveFileAtomically(fileName, LinesAsUtf8BomBytes(file), &error))
+        return;
+    // The version in memory is the one "keep last saved" goes back to.
+    QFile::remove(fileName);
+    UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + KCRLF + fileName + KCRLF + error);
+}
+
+bool THorseWindowSession::SaveUserData(const QString& Origin, const QStringList* OwnLines) const
 {
     // Another open window's horse with changes not yet saved is written as last saved: its
     // changes reach the file only through its own window.
-    const THorseLinesInPlace before = THorseCollection::SetHorseLinesInPlace([this](const THorse& Horse) {
+    const THorseLinesInPlace before = THorseCollection::SetHorseLinesInPlace([this, OwnLines](const THorse& Horse) {
+        if (OwnLines && &Horse == FHorse)
+            return OwnLines;
         for (const THorseWindowSession* other : OpenHorseSessions())
             if (other != this && other->FHorse == &Horse && other->Changed())
                 return other->LastSavedLines();
@@ -151,6 +262,8 @@ bool THorseWindowSession::SaveSnapshot(const QString& FileName, QStringList& Mem
     QString error;
     if (SaveFileAtomically(FileName, LinesAsUtf8BomBytes(sl), &error))
         return true;
+    // An older file would be taken for the version in memory.
+    QFile::remove(FileName);
     UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + KCRLF + FileName + KCRLF + error);
     return false;
 }
@@ -176,8 +289,6 @@ bool THorseWindowSession::SaveCommand(const std::function<void()>& ControlsToHor
         UserNotifier().ShowMessage(QString::fromUtf8(e.what()));
         return false;
     }
-    if (!SaveTempSnapshot())
-        return false;
     TStable* stable = Stable();
     // A horse of a stable in the register is saved in the register's file; any other horse
     // (none in the program's tree) has only its snapshot.
@@ -189,6 +300,10 @@ bool THorseWindowSession::SaveCommand(const std::function<void()>& ControlsToHor
         Guarded([&saved, this] { saved = SaveUserData(QStringLiteral("Horse save command")); });
         if (!saved)
             return false; // the save told why; the changes still count
+        // The last saved version, also where the snapshot file could not be written (told).
+        SaveTempSnapshot();
+    } else if (!SaveTempSnapshot()) {
+        return false;
     }
     FHorse->ChecksumStart = FHorse->CheckSumNow();
     UserNotifier().ShowMessage(FHorse->GetName() + u' ' + TranslateTextLowerFirst(QStringLiteral("SavedTxt")) +
@@ -196,7 +311,95 @@ bool THorseWindowSession::SaveCommand(const std::function<void()>& ControlsToHor
     return true;
 }
 
-bool THorseWindowSession::Changed() const { return FHorse && FHorse->CheckSumNow() != FHorse->ChecksumStart; }
+bool THorseWindowSession::StoreTreatment(const TTreatment* Original, const TTreatment& Values)
+{
+    if (!FHorse)
+        return false;
+    const TTreatmentList& list = FHorse->TreatmentList;
+    const TTreatment* original = Original ? list.FindTreatment(Original) : nullptr;
+    if (Original && !original)
+        return false; // no longer in the list: nothing is stored
+    // The stored treatment in the last saved version: the same occurrence of the same
+    // values there (the edited treatment may be stored already, or still new).
+    QStringList originalLines;
+    int occurrence = 0;
+    if (original) {
+        originalLines = TreatmentLines(*original);
+        for (int i = 0; i < list.Count() && list.GetTreatment(i) != original; ++i)
+            occurrence += TreatmentLines(*list.GetTreatment(i)) == originalLines ? 1 : 0;
+    }
+    QStringList lines = *LastSavedLines();
+    const bool asLastSaved = TreatmentListLines(list) == ChildElementLines(lines, QStringLiteral("TreatmentList"));
+    StoreHorseTreatment(*FHorse, original, Values);
+
+    TStable* stable = Stable();
+    if (!stable || !GStableCollection().Stables().contains(stable))
+        return false; // no register to hold it: it counts as a change
+    const bool rewritten = RewriteChildElement(lines, QStringLiteral("TreatmentList"), [&](const TXmlNode& Element) {
+        if (asLastSaved)
+            return TreatmentListLines(FHorse->TreatmentList);
+        TTreatmentList stored;
+        stored.LoadFromXMLNode(Element);
+        TTreatment* target = nullptr;
+        for (int i = 0, seen = 0; !originalLines.isEmpty() && i < stored.Count() && !target; ++i)
+            if (TreatmentLines(*stored.GetTreatment(i)) == originalLines && seen++ == occurrence)
+                target = stored.GetTreatment(i);
+        if (target) {
+            target->TransferValuesFromTreatment(Values);
+        } else {
+            auto fresh = std::make_unique<TTreatment>();
+            fresh->TransferValuesFromTreatment(Values);
+            stored.AddTreatment(std::move(fresh));
+        }
+        return TreatmentListLines(stored);
+    });
+    if (!rewritten)
+        return false;
+    bool saved = false;
+    Guarded([&saved, &lines, this] { saved = SaveUserData(QStringLiteral("Horse treatment"), &lines); });
+    if (!saved)
+        return false; // the save told why; the treatment still counts as a change
+    SetLastSavedLines(lines);
+    return true;
+}
+
+void THorseWindowSession::RationTakesChange(const TRationChange& Change)
+{
+    if (!FHorse || !FHorse->FeedList || !Change)
+        return;
+    QStringList lines = *LastSavedLines();
+    const bool asLastSaved = RationLines(*FHorse->FeedList) == ChildElementLines(lines, QStringLiteral("FeedList"));
+    const auto before = static_cast<quint32>(FHorse->CheckSumNow());
+    Change(*FHorse->FeedList);
+    FHorse->ChecksumStart = static_cast<int>(static_cast<quint32>(FHorse->ChecksumStart) +
+                                             static_cast<quint32>(FHorse->CheckSumNow()) - before);
+    const bool rewritten = RewriteChildElement(lines, QStringLiteral("FeedList"), [&](const TXmlNode& Element) {
+        if (asLastSaved)
+            return RationLines(*FHorse->FeedList);
+        TFeedList stored;
+        stored.LoadFromXMLNode(Element);
+        Change(stored);
+        return RationLines(stored);
+    });
+    if (rewritten)
+        SetLastSavedLines(lines);
+}
+
+bool THorseWindowSession::Changed() const
+{
+    if (!FHorse)
+        return false;
+    return FHorse->CheckSumNow() != FHorse->ChecksumStart || OutsideChecksum(*FHorse) != OutsideChecksum(*LastSavedLines());
+}
+
+void THorseWindowSession::MarkSaved()
+{
+    if (!FHorse)
+        return;
+    FHorse->ChecksumStart = FHorse->CheckSumNow();
+    SaveTempSnapshot();
+    FSavedForClose = true;
+}
 
 THorseCloseOutcome THorseWindowSession::FormCloseQuery(const std::function<void()>& ControlsToHorse)
 {

@@ -6,6 +6,9 @@
 // The window owns one THorseWindowSession per horse. The four-way choice comes from the
 // registered close asker (the window library installs its dialog; tests install a fake).
 
+#include "register/horse/uHorseTakenChanges.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +16,7 @@
 
 class THorse;
 class TStable;
+class TTreatment;
 
 // The choices of the save question, in the order they are offered.
 enum THorseCloseChoice { hcSave = 0, hcKeepLastSaved = 1, hcCancel = 2, hcDelete = 3 };
@@ -69,19 +73,38 @@ public:
     void DeleteSnapshotFiles();
 
     // The window's save command: ControlsToHorse copies the window's controls into the
-    // horse; the temp snapshot (the version the close's "keep last saved" returns to) is
-    // written, then the register's own file through the register's save. Only when that
+    // horse; the register's own file is written through the register's save, then the
+    // temp snapshot (the version the close's "keep last saved" returns to). Only when that
     // file was written is the checksum re-based and the user told what was saved (the
     // horse and the file); a failure is told and the changes still count. True when saved.
     bool SaveCommand(const std::function<void()>& ControlsToHorse = {});
+
+    // The treatment editor's store: Values go into the horse's treatments (a new treatment
+    // when Original is null, else into the treatment Original names), and at once into the
+    // register's file as the horse was last saved with that treatment; the horse's other
+    // changes are not written. The last saved version then holds the treatment, so "keep
+    // last saved" keeps it. A failed save is told and the treatment still counts as a
+    // change. True when the register's file holds the treatment.
+    bool StoreTreatment(const TTreatment* Original, const TTreatment& Values);
+
+    // A change to the horse's ration from outside the window (a price passed on): the
+    // ration and the last saved version take it, and the checksum's reference moves by what
+    // it changed, so the horse counts as changed exactly when it did before.
+    void RationTakesChange(const TRationChange& Change);
+
+    // Whether the close asks: the checksum differs from the reference, or what the
+    // checksum leaves out and the window edits (the treatments with their done dates and
+    // the end of the quarantine, the parents' names) differs from the last saved version.
+    bool Changed() const;
 
     // The close request. ControlsToHorse copies the window's controls into the horse first.
     // Each step is guarded: a failure is told and the close goes on.
     THorseCloseOutcome FormCloseQuery(const std::function<void()>& ControlsToHorse = {});
 
-    // The window's controls were stored and the checksum re-based by a command that
-    // closes the window next: that close asks no question while nothing changed since.
-    void MarkSaved() { FSavedForClose = true; }
+    // The window's controls were stored by a command that saves them and closes the window
+    // next: the horse as it is now is the last saved version (reference and snapshot), and
+    // that close asks no question while nothing changed since.
+    void MarkSaved();
 
     // The window lets go of its horse (it is freed or removed); later calls do nothing.
     void LetGo() { FHorse = nullptr; }
@@ -94,11 +117,13 @@ private:
     void CommitHorse(bool Saved);
     QString SnapshotFileName(const QString& Kind) const;
     bool SaveSnapshot(const QString& FileName, QStringList& Memory, QByteArray& Diary);
-    bool Changed() const;
     // The horse's element as last saved: at the last save command, else at opening.
     const QStringList* LastSavedLines() const;
-    // The register's save, with every other open window's changed horse as last saved.
-    bool SaveUserData(const QString& Origin) const;
+    // The last saved version becomes Lines (in memory and in its snapshot file).
+    void SetLastSavedLines(const QStringList& Lines);
+    // The register's save, with every other open window's changed horse as last saved and
+    // this window's horse as OwnLines when given.
+    bool SaveUserData(const QString& Origin, const QStringList* OwnLines = nullptr) const;
 
     THorse* FHorse;
     int FHorseID = -1;

@@ -196,18 +196,22 @@ void THorseCollection::GetServerHorseIdList(QList<int>& IdList) const
 void THorseCollection::HorseDictAsXML(QStringList& sl, int Indent) const
 {
     sl << XmlIndent(Indent) + XmlOpenTag(QStringLiteral("HorseCollection"));
-    const THorseLinesInPlace& inPlace = LinesInPlace();
-    const QString in = XmlIndent(Indent + 2);
-    for (const auto& entry : FHorses) {
-        const QStringList* lines = inPlace ? inPlace(*entry.second) : nullptr;
-        if (!lines) {
-            entry.second->HorseAsXML(sl, Indent + 2);
-            continue;
-        }
-        for (const QString& line : *lines)
-            sl << in + line;
-    }
+    for (const auto& entry : FHorses)
+        HorseAsWrittenXML(*entry.second, sl, Indent + 2);
     sl << XmlIndent(Indent) + XmlCloseTag(QStringLiteral("HorseCollection"));
+}
+
+void THorseCollection::HorseAsWrittenXML(const THorse& Horse, QStringList& sl, int Indent)
+{
+    const THorseLinesInPlace& inPlace = LinesInPlace();
+    const QStringList* lines = inPlace ? inPlace(Horse) : nullptr;
+    if (!lines) {
+        Horse.HorseAsXML(sl, Indent);
+        return;
+    }
+    const QString in = XmlIndent(Indent);
+    for (const QString& line : *lines)
+        sl << in + line;
 }
 
 THorseLinesInPlace THorseCollection::SetHorseLinesInPlace(THorseLinesInPlace InPlace)

@@ -79,6 +79,9 @@ public:
     void HorseDictAsXML(QStringList& sl, int Indent) const;
     // Installs InPlace (empty: none) and returns the one it replaces.
     static THorseLinesInPlace SetHorseLinesInPlace(THorseLinesInPlace InPlace);
+    // Horse's element at Indent: the lines the installed HorseLinesInPlace gives for it,
+    // else the horse as it is (a horse of a horse group is written so too).
+    static void HorseAsWrittenXML(const THorse& Horse, QStringList& sl, int Indent);
     // The same with every ration in its export form.
     void HorseDictAsExportXML(QStringList& sl, int Indent) const;
     // Adds the horses of a HorseCollection element (the Horse siblings from the first).

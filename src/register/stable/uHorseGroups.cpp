@@ -7,6 +7,7 @@
 #include "foundation/xml/XMLRoutines.h"
 #include "foundation/text/uBase64.h"
 #include "register/horse/uHorse.h"
+#include "register/stable/HorseDict.h"
 #include "foundation/text/uNameRoutines.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
@@ -50,7 +51,7 @@ void THorseGroupActivity::AsXML(QStringList& sl, int Indent) const
     sl << in + XmlElement(QStringLiteral("Count"), QString::number(HorseCount));
     sl << in + XmlElement(QStringLiteral("StartDate"), DateToDMYSlash(StartDate));
     sl << in + XmlElement(QStringLiteral("Duration"), QString::number(Duration));
-    ActivityHorse->HorseAsXML(sl, Indent + 2);
+    THorseCollection::HorseAsWrittenXML(*ActivityHorse, sl, Indent + 2);
     sl << XmlIndent(Indent) + XmlCloseTag(QStringLiteral("Activity"));
 }
 

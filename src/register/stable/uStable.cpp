@@ -16,6 +16,7 @@
 #include "nutrition/feeds/uFeedInfo.h"
 #include "nutrition/feedlists/uFeedListCollection.h"
 #include "register/horse/uHorse.h"
+#include "register/horse/uHorseTakenChanges.h"
 #include "register/stable/uHorseGroups.h"
 #include "register/stable/uStableCollection.h"
 #include "register/holder/uLNVClasses.h"
@@ -424,7 +425,10 @@ void TStable::BroadcastFeedprice(int FeedID, double NewPrice)
 {
     FHorseCollection->ForEach([&](THorse& h) {
         if (!h.IsArchived() && h.FeedList && h.FeedList->HasFeedID(FeedID))
-            h.FeedList->SetPrice(FeedID, NewPrice);
+            HorseRationTakesChange(h, [&](TFeedList& Ration) {
+                if (Ration.HasFeedID(FeedID))
+                    Ration.SetPrice(FeedID, NewPrice);
+            });
     });
     try {
         SaveAsLocalFile();

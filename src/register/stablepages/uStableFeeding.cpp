@@ -11,6 +11,7 @@
 #include "register/breeds/uBreeds.h"
 #include "register/holder/uLNVClasses.h"
 #include "register/horse/uHorse.h"
+#include "register/horse/uHorseTakenChanges.h"
 #include "register/stable/uStable.h"
 
 #include <QLocale>
@@ -50,7 +51,10 @@ int SyncStableFeedPrices(TStable& Stable)
         THorse* horse = Stable.GetHorse(name);
         if (!horse || !horse->FeedList)
             continue;
-        horse->FeedList->TransferFeedPricesFrom(Stable.StableFeedList(), true);
+        // An open window of the horse keeps the prices through its "No".
+        HorseRationTakesChange(*horse, [&Stable](TFeedList& Ration) {
+            Ration.TransferFeedPricesFrom(Stable.StableFeedList(), true);
+        });
         ++horses;
     }
     return horses;

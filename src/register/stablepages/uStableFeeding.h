@@ -14,7 +14,8 @@ class TStable;
 
 // Every active horse's ration takes the stable feed list's price of each feed both hold,
 // unless that price is 0; feeds the stable list lacks keep theirs. Answers the number of
-// horses whose ration was looked at.
+// horses whose ration was looked at. A horse's open window keeps the prices through its
+// "No".
 int SyncStableFeedPrices(TStable& Stable);
 // The stable feed list made complete and opened in its window.
 void ShowStableFeedList(TStable& Stable);
