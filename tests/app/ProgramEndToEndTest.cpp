@@ -501,6 +501,16 @@ TEST_F(ProgramEndToEndTest, AfterADamagedRegisterTheNewestAutomaticBackupIsOffer
 
 namespace {
 
+// The newer work a crash leaves in UserData.$$$: the register with North Yard renamed.
+const QByteArray KRenamedStable = QByteArrayLiteral("North Yard West");
+QByteArray WithStableRenamed(const QByteArray& Register)
+{
+    return QByteArray(Register)
+        .replace("<StableName>" + QByteArray("North Yard").toBase64() + "</StableName>",
+                 "<StableName>" + KRenamedStable.toBase64() + "</StableName>")
+        .replace("<StableName0>North Yard</StableName0>", "<StableName0>" + KRenamedStable + "</StableName0>");
+}
+
 // The description UserData.xml holds for the horse Name; a null text without that horse.
 QString StoredDescription(const QString& Name)
 {
@@ -546,11 +556,8 @@ TEST_F(ProgramEndToEndTest, AHorseSavedInItsWindowSurvivesAKillAndTheNextStart)
 TEST_F(ProgramEndToEndTest, AKillWhileTheStartAsksAfterACrashLeavesTheQuestionToTheNextStart)
 {
     const QByteArray older = UserDataFixtureBytes(QDate::currentDate());
-    const QByteArray renamed = QByteArray("North Yard West");
-    const QByteArray newer = QByteArray(older)
-                                 .replace("<StableName>" + QByteArray("North Yard").toBase64() + "</StableName>",
-                                          "<StableName>" + renamed.toBase64() + "</StableName>")
-                                 .replace("<StableName0>North Yard</StableName0>", "<StableName0>" + renamed + "</StableName0>");
+    const QByteArray renamed = KRenamedStable;
+    const QByteArray newer = WithStableRenamed(older);
     ASSERT_NE(newer, older);
     const QString autosave = TPreferences::UserDataFolder() + QStringLiteral("UserData.$$$");
     const QDateTime now = QDateTime::currentDateTime();
@@ -702,11 +709,8 @@ TEST_F(ProgramEndToEndTest, AStartWithoutRoomEndsInOneMessageAndTheNextStartWith
 
     // A crash left newer work in UserData.$$$ than in UserData.xml.
     const QByteArray older = ReadFileBytes(UserDataFileName());
-    const QByteArray renamed = QByteArray("North Yard West");
-    const QByteArray newer = QByteArray(older)
-                                 .replace("<StableName>" + QByteArray("North Yard").toBase64() + "</StableName>",
-                                          "<StableName>" + renamed.toBase64() + "</StableName>")
-                                 .replace("<StableName0>North Yard</StableName0>", "<StableName0>" + renamed + "</StableName0>");
+    const QByteArray renamed = KRenamedStable;
+    const QByteArray newer = WithStableRenamed(older);
     ASSERT_NE(newer, older);
     const QString autosave = TPreferences::UserDataFolder() + QStringLiteral("UserData.$$$");
     WriteFileBytes(autosave, newer);

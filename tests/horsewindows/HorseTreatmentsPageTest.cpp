@@ -2,6 +2,7 @@
 // refused second edit and the refused store, deleting, the quarantine, the search link
 // and the two reports.
 #include "HorsePagesTestSupport.h"
+#include "common/AnsweringCloseAsker.h"
 #include "common/TestFiles.h"
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/settings/DeploymentSettings.h"
@@ -25,19 +26,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-class TTxCloseAsker : public IHorseCloseAsker {
-public:
-    TTxCloseAsker() { SetHorseCloseAsker(this); }
-    ~TTxCloseAsker() override { SetHorseCloseAsker(nullptr); }
-    THorseCloseChoice AskSaveChangedHorse(const QString& HorseName, const QStringList&, bool) override
-    {
-        Asked << HorseName;
-        return Answer;
-    }
-    THorseCloseChoice Answer = hcSave;
-    QStringList Asked;
-};
 
 class HorseTreatmentsPageTest : public THorsePagesTest {
 protected:
@@ -360,7 +348,7 @@ TEST_F(HorseTreatmentsPageTest, StoreWritesTheTreatmentAtOnceAndTheCloseKeepsIt)
         const int hay = h.FeedList->FeedIDs().first();
         const double kilo = h.FeedList->GetKilo(hay);
         ASSERT_TRUE(GStableCollection().SaveUserData(QStringLiteral("test ")));
-        TTxCloseAsker asker;
+        TAnsweringCloseAsker asker;
         asker.Answer = hcKeepLastSaved;
         THorseTreatmentsPage* page = TxOpen(h);
         ASSERT_NE(page, nullptr);
@@ -399,7 +387,7 @@ TEST_F(HorseTreatmentsPageTest, AnEditorLeftAsItOpenedIsNoChangeAtTheClose)
     for (const bool typed : {false, true}) {
         SCOPED_TRACE(typed ? "a cost typed" : "left as it opened");
         THorse& h = PagesAdd(MakeMare(QStringLiteral("Storm")), typed ? QStringLiteral("Typed yard") : QStringLiteral("Left yard"));
-        TTxCloseAsker asker;
+        TAnsweringCloseAsker asker;
         asker.Answer = hcKeepLastSaved;
         THorseTreatmentsPage* page = TxOpen(h);
         ASSERT_NE(page, nullptr);

@@ -1,6 +1,7 @@
 // The price page's sharing without a window: the recipients, a price edit passed on and
 // written, the share and its summary.
 
+#include "common/AnsweringCloseAsker.h"
 #include "common/FeedWindowTestSupport.h"
 #include "common/RecordingFeedListLookup.h"
 #include "common/RecordingNotifier.h"
@@ -188,23 +189,6 @@ TEST_F(FeedPriceSharingTest, AnOpenRecipientKeepsThePriceThroughItsNoAndItsFileL
     }
 }
 
-namespace {
-
-class TPriceCloseAsker : public IHorseCloseAsker {
-public:
-    TPriceCloseAsker() { SetHorseCloseAsker(this); }
-    ~TPriceCloseAsker() override { SetHorseCloseAsker(nullptr); }
-    THorseCloseChoice AskSaveChangedHorse(const QString& HorseName, const QStringList&, bool) override
-    {
-        Asked << HorseName;
-        return Answer;
-    }
-    THorseCloseChoice Answer = hcSave;
-    QStringList Asked;
-};
-
-} // namespace
-
 // A price passed on to the horses of a stable while a horse's window is open: the window's
 // last saved version takes it too. A window changed by nothing else closes without a
 // question; No puts back only what was changed in the window and keeps the price.
@@ -247,7 +231,7 @@ TEST_F(FeedPriceSharingTest, PricesPassedToAnOpenHorseWindowSurviveItsNo)
             bella.FeedList->SetPrice(TimothyHay, 0.25);
             bella.FeedList->GetInfo(TimothyHay)->SetKilo(3.0);
             bella.ChecksumStart = bella.CheckSumNow();
-            TPriceCloseAsker asker;
+            TAnsweringCloseAsker asker;
             asker.Answer = close.Answer;
             THorseWindowSession window(&bella);
             if (close.Changed)

@@ -377,7 +377,11 @@ bool HasUnstoredWindowChange(const TFeedList& FeedList)
     return QFileInfo::exists(MirrorFileName(FeedList)) && FeedList.CheckSumNow() != FeedList.StartChecksum;
 }
 
-std::unique_ptr<TFeedList> LastStoredCopy(const TFeedList& FeedList)
+namespace {
+
+// The list's mirror read, under the list's name; null without a mirror or when it cannot be
+// read (told when Tell).
+std::unique_ptr<TFeedList> ReadMirror(const TFeedList& FeedList, bool Tell)
 {
     const QString mirror = MirrorFileName(FeedList);
     if (!QFileInfo::exists(mirror))
@@ -386,9 +390,21 @@ std::unique_ptr<TFeedList> LastStoredCopy(const TFeedList& FeedList)
     try {
         LoadFeedListFromFile(*copy, mirror);
     } catch (const std::exception&) {
+        if (Tell)
+            UserNotifier().ShowMessage(T("NoBackupFileTxt") + KCRLF + mirror);
         return nullptr;
     }
     copy->FeedListName = FeedList.FeedListName;
+    return copy;
+}
+
+}  // namespace
+
+std::unique_ptr<TFeedList> LastStoredCopy(const TFeedList& FeedList)
+{
+    std::unique_ptr<TFeedList> copy = ReadMirror(FeedList, false);
+    if (!copy)
+        return nullptr;
     copy->IsStableFeedList = FeedList.IsStableFeedList;
     copy->IsGuarantyFeedList = FeedList.IsGuarantyFeedList;
     copy->IsUserFeedList = FeedList.IsUserFeedList;
@@ -399,17 +415,10 @@ std::unique_ptr<TFeedList> LastStoredCopy(const TFeedList& FeedList)
 
 std::unique_ptr<TFeedList> ApplyToMirrorXML(TFeedList& FeedList, const std::function<void(TFeedList&)>& Change)
 {
+    std::unique_ptr<TFeedList> copy = ReadMirror(FeedList, true);
+    if (!copy)
+        return nullptr;
     const QString mirror = MirrorFileName(FeedList);
-    if (!QFileInfo::exists(mirror))
-        return nullptr;
-    auto copy = std::make_unique<TFeedList>();
-    try {
-        LoadFeedListFromFile(*copy, mirror);
-    } catch (const std::exception&) {
-        UserNotifier().ShowMessage(T("NoBackupFileTxt") + KCRLF + mirror);
-        return nullptr;
-    }
-    copy->FeedListName = FeedList.FeedListName;
     const auto before = static_cast<std::uint32_t>(copy->CheckSumNow());
     Change(*copy);
     const auto after = static_cast<std::uint32_t>(copy->CheckSumNow());

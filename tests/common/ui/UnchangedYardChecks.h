@@ -2,7 +2,7 @@
 // What the program's window tests check of a walk through the demo yard that must change
 // nothing: no save question at a horse window's close, and the register's file as it was.
 
-#include "register/horsepages/uHorseWindowClose.h"
+#include "common/AnsweringCloseAsker.h"
 
 #include <QByteArray>
 #include <QList>
@@ -13,18 +13,9 @@
 #include <algorithm>
 
 // Records every save question at a horse window's close; Cancel keeps the window open.
-class TRecordingCloseAsker final : public IHorseCloseAsker {
+class TRecordingCloseAsker final : public TAnsweringCloseAsker {
 public:
-    TRecordingCloseAsker() { SetHorseCloseAsker(this); }
-    ~TRecordingCloseAsker() override { SetHorseCloseAsker(nullptr); }
-    TRecordingCloseAsker(const TRecordingCloseAsker&) = delete;
-    TRecordingCloseAsker& operator=(const TRecordingCloseAsker&) = delete;
-    THorseCloseChoice AskSaveChangedHorse(const QString& HorseName, const QStringList&, bool) override
-    {
-        Asked << HorseName;
-        return hcCancel;
-    }
-    QStringList Asked;
+    TRecordingCloseAsker() { Answer = hcCancel; }
 };
 
 // The file After line for line as Before; the first line that differs is named.
