@@ -248,13 +248,15 @@ TEST_F(HorseTest, BodyWeightNowAndBreedFallbacks)
 TEST_F(HorseTest, AMadeUpWeightIsTheBreedsWeightForTheSexAndAGeldingTheMares)
 {
     const auto breed = AddStandardBreed(31, 610, 540);
+    AddStandardBreed(32, 0, 0); // read with weights it could not read
     struct TCase {
         int BreedID;
         TSex Sex;
         double Weight;
     };
     const TCase cases[] = {{31, seMale, 610},  {31, seFemale, 540},  {31, seCastrate, 540},
-                           {0, seMale, 500},   {0, seFemale, 500},   {0, seCastrate, 500}};
+                           {0, seMale, 500},   {0, seFemale, 500},   {0, seCastrate, 500},
+                           {32, seMale, 500},  {32, seFemale, 500},  {32, seCastrate, 500}};
     // Each way the program makes a weight for an adult that has none.
     const std::pair<const char*, std::function<void(THorse&)>> ways[] = {
         {"overview", [](THorse& h) { QStringList sl; h.GetDynamicInformation(sl); }},

@@ -183,11 +183,7 @@ QString THorse::HorseBreedAdultBodyWeightText() const
     return FloatToTextNoExponent(HorseBreedAdultBodyWeight(), 4, 0);
 }
 
-double THorse::BreedAdultWeight() const
-{
-    const TBreed* breed = GetBreed();
-    return breed ? BreedAdultWeightForSex(breed, Data.Sex) : 500.0;
-}
+double THorse::BreedAdultWeight() const { return BreedAdultWeightForSex(GetBreed(), Data.Sex); }
 
 double THorse::GetIntake(const QString& Nutrient) const { return FeedList->TotalAmountOfNutrientGiven(Nutrient); }
 

@@ -460,6 +460,8 @@ bool TodayInPeriod(const QDate& Start, const QDate& End);
 double TheoreticalBodyWeightCurve(double D, double B, double A);
 double TheoreticalGainCurve(double D, double B, double A);
 double YoungHorseTheoreticalGain(const THorse& Horse, double D);
+// The breed's male weight for a male, its female weight for any other sex; 500 kg without a
+// breed or when the breed lacks that weight.
 double BreedAdultWeightForSex(const TBreed* Breed, TSex Sex);
 // A picture file in Folder whose name matches Name ignoring case; empty when none,
 // and for a name holding "/", "\" or "..".

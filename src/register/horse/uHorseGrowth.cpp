@@ -99,9 +99,9 @@ double YoungHorseTheoreticalGain(const THorse& Horse, double D)
 
 double BreedAdultWeightForSex(const TBreed* Breed, TSex Sex)
 {
-    if (!Breed)
-        return 500.0;
-    return Sex == seMale ? Breed->MaleWeight : Breed->FemaleWeight;
+    const double weight = !Breed ? 0.0 : Sex == seMale ? Breed->MaleWeight : Breed->FemaleWeight;
+    // A breed without the weight (one read with an unreadable weight) counts as none.
+    return weight > 0 ? weight : 500.0;
 }
 
 int THorse::YoungHorseAgeInMonths() const { return TruncInt((TodaySerial() - Serial(Data.BirthDate)) / DaysPerMonth) + 1; }

@@ -302,11 +302,8 @@ double THorse::DutchEnergyProteinLysineRequirement(const QString& Nutrient)
         protein = pm + 0.25 * em * 73;
         break;
     case acYoung: {
-        const TBreed* breed = GetBreed();
-        // A gelding grows towards the mare's weight; a breed without the weight counts as none.
-        double a = BreedAdultWeightForSex(breed, Data.Sex);
-        if (!(a > 0))
-            a = 500.0;
+        // A gelding grows towards the mare's weight.
+        const double a = BreedAdultWeight();
         const int n = YoungHorseAgeInMonths();
         const double b0 = std::trunc(0.4489 * InraPow(std::trunc(a), 0.75));
         const double k = 4e-8 * a * a - 9e-5 * a + 0.114;
