@@ -178,10 +178,10 @@ TEST_F(FeedListRestoreWindowTest, NoPutsBackTheStoredListAndYesStoresExactlyTheC
 
 // A stable's list changed and not stored, then the user's data written by another save
 // between: another list's Yes, or a save of the whole register (as a horse's save makes
-// it), maybe while a third window holds a change of its own. The No at the list's close
-// leaves the file with the list as last stored, and no save writes the change another
-// open window has not stored.
-TEST_F(FeedListRestoreWindowTest, NoLeavesTheFileAsStoredAlsoAfterAnotherSaveWroteTheChange)
+// it), maybe while a third window holds a change of its own. No save writes the change an
+// open window has not stored, and the No at the list's close leaves the file with the list
+// as last stored.
+TEST_F(FeedListRestoreWindowTest, NoSaveBetweenWritesTheListsChangeAndNoLeavesTheFileAsStored)
 {
     const struct {
         const char* Name;
@@ -191,8 +191,8 @@ TEST_F(FeedListRestoreWindowTest, NoLeavesTheFileAsStoredAlsoAfterAnotherSaveWro
         const char* Other;    // the other list's haylage in the file at the end
     } cases[] = {
         {"another list's yes", true, false, "9.80000", "11.00000"},
-        {"a register save", false, false, "10.00000", "9.80000"},
-        {"a register save, another window changed", false, true, "10.00000", "9.80000"},
+        {"a register save", false, false, "9.80000", "9.80000"},
+        {"a register save, another window changed", false, true, "9.80000", "9.80000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -13,6 +13,7 @@
 #include "foundation/settings/UserAccount.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feeds/uFeedInfo.h"
+#include "register/horse/HorseFieldsOutsideChecksum.h"
 #include "register/horse/uHorse.h"
 #include "register/horsepages/uHorseTreatmentsPage.h"
 #include "register/horsepages/uHorseWindowClose.h"
@@ -68,8 +69,9 @@ std::unique_ptr<THorse> HorseInFile(const QString& StableName, const QString& Na
     return nullptr;
 }
 
-// What the horse's checksum leaves out and its window edits, in words: each treatment
-// (type, name, planned and done date), the end of the quarantine and the parents.
+// What the horse's checksum leaves out (or counts only by size) and its window edits, in
+// words: each treatment (type, name, planned and done date), the end of the quarantine, the
+// parents and the other fields.
 QString OutsideText(const THorse& Horse)
 {
     QStringList words;
@@ -81,6 +83,19 @@ QString OutsideText(const THorse& Horse)
     }
     words << QStringLiteral("quarantine ") + Horse.TreatmentList.HorseOKToStartDate().toString(Qt::ISODate)
           << QStringLiteral("father ") + Horse.Data.FathersName << QStringLiteral("mother ") + Horse.Data.MothersName;
+    const TAnimalData& d = Horse.Data;
+    words << QStringLiteral("reg %1 match %2 season %3-%4 roams %5 picture %6 breed %7 grazing %8")
+                 .arg(d.RegNo)
+                 .arg(d.MatchWeight)
+                 .arg(d.BreedingPeriodStartDate.toString(Qt::ISODate), d.BreedingPeriodEndDate.toString(Qt::ISODate))
+                 .arg(d.FreeToRoam)
+                 .arg(static_cast<int>(d.HorseImageSource))
+                 .arg(Horse.BreedID)
+                 .arg(Horse.IsGrazing);
+    words << QStringLiteral("diary ") + QString::fromUtf8(Horse.DiaryRTF())
+          << QStringLiteral("description ") + QString::fromUtf8(Horse.HorseDescriptionStream())
+          << QStringLiteral("condition ") + QString::fromUtf8(Horse.HorseConditionStream())
+          << QStringLiteral("owner info ") + QString::fromUtf8(Horse.HorseOwnerInfoStream());
     return words.join(QStringLiteral("; "));
 }
 
@@ -94,29 +109,46 @@ TTreatment Treatment(TTreatmentType Type, const QString& Name, const QDate& Plan
     return t;
 }
 
-// The changes of a horse that its checksum leaves out, as the window's pages make them.
+// The changes of a horse that its checksum leaves out, as the window's pages make them, each
+// with the field it changes.
 struct TOutsideChange {
     const char* Name;
+    const char* Field;
     std::function<void(THorse&)> Make;
     bool Bare = false; // the stored horse has no treatment
 };
 const TOutsideChange OutsideChanges[] = {
-    {"treatment added",
+    {"treatment added", "TreatmentList",
      [](THorse& H) { StoreHorseTreatment(H, nullptr, Treatment(ttVet, QStringLiteral("Tannkontroll"), QDate(2026, 12, 23))); }},
-    {"first treatment of a horse without any",
+    {"first treatment of a horse without any", "TreatmentList",
      [](THorse& H) { StoreHorseTreatment(H, nullptr, Treatment(ttVet, QStringLiteral("Tannkontroll"), QDate(2026, 12, 23))); },
      true},
-    {"done date",
+    {"done date", "TreatmentList",
      [](THorse& H) {
          TTreatment done;
          done.TransferValuesFromTreatment(*H.TreatmentList.GetTreatment(0));
          done.SetDoneDate(QDate(2026, 12, 20));
          StoreHorseTreatment(H, H.TreatmentList.GetTreatment(0), done);
      }},
-    {"treatment deleted", [](THorse& H) { EXPECT_TRUE(DeleteHorseTreatment(H, H.TreatmentList.GetTreatment(0))); }},
-    {"quarantine end", [](THorse& H) { SetHorseQuarantineEnd(H, QDate(2027, 1, 15)); }},
-    {"father", [](THorse& H) { H.Data.FathersName = QStringLiteral("Storm Jr"); }},
-    {"mother", [](THorse& H) { H.Data.MothersName = QStringLiteral("Stjerna"); }},
+    {"treatment deleted", "TreatmentList",
+     [](THorse& H) { EXPECT_TRUE(DeleteHorseTreatment(H, H.TreatmentList.GetTreatment(0))); }},
+    {"quarantine end", "TreatmentList", [](THorse& H) { SetHorseQuarantineEnd(H, QDate(2027, 1, 15)); }},
+    {"father", "FathersName", [](THorse& H) { H.Data.FathersName = QStringLiteral("Storm Jr"); }},
+    {"mother", "MothersName", [](THorse& H) { H.Data.MothersName = QStringLiteral("Stjerna"); }},
+    {"registration number", "RegNo", [](THorse& H) { H.Data.RegNo = QStringLiteral("578001020304050"); }},
+    {"match weight", "MatchWeight", [](THorse& H) { H.Data.MatchWeight = 480; }},
+    {"breeding period's start", "BreedStartDate",
+     [](THorse& H) { H.Data.BreedingPeriodStartDate = QDate(2026, 4, 1); }},
+    {"breeding period's end, today inside", "BreedEndDate",
+     [](THorse& H) { H.Data.BreedingPeriodEndDate = QDate(2027, 6, 3); }},
+    {"free to roam", "FreeToRoam", [](THorse& H) { H.Data.FreeToRoam = true; }},
+    {"picture source", "ImageSource", [](THorse& H) { H.Data.HorseImageSource = hiBreedHorse; }},
+    {"breed", "BreedID", [](THorse& H) { H.BreedID = 7; }},
+    {"grazing", "IsGrazing", [](THorse& H) { H.IsGrazing = true; }},
+    {"diary", "HorseDiary", [](THorse& H) { H.DiaryRTF() = "<p>Frisk og fin</p>"; }},
+    {"description of the same length", "HorseDescription", [](THorse& H) { H.HorseDescriptionStream() = "Modig"; }},
+    {"condition of the same length", "HorseCondition", [](THorse& H) { H.HorseConditionStream() = "Fin"; }},
+    {"owner information", "OwnersHorseInfo", [](THorse& H) { H.HorseOwnerInfoStream() = "Kari, 99 88 77 66"; }},
 };
 
 class TFakeCloseAsker : public IHorseCloseAsker {
@@ -174,6 +206,11 @@ protected:
             StoreHorseTreatment(star, nullptr, Treatment(ttWorm, QStringLiteral("Wormer"), QDate(2026, 12, 1)));
         star.TreatmentList.SetHorseOKToStartDate(QDate(2026, 12, 30));
         star.Data.FathersName = QStringLiteral("Old sire");
+        star.Data.BreedingPeriodStartDate = QDate(2026, 4, 15);
+        star.Data.BreedingPeriodEndDate = QDate(2026, 7, 15);
+        star.HorseDescriptionStream() = "Rolig";
+        star.HorseConditionStream() = "God";
+        star.HorseOwnerInfoStream() = "Kari";
         star.ChecksumStart = star.CheckSumNow();
         EXPECT_TRUE(GStableCollection().SaveUserData(QStringLiteral("test ")));
         return star;
@@ -621,11 +658,18 @@ TEST_F(HorseWindowCloseTest, NewWindowStepsDownFromTheVisibleStableWindow)
     }
 }
 
-// Treatments (with their done dates and the end of the quarantine) and the parents' names
-// lie outside the checksum; changed in the window they are asked about at its close: Yes
-// stores them, No leaves the file byte for byte and the horse as last saved.
-TEST_F(HorseWindowCloseTest, TreatmentsAndParentsChangedInTheWindowAreAskedAbout)
+// Every field the checksum leaves out (the treatments with their done dates and the end of
+// the quarantine, the parents' names, the breeding period ...), changed in the window, is
+// asked about at its close: Yes stores it, No leaves the file byte for byte and the horse as
+// last saved. The table has a row for every such field.
+TEST_F(HorseWindowCloseTest, EveryFieldOutsideTheChecksumChangedInTheWindowIsAskedAbout)
 {
+    QStringList fields;
+    for (const THorseFieldOutsideChecksum& field : HorseFieldsOutsideChecksum())
+        fields << field.Tag;
+    for (const TOutsideChange& change : OutsideChanges)
+        fields.removeAll(QString::fromLatin1(change.Field));
+    EXPECT_TRUE(fields.isEmpty()) << "fields without a row: " << fields.join(u' ').toStdString();
     int n = 0;
     for (const TOutsideChange& change : OutsideChanges)
         for (const THorseCloseChoice answer : {hcSave, hcKeepLastSaved}) {

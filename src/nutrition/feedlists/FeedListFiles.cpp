@@ -413,6 +413,11 @@ std::unique_ptr<TFeedList> LastStoredCopy(const TFeedList& FeedList)
     return copy;
 }
 
+std::unique_ptr<TFeedList> LastStoredWhenWindowChanged(const TFeedList& FeedList)
+{
+    return HasUnstoredWindowChange(FeedList) ? LastStoredCopy(FeedList) : nullptr;
+}
+
 std::unique_ptr<TFeedList> ApplyToMirrorXML(TFeedList& FeedList, const std::function<void(TFeedList&)>& Change)
 {
     std::unique_ptr<TFeedList> copy = ReadMirror(FeedList, true);

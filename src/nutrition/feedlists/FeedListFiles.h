@@ -121,6 +121,9 @@ bool HasUnstoredWindowChange(const TFeedList& FeedList);
 // name and of its kind (a stable's list writes as one). Null, and nothing told, without a
 // mirror or when it cannot be read.
 std::unique_ptr<TFeedList> LastStoredCopy(const TFeedList& FeedList);
+// LastStoredCopy when the list's open window holds a change it has not stored; null otherwise
+// (a save may then write the list as it is).
+std::unique_ptr<TFeedList> LastStoredWhenWindowChanged(const TFeedList& FeedList);
 // A change made to the list from outside its window while the mirror exists (prices
 // passed on from another list): the mirror takes Change too, so that undoing keeps it,
 // and StartChecksum moves by what Change changed there. Answers the mirror as it now

@@ -1,5 +1,6 @@
 #include "uHorse.h"
 
+#include "register/horse/HorseFieldsOutsideChecksum.h"
 #include "foundation/text/ComRut.h"
 #include "nutrition/common/FeedConst.h"
 #include "register/seams/IHorseWindows.h"
@@ -73,12 +74,10 @@ quint32 StoredFiguresHash(const THorse& Horse)
     }
     QStringList data;
     Horse.Data.AsXML(data, 0);
-    static const QStringList outside = {QStringLiteral("<RegNo>"),          QStringLiteral("<FathersName>"),
-                                        QStringLiteral("<MothersName>"),    QStringLiteral("<MatchWeight>"),
-                                        QStringLiteral("<BreedStartDate>"), QStringLiteral("<BreedEndDate>"),
-                                        QStringLiteral("<FreeToRoam>"),     QStringLiteral("<ImageSource>")};
+    const QStringList& outside = AnimalDataTagsOutsideChecksum();
     for (const QString& line : data)
-        if (std::none_of(outside.begin(), outside.end(), [&line](const QString& Tag) { return line.contains(Tag); }))
+        if (std::none_of(outside.begin(), outside.end(),
+                         [&line](const QString& Tag) { return line.contains(u'<' + Tag + u'>'); }))
             figures << line;
     return static_cast<quint32>(qHash(figures.join(u'\n')));
 }

@@ -117,10 +117,14 @@ public:
     QStringList MealHours;
     int NumberOfMeals = 0;
     QByteArray& DiaryRTF() { return FDiaryRTF; }
+    const QByteArray& DiaryRTF() const { return FDiaryRTF; }
     QByteArray& DiaryStream() { return FDiaryStream; }
     QByteArray& HorseOwnerInfoStream() { return FHorseOwnerInfoStream; }
+    const QByteArray& HorseOwnerInfoStream() const { return FHorseOwnerInfoStream; }
     QByteArray& HorseDescriptionStream() { return FHorseDescriptionStream; }
+    const QByteArray& HorseDescriptionStream() const { return FHorseDescriptionStream; }
     QByteArray& HorseConditionStream() { return FHorseConditionStream; }
+    const QByteArray& HorseConditionStream() const { return FHorseConditionStream; }
     QByteArray& VetTreatmentStream() { return FVetStream; }
     QByteArray& VaccinationStream() { return FVaccinationsStream; }
     QByteArray& ShoeingStream() { return FShoeingStream; }

@@ -11,6 +11,7 @@
 #include "foundation/xml/XmlNode.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/common/RegisterTexts.h"
+#include "register/horse/HorseFieldsOutsideChecksum.h"
 #include "register/horse/uHorse.h"
 #include "register/horsepages/uHorseTreatmentsPage.h"
 #include "register/seams/IStableRegister.h"
@@ -18,6 +19,7 @@
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 #include "register/stable/uUserData.h"
+#include "register/stable/uWholeSave.h"
 #include "register/treatments/uTreatments.h"
 
 #include <QCoreApplication>
@@ -87,73 +89,32 @@ void TakeRationChangeInOpenWindow(THorse& Horse, const TRationChange& Change)
     Change(*Horse.FeedList);
 }
 
-// ---- the horse's element as lines: the element at indent 0, its children at indent 2
-
-// The entries [First, Last] of the child element Tag in Lines; false when there is none.
-bool ChildElementRange(const QStringList& Lines, const QString& Tag, qsizetype& First, qsizetype& Last)
+// The whole save's question: the last saved version of a horse that an open window holds
+// a change to.
+bool WriteDeclinableHorse(const THorse& Horse, QStringList& sl, int Indent)
 {
-    First = Lines.indexOf(XmlIndent(2) + u'<' + Tag + u'>');
-    Last = First < 0 ? -1 : Lines.indexOf(XmlIndent(2) + QStringLiteral("</") + Tag + u'>', First);
-    return Last >= 0;
+    for (const THorseWindowSession* session : OpenHorseSessions())
+        if (session->Horse() == &Horse)
+            return session->WriteLastSavedWhenChanged(sl, Indent);
+    return false;
 }
 
-QStringList ChildElementLines(const QStringList& Lines, const QString& Tag)
+// The horse that Lines (its element) hold; null when they cannot be read.
+std::unique_ptr<THorse> HorseFromLines(const QStringList& Lines)
 {
-    qsizetype first = 0;
-    qsizetype last = 0;
-    return ChildElementRange(Lines, Tag, first, last) ? Lines.mid(first, last - first + 1) : QStringList();
-}
-
-// The child element Tag in Lines replaced by what Rewrite makes of it (read); false, and
-// Lines as they were, when there is none or it cannot be read.
-bool RewriteChildElement(QStringList& Lines, const QString& Tag,
-                         const std::function<QStringList(const TXmlNode&)>& Rewrite)
-{
-    qsizetype first = 0;
-    qsizetype last = 0;
-    if (!ChildElementRange(Lines, Tag, first, last))
-        return false;
     QDomDocument document;
-    if (!LoadXmlDocumentFromText(Lines.mid(first, last - first + 1).join(KCRLF), document))
-        return false;
-    const QStringList element = Rewrite(TXmlNode(document.documentElement()));
-    Lines = Lines.mid(0, first) + element + Lines.mid(last + 1);
-    return true;
+    if (!LoadXmlDocumentFromText(Lines.join(KCRLF), document) ||
+        document.documentElement().tagName() != QLatin1String("Horse"))
+        return nullptr;
+    auto horse = std::make_unique<THorse>();
+    horse->LoadFromXMLNode(TXmlNode(document.documentElement()));
+    return horse;
 }
 
-// What the horse's checksum leaves out and its window edits, as Lines hold it: the
-// treatment list (with the done dates and the end of the quarantine) and the parents'
-// names.
-QStringList OutsideChecksum(const QStringList& Lines)
-{
-    QStringList parts = ChildElementLines(Lines, QStringLiteral("TreatmentList"));
-    for (const QString& line : ChildElementLines(Lines, QStringLiteral("AnimalData")))
-        if (line.startsWith(XmlIndent(4) + QStringLiteral("<FathersName")) ||
-            line.startsWith(XmlIndent(4) + QStringLiteral("<MothersName")))
-            parts << line;
-    return parts;
-}
-
-// The same of the horse as it is now.
-QStringList OutsideChecksum(const THorse& Horse)
+QStringList HorseLines(const THorse& Horse)
 {
     QStringList lines;
-    Horse.Data.AsXML(lines, 2);
-    Horse.TreatmentList.AsXML(lines, 2);
-    return OutsideChecksum(lines);
-}
-
-QStringList TreatmentListLines(const TTreatmentList& List)
-{
-    QStringList lines;
-    List.AsXML(lines, 2);
-    return lines;
-}
-
-QStringList RationLines(const TFeedList& Ration)
-{
-    QStringList lines;
-    Ration.FeedListAsXML(lines, 2);
+    Horse.HorseAsXML(lines, 0);
     return lines;
 }
 
@@ -164,6 +125,29 @@ QStringList TreatmentLines(const TTreatment& Treatment)
     Treatment.AsXML(lines, 4);
     return lines;
 }
+
+// The server's identities are the program's: a window's "No" does not give them back.
+struct TServerIdentity {
+    int HorseID = 0;
+    QString HorseExtID;
+    int RationID = 0;
+    QString RationExtID;
+    explicit TServerIdentity(const THorse& Horse)
+        : HorseID(Horse.ServerID()), HorseExtID(Horse.ExternalServerID()),
+          RationID(Horse.FeedList ? Horse.FeedList->ServerID() : 0),
+          RationExtID(Horse.FeedList ? Horse.FeedList->ExternalServerID() : QString())
+    {
+    }
+    void GiveTo(THorse& Horse) const
+    {
+        Horse.SetServerID(HorseID);
+        Horse.SetExternalServerID(HorseExtID);
+        if (Horse.FeedList) {
+            Horse.FeedList->SetServerID(RationID);
+            Horse.FeedList->SetExternalServerID(RationExtID);
+        }
+    }
+};
 
 } // namespace
 
@@ -192,22 +176,35 @@ THorseWindowSession::THorseWindowSession(THorse* Horse) : FHorse(Horse)
     SaveStartSnapshot();
     OpenHorseSessions() << this;
     SetHorseRationTaker(&TakeRationChangeInOpenWindow);
+    SetDeclinableHorseWriter(&WriteDeclinableHorse);
 }
 
 THorseWindowSession::~THorseWindowSession() { OpenHorseSessions().removeAll(this); }
 
-const QStringList* THorseWindowSession::LastSavedLines() const
+QStringList THorseWindowSession::LastSavedLines() const
 {
-    return !FTempXML.isEmpty() ? &FTempXML : &FStartXML;
+    if (!FLastSaved)
+        return {};
+    // Written with the identities the server gave meanwhile.
+    if (FHorse)
+        TServerIdentity(*FHorse).GiveTo(*FLastSaved);
+    return HorseLines(*FLastSaved);
 }
 
-void THorseWindowSession::SetLastSavedLines(const QStringList& Lines)
+bool THorseWindowSession::WriteLastSavedWhenChanged(QStringList& sl, int Indent) const
 {
-    const bool temp = !FTempXML.isEmpty();
-    QStringList& memory = temp ? FTempXML : FStartXML;
-    memory = Lines;
-    const QString fileName = temp ? TempSnapshotFileName() : StartSnapshotFileName();
-    QStringList file = Lines;
+    if (!FLastSaved || !Changed())
+        return false;
+    const QString in = XmlIndent(Indent);
+    for (const QString& line : LastSavedLines())
+        sl << in + line;
+    return true;
+}
+
+void THorseWindowSession::WriteLastSavedSnapshot()
+{
+    const QString fileName = FTempSaved ? TempSnapshotFileName() : StartSnapshotFileName();
+    QStringList file = LastSavedLines();
     file.prepend(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     QString error;
     if (SaveFileAtomically(fileName, LinesAsUtf8BomBytes(file), &error))
@@ -219,20 +216,9 @@ void THorseWindowSession::SetLastSavedLines(const QStringList& Lines)
 
 bool THorseWindowSession::SaveUserData(const QString& Origin, const QStringList* OwnLines) const
 {
-    // Another open window's horse with changes not yet saved is written as last saved: its
-    // changes reach the file only through its own window.
-    const THorseLinesInPlace before = THorseCollection::SetHorseLinesInPlace([this, OwnLines](const THorse& Horse) {
-        if (OwnLines && &Horse == FHorse)
-            return OwnLines;
-        for (const THorseWindowSession* other : OpenHorseSessions())
-            if (other != this && other->FHorse == &Horse && other->Changed())
-                return other->LastSavedLines();
-        return static_cast<const QStringList*>(nullptr);
-    });
-    struct TRestore {
-        const THorseLinesInPlace& Before;
-        ~TRestore() { THorseCollection::SetHorseLinesInPlace(Before); }
-    } restore{before};
+    // This window's horse is written as it is (or as OwnLines); every other horse that an
+    // open window can still decline, as that window last saved it.
+    const TOwnStoreScope own(FHorse, OwnLines);
     return GStableCollection().SaveUserData(Origin);
 }
 
@@ -250,26 +236,29 @@ QString THorseWindowSession::SnapshotFileName(const QString& Kind) const
 QString THorseWindowSession::StartSnapshotFileName() const { return SnapshotFileName(QStringLiteral("start")); }
 QString THorseWindowSession::TempSnapshotFileName() const { return SnapshotFileName(QStringLiteral("temp")); }
 
-bool THorseWindowSession::SaveSnapshot(const QString& FileName, QStringList& Memory, QByteArray& Diary)
+bool THorseWindowSession::SaveSnapshot(bool Temp)
 {
     if (!FHorse)
         return false;
-    QStringList sl;
-    FHorse->HorseAsXML(sl, 0);
-    Memory = sl;
-    Diary = FHorse->DiaryStream();
+    QStringList sl = HorseLines(*FHorse);
+    // The horse as written is the last saved version, also where the file cannot be written.
+    if (std::unique_ptr<THorse> saved = HorseFromLines(sl))
+        FLastSaved = std::move(saved);
+    FLastSavedDiary = FHorse->DiaryStream();
+    FTempSaved = Temp;
+    const QString fileName = Temp ? TempSnapshotFileName() : StartSnapshotFileName();
     sl.prepend(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     QString error;
-    if (SaveFileAtomically(FileName, LinesAsUtf8BomBytes(sl), &error))
+    if (SaveFileAtomically(fileName, LinesAsUtf8BomBytes(sl), &error))
         return true;
     // An older file would be taken for the version in memory.
-    QFile::remove(FileName);
-    UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + KCRLF + FileName + KCRLF + error);
+    QFile::remove(fileName);
+    UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + KCRLF + fileName + KCRLF + error);
     return false;
 }
 
-bool THorseWindowSession::SaveStartSnapshot() { return SaveSnapshot(StartSnapshotFileName(), FStartXML, FStartDiary); }
-bool THorseWindowSession::SaveTempSnapshot() { return SaveSnapshot(TempSnapshotFileName(), FTempXML, FTempDiary); }
+bool THorseWindowSession::SaveStartSnapshot() { return SaveSnapshot(false); }
+bool THorseWindowSession::SaveTempSnapshot() { return SaveSnapshot(true); }
 
 void THorseWindowSession::DeleteSnapshotFiles()
 {
@@ -328,38 +317,34 @@ bool THorseWindowSession::StoreTreatment(const TTreatment* Original, const TTrea
         for (int i = 0; i < list.Count() && list.GetTreatment(i) != original; ++i)
             occurrence += TreatmentLines(*list.GetTreatment(i)) == originalLines ? 1 : 0;
     }
-    QStringList lines = *LastSavedLines();
-    const bool asLastSaved = TreatmentListLines(list) == ChildElementLines(lines, QStringLiteral("TreatmentList"));
     StoreHorseTreatment(*FHorse, original, Values);
 
     TStable* stable = Stable();
-    if (!stable || !GStableCollection().Stables().contains(stable))
+    if (!stable || !GStableCollection().Stables().contains(stable) || !FLastSaved)
         return false; // no register to hold it: it counts as a change
-    const bool rewritten = RewriteChildElement(lines, QStringLiteral("TreatmentList"), [&](const TXmlNode& Element) {
-        if (asLastSaved)
-            return TreatmentListLines(FHorse->TreatmentList);
-        TTreatmentList stored;
-        stored.LoadFromXMLNode(Element);
-        TTreatment* target = nullptr;
-        for (int i = 0, seen = 0; !originalLines.isEmpty() && i < stored.Count() && !target; ++i)
-            if (TreatmentLines(*stored.GetTreatment(i)) == originalLines && seen++ == occurrence)
-                target = stored.GetTreatment(i);
-        if (target) {
-            target->TransferValuesFromTreatment(Values);
-        } else {
-            auto fresh = std::make_unique<TTreatment>();
-            fresh->TransferValuesFromTreatment(Values);
-            stored.AddTreatment(std::move(fresh));
-        }
-        return TreatmentListLines(stored);
-    });
-    if (!rewritten)
+    // The last saved version with this treatment stored.
+    std::unique_ptr<THorse> next = HorseFromLines(LastSavedLines());
+    if (!next)
         return false;
+    TTreatmentList& stored = next->TreatmentList;
+    TTreatment* target = nullptr;
+    for (int i = 0, seen = 0; !originalLines.isEmpty() && i < stored.Count() && !target; ++i)
+        if (TreatmentLines(*stored.GetTreatment(i)) == originalLines && seen++ == occurrence)
+            target = stored.GetTreatment(i);
+    if (target) {
+        target->TransferValuesFromTreatment(Values);
+    } else {
+        auto fresh = std::make_unique<TTreatment>();
+        fresh->TransferValuesFromTreatment(Values);
+        stored.AddTreatment(std::move(fresh));
+    }
+    const QStringList lines = HorseLines(*next);
     bool saved = false;
     Guarded([&saved, &lines, this] { saved = SaveUserData(QStringLiteral("Horse treatment"), &lines); });
     if (!saved)
         return false; // the save told why; the treatment still counts as a change
-    SetLastSavedLines(lines);
+    FLastSaved = std::move(next);
+    WriteLastSavedSnapshot();
     return true;
 }
 
@@ -367,29 +352,22 @@ void THorseWindowSession::RationTakesChange(const TRationChange& Change)
 {
     if (!FHorse || !FHorse->FeedList || !Change)
         return;
-    QStringList lines = *LastSavedLines();
-    const bool asLastSaved = RationLines(*FHorse->FeedList) == ChildElementLines(lines, QStringLiteral("FeedList"));
     const auto before = static_cast<quint32>(FHorse->CheckSumNow());
     Change(*FHorse->FeedList);
     FHorse->ChecksumStart = static_cast<int>(static_cast<quint32>(FHorse->ChecksumStart) +
                                              static_cast<quint32>(FHorse->CheckSumNow()) - before);
-    const bool rewritten = RewriteChildElement(lines, QStringLiteral("FeedList"), [&](const TXmlNode& Element) {
-        if (asLastSaved)
-            return RationLines(*FHorse->FeedList);
-        TFeedList stored;
-        stored.LoadFromXMLNode(Element);
-        Change(stored);
-        return RationLines(stored);
-    });
-    if (rewritten)
-        SetLastSavedLines(lines);
+    if (!FLastSaved || !FLastSaved->FeedList)
+        return;
+    Change(*FLastSaved->FeedList);
+    WriteLastSavedSnapshot();
 }
 
 bool THorseWindowSession::Changed() const
 {
     if (!FHorse)
         return false;
-    return FHorse->CheckSumNow() != FHorse->ChecksumStart || OutsideChecksum(*FHorse) != OutsideChecksum(*LastSavedLines());
+    return FHorse->CheckSumNow() != FHorse->ChecksumStart ||
+           (FLastSaved && !FieldsOutsideChecksumChanged(*FHorse, *FLastSaved).isEmpty());
 }
 
 void THorseWindowSession::MarkSaved()
@@ -484,28 +462,21 @@ THorseCloseOutcome THorseWindowSession::AskSaveChangedHorse(const std::function<
 
 void THorseWindowSession::KeepLastSavedVersion()
 {
-    const QString tempFile = TempSnapshotFileName();
-    const QString startFile = StartSnapshotFileName();
-    auto fromMemory = [this](const QStringList& Lines, const QString& FileName) {
-        UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorInHorseDataTxt")) + KCRLF + FileName);
-        QDomDocument document;
-        if (LoadXmlDocumentFromText(Lines.join(KCRLF), document) &&
-            document.documentElement().tagName() == QLatin1String("Horse"))
-            FHorse->LoadFromXMLNode(TXmlNode(document.documentElement()));
-    };
-    const bool temp = QFile::exists(tempFile) || !FTempXML.isEmpty();
-    if (QFile::exists(tempFile))
-        FHorse->LoadFromFile(tempFile);
-    else if (!FTempXML.isEmpty())
-        fromMemory(FTempXML, tempFile);
-    else if (QFile::exists(startFile))
-        FHorse->LoadFromFile(startFile);
-    else if (!FStartXML.isEmpty())
-        fromMemory(FStartXML, startFile);
-    else
+    if (!FLastSaved)
         return;
+    const TServerIdentity identity(*FHorse);
+    const QString file = FTempSaved ? TempSnapshotFileName() : StartSnapshotFileName();
+    if (QFile::exists(file)) {
+        FHorse->LoadFromFile(file);
+    } else {
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorInHorseDataTxt")) + KCRLF + file);
+        QDomDocument document;
+        if (LoadXmlDocumentFromText(LastSavedLines().join(KCRLF), document))
+            FHorse->LoadFromXMLNode(TXmlNode(document.documentElement()));
+    }
+    identity.GiveTo(*FHorse);
     // The plain diary is no part of the element: what was typed into it goes too.
-    FHorse->DiaryStream() = temp ? FTempDiary : FStartDiary;
+    FHorse->DiaryStream() = FLastSavedDiary;
 }
 
 void THorseWindowSession::CommitHorse(bool Saved)

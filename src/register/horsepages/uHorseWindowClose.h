@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class THorse;
 class TStable;
@@ -65,8 +66,9 @@ public:
 
     QString StartSnapshotFileName() const;
     QString TempSnapshotFileName() const;
-    // Writes the snapshot of the horse as it is now; its text is also kept in memory, so a
-    // failed write loses nothing. False (and a message) when the file could not be written.
+    // Writes the snapshot of the horse as it is now, which becomes the last saved version;
+    // that is kept in memory too, so a failed write loses nothing. False (and a message) when
+    // the file could not be written.
     bool SaveStartSnapshot();
     bool SaveTempSnapshot();
     // Deletes both snapshot files that exist.
@@ -92,10 +94,13 @@ public:
     // it changed, so the horse counts as changed exactly when it did before.
     void RationTakesChange(const TRationChange& Change);
 
-    // Whether the close asks: the checksum differs from the reference, or what the
-    // checksum leaves out and the window edits (the treatments with their done dates and
-    // the end of the quarantine, the parents' names) differs from the last saved version.
+    // Whether the close asks: the checksum differs from the reference, or a field the
+    // checksum leaves out (HorseFieldsOutsideChecksum) differs from the last saved version.
     bool Changed() const;
+
+    // For the register's whole save: when the horse has changed, its last saved element at
+    // Indent into sl (with the server's identities of the horse as it is now), and true.
+    bool WriteLastSavedWhenChanged(QStringList& sl, int Indent) const;
 
     // The close request. ControlsToHorse copies the window's controls into the horse first.
     // Each step is guarded: a failure is told and the close goes on.
@@ -116,13 +121,14 @@ private:
     // Saved: the user's changes were kept (else the last saved version was restored).
     void CommitHorse(bool Saved);
     QString SnapshotFileName(const QString& Kind) const;
-    bool SaveSnapshot(const QString& FileName, QStringList& Memory, QByteArray& Diary);
-    // The horse's element as last saved: at the last save command, else at opening.
-    const QStringList* LastSavedLines() const;
-    // The last saved version becomes Lines (in memory and in its snapshot file).
-    void SetLastSavedLines(const QStringList& Lines);
-    // The register's save, with every other open window's changed horse as last saved and
-    // this window's horse as OwnLines when given.
+    // The start snapshot, or the temp snapshot when Temp.
+    bool SaveSnapshot(bool Temp);
+    // The horse's element as last saved (at the last save command, else at opening), with
+    // the server's identities of the horse as it is now.
+    QStringList LastSavedLines() const;
+    // The last saved version, changed in memory, into its snapshot file.
+    void WriteLastSavedSnapshot();
+    // The register's whole save, with this window's horse as it is, or as OwnLines when given.
     bool SaveUserData(const QString& Origin, const QStringList* OwnLines = nullptr) const;
 
     THorse* FHorse;
@@ -130,11 +136,11 @@ private:
     bool FActivity = false;
     bool FSavedForClose = false;
     int FActivityKey = 0;
-    QStringList FStartXML;
-    QStringList FTempXML;
-    // The plain diary at each snapshot: the horse's element does not hold it.
-    QByteArray FStartDiary;
-    QByteArray FTempDiary;
+    // The horse as last saved, and its plain diary, which the horse's element does not hold.
+    std::unique_ptr<THorse> FLastSaved;
+    QByteArray FLastSavedDiary;
+    // The last saved version is the temp snapshot's (a save command), else the start's.
+    bool FTempSaved = false;
 };
 
 // After the window of Horse has gone: removes Horse from Stable through the main window

@@ -5,6 +5,7 @@
 #include "foundation/core/ProgramState.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/horse/uHorse.h"
+#include "register/stable/uWholeSave.h"
 #include "foundation/text/uNameRoutines.h"
 #include "foundation/xml/XMLRoutines.h"
 
@@ -15,14 +16,6 @@
 #include <random>
 
 namespace {
-
-THorseLinesInPlace& LinesInPlace()
-{
-    static THorseLinesInPlace inPlace;
-    static const bool registered = RegisterProgramStateReset([] { inPlace = {}; });
-    (void)registered;
-    return inPlace;
-}
 
 std::mt19937& KeyGenerator()
 {
@@ -203,20 +196,7 @@ void THorseCollection::HorseDictAsXML(QStringList& sl, int Indent) const
 
 void THorseCollection::HorseAsWrittenXML(const THorse& Horse, QStringList& sl, int Indent)
 {
-    const THorseLinesInPlace& inPlace = LinesInPlace();
-    const QStringList* lines = inPlace ? inPlace(Horse) : nullptr;
-    if (!lines) {
-        Horse.HorseAsXML(sl, Indent);
-        return;
-    }
-    const QString in = XmlIndent(Indent);
-    for (const QString& line : *lines)
-        sl << in + line;
-}
-
-THorseLinesInPlace THorseCollection::SetHorseLinesInPlace(THorseLinesInPlace InPlace)
-{
-    return std::exchange(LinesInPlace(), std::move(InPlace));
+    WriteHorseAsSaved(Horse, sl, Indent);
 }
 
 void THorseCollection::HorseDictAsExportXML(QStringList& sl, int Indent) const

@@ -19,10 +19,6 @@ class QDomNode;
 class TFeedCollection;
 class THorse;
 
-// Gives, for a horse, the lines of its element (at indent 0) to write in its place, or null
-// to write the horse as it is.
-using THorseLinesInPlace = std::function<const QStringList*(const THorse&)>;
-
 class THorseCollection {
 public:
     // Keys run from 0 to MaxKey.
@@ -74,13 +70,10 @@ public:
     // IdList becomes the server IDs above 0 of all horses in collection order.
     void GetServerHorseIdList(QList<int>& IdList) const;
 
-    // The HorseCollection element, horses at Indent + 2; a horse the installed
-    // HorseLinesInPlace gives lines for is written as those lines.
+    // The HorseCollection element, horses at Indent + 2, each as HorseAsWrittenXML writes it.
     void HorseDictAsXML(QStringList& sl, int Indent) const;
-    // Installs InPlace (empty: none) and returns the one it replaces.
-    static THorseLinesInPlace SetHorseLinesInPlace(THorseLinesInPlace InPlace);
-    // Horse's element at Indent: the lines the installed HorseLinesInPlace gives for it,
-    // else the horse as it is (a horse of a horse group is written so too).
+    // Horse's element at Indent as the save under way writes it (uWholeSave.h; a horse of a
+    // horse group is written so too).
     static void HorseAsWrittenXML(const THorse& Horse, QStringList& sl, int Indent);
     // The same with every ration in its export form.
     void HorseDictAsExportXML(QStringList& sl, int Indent) const;

@@ -3,6 +3,7 @@
 #include "nutrition/feeds/FeedCollObj.h"
 #include "foundation/text/FormatSettings.h"
 #include "register/stable/HorseDict.h"
+#include "register/stable/uWholeSave.h"
 #include "register/seams/IHorseWindows.h"
 #include "register/seams/IStableWindows.h"
 #include "register/seams/IWindowPlacement.h"
@@ -267,18 +268,9 @@ void TStable::PostStableMobileHtmlReport(const QString& HTMLReport)
         UserNotifier().ShowMessage(TranslateText(QStringLiteral("RememberToSaveHorseTxt")));
 }
 
-const TFeedList*& TStable::ListStoredNow()
-{
-    static const TFeedList* list = nullptr;
-    return list;
-}
-
 bool TStable::StoreWithOwner()
 {
-    struct TStoring {
-        const TFeedList* Before;
-        ~TStoring() { ListStoredNow() = Before; }
-    } storing{std::exchange(ListStoredNow(), FStableFeedList.get())};
+    const TOwnStoreScope storing(FStableFeedList.get());
     return GStableCollection().SaveUserData(QStringLiteral("Stable feed list"));
 }
 

@@ -58,9 +58,8 @@ public:
     void SetUseExportXMLFileMode(bool Value) { FUseExportXMLFileMode = Value; }
     int OwnerID() const override { return FServerID; }
     QString OwnerName() const override { return FStableName; }
-    // The user's data are saved, the stable and its feed list with them (a failure is
-    // told); another stable's list that its open window changed and did not store is
-    // written as last stored.
+    // The user's data are saved, the stable and its feed list with them as they are (a
+    // failure is told); the rest as the whole save writes it (uWholeSave.h).
     bool StoreWithOwner() override;
 
     // The stored type, except that a stored normal stable reads as a model stable while
@@ -213,9 +212,6 @@ private:
     // Writes the export form through Write: the stable's feed list holds the export's
     // entries and UseExportXMLFileMode is set while it runs.
     void InExportForm(const std::function<void()>& Write);
-    // While StoreWithOwner stores the user's data: the list it stores as it stands; null
-    // otherwise.
-    static const TFeedList*& ListStoredNow();
 
     QString FStableName;
     QString FStableOwner;

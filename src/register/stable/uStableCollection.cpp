@@ -18,6 +18,7 @@
 #include "foundation/text/uNameRoutines.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uUserData.h"
+#include "register/stable/uWholeSave.h"
 #include "register/stable/uUserDataSaveSoon.h"
 #include "register/notify/uRegisterNotifier.h"
 #include "foundation/translation/uTranslationOrganizor.h"
@@ -255,6 +256,9 @@ void TStableCollection::LocalDiskHead(TUtf8Lines& Bytes) const
 bool TStableCollection::LocalDiskStable(TStable& Stable, TUtf8Lines& Bytes, const std::function<bool()>& Flush) const
 {
     Stable.SetUseExportXMLFileMode(false);
+    if (this != &GStableCollection())
+        return Stable.WriteXML(Bytes, 4, Flush);
+    const TWholeSaveScope wholeSave;
     return Stable.WriteXML(Bytes, 4, Flush);
 }
 

@@ -21,6 +21,7 @@
 #include "nutrition/feeds/uFeedInfo.h"
 #include "register/horse/uHorse.h"
 #include "register/stable/uHorseGroups.h"
+#include "register/stable/uWholeSave.h"
 #include "foundation/server/uServerBase.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
@@ -149,11 +150,7 @@ void TStable::XMLLines(QStringList& sl, int Indent, qsizetype* DiaryLine) const
     if (FUseExportXMLFileMode) {
         FeedListAsExportXML(*FStableFeedList, sl, Indent + 2);
     } else {
-        // Stored for another list's window: what this list's open window changed and did not
-        // store stays out of the file.
-        std::unique_ptr<TFeedList> lastStored;
-        if (ListStoredNow() && ListStoredNow() != FStableFeedList.get() && HasUnstoredWindowChange(*FStableFeedList))
-            lastStored = LastStoredCopy(*FStableFeedList);
+        const std::unique_ptr<TFeedList> lastStored = FeedListSavedInPlace(*FStableFeedList);
         (lastStored ? *lastStored : *FStableFeedList).FeedListAsXML(sl, Indent + 2);
     }
     sl << XmlIndent(Indent) + XmlCloseTag(QStringLiteral("Stable"));

@@ -5,6 +5,7 @@
 
 #include "foundation/text/ComRut.h"
 #include "register/stable/HorseDict.h"
+#include "register/stable/uWholeSave.h"
 #include "register/seams/IStableRegister.h"
 #include "foundation/text/LineEnds.h"
 #include "foundation/core/LynvaleClock.h"
@@ -669,6 +670,7 @@ bool SaveStablesXML(const QList<TStable*>& Stables, const QString& FileName)
     CancelUserDataSaveSoonBefore(FileName);
     // Written into the file through one buffer, a stable at a time.
     const auto write = [&](QIODevice& Device) {
+        const TWholeSaveScope wholeSave;
         TUtf8Lines bytes;
         QStringList failed;
         if (!WriteStablesXML(Stables, bytes, &failed, [&] { return bytes.WriteOut(Device); }) || !bytes.WriteOut(Device))

@@ -1,0 +1,47 @@
+#pragma once
+// What the register's whole save (UserData.xml) writes of an object that an open window can
+// still answer "No" for (a horse in its horse window, a stable's feed list in its list window):
+// that window's last stored version, unless the save is that window's own store. Every save
+// of UserData.xml goes through this rule; the crash copy UserData.$$$ and the automatic
+// backups write everything as it is in memory.
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class TFeedList;
+class THorse;
+
+// Writes, when an open window holds a change to Horse that it can still decline, that
+// window's last stored element of Horse at Indent into sl and answers true; false when it
+// wrote nothing.
+using TDeclinableHorseWriter = std::function<bool(const THorse& Horse, QStringList& sl, int Indent)>;
+// Installs Writer (the horse windows'; empty: none) and returns the one it replaces.
+TDeclinableHorseWriter SetDeclinableHorseWriter(TDeclinableHorseWriter Writer);
+
+// While one lives, the register's writing is the whole save and the rule applies.
+class TWholeSaveScope {
+public:
+    TWholeSaveScope();
+    ~TWholeSaveScope();
+    TWholeSaveScope(const TWholeSaveScope&) = delete;
+    TWholeSaveScope& operator=(const TWholeSaveScope&) = delete;
+};
+bool InWholeSave();
+
+// While one lives, Object (a horse or a feed list) is stored by its own window: the whole
+// save writes it as it is, or, for a horse, as OwnLines (its element at indent 0) when given.
+class TOwnStoreScope {
+public:
+    explicit TOwnStoreScope(const void* Object, const QStringList* OwnLines = nullptr);
+    ~TOwnStoreScope();
+    TOwnStoreScope(const TOwnStoreScope&) = delete;
+    TOwnStoreScope& operator=(const TOwnStoreScope&) = delete;
+};
+
+// Horse's element at Indent as the save under way writes it.
+void WriteHorseAsSaved(const THorse& Horse, QStringList& sl, int Indent);
+// The copy of a stable's feed list that the save under way writes in its place (its window's
+// last stored version); null: the list as it is.
+std::unique_ptr<TFeedList> FeedListSavedInPlace(const TFeedList& List);
