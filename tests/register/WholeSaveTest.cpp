@@ -30,6 +30,7 @@
 #include <QFile>
 
 #include <functional>
+#include <string>
 #include <memory>
 
 namespace {
@@ -72,11 +73,11 @@ QString AllroundValue(const QDomElement& FeedList, const QString& Child)
 // sire, Lia's list's Allround price; and of the door's own object: Blakken's sire, the
 // Haugen list's Allround price and the name the Haugen stable has.
 struct TInFile {
-    QString TinkaKilo;
-    QString TinkaSire;
-    QString LiaPrice;
-    QString BlakkenSire;
-    QString HaugenPrice;
+    std::string TinkaKilo;
+    std::string TinkaSire;
+    std::string LiaPrice;
+    std::string BlakkenSire;
+    std::string HaugenPrice;
     bool HaugenRenamed = false;
 };
 
@@ -87,22 +88,30 @@ TInFile ReadInFile(const QString& Lia, const QString& Haugen)
     if (!LoadXmlDocumentFromFile(WholeSaveFile(), document))
         return in;
     const QDomElement tinka = HorseElement(document, Lia, QStringLiteral("Tinka"));
-    in.TinkaKilo = AllroundValue(tinka.firstChildElement(QStringLiteral("FeedList")), QStringLiteral("Kilo"));
-    in.TinkaSire = tinka.firstChildElement(QStringLiteral("AnimalData")).firstChildElement(QStringLiteral("FathersName")).text();
+    in.TinkaKilo =
+        AllroundValue(tinka.firstChildElement(QStringLiteral("FeedList")), QStringLiteral("Kilo")).toStdString();
+    in.TinkaSire = tinka.firstChildElement(QStringLiteral("AnimalData"))
+                       .firstChildElement(QStringLiteral("FathersName"))
+                       .text()
+                       .toStdString();
     in.LiaPrice = AllroundValue(StableElement(document, Lia).firstChildElement(QStringLiteral("FeedList")),
-                                QStringLiteral("Price"));
+                                QStringLiteral("Price"))
+                      .toStdString();
     QDomElement haugen = StableElement(document, Haugen);
     if (haugen.isNull()) {
         haugen = StableElement(document, Haugen + QStringLiteral(" II"));
         in.HaugenRenamed = !haugen.isNull();
     }
-    in.HaugenPrice = AllroundValue(haugen.firstChildElement(QStringLiteral("FeedList")), QStringLiteral("Price"));
+    in.HaugenPrice =
+        AllroundValue(haugen.firstChildElement(QStringLiteral("FeedList")), QStringLiteral("Price")).toStdString();
     const QDomElement horses = haugen.firstChildElement(QStringLiteral("HorseCollection"));
     for (QDomElement h = horses.firstChildElement(QStringLiteral("Horse")); !h.isNull();
          h = h.nextSiblingElement(QStringLiteral("Horse")))
         if (h.firstChildElement(QStringLiteral("Name0")).text() == QStringLiteral("Blakken"))
-            in.BlakkenSire =
-                h.firstChildElement(QStringLiteral("AnimalData")).firstChildElement(QStringLiteral("FathersName")).text();
+            in.BlakkenSire = h.firstChildElement(QStringLiteral("AnimalData"))
+                                 .firstChildElement(QStringLiteral("FathersName"))
+                                 .text()
+                                 .toStdString();
     return in;
 }
 
@@ -203,8 +212,8 @@ TEST_F(WholeSaveTest, NoSaveWritesWhatAnOpenWindowHasNotStored)
         // What the door's own change leaves in the file.
         std::function<void(const TInFile&)> Check;
     };
-    const auto sire = [](const TInFile& In) { EXPECT_EQ(In.BlakkenSire, QStringLiteral("Brage II")); };
-    const auto haugenPrice = [](const TInFile& In) { EXPECT_EQ(In.HaugenPrice, QStringLiteral("7.00000")); };
+    const auto sire = [](const TInFile& In) { EXPECT_EQ(In.BlakkenSire, "Brage II"); };
+    const auto haugenPrice = [](const TInFile& In) { EXPECT_EQ(In.HaugenPrice, "7.00000"); };
     const auto nothing = [](const TInFile&) {};
     const TDoor doors[] = {
         {"a treatment stored in another horse's window",
@@ -254,7 +263,7 @@ TEST_F(WholeSaveTest, NoSaveWritesWhatAnOpenWindowHasNotStored)
              T.Notifier.Answers = {TDialogAnswer::No};
              EXPECT_TRUE(window.CloseQuery().CanClose);
          },
-         [](const TInFile& In) { EXPECT_EQ(In.HaugenPrice, QStringLiteral("9.80000")); }},
+         [](const TInFile& In) { EXPECT_EQ(In.HaugenPrice, "9.80000"); }},
         {"another list's yes",
          [](WholeSaveTest& T, TYard& Y) {
              TFeedList& list = Y.Haugen->StableFeedList();
@@ -329,9 +338,9 @@ TEST_F(WholeSaveTest, NoSaveWritesWhatAnOpenWindowHasNotStored)
 
             ASSERT_TRUE(QFile::exists(WholeSaveFile())) << "the door saved";
             const TInFile in = ReadInFile(lia, haugen);
-            EXPECT_EQ(in.TinkaKilo, QStringLiteral("2.50000"));
-            EXPECT_EQ(in.TinkaSire, QStringLiteral("Brage"));
-            EXPECT_EQ(in.LiaPrice, QStringLiteral("9.80000"));
+            EXPECT_EQ(in.TinkaKilo, "2.50000");
+            EXPECT_EQ(in.TinkaSire, "Brage");
+            EXPECT_EQ(in.LiaPrice, "9.80000");
             door.Check(in);
             kind.Kept(yard);
             if (open)
