@@ -215,6 +215,17 @@ TEST_F(WholeSaveTest, NoSaveWritesWhatAnOpenWindowHasNotStored)
     const auto sire = [](const TInFile& In) { EXPECT_EQ(In.BlakkenSire, "Brage II"); };
     const auto haugenPrice = [](const TInFile& In) { EXPECT_EQ(In.HaugenPrice, "7.00000"); };
     const auto nothing = [](const TInFile&) {};
+    // The Haugen list's window: Allround typed at 7.00, the window closed with Answer.
+    const auto listClosed = [](TDialogAnswer Answer) {
+        return [Answer](WholeSaveTest& T, TYard& Y) {
+            TFeedList& list = Y.Haugen->StableFeedList();
+            OpenListWindow(list);
+            list.SetPrice(KAllround, 7.0);
+            TFeedListWindowModel window(&list);
+            T.Notifier.Answers = {Answer};
+            EXPECT_TRUE(window.CloseQuery().CanClose);
+        };
+    };
     const TDoor doors[] = {
         {"a treatment stored in another horse's window",
          [](WholeSaveTest&, TYard& Y) {
@@ -254,26 +265,9 @@ TEST_F(WholeSaveTest, NoSaveWritesWhatAnOpenWindowHasNotStored)
              EXPECT_TRUE(StableFormCloseQuery(*Y.Haugen, {}));
          },
          nothing},
-        {"another list's no",
-         [](WholeSaveTest& T, TYard& Y) {
-             TFeedList& list = Y.Haugen->StableFeedList();
-             OpenListWindow(list);
-             list.SetPrice(KAllround, 7.0);
-             TFeedListWindowModel window(&list);
-             T.Notifier.Answers = {TDialogAnswer::No};
-             EXPECT_TRUE(window.CloseQuery().CanClose);
-         },
+        {"another list's no", listClosed(TDialogAnswer::No),
          [](const TInFile& In) { EXPECT_EQ(In.HaugenPrice, "9.80000"); }},
-        {"another list's yes",
-         [](WholeSaveTest& T, TYard& Y) {
-             TFeedList& list = Y.Haugen->StableFeedList();
-             OpenListWindow(list);
-             list.SetPrice(KAllround, 7.0);
-             TFeedListWindowModel window(&list);
-             T.Notifier.Answers = {TDialogAnswer::Yes};
-             EXPECT_TRUE(window.CloseQuery().CanClose);
-         },
-         haugenPrice},
+        {"another list's yes", listClosed(TDialogAnswer::Yes), haugenPrice},
         {"the main window's save of everything",
          [](WholeSaveTest&, TYard& Y) {
              Y.Haugen->StableFeedList().SetPrice(KAllround, 7.0);
