@@ -14,6 +14,9 @@
 #include "nutrition/feedlists/FeedListFiles.h"
 #include "nutrition/feeds/FeedCollObj.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"
+#include "common/AnsweringCloseAsker.h"
+#include "register/horse/uHorse.h"
+#include "register/horsepages/uHorseWindowClose.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 
@@ -26,9 +29,11 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QCheckBox>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -53,8 +58,9 @@ protected:
     static QString UserDataFile() { return TPreferences::UserDataFolder() + QStringLiteral("UserData.xml"); }
 
     // A stable whose list holds two priced feeds, the own feed with an amount, and the
-    // empty entries of the other commercial feeds, as read at the start; stored.
-    static TStable& StoredYard(const QString& Name = QStringLiteral("Hill farm"))
+    // empty entries of the other commercial feeds, as read at the start; stored. Each of
+    // Horses eats 0.2 kg of the mineral pellets at the list's price.
+    static TStable& StoredYard(const QString& Name = QStringLiteral("Hill farm"), const QStringList& Horses = {})
     {
         auto owned = std::make_unique<TStable>(Name);
         TStable& yard = *owned;
@@ -63,6 +69,11 @@ protected:
         list.Add(MineralPellets, std::make_unique<TFeedInfo>(0.0, 38.0));
         list.Add(MyHaylage, std::make_unique<TFeedInfo>(2.5, 0.0));
         list.ExpandWithGuarantyFeeds();
+        for (const QString& name : Horses) {
+            auto horse = std::make_unique<THorse>(name);
+            horse->FeedList->Add(MineralPellets, std::make_unique<TFeedInfo>(0.2, 38.0));
+            yard.AddHorse(std::move(horse));
+        }
         GStableCollection().AddStable(std::move(owned));
         EXPECT_TRUE(GStableCollection().SaveUserData(QStringLiteral("test")));
         list.StartChecksum = list.CheckSumNow();
@@ -99,19 +110,59 @@ protected:
         return entries.join(u'\n').toStdString();
     }
 
-    // Sets Tindervale's meadow haylage price on the price page, as the grid's commit does.
-    static void SetHaylagePrice(TFeedPricesPage& Page, double Price)
+    // Sets the price of a Tindervale feed on the price page, as the grid's commit does.
+    static void SetPagePrice(TFeedPricesPage& Page, int FeedID, double Price)
     {
         Page.btnEditPricesCurrentFeedListClick();
         for (int i = 0; i < Page.lbFeedListBrands->count(); ++i)
             if (Page.lbFeedListBrands->item(i)->data(Qt::UserRole).toInt() == Tindervale)
                 Page.lbFeedListBrands->setCurrentItem(Page.lbFeedListBrands->item(i));
         Page.lbFeedListBrandsDblClick();
+        bool found = false;
         for (int r = 0; r < Page.PriceModel->rowCount(); ++r) {
-            if (Page.PriceModel->FeedID(r) == MeadowHaylage) {
+            if (Page.PriceModel->FeedID(r) == FeedID) {
+                found = true;
                 ASSERT_TRUE(Page.PriceModel->setData(Page.PriceModel->index(r, 1), Price, Qt::EditRole));
             }
         }
+        ASSERT_TRUE(found);
+    }
+    static void SetHaylagePrice(TFeedPricesPage& Page, double Price) { SetPagePrice(Page, MeadowHaylage, Price); }
+
+    // The mineral pellets' prices of the stable Name in a file of stables (the user's data)
+    // or of one stable: "list <price>", then "<horse> <price>" for each horse, joined by
+    // ", "; "none" without the stable.
+    static std::string MineralPrices(const QString& FileName, const QString& Name)
+    {
+        QDomDocument document;
+        if (!document.setContent(ReadFileBytes(FileName)))
+            return "unreadable";
+        const auto price = [](const QDomElement& Owner) {
+            const QDomElement infos =
+                Owner.firstChildElement(QStringLiteral("FeedList")).firstChildElement(QStringLiteral("FeedInfoList"));
+            for (QDomElement i = infos.firstChildElement(); !i.isNull(); i = i.nextSiblingElement())
+                if (i.firstChildElement(QStringLiteral("FeedID")).text().toInt() == MineralPellets)
+                    return i.firstChildElement(QStringLiteral("Price")).text();
+            return QStringLiteral("missing");
+        };
+        QList<QDomElement> stables;
+        const QDomElement root = document.documentElement();
+        if (root.tagName() == QLatin1String("Stable"))
+            stables << root;
+        for (QDomElement e = root.firstChildElement(QStringLiteral("Stable")); !e.isNull();
+             e = e.nextSiblingElement(QStringLiteral("Stable")))
+            stables << e;
+        for (const QDomElement& stable : stables) {
+            if (stable.firstChildElement(QStringLiteral("StableName0")).text() != Name)
+                continue;
+            QStringList prices{QStringLiteral("list ") + price(stable)};
+            const QDomElement horses = stable.firstChildElement(QStringLiteral("HorseCollection"));
+            for (QDomElement h = horses.firstChildElement(QStringLiteral("Horse")); !h.isNull();
+                 h = h.nextSiblingElement(QStringLiteral("Horse")))
+                prices << h.firstChildElement(QStringLiteral("Name0")).text() + u' ' + price(h);
+            return prices.join(QStringLiteral(", ")).toStdString();
+        }
+        return "none";
     }
 
     TRecordingNotifier Notifier{TDialogAnswer::Yes};
@@ -372,5 +423,194 @@ TEST_F(FeedListRestoreWindowTest, PricesPassedToAnOpenListSurviveItsNo)
             EXPECT_DOUBLE_EQ(stored.GetPrice(SportMuesli), 12.9);
         }
         GStableCollection().RemoveStable(&yard);
+    }
+}
+
+// A price typed in a stable's list with its horses and two other lists ticked (another
+// stable's list, whose horses take it too, and a list with a file of its own) reaches all
+// of them at once, and the stables' files are written. The list's No takes the price back
+// from each of them, in the user's data, the list's file and the stables' files (the file
+// made by the typing goes); a target that something else changed since keeps that, an open
+// horse window's last saved version and an open list window's mirror take it back too. Yes
+// and the page's save keep it.
+TEST_F(FeedListRestoreWindowTest, APriceTheListsNoDeclinesIsTakenBackWhereverItsTypingPutIt)
+{
+    const struct {
+        const char* Name;
+        TDialogAnswer Answer;
+        bool SavedAt40;       // 40 saved with the page's button, then 42 typed
+        bool BlakkenChanged;  // Blakken's price made 45 by another window after the typing
+        bool StormWindow;     // Storm's window open, unchanged, through the typing
+        bool HillWindow;      // Hill farm's list open with the haylage at 10.50, not stored
+        const char* Lia;      // the user's data: Lia riding school's list and horses
+        const char* Hill;     // the user's data: Hill farm's list and horses
+        double Winter;        // the winter list and its own file
+        const char* LiaFile;  // ExportImport: Lia riding school's file (made by the typing)
+        const char* HillFile; // ExportImport: Hill farm's file (there before)
+    } cases[] = {
+        {"no", TDialogAnswer::No, false, false, false, false,
+         "list 38.00000, Storm 38.00000, Tinka 38.00000", "list 38.00000, Blakken 38.00000, Freya 38.00000", 38.0,
+         "none", "list 38.00000, Blakken 38.00000, Freya 38.00000"},
+        {"yes", TDialogAnswer::Yes, false, false, false, false,
+         "list 40.00000, Storm 40.00000, Tinka 40.00000", "list 40.00000, Blakken 40.00000, Freya 40.00000", 40.0,
+         "list 40.00000, Storm 40.00000, Tinka 40.00000", "list 40.00000, Blakken 40.00000, Freya 40.00000"},
+        {"no after the page's save", TDialogAnswer::No, true, false, false, false,
+         "list 40.00000, Storm 40.00000, Tinka 40.00000", "list 40.00000, Blakken 40.00000, Freya 40.00000", 40.0,
+         "list 40.00000, Storm 40.00000, Tinka 40.00000", "list 40.00000, Blakken 40.00000, Freya 40.00000"},
+        {"no, a horse changed since", TDialogAnswer::No, false, true, false, false,
+         "list 38.00000, Storm 38.00000, Tinka 38.00000", "list 38.00000, Blakken 45.00000, Freya 38.00000", 38.0,
+         "none", "list 38.00000, Blakken 45.00000, Freya 38.00000"},
+        {"no, horse and list windows open", TDialogAnswer::No, false, false, true, true,
+         "list 38.00000, Storm 38.00000, Tinka 38.00000", "list 38.00000, Blakken 38.00000, Freya 38.00000", 38.0,
+         "none", "list 38.00000, Blakken 38.00000, Freya 38.00000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TStable& lia = StoredYard(QStringLiteral("Lia riding school"), {QStringLiteral("Storm"), QStringLiteral("Tinka")});
+        TStable& hill = StoredYard(QStringLiteral("Hill farm"), {QStringLiteral("Blakken"), QStringLiteral("Freya")});
+        ASSERT_TRUE(GStableCollection().SaveUserData(QStringLiteral("test")));
+        auto winter = MakeList(QStringLiteral("Winter list"), {MineralPellets});
+        winter->SetPrice(MineralPellets, 38.0);
+        ASSERT_TRUE(SaveFeedListToFile(*winter, FeedListFileName(*winter)));
+        QFile::remove(lia.StableFileName());
+        hill.SaveAsLocalFile();
+        TRecordingFeedListLookup lookup;
+        lookup.TreeFeedLists = {{lia.StableFeedList().FeedListName, &lia.StableFeedList()},
+                                {hill.StableFeedList().FeedListName, &hill.StableFeedList()},
+                                {winter->FeedListName, winter.get()}};
+        THorse& storm = *lia.GetHorse(QStringLiteral("Storm"));
+        THorse& blakken = *hill.GetHorse(QStringLiteral("Blakken"));
+        TAnsweringCloseAsker asker;
+        std::optional<THorseWindowSession> stormWindow;
+        if (c.StormWindow) {
+            storm.ChecksumStart = storm.CheckSumNow();
+            stormWindow.emplace(&storm);
+            ASSERT_FALSE(stormWindow->Changed());
+        }
+        QPointer<TfrmFeedListInfo> hillWindow;
+        if (c.HillWindow) {
+            hillWindow = OpenOn(hill.StableFeedList(), IFeedListWindows::pgFeedPrices);
+            ASSERT_TRUE(hillWindow);
+            SetHaylagePrice(*hillWindow->PricesPage, 10.5);
+        }
+
+        // The lists ticked and the horses' option set on the sharing panel, then the price
+        // typed in the brand's table.
+        QPointer<TfrmFeedListInfo> w = OpenOn(lia.StableFeedList(), IFeedListWindows::pgFeedPrices);
+        ASSERT_TRUE(w);
+        TFeedPricesPage& page = *w->PricesPage;
+        page.btnExportFeedPricesClick();
+        for (const QString& name : {hill.StableFeedList().FeedListName, winter->FeedListName}) {
+            const QList<QListWidgetItem*> items =
+                page.OvcSelectRecipientFeedlistsForPrice->findItems(name, Qt::MatchExactly);
+            ASSERT_EQ(items.size(), 1);
+            items.first()->setCheckState(Qt::Checked);
+        }
+        page.cbChangeFeedPricesInHorses->setChecked(true);
+        SetPagePrice(page, MineralPellets, 40.0);
+        if (c.SavedAt40) {
+            page.btnSaveFeedsPriceEditClick();
+            SetPagePrice(page, MineralPellets, 42.0);
+        }
+        const double typed = c.SavedAt40 ? 42.0 : 40.0;
+        ASSERT_DOUBLE_EQ(storm.FeedList->GetPrice(MineralPellets), typed);
+        ASSERT_DOUBLE_EQ(hill.StableFeedList().GetPrice(MineralPellets), typed);
+        ASSERT_DOUBLE_EQ(blakken.FeedList->GetPrice(MineralPellets), typed);
+        ASSERT_DOUBLE_EQ(winter->GetPrice(MineralPellets), typed);
+        ASSERT_TRUE(QFile::exists(lia.StableFileName()));
+        if (c.BlakkenChanged)
+            blakken.FeedList->SetPrice(MineralPellets, 45.0);
+
+        Notifier.Questions.clear();
+        Notifier.Answers = {c.Answer};
+        w->SubWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w);
+        EXPECT_EQ(Notifier.Questions.size(), 1);
+
+        EXPECT_EQ(MineralPrices(UserDataFile(), lia.Name()), c.Lia);
+        EXPECT_EQ(MineralPrices(UserDataFile(), hill.Name()), c.Hill);
+        TFeedList winterStored;
+        LoadFeedListFromFile(winterStored, FeedListFileName(*winter));
+        EXPECT_DOUBLE_EQ(winterStored.GetPrice(MineralPellets), c.Winter);
+        EXPECT_DOUBLE_EQ(winter->GetPrice(MineralPellets), c.Winter);
+        EXPECT_EQ(QFile::exists(lia.StableFileName()) ? MineralPrices(lia.StableFileName(), lia.Name()) : "none",
+                  c.LiaFile);
+        EXPECT_EQ(MineralPrices(hill.StableFileName(), hill.Name()), c.HillFile);
+
+        if (stormWindow) {
+            // The window's last saved version took the price back: it closes without asking.
+            EXPECT_FALSE(stormWindow->Changed());
+            EXPECT_EQ(stormWindow->FormCloseQuery(), hoClose);
+            EXPECT_TRUE(asker.Asked.isEmpty());
+            EXPECT_DOUBLE_EQ(storm.FeedList->GetPrice(MineralPellets), 38.0);
+            stormWindow->LetGo();
+        }
+        if (hillWindow) {
+            // Hill farm's window keeps its own change until its No, which keeps the price
+            // taken back.
+            EXPECT_DOUBLE_EQ(hill.StableFeedList().GetPrice(MeadowHaylage), 10.5);
+            Notifier.Answers = {TDialogAnswer::No};
+            hillWindow->SubWindow()->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(hillWindow);
+            EXPECT_DOUBLE_EQ(hill.StableFeedList().GetPrice(MeadowHaylage), 9.8);
+            EXPECT_EQ(MineralPrices(UserDataFile(), hill.Name()), c.Hill);
+        }
+        stormWindow.reset();
+        QFile::remove(lia.StableFileName());
+        QFile::remove(hill.StableFileName());
+        GStableCollection().RemoveStable(&lia);
+        GStableCollection().RemoveStable(&hill);
+    }
+}
+
+// A list with a file of its own passes a typed price to a stable's list and its horses; a
+// save of the whole register writes it before the list's close. The list's No takes it
+// back and leaves the user's data without it; Yes keeps it.
+TEST_F(FeedListRestoreWindowTest, AListsNoTakesBackWhatItPassedToAStableAlsoAfterARegisterSave)
+{
+    const struct {
+        TDialogAnswer Answer;
+        const char* Hill; // the user's data: Hill farm's list and horses
+        double Winter;    // the list and its file
+    } cases[] = {
+        {TDialogAnswer::No, "list 38.00000, Blakken 38.00000", 38.0},
+        {TDialogAnswer::Yes, "list 40.00000, Blakken 40.00000", 40.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Answer == TDialogAnswer::No ? "no" : "yes");
+        TStable& hill = StoredYard(QStringLiteral("Hill farm"), {QStringLiteral("Blakken")});
+        auto winter = MakeList(QStringLiteral("Winter list"), {MineralPellets});
+        winter->SetPrice(MineralPellets, 38.0);
+        ASSERT_TRUE(SaveFeedListToFile(*winter, FeedListFileName(*winter)));
+        TRecordingFeedListLookup lookup;
+        lookup.TreeFeedLists = {{winter->FeedListName, winter.get()},
+                                {hill.StableFeedList().FeedListName, &hill.StableFeedList()}};
+
+        QPointer<TfrmFeedListInfo> w = OpenOn(*winter, IFeedListWindows::pgFeedPrices);
+        ASSERT_TRUE(w);
+        TFeedPricesPage& page = *w->PricesPage;
+        page.btnExportFeedPricesClick();
+        const QList<QListWidgetItem*> items =
+            page.OvcSelectRecipientFeedlistsForPrice->findItems(hill.StableFeedList().FeedListName, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        items.first()->setCheckState(Qt::Checked);
+        page.cbChangeFeedPricesInHorses->setChecked(true);
+        SetPagePrice(page, MineralPellets, 40.0);
+        ASSERT_TRUE(GStableCollection().SaveUserData(QStringLiteral("test")));
+        ASSERT_EQ(MineralPrices(UserDataFile(), hill.Name()), "list 40.00000, Blakken 40.00000");
+
+        Notifier.Answers = {c.Answer};
+        w->SubWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w);
+        EXPECT_EQ(MineralPrices(UserDataFile(), hill.Name()), c.Hill);
+        EXPECT_DOUBLE_EQ(hill.GetHorse(QStringLiteral("Blakken"))->FeedList->GetPrice(MineralPellets), c.Winter);
+        TFeedList stored;
+        LoadFeedListFromFile(stored, FeedListFileName(*winter));
+        EXPECT_DOUBLE_EQ(stored.GetPrice(MineralPellets), c.Winter);
+        QFile::remove(hill.StableFileName());
+        GStableCollection().RemoveStable(&hill);
     }
 }

@@ -224,9 +224,13 @@ void TFeedPricesPage::BuildSharePanel(QVBoxLayout* Layout)
 
 void TFeedPricesPage::ConnectHandlers()
 {
-    PriceModel->OnPriceEdited = [this](int FeedID, double Price) {
+    // What a typed price passes on is taken back by the window's No.
+    auto passedOn = std::make_unique<TPricesPassedOn>();
+    TPricesPassedOn* noted = passedOn.get();
+    FHost.Model().SetPassedOn(std::move(passedOn));
+    PriceModel->OnPriceEdited = [this, noted](int FeedID, double Price) {
         if (TFeedList* list = List())
-            EditFeedPrice(*list, FeedID, Price, cbChangeFeedPricesInHorses->isChecked(), TickedRecipients());
+            EditFeedPrice(*list, FeedID, Price, cbChangeFeedPricesInHorses->isChecked(), TickedRecipients(), noted);
     };
     connect(lbFeedListBrands, &QListWidget::itemDoubleClicked, this, [this] { lbFeedListBrandsDblClick(); });
     connect(lbFeedListBrands, &QListWidget::itemActivated, this, [this] { lbFeedListBrandsDblClick(); });

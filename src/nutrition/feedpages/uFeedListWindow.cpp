@@ -423,6 +423,8 @@ TPageDispatch TFeedListWindowModel::Dispatch(TFeedListPage Requested, bool Onlin
 
 void TFeedListWindowModel::LetGoOfList()
 {
+    if (FPassedOn)
+        FPassedOn->Keep();
     if (OFL)
         DeleteMirrorXMLFile(*OFL);
     OFL = nullptr;
@@ -455,12 +457,18 @@ TFeedListWindowModel::TCloseVerdict TFeedListWindowModel::CloseQuery()
         } else {
             const bool putBack = ReloadMirrorXML(*OFL);
             OFL->StartChecksum = OFL->CheckSumNow();
-            // The list's file goes back too: another save may have written the change
-            // meanwhile (the register's, with a stable's list). A failure has told why.
-            if (putBack)
+            // What the typing passed on goes back with the list, and the list's file goes
+            // back too: another save may have written the change meanwhile (the
+            // register's, with a stable's list). A failure has told why.
+            if (putBack) {
+                if (FPassedOn)
+                    FPassedOn->TakeBack(*OFL);
                 Store();
+            }
         }
     }
+    if (FPassedOn)
+        FPassedOn->Keep();
     DeleteMirrorXMLFile(*OFL);
     DropEdFeed();
     return verdict;
@@ -479,9 +487,11 @@ bool TFeedListWindowModel::StoreList()
         return false;
     OFL->StartChecksum = OFL->CheckSumNow();
     // A No at the close goes back to this save, not to the opening (the save of a list's
-    // own file writes the mirror itself).
+    // own file writes the mirror itself), and keeps what was passed on before it.
     if (OFL->IsStableFeedList)
         SaveMirrorXMLFile(*OFL);
+    if (FPassedOn)
+        FPassedOn->Keep();
     return true;
 }
 

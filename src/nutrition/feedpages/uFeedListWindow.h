@@ -109,6 +109,19 @@ QString BrandLogoFile(int BrandID);
 
 // ---- the window's state ---------------------------------------------------------------
 
+// What the window's typing passed on beyond its list (a price given to other lists and to
+// horses at once), kept for the window's close: a No takes it back once the list is put
+// back as last stored, before the list is stored; a Yes, or the list stored meanwhile,
+// keeps it.
+class IPassedOnChanges {
+public:
+    virtual ~IPassedOnChanges() = default;
+    // The close's No: List has been put back as last stored.
+    virtual void TakeBack(TFeedList& List) = 0;
+    // What was passed on stays; the record starts anew.
+    virtual void Keep() = 0;
+};
+
 // A request to switch pages ends on this page (after redirects).
 struct TPageDispatch {
     TFeedListPage Page;
@@ -159,17 +172,21 @@ public:
     };
     // The close rule: an open changed or new feed asks first (Yes discards it); a changed
     // list the window stores (StoresList) asks "save?" (Cancel keeps the window, Yes
-    // stores and keeps the window when that fails, No restores the mirror and stores the
-    // list so restored, where Yes stores it, since another save may have written the
-    // change meanwhile; a failure is told and the window closes). A quick list opened by
-    // the preferences is never asked. Closing deletes the mirror.
+    // stores and keeps the window when that fails, No restores the mirror, takes back
+    // what the window's typing passed on, and stores the list so restored, where Yes
+    // stores it, since another save may have written the change meanwhile; a failure is
+    // told and the window closes). A quick list opened by the preferences is never asked.
+    // Closing deletes the mirror.
     TCloseVerdict CloseQuery();
     // Whether the window stores its list: a list of its own to its file, a stable's feed
     // list with its stable's data (the user's data).
     bool StoresList() const;
     // Stores the list so; true once it is stored (the close then asks nothing more, and
-    // the mirror is written anew: a later No goes back to what was stored).
+    // the mirror is written anew: a later No goes back to what was stored, and keeps what
+    // was passed on before).
     bool StoreList();
+    // What the window's typing passes on (owned; none until a page gives it).
+    void SetPassedOn(std::unique_ptr<IPassedOnChanges> PassedOn) { FPassedOn = std::move(PassedOn); }
 
     // ---- the open feed ----
     TFeed* EdFeed() const { return FEdFeed.get(); }
@@ -248,6 +265,7 @@ private:
     bool Store();
 
     TFeedList* OFL;
+    std::unique_ptr<IPassedOnChanges> FPassedOn;
     std::unique_ptr<TFeed> FEdFeed;
     int FEdFeedStartChecksum = 0;
     bool FPerKgDM = false;

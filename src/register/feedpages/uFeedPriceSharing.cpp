@@ -15,10 +15,17 @@
 #include "register/horse/uHorse.h"
 #include "register/horse/uHorseTakenChanges.h"
 #include "register/holder/uLNVClasses.h"
+#include "register/stable/HorseDict.h"
 #include "register/stable/uStable.h"
+#include "register/stable/uStableCollection.h"
+
+#include <QCryptographicHash>
+#include <QFile>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -86,6 +93,95 @@ bool RecipientTookPrices(TFeedList& Recipient, const std::function<void(TFeedLis
     if (Recipient.IsStableFeedList || Recipient.IsQuickFeedList)
         return true;
     return SaveFeedListToFile(stored ? *stored : Recipient, FeedListFileName(Recipient));
+}
+
+// Equal as a list's file keeps a price (five decimals): a price read back from a mirror or
+// a horse window's last saved version is the price that was passed.
+bool SamePrice(double A, double B)
+{
+    return std::abs(A - B) < 0.000005;
+}
+
+// Target's price of FeedID goes from Passed back to Before where it still holds Passed;
+// true when it did.
+bool PutBack(TFeedList& Target, int FeedID, double Passed, double Before)
+{
+    if (!Target.HasFeedID(FeedID) || !SamePrice(Target.GetPrice(FeedID), Passed))
+        return false;
+    Target.SetPrice(FeedID, Before);
+    return true;
+}
+
+// Writes Stable's own file, as BroadcastFeedprice does (a failure is told).
+void SaveStableFile(const TStable& Stable)
+{
+    try {
+        Stable.SaveAsLocalFile();
+    } catch (const ELynvaleException& e) {
+        UserNotifier().ShowMessage(e.Message());
+    }
+}
+
+// Stable's horses (but the archived) holding FeedID take Price, and its file is written:
+// what BroadcastFeedprice does, each horse's price before (and its open window's last
+// saved one) and the file noted in PassedOn for Target's window.
+void PassToHorses(const TFeedList& Target, TStable& Stable, int FeedID, double Price, TPricesPassedOn* PassedOn)
+{
+    Stable.HorseCollection().ForEach([&](THorse& h) {
+        if (h.IsArchived() || !h.FeedList || !h.FeedList->HasFeedID(FeedID))
+            return;
+        const double before = h.FeedList->GetPrice(FeedID);
+        double storedBefore = before;
+        HorseRationTakesChange(h, [&](TFeedList& Ration) {
+            if (!Ration.HasFeedID(FeedID))
+                return;
+            if (&Ration != h.FeedList.get())
+                storedBefore = Ration.GetPrice(FeedID);
+            Ration.SetPrice(FeedID, Price);
+        });
+        if (PassedOn)
+            PassedOn->NotePrice(Target, &h, FeedID, before, storedBefore, Price);
+    });
+    if (PassedOn)
+        PassedOn->NoteFileBefore(Target, Stable);
+    SaveStableFile(Stable);
+    if (PassedOn)
+        PassedOn->NoteFileWritten(Stable);
+}
+
+// The list that was Noted: List itself, or a list of the tree (under whatever name it has
+// now); null when it is gone.
+TFeedList* NotedList(const TFeedList* Noted, TFeedList& List)
+{
+    if (Noted == &List)
+        return &List;
+    QStringList names;
+    FeedListLookup().GetAllFeedListNames(names);
+    for (const QString& name : names)
+        if (TFeedList* list = FeedListLookup().FindFeedListNode(name); list == Noted)
+            return list;
+    return nullptr;
+}
+
+// Stable's horse Noted; null when it left the stable.
+THorse* NotedHorse(const TStable& Stable, const THorse* Noted)
+{
+    THorse* found = nullptr;
+    Stable.HorseCollection().ForEach([&](THorse& h) {
+        if (&h == Noted)
+            found = &h;
+    });
+    return found;
+}
+
+QByteArray FileHash(const QString& FileName)
+{
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result();
 }
 
 QString FeedName(int FeedID, const TFeedList& List)
@@ -171,35 +267,140 @@ QList<int> BrandPriceRows(const TFeedList& List, int BrandID, bool Alphabetic)
     return rows;
 }
 
-void EditFeedPrice(TFeedList& List, int FeedID, double Price, bool ChangeInHorses, const QStringList& Recipients)
+void EditFeedPrice(TFeedList& List, int FeedID, double Price, bool ChangeInHorses, const QStringList& Recipients,
+                   TPricesPassedOn* PassedOn)
 {
     if (!List.HasFeedID(FeedID))
         return;
     List.SetPrice(FeedID, Price);
     FeedListChanged(&List);
     if (TStable* stable = OwningStable(List); stable && ChangeInHorses)
-        stable->BroadcastFeedprice(FeedID, Price);
+        PassToHorses(List, *stable, FeedID, Price, PassedOn);
     for (const QString& name : Recipients) {
         TFeedList* recipient = FeedListLookup().FindFeedListNode(name);
         if (!recipient || recipient == &List || !recipient->HasFeedID(FeedID))
             continue;
+        const double before = recipient->GetPrice(FeedID);
+        double storedBefore = before;
         recipient->SetPrice(FeedID, Price);
         RecipientTookPrices(*recipient, [&](TFeedList& Stored) {
-            if (Stored.HasFeedID(FeedID))
-                Stored.SetPrice(FeedID, Price);
+            if (!Stored.HasFeedID(FeedID))
+                return;
+            storedBefore = Stored.GetPrice(FeedID);
+            Stored.SetPrice(FeedID, Price);
         });
+        if (PassedOn)
+            PassedOn->NotePrice(*recipient, nullptr, FeedID, before, storedBefore, Price);
         if (TStable* stable = OwningStable(*recipient)) {
             if (ChangeInHorses)
-                stable->BroadcastFeedprice(FeedID, Price); // saves the stable's file
+                PassToHorses(*recipient, *stable, FeedID, Price, PassedOn);
             else {
-                try {
-                    stable->SaveAsLocalFile();
-                } catch (const ELynvaleException& e) {
-                    UserNotifier().ShowMessage(e.Message());
-                }
+                if (PassedOn)
+                    PassedOn->NoteFileBefore(*recipient, *stable);
+                SaveStableFile(*stable);
+                if (PassedOn)
+                    PassedOn->NoteFileWritten(*stable);
             }
         }
     }
+}
+
+// ---- what a window's typing passed on ----------------------------------------------------
+
+void TPricesPassedOn::NotePrice(const TFeedList& Target, const THorse* Horse, int FeedID, double Before,
+                                double StoredBefore, double Passed)
+{
+    if (SamePrice(Before, Passed) && SamePrice(StoredBefore, Passed))
+        return;
+    FPrices.append({&Target, Horse, FeedID, Before, StoredBefore, Passed});
+}
+
+void TPricesPassedOn::NoteFileBefore(const TFeedList& Target, const TStable& Stable)
+{
+    const QString fileName = Stable.StableFileName();
+    for (const TWrittenFile& file : std::as_const(FFiles))
+        if (file.FileName == fileName)
+            return;
+    FFiles.append({&Target, fileName, QFile::exists(fileName), {}});
+}
+
+void TPricesPassedOn::NoteFileWritten(const TStable& Stable)
+{
+    const QString fileName = Stable.StableFileName();
+    for (TWrittenFile& file : FFiles)
+        if (file.FileName == fileName)
+            file.Left = FileHash(fileName);
+}
+
+void TPricesPassedOn::Keep()
+{
+    FPrices.clear();
+    FFiles.clear();
+}
+
+void TPricesPassedOn::TakeBack(TFeedList& List)
+{
+    bool registerBack = false;
+    QList<TFeedList*> listFiles;
+    for (auto it = FPrices.crbegin(); it != FPrices.crend(); ++it) {
+        const TPassedPrice& passed = *it;
+        TFeedList* target = NotedList(passed.List, List);
+        if (!target)
+            continue;
+        if (passed.Horse) {
+            const TStable* stable = OwningStable(*target);
+            THorse* horse = stable ? NotedHorse(*stable, passed.Horse) : nullptr;
+            if (!horse || !horse->FeedList)
+                continue;
+            // The ration, and its open window's last saved version.
+            bool back = false;
+            HorseRationTakesChange(*horse, [&](TFeedList& Ration) {
+                const bool live = &Ration == horse->FeedList.get();
+                if (PutBack(Ration, passed.FeedID, passed.Passed, live ? passed.Before : passed.StoredBefore))
+                    back = true;
+            });
+            registerBack = registerBack || back;
+            continue;
+        }
+        // The list, and its open window's mirror.
+        bool back = PutBack(*target, passed.FeedID, passed.Passed, passed.Before);
+        if (back)
+            FeedListChanged(target);
+        ApplyToMirrorXML(*target, [&](TFeedList& Stored) {
+            if (PutBack(Stored, passed.FeedID, passed.Passed, passed.StoredBefore))
+                back = true;
+        });
+        if (!back)
+            continue;
+        if (target->IsStableFeedList)
+            registerBack = true;
+        else if (!target->IsQuickFeedList && !listFiles.contains(target))
+            listFiles << target;
+    }
+    // The lists with files of their own as stored: without what their open windows have
+    // not stored.
+    for (TFeedList* target : std::as_const(listFiles)) {
+        const std::unique_ptr<TFeedList> stored = LastStoredCopy(*target);
+        SaveFeedListToFile(stored ? *stored : *target, FeedListFileName(*target));
+    }
+    for (const TWrittenFile& file : std::as_const(FFiles)) {
+        const TFeedList* target = NotedList(file.List, List);
+        const TStable* stable = target ? OwningStable(*target) : nullptr;
+        if (!stable || !QFile::exists(file.FileName))
+            continue;
+        // A file that was not there goes, unless something else wrote it since.
+        if (!file.Existed && FileHash(file.FileName) == file.Left && QFile::remove(file.FileName))
+            continue;
+        try {
+            stable->Savetofile(file.FileName);
+        } catch (const ELynvaleException& e) {
+            UserNotifier().ShowMessage(e.Message());
+        }
+    }
+    // A stable's list stores the user's data itself after this; any other list does not.
+    if (registerBack && !(List.IsStableFeedList && List.OwnerStable))
+        GStableCollection().SaveUserData(QStringLiteral("Feed prices taken back"));
+    Keep();
 }
 
 void ClearBrandPrices(TFeedList& List, int BrandID)

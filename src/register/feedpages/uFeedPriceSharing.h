@@ -5,6 +5,9 @@
 // Recipient lists are found by name through the main window's tree (IFeedListLookup)
 // and, for quick lists, in the user's quick feed lists.
 
+#include "nutrition/feedpages/uFeedListWindow.h"
+
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,6 +15,8 @@
 #include <memory>
 
 class TFeedList;
+class THorse;
+class TStable;
 
 // The recipient kinds of the kind box, in item order.
 enum TPriceRecipientKind { rkAllFeedLists, rkStableFeedLists, rkQuickFeedLists, rkGlobalFeedLists };
@@ -28,14 +33,57 @@ int PriceRecipientGlyph(const QString& Name);
 // (without regard to case) or by price (highest first; equal prices by name).
 QList<int> BrandPriceRows(const TFeedList& List, int BrandID, bool Alphabetic);
 
+// What the prices typed in a list's window passed on beyond the list (EditFeedPrice): the
+// prices its stable's horses, the recipient lists and their horses took, and the stables'
+// files written at once. TakeBack (the window's No) puts each price back where its target
+// still holds the price passed (a target changed since by something else keeps that),
+// the way the price went (an open recipient window's mirror and an open horse window's
+// last saved version take it back too); then the recipients with a file of their own are
+// written as stored, each stable's file is written again (one that was not there before
+// goes, unless something else wrote it since), and the user's data are saved when a
+// stable's list or horse went back and List's own store does not save them. Keep forgets.
+class TPricesPassedOn final : public IPassedOnChanges {
+public:
+    void TakeBack(TFeedList& List) override;
+    void Keep() override;
+
+    // Target's price of FeedID (Horse's, a horse of Target's stable, when given) goes
+    // from Before to Passed; StoredBefore is the price of its open window's last stored
+    // version (Before without one).
+    void NotePrice(const TFeedList& Target, const THorse* Horse, int FeedID, double Before, double StoredBefore,
+                   double Passed);
+    // Stable's file (of Target's stable) is about to be written, and was written.
+    void NoteFileBefore(const TFeedList& Target, const TStable& Stable);
+    void NoteFileWritten(const TStable& Stable);
+
+private:
+    struct TPassedPrice {
+        const TFeedList* List;
+        const THorse* Horse;
+        int FeedID;
+        double Before;
+        double StoredBefore;
+        double Passed;
+    };
+    struct TWrittenFile {
+        const TFeedList* List;
+        QString FileName;
+        bool Existed;
+        QByteArray Left; // a hash of what the last write left
+    };
+    QList<TPassedPrice> FPrices;
+    QList<TWrittenFile> FFiles;
+};
+
 // A price typed for FeedID in List: List takes it (with ChangeInHorses a stable list's
 // stable passes it to its horses and saves its file); then every recipient of the tree
 // among Recipients that holds the feed takes it and is written at once (a stable list
 // through its stable's file, any other list to its own file). List itself is written by
 // the window's close rule. A recipient's open window keeps the price through a No at its
 // close (its mirror takes it), and its file gets the price without what that window
-// changed and did not save.
-void EditFeedPrice(TFeedList& List, int FeedID, double Price, bool ChangeInHorses, const QStringList& Recipients);
+// changed and did not save. PassedOn, when given, notes what went beyond List.
+void EditFeedPrice(TFeedList& List, int FeedID, double Price, bool ChangeInHorses, const QStringList& Recipients,
+                   TPricesPassedOn* PassedOn = nullptr);
 // Every feed of BrandID in List gets price 0.
 void ClearBrandPrices(TFeedList& List, int BrandID);
 
