@@ -6,6 +6,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/server/uServerBase.h"
 #include "foundation/settings/PreferencesObj.h"
+#include "foundation/settings/uLogs.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/xml/XMLRoutines.h"
 #include "foundation/xml/XmlNode.h"
@@ -250,7 +251,7 @@ QString THorseWindowSession::SnapshotFileName(const QString& Kind) const
 QString THorseWindowSession::StartSnapshotFileName() const { return SnapshotFileName(QStringLiteral("start")); }
 QString THorseWindowSession::TempSnapshotFileName() const { return SnapshotFileName(QStringLiteral("temp")); }
 
-bool THorseWindowSession::SaveSnapshot(const QString& FileName, QStringList& Memory, QByteArray& Diary)
+bool THorseWindowSession::SaveSnapshot(const QString& FileName, QStringList& Memory, QByteArray& Diary, bool Tell)
 {
     if (!FHorse)
         return false;
@@ -264,12 +265,19 @@ bool THorseWindowSession::SaveSnapshot(const QString& FileName, QStringList& Mem
         return true;
     // An older file would be taken for the version in memory.
     QFile::remove(FileName);
-    UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + KCRLF + FileName + KCRLF + error);
+    if (Tell)
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + KCRLF + FileName + KCRLF + error);
+    else
+        ErrorLog(QStringLiteral("Horse snapshot kept in memory only: ") + FileName + QStringLiteral(": ") + error);
     return false;
 }
 
-bool THorseWindowSession::SaveStartSnapshot() { return SaveSnapshot(StartSnapshotFileName(), FStartXML, FStartDiary); }
-bool THorseWindowSession::SaveTempSnapshot() { return SaveSnapshot(TempSnapshotFileName(), FTempXML, FTempDiary); }
+// At opening the user has done nothing yet: a snapshot kept in memory only is not told.
+bool THorseWindowSession::SaveStartSnapshot()
+{
+    return SaveSnapshot(StartSnapshotFileName(), FStartXML, FStartDiary, false);
+}
+bool THorseWindowSession::SaveTempSnapshot() { return SaveSnapshot(TempSnapshotFileName(), FTempXML, FTempDiary, true); }
 
 void THorseWindowSession::DeleteSnapshotFiles()
 {
@@ -476,7 +484,10 @@ THorseCloseOutcome THorseWindowSession::AskSaveChangedHorse(const std::function<
     case hcSave:
         if (ControlsToHorse)
             Guarded(ControlsToHorse);
-        CommitHorse(true);
+        // A save that failed (told) keeps the window and the change: the user can make
+        // room and close again.
+        if (!CommitHorse(true))
+            return hoStay;
         break;
     }
     return hoClose;
@@ -486,8 +497,8 @@ void THorseWindowSession::KeepLastSavedVersion()
 {
     const QString tempFile = TempSnapshotFileName();
     const QString startFile = StartSnapshotFileName();
-    auto fromMemory = [this](const QStringList& Lines, const QString& FileName) {
-        UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorInHorseDataTxt")) + KCRLF + FileName);
+    // The version in memory is the snapshot itself: nothing is wrong with the horse's data.
+    auto fromMemory = [this](const QStringList& Lines) {
         QDomDocument document;
         if (LoadXmlDocumentFromText(Lines.join(KCRLF), document) &&
             document.documentElement().tagName() == QLatin1String("Horse"))
@@ -497,18 +508,18 @@ void THorseWindowSession::KeepLastSavedVersion()
     if (QFile::exists(tempFile))
         FHorse->LoadFromFile(tempFile);
     else if (!FTempXML.isEmpty())
-        fromMemory(FTempXML, tempFile);
+        fromMemory(FTempXML);
     else if (QFile::exists(startFile))
         FHorse->LoadFromFile(startFile);
     else if (!FStartXML.isEmpty())
-        fromMemory(FStartXML, startFile);
+        fromMemory(FStartXML);
     else
         return;
     // The plain diary is no part of the element: what was typed into it goes too.
     FHorse->DiaryStream() = temp ? FTempDiary : FStartDiary;
 }
 
-void THorseWindowSession::CommitHorse(bool Saved)
+bool THorseWindowSession::CommitHorse(bool Saved)
 {
     TStable* stable = Stable();
     // The stable remembers the feeds of a ration the user saved; a kept last version was
@@ -518,9 +529,13 @@ void THorseWindowSession::CommitHorse(bool Saved)
     // The ration as the user answered goes to the server: a changed one is sent (a failure
     // told), an unchanged one made sure of.
     Guarded([this] { SendRation(); });
-    Guarded([this] { SaveUserData(QStringLiteral("Horse FormCloseQuery")); });
+    bool written = false;
+    Guarded([&written, this] { written = SaveUserData(QStringLiteral("Horse FormCloseQuery")); });
+    if (!written && Saved)
+        return false;
     DeleteSnapshotFiles();
     FHorse->CreatedNowByUser = false;
+    return written;
 }
 
 void RemoveHorseAfterClose(THorse* Horse, TStable* Stable)

@@ -66,7 +66,8 @@ public:
     QString StartSnapshotFileName() const;
     QString TempSnapshotFileName() const;
     // Writes the snapshot of the horse as it is now; its text is also kept in memory, so a
-    // failed write loses nothing. False (and a message) when the file could not be written.
+    // failed write loses nothing. False when the file could not be written: told for the
+    // temp snapshot, only logged for the start snapshot (the window is just opening).
     bool SaveStartSnapshot();
     bool SaveTempSnapshot();
     // Deletes both snapshot files that exist.
@@ -114,9 +115,11 @@ private:
     void SendRation();
     void KeepLastSavedVersion();
     // Saved: the user's changes were kept (else the last saved version was restored).
-    void CommitHorse(bool Saved);
+    // Whether the register's file was written; a failed save of kept changes leaves the
+    // snapshots and the horse's state for the window that stays open.
+    bool CommitHorse(bool Saved);
     QString SnapshotFileName(const QString& Kind) const;
-    bool SaveSnapshot(const QString& FileName, QStringList& Memory, QByteArray& Diary);
+    bool SaveSnapshot(const QString& FileName, QStringList& Memory, QByteArray& Diary, bool Tell);
     // The horse's element as last saved: at the last save command, else at opening.
     const QStringList* LastSavedLines() const;
     // The last saved version becomes Lines (in memory and in its snapshot file).
