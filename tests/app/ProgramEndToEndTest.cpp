@@ -688,8 +688,9 @@ TEST_F(ProgramEndToEndTest, ARationEntryOfAnUnknownFeedOutlivesAStartAndAClose)
 // A start on a disk without room ends in one message and exit code 1, and writes nothing:
 // a first start (no preferences yet, offline) on a data root with room for its lock only,
 // and a start online on a data root full to the last byte under the lock a crashed program
-// left (no second program runs). Given room, the next start finds the newer work the crash
-// left in UserData.$$$, as it does without the full disk.
+// left (no second program runs), also where a write fills the disk part way through.
+// Given room, the next start finds the newer work the crash left in UserData.$$$, as it
+// does without the full disk.
 TEST_F(ProgramEndToEndTest, AStartWithoutRoomEndsInOneMessageAndTheNextStartWithRoomFindsTheNewerWork)
 {
     TFullFileSystem disk(16 * 1024 * 1024);
@@ -732,6 +733,8 @@ TEST_F(ProgramEndToEndTest, AStartWithoutRoomEndsInOneMessageAndTheNextStartWith
         bool Online;
     } cases[] = {
         {"first start, room for the lock only, offline", true, false, 4096, false},
+        // A large write takes part of a block and finds no room for the rest.
+        {"48 KB left, online", false, false, 48 * 1024, true},
         {"full to the last byte, a crashed program's lock, online", false, true, 0, true},
     };
     for (const auto& c : cases) {

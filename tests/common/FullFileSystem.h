@@ -46,8 +46,9 @@ public:
     QString Path() const { return FDir.path(); }
     QString FilePath(const QString& Name) const { return FDir.filePath(Name); }
 
-    // Writes a filler file until the file system has no byte left.
-    bool Fill()
+    // Writes a filler file until the file system has no byte left; then gives LeaveFree
+    // bytes back, so that a larger write fills the disk part way through.
+    bool Fill(long LeaveFree = 0)
     {
         const QByteArray name = QFile::encodeName(FDir.filePath(QStringLiteral(".filler")));
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
@@ -59,8 +60,13 @@ public:
         while (::write(fd, "x", 1) > 0) {
         }
         const bool full = errno == ENOSPC;
+        bool left = true;
+        if (full && LeaveFree > 0) {
+            const off_t size = ::lseek(fd, 0, SEEK_END);
+            left = size > LeaveFree && ::ftruncate(fd, size - LeaveFree) == 0;
+        }
         ::close(fd);
-        return full;
+        return full && left;
     }
 
     // Remounts the file system read-only (what root cannot write past).

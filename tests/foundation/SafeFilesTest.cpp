@@ -1,6 +1,7 @@
 // The one save routine: full disk, read-only folder, a folder in the file's place.
 
 #include "common/FullFileSystem.h"
+#include "common/ShippedTexts.h"
 #include "common/TestFiles.h"
 #include "foundation/core/SafeFiles.h"
 #include "foundation/core/Lynvale.Common.Classes.h"
@@ -109,6 +110,76 @@ TEST(SafeFilesTest, OnlyASaveWithoutRoomIsToldToTheNoRoomHook)
     EXPECT_FALSE(SaveFileAtomically(fileName, kNew));
     EXPECT_FALSE(FileSystemHasNoRoom(fileName));
     EXPECT_TRUE(told.isEmpty());
+    SetSaveNoRoomHook({});
+}
+
+// A disk that fills part way through a write: the file system takes the first part of a
+// block and refuses the rest. That is a full disk like any other, whatever the writer
+// makes of the short write: the save fails, the no-room hook hears of it once, the reason
+// is the program's own text in the user's language, and the old file stays.
+TEST(SafeFilesTest, ADiskThatFillsInsideAWriteIsAFullDisk)
+{
+    TFullFileSystem disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.SkipReason().toStdString();
+    UseShippedTexts(47);
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QByteArray big(200 * 1024, 'n');
+    const QString source = elsewhere.filePath(QStringLiteral("UserData.$$$"));
+    WriteFileBytes(source, big);
+    const QString fileName = disk.FilePath(QStringLiteral("UserData.xml"));
+    WriteOriginal(fileName);
+    ASSERT_TRUE(disk.Fill(48 * 1024));
+    const QStringList before = disk.Entries();
+    QStringList told;
+    SetSaveNoRoomHook([&told](const QString& Name) { told << Name; });
+
+    struct TCase {
+        const char* Name;
+        std::function<bool(QString*)> Save;
+    };
+    const TCase cases[] = {
+        {"the bytes at once", [&](QString* Error) { return SaveFileAtomically(fileName, big, Error); }},
+        {"a writer that looks at what its writes return",
+         [&](QString* Error) {
+             return SaveFileAtomically(
+                 fileName,
+                 [&big](QIODevice& Device) {
+                     for (qsizetype at = 0; at < big.size(); at += 64 * 1024)
+                         if (Device.write(big.mid(at, 64 * 1024)) != qMin<qsizetype>(64 * 1024, big.size() - at))
+                             return false;
+                     return true;
+                 },
+                 Error);
+         }},
+        {"a writer that does not",
+         [&](QString* Error) {
+             return SaveFileAtomically(fileName, [&big](QIODevice& Device) { Device.write(big); return true; }, Error);
+         }},
+        {"small writes through the buffer",
+         [&](QString* Error) {
+             return SaveFileAtomically(
+                 fileName,
+                 [&big](QIODevice& Device) {
+                     for (qsizetype at = 0; at < big.size(); at += 1000)
+                         Device.write(big.mid(at, 1000));
+                     return true;
+                 },
+                 Error);
+         }},
+        {"a copy", [&](QString* Error) { return SaveFileCopy(source, fileName, Error); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        told.clear();
+        QString error;
+        EXPECT_FALSE(c.Save(&error));
+        EXPECT_EQ(error, QStringLiteral("Det er ikke mer plass på disken"));
+        EXPECT_EQ(told, QStringList{fileName});
+        EXPECT_EQ(ReadFileBytes(fileName), kOriginal);
+        EXPECT_EQ(disk.Entries(), before);
+    }
     SetSaveNoRoomHook({});
 }
 

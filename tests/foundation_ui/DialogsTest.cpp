@@ -221,6 +221,39 @@ TEST(QuestionDialogs, WidgetNotifierAnswersThroughTheDialogs)
     EXPECT_TRUE(ok.Seen.ButtonFound);
 }
 
+// A question whose Yes gives something up (closing without the user's data saved): Return
+// and Escape answer No, only pressing Yes answers Yes.
+TEST(QuestionDialogs, AYesThatGivesSomethingUpIsNeverTheDefault)
+{
+    TWidgetUserNotifier notifier;
+    {
+        TModalAnswerer answer(TranslateText("YesTxt"));
+        EXPECT_EQ(notifier.Ask(TDialogKind::YesNoDefaultNo, "Lynvale", "Close without saving?"), TDialogAnswer::Yes);
+        EXPECT_EQ(answer.Seen.Buttons, (QStringList{TranslateText("YesTxt"), TranslateText("NoTxt")}));
+    }
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        int polls = 0;
+        bool pressed = false;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (box && !pressed) {
+                pressed = true;
+                QApplication::setActiveWindow(box);
+                QTest::keyClick(box, key);
+            } else if (box && ++polls > 50) {
+                box->done(-1);
+            } else if (!box && ++polls > 500) {
+                timer.stop();
+            }
+        });
+        timer.start(10);
+        EXPECT_EQ(notifier.Ask(TDialogKind::YesNoDefaultNo, "Lynvale", "Close without saving?"), TDialogAnswer::No)
+            << key;
+        EXPECT_TRUE(pressed);
+    }
+}
+
 TEST(NameChecks, IllegalCharactersAreReportedInOrderOfOccurrence)
 {
     TRecordingNotifier rec;

@@ -3,6 +3,7 @@
 #include "common/RecordingHorseStableWindows.h"
 #include "common/RecordingMainWindowServices.h"
 #include "common/RecordingNotifier.h"
+#include "common/ShippedTexts.h"
 #include "common/StandInServerTest.h"
 #include "common/TempDataRoot.h"
 #include "foundation/server/LynvaleHttp.h"
@@ -266,6 +267,64 @@ TEST_F(HorseWindowCloseTest, SaveCommandSaysSavedOnlyWhenTheRegisterFileHoldsThe
     // The close finds nothing to ask.
     EXPECT_EQ(session.FormCloseQuery(), hoClose);
     EXPECT_TRUE(Asker.Asked.isEmpty());
+}
+
+// On a full disk (the register's file and the temp folder on it, filled): opening the
+// window tells nothing, its snapshot stays in memory. Yes whose save fails is told once,
+// in the user's words, and keeps the window with the change: after room is made the next
+// close asks again and stores it. No is told once and closes on the last saved version.
+TEST_F(HorseWindowCloseTest, OnAFullDiskEachFailureIsToldOnceAndAFailedYesKeepsTheWindow)
+{
+    TFullFileSystem disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.SkipReason().toStdString();
+    UseShippedTexts(47);
+    const QString target = disk.FilePath(QStringLiteral("UserData.xml"));
+    WriteFileBytes(target, "the register before");
+    QFile::remove(CloseUserDataFile());
+    ASSERT_TRUE(QFile::link(target, CloseUserDataFile()));
+    const QString temp = QDir::cleanPath(TPreferences::TempFolder());
+    ASSERT_TRUE(QDir(temp).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(disk.FilePath(QStringLiteral("Temp"))));
+    ASSERT_TRUE(QFile::link(disk.FilePath(QStringLiteral("Temp")), temp));
+
+    for (const THorseCloseChoice answer : {hcSave, hcKeepLastSaved}) {
+        const QString yard = QStringLiteral("Blakken yard %1").arg(int(answer));
+        SCOPED_TRACE(yard.toStdString());
+        THorse& star = StoredHorse(yard);
+        const QByteArray stored = ReadFileBytes(target);
+        ASSERT_TRUE(disk.Fill());
+        Notifier.Messages.clear();
+        Asker.Asked.clear();
+        THorseWindowSession session(&star);
+        EXPECT_TRUE(Notifier.Messages.isEmpty()) << Notifier.Messages.join(u'|').toStdString();
+        star.Data.FathersName = QStringLiteral("Brage II");
+        Asker.Answer = answer;
+
+        const THorseCloseOutcome outcome = session.FormCloseQuery();
+
+        ASSERT_EQ(Notifier.Messages.size(), 1) << Notifier.Messages.join(u'|').toStdString();
+        EXPECT_TRUE(Notifier.Messages.first().contains(QStringLiteral("Det er ikke mer plass på disken")))
+            << Notifier.Messages.first().toStdString();
+        EXPECT_EQ(ReadFileBytes(target), stored);
+        if (answer == hcKeepLastSaved) {
+            EXPECT_EQ(outcome, hoClose);
+            EXPECT_EQ(star.Data.FathersName, QStringLiteral("Old sire"));
+        } else {
+            EXPECT_EQ(outcome, hoStay);
+            EXPECT_EQ(star.Data.FathersName, QStringLiteral("Brage II"));
+            EXPECT_TRUE(session.Changed());
+            ASSERT_TRUE(QFile::remove(disk.FilePath(QStringLiteral(".filler"))));
+            EXPECT_EQ(session.FormCloseQuery(), hoClose);
+            EXPECT_EQ(Asker.Asked.size(), 2);
+            const std::unique_ptr<THorse> inFile = HorseInFile(yard);
+            ASSERT_TRUE(inFile);
+            EXPECT_EQ(inFile->Data.FathersName, QStringLiteral("Brage II"));
+            EXPECT_EQ(Notifier.Messages.size(), 1);
+        }
+        QFile::remove(disk.FilePath(QStringLiteral(".filler")));
+        session.LetGo();
+    }
 }
 
 TEST_F(HorseWindowCloseTest, UnchangedHorseOnTheServerChecksItsRationAndAsksNothing)

@@ -6,11 +6,14 @@
 #include "nutrition/nutrients/NutrientOrganizer.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/core/ProgramEnd.h"
+#include "common/FullFileSystem.h"
 #include "common/RecordingNotifier.h"
+#include "common/ShippedTexts.h"
 #include "common/TempDataRoot.h"
 #include "common/TestFiles.h"
 #include "foundation/settings/UserPreferences.h"
 #include "foundation/settings/ServerBaseAddresses.h"
+#include "register/stable/uUserData.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,10 +32,10 @@ public:
     bool TreeLoaded() override { return Loaded; }
     void ManageAutomaticBackupOnClose() override { FCalls << QStringLiteral("ring"); }
     void BackupReminder() override { FCalls << QStringLiteral("reminder"); }
-    void SaveStablesXML() override
+    bool SaveStablesXML(QString& Error) override
     {
         FCalls << QStringLiteral("UserData.xml");
-        WriteFileBytes(TPreferences::UserDataFolder() + QStringLiteral("UserData.xml"), "<StableCollection/>");
+        return ::SaveStablesXML({}, TPreferences::UserDataFolder() + QStringLiteral("UserData.xml"), &Error);
     }
     void SaveUserSettings() override { FCalls << QStringLiteral("settings"); }
 
@@ -145,6 +148,62 @@ TEST_F(ShutDownTest, AFailingStepIsReportedAndTheLaterStepsRun)
     EXPECT_TRUE(window.Calls.contains(QStringLiteral("settings")));
     EXPECT_TRUE(window.Calls.contains(QStringLiteral("lock")));
     EXPECT_EQ(Ends, QList<int>{0});
+}
+
+// UserData.xml that cannot be written (its disk is full) is asked about once, with the
+// reason in the user's language. No stops the close there (nothing later runs, the program
+// goes on), and once room is made the next close saves and ends with code 0; Yes closes
+// without it: the later steps run and the program ends with code 1.
+TEST_F(ShutDownTest, AFailedSaveOfTheStablesLetsTheUserStayOrCloseKnowingly)
+{
+    TFullFileSystem disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.SkipReason().toStdString();
+    UseShippedTexts(47);
+    const QString target = disk.FilePath(QStringLiteral("UserData.xml"));
+    WriteFileBytes(target, "the user's stables");
+    const QString fileName = UserFile(QStringLiteral("UserData.xml"));
+    QFile::remove(fileName);
+    ASSERT_TRUE(QFile::link(target, fileName));
+    ASSERT_TRUE(disk.Fill());
+    TRecordingNotifier notifier(TDialogAnswer::No);
+
+    TFakeShutDownWindow stay;
+    const TShutDownSequence stayed = stay.Close();
+    EXPECT_TRUE(stayed.Stopped());
+    EXPECT_EQ(stayed.StepsRun().last(), QStringLiteral("SaveStablesXML"));
+    EXPECT_TRUE(Ends.isEmpty());
+    EXPECT_EQ(stay.Calls.last(), QStringLiteral("cursor off"));
+    EXPECT_TRUE(notifier.Messages.isEmpty()) << notifier.Messages.join(u'|').toStdString();
+    ASSERT_EQ(notifier.Questions.size(), 1);
+    // Return and Escape stay.
+    EXPECT_EQ(notifier.Questions.first().Kind, TDialogKind::YesNoDefaultNo);
+    const QString question = notifier.Questions.first().Text;
+    EXPECT_TRUE(question.contains(QStringLiteral("Det er ikke mer plass på disken"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QDir::toNativeSeparators(fileName))) << question.toStdString();
+    EXPECT_EQ(ReadFileBytes(target), QByteArray("the user's stables"));
+
+    ASSERT_TRUE(QFile::remove(disk.FilePath(QStringLiteral(".filler"))));
+    TFakeShutDownWindow again;
+    const TShutDownSequence closed = again.Close();
+    EXPECT_FALSE(closed.Stopped());
+    EXPECT_EQ(closed.StepsRun(), closed.StepNames());
+    EXPECT_EQ(Ends, QList<int>{0});
+    EXPECT_TRUE(ReadFileBytes(target).contains("StableCollection"));
+    EXPECT_EQ(notifier.Questions.size(), 1);
+
+    Ends.clear();
+    WriteFileBytes(target, "the user's stables");
+    ASSERT_TRUE(disk.Fill());
+    notifier.Answers = {TDialogAnswer::Yes};
+    TFakeShutDownWindow leave;
+    const TShutDownSequence left = leave.Close();
+    EXPECT_FALSE(left.Stopped());
+    EXPECT_EQ(left.StepsRun(), left.StepNames());
+    EXPECT_EQ(notifier.Questions.size(), 2);
+    EXPECT_TRUE(notifier.Messages.isEmpty()) << notifier.Messages.join(u'|').toStdString();
+    EXPECT_EQ(ReadFileBytes(target), QByteArray("the user's stables"));
+    EXPECT_EQ(Ends, QList<int>{1});
 }
 
 TEST_F(ShutDownTest, AStepThatRaisesAnythingDoesNotStopTheSequence)

@@ -30,6 +30,9 @@ QString FailureText(const QString& FileName, const QString& Reason)
 
 QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
+// A full disk in the program's own words: the system's text may come in another language.
+QString NoRoomText() { return LowerText("NoRoomOnDiskTxt", "There is no room left on the disk"); }
+
 mode_t CurrentUmask()
 {
     // Read from /proc where it is there: setting it to read it would touch every thread.
@@ -81,6 +84,33 @@ TSaveNoRoomHook& NoRoomHookSlot()
     return hook;
 }
 
+// The file a save's writer writes into. A write the file system takes only part of (the
+// disk filled inside it) fails, and every write after it: the writer hears -1 and the save
+// keeps the reason.
+class TSaveTarget : public QFile {
+public:
+    // errno of the write that stopped short; 0 while none did.
+    int ShortWriteErrno() const { return FShortWriteErrno; }
+
+protected:
+    qint64 writeData(const char* Data, qint64 Length) override
+    {
+        if (FShortWriteErrno != 0)
+            return -1;
+        errno = 0;
+        const qint64 written = QFile::writeData(Data, Length);
+        if (written >= 0 && written < Length) {
+            // A file system that stops short without a reason has run out of room.
+            FShortWriteErrno = errno != 0 ? errno : ENOSPC;
+            return -1;
+        }
+        return written;
+    }
+
+private:
+    int FShortWriteErrno = 0;
+};
+
 QByteArray RandomSuffix()
 {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -99,7 +129,7 @@ bool SaveFileAtomically(const QString& FileName, const std::function<bool(QIODev
     bool noRoom = false;
     auto fail = [&](const QString& reason) {
         if (Error)
-            *Error = reason;
+            *Error = noRoom ? NoRoomText() : reason;
         if (noRoom && NoRoomHookSlot())
             NoRoomHookSlot()(FileName);
         return false;
@@ -160,14 +190,20 @@ bool SaveFileAtomically(const QString& FileName, const std::function<bool(QIODev
     if (::fchmod(fd, mode) != 0)
         return abandon(ErrnoText());
     {
-        QFile file;
+        TSaveTarget file;
         if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
             return abandon(file.errorString());
         errno = 0;  // what an earlier call left is not this write's
-        if (!Writer(file)) {
+        const bool written = Writer(file);
+        // A write that stopped short ends the save, whatever the writer made of it.
+        if (file.ShortWriteErrno() != 0) {
+            errno = file.ShortWriteErrno();
+            return abandon(abandonWrite(ErrnoText));
+        }
+        if (!written) {
             // A writer that gave up by itself says nothing about room.
             if (file.error() == QFileDevice::NoError)
-                return abandon(QStringLiteral("Writing was abandoned"));
+                return abandon(LowerText("WritingAbandonedTxt", "Writing was abandoned"));
             return abandon(abandonWrite([&file] { return file.errorString(); }));
         }
         if (file.error() != QFileDevice::NoError || !file.flush())

@@ -19,7 +19,8 @@ public:
         std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
         switch (kind) {
         case TDialogKind::Continue: return TDialogAnswer::Ok;
-        case TDialogKind::YesNo: return TDialogAnswer::No;
+        case TDialogKind::YesNo:
+        case TDialogKind::YesNoDefaultNo: return TDialogAnswer::No;
         case TDialogKind::ContinueCancel:
         case TDialogKind::YesCancel:
         case TDialogKind::YesNoCancel: return TDialogAnswer::Cancel;

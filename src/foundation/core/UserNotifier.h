@@ -7,8 +7,9 @@
 #include <QString>
 #include <QStringList>
 
-// ContinueCancel answers Ok for Continue.
-enum class TDialogKind { Continue, ContinueCancel, YesNo, YesCancel, YesNoCancel };
+// ContinueCancel answers Ok for Continue. YesNoDefaultNo is a yes/no question whose Return
+// and Escape both answer No: for a Yes that gives something up.
+enum class TDialogKind { Continue, ContinueCancel, YesNo, YesCancel, YesNoCancel, YesNoDefaultNo };
 enum class TDialogAnswer { Ok, Yes, No, Cancel };
 
 class IUserNotifier {

@@ -95,6 +95,7 @@ struct TDialogButton {
     QString Caption;
     int Result;
     bool Escape;    // the button that Escape and the window's close box press
+    bool Default = false; // the button Return presses (else the first)
 };
 
 // Shows a question box with Buttons in the given order; returns the result of the button
@@ -125,7 +126,7 @@ int RunQuestion(const QString& caption, const QString& title, const QString& tex
         // One role for all keeps the buttons in the given order on every desktop.
         QPushButton* button = box.addButton(captions[n], QMessageBox::ActionRole);
         results[button] = b.Result;
-        if (results.size() == 1)
+        if (results.size() == 1 || b.Default)
             box.setDefaultButton(button);
         if (b.Escape)
             box.setEscapeButton(button);
@@ -284,6 +285,14 @@ TDialogAnswer TWidgetUserNotifier::Ask(TDialogKind kind, const QString& caption,
     case TDialogKind::YesNo:
         return YesNoDialog(caption, QString(), text) == mrYes ? TDialogAnswer::Yes
                                                                : TDialogAnswer::No;
+    case TDialogKind::YesNoDefaultNo:
+        if (!HasWidgetApplication())
+            return TDialogAnswer::No;
+        return RunQuestion(caption, QString(), text,
+                           {{TranslateText("YesTxt"), mrYes, false}, {TranslateText("NoTxt"), mrNo, true, true}},
+                           mrNo) == mrYes
+                   ? TDialogAnswer::Yes
+                   : TDialogAnswer::No;
     case TDialogKind::YesCancel:
         return YesCancelDialog(caption, QString(), text) == mrYes ? TDialogAnswer::Yes
                                                                    : TDialogAnswer::Cancel;

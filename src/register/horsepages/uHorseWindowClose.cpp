@@ -6,6 +6,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/server/uServerBase.h"
 #include "foundation/settings/PreferencesObj.h"
+#include "foundation/settings/uLogs.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "foundation/xml/XMLRoutines.h"
 #include "foundation/xml/XmlNode.h"
@@ -236,7 +237,7 @@ QString THorseWindowSession::SnapshotFileName(const QString& Kind) const
 QString THorseWindowSession::StartSnapshotFileName() const { return SnapshotFileName(QStringLiteral("start")); }
 QString THorseWindowSession::TempSnapshotFileName() const { return SnapshotFileName(QStringLiteral("temp")); }
 
-bool THorseWindowSession::SaveSnapshot(bool Temp)
+bool THorseWindowSession::SaveSnapshot(bool Temp, bool Tell)
 {
     if (!FHorse)
         return false;
@@ -253,12 +254,16 @@ bool THorseWindowSession::SaveSnapshot(bool Temp)
         return true;
     // An older file would be taken for the version in memory.
     QFile::remove(fileName);
-    UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + KCRLF + fileName + KCRLF + error);
+    if (Tell)
+        UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + KCRLF + fileName + KCRLF + error);
+    else
+        ErrorLog(QStringLiteral("Horse snapshot kept in memory only: ") + fileName + QStringLiteral(": ") + error);
     return false;
 }
 
-bool THorseWindowSession::SaveStartSnapshot() { return SaveSnapshot(false); }
-bool THorseWindowSession::SaveTempSnapshot() { return SaveSnapshot(true); }
+// At opening the user has done nothing yet: a snapshot kept in memory only is not told.
+bool THorseWindowSession::SaveStartSnapshot() { return SaveSnapshot(false, false); }
+bool THorseWindowSession::SaveTempSnapshot() { return SaveSnapshot(true, true); }
 
 void THorseWindowSession::DeleteSnapshotFiles()
 {
@@ -454,7 +459,10 @@ THorseCloseOutcome THorseWindowSession::AskSaveChangedHorse(const std::function<
     case hcSave:
         if (ControlsToHorse)
             Guarded(ControlsToHorse);
-        CommitHorse(true);
+        // A save that failed (told) keeps the window and the change: the user can make
+        // room and close again.
+        if (!CommitHorse(true))
+            return hoStay;
         break;
     }
     return hoClose;
@@ -469,7 +477,7 @@ void THorseWindowSession::KeepLastSavedVersion()
     if (QFile::exists(file)) {
         FHorse->LoadFromFile(file);
     } else {
-        UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorInHorseDataTxt")) + KCRLF + file);
+        // The version in memory is the snapshot itself: nothing is wrong with the horse's data.
         QDomDocument document;
         if (LoadXmlDocumentFromText(LastSavedLines().join(KCRLF), document))
             FHorse->LoadFromXMLNode(TXmlNode(document.documentElement()));
@@ -479,7 +487,7 @@ void THorseWindowSession::KeepLastSavedVersion()
     FHorse->DiaryStream() = FLastSavedDiary;
 }
 
-void THorseWindowSession::CommitHorse(bool Saved)
+bool THorseWindowSession::CommitHorse(bool Saved)
 {
     TStable* stable = Stable();
     // The stable remembers the feeds of a ration the user saved; a kept last version was
@@ -489,9 +497,13 @@ void THorseWindowSession::CommitHorse(bool Saved)
     // The ration as the user answered goes to the server: a changed one is sent (a failure
     // told), an unchanged one made sure of.
     Guarded([this] { SendRation(); });
-    Guarded([this] { SaveUserData(QStringLiteral("Horse FormCloseQuery")); });
+    bool written = false;
+    Guarded([&written, this] { written = SaveUserData(QStringLiteral("Horse FormCloseQuery")); });
+    if (!written && Saved)
+        return false;
     DeleteSnapshotFiles();
     FHorse->CreatedNowByUser = false;
+    return written;
 }
 
 void RemoveHorseAfterClose(THorse* Horse, TStable* Stable)

@@ -67,8 +67,9 @@ public:
     QString StartSnapshotFileName() const;
     QString TempSnapshotFileName() const;
     // Writes the snapshot of the horse as it is now, which becomes the last saved version;
-    // that is kept in memory too, so a failed write loses nothing. False (and a message) when
-    // the file could not be written.
+    // that is kept in memory too, so a failed write loses nothing. False when the file could
+    // not be written: told for the temp snapshot, only logged for the start snapshot (the
+    // window is just opening).
     bool SaveStartSnapshot();
     bool SaveTempSnapshot();
     // Deletes both snapshot files that exist.
@@ -119,10 +120,12 @@ private:
     void SendRation();
     void KeepLastSavedVersion();
     // Saved: the user's changes were kept (else the last saved version was restored).
-    void CommitHorse(bool Saved);
+    // Whether the register's file was written; a failed save of kept changes leaves the
+    // snapshots and the horse's state for the window that stays open.
+    bool CommitHorse(bool Saved);
     QString SnapshotFileName(const QString& Kind) const;
-    // The start snapshot, or the temp snapshot when Temp.
-    bool SaveSnapshot(bool Temp);
+    // The start snapshot, or the temp snapshot when Temp; a failure told when Tell.
+    bool SaveSnapshot(bool Temp, bool Tell);
     // The horse's element as last saved (at the last save command, else at opening), with
     // the server's identities of the horse as it is now.
     QStringList LastSavedLines() const;

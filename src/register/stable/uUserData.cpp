@@ -664,7 +664,7 @@ QByteArray StablesXMLBytes(const QList<TStable*>& Stables, QStringList* FailedSt
     return bytes.Take();
 }
 
-bool SaveStablesXML(const QList<TStable*>& Stables, const QString& FileName)
+bool SaveStablesXML(const QList<TStable*>& Stables, const QString& FileName, QString* Error)
 {
     // A save asked for to come later is this one.
     CancelUserDataSaveSoonBefore(FileName);
@@ -689,6 +689,10 @@ bool SaveStablesXML(const QList<TStable*>& Stables, const QString& FileName)
     QString error;
     if (SaveFileThroughWriter(FileName, write, &error))
         return true;
+    if (Error) {
+        *Error = error;
+        return false;
+    }
     UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + u' ' + TranslateText(QStringLiteral("CouldNotSaveTxt")) +
                                KCRLF + FileName + KCRLF + KCRLF + error);
     return false;

@@ -88,8 +88,9 @@ void MakeStablesXML(const QList<TStable*>& Stables, QStringList& sl, QStringList
 QByteArray StablesXMLBytes(const QList<TStable*>& Stables, QStringList* FailedStables = nullptr);
 // StablesXMLBytes saved to FileName. When a stable could not be written, the file before
 // is first copied to a free "_Error" name (that stable survives there) and the message
-// names it. A failed save is told and keeps the old file. True when saved.
-bool SaveStablesXML(const QList<TStable*>& Stables, const QString& FileName);
+// names it. A failed save keeps the old file and is told, or, when Error is given, not
+// told and its reason put in Error. True when saved.
+bool SaveStablesXML(const QList<TStable*>& Stables, const QString& FileName, QString* Error = nullptr);
 
 // ---- automatic backups
 enum TAutomaticBackupKind { abOnOpen, abOnClose };

@@ -11,6 +11,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/settings/UserPreferences.h"
 #include "register/holder/uLNVClasses.h"
+#include "register/stable/uUserData.h"
 #include "foundation/settings/uLogs.h"
 #include "foundation/settings/ServerBaseAddresses.h"
 #include "foundation/translation/uTranslationOrganizor.h"
@@ -20,9 +21,15 @@
 #include <QFileInfo>
 
 #include <exception>
+#include <memory>
 #include <utility>
 
 void TShutDownSequence::Add(const QString& Name, std::function<void()> Run, bool WritesUserFile)
+{
+    FSteps.push_back({Name, [Run = std::move(Run)] { Run(); return true; }, WritesUserFile});
+}
+
+void TShutDownSequence::AddMayStop(const QString& Name, std::function<bool()> Run, bool WritesUserFile)
 {
     FSteps.push_back({Name, std::move(Run), WritesUserFile});
 }
@@ -37,8 +44,11 @@ void TShutDownSequence::Run(bool UserFilesAllowed)
         FRun << step.Name;
         QString reason;
         try {
-            step.Run();
-            continue;
+            if (step.Run())
+                continue;
+            FStopped = true;
+            ProgramLog(QStringLiteral("FormClose stopped at ") + step.Name);
+            return;
         } catch (const std::exception& e) {
             reason = QString::fromUtf8(e.what());
         } catch (...) {
@@ -63,6 +73,20 @@ QString ShutDownStepFailedMessage(const QString& Step, const QString& Reason)
     return TranslateText(QStringLiteral("ErrorTxt")) + QStringLiteral(": ") + Step + KCRLF + Reason;
 }
 
+namespace {
+
+// Whether the user closes without UserData.xml, which could not be saved (FileName, Reason).
+bool CloseWithoutUserData(const QString& FileName, const QString& Reason)
+{
+    const QString text = TranslateText(QStringLiteral("CouldNotSaveUserDataTxt")) + KCRLF +
+                         QDir::toNativeSeparators(FileName) + KCRLF + KCRLF + Reason + KCRLF + KCRLF +
+                         TranslateText(QStringLiteral("CloseWithoutSavingTxt"));
+    return UserNotifier().Ask(TDialogKind::YesNoDefaultNo, TranslateText(QStringLiteral("ErrorTxt")), text) ==
+           TDialogAnswer::Yes;
+}
+
+} // namespace
+
 TShutDownSequence FormCloseSteps(IShutDownFileSteps& Files, IShutDownPreferencesStep& Preferences,
                                  IShutDownEndSteps& End)
 {
@@ -70,10 +94,23 @@ TShutDownSequence FormCloseSteps(IShutDownFileSteps& Files, IShutDownPreferences
     IShutDownFileSteps* files = &Files;
     IShutDownPreferencesStep* window = &Preferences;
     IShutDownEndSteps* end = &End;
+    // Set when the user closes without UserData.xml saved.
+    auto unsaved = std::make_shared<bool>(false);
     s.Add(QStringLiteral("WaitCursor"), [end] { end->SetWaitCursor(true); });
     s.Add(QStringLiteral("ManageAutomaticBackup"), [files] { files->ManageAutomaticBackupOnClose(); }, true);
     s.Add(QStringLiteral("BackupReminder"), [files] { files->BackupReminder(); }, true);
-    s.Add(QStringLiteral("SaveStablesXML"), [files] { files->SaveStablesXML(); }, true);
+    s.AddMayStop(QStringLiteral("SaveStablesXML"), [files, end, unsaved] {
+        QString error;
+        if (files->SaveStablesXML(error))
+            return true;
+        // The register is in memory only: the user stays to remove the cause, or leaves knowingly.
+        end->SetWaitCursor(false);
+        if (!CloseWithoutUserData(UserDataFileName(), error))
+            return false;
+        *unsaved = true;
+        end->SetWaitCursor(true);
+        return true;
+    }, true);
     s.Add(QStringLiteral("CloseUserFeedListCollection"), [] { CloseUserFeedListCollectionStep(); }, true);
     s.Add(QStringLiteral("CloseBreeds"), [] { CloseBreedsStep(); }, true);
     s.Add(QStringLiteral("CloseTreatments"), [] { CloseTreatmentsStep(); }, true);
@@ -97,7 +134,7 @@ TShutDownSequence FormCloseSteps(IShutDownFileSteps& Files, IShutDownPreferences
         if (end->NewVersionPending())
             end->ExitForLynvaleDownload();
     });
-    s.Add(QStringLiteral("TerminateApplication"), [end] {
+    s.Add(QStringLiteral("TerminateApplication"), [end, unsaved] {
         // The lock goes first so that a new start is possible at once; the end follows
         // even when releasing it failed.
         try {
@@ -105,7 +142,7 @@ TShutDownSequence FormCloseSteps(IShutDownFileSteps& Files, IShutDownPreferences
         } catch (const std::exception& e) {
             ProgramLog(QStringLiteral("FormClose: lock not released: ") + QString::fromUtf8(e.what()));
         }
-        EndProgram(0);
+        EndProgram(*unsaved ? 1 : 0);
     });
     return s;
 }

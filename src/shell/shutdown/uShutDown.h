@@ -3,7 +3,10 @@
 // that raises is told through UserNotifier() and the later steps still run, so the program
 // can always be closed and UserData.xml is always written. Until the second start-up phase
 // has loaded the stables into the tree, no step that writes a user file runs (an empty tree
-// would be written over UserData.xml).
+// would be written over UserData.xml). When UserData.xml cannot be written, the user is
+// asked once, with the reason, whether to close without it: No stops the close (the
+// program goes on, so that the cause can be removed and the close run again), Yes goes on
+// and the program ends with exit code 1.
 
 #include <QSize>
 #include <QString>
@@ -18,8 +21,12 @@ class TShutDownSequence {
 public:
     // Adds a step; WritesUserFile marks the steps skipped before the tree is loaded.
     void Add(const QString& Name, std::function<void()> Run, bool WritesUserFile = false);
+    // A step that may stop the close: when Run returns false, no later step runs.
+    void AddMayStop(const QString& Name, std::function<bool()> Run, bool WritesUserFile = false);
     // Runs the steps in order; with UserFilesAllowed false the user-file steps are skipped.
     void Run(bool UserFilesAllowed);
+    // Whether a step stopped the close.
+    bool Stopped() const { return FStopped; }
 
     QStringList StepNames() const;
     // The steps that ran, failed, were skipped; in order.
@@ -30,10 +37,11 @@ public:
 private:
     struct TStep {
         QString Name;
-        std::function<void()> Run;
+        std::function<bool()> Run;
         bool WritesUserFile = false;
     };
     std::vector<TStep> FSteps;
+    bool FStopped = false;
     QStringList FRun;
     QStringList FFailed;
     QStringList FSkipped;
@@ -52,8 +60,9 @@ public:
     // The automatic backup ring on closing.
     virtual void ManageAutomaticBackupOnClose() = 0;
     virtual void BackupReminder() = 0;
-    // UserData.xml from the tree.
-    virtual void SaveStablesXML() = 0;
+    // UserData.xml from the tree; false when it could not be saved, with the reason in
+    // Error (nothing is told).
+    virtual bool SaveStablesXML(QString& Error) = 0;
     // UserSettings.xml, formatted.
     virtual void SaveUserSettings() = 0;
 };
@@ -85,7 +94,8 @@ public:
 };
 
 // The steps of the main window's close, in order, over the parts of the window each
-// group of steps uses; the last ends the program with exit code 0 through EndProgram.
+// group of steps uses; the last ends the program through EndProgram, with exit code 0, or
+// 1 when the user chose to close without UserData.xml saved.
 TShutDownSequence FormCloseSteps(IShutDownFileSteps& Files, IShutDownPreferencesStep& Preferences,
                                  IShutDownEndSteps& End);
 // Builds and runs them; returns the sequence (its record) for the caller.

@@ -226,7 +226,9 @@ public:
     void SetWaitCursor(bool On) override;
     void ManageAutomaticBackupOnClose() override;
     void BackupReminder() override;
-    void SaveStablesXML() override;
+    bool SaveStablesXML(QString& Error) override;
+    // UserData.xml from the tree; a failure is told.
+    void SaveStablesXML();
     QSize WindowSize() override;
     QSize ScreenSize() override;
     int ObjectTreeWidth() override;

@@ -180,6 +180,11 @@ void Tmainform::closeEvent(QCloseEvent* Event)
         return;
     }
     FormClose();
+    // The user stayed after a failed save: the program goes on.
+    if (!FClosing) {
+        Event->ignore();
+        return;
+    }
     Event->accept();
 }
 
@@ -191,7 +196,9 @@ void Tmainform::FormClose()
     FClosing = true;
     if (GUserPreferences() && dockSystemInfo->isVisible())
         GUserPreferences()->SetSystemInfoWidth(dockSystemInfo->width());
-    RunFormClose(*this, *this, *this);
+    // Stopped by the user after a failed save: the next close runs every step again.
+    if (RunFormClose(*this, *this, *this).Stopped())
+        FClosing = false;
 }
 
 void Tmainform::SetWaitCursor(bool On) { TMainUserFile::SetWaitCursor(On); }
@@ -207,6 +214,7 @@ void Tmainform::BackupReminder()
 }
 
 void Tmainform::SaveStablesXML() { ::SaveStablesXML(TreeStables(), UserDataFileName()); }
+bool Tmainform::SaveStablesXML(QString& Error) { return ::SaveStablesXML(TreeStables(), UserDataFileName(), &Error); }
 
 QSize Tmainform::WindowSize() { return FUserFile->WindowSize(); }
 
