@@ -333,6 +333,14 @@ TEST_F(HorseTest, AMadeUpWeightIsTheBreedsWeightForTheSexAndAGeldingTheMares)
         EXPECT_EQ(foal.Data.ExpectedAdultWeight, c.Weight);
         ASSERT_EQ(foal.BodyWeights.Count(), 2);
         EXPECT_DOUBLE_EQ(foal.BodyWeights.GetWeight(0)->Weight, 0.1 * c.Weight);
+        // Without an expected adult weight its birth weight is its curve's at birth.
+        THorse unset;
+        unset.BreedID = c.BreedID;
+        unset.Data.Sex = c.Sex;
+        unset.Data.AnimalCategory = acYoung;
+        unset.Data.BirthDate = foal.Data.BirthDate;
+        const double born = DateToDelphiSerial(unset.Data.BirthDate);
+        EXPECT_DOUBLE_EQ(unset.BirthWeight(), TheoreticalBodyWeightCurve(born, born, c.Weight));
         // GfE 2014 grows a foal toward its mother's weight: the mare's of the breed.
         EXPECT_EQ(foal.MotherAdultWeight(), c.Mare);
         double bw = 0, gain = 0;
