@@ -59,9 +59,9 @@ TEST_F(HorseIntakeTest, AdultWithoutWeightsGetsItsBreedWeightRegistered)
 {
     auto horse = MakeHorse(acMaintenance, seFemale, sbWarmBlood, 0);
     ASSERT_EQ(horse->BodyWeights.Count(), 0);
-    EXPECT_NEAR(horse->MaxDMIntake(), 500 * 0.025, 1e-9);
+    EXPECT_NEAR(horse->MaxDMIntake(), 520 * 0.025, 1e-9);
     EXPECT_EQ(horse->BodyWeights.Count(), 1);
-    EXPECT_EQ(horse->GetLastBW(), 500.0);
+    EXPECT_EQ(horse->GetLastBW(), 520.0);
 }
 
 TEST_F(HorseIntakeTest, MinimumRoughageAndNrcIntake)

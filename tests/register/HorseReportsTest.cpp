@@ -332,10 +332,12 @@ TEST_F(HorseReportsTest, AdviceRatiosAndDcab)
                                              "dry matter)<br><br></td></tr>")));
 }
 
+// A weight stored as 0 kg (a horse without one is taken at its made-up weight).
 TEST_F(HorseReportsTest, AdviceWithoutBodyWeight)
 {
     SetReported({"Fibre", "Starch", "Sugar", "Fat"});
     auto horse = MakeHorse(QStringLiteral("Test"), acMaintenance, 0);
+    horse->BodyWeights.Add(DateToDelphiSerial(Today()), 0, 1);
     GiveFeed(*horse, QStringLiteral("Hay"), hay, 1,
              {{"Fibre", 1000}, {"Starch", 5000}, {"Sugar", 100}, {"Fat", 100}, {"Sodium", 23}, {"Potassium", 39.1},
               {"Chlor", 35.5}, {"Sulphur", 16}});

@@ -260,6 +260,7 @@ public:
     int DaysInlactation() const;
     int DaysToFoaling() const;
     QDate ExpectedPartusDate() const;
+    // The last weight in list order; without weights the made-up weight of today.
     double GetLastBW() const;
     TWeight* LastRegisteredBodyWeight() const { return BodyWeights.GetLastRegisteredWeight(); }
     // A young horse's growth-curve weight of today; an adult's last weight, an adult

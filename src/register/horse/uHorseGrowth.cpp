@@ -134,8 +134,9 @@ QDate THorse::ExpectedPartusDate() const { return Data.MatingDate.addDays(Data.G
 
 double THorse::GetLastBW() const
 {
+    // Without weights the made-up weight of today: a horse never weighs 0 kg in a formula.
     const TWeight* last = BodyWeights.GetLast();
-    return last ? last->Weight : 0.0;
+    return last ? last->Weight : MadeUpBodyWeight(TodaySerial());
 }
 
 double THorse::BodyWeightNow()
