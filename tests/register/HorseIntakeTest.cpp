@@ -59,9 +59,9 @@ TEST_F(HorseIntakeTest, AdultWithoutWeightsGetsItsBreedWeightRegistered)
 {
     auto horse = MakeHorse(acMaintenance, seFemale, sbWarmBlood, 0);
     ASSERT_EQ(horse->BodyWeights.Count(), 0);
-    EXPECT_NEAR(horse->MaxDMIntake(), 500 * 0.025, 1e-9);
+    EXPECT_NEAR(horse->MaxDMIntake(), 520 * 0.025, 1e-9);
     EXPECT_EQ(horse->BodyWeights.Count(), 1);
-    EXPECT_EQ(horse->GetLastBW(), 500.0);
+    EXPECT_EQ(horse->GetLastBW(), 520.0);
 }
 
 TEST_F(HorseIntakeTest, MinimumRoughageAndNrcIntake)
@@ -162,12 +162,12 @@ TEST_F(HorseIntakeTest, IntakeVerdictsPerKgBodyWeight)
     EXPECT_EQ(text, QStringLiteral("previous"));
     EXPECT_EQ(color, QColor(1, 2, 3));
 
-    // a young horse without an expected adult weight weighs 0: nothing to judge by
-    auto foal = MakeYoungHorse(100);
-    foal->Data.ExpectedAdultWeight = 0;
-    ASSERT_EQ(foal->BodyWeightNow(), 0.0);
-    feeds.Feed(*foal, QStringLiteral("Starch"), 800);
-    foal->SetIntakeEvaluationText(QStringLiteral("Starch"), text, color);
+    // a horse whose weight was stored as 0 kg: nothing to judge by
+    auto unweighed = MakeHorse(acMaintenance, seFemale, sbWarmBlood, 0);
+    unweighed->BodyWeights.Add(DateToDelphiSerial(Today()), 0, 1);
+    ASSERT_EQ(unweighed->BodyWeightNow(), 0.0);
+    feeds.Feed(*unweighed, QStringLiteral("Starch"), 800);
+    unweighed->SetIntakeEvaluationText(QStringLiteral("Starch"), text, color);
     EXPECT_EQ(text, QStringLiteral("previous"));
     EXPECT_EQ(color, QColor(1, 2, 3));
 }

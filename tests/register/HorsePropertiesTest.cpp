@@ -99,7 +99,7 @@ TEST_F(HorsePropertiesTest, AdultWithoutWeightGetsTheBreedsWeightYoungNone)
         TSampleBreed Breed;
         int ExpectedCount;
         double ExpectedKg;
-    } cases[] = {{acMaintenance, seMale, sbWarmBlood, 1, 550},
+    } cases[] = {{acMaintenance, seMale, sbWarmBlood, 1, 560},
                  {acMaintenance, seFemale, sbNone, 1, 500},
                  {acYoung, seFemale, sbWarmBlood, 0, 0}};
     for (const TCase& c : cases) {
@@ -125,8 +125,8 @@ TEST_F(HorsePropertiesTest, ABreedPickedGivesAGeldingTheMaresWeight)
         TSex Sex;
         TSampleBreed Breed;
         double Expected;
-    } cases[] = {{acTraining, seCastrate, sbColdBlood, 500}, {acTraining, seMale, sbColdBlood, 550},
-                 {acYoung, seCastrate, sbColdBlood, 500},    {acYoung, seCastrate, sbNone, 500}};
+    } cases[] = {{acTraining, seCastrate, sbColdBlood, 520}, {acTraining, seMale, sbColdBlood, 560},
+                 {acYoung, seCastrate, sbColdBlood, 520},    {acYoung, seCastrate, sbNone, 500}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.Category) + " " + std::to_string(c.Sex) + " " + std::to_string(c.Breed));
         auto horse = MakeHorse(c.Category, c.Sex, sbNone, 0);
@@ -422,7 +422,7 @@ TEST_F(HorsePropertiesTest, AnEditWritesOnlyWhatWasEdited)
     ASSERT_NE(page.Copy.SelectedBreed, nullptr);
     page.PropertyControlsToHorse();
     EXPECT_EQ(horse->BreedID, int(sbColdBlood));
-    EXPECT_DOUBLE_EQ(horse->Data.ExpectedAdultWeight, 500.0);
+    EXPECT_DOUBLE_EQ(horse->Data.ExpectedAdultWeight, 520.0);
 }
 
 TEST_F(HorsePropertiesTest, ActiveCheckBoxesToHorsePerCategory)

@@ -175,9 +175,9 @@ TEST_F(HorseReportsTest, PerMealTable)
         EXPECT_TRUE(row.section(QStringLiteral("\r\n"), 1, 1)
                         .startsWith(QStringLiteral("<td Align=\"center\"><font color=\"%1\">").arg(QLatin1String(c.TotalColour))));
     }
-    // Without a body weight (a foal without expected adult weight) every cell stays black.
-    auto unweighed = MakeHorse(QStringLiteral("Unweighed"), acYoung, 0);
-    unweighed->Data.BirthDate = Today().addMonths(-6);
+    // Without a body weight (one stored as 0 kg) every cell stays black.
+    auto unweighed = MakeHorse(QStringLiteral("Unweighed"), acMaintenance, 0);
+    unweighed->BodyWeights.Add(DateToDelphiSerial(Today()), 0, 1);
     GiveFeed(*unweighed, QStringLiteral("Feed"), grain, 1, {{"Starch", 5000}}, {1});
     unweighed->NumberOfMeals = 1;
     const QString black =
@@ -332,10 +332,12 @@ TEST_F(HorseReportsTest, AdviceRatiosAndDcab)
                                              "dry matter)<br><br></td></tr>")));
 }
 
+// A weight stored as 0 kg (a horse without one is taken at its made-up weight).
 TEST_F(HorseReportsTest, AdviceWithoutBodyWeight)
 {
     SetReported({"Fibre", "Starch", "Sugar", "Fat"});
     auto horse = MakeHorse(QStringLiteral("Test"), acMaintenance, 0);
+    horse->BodyWeights.Add(DateToDelphiSerial(Today()), 0, 1);
     GiveFeed(*horse, QStringLiteral("Hay"), hay, 1,
              {{"Fibre", 1000}, {"Starch", 5000}, {"Sugar", 100}, {"Fat", 100}, {"Sodium", 23}, {"Potassium", 39.1},
               {"Chlor", 35.5}, {"Sulphur", 16}});

@@ -32,7 +32,7 @@ TEST_F(HorseRequirementWordsTest, WordsReadTheHorse)
     const TCase cases[] = {
         {"bw at 500 kg", "bw*0.04", "", mare(sbWarmBlood, 500), 20},
         {"text after ; ignored", "bw;2", "", mare(sbWarmBlood, 500), 500},
-        {"no weight reads 0", "bw+1", "", mare(sbWarmBlood, 0), 1},
+        {"no weight reads the breed's mare weight", "bw+1", "", mare(sbWarmBlood, 0), 521},
         {"warm-blooded mare", kMaintEquation, "", mare(sbWarmBlood, 500), 16.65},
         {"cold-blooded mare", kMaintEquation, "", mare(sbColdBlood, 500), 15.15},
         {"full-blooded mare", kMaintEquation, "", mare(sbFullBlood, 500), 18.15},
@@ -196,7 +196,8 @@ TEST_F(HorseRequirementWordsTest, ParameterlessEvaluatorAndNullHorseReadZero)
 TEST_F(HorseRequirementWordsTest, PhysiologyOfTheHorse)
 {
     auto horse = MakeHorse(acMaintenance, seFemale, sbWarmBlood, 0);
-    EXPECT_EQ(horse->MetVekt(), 0.0);
+    // Without a weight, the breed's mare weight.
+    EXPECT_NEAR(horse->MetVekt(), std::pow(520.0, 0.75), 1e-9);
     horse->BodyWeights.Add(DateToDelphiSerial(Today()), 500, 0);
     EXPECT_NEAR(horse->MetVekt(), std::pow(500.0, 0.75), 1e-9);
 

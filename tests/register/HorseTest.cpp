@@ -214,7 +214,7 @@ TEST_F(HorseTest, BodyWeightNowAndBreedFallbacks)
     h.Data.Sex = seMale;
     EXPECT_EQ(h.BodyWeightNow(), 500.0);
     ASSERT_EQ(h.BodyWeights.Count(), 1);
-    EXPECT_EQ(h.BodyWeights.GetLast()->WeightRegistration, 1);
+    EXPECT_EQ(h.BodyWeights.GetLast()->WeightRegistration, 0); // made up, not weighed
     EXPECT_EQ(h.BodyWeightNow(), 500.0);
     EXPECT_EQ(h.BodyWeights.Count(), 1);
 
@@ -243,8 +243,10 @@ TEST_F(HorseTest, BodyWeightNowAndBreedFallbacks)
     EXPECT_EQ(young.BodyWeights.GetWeight(0)->Weight, 50.0);
 }
 
-// Wherever a weight is made up from the breed, a gelding takes the mare's weight and a
-// horse without a breed 500 kg: an adult without weights never weighs 0 kg.
+// Wherever a weight is made up in the user's place it comes from the breed's weight for the
+// sex (a gelding the mare's, no breed or a breed without it 500 kg): an adult's is that
+// weight, a young horse's the growth curve's today, toward its expected adult weight or,
+// without one, toward that weight. It is never 0 kg and never marked weighed.
 TEST_F(HorseTest, AMadeUpWeightIsTheBreedsWeightForTheSexAndAGeldingTheMares)
 {
     const auto breed = AddStandardBreed(31, 610, 540);
@@ -253,33 +255,98 @@ TEST_F(HorseTest, AMadeUpWeightIsTheBreedsWeightForTheSexAndAGeldingTheMares)
         int BreedID;
         TSex Sex;
         double Weight;
+        double Mare;
     };
-    const TCase cases[] = {{31, seMale, 610},  {31, seFemale, 540},  {31, seCastrate, 540},
-                           {0, seMale, 500},   {0, seFemale, 500},   {0, seCastrate, 500},
-                           {32, seMale, 500},  {32, seFemale, 500},  {32, seCastrate, 500}};
-    // Each way the program makes a weight for an adult that has none.
-    const std::pair<const char*, std::function<void(THorse&)>> ways[] = {
-        {"overview", [](THorse& h) { QStringList sl; h.GetDynamicInformation(sl); }},
-        {"weight now", [](THorse& h) { h.BodyWeightNow(); }},
-        {"body-weight page shown", [](THorse& h) { EnsureBodyWeight(h); }},
-        {"new weight", [](THorse& h) { AddBodyWeightToday(h); }},
-        {"made adult", [](THorse& h) { ApplyAdultAge(h); }},
-        {"read without weights", [](THorse& h) { ReadOwnElement(h); }},
+    const TCase cases[] = {{31, seMale, 610, 540}, {31, seFemale, 540, 540}, {31, seCastrate, 540, 540},
+                           {0, seMale, 500, 500},  {0, seFemale, 500, 500},  {0, seCastrate, 500, 500},
+                           {32, seMale, 500, 500}, {32, seFemale, 500, 500}, {32, seCastrate, 500, 500}};
+    struct TAge {
+        const char* Name;
+        TAnimalCategory Category;
+        QDate Born;
+        double Expected; // the expected adult weight, 0 when none is set
+    };
+    const TAge ages[] = {
+        {"adult", acTraining, ClockToday().addYears(-12), 0},
+        {"8th month, 430 kg expected", acYoung, ClockToday().addDays(-233), 430},
+        {"4th month, none expected", acYoung, ClockToday().addDays(-100), 0},
+        {"young, read without a birth date", acYoung, QDate(), 0},
+    };
+    // Each way the program makes up a weight; each gives the weight the horse then has.
+    struct TWay {
+        const char* Name;
+        std::function<double(THorse&)> Make;
+        bool Adult;
+        bool Young;
+        int Weighed = 0; // the weights the user gave on the way
+    };
+    const TWay ways[] = {
+        {"overview", [](THorse& h) { QStringList sl; h.GetDynamicInformation(sl); return h.GetLastBW(); }, true, true},
+        {"weight now", [](THorse& h) { return h.BodyWeightNow(); }, true, true},
+        {"body-weight page shown", [](THorse& h) { EnsureBodyWeight(h); return h.GetLastBW(); }, true, true},
+        {"new weight", [](THorse& h) { AddBodyWeightToday(h); return h.GetLastBW(); }, true, true},
+        {"made adult", [](THorse& h) { ApplyAdultAge(h); return h.GetLastBW(); }, true, false},
+        {"read without weights", [](THorse& h) { ReadOwnElement(h); return h.GetLastBW(); }, true, false},
+        {"read, weighed a month ago",
+         [this](THorse& h) {
+             h.BodyWeights.Add(Today() - 30, 150, 1);
+             ReadOwnElement(h);
+             return h.GetLastBW();
+         },
+         false, true, 1},
     };
     for (const TCase& c : cases) {
-        for (const auto& [way, make] : ways) {
-            SCOPED_TRACE(std::string(way) + " breed " + std::to_string(c.BreedID) + " sex " + std::to_string(c.Sex));
-            THorse h(QStringLiteral("Blakken"));
-            h.BreedID = c.BreedID;
-            h.Data.Sex = c.Sex;
-            h.Data.AnimalCategory = acTraining;
-            h.Data.BirthDate = ClockToday().addYears(-12);
-            h.Data.ExpectedAdultWeight = 0;
-            EXPECT_EQ(h.HorseBreedAdultBodyWeight(), c.Weight);
-            make(h);
-            ASSERT_EQ(h.BodyWeights.Count(), 1);
-            EXPECT_EQ(h.GetLastBW(), c.Weight);
+        for (const TAge& age : ages) {
+            const bool young = age.Category == acYoung;
+            const double grownTo = age.Expected > 0 ? age.Expected : c.Weight;
+            const double weight =
+                young ? TheoreticalBodyWeightCurve(Today(), DateToDelphiSerial(age.Born), grownTo) : c.Weight;
+            for (const TWay& way : ways) {
+                if (!(young ? way.Young : way.Adult))
+                    continue;
+                SCOPED_TRACE(std::string(way.Name) + ", " + age.Name + ", breed " + std::to_string(c.BreedID) +
+                             " sex " + std::to_string(c.Sex));
+                THorse h(QStringLiteral("Blakken"));
+                h.BreedID = c.BreedID;
+                h.Data.Sex = c.Sex;
+                h.Data.AnimalCategory = age.Category;
+                h.Data.BirthDate = age.Born;
+                h.Data.ExpectedAdultWeight = age.Expected;
+                EXPECT_EQ(h.HorseBreedAdultBodyWeight(), c.Weight);
+                const double made = way.Make(h);
+                EXPECT_GT(made, 0);
+                EXPECT_NEAR(made, weight, 1e-6);
+                // What was made up is not marked weighed.
+                EXPECT_EQ(h.BodyWeights.RegisteredWeightsCount(), way.Weighed);
+                if (const TWeight* last = h.BodyWeights.GetLast())
+                    EXPECT_EQ(last->WeightRegistration, 0);
+            }
         }
+        SCOPED_TRACE("breed " + std::to_string(c.BreedID) + " sex " + std::to_string(c.Sex));
+        // A young horse's registered birth weight is a tenth of the same weight.
+        THorse foal;
+        foal.BreedID = c.BreedID;
+        foal.Data.Sex = c.Sex;
+        foal.Data.AnimalCategory = acYoung;
+        foal.Data.BirthDate = ClockToday().addDays(-100);
+        foal.SetInitialBodyweights(acYoung, foal.GetBreed(), c.Sex);
+        EXPECT_EQ(foal.Data.ExpectedAdultWeight, c.Weight);
+        ASSERT_EQ(foal.BodyWeights.Count(), 2);
+        EXPECT_DOUBLE_EQ(foal.BodyWeights.GetWeight(0)->Weight, 0.1 * c.Weight);
+        // Without an expected adult weight its birth weight is its curve's at birth.
+        THorse unset;
+        unset.BreedID = c.BreedID;
+        unset.Data.Sex = c.Sex;
+        unset.Data.AnimalCategory = acYoung;
+        unset.Data.BirthDate = foal.Data.BirthDate;
+        const double born = DateToDelphiSerial(unset.Data.BirthDate);
+        EXPECT_DOUBLE_EQ(unset.BirthWeight(), TheoreticalBodyWeightCurve(born, born, c.Weight));
+        // GfE 2014 grows a foal toward its mother's weight: the mare's of the breed.
+        EXPECT_EQ(foal.MotherAdultWeight(), c.Mare);
+        double bw = 0, gain = 0;
+        foal.Gfe2014YounghorseBWandGain(bw, gain);
+        EXPECT_GT(bw, 0.1 * c.Mare);
+        EXPECT_GT(gain, 0);
     }
     // A theoretical 0 kg weight stored by an earlier version counts as none when read.
     THorse gelding(QStringLiteral("Blakken"));

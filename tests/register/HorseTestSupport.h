@@ -1,6 +1,6 @@
 #pragma once
 // Horses for the requirement tests: a fixed clock and three sample breeds, one of each
-// blood type, restored afterwards.
+// blood type (stallions 560 kg, mares 520 kg), restored afterwards.
 
 #include "foundation/text/ComRut.h"
 #include "foundation/core/LynvaleClock.h"
@@ -24,8 +24,9 @@ protected:
             auto breed = std::make_shared<TBreed>();
             breed->BreedID = id;
             breed->GlobalName = QStringLiteral("Sample breed %1").arg(id);
-            breed->MaleWeight = 550;
-            breed->FemaleWeight = 500;
+            // A mare's weight other than the 500 kg of no breed.
+            breed->MaleWeight = 560;
+            breed->FemaleWeight = 520;
             breed->BloodType = types[id - 1];
             GStandardBreeds()->AddBreed(breed);
         }

@@ -41,10 +41,10 @@ TEST_F(HorseTextsTest, AdultWithoutWeightsGetsAMarkedTheoreticalWeight)
     QStringList sl;
     horse->GetDynamicInformation(sl);
     ASSERT_EQ(horse->BodyWeights.Count(), 1);
-    EXPECT_EQ(horse->GetLastBW(), 500.0);
+    EXPECT_EQ(horse->GetLastBW(), 520.0);
     EXPECT_NE(horse->CheckSumNow(), before);
     EXPECT_EQ(sl, QStringList({T("CategoryTxt") + "=" + AnimalCategoryName(acMaintenance),
-                               T("BodyWeightTxt") + "=500 kg (" + T("TheoreticalTxt") + ")"}));
+                               T("BodyWeightTxt") + "=520 kg (" + T("TheoreticalTxt") + ")"}));
 }
 
 TEST_F(HorseTextsTest, YoungWeighedTodayShowsOnlyTheRegisteredLine)

@@ -181,9 +181,9 @@ TEST_F(HorseXMLTest, MigrationsAndWeightRepairsOnAFixedClock)
         Load(horse, bare(QString(), QStringLiteral("Maintenance"), QString(),
                          QStringLiteral("<HoursOnPasture>8</HoursOnPasture><PastureQuality>0.7</PastureQuality>")));
         EXPECT_TRUE(horse.IsGrazing);
-        // An adult without weights gets its breed weight, registered, today.
+        // An adult without weights gets its breed weight today, not marked weighed.
         ASSERT_EQ(horse.BodyWeights.Count(), 1);
-        EXPECT_EQ(horse.BodyWeights.GetLast()->WeightRegistration, 1);
+        EXPECT_EQ(horse.BodyWeights.GetLast()->WeightRegistration, 0);
         EXPECT_DOUBLE_EQ(horse.BodyWeights.GetLast()->WholeDay(), Serial(TreatmentToday()));
     }
     // Version 3.25: weights registered; the 0 kg entry stays theoretical and goes.

@@ -12,6 +12,7 @@
 #include "common/TempDataRoot.h"
 #include "common/TestFiles.h"
 #include "foundation/text/uBase64.h"
+#include "foundation/xml/XmlNode.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/webhorse/uWebHorseFiles.h"
 
@@ -163,6 +164,56 @@ TEST_F(WebHorseIntakeTest, YoungHorseGetsItsBirthWeightBeforeTheSentWeight)
                                          "<BodyWeights><Weight Date=\"01/06/2025\" Kg=\"300\" RegBW=\"0\"/></BodyWeights>"));
     ASSERT_EQ(undated->BodyWeights.Count(), 1);
     EXPECT_EQ(undated->BodyWeights.GetWeight(0)->WeightRegistration, 1);
+}
+
+// The weights an owner sent are the owner's: the newest survives the next start for every
+// sex, also when it equals the breed's weight. Only a weight the sender marked theoretical
+// stays so when it is the breed's weight, and the next start drops it.
+TEST_F(WebHorseIntakeTest, TheNewestWeightTheOwnerSentSurvivesTheNextStart)
+{
+    struct TCase {
+        const char* Category;
+        const char* Sex;
+        QString Weights;
+        QList<double> Kept; // after the next start: the weighed ones after birth, in date order
+    };
+    const auto w = [](const char* Date, const char* Kg, const char* Mark = nullptr) {
+        QString line = QStringLiteral("<Weight Date=\"%1\" Kg=\"%2\"").arg(QLatin1String(Date), QLatin1String(Kg));
+        if (Mark)
+            line += QStringLiteral(" RegBW=\"%1\"").arg(QLatin1String(Mark));
+        return line + QStringLiteral("/>");
+    };
+    const TCase cases[] = {
+        // The Fjord's mares weigh 450 kg, its stallions 480 kg; a gelding takes the mare's.
+        {"Maintenance", "Castrate", w("01/05/2025", "430") + w("01/06/2025", "450"), {430, 450}},
+        {"Maintenance", "Female", w("01/05/2025", "430") + w("01/06/2025", "450"), {430, 450}},
+        {"Maintenance", "Male", w("01/05/2025", "430") + w("01/06/2025", "480"), {430, 480}},
+        {"Maintenance", "Castrate", w("01/04/2025", "420") + w("01/05/2025", "430") + w("01/06/2025", "450"),
+         {420, 430, 450}},
+        {"Maintenance", "Castrate", w("01/05/2025", "430", "1") + w("01/06/2025", "450", "0"), {430}},
+        {"Maintenance", "Castrate", w("01/05/2025", "430", "1") + w("01/06/2025", "470", "0"), {430, 470}},
+        {"Young", "Female", w("01/05/2025", "300") + w("01/06/2025", "320"), {300, 320}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Category) + " " + c.Sex + " " + c.Weights.toStdString());
+        auto horse = Intake(QStringLiteral("<Name>Webb</Name><AnimalData><BirthDate>15/06/2024</BirthDate><Sex>%1</Sex>"
+                                           "<AnimalCategory>%2</AnimalCategory></AnimalData>"
+                                           "<Breed><Name>Norwegian Fjord</Name></Breed><BodyWeights>%3</BodyWeights>")
+                                .arg(QLatin1String(c.Sex), QLatin1String(c.Category), c.Weights));
+        // The next start reads the horse as it was saved.
+        QStringList sl;
+        horse->HorseAsXML(sl, 0);
+        QDomDocument document;
+        ASSERT_TRUE(document.setContent(sl.join(u'\n')));
+        THorse read;
+        read.LoadFromXMLNode(TXmlNode(document.documentElement()));
+        QList<double> kept;
+        for (int i = 0; i < read.BodyWeights.Count(); ++i)
+            if (const TWeight* weight = read.BodyWeights.GetWeight(i);
+                weight->WeightRegistration == 1 && weight->Date > DateToDelphiSerial(read.Data.BirthDate))
+                kept << weight->Weight;
+        EXPECT_EQ(kept, c.Kept);
+    }
 }
 
 TEST_F(WebHorseIntakeTest, AnimalDataRules)

@@ -38,7 +38,7 @@ QDate Today() { return QDate(2026, 3, 5); }
 
 const QString KWeightMessage = QStringLiteral("Invalid weight\r\nValid range: 20 <-> 1200 kg");
 
-// The translations, a fixed clock, one standard breed (500 kg mares, 550 kg stallions),
+// The translations, a fixed clock, one standard breed (520 kg mares, 550 kg stallions),
 // one user breed and the stable "Yard" holding "Star"; the dialog's horse is "My horse".
 class NewHorseWorld {
 public:
@@ -55,7 +55,7 @@ public:
         warm->BreedID = 1;
         warm->GlobalName = QStringLiteral("Sample warm blood");
         warm->MaleWeight = 550;
-        warm->FemaleWeight = 500;
+        warm->FemaleWeight = 520;
         warm->BloodType = btWarmBlood;
         GStandardBreeds()->AddBreed(warm);
         auto fjord = std::make_shared<TBreed>();
@@ -183,7 +183,7 @@ TEST_F(NewHorseDialogTest, AdultDefaultsAndAFutureBirthDate)
 {
     auto dialog = AtStep2();
     EXPECT_EQ(dialog->edHorsename->text(), QStringLiteral("My horse"));
-    EXPECT_EQ(dialog->edBWNow->text(), QStringLiteral("500"));
+    EXPECT_EQ(dialog->edBWNow->text(), QStringLiteral("520"));
     EXPECT_EQ(dialog->dtpBirthDate->date(), QDate(2021, 3, 5));
     EXPECT_TRUE(dialog->dtpBirthDate->calendarPopup());
     EXPECT_EQ(dialog->cbYears->count(), 38);
@@ -231,7 +231,7 @@ TEST_F(NewHorseDialogTest, YoungHorseWeights)
         ASSERT_EQ(dialog->HorseAccept, 1);
         EXPECT_EQ(Horse.Data.AnimalCategory, acYoung);
         ASSERT_EQ(Horse.BodyWeights.Count(), 2);
-        EXPECT_EQ(Horse.BodyWeights.GetWeight(0)->Weight, 50);
+        EXPECT_EQ(Horse.BodyWeights.GetWeight(0)->Weight, 52);
         EXPECT_EQ(Horse.BodyWeights.GetWeight(0)->Date, DateToDelphiSerial(QDate(2025, 9, 5)));
         EXPECT_EQ(Horse.BodyWeights.GetWeight(1)->WeightRegistration, 0);
         EXPECT_NEAR(Horse.BodyWeights.GetWeight(1)->Weight, TextToFloat(estimate), 1.0);

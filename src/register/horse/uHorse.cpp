@@ -162,11 +162,7 @@ QString THorse::DisplayBreedName(int Country) const
     return breed ? breed->DisplayName(Country) : QString();
 }
 
-double THorse::MotherAdultWeight() const
-{
-    const TBreed* breed = GetBreed();
-    return breed ? breed->FemaleWeight : 500.0;
-}
+double THorse::MotherAdultWeight() const { return BreedAdultWeightForSex(GetBreed(), seFemale); }
 
 TBloodType THorse::BloodType() const
 {

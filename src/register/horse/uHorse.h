@@ -176,6 +176,7 @@ public:
     bool IsModelHorse() const;
     TBreed* GetBreed() const;
     QString DisplayBreedName(int Country) const;
+    // The breed's mare weight, whatever the horse's sex (500 kg without one).
     double MotherAdultWeight() const;
     TBloodType BloodType() const;
     double HorseBreedAdultBodyWeight() const;
@@ -263,10 +264,21 @@ public:
     int DaysInlactation() const;
     int DaysToFoaling() const;
     QDate ExpectedPartusDate() const;
+    // The last weight in list order; without weights the made-up weight of today.
     double GetLastBW() const;
     TWeight* LastRegisteredBodyWeight() const { return BodyWeights.GetLastRegisteredWeight(); }
+    // A young horse's growth-curve weight of today; an adult's last weight, an adult
+    // without weights first getting its made-up weight.
     double BodyWeightNow();
     double BirthWeight() const;
+    // The adult weight a young horse grows toward: its expected adult weight, or its
+    // breed's weight for its sex when none is set.
+    double GrowthAdultWeight() const;
+    // The weight taken in the user's place on Date: an adult's breed weight for its sex,
+    // a young horse's growth-curve weight. Never 0 kg.
+    double MadeUpBodyWeight(double Date) const;
+    // Adds that weight, dated Date and not marked weighed.
+    void AddMadeUpBodyWeight(double Date);
     double TheoreticalBodyWeight(double ActualDate) const;
     double TheoreticalBodyWeightAt(double ActualDate) const;
     double TheoreticalGain(double ActualDate) const;

@@ -94,7 +94,7 @@ double YoungHorseTheoreticalGain(const THorse& Horse, double D)
 {
     if (Horse.IsAdult())
         return 0.0;
-    return TheoreticalGainCurve(D, Serial(Horse.Data.BirthDate), Horse.Data.ExpectedAdultWeight);
+    return TheoreticalGainCurve(D, Serial(Horse.Data.BirthDate), Horse.GrowthAdultWeight());
 }
 
 double BreedAdultWeightForSex(const TBreed* Breed, TSex Sex)
@@ -134,8 +134,9 @@ QDate THorse::ExpectedPartusDate() const { return Data.MatingDate.addDays(Data.G
 
 double THorse::GetLastBW() const
 {
+    // Without weights the made-up weight of today: a horse never weighs 0 kg in a formula.
     const TWeight* last = BodyWeights.GetLast();
-    return last ? last->Weight : 0.0;
+    return last ? last->Weight : MadeUpBodyWeight(TodaySerial());
 }
 
 double THorse::BodyWeightNow()
@@ -143,31 +144,45 @@ double THorse::BodyWeightNow()
     if (!IsAdult())
         return TheoreticalBodyWeight(TodaySerial());
     if (BodyWeights.Count() == 0)
-        BodyWeights.Add(TodaySerial(), HorseBreedAdultBodyWeight(), 1);
+        AddMadeUpBodyWeight(TodaySerial());
     return GetLastBW();
 }
 
 double THorse::BirthWeight() const
 {
+    const double share = UnderNrc2007() ? 0.097 : 0.1;
+    // A young horse's is its growth curve's at birth.
+    if (!IsAdult())
+        return share * GrowthAdultWeight();
     const double a = Data.ExpectedAdultWeight;
     if (a != 0)
-        return (UnderNrc2007() ? 0.097 : 0.1) * a;
+        return share * a;
     return 0.1 * GetLastBW();
 }
+
+double THorse::GrowthAdultWeight() const
+{
+    const double a = Data.ExpectedAdultWeight;
+    return a > 0 && std::isfinite(a) ? a : BreedAdultWeight();
+}
+
+double THorse::MadeUpBodyWeight(double Date) const
+{
+    if (IsAdult())
+        return BreedAdultWeight();
+    return TheoreticalBodyWeightCurve(Date, Serial(Data.BirthDate), GrowthAdultWeight());
+}
+
+void THorse::AddMadeUpBodyWeight(double Date) { BodyWeights.Add(Date, MadeUpBodyWeight(Date), 0); }
 
 double THorse::TheoreticalBodyWeight(double ActualDate) const
 {
     if (IsAdult())
         return GetLastBW();
-    return TheoreticalBodyWeightCurve(ActualDate, Serial(Data.BirthDate), Data.ExpectedAdultWeight);
+    return MadeUpBodyWeight(ActualDate);
 }
 
-double THorse::TheoreticalBodyWeightAt(double ActualDate) const
-{
-    if (!IsAdult())
-        return TheoreticalBodyWeightCurve(ActualDate, Serial(Data.BirthDate), Data.ExpectedAdultWeight);
-    return GetLastBW();
-}
+double THorse::TheoreticalBodyWeightAt(double ActualDate) const { return TheoreticalBodyWeight(ActualDate); }
 
 double THorse::TheoreticalGain(double ActualDate) const { return YoungHorseTheoreticalGain(*this, ActualDate); }
 
@@ -204,10 +219,8 @@ void THorse::InitializeYoungHorseBodyWeights()
     const TBreed* breed = GetBreed();
     if (!(Data.ExpectedAdultWeight > 0) || Data.ExpectedAdultWeight > 1600)
         Data.ExpectedAdultWeight = BreedAdultWeightForSex(breed, Data.Sex);
-    double birthWeight = 50.0;
-    if (breed)
-        birthWeight = 0.1 * (Data.Sex == seFemale ? breed->FemaleWeight : breed->MaleWeight);
-    BodyWeights.Add(Serial(Data.BirthDate), birthWeight, 1);
+    // A tenth of the breed's weight for the sex: a gelding's comes from the mare's.
+    BodyWeights.Add(Serial(Data.BirthDate), 0.1 * BreedAdultWeightForSex(breed, Data.Sex), 1);
     BodyWeights.Add(NowSerial(), TheoreticalBodyWeightAt(NowSerial()), 0);
 }
 

@@ -148,11 +148,10 @@ void THorse::GetDynamicInformation(QStringList& sl)
     const TAnimalCategory category = Data.AnimalCategory;
     sl << NameValue(T("CategoryTxt"), CategoryName(category));
 
+    if (BodyWeights.Count() == 0)
+        AddMadeUpBodyWeight(DateToDelphiSerial(ClockToday()));
     const TWeight* registered = LastRegisteredBodyWeight();
     if (IsAdult()) {
-        if (BodyWeights.Count() == 0)
-            BodyWeights.Add(DateToDelphiSerial(ClockToday()), HorseBreedAdultBodyWeight(), 0);
-        registered = LastRegisteredBodyWeight();
         const TWeight* last = BodyWeights.GetLast();
         if (last && last->WeightRegistration == 1) {
             sl << NameValue(T("BodyWeightTxt"), last->DateKgText());

@@ -228,7 +228,14 @@ bool THorse::LoadFromWebHorseNode(const QDomElement& HorseNode, bool AddTemplate
         // 10: weights
         const QDomElement weights = HorseNode.firstChildElement(QStringLiteral("BodyWeights"));
         if (!weights.isNull()) {
-            BodyWeights.LoadFromXMLNode(weights);
+            // A weight sent without a mark is the owner's own: weighed. Only one the sender
+            // marked theoretical stays so below.
+            QDomElement sent = weights.cloneNode(true).toElement();
+            for (QDomElement w = sent.firstChildElement(QStringLiteral("Weight")); !w.isNull();
+                 w = w.nextSiblingElement(QStringLiteral("Weight")))
+                if (!w.hasAttribute(QStringLiteral("RegBW")) && TextToFloat(w.attribute(QStringLiteral("Kg"))) > 0)
+                    w.setAttribute(QStringLiteral("RegBW"), 1);
+            BodyWeights.LoadFromXMLNode(sent);
             if (BodyWeights.Count() > 0) {
                 BodyWeights.GetWeight(0)->WeightRegistration = 1;
                 if (IsAdult()) {

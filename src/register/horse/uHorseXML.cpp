@@ -271,13 +271,13 @@ void THorse::LoadFromXMLNode(const TXmlNode& HorseNode)
             if (const TWeight* w = BodyWeights.GetWeight(i); w->WeightRegistration != 1 && !(w->Weight > 0))
                 BodyWeights.Delete(i);
         if (BodyWeights.Count() == 0)
-            BodyWeights.Add(XmlTodaySerial(), HorseBreedAdultBodyWeight(), 1);
+            AddMadeUpBodyWeight(XmlTodaySerial());
         else if (BodyWeights.RegisteredWeightsCount() > 0)
             BodyWeights.DeleteUnregisteredWeights();
     } else {
         BodyWeights.DeleteUnregisteredWeights();
         if (const TWeight* last = BodyWeights.GetLast(); last && XmlTodaySerial() > last->WholeDay())
-            BodyWeights.Add(XmlTodaySerial(), TheoreticalBodyWeight(XmlTodaySerial()), 0);
+            AddMadeUpBodyWeight(XmlTodaySerial());
     }
     // 23-24
     if (Data.AnimalCategory == acBreedingMale && !(Data.BreedingPeriodStartDate < Data.BreedingPeriodEndDate))

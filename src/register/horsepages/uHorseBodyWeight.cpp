@@ -161,7 +161,7 @@ void EnsureBodyWeight(THorse& Horse)
 {
     if (Horse.BodyWeights.Count() > 0)
         return;
-    Horse.BodyWeights.Add(TodayDay(), Horse.IsAdult() ? Horse.HorseBreedAdultBodyWeight() : 500, 0);
+    Horse.AddMadeUpBodyWeight(TodayDay());
     TellWeights(Horse);
 }
 
@@ -243,7 +243,7 @@ TWeightChartData WeightChartData(const THorse& Horse)
     } else {
         const QDate birth = Horse.Data.BirthDate;
         const QDate end = birth.addMonths(Horse.YoungHorseAgeInMonths() >= 15 ? 36 : 16);
-        const double eaw = Horse.Data.ExpectedAdultWeight;
+        const double eaw = Horse.GrowthAdultWeight();
         d.LeftMax = std::nearbyint(eaw * 0.11428571428571428572) * 10;
         const double birthDay = DateToDelphiSerial(birth);
         const double endDay = DateToDelphiSerial(end);

@@ -51,7 +51,7 @@ private:
 
 // ---- commands on the weights (each tells the views: a horse change of What Weight) ----------
 
-// A horse without body weights gets one: 500 kg today, not observed.
+// A horse without body weights gets its made-up weight of today, not observed.
 void EnsureBodyWeight(THorse& Horse);
 // A weight of today (the expected adult weight for an adult, else today's theoretical
 // weight), the list sorted by date.

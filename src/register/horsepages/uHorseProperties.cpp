@@ -325,7 +325,7 @@ void THorsePropertiesModel::PropertyControlsToHorse()
     }
     // 9. an adult gets a weight
     if (d.AnimalCategory != acYoung && FHorse.BodyWeights.Count() == 0)
-        FHorse.BodyWeights.Add(DateTimeToDelphiSerial(ClockNow()), FHorse.BreedAdultWeight(), 0);
+        FHorse.AddMadeUpBodyWeight(DateTimeToDelphiSerial(ClockNow()));
     // 10.
     if (d.AnimalCategory != acTraining && d.AnimalCategory != acPregnant)
         d.UserDefWorkFactor = 0;
