@@ -560,15 +560,45 @@ TEST_F(FeedListImportTest, TheListAsLastStoredIsItsMirrorWhileItsWindowIsOpen)
     EXPECT_TRUE(ReloadMirrorXML(list));
     EXPECT_EQ(FeedListAsXMLText(list), FeedListAsXMLText(*stored));
 
-    // Unreadable, or gone with the window: nothing to go back to, and nothing told.
+    // The copy is kept in memory too: a file spoilt meanwhile does not matter; gone with the
+    // window, there is nothing to go back to, and nothing is told.
     SaveBytesToFile(MirrorFileName(list), "<FeedList><Name>");
-    EXPECT_FALSE(LastStoredCopy(list));
+    ASSERT_TRUE(LastStoredCopy(list));
+    EXPECT_DOUBLE_EQ(LastStoredCopy(list)->GetKilo(2001), 6.0);
     DeleteMirrorXMLFile(list);
     list.GetInfo(2001)->SetKilo(1.0);
     EXPECT_FALSE(HasUnstoredWindowChange(list));
     EXPECT_FALSE(LastStoredCopy(list));
     EXPECT_FALSE(ReloadMirrorXML(list));
     EXPECT_TRUE(FEnvironment.Notifier.Messages.isEmpty());
+}
+
+// A mirror whose file cannot be written (a full disk) is kept in memory: nothing is told at
+// the opening, the window's change still counts as unstored, and No goes back to it.
+TEST_F(FeedListImportTest, AMirrorItsFileCannotTakeIsKeptInMemory)
+{
+    UseShippedTexts(44);
+    FreshWorkingCollection();
+    TFeedList list(QStringLiteral("Winter"));
+    list.IsStableFeedList = true;
+    list.Add(2001, std::make_unique<TFeedInfo>(6.0, 0.4));
+    list.StartChecksum = list.CheckSumNow();
+    // A folder where the file goes: every write of it fails.
+    ASSERT_TRUE(QDir().mkpath(MirrorFileName(list)));
+
+    EXPECT_TRUE(SaveMirrorXMLFile(list));
+    list.SetPrice(2001, 0.5);
+
+    EXPECT_TRUE(HasUnstoredWindowChange(list));
+    const std::unique_ptr<TFeedList> stored = LastStoredCopy(list);
+    ASSERT_TRUE(stored);
+    EXPECT_DOUBLE_EQ(stored->GetPrice(2001), 0.4);
+    EXPECT_TRUE(ReloadMirrorXML(list));
+    EXPECT_DOUBLE_EQ(list.GetPrice(2001), 0.4);
+    EXPECT_TRUE(FEnvironment.Notifier.Messages.isEmpty());
+    DeleteMirrorXMLFile(list);
+    EXPECT_FALSE(ReloadMirrorXML(list));
+    ASSERT_TRUE(QDir(MirrorFileName(list)).removeRecursively());
 }
 
 TEST_F(FeedListImportTest, BackupImportReusesCompatibleUserFeedsAndGivesOthersFreeIds)

@@ -10,6 +10,7 @@
 #include "foundation/core/Lynvale.Common.Classes.h"
 #include "foundation/settings/PreferencesObj.h"
 #include "foundation/settings/UserAccount.h"
+#include "foundation/core/ProgramState.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/xml/XMLRoutines.h"
 #include "nutrition/feedlists/uFeedList.h"
@@ -22,6 +23,7 @@
 #include <QDomElement>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMap>
 #include <QStringDecoder>
 #include <QUuid>
@@ -32,6 +34,9 @@
 #include <map>
 
 namespace {
+
+// Whether the list's window keeps a mirror (below).
+bool HasMirror(const TFeedList& FeedList);
 
 QString LinesWithCRLF(const QStringList& lines)
 {
@@ -153,7 +158,7 @@ bool SaveFeedListToFile(TFeedList& FeedList, const QString& FileName)
         return false;
     FeedList.StartChecksum = FeedList.CheckSumNow();
     // What was saved is what the open window's No goes back to.
-    if (QFileInfo::exists(MirrorFileName(FeedList)))
+    if (HasMirror(FeedList))
         SaveMirrorXMLFile(FeedList);
     return true;
 }
@@ -317,11 +322,56 @@ void LoadFeedListFromStream(TFeedList& FeedList, const QByteArray& Stream)
 
 namespace {
 
+// Every mirror's text by its file name: a file that cannot be written (a full disk) loses
+// nothing, as the horse window's snapshots.
+QHash<QString, QByteArray>& MirrorTexts()
+{
+    static QHash<QString, QByteArray> texts;
+    static const bool registered = RegisterProgramStateReset([] { texts.clear(); });
+    (void)registered;
+    return texts;
+}
+
 bool SaveMirrorText(const TFeedList& FeedList, const QString& FileName)
 {
     QStringList lines;
     FeedList.FeedListAsXML(lines, 2, TFeedList::TWrittenEntries::Every);
-    return SaveFeedListText(LinesWithCRLF(lines), FileName);
+    const QByteArray text =
+        (QLatin1String(kXmlDeclaration) + QStringLiteral(" ") + KCRLF + LinesWithCRLF(lines)).toUtf8();
+    MirrorTexts().insert(FileName, text);
+    try {
+        SaveBytesToFile(FileName, text);
+    } catch (const ELynvaleException& e) {
+        // An older file would be taken for the copy in memory.
+        QFile::remove(FileName);
+        ErrorLog(QStringLiteral("Feed list mirror kept in memory only: ") + FileName + QStringLiteral(": ") +
+                 e.Message());
+    }
+    return true;
+}
+
+bool HasMirror(const TFeedList& FeedList)
+{
+    const QString fileName = MirrorFileName(FeedList);
+    return MirrorTexts().contains(fileName) || QFileInfo::exists(fileName);
+}
+
+// Into becomes the mirror of FeedList (the copy in memory, else its file); raises when it
+// cannot be read.
+void LoadMirror(TFeedList& Into, const TFeedList& FeedList)
+{
+    const QString fileName = MirrorFileName(FeedList);
+    const auto text = MirrorTexts().constFind(fileName);
+    if (text == MirrorTexts().constEnd()) {
+        LoadFeedListFromFile(Into, fileName);
+        return;
+    }
+    QDomDocument document;
+    QString error;
+    if (!LoadXmlDocumentFromText(StreamToUtf8String(*text), document, &error))
+        throw ELynvaleException(T("CouldNotReadFeedListFileTxt") + u' ' + fileName + KCRLF + error);
+    if (document.documentElement().tagName() == QStringLiteral("FeedList"))
+        Into.LoadFromXMLNode(document.documentElement());
 }
 
 }  // namespace
@@ -334,6 +384,7 @@ bool SaveMirrorXMLFile(const TFeedList& FeedList)
 void DeleteMirrorXMLFile(const TFeedList& FeedList)
 {
     const QString fileName = MirrorFileName(FeedList);
+    MirrorTexts().remove(fileName);
     if (QFileInfo::exists(fileName))
         QFile::remove(fileName);
 }
@@ -343,11 +394,11 @@ void DeleteMirrorXMLFile(const TFeedList& FeedList)
 bool ReloadMirrorXML(TFeedList& FeedList)
 {
     const QString mirror = MirrorFileName(FeedList);
-    if (!QFileInfo::exists(mirror))
+    if (!HasMirror(FeedList))
         return false;
     TFeedList saved;
     try {
-        LoadFeedListFromFile(saved, mirror);
+        LoadMirror(saved, FeedList);
     } catch (const std::exception&) {
         UserNotifier().ShowMessage(T("NoBackupFileTxt") + KCRLF + mirror);
         return false;
@@ -361,7 +412,7 @@ bool ReloadMirrorXML(TFeedList& FeedList)
     const QString name = FeedList.FeedListName;
     FeedList.Clear();
     try {
-        LoadFeedListFromFile(FeedList, mirror);
+        LoadMirror(FeedList, FeedList);
     } catch (const std::exception&) {
         // Read a moment ago; should it fail now, the list takes the copy already read.
         for (const int id : saved.FeedIDs())
@@ -374,7 +425,7 @@ bool ReloadMirrorXML(TFeedList& FeedList)
 bool HasUnstoredWindowChange(const TFeedList& FeedList)
 {
     // The mirror first: the checksum makes every entry of a list without a window.
-    return QFileInfo::exists(MirrorFileName(FeedList)) && FeedList.CheckSumNow() != FeedList.StartChecksum;
+    return HasMirror(FeedList) && FeedList.CheckSumNow() != FeedList.StartChecksum;
 }
 
 namespace {
@@ -384,11 +435,11 @@ namespace {
 std::unique_ptr<TFeedList> ReadMirror(const TFeedList& FeedList, bool Tell)
 {
     const QString mirror = MirrorFileName(FeedList);
-    if (!QFileInfo::exists(mirror))
+    if (!HasMirror(FeedList))
         return nullptr;
     auto copy = std::make_unique<TFeedList>();
     try {
-        LoadFeedListFromFile(*copy, mirror);
+        LoadMirror(*copy, FeedList);
     } catch (const std::exception&) {
         if (Tell)
             UserNotifier().ShowMessage(T("NoBackupFileTxt") + KCRLF + mirror);

@@ -101,14 +101,15 @@ void LoadFeedListFromStream(TFeedList& FeedList, const QByteArray& Stream);
 // ---- the mirror copy ----
 // Writes the mirror file as SaveFeedListToFile writes a list's file, with every entry of
 // the list: a stable list's own element leaves out the empty entries that its stable's
-// reader makes again, and the copy must hold them to give them back. StartChecksum stays;
-// a failure shows SaveFeedListToFile's message and answers false.
+// reader makes again, and the copy must hold them to give them back. StartChecksum stays.
+// The copy is kept in memory as well and read from there: a file that cannot be written
+// (a full disk) is logged, not told, and loses nothing. True.
 bool SaveMirrorXMLFile(const TFeedList& FeedList);
-// Deletes the mirror file when it exists.
+// Deletes the mirror (in memory, and its file when it exists).
 void DeleteMirrorXMLFile(const TFeedList& FeedList);
 
 // ---- the mirror copy (continued) ----
-// Undoes the changes since the mirror was written: nothing without a mirror file; a
+// Undoes the changes since the mirror was written: nothing without a mirror; a
 // mirror that cannot be read shows "Error: No backup file" CR LF + its path and leaves
 // the list as it is; otherwise user feeds (negative IDs) that the list holds and the
 // mirror does not are withdrawn from GUserFeedCollection(), and the list is cleared and
@@ -128,7 +129,7 @@ std::unique_ptr<TFeedList> LastStoredWhenWindowChanged(const TFeedList& FeedList
 // passed on from another list): the mirror takes Change too, so that undoing keeps it,
 // and StartChecksum moves by what Change changed there. Answers the mirror as it now
 // stands (the list as stored, with Change); null, and nothing changed, without a mirror
-// or when it cannot be read (told) or written (told).
+// or when it cannot be read (told).
 std::unique_ptr<TFeedList> ApplyToMirrorXML(TFeedList& FeedList, const std::function<void(TFeedList&)>& Change);
 
 // ---- export ----

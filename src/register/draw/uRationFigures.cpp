@@ -124,7 +124,7 @@ TRationFigures ComputeRationFigures(THorse& Horse)
     }
     // The intake limits are asked only of a weighed horse: asking them of one without a
     // weight would register the breed's weight as its first.
-    const double lastBW = Horse.GetLastBW();
+    const double lastBW = Horse.BodyWeights.Count() > 0 ? Horse.GetLastBW() : 0.0;
     if (ration.Count() > 0 && lastBW > 0)
         figures.DryMatter =
             DryMatterFigures(ration.TotalKiloDM(), lastBW, Horse.MaxDMIntake(), Horse.MinRoughageDMIntake());
