@@ -355,6 +355,17 @@ TEST_F(HorseReportsTest, StatusSectionRules)
     auto plain = MakeHorse(QStringLiteral("Plain"), acMaintenance, 500);
     EXPECT_TRUE(StatusInfoAsHTML(*plain, true).contains(QStringLiteral("Further information</td>\r\n<td></td></tr>")));
 
+    // Without weights: the made-up weight the requirements are computed from, not "-";
+    // showing it registers nothing.
+    auto unweighed = MakeHorse(QStringLiteral("Unweighed"), acMaintenance, 0);
+    const QString status = StatusInfoAsHTML(*unweighed, false);
+    ASSERT_GT(unweighed->GetLastBW(), 0.0);
+    EXPECT_TRUE(status.contains(QString::number(unweighed->GetLastBW()) + QStringLiteral(" kg (") +
+                                TranslateText(QStringLiteral("TheoreticalTxt")) + u')'))
+        << status.toStdString();
+    EXPECT_FALSE(status.contains(QStringLiteral("<td>-</td>")));
+    EXPECT_EQ(unweighed->BodyWeights.Count(), 0);
+
     auto slimming = MakeHorse(QStringLiteral("Slim"), acMaintenance, 500);
     slimming->Data.UserDefMaintenanceEnergyFactor = -0.15;
     EXPECT_TRUE(StatusInfoAsHTML(*slimming, false).contains(QStringLiteral("<br>") + TranslateText(QStringLiteral("HorseSlimmingTxt")) +

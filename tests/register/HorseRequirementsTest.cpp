@@ -146,8 +146,11 @@ TEST_F(HorseRequirementsTest, BuiltInFormulas)
     ASSERT_EQ(older->YoungHorseAgeInMonths(), 25);
     EXPECT_NEAR(older->NordicProteinRequirement(nordicNow), 6.0 * ToMJME(older->NordicEnergyRequirement()), 1e-9);
     EXPECT_NEAR(older->GetRequirement(QStringLiteral("Protein")), 6.0 * ToMJME(older->NordicEnergyRequirement()), 1e-9);
+    // Without weights, the protein of the breed's mare weight, as of a mare weighed so.
     auto empty = MakeHorse(acMaintenance, seFemale, sbWarmBlood, 0);
-    EXPECT_EQ(empty->NordicProteinRequirement(nordicNow), 0.0);
+    auto weighed = MakeHorse(acMaintenance, seFemale, sbWarmBlood, 520);
+    EXPECT_GT(empty->NordicProteinRequirement(nordicNow), 0.0);
+    EXPECT_DOUBLE_EQ(empty->NordicProteinRequirement(nordicNow), weighed->NordicProteinRequirement(nordicNow));
 
     auto milk = Mare(acLactating, 600);
     milk->Data.PartusDate = Today().addDays(-200);

@@ -386,8 +386,7 @@ double THorse::NordicEnergyRequirement()
 
 double THorse::NordicProteinRequirement(const T3Requirement& Requirement)
 {
-    if (BodyWeights.Count() == 0)
-        return 0.0;
+    // Without weights the made-up weight (GetLastBW), as every other formula.
     const double w = GetLastBW();
     const double a = MetVekt() * 120 * 0.004185 * (1 + BloodTypeSexMaintenanceFactor());
     const double wf = Data.UserDefWorkFactor;

@@ -1,4 +1,6 @@
 #include "uHorseReports.h"
+
+#include "foundation/core/LynvaleClock.h"
 #include "register/reports/uHorseReportPieces.h"
 
 #include "foundation/translation/Countries.h"
@@ -388,9 +390,11 @@ QString StatusInfoAsHTML(THorse& Horse, bool TaMedGrovformelding)
     sl << L("<th width=\"70%\" align=\"left\">") + AnimalCategoryName(Horse.Data.AnimalCategory) + L(" - ") +
               Horse.BloodTypeText() + L("</th>");
     sl << HtmlRowEnd();
+    // Without a weight, the made-up weight of today that the requirements are computed from.
     const TWeight* last = Horse.BodyWeights.GetLast();
-    const QString weightDate = last ? ShortDate(DelphiSerialToDate(last->Date)) : L("-");
-    const QString weight = last ? FloatToFixedRightAligned(5, 0, Horse.GetLastBW()) + L(" kg") : L("-");
+    const QString weightDate = ShortDate(last ? DelphiSerialToDate(last->Date) : ClockToday());
+    const QString weight = FloatToFixedRightAligned(5, 0, Horse.GetLastBW()) + L(" kg") +
+                           (last ? QString() : L(" (") + T("TheoreticalTxt") + L(")"));
     sl << L("<tr bgcolor=\"#FFFFFF\"><td>") + T("BodyWeightTxt") + L(" ") + weightDate + L("</td>");
     sl << L("<td>") + weight + L("</td></tr>");
     sl << L("<tr bgcolor=\"#FFFFFF\" valign=\"top\"><td>") + T("FurtherInfoTxt") + L("</td>");
