@@ -25,4 +25,13 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:suppressions=$root/tools/as
 export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
-ctest --output-on-failure -j "$jobs" "$@"
+status=0
+ctest --output-on-failure -j "$jobs" "$@" || status=$?
+# Every skipped test with its reason, also those of entries that ran other tests as well
+# (ctest's summary names only the entries whose tests all skipped).
+log=Testing/Temporary/LastTest.log
+if [ -f "$log" ] && grep -q '^Skipped: ' "$log"; then
+  echo "Skipped tests:"
+  grep -h '^Skipped: ' "$log" | sed 's/^Skipped: /  /' | sort -u
+fi
+exit "$status"
