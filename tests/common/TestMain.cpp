@@ -110,9 +110,14 @@ int ReportSkippedTests(int Result)
             if (!info.should_run() || !result.Skipped())
                 continue;
             std::string reason;
-            for (int p = 0; p < result.total_part_count(); ++p)
-                if (result.GetTestPartResult(p).skipped())
-                    reason = result.GetTestPartResult(p).message();
+            for (int p = 0; p < result.total_part_count(); ++p) {
+                const ::testing::TestPartResult& part = result.GetTestPartResult(p);
+                if (part.skipped()) {
+                    // The first line: the test's trace may follow it.
+                    reason = part.message();
+                    reason = reason.substr(0, reason.find('\n'));
+                }
+            }
             std::printf("Skipped: %s.%s (%s)\n", info.test_suite_name(), info.name(),
                         reason.empty() ? "no reason given" : reason.c_str());
         }
