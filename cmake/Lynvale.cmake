@@ -126,23 +126,58 @@ function(lynvale_test name folder)
   lynvale_deploy_settings(${name})
   # The tests run in shards of about LYNVALE_TESTS_PER_SHARD tests, each shard one process
   # (GoogleTest's own sharding), so that a run does not pay a process start per test; the
-  # test main puts the program state back after each test.
+  # test main puts the program state back after each test. The tests that mount a small
+  # file system (TFullFileSystem in their body) need root: each runs in an entry of its own,
+  # <name>/full_disk/<suite>.<test>, which ctest shows as skipped when the test skipped (the
+  # test main's exit code 77), so that a run without root says what it did not cover.
   set(count 0)
+  set(full_disk)
   foreach(file ${cpp})
-    file(STRINGS ${file} tests REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST)\\(")
-    list(LENGTH tests n)
-    math(EXPR count "${count} + ${n}")
+    file(STRINGS ${file} lines REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST)\\(|TFullFileSystem[ (]")
+    set(current "")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^(TEST|TEST_F|TEST_P|TYPED_TEST)\\(([A-Za-z0-9_]+), *([A-Za-z0-9_]+)\\)")
+        math(EXPR count "${count} + 1")
+        # The test's name, as GoogleTest's filter finds every instance of it.
+        if(CMAKE_MATCH_1 STREQUAL "TEST_P")
+          set(current "*/${CMAKE_MATCH_2}.${CMAKE_MATCH_3}/*")
+        elseif(CMAKE_MATCH_1 STREQUAL "TYPED_TEST")
+          set(current "${CMAKE_MATCH_2}/*.${CMAKE_MATCH_3}")
+        else()
+          set(current "${CMAKE_MATCH_2}.${CMAKE_MATCH_3}")
+        endif()
+      elseif(line MATCHES "^(TEST|TEST_F|TEST_P|TYPED_TEST)\\(")
+        math(EXPR count "${count} + 1")
+        set(current "")
+      elseif(current AND NOT current IN_LIST full_disk)
+        list(APPEND full_disk "${current}")
+      endif()
+    endforeach()
   endforeach()
+  list(LENGTH full_disk full_disk_count)
+  math(EXPR count "${count} - ${full_disk_count}")
+  string(REPLACE ";" ":" full_disk_filter "${full_disk}")
+  set(environment "QT_QPA_PLATFORM=offscreen;LYNVALE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   math(EXPR shards "(${count} + ${LYNVALE_TESTS_PER_SHARD} - 1) / ${LYNVALE_TESTS_PER_SHARD}")
   if(shards LESS 1)
     set(shards 1)
   endif()
   math(EXPR last "${shards} - 1")
   foreach(index RANGE ${last})
-    add_test(NAME ${name}/${index} COMMAND ${name} --gtest_brief=1)
+    if(full_disk)
+      add_test(NAME ${name}/${index} COMMAND ${name} --gtest_brief=1 "--gtest_filter=-${full_disk_filter}")
+    else()
+      add_test(NAME ${name}/${index} COMMAND ${name} --gtest_brief=1)
+    endif()
     set_tests_properties(${name}/${index} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LYNVALE_SOURCE_DIR=${CMAKE_SOURCE_DIR};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}"
-      TIMEOUT 1800)
+      ENVIRONMENT "${environment};LYNVALE_NO_FULL_DISK_TESTS=1;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}"
+      SKIP_RETURN_CODE 77 TIMEOUT 1800)
+  endforeach()
+  foreach(test ${full_disk})
+    string(REGEX REPLACE "^\\*/|/\\*$|/\\*" "" shown "${test}")
+    add_test(NAME ${name}/full_disk/${shown} COMMAND ${name} --gtest_brief=1 "--gtest_filter=${test}")
+    set_tests_properties(${name}/full_disk/${shown} PROPERTIES ENVIRONMENT "${environment}"
+                         SKIP_RETURN_CODE 77 TIMEOUT 1800)
   endforeach()
 endfunction()
 

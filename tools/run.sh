@@ -3,6 +3,8 @@
 # loopback with its sample data, then the program pointed at it. The program runs with
 # HOME in a sandbox under the build folder, seeded once from tools/demo/ (the account of
 # sample user 1001 and a UserData.xml of three stables); delete the sandbox to start over.
+# Without a display (no DISPLAY nor WAYLAND_DISPLAY: a headless machine) the program runs
+# on a virtual one, started by xvfb-run -a (package xvfb, installed with the others).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${LYNVALE_RUN_BUILD_DIR:-$root/build-release}"
@@ -36,9 +38,15 @@ if [ -x "$build/src/app/lynvale3" ]; then
     mkdir -p "$userdata"
     cp "$root/tools/demo/UserAccount.xml" "$root/tools/demo/UserData.xml" "$userdata/"
   fi
-  started+=("lynvale3 (HOME=$sandbox)")
+  display=()
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    display=(xvfb-run -a)
+    started+=("lynvale3 on a virtual display (xvfb-run -a; HOME=$sandbox)")
+  else
+    started+=("lynvale3 (HOME=$sandbox)")
+  fi
   echo "Started: ${started[*]}"
-  env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_DOCUMENTS_DIR \
+  "${display[@]}" env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_DOCUMENTS_DIR \
     HOME="$sandbox" "$build/src/app/lynvale3"
 else
   echo "Built. Started: ${started[*]:-nothing (the program has no entry yet)}"

@@ -22,7 +22,19 @@ export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox"
 # Freed memory is filled: Qt's own code is not instrumented, and an object it reads after
 # it was freed (an item view's editor) then fails at once instead of reading what was left.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:suppressions=$root/tools/asan.supp:max_free_fill_size=4096:free_fill_byte=190"
-export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
+# This compiler's leak checker now and then misreads the thread-local blocks of libraries
+# loaded at run time (Qt's plugins) and crashes walking them at exit ("Tracer caught signal
+# 11"): it checks without thread-local roots, which can only report more leaks, never fewer.
+export LSAN_OPTIONS="use_tls=0:suppressions=$root/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
-ctest --output-on-failure -j "$jobs" "$@"
+status=0
+ctest --output-on-failure -j "$jobs" "$@" || status=$?
+# Every skipped test with its reason, also those of entries that ran other tests as well
+# (ctest's summary names only the entries whose tests all skipped).
+log=Testing/Temporary/LastTest.log
+if [ -f "$log" ] && grep -q '^Skipped: ' "$log"; then
+  echo "Skipped tests:"
+  grep -h '^Skipped: ' "$log" | sed 's/^Skipped: /  /' | sort -u
+fi
+exit "$status"

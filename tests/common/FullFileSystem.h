@@ -1,11 +1,14 @@
 #pragma once
 // A tiny tmpfs mounted for one test and, on request, filled to its last byte. Mounting
 // needs root (CI runs the tests as root); elsewhere Mounted() is false and SkipReason()
-// says why.
+// says why. ctest runs each test that names TFullFileSystem in its body in an entry of its
+// own (<executable>/full_disk/<test>, see cmake/Lynvale.cmake), so that a skip shows; one
+// that mounts through a helper would hide among the others, and fails.
 
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
@@ -17,6 +20,9 @@ class TFullFileSystem {
 public:
     explicit TFullFileSystem(long Bytes = 256 * 1024)
     {
+        if (qEnvironmentVariableIsSet("LYNVALE_NO_FULL_DISK_TESTS"))
+            ADD_FAILURE() << "this test mounts a file system: name TFullFileSystem in the test's own body, "
+                             "so that ctest runs it in a full-disk entry";
         if (!FDir.isValid()) {
             FSkipReason = QStringLiteral("no temporary folder for the mount point");
             return;

@@ -2,7 +2,8 @@
 // (LYNVALE_TEST_APPLICATION 0), model tests that draw on a QGuiApplication (1) and
 // window tests on a QApplication (2), all on the offscreen platform. After each test the
 // whole program state goes back to its start; during a test a message nobody expected
-// or a request to end the program fails the test.
+// or a request to end the program fails the test. Each skipped test is named with its
+// reason after the run, and a run whose tests all skipped ends with KSkippedExitCode.
 #include "foundation/core/ProgramEnd.h"
 #include "foundation/core/ProgramState.h"
 #include "foundation/core/UserNotifier.h"
@@ -26,7 +27,14 @@ using TTestApplication = QCoreApplication;
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
+
+// The exit code of a run that skipped every test it ran and failed none: ctest's
+// SKIP_RETURN_CODE for these executables (cmake/Lynvale.cmake), so that the entry shows as
+// "Not Run (Skipped)" rather than as passed.
+constexpr int KSkippedExitCode = 77;
 
 // The notifier of a test that installs none: every message or question fails the test.
 class TUnexpectedMessageNotifier final : public IUserNotifier {
@@ -89,6 +97,37 @@ void UseClosedPortDeploymentSettings(const QString& folder)
     SetDefaultDeploymentSettingsFile(name);
 }
 
+// Names every skipped test with its reason (the brief output names none), one line each
+// starting "Skipped: " (tools/test.sh collects them), and gives the run's exit code.
+int ReportSkippedTests(int Result)
+{
+    const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+    for (int s = 0; s < unit.total_test_suite_count(); ++s) {
+        const ::testing::TestSuite& suite = *unit.GetTestSuite(s);
+        for (int t = 0; t < suite.total_test_count(); ++t) {
+            const ::testing::TestInfo& info = *suite.GetTestInfo(t);
+            const ::testing::TestResult& result = *info.result();
+            if (!info.should_run() || !result.Skipped())
+                continue;
+            std::string reason;
+            for (int p = 0; p < result.total_part_count(); ++p) {
+                const ::testing::TestPartResult& part = result.GetTestPartResult(p);
+                if (part.skipped()) {
+                    // The first line: the test's trace may follow it.
+                    reason = part.message();
+                    reason = reason.substr(0, reason.find('\n'));
+                }
+            }
+            std::printf("Skipped: %s.%s (%s)\n", info.test_suite_name(), info.name(),
+                        reason.empty() ? "no reason given" : reason.c_str());
+        }
+    }
+    std::fflush(stdout);
+    if (Result == 0 && unit.skipped_test_count() > 0 && unit.successful_test_count() == 0)
+        return KSkippedExitCode;
+    return Result;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -112,7 +151,7 @@ int main(int argc, char** argv)
         UseClosedPortDeploymentSettings(home.path());
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TProgramStateListener);
-    const int result = RUN_ALL_TESTS();
+    const int result = ReportSkippedTests(RUN_ALL_TESTS());
     // What a test left for deletion goes before the application (and the browser engine's
     // profile, which must outlive its pages).
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

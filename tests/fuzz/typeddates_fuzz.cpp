@@ -15,7 +15,10 @@ LYNVALE_FUZZ_TARGET(typeddates)(const uint8_t* Data, size_t Size)
     // Patterns whose own form of a value is one that is typed: parts in digits, apart.
     static const QRegularExpression datePattern(
         QStringLiteral("^(?:dd?|MM?|yyyy)(?:[ ./-]+(?:dd?|MM?|yyyy)){2}[ ./-]*$"));
-    static const QRegularExpression timePattern(QStringLiteral("^[Hh]{1,2}[ .:]+mm(?:[ .:]+ss)?(?: ?(?:AP|ap))?$"));
+    // One hour part ("Hh" is two, and writes the hour twice); morning and afternoon only
+    // with the twelve-hour "h" ("H" writes 19 beside "PM").
+    static const QRegularExpression timePattern(
+        QStringLiteral("^(?:HH?[ .:]+mm(?:[ .:]+ss)?|hh?[ .:]+mm(?:[ .:]+ss)?(?: ?(?:AP|ap))?)$"));
 
     const QDate date = ReadTypedDate(text, pattern);
     if (date.isValid() && datePattern.match(pattern).hasMatch())
