@@ -30,6 +30,33 @@
 
 namespace {
 
+// Presses Key (with Modifiers) on the next modal box; a box the key leaves open goes after
+// half a second, and the box's result tells.
+class TModalKeyPress {
+public:
+    explicit TModalKeyPress(Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
+    {
+        QObject::connect(&FTimer, &QTimer::timeout, [this, Key, Modifiers] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (box && !Pressed) {
+                Pressed = true;
+                QApplication::setActiveWindow(box);
+                QTest::keyClick(box, Key, Modifiers);
+            } else if (box && ++FPolls > 50) {
+                box->done(-1);
+            } else if (!box && ++FPolls > 500) {
+                FTimer.stop();
+            }
+        });
+        FTimer.start(10);
+    }
+    bool Pressed = false;
+
+private:
+    QTimer FTimer;
+    int FPolls = 0;
+};
+
 QByteArray ReadAll(const QString& fileName)
 {
     QFile f(fileName);
@@ -170,22 +197,7 @@ TEST(QuestionDialogs, EveryButtonHasALetterOfItsOwnThatPressesIt)
         int Expected;
     } cases[] = {{Qt::Key_Y, mrYes}, {Qt::Key_N, mrNo}, {Qt::Key_C, mrCancel}};
     for (const auto& c : cases) {
-        int polls = 0;
-        bool pressed = false;
-        QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (box && !pressed) {
-                pressed = true;
-                QApplication::setActiveWindow(box);
-                QTest::keyClick(box, c.Key, Qt::AltModifier);
-            } else if (box && ++polls > 50) {
-                box->done(-1); // the letter pressed nothing: the box goes, the result tells
-            } else if (!box && ++polls > 500) {
-                timer.stop();
-            }
-        });
-        timer.start(10);
+        const TModalKeyPress press(c.Key, Qt::AltModifier);
         EXPECT_EQ(YesNoCancelDialog("HorseTxt", "", "SaveTxt"), c.Expected) << char(c.Key);
     }
     GLanguageOrganizer().reset();
@@ -232,25 +244,10 @@ TEST(QuestionDialogs, AYesThatGivesSomethingUpIsNeverTheDefault)
         EXPECT_EQ(answer.Seen.Buttons, (QStringList{TranslateText("YesTxt"), TranslateText("NoTxt")}));
     }
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
-        int polls = 0;
-        bool pressed = false;
-        QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (box && !pressed) {
-                pressed = true;
-                QApplication::setActiveWindow(box);
-                QTest::keyClick(box, key);
-            } else if (box && ++polls > 50) {
-                box->done(-1);
-            } else if (!box && ++polls > 500) {
-                timer.stop();
-            }
-        });
-        timer.start(10);
+        const TModalKeyPress press(key);
         EXPECT_EQ(notifier.Ask(TDialogKind::YesNoDefaultNo, "Lynvale", "Close without saving?"), TDialogAnswer::No)
             << key;
-        EXPECT_TRUE(pressed);
+        EXPECT_TRUE(press.Pressed);
     }
 }
 

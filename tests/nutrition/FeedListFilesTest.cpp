@@ -317,6 +317,17 @@ protected:
         GOfflineUserFeedCollection() = std::make_shared<TFeedCollection>();
     }
 
+    // A stable's list "Winter" with 6 kg of the timothy hay at 0.40, as stored, in English.
+    void StoredWinterList(TFeedList& List)
+    {
+        UseShippedTexts(44);
+        FreshWorkingCollection();
+        List.FeedListName = QStringLiteral("Winter");
+        List.IsStableFeedList = true;
+        List.Add(2001, std::make_unique<TFeedInfo>(6.0, 0.4));
+        List.StartChecksum = List.CheckSumNow();
+    }
+
     TFeedTestEnvironment FEnvironment;
     TUserAccount FSavedAccount;
     bool FSavedOnline = false;
@@ -538,12 +549,8 @@ TEST_F(FeedListImportTest, ASaveOfAnOpenListIsWhatItsNoGoesBackTo)
 // window has not stored is one made since the mirror.
 TEST_F(FeedListImportTest, TheListAsLastStoredIsItsMirrorWhileItsWindowIsOpen)
 {
-    UseShippedTexts(44);
-    FreshWorkingCollection();
-    TFeedList list(QStringLiteral("Winter"));
-    list.IsStableFeedList = true;
-    list.Add(2001, std::make_unique<TFeedInfo>(6.0, 0.4));
-    list.StartChecksum = list.CheckSumNow();
+    TFeedList list;
+    StoredWinterList(list);
     EXPECT_FALSE(HasUnstoredWindowChange(list));
     ASSERT_TRUE(SaveMirrorXMLFile(list));
     EXPECT_FALSE(HasUnstoredWindowChange(list));
@@ -577,12 +584,8 @@ TEST_F(FeedListImportTest, TheListAsLastStoredIsItsMirrorWhileItsWindowIsOpen)
 // the opening, the window's change still counts as unstored, and No goes back to it.
 TEST_F(FeedListImportTest, AMirrorItsFileCannotTakeIsKeptInMemory)
 {
-    UseShippedTexts(44);
-    FreshWorkingCollection();
-    TFeedList list(QStringLiteral("Winter"));
-    list.IsStableFeedList = true;
-    list.Add(2001, std::make_unique<TFeedInfo>(6.0, 0.4));
-    list.StartChecksum = list.CheckSumNow();
+    TFeedList list;
+    StoredWinterList(list);
     // A folder where the file goes: every write of it fails.
     ASSERT_TRUE(QDir().mkpath(MirrorFileName(list)));
 
