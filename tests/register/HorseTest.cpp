@@ -279,9 +279,10 @@ TEST_F(HorseTest, AMadeUpWeightIsTheBreedsWeightForTheSexAndAGeldingTheMares)
         bool Adult;
         bool Young;
         int Weighed = 0; // the weights the user gave on the way
+        bool OnlyShows = false; // a young horse's weight is shown, none added
     };
     const TWay ways[] = {
-        {"overview", [](THorse& h) { QStringList sl; h.GetDynamicInformation(sl); return h.GetLastBW(); }, true, true},
+        {"overview", [](THorse& h) { QStringList sl; h.GetDynamicInformation(sl); return h.GetLastBW(); }, true, true, 0, true},
         {"weight now", [](THorse& h) { return h.BodyWeightNow(); }, true, true},
         {"body-weight page shown", [](THorse& h) { EnsureBodyWeight(h); return h.GetLastBW(); }, true, true},
         {"new weight", [](THorse& h) { AddBodyWeightToday(h); return h.GetLastBW(); }, true, true},
@@ -320,6 +321,8 @@ TEST_F(HorseTest, AMadeUpWeightIsTheBreedsWeightForTheSexAndAGeldingTheMares)
                 EXPECT_EQ(h.BodyWeights.RegisteredWeightsCount(), way.Weighed);
                 if (const TWeight* last = h.BodyWeights.GetLast())
                     EXPECT_EQ(last->WeightRegistration, 0);
+                if (young && way.OnlyShows)
+                    EXPECT_EQ(h.BodyWeights.Count(), 0);
             }
         }
         SCOPED_TRACE("breed " + std::to_string(c.BreedID) + " sex " + std::to_string(c.Sex));

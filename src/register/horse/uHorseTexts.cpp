@@ -148,7 +148,8 @@ void THorse::GetDynamicInformation(QStringList& sl)
     const TAnimalCategory category = Data.AnimalCategory;
     sl << NameValue(T("CategoryTxt"), CategoryName(category));
 
-    if (BodyWeights.Count() == 0)
+    // An adult without weights gets its made-up weight; a young horse's is only shown.
+    if (IsAdult() && BodyWeights.Count() == 0)
         AddMadeUpBodyWeight(DateToDelphiSerial(ClockToday()));
     const TWeight* registered = LastRegisteredBodyWeight();
     if (IsAdult()) {
