@@ -117,11 +117,16 @@ QString FeedListAsXMLText(const TFeedList& FeedList)
 namespace {
 
 // The declaration and Element, written through the one save routine; a failure is told.
+// A list's file: the declaration and the element.
+QByteArray FeedListFileBytes(const QString& Element)
+{
+    return (QLatin1String(kXmlDeclaration) + QStringLiteral(" ") + KCRLF + Element).toUtf8();
+}
+
 bool SaveFeedListText(const QString& Element, const QString& FileName)
 {
-    const QString text = QLatin1String(kXmlDeclaration) + QStringLiteral(" ") + KCRLF + Element;
     try {
-        SaveBytesToFile(FileName, text.toUtf8());
+        SaveBytesToFile(FileName, FeedListFileBytes(Element));
     } catch (const ELynvaleException&) {
         UserNotifier().ShowMessage(TranslateText(QStringLiteral("ErrorTxt")) + QStringLiteral(" ") +
                                    TranslateText(QStringLiteral("CouldNotSaveTxt")) + QStringLiteral(": ") +
@@ -336,8 +341,7 @@ bool SaveMirrorText(const TFeedList& FeedList, const QString& FileName)
 {
     QStringList lines;
     FeedList.FeedListAsXML(lines, 2, TFeedList::TWrittenEntries::Every);
-    const QByteArray text =
-        (QLatin1String(kXmlDeclaration) + QStringLiteral(" ") + KCRLF + LinesWithCRLF(lines)).toUtf8();
+    const QByteArray text = FeedListFileBytes(LinesWithCRLF(lines));
     MirrorTexts().insert(FileName, text);
     try {
         SaveBytesToFile(FileName, text);

@@ -122,31 +122,19 @@ void SaveStableFile(const TStable& Stable)
     }
 }
 
-// Stable's horses (but the archived) holding FeedID take Price, and its file is written:
-// what BroadcastFeedprice does, each horse's price before (and its open window's last
-// saved one) and the file noted in PassedOn for Target's window.
+// Stable's horses take Price and its file is written (BroadcastFeedprice), what went noted in
+// PassedOn for Target's window.
 void PassToHorses(const TFeedList& Target, TStable& Stable, int FeedID, double Price, TPricesPassedOn* PassedOn)
 {
-    Stable.HorseCollection().ForEach([&](THorse& h) {
-        if (h.IsArchived() || !h.FeedList || !h.FeedList->HasFeedID(FeedID))
-            return;
-        const double before = h.FeedList->GetPrice(FeedID);
-        double storedBefore = before;
-        HorseRationTakesChange(h, [&](TFeedList& Ration) {
-            if (!Ration.HasFeedID(FeedID))
-                return;
-            if (&Ration != h.FeedList.get())
-                storedBefore = Ration.GetPrice(FeedID);
-            Ration.SetPrice(FeedID, Price);
-        });
-        if (PassedOn)
-            PassedOn->NotePrice(Target, &h, FeedID, before, storedBefore, Price);
-    });
-    if (PassedOn)
-        PassedOn->NoteFileBefore(Target, Stable);
-    SaveStableFile(Stable);
-    if (PassedOn)
-        PassedOn->NoteFileWritten(Stable);
+    TStable::TFeedpriceNotes notes;
+    if (PassedOn) {
+        notes.HorsePrice = [&](const THorse& Horse, double Before, double StoredBefore) {
+            PassedOn->NotePrice(Target, &Horse, FeedID, Before, StoredBefore, Price);
+        };
+        notes.BeforeFile = [&] { PassedOn->NoteFileBefore(Target, Stable); };
+        notes.AfterFile = [&] { PassedOn->NoteFileWritten(Stable); };
+    }
+    Stable.BroadcastFeedprice(FeedID, Price, notes);
 }
 
 // The list that was Noted: List itself, or a list of the tree (under whatever name it has

@@ -413,20 +413,32 @@ bool TStable::IsFeedInUseByHorses(int FeedID) const
     return used;
 }
 
-void TStable::BroadcastFeedprice(int FeedID, double NewPrice)
+void TStable::BroadcastFeedprice(int FeedID, double NewPrice, const TFeedpriceNotes& Notes)
 {
     FHorseCollection->ForEach([&](THorse& h) {
-        if (!h.IsArchived() && h.FeedList && h.FeedList->HasFeedID(FeedID))
-            HorseRationTakesChange(h, [&](TFeedList& Ration) {
-                if (Ration.HasFeedID(FeedID))
-                    Ration.SetPrice(FeedID, NewPrice);
-            });
+        if (h.IsArchived() || !h.FeedList || !h.FeedList->HasFeedID(FeedID))
+            return;
+        const double before = h.FeedList->GetPrice(FeedID);
+        double storedBefore = before;
+        HorseRationTakesChange(h, [&](TFeedList& Ration) {
+            if (!Ration.HasFeedID(FeedID))
+                return;
+            if (&Ration != h.FeedList.get())
+                storedBefore = Ration.GetPrice(FeedID);
+            Ration.SetPrice(FeedID, NewPrice);
+        });
+        if (Notes.HorsePrice)
+            Notes.HorsePrice(h, before, storedBefore);
     });
+    if (Notes.BeforeFile)
+        Notes.BeforeFile();
     try {
         SaveAsLocalFile();
     } catch (const ELynvaleException& e) {
         UserNotifier().ShowMessage(e.Message());
     }
+    if (Notes.AfterFile)
+        Notes.AfterFile();
 }
 
 TFeedList& TStable::StableFeedRequirementsList()

@@ -156,9 +156,16 @@ public:
     // The own-stable rule for one horse's ration; answers how many feeds went.
     int RemoveIllegalFeeds(THorse& Horse);
     bool IsFeedInUseByHorses(int FeedID) const;
+    // What BroadcastFeedprice tells as it goes: each horse's price before, in its ration and
+    // in its open window's last saved version (the same without a window), and the file's write.
+    struct TFeedpriceNotes {
+        std::function<void(const THorse& Horse, double Before, double StoredBefore)> HorsePrice;
+        std::function<void()> BeforeFile;
+        std::function<void()> AfterFile;
+    };
     // Sets the price in the rations of the active horses holding the feed, then saves the
     // stable's local file (a failed save is told; the old file stays).
-    void BroadcastFeedprice(int FeedID, double NewPrice);
+    void BroadcastFeedprice(int FeedID, double NewPrice, const TFeedpriceNotes& Notes = {});
     // What all active horses eat a day, at the stable's prices; rebuilt on every call.
     TFeedList& StableFeedRequirementsList();
     double StableFeedCostPerDay();

@@ -26,6 +26,7 @@
 
 #include <QFileInfo>
 
+#include <optional>
 #include <random>
 
 namespace {
@@ -256,9 +257,10 @@ void TStableCollection::LocalDiskHead(TUtf8Lines& Bytes) const
 bool TStableCollection::LocalDiskStable(TStable& Stable, TUtf8Lines& Bytes, const std::function<bool()>& Flush) const
 {
     Stable.SetUseExportXMLFileMode(false);
-    if (this != &GStableCollection())
-        return Stable.WriteXML(Bytes, 4, Flush);
-    const TWholeSaveScope wholeSave;
+    // The register's own file is the whole save.
+    std::optional<TWholeSaveScope> wholeSave;
+    if (this == &GStableCollection())
+        wholeSave.emplace();
     return Stable.WriteXML(Bytes, 4, Flush);
 }
 
