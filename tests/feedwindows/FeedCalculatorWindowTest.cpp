@@ -25,6 +25,7 @@
 #include "shell/tree/uMainTree.h"
 #include "shell/ui/main/TextInputDialog.h"
 #include "nutrition/feedlists/FeedListFiles.h"
+#include "register/feedpages/uFeedPriceSharing.h"
 #include "nutrition/ui/uFeedTreeWidgets.h"
 
 #include <QAccessible>
@@ -765,4 +766,59 @@ TEST_F(FeedCalculatorWindowTest, AnAmountLeftInItsCellIsKeptAcrossAPageChange)
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(TfrmFeedCalculator::tsFeedMixingPage).center());
     QCoreApplication::processEvents();
     EXPECT_EQ(grid->model()->index(0, TFeedMixTableModel::colKilo).data().toDouble(), 4.0);
+}
+
+// A price passed to a mix whose calculator holds an unsaved change (shared, or typed in
+// another list) reaches the mix's file without that change: the calculator's No then goes
+// back to the mix as saved with the price, its Yes stores the change as well.
+TEST_F(FeedCalculatorWindowTest, APricePassedToAnOpenMixReachesItsFileWithoutTheWindowsChange)
+{
+    const struct {
+        const char* Name;
+        bool Typed; // typed in Winter's price grid, else shared from it
+        TDialogAnswer Answer;
+        double Hay; // the hay's kilo in the file and the list after the close
+    } cases[] = {
+        {"shared, no", false, TDialogAnswer::No, 3.0},
+        {"shared, yes", false, TDialogAnswer::Yes, 4.0},
+        {"typed, no", true, TDialogAnswer::No, 3.0},
+        {"typed, yes", true, TDialogAnswer::Yes, 4.0},
+    };
+    QDir().mkpath(FeedListFilePath());
+    const QString file = FeedListFileName(*MixList);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        MixList->Clear();
+        AddMixFeed(TimothyHay, 3.0, 2.0);
+        AddMixFeed(Oats, 1.0, 5.0);
+        ASSERT_TRUE(SaveFeedListToFile(*MixList, file));
+        TfrmFeedCalculator* w = Open();
+        ASSERT_NE(w, nullptr);
+        QPointer<QMdiSubWindow> sub = w->SubWindow();
+        MixList->GetInfo(TimothyHay)->SetKilo(4.0);
+
+        Winter->SetPrice(Oats, 7.5);
+        if (c.Typed)
+            EditFeedPrice(*Winter, Oats, 7.5, false, {MixList->FeedListName});
+        else
+            EXPECT_TRUE(SharePrices(*Winter, {Oats}, {MixList->FeedListName}, false, false).isEmpty());
+        EXPECT_DOUBLE_EQ(MixList->GetPrice(Oats), 7.5);
+        TFeedList stored;
+        LoadFeedListFromFile(stored, file);
+        EXPECT_DOUBLE_EQ(stored.GetKilo(TimothyHay), 3.0);
+        EXPECT_DOUBLE_EQ(stored.GetPrice(Oats), 7.5);
+
+        Notifier.Questions.clear();
+        Notifier.Answers = {c.Answer};
+        sub->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(sub.isNull());
+        EXPECT_EQ(Notifier.Questions.size(), 1);
+        EXPECT_DOUBLE_EQ(MixList->GetKilo(TimothyHay), c.Hay);
+        EXPECT_DOUBLE_EQ(MixList->GetPrice(Oats), 7.5);
+        TFeedList after;
+        LoadFeedListFromFile(after, file);
+        EXPECT_DOUBLE_EQ(after.GetKilo(TimothyHay), c.Hay);
+        EXPECT_DOUBLE_EQ(after.GetPrice(Oats), 7.5);
+    }
 }

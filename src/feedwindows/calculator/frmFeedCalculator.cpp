@@ -249,6 +249,8 @@ void TfrmFeedCalculator::LetGoOfList()
 {
     // A window letting go of its mix commits nothing into it.
     CommitNothingIn(this);
+    if (FMix)
+        DeleteMirrorXMLFile(*FMix);
     FMix = nullptr;
     FSave.reset();
     Mixing->LetGoOfMix();
@@ -300,6 +302,8 @@ void TfrmFeedCalculator::closeEvent(QCloseEvent* Event)
     }
     if (FSave)
         FSave->ClearHorseFeed();
+    if (FMix)
+        DeleteMirrorXMLFile(*FMix);
     FClosing = true;
     emit Closing();
     Event->accept();

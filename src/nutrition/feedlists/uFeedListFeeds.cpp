@@ -4,6 +4,7 @@
 // with the collection.
 
 #include "nutrition/feedlists/uFeedList.h"
+#include "nutrition/feedlists/FeedListFiles.h"
 #include "nutrition/feedlists/uRationTotalsCache.h"
 #include "foundation/text/LineEnds.h"
 #include "foundation/text/uNameRoutines.h"
@@ -320,12 +321,17 @@ void TFeedList::OpenFeedCalculator()
 
 void TFeedList::ShowfrmFeedCalculator()
 {
+    bool shown = false;
     if (IFeedListWindows* windows = FeedListWindows())
-        windows->ShowFeedCalculator(this);
+        shown = windows->ShowFeedCalculator(this);
     else
         ErrorLog(QStringLiteral("ShowfrmFeedCalculator: no calculator window available for ") +
                  FeedListName);
     StartChecksum = CheckSumNow();
+    // The mix as stored: a price passed to it meanwhile reaches its file without what the
+    // window changed and did not save.
+    if (shown)
+        SaveMirrorXMLFile(*this);
 
     QStringList missing;
     ReportFeedsNotInFeedCollection(missing);
