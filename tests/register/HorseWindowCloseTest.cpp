@@ -47,8 +47,8 @@ QByteArray StableInFile(const QString& Name)
     return start < 0 ? QByteArray() : file.mid(start, file.indexOf("</Stable>", start) - start);
 }
 
-// The horse named Name of the stable StableName as the register's file holds it (as the
-// next start reads it); null when the file has no such horse.
+// The horse named Name (an empty Name: the first horse) of the stable StableName as the
+// register's file holds it (as the next start reads it); null when the file has no such horse.
 std::unique_ptr<THorse> HorseInFile(const QString& StableName, const QString& Name = QStringLiteral("Star"))
 {
     QDomDocument document;
@@ -61,7 +61,7 @@ std::unique_ptr<THorse> HorseInFile(const QString& StableName, const QString& Na
             continue;
         const QDomNodeList horses = stable.elementsByTagName(QStringLiteral("Horse"));
         for (int j = 0; j < horses.size(); ++j)
-            if (horses.at(j).toElement().firstChildElement(QStringLiteral("Name0")).text() == Name) {
+            if (Name.isEmpty() || horses.at(j).toElement().firstChildElement(QStringLiteral("Name0")).text() == Name) {
                 auto horse = std::make_unique<THorse>();
                 horse->LoadFromXMLNode(TXmlNode(horses.at(j)));
                 return horse;
@@ -75,7 +75,7 @@ std::unique_ptr<THorse> HorseInFile(const QString& StableName, const QString& Na
 // parents and the other fields.
 QString OutsideText(const THorse& Horse)
 {
-    QStringList words;
+    QStringList words{QStringLiteral("name ") + Horse.Name(), QStringLiteral("owner ") + Horse.HorseOwner};
     for (int i = 0; i < Horse.TreatmentList.Count(); ++i) {
         const TTreatment* t = Horse.TreatmentList.GetTreatment(i);
         words << QStringLiteral("%1 %2 planned %3 done %4")
@@ -150,6 +150,8 @@ const TOutsideChange OutsideChanges[] = {
     {"description of the same length", "HorseDescription", [](THorse& H) { H.HorseDescriptionStream() = "Modig"; }},
     {"condition of the same length", "HorseCondition", [](THorse& H) { H.HorseConditionStream() = "Fin"; }},
     {"owner information", "OwnersHorseInfo", [](THorse& H) { H.HorseOwnerInfoStream() = "Kari, 99 88 77 66"; }},
+    {"name of the same length", "Name", [](THorse& H) { H.SetName(QStringLiteral("Stor")); }},
+    {"owner of the same length", "HorseOwner", [](THorse& H) { H.HorseOwner = QStringLiteral("Lia Rideskole"); }},
 };
 
 class TFakeCloseAsker : public IHorseCloseAsker {
@@ -212,6 +214,7 @@ protected:
         star.HorseDescriptionStream() = "Rolig";
         star.HorseConditionStream() = "God";
         star.HorseOwnerInfoStream() = "Kari";
+        star.HorseOwner = QStringLiteral("Lia rideskole");
         star.ChecksumStart = star.CheckSumNow();
         EXPECT_TRUE(GStableCollection().SaveUserData(QStringLiteral("test ")));
         return star;
@@ -744,13 +747,14 @@ TEST_F(HorseWindowCloseTest, EveryFieldOutsideTheChecksumChangedInTheWindowIsAsk
             ASSERT_NE(changed, before);
             EXPECT_EQ(star.CheckSumNow(), star.ChecksumStart); // the checksum does not see it
             EXPECT_TRUE(session.Changed());
+            const QString shownName = star.Name();
             Asker.Asked.clear();
             Asker.Answer = answer;
 
             EXPECT_EQ(session.FormCloseQuery(), hoClose);
 
-            EXPECT_EQ(Asker.Asked, QStringList{QStringLiteral("Star")});
-            const std::unique_ptr<THorse> stored = HorseInFile(yard);
+            EXPECT_EQ(Asker.Asked, QStringList{shownName});
+            const std::unique_ptr<THorse> stored = HorseInFile(yard, QString());
             ASSERT_TRUE(stored);
             if (answer == hcSave) {
                 EXPECT_EQ(OutsideText(star), changed);
@@ -783,12 +787,12 @@ TEST_F(HorseWindowCloseTest, ASaveFromAnotherWindowLeavesUnansweredTreatmentsAnd
 
         EXPECT_EQ(blakkenWindow.FormCloseQuery(), hoClose);
 
-        std::unique_ptr<THorse> stored = HorseInFile(yard);
+        std::unique_ptr<THorse> stored = HorseInFile(yard, QString());
         ASSERT_TRUE(stored);
         EXPECT_EQ(OutsideText(*stored), before);
         EXPECT_EQ(OutsideText(star), changed);
         EXPECT_EQ(starWindow.FormCloseQuery(), hoClose);
-        stored = HorseInFile(yard);
+        stored = HorseInFile(yard, QString());
         ASSERT_TRUE(stored);
         EXPECT_EQ(OutsideText(*stored), changed);
         starWindow.LetGo();

@@ -38,6 +38,9 @@ const QList<THorseFieldOutsideChecksum>& HorseFieldsOutsideChecksum()
         InAnimalData(QStringLiteral("BreedEndDate")),
         InAnimalData(QStringLiteral("FreeToRoam")),
         InAnimalData(QStringLiteral("ImageSource")),
+        // The checksum counts the name and the owner only by their length.
+        {QStringLiteral("Name"), false, [](const THorse& Horse) { return Horse.Name(); }},
+        {QStringLiteral("HorseOwner"), false, [](const THorse& Horse) { return Horse.HorseOwner; }},
         {QStringLiteral("BreedID"), false, [](const THorse& Horse) { return QString::number(Horse.BreedID); }},
         {QStringLiteral("IsGrazing"), false, [](const THorse& Horse) { return BoolToText(Horse.IsGrazing); }},
         // The checksum counts the sizes of the plain diary, the description and the condition:
