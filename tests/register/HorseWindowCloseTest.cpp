@@ -6,6 +6,7 @@
 #include "common/ShippedTexts.h"
 #include "common/StandInServerTest.h"
 #include "common/TempDataRoot.h"
+#include "foundation/core/LynvaleClock.h"
 #include "foundation/server/LynvaleHttp.h"
 #include "foundation/server/uServerCall.h"
 #include "foundation/server/uServerAddresses.h"
@@ -14,8 +15,13 @@
 #include "foundation/settings/UserAccount.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feeds/uFeedInfo.h"
+#include "register/breeds/uBreed.h"
+#include "register/breeds/uBreeds.h"
 #include "register/horse/HorseFieldsOutsideChecksum.h"
 #include "register/horse/uHorse.h"
+#include "register/horsepages/uHorseDiary.h"
+#include "register/horsepages/uHorseGrazing.h"
+#include "register/horsepages/uHorseProperties.h"
 #include "register/horsepages/uHorseTreatmentsPage.h"
 #include "register/horsepages/uHorseWindowClose.h"
 #include "register/mirror/uServerMirror.h"
@@ -27,6 +33,7 @@
 #include "register/treatments/uTreatments.h"
 #include "common/TestFiles.h"
 #include "foundation/translation/uTranslationOrganizor.h"
+#include "foundation/text/LineEnds.h"
 #include "foundation/xml/XMLRoutines.h"
 
 #include <QCoreApplication>
@@ -34,6 +41,10 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -154,6 +165,279 @@ const TOutsideChange OutsideChanges[] = {
     {"owner of the same length", "HorseOwner", [](THorse& H) { H.HorseOwner = QStringLiteral("Lia Rideskole"); }},
 };
 
+// ---- the horse's fields as its element in the file holds them
+
+// A value of the horse's element: an element without child elements (its text) or an
+// attribute, with its path below Horse, list positions left out.
+struct TLeaf {
+    QString Path;
+    QDomNode Node;
+};
+
+void CollectLeaves(const QDomElement& Element, const QString& Path, QList<TLeaf>& Leaves)
+{
+    // Attributes by name: the document keeps them in no order.
+    const QDomNamedNodeMap attributes = Element.attributes();
+    QStringList names;
+    for (int i = 0; i < attributes.count(); ++i)
+        names << attributes.item(i).nodeName();
+    names.sort();
+    for (const QString& name : names)
+        Leaves << TLeaf{Path + QStringLiteral("/@") + name, attributes.namedItem(name)};
+    if (Element.firstChildElement().isNull()) {
+        Leaves << TLeaf{Path, Element};
+        return;
+    }
+    for (QDomElement child = Element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        CollectLeaves(child, Path.isEmpty() ? child.tagName() : Path + u'/' + child.tagName(), Leaves);
+}
+
+QList<TLeaf> Leaves(const QDomDocument& Document)
+{
+    QList<TLeaf> leaves;
+    CollectLeaves(Document.documentElement(), QString(), leaves);
+    return leaves;
+}
+
+QString LeafText(const QDomNode& Node) { return Node.isAttr() ? Node.toAttr().value() : Node.toElement().text(); }
+
+void SetLeafText(QDomNode Node, const QString& Text)
+{
+    if (Node.isAttr()) {
+        Node.toAttr().setValue(Text);
+        return;
+    }
+    QDomElement element = Node.toElement();
+    while (!element.firstChild().isNull())
+        element.removeChild(element.firstChild());
+    element.appendChild(element.ownerDocument().createTextNode(Text));
+}
+
+// The field a value belongs to: a child of Horse, and each child of the animal data and of
+// the ration's head on its own ("AnimalData/FathersName", "FeedList/Name").
+QString FieldOf(const QString& Path)
+{
+    const QStringList parts = Path.split(u'/');
+    const bool own = parts.size() > 1 &&
+                     (parts[0] == QLatin1String("AnimalData") ||
+                      (parts[0] == QLatin1String("FeedList") && parts[1] != QLatin1String("FeedInfoList")));
+    return own ? parts[0] + u'/' + parts[1] : parts[0];
+}
+
+QDomDocument HorseDocument(const THorse& Horse)
+{
+    QStringList lines;
+    Horse.HorseAsXML(lines, 0);
+    QDomDocument document;
+    EXPECT_TRUE(LoadXmlDocumentFromText(lines.join(KCRLF), document));
+    return document;
+}
+
+std::unique_ptr<THorse> HorseFromDocument(const QDomDocument& Document)
+{
+    auto horse = std::make_unique<THorse>();
+    horse->LoadFromXMLNode(TXmlNode(Document.documentElement()));
+    return horse;
+}
+
+// Every field of the horse as the file keeps it: its values as path=text, in file order.
+using TStoredFields = QMap<QString, QStringList>;
+TStoredFields StoredFields(const THorse& Horse)
+{
+    TStoredFields fields;
+    for (const TLeaf& leaf : Leaves(HorseDocument(Horse)))
+        fields[FieldOf(leaf.Path)] << leaf.Path + u'=' + LeafText(leaf.Node);
+    return fields;
+}
+
+QStringList FieldsChanged(const TStoredFields& Before, const TStoredFields& After)
+{
+    QStringList fields = Before.keys() + After.keys();
+    fields.removeDuplicates();
+    fields.removeIf([&](const QString& Field) { return Before.value(Field) == After.value(Field); });
+    return fields;
+}
+
+// Text with its last letter or digit changed to a neighbour: the length stays.
+QString OneCharacterChanged(QString Text)
+{
+    for (qsizetype i = Text.size() - 1; i >= 0; --i) {
+        const char16_t c = Text[i].unicode();
+        if ((c >= u'0' && c < u'9') || (c >= u'a' && c < u'z') || (c >= u'A' && c < u'Z')) {
+            Text[i] = QChar(char16_t(c + 1));
+            return Text;
+        }
+        if (c == u'9' || c == u'z' || c == u'Z') {
+            Text[i] = QChar(char16_t(c - 1));
+            return Text;
+        }
+    }
+    return Text + u'1';
+}
+
+// Another value in place of Text, as long where it is text: "true" and "false" swap; a text
+// kept as base64 (the name, the owner, the diary) changes what it holds.
+QString AnotherValue(const QString& Text)
+{
+    if (Text == QLatin1String("true") || Text == QLatin1String("false"))
+        return Text == QLatin1String("true") ? QStringLiteral("false") : QStringLiteral("true");
+    if (Text.size() >= 4 && Text.size() % 4 == 0) {
+        const auto bytes = QByteArray::fromBase64Encoding(Text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString held = bytes ? QString(utf8(*bytes)) : QString();
+        if (!utf8.hasError() && !held.isEmpty() &&
+            std::all_of(held.begin(), held.end(), [](QChar c) { return c.isPrint() || c.isSpace(); }))
+            return QString::fromLatin1(OneCharacterChanged(held).toUtf8().toBase64());
+    }
+    return OneCharacterChanged(Text);
+}
+
+// The fields of the horse's element that the checksum does not see change: each value of
+// Sample's element changed in turn (a text as long as before), the horse read back and its
+// checksum compared. A value the reader does not take (the plain copy of the name) is none.
+QSet<QString> FieldsTheChecksumMisses(const THorse& Sample)
+{
+    const QDomDocument document = HorseDocument(Sample);
+    const std::unique_ptr<THorse> read = HorseFromDocument(document);
+    const TStoredFields fields = StoredFields(*read);
+    const int sum = read->CheckSumNow();
+    QSet<QString> missed;
+    const qsizetype count = Leaves(document).size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const QDomDocument changed = document.cloneNode(true).toDocument();
+        const TLeaf leaf = Leaves(changed).at(i);
+        SetLeafText(leaf.Node, AnotherValue(LeafText(leaf.Node)));
+        const std::unique_ptr<THorse> horse = HorseFromDocument(changed);
+        const QString field = FieldOf(leaf.Path);
+        if (StoredFields(*horse).value(field) != fields.value(field) && horse->CheckSumNow() == sum)
+            missed << field;
+    }
+    return missed;
+}
+
+// Two breeds of the same weights, so that picking the other changes no expected weight.
+constexpr int KFjordBreed = 901;
+constexpr int KNordlandBreed = 902;
+void AddTwoBreedsOfTheSameWeights()
+{
+    if (!GStandardBreeds())
+        GStandardBreeds() = std::make_unique<TBreeds>();
+    for (const auto& [id, name] : {std::pair{KFjordBreed, "Fjord"}, std::pair{KNordlandBreed, "Nordland"}}) {
+        if (GStandardBreeds()->GetBreed(id))
+            continue;
+        auto breed = std::make_shared<TBreed>();
+        breed->BreedID = id;
+        breed->GlobalName = QString::fromLatin1(name);
+        breed->MaleWeight = 460;
+        breed->FemaleWeight = 430;
+        GStandardBreeds()->AddBreed(breed);
+    }
+}
+
+// The horse's properties page as it is shown: its lists, and the horse in its copy.
+std::unique_ptr<THorsePropertiesModel> PropertiesShown(THorse& Horse)
+{
+    auto page = std::make_unique<THorsePropertiesModel>(Horse);
+    page->InitPropertyLists();
+    page->HorseToPropertyControls();
+    return page;
+}
+
+// The properties page shown, Edit done on its copy as the user does it on the page's controls,
+// then the copy stored as the window's close stores it first.
+std::function<void(THorse&)> TypedOnProperties(std::function<void(THorsePropertyCopy&)> Edit)
+{
+    return [Edit](THorse& Horse) {
+        const std::unique_ptr<THorsePropertiesModel> page = PropertiesShown(Horse);
+        Edit(page->Copy);
+        page->PropertyControlsToHorse();
+    };
+}
+
+const QDate KPageDay(2026, 12, 17);
+
+// An edit of the horse on a page of its window, through the page's model, that changes a
+// field without changing the horse's checksum; Prepare sets the stored horse up for it.
+struct TPageEdit {
+    const char* Name;
+    std::function<void(THorse&)> Make;
+    std::function<void(THorse&)> Prepare = {};
+};
+const TPageEdit PageEdits[] = {
+    {"properties: owner of the same length, No to the new contact",
+     [](THorse& H) { PropertiesShown(H)->TakeOwner(QStringLiteral("Lia Rideskole")); }},
+    {"properties: owner typed, stored at the close",
+     TypedOnProperties([](THorsePropertyCopy& C) { C.HorseOwner = QStringLiteral("Lia Rideskole"); })},
+    {"properties: name of the same length typed, the field not left",
+     TypedOnProperties([](THorsePropertyCopy& C) { C.HorseName = QStringLiteral("Stor"); })},
+    {"properties: sire", TypedOnProperties([](THorsePropertyCopy& C) { C.FathersName = QStringLiteral("Old Sire"); })},
+    {"properties: dam", TypedOnProperties([](THorsePropertyCopy& C) { C.MothersName = QStringLiteral("Stjernf"); })},
+    {"properties: breed picked in the list, not confirmed",
+     TypedOnProperties([](THorsePropertyCopy& C) { C.SelectedBreed = GStandardBreeds()->GetBreed(KNordlandBreed); })},
+    {"properties: the breed's picture asked for, the breed has none",
+     TypedOnProperties([](THorsePropertyCopy& C) { C.SelectedImageFileType = hiCaveHorse; })},
+    {"properties: breeding season's start",
+     TypedOnProperties([](THorsePropertyCopy& C) { C.SelectedBreedingPeriodStart = KPageDay.addDays(-20); }),
+     [](THorse& H) {
+         H.Data.Sex = seMale;
+         H.Data.AnimalCategory = acBreedingMale;
+     }},
+    {"properties: breeding season's end",
+     TypedOnProperties([](THorsePropertyCopy& C) { C.SelectedBreedingPeriodEnd = KPageDay.addDays(70); }),
+     [](THorse& H) {
+         H.Data.Sex = seMale;
+         H.Data.AnimalCategory = acBreedingMale;
+     }},
+    {"properties: no training for a mare the file had free to roam without the active factor",
+     [](THorse& H) { PropertiesShown(H)->rgPregnancyExerciseLevelClick(0); },
+     [](THorse& H) {
+         H.Data.AnimalCategory = acPregnant;
+         H.Data.MatingDate = KPageDay.addDays(-100);
+         H.Data.FreeToRoam = true;
+     }},
+    {"grazing: the horse grazes", [](THorse& H) { StartGrazing(H); }},
+    {"diary of the same length",
+     [](THorse& H) { StoreHorseDiary(H, "{\\rtf1 Frisk og FIN}", QStringLiteral("Frisk og FIN")); }},
+    {"description of the same length", [](THorse& H) { StoreHorseNote(H, hnDescription, "Modig"); }},
+    {"condition of the same length", [](THorse& H) { StoreHorseNote(H, hnCondition, "Fin"); }},
+    {"owner information of the same length", [](THorse& H) { StoreHorseNote(H, hnOwnerInformation, "Karl"); }},
+    {"treatments: one the editor holds, stored at the close",
+     [](THorse& H) {
+         StoreHorseTreatment(H, nullptr, Treatment(ttVet, QStringLiteral("Tannkontroll"), QDate(2026, 12, 23)));
+     }},
+    {"treatments: done",
+     [](THorse& H) {
+         TTreatment done;
+         done.TransferValuesFromTreatment(*H.TreatmentList.GetTreatment(0));
+         done.SetDoneDate(QDate(2026, 12, 2));
+         StoreHorseTreatment(H, H.TreatmentList.GetTreatment(0), done);
+     }},
+    {"treatments: deleted", [](THorse& H) { EXPECT_TRUE(DeleteHorseTreatment(H, H.TreatmentList.GetTreatment(0))); }},
+    {"treatments: end of the quarantine", [](THorse& H) { SetHorseQuarantineEnd(H, QDate(2027, 1, 15)); }},
+};
+
+// Fields the checksum does not see that no page of the horse window changes, and why.
+const std::map<QString, const char*> FieldsNoPageChanges = {
+    {QStringLiteral("ServerID"), "the server's identity: the program's, kept by a No"},
+    {QStringLiteral("ServerExtID"), "the server's identity"},
+    {QStringLiteral("FeedList/ServerID"), "the server's identity of the ration"},
+    {QStringLiteral("FeedList/ServerExtID"), "the server's identity of the ration"},
+    {QStringLiteral("FeedList/Name"), "given with a new ration, which empties it, or by the program sending it"},
+    {QStringLiteral("FeedList/LastUpdated"), "the date of the ration's last amount edit, which the checksum sees"},
+    {QStringLiteral("CreatedDate"), "set when the horse is made"},
+    {QStringLiteral("IsArchived"), "the main window archives a horse"},
+    {QStringLiteral("LastUpdated"), "set by the program"},
+    {QStringLiteral("MealHours"), "the stable's meal hours, taken as the window opens"},
+    {QStringLiteral("AnimalData/RegNo"), "kept and stored only"},
+    {QStringLiteral("AnimalData/MatchWeight"), "kept and stored only"},
+    {QStringLiteral("HorseUserInfo"), "kept and stored only"},
+    {QStringLiteral("Shoeing"), "kept and stored only"},
+    {QStringLiteral("VetTreatments"), "kept and stored only"},
+    {QStringLiteral("Vaccinations"), "kept and stored only"},
+    {QStringLiteral("Worming"), "kept and stored only"},
+    {QStringLiteral("TrainingSessions"), "kept and stored only"},
+};
+
 class TFakeCloseAsker : public IHorseCloseAsker {
 public:
     TFakeCloseAsker() { SetHorseCloseAsker(this); }
@@ -215,6 +499,70 @@ protected:
         star.HorseConditionStream() = "God";
         star.HorseOwnerInfoStream() = "Kari";
         star.HorseOwner = QStringLiteral("Lia rideskole");
+        star.ChecksumStart = star.CheckSumNow();
+        EXPECT_TRUE(GStableCollection().SaveUserData(QStringLiteral("test ")));
+        return star;
+    }
+    // Star as stored with a value in every field of its element: an owner, parents, a
+    // breeding season around the day, a breed, notes, a diary, a treatment with notes and
+    // cost, a quarantine, care notes, meal hours, a named ration with meals; then Prepare.
+    // The register saved.
+    THorse& FullHorse(const QString& StableName, const std::function<void(THorse&)>& Prepare = {})
+    {
+        AddTwoBreedsOfTheSameWeights();
+        THorse& star = NewHorse(StableName, false);
+        star.HorseOwner = QStringLiteral("Lia rideskole");
+        star.SetCreatedDate(QDate(2023, 3, 1));
+        star.SetLastUpdated(QDate(2026, 11, 30));
+        star.BreedID = KFjordBreed;
+        star.DiaryRTF() = "{\\rtf1 Frisk og fin}";
+        star.DiaryStream() = "Frisk og fin";
+        star.HorseDescriptionStream() = "Rolig";
+        star.HorseConditionStream() = "God";
+        star.HorseOwnerInfoStream() = "Kari";
+        star.ShoeingStream() = "Brodder";
+        star.VetTreatmentStream() = "Tenner";
+        star.VaccinationStream() = "Influensa";
+        star.WormingStream() = "Ormekur";
+        star.TrainingSessionsStream() = "Dressur";
+        TAnimalData& d = star.Data;
+        d.BirthDate = QDate(2015, 6, 22);
+        d.Sex = seFemale;
+        d.AnimalCategory = acMaintenance;
+        d.ExpectedAdultWeight = 430;
+        d.GestationLength = 340;
+        d.RegNo = QStringLiteral("578001");
+        d.FathersName = QStringLiteral("Old sire");
+        d.MothersName = QStringLiteral("Stjerne");
+        d.MatchWeight = 480;
+        d.BreedingPeriodStartDate = KPageDay.addDays(-30);
+        d.BreedingPeriodEndDate = KPageDay.addDays(60);
+        d.ImageFileName = QStringLiteral("Star.jpg");
+        d.HorseImageSource = hiUserHorse;
+        star.BodyWeights.Add(DateToDelphiSerial(QDate(2026, 12, 1)), 455, 1);
+        THorseUserInfo& info = star.UserInfo;
+        info.NextShoeing = QDate(2027, 1, 10);
+        info.NextWorming = QDate(2027, 2, 10);
+        info.NextVaccination = QDate(2027, 3, 10);
+        info.FirstRacingDate = QDate(2026, 5, 10);
+        for (QStringList* list : {&info.slVaccinations, &info.slShoeing, &info.slWorming, &info.slTrainingSessions,
+                                  &info.slVetTreatments})
+            *list = {QStringLiteral("Notat")};
+        TTreatment wormer = Treatment(ttWorm, QStringLiteral("Wormer"), QDate(2026, 12, 1));
+        wormer.SetNotesText(QStringLiteral("Gitt i fôret"));
+        wormer.SetCost(120);
+        StoreHorseTreatment(star, nullptr, wormer);
+        star.TreatmentList.SetTreatmentListName(QStringLiteral("Behandlinger"));
+        star.TreatmentList.SetHorseOKToStartDate(QDate(2026, 12, 30));
+        star.MealHours = {QStringLiteral("07:00"), QStringLiteral("15:00")};
+        star.NumberOfMeals = 2;
+        star.FeedList->FeedListName = QStringLiteral("Rasjon");
+        star.FeedList->SetExternalServerID(QStringLiteral("ration-7"));
+        star.FeedList->SetLastUpdated(QDateTime(QDate(2026, 12, 1), QTime(8, 30)));
+        star.FeedList->GetInfo(12)->Meals = {QStringLiteral("1.25"), QStringLiteral("1.25")};
+        if (Prepare)
+            Prepare(star);
+        star.FeedList->StartChecksum = star.FeedList->CheckSumNow();
         star.ChecksumStart = star.CheckSumNow();
         EXPECT_TRUE(GStableCollection().SaveUserData(QStringLiteral("test ")));
         return star;
@@ -765,6 +1113,67 @@ TEST_F(HorseWindowCloseTest, EveryFieldOutsideTheChecksumChangedInTheWindowIsAsk
             }
             session.LetGo();
         }
+}
+
+// Every change a page of the horse window makes that the checksum does not see (the owner or
+// the name typed as long as before, the parents, the breed picked, the breeding season, the
+// notes ...), made through the page's own model, is asked about at the close: Yes stores it
+// in the file, No leaves the file byte for byte and the horse as last saved. The fields come
+// from the file and the checksum, not from the close's list: every field whose change the
+// checksum misses has a page edit in the table, or is one that no page changes.
+TEST_F(HorseWindowCloseTest, EveryChangeThePagesMakeThatTheChecksumMissesIsAskedAbout)
+{
+    SetFixedClock(QDateTime(KPageDay, QTime(10, 0)));
+    struct TClockBack {
+        ~TClockBack() { ResetClock(); }
+    } clockBack;
+    QSet<QString> changedByPages;
+    int n = 0;
+    for (const TPageEdit& edit : PageEdits)
+        for (const THorseCloseChoice answer : {hcSave, hcKeepLastSaved}) {
+            SCOPED_TRACE(std::string(edit.Name) + (answer == hcSave ? ", yes" : ", no"));
+            const QString yard = QStringLiteral("Page yard %1").arg(++n);
+            THorse& star = FullHorse(yard, edit.Prepare);
+            const QByteArray saved = ReadFileBytes(CloseUserDataFile());
+            const TStoredFields before = StoredFields(star);
+            const QByteArray diaryBefore = star.DiaryStream();
+            THorseWindowSession session(&star);
+            edit.Make(star);
+            const TStoredFields after = StoredFields(star);
+            const QStringList fields = FieldsChanged(before, after);
+            ASSERT_FALSE(fields.isEmpty());
+            for (const QString& field : fields)
+                changedByPages << field;
+            EXPECT_EQ(star.CheckSumNow(), star.ChecksumStart)
+                << "the checksum sees " << fields.join(u' ').toStdString();
+            const QString shownName = star.Name();
+            Asker.Asked.clear();
+            Asker.Answer = answer;
+
+            EXPECT_EQ(session.FormCloseQuery(), hoClose);
+
+            EXPECT_EQ(Asker.Asked.join(u'|').toStdString(), shownName.toStdString())
+                << "not asked about " << fields.join(u' ').toStdString();
+            if (answer == hcSave) {
+                const std::unique_ptr<THorse> stored = HorseInFile(yard, QString());
+                ASSERT_TRUE(stored);
+                EXPECT_EQ(FieldsChanged(StoredFields(*stored), after).join(u' ').toStdString(), "");
+            } else {
+                EXPECT_TRUE(ReadFileBytes(CloseUserDataFile()) == saved) << "the file changed";
+                EXPECT_EQ(FieldsChanged(StoredFields(star), before).join(u' ').toStdString(), "");
+                EXPECT_EQ(star.DiaryStream(), diaryBefore);
+            }
+            session.LetGo();
+        }
+
+    const QSet<QString> missed = FieldsTheChecksumMisses(FullHorse(QStringLiteral("Sample yard")));
+    for (const QString& field : missed)
+        EXPECT_TRUE(changedByPages.contains(field) || FieldsNoPageChanges.count(field))
+            << field.toStdString() << ": the checksum misses it, and the table has no page edit of it";
+    for (const auto& [field, why] : FieldsNoPageChanges) {
+        EXPECT_TRUE(missed.contains(field)) << field.toStdString() << " (" << why << "): the checksum sees it";
+        EXPECT_FALSE(changedByPages.contains(field)) << field.toStdString() << " (" << why << "): a page changes it";
+    }
 }
 
 // Another window's save writes a horse whose treatments or parents changed and were not
