@@ -404,14 +404,15 @@ TEST_P(CommittedAtOnceTest, FileTreeAndServerAgreeWhenTheCommandEnds)
     ASSERT_TRUE(QFile::remove(UserDataFileName()));
     RunAsCommand([&] { row.Command(*this); });
     ASSERT_FALSE(HasFatalFailure());
-    const QByteArray bytes = ReadFileBytes(UserDataFileName());
+    const bool written = QFile::exists(UserDataFileName());
+    const QByteArray bytes = written ? ReadFileBytes(UserDataFileName()) : QByteArray();
     // What a later save would write is not this command's.
     CancelUserDataSaveSoon();
 
-    ASSERT_FALSE(bytes.isEmpty()) << "UserData.xml was not written by the command";
+    ASSERT_TRUE(written) << "UserData.xml was not written by the command";
     const TYard file = FileYard(bytes);
-    EXPECT_EQ(YardText(file), YardText(ServerYard()));
-    EXPECT_EQ(YardText(file), YardText(TreeYard(main)));
+    EXPECT_EQ(YardText(file).toStdString(), YardText(ServerYard()).toStdString());
+    EXPECT_EQ(YardText(file).toStdString(), YardText(TreeYard(main)).toStdString());
     for (const auto& [name, stable] : file) {
         EXPECT_GT(stable.ID, 0) << name.toStdString();
         for (const auto& [horse, id] : stable.Horses)
