@@ -210,28 +210,34 @@ public:
 const QString KStormsUnstoredSire = QStringLiteral("Unstored Sire");
 const QString KTinkasSire = QStringLiteral("Storm Jr");
 
-// Tinka's window: sire typed (taken into the horse, not stored), then the name field.
-void RenameTinka(CommittedAtOnceTest& T)
+// Tinka's window: the sire typed first when WithSire (taken into the horse, not stored),
+// then the name field.
+void RenameTinka(CommittedAtOnceTest& T, const QString& Name = QStringLiteral("Tinke"), bool WithSire = true)
 {
     THorse* tinka = T.Horse("Lia rideskole", "Tinka");
     ASSERT_NE(tinka, nullptr);
-    T.TinkaWindow = T.OpenWithUnstoredSire(tinka, KTinkasSire);
+    if (WithSire) {
+        T.TinkaWindow = T.OpenWithUnstoredSire(tinka, KTinkasSire);
+        T.TinkasSireTyped = true;
+    } else if ((T.TinkaWindow = T.OpenHorse(tinka))) {
+        T.TinkaWindow->ShowPage(hpProperties);
+        CommittedAtOnceTest::Settle();
+    }
     ASSERT_NE(T.TinkaWindow, nullptr);
-    T.TinkasSireTyped = true;
-    TypeAndLeave(T.TinkaWindow->findChild<QLineEdit*>(QStringLiteral("edHorseName")), QStringLiteral("Tinke"));
-    EXPECT_EQ(tinka->Name(), QStringLiteral("Tinke"));
+    TypeAndLeave(T.TinkaWindow->findChild<QLineEdit*>(QStringLiteral("edHorseName")), Name);
+    EXPECT_EQ(tinka->Name(), Name);
 }
 
-void RenameTinkaThenClose(CommittedAtOnceTest& T, THorseCloseChoice Answer)
+// Ctrl+F4 on Tinka's window answered Answer; Asked: whether the close asks.
+void CloseTinka(CommittedAtOnceTest& T, THorseCloseChoice Answer, const QString& Name, bool Asked = true)
 {
-    RenameTinka(T);
     ASSERT_NE(T.TinkaWindow, nullptr);
     TAnsweringCloseAsker asker;
     asker.Answer = Answer;
     T.TinkaWindow->close();
     T.TinkaWindow = nullptr;
     CommittedAtOnceTest::Settle();
-    EXPECT_EQ(asker.Asked, QStringList{QStringLiteral("Tinke")});
+    EXPECT_EQ(asker.Asked, Asked ? QStringList{Name} : QStringList());
 }
 
 void ExpectHorseIn(const TYard& File, const char* Stable, const char* Horse, bool In = true)
@@ -322,6 +328,11 @@ const TCommitRow KRows[] = {
          ASSERT_NE(window, nullptr);
          TypeAndLeave(window->findChild<QLineEdit*>(QStringLiteral("edStableName")), QStringLiteral("Øien travstall"));
          EXPECT_EQ(stable->Name(), QStringLiteral("Øien travstall"));
+         // The rename is the window's stored state: its close has nothing to ask.
+         T.Notifier->Questions.clear();
+         window->close();
+         CommittedAtOnceTest::Settle();
+         EXPECT_TRUE(T.Notifier->Questions.isEmpty());
      },
      [](const TYard& File) {
          EXPECT_EQ(File.count(QStringLiteral("Øien travstall")), 1u);
@@ -374,16 +385,33 @@ const TCommitRow KRows[] = {
          ExpectHorseIn(File, "Lia rideskole", "Tinka", false);
      }},
     {"the horse window: Tinka › Navn Tinke, Tab, Ctrl+F4 › Ja",
-     [](CommittedAtOnceTest& T) { RenameTinkaThenClose(T, hcSave); },
+     [](CommittedAtOnceTest& T) {
+         RenameTinka(T);
+         CloseTinka(T, hcSave, QStringLiteral("Tinke"));
+     },
      [](const TYard& File) {
          ExpectHorseIn(File, "Lia rideskole", "Tinke");
          ExpectHorseIn(File, "Lia rideskole", "Tinka", false);
      },
      true},
     {"the horse window: Tinka › Navn Tinke, Tab, Ctrl+F4 › Nei",
-     [](CommittedAtOnceTest& T) { RenameTinkaThenClose(T, hcKeepLastSaved); },
+     [](CommittedAtOnceTest& T) {
+         RenameTinka(T);
+         CloseTinka(T, hcKeepLastSaved, QStringLiteral("Tinke"));
+     },
      [](const TYard& File) {
          ExpectHorseIn(File, "Lia rideskole", "Tinke");
+         ExpectHorseIn(File, "Lia rideskole", "Tinka", false);
+     }},
+    // A rename that changes the name's length changes the checksum: the close has nothing
+    // else to ask about, and a "Nei" would take the name back.
+    {"the horse window: Tinka › Navn Tinkas, Tab, Ctrl+F4",
+     [](CommittedAtOnceTest& T) {
+         RenameTinka(T, QStringLiteral("Tinkas"), false);
+         CloseTinka(T, hcKeepLastSaved, QStringLiteral("Tinkas"), false);
+     },
+     [](const TYard& File) {
+         ExpectHorseIn(File, "Lia rideskole", "Tinkas");
          ExpectHorseIn(File, "Lia rideskole", "Tinka", false);
      }},
 };
