@@ -14,8 +14,10 @@
 #include "register/horse/YoungBirthDate.h"
 #include "register/horse/uHorse.h"
 #include "register/horse/uHorseChanges.h"
+#include "register/horsepages/uHorseWindowClose.h"
 #include "register/reports/uStableReports.h"
 #include "register/seams/MainWindowServices.h"
+#include "register/stable/uCommitScope.h"
 #include "register/stable/uHorseReportFiles.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
@@ -624,8 +626,12 @@ bool THorsePropertiesModel::HorseNameExit(const QString& Text, const QString& Or
         Copy.HorseName = oldName;
         return false;
     }
-    FHorse.SetName(newName);
+    // The rename is committed at once: the window's last saved version takes it (its "No"
+    // keeps it), and the file has it when the field is left, whatever the server answers.
+    TCommitScope commit(QStringLiteral("Horse rename "));
+    HorseTakesCommittedChange(FHorse, [&newName](THorse& Horse) { Horse.SetName(newName); });
     Copy.HorseName = newName;
+    commit.Commit();
     FHorse.ServerUpdateHorse();
     if (stable) {
         // The tree and the stable window follow the stable's horses.

@@ -18,6 +18,7 @@
 #include "register/seams/IStableRegister.h"
 #include "register/stable/HorseDict.h"
 #include "register/stable/uStable.h"
+#include "register/stable/uCommitScope.h"
 #include "register/stable/uStableCollection.h"
 #include "register/stable/uUserData.h"
 #include "register/stable/uWholeSave.h"
@@ -88,6 +89,18 @@ void TakeRationChangeInOpenWindow(THorse& Horse, const TRationChange& Change)
             return;
         }
     Change(*Horse.FeedList);
+}
+
+// A committed change of a horse: an open window of the horse takes it into its last saved
+// version too.
+void TakeCommittedChangeInOpenWindow(THorse& Horse, const std::function<void(THorse&)>& Change)
+{
+    for (THorseWindowSession* session : OpenHorseSessions())
+        if (session->Horse() == &Horse) {
+            session->TakesCommittedChange(Change);
+            return;
+        }
+    Change(Horse);
 }
 
 // The whole save's question: the last saved version of a horse that an open window holds
@@ -353,18 +366,28 @@ bool THorseWindowSession::StoreTreatment(const TTreatment* Original, const TTrea
     return true;
 }
 
+void THorseWindowSession::TakesCommittedChange(const std::function<void(THorse&)>& Change)
+{
+    if (!FHorse || !Change)
+        return;
+    const auto before = static_cast<quint32>(FHorse->CheckSumNow());
+    Change(*FHorse);
+    FHorse->ChecksumStart = static_cast<int>(static_cast<quint32>(FHorse->ChecksumStart) +
+                                             static_cast<quint32>(FHorse->CheckSumNow()) - before);
+    if (!FLastSaved)
+        return;
+    Change(*FLastSaved);
+    WriteLastSavedSnapshot();
+}
+
 void THorseWindowSession::RationTakesChange(const TRationChange& Change)
 {
     if (!FHorse || !FHorse->FeedList || !Change)
         return;
-    const auto before = static_cast<quint32>(FHorse->CheckSumNow());
-    Change(*FHorse->FeedList);
-    FHorse->ChecksumStart = static_cast<int>(static_cast<quint32>(FHorse->ChecksumStart) +
-                                             static_cast<quint32>(FHorse->CheckSumNow()) - before);
-    if (!FLastSaved || !FLastSaved->FeedList)
-        return;
-    Change(*FLastSaved->FeedList);
-    WriteLastSavedSnapshot();
+    TakesCommittedChange([&Change](THorse& Horse) {
+        if (Horse.FeedList)
+            Change(*Horse.FeedList);
+    });
 }
 
 bool THorseWindowSession::Changed() const
@@ -399,8 +422,11 @@ THorseCloseOutcome THorseWindowSession::FormCloseQuery(const std::function<void(
             const QString text = TranslateText(QStringLiteral("StableTxt")) + u' ' +
                                  TranslateTextLowerFirst(QStringLiteral("NotOnServerTxt")) + QStringLiteral(". ") +
                                  TranslateText(QStringLiteral("SaveTxt")) + u'?';
-            if (UserNotifier().Ask(TDialogKind::YesNo, stable->Name(), text) == TDialogAnswer::Yes)
+            if (UserNotifier().Ask(TDialogKind::YesNo, stable->Name(), text) == TDialogAnswer::Yes) {
+                // The stable's server ID is in the file before the close goes on.
+                const TCommitScope commit(QStringLiteral("Horse FormCloseQuery ServerCreateStable "));
                 Guarded([stable] { stable->ServerCreate(); });
+            }
         }
     } else if (!Changed()) {
         // 3. Unchanged, stable on the server.
@@ -504,6 +530,12 @@ bool THorseWindowSession::CommitHorse(bool Saved)
     DeleteSnapshotFiles();
     FHorse->CreatedNowByUser = false;
     return written;
+}
+
+void HorseTakesCommittedChange(THorse& Horse, const std::function<void(THorse&)>& Change)
+{
+    if (Change)
+        TakeCommittedChangeInOpenWindow(Horse, Change);
 }
 
 void RemoveHorseAfterClose(THorse* Horse, TStable* Stable)

@@ -90,9 +90,11 @@ public:
     // change. True when the register's file holds the treatment.
     bool StoreTreatment(const TTreatment* Original, const TTreatment& Values);
 
-    // A change to the horse's ration from outside the window (a price passed on): the
-    // ration and the last saved version take it, and the checksum's reference moves by what
-    // it changed, so the horse counts as changed exactly when it did before.
+    // A change to the horse that is committed at once (a price passed on to its ration, a
+    // rename): the horse and the last saved version take it, and the checksum's reference moves
+    // by what it changed, so the horse counts as changed exactly when it did before and the
+    // window's "No" keeps it.
+    void TakesCommittedChange(const std::function<void(THorse&)>& Change);
     void RationTakesChange(const TRationChange& Change);
 
     // Whether the close asks: the checksum differs from the reference, or a field the
@@ -145,6 +147,10 @@ private:
     // The last saved version is the temp snapshot's (a save command), else the start's.
     bool FTempSaved = false;
 };
+
+// Horse takes Change, committed at once; while its window is open, that window's last saved
+// version takes it too (TakesCommittedChange).
+void HorseTakesCommittedChange(THorse& Horse, const std::function<void(THorse&)>& Change);
 
 // After the window of Horse has gone: removes Horse from Stable through the main window
 // (server copy, tree node, stable, report files) and lets an open stable window refill

@@ -9,7 +9,7 @@
 #include "register/mirror/uServerMirrorTransport.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
-#include "register/stable/uUserDataSaveSoon.h"
+#include "register/stable/uCommitScope.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
 TServerMirror& DefaultServerMirror()
@@ -57,7 +57,7 @@ TServerOperationResult TServerMirror::ServerCreateStable(int UserID, TStable& St
                     result.ServerID = pair.ID;
                     Stable.SetServerID(pair.ID);
                     ServerLog(QStringLiteral("[CreateStable] FOUND  \"%1\"  ServerID=%2").arg(Stable.Name()).arg(pair.ID));
-                    SaveUserDataSoon(QStringLiteral("ServerCreateStable "));
+                    ServerTookChange(QStringLiteral("ServerCreateStable "), TUnscopedSave::Soon);
                     return result;
                 }
     }
@@ -78,7 +78,7 @@ TServerOperationResult TServerMirror::ServerCreateStable(int UserID, TStable& St
     if (created.HasExtID)
         Stable.SetExternalServerID(created.ExtID);
     ServerLog(QStringLiteral("[CreateStable] SUCCESS  \"%1\"  ServerID=%2").arg(Stable.Name()).arg(created.ID));
-    SaveUserDataSoon(QStringLiteral("ServerCreateStable "));
+    ServerTookChange(QStringLiteral("ServerCreateStable "), TUnscopedSave::Soon);
     return result;
 }
 
@@ -90,7 +90,7 @@ bool TServerMirror::ServerUpdateStable(int UserID, int StableID, TStable& Stable
         MirrorSendWithRetry(QStringLiteral("PUT"), UpdateStableURL(UserID, StableID), Stable.ServerPayload());
     if (reply.Status != 204)
         return false;
-    GServerStableCollection().SaveUserData(QStringLiteral("ServerUpdateStable "));
+    ServerTookChange(QStringLiteral("ServerUpdateStable "), TUnscopedSave::Now);
     return true;
 }
 
@@ -168,8 +168,10 @@ bool TServerMirror::ServerDeleteStable(int UserID, int StableServerID)
 {
     if (!ServerOnline())
         return false;
-    return MirrorSendWithRetry(QStringLiteral("DELETE"), DeleteStableURL(UserID, StableServerID), QString()).Status ==
-           204;
+    if (MirrorSendWithRetry(QStringLiteral("DELETE"), DeleteStableURL(UserID, StableServerID), QString()).Status != 204)
+        return false;
+    ServerTookChange(QStringLiteral("ServerDeleteStable "), TUnscopedSave::ByCaller);
+    return true;
 }
 
 bool TServerMirror::ServerDeleteAllStables(int UserID)

@@ -17,7 +17,7 @@
 #include "register/mirror/uServerMirrorTransport.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
-#include "register/stable/uUserDataSaveSoon.h"
+#include "register/stable/uCommitScope.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
 #include <cmath>
@@ -80,7 +80,7 @@ TServerOperationResult TServerMirror::ServerCreateHorse(int UserID, TStable& Sta
             Horse.SetServerID(created.ID);
             if (created.HasExtID)
                 Horse.SetExternalServerID(created.ExtID);
-            SaveUserDataSoon(QStringLiteral("ServerCreateHorse "));
+            ServerTookChange(QStringLiteral("ServerCreateHorse "), TUnscopedSave::Soon);
             ServerLog(QStringLiteral("[CreateHorse] SUCCESS  \"%1\"  ServerID=%2").arg(nameToSend).arg(created.ID));
             if (nameToSend != ownName)
                 MainWindowMessages().ShowInfoToUser(TranslateText(QStringLiteral("HorseTxt")) + QStringLiteral(" \"") +
@@ -115,7 +115,7 @@ int TServerMirror::ServerUpdateHorse(int UserID, int HorseID, THorse& Horse)
     const QString body = QStringLiteral("{\"name\" : ") + JsonQuote(Horse.Name()) + u'}';
     const TServerOutcome reply = MirrorSendWithRetry(QStringLiteral("PUT"), UpdateHorseURL(UserID, HorseID), body);
     if (reply.Status == 204)
-        GServerStableCollection().SaveUserData(QStringLiteral("ServerUpdateHorse "));
+        ServerTookChange(QStringLiteral("ServerUpdateHorse "), TUnscopedSave::Now);
     return reply.Status;
 }
 
@@ -165,7 +165,10 @@ int TServerMirror::ServerDeleteHorse(int UserID, int HorseID)
 {
     if (!ServerOnline())
         return 0;
-    return MirrorSendWithRetry(QStringLiteral("DELETE"), DeleteHorseURL(UserID, HorseID), QString()).Status;
+    const int status = MirrorSendWithRetry(QStringLiteral("DELETE"), DeleteHorseURL(UserID, HorseID), QString()).Status;
+    if (status == 204)
+        ServerTookChange(QStringLiteral("ServerDeleteHorse "), TUnscopedSave::ByCaller);
+    return status;
 }
 
 // ---- the horse's payload -------------------------------------------------------------

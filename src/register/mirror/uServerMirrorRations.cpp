@@ -12,6 +12,7 @@
 #include "register/mirror/uServerMirrorReaders.h"
 #include "register/mirror/uServerMirrorTransport.h"
 #include "register/stable/uStable.h"
+#include "register/stable/uCommitScope.h"
 #include "register/stable/uStableCollection.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
@@ -88,6 +89,8 @@ TServerOperationResult TServerMirror::ServerCreateHorseRation(int RationUserID, 
     ServerLog(QStringLiteral("[CreateRation] SUCCESS  Horse=\"%1\"  Ration=\"%2\"  ServerID=%3")
                   .arg(Horse.Name(), RationName(Horse))
                   .arg(created.ID));
+    // A command stores the ration's ID before it ends; elsewhere the next save does.
+    ServerTookChange(QStringLiteral("ServerCreateRation "), TUnscopedSave::ByCaller);
     return result;
 }
 
@@ -134,6 +137,7 @@ std::unique_ptr<TRationInfo> TServerMirror::ServerCreateHorseRation(int RationUs
     ServerLog(QStringLiteral("[CreateRation] SUCCESS  Horse=\"%1\"  Ration=\"%2\"  ServerID=%3")
                   .arg(Horse.Name(), ration.FeedListName)
                   .arg(created.ID));
+    ServerTookChange(QStringLiteral("ServerCreateRation "), TUnscopedSave::ByCaller);
     return std::make_unique<TRationInfo>(date, ration.FeedListName, created.ExtID);
 }
 

@@ -19,6 +19,7 @@
 #include "register/stable/uHorseReportFiles.h"
 #include "foundation/settings/uLogs.h"
 #include "foundation/server/uServerBase.h"
+#include "register/stable/uCommitScope.h"
 #include "register/stable/uStableCollection.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
@@ -71,6 +72,7 @@ void TakeOut(TStable& Stable, THorse* Horse)
 
 THorse* TStable::CreateNewHorse()
 {
+    TCommitScope commit(QStringLiteral("CreateNewHorse "));
     auto owned = std::make_unique<THorse>();
     THorse* horse = owned.get();
     bool added = false;
@@ -110,6 +112,7 @@ THorse* TStable::CreateNewHorse()
 
         AddHorse(std::move(owned));
         added = true;
+        commit.Commit();
 
         if (!QuickFeedListName.isEmpty()) {
             TFeedList& quick = QuickFeedList();
@@ -144,6 +147,7 @@ THorse* TStable::ImportHorse(const QString& FileName)
                                    + error);
         return nullptr;
     }
+    TCommitScope commit(QStringLiteral("ImportHorse "));
     THorse* horse = owned.get();
     horse->ClearServerIDs();
     const QString proposal = horse->Name().trimmed().isEmpty() ? TranslateText(QStringLiteral("MyHorseTxt")) : horse->Name();
@@ -151,6 +155,7 @@ THorse* TStable::ImportHorse(const QString& FileName)
     horse->OwnerStablePtr = this;
     horse->FeedList->SelectAllFeeds();
     AddHorse(std::move(owned));
+    commit.Commit();
     const QString added = horse->Name();
 
     for (int feedID : horse->FeedList->FeedIDs())
@@ -169,6 +174,8 @@ THorse* TStable::ImportHorse(const QString& FileName)
 
 THorse* TStable::MakeCopyHorse(const THorse& Source)
 {
+    // Saved after a copy the server refused is taken out again.
+    TCommitScope commit(QStringLiteral("CopyHorse "));
     THorse* copy = nullptr;
     try {
         const QString fileName = TPreferences::TempFolder() + QStringLiteral("CopyHorse.xml");
@@ -181,6 +188,7 @@ THorse* TStable::MakeCopyHorse(const THorse& Source)
         owned->ClearServerIDs();
         copy = owned.get();
         AddHorse(std::move(owned));
+        commit.Commit();
         const QString added = copy->Name();
 
         if (ServerOnline() && ServerID() > 0) {
@@ -217,10 +225,12 @@ bool TStable::DeleteHorse(const QString& HorseName)
         horse->ChecksumStart = horse->CheckSumNow();
         windows->HorseFreed(horse);
     }
+    TCommitScope commit(QStringLiteral("DeleteHorse "));
     if (horse->ServerID() > 0)
         horse->ServerDelete();
     DeleteReports(*horse);
     HorseCollection().RemoveHorse(key);
     NotifyChanged(TStableChange::Horses);
+    commit.Commit();
     return true;
 }

@@ -22,6 +22,7 @@
 #include "register/seams/IStableRegister.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uHorseReportFiles.h"
+#include "register/stable/uCommitScope.h"
 #include "register/stable/uStableCollection.h"
 
 #include <QDir>
@@ -73,8 +74,15 @@ bool RenameStable(TStable& Stable, const QString& Typed)
     // The report folder moves first: a folder that cannot follow keeps the old name (told).
     if (!MoveStableReportFolder(Stable.Name(), unique))
         return false;
+    // The rename is committed at once: in the file, and the window's reference takes it, so
+    // its close asks only about the window's other changes.
+    TCommitScope commit(QStringLiteral("RenameStable "));
+    const auto before = static_cast<quint32>(Stable.CheckSumNow());
     Stable.SetName(unique);
     Stable.SetFeedListName();
+    Stable.StartChecksum = static_cast<int>(static_cast<quint32>(Stable.StartChecksum) +
+                                            static_cast<quint32>(Stable.CheckSumNow()) - before);
+    commit.Commit();
     if (ServerOnline() && Stable.ServerID() > 0 && !Stable.ServerUpdate())
         UserNotifier().ShowMessage(unique + u' ' + TLower("NotTxt") + u' ' + TLower("SavedOnServerTxt"));
     return true;
@@ -318,12 +326,8 @@ bool DeleteStableHorse(TStable& Stable, THorse& Horse)
     if (UserNotifier().Ask(TDialogKind::YesNo, name, T("ConfirmDeletionTxt") + QStringLiteral(": ") + name) !=
         TDialogAnswer::Yes)
         return false;
-    if (Horse.IsArchived()) {
-        if (!Stable.DeleteHorse(name))
-            return false;
-        GStableCollection().SaveUserData(QStringLiteral("DeleteArchivedHorse "));
-        return true;
-    }
+    if (Horse.IsArchived())
+        return Stable.DeleteHorse(name);
     StableRegister().DeleteHorseByNode(&Horse, &Stable);
     return true;
 }

@@ -22,6 +22,7 @@
 #include "register/seams/IMainWindowMessages.h"
 #include "register/seams/IRegisterServerMirror.h"
 #include "register/stable/HorseDict.h"
+#include "register/stable/uCommitScope.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 #include "shell/commands/uMainCommands.h"
@@ -385,7 +386,10 @@ void EnsureUniqueNameInTargetStable(THorse& Horse, TStable& Target)
     const QString unique = GetUniqueName(Horse.Name(), &local, &server);
     if (unique.compare(Horse.Name(), Qt::CaseInsensitive) == 0)
         return;
+    // The rename stays, also when the server does not take it or the move fails.
+    TCommitScope commit(QStringLiteral("MoveHorse rename "));
     Horse.SetName(unique);
+    commit.Commit();
     Horse.ServerUpdateHorse();
     UserNotifier().ShowMessage(T("NewNameTxt") + QStringLiteral(": ") + unique);
 }
@@ -426,6 +430,8 @@ bool DropDragHorse(TMainTreeServices& Tree, THorse* Horse, TTreeNode* Target)
     TStable* target = Target->Stable;
     if (!source || source == target)
         return false;
+    // The server's move, and the rename and copy that go with it, are in the file when the drop ends.
+    TCommitScope commit(QStringLiteral("MoveHorse "));
 
     // An open horse window would keep the old stable's names and list: it takes what the
     // user typed and closes first.
@@ -457,6 +463,8 @@ bool DropDragHorse(TMainTreeServices& Tree, THorse* Horse, TTreeNode* Target)
     }
     if (!TMainTreeServices::StablesHaveIDenticalMealHours(*source, *target) && Horse->FeedList)
         Horse->FeedList->ClearMealInformation();
+    // The server has moved it.
+    commit.Commit();
     if (!MoveDragHorseLocally(Tree, *Horse, *target))
         return false;
 
@@ -474,8 +482,6 @@ bool DropDragHorse(TMainTreeServices& Tree, THorse* Horse, TTreeNode* Target)
                 if (ration.Success) {
                     stays->FeedList->SetServerID(ration.ServerID);
                     stays->ServerUpdateRation(ration.ServerID);
-                    // The copy's ration key is kept in the file at once.
-                    GStableCollection().SaveUserData(QStringLiteral("MoveHorse "));
                 }
             }
         }

@@ -12,6 +12,7 @@
 #include "nutrition/feeds/FeedCollObj.h"
 #include "register/horse/uHorse.h"
 #include "register/seams/IProgramWindow.h"
+#include "register/stable/uCommitScope.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 #include "shell/commands/uFeedUpdate.h"
@@ -129,15 +130,20 @@ bool ImportExternalStable(TMainTreeServices& Tree, const QString& FileName)
     }
     stable->SetName(GStableCollection().GetUniqueStableName(stable->Name()));
     stable->SetFeedListName();
+    // Registered on the server and in the file before the import ends.
+    TCommitScope commit(QStringLiteral("ImportExternalStable "));
     RegisterStable(*stable);
     // Into the collection at once: the collection's saves write it, and a second import
     // of the same file finds the name taken.
     Tree.AddStableToRunningLynvale(stable.release());
+    commit.Commit();
     return true;
 }
 
 int ImportExternalStables(TMainTreeServices& Tree, const QStringList& FileNames)
 {
+    // One save for all the files.
+    const TCommitScope commit(QStringLiteral("ImportExternalStable "));
     int imported = 0;
     for (const QString& file : FileNames) {
         if (!TStable::IsXMLExportFile(file)) {
@@ -155,6 +161,8 @@ int ImportExternalStables(TMainTreeServices& Tree, const QStringList& FileNames)
 
 int ImportExternalHorse(TMainTreeServices& Tree, TStable& Stable, const QStringList& FileNames)
 {
+    // One save for all the files.
+    const TCommitScope commit(QStringLiteral("ImportExternalHorse "));
     int imported = 0;
     for (const QString& file : FileNames) {
         if (!THorse::IsXMLExportFile(file)) {

@@ -20,6 +20,7 @@
 #include "shell/startup/uMainStartServices.h"
 #include "foundation/text/uNameRoutines.h"
 #include "foundation/server/uServerBase.h"
+#include "register/stable/uCommitScope.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 #include "foundation/translation/uTranslationOrganizor.h"
@@ -31,6 +32,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -252,6 +254,8 @@ void TMainTreeServices::MakeNewStable(bool NewModelStable)
         TranslateText(NewModelStable ? QStringLiteral("ModelStableTxt") : QStringLiteral("MyStableTxt"));
     const QString name = GServerStableCollection().GetUniqueStableName(proposed);
 
+    // The new stable, and its server ID, are in the file before its window opens.
+    std::optional<TCommitScope> commit(std::in_place, QStringLiteral("MakeNewStable "));
     auto owned = std::make_unique<TStable>(name);
     TStable* stable = owned.get();
     if (NewModelStable) {
@@ -262,6 +266,7 @@ void TMainTreeServices::MakeNewStable(bool NewModelStable)
     stable->InitializeFeedListWithGuarantyFeeds();
     // The tree gives it its node among the stables.
     GStableCollection().AddStable(std::move(owned));
+    commit->Commit();
     TTreeNode* node = FTree.StableOwnerNode(stable);
 
     if (ServerOnline() && stable->ServerID() <= 0) {
@@ -270,6 +275,7 @@ void TMainTreeServices::MakeNewStable(bool NewModelStable)
                                                   stable->Name() + QStringLiteral("\"")));
     }
 
+    commit.reset();
     Select(node);
     stable->ShowfrmStableInfo();
     if (SetHorseAndStableControlVisibility)
@@ -289,6 +295,7 @@ void TMainTreeServices::DeleteHorseByNode(THorse* Horse, TStable* Stable)
     TTreeNode* node = Horse ? FTree.HorseOwnerNode(Horse) : nullptr;
     if (!node || !Stable)
         return;
+    TCommitScope commit(QStringLiteral("DeleteHorseByNode "));
     // The window goes without a save question when the horse is freed.
     Horse->ChecksumStart = Horse->CheckSumNow();
     FTree.RemoveNode(node);
@@ -304,7 +311,7 @@ void TMainTreeServices::DeleteHorseByNode(THorse* Horse, TStable* Stable)
         Stable->HorseCollection().RemoveHorse(key);
         Stable->NotifyChanged(TStableChange::Horses);
     }
-    GStableCollection().SaveUserData(QStringLiteral("DeleteHorseByNode "));
+    commit.Commit();
 }
 
 void TMainTreeServices::DeleteStableByNode(TStable* Stable)
@@ -312,6 +319,7 @@ void TMainTreeServices::DeleteStableByNode(TStable* Stable)
     TTreeNode* node = Stable ? FTree.StableOwnerNode(Stable) : nullptr;
     if (!node)
         return;
+    TCommitScope commit(QStringLiteral("DeleteStableByNode "));
     // Its windows (horses, stable, feed list) close unasked when the stable is freed.
     Stable->HorseCollection().ForEach([](THorse& h) { h.ChecksumStart = h.CheckSumNow(); });
     Stable->StartChecksum = Stable->CheckSumNow();
@@ -321,7 +329,7 @@ void TMainTreeServices::DeleteStableByNode(TStable* Stable)
         TreeServerMirror().ServerDeleteStable(UserAccount().UserID, *Stable);
     DeleteReportFiles(*Stable, true);
     GStableCollection().RemoveStable(Stable);
-    GStableCollection().SaveUserData(QStringLiteral("DeleteStableByNode "));
+    commit.Commit();
 }
 
 void TMainTreeServices::DeleteFeedListNode(TFeedList* List)

@@ -7,7 +7,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "register/horse/uHorse.h"
 #include "register/stable/uStable.h"
-#include "register/stable/uStableCollection.h"
+#include "register/stable/uCommitScope.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QFileInfo>
@@ -187,13 +187,11 @@ void TfrmMoveHorse::CarryOut(TStable& Target)
         UserNotifier().ShowMessage(e.Message());
         return;
     }
+    // The copy in the target and, for a move, the original's delete: one save when both are done.
+    const TCommitScope commit(moving ? QStringLiteral("MoveHorse ") : QStringLiteral("CopyHorse "));
     // The original goes only once the target holds the horse.
-    if (!Target.ImportHorse(fileName))
+    if (!Target.ImportHorse(fileName) || !moving || !own)
         return;
-    if (!moving || !own) {
-        GStableCollection().SaveUserData(QStringLiteral("CopyHorse "));
-        return;
-    }
     THorse* original = MoveHorse;
     MoveHorse = nullptr;
     StableRegister().DeleteHorseByNode(original, own);

@@ -9,6 +9,7 @@
 #include "foundation/core/SafeFiles.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/ui/VCLRoutinesWidgets.h"
+#include "register/stable/uCommitScope.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
 #include "foundation/translation/uTranslationOrganizor.h"
@@ -330,6 +331,8 @@ void TfrmExportStables::btnDeleteSelectedClick()
         return;
     {
         TWaitCursor wait;
+        // One save when all of them are gone.
+        const TCommitScope commit(QStringLiteral("DeleteStableByNode "));
         for (const QString& name : names)
             if (TStable* stable = StableRegister().GetStable(name))
                 StableRegister().DeleteStableByNode(stable);
