@@ -499,7 +499,7 @@ bool TFeedListWindowModel::Store()
 {
     if (!StoresList())
         return false;
-    return OFL->IsStableFeedList ? OFL->OwnerStable->StoreWithOwner() : SaveFeedListToFile(*OFL, FeedListFileName(*OFL));
+    return OFL->IsStableFeedList ? OFL->OwnerStable->StoreWithOwner() : StoreFeedListToFile(*OFL, FeedListFileName(*OFL));
 }
 
 // ---- the open feed ----------------------------------------------------------------------

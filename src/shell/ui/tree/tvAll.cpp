@@ -8,6 +8,7 @@
 #include "register/horse/uHorse.h"
 #include "shell/tree/uMainTree.h"
 #include "register/stable/uStable.h"
+#include "register/stable/uWholeSave.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "nutrition/feedlists/FeedListFiles.h"
@@ -302,9 +303,11 @@ void TtvAll::popSaveItemClick()
         } else if (TFeedList* list = node->FeedList) {
             if (IFeedListWindows* windows = FeedListWindows())
                 windows->ControlsToFeed(list);
+            // The list's own store: as its window shows it.
             if (list->IsStableFeedList && node->Parent() && node->Parent()->Stable) {
+                const TOwnStoreScope own(list);
                 node->Parent()->Stable->SaveAsLocalFile();
-            } else if (SaveFeedListToFile(*list, FeedListFileName(*list))) {
+            } else if (StoreFeedListToFile(*list, FeedListFileName(*list))) {
                 UserNotifier().ShowMessage(FeedListSavedMessage(*list, FeedListFileName(*list)));
             }
         }
