@@ -491,7 +491,7 @@ bool TFeedListWindowModel::StoreList()
     if (OFL->IsStableFeedList)
         SaveMirrorXMLFile(*OFL);
     if (FPassedOn)
-        FPassedOn->Keep();
+        FPassedOn->Stored(*OFL);
     return true;
 }
 

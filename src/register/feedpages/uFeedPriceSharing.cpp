@@ -316,6 +316,22 @@ void TPricesPassedOn::Keep()
     FFiles.clear();
 }
 
+void TPricesPassedOn::Stored(TFeedList& List)
+{
+    // Only the list's own stable's file holds what the store changed.
+    const TStable* own = OwningStable(List);
+    for (const TWrittenFile& file : std::as_const(FFiles)) {
+        if (!own || file.List != &List || !QFile::exists(file.FileName))
+            continue;
+        try {
+            own->Savetofile(file.FileName);
+        } catch (const ELynvaleException& e) {
+            UserNotifier().ShowMessage(e.Message());
+        }
+    }
+    Keep();
+}
+
 void TPricesPassedOn::TakeBack(TFeedList& List)
 {
     bool registerBack = false;

@@ -278,14 +278,18 @@ void TtvAll::popMakeExportFileClick()
     TTreeNode* node = FServices.Tree().Selected();
     if (!node)
         return;
+    // The object as its open window last stored it: what that window can decline stays out.
     try {
         if (THorse* horse = node->Horse) {
-            horse->SaveAsExportFile(false);
+            const TStableFileScope rule;
+            const std::unique_ptr<THorse> saved = HorseSavedInPlace(*horse);
+            (saved ? *saved : *horse).SaveAsExportFile(false);
         } else if (TStable* stable = node->Stable) {
             TWaitCursorScope wait;
             stable->SaveAsExportFile(false);
-        } else if (node->FeedList) {
-            SaveFeedListAsExportFile(*node->FeedList);
+        } else if (TFeedList* list = node->FeedList) {
+            const std::unique_ptr<TFeedList> stored = LastStoredWhenWindowChanged(*list);
+            SaveFeedListAsExportFile(stored ? *stored : *list);
         }
     } catch (const std::exception& e) {
         UserNotifier().ShowMessage(QString::fromUtf8(e.what()));
