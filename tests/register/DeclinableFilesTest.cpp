@@ -361,13 +361,13 @@ TEST_F(DeclinableFilesTest, EveryWriterWritesTheWindowsLastStoredVersionWithItsO
          [](TYard& Y, TFeedList&) {
              THorse import(QStringLiteral("Fjord"));
              // An own feed: a stable's list writes it also without amount and price.
-             import.FeedList->Add(MyHaylage, std::make_unique<TFeedInfo>(1.0, 2.0));
+             import.FeedList->Add(MyOats, std::make_unique<TFeedInfo>(1.0, 2.0));
              const QString file = TPreferences::TempFolder() + QStringLiteral("Fjord.xml");
              import.Savetofile(file);
              EXPECT_TRUE(Y.Lia->ImportHorse(file));
          },
          [](const TYard&, TOpenWindow) { return QString(); },
-         [](const TDeclinableHeld& Held) { return Held.List && Held.List->HasFeedID(MyHaylage); }},
+         [](const TDeclinableHeld& Held) { return Held.List && Held.List->HasFeedID(MyOats); }},
     };
 
     int n = 0;
