@@ -279,7 +279,7 @@ TFeedList* TWindowWalkTest::Mix()
     // An amount of more than two decimals (a mix once scaled): the total field shows it rounded.
     FMix->Add(feeds[0], std::make_unique<TFeedInfo>(3.5, 2.0));
     FMix->Add(feeds[1], std::make_unique<TFeedInfo>(6.66667, 4.0));
-    EXPECT_TRUE(SaveFeedListToFile(*FMix, FeedListFileName(*FMix)));
+    EXPECT_TRUE(StoreFeedListToFile(*FMix, FeedListFileName(*FMix))); // as its window stores it
     FMix->StartChecksum = FMix->CheckSumNow();
     CloseQuietly(window);
     return FMix;

@@ -523,8 +523,9 @@ TEST_F(FeedListImportTest, AListUndoesOnlyToTheCopyMadeForIt)
     EXPECT_TRUE(FEnvironment.Notifier.Messages.isEmpty());
 }
 
-// A list whose window is open (it has a mirror) saved to its file by another command (the
-// tree's save): the window's No goes back to that save, not to the opening.
+// A list whose window is open (it has a mirror) stored to its file as the window shows it
+// by another command (the tree's save): the window's No goes back to that save, not to the
+// opening.
 TEST_F(FeedListImportTest, ASaveOfAnOpenListIsWhatItsNoGoesBackTo)
 {
     UseShippedTexts(44);
@@ -533,7 +534,7 @@ TEST_F(FeedListImportTest, ASaveOfAnOpenListIsWhatItsNoGoesBackTo)
     list.Add(2001, std::make_unique<TFeedInfo>(6.0, 0.4));
     ASSERT_TRUE(SaveMirrorXMLFile(list)); // the window opens
     list.GetInfo(2001)->SetKilo(9.0);
-    ASSERT_TRUE(SaveFeedListToFile(list, FeedListFileName(list)));
+    ASSERT_TRUE(StoreFeedListToFile(list, FeedListFileName(list)));
     list.GetInfo(2001)->SetKilo(3.0);
     ReloadMirrorXML(list);
     EXPECT_DOUBLE_EQ(list.GetKilo(2001), 9.0);

@@ -13,6 +13,7 @@
 #include "foundation/core/ProgramState.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/xml/XMLRoutines.h"
+#include "nutrition/feedlists/FeedListChanges.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "foundation/settings/uLogs.h"
 #include "foundation/server/uServerBase.h"
@@ -158,6 +159,25 @@ void FeedListAsTLynvaleXMLObjectXML(const TFeedList& FeedList, QStringList& sl, 
 // ---- the list's file --------------------------------------------------------------
 
 bool SaveFeedListToFile(TFeedList& FeedList, const QString& FileName)
+{
+    if (!HasUnstoredWindowChange(FeedList))
+        return StoreFeedListToFile(FeedList, FileName);
+    // The window still asks about its change; its No goes back to the mirror.
+    const std::unique_ptr<TFeedList> stored = LastStoredCopy(FeedList);
+    return SaveFeedListText(FeedListAsXMLText(stored ? *stored : FeedList), FileName);
+}
+
+bool FeedListTakesChange(TFeedList& FeedList, const std::function<void(TFeedList&)>& Change)
+{
+    Change(FeedList);
+    FeedListChanged(&FeedList);
+    ApplyToMirrorXML(FeedList, Change);
+    if (FeedList.IsStableFeedList || FeedList.IsQuickFeedList)
+        return true;
+    return SaveFeedListToFile(FeedList, FeedListFileName(FeedList));
+}
+
+bool StoreFeedListToFile(TFeedList& FeedList, const QString& FileName)
 {
     if (!SaveFeedListText(FeedListAsXMLText(FeedList), FileName))
         return false;

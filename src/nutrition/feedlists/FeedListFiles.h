@@ -45,13 +45,28 @@ QString FeedListAsXMLText(const TFeedList& FeedList);
 void FeedListAsTLynvaleXMLObjectXML(const TFeedList& FeedList, QStringList& sl, int Indent);
 
 // ---- the list's file ----
-// Writes the declaration, a blank, CR LF and the FeedList element at indent 2 (each
-// line followed by CR LF), UTF-8 without byte-order mark, through SaveFileAtomically; then
-// StartChecksum := CheckSumNow, and the list's mirror, when it has one (its window is
-// open), is written anew: a No at the window's close goes back to this save. On failure
-// the old file stays, the message "<ErrorTxt> <CouldNotSaveTxt>: " CR LF FileName is
-// shown, StartChecksum is not changed and the result is false.
+// Every writer of a list's or a mix's file but the store of its own window. What the
+// list's open window (a list window, a feed-mix calculator) can still decline stays out:
+// while the window holds a change it has not stored (HasUnstoredWindowChange), the file
+// gets the window's last stored version (LastStoredCopy) and the list, its StartChecksum
+// and its mirror stay as they are, so the window still asks and its No still goes back.
+// Otherwise as StoreFeedListToFile. False when the file could not be written (told).
 bool SaveFeedListToFile(TFeedList& FeedList, const QString& FileName);
+// The list's own store (its window's Yes, the calculator's save, the save of the open
+// windows' data): writes the declaration, a blank, CR LF and the FeedList element at
+// indent 2 (each line followed by CR LF), UTF-8 without byte-order mark, through
+// SaveFileAtomically; then StartChecksum := CheckSumNow, and the list's mirror, when it
+// has one (its window is open), is written anew: a No at the window's close goes back to
+// this save. On failure the old file stays, the message "<ErrorTxt> <CouldNotSaveTxt>: "
+// CR LF FileName is shown, StartChecksum is not changed and the result is false.
+bool StoreFeedListToFile(TFeedList& FeedList, const QString& FileName);
+// A change made to the list from outside its window (the mix put into the list, a price
+// passed on): the list takes Change, and so does its open window's last stored version
+// (ApplyToMirrorXML), so that the window's Yes and No both keep it and a window changed by
+// nothing else still asks nothing. A list with a file of its own (neither a stable's nor a
+// quick list, which their owners keep) is then written by SaveFeedListToFile: the
+// window's last stored version with Change. False when that file could not be written.
+bool FeedListTakesChange(TFeedList& FeedList, const std::function<void(TFeedList&)>& Change);
 // Reads a file whose document element is "FeedList" into the list (entries are added
 // to those held); another document element changes nothing. A missing or damaged
 // file raises ELynvaleException with the file name and the parser's message.

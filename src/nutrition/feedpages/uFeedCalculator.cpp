@@ -317,7 +317,7 @@ TMixClose FeedCalculatorCloseQuery(TFeedList& Mix)
     case TDialogAnswer::Yes:
         Mix.SetLastUpdated(ClockNow());
         // A failed save has said so; the window stays so that nothing is lost.
-        return SaveFeedListToFile(Mix, FeedListFileName(Mix)) ? TMixClose::Close : TMixClose::Keep;
+        return StoreFeedListToFile(Mix, FeedListFileName(Mix)) ? TMixClose::Close : TMixClose::Keep;
     default:
         if (!QFile::exists(FeedListFileName(Mix)))
             return TMixClose::Drop;
@@ -525,14 +525,16 @@ QString TFeedMixSaveModel::AddToFeedLists(const QStringList& Ticked, bool Includ
         TFeedList* list = FeedListLookup().FindFeedListNode(name);
         if (!list)
             continue;
-        list->Add(FHorseFeedID, std::make_unique<TFeedInfo>());
-        if (IncludePrice)
-            list->SetPrice(FHorseFeedID, OutPriceFeedMix);
+        // An open window of the list keeps the mix through its Yes and its No; stable
+        // lists are saved with the user's data.
+        const int id = FHorseFeedID;
+        const double price = OutPriceFeedMix;
+        FeedListTakesChange(*list, [id, price, IncludePrice](TFeedList& List) {
+            List.Add(id, std::make_unique<TFeedInfo>());
+            if (IncludePrice)
+                List.SetPrice(id, price);
+        });
         touched << list->FeedListName;
-        FeedListChanged(list);
-        // Stable lists are saved with the user's data.
-        if (!list->IsStableFeedList)
-            SaveFeedListToFile(*list, FeedListFileName(*list));
     }
     if (!touched.isEmpty())
         report += lead + QStringLiteral(" ") + TLower("AddedToTxt") + QStringLiteral(" ") +
@@ -545,7 +547,7 @@ bool TFeedMixSaveModel::SaveList(TFeedType Type)
     FMix->IsMixFeedList = true;
     FMix->FeedMixFeedType = Type;
     const QString file = FeedListFileName(*FMix);
-    if (!SaveFeedListToFile(*FMix, file))
+    if (!StoreFeedListToFile(*FMix, file))
         return false;
     UserNotifier().ShowMessage(FMix->FeedListName + QStringLiteral(" ") + LowerFirst(T("SavedTxt")) +
                                QStringLiteral(":") + KCRLF + file);

@@ -151,8 +151,10 @@ public:
     // The target lists' names: every feed list of the tree but the guaranty list, the
     // user's own feeds and the mix; with OnlyStable the stable lists only.
     QStringList TargetFeedListNames(bool OnlyStable) const;
-    // Adds the horse feed to the lists named Ticked (with the price when IncludePrice);
-    // lists that are not stable lists are saved to their files. The report shown (empty
+    // Adds the horse feed to the lists named Ticked (with the price when IncludePrice),
+    // each through FeedListTakesChange: an open window of the list keeps it through its Yes
+    // and its No, and a list that is not a stable list is saved to its file as that window
+    // last stored it, with the feed. The report shown (empty
     // when nothing was done). Without a ticked list the user is asked first; true in
     // AskedToTick when the user chose to tick lists.
     QString AddToFeedLists(const QStringList& Ticked, bool IncludePrice, bool* AskedToTick = nullptr);

@@ -491,7 +491,7 @@ bool TFeedListWindowModel::StoreList()
     if (OFL->IsStableFeedList)
         SaveMirrorXMLFile(*OFL);
     if (FPassedOn)
-        FPassedOn->Keep();
+        FPassedOn->Stored(*OFL);
     return true;
 }
 
@@ -499,7 +499,7 @@ bool TFeedListWindowModel::Store()
 {
     if (!StoresList())
         return false;
-    return OFL->IsStableFeedList ? OFL->OwnerStable->StoreWithOwner() : SaveFeedListToFile(*OFL, FeedListFileName(*OFL));
+    return OFL->IsStableFeedList ? OFL->OwnerStable->StoreWithOwner() : StoreFeedListToFile(*OFL, FeedListFileName(*OFL));
 }
 
 // ---- the open feed ----------------------------------------------------------------------

@@ -120,6 +120,9 @@ public:
     virtual void TakeBack(TFeedList& List) = 0;
     // What was passed on stays; the record starts anew.
     virtual void Keep() = 0;
+    // List was stored: what was passed on stays, and a file the typing wrote is written
+    // again, now with the list as stored; then as Keep.
+    virtual void Stored(TFeedList& List) = 0;
 };
 
 // A request to switch pages ends on this page (after redirects).

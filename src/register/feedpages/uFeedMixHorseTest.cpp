@@ -6,6 +6,7 @@
 #include "nutrition/feedlists/uFeedList.h"
 #include "nutrition/feeds/uFeedInfo.h"
 #include "register/horse/uHorse.h"
+#include "register/horse/uHorseTakenChanges.h"
 #include "register/notify/uRegisterNotifier.h"
 #include "register/seams/IHorseWindows.h"
 #include "register/seams/IStableRegister.h"
@@ -15,9 +16,12 @@ void AddMixFeedToHorseRation(THorse& Horse, int FeedID, bool IncludePrice, doubl
 {
     if (!Horse.FeedList)
         Horse.FeedList = std::make_unique<TFeedList>();
-    Horse.FeedList->Add(FeedID, std::make_unique<TFeedInfo>());
-    if (IncludePrice)
-        Horse.FeedList->SetPrice(FeedID, Price);
+    // An open window of the horse keeps the feed through its Yes and its No.
+    HorseRationTakesChange(Horse, [&](TFeedList& Ration) {
+        Ration.Add(FeedID, std::make_unique<TFeedInfo>());
+        if (IncludePrice)
+            Ration.SetPrice(FeedID, Price);
+    });
     RegisterNotifier().NotifyHorseChanged(&Horse, THorseChange::Ration);
 }
 

@@ -10,7 +10,8 @@ class THorse;
 class TStable;
 
 // Puts FeedID into Horse's ration with 0 kg; an entry already there keeps its amount.
-// With IncludePrice the entry's price becomes Price.
+// With IncludePrice the entry's price becomes Price. An open window of the horse keeps it
+// through its Yes and its No (HorseRationTakesChange).
 void AddMixFeedToHorseRation(THorse& Horse, int FeedID, bool IncludePrice, double Price);
 
 class TFeedMixHorseTest {

@@ -62,37 +62,27 @@ void SetPriceInHorses(TStable& Stable, int FeedID, double Price)
 }
 
 // Recipient takes From's prices of FeedIDs: a feed it holds its price, one it lacks (with
-// CopyMissing) an entry of 0 kg at that price. True when it held or got any of them.
-bool TakePrices(TFeedList& Recipient, const TFeedList& From, const QList<int>& FeedIDs, bool CopyMissing)
+// CopyMissing) an entry of 0 kg at that price.
+void TakePrices(TFeedList& Recipient, const TFeedList& From, const QList<int>& FeedIDs, bool CopyMissing)
 {
-    bool touched = false;
     for (int id : FeedIDs) {
         if (!From.HasFeedID(id))
             continue;
         const double price = From.GetPrice(id);
-        if (Recipient.HasFeedID(id)) {
+        if (Recipient.HasFeedID(id))
             Recipient.SetPrice(id, price);
-            touched = true;
-        } else if (CopyMissing) {
+        else if (CopyMissing)
             Recipient.Add(id, std::make_unique<TFeedInfo>(0.0, price));
-            touched = true;
-        }
     }
-    return touched;
 }
 
-// Recipient was given prices by TakeInto (already applied to it): its open window's mirror
-// takes them too, so that the window's No keeps them. Answers whether the recipient's file
-// could be written: a list kept in a file of its own (neither a stable's nor a quick list)
-// is written as stored with the prices, without what its open window changed and did not
-// save.
-bool RecipientTookPrices(TFeedList& Recipient, const std::function<void(TFeedList&)>& TakeInto)
+// Whether TakePrices gives Recipient any of the prices.
+bool TakesAnyPrice(const TFeedList& Recipient, const TFeedList& From, const QList<int>& FeedIDs, bool CopyMissing)
 {
-    FeedListChanged(&Recipient);
-    const std::unique_ptr<TFeedList> stored = ApplyToMirrorXML(Recipient, TakeInto);
-    if (Recipient.IsStableFeedList || Recipient.IsQuickFeedList)
-        return true;
-    return SaveFeedListToFile(stored ? *stored : Recipient, FeedListFileName(Recipient));
+    for (int id : FeedIDs)
+        if (From.HasFeedID(id) && (CopyMissing || Recipient.HasFeedID(id)))
+            return true;
+    return false;
 }
 
 // Equal as a list's file keeps a price (five decimals): a price read back from a mirror or
@@ -270,12 +260,12 @@ void EditFeedPrice(TFeedList& List, int FeedID, double Price, bool ChangeInHorse
             continue;
         const double before = recipient->GetPrice(FeedID);
         double storedBefore = before;
-        recipient->SetPrice(FeedID, Price);
-        RecipientTookPrices(*recipient, [&](TFeedList& Stored) {
-            if (!Stored.HasFeedID(FeedID))
+        FeedListTakesChange(*recipient, [&](TFeedList& Target) {
+            if (!Target.HasFeedID(FeedID))
                 return;
-            storedBefore = Stored.GetPrice(FeedID);
-            Stored.SetPrice(FeedID, Price);
+            if (&Target != recipient)
+                storedBefore = Target.GetPrice(FeedID);
+            Target.SetPrice(FeedID, Price);
         });
         if (PassedOn)
             PassedOn->NotePrice(*recipient, nullptr, FeedID, before, storedBefore, Price);
@@ -326,6 +316,22 @@ void TPricesPassedOn::Keep()
     FFiles.clear();
 }
 
+void TPricesPassedOn::Stored(TFeedList& List)
+{
+    // Only the list's own stable's file holds what the store changed.
+    const TStable* own = OwningStable(List);
+    for (const TWrittenFile& file : std::as_const(FFiles)) {
+        if (!own || file.List != &List || !QFile::exists(file.FileName))
+            continue;
+        try {
+            own->Savetofile(file.FileName);
+        } catch (const ELynvaleException& e) {
+            UserNotifier().ShowMessage(e.Message());
+        }
+    }
+    Keep();
+}
+
 void TPricesPassedOn::TakeBack(TFeedList& List)
 {
     bool registerBack = false;
@@ -365,12 +371,9 @@ void TPricesPassedOn::TakeBack(TFeedList& List)
         else if (!target->IsQuickFeedList && !listFiles.contains(target))
             listFiles << target;
     }
-    // The lists with files of their own as stored: without what their open windows have
-    // not stored.
-    for (TFeedList* target : std::as_const(listFiles)) {
-        const std::unique_ptr<TFeedList> stored = LastStoredCopy(*target);
-        SaveFeedListToFile(stored ? *stored : *target, FeedListFileName(*target));
-    }
+    // The lists with files of their own, without what their open windows have not stored.
+    for (TFeedList* target : std::as_const(listFiles))
+        SaveFeedListToFile(*target, FeedListFileName(*target));
     for (const TWrittenFile& file : std::as_const(FFiles)) {
         const TFeedList* target = NotedList(file.List, List);
         const TStable* stable = target ? OwningStable(*target) : nullptr;
@@ -453,13 +456,13 @@ QStringList SharePrices(const TFeedList& List, const QList<int>& FeedIDs, const 
         TFeedList* recipient = FindPriceRecipient(name);
         if (!recipient || recipient == &List)
             continue;
-        const bool touched = TakePrices(*recipient, List, FeedIDs, CopyMissing);
+        const bool touched = TakesAnyPrice(*recipient, List, FeedIDs, CopyMissing);
         if (TStable* stable = OwningStable(*recipient); stable && ChangeInHorses)
             for (int id : FeedIDs)
                 if (List.HasFeedID(id))
                     SetPriceInHorses(*stable, id, List.GetPrice(id));
-        if (touched && !RecipientTookPrices(*recipient, [&](TFeedList& Stored) {
-                TakePrices(Stored, List, FeedIDs, CopyMissing);
+        if (touched && !FeedListTakesChange(*recipient, [&](TFeedList& Target) {
+                TakePrices(Target, List, FeedIDs, CopyMissing);
             }))
             failed << name;
     }

@@ -42,10 +42,14 @@ QList<int> BrandPriceRows(const TFeedList& List, int BrandID, bool Alphabetic);
 // written as stored, each stable's file is written again (one that was not there before
 // goes, unless something else wrote it since), and the user's data are saved when a
 // stable's list or horse went back and List's own store does not save them. Keep forgets.
+// Stored (List stored) writes List's own stable's file again when the typing wrote it,
+// which then holds List as stored (the typing wrote it with List as last stored, the
+// typed price waiting for the store), and forgets.
 class TPricesPassedOn final : public IPassedOnChanges {
 public:
     void TakeBack(TFeedList& List) override;
     void Keep() override;
+    void Stored(TFeedList& List) override;
 
     // Target's price of FeedID (Horse's, a horse of Target's stable, when given) goes
     // from Before to Passed; StoredBefore is the price of its open window's last stored

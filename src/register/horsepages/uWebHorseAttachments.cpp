@@ -166,8 +166,11 @@ int ImportWebHorseFeedAnalyses(THorse& Horse)
             KeepUserFeedMadeOffline(*feed, feedID);
         }
         Horse.FeedList->Add(feedID, std::make_unique<TFeedInfo>());
+        // The stable list's open window keeps the feed through its Yes and its No.
         if (Horse.OwnerStablePtr)
-            Horse.OwnerStablePtr->StableFeedList().Add(feedID, std::make_unique<TFeedInfo>());
+            FeedListTakesChange(Horse.OwnerStablePtr->StableFeedList(), [feedID](TFeedList& List) {
+                List.Add(feedID, std::make_unique<TFeedInfo>());
+            });
         ++added;
         QString message = T("WebHorseTxt") + QStringLiteral(": ") + Horse.GetName() +
                           QStringLiteral("\r\n") + T("FeedTxt") + u' ' +

@@ -205,6 +205,15 @@ void THorseCollection::HorseDictAsExportXML(QStringList& sl, int Indent) const
     for (const auto& entry : FHorses) {
         // Written as after ClearServerIDs; the horse keeps its IDs.
         THorse& horse = *entry.second;
+        if (const std::unique_ptr<THorse> saved = HorseSavedInPlace(horse)) {
+            saved->SetServerID(0);
+            if (saved->FeedList) {
+                saved->FeedList->SetServerID(0);
+                saved->FeedList->SetExternalServerID(QString());
+            }
+            saved->AsExportXML(sl, Indent);
+            continue;
+        }
         const int id = horse.ServerID();
         const int rationID = horse.FeedList ? horse.FeedList->ServerID() : 0;
         const QString rationExtID = horse.FeedList ? horse.FeedList->ExternalServerID() : QString();

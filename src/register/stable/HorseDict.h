@@ -75,7 +75,8 @@ public:
     // Horse's element at Indent as the save under way writes it (uWholeSave.h; a horse of a
     // horse group is written so too).
     static void HorseAsWrittenXML(const THorse& Horse, QStringList& sl, int Indent);
-    // The same with every ration in its export form.
+    // The same with every ration in its export form (a horse HorseSavedInPlace gives, as
+    // that copy).
     void HorseDictAsExportXML(QStringList& sl, int Indent) const;
     // Adds the horses of a HorseCollection element (the Horse siblings from the first).
     void LoadFromXMLNode(const TXmlNode& HorseCollectionNode);

@@ -192,12 +192,13 @@ public:
     // "HorseGroups/<group>/<activity>/StartDate: <text>".
     const QStringList& UnreadValues() const { return FUnreadValues; }
     // The export form at Indent + 2: feeds the stable uses carried along, no server IDs
-    // written (the stable and its horses keep theirs).
+    // written (the stable and its horses keep theirs). A stable's file: what an open window
+    // can still decline as that window last stored it (TStableFileScope).
     void AsExportXML(QStringList& sl, int Indent);
-    // The export form written as WriteXML writes.
+    // The export form written as WriteXML writes (the backup's: everything as in memory).
     bool WriteExportXML(TUtf8Lines& Bytes, int Indent, const std::function<bool()>& Flush);
-    // Declaration and the normal-form element; raises ELynvaleException on a failed save
-    // (the old file stays).
+    // Declaration and the normal-form element, by a stable's file's rule
+    // (TStableFileScope); raises ELynvaleException on a failed save (the old file stays).
     void Savetofile(const QString& FileName) const;
     void SaveAsLocalFile() const;
     // Returns the file name.

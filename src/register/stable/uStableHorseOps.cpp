@@ -14,6 +14,7 @@
 #include "foundation/xml/XMLRoutines.h"
 #include "register/breeds/uBreed.h"
 #include "nutrition/feeds/uFeedInfo.h"
+#include "nutrition/feedlists/FeedListFiles.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/horse/uHorse.h"
 #include "register/stable/uHorseReportFiles.h"
@@ -158,9 +159,13 @@ THorse* TStable::ImportHorse(const QString& FileName)
     commit.Commit();
     const QString added = horse->Name();
 
-    for (int feedID : horse->FeedList->FeedIDs())
-        if (!StableFeedList().HasFeedID(feedID))
-            StableFeedList().Add(feedID, std::make_unique<TFeedInfo>(0.0, 0.0));
+    // The list's open window keeps the feeds through its Yes and its No.
+    const QList<int> feeds = horse->FeedList->FeedIDs();
+    FeedListTakesChange(StableFeedList(), [&feeds](TFeedList& List) {
+        for (int feedID : feeds)
+            if (!List.HasFeedID(feedID))
+                List.Add(feedID, std::make_unique<TFeedInfo>(0.0, 0.0));
+    });
     horse->FeedList->FeedListName = TranslateText(QStringLiteral("RationTxt"));
 
     // A stable not yet on the server brings its horses along when it is registered.

@@ -235,6 +235,7 @@ void TStable::LoadFromXMLNode(const TXmlNode& StableNode)
 
 void TStable::AsExportXML(QStringList& sl, int Indent)
 {
+    const TStableFileScope rule;
     InExportForm([&] { AsXML(sl, Indent + 2); });
 }
 
@@ -247,6 +248,8 @@ bool TStable::WriteExportXML(TUtf8Lines& Bytes, int Indent, const std::function<
 
 void TStable::InExportForm(const std::function<void()>& Write)
 {
+    // Under a stable file's rule: what an open window can decline, as it last stored it.
+    const std::unique_ptr<TFeedList> lastStored = FeedListSavedInPlace(*FStableFeedList);
     // The stable feed list's entries are set aside and put back however writing ends.
     TFeedList kept;
     kept.SwapEntries(*FStableFeedList);
@@ -267,21 +270,23 @@ void TStable::InExportForm(const std::function<void()>& Write)
         if (!collected.HasFeedID(id) && known(id))
             collected.Add(id, from.GetInfoCopy(id));
     };
-    for (const QString& name : ActiveHorseList()) {
-        const THorse* horse = GetHorse(name);
-        if (horse && horse->FeedList)
-            for (int id : horse->FeedList->FeedIDs())
-                collect(*horse->FeedList, id);
-    }
-    for (int g = 0; g < FHorseGroups->Count(); ++g) {
-        const THorse* model = FHorseGroups->GetHorseGroup(g)->GroupHorse();
-        if (model && model->FeedList)
-            for (int id : model->FeedList->FeedIDs())
-                collect(*model->FeedList, id);
-    }
+    const auto collectRation = [&](const THorse* horse) {
+        if (!horse)
+            return;
+        const std::unique_ptr<THorse> saved = HorseSavedInPlace(*horse);
+        const THorse& written = saved ? *saved : *horse;
+        if (written.FeedList)
+            for (int id : written.FeedList->FeedIDs())
+                collect(*written.FeedList, id);
+    };
+    for (const QString& name : ActiveHorseList())
+        collectRation(GetHorse(name));
+    for (int g = 0; g < FHorseGroups->Count(); ++g)
+        collectRation(FHorseGroups->GetHorseGroup(g)->GroupHorse());
     // The user's own feeds and the entries with an amount or a price.
-    for (int id : kept.StableListWrittenIDs())
-        collect(kept, id);
+    const TFeedList& list = lastStored ? *lastStored : kept;
+    for (int id : list.StableListWrittenIDs())
+        collect(list, id);
     collected.SelectAllFeeds();
     FStableFeedList->TransferSelectedFeedInfos(collected);
 
@@ -291,6 +296,7 @@ void TStable::InExportForm(const std::function<void()>& Write)
 
 void TStable::Savetofile(const QString& FileName) const
 {
+    const TStableFileScope rule;
     QStringList sl;
     sl << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     AsXML(sl, 0);

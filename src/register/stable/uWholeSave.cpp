@@ -1,10 +1,14 @@
 #include "uWholeSave.h"
 
 #include "foundation/core/ProgramState.h"
+#include "foundation/text/LineEnds.h"
+#include "foundation/xml/XmlNode.h"
 #include "foundation/xml/XMLRoutines.h"
 #include "nutrition/feedlists/FeedListFiles.h"
 #include "nutrition/feedlists/uFeedList.h"
 #include "register/horse/uHorse.h"
+
+#include <QDomDocument>
 
 #include <utility>
 #include <vector>
@@ -81,4 +85,21 @@ std::unique_ptr<TFeedList> FeedListSavedInPlace(const TFeedList& List)
     if (!InWholeSave() || OwnStoreOf(&List))
         return nullptr;
     return LastStoredWhenWindowChanged(List);
+}
+
+std::unique_ptr<THorse> HorseSavedInPlace(const THorse& Horse)
+{
+    if (!InWholeSave() || OwnStoreOf(&Horse) || !State().Writer)
+        return nullptr;
+    QStringList lines;
+    if (!State().Writer(Horse, lines, 0))
+        return nullptr;
+    QDomDocument document;
+    if (!LoadXmlDocumentFromText(lines.join(KCRLF), document) ||
+        document.documentElement().tagName() != QLatin1String("Horse"))
+        return nullptr;
+    auto saved = std::make_unique<THorse>();
+    saved->LoadFromXMLNode(TXmlNode(document.documentElement()));
+    saved->OwnerStablePtr = Horse.OwnerStablePtr;
+    return saved;
 }

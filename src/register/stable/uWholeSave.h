@@ -45,3 +45,21 @@ void WriteHorseAsSaved(const THorse& Horse, QStringList& sl, int Indent);
 // The copy of a stable's feed list that the save under way writes in its place (its window's
 // last stored version); null: the list as it is.
 std::unique_ptr<TFeedList> FeedListSavedInPlace(const TFeedList& List);
+
+// ---- a stable's own files ----
+// While one lives, a stable's file (ExportImport/<stable>.xml, its export file) is being
+// written by the whole save's rule: a horse or the stable's feed list that an open window
+// can still decline is written as that window last stored it, with what other windows
+// passed on to it (a price, a feed), unless its own window's store is under way.
+class TStableFileScope {
+public:
+    TStableFileScope() = default;
+    TStableFileScope(const TStableFileScope&) = delete;
+    TStableFileScope& operator=(const TStableFileScope&) = delete;
+
+private:
+    TWholeSaveScope FRule;
+};
+// The horse as the writing under way writes it when that is not the horse as it is: a
+// copy of its open window's last stored version; null otherwise.
+std::unique_ptr<THorse> HorseSavedInPlace(const THorse& Horse);

@@ -24,6 +24,7 @@
 #include "register/stable/uHorseReportFiles.h"
 #include "register/stable/uCommitScope.h"
 #include "register/stable/uStableCollection.h"
+#include "register/stable/uWholeSave.h"
 
 #include <QDir>
 #include <QLocale>
@@ -383,7 +384,10 @@ QString ExportStableHorse(TStable& Stable, THorse& Horse)
     const QString fileName = HorseExportFileName(Stable, Horse);
     try {
         QDir().mkpath(TPreferences::ExportImportFolder());
-        Horse.Savetofile(fileName);
+        // A stable's file: the horse as its open window last stored it.
+        const TStableFileScope rule;
+        const std::unique_ptr<THorse> saved = HorseSavedInPlace(Horse);
+        (saved ? *saved : Horse).Savetofile(fileName);
     } catch (const std::exception& e) {
         UserNotifier().ShowMessage(QString::fromStdString(e.what()));
         return QString();

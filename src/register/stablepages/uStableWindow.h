@@ -137,7 +137,8 @@ QString ArchivedHorseInfo(THorse& Horse);
 // The export file of Horse: the stable's export prefix, the horse's name made path-safe
 // and ".xml".
 QString HorseExportFileName(const TStable& Stable, const THorse& Horse);
-// Saves Horse as a single-horse file and tells where; a failed save is told as such.
+// Saves Horse as a single-horse file (as its open window last stored it) and tells where;
+// a failed save is told as such.
 // The file name when saved, empty otherwise.
 QString ExportStableHorse(TStable& Stable, THorse& Horse);
 // Imports a single-horse file into Stable (unique name, its node); a file that is no

@@ -158,7 +158,7 @@ bool SaveOpenWindowsData(const QList<QObject*>& Windows, const std::function<boo
                 // Only a list of its own goes to the feeds folder; a quick list is saved
                 // with the others at the close and a stable's with the register.
                 if (!list->OwnerStable && list->ShouldPromptForSave())
-                    SaveFeedListToFile(*list, FeedListFileName(*list));
+                    StoreFeedListToFile(*list, FeedListFileName(*list));
                 else
                     list->StartChecksum = list->CheckSumNow();
             }

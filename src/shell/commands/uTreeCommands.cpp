@@ -234,8 +234,7 @@ bool RenameFeedListCommand(TMainTreeServices& Tree, TFeedList* List)
     // window changed and did not store stays out of it: that window still asks about it.
     List->FeedListName = name;
     const QString newFile = FeedListFileName(*List);
-    const std::unique_ptr<TFeedList> lastStored = LastStoredWhenWindowChanged(*List);
-    if (!SaveFeedListToFile(lastStored ? *lastStored : *List, newFile)) {
+    if (!SaveFeedListToFile(*List, newFile)) {
         List->FeedListName = current;
         return false;
     }

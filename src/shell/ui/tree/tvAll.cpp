@@ -8,6 +8,7 @@
 #include "register/horse/uHorse.h"
 #include "shell/tree/uMainTree.h"
 #include "register/stable/uStable.h"
+#include "register/stable/uWholeSave.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "nutrition/feedlists/FeedListFiles.h"
@@ -277,14 +278,18 @@ void TtvAll::popMakeExportFileClick()
     TTreeNode* node = FServices.Tree().Selected();
     if (!node)
         return;
+    // The object as its open window last stored it: what that window can decline stays out.
     try {
         if (THorse* horse = node->Horse) {
-            horse->SaveAsExportFile(false);
+            const TStableFileScope rule;
+            const std::unique_ptr<THorse> saved = HorseSavedInPlace(*horse);
+            (saved ? *saved : *horse).SaveAsExportFile(false);
         } else if (TStable* stable = node->Stable) {
             TWaitCursorScope wait;
             stable->SaveAsExportFile(false);
-        } else if (node->FeedList) {
-            SaveFeedListAsExportFile(*node->FeedList);
+        } else if (TFeedList* list = node->FeedList) {
+            const std::unique_ptr<TFeedList> stored = LastStoredWhenWindowChanged(*list);
+            SaveFeedListAsExportFile(stored ? *stored : *list);
         }
     } catch (const std::exception& e) {
         UserNotifier().ShowMessage(QString::fromUtf8(e.what()));
@@ -302,9 +307,11 @@ void TtvAll::popSaveItemClick()
         } else if (TFeedList* list = node->FeedList) {
             if (IFeedListWindows* windows = FeedListWindows())
                 windows->ControlsToFeed(list);
+            // The list's own store: as its window shows it.
             if (list->IsStableFeedList && node->Parent() && node->Parent()->Stable) {
+                const TOwnStoreScope own(list);
                 node->Parent()->Stable->SaveAsLocalFile();
-            } else if (SaveFeedListToFile(*list, FeedListFileName(*list))) {
+            } else if (StoreFeedListToFile(*list, FeedListFileName(*list))) {
                 UserNotifier().ShowMessage(FeedListSavedMessage(*list, FeedListFileName(*list)));
             }
         }
