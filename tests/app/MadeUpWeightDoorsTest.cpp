@@ -17,7 +17,6 @@
 #include "register/stable/uStableCollection.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -27,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -45,17 +45,17 @@ QByteArray WithHorseValue(QByteArray Yard, const QString& Name, const QByteArray
     return Yard.replace(from, to - from, Value);
 }
 
-// The Weight rows of the horse Name in the register's text, each trimmed.
-QList<QByteArray> MadeUpWeightRows(const QByteArray& Yard, const QString& Name)
+// The Weight rows of the horse Name in the register's text, each trimmed, one a line.
+std::string MadeUpWeightRows(const QByteArray& Yard, const QString& Name)
 {
     const qsizetype horse = MadeUpHorseAt(Yard, Name);
     const qsizetype from = Yard.indexOf("<BodyWeights>", horse);
     const qsizetype to = Yard.indexOf("</BodyWeights>", from);
-    QList<QByteArray> rows;
+    QByteArrayList rows;
     for (const QByteArray& line : Yard.mid(from, to - from).split('\n'))
         if (line.trimmed().startsWith("<Weight "))
             rows << line.trimmed();
-    return rows;
+    return rows.join('\n').toStdString();
 }
 
 // The horses of the table, as the demo yard becomes them.
@@ -275,7 +275,7 @@ TEST_F(MadeUpWeightDoorsTest, AMadeUpWeightIsShownButNeverAskedAboutNorStored)
         EXPECT_EQ(notifier.Questions.size(), t.Asked ? 1 : 0);
         EXPECT_TRUE(CloseByKeys(main, window));
         EXPECT_EQ(asker.Asked, QStringList{name});
-        EXPECT_EQ(MadeUpWeightRows(ReadFileBytes(UserDataFileName()), name), QList<QByteArray>{t.Row});
+        EXPECT_EQ(MadeUpWeightRows(ReadFileBytes(UserDataFileName()), name), t.Row.toStdString());
     }
 }
 
