@@ -577,8 +577,8 @@ bool THorsePropertiesModel::ExpectedAdultWeightExit(const QString& Text)
     Copy.SelectedExpectedAdultWeight = weight;
     d.ExpectedAdultWeight = weight;
     if (FHorse.BodyWeights.Count() > 0) {
-        // A made-up weight follows the new curve; the birth weight and a last theoretical
-        // weight are the user's list's.
+        // A made-up weight follows the new curve; the birth weight and the last unmarked
+        // weight below are among those the file keeps.
         FHorse.RenewMadeUpBodyWeights();
         TWeight first = *FHorse.BodyWeights.GetWeight(0);
         if (!first.MadeUp) {
