@@ -150,6 +150,31 @@ TEST_F(HorsePropertiesTest, ABreedPickedGivesAGeldingTheMaresWeight)
     }
 }
 
+// A weight made up for an adult stands for the breed and sex the write-back gives it; a
+// weight the user gave keeps its value and stays the user's.
+TEST_F(HorsePropertiesTest, AMadeUpWeightFollowsTheBreedAndSexWrittenBack)
+{
+    TRecordingNotifier notifier;
+    for (const bool madeUp : {true, false}) {
+        SCOPED_TRACE(madeUp ? "made up" : "the user's");
+        auto horse = MakeHorse(acMaintenance, seFemale, sbNone, 0);
+        if (madeUp)
+            horse->AddMadeUpBodyWeight(DateToDelphiSerial(Today()));
+        else
+            horse->BodyWeights.Add(DateToDelphiSerial(Today()), 480, 0);
+        ASSERT_EQ(horse->GetLastBW(), madeUp ? 500.0 : 480.0);
+        THorsePropertiesModel page(*horse);
+        page.InitPropertyLists();
+        page.HorseToPropertyControls();
+        page.Copy.SelectedBreed = GStandardBreeds()->GetBreed(int(sbColdBlood));
+        page.Copy.SelectedSex = seMale;
+        page.PropertyControlsToHorse();
+        ASSERT_EQ(horse->BodyWeights.Count(), 1);
+        EXPECT_EQ(horse->BodyWeights.GetLast()->MadeUp, madeUp);
+        EXPECT_DOUBLE_EQ(horse->GetLastBW(), madeUp ? 560.0 : 480.0);
+    }
+}
+
 TEST_F(HorsePropertiesTest, Nrc2007HidesTheActiveBoxesAndDropsTheMark)
 {
     TRecordingNotifier notifier;

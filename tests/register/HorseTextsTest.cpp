@@ -34,15 +34,18 @@ private:
     TFormatSettings FSavedFormats;
 };
 
-TEST_F(HorseTextsTest, AdultWithoutWeightsGetsAMarkedTheoreticalWeight)
+// The overview shows an adult without weights its made-up weight as theoretical; showing it
+// is no change of the horse.
+TEST_F(HorseTextsTest, AdultWithoutWeightsShowsItsMadeUpWeightAsTheoretical)
 {
     auto horse = MakeHorse(acMaintenance, seFemale, sbWarmBlood, 0);
     const int before = horse->CheckSumNow();
     QStringList sl;
     horse->GetDynamicInformation(sl);
     ASSERT_EQ(horse->BodyWeights.Count(), 1);
+    EXPECT_TRUE(horse->BodyWeights.GetLast()->MadeUp);
     EXPECT_EQ(horse->GetLastBW(), 520.0);
-    EXPECT_NE(horse->CheckSumNow(), before);
+    EXPECT_EQ(horse->CheckSumNow(), before);
     EXPECT_EQ(sl, QStringList({T("CategoryTxt") + "=" + AnimalCategoryName(acMaintenance),
                                T("BodyWeightTxt") + "=520 kg (" + T("TheoreticalTxt") + ")"}));
 }

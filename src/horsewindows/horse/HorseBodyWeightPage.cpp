@@ -329,7 +329,8 @@ void THorseBodyWeightPage::Refresh()
     const int position = BodyConditionCorrectionPosition(*h);
     TurboMeter->setValue(position);
     FFilling = false;
-    TurboMeterChange(position);
+    // Shown as stored: the bar's whole percent is the horse's only once the user moves it.
+    ShowCorrection(BodyConditionCorrectionState(position));
     paBWAdjustments->setVisible(h->IsAdult());
     ShowWeights();
 }
@@ -478,7 +479,8 @@ bool THorseBodyWeightPage::LastWeightUnobserved() const
 {
     THorse* h = Horse();
     const TWeight* last = h ? h->BodyWeights.GetLast() : nullptr;
-    return last && last->WeightRegistration != 1 && h->IsAdult();
+    // A weight the program made up is nobody's weighing to confirm.
+    return last && !last->MadeUp && last->WeightRegistration != 1 && h->IsAdult();
 }
 
 void THorseBodyWeightPage::otWeightsExit()
@@ -519,10 +521,14 @@ void THorseBodyWeightPage::TurboMeterChange(int Position)
     THorse* h = Horse();
     if (!h)
         return;
-    const TCorrectionState s = ApplyBodyConditionCorrection(*h, Position);
-    TurboMeter->SetBand(s.SelectionStart, s.SelectionEnd);
-    lblBWAdjustment->setText(s.Text);
-    lblBWAdjustment->setStyleSheet(s.Red ? QStringLiteral("color: red;") : QStringLiteral("color: black;"));
+    ShowCorrection(ApplyBodyConditionCorrection(*h, Position));
+}
+
+void THorseBodyWeightPage::ShowCorrection(const TCorrectionState& State)
+{
+    TurboMeter->SetBand(State.SelectionStart, State.SelectionEnd);
+    lblBWAdjustment->setText(State.Text);
+    lblBWAdjustment->setStyleSheet(State.Red ? QStringLiteral("color: red;") : QStringLiteral("color: black;"));
 }
 
 void THorseBodyWeightPage::lblKorr0Click()

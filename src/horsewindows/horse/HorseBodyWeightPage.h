@@ -20,6 +20,7 @@ class QPushButton;
 class QTableView;
 class QToolButton;
 class TBodyWeightsModel;
+struct TCorrectionState;
 class TReadyImage;
 class TTurboMeter;
 
@@ -75,8 +76,11 @@ protected:
 private:
     // The weights as the horse has them: the rows, the last one current, its girth, the chart.
     void ShowWeights();
-    // Whether leaving the table asks about the last weight: an adult's, not observed.
+    // Whether leaving the table asks about the last weight: an adult's the user gave, not
+    // observed.
     bool LastWeightUnobserved() const;
+    // The correction's label and band.
+    void ShowCorrection(const TCorrectionState& State);
     QLayout* BuildTable(QWidget* Page);
     QWidget* BuildCorrection(QWidget* Page);
     QWidget* BuildWeightHelp(QWidget* Page);

@@ -275,10 +275,14 @@ public:
     // breed's weight for its sex when none is set.
     double GrowthAdultWeight() const;
     // The weight taken in the user's place on Date: an adult's breed weight for its sex,
-    // a young horse's growth-curve weight. Never 0 kg.
-    double MadeUpBodyWeight(double Date) const;
-    // Adds that weight, dated Date and not marked weighed.
-    void AddMadeUpBodyWeight(double Date);
+    // a young horse's growth-curve weight. Never 0 kg. Adult: as an adult or not.
+    double MadeUpBodyWeight(double Date) const { return MadeUpBodyWeight(Date, IsAdult()); }
+    double MadeUpBodyWeight(double Date, bool Adult) const;
+    // Adds that weight, dated Date: not marked weighed, never written nor asked about.
+    void AddMadeUpBodyWeight(double Date) { AddMadeUpBodyWeight(Date, IsAdult()); }
+    void AddMadeUpBodyWeight(double Date, bool Adult);
+    // Each made-up weight anew from the horse as it is now (its breed, sex, age).
+    void RenewMadeUpBodyWeights();
     double TheoreticalBodyWeight(double ActualDate) const;
     double TheoreticalBodyWeightAt(double ActualDate) const;
     double TheoreticalGain(double ActualDate) const;

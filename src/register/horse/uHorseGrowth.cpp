@@ -166,14 +166,21 @@ double THorse::GrowthAdultWeight() const
     return a > 0 && std::isfinite(a) ? a : BreedAdultWeight();
 }
 
-double THorse::MadeUpBodyWeight(double Date) const
+double THorse::MadeUpBodyWeight(double Date, bool Adult) const
 {
-    if (IsAdult())
+    if (Adult)
         return BreedAdultWeight();
     return TheoreticalBodyWeightCurve(Date, Serial(Data.BirthDate), GrowthAdultWeight());
 }
 
-void THorse::AddMadeUpBodyWeight(double Date) { BodyWeights.Add(Date, MadeUpBodyWeight(Date), 0); }
+void THorse::AddMadeUpBodyWeight(double Date, bool Adult) { BodyWeights.AddMadeUp(Date, MadeUpBodyWeight(Date, Adult)); }
+
+void THorse::RenewMadeUpBodyWeights()
+{
+    for (int i = 0; i < BodyWeights.Count(); ++i)
+        if (TWeight* w = BodyWeights.GetWeight(i); w->MadeUp)
+            w->Weight = MadeUpBodyWeight(w->Date);
+}
 
 double THorse::TheoreticalBodyWeight(double ActualDate) const
 {
@@ -209,7 +216,7 @@ void THorse::SetInitialBodyweights(TAnimalCategory Category, const TBreed* Breed
 {
     BodyWeights.Clear();
     if (Category != acYoung)
-        BodyWeights.Add(NowSerial(), BreedAdultWeightForSex(Breed, Sex), 0);
+        BodyWeights.AddMadeUp(NowSerial(), BreedAdultWeightForSex(Breed, Sex));
     else
         InitializeYoungHorseBodyWeights();
 }
@@ -221,7 +228,7 @@ void THorse::InitializeYoungHorseBodyWeights()
         Data.ExpectedAdultWeight = BreedAdultWeightForSex(breed, Data.Sex);
     // A tenth of the breed's weight for the sex: a gelding's comes from the mare's.
     BodyWeights.Add(Serial(Data.BirthDate), 0.1 * BreedAdultWeightForSex(breed, Data.Sex), 1);
-    BodyWeights.Add(NowSerial(), TheoreticalBodyWeightAt(NowSerial()), 0);
+    AddMadeUpBodyWeight(NowSerial(), false);
 }
 
 double THorse::BloodTypeSexMaintenanceFactor() const

@@ -87,6 +87,13 @@ void TWeights::Add(double ADate, double Weight, int WeightRegistration)
     Add(std::make_unique<TWeight>(ADate, Weight, WeightRegistration));
 }
 
+void TWeights::AddMadeUp(double ADate, double Weight)
+{
+    auto w = std::make_unique<TWeight>(ADate, Weight, 0);
+    w->MadeUp = true;
+    Add(std::move(w));
+}
+
 void TWeights::Insert(int Index, std::unique_ptr<TWeight> Weight)
 {
     if (!Weight)
@@ -119,9 +126,10 @@ void TWeights::SetWeight(int index, const TWeight& Value)
         w.Date = Value.Date;
         w.Weight = Value.Weight;
         w.WeightRegistration = Value.WeightRegistration;
+        w.MadeUp = Value.MadeUp;
         SortByDate();
     } else if (index >= Count()) {
-        Add(Value.Date, Value.Weight, Value.WeightRegistration);
+        Add(std::make_unique<TWeight>(Value));
     }
 }
 
@@ -174,6 +182,11 @@ void TWeights::DeleteUnregisteredWeights()
     std::erase_if(FList, [](const std::unique_ptr<TWeight>& w) { return w->WeightRegistration != 1; });
 }
 
+void TWeights::DeleteMadeUpWeights()
+{
+    std::erase_if(FList, [](const std::unique_ptr<TWeight>& w) { return w->MadeUp; });
+}
+
 void TWeights::SortByDate()
 {
     std::stable_sort(FList.begin(), FList.end(),
@@ -191,8 +204,9 @@ int TWeights::CheckSum() const
 {
     quint32 sum = 0;
     for (const auto& w : FList)
-        sum += static_cast<quint32>(TruncToInt32Wrapped(w->Weight))
-               + static_cast<quint32>(TruncToInt32Wrapped(w->Date));
+        if (!w->MadeUp)
+            sum += static_cast<quint32>(TruncToInt32Wrapped(w->Weight)) +
+                   static_cast<quint32>(TruncToInt32Wrapped(w->Date));
     return static_cast<int>(sum);
 }
 
@@ -200,7 +214,8 @@ void TWeights::Asxml(QStringList& sl, int Indent) const
 {
     sl << XmlIndent(Indent) + XmlOpenTag(QStringLiteral("BodyWeights"));
     for (const auto& w : FList)
-        w->AsXML(sl, Indent + 2);
+        if (!w->MadeUp)
+            w->AsXML(sl, Indent + 2);
     sl << XmlIndent(Indent) + XmlCloseTag(QStringLiteral("BodyWeights"));
 }
 

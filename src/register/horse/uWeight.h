@@ -24,6 +24,9 @@ public:
     double Date = 0.0;          // day serial; a time of day only on estimates for "now"
     double Weight = 0.0;        // kg
     int WeightRegistration = 0; // 1 registered by the user, 0 theoretical
+    // Made up by the program in the user's place: shown and used, never written nor
+    // summed; a value the user gives it makes it the user's.
+    bool MadeUp = false;
 
     // The Weight line at Indent + 2 blanks.
     void AsXML(QStringList& sl, int Indent) const;
@@ -48,6 +51,8 @@ public:
     // Takes BodyWeight; the list is re-sorted.
     void Add(std::unique_ptr<TWeight> BodyWeight);
     void Add(double ADate, double Weight, int WeightRegistration);
+    // A weight made up in the user's place (THorse::AddMadeUpBodyWeight), not marked weighed.
+    void AddMadeUp(double ADate, double Weight);
     // At Index (kept within the list), the order left as it is.
     void Insert(int Index, std::unique_ptr<TWeight> Weight);
     // Before the first entry dated on or after Weight's day.
@@ -68,11 +73,14 @@ public:
     int RegisteredWeightsCount() const;
     void RegisterAllWeights();
     void DeleteUnregisteredWeights();
+    void DeleteMadeUpWeights();
     void SortByDate();
     QString GetLastAsKgString() const;
-    // Sum of Trunc(kg) + Trunc(day) over all entries, unsigned, wrapped to 32 bits.
+    // Sum of Trunc(kg) + Trunc(day) over the entries the file keeps (not the made-up
+    // ones), unsigned, wrapped to 32 bits.
     int CheckSum() const;
 
+    // The element; a made-up entry is left out.
     void Asxml(QStringList& sl, int Indent) const;
     // Clears the list and reads every Weight child (other children are skipped).
     void LoadFromXMLNode(const TXmlNode& WeightsNode);

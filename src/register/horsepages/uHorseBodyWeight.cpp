@@ -95,6 +95,7 @@ bool TBodyWeightsModel::setData(const QModelIndex& Index, const QVariant& Value,
         if (!date.isValid())
             return false;
         w->Date = DateToDelphiSerial(date);
+        w->MadeUp = false;
         // The list stays in date order, so its last entry is the latest weight.
         beginResetModel();
         FHorse->BodyWeights.SortByDate();
@@ -114,12 +115,14 @@ bool TBodyWeightsModel::setData(const QModelIndex& Index, const QVariant& Value,
         if (!ok || kg < 0 || kg > 1500)
             return false;
         w->Weight = kg;
+        w->MadeUp = false;
         break;
     }
     case colObserved:
         if (Role != Qt::CheckStateRole)
             return false;
         w->WeightRegistration = Value.toInt() == Qt::Checked ? 1 : 0;
+        w->MadeUp = false;
         break;
     default:
         return false;
@@ -171,6 +174,8 @@ void AddBodyWeightToday(THorse& Horse)
     // An adult whose expected weight was never set takes its breed's weight, not 0 kg.
     const double adult =
         Horse.Data.ExpectedAdultWeight > 0 ? Horse.Data.ExpectedAdultWeight : Horse.HorseBreedAdultBodyWeight();
+    // The user's weight takes the place of one made up.
+    Horse.BodyWeights.DeleteMadeUpWeights();
     Horse.BodyWeights.Add(today, Horse.IsAdult() ? adult : Horse.TheoreticalBodyWeight(today), 0);
     Horse.BodyWeights.SortByDate();
     TellWeights(Horse);
@@ -194,7 +199,7 @@ void SortBodyWeights(THorse& Horse)
 bool MarkLastWeightObserved(THorse& Horse)
 {
     TWeight* last = Horse.BodyWeights.GetLast();
-    if (!last || last->WeightRegistration == 1)
+    if (!last || last->MadeUp || last->WeightRegistration == 1)
         return false;
     last->WeightRegistration = 1;
     TellWeights(Horse);
@@ -206,8 +211,9 @@ bool SetBodyWeightOfRow(THorse& Horse, int Row, double Kg)
     TWeight* w = Horse.BodyWeights.GetWeight(Row);
     if (!w || !(Kg > 0) || Kg > 1500)
         return false;
-    if (w->Weight != Kg) {
+    if (w->Weight != Kg || w->MadeUp) {
         w->Weight = Kg;
+        w->MadeUp = false;
         TellWeights(Horse);
     }
     return true;
@@ -273,6 +279,13 @@ TCorrectionState ApplyBodyConditionCorrection(THorse& Horse, int Position)
         Horse.Data.UserDefMaintenanceEnergyFactor = factor;
         RegisterNotifier().NotifyHorseChanged(&Horse, THorseChange::Properties);
     }
+    return BodyConditionCorrectionState(Position);
+}
+
+TCorrectionState BodyConditionCorrectionState(int Position)
+{
+    Position = std::clamp(Position, -50, 50);
+    const double factor = Position / 100.0;
     TCorrectionState s;
     if (Position < 0) {
         s.Text = T("HorseSlimmingTxt") + u' ' + QString::number(factor * -100, 'f', 0).trimmed() + u'%';

@@ -54,12 +54,12 @@ private:
 // A horse without body weights gets its made-up weight of today, not observed.
 void EnsureBodyWeight(THorse& Horse);
 // A weight of today (the expected adult weight for an adult, else today's theoretical
-// weight), the list sorted by date.
+// weight) in place of any made-up one, the list sorted by date.
 void AddBodyWeightToday(THorse& Horse);
 // The weight of Row deleted; false when there is none.
 bool DeleteBodyWeight(THorse& Horse, int Row);
 void SortBodyWeights(THorse& Horse);
-// The last weight marked observed; false when it was already or there is none.
+// The last weight marked observed; false when it was already, is made up or there is none.
 bool MarkLastWeightObserved(THorse& Horse);
 // Row's weight becomes Kg when above 0 and at most 1500 kg; false otherwise.
 bool SetBodyWeightOfRow(THorse& Horse, int Row, double Kg);
@@ -92,6 +92,8 @@ struct TCorrectionState {
 // Position -50 to 50 (clamped) stored as the horse's maintenance energy correction
 // (position / 100), the views told when it changed; the label and band that show it.
 TCorrectionState ApplyBodyConditionCorrection(THorse& Horse, int Position);
+// The label and band of Position (clamped), the horse left as it is.
+TCorrectionState BodyConditionCorrectionState(int Position);
 // The bar's position for the horse's stored correction.
 int BodyConditionCorrectionPosition(const THorse& Horse);
 

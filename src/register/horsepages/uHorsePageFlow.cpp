@@ -103,9 +103,8 @@ QDate ApplyAdultAge(THorse& Horse)
 {
     const QDate birth = ClockToday().addMonths(-60);
     Horse.Data.BirthDate = birth;
-    const double weight = Horse.HorseBreedAdultBodyWeight();
     Horse.BodyWeights.Clear();
-    Horse.BodyWeights.Add(DateToDelphiSerial(ClockToday()), weight, 0);
+    Horse.AddMadeUpBodyWeight(DateToDelphiSerial(ClockToday()), true);
     RegisterNotifier().NotifyHorseChanged(&Horse, THorseChange::Properties | THorseChange::Weight);
     return birth;
 }

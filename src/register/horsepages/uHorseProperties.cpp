@@ -325,9 +325,10 @@ void THorsePropertiesModel::PropertyControlsToHorse()
         if (!TodayInPeriod(d.BreedingPeriodStartDate, d.BreedingPeriodEndDate))
             d.AnimalCategory = acMaintenance;
     }
-    // 9. an adult gets a weight
+    // 9. an adult gets a weight; one made up follows the breed, sex and age written
     if (d.AnimalCategory != acYoung && FHorse.BodyWeights.Count() == 0)
         FHorse.AddMadeUpBodyWeight(DateTimeToDelphiSerial(ClockNow()));
+    FHorse.RenewMadeUpBodyWeights();
     // 10.
     if (d.AnimalCategory != acTraining && d.AnimalCategory != acPregnant)
         d.UserDefWorkFactor = 0;
@@ -578,12 +579,17 @@ bool THorsePropertiesModel::ExpectedAdultWeightExit(const QString& Text)
     Copy.SelectedExpectedAdultWeight = weight;
     d.ExpectedAdultWeight = weight;
     if (FHorse.BodyWeights.Count() > 0) {
+        // A made-up weight follows the new curve; the birth weight and the last unmarked
+        // weight below are among those the file keeps.
+        FHorse.RenewMadeUpBodyWeights();
         TWeight first = *FHorse.BodyWeights.GetWeight(0);
-        first.Weight = FHorse.BirthWeight();
-        FHorse.BodyWeights.SetWeight(0, first);
+        if (!first.MadeUp) {
+            first.Weight = FHorse.BirthWeight();
+            FHorse.BodyWeights.SetWeight(0, first);
+        }
         const int last = FHorse.BodyWeights.Count() - 1;
         TWeight lastWeight = *FHorse.BodyWeights.GetWeight(last);
-        if (last > 0 && lastWeight.WeightRegistration == 0) {
+        if (last > 0 && !lastWeight.MadeUp && lastWeight.WeightRegistration == 0) {
             lastWeight.Weight = FHorse.TheoreticalBodyWeightAt(DateTimeToDelphiSerial(ClockNow()));
             FHorse.BodyWeights.SetWeight(last, lastWeight);
         }

@@ -181,13 +181,14 @@ void THorsePropertiesModel::ApplySelectedBreed(const QDate& PageBirthDate, const
             FHorse.InitializeYoungHorseBodyWeights();
         }
     } else if (FHorse.CreatedNowByUser) {
+        // The picked breed's weight, made up in the user's place.
         FHorse.BodyWeights.Clear();
-        FHorse.BodyWeights.Add(today, c.SelectedExpectedAdultWeight, 0);
+        FHorse.BodyWeights.AddMadeUp(today, c.SelectedExpectedAdultWeight);
     } else if (FallbackBreedName != breed->GlobalName) {
         if (UserNotifier().Ask(TDialogKind::YesNo, T("ConfirmTxt"), T("NewBreedSelectedChangeBodyWeightTxt") + u'?') ==
             TDialogAnswer::Yes) {
             FHorse.BodyWeights.Clear();
-            FHorse.BodyWeights.Add(today, c.SelectedExpectedAdultWeight, 0);
+            FHorse.BodyWeights.AddMadeUp(today, c.SelectedExpectedAdultWeight);
         }
     }
 }
