@@ -92,7 +92,8 @@ void ReadDeclinableStable(const QDomElement& Stable, TDeclinableHeld& Held)
         }
 }
 
-// A list's file, a stable's file or export, or the user's data (the stable StableName).
+// A list's file, a stable's file or export, a horse's file, or the user's data (the stable
+// StableName).
 TDeclinableHeld ReadDeclinableFile(const QString& FileName, const QString& StableName)
 {
     TDeclinableHeld held;
@@ -106,6 +107,10 @@ TDeclinableHeld ReadDeclinableFile(const QString& FileName, const QString& Stabl
         held.List = held.ReadList.get();
     } else if (root.tagName() == QStringLiteral("Stable")) {
         ReadDeclinableStable(root, held);
+    } else if (root.tagName() == QStringLiteral("Horse")) {
+        held.ReadTinka = std::make_unique<THorse>();
+        held.ReadTinka->LoadFromXMLNode(TXmlNode(root));
+        held.Tinka = held.ReadTinka.get();
     } else {
         for (QDomElement s = root.firstChildElement(QStringLiteral("Stable")); !s.isNull();
              s = s.nextSiblingElement(QStringLiteral("Stable")))
@@ -357,6 +362,10 @@ TEST_F(DeclinableFilesTest, EveryWriterWritesTheWindowsLastStoredVersionWithItsO
          [mixFeed](const TDeclinableHeld& Held) {
              return Held.Tinka && Held.Tinka->FeedList && Held.Tinka->FeedList->HasFeedID(mixFeed);
          }},
+        {"a copy of the horse", {owHorse},
+         [](TYard& Y, TFeedList&) { EXPECT_TRUE(Y.Lia->MakeCopyHorse(*Y.Tinka)); },
+         [](const TYard&, TOpenWindow) { return TPreferences::TempFolder() + QStringLiteral("CopyHorse.xml"); },
+         nullptr},
         {"a horse imported into the stable", {owStableList, owStableListUntouched},
          [](TYard& Y, TFeedList&) {
              THorse import(QStringLiteral("Fjord"));

@@ -22,6 +22,7 @@
 #include "foundation/server/uServerBase.h"
 #include "register/stable/uCommitScope.h"
 #include "register/stable/uStableCollection.h"
+#include "register/stable/uWholeSave.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QDomDocument>
@@ -184,7 +185,8 @@ THorse* TStable::MakeCopyHorse(const THorse& Source)
     THorse* copy = nullptr;
     try {
         const QString fileName = TPreferences::TempFolder() + QStringLiteral("CopyHorse.xml");
-        Source.Savetofile(fileName);
+        // What the source's open window can still decline stays out of the copy.
+        SaveHorseFileAsStored(Source, fileName);
         QString error;
         std::unique_ptr<THorse> owned = ReadHorseFile(fileName, &error);
         if (!owned)

@@ -103,3 +103,10 @@ std::unique_ptr<THorse> HorseSavedInPlace(const THorse& Horse)
     saved->OwnerStablePtr = Horse.OwnerStablePtr;
     return saved;
 }
+
+void SaveHorseFileAsStored(const THorse& Horse, const QString& FileName)
+{
+    const TStableFileScope rule;
+    const std::unique_ptr<THorse> saved = HorseSavedInPlace(Horse);
+    (saved ? *saved : Horse).Savetofile(FileName);
+}

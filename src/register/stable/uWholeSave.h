@@ -5,6 +5,7 @@
 // of UserData.xml goes through this rule; the crash copy UserData.$$$ and the automatic
 // backups write everything as it is in memory.
 
+#include <QString>
 #include <QStringList>
 
 #include <functional>
@@ -63,3 +64,6 @@ private:
 // The horse as the writing under way writes it when that is not the horse as it is: a
 // copy of its open window's last stored version; null otherwise.
 std::unique_ptr<THorse> HorseSavedInPlace(const THorse& Horse);
+// Horse's single-horse file (an export, the file a copy or a move goes through) by that rule:
+// the horse as its open window last stored it. Raises ELynvaleException on a failed save.
+void SaveHorseFileAsStored(const THorse& Horse, const QString& FileName);

@@ -384,10 +384,7 @@ QString ExportStableHorse(TStable& Stable, THorse& Horse)
     const QString fileName = HorseExportFileName(Stable, Horse);
     try {
         QDir().mkpath(TPreferences::ExportImportFolder());
-        // A stable's file: the horse as its open window last stored it.
-        const TStableFileScope rule;
-        const std::unique_ptr<THorse> saved = HorseSavedInPlace(Horse);
-        (saved ? *saved : Horse).Savetofile(fileName);
+        SaveHorseFileAsStored(Horse, fileName);
     } catch (const std::exception& e) {
         UserNotifier().ShowMessage(QString::fromStdString(e.what()));
         return QString();

@@ -8,6 +8,7 @@
 #include "register/horse/uHorse.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uCommitScope.h"
+#include "register/stable/uWholeSave.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 
 #include <QFileInfo>
@@ -180,9 +181,13 @@ void TfrmMoveHorse::CarryOut(TStable& Target)
         UserNotifier().ShowMessage(TranslateText(QStringLiteral("MoveIntoOwnStableTxt")));
         return;
     }
+    // A move takes the horse as its window shows it; a copy leaves out what the original's
+    // open window can still decline.
+    if (moving && TakeAndCloseHorseWindow)
+        TakeAndCloseHorseWindow(MoveHorse);
     const QString fileName = TPreferences::TempFolder() + QStringLiteral("CopyHorse.xml");
     try {
-        MoveHorse->Savetofile(fileName);
+        SaveHorseFileAsStored(*MoveHorse, fileName);
     } catch (const ELynvaleException& e) {
         UserNotifier().ShowMessage(e.Message());
         return;

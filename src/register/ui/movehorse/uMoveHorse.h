@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -23,6 +25,8 @@ public:
     TStable* Stable = nullptr;     // the chosen target (not owned)
     QString StableName;            // the chosen stable's name
     THorse* MoveHorse = nullptr;   // the horse to move or copy (not owned)
+    // Before a move: the horse's open window takes what was typed and closes, as at a drop.
+    std::function<void(THorse*)> TakeAndCloseHorseWindow;
 
     QWidget* paSelection;
     QLabel* imgHorse;

@@ -126,6 +126,7 @@ void Tmainform::popMoveObjectClick(THorse* Horse)
     if (!FMoveHorse)
         FMoveHorse = new TfrmMoveHorse(this);
     FMoveHorse->MoveHorse = Horse;
+    FMoveHorse->TakeAndCloseHorseWindow = FTree->TakeAndCloseHorseWindow;
     FMoveHorse->exec();
 }
 
