@@ -44,7 +44,11 @@ public:
         AutosaveEnabled = Enabled;
         Calls << (Enabled ? QStringLiteral("AutosaveOn") : QStringLiteral("AutosaveOff"));
     }
-    void FormClose() override { Calls << QStringLiteral("FormClose"); }
+    bool CloseProgram() override
+    {
+        Calls << QStringLiteral("CloseProgram");
+        return false;
+    }
     void Oversett() override { Calls << QStringLiteral("Oversett"); }
     int VisibleStableScreenCount() override
     {

@@ -121,7 +121,7 @@ void Tmainform::BuildMenus()
     file->addAction(FUserFile->miRecoverAutomaticBackup);
     AddCommand(file, "miSaveOpenWindowsData", [this] { miSaveOpenWindowsDataClick(); });
     file->addSeparator();
-    QAction* update = AddCommand(file, "miUpdate", [this] { ExitForLynvaleDownload(); });
+    QAction* update = AddCommand(file, "miUpdate", [this] { OfferProgramUpdate(); });
     update->setEnabled(false);
     file->addSeparator();
     QAction* exit = AddCommand(file, "FileExitItem", [this] { btnCloseClick(); });
@@ -561,12 +561,7 @@ bool Tmainform::CloseAllInnerWindows()
     return true;
 }
 
-void Tmainform::btnCloseClick()
-{
-    // A window that stays open (its user cancelled) keeps the program running.
-    if (CloseAllInnerWindows())
-        FormClose();
-}
+void Tmainform::btnCloseClick() { CloseProgram(); }
 
 // ---- feeds and maintenance --------------------------------------------------------------------
 

@@ -22,11 +22,13 @@
 #include "register/stable/uUserData.h"
 #include "nutrition/nutrients/uUserNutrients.h"
 
+#include "foundation/server/uServerBase.h"
 #include "foundation/settings/UserPreferences.h"
 #include "foundation/text/FormatSettings.h"
 
 #include "shell/backup/uAutomaticBackups.h"
 
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -174,18 +176,25 @@ void Tmainform::LoadVarnholdBackupFile(const QString& FileName, const QString& B
 
 void Tmainform::closeEvent(QCloseEvent* Event)
 {
+    // Once the shut-down has run to its end the window goes; else it stays with the program.
+    if (FClosing || CloseProgram()) {
+        Event->accept();
+        return;
+    }
+    Event->ignore();
+}
+
+bool Tmainform::CloseProgram()
+{
+    if (FClosing)
+        return true;
     // The inner windows are asked first; one that stays open keeps the program running.
-    if (!FClosing && !CloseAllInnerWindows()) {
-        Event->ignore();
-        return;
-    }
+    if (!CloseAllInnerWindows())
+        return false;
+    // What the windows' answers left to do later (a horse deleted) is done before the save.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     FormClose();
-    // The user stayed after a failed save: the program goes on.
-    if (!FClosing) {
-        Event->ignore();
-        return;
-    }
-    Event->accept();
+    return FClosing;
 }
 
 void Tmainform::FormClose()
@@ -230,12 +239,23 @@ void Tmainform::SaveUserSettings()
 
 void Tmainform::ReleaseTransportStables() { TransportStables().clear(); }
 
-bool Tmainform::NewVersionPending() { return ::NewVersionAvailable(); }
+bool Tmainform::NewVersionPending() { return FUpdateAccepted || ::NewVersionAvailable(); }
 
 void Tmainform::ExitForLynvaleDownload()
 {
-    TSecondStartupPhase phase(*this);
-    phase.ExitForLynvaleDownload();
+    if (!FUpdateAccepted && !(ServerOnline() && ShowProgramUpdateWindow()))
+        return;
+    HandOverLynvaleDownload();
+}
+
+void Tmainform::OfferProgramUpdate()
+{
+    if (!ServerOnline() || !ShowProgramUpdateWindow())
+        return;
+    // Nothing is handed over while a window stays open or the user stays after a failed save.
+    FUpdateAccepted = true;
+    if (!CloseProgram())
+        FUpdateAccepted = false;
 }
 
 void Tmainform::ReleaseSingleInstanceLock()
