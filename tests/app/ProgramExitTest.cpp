@@ -1,5 +1,6 @@
 // The ways the running program ends: each asks the open windows first and ends with the
-// exit code that tells what was saved.
+// exit code that tells what was saved; on a full disk each failure at the exit is told
+// once, in the user's words with its reason, and a failed Ja keeps its window.
 #include "common/AnsweringCloseAsker.h"
 #include "common/FullFileSystem.h"
 #include "common/ui/ProgramStartTest.h"
@@ -324,5 +325,183 @@ INSTANTIATE_TEST_SUITE_P(
         return rows;
     }()),
     DoorRowName);
+
+// ---- a full disk at the exit -------------------------------------------------------------
+
+enum class TFailing {
+    UserData,
+    WholeDataRootWithAListsChange,
+    AHorseWindowsYes,
+    TheStableWindowsYes,
+    LocalBackup,
+    ServerBackup,
+    Preferences,
+    Settings,
+    Treatments,
+    Contacts,
+    QuickFeedLists,
+};
+
+struct TFailingRow {
+    const char* Name;
+    TFailing Writer;
+    // The file or folder (ending in "/") that lies on the full disk; none: the whole data root.
+    QString (*OnTheFullDisk)();
+};
+
+class ExitOnAFullDiskTest : public ProgramExitTest, public ::testing::WithParamInterface<TFailingRow> {
+protected:
+    // The data root's Path moved onto Disk: a file is copied there, a folder made there,
+    // and the data root keeps a link to it.
+    static bool MoveOntoDisk(const QString& Path, const TFullFileSystem& Disk)
+    {
+        const bool folder = Path.endsWith(u'/');
+        const QString path = folder ? Path.chopped(1) : Path;
+        const QString target = Disk.FilePath(QFileInfo(path).fileName());
+        if (folder) {
+            QDir(path).removeRecursively();
+            if (!QDir().mkpath(target))
+                return false;
+        } else {
+            WriteFileBytes(target, QFileInfo::exists(path) ? ReadFileBytes(path) : QByteArray());
+            QFile::remove(path);
+        }
+        return QFile::link(target, path);
+    }
+    static QString NoRoom() { return QStringLiteral("Det er ikke mer plass på disken"); }
+    static QString ExitGivenUp() { return QStringLiteral("Lynvale er ikke avsluttet"); }
+};
+
+// The demo yard, the disk full for one writer (or for the whole data root), then the
+// program's close. Each failure is one box in the user's words, naming what could not be
+// written and why; UserData.xml's failure is told by the stay-or-leave question alone, and
+// no backup is offered after it; after "leave" nothing more is shown. A window whose Ja
+// failed stays open with its change, and its one box says that Lynvale was not closed.
+TEST_P(ExitOnAFullDiskTest, EachFailureIsToldOnceInTheUsersWords)
+{
+    const TFailingRow row = GetParam();
+    TFullFileSystem disk(64L * 1024 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.SkipReason().toStdString();
+    const bool whole = !row.OnTheFullDisk;
+    Tmainform& main = Start(whole ? &disk : nullptr);
+    Notifier->Leave = true;
+
+    // The window whose Ja is to fail, with its change.
+    QPointer<QWidget> window;
+    TFeedList* list = nullptr;
+    int allround = 0;
+    TStable* lia = Stable(main, QStringLiteral("Lia rideskole"));
+    ASSERT_TRUE(lia);
+    switch (row.Writer) {
+    case TFailing::WholeDataRootWithAListsChange: {
+        list = &lia->StableFeedList();
+        ASSERT_TRUE(FeedListWindows()->ShowFeedListInfo(list));
+        Settle();
+        window = main.mdiArea->activeSubWindow();
+        for (int id : list->FeedIDs())
+            if (qAbs(list->GetPrice(id) - 9.8) < 1e-9)
+                allround = id;
+        ASSERT_NE(allround, 0);
+        list->SetPrice(allround, 10.0);
+        break;
+    }
+    case TFailing::AHorseWindowsYes:
+        window = TinkasSireTyped(main);
+        break;
+    case TFailing::TheStableWindowsYes: {
+        lia->ShowfrmStableInfo();
+        Settle();
+        window = main.mdiArea->activeSubWindow();
+        ASSERT_TRUE(qobject_cast<TfrmStableInfo*>(window.data()));
+        auto* owner = window->findChild<QLineEdit*>(QStringLiteral("edStableOwner"));
+        ASSERT_TRUE(owner);
+        owner->setText(owner->text() + QStringLiteral(" AS"));
+        break;
+    }
+    default:
+        break;
+    }
+    if (!whole)
+        ASSERT_TRUE(MoveOntoDisk(row.OnTheFullDisk(), disk)) << row.OnTheFullDisk().toStdString();
+    if (row.Writer == TFailing::LocalBackup || row.Writer == TFailing::ServerBackup)
+        Notifier->Reminder = TDialogAnswer::Yes;
+    ASSERT_TRUE(disk.Fill());
+
+    main.close();
+    Settle();
+    const QString told = Notifier->Messages.join(QStringLiteral(" | "));
+    RecordProperty("told", told.toStdString());
+    switch (row.Writer) {
+    case TFailing::UserData:
+        EXPECT_EQ(Notifier->Reminders, 0);
+        ASSERT_EQ(Notifier->StayOrLeave.size(), 1);
+        EXPECT_TRUE(Notifier->StayOrLeave.first().contains(NoRoom()));
+        EXPECT_TRUE(Notifier->StayOrLeave.first().contains(QStringLiteral("UserData.xml")));
+        EXPECT_TRUE(Notifier->Messages.isEmpty()) << told.toStdString();
+        EXPECT_EQ(EndCodes, QList<int>{1});
+        break;
+    case TFailing::WholeDataRootWithAListsChange:
+    case TFailing::AHorseWindowsYes:
+    case TFailing::TheStableWindowsYes:
+        // The window's Ja failed: one box, the window and its change kept, the program running.
+        ASSERT_EQ(Notifier->Messages.size(), 1) << told.toStdString();
+        EXPECT_TRUE(told.contains(NoRoom())) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("UserData.xml"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(ExitGivenUp())) << told.toStdString();
+        EXPECT_TRUE(window && window->isVisible());
+        EXPECT_TRUE(Notifier->StayOrLeave.isEmpty());
+        EXPECT_TRUE(EndCodes.isEmpty());
+        if (row.Writer == TFailing::WholeDataRootWithAListsChange) {
+            // Its No closes it; the register still cannot be saved: asked once, nothing more after "leave".
+            EXPECT_DOUBLE_EQ(list->GetPrice(allround), 10.0);
+            Notifier->WindowAnswer = TDialogAnswer::No;
+            main.close();
+            Settle();
+            EXPECT_FALSE(window && window->isVisible());
+            EXPECT_EQ(Notifier->StayOrLeave.size(), 1);
+            EXPECT_EQ(Notifier->Reminders, 0);
+            EXPECT_EQ(Notifier->Messages.size(), 1) << Notifier->Messages.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(EndCodes, QList<int>{1});
+        }
+        break;
+    default: {
+        // One writer failed after UserData.xml was saved: its one box names the file and the
+        // reason, not a routine of the program.
+        ASSERT_EQ(Notifier->Messages.size(), 1) << told.toStdString();
+        EXPECT_TRUE(told.contains(NoRoom())) << told.toStdString();
+        QString path = row.OnTheFullDisk();
+        if (path.endsWith(u'/'))
+            path.chop(1);
+        EXPECT_TRUE(told.contains(QDir::toNativeSeparators(path))) << told.toStdString();
+        for (const char* routine : {"SaveUser", "Close", "SaveContacts", "FormClose"})
+            EXPECT_FALSE(told.contains(QLatin1String(routine))) << told.toStdString();
+        EXPECT_TRUE(Notifier->StayOrLeave.isEmpty());
+        EXPECT_EQ(EndCodes, QList<int>{0});
+        break;
+    }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, ExitOnAFullDiskTest,
+    ::testing::Values(
+        TFailingRow{"UserData", TFailing::UserData, [] { return UserDataFileName(); }},
+        TFailingRow{"WholeDataRootWithAListsChange", TFailing::WholeDataRootWithAListsChange, nullptr},
+        TFailingRow{"AHorseWindowsYes", TFailing::AHorseWindowsYes, nullptr},
+        TFailingRow{"TheStableWindowsYes", TFailing::TheStableWindowsYes, nullptr},
+        TFailingRow{"LocalBackup", TFailing::LocalBackup, [] { return TPreferences::DefaultBackupFolder(); }},
+        TFailingRow{"ServerBackup", TFailing::ServerBackup, [] { return TPreferences::TempFolder(); }},
+        TFailingRow{"Preferences", TFailing::Preferences,
+                    [] { return TPreferences::UserDataFolder() + QStringLiteral("UserPreferences.xml"); }},
+        TFailingRow{"Settings", TFailing::Settings,
+                    [] { return TPreferences::UserDataFolder() + QStringLiteral("UserSettings.xml"); }},
+        TFailingRow{"Treatments", TFailing::Treatments,
+                    [] { return TPreferences::UserDataFolder() + QStringLiteral("UserTreatments.xml"); }},
+        TFailingRow{"Contacts", TFailing::Contacts,
+                    [] { return TPreferences::UserDataFolder() + QStringLiteral("Contacts.xml"); }},
+        TFailingRow{"QuickFeedLists", TFailing::QuickFeedLists,
+                    [] { return TPreferences::FeedsFolder() + QStringLiteral("UserFeedListCollection.xml"); }}),
+    [](const ::testing::TestParamInfo<TFailingRow>& Info) { return std::string(Info.param.Name); });
 
 } // namespace

@@ -98,9 +98,10 @@ public:
                 return true;
         return false;
     }
-    void MakeExportBackupFile(const QString& FileName) override
+    bool MakeExportBackupFile(const QString& FileName, QString*) override
     {
         Calls << QStringLiteral("MakeExportBackupFile ") + FileName;
+        return false;
     }
     void LoadVarnholdBackupFile(const QString& FileName, const QString& BackupDate) override
     {

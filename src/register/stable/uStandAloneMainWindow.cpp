@@ -58,7 +58,7 @@ public:
             sl << stable->Name();
     }
     bool StableNameExists(const QString& StableName) override { return GetStable(StableName) != nullptr; }
-    void MakeExportBackupFile(const QString&) override {}
+    bool MakeExportBackupFile(const QString&, QString*) override { return false; }
     void LoadVarnholdBackupFile(const QString&, const QString&) override {}
 
 

@@ -129,7 +129,7 @@ public:
     void NewFeedMix() override;
     void UpdateFeedsFromServer() override;
     // ---- IBackupFiles
-    void MakeExportBackupFile(const QString& FileName) override;
+    bool MakeExportBackupFile(const QString& FileName, QString* Error = nullptr) override;
     void LoadVarnholdBackupFile(const QString& FileName, const QString& BackupDate) override;
 
     // The object tree and its operations and queries.
@@ -303,7 +303,8 @@ private:
     QAction* AddCommand(QMenu* Menu, const char* Name, std::function<void()> Run);
     QAction* ToolCommand(const char* Name, int Image, std::function<void()> Run);
     QMdiSubWindow* SubWindowOf(QWidget* Window);
-    // Closes every inner window, last to first; false when one stayed open.
+    // Asks every inner window to close, last to first, for the program's close; false when
+    // one stayed open (told why when the user did not cancel it).
     bool CloseAllInnerWindows();
     // The shut-down (its last step ends the program); FClosing is false again when the user
     // stayed after a failed save.

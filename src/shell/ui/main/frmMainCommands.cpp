@@ -555,9 +555,14 @@ bool Tmainform::miSaveOpenWindowsDataClick()
 
 bool Tmainform::CloseAllInnerWindows()
 {
-    for (QObject* window : InnerWindows())
-        if (!CloseInnerWindow(window))
+    for (QObject* window : InnerWindows()) {
+        TInnerWindowCloseMessages told;
+        if (!CloseInnerWindow(window)) {
+            told.WindowStayed();
             return false;
+        }
+        told.WindowClosed();
+    }
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "shell/webhorse/uTransportStables.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "shell/backup/uVarnholdBackupData.h"
+#include "register/stable/uStableCollection.h"
 #include "register/stable/uUserData.h"
 #include "nutrition/nutrients/uUserNutrients.h"
 
@@ -105,11 +106,11 @@ void Tmainform::ManageAutomaticBackup(TAutomaticBackupType Type)
     }
 }
 
-void Tmainform::MakeExportBackupFile(const QString& FileName)
+bool Tmainform::MakeExportBackupFile(const QString& FileName, QString* Error)
 {
     QList<TFeedList*> lists;
     FTree->GetGlobalFeedLists(lists);
-    ::MakeExportBackupFile(FileName, TreeStables(), lists);
+    return ::MakeExportBackupFile(FileName, TreeStables(), lists, Error);
 }
 
 // ---- restore of a backup file
@@ -222,7 +223,12 @@ void Tmainform::BackupReminder()
     ::BackupReminder(hooks);
 }
 
-void Tmainform::SaveStablesXML() { ::SaveStablesXML(TreeStables(), UserDataFileName()); }
+void Tmainform::SaveStablesXML()
+{
+    // Told in the one wording of a register that could not be saved.
+    QString error;
+    UserDataSavedOrTold(::SaveStablesXML(TreeStables(), UserDataFileName(), &error), UserDataFileName(), error);
+}
 bool Tmainform::SaveStablesXML(QString& Error) { return ::SaveStablesXML(TreeStables(), UserDataFileName(), &Error); }
 
 QSize Tmainform::WindowSize() { return FUserFile->WindowSize(); }
