@@ -306,11 +306,13 @@ TEST_P(ProgramExitDoorsTest, EveryWayTheProgramEndsAsksTheOpenWindows)
         break;
     }
     addressKept();
-    if (row.Door == TDoor::ServerWindow && row.Answers != TAnswers::NoOnAFullDiskStayThenLeave)
+    if (row.Door == TDoor::ServerWindow && row.Answers != TAnswers::NoOnAFullDiskStayThenLeave) {
         EXPECT_TRUE(ReadFileBytes(TPreferences::UserDataFolder() + QStringLiteral("UserPreferences.xml"))
                         .contains(("<ServerRootURL>" + address + "</ServerRootURL>").toUtf8()));
-    if (row.Door == TDoor::NewVersionLabel)
+    }
+    if (row.Door == TDoor::NewVersionLabel) {
         EXPECT_EQ(InstallerOpened().size(), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -422,8 +424,9 @@ TEST_P(ExitOnAFullDiskTest, EachFailureIsToldOnceInTheUsersWords)
     default:
         break;
     }
-    if (!whole)
+    if (!whole) {
         ASSERT_TRUE(MoveOntoDisk(row.OnTheFullDisk(), disk)) << row.OnTheFullDisk().toStdString();
+    }
     if (row.Writer == TFailing::LocalBackup || row.Writer == TFailing::ServerBackup)
         Notifier->Reminder = TDialogAnswer::Yes;
     ASSERT_TRUE(disk.Fill());
