@@ -28,13 +28,12 @@ inline QByteArray SampleBackupDocument(const QByteArray& StableName = "Home")
 // call; DuringExport, when set, runs first (the feeds an export fetches).
 class TBackupMainWindow : public TRecordingMainWindowServices {
 public:
-    void MakeExportBackupFile(const QString& FileName) override
+    bool MakeExportBackupFile(const QString& FileName, QString* Error) override
     {
-        TRecordingMainWindowServices::MakeExportBackupFile(FileName);
+        TRecordingMainWindowServices::MakeExportBackupFile(FileName, Error);
         if (DuringExport)
             DuringExport();
-        if (!Document.isEmpty())
-            SaveFileAtomically(FileName, Document);
+        return !Document.isEmpty() && SaveFileAtomically(FileName, Document, Error);
     }
     QByteArray Document = SampleBackupDocument();
     std::function<void()> DuringExport;

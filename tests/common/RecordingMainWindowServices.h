@@ -44,7 +44,11 @@ public:
         AutosaveEnabled = Enabled;
         Calls << (Enabled ? QStringLiteral("AutosaveOn") : QStringLiteral("AutosaveOff"));
     }
-    void FormClose() override { Calls << QStringLiteral("FormClose"); }
+    bool CloseProgram() override
+    {
+        Calls << QStringLiteral("CloseProgram");
+        return false;
+    }
     void Oversett() override { Calls << QStringLiteral("Oversett"); }
     int VisibleStableScreenCount() override
     {
@@ -94,9 +98,10 @@ public:
                 return true;
         return false;
     }
-    void MakeExportBackupFile(const QString& FileName) override
+    bool MakeExportBackupFile(const QString& FileName, QString*) override
     {
         Calls << QStringLiteral("MakeExportBackupFile ") + FileName;
+        return false;
     }
     void LoadVarnholdBackupFile(const QString& FileName, const QString& BackupDate) override
     {

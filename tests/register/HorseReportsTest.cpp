@@ -7,6 +7,7 @@
 #include "foundation/core/ProgramEnd.h"
 #include "register/reports/uHorseReports.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -226,6 +227,11 @@ TEST_F(HorseReportsTest, MissingRequirementListEndsTheProgramButStillGivesThePag
               QStringLiteral("Please restart Lynvale with internet connection\r\nAn updated version of the file "
                              "\"NutrientOrganizer.xml\" will be downloaded\r\nError: NutrientSchema \"Requirementlist\" "
                              "is missing"));
+    // The close comes once the page is no longer in use, and is asked for once.
+    EXPECT_TRUE(endCodes.isEmpty());
+    RequirementsAsHTML(*mare);
+    EXPECT_EQ(notifier.Messages.size(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     EXPECT_EQ(endCodes, QList<int>{0});
     EXPECT_TRUE(page.endsWith(QStringLiteral("</body></html>\r\n")));
     EXPECT_FALSE(page.contains(QStringLiteral("<td Align=\"left\"><font face=\"Arial\" size=\"2\"><b>")));

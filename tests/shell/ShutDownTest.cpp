@@ -97,12 +97,12 @@ TEST_F(ShutDownTest, StepsRunInOrderAndTheProgramEndsWithCodeZero)
 
     EXPECT_EQ(s.StepsRun(), s.StepNames());
     EXPECT_EQ(s.StepNames(),
-              QStringList({"WaitCursor", "ManageAutomaticBackup", "BackupReminder", "SaveStablesXML",
+              QStringList({"WaitCursor", "SaveStablesXML", "ManageAutomaticBackup", "BackupReminder",
                            "CloseUserFeedListCollection", "CloseBreeds", "CloseTreatments", "SaveUserPreferences",
                            "SaveUserSettings", "AutosaveOff", "SaveContacts", "ReleaseTransportStables",
                            "CleanOutTempFolder", "SaveUserNutrientInformation", "FreeWorkingFeedCollection",
                            "RestoreCursor", "ExitForLynvaleDownload", "TerminateApplication"}));
-    EXPECT_EQ(window.Calls, QStringList({"cursor on", "ring", "reminder", "UserData.xml", "settings", "autosave 0",
+    EXPECT_EQ(window.Calls, QStringList({"cursor on", "UserData.xml", "ring", "reminder", "settings", "autosave 0",
                                          "transport", "cursor off", "update offered", "lock"}));
     EXPECT_TRUE(s.StepsFailed().isEmpty());
     EXPECT_EQ(Ends, QList<int>{0});
@@ -144,7 +144,9 @@ TEST_F(ShutDownTest, AFailingStepIsReportedAndTheLaterStepsRun)
 
     EXPECT_EQ(s.StepsFailed(), QStringList{QStringLiteral("SaveUserPreferences")});
     ASSERT_EQ(notifier.Messages.size(), 1);
-    EXPECT_TRUE(notifier.Messages.first().contains(QStringLiteral("SaveUserPreferences")));
+    // The file, in the user's words; the step is the log's.
+    EXPECT_TRUE(notifier.Messages.first().contains(UserFile(QStringLiteral("UserPreferences.xml"))));
+    EXPECT_FALSE(notifier.Messages.first().contains(QStringLiteral("SaveUserPreferences")));
     EXPECT_TRUE(window.Calls.contains(QStringLiteral("settings")));
     EXPECT_TRUE(window.Calls.contains(QStringLiteral("lock")));
     EXPECT_EQ(Ends, QList<int>{0});
@@ -173,7 +175,8 @@ TEST_F(ShutDownTest, AFailedSaveOfTheStablesLetsTheUserStayOrCloseKnowingly)
     EXPECT_TRUE(stayed.Stopped());
     EXPECT_EQ(stayed.StepsRun().last(), QStringLiteral("SaveStablesXML"));
     EXPECT_TRUE(Ends.isEmpty());
-    EXPECT_EQ(stay.Calls.last(), QStringLiteral("cursor off"));
+    // Asked before any backup is made or offered: staying repeats nothing at the next close.
+    EXPECT_EQ(stay.Calls, QStringList({"cursor on", "UserData.xml", "cursor off"}));
     EXPECT_TRUE(notifier.Messages.isEmpty()) << notifier.Messages.join(u'|').toStdString();
     ASSERT_EQ(notifier.Questions.size(), 1);
     // Return and Escape stay.
@@ -200,6 +203,9 @@ TEST_F(ShutDownTest, AFailedSaveOfTheStablesLetsTheUserStayOrCloseKnowingly)
     const TShutDownSequence left = leave.Close();
     EXPECT_FALSE(left.Stopped());
     EXPECT_EQ(left.StepsRun(), left.StepNames());
+    // The ring's copy from memory is still made; no backup of the files is offered.
+    EXPECT_TRUE(leave.Calls.contains(QStringLiteral("ring")));
+    EXPECT_FALSE(leave.Calls.contains(QStringLiteral("reminder")));
     EXPECT_EQ(notifier.Questions.size(), 2);
     EXPECT_TRUE(notifier.Messages.isEmpty()) << notifier.Messages.join(u'|').toStdString();
     EXPECT_EQ(ReadFileBytes(target), QByteArray("the user's stables"));

@@ -64,8 +64,9 @@ TEST_F(ServersDialogTest, TestUseAndEnd)
     QTest::mouseClick(dialog.btnUseAlternative, Qt::LeftButton);
     EXPECT_EQ(ServerURLSelector(), 2);
     EXPECT_EQ(CurrentServerBaseURL(), Server->BaseUrl());
-    EXPECT_EQ(MainWindow.Calls, QStringList{QStringLiteral("FormClose")});
-    EXPECT_EQ(EndCodes, QList<int>{0});
+    // The program closes the user's way; a close that did not end it leaves it running.
+    EXPECT_EQ(MainWindow.Calls, QStringList({QStringLiteral("CloseProgram"), QStringLiteral("Oversett")}));
+    EXPECT_TRUE(EndCodes.isEmpty());
 }
 
 TEST_F(ServersDialogTest, AFailedTestKeepsUseOffAndNoKeepsRunning)

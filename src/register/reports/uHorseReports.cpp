@@ -7,7 +7,7 @@
 #include "foundation/translation/HorseConst.h"
 #include "foundation/report/HtmlReportRoutines.h"
 #include "foundation/settings/PreferencesObj.h"
-#include "foundation/core/ProgramEnd.h"
+#include "register/seams/IProgramWindow.h"
 #include "foundation/settings/UserAccount.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/settings/UserPreferences.h"
@@ -345,10 +345,10 @@ QString RequirementsAsHTML(THorse& Horse)
 {
     QStringList nutrients;
     if (!RequirementListSequence(nutrients)) {
-        UserNotifier().ShowMessage(L("Please restart Lynvale with internet connection") + KCRLF +
-                                   L("An updated version of the file \"NutrientOrganizer.xml\" will be downloaded") +
-                                   KCRLF + L("Error: NutrientSchema \"Requirementlist\" is missing"));
-        EndProgram(0);
+        // Ended the way the user's close goes, once the page that asked is no longer in use.
+        PostProgramClose(L("Please restart Lynvale with internet connection") + KCRLF +
+                         L("An updated version of the file \"NutrientOrganizer.xml\" will be downloaded") + KCRLF +
+                         L("Error: NutrientSchema \"Requirementlist\" is missing"));
         nutrients.clear();
     }
     QStringList sl;

@@ -9,8 +9,9 @@ class IBackupFiles {
 public:
     virtual ~IBackupFiles() = default;
 
-    // Writes the user's stables and backed-up feed lists into one export file.
-    virtual void MakeExportBackupFile(const QString& FileName) = 0;
+    // Writes the user's stables and backed-up feed lists into one export file; true when
+    // written. A failure is told, or with Error given only put there (its reason).
+    virtual bool MakeExportBackupFile(const QString& FileName, QString* Error = nullptr) = 0;
     // Installs a whole-data backup file in place of the data shown.
     virtual void LoadVarnholdBackupFile(const QString& FileName, const QString& BackupDate) = 0;
 };

@@ -30,8 +30,11 @@ public:
     virtual void SetAutosaveEnabled(bool Enabled) = 0;
     // Sets all captions of the main window from translation keys.
     virtual void Oversett() = 0;
-    // The shut-down sequence: backups, saving data, preferences and settings, emptying Temp.
-    virtual void FormClose() = 0;
+    // The program's close, the way the user's close of the main window goes: every inner
+    // window is asked first, then the shut-down runs, whose last step ends the program.
+    // False when the program goes on (a window stayed open, or the user stayed after a
+    // failed save).
+    virtual bool CloseProgram() = 0;
     // The stables and horses in the object tree.
     virtual int StableCount() = 0;
     virtual int HorseCount() = 0;
@@ -44,3 +47,8 @@ public:
 
 // The registered main window, else the stand-alone answers. Never null.
 IProgramWindow& ProgramWindow();
+
+// The program's close asked for from inside a command or a page's refresh: Why is told (once
+// while a close waits), and the close runs from the event loop once that has returned, so
+// the windows it asks are no longer in use.
+void PostProgramClose(const QString& Why);

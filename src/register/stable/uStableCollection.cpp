@@ -203,12 +203,38 @@ QString TStableCollection::GetUniqueFeedListNameWithUserInput(THorse& Horse, con
 
 // ---- UserData.xml --------------------------------------------------------------------
 
+namespace {
+
+TUserDataFailureHold*& ActiveHold()
+{
+    static TUserDataFailureHold* hold = nullptr;
+    return hold;
+}
+
+} // namespace
+
+TUserDataFailureHold::TUserDataFailureHold(std::function<void(const QString& Message)> Take)
+    : FTake(std::move(Take)), FOuter(ActiveHold())
+{
+    ActiveHold() = this;
+}
+
+TUserDataFailureHold::~TUserDataFailureHold() { ActiveHold() = FOuter; }
+
+TUserDataFailureHold* TUserDataFailureHold::Active() { return ActiveHold(); }
+
 bool UserDataSavedOrTold(bool Saved, const QString& FileName, const QString& Error)
 {
     if (Saved)
         return true;
-    UserNotifier().ShowMessage(TranslateText(QStringLiteral("CouldNotSaveUserDataTxt")) + KCRLF + FileName + KCRLF +
-                               Error);
+    const QString message =
+        TranslateText(QStringLiteral("CouldNotSaveUserDataTxt")) + KCRLF + FileName + KCRLF + Error;
+    if (const TUserDataFailureHold* hold = TUserDataFailureHold::Active()) {
+        ErrorLog(message);
+        hold->Take(message);
+        return false;
+    }
+    UserNotifier().ShowMessage(message);
     return false;
 }
 

@@ -150,8 +150,27 @@ void StableExportCollectionLines(const QList<TStable*>& Stables, QStringList& XM
 bool SaveStableExportCollection(const QString& FileName, const QStringList& Lines);
 
 // Saved; else tells the user that the register could not be saved to FileName and that the
-// old file stays.
+// old file stays (handed to the innermost TUserDataFailureHold instead, when one lives).
 bool UserDataSavedOrTold(bool Saved, const QString& FileName, const QString& Error);
+
+// While one lives, a failed save of UserData.xml is logged and its message handed to Take,
+// not told: the one who holds it tells it once (the program's close, whose own save of the
+// register follows, or which says why it did not end).
+class TUserDataFailureHold {
+public:
+    explicit TUserDataFailureHold(std::function<void(const QString& Message)> Take);
+    ~TUserDataFailureHold();
+    TUserDataFailureHold(const TUserDataFailureHold&) = delete;
+    TUserDataFailureHold& operator=(const TUserDataFailureHold&) = delete;
+
+    // The innermost hold alive; null when none.
+    static TUserDataFailureHold* Active();
+    void Take(const QString& Message) const { FTake(Message); }
+
+private:
+    std::function<void(const QString&)> FTake;
+    TUserDataFailureHold* FOuter;
+};
 
 TStableCollection& GStableCollection();
 TStableCollection& GServerStableCollection();

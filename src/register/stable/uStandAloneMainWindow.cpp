@@ -3,12 +3,17 @@
 // back to them.
 #include "register/seams/MainWindowServices.h"
 
+#include "foundation/core/ProgramEnd.h"
+#include "foundation/core/ProgramState.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/settings/uLogs.h"
 #include "foundation/text/uNameRoutines.h"
 #include "register/horse/uHorse.h"
 #include "register/stable/uStable.h"
 #include "register/stable/uStableCollection.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 #include <memory>
 
@@ -25,7 +30,12 @@ public:
     void InitialiserMain2() override {}
     void btnStartHelpClick() override {}
     void SetAutosaveEnabled(bool) override {}
-    void FormClose() override {}
+    // Nothing to ask without a main window: the program ends.
+    bool CloseProgram() override
+    {
+        EndProgram(0);
+        return true;
+    }
     void Oversett() override {}
     int VisibleStableScreenCount() override { return 1; }
     void AddStableToRunningLynvale(TStable* Stable) override
@@ -48,7 +58,7 @@ public:
             sl << stable->Name();
     }
     bool StableNameExists(const QString& StableName) override { return GetStable(StableName) != nullptr; }
-    void MakeExportBackupFile(const QString&) override {}
+    bool MakeExportBackupFile(const QString&, QString*) override { return false; }
     void LoadVarnholdBackupFile(const QString&, const QString&) override {}
 
 
@@ -161,6 +171,31 @@ TRole& MainWindowRole(TRole* TMainWindowRoles::*Member)
 } // namespace
 
 IProgramWindow& ProgramWindow() { return MainWindowRole(&TMainWindowRoles::Program); }
+
+namespace {
+
+// The close that waits for the event loop lives while this does; none waits without it.
+std::unique_ptr<QObject>& WaitingClose()
+{
+    static std::unique_ptr<QObject> waiting;
+    static const bool registered = RegisterProgramStateReset([] { WaitingClose().reset(); });
+    (void)registered;
+    return waiting;
+}
+
+} // namespace
+
+void PostProgramClose(const QString& Why)
+{
+    if (WaitingClose())
+        return;
+    UserNotifier().ShowMessage(Why);
+    WaitingClose() = std::make_unique<QObject>();
+    QTimer::singleShot(0, WaitingClose().get(), [] {
+        WaitingClose().release()->deleteLater();
+        ProgramWindow().CloseProgram();
+    });
+}
 IMainWindowMessages& MainWindowMessages() { return MainWindowRole(&TMainWindowRoles::Messages); }
 IStableRegister& StableRegister() { return MainWindowRole(&TMainWindowRoles::Stables); }
 IRegisterSearch& RegisterSearch() { return MainWindowRole(&TMainWindowRoles::Search); }

@@ -102,8 +102,11 @@ bool StableFormCloseQuery(TStable& Stable, const std::function<bool()>& Controls
     if (answer == TDialogAnswer::Cancel)
         return false;
     if (answer == TDialogAnswer::Yes) {
+        // The file first: a save that failed is told once and keeps the window and the change,
+        // and the server is not sent what the file does not hold.
+        if (!GStableCollection().SaveUserData(QStringLiteral("Stable FormCloseQuery")))
+            return false;
         Stable.ServerUpdate();
-        GStableCollection().SaveUserData(QStringLiteral("Stable FormCloseQuery"));
     }
     return true;
 }

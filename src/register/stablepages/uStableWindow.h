@@ -39,7 +39,8 @@ bool IsStableNameKeyAccepted(QChar Ch);
 
 // The close rule: ControlsToStable writes the window into the stable (false: a refused
 // name, the window stays). An unchanged stable closes; a changed one asks once: Cancel
-// stays, Yes sends the stable to the server and saves the user's data. True: close.
+// stays, Yes saves the user's data and sends the stable to the server; a save that failed
+// is told once and keeps the window. True: close.
 bool StableFormCloseQuery(TStable& Stable, const std::function<bool()>& ControlsToStable);
 
 // ---- pages ------------------------------------------------------------------------------

@@ -359,7 +359,8 @@ bool WriteExportBackup(const QList<TStable*>& Stables, const QList<TFeedList*>& 
 
 } // namespace
 
-bool MakeExportBackupFile(const QString& FileName, const QList<TStable*>& Stables, const QList<TFeedList*>& FeedLists)
+bool MakeExportBackupFile(const QString& FileName, const QList<TStable*>& Stables, const QList<TFeedList*>& FeedLists,
+                          QString* Error)
 {
     // The rows fetch the feeds they name: a lost server is told once, not per feed.
     TServerCallSeries series;
@@ -378,7 +379,10 @@ bool MakeExportBackupFile(const QString& FileName, const QList<TStable*>& Stable
     } catch (const std::exception& e) {
         error = ErrorText(e);
     }
-    UserNotifier().ShowMessage(CouldNotSaveMessage(FileName, error));
+    if (Error)
+        *Error = error;
+    else
+        UserNotifier().ShowMessage(CouldNotSaveMessage(FileName, error));
     return false;
 }
 

@@ -77,9 +77,10 @@ bool BackupReminder(const TBackupReminderHooks& Hooks);
 // The backup file (UTF-8 with byte-order mark, CR LF): the stables (export form, sorted by
 // name, case ignored) and the backed-up feed lists, written through the save routine a
 // stable at a time, so that the whole text is never held. A stable that cannot be written
-// is told and left out; a failed save is told. True when saved.
+// is told and left out; a failed save is told, or with Error given only put there (its
+// reason). True when saved.
 bool MakeExportBackupFile(const QString& FileName, const QList<TStable*>& Stables,
-                          const QList<TFeedList*>& FeedLists);
+                          const QList<TFeedList*>& FeedLists, QString* Error = nullptr);
 
 // Name + " " + k dashes + "Dup" for the smallest k >= 1 that Exists does not hold.
 QString DuplicateStableName(const QString& Name, const std::function<bool(const QString&)>& Exists);

@@ -173,11 +173,12 @@ TBackupPostResult PostVarnholdBackup()
     QFile::remove(fileName);
     bool unreachable = false;
     TServerOutcome stop;
+    QString error;
     {
         // The export fetches the feeds it names: a lost server stops it, and is told once
         // below instead of by the series.
         TServerCallSeries series;
-        BackupFiles().MakeExportBackupFile(fileName);
+        BackupFiles().MakeExportBackupFile(fileName, &error);
         unreachable = series.Stopped();
         if (unreachable) {
             stop = series.StopOutcome();
@@ -190,7 +191,8 @@ TBackupPostResult PostVarnholdBackup()
     }
     const QFileInfo written(fileName);
     if (!written.isFile() || written.size() <= 0) {
-        result.LogText = T("BackupFileNotWrittenTxt") + KCRLF + fileName;
+        // One message, with the reason the file could not be written.
+        result.LogText = T("BackupFileNotWrittenTxt") + KCRLF + fileName + (error.isEmpty() ? QString() : KCRLF + error);
         return result;
     }
     const qint64 size = written.size();

@@ -11,6 +11,7 @@
 #include "foundation/core/UserNotifier.h"
 #include "foundation/settings/UserPreferences.h"
 #include "register/holder/uLNVClasses.h"
+#include "register/stable/uStableCollection.h"
 #include "register/stable/uUserData.h"
 #include "foundation/settings/uLogs.h"
 #include "foundation/settings/ServerBaseAddresses.h"
@@ -22,6 +23,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <utility>
 
 void TShutDownSequence::Add(const QString& Name, std::function<void()> Run, bool WritesUserFile)
@@ -34,6 +36,31 @@ void TShutDownSequence::AddMayStop(const QString& Name, std::function<bool()> Ru
     FSteps.push_back({Name, std::move(Run), WritesUserFile});
 }
 
+namespace {
+
+// Messages go to the log while one lives; questions are still asked.
+class TLoggedMessages : public IUserNotifier {
+public:
+    TLoggedMessages() : FPrevious(InstalledUserNotifier()) { SetUserNotifier(this); }
+    ~TLoggedMessages() override { SetUserNotifier(FPrevious); }
+    TLoggedMessages(const TLoggedMessages&) = delete;
+    TLoggedMessages& operator=(const TLoggedMessages&) = delete;
+
+    void ShowMessage(const QString& Text) override { ProgramLog(QStringLiteral("Not shown at the close: ") + Text); }
+    TDialogAnswer Ask(TDialogKind Kind, const QString& Caption, const QString& Text) override
+    {
+        SetUserNotifier(FPrevious);
+        const TDialogAnswer answer = UserNotifier().Ask(Kind, Caption, Text);
+        SetUserNotifier(this);
+        return answer;
+    }
+
+private:
+    IUserNotifier* FPrevious;
+};
+
+} // namespace
+
 void TShutDownSequence::Run(bool UserFilesAllowed)
 {
     for (const TStep& step : FSteps) {
@@ -42,6 +69,10 @@ void TShutDownSequence::Run(bool UserFilesAllowed)
             continue;
         }
         FRun << step.Name;
+        const bool quiet = step.WritesUserFile && FQuiet && FQuiet();
+        std::optional<TLoggedMessages> logged;
+        if (quiet)
+            logged.emplace();
         QString reason;
         try {
             if (step.Run())
@@ -56,7 +87,8 @@ void TShutDownSequence::Run(bool UserFilesAllowed)
         }
         FFailed << step.Name;
         ProgramLog(QStringLiteral("FormClose: ") + step.Name + QStringLiteral(" failed: ") + reason);
-        UserNotifier().ShowMessage(ShutDownStepFailedMessage(step.Name, reason));
+        if (!quiet)
+            UserNotifier().ShowMessage(ShutDownStepFailedMessage(reason));
     }
 }
 
@@ -68,9 +100,64 @@ QStringList TShutDownSequence::StepNames() const
     return names;
 }
 
-QString ShutDownStepFailedMessage(const QString& Step, const QString& Reason)
+QString ShutDownStepFailedMessage(const QString& Reason)
 {
-    return TranslateText(QStringLiteral("ErrorTxt")) + QStringLiteral(": ") + Step + KCRLF + Reason;
+    return TranslateText(QStringLiteral("ErrorTxt")) + KCRLF + Reason;
+}
+
+// ---- what an inner window tells while the close asks it
+
+TInnerWindowCloseMessages::TInnerWindowCloseMessages()
+    : FPrevious(InstalledUserNotifier()),
+      FUserData(std::make_unique<TUserDataFailureHold>([this](const QString& Message) {
+          FHeld.push_back({Message, true});
+      }))
+{
+    SetUserNotifier(this);
+}
+
+TInnerWindowCloseMessages::~TInnerWindowCloseMessages()
+{
+    FUserData.reset();
+    SetUserNotifier(FPrevious);
+}
+
+void TInnerWindowCloseMessages::ShowMessage(const QString& Text) { FHeld.push_back({Text, false}); }
+
+TDialogAnswer TInnerWindowCloseMessages::Ask(TDialogKind Kind, const QString& Caption, const QString& Text)
+{
+    // What was held comes first, in the order it came.
+    TellHeld(false);
+    SetUserNotifier(FPrevious);
+    const TDialogAnswer answer = UserNotifier().Ask(Kind, Caption, Text);
+    SetUserNotifier(this);
+    return answer;
+}
+
+void TInnerWindowCloseMessages::WindowClosed() { TellHeld(true); }
+
+void TInnerWindowCloseMessages::WindowStayed()
+{
+    // Nothing held: the user's own Cancel, which needs no word.
+    if (FHeld.empty())
+        return;
+    FHeld.back().Text += KCRLF + KCRLF + TranslateText(QStringLiteral("ProgramNotClosedWindowOpenTxt"));
+    FHeld.back().UserData = false;
+    TellHeld(false);
+}
+
+void TInnerWindowCloseMessages::TellHeld(bool ClosedWindow)
+{
+    std::vector<THeld> held;
+    held.swap(FHeld);
+    SetUserNotifier(FPrevious);
+    for (const THeld& message : held) {
+        if (ClosedWindow && message.UserData)
+            ProgramLog(QStringLiteral("Told by the close's own save of the register: ") + message.Text);
+        else
+            UserNotifier().ShowMessage(message.Text);
+    }
+    SetUserNotifier(this);
 }
 
 namespace {
@@ -97,8 +184,8 @@ TShutDownSequence FormCloseSteps(IShutDownFileSteps& Files, IShutDownPreferences
     // Set when the user closes without UserData.xml saved.
     auto unsaved = std::make_shared<bool>(false);
     s.Add(QStringLiteral("WaitCursor"), [end] { end->SetWaitCursor(true); });
-    s.Add(QStringLiteral("ManageAutomaticBackup"), [files] { files->ManageAutomaticBackupOnClose(); }, true);
-    s.Add(QStringLiteral("BackupReminder"), [files] { files->BackupReminder(); }, true);
+    // The register first: when it cannot be saved the user is asked at once, before any
+    // backup is made or offered, and staying leaves nothing repeated at the next close.
     s.AddMayStop(QStringLiteral("SaveStablesXML"), [files, end, unsaved] {
         QString error;
         if (files->SaveStablesXML(error))
@@ -110,6 +197,15 @@ TShutDownSequence FormCloseSteps(IShutDownFileSteps& Files, IShutDownPreferences
         *unsaved = true;
         end->SetWaitCursor(true);
         return true;
+    }, true);
+    // The ring's copy is written from memory, so it may still keep what the register lost.
+    s.Add(QStringLiteral("ManageAutomaticBackup"), [files] { files->ManageAutomaticBackupOnClose(); }, true);
+    // A backup of the files is not offered over a register that could not be saved.
+    s.Add(QStringLiteral("BackupReminder"), [files, unsaved] {
+        if (*unsaved)
+            ProgramLog(QStringLiteral("FormClose: no backup offered, UserData.xml was not saved"));
+        else
+            files->BackupReminder();
     }, true);
     s.Add(QStringLiteral("CloseUserFeedListCollection"), [] { CloseUserFeedListCollectionStep(); }, true);
     s.Add(QStringLiteral("CloseBreeds"), [] { CloseBreedsStep(); }, true);
@@ -134,6 +230,8 @@ TShutDownSequence FormCloseSteps(IShutDownFileSteps& Files, IShutDownPreferences
         if (end->NewVersionPending())
             end->ExitForLynvaleDownload();
     });
+    // After "close without saving" the user is told nothing more; the log keeps it.
+    s.SetQuiet([unsaved] { return *unsaved; });
     s.Add(QStringLiteral("TerminateApplication"), [end, unsaved] {
         // The lock goes first so that a new start is possible at once; the end follows
         // even when releasing it failed.

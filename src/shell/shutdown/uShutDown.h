@@ -3,18 +3,23 @@
 // that raises is told through UserNotifier() and the later steps still run, so the program
 // can always be closed and UserData.xml is always written. Until the second start-up phase
 // has loaded the stables into the tree, no step that writes a user file runs (an empty tree
-// would be written over UserData.xml). When UserData.xml cannot be written, the user is
-// asked once, with the reason, whether to close without it: No stops the close (the
-// program goes on, so that the cause can be removed and the close run again), Yes goes on
-// and the program ends with exit code 1.
+// would be written over UserData.xml). UserData.xml is written first; when it cannot be,
+// the user is asked once, with the reason, whether to close without it: No stops the close
+// (the program goes on, so that the cause can be removed and the close run again), Yes goes
+// on without offering a backup, tells nothing more (the log keeps what was not written) and
+// the program ends with exit code 1.
+
+#include "foundation/core/UserNotifier.h"
 
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+class TUserDataFailureHold;
 class TUserPreferences;
 
 class TShutDownSequence {
@@ -23,6 +28,9 @@ public:
     void Add(const QString& Name, std::function<void()> Run, bool WritesUserFile = false);
     // A step that may stop the close: when Run returns false, no later step runs.
     void AddMayStop(const QString& Name, std::function<bool()> Run, bool WritesUserFile = false);
+    // While Quiet answers true, the steps that write user files show nothing: what they would
+    // tell, and their failures, go to the log (the user chose to close without the register).
+    void SetQuiet(std::function<bool()> Quiet) { FQuiet = std::move(Quiet); }
     // Runs the steps in order; with UserFilesAllowed false the user-file steps are skipped.
     void Run(bool UserFilesAllowed);
     // Whether a step stopped the close.
@@ -41,14 +49,46 @@ private:
         bool WritesUserFile = false;
     };
     std::vector<TStep> FSteps;
+    std::function<bool()> FQuiet;
     bool FStopped = false;
     QStringList FRun;
     QStringList FFailed;
     QStringList FSkipped;
 };
 
-// The message of a step that failed: "<ErrorTxt>: " step CR LF reason.
-QString ShutDownStepFailedMessage(const QString& Step, const QString& Reason);
+// The message of a step that failed, in the user's words: "<ErrorTxt>" CR LF the reason
+// (which names the file); the step itself goes to the log only.
+QString ShutDownStepFailedMessage(const QString& Reason);
+
+// What one inner window tells while the program's close asks it, held until its answer is
+// known (questions are asked at once, after what was held). Closed: what it told is told,
+// except a failed save of UserData.xml, which the shut-down's own save of the register
+// tells next. Stayed open: the user cancelled and nothing was told, or its save failed and
+// each message is told once, the last saying that Lynvale did not end and why.
+class TInnerWindowCloseMessages : public IUserNotifier {
+public:
+    TInnerWindowCloseMessages();
+    ~TInnerWindowCloseMessages() override;
+    TInnerWindowCloseMessages(const TInnerWindowCloseMessages&) = delete;
+    TInnerWindowCloseMessages& operator=(const TInnerWindowCloseMessages&) = delete;
+
+    void ShowMessage(const QString& Text) override;
+    TDialogAnswer Ask(TDialogKind Kind, const QString& Caption, const QString& Text) override;
+
+    void WindowClosed();
+    void WindowStayed();
+
+private:
+    struct THeld {
+        QString Text;
+        bool UserData = false;
+    };
+    void TellHeld(bool ClosedWindow);
+
+    IUserNotifier* FPrevious;
+    std::vector<THeld> FHeld;
+    std::unique_ptr<TUserDataFailureHold> FUserData;
+};
 
 // What the steps that write the user's files ask of the main window; TreeLoaded guards
 // them (none runs before the tree is loaded).

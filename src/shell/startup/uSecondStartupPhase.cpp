@@ -92,6 +92,12 @@ bool RefreshDefaultTreatments()
 
 QString InstallerURL() { return DeploymentSettings().DownloadBaseURL + QStringLiteral("install/installlnv3.exe"); }
 
+void HandOverLynvaleDownload()
+{
+    UserNotifier().ShowMessage(T("LynvaleTerminatesTxt") + u'\r' + T("DownloadNewVersionTxt"));
+    DesktopServices().OpenUrl(QUrl(InstallerURL()));
+}
+
 TSecondStartupPhase::TSecondStartupPhase(IProgramWindow& Main)
     : FMain(Main)
 {
@@ -155,8 +161,7 @@ bool TSecondStartupPhase::ExitForLynvaleDownload()
         return false;
     if (!FMain.ShowProgramUpdateWindow())
         return false;
-    UserNotifier().ShowMessage(T("LynvaleTerminatesTxt") + u'\r' + T("DownloadNewVersionTxt"));
-    DesktopServices().OpenUrl(QUrl(InstallerURL()));
+    HandOverLynvaleDownload();
     // Nothing more runs: registrations or backups after this would be lost with the
     // program's end.
     FStopped = true;

@@ -31,6 +31,9 @@ bool RefreshDefaultTreatments();
 
 // The installer's address: the deployment's download base + "install/installlnv3.exe".
 QString InstallerURL();
+// An accepted update handed over: the user is told that Lynvale ends, and the installer's
+// address is opened. The program's end is the caller's.
+void HandOverLynvaleDownload();
 
 class TSecondStartupPhase {
 public:
@@ -42,6 +45,7 @@ public:
     void InitializeUserSettings();
     // Offers a pending update when online. True when it was accepted: the installer's
     // address is opened and the program end asked for; the caller runs no further step.
+    // Nothing is loaded or open yet, so the program ends without its close.
     bool ExitForLynvaleDownload();
     void BootAsVersion3();
     void ShowLynvaleOverview();

@@ -2,7 +2,6 @@
 #include "foundation/translation/uTranslationOrganizor.h"
 
 #include "register/seams/IProgramWindow.h"
-#include "foundation/core/ProgramEnd.h"
 #include "shell/dialogs/ServerAddressTest.h"
 #include "foundation/core/UserNotifier.h"
 #include "foundation/settings/ServerBaseAddresses.h"
@@ -109,10 +108,8 @@ void TfrmServers::btnUseAlternativeClick()
         TDialogKind::YesNo, windowTitle(),
         T("NewServerAddressSavedTxt") + QStringLiteral("\r\n") + CurrentServerBaseURL() + QStringLiteral("\r\n\r\n")
             + T("CloseLynvaleNowTxt") + QStringLiteral("\r\n") + T("RestartRequiredTxt"));
-    if (answer == TDialogAnswer::Yes) {
-        ProgramWindow().FormClose();
-        EndProgram(0);
-    } else {
+    // Yes closes the way the user's close does: the windows are asked, and the program goes
+    // on (the address stays chosen) when one stays open or the user stays after a failed save.
+    if (answer != TDialogAnswer::Yes || !ProgramWindow().CloseProgram())
         ProgramWindow().Oversett();
-    }
 }

@@ -176,7 +176,7 @@ void Tmainform::BuildControls()
     lblGetNewVersion->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     lblGetNewVersion->setCursor(Qt::PointingHandCursor);
     lblGetNewVersion->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    connect(lblGetNewVersion, &QLabel::linkActivated, this, [this] { ExitForLynvaleDownload(); });
+    connect(lblGetNewVersion, &QLabel::linkActivated, this, [this] { OfferProgramUpdate(); });
     lblGetNewVersion->hide();
     lblOffline = new QLabel(tsVersion);
     lblOffline->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));

@@ -87,7 +87,7 @@ public:
     bool ShowProgramUpdateWindow() override;
     void SetAutosaveEnabled(bool Enabled) override;
     void Oversett() override;
-    void FormClose() override;
+    bool CloseProgram() override;
     int StableCount() override;
     int HorseCount() override;
     int FeedListCount(int FeedListType) override;
@@ -129,7 +129,7 @@ public:
     void NewFeedMix() override;
     void UpdateFeedsFromServer() override;
     // ---- IBackupFiles
-    void MakeExportBackupFile(const QString& FileName) override;
+    bool MakeExportBackupFile(const QString& FileName, QString* Error = nullptr) override;
     void LoadVarnholdBackupFile(const QString& FileName, const QString& BackupDate) override;
 
     // The object tree and its operations and queries.
@@ -144,8 +144,11 @@ public:
     // Takes over the data of every inner window and closes them, then writes the register.
     // False when a window stayed open.
     bool miSaveOpenWindowsDataClick();
-    // Closes every inner window, then runs the shut-down; nothing when one stays open.
+    // The program's close (CloseProgram), from the close button and the exit command.
     void btnCloseClick();
+    // The new-version label: the update offered, and once accepted the program closed the
+    // user's way; the installer is opened as the program ends.
+    void OfferProgramUpdate();
 
     // ---- new objects, the tree's pop-up steps and settings
     void actStableNewExecute(bool NewModelStable);
@@ -242,6 +245,8 @@ public:
     void SaveUserSettings() override;
     void ReleaseTransportStables() override;
     bool NewVersionPending() override;
+    // The update offered (unless the user accepted it already) and handed over; the
+    // shut-down's last step ends the program.
     void ExitForLynvaleDownload() override;
     void ReleaseSingleInstanceLock() override;
 
@@ -298,8 +303,12 @@ private:
     QAction* AddCommand(QMenu* Menu, const char* Name, std::function<void()> Run);
     QAction* ToolCommand(const char* Name, int Image, std::function<void()> Run);
     QMdiSubWindow* SubWindowOf(QWidget* Window);
-    // Closes every inner window, last to first; false when one stayed open.
+    // Asks every inner window to close, last to first, for the program's close; false when
+    // one stayed open (told why when the user did not cancel it).
     bool CloseAllInnerWindows();
+    // The shut-down (its last step ends the program); FClosing is false again when the user
+    // stayed after a failed save.
+    void FormClose();
     void ApplyOutcome();
     void UpdateFlags();
 
@@ -310,6 +319,8 @@ private:
     std::unique_ptr<TStartupSequence> FSequence;
     TStartupOutcome FOutcome;
     TfrmLynvaleDownload* FUpdateWindow = nullptr;
+    // The user accepted the update from the label: the close hands it over without asking again.
+    bool FUpdateAccepted = false;
     QPointer<TfrmVarnholdBackupData> FServerBackups;
     bool FAutosaveEnabled = false;
     int FSecondPhaseRuns = 0;

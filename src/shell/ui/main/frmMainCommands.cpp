@@ -121,7 +121,7 @@ void Tmainform::BuildMenus()
     file->addAction(FUserFile->miRecoverAutomaticBackup);
     AddCommand(file, "miSaveOpenWindowsData", [this] { miSaveOpenWindowsDataClick(); });
     file->addSeparator();
-    QAction* update = AddCommand(file, "miUpdate", [this] { ExitForLynvaleDownload(); });
+    QAction* update = AddCommand(file, "miUpdate", [this] { OfferProgramUpdate(); });
     update->setEnabled(false);
     file->addSeparator();
     QAction* exit = AddCommand(file, "FileExitItem", [this] { btnCloseClick(); });
@@ -555,18 +555,18 @@ bool Tmainform::miSaveOpenWindowsDataClick()
 
 bool Tmainform::CloseAllInnerWindows()
 {
-    for (QObject* window : InnerWindows())
-        if (!CloseInnerWindow(window))
+    for (QObject* window : InnerWindows()) {
+        TInnerWindowCloseMessages told;
+        if (!CloseInnerWindow(window)) {
+            told.WindowStayed();
             return false;
+        }
+        told.WindowClosed();
+    }
     return true;
 }
 
-void Tmainform::btnCloseClick()
-{
-    // A window that stays open (its user cancelled) keeps the program running.
-    if (CloseAllInnerWindows())
-        FormClose();
-}
+void Tmainform::btnCloseClick() { CloseProgram(); }
 
 // ---- feeds and maintenance --------------------------------------------------------------------
 

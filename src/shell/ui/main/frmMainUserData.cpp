@@ -19,14 +19,17 @@
 #include "shell/webhorse/uTransportStables.h"
 #include "foundation/translation/uTranslationOrganizor.h"
 #include "shell/backup/uVarnholdBackupData.h"
+#include "register/stable/uStableCollection.h"
 #include "register/stable/uUserData.h"
 #include "nutrition/nutrients/uUserNutrients.h"
 
+#include "foundation/server/uServerBase.h"
 #include "foundation/settings/UserPreferences.h"
 #include "foundation/text/FormatSettings.h"
 
 #include "shell/backup/uAutomaticBackups.h"
 
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -103,11 +106,11 @@ void Tmainform::ManageAutomaticBackup(TAutomaticBackupType Type)
     }
 }
 
-void Tmainform::MakeExportBackupFile(const QString& FileName)
+bool Tmainform::MakeExportBackupFile(const QString& FileName, QString* Error)
 {
     QList<TFeedList*> lists;
     FTree->GetGlobalFeedLists(lists);
-    ::MakeExportBackupFile(FileName, TreeStables(), lists);
+    return ::MakeExportBackupFile(FileName, TreeStables(), lists, Error);
 }
 
 // ---- restore of a backup file
@@ -174,18 +177,25 @@ void Tmainform::LoadVarnholdBackupFile(const QString& FileName, const QString& B
 
 void Tmainform::closeEvent(QCloseEvent* Event)
 {
+    // Once the shut-down has run to its end the window goes; else it stays with the program.
+    if (FClosing || CloseProgram()) {
+        Event->accept();
+        return;
+    }
+    Event->ignore();
+}
+
+bool Tmainform::CloseProgram()
+{
+    if (FClosing)
+        return true;
     // The inner windows are asked first; one that stays open keeps the program running.
-    if (!FClosing && !CloseAllInnerWindows()) {
-        Event->ignore();
-        return;
-    }
+    if (!CloseAllInnerWindows())
+        return false;
+    // What the windows' answers left to do later (a horse deleted) is done before the save.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     FormClose();
-    // The user stayed after a failed save: the program goes on.
-    if (!FClosing) {
-        Event->ignore();
-        return;
-    }
-    Event->accept();
+    return FClosing;
 }
 
 void Tmainform::FormClose()
@@ -213,7 +223,12 @@ void Tmainform::BackupReminder()
     ::BackupReminder(hooks);
 }
 
-void Tmainform::SaveStablesXML() { ::SaveStablesXML(TreeStables(), UserDataFileName()); }
+void Tmainform::SaveStablesXML()
+{
+    // Told in the one wording of a register that could not be saved.
+    QString error;
+    UserDataSavedOrTold(::SaveStablesXML(TreeStables(), UserDataFileName(), &error), UserDataFileName(), error);
+}
 bool Tmainform::SaveStablesXML(QString& Error) { return ::SaveStablesXML(TreeStables(), UserDataFileName(), &Error); }
 
 QSize Tmainform::WindowSize() { return FUserFile->WindowSize(); }
@@ -230,12 +245,23 @@ void Tmainform::SaveUserSettings()
 
 void Tmainform::ReleaseTransportStables() { TransportStables().clear(); }
 
-bool Tmainform::NewVersionPending() { return ::NewVersionAvailable(); }
+bool Tmainform::NewVersionPending() { return FUpdateAccepted || ::NewVersionAvailable(); }
 
 void Tmainform::ExitForLynvaleDownload()
 {
-    TSecondStartupPhase phase(*this);
-    phase.ExitForLynvaleDownload();
+    if (!FUpdateAccepted && !(ServerOnline() && ShowProgramUpdateWindow()))
+        return;
+    HandOverLynvaleDownload();
+}
+
+void Tmainform::OfferProgramUpdate()
+{
+    if (!ServerOnline() || !ShowProgramUpdateWindow())
+        return;
+    // Nothing is handed over while a window stays open or the user stays after a failed save.
+    FUpdateAccepted = true;
+    if (!CloseProgram())
+        FUpdateAccepted = false;
 }
 
 void Tmainform::ReleaseSingleInstanceLock()
