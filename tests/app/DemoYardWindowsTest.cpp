@@ -60,6 +60,15 @@ QByteArray TreatmentNamesFile(const QString& Folder)
 
 class DemoYardWindowsTest : public TProgramStartTest {
 protected:
+    void SetUp() override
+    {
+        // A stand-in of its own: the yard's start registers it on a server that holds nothing
+        // an earlier test sent.
+        Server = std::make_unique<TDevServerProcess>();
+        ASSERT_TRUE(Server->Start()) << Server->Error().toStdString();
+        TProgramStartTest::SetUp();
+    }
+
     // Every stable window with each of its pages, every horse window with each page (the
     // properties page's category pages each picked and the horse's own picked again, the
     // treatments re-sorted by the "Sort" button), each closed.
