@@ -174,6 +174,18 @@ public:
     }
 
     Tmainform& Main() { return *Program.MainForm; }
+    // The move-horse dialog: Svarten moved (or copied) to Haugen gård, Ja to its question.
+    void MoveSvartenToHaugen(bool Move)
+    {
+        TfrmMoveHorse dialog(&Main());
+        dialog.MoveHorse = Horse("Lia rideskole", "Svarten");
+        dialog.FormShow();
+        const QList<QListWidgetItem*> items = dialog.lbStableNames->findItems(QStringLiteral("Haugen gård"), Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        dialog.lbStableNames->setCurrentItem(items[0]);
+        (Move ? dialog.rbMove : dialog.rbCopy)->setChecked(true);
+        dialog.lbStableNamesDblClick();
+    }
     TMainTreeServices& Tree() { return Main().TreeServices(); }
     TStable* Stable(const char* Name) { return Tree().GetStable(QString::fromUtf8(Name)); }
     THorse* Horse(const char* StableName, const char* HorseName)
@@ -259,31 +271,13 @@ const TCommitRow KRows[] = {
          ExpectHorseIn(File, "Lia rideskole", "Svarten", false);
      }},
     {"the move-horse dialog: Svarten moved to Haugen gård",
-     [](CommittedAtOnceTest& T) {
-         TfrmMoveHorse dialog(&T.Main());
-         dialog.MoveHorse = T.Horse("Lia rideskole", "Svarten");
-         dialog.FormShow();
-         const QList<QListWidgetItem*> items = dialog.lbStableNames->findItems(QStringLiteral("Haugen gård"), Qt::MatchExactly);
-         ASSERT_EQ(items.size(), 1);
-         dialog.lbStableNames->setCurrentItem(items[0]);
-         dialog.rbMove->setChecked(true);
-         dialog.lbStableNamesDblClick();
-     },
+     [](CommittedAtOnceTest& T) { T.MoveSvartenToHaugen(true); },
      [](const TYard& File) {
          ExpectHorseIn(File, "Haugen gård", "Svarten");
          ExpectHorseIn(File, "Lia rideskole", "Svarten", false);
      }},
     {"the move-horse dialog: Svarten copied to Haugen gård",
-     [](CommittedAtOnceTest& T) {
-         TfrmMoveHorse dialog(&T.Main());
-         dialog.MoveHorse = T.Horse("Lia rideskole", "Svarten");
-         dialog.FormShow();
-         const QList<QListWidgetItem*> items = dialog.lbStableNames->findItems(QStringLiteral("Haugen gård"), Qt::MatchExactly);
-         ASSERT_EQ(items.size(), 1);
-         dialog.lbStableNames->setCurrentItem(items[0]);
-         dialog.rbCopy->setChecked(true);
-         dialog.lbStableNamesDblClick();
-     },
+     [](CommittedAtOnceTest& T) { T.MoveSvartenToHaugen(false); },
      [](const TYard& File) {
          ExpectHorseIn(File, "Haugen gård", "Svarten");
          ExpectHorseIn(File, "Lia rideskole", "Svarten");

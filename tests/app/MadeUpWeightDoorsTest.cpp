@@ -117,13 +117,6 @@ protected:
         Settle();
         return main;
     }
-    static THorse* Horse(Tmainform& Main, const QString& Name)
-    {
-        for (TStable* stable : Main.TreeStables())
-            if (THorse* horse = stable->GetHorse(Name))
-                return horse;
-        return nullptr;
-    }
     static TfrmHorse* Open(Tmainform& Main, THorse& Horse)
     {
         Horse.ShowfrmHorseInfo();
@@ -185,7 +178,7 @@ TEST_F(MadeUpWeightDoorsTest, AMadeUpWeightIsShownButNeverAskedAboutNorStored)
         for (const TMadeUpHorse& h : MadeUpHorses) {
             const QString name = QString::fromUtf8(h.Name);
             SCOPED_TRACE(std::string(doorName) + ", " + h.Kind);
-            THorse* horse = Horse(main, name);
+            THorse* horse = HorseNamed(main, name);
             ASSERT_TRUE(horse);
             const bool asks = h.UsersUnmarked && door == dWeightPage;
             TRecordingNotifier notifier(TDialogAnswer::Yes);
@@ -253,7 +246,7 @@ TEST_F(MadeUpWeightDoorsTest, AMadeUpWeightIsShownButNeverAskedAboutNorStored)
     for (const TTyped& t : typed) {
         SCOPED_TRACE(std::string("typed over, ") + t.Name);
         const QString name = QString::fromUtf8(t.Name);
-        THorse* horse = Horse(main, name);
+        THorse* horse = HorseNamed(main, name);
         ASSERT_TRUE(horse);
         TRecordingNotifier notifier(TDialogAnswer::Yes);
         TAnsweringCloseAsker asker;

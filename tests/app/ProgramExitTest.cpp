@@ -111,13 +111,6 @@ protected:
         Notifier->ServerWindowCaption = TfrmServers().windowTitle();
         return main;
     }
-    static THorse* Horse(Tmainform& Main, const QString& Name)
-    {
-        for (TStable* stable : Main.TreeStables())
-            if (THorse* horse = stable->GetHorse(Name))
-                return horse;
-        return nullptr;
-    }
     static TStable* Stable(Tmainform& Main, const QString& Name)
     {
         for (TStable* stable : Main.TreeStables())
@@ -128,7 +121,7 @@ protected:
     // Tinka's window with "Storm Jr" typed as her sire and Tab pressed, not stored.
     QPointer<TfrmHorse> TinkasSireTyped(Tmainform& Main)
     {
-        THorse* tinka = Horse(Main, QStringLiteral("Tinka"));
+        THorse* tinka = HorseNamed(Main, QStringLiteral("Tinka"));
         EXPECT_TRUE(tinka);
         if (!tinka)
             return nullptr;
@@ -196,7 +189,7 @@ protected:
             break;
         case TDoor::MissingRequirementList: {
             // Met while a horse's requirements are drawn: the organizer's list is missing.
-            THorse* horse = Horse(Main, QStringLiteral("Storm"));
+            THorse* horse = HorseNamed(Main, QStringLiteral("Storm"));
             ASSERT_TRUE(horse);
             auto organizer = std::move(GNutrientOrganizer());
             RequirementsAsHTML(*horse);

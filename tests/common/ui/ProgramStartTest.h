@@ -13,6 +13,7 @@
 #include "foundation/core/LynvaleClock.h"
 #include "foundation/core/ProgramEnd.h"
 #include "foundation/settings/UserAccount.h"
+#include "register/stable/uStable.h"
 #include "register/stable/uUserData.h"
 #include "shell/startup/uStartupSequence.h"
 #include "shell/ui/main/frmMain.h"
@@ -81,6 +82,14 @@ protected:
         QApplication::setActiveWindow(&main);
         Settle();
         return main;
+    }
+    // The horse of that name in the main window's stables; null when none.
+    static THorse* HorseNamed(Tmainform& Main, const QString& Name)
+    {
+        for (TStable* stable : Main.TreeStables())
+            if (THorse* horse = stable->GetHorse(Name))
+                return horse;
+        return nullptr;
     }
 public:
     // What the event loop has waiting run, layouts included.
