@@ -46,8 +46,8 @@ public:
     }
 
     // Answers of a publish: 202 with the new ID, 204 for an update.
-    static TFeedPublishOutcome Created(int NewID) { return {true, NewID, 202}; }
-    static TFeedPublishOutcome Updated(int ID) { return {true, ID, 204}; }
+    static TFeedPublishOutcome Created(int NewID) { return {true, NewID, 202, {}}; }
+    static TFeedPublishOutcome Updated(int ID) { return {true, ID, 204, {}}; }
 
     std::vector<std::unique_ptr<TFeed>> Published;
     QStringList UpdateLogs;

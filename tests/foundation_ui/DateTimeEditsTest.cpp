@@ -105,8 +105,9 @@ TEST_F(DateTimeEditsTest, ADateTypedIsTheDateTakenOrNothingAndOneMessage)
         EXPECT_EQ(Date->date(), c.Expected);
         EXPECT_EQ(Date->text(), c.Expected.toString(QStringLiteral("dd.MM.yyyy")));
         ASSERT_EQ(User.Messages.size(), c.Messages) << User.Messages.join(u'|').toStdString();
-        if (c.Messages > 0)
+        if (c.Messages > 0) {
             EXPECT_TRUE(User.Messages.first().contains(QString::fromLatin1(c.Typed))) << User.Messages.first().toStdString();
+        }
     }
 }
 

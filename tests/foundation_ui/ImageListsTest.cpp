@@ -59,8 +59,9 @@ TEST(ImageLists, PicturesOfDifferentMeaningDiffer)
     const QList<int> dots{59, 60, 61, 62};
     for (int a : dots)
         for (int b : dots)
-            if (a != b)
+            if (a != b) {
                 EXPECT_NE(picture(a), picture(b)) << a << " " << b;
+            }
     // The tool bar's pictures are all different.
     const QList<int> tools{3, 2, 8, 16, 69, 85, 87, 88, KImageHelp, KImageSearch, KImageUpdateFeeds,
                            KImagePrepareOffline, KImageWarning, KImageFeedEditor, KImageSettings, KImageLanguage,

@@ -66,8 +66,9 @@ TEST(WindowCloseKeys, CloseKeysCloseTheWindowAndOtherKeysStayWithTheControl)
         QTest::keyClick(own.Control, c.Key, c.Mods);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(!own.Open(), c.Closes);
-        if (!c.Closes)
+        if (!c.Closes) {
             EXPECT_EQ(own.Control->Presses, 1);
+        }
     }
 }
 

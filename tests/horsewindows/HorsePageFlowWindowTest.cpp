@@ -369,8 +369,9 @@ TEST_F(HorsePageFlowWindowTest, RationReadyCreatesTheRationOnTheServer)
         TfrmHorse* w = PagesOpen(h);
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(PagesServer->ClearFaults());
-        if (!fault.isEmpty())
+        if (!fault.isEmpty()) {
             ASSERT_TRUE(PagesServer->AddFault(QStringLiteral("horse_api/ration/create/:") + fault));
+        }
         SetHttpTimeScale(fault.contains(QStringLiteral("delay")) ? 0.02 : 1);
         PagesNotifier.Messages.clear();
         w->PageReady(rtRationDone);

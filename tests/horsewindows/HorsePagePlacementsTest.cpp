@@ -187,8 +187,9 @@ TEST_F(HorsePagePlacementsTest, ExerciseSpinnerStepsByFeedClass)
         const int shownBefore = shown.count();
         QTest::mouseClick(c.Up ? up : down, Qt::LeftButton);
         EXPECT_NEAR(h.FeedList->GetKilo(id), c.Expected, 1e-9);
-        if (c.EnergyMoves)
+        if (c.EnergyMoves) {
             EXPECT_NE(energy->text(), energyBefore);
+        }
         EXPECT_GT(shown.count(), shownBefore); // the allocation page's grid repaints
     }
 
@@ -280,10 +281,12 @@ TEST_F(HorsePagePlacementsTest, ReadyImagesOfTheRationNutrientAndMealPages)
         QTest::mouseClick(image, Qt::LeftButton);
         EXPECT_EQ(PagesNotifier.Questions.size(), c.Asks ? 1 : 0);
         EXPECT_EQ(PagesForm(w)->currentWidget()->objectName(), QString::fromLatin1(c.MainAfter));
-        if (c.FeedingAfter)
+        if (c.FeedingAfter) {
             EXPECT_EQ(PagesFeeding(w)->currentWidget()->objectName(), QString::fromLatin1(c.FeedingAfter));
-        if (QLatin1String(c.Image) == QLatin1String("imgRationReady"))
+        }
+        if (QLatin1String(c.Image) == QLatin1String("imgRationReady")) {
             EXPECT_FALSE(h.CreatedNowByUser);
+        }
         if (nutrientPage) {
             // The graphics tab and its three sub-tabs go with their panels; the allocation
             // page's pies keep their tabs.

@@ -369,8 +369,9 @@ TEST_F(HorseWindowKeysTest, EveryMenuEntryKeepsALetterOfItsOwnWhenTheRationIsRen
         RegisterNotifier().NotifyHorseChanged(h, THorseChange::Ration);
         EXPECT_EQ(lettersOf(bar->actions()), QStringList());
         for (QAction* menu : bar->actions())
-            if (menu->menu())
+            if (menu->menu()) {
                 EXPECT_EQ(lettersOf(menu->menu()->actions()), QStringList()) << menu->text().toStdString();
+            }
     }
     // The ration's entry reads the ration's name.
     auto* ration = w->findChild<QAction*>(QStringLiteral("miShowRation"));

@@ -398,19 +398,23 @@ TEST_F(HorseWindowTest, CaptionsShowNoRawKeyOrName)
                                     QStringLiteral("lblNutrientSufficiency")};
     // The ready images are pictures: their hint carries the words.
     for (QLabel* label : w->findChildren<QLabel*>())
-        if (label->inherits("TReadyImage"))
+        if (label->inherits("TReadyImage")) {
             EXPECT_FALSE(bad(label->toolTip(), label->objectName())) << label->objectName().toStdString();
+        }
     for (QLabel* label : w->findChildren<QLabel*>())
         if (!label->objectName().isEmpty() && !mayBeEmpty.contains(label->objectName()) &&
-            !(label->inherits("TReadyImage")))
+            !(label->inherits("TReadyImage"))) {
             EXPECT_FALSE(bad(label->text(), label->objectName())) << label->objectName().toStdString();
+        }
     // The window's own controls (Qt's inner scroll and menu buttons have no caption).
     for (QAbstractButton* button : w->findChildren<QAbstractButton*>())
-        if (button->objectName().startsWith(QStringLiteral("btn")))
+        if (button->objectName().startsWith(QStringLiteral("btn"))) {
             EXPECT_FALSE(bad(button->text(), button->objectName())) << button->objectName().toStdString();
+        }
     for (QAction* action : w->findChildren<QAction*>())
-        if (!action->objectName().isEmpty())
+        if (!action->objectName().isEmpty()) {
             EXPECT_FALSE(bad(action->text(), action->objectName())) << action->objectName().toStdString();
+        }
     for (QTabWidget* tabs : {WindowForm(w), WindowFeeding(w)})
         for (int i = 0; i < tabs->count(); ++i)
             EXPECT_FALSE(bad(tabs->tabText(i), tabs->widget(i)->objectName())) << tabs->widget(i)->objectName().toStdString();

@@ -92,8 +92,9 @@ TEST_F(FeedEditorPagesModelTest, TheEditorTellsItsPagesWhatChanged)
         Told = {};
         c.Command();
         EXPECT_EQ(Told & c.Expected, c.Expected);
-        if (!c.Expected)
+        if (!c.Expected) {
             EXPECT_FALSE(Told);
+        }
     }
     EXPECT_EQ(Server.Published.size(), 1u);
 }

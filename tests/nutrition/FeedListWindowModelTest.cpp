@@ -68,8 +68,9 @@ TEST_F(FeedListWindowModelTest, VisibleTabsFollowListKindOnlineStateAndActivePag
         model.FormShow(c.Online);
         if (c.Quick)
             model.ApplyQuickListOptions({});
-        if (c.OpenFeed)
+        if (c.OpenFeed) {
             ASSERT_TRUE(model.OpenFeed(Oats));
+        }
         model.Dispatch(c.Page, c.Online);
         EXPECT_EQ(VisibleTabs(model), QString::fromLatin1(c.Visible))
             << "kind " << c.Kind << (c.Online ? " online" : " offline") << " page " << c.Page;
@@ -347,7 +348,7 @@ TEST_F(FeedListWindowModelTest, OpeningAFeedCopiesItAndConvertsAForeignOrigin)
                                         QStringLiteral(" ") + CountryNativeName(44));
     EXPECT_EQ(model.InitialOriginForEdFeed, 47);
     EXPECT_EQ(model.EdFeed()->Origin(), 44);
-    for (const QString key : {QStringLiteral("Energy"), QStringLiteral("Protein")})
+    for (const QString& key : {QStringLiteral("Energy"), QStringLiteral("Protein")})
         EXPECT_DOUBLE_EQ(model.EdFeed()->GetNutrient(key)->Value(), Fixture(NorwegianHay)->GetNutrientValue(key))
             << key.toStdString();
     // The collection's feed is left as it was.
@@ -415,8 +416,9 @@ TEST_F(FeedListWindowModelTest, OwnFeedsShowThreeColoursAndRefuseAnalysedValues)
         Notifier.Questions.clear();
         EXPECT_EQ(model.BeginEdit(key), r.Editable) << r.Key;
         EXPECT_EQ(Notifier.Questions.size(), r.Editable ? 0 : 1) << r.Key;
-        if (!r.Editable)
+        if (!r.Editable) {
             EXPECT_EQ(Notifier.Questions[0].Text, T("AnalysedNutrientTxt") + QStringLiteral("\r\n") + T("ChangeNotAllowedTxt"));
+        }
     }
 }
 
@@ -466,7 +468,7 @@ TEST_F(FeedListWindowModelTest, ProteinFillsTheThreeAminoAcids)
     ASSERT_EQ(feed.GetNutrient(QStringLiteral("Lysine")), nullptr);
     ASSERT_TRUE(model.BeginEdit(QStringLiteral("Protein")));
     model.DoneEdit(QStringLiteral("Protein"), 90.0);
-    for (const QString key : {QStringLiteral("Lysine"), QStringLiteral("MetCys"), QStringLiteral("Threonine")}) {
+    for (const QString& key : {QStringLiteral("Lysine"), QStringLiteral("MetCys"), QStringLiteral("Threonine")}) {
         const TNutrient* nutrient = feed.GetNutrient(key);
         ASSERT_NE(nutrient, nullptr) << key.toStdString();
         EXPECT_DOUBLE_EQ(nutrient->Value(), feed.GetAminoAcidWhenProteinIsChanged(key, 90.0)) << key.toStdString();
@@ -624,8 +626,9 @@ TEST_F(FeedListWindowModelTest, LinksOpenOnlyWebAddressesThatAnswer)
         const TLinkAction action = BrandLogoLinkAction(*feed, exists);
         EXPECT_EQ(action.Kind, c.Kind) << c.Name;
         EXPECT_EQ(action.Address, c.Address) << c.Name;
-        if (c.Kind == TLinkAction::Message)
+        if (c.Kind == TLinkAction::Message) {
             EXPECT_EQ(action.Text, invalid) << c.Name;
+        }
     }
 
     const QString national = TPreferences::NationalWebPage();
@@ -684,7 +687,7 @@ TEST_F(FeedListWindowModelTest, TheMailFileOfAFeedStaysInTheTempFolder)
     auto list = MakeList(QStringLiteral("List"), {MyHaylage});
     TFeedListWindowModel model(list.get());
     ASSERT_TRUE(model.OpenFeed(MyHaylage));
-    for (const QString name : {QStringLiteral("a/b"), QStringLiteral("../../x"), QStringLiteral("Haylage")}) {
+    for (const QString& name : {QStringLiteral("a/b"), QStringLiteral("../../x"), QStringLiteral("Haylage")}) {
         model.EdFeed()->SetFeedName(name);
         const TFeedListWindowModel::TFeedMail mail = model.FeedAnalysisMail();
         EXPECT_EQ(QFileInfo(mail.FileName).absolutePath() + u'/', QFileInfo(TPreferences::TempFolder()).absoluteFilePath())

@@ -173,8 +173,9 @@ TEST_F(ReportPreviewTest, PagesAreShownSavedWithBomAndPrinted)
         TWhenPreviewModal act([&](TfrmLNVReportPreview& preview) {
             EXPECT_FALSE(preview.PictureShown());
             EXPECT_FALSE(preview.EdgeBrowser1->isHidden());
-            if (!c.Html.isEmpty())
+            if (!c.Html.isEmpty()) {
                 EXPECT_EQ(preview.HtmlToShow(), c.Html);
+            }
             EXPECT_TRUE(WaitForBrowserLoaded(preview.EdgeBrowser1));
             EXPECT_TRUE(PageText(*preview.EdgeBrowser1).contains(c.Shows));
 

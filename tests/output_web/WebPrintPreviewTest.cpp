@@ -44,8 +44,7 @@ TEST(WebPrintPreview, CaptionsAndButtonRow)
         expectedLeft = button->x() + button->width() + 5;
     }
     preview->btnClose->click();
-    QTest::qWaitFor([&] { return preview.isNull(); }, 5000);
-    EXPECT_TRUE(preview.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview.isNull(); }, 5000));
 }
 
 TEST(WebPrintPreview, SaveDialogsProposeTempAndErrorsAreMessages)

@@ -289,8 +289,9 @@ TEST(WebViewHelper, PrintItemPrintsTheMenusPageToTheChosenPrinter)
         EXPECT_EQ(askedParent, view);
         const QByteArray bytes = ReadFileIfAny(pdf);
         EXPECT_EQ(bytes.startsWith("%PDF"), c.Accepted);
-        if (c.Accepted)
+        if (c.Accepted) {
             EXPECT_GE(QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 1);
+        }
         menu->close();
     }
 }

@@ -396,21 +396,24 @@ TEST_F(DeclinableFilesTest, EveryWriterWritesTheWindowsLastStoredVersionWithItsO
                     ASSERT_TRUE(window == owHorse ? written.Tinka != nullptr : written.List != nullptr)
                         << file.toStdString();
                     EXPECT_FALSE(HoldsWindowsChange(written, window)) << "the file holds the window's change";
-                    if (writer.Change)
+                    if (writer.Change) {
                         EXPECT_TRUE(writer.Change(written)) << "the file lacks the writer's change";
+                    }
                 }
 
                 EXPECT_EQ(CloseWindow(yard, window, yes), WindowChanged(window) ? 1 : 0);
                 const bool keptWindowsChange = WindowChanged(window) && yes;
                 const TDeclinableHeld memory = InMemory(yard, window);
                 EXPECT_EQ(HoldsWindowsChange(memory, window), keptWindowsChange);
-                if (writer.Change)
+                if (writer.Change) {
                     EXPECT_TRUE(writer.Change(memory)) << "the close dropped the writer's change";
+                }
                 if (const QString file = StoreFile(yard, window); !file.isEmpty()) {
                     const TDeclinableHeld stored = ReadDeclinableFile(file, stable);
                     EXPECT_EQ(HoldsWindowsChange(stored, window), keptWindowsChange) << file.toStdString();
-                    if (writer.Change)
+                    if (writer.Change) {
                         EXPECT_TRUE(writer.Change(stored)) << "the stored file lacks the writer's change";
+                    }
                 }
 
                 for (TFeedList* list : {yard.Winter.get(), yard.Summer.get(), &yard.LiaList()})

@@ -67,10 +67,12 @@ TEST_F(HorsePropertiesTest, WriteBackDecidesTheCategoryFromTheDates)
             horse->Data.MatingDate = Today().addDays(-c.MatingDaysBack);
         PropRoundTrip(*horse);
         EXPECT_EQ(horse->Data.AnimalCategory, c.Expected);
-        if (c.Expected == acPregnant)
+        if (c.Expected == acPregnant) {
             EXPECT_EQ(horse->Data.MatingDate, Today().addDays(-c.MatingDaysBack));
-        if (c.Category == acPregnant && c.Expected != acPregnant)
+        }
+        if (c.Category == acPregnant && c.Expected != acPregnant) {
             EXPECT_FALSE(horse->Data.MatingDate.isValid());
+        }
     }
 }
 
@@ -110,8 +112,9 @@ TEST_F(HorsePropertiesTest, AdultWithoutWeightGetsTheBreedsWeightYoungNone)
         }
         PropRoundTrip(*horse);
         ASSERT_EQ(horse->BodyWeights.Count(), c.ExpectedCount) << c.Category;
-        if (c.ExpectedCount)
+        if (c.ExpectedCount) {
             EXPECT_DOUBLE_EQ(horse->BodyWeights.GetLast()->Weight, c.ExpectedKg);
+        }
     }
 }
 
@@ -144,8 +147,9 @@ TEST_F(HorsePropertiesTest, ABreedPickedGivesAGeldingTheMaresWeight)
         if (c.Breed != sbNone) {
             ASSERT_GT(horse->BodyWeights.Count(), 0);
             EXPECT_GT(horse->BodyWeights.GetLast()->Weight, 0.0);
-            if (c.Category != acYoung)
+            if (c.Category != acYoung) {
                 EXPECT_DOUBLE_EQ(horse->BodyWeights.GetLast()->Weight, c.Expected);
+            }
         }
     }
 }

@@ -448,8 +448,9 @@ TEST_F(HorseReportsTest, NamesFromOutsideAreText)
         EXPECT_FALSE(p.Text.contains(QStringLiteral("<script>")));
         EXPECT_FALSE(p.Text.contains(QStringLiteral("Star <b>")));
         EXPECT_EQ(p.Text.contains(name), p.HasName);
-        if (QLatin1String(p.Page) != QLatin1String("requirements"))
+        if (QLatin1String(p.Page) != QLatin1String("requirements")) {
             EXPECT_TRUE(p.Text.contains(feed));
+        }
     }
 }
 

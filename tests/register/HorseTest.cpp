@@ -319,10 +319,12 @@ TEST_F(HorseTest, AMadeUpWeightIsTheBreedsWeightForTheSexAndAGeldingTheMares)
                 EXPECT_NEAR(made, weight, 1e-6);
                 // What was made up is not marked weighed.
                 EXPECT_EQ(h.BodyWeights.RegisteredWeightsCount(), way.Weighed);
-                if (const TWeight* last = h.BodyWeights.GetLast())
+                if (const TWeight* last = h.BodyWeights.GetLast()) {
                     EXPECT_EQ(last->WeightRegistration, 0);
-                if (young && way.OnlyShows)
+                }
+                if (young && way.OnlyShows) {
                     EXPECT_EQ(h.BodyWeights.Count(), 0);
+                }
             }
         }
         SCOPED_TRACE("breed " + std::to_string(c.BreedID) + " sex " + std::to_string(c.Sex));

@@ -123,8 +123,9 @@ TEST_F(StableExportImportTest, RefusedOrOfflineUploadsKeepTheFeedsUnderLocalIds)
         const QByteArray file = ExportStable();
         ASSERT_TRUE(FServer.ClearFaults());
         SetServerOnline(!fault.isEmpty());
-        if (!fault.isEmpty())
+        if (!fault.isEmpty()) {
             ASSERT_TRUE(FServer.AddFault(fault));
+        }
         TRecordingNotifier notifier;
         auto stable = Import(file);
         const QList<int> ids = SameTwoFeedsEverywhere(*stable);

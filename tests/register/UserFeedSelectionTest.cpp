@@ -219,8 +219,9 @@ TEST_F(UserFeedRemovalTest, OnlyDeletedOrUnknownFeedsLeaveTheLists)
             GFeedCollection()->AddOrSetFeed(id, MakeFeed(id, QStringLiteral("Gone"), hay, MyFeedsBrand, ownersource));
             UserList->Add(id, std::make_unique<TFeedInfo>());
         }
-        if (c.Fault)
+        if (c.Fault) {
             ASSERT_TRUE(Server.AddFault(QStringLiteral("feed/delete_feed/:1:") + QString::fromLatin1(c.Fault)));
+        }
         // Only the slow answer runs on shortened timers; a loaded machine must not time out the others.
         const bool slow = c.Fault && QByteArray(c.Fault).startsWith("delay");
         SetHttpTimeScale(slow ? 0.05 : 1.0);

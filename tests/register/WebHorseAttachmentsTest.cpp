@@ -193,8 +193,9 @@ TEST_F(WebHorseFeedImportTest, FailedUploadKeepsTheFeedUnderAFreeLocalId)
         ASSERT_TRUE(ImportServer->ClearFaults());
         GOfflineUserFeedCollection() = std::make_shared<TFeedCollection>();
         SetServerOnline(!fault.isEmpty());
-        if (!fault.isEmpty())
+        if (!fault.isEmpty()) {
             ASSERT_TRUE(ImportServer->AddFault(fault));
+        }
         THorse& horse = WebHorse({"Oats-analysis.xml"});
         TRecordingNotifier notifier;
         SetHttpTimeScale(0.01);
