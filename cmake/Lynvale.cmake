@@ -94,15 +94,15 @@ function(lynvale_library name folder)
   endif()
 endfunction()
 
-set(LYNVALE_TESTS_PER_SHARD 12 CACHE STRING "Tests per test process")
+set(LYNVALE_TESTS_PER_SHARD 24 CACHE STRING "Tests per test process")
 
-# lynvale_test(<name> <folder> [DRAWS] DEPS <targets...>): one GoogleTest executable per
-# folder, each test registered with ctest. Window tests (a name ending in _ui_tests or
+# lynvale_test(<name> <folder> [DRAWS] [PER_SHARD <n>] [COST <c>] DEPS <targets...>): one
+# GoogleTest executable per folder, each test registered with ctest. Window tests (a name ending in _ui_tests or
 # _web_tests) get the window test support and run on a QApplication; model tests get the
 # test support without widgets and run on a QCoreApplication, or on a QGuiApplication when
 # they draw pictures (DRAWS).
 function(lynvale_test name folder)
-  cmake_parse_arguments(ARG "DRAWS" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "DRAWS" "PER_SHARD;COST" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
   set(cpp ${sources})
   list(FILTER cpp INCLUDE REGEX "\\.cpp$")
@@ -158,7 +158,13 @@ function(lynvale_test name folder)
   math(EXPR count "${count} - ${full_disk_count}")
   string(REPLACE ";" ":" full_disk_filter "${full_disk}")
   set(environment "QT_QPA_PLATFORM=offscreen;LYNVALE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
-  math(EXPR shards "(${count} + ${LYNVALE_TESTS_PER_SHARD} - 1) / ${LYNVALE_TESTS_PER_SHARD}")
+  # PER_SHARD: fewer tests in a process where the tests are long; COST: a first run without
+  # ctest's measured times starts these shards first, so that no long one starts last.
+  set(per_shard ${LYNVALE_TESTS_PER_SHARD})
+  if(ARG_PER_SHARD)
+    set(per_shard ${ARG_PER_SHARD})
+  endif()
+  math(EXPR shards "(${count} + ${per_shard} - 1) / ${per_shard}")
   if(shards LESS 1)
     set(shards 1)
   endif()
@@ -172,6 +178,9 @@ function(lynvale_test name folder)
     set_tests_properties(${name}/${index} PROPERTIES
       ENVIRONMENT "${environment};LYNVALE_NO_FULL_DISK_TESTS=1;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}"
       SKIP_RETURN_CODE 77 TIMEOUT 1800)
+    if(ARG_COST)
+      set_tests_properties(${name}/${index} PROPERTIES COST ${ARG_COST})
+    endif()
   endforeach()
   foreach(test ${full_disk})
     string(REGEX REPLACE "^\\*/|/\\*$|/\\*" "" shown "${test}")
