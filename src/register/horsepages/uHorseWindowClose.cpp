@@ -113,18 +113,6 @@ bool WriteDeclinableHorse(const THorse& Horse, QStringList& sl, int Indent)
     return false;
 }
 
-// The horse that Lines (its element) hold; null when they cannot be read.
-std::unique_ptr<THorse> HorseFromLines(const QStringList& Lines)
-{
-    QDomDocument document;
-    if (!LoadXmlDocumentFromText(Lines.join(KCRLF), document) ||
-        document.documentElement().tagName() != QLatin1String("Horse"))
-        return nullptr;
-    auto horse = std::make_unique<THorse>();
-    horse->LoadFromXMLNode(TXmlNode(document.documentElement()));
-    return horse;
-}
-
 QStringList HorseLines(const THorse& Horse)
 {
     QStringList lines;

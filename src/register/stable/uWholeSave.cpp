@@ -94,14 +94,21 @@ std::unique_ptr<THorse> HorseSavedInPlace(const THorse& Horse)
     QStringList lines;
     if (!State().Writer(Horse, lines, 0))
         return nullptr;
+    std::unique_ptr<THorse> saved = HorseFromLines(lines);
+    if (saved)
+        saved->OwnerStablePtr = Horse.OwnerStablePtr;
+    return saved;
+}
+
+std::unique_ptr<THorse> HorseFromLines(const QStringList& Lines)
+{
     QDomDocument document;
-    if (!LoadXmlDocumentFromText(lines.join(KCRLF), document) ||
+    if (!LoadXmlDocumentFromText(Lines.join(KCRLF), document) ||
         document.documentElement().tagName() != QLatin1String("Horse"))
         return nullptr;
-    auto saved = std::make_unique<THorse>();
-    saved->LoadFromXMLNode(TXmlNode(document.documentElement()));
-    saved->OwnerStablePtr = Horse.OwnerStablePtr;
-    return saved;
+    auto horse = std::make_unique<THorse>();
+    horse->LoadFromXMLNode(TXmlNode(document.documentElement()));
+    return horse;
 }
 
 void SaveHorseFileAsStored(const THorse& Horse, const QString& FileName)

@@ -64,6 +64,8 @@ private:
 // The horse as the writing under way writes it when that is not the horse as it is: a
 // copy of its open window's last stored version; null otherwise.
 std::unique_ptr<THorse> HorseSavedInPlace(const THorse& Horse);
+// The horse that Lines (its element) hold; null when they cannot be read.
+std::unique_ptr<THorse> HorseFromLines(const QStringList& Lines);
 // Horse's single-horse file (an export, the file a copy or a move goes through) by that rule:
 // the horse as its open window last stored it. Raises ELynvaleException on a failed save.
 void SaveHorseFileAsStored(const THorse& Horse, const QString& FileName);
