@@ -112,6 +112,13 @@ TEST_F(MoveHorseDialogTest, ShowsTheHorseAndTheStables)
     EXPECT_TRUE(Dialog.isVisible());
     EXPECT_EQ(Away->HorseCollection().TotalCount(), 0);
     EXPECT_EQ(Home->GetHorse(QStringLiteral("Star")), Star);
+    // Return on the entry asks the same, for the keyboard's user.
+    Notifier.Answers = {TDialogAnswer::No};
+    Dialog.lbStableNames->setFocus();
+    QTest::keyClick(Dialog.lbStableNames, Qt::Key_Return);
+    ASSERT_EQ(Notifier.Questions.size(), 2);
+    EXPECT_EQ(Notifier.Questions[1].Text, TranslateText(QStringLiteral("RecipientTxt")) + QStringLiteral(": Away"));
+    EXPECT_EQ(Away->HorseCollection().TotalCount(), 0);
 
     const QString shots = qEnvironmentVariable("LYNVALE_SHOT_DIR");
     if (!shots.isEmpty() && QDir().mkpath(shots))

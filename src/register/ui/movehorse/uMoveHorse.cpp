@@ -98,7 +98,8 @@ TfrmMoveHorse::TfrmMoveHorse(QWidget* parent) : QDialog(parent)
     layout->addWidget(paSelection);
     layout->addWidget(paStables, 1);
 
-    connect(lbStableNames, &QListWidget::itemDoubleClicked, this, [this] { lbStableNamesDblClick(); });
+    // A double-click or Return on an entry (the list's activation).
+    connect(lbStableNames, &QListWidget::itemActivated, this, [this] { lbStableNamesDblClick(); });
 }
 
 void TfrmMoveHorse::showEvent(QShowEvent* event)
